@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes a whole file safely: the bytes go to a temporary file in the same folder, are flushed
+// to disk and the temporary file is renamed over the target. A crash or power loss leaves
+// either the old file or the new one, never half of one. Missing parent folders are created.
+// Returns false (and leaves the old file untouched) when anything fails.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// Reads a whole file. A missing file gives an empty array with `exists` false.
+QByteArray readWholeFile(const QString &path, bool *exists = nullptr, bool *ok = nullptr);
+
+// An advisory lock shared by every process of the user that rewrites one file. It locks a
+// hidden sibling file ("." + name + ".lock"), not the file itself, because the file is replaced
+// by rename on every write. The lock is released by the destructor or when the process dies.
+class FileLock
+{
+public:
+    enum Mode { Shared, Exclusive };
+    explicit FileLock(const QString &protectedFile, Mode mode = Exclusive);
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    bool isLocked() const { return m_fd >= 0; }
+    static QString lockPathFor(const QString &protectedFile);
+
+private:
+    int m_fd = -1;
+};

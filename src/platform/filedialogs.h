@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The platform's open, save and folder dialogs, shown through the modal seam. An empty result
+// means the user cancelled.
+namespace FileDialogs {
+
+QString openFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
+QStringList openFileNames(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
+QString saveFileName(QWidget *parent, const QString &title, const QString &fileOrFolder, const QString &filter);
+QString folderName(QWidget *parent, const QString &title, const QString &folder);
+
+} // namespace FileDialogs

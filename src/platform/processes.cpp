@@ -1,0 +1,196 @@
+#include "processes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace Processes {
+
+int startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder, qint64 *pid)
+{
+    QString path = program;
+    if (!path.contains(QLatin1Char('/'))) {
+        path = QStandardPaths::findExecutable(program);
+        if (path.isEmpty())
+            return StartFileNotFound;
+    }
+    const QFileInfo info(path);
+    if (!info.dir().exists())
+        return StartPathNotFound;
+    if (!info.exists() || info.isDir())
+        return StartFileNotFound;
+    if (!info.isExecutable())
+        return StartAccessDenied;
+    QProcess process;
+    process.setProgram(info.absoluteFilePath());
+    process.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    qint64 childPid = 0;
+    if (!process.startDetached(&childPid))
+        return StartOutOfResources;
+    if (pid)
+        *pid = childPid;
+    return StartOk;
+}
+
+int openWithDesktop(const QString &fileOrUrl)
+{
+    const QUrl url = QUrl::fromUserInput(fileOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+        return StartFileNotFound;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return StartNoAssociation;
+    return startProgram(opener, { url.isLocalFile() ? url.toLocalFile() : url.toString() });
+}
+
+qint64 currentProcessId()
+{
+    return static_cast<qint64>(::getpid());
+}
+
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    // A zombie still answers kill(0): look at its state.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        if (close > 0 && close + 2 < line.size() && line.at(close + 2) == 'Z')
+            return false;
+    }
+    return true;
+}
+
+bool terminateProcess(qint64 pid, int graceMs)
+{
+    if (pid <= 0)
+        return false;
+    const pid_t p = static_cast<pid_t>(pid);
+    if (graceMs <= 0)
+        return ::kill(p, SIGKILL) == 0;
+    if (::kill(p, SIGTERM) != 0)
+        return false;
+    for (int waited = 0; waited < graceMs; waited += 20) {
+        if (!processAlive(pid))
+            return true;
+        QThread::msleep(20);
+    }
+    ::kill(p, SIGKILL);
+    return true;
+}
+
+QList<ProcessEntry> processList()
+{
+    QList<ProcessEntry> list;
+    const QDir proc(QStringLiteral("/proc"));
+    QList<qint64> ids;
+    for (const QString &name : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint64 pid = name.toLongLong(&ok);
+        if (ok)
+            ids << pid;
+    }
+    std::sort(ids.begin(), ids.end());
+    for (qint64 pid : ids) {
+        ProcessEntry e;
+        e.pid = pid;
+        const QString base = QStringLiteral("/proc/%1/").arg(pid);
+        e.exePath = QFile::symLinkTarget(base + QLatin1String("exe"));
+        if (e.exePath.endsWith(QLatin1String(" (deleted)")))
+            e.exePath.chop(10);
+        if (!e.exePath.isEmpty()) {
+            e.exeName = QFileInfo(e.exePath).fileName();
+        } else {
+            QFile comm(base + QLatin1String("comm"));
+            if (comm.open(QIODevice::ReadOnly))
+                e.exeName = QString::fromLocal8Bit(comm.readAll()).trimmed();
+        }
+        QFile status(base + QLatin1String("status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("Uid:")) {
+                    const QList<QByteArray> parts = line.mid(4).simplified().split(' ');
+                    if (!parts.isEmpty())
+                        e.uid = parts.first().toUInt();
+                    break;
+                }
+            }
+        } else if (e.exeName.isEmpty()) {
+            continue; // gone meanwhile
+        }
+        list << e;
+    }
+    return list;
+}
+
+static int niceFor(PriorityClass priority)
+{
+    switch (priority) {
+    case PriorityClass::Idle:
+        return 19;
+    case PriorityClass::BelowNormal:
+        return 10;
+    case PriorityClass::Normal:
+        return 0;
+    case PriorityClass::AboveNormal:
+        return -5;
+    case PriorityClass::High:
+        return -10;
+    }
+    return 0;
+}
+
+void setPriorityClass(PriorityClass priority)
+{
+    ::setpriority(PRIO_PROCESS, 0, niceFor(priority));
+}
+
+PriorityClass priorityClass()
+{
+    errno = 0;
+    const int n = ::getpriority(PRIO_PROCESS, 0);
+    if (n >= 15)
+        return PriorityClass::Idle;
+    if (n >= 5)
+        return PriorityClass::BelowNormal;
+    if (n > -3)
+        return PriorityClass::Normal;
+    if (n > -8)
+        return PriorityClass::AboveNormal;
+    return PriorityClass::High;
+}
+
+void setCurrentThreadPriority(ThreadPriority priority)
+{
+    // On Linux a thread's nice value is set through its thread id.
+    const int tid = static_cast<int>(::syscall(SYS_gettid));
+    const int base = ::getpriority(PRIO_PROCESS, 0);
+    const int offset = priority == ThreadPriority::Lowest ? 10 : priority == ThreadPriority::Highest ? -5 : 0;
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), std::clamp(base + offset, -20, 19));
+}
+
+void trimWorkingSet()
+{
+    ::malloc_trim(0);
+}
+
+} // namespace Processes

@@ -1,0 +1,349 @@
+#include "registry.h"
+
+#include "atomicfile.h"
+#include "shellfolders.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <functional>
+#include <vector>
+
+namespace Registry {
+namespace {
+
+struct Value
+{
+    QString name;
+    ValueKind kind = ValueKind::None;
+    QString text;
+    qint64 number = 0;
+};
+
+struct Node
+{
+    QString name;
+    std::vector<Value> values;
+    std::vector<Node> children;
+
+    Node *child(const QString &n)
+    {
+        for (Node &c : children)
+            if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+                return &c;
+        return nullptr;
+    }
+    Value *value(const QString &n)
+    {
+        for (Value &v : values)
+            if (v.name.compare(n, Qt::CaseInsensitive) == 0)
+                return &v;
+        return nullptr;
+    }
+};
+
+QStringList splitKey(const QString &key)
+{
+    return key.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+}
+
+QString normalName(const QString &name)
+{
+    return name.compare(QLatin1String("(default)"), Qt::CaseInsensitive) == 0 ? QString() : name;
+}
+
+QJsonObject toJson(const Node &node)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("name"), node.name);
+    QJsonArray values;
+    for (const Value &v : node.values) {
+        QJsonObject jv;
+        jv.insert(QStringLiteral("name"), v.name);
+        if (v.kind == ValueKind::String) {
+            jv.insert(QStringLiteral("type"), QStringLiteral("string"));
+            jv.insert(QStringLiteral("data"), v.text);
+        } else {
+            jv.insert(QStringLiteral("type"), QStringLiteral("integer"));
+            jv.insert(QStringLiteral("data"), QString::number(v.number));
+        }
+        values.append(jv);
+    }
+    o.insert(QStringLiteral("values"), values);
+    QJsonArray children;
+    for (const Node &c : node.children)
+        children.append(toJson(c));
+    o.insert(QStringLiteral("keys"), children);
+    return o;
+}
+
+Node fromJson(const QJsonObject &o)
+{
+    Node node;
+    node.name = o.value(QStringLiteral("name")).toString();
+    for (const QJsonValue &jv : o.value(QStringLiteral("values")).toArray()) {
+        const QJsonObject vo = jv.toObject();
+        Value v;
+        v.name = vo.value(QStringLiteral("name")).toString();
+        if (vo.value(QStringLiteral("type")).toString() == QLatin1String("string")) {
+            v.kind = ValueKind::String;
+            v.text = vo.value(QStringLiteral("data")).toString();
+        } else {
+            v.kind = ValueKind::Integer;
+            v.number = vo.value(QStringLiteral("data")).toString().toLongLong();
+        }
+        node.values.push_back(v);
+    }
+    for (const QJsonValue &jc : o.value(QStringLiteral("keys")).toArray())
+        node.children.push_back(fromJson(jc.toObject()));
+    return node;
+}
+
+Node load(Hive hive)
+{
+    const QByteArray bytes = readWholeFile(hiveFile(hive));
+    if (bytes.isEmpty())
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    return doc.isObject() ? fromJson(doc.object()) : Node {};
+}
+
+bool save(Hive hive, const Node &root)
+{
+    return writeFileAtomically(hiveFile(hive), QJsonDocument(toJson(root)).toJson(QJsonDocument::Indented));
+}
+
+// Walks to a key; with `create` the missing keys on the way are made.
+Node *walk(Node &root, const QString &key, bool create)
+{
+    Node *node = &root;
+    for (const QString &part : splitKey(key)) {
+        Node *next = node->child(part);
+        if (!next) {
+            if (!create)
+                return nullptr;
+            node->children.push_back(Node { part, {}, {} });
+            next = &node->children.back();
+        }
+        node = next;
+    }
+    return node;
+}
+
+// Runs a change under the hive's exclusive lock on a fresh copy of the file and saves it when
+// the change says so. Returns the change's own answer, or false when the save fails.
+bool change(Hive hive, const std::function<bool(Node &root, bool &dirty)> &fn)
+{
+    FileLock lock(hiveFile(hive), FileLock::Exclusive);
+    if (!lock.isLocked())
+        return false;
+    Node root = load(hive);
+    bool dirty = false;
+    const bool result = fn(root, dirty);
+    if (dirty && !save(hive, root))
+        return false;
+    return result;
+}
+
+template<typename T>
+T inspect(Hive hive, const std::function<T(Node &root)> &fn)
+{
+    FileLock lock(hiveFile(hive), FileLock::Shared);
+    Node root = load(hive);
+    return fn(root);
+}
+
+std::optional<Value> findValue(Hive hive, const QString &key, const QString &name)
+{
+    return inspect<std::optional<Value>>(hive, [&](Node &root) -> std::optional<Value> {
+        Node *node = walk(root, key, false);
+        if (!node)
+            return std::nullopt;
+        Value *v = node->value(normalName(name));
+        return v ? std::optional<Value>(*v) : std::nullopt;
+    });
+}
+
+bool writeValue(Hive hive, const QString &key, const QString &name, const Value &value)
+{
+    if (splitKey(key).isEmpty())
+        return false;
+    return change(hive, [&](Node &root, bool &dirty) {
+        Node *node = walk(root, key, true);
+        Value *v = node->value(normalName(name));
+        if (!v) {
+            node->values.push_back(Value { normalName(name), ValueKind::None, {}, 0 });
+            v = &node->values.back();
+        }
+        v->kind = value.kind;
+        v->text = value.text;
+        v->number = value.number;
+        dirty = true;
+        return true;
+    });
+}
+
+} // namespace
+
+bool splitRootedPath(const QString &rootedPath, Hive *hive, QString *keyPath)
+{
+    static const struct
+    {
+        const char *name;
+        Hive hive;
+    } roots[] = { { "HKEY_CURRENT_USER", Hive::CurrentUser },
+                  { "HKEY_LOCAL_MACHINE", Hive::LocalMachine },
+                  { "HKEY_CLASSES_ROOT", Hive::ClassesRoot } };
+    const int sep = rootedPath.indexOf(QLatin1Char('\\'));
+    const QString root = sep < 0 ? rootedPath : rootedPath.left(sep);
+    for (const auto &r : roots) {
+        if (root.compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0) {
+            if (hive)
+                *hive = r.hive;
+            if (keyPath)
+                *keyPath = sep < 0 ? QString() : rootedPath.mid(sep + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString hiveFile(Hive hive)
+{
+    const char *name = hive == Hive::CurrentUser ? "hkcu.json" : hive == Hive::LocalMachine ? "hklm.json" : "hkcr.json";
+    return ShellFolders::config() + QLatin1String("corvalon/registry/") + QLatin1String(name);
+}
+
+bool keyExists(Hive hive, const QString &key)
+{
+    return inspect<bool>(hive, [&](Node &root) { return walk(root, key, false) != nullptr; });
+}
+
+bool createKey(Hive hive, const QString &key)
+{
+    if (splitKey(key).isEmpty())
+        return false;
+    return change(hive, [&](Node &root, bool &dirty) {
+        if (!walk(root, key, false)) {
+            walk(root, key, true);
+            dirty = true;
+        }
+        return true;
+    });
+}
+
+bool deleteKey(Hive hive, const QString &key)
+{
+    const QStringList parts = splitKey(key);
+    if (parts.isEmpty())
+        return false;
+    return change(hive, [&](Node &root, bool &dirty) {
+        Node *parent = walk(root, parts.mid(0, parts.size() - 1).join(QLatin1Char('\\')), false);
+        if (!parent)
+            return false;
+        auto &c = parent->children;
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (it->name.compare(parts.last(), Qt::CaseInsensitive) == 0) {
+                c.erase(it);
+                dirty = true;
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+QStringList keyNames(Hive hive, const QString &key)
+{
+    return inspect<QStringList>(hive, [&](Node &root) {
+        QStringList names;
+        if (Node *node = walk(root, key, false))
+            for (const Node &c : node->children)
+                names << c.name;
+        return names;
+    });
+}
+
+QStringList valueNames(Hive hive, const QString &key)
+{
+    return inspect<QStringList>(hive, [&](Node &root) {
+        QStringList names;
+        if (Node *node = walk(root, key, false))
+            for (const Value &v : node->values)
+                names << v.name;
+        return names;
+    });
+}
+
+bool writeString(Hive hive, const QString &key, const QString &name, const QString &value)
+{
+    return writeValue(hive, key, name, Value { name, ValueKind::String, value, 0 });
+}
+
+bool writeInteger(Hive hive, const QString &key, const QString &name, qint64 value)
+{
+    return writeValue(hive, key, name, Value { name, ValueKind::Integer, {}, value });
+}
+
+bool writeBool(Hive hive, const QString &key, const QString &name, bool value)
+{
+    return writeInteger(hive, key, name, value ? 1 : 0);
+}
+
+ValueKind valueKind(Hive hive, const QString &key, const QString &name)
+{
+    const auto v = findValue(hive, key, name);
+    return v ? v->kind : ValueKind::None;
+}
+
+bool valueExists(Hive hive, const QString &key, const QString &name)
+{
+    return findValue(hive, key, name).has_value();
+}
+
+std::optional<QString> readString(Hive hive, const QString &key, const QString &name)
+{
+    const auto v = findValue(hive, key, name);
+    if (!v)
+        return std::nullopt;
+    return v->kind == ValueKind::String ? v->text : QString::number(v->number);
+}
+
+std::optional<qint64> readInteger(Hive hive, const QString &key, const QString &name)
+{
+    const auto v = findValue(hive, key, name);
+    if (!v)
+        return std::nullopt;
+    if (v->kind == ValueKind::Integer)
+        return v->number;
+    bool ok = false;
+    const qint64 n = v->text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<bool> readBool(Hive hive, const QString &key, const QString &name)
+{
+    const auto n = readInteger(hive, key, name);
+    return n ? std::optional<bool>(*n != 0) : std::nullopt;
+}
+
+bool deleteValue(Hive hive, const QString &key, const QString &name)
+{
+    return change(hive, [&](Node &root, bool &dirty) {
+        Node *node = walk(root, key, false);
+        if (!node)
+            return false;
+        for (auto it = node->values.begin(); it != node->values.end(); ++it) {
+            if (it->name.compare(normalName(name), Qt::CaseInsensitive) == 0) {
+                node->values.erase(it);
+                dirty = true;
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+} // namespace Registry

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Clocks, the platform version and the user's identity.
+namespace PlatformSystem {
+
+// Milliseconds since an arbitrary start, as 32 bits that wrap after about 49.7 days, like
+// Windows' tick count. Compare two stamps only through tickDiff.
+quint32 GetTickCount();
+// Signed distance from `earlier` to `later` across a wrap of the 32-bit tick count.
+inline qint32 tickDiff(quint32 later, quint32 earlier)
+{
+    return static_cast<qint32>(later - earlier);
+}
+// Milliseconds of a monotonic 64-bit clock: never wraps, never jumps with the wall clock.
+qint64 monotonicMs();
+
+struct PlatformVersion
+{
+    int platformId = 2; // the NT line
+    int major = 10;
+    int minor = 0;
+    int build = 19045;
+    QString servicePack;
+};
+// The version record the program's version gates see: an NT-line platform they all accept.
+PlatformVersion platformVersion();
+
+// The login name of the user running the program.
+QString loginName();
+
+} // namespace PlatformSystem

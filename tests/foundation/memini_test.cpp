@@ -1,0 +1,172 @@
+#include "foundation/memini.h"
+#include "foundation/prefsfile.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(MemIniTest, RoundTripKeepsOrderDropsCommentsAndWritesCrLfWithBlankLineAfterSections)
+{
+    TMemIniFile ini;
+    ini.setText(QStringLiteral("orphan=1\n; comment\n[prf]\nb = 2 \n\na=1\n[wonce]\r\nZ=0\r\n;x=1\n[PRF]\nc=3\n"));
+    EXPECT_EQ(ini.ReadSections(), (QStringList { "prf", "wonce" }));
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("prf")), (QStringList { "b", "a", "c" }));
+    EXPECT_EQ(ini.text(), QStringLiteral("[prf]\r\nb=2\r\na=1\r\nc=3\r\n\r\n[wonce]\r\nZ=0\r\n\r\n"));
+
+    ini.WriteString(QStringLiteral("PRF"), QStringLiteral("A"), QStringLiteral("changed"));
+    ini.WriteString(QStringLiteral("prf"), QStringLiteral("new"), QStringLiteral("x=y"));
+    ini.WriteBool(QStringLiteral("Flags"), QStringLiteral("On"), true);
+    EXPECT_EQ(ini.text(),
+              QStringLiteral("[prf]\r\nb=2\r\na=changed\r\nc=3\r\nnew=x=y\r\n\r\n[wonce]\r\nZ=0\r\n\r\n"
+                             "[Flags]\r\nOn=1\r\n\r\n"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("prf"), QStringLiteral("NEW"), {}), QStringLiteral("x=y"));
+}
+
+TEST(MemIniTest, NumbersBooleansAndBadValues)
+{
+    TMemIniFile ini;
+    ini.setText(QStringLiteral("[s]\nhex1=0x1F\nhex2=$1f\nneg=-12\nword=yes\nbig=99999999999\nallbits=$FFFFFFFF\n"
+                               "two=2\nminus=-1\nzero=0\nempty=\nbadhex=0xZZ\n"));
+    struct Case
+    {
+        const char *key;
+        int asInt; // read with default 77
+        bool asBool; // read with default TRUE
+    } cases[] = {
+        { "hex1", 31, true }, { "hex2", 31, true },    { "neg", -12, true },   { "word", 77, true },
+        { "big", 77, true },  { "allbits", -1, true }, { "two", 2, true },     { "minus", -1, true },
+        { "zero", 0, false }, { "empty", 77, true },   { "badhex", 77, true }, { "missing", 77, true },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QLatin1String(c.key), 77), c.asInt) << c.key;
+        EXPECT_EQ(ini.ReadBool(QStringLiteral("S"), QLatin1String(c.key), true), c.asBool) << c.key;
+    }
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("s"), QStringLiteral("word"), false));
+}
+
+TEST(MemIniTest, LineBreaksInValuesCannotInjectKeysOrSections)
+{
+    TMemIniFile ini;
+    ini.WriteString(QStringLiteral("prf"), QStringLiteral("folder"),
+                    QStringLiteral("/x\r\n[wonce]\r\nCloseMultTabs=1"));
+    TMemIniFile reread;
+    reread.setText(ini.text());
+    EXPECT_EQ(reread.ReadSections(), QStringList { "prf" });
+    EXPECT_EQ(reread.ReadSection(QStringLiteral("prf")), QStringList { "folder" });
+    EXPECT_FALSE(reread.ValueExists(QStringLiteral("wonce"), QStringLiteral("CloseMultTabs")));
+}
+
+TEST(MemIniTest, DatesAreWrittenFixedAndReadInThatOrTheLocaleShortForm)
+{
+    TMemIniFile ini;
+    const QDate d(2026, 3, 7);
+    ini.WriteDate(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), d);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), {}), QStringLiteral("2026-03-07"));
+    EXPECT_EQ(ini.ReadDate(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), {}), d);
+    ini.WriteString(QStringLiteral("prf"), QStringLiteral("old"), QLocale().toString(d, QLocale::ShortFormat));
+    EXPECT_EQ(ini.ReadDate(QStringLiteral("prf"), QStringLiteral("old"), {}), d);
+    const QDate def(2000, 1, 1);
+    ini.WriteString(QStringLiteral("prf"), QStringLiteral("bad"), QStringLiteral("not a date"));
+    EXPECT_EQ(ini.ReadDate(QStringLiteral("prf"), QStringLiteral("bad"), def), def);
+    EXPECT_EQ(ini.ReadDate(QStringLiteral("prf"), QStringLiteral("missing"), def), def);
+}
+
+class PrefsFileTest : public TempHomeTest
+{
+protected:
+    QString path() const { return tree->path(QStringLiteral("kvdat/uprf.ini")); }
+};
+
+TEST_F(PrefsFileTest, FirstWriteCreatesTheFileByteForByte)
+{
+    const TPrefsFile prefs(path());
+    EXPECT_TRUE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("bctls"), 1, true, 0, {}));
+    EXPECT_EQ(fileBytes(path()), QByteArray("[prf]\r\nbctls=1\r\n\r\n"));
+    EXPECT_TRUE(prefs.Write1ToPrefs(QStringLiteral("PRF"), QStringLiteral("clscrsp"), 2, true, 3, QStringLiteral("x")));
+    EXPECT_TRUE(
+        prefs.Write1ToPrefs(QStringLiteral("Flags"), QStringLiteral("LnchMod"), 3, true, 3, QStringLiteral("ShwLnch")));
+    EXPECT_EQ(fileBytes(path()), QByteArray("[prf]\r\nbctls=1\r\nclscrsp=3\r\n\r\n[Flags]\r\nLnchMod=ShwLnch\r\n\r\n"));
+}
+
+TEST_F(PrefsFileTest, UnknownKindRewritesUnchangedAndSucceeds)
+{
+    writeBytes(path(), "; note\n[prf]\nA=1\n");
+    const TPrefsFile prefs(path());
+    EXPECT_TRUE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("B"), 4, true, 1, QStringLiteral("s")));
+    EXPECT_EQ(fileBytes(path()), QByteArray("[prf]\r\nA=1\r\n\r\n"));
+}
+
+TEST_F(PrefsFileTest, ReadersReportExistenceAndGiveEmptyDefaults)
+{
+    writeBytes(path(), "[prf]\nhex=0x1F\nflag=-1\nname=Ann Smith\nword=abc\n");
+    const TPrefsFile prefs(path());
+    bool exists = false;
+    EXPECT_EQ(prefs.Read1IntFromPrefs(QStringLiteral("Prf"), QStringLiteral("HEX"), exists), 31);
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(prefs.Read1IntFromPrefs(QStringLiteral("prf"), QStringLiteral("none"), exists), 0);
+    EXPECT_FALSE(exists);
+    EXPECT_TRUE(prefs.Read1BoolFromPrefs(QStringLiteral("prf"), QStringLiteral("flag"), exists));
+    EXPECT_FALSE(prefs.Read1BoolFromPrefs(QStringLiteral("prf"), QStringLiteral("word"), exists));
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(prefs.Read1StrFromPrefs(QStringLiteral("prf"), QStringLiteral("name"), exists),
+              QStringLiteral("Ann Smith"));
+    EXPECT_EQ(prefs.Read1StrFromPrefs(QStringLiteral("other"), QStringLiteral("name"), exists), QString());
+    EXPECT_FALSE(exists);
+
+    prefs.Write1DateToPrefs(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), QDate(2026, 12, 14));
+    EXPECT_EQ(prefs.Read1DateFromPrefs(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), exists),
+              QDate(2026, 12, 14));
+}
+
+TEST_F(PrefsFileTest, WriteIntoAFileThatCannotBeReplacedFails)
+{
+    // The settings path is a folder: nothing can be read or written there.
+    QDir().mkpath(path());
+    const TPrefsFile prefs(path());
+    EXPECT_FALSE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("x"), 1, true, 0, {}));
+    EXPECT_FALSE(TPrefsFile().Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("x"), 1, true, 0, {}));
+}
+
+TEST_F(PrefsFileTest, ProcessesWritingDifferentKeysAtOnceLoseNothing)
+{
+    constexpr int kWriters = 4;
+    constexpr int kRounds = 60;
+    QList<QProcess *> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        auto *p = new QProcess;
+        p->start(testHelperProgram(),
+                 { QStringLiteral("prefs"), path(), QStringLiteral("w%1k").arg(w), QString::number(kRounds) });
+        writers << p;
+    }
+    for (QProcess *p : writers) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0);
+        delete p;
+    }
+    const TMemIniFile ini(path());
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("prf")).size(), kWriters * kRounds);
+    for (int w = 0; w < kWriters; ++w)
+        for (int i = 1; i <= kRounds; ++i)
+            ASSERT_EQ(ini.ReadInteger(QStringLiteral("prf"), QStringLiteral("w%1k%2").arg(w).arg(i), -1), i);
+}

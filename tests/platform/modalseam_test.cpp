@@ -1,0 +1,98 @@
+#include "platform/filedialogs.h"
+#include "platform/modalseam.h"
+#include "support/testenv.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+TEST(ModalSeamTest, ScriptedAnswersComeInOrderWithoutRunningTheDialog)
+{
+    ScriptedDialogs scripted;
+    ModalAnswer yes;
+    yes.result = 6;
+    yes.checked = true;
+    ModalSeam::pushAnswer(yes);
+    bool realDialogRan = false;
+    const auto realDialog = [&] {
+        realDialogRan = true;
+        return ModalAnswer {};
+    };
+    const ModalAnswer first = ModalSeam::run({ QStringLiteral("message"),
+                                               QStringLiteral("Corvalon - Confirm"),
+                                               QStringLiteral("Close all tabs?"),
+                                               {},
+                                               {},
+                                               {} },
+                                             realDialog);
+    EXPECT_EQ(first.result, 6);
+    EXPECT_TRUE(first.checked);
+    ModalAnswer cancelled;
+    cancelled.result = 2;
+    EXPECT_EQ(
+        ModalSeam::run({ QStringLiteral("message"), {}, QStringLiteral("again"), {}, {}, {} }, realDialog, cancelled)
+            .result,
+        2);
+    EXPECT_FALSE(realDialogRan);
+    ASSERT_EQ(ModalSeam::shown().size(), 2);
+    EXPECT_EQ(ModalSeam::shown().at(0).title, QStringLiteral("Corvalon - Confirm"));
+    EXPECT_EQ(ModalSeam::shown().at(1).text, QStringLiteral("again"));
+}
+
+TEST(ModalSeamTest, ResponderAndFileDialogsAnswerAtOnce)
+{
+    ScriptedDialogs scripted;
+    ModalSeam::setResponder([](const ModalRequest &r) {
+        ModalAnswer a;
+        a.text = r.kind == QLatin1String("folder") ? QStringLiteral("/tmp/chosen") : QStringLiteral("/tmp/file.cwp");
+        return a;
+    });
+    EXPECT_EQ(FileDialogs::folderName(nullptr, QStringLiteral("Pick"), QStringLiteral("/tmp")),
+              QStringLiteral("/tmp/chosen"));
+    EXPECT_EQ(
+        FileDialogs::openFileName(nullptr, QStringLiteral("Open"), {}, QStringLiteral("Documents (*.cwp);;All (*)")),
+        QStringLiteral("/tmp/file.cwp"));
+    EXPECT_EQ(FileDialogs::openFileNames(nullptr, QStringLiteral("Open"), {}, {}), QStringList { "/tmp/file.cwp" });
+    ASSERT_EQ(ModalSeam::shown().size(), 3);
+    EXPECT_EQ(ModalSeam::shown().at(1).options, (QStringList { "Documents (*.cwp)", "All (*)" }));
+}
+
+TEST(ModalSeamTest, UnscriptedFileDialogWithoutAnswerGivesCancelledInTests)
+{
+    ScriptedDialogs scripted;
+    EXPECT_TRUE(FileDialogs::saveFileName(nullptr, QStringLiteral("Save"), QStringLiteral("/tmp/x"), {}).isEmpty());
+}
+
+class ModalSeamEnvTest : public TempHomeTest
+{
+};
+
+TEST_F(ModalSeamEnvTest, ScriptFileAndLogFromTheEnvironment)
+{
+    const QString script = tree->path(QStringLiteral("answers.json"));
+    const QString log = tree->path(QStringLiteral("shown.jsonl"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"([{"result": 1, "text": "bob"}, {"result": 7, "checked": true}])");
+    f.close();
+    qputenv("CORVALON_DIALOG_SCRIPT", QFile::encodeName(script));
+    qputenv("CORVALON_DIALOG_LOG", QFile::encodeName(log));
+    ModalSeam::reset();
+    ModalSeam::configureFromEnvironment();
+    qunsetenv("CORVALON_DIALOG_SCRIPT");
+    qunsetenv("CORVALON_DIALOG_LOG");
+    EXPECT_TRUE(ModalSeam::isScripted());
+    const ModalAnswer a =
+        ModalSeam::run({ QStringLiteral("choice"), QStringLiteral("Choose"), {}, { "bob", "ann" }, {}, {} }, {});
+    const ModalAnswer b = ModalSeam::run({ QStringLiteral("message"), {}, QStringLiteral("Sure?"), {}, {}, {} }, {});
+    ModalSeam::reset();
+    EXPECT_EQ(a.text, QStringLiteral("bob"));
+    EXPECT_EQ(b.result, 7);
+    EXPECT_TRUE(b.checked);
+    QFile lf(log);
+    ASSERT_TRUE(lf.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = lf.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(lines.at(1)).object().value(QStringLiteral("text")).toString(),
+              QStringLiteral("Sure?"));
+}

@@ -1,0 +1,89 @@
+#include "platform/registry.h"
+#include "support/testenv.h"
+
+#include <QProcess>
+
+using namespace Registry;
+
+class RegistryTest : public TempHomeTest
+{
+};
+
+TEST_F(RegistryTest, ValuesOfEachKindRoundTripAndKeysMatchWithoutCase)
+{
+    const QString key = QStringLiteral("Software\\Corvalon\\bob");
+    EXPECT_TRUE(writeString(Hive::CurrentUser, key, QStringLiteral("Hpg"), QStringLiteral("http://example.org/")));
+    EXPECT_TRUE(writeInteger(Hive::CurrentUser, key, QStringLiteral("Count"), -7));
+    EXPECT_TRUE(writeBool(Hive::CurrentUser, key, QStringLiteral("On"), true));
+
+    const QString other = QStringLiteral("SOFTWARE/corvalon/BOB");
+    EXPECT_EQ(readString(Hive::CurrentUser, other, QStringLiteral("hpg")).value(),
+              QStringLiteral("http://example.org/"));
+    EXPECT_EQ(readInteger(Hive::CurrentUser, other, QStringLiteral("COUNT")).value(), -7);
+    EXPECT_EQ(readBool(Hive::CurrentUser, other, QStringLiteral("on")).value(), true);
+    EXPECT_EQ(readString(Hive::CurrentUser, key, QStringLiteral("Count")).value(), QStringLiteral("-7"));
+    EXPECT_FALSE(readString(Hive::CurrentUser, key, QStringLiteral("missing")).has_value());
+    EXPECT_FALSE(readInteger(Hive::CurrentUser, key, QStringLiteral("Hpg")).has_value());
+    // The hives are apart.
+    EXPECT_FALSE(keyExists(Hive::LocalMachine, key));
+}
+
+TEST_F(RegistryTest, DefaultValueNestedKeysListingAndDeletion)
+{
+    const QString key = QStringLiteral("Software\\Classes\\.cwp");
+    EXPECT_TRUE(writeString(Hive::CurrentUser, key, QStringLiteral("(default)"), QStringLiteral("CorvalWP")));
+    EXPECT_EQ(readString(Hive::CurrentUser, key, QString()).value(), QStringLiteral("CorvalWP"));
+
+    EXPECT_TRUE(createKey(Hive::CurrentUser, QStringLiteral("A\\B\\C\\D")));
+    EXPECT_TRUE(keyExists(Hive::CurrentUser, QStringLiteral("a\\b\\c")));
+    createKey(Hive::CurrentUser, QStringLiteral("A\\B\\E"));
+    EXPECT_EQ(keyNames(Hive::CurrentUser, QStringLiteral("A\\B")), (QStringList { "C", "E" }));
+
+    writeInteger(Hive::CurrentUser, QStringLiteral("A"), QStringLiteral("x"), 1);
+    writeInteger(Hive::CurrentUser, QStringLiteral("A"), QStringLiteral("y"), 2);
+    EXPECT_EQ(valueNames(Hive::CurrentUser, QStringLiteral("A")), (QStringList { "x", "y" }));
+    EXPECT_TRUE(deleteValue(Hive::CurrentUser, QStringLiteral("A"), QStringLiteral("X")));
+    EXPECT_FALSE(deleteValue(Hive::CurrentUser, QStringLiteral("A"), QStringLiteral("X")));
+    EXPECT_EQ(valueNames(Hive::CurrentUser, QStringLiteral("A")), QStringList { "y" });
+
+    EXPECT_TRUE(deleteKey(Hive::CurrentUser, QStringLiteral("a\\B")));
+    EXPECT_FALSE(keyExists(Hive::CurrentUser, QStringLiteral("A\\B\\C\\D")));
+    EXPECT_TRUE(keyExists(Hive::CurrentUser, QStringLiteral("A")));
+    EXPECT_FALSE(deleteKey(Hive::CurrentUser, QStringLiteral("A\\B")));
+}
+
+TEST_F(RegistryTest, RootedPathsNeedTheLongRootName)
+{
+    Hive hive {};
+    QString path;
+    EXPECT_TRUE(splitRootedPath(QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\X"), &hive, &path));
+    EXPECT_EQ(hive, Hive::LocalMachine);
+    EXPECT_EQ(path, QStringLiteral("Software\\X"));
+    EXPECT_TRUE(splitRootedPath(QStringLiteral("hkey_current_user"), &hive, &path));
+    EXPECT_EQ(hive, Hive::CurrentUser);
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_FALSE(splitRootedPath(QStringLiteral("HKCU\\Software"), &hive, &path));
+    // Writers refuse the hive root itself.
+    EXPECT_FALSE(writeString(Hive::CurrentUser, QString(), QStringLiteral("v"), QStringLiteral("x")));
+}
+
+TEST_F(RegistryTest, ValuesWrittenByAnotherProcessAreReadAfterItEnded)
+{
+    QProcess writer;
+    writer.start(testHelperProgram(),
+                 { QStringLiteral("regwrite"), QStringLiteral("Software\\Corvalon\\ann"), QStringLiteral("Hpg"),
+                   QStringLiteral("a value with \"quotes\"") });
+    ASSERT_TRUE(writer.waitForFinished(20000));
+    ASSERT_EQ(writer.exitCode(), 0);
+    EXPECT_EQ(readString(Hive::CurrentUser, QStringLiteral("software\\corvalon\\ANN"), QStringLiteral("hpg")).value(),
+              QStringLiteral("a value with \"quotes\""));
+
+    writeString(Hive::CurrentUser, QStringLiteral("Software\\Corvalon\\ann"), QStringLiteral("Back"),
+                QStringLiteral("here"));
+    QProcess reader;
+    reader.start(testHelperProgram(),
+                 { QStringLiteral("regread"), QStringLiteral("Software\\Corvalon\\ann"), QStringLiteral("Back") });
+    ASSERT_TRUE(reader.waitForFinished(20000));
+    EXPECT_EQ(reader.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), QStringLiteral("here"));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A private tree for one test: HOME, the XDG folders and an install folder below a temporary
+// folder, set in the environment for the test's duration and restored afterwards. Nothing a
+// test does reaches the real home.
+class TempUserTree
+{
+public:
+    TempUserTree();
+    ~TempUserTree();
+    TempUserTree(const TempUserTree &) = delete;
+    TempUserTree &operator=(const TempUserTree &) = delete;
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString root() const; // ends in "/"
+    QString home() const;
+    QString configHome() const;
+    QString dataHome() const;
+    QString runtimeDir() const;
+    QString installDir() const;
+    QString path(const QString &relative) const { return root() + relative; }
+
+private:
+    QTemporaryDir m_dir;
+    QList<QPair<QByteArray, QByteArray>> m_saved;
+    void setVar(const char *name, const QString &value);
+};
+
+// A gtest fixture that gives every test its own TempUserTree.
+class TempHomeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<TempUserTree> tree;
+};
+
+// Scripts the modal seam for one scope: dialogs record and answer at once, never block.
+class ScriptedDialogs
+{
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+    ScriptedDialogs(const ScriptedDialogs &) = delete;
+    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
+};
+
+// Path of the multi-purpose helper program that multi-process tests start.
+QString testHelperProgram();
