@@ -1,0 +1,183 @@
+#pragma once
+
+#include "basiccontrols.h"
+#include "ellipsislabel.h"
+
+#include <QPointer>
+#include <QStringList>
+
+// The tab button of a browser slot, which is also the record of all per-tab state. The slot
+// code creates one per occupied slot ("TP1" to "TP32"), fills its state and frees it with the
+// slot; a few operations make a transient invisible one as the carrier of one page's state.
+// Everything the button does beyond itself goes through the control host (controlhost.h).
+
+// The image check box: a picture that whoever handles its clicks ticks and unticks.
+class TPrettyCheck : public TImage
+{
+    Q_OBJECT
+public:
+    explicit TPrettyCheck(QWidget *parent = nullptr);
+    bool bChecked = false;
+};
+
+// Where the children of a tab button go at one width class (x, y, width, height).
+struct TTabPanelMetrics
+{
+    int row = 0; // 1 for 82 and more ... 7 for below 27
+    bool trustShown = true;
+    QRect trust;
+    int trustSet = 0; // set number recorded in iTrustIndSize: 1, 2, or 0 to leave it
+    bool trustPictures16 = true; // the row loads the 16-pixel pictures (else the 12-pixel ones)
+    bool rediShown = false;
+    bool rediPlaced = false; // the row places RediZevuInd (else leaves its geometry)
+    QRect redi;
+    QRect glyph;
+    bool titlePlaced = false; // the row shows the title and sets its left (else leaves both)
+    int titleLeft = 0;
+    int progressWidth = 0;
+    int progressLeft = 0;
+    QRect check;
+    bool checkPictures11 = true; // 11-pixel check-box pictures (else the 9-pixel ones)
+    QRect close;
+};
+
+namespace TabPanelModel {
+// The layout row for width class W, with right-edge positions relative to the current width w.
+TTabPanelMetrics MetricsFor(int W, int w);
+// The title width: CheckBx's left - 52 when CheckBx or ProgressInd shows, else CloseBtnImage's
+// left - 52 when it shows, else the panel width - 52; below 20 it is 0.
+int TitleWidth(bool checkShown, bool progressShown, bool closeShown, int checkLeft, int closeLeft, int panelWidth);
+// A width below 20 becomes 0.
+inline int ClampTitleWidth(int w)
+{
+    return w < 20 ? 0 : w;
+}
+// Picture names of the trust indicator.
+QString TrustPictureName(int level, bool set16);
+QString TrustLevelName(int level); // "Trusted-site", "Cautious", "Jungle-safe"
+} // namespace TabPanelModel
+
+class TTabPanel : public TPanel
+{
+    Q_OBJECT
+public:
+    // The owner only matters for transient buttons; a button always lies on the tab area when
+    // the main window has one.
+    explicit TTabPanel(QWidget *owner = nullptr);
+    ~TTabPanel() override;
+
+    // Children.
+    TImage *PageGlyph = nullptr;
+    TImage *CloseBtnImage = nullptr;
+    TImage *ButtonImage = nullptr;
+    TShape *ActiveTabStrip = nullptr;
+    TImage *TrustInd = nullptr;
+    TImage *RediZevuInd = nullptr;
+    TShape *LeftPiece = nullptr;
+    TShape *RightPiece = nullptr;
+    TShape *ProgressInd = nullptr;
+    TTabEllipsisLabel *TitleLabel = nullptr;
+    TPrettyCheck *CheckBx = nullptr;
+    QStringList slistNewsfeeds;
+    QStringList slistRed;
+    QStringList slistBlu;
+    QStringList slistGre;
+
+    // Per-tab state.
+    int iTabIndex = -1;
+    int iSlot = 0;
+    int iLayer = 0;
+    int iOpenerSlot = 0;
+    quint32 dwCreateTick = 0;
+    bool bFrontOnLoadDone = false;
+    bool bCaptured = false;
+    QString sCapturedCompare;
+    QString sCapturedURL;
+    bool bCapturedScrollAuto = false;
+    bool bFrontOnLoad = false;
+    int iFeedState = 0;
+    QString sFeedTitle;
+    int iTrustLevel = 1;
+    int iPrevTrustLevel = 0;
+    bool bRediZevu = false;
+    QString sQGReservedText;
+    int iQGReservedNum = 0;
+    QString sQGNote;
+    bool bIsActiveTab = false;
+    bool bZoomApplied = false;
+    bool bUseTabWidth = false;
+    int iTabWidth = 99;
+    QString sURL;
+    QString sBaseRef;
+    bool bHot = false;
+    int iIconIndex = 0;
+    int iYellowArmTicks = 0;
+    int iYellowTicks = 100;
+    int iScriptErrCount = 0;
+    int iTrustIndSize = 1;
+    QString sDocCompleteURL;
+    QString sAdPassedURL;
+    bool bAdPassOff = false;
+    int iAdsBlockedCount = 0;
+    bool bAdsAnnounced = false;
+    int iBackgroundDocCompletes = 0;
+    int iDocCompletes = 0;
+    bool bRefreshedPage = false;
+    bool bAddressTyped = false;
+    bool bSecure = false;
+    int iZoomPct = 100;
+    bool bDocParsed = false;
+    bool bIconThreadFlag = false;
+    bool bDocFocused = false;
+    int iZoneTrustLevel = 3;
+    QStringList slistBackHist;
+    QStringList slistFwdHist;
+
+    // Layout by width class (the button's resize handler).
+    void AdjustTabPanelControlMetrics();
+
+    // Mouse handlers (button: left, right or middle).
+    void OnTabPanelMouseDown(Qt::MouseButton button);
+    void OnTabPanelMouseUp(Qt::MouseButton button);
+    void TabPanelMouseMove();
+    void ButtonImageMouseMove();
+    void CloseBtnImageMouseDown(Qt::MouseButton button);
+    void TrustIndMouseDown(Qt::MouseButton button);
+    void RediZevuIndMouseDown(Qt::MouseButton button);
+    void OnTabPanelCheckBoxMouseDown(Qt::MouseButton button);
+    void MouseEnter();
+    void MouseLeave();
+
+    // Operations of other code.
+    void ChangeTabPanelTrustStatusTo(int NewLevel, bool Reload, const QString &URL);
+    void ChangeRediZevUtatusTo(QObject *Image, bool TurnOn);
+    void MakeTabPanelHotPanel(int Slot);
+    void MakeHotNotNowWeOverHotOrActiveTabNum(int N);
+
+    // Title width with the 20-pixel rule.
+    void setTitleWidth(int w);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    bool m_handlersBound = false;
+    bool m_dragArmed = false;
+    QPoint m_dragStart;
+
+    bool closingGuard() const; // closing, being destroyed or the close/relaunch image held
+    void thumbnailArming(int countdown);
+    void parseTimerArming();
+    void movePortablePanelHere();
+    void activateFromHandler(); // lock, make active, re-size the layer's tabs, release
+    void takeHoverLookOff(TTabPanel *tab);
+    void loadTrustPicture(bool set16);
+    void checkDrag(const QPoint &globalPos);
+    bool leftButtonHeld() const;
+};

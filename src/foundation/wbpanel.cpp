@@ -1,0 +1,178 @@
+#include "wbpanel.h"
+
+#include "controlhost.h"
+#include "controlimages.h"
+#include "tabpanel.h"
+#include "windowupdatelock.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+TWBPanel::TWBPanel(QWidget *owner)
+    : TPanel(ControlHost().pnlMaster ? ControlHost().pnlMaster.data() : owner)
+{
+    TControlHost &host = ControlHost();
+    // 1.
+    setTag(99);
+    setColor(Qt::white);
+    resize(800, 600);
+    setFontColor(Qt::blue);
+    setCaption(QStringLiteral(
+        "You may need to turn off the Corval Pop Catcher to view this popup.  (Close this tab by clicking below)"));
+    // 2. The emergency close image, below the middle of the 800 x 600 panel.
+    killButton = new TImage(this);
+    killButton->setAutoSize(true);
+    killButton->setPicture(ControlPicture(QStringLiteral("imageCloseCapdTab")));
+    killButton->setPictureName(QStringLiteral("imageCloseCapdTab"));
+    killButton->move(width() / 2 - killButton->width() / 2, height() / 2 + 20);
+    // 3. Along the bottom of the tab area, below the tab row.
+    m_alignParent = parentWidget();
+    if (m_alignParent) {
+        m_alignParent->installEventFilter(this);
+        resize(m_alignParent->width(), m_alignParent->height() - host.iTabRowHeight - 1);
+        alignToBottom();
+    }
+    // 4.
+    killButton->installEventFilter(this);
+}
+
+TWBPanel::~TWBPanel()
+{
+    if (m_alignParent)
+        m_alignParent->removeEventFilter(this);
+}
+
+void TWBPanel::alignToBottom()
+{
+    if (!m_alignParent)
+        return;
+    setGeometry(0, m_alignParent->height() - height(), m_alignParent->width(), height());
+}
+
+void TWBPanel::setBrowser(QWidget *browser)
+{
+    if (m_browser && m_browser != browser && m_browser->parentWidget() == this)
+        m_browser->setParent(nullptr);
+    m_browser = browser;
+    if (browser) {
+        browser->setParent(this);
+        browser->setGeometry(rect());
+        browser->show();
+    }
+}
+
+void TWBPanel::resizeEvent(QResizeEvent *event)
+{
+    TPanel::resizeEvent(event);
+    if (m_browser)
+        m_browser->setGeometry(rect());
+}
+
+bool TWBPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_alignParent && event->type() == QEvent::Resize)
+        alignToBottom();
+    else if (watched == killButton && event->type() == QEvent::MouseButtonPress) {
+        EmergCloseCapdMouseDown(static_cast<QMouseEvent *>(event)->button());
+        return true;
+    }
+    return TPanel::eventFilter(watched, event);
+}
+
+void TWBPanel::enterEvent(QEnterEvent *event)
+{
+    TPanel::enterEvent(event);
+    MouseEnter();
+}
+
+void TWBPanel::leaveEvent(QEvent *event)
+{
+    TPanel::leaveEvent(event);
+    MouseLeave();
+}
+
+void TWBPanel::EmergCloseCapdMouseDown(Qt::MouseButton)
+{
+    GuardedStep([] { ControlHost().Closethistab2Click(nullptr); });
+}
+
+bool TWBPanel::guardsPass() const
+{
+    const TControlHost &host = ControlHost();
+    return !host.bStartingUp && !host.bShuttingDown && !host.bDestroying && !host.bClosingAllTabs &&
+        host.bMultiLoadComplete && !host.bCloseOrRelaunchBtnDown;
+}
+
+void TWBPanel::MouseEnter()
+{
+    TControlHost &host = ControlHost();
+    try {
+        // 1.
+        const bool leftUp = host.bLeftButtonUp && !(QGuiApplication::mouseButtons() & Qt::LeftButton);
+        if (!guardsPass() || !isVisible() || !leftUp)
+            return;
+        // 2.
+        TTabPanel *active = host.pGlobalActiveTP;
+        if (active)
+            GuardedStep([&] { active->MakeHotNotNowWeOverHotOrActiveTabNum(-1); });
+        host.iHoverTabSlot = 0;
+        host.iTabThumbTicksLeft = -9;
+        if (host.iBottomControlsHideTicks > 0)
+            host.iBottomControlsHideTicks = 140;
+        // 3.
+        const QPoint p = mapFromGlobal(host.CursorPos());
+        const int h = height();
+        if (p.y() < h / 8) {
+            host.ShowOrHideExtraControlPanelButtons(false, 0);
+            host.SetNeutralImageButtonsTop();
+            GuardedStep([&] { host.TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(0); });
+            if (host.pnlPortable && isShown(host.pnlPortable))
+                host.HidePnlPortableAndResetItsButtonPositions();
+            if (host.frmMySpecialMenu && host.frmMySpecialMenu->isVisible())
+                host.frmMySpecialMenu->hide();
+            host.sLastHoverThumbName.clear();
+            host.ResetToCorvalLogoIfNotShowing(false);
+            if (active)
+                GuardedStep([&] { active->MakeHotNotNowWeOverHotOrActiveTabNum(active->iSlot); });
+        } else if (p.y() > h - h / 8) {
+            host.ShowOrHideExtraBottomPanelButtons(false, 0);
+        }
+        // 4. The focus rule.
+        QWidget *wb = host.pGlobalActiveTabsWB;
+        if (wb && host.WBLocationURL(wb) != QLatin1String("about:blank") && host.WBHasDocument(wb)) {
+            if (host.WBDocumentHasFocus(wb))
+                return;
+            const QString activeUrl = active ? active->sURL : QString();
+            if (host.ApplicationActive() && host.PictureCaptureOnHover() && !host.MaxWorkspaceOn() &&
+                activeUrl != QLatin1String("about:blank") && !activeUrl.isEmpty() && host.bMultiLoadComplete &&
+                !bWindowUpdateLocked && host.iAddressEditPanelNum == 0)
+                GuardedStep([&] { host.GoFocusTheCurrentWBIfConditionsPermit(); });
+        }
+    } catch (const std::exception &) { }
+}
+
+void TWBPanel::MouseLeave()
+{
+    TControlHost &host = ControlHost();
+    try {
+        // 1.
+        if (host.lblVidoZidire && !host.lblVidoZidire->text().isEmpty())
+            host.lblVidoZidire->clear();
+        // 2.
+        if (!guardsPass() || !host.ApplicationActive() || !host.bTitleBarActive)
+            return;
+        // 3.
+        const QPoint p = mapFromGlobal(host.CursorPos());
+        if (!(p.x() > 0 && p.y() > 0 && p.x() < width() && p.y() < height()))
+            return;
+        // 4.
+        host.pElementUnderMouse = nullptr;
+        host.sImgSrcUnderMouse.clear();
+        host.bHRefIsHTTP = false;
+        // 5.
+        if (host.PictureCaptureOnHover() && !host.MaxWorkspaceOn() && host.lblImageDisplayedAvail &&
+            host.lblImageDisplayedAvail->isVisible())
+            host.lblImageDisplayedAvail->hide();
+    } catch (const std::exception &) { }
+}
