@@ -54,6 +54,26 @@ QString saveFileName(QWidget *parent, const QString &title, const QString &fileO
         .text;
 }
 
+QString saveFileName(QWidget *parent, const QString &title, const QString &fileOrFolder, const QString &filter,
+                     const QString &defaultSuffix)
+{
+    ModalRequest r = request("saveFile", title, fileOrFolder, filter);
+    r.extra.insert(QStringLiteral("defaultSuffix"), defaultSuffix);
+    return ModalSeam::run(r,
+                          [&] {
+                              QFileDialog dialog(parent, title, fileOrFolder, filter);
+                              dialog.setAcceptMode(QFileDialog::AcceptSave);
+                              dialog.setFileMode(QFileDialog::AnyFile);
+                              dialog.setDefaultSuffix(defaultSuffix);
+                              ModalAnswer a;
+                              if (dialog.exec() == QDialog::Accepted)
+                                  a.text = dialog.selectedFiles().value(0);
+                              a.result = a.text.isEmpty() ? 0 : 1;
+                              return a;
+                          })
+        .text;
+}
+
 QString folderName(QWidget *parent, const QString &title, const QString &folder)
 {
     return ModalSeam::run(request("folder", title, folder, {}),

@@ -12,6 +12,10 @@ namespace FileDialogs {
 QString openFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
 QStringList openFileNames(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
 QString saveFileName(QWidget *parent, const QString &title, const QString &fileOrFolder, const QString &filter);
+// The same dialog appending `defaultSuffix` (without the dot) to a name typed without an
+// extension, before it asks whether to replace an existing file of that name.
+QString saveFileName(QWidget *parent, const QString &title, const QString &fileOrFolder, const QString &filter,
+                     const QString &defaultSuffix);
 QString folderName(QWidget *parent, const QString &title, const QString &folder);
 
 } // namespace FileDialogs

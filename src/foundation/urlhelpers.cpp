@@ -1,0 +1,318 @@
+#include "urlhelpers.h"
+
+#include "texthelpers.h"
+
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QStringList>
+#include <QUrl>
+
+#include <exception>
+
+namespace {
+
+struct Escape
+{
+    const char *what;
+    const char *with;
+};
+
+// The escapes the decoders know, in their fixed order ("%25" comes first, on its own).
+const Escape kUpperEscapes[] = {
+    { "%20", " " }, { "%21", "!" }, { "%22", "\"" }, { "%23", "#" }, { "%24", "$" }, { "%26", "&" }, { "%27", "'" },
+    { "%28", "(" }, { "%29", ")" }, { "%40", "@" },  { "%60", "`" }, { "%2A", "*" }, { "%2B", "+" }, { "%2C", "," },
+    { "%2D", "-" }, { "%2E", "." }, { "%2F", "/" },  { "%3A", ":" }, { "%3B", ";" }, { "%3C", "<" }, { "%3D", "=" },
+    { "%3E", ">" }, { "%3F", "?" }, { "%5F", "_" },  { "%7E", "~" },
+};
+const Escape kLowerEscapes[] = {
+    { "%2a", "*" }, { "%2b", "+" }, { "%2c", "," }, { "%2d", "-" }, { "%2e", "." }, { "%2f", "/" }, { "%3a", ":" },
+    { "%3b", ";" }, { "%3c", "<" }, { "%3d", "=" }, { "%3e", ">" }, { "%3f", "?" }, { "%5f", "_" }, { "%7e", "~" },
+};
+
+enum class Decoder { Main, Display };
+
+QString percentDecode(const QString &text, Decoder decoder)
+{
+    const bool display = decoder == Decoder::Display;
+    QString s = text;
+    ReplaceWhilePresent(s, QStringLiteral("%25"), QStringLiteral("%"), display);
+    for (const Escape &e : kUpperEscapes) {
+        if (display && qstrcmp(e.what, "%22") == 0)
+            continue;
+        ReplaceWhilePresent(s, QLatin1String(e.what), QLatin1String(e.with), display);
+    }
+    for (const Escape &e : kLowerEscapes)
+        ReplaceWhilePresent(s, QLatin1String(e.what), QLatin1String(e.with), display);
+    return s;
+}
+
+// Length of a leading "http://" or "https://" (any case), else 0.
+qsizetype httpSchemeLength(const QString &text)
+{
+    if (text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        return 7;
+    if (text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return 8;
+    return 0;
+}
+
+qsizetype firstOf(const QString &text, QLatin1String chars)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (chars.contains(text.at(i)))
+            return i;
+    return -1;
+}
+
+QString cutBeforeFirstOf(const QString &text, QLatin1String chars)
+{
+    const qsizetype at = firstOf(text, chars);
+    return at < 0 ? text : text.left(at);
+}
+
+// The cuts that end a host in any text, and the further ones that end an address's authority.
+const QLatin1String kHostCuts("/\" \t\r\n");
+const QLatin1String kAuthorityCuts("/\\?#\" \t\r\n");
+const QLatin1String kNotInHost("/\\?#@\" \t\r\n");
+
+// The host of the text after an address's scheme (at most 200 characters, trimmed): its
+// authority without user information, percent-decoded. A host that decodes into characters no
+// host can hold is no host.
+QString hostOfAuthority(const QString &afterScheme, Decoder decoder)
+{
+    const QString authority = cutBeforeFirstOf(TrimLowChars(afterScheme), kAuthorityCuts);
+    const QString host = percentDecode(authority.mid(authority.lastIndexOf(QLatin1Char('@')) + 1), decoder);
+    return firstOf(host, kNotInHost) < 0 ? host : QString();
+}
+
+// The host as the cuts see it, before the dot test.
+QString hostCut(const QString &url, Decoder decoder)
+{
+    if (const qsizetype scheme = httpSchemeLength(url))
+        return hostOfAuthority(url.mid(scheme, 200), decoder);
+    const QString decoded = percentDecode(url, decoder);
+    // an address whose scheme separators are written as escapes ("http%3A%2F%2F...")
+    if (const qsizetype scheme = httpSchemeLength(decoded))
+        return hostOfAuthority(decoded.mid(scheme, 200), decoder);
+    // any other text keeps its scheme and is cut at the first of the host cuts
+    return cutBeforeFirstOf(decoded, kHostCuts);
+}
+
+QString withDot(const QString &host)
+{
+    return host.contains(QLatin1Char('.')) ? host : QString();
+}
+
+QString hostWithoutWwwOrPort(const QString &url)
+{
+    QString host = hostCut(url, Decoder::Main);
+    const qsizetype colon = host.indexOf(QLatin1Char(':'));
+    if (colon >= 0)
+        host.truncate(colon);
+    if (UpperAscii(host).startsWith(QLatin1String("WWW.")))
+        host = TrimLowChars(host.mid(4));
+    return withDot(host);
+}
+
+// Asks the network library's public-suffix list through the cookie rule that refuses cookies
+// for a whole public suffix.
+class PublicSuffixProbe : public QNetworkCookieJar
+{
+public:
+    bool isPublicSuffix(const QString &aceDomain) const
+    {
+        QNetworkCookie cookie(QByteArrayLiteral("probe"), QByteArrayLiteral("1"));
+        cookie.setDomain(QLatin1Char('.') + aceDomain);
+        return !validateCookie(cookie, QUrl(QStringLiteral("http://probe.") + aceDomain + QLatin1Char('/')));
+    }
+};
+
+} // namespace
+
+QString ReplaceLonghandHexCharsWithCommonOnes(const QString &text)
+{
+    try {
+        return percentDecode(text, Decoder::Main);
+    } catch (const std::exception &) {
+        return text;
+    }
+}
+
+QString DecodeUrlForDisplay(const QString &text)
+{
+    return percentDecode(text, Decoder::Display);
+}
+
+QString ReturnDomainFromURL(const QString &url)
+{
+    return withDot(hostCut(url, Decoder::Main));
+}
+
+QString ReturnDomainWithoutWWWorPortFromURL(const QString &url)
+{
+    return hostWithoutWwwOrPort(url);
+}
+
+bool ContainsLetterOrHyphenFunc(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'-')
+            return true;
+    }
+    return false;
+}
+
+QString ReturnDomainWithoutWWWorPortFromURLorSubDoms(const QString &url)
+{
+    try {
+        QString s = hostWithoutWwwOrPort(url);
+        for (int round = 0; round < 50; ++round) {
+            const QString remembered = s;
+            const bool digitFirst = !s.isEmpty() && s.at(0) >= QLatin1Char('0') && s.at(0) <= QLatin1Char('9');
+            if (digitFirst && s.size() < 16 && !ContainsLetterOrHyphenFunc(s))
+                break; // a dotted numeric address stays whole
+            s = s.mid(s.indexOf(QLatin1Char('.')) + 1);
+            if (!s.contains(QLatin1Char('.'))) {
+                s = remembered;
+                break;
+            }
+        }
+        return withDot(s);
+    } catch (const std::exception &) {
+        return QStringLiteral("(unknown)");
+    }
+}
+
+bool IsPublicSuffixFunc(const QString &domain)
+{
+    QString d = domain.toLower();
+    while (d.startsWith(QLatin1Char('.')))
+        d.remove(0, 1);
+    if (d.isEmpty() || d.endsWith(QLatin1Char('.')))
+        return false;
+    const QByteArray ace = QUrl::toAce(d);
+    if (ace.isEmpty())
+        return false;
+    return PublicSuffixProbe().isPublicSuffix(QString::fromLatin1(ace));
+}
+
+QString ReturnSiteDomainForAllowListsFromURL(const QString &url)
+{
+    const QString site = ReturnDomainWithoutWWWorPortFromURLorSubDoms(url);
+    const QString host = hostWithoutWwwOrPort(url);
+    if (site.isEmpty() || site == host || !host.endsWith(site))
+        return site;
+    // The longest public suffix of the host decides; the registrable domain is one label more.
+    const QStringList labels = host.split(QLatin1Char('.'));
+    const qsizetype n = labels.size();
+    qsizetype suffixLabels = 1; // the top-level domain counts as a public suffix always
+    for (qsizetype k = 2; k <= n; ++k) {
+        if (IsPublicSuffixFunc(labels.mid(n - k).join(QLatin1Char('.'))))
+            suffixLabels = k;
+    }
+    if (suffixLabels == 1)
+        return site; // the last two labels are the registrable domain already
+    if (suffixLabels == n)
+        return host; // the host is a public suffix itself: only that very name
+    return labels.mid(n - suffixLabels - 1).join(QLatin1Char('.'));
+}
+
+QString DomainOfUrl(const QString &url)
+{
+    return withDot(hostCut(url, Decoder::Display));
+}
+
+QString PageNameOfUrl(const QString &url)
+{
+    if (url == QLatin1String(kBlankPageAddress))
+        return url;
+    const QString trimmed = TrimLowChars(url);
+    const QString hostA = DomainOfUrl(trimmed);
+    QString result;
+    try {
+        // drop the scheme and its "://" (the first two characters when there is no ":")
+        QString rest = TrimLowChars(trimmed.mid(trimmed.indexOf(QLatin1Char(':')) + 3));
+        bool embedded = false;
+        QString hostB;
+        const QString upper = UpperAscii(rest);
+        qsizetype at = upper.indexOf(QLatin1String("HTTP:"));
+        if (at >= 0) {
+            rest = TrimLowChars(rest.mid(at + 7));
+            embedded = true;
+        } else if ((at = upper.indexOf(QLatin1String("HTTPS:"))) >= 0) {
+            rest = TrimLowChars(rest.mid(at + 8));
+            embedded = true;
+        }
+        if (embedded)
+            hostB = DomainOfUrl(rest);
+        if (!rest.contains(QLatin1Char('/')))
+            result = QStringLiteral("(default page at ") + (embedded ? hostB : hostA) + QLatin1Char(')');
+        else if (rest.endsWith(QLatin1Char('/')))
+            result = rest;
+        else
+            result = rest.mid(rest.lastIndexOf(QLatin1Char('/')) + 1);
+    } catch (const std::exception &) {
+        result = QStringLiteral("(couldn't find page name)");
+    }
+    if (TrimLowChars(result).isEmpty())
+        result = QStringLiteral("(hover here for complete URL)");
+    return result;
+}
+
+namespace {
+
+QString extensionOf(const QString &text, QChar folderMark)
+{
+    const QString s = TrimLowChars(text);
+    if (s.endsWith(folderMark))
+        return QString();
+    const QString tail = UpperAscii(s.right(5));
+    const qsizetype dot = tail.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return QString();
+    return TrimLowChars(tail.mid(dot + 1));
+}
+
+} // namespace
+
+QString ReturnTheURLExtFunc(const QString &url)
+{
+    return extensionOf(url, QLatin1Char('/'));
+}
+
+QString ReturnTheFileExtFunc(const QString &path)
+{
+    return extensionOf(path, QLatin1Char('/'));
+}
+
+QString GetFilenameFromUrl(const QString &url)
+{
+    if (url == QLatin1String(kBlankPageAddress) || TrimLowChars(url).isEmpty())
+        return QString();
+    const QString s = TrimLowChars(url);
+    if (s.endsWith(QLatin1Char('/')))
+        return QString();
+    return s.mid(s.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool IsImageFileURLFunc(const QString &url)
+{
+    static const char *const kPictureEndings[] = { ".JPG",  ".GIF", ".BMP",  ".JPEG", ".ICO", ".TIF",
+                                                   ".TIFF", ".PNG", ".JFIF", ".DIB",  ".JPE" };
+    const QString tail = TrimLowChars(UpperAscii(url.right(5)));
+    for (const char *ending : kPictureEndings)
+        if (tail.contains(QLatin1String(ending)))
+            return true;
+    return false;
+}
+
+QString CleanLinkURLAndResolveHomePageMarker(const QString &url, const QString &homePageURL)
+{
+    QString s = ReplaceLonghandHexCharsWithCommonOnes(url);
+    if (s.endsWith(QLatin1Char('#')))
+        s.chop(1);
+    if (UpperAscii(s).contains(QLatin1String("OPEN YOUR CORVAL HOME PAGE")))
+        return homePageURL;
+    return s;
+}
