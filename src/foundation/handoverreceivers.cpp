@@ -1,0 +1,113 @@
+#include "handoverreceivers.h"
+
+#include "copydatamessages.h"
+#include "handoverseams.h"
+#include "memini.h"
+#include "startupglobals.h"
+#include "texthelpers.h"
+
+#include <exception>
+
+namespace {
+
+const QLatin1String kCommandPrefix("CVNPStr: ");
+const QLatin1String kLaunchPrefix("CVNPStr: D:[");
+const QLatin1String kTargetEnd("]<]");
+const QLatin1String kWakeUp("[sfl]");
+const QLatin1String kWakeUpWithPage("[sfl][");
+
+// The text after the first `opener`, cut before the first "]<]" that follows; empty when that
+// end mark is missing.
+QString enclosedAfter(const QString &text, QLatin1String opener)
+{
+    const qsizetype start = text.indexOf(opener);
+    if (start < 0)
+        return {};
+    const QString rest = text.mid(start + opener.size());
+    const qsizetype end = rest.indexOf(kTargetEnd);
+    return end >= 0 ? rest.left(end) : QString();
+}
+
+} // namespace
+
+namespace TfrmBrowserCopyData {
+
+qint64 WMCopyData(const CopyDataMessage &message)
+{
+    if (!CopyDataCodeIsText(message.dataCode))
+        return kLaunchRefused;
+    const QString text = CopyDataFrameText(message);
+    if (!text.contains(kCommandPrefix))
+        return 0;
+    if (!text.contains(kLaunchPrefix)) {
+        // A command word; the prefix is expected at the start of the text.
+        bPendingCopyDataWord = true;
+        sPendingCopyDataWord = TrimLowChars(text.mid(kCommandPrefix.size()));
+        return 0;
+    }
+    THandOverServices &services = HandOverServices();
+    sPendingLaunchTarget = TrimLowChars(enclosedAfter(text, kLaunchPrefix));
+    if (UpperAscii(sPendingLaunchTarget).endsWith(QLatin1String(".CWP"))) {
+        if (services.bWPInitialized() && services.TheWPDocumentContainsActualStuff()) {
+            iPendingLaunchAction = 0;
+            return kLaunchRefused;
+        }
+        iPendingLaunchAction = kLaunchActionDocument;
+        return kLaunchTaken;
+    }
+    if (services.GetNextAvailablePanel() != 0) {
+        iPendingLaunchAction = kLaunchActionNewTab;
+        return kLaunchTaken;
+    }
+    iPendingLaunchAction = 0;
+    return kLaunchRefused;
+}
+
+} // namespace TfrmBrowserCopyData
+
+namespace TfrmCorvalonMainCopyData {
+
+qint64 WMCopyData(const CopyDataMessage &message)
+{
+    if (CopyDataCodeIsText(message.dataCode))
+        HandleCopyDataText(CopyDataFrameText(message));
+    return 0;
+}
+
+} // namespace TfrmCorvalonMainCopyData
+
+void HandleCopyDataText(const QString &text)
+{
+    try {
+        THandOverServices &services = HandOverServices();
+        if (!text.contains(kWakeUp) || services.TfrmBrowserVisible())
+            return;
+        // Without the pre-started mark no later start takes this process for a waiting one.
+        if (services.SetCorvalonMainCaption)
+            services.SetCorvalonMainCaption(QStringLiteral("Corvalon Main     (") + sUserName + QLatin1Char(')'));
+        if (services.CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption())
+            return; // the process is ending for the upgrade
+        bIsPrimaryInstance = true;
+        if (!sUserKvdatDir.isEmpty()) {
+            try {
+                ChangeIniFileLocked(sUserKvdatDir + QStringLiteral("uprf.ini"), [](TMemIniFile &ini) {
+                    bLastSessionAbnormal = ini.ReadBool(QStringLiteral("absesstrm"), QStringLiteral("prim"), false);
+                    ini.WriteBool(QStringLiteral("absesstrm"), QStringLiteral("prim"), true);
+                    ini.WriteBool(QStringLiteral("wonce"), QStringLiteral("DntShwAFrzSess"), false);
+                    ini.WriteBool(QStringLiteral("prf"), QStringLiteral("URRlncOCl"), false);
+                    return true;
+                });
+            } catch (const std::exception &) {
+                // the wake-up goes on without the settings step
+            }
+        }
+        services.DoWhatUsedToBeAllTheMainFormShowStartUpStuff(text);
+        if (text.contains(kWakeUpWithPage)) {
+            sPendingCopyDataWord = enclosedAfter(text, kWakeUpWithPage);
+            bPendingSflFirstPage = true;
+        }
+        services.ShowTfrmBrowser();
+    } catch (const std::exception &) {
+        // the main window stays hidden
+    }
+}

@@ -1,0 +1,208 @@
+#include "helpercontrol.h"
+
+#include "handoverseams.h"
+#include "messagedlg.h"
+#include "prefsfile.h"
+#include "startupglobals.h"
+#include "texthelpers.h"
+#include "windowsearch.h"
+
+#include "platform/processes.h"
+#include "platform/windirectory.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include <cstdio>
+#include <exception>
+#include <unistd.h>
+
+namespace {
+
+int startFromExeDir(const char *program, const QStringList &arguments = {})
+{
+    try {
+        return Processes::startProgram(sExeDir + QLatin1String(program), arguments);
+    } catch (const std::exception &) {
+        return Processes::StartOutOfResources;
+    }
+}
+
+} // namespace
+
+int StartCleanupHelper()
+{
+    // The helper keeps its own window hidden; nothing is shown or activated here.
+    return startFromExeDir(kSweepwardenProgram);
+}
+
+void LaunchCorvalKindlemasterForThisUserIfNotInMemory()
+{
+    if (iKindlemastLaunchHoldTicks >= 1)
+        return;
+    bKindlemastWindowFound = false;
+    EnumKindlemastWindows(1);
+    if (!bKindlemastWindowFound) {
+        iKindlemastLaunchHoldTicks = 200;
+        startFromExeDir(kKindlemasterProgram);
+    }
+}
+
+void KillStuckProcessbyProcessID(qint64 processId)
+{
+    if (processId <= 0)
+        return;
+    if (processId == Processes::currentProcessId())
+        KillOwnProcess();
+    Processes::terminateProcess(processId, 0);
+}
+
+void KillOwnProcess()
+{
+    // Like terminating the process on Windows: no handlers run, nothing is saved. Only this
+    // process's entry in the window directory is taken away first, so nobody tries to reach it.
+    WindowDirectory::prepareForImmediateExit();
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+void GoKillThisUsersKindlemasterCauseItsNotMakingThumbsOrOnAppHideClose()
+{
+    if (iKindlemastLaunchHoldTicks > 0)
+        return;
+    bKindlemastWindowFound = false;
+    iKindlemastWalkPid = 0;
+    EnumKindlemastWindows(5);
+    if (bKindlemastWindowFound && iKindlemastWalkPid != 0)
+        KillStuckProcessbyProcessID(iKindlemastWalkPid);
+    iKindlemastWalkPid = 0;
+}
+
+void GoKillThisUsersSweepwardenCauseSometimesTheyGetStuck()
+{
+    bSweepwardenWindowFound = false;
+    iSweepwardenWalkPid = 0;
+    SendTheSweepwardenACopyDataMessage(7471);
+    if (bSweepwardenWindowFound && iSweepwardenWalkPid != 0)
+        KillStuckProcessbyProcessID(iSweepwardenWalkPid);
+    iSweepwardenWalkPid = 0;
+}
+
+void GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck()
+{
+    SendTheSweepwardenACopyDataMessage(7488);
+}
+
+void GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck()
+{
+    EnumKindlemastWindows(8388);
+}
+
+int LaunchStashprobeMediaTool()
+{
+    try {
+        const TPrefsFile prefs(sUserKvdatDir + QStringLiteral("uprf.ini"));
+        bool exists = false;
+        const bool optedOut = !sUserKvdatDir.isEmpty() &&
+            prefs.Read1BoolFromPrefs(QStringLiteral("wonce"), QStringLiteral("StshPrbRqs"), exists);
+        if (!bStartingUp && !optedOut) {
+            if (!frmMessageDlg)
+                CreateMessageDlgForm();
+            frmMessageDlg->lblDontShow->setText(QStringLiteral(" Don't show me this again"));
+            MessageDlgCorval(QStringLiteral("Feature Requirements"),
+                             QStringLiteral("\rThe Corvalon Stashprobe requires Adobe Flash version 10 or higher and "
+                                            "Microsoft Windows Media Player version 9 or higher for cached movie and "
+                                            "mp3/audio preview support. Both of these can be downloaded for free from "
+                                            "their respective vendors."),
+                             kGlyphInformation, kButtonsOK, 780, TfrmMessageDlg::Variant::MainWindow);
+            if (frmMessageDlg->chkBoxDontShow->isChecked() && !sUserKvdatDir.isEmpty())
+                prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("StshPrbRqs"), TPrefsFile::KindBool, true,
+                                    0, QString());
+        }
+    } catch (const std::exception &) {
+        // the tool starts all the same
+    }
+    return startFromExeDir(kCacheMediaToolProgram);
+}
+
+QString StripTrustMarkers(const QString &address)
+{
+    QString text = address;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (const char *marker : { kTrustMarkerTrusted, kTrustMarkerCautious, kTrustMarkerJungle, kTrustMarkerError })
+            changed = ReplaceWhilePresent(text, QLatin1String(marker), QString()) || changed;
+    }
+    return text;
+}
+
+int OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(const QString &address)
+{
+    try {
+        THandOverServices &services = HandOverServices();
+        if (!services.ActiveTabBrowserExists())
+            return 0;
+        const char *marker = kTrustMarkerError;
+        switch (services.ActiveTabTrustLevel()) {
+        case 5:
+            if (!services.ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("in the new browser window")))
+                return 0;
+            marker = kTrustMarkerTrusted;
+            break;
+        case 3:
+            marker = kTrustMarkerCautious;
+            break;
+        case 1:
+            marker = kTrustMarkerJungle;
+            break;
+        default:
+            break;
+        }
+        // One argument: the address and the marker with nothing between. A marker inside the
+        // address itself is dropped, or a page could pick the level of the new window.
+        return startFromExeDir(kBrowserProgram, { StripTrustMarkers(address) + QLatin1String(marker) });
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+bool IsInDDEModeFunc(const QString &text)
+{
+    const QString s = UpperAscii(TrimLowChars(text));
+    return s.indexOf(QLatin1Char(':')) == 1 || s.contains(QLatin1String(":\\")) || s.contains(QLatin1String("C:/")) ||
+        s.contains(QLatin1String("D:/")) ||
+        s.startsWith(QLatin1String("FILE:/"))
+        // An absolute path, this platform's form of a path with a drive letter.
+        || s.startsWith(QLatin1Char('/'));
+}
+
+bool Check4AndCreateDLFormIfNeeded(int method)
+{
+    THandOverServices &services = HandOverServices();
+    // A creation is under way (this is a call from inside it): the window is usable only if it
+    // already exists.
+    if (bCreatingDownloadForm)
+        return services.DownloadFormExists();
+    bCreatingDownloadForm = true;
+    bool ok = false;
+    try {
+        if (!services.DownloadFormExists())
+            services.CreateDownloadForm();
+        if (method == 1) {
+            if (services.DownloadFormRequestMethod() != 1)
+                services.SetDownloadFormRequestMethod(1);
+        } else if (method == 0) {
+            bBeforeNavPOST = false;
+            sBeforeNavPostHeaders.clear();
+            sBeforeNavPostData.clear();
+            if (services.DownloadFormRequestMethod() != 0)
+                services.SetDownloadFormRequestMethod(0);
+        }
+        ok = services.DownloadFormExists();
+    } catch (const std::exception &) {
+        ok = false;
+    }
+    bCreatingDownloadForm = false;
+    return ok;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// The byte format and socket plumbing behind the window directory and the copy-data messages.
+// Only the platform layer uses it; tests use it to speak the protocol by hand.
+//
+// Every process that owns addressable windows listens on "win-<pid>.sock" in the user's private
+// folder (see folder()). A connection carries one request and one reply, each a 12-byte header
+// (magic "CVNW", version, type, two reserved bytes, payload length; little-endian) and a payload:
+//   list request      (empty)
+//   list reply        u32 count, then per window: u64 handle, u64 creation stamp, u8 visible,
+//                     u32 class length + UTF-8 class, u32 caption length + UTF-8 caption
+//   copy-data request u64 target, u64 sender, u32 data code, u32 byte count, the data bytes
+//   copy-data reply   u8 status (0 handled, 1 no such window), i64 result
+namespace WinIpc {
+
+constexpr quint32 kMagic = 0x57564E43u; // "CVNW" as it appears on the wire
+constexpr quint8 kVersion = 1;
+constexpr int kHeaderSize = 12;
+constexpr quint32 kMaxPayload = 16u * 1024u * 1024u;
+
+enum MessageType : quint8 {
+    ListRequest = 1,
+    CopyDataRequest = 2,
+    ListReply = 0x81,
+    CopyDataReply = 0x82,
+};
+
+enum CopyDataReplyStatus : quint8 {
+    ReplyHandled = 0,
+    ReplyNoSuchWindow = 1,
+};
+
+struct Header
+{
+    quint8 type = 0;
+    quint32 length = 0;
+};
+
+QByteArray encodeHeader(quint8 type, quint32 payloadLength);
+// False when the bytes are no header of this protocol or announce an oversized payload.
+bool decodeHeader(const QByteArray &bytes, Header *header);
+
+struct CopyDataFrame
+{
+    quint64 target = 0;
+    quint64 sender = 0;
+    quint32 dataCode = 0;
+    QByteArray data;
+};
+QByteArray encodeCopyDataRequest(const CopyDataFrame &frame); // header included
+bool decodeCopyDataRequest(const QByteArray &payload, CopyDataFrame *frame);
+QByteArray encodeCopyDataReply(quint8 status, qint64 result); // header included
+bool decodeCopyDataReply(const QByteArray &payload, quint8 *status, qint64 *result);
+
+struct WireWindow
+{
+    quint64 handle = 0;
+    quint64 created = 0;
+    bool visible = false;
+    QString className;
+    QString caption;
+};
+QByteArray encodeListRequest(); // header included
+QByteArray encodeListReply(const QList<WireWindow> &windows); // header included
+bool decodeListReply(const QByteArray &payload, QList<WireWindow> *windows);
+
+// The user's private folder of the sockets: the runtime folder + "corvalon/", ending in "/".
+QString folder();
+// Creates the folder with mode 0700 when missing. It must be a real folder owned by this user;
+// a wider mode is narrowed to 0700. False (with a reason) when the folder cannot be trusted.
+bool prepareFolder(const QString &folder, QString *error = nullptr);
+QString socketPath(const QString &folder, qint64 pid);
+// The process id named by a socket file name ("win-<pid>.sock"), 0 for other names.
+qint64 pidOfSocketName(const QString &fileName);
+
+struct PeerCredentials
+{
+    bool known = false;
+    qint64 pid = 0;
+    uint uid = 0;
+};
+// The credentials of the process at the other end of a connected Unix socket (SO_PEERCRED).
+PeerCredentials peerCredentials(int fd);
+// TRUE only when the peer runs under this process's user id.
+bool peerIsSameUser(int fd);
+
+// A non-blocking, close-on-exec connection to a socket path; -1 with errno kept on failure.
+int connectTo(const QString &path);
+// Waits until the whole buffer is written or `deadlineMs` (monotonic milliseconds) has passed.
+bool writeAll(int fd, const QByteArray &bytes, qint64 deadlineMs);
+
+qint64 nowMs(); // monotonic milliseconds
+quint64 nowNs(); // monotonic nanoseconds, the same clock in every process of the machine
+
+} // namespace WinIpc
