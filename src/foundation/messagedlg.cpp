@@ -26,7 +26,7 @@ constexpr int kFrameExtra = 34;
 constexpr int kLoadHeight = 200;
 constexpr int kMemoLeft = 117;
 constexpr int kMemoWidth = 373;
-constexpr int kMemoMargin = 2;
+constexpr int kMemoMargin = 1;
 constexpr int kPanelHeight = 40;
 constexpr int kLoadCheckTop = 144;
 constexpr int kMaxLines = 51;
@@ -171,10 +171,10 @@ TfrmMessageDlg::TfrmMessageDlg(bool alwaysOnTop, QWidget *parent)
     MemoText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     MemoText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     MemoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MemoText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MemoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoText->document()->setDocumentMargin(kMemoMargin);
     QFont memoFont = MemoText->font();
-    memoFont.setPixelSize(13); // a line height that fits five lines into the memo's 82 pixels
+    memoFont.setPixelSize(12); // a line height that fits five lines into the memo's 82 pixels
     MemoText->setFont(memoFont);
 
     btnOK = new QPushButton(QStringLiteral(" OK "));
@@ -376,12 +376,18 @@ int TfrmMessageDlg::Execute(const QString &title, const QString &textIn, int gly
 
     // A very long text would push the buttons off the screen: the box stops growing at the
     // screen's work area and its text scrolls instead.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    bool capped = false;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen) {
         const int limit = qMax(kLoadHeight, screen->availableGeometry().height());
-        if (m_height > limit)
+        capped = m_height > limit;
+        if (capped)
             SetFormHeight(limit);
     }
+    MemoText->setVerticalScrollBarPolicy(capped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     applyGeometry();
+    if (screen)
+        move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, m_height / 2));
 
     if (variant == Variant::MainWindow)
         runGuarded(modelessFlagHook(), false); // seam: built with the main window
