@@ -2,15 +2,15 @@
 
 #include "favib.h"
 #include "hintwindow.h"
+#include "inputhelpers.h"
 #include "platform/modalseam.h"
 #include "tabpanel.h"
+#include "windowhelpers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QEventLoop>
 #include <QMenu>
-#include <QTimer>
 
 namespace {
 
@@ -26,7 +26,9 @@ TControlHost::~TControlHost()
 {
     if (installedHost() == this)
         installedHost() = nullptr;
-    delete popupPageSecMode.data();
+    // The menu made here goes with the host, while the application that owns its window lives.
+    if (m_ownSecModeMenu && popupPageSecMode && QCoreApplication::instance())
+        delete popupPageSecMode.data();
 }
 
 TControlHost &ControlHost()
@@ -184,19 +186,15 @@ QPoint TControlHost::CursorPos()
 
 QWidget *TControlHost::FindTopmostControlAtPos(const QPoint &globalPos)
 {
+    if (mainWindow)
+        return ::FindTopmostControlAtPos(mainWindow, globalPos);
     QWidget *w = QApplication::widgetAt(globalPos);
-    if (!w || !w->isVisible())
-        return nullptr;
-    if (mainWindow && w->window() != mainWindow->window())
-        return nullptr;
-    return w;
+    return w && w->isVisible() ? w : nullptr;
 }
 
 void TControlHost::DelayAndProcessAppMessagesForNMilliseconds(int ms)
 {
-    QEventLoop loop;
-    QTimer::singleShot(qMax(0, ms), &loop, &QEventLoop::quit);
-    loop.exec();
+    ::DelayAndProcessAppMessagesForNMilliseconds(ms);
 }
 
 QMenu *TControlHost::PageSecModeMenu()
@@ -222,6 +220,7 @@ QMenu *TControlHost::PageSecModeMenu()
     menu->addSeparator();
     menu->addAction(QStringLiteral(" Close this menu"))->setObjectName(QStringLiteral("MenuItem10"));
     popupPageSecMode = menu;
+    m_ownSecModeMenu = true;
     return menu;
 }
 

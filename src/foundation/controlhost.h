@@ -208,6 +208,9 @@ public:
 
     // The trust indicator's menu: the host's, or one made here with the three entries.
     QMenu *PageSecModeMenu();
+
+private:
+    bool m_ownSecModeMenu = false;
 };
 
 // The host in use: the one installed, else a default host.

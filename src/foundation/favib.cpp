@@ -3,22 +3,13 @@
 #include "controlhost.h"
 #include "controlimages.h"
 #include "hintwindow.h"
+#include "inputhelpers.h"
 #include "windowupdatelock.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-
-// A release inside the control or within 2 pixels around it counts as on the control.
-bool XorYOutOfButtonBoundsFunc(int X, int Y, const QWidget *control)
-{
-    return X < -2 || X > control->width() + 2 || Y < -2 || Y > control->height() + 2;
-}
-
-} // namespace
 
 TBorder::TBorder(QWidget *parent)
     : TPanel(parent)
