@@ -1,24 +1,14 @@
 #include "exceptionhandler.h"
 
 #include "errorlog.h"
+#include "helpercontrol.h"
 #include "messagedlg.h"
 #include "windowupdatelock.h"
 
 #include <cxxabi.h>
 #include <typeinfo>
-#include <unistd.h>
 
 bool bDestroyStarted = false;
-
-namespace {
-
-// Ends the program at once with exit code 0: nothing is saved or shown.
-[[noreturn]] void killOwnProcess()
-{
-    ::_exit(0);
-}
-
-} // namespace
 
 void AppExceptionHandler(QObject *sender, const std::exception_ptr &exception)
 {
@@ -29,7 +19,7 @@ void AppExceptionHandler(QObject *sender, const std::exception_ptr &exception)
         } catch (...) { }
 
         if (bDestroyStarted)
-            killOwnProcess();
+            KillOwnProcess();
 
         QString message;
         bool privileged = false;
@@ -46,7 +36,7 @@ void AppExceptionHandler(QObject *sender, const std::exception_ptr &exception)
         if (privileged) {
             SimpleCorvalWarningMessage(QStringLiteral("\r\rCorval has encountered an error and needs to close.\r\r(") +
                                        QStringLiteral("error: privileged instruction") + QStringLiteral(")"));
-            killOwnProcess();
+            KillOwnProcess();
         }
 
         LogTheErrorProc(sender ? sender->objectName() : QString(), message, QStringLiteral("Unhandled exception"),

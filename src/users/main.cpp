@@ -2,6 +2,7 @@
 #include "foundation/exceptionhandler.h"
 #include "platform/modalseam.h"
 #include "platform/shellfolders.h"
+#include "platform/windirectory.h"
 #include "setuphelper.h"
 
 #include <QGuiApplication>
@@ -17,6 +18,8 @@ int main(int argc, char *argv[])
     TfrmCorvalSetupHelper form(ShellFolders::installFolder());
     if (!form.FormCreate())
         return 0;
+    // The window is listed under its class, so the other programs can find it.
+    WindowDirectory::attachWidget(&form, QStringLiteral("TfrmCorvalSetupHelper"));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();

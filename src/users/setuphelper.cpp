@@ -272,9 +272,7 @@ void TfrmCorvalSetupHelper::CheckForAndPopulateOrRepopulateUserListIfAny()
     QList<QDateTime> dates;
     for (const QString &user : users)
         dates << UserSetup::HistoryDate(user);
-    // Stand-in for reading the running browsers' window captions: the running browser
-    // processes of the install folder's users tell the same.
-    m_runningBrowserUser = UserSetup::FindRunningBrowserUser(m_installFolder);
+    m_runningBrowserUser = UserSetup::FindRunningBrowserUser();
     const int chosen = UserSetup::ChooseUserIndex(users, dates, QDateTime::currentDateTime(), m_runningBrowserUser);
     for (const QString &user : users)
         listviewUsers->addTopLevelItem(new QTreeWidgetItem(QStringList { user }));

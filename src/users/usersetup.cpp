@@ -4,6 +4,7 @@
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/shellfolders.h"
+#include "platform/windirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 namespace UserSetup {
 
 namespace {
+
+// The class of the hidden first form that every browser process shows.
+const char *const kClassCorvalonMain = "TfrmCorvalonMain";
 
 const char *const kReservedFolders[] = { "kvdat", "abouts", "kvgrf" };
 
@@ -190,23 +194,31 @@ int ChooseUserIndex(const QStringList &users, const QList<QDateTime> &historyDat
     return chosen;
 }
 
-QString FindRunningBrowserUser(const QString &installFolder)
+void EnumRunningBrowserUserProc(const QString &caption, QString &user)
 {
-    const QString install = canonicalFolder(installFolder);
-    if (install.isEmpty())
-        return {};
-    QString user;
-    for (const Processes::ProcessEntry &p : Processes::processList()) {
-        if (p.exeName != QLatin1String(kBrowserProgram) || !p.exePath.startsWith(install))
-            continue;
-        const QString below = p.exePath.mid(install.size());
-        const int slash = below.indexOf(QLatin1Char('/'));
-        if (slash < 0) {
-            user.clear(); // the launcher copy carries no user
-        } else if (below.indexOf(QLatin1Char('/'), slash + 1) < 0 && !TrimmedName(below.left(slash)).isEmpty()) {
-            user = below.left(slash);
+    const QString s = TrimmedName(caption);
+    if (!s.contains(QLatin1String(" (")) || !s.endsWith(QLatin1Char(')'))) {
+        user.clear();
+        return;
+    }
+    for (qsizetype i = s.size() - 2; i >= 1; --i) {
+        if (s.at(i) == QLatin1Char('(')) {
+            const QString found = s.mid(i + 1, s.size() - 2 - i);
+            if (!TrimmedName(found).isEmpty())
+                user = found;
+            return;
         }
     }
+}
+
+QString FindRunningBrowserUser()
+{
+    QString user;
+    try {
+        for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
+            if (w.className == QLatin1String(kClassCorvalonMain))
+                EnumRunningBrowserUserProc(w.caption, user);
+    } catch (const std::exception &) { }
     return user;
 }
 

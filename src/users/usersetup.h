@@ -33,9 +33,14 @@ int ChooseUserIndex(const QStringList &users, const QList<QDateTime> &historyDat
 // The date of the user's visited-history file, invalid when it does not exist.
 QDateTime HistoryDate(const QString &name);
 
-// The user whose browser runs, read from the running browser processes of the install folder's
-// users: the last one found decides, a launcher copy (no user) clears it. Empty when none.
-QString FindRunningBrowserUser(const QString &installFolder);
+// The user whose browser runs, read from the captions of the browsers' hidden first forms
+// ("Corvalon Main     (" + user + ")") in the window directory's order: the last one decides.
+// Empty when none is found.
+QString FindRunningBrowserUser();
+// One step of that walk: a trimmed caption holding " (" and ending in ")" gives the text
+// between its last "(" (from the second character on) and the ")" unless that is blank, which
+// leaves `user` as it was; any other caption clears `user`.
+void EnumRunningBrowserUserProc(const QString &caption, QString &user);
 
 // The text without the characters of code 32 or below at both ends.
 QString TrimmedName(const QString &text);
@@ -93,7 +98,8 @@ bool WriteRegistryValueByPath(const QString &keyPath, const QString &valueName, 
 // The machine's version text of the platform web control, empty when unreadable.
 QString ReadPlatformWebControlVersion();
 
-// The running processes whose program lies in the user's program folder.
+// The running processes whose program lies in the user's program folder: every browser,
+// pre-started instance and helper of that user, and nothing of another user's.
 QList<qint64> UserProcesses(const QString &programFolder);
 // Ends those processes at once, without asking them to save. Returns how many it ended.
 int StopUserProcesses(const QString &programFolder);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 
 using namespace UserSetup;
@@ -162,6 +163,49 @@ TEST(UserChoiceTest, NewestHistoryWithinTwentyYearsWinsUnlessABrowserRuns)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ChooseUserIndex(users, c.dates, now, c.running), c.chosen);
+}
+
+TEST(RunningBrowserUserTest, CaptionRuleTakesTheTextInTheLastBrackets)
+{
+    struct Case
+    {
+        const char *caption;
+        const char *user; // starting from "x"
+    };
+    const Case cases[] = {
+        { "Corvalon Main     (bob)", "bob" },
+        { "Corvalon Main [sfl]     (bob)", "bob" },
+        { "  Corvalon Main     (Bob)  ", "Bob" },
+        { "Corvalon Main     (a(b)", "b" },
+        { "Corvalon Main     ()", "x" },
+        { "Corvalon Main     (  )", "x" },
+        { "(bob)", "" },
+        { "Corvalon Main", "" },
+        { "Corvalon Main(bob)", "" },
+        { "Corvalon Main     (bob", "" },
+    };
+    for (const Case &c : cases) {
+        QString user = QStringLiteral("x");
+        EnumRunningBrowserUserProc(QLatin1String(c.caption), user);
+        EXPECT_EQ(user, QLatin1String(c.user)) << c.caption;
+    }
+}
+
+TEST_F(UserSetupTest, RunningBrowserUserComesFromTheBrowsersHiddenFormsInTheWindowDirectory)
+{
+    EXPECT_EQ(FindRunningBrowserUser(), QString());
+    const QString ready = tree->path(QStringLiteral("peer.ready"));
+    QProcess peer;
+    peer.start(QStringLiteral(CORVALON_IPCPEER),
+               { QStringLiteral("--window"), QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon - x     (carol)"),
+                 QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("--window"),
+                 QStringLiteral("TfrmCorvalonMain"), QStringLiteral("Corvalon Main     (bob)"), QStringLiteral("0"),
+                 QStringLiteral("0"), QStringLiteral("--ready"), ready, QStringLiteral("--quit-after"),
+                 QStringLiteral("30000") });
+    ASSERT_TRUE(waitForFile(ready));
+    EXPECT_EQ(FindRunningBrowserUser(), QStringLiteral("bob"));
+    peer.kill();
+    peer.waitForFinished();
 }
 
 TEST_F(UserSetupTest, CreationMakesFoldersCopiesShortcutsAndRegistryValuesWithoutReplacingFiles)
@@ -336,13 +380,11 @@ TEST_F(UserSetupTest, UserProcessesAreThoseRunFromTheProgramFolderAndTrashTakesT
     ASSERT_TRUE(waitForFile(tree->path(QStringLiteral("bobby.json"))));
 
     EXPECT_EQ(UserProcesses(inst + QStringLiteral("bob/")), QList<qint64> { bob });
-    EXPECT_EQ(FindRunningBrowserUser(inst), bob > bobby ? QStringLiteral("bob") : QStringLiteral("bobby"));
     EXPECT_EQ(StopUserProcesses(inst + QStringLiteral("bob/")), 1);
     for (int i = 0; i < 250 && Processes::processAlive(bob); ++i)
         QThread::msleep(20);
     EXPECT_FALSE(Processes::processAlive(bob));
     EXPECT_TRUE(Processes::processAlive(bobby));
-    EXPECT_EQ(FindRunningBrowserUser(inst), QStringLiteral("bobby"));
 
     EXPECT_TRUE(MoveFolderToRecycleBin(inst + QStringLiteral("bob/")));
     EXPECT_FALSE(QFileInfo::exists(inst + QStringLiteral("bob")));
