@@ -212,13 +212,17 @@ TfrmCorvalSetupHelper::TfrmCorvalSetupHelper(const QString &installFolder, QWidg
 bool TfrmCorvalSetupHelper::FormCreate()
 {
     CreateMessageDlgForm(true);
+    // The major version is the whole leading number: "11.0" is eleven, not one.
     const QString version = UserSetup::ReadPlatformWebControlVersion().trimmed();
-    if (!version.isEmpty() && version.at(0).isDigit() && version.at(0).digitValue() < 6) {
+    int digits = 0;
+    while (digits < version.size() && version.at(digits).isDigit() && version.at(digits).unicode() < 128)
+        ++digits;
+    if (digits > 0 && version.left(digits).toInt() < 6) {
         SimpleCorvalInfoMessage(
             QStringLiteral("\r\rTo use Corvalon you must have Microsoft Internet Explorer version 6 or higher "
                            "installed on your computer.\r\rThe version currently installed on your computer is "
                            "version ") +
-            version.at(0) + QStringLiteral("\r\r") +
+            QString::number(version.left(digits).toInt()) + QStringLiteral("\r\r") +
             QStringLiteral("Microsoft offers the newest version of Internet Explorer as a free download from:") +
             QStringLiteral("\r\r") + QStringLiteral("       https://www.microsoft.com/download"));
         return false;

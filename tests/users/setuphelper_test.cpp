@@ -1,5 +1,6 @@
 #include "foundation/messagedlg.h"
 #include "platform/modalseam.h"
+#include "platform/registry.h"
 #include "platform/shellfolders.h"
 #include "support/testenv.h"
 #include "users/setuphelper.h"
@@ -242,4 +243,21 @@ TEST_F(SetupWindowTest, DeletingAUserNeedsTwoYesAnswersAndKeepsItsDataFolder)
     EXPECT_TRUE(QFileInfo(UserSetup::UserDataRoot(QStringLiteral("bob")) + QStringLiteral("kvdat")).isDir());
     EXPECT_EQ(form->ListedUsers(), QStringList { "bobby" });
     EXPECT_TRUE(form->timerFocusListView->isActive());
+}
+
+TEST_F(SetupWindowTest, AnOldPlatformWebControlEndsTheProgramAtStartAndAnUnreadableVersionDoesNot)
+{
+    const QString key = QStringLiteral("Software\\Microsoft\\Internet Explorer");
+    for (const char *version : { "", "x.1", "6.0.2900", "11.0", "10" }) {
+        Registry::writeString(Registry::Hive::LocalMachine, key, QStringLiteral("Version"), QLatin1String(version));
+        TfrmCorvalSetupHelper other(inst);
+        EXPECT_TRUE(other.FormCreate()) << version;
+    }
+    EXPECT_TRUE(ModalSeam::shown().isEmpty());
+    Registry::writeString(Registry::Hive::LocalMachine, key, QStringLiteral("Version"), QStringLiteral(" 5.50.4134"));
+    TfrmCorvalSetupHelper other(inst);
+    EXPECT_FALSE(other.FormCreate());
+    ASSERT_EQ(ModalSeam::shown().size(), 1);
+    EXPECT_TRUE(ModalSeam::shown().first().text.contains(
+        QStringLiteral("\r\rThe version currently installed on your computer is version 5\r\r")));
 }
