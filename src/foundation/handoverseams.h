@@ -24,10 +24,6 @@ struct THandOverServices
 
     // seam: built with tabs and browser slots (the first free slot 1 to 32, 0 when none is free)
     std::function<int()> GetNextAvailablePanel = [] { return 0; };
-    // seam: built with tabs and browser slots (pGlobalActiveTabsWB exists)
-    std::function<bool()> ActiveTabBrowserExists = [] { return false; };
-    // seam: built with tabs and browser slots (iTrustLevel of pGlobalActiveTP)
-    std::function<int()> ActiveTabTrustLevel = [] { return 1; };
 
     // seam: built with the word processor (bWPInitialized)
     std::function<bool()> bWPInitialized = [] { return false; };

@@ -1,9 +1,11 @@
 #include "helpercontrol.h"
 
+#include "controlhost.h"
 #include "handoverseams.h"
 #include "messagedlg.h"
 #include "prefsfile.h"
 #include "startupglobals.h"
+#include "tabpanel.h"
 #include "texthelpers.h"
 #include "windowsearch.h"
 
@@ -141,10 +143,11 @@ int OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(const QString &address)
 {
     try {
         THandOverServices &services = HandOverServices();
-        if (!services.ActiveTabBrowserExists())
+        const TControlHost &host = ControlHost();
+        if (!host.pGlobalActiveTabsWB || !host.pGlobalActiveTP)
             return 0;
         const char *marker = kTrustMarkerError;
-        switch (services.ActiveTabTrustLevel()) {
+        switch (host.pGlobalActiveTP->iTrustLevel) {
         case 5:
             if (!services.ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("in the new browser window")))
                 return 0;

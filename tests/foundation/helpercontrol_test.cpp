@@ -2,7 +2,9 @@
 // helpers' windows and small scripts standing in for the programs that are started.
 #include "copydatafixture.h"
 
+#include "foundation/controlhost.h"
 #include "foundation/prefsfile.h"
+#include "foundation/tabpanel.h"
 #include "platform/modalseam.h"
 #include "platform/processes.h"
 #include "platform/winipcwire.h"
@@ -175,20 +177,25 @@ TEST_F(HelperControlTest, SendersReportTheReplyAVanishedWindowAndAFailure)
 TEST_F(HelperControlTest, NewBrowserGetsTheAddressAndTheTabsMarkerAsOneArgument)
 {
     const QString program = writeRecordingProgram(sExeDir + QLatin1String(kBrowserProgram));
-    bool activeTab = false;
-    int level = 3;
     bool acceptTrusted = true;
     QStringList warnings;
-    THandOverServices &s = HandOverServices();
-    s.ActiveTabBrowserExists = [&] { return activeTab; };
-    s.ActiveTabTrustLevel = [&] { return level; };
-    s.ShowTrustedLevelWONCEWarningIfNotOptedOut = [&](const QString &text) {
+    HandOverServices().ShowTrustedLevelWONCEWarningIfNotOptedOut = [&](const QString &text) {
         warnings << text;
         return acceptTrusted;
     };
+    TControlHost host;
+    SetControlHost(&host);
+    struct Restore
+    {
+        ~Restore() { SetControlHost(nullptr); }
+    } restore;
     const QString address = QStringLiteral("http://x.org/a b?q=\"1\";$(touch x)&r='2'");
     EXPECT_EQ(OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(address), 0); // no active tab
-    activeTab = true;
+    QWidget browser;
+    TTabPanel tab;
+    host.pGlobalActiveTabsWB = &browser;
+    host.pGlobalActiveTP = &tab;
+    int &level = tab.iTrustLevel;
 
     const struct
     {
