@@ -10,7 +10,7 @@
 //
 // Texts a window understands besides its fixed reply:
 //   "caption:<text>"  take that caption (answers 1)     "visible:<0|1>"  show or hide (answers 1)
-//   "unregister"      leave the directory (answers 1)   "hang"  block the main thread for good
+//   "unregister"      leave the directory (answers 1)   "hang"  block the main thread (60 s, then end)
 //   "echo:<text>"     send "back:<text>" to the sender and answer its reply + 1
 //   "killself"        end the process at once through KillOwnProcess
 #include "foundation/helpercontrol.h"
@@ -76,8 +76,8 @@ qint64 handle(WindowHandle self, qint64 reply, const CopyDataMessage &m)
         return 1;
     }
     if (text == QLatin1String("hang")) {
-        for (;;)
-            QThread::sleep(60);
+        QThread::sleep(60); // long enough for any test; a forgotten peer still ends
+        ::_exit(0);
     }
     if (text.startsWith(QLatin1String("echo:")))
         return CopyDataTransport::send(m.sender, self, 0, zeroTerminated(QLatin1String("back:") + text.mid(5))) + 1;
