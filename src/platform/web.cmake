@@ -1,0 +1,8 @@
+# The web-browser control on Qt WebEngine: library corvalon_web (files named web* in this folder
+# and the page scripts in webscripts/).
+file(GLOB web_sources CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/web*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/web*.h)
+find_package(Qt6 REQUIRED COMPONENTS WebChannel)
+add_library(corvalon_web STATIC ${web_sources} ${CMAKE_CURRENT_SOURCE_DIR}/webscripts/webscripts.qrc)
+target_link_libraries(corvalon_web PUBLIC corvalon_platform Qt6::WebEngineWidgets Qt6::WebEngineCore
+  Qt6::WebChannel Qt6::PrintSupport)

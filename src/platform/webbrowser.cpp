@@ -1,0 +1,1334 @@
+#include "webbrowser.h"
+
+#include "filedialogs.h"
+#include "modalseam.h"
+#include "shellfolders.h"
+#include "system.h"
+#include "webdownload.h"
+#include "webengineenv.h"
+#include "webpage.h"
+#include "webprofile.h"
+
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+
+#include <utility>
+
+namespace {
+
+const QString kAboutBlank = QStringLiteral("about:blank");
+const QString kScriptBoxCaption = QStringLiteral("Message from webpage");
+constexpr int kProgressMax = 10000;
+constexpr int kEngineReloadId = 6041;
+constexpr int kEngineHardReloadId = 6042;
+// Default font sizes (pixels) of the five text sizes, smallest to largest.
+constexpr int kTextSizes[5] = { 11, 13, 16, 19, 23 };
+constexpr int kFixedTextSizes[5] = { 9, 11, 13, 16, 19 };
+
+QString randomSecret()
+{
+    QString s;
+    for (int i = 0; i < 4; ++i)
+        s += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
+    return s;
+}
+
+int navigationKind(int type)
+{
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return NAVKIND_LINK;
+    case QWebEnginePage::NavigationTypeTyped:
+        return NAVKIND_TYPED;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return NAVKIND_FORM;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return NAVKIND_BACKFORWARD;
+    case QWebEnginePage::NavigationTypeReload:
+        return NAVKIND_RELOAD;
+    default:
+        return NAVKIND_OTHER;
+    }
+}
+
+// Counts how deep the engine's callbacks are nested, so that handlers calling back into the
+// browser (Navigate from a before-navigate handler) are carried out after the callback.
+struct CallbackScope
+{
+    explicit CallbackScope(int &depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~CallbackScope() { --m_depth; }
+    int &m_depth;
+};
+
+ModalAnswer answerWith(int result)
+{
+    ModalAnswer a;
+    a.result = result;
+    return a;
+}
+
+QJsonValue parseJsonValue(const QString &json)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray("[") + json.toUtf8() + QByteArray("]"));
+    return doc.isArray() ? doc.array().at(0) : QJsonValue();
+}
+
+} // namespace
+
+TEmbeddedWB::TEmbeddedWB(QWidget *parent)
+    : QWebEngineView(parent)
+    , m_secret(randomSecret())
+{ }
+
+TEmbeddedWB::~TEmbeddedWB()
+{
+    // The page is the view's child; the view lets go of it and deletes it.
+    m_requests.clear();
+    if (m_page)
+        m_page->disconnect(this);
+}
+
+TEmbeddedWB *TEmbeddedWB::fromPage(QWebEnginePage *page)
+{
+    auto *p = qobject_cast<TWebPage *>(page);
+    return p ? p->browser() : nullptr;
+}
+
+void TEmbeddedWB::UnbindAllEvents()
+{
+    OnBeforeNavigate2 = nullptr;
+    OnNavigateComplete2 = nullptr;
+    OnDocumentComplete = nullptr;
+    OnNewWindow2 = nullptr;
+    OnNewWindow3 = nullptr;
+    OnTitleChange = nullptr;
+    OnStatusTextChange = nullptr;
+    OnProgressChange = nullptr;
+    OnCommandStateChange = nullptr;
+    OnDownloadBegin = nullptr;
+    OnDownloadComplete = nullptr;
+    OnWindowClosing = nullptr;
+    OnSetSecureLockIcon = nullptr;
+    OnNavigateError = nullptr;
+    OnShowMessage = nullptr;
+    OnScriptError = nullptr;
+    OnFileDownload = nullptr;
+    OnShowContextMenu = nullptr;
+    OnEnableModeless = nullptr;
+    OnRefresh = nullptr;
+    OnQueryService = nullptr;
+}
+
+void TEmbeddedWB::SetRegisterAsDropTarget(bool on)
+{
+    m_dropTarget = on;
+    if (m_page)
+        m_page->settings()->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, on);
+}
+
+// ---- the engine page -------------------------------------------------------------------------
+
+TWebPage *TEmbeddedWB::ensurePage()
+{
+    if (m_page)
+        return m_page;
+    m_page = new TWebPage(TWebProfile::instance()->engineProfile(), this, m_secret);
+    QWebEngineSettings *s = m_page->settings();
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, m_dropTarget);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    s->setFontSize(QWebEngineSettings::DefaultFontSize, kTextSizes[m_textSize]);
+    s->setFontSize(QWebEngineSettings::DefaultFixedFontSize, kFixedTextSizes[m_textSize]);
+    m_page->setZoomFactor(m_zoom);
+    connectPage();
+    setPage(m_page);
+    return m_page;
+}
+
+void TEmbeddedWB::replacePage()
+{
+    TWebPage *old = m_page;
+    m_page = nullptr;
+    const auto pending = std::exchange(m_requests, {});
+    if (old) {
+        old->disconnect(this);
+        old->deleteLater();
+    }
+    ensurePage();
+    for (const auto &done : pending)
+        done(QJsonValue());
+}
+
+void TEmbeddedWB::connectPage()
+{
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &TEmbeddedWB::onLoadingChanged);
+    connect(m_page, &QWebEnginePage::urlChanged, this, &TEmbeddedWB::onUrlChanged);
+    connect(m_page, &QWebEnginePage::newWindowRequested, this, &TEmbeddedWB::onNewWindowRequested);
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString &title) {
+        QString t = title;
+        const QString prefix = WebEngineEnv::internalScheme() + QLatin1Char(':');
+        if (t.startsWith(prefix))
+            t = QLatin1String("about:") + t.mid(prefix.size());
+        if (OnTitleChange)
+            OnTitleChange(this, t);
+    });
+    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int percent) {
+        if (m_busy && OnProgressChange)
+            OnProgressChange(this, percent * kProgressMax / 100, kProgressMax);
+    });
+    connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
+        setStatus(url.isEmpty() ? QString() : TWebProfile::toDisplayUrl(QUrl(url)));
+    });
+    connect(m_page, &QWebEnginePage::windowCloseRequested, this, [this] {
+        bool cancel = false;
+        if (OnWindowClosing)
+            OnWindowClosing(this, false, cancel);
+        if (!cancel && isWindow())
+            close();
+    });
+    connect(m_page, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError &) {
+        // The engine refuses the page (nothing here accepts a bad certificate): no padlock.
+        m_certificateError = true;
+    });
+}
+
+// ---- navigation ------------------------------------------------------------------------------
+
+bool TEmbeddedWB::Navigate(const QString &URL, const QVariant &Flags, const QString &TargetFrameName,
+                           const QByteArray &PostData, const QString &Headers)
+{
+    QString address = URL.trimmed();
+    if (address.isEmpty())
+        address = kAboutBlank;
+    TOwnNavigation nav;
+    nav.url = TWebProfile::toEngineUrl(address);
+    nav.flags = Flags;
+    nav.target = TargetFrameName;
+    nav.postData = PostData;
+    nav.headers = Headers;
+    if (!nav.url.isValid() || nav.url.scheme().isEmpty())
+        return false;
+    m_expectLoad = true;
+    if (nav.url.scheme() == QLatin1String("javascript") ||
+        (!m_page && nav.url == QUrl(kAboutBlank) && PostData.isEmpty())) {
+        // Answered here: a script address runs in the page; a never-used browser shows its blank
+        // page without starting an engine page.
+        QTimer::singleShot(0, this, [this, nav] { answerItself(nav); });
+        return true;
+    }
+    if (m_callbackDepth > 0)
+        QTimer::singleShot(0, this, [this, nav] { startOwnNavigation(nav); });
+    else
+        startOwnNavigation(nav);
+    return true;
+}
+
+void TEmbeddedWB::startOwnNavigation(const TOwnNavigation &navigation)
+{
+    ensurePage();
+    m_page->markUsed();
+    TOwnNavigation nav = navigation;
+    QWebEngineHttpRequest request(nav.url);
+    const QStringList lines = nav.headers.split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const int colon = line.indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLatin1();
+        const QByteArray value = line.mid(colon + 1).trimmed().toUtf8();
+        // A header with line breaks or a broken name would change the request itself.
+        if (name.isEmpty() || name.contains(' ') || value.contains('\r') || value.contains('\n'))
+            continue;
+        request.setHeader(name, value);
+        nav.headerList.append({ name, value });
+    }
+    m_ownNavigations.append(nav);
+    while (m_ownNavigations.size() > 8)
+        m_ownNavigations.removeFirst();
+    if (!nav.postData.isEmpty()) {
+        request.setMethod(QWebEngineHttpRequest::Post);
+        request.setPostData(nav.postData);
+    }
+    m_page->load(request);
+}
+
+void TEmbeddedWB::answerItself(const TOwnNavigation &nav)
+{
+    const bool script = nav.url.scheme() == QLatin1String("javascript");
+    if (!script && m_page) {
+        startOwnNavigation(nav); // the page came meanwhile (the browser was shown)
+        return;
+    }
+    QPointer<TEmbeddedWB> self(this);
+    const QString display = script ? nav.url.toString() : kAboutBlank;
+    bool cancel = false;
+    if (OnBeforeNavigate2) {
+        CallbackScope scope(m_callbackDepth);
+        OnBeforeNavigate2(this, TWebDispatch { true }, display, QVariant(NAVKIND_TYPED), nav.target, nav.postData,
+                          nav.headers, cancel);
+    }
+    if (!self || cancel)
+        return;
+    if (script) {
+        if (m_page && m_page->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled))
+            m_page->runJavaScript(nav.url.toString(QUrl::FullyDecoded).mid(11), QWebEngineScript::MainWorld);
+        return;
+    }
+    m_expectLoad = false;
+    m_busy = false;
+    m_readyState = READYSTATE_COMPLETE;
+    m_location = kAboutBlank;
+    if (OnDownloadBegin)
+        OnDownloadBegin(this);
+    if (!self)
+        return;
+    fireNavigateComplete(kAboutBlank);
+    if (!self)
+        return;
+    if (OnTitleChange)
+        OnTitleChange(this, kAboutBlank);
+    if (self && OnDownloadComplete)
+        OnDownloadComplete(this);
+    if (self && OnDocumentComplete)
+        OnDocumentComplete(this, TWebDispatch { true }, kAboutBlank);
+}
+
+void TEmbeddedWB::Stop()
+{
+    m_ownNavigations.clear();
+    if (!m_page)
+        return;
+    if (m_callbackDepth > 0) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_page)
+                m_page->triggerAction(QWebEnginePage::Stop);
+        });
+        return;
+    }
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void TEmbeddedWB::Refresh()
+{
+    if (!m_page || !m_page->used()) {
+        if (m_location == kAboutBlank)
+            Navigate(kAboutBlank);
+        return;
+    }
+    m_expectLoad = true;
+    // The program's own refresh: not the engine's reload action, which raises OnRefresh.
+    QTimer::singleShot(0, this, [this] {
+        if (m_page)
+            m_page->QWebEnginePage::triggerAction(QWebEnginePage::Reload);
+    });
+}
+
+bool TEmbeddedWB::CanGoBack() const
+{
+    return m_page && m_page->history()->canGoBack();
+}
+
+bool TEmbeddedWB::CanGoForward() const
+{
+    return m_page && m_page->history()->canGoForward();
+}
+
+bool TEmbeddedWB::GoBack()
+{
+    return TravelTo(-1);
+}
+
+bool TEmbeddedWB::GoForward()
+{
+    return TravelTo(1);
+}
+
+QList<TEmbeddedWB::TTravelLogEntry> TEmbeddedWB::TravelLog() const
+{
+    QList<TTravelLogEntry> log;
+    if (!m_page)
+        return log;
+    const QList<QWebEngineHistoryItem> items = m_page->history()->items();
+    for (const QWebEngineHistoryItem &item : items)
+        log << TTravelLogEntry { TWebProfile::toDisplayUrl(item.url()), item.title() };
+    return log;
+}
+
+int TEmbeddedWB::TravelLogIndex() const
+{
+    return m_page ? m_page->history()->currentItemIndex() : -1;
+}
+
+bool TEmbeddedWB::TravelTo(int offset)
+{
+    if (!m_page || offset == 0)
+        return false;
+    QWebEngineHistory *history = m_page->history();
+    const int index = history->currentItemIndex() + offset;
+    if (index < 0 || index >= history->count())
+        return false;
+    const QWebEngineHistoryItem item = history->itemAt(index);
+    if (!item.isValid())
+        return false;
+    m_expectLoad = true;
+    QPointer<TEmbeddedWB> self(this);
+    QTimer::singleShot(0, this, [self, item] {
+        if (self && self->m_page)
+            self->m_page->history()->goToItem(item);
+    });
+    return true;
+}
+
+void TEmbeddedWB::ClearTravelLog()
+{
+    if (m_page)
+        m_page->history()->clear();
+    updateCommandState(false);
+}
+
+QString TEmbeddedWB::LocationURL() const
+{
+    if (m_page && !m_page->url().isEmpty())
+        return TWebProfile::toDisplayUrl(m_page->url());
+    return m_location;
+}
+
+QString TEmbeddedWB::LocationName() const
+{
+    if (!m_page || m_page->url().isEmpty())
+        return m_location;
+    const QString title = m_page->title();
+    return title.isEmpty() ? LocationURL() : title;
+}
+
+// ---- the engine's questions ------------------------------------------------------------------
+
+bool TEmbeddedWB::pageAcceptNavigation(const QUrl &url, int type, bool isMainFrame)
+{
+    if (type == QWebEnginePage::NavigationTypeRedirect) {
+        // The platform asks nothing again on a server redirect; the policy follows the address.
+        if (isMainFrame)
+            applyPolicy(url);
+        return true;
+    }
+    const QString display = TWebProfile::toDisplayUrl(url);
+    TOwnNavigation own;
+    if (isMainFrame && type == QWebEnginePage::NavigationTypeTyped) {
+        for (int i = 0; i < m_ownNavigations.size(); ++i) {
+            if (m_ownNavigations.at(i).url.adjusted(QUrl::NormalizePathSegments) ==
+                url.adjusted(QUrl::NormalizePathSegments)) {
+                own = m_ownNavigations.at(i);
+                m_ownNavigations.remove(0, i + 1);
+                break;
+            }
+        }
+    }
+    bool cancel = false;
+    QPointer<TEmbeddedWB> self(this);
+    if (OnBeforeNavigate2) {
+        CallbackScope scope(m_callbackDepth);
+        OnBeforeNavigate2(this, TWebDispatch { isMainFrame }, display, QVariant(navigationKind(type)), own.target,
+                          own.postData, own.headers, cancel);
+    }
+    if (!self || cancel)
+        return false;
+    if (isMainFrame) {
+        m_lastMainNavigation = url;
+        m_ownHeadersUrl = url;
+        m_ownHeaders = own.headerList;
+        applyPolicy(url);
+    }
+    return true;
+}
+
+TSecurityManager *TEmbeddedWB::querySecurityManager()
+{
+    if (!OnQueryService)
+        return nullptr;
+    TServiceObject obj;
+    const HRESULT hr = OnQueryService(this, IID_IInternetSecurityManager, IID_IInternetSecurityManager, obj);
+    return hr == WebResult::Ok ? obj.SecurityManager : nullptr;
+}
+
+TWebPolicy TEmbeddedWB::evaluatePolicy(const QString &url)
+{
+    TWebPolicy p;
+    p.url = url;
+    TSecurityManager *manager = querySecurityManager();
+    p.hasManager = manager != nullptr;
+    const auto ask = [&](quint32 action, quint32 fallback) {
+        if (!manager)
+            return fallback;
+        quint32 policy = fallback;
+        return manager->QueryUrlAction(url, action, policy) == WebResult::Ok ? policy : fallback;
+    };
+    // A "query" answer counts as refused: there is nobody to ask in the middle of a load.
+    p.scripts = ask(URLACTION_SCRIPT_RUN, URLPOLICY_ALLOW) == URLPOLICY_ALLOW && !(DownloadOptions & DLCTL_NO_SCRIPTS);
+    p.activeXPolicy = ask(URLACTION_ACTIVEX_RUN, URLPOLICY_ALLOW);
+    p.plugins = p.activeXPolicy == URLPOLICY_ALLOW && !(DownloadOptions & DLCTL_NO_RUNACTIVEXCTLS);
+    p.popupPolicy = ask(URLACTION_SHELL_POPUPMGR, URLPOLICY_ALLOW);
+    // Downloads the user is asked about still reach OnFileDownload, which is that question.
+    p.downloads = ask(URLACTION_SHELL_FILE_DOWNLOAD, URLPOLICY_ALLOW) != URLPOLICY_DISALLOW;
+    p.javaPolicy = ask(URLACTION_JAVA_PERMISSIONS, URLPOLICY_JAVA_HIGH);
+    p.images = (DownloadOptions & DLCTL_DLIMAGES) != 0;
+    return p;
+}
+
+void TEmbeddedWB::applyPolicy(const QUrl &url)
+{
+    if (!m_page)
+        return;
+    m_policy = evaluatePolicy(TWebProfile::toDisplayUrl(url));
+    QWebEngineSettings *s = m_page->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, m_policy.scripts);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, m_policy.plugins);
+    s->setAttribute(QWebEngineSettings::AutoLoadImages, m_policy.images);
+}
+
+void TEmbeddedWB::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    if (RequestBlocker) {
+        TWebRequest r;
+        r.url = info.requestUrl();
+        r.firstPartyUrl = info.firstPartyUrl();
+        r.resourceType = static_cast<int>(info.resourceType());
+        r.method = info.requestMethod();
+        if (RequestBlocker(r)) {
+            info.block(true);
+            return;
+        }
+    }
+    // The engine puts its own Accept line on a page request; the program's headers win.
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && !m_ownHeaders.isEmpty() &&
+        info.requestUrl() == m_ownHeadersUrl) {
+        for (const auto &h : std::as_const(m_ownHeaders))
+            info.setHttpHeader(h.first, h.second);
+        m_ownHeaders.clear();
+    }
+}
+
+void TEmbeddedWB::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    QPointer<TEmbeddedWB> self(this);
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        m_expectLoad = false;
+        m_busy = true;
+        m_readyState = READYSTATE_LOADING;
+        m_commitPending = true;
+        m_certificateError = false;
+        if (OnDownloadBegin)
+            OnDownloadBegin(this);
+        if (self)
+            setStatus(QStringLiteral("Waiting for %1...").arg(TWebProfile::toDisplayUrl(info.url())));
+        return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        m_busy = false;
+        m_commitPending = false;
+        if (m_readyState < READYSTATE_INTERACTIVE)
+            m_readyState = READYSTATE_COMPLETE;
+        if (OnProgressChange)
+            OnProgressChange(this, -1, kProgressMax);
+        if (self && OnDownloadComplete)
+            OnDownloadComplete(this);
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        break;
+    }
+    if (!m_busy)
+        return; // a load that was never reported as started (the engine's own error page)
+    const bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+    const QString display = TWebProfile::toDisplayUrl(m_page && !m_page->url().isEmpty() ? m_page->url() : info.url());
+    m_busy = false;
+    m_readyState = READYSTATE_COMPLETE;
+    if (failed && OnNavigateError) {
+        bool cancel = false;
+        const int status = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? info.errorCode()
+                                                                                             : -qAbs(info.errorCode());
+        OnNavigateError(this, TWebDispatch { true }, TWebProfile::toDisplayUrl(info.url()), QString(), status, cancel);
+        if (!self)
+            return;
+    }
+    if (m_commitPending)
+        fireNavigateComplete(display);
+    if (!self)
+        return;
+    if (failed)
+        updateSecureLock(QUrl());
+    if (self && OnProgressChange)
+        OnProgressChange(this, -1, kProgressMax);
+    if (self && OnDownloadComplete)
+        OnDownloadComplete(this);
+    if (self)
+        setStatus(QStringLiteral("Done"));
+    if (self)
+        updateCommandState(false);
+    if (self && OnDocumentComplete)
+        OnDocumentComplete(this, TWebDispatch { true }, display);
+}
+
+void TEmbeddedWB::onUrlChanged(const QUrl &url)
+{
+    if (url.isEmpty())
+        return;
+    const QString display = TWebProfile::toDisplayUrl(url);
+    if (m_busy || m_commitPending || m_expectLoad) {
+        m_expectLoad = false;
+        return;
+    }
+    // A move inside the document (an anchor, the history API): no load follows.
+    if (display != m_location)
+        fireNavigateComplete(display);
+}
+
+void TEmbeddedWB::bridgeReadyState(const QString &state, const QString &url)
+{
+    if (!m_page || QUrl(url) != m_page->url())
+        return; // a report of the document being left
+    if (m_busy && m_commitPending)
+        fireNavigateComplete(TWebProfile::toDisplayUrl(m_page->url()));
+    if (m_busy && state == QLatin1String("interactive") && m_readyState < READYSTATE_INTERACTIVE)
+        m_readyState = READYSTATE_INTERACTIVE;
+}
+
+void TEmbeddedWB::fireNavigateComplete(const QString &url)
+{
+    m_commitPending = false;
+    m_location = url;
+    QPointer<TEmbeddedWB> self(this);
+    updateSecureLock(m_page ? m_page->url() : QUrl());
+    if (self && OnNavigateComplete2)
+        OnNavigateComplete2(this, TWebDispatch { true }, url);
+    if (self)
+        updateCommandState(true);
+}
+
+void TEmbeddedWB::updateCommandState(bool always)
+{
+    QPointer<TEmbeddedWB> self(this);
+    const int back = CanGoBack() ? 1 : 0;
+    const int forward = CanGoForward() ? 1 : 0;
+    if (always || back != m_lastBack) {
+        m_lastBack = back;
+        if (OnCommandStateChange)
+            OnCommandStateChange(this, CSC_NAVIGATEBACK, back != 0);
+    }
+    if (self && (always || forward != m_lastForward)) {
+        m_lastForward = forward;
+        if (OnCommandStateChange)
+            OnCommandStateChange(this, CSC_NAVIGATEFORWARD, forward != 0);
+    }
+}
+
+void TEmbeddedWB::updateSecureLock(const QUrl &url)
+{
+    const int icon = url.scheme() == QLatin1String("https") && !m_certificateError ? secureLockIconSecure128Bit
+                                                                                   : secureLockIconUnsecure;
+    if (icon == m_secureLock)
+        return;
+    m_secureLock = icon;
+    if (OnSetSecureLockIcon)
+        OnSetSecureLockIcon(this, icon);
+}
+
+void TEmbeddedWB::setStatus(const QString &text)
+{
+    if (OnStatusTextChange)
+        OnStatusTextChange(this, text);
+}
+
+// ---- new windows -----------------------------------------------------------------------------
+
+void TEmbeddedWB::onNewWindowRequested(QWebEngineNewWindowRequest &request)
+{
+    QPointer<TEmbeddedWB> self(this);
+    TEmbeddedWB *target = nullptr;
+    bool cancel = false;
+    const quint32 flags = request.isUserInitiated() ? (NWMF_USERINITED | NWMF_FIRST) : 0;
+    const QString url = TWebProfile::toDisplayUrl(request.requestedUrl());
+    if (OnNewWindow3) {
+        CallbackScope scope(m_callbackDepth);
+        OnNewWindow3(this, target, cancel, flags, LocationURL(), url);
+    }
+    if (!self)
+        return;
+    if (!cancel && OnNewWindow2) {
+        CallbackScope scope(m_callbackDepth);
+        OnNewWindow2(this, target, cancel);
+    }
+    if (!self || cancel)
+        return;
+    if (!target) {
+        // Nobody took it: a window of the platform's own, as the control would open.
+        target = new TEmbeddedWB(nullptr);
+        target->setAttribute(Qt::WA_DeleteOnClose);
+        const QRect g = request.requestedGeometry();
+        target->resize(g.width() > 0 ? g.width() : 800, g.height() > 0 ? g.height() : 600);
+        target->show();
+    }
+    target->adoptNewWindow(request);
+}
+
+void TEmbeddedWB::adoptNewWindow(QWebEngineNewWindowRequest &request)
+{
+    // The engine can only open a window into a page that has shown nothing yet.
+    if (m_page && m_page->used())
+        replacePage();
+    ensurePage();
+    m_page->markUsed();
+    m_expectLoad = true;
+    request.openIn(m_page);
+}
+
+// ---- script boxes, errors and downloads ------------------------------------------------------
+
+HRESULT TEmbeddedWB::enableModeless(bool enable)
+{
+    return OnEnableModeless ? OnEnableModeless(this, enable) : WebResult::Ok;
+}
+
+void TEmbeddedWB::pageAlert(const QString &text)
+{
+    int result = WebBox::IDOK;
+    if (OnShowMessage &&
+        OnShowMessage(this, text, kScriptBoxCaption, WebBox::MB_OK | WebBox::MB_ICONEXCLAMATION, QString(), 0,
+                      result) == WebResult::Ok)
+        return;
+    if (Silent)
+        return;
+    ModalRequest r;
+    r.kind = QStringLiteral("message");
+    r.title = kScriptBoxCaption;
+    r.text = text;
+    r.options = QStringList { QStringLiteral("OK") };
+    enableModeless(false);
+    ModalSeam::run(r, [&] {
+        QMessageBox::warning(this, kScriptBoxCaption, text);
+        return answerWith(WebBox::IDOK);
+    });
+    enableModeless(true);
+}
+
+bool TEmbeddedWB::pageConfirm(const QString &text)
+{
+    int result = WebBox::IDCANCEL;
+    if (OnShowMessage &&
+        OnShowMessage(this, text, kScriptBoxCaption, WebBox::MB_OKCANCEL | WebBox::MB_ICONQUESTION, QString(), 0,
+                      result) == WebResult::Ok)
+        return result == WebBox::IDOK;
+    if (Silent)
+        return false;
+    ModalRequest r;
+    r.kind = QStringLiteral("message");
+    r.title = kScriptBoxCaption;
+    r.text = text;
+    r.options = QStringList { QStringLiteral("OK"), QStringLiteral("Cancel") };
+    enableModeless(false);
+    const ModalAnswer a = ModalSeam::run(
+        r,
+        [&] {
+            const auto b = QMessageBox::question(this, kScriptBoxCaption, text, QMessageBox::Ok | QMessageBox::Cancel);
+            return answerWith(b == QMessageBox::Ok ? WebBox::IDOK : WebBox::IDCANCEL);
+        },
+        answerWith(WebBox::IDCANCEL));
+    enableModeless(true);
+    return a.result == WebBox::IDOK;
+}
+
+bool TEmbeddedWB::pagePrompt(const QString &text, const QString &defaultValue, QString *result)
+{
+    if (Silent)
+        return false;
+    ModalRequest r;
+    r.kind = QStringLiteral("input");
+    r.title = kScriptBoxCaption;
+    r.text = text;
+    r.initial = defaultValue;
+    enableModeless(false);
+    const ModalAnswer a = ModalSeam::run(r, [&] {
+        bool ok = false;
+        ModalAnswer answer;
+        answer.text = QInputDialog::getText(this, kScriptBoxCaption, text, QLineEdit::Normal, defaultValue, &ok);
+        answer.result = ok ? WebBox::IDOK : WebBox::IDCANCEL;
+        return answer;
+    });
+    enableModeless(true);
+    if (a.result != WebBox::IDOK)
+        return false;
+    if (result)
+        *result = a.text;
+    return true;
+}
+
+void TEmbeddedWB::pageConsoleMessage(int level, const QString &message, int line, const QString &source)
+{
+    if (level != QWebEnginePage::ErrorMessageLevel || !OnScriptError)
+        return;
+    bool continueScript = true;
+    bool showDialog = false;
+    OnScriptError(this, QString::number(line), QStringLiteral("0"), QStringLiteral("0"), message,
+                  TWebProfile::toDisplayUrl(QUrl(source)), continueScript, showDialog);
+    if (!continueScript && m_page)
+        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+}
+
+bool TEmbeddedWB::pageRefreshAction()
+{
+    bool cancel = false;
+    if (OnRefresh)
+        OnRefresh(this, kEngineReloadId, cancel);
+    return !cancel;
+}
+
+void TEmbeddedWB::handleEngineDownload(QWebEngineDownloadRequest *request)
+{
+    if (request->isSavePageDownload()) {
+        request->accept(); // our own SaveAs; its path is set
+        return;
+    }
+    TWebDownload download(request);
+    if (!m_policy.downloads) {
+        download.cancel();
+        return;
+    }
+    QPointer<TEmbeddedWB> self(this);
+    const bool activeDocument = request->url() == m_lastMainNavigation;
+    bool cancel = false;
+    if (OnFileDownload) {
+        CallbackScope scope(m_callbackDepth);
+        OnFileDownload(this, activeDocument, cancel, download);
+    }
+    if (!self || cancel) {
+        download.cancel();
+        return;
+    }
+    if (download.isDecided())
+        return;
+    if (OnQueryService) {
+        TServiceObject obj;
+        if (OnQueryService(this, IID_IDownloadManager, IID_IDownloadManager, obj) == WebResult::Ok &&
+            obj.DownloadManager) {
+            obj.DownloadManager->Download(this, download);
+            if (download.isDecided())
+                return;
+        }
+    }
+    const QString folder = ShellFolders::downloads();
+    const QString name =
+        request->downloadFileName().isEmpty() ? download.suggestedFileName() : request->downloadFileName();
+    download.accept(TWebDownload::freeFileName(folder, name));
+}
+
+// ---- view and commands -----------------------------------------------------------------------
+
+void TEmbeddedWB::showEvent(QShowEvent *event)
+{
+    ensurePage();
+    QWebEngineView::showEvent(event);
+}
+
+void TEmbeddedWB::contextMenuEvent(QContextMenuEvent *event)
+{
+    QWebEngineContextMenuRequest *req = m_page ? lastContextMenuRequest() : nullptr;
+    if (!req) {
+        event->ignore();
+        return;
+    }
+    TContextMenuInfo info;
+    info.pos = req->position();
+    info.linkUrl = req->linkUrl().isEmpty() ? QString() : TWebProfile::toDisplayUrl(req->linkUrl());
+    info.linkText = req->linkText();
+    info.mediaUrl = req->mediaUrl().isEmpty() ? QString() : req->mediaUrl().toString();
+    info.mediaType = static_cast<int>(req->mediaType());
+    info.selectedText = req->selectedText();
+    info.editable = req->isContentEditable();
+    quint32 kind = CONTEXT_MENU_DEFAULT;
+    if (!info.linkUrl.isEmpty())
+        kind = CONTEXT_MENU_ANCHOR;
+    else if (req->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage)
+        kind = CONTEXT_MENU_IMAGE;
+    else if (info.editable)
+        kind = CONTEXT_MENU_CONTROL;
+    else if (!info.selectedText.isEmpty())
+        kind = CONTEXT_MENU_TEXTSELECT;
+    if (OnShowContextMenu && OnShowContextMenu(this, kind, event->globalPos(), info) == WebResult::Ok)
+        return;
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+double TEmbeddedWB::ZoomFactor() const
+{
+    return m_page ? m_page->zoomFactor() : m_zoom;
+}
+
+void TEmbeddedWB::SetZoomFactor(double factor)
+{
+    m_zoom = qBound(0.25, factor, 5.0);
+    if (m_page)
+        m_page->setZoomFactor(m_zoom);
+}
+
+void TEmbeddedWB::SetTextSize(int level)
+{
+    m_textSize = qBound(0, level, 4);
+    if (!m_page)
+        return;
+    m_page->settings()->setFontSize(QWebEngineSettings::DefaultFontSize, kTextSizes[m_textSize]);
+    m_page->settings()->setFontSize(QWebEngineSettings::DefaultFixedFontSize, kFixedTextSizes[m_textSize]);
+}
+
+bool TEmbeddedWB::ExecWB(int cmdID, int cmdExecOpt, const QVariant &in, QVariant *out)
+{
+    switch (cmdID) {
+    case OLECMDID_ZOOM:
+        if (in.isValid())
+            SetTextSize(in.toInt());
+        if (out)
+            *out = m_textSize;
+        return true;
+    case OLECMDID_OPTICAL_ZOOM:
+        if (in.isValid())
+            SetZoomFactor(in.toInt() / 100.0);
+        if (out)
+            *out = qRound(ZoomFactor() * 100);
+        return true;
+    case OLECMDID_STOP:
+        Stop();
+        return true;
+    case OLECMDID_REFRESH:
+        Refresh();
+        return true;
+    default:
+        break;
+    }
+    if (!m_page)
+        return false;
+    switch (cmdID) {
+    case OLECMDID_SAVEAS:
+        return SaveAs(cmdExecOpt == OLECMDEXECOPT_DONTPROMPTUSER ? in.toString() : QString());
+    case OLECMDID_PRINT:
+        Print(cmdExecOpt != OLECMDEXECOPT_DONTPROMPTUSER);
+        return true;
+    case OLECMDID_PRINTPREVIEW:
+        PrintPreview();
+        return true;
+    case OLECMDID_PAGESETUP:
+        PageSetup();
+        return true;
+    case OLECMDID_CUT:
+        Cut();
+        return true;
+    case OLECMDID_COPY:
+        Copy();
+        return true;
+    case OLECMDID_PASTE:
+        Paste();
+        return true;
+    case OLECMDID_SELECTALL:
+        SelectAll();
+        return true;
+    case OLECMDID_CLEARSELECTION:
+        ClearSelection();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TEmbeddedWB::Cut()
+{
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Cut);
+}
+
+void TEmbeddedWB::Copy()
+{
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Copy);
+}
+
+void TEmbeddedWB::Paste()
+{
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Paste);
+}
+
+void TEmbeddedWB::SelectAll()
+{
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::SelectAll);
+}
+
+void TEmbeddedWB::ClearSelection()
+{
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Unselect);
+}
+
+QString TEmbeddedWB::SelectedText() const
+{
+    return m_page ? m_page->selectedText() : QString();
+}
+
+bool TEmbeddedWB::SaveAs(const QString &filePath)
+{
+    if (!m_page || !m_page->used())
+        return false;
+    QString path = filePath;
+    if (path.isEmpty()) {
+        const QString title = LocationName();
+        const QString suggested = TWebDownload::freeFileName(ShellFolders::documents(), title + QLatin1String(".htm"));
+        enableModeless(false);
+        path = FileDialogs::saveFileName(
+            this, QStringLiteral("Save Webpage"), suggested,
+            QStringLiteral("Webpage, complete (*.htm *.html);;Web Archive, single file (*.mht *.mhtml)"));
+        enableModeless(true);
+        if (path.isEmpty())
+            return false;
+    }
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const auto format = (suffix == QLatin1String("mht") || suffix == QLatin1String("mhtml"))
+        ? QWebEngineDownloadRequest::MimeHtmlSaveFormat
+        : QWebEngineDownloadRequest::CompleteHtmlSaveFormat;
+    m_page->save(path, format);
+    return true;
+}
+
+QPrinter *TEmbeddedWB::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_printer.get();
+}
+
+void TEmbeddedWB::Print(bool promptUser)
+{
+    if (!m_page || m_printing)
+        return;
+    if (promptUser) {
+        if (Silent)
+            return;
+        ModalRequest r;
+        r.kind = QStringLiteral("print");
+        r.title = QStringLiteral("Print");
+        enableModeless(false);
+        const ModalAnswer a = ModalSeam::run(r, [&] {
+            QPrintDialog dialog(printer(), this);
+            return answerWith(dialog.exec() == QDialog::Accepted ? 1 : 0);
+        });
+        enableModeless(true);
+        if (a.result != 1)
+            return;
+    }
+    m_printing = true;
+    connect(
+        this, &QWebEngineView::printFinished, this, [this] { m_printing = false; }, Qt::SingleShotConnection);
+    print(printer());
+}
+
+void TEmbeddedWB::PrintPreview()
+{
+    if (!m_page || Silent || m_printing)
+        return;
+    ModalRequest r;
+    r.kind = QStringLiteral("printPreview");
+    r.title = QStringLiteral("Print Preview");
+    enableModeless(false);
+    ModalSeam::run(r, [&] {
+        QPrintPreviewDialog dialog(printer(), this);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
+            // The engine prints asynchronously; the preview needs the pages now.
+            QEventLoop loop;
+            connect(this, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
+            m_printing = true;
+            print(p);
+            loop.exec();
+            m_printing = false;
+        });
+        return answerWith(dialog.exec() == QDialog::Accepted ? 1 : 0);
+    });
+    enableModeless(true);
+}
+
+void TEmbeddedWB::PageSetup()
+{
+    if (Silent)
+        return;
+    ModalRequest r;
+    r.kind = QStringLiteral("pageSetup");
+    r.title = QStringLiteral("Page Setup");
+    enableModeless(false);
+    ModalSeam::run(r, [&] {
+        QPageSetupDialog dialog(printer(), this);
+        return answerWith(dialog.exec() == QDialog::Accepted ? 1 : 0);
+    });
+    enableModeless(true);
+}
+
+void TEmbeddedWB::ViewSource()
+{
+    if (!m_page || m_page->url().isEmpty())
+        return;
+    auto *viewer = new TEmbeddedWB(nullptr);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->resize(size().isEmpty() ? QSize(800, 600) : size());
+    viewer->setWindowTitle(QLatin1String("Source of ") + LocationURL());
+    viewer->show();
+    viewer->Navigate(QLatin1String("view-source:") + m_page->url().toString());
+}
+
+void TEmbeddedWB::SetFocusToDoc()
+{
+    setFocus(Qt::OtherFocusReason);
+    if (m_page)
+        m_page->runJavaScript(QStringLiteral("window.focus();"), QWebEngineScript::ApplicationWorld);
+}
+
+void TEmbeddedWB::FindText(const QString &text, bool backward, bool caseSensitive, std::function<void(bool, int)> done)
+{
+    if (!m_page) {
+        if (done)
+            done(false, 0);
+        return;
+    }
+    QWebEnginePage::FindFlags flags;
+    if (backward)
+        flags |= QWebEnginePage::FindBackward;
+    if (caseSensitive)
+        flags |= QWebEnginePage::FindCaseSensitively;
+    m_page->findText(text, flags, [done](const QWebEngineFindTextResult &r) {
+        if (done)
+            done(r.numberOfMatches() > 0, r.numberOfMatches());
+    });
+}
+
+// ---- document access -------------------------------------------------------------------------
+
+void TEmbeddedWB::probeRequest(const QString &op, const QJsonObject &args, std::function<void(const QJsonValue &)> done,
+                               int waitMs)
+{
+    if (!m_page || !m_page->used()) {
+        if (done)
+            done(QJsonValue());
+        return;
+    }
+    const int id = m_nextRequest++;
+    m_requests.insert(
+        id, done ? std::move(done) : [](const QJsonValue &) {});
+    QJsonObject a = args;
+    a.insert(QStringLiteral("waitMs"), waitMs);
+    const QJsonArray call { id, op, QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)) };
+    const QString code = QStringLiteral("window.__cvnProbe ? window.__cvnProbe.request.apply(null, %1) : false")
+                             .arg(QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact)));
+    QPointer<TEmbeddedWB> self(this);
+    m_page->runJavaScript(code, QWebEngineScript::ApplicationWorld, [self, id](const QVariant &started) {
+        if (self && !started.toBool())
+            self->bridgeReply(id, QStringLiteral("null")); // no probe in this document
+    });
+    // A document that goes away before it answers never will.
+    QTimer::singleShot(waitMs + 3000, this, [this, id] { bridgeReply(id, QStringLiteral("null")); });
+}
+
+void TEmbeddedWB::bridgeReply(int id, const QString &json)
+{
+    auto it = m_requests.find(id);
+    if (it == m_requests.end())
+        return;
+    const auto done = std::move(it.value());
+    m_requests.erase(it);
+    done(parseJsonValue(json));
+}
+
+void TEmbeddedWB::bridgeHover(const QString &json)
+{
+    TPointerInfo info = WebDocument::pointerFromJson(parseJsonValue(json).toObject());
+    if (!info.valid)
+        return;
+    const double z = ZoomFactor();
+    info.pos = QPoint(qRound(info.pos.x() * z), qRound(info.pos.y() * z));
+    info.stampMs = PlatformSystem::monotonicMs();
+    m_pointer = info;
+    Q_EMIT pointerInfoChanged();
+}
+
+void TEmbeddedWB::probeCount(const QString &op, const QJsonObject &args, TCountCallback done)
+{
+    probeRequest(op, args, [done](const QJsonValue &v) {
+        if (done)
+            done(v.isDouble() ? v.toInt() : -1);
+    });
+}
+
+void TEmbeddedWB::ElementAtPoint(const QPoint &pos, std::function<void(const TPointerInfo &)> done)
+{
+    const double z = ZoomFactor();
+    const QJsonObject args { { QStringLiteral("x"), pos.x() / z }, { QStringLiteral("y"), pos.y() / z } };
+    probeRequest(QStringLiteral("hit"), args, [pos, done](const QJsonValue &v) {
+        TPointerInfo info = WebDocument::pointerFromJson(v.toObject());
+        info.pos = pos;
+        info.stampMs = PlatformSystem::monotonicMs();
+        if (done)
+            done(info);
+    });
+}
+
+void TEmbeddedWB::RequestSnapshot(const TSnapshotOptions &options, std::function<void(const TDocSnapshot &)> done)
+{
+    if (!m_page || !m_page->used() || LocationURL() == kAboutBlank) {
+        // The blank page has nothing to report; it answers at once.
+        TDocSnapshot s;
+        s.ok = s.complete = true;
+        TDocInfo blank;
+        blank.url = kAboutBlank;
+        blank.readyState = QStringLiteral("complete");
+        s.docs << blank;
+        if (done)
+            done(s);
+        return;
+    }
+    const QJsonObject args { { QStringLiteral("parts"), options.parts },
+                             { QStringLiteral("textLimit"), options.textLimit },
+                             { QStringLiteral("markupLimit"), options.markupLimit },
+                             { QStringLiteral("includeFrames"), options.includeFrames } };
+    probeRequest(
+        QStringLiteral("snapshot"), args,
+        [done](const QJsonValue &v) {
+            if (done)
+                done(v.isObject() ? TDocSnapshot::fromJson(v.toObject()) : TDocSnapshot());
+        },
+        2000);
+}
+
+void TEmbeddedWB::DocumentSource(int limit, std::function<void(const QString &)> done)
+{
+    if (!m_page) {
+        if (done)
+            done(QString());
+        return;
+    }
+    m_page->toHtml([limit, done](const QString &html) {
+        if (done)
+            done(limit >= 0 ? html.left(limit) : html);
+    });
+}
+
+void TEmbeddedWB::ScrollBy(int dx, int dy, bool allFrames, TCountCallback done)
+{
+    probeCount(
+        QStringLiteral("scroll"),
+        { { QStringLiteral("dx"), dx }, { QStringLiteral("dy"), dy }, { QStringLiteral("allFrames"), allFrames } },
+        done);
+}
+
+void TEmbeddedWB::ScrollToTop(bool allFrames, TCountCallback done)
+{
+    probeCount(QStringLiteral("scroll"),
+               { { QStringLiteral("to"), QStringLiteral("top") }, { QStringLiteral("allFrames"), allFrames } }, done);
+}
+
+void TEmbeddedWB::ScrollToEnd(bool allFrames, TCountCallback done)
+{
+    probeCount(QStringLiteral("scroll"),
+               { { QStringLiteral("to"), QStringLiteral("end") }, { QStringLiteral("allFrames"), allFrames } }, done);
+}
+
+void TEmbeddedWB::HighlightTerms(const QStringList &terms, const QStringList &colors, bool caseSensitive,
+                                 TCountCallback done)
+{
+    probeCount(QStringLiteral("highlight"),
+               { { QStringLiteral("terms"), QJsonArray::fromStringList(terms) },
+                 { QStringLiteral("colors"), QJsonArray::fromStringList(colors) },
+                 { QStringLiteral("caseSensitive"), caseSensitive },
+                 { QStringLiteral("allFrames"), true } },
+               done);
+}
+
+void TEmbeddedWB::ClearHighlights(TCountCallback done)
+{
+    probeCount(QStringLiteral("unhighlight"), {}, done);
+}
+
+static QString actionName(TEmbeddedWB::ElementAction action)
+{
+    switch (action) {
+    case TEmbeddedWB::ElementAction::Hide:
+        return QStringLiteral("hide");
+    case TEmbeddedWB::ElementAction::Show:
+        return QStringLiteral("show");
+    case TEmbeddedWB::ElementAction::Remove:
+        return QStringLiteral("remove");
+    case TEmbeddedWB::ElementAction::Focus:
+        return QStringLiteral("focus");
+    case TEmbeddedWB::ElementAction::ScrollIntoView:
+        return QStringLiteral("scrollIntoView");
+    }
+    return QString();
+}
+
+void TEmbeddedWB::ActOnElement(const TElementRef &ref, ElementAction action, TCountCallback done)
+{
+    probeCount(QStringLiteral("element"),
+               { { QStringLiteral("ref"), ref.id }, { QStringLiteral("action"), actionName(action) } }, done);
+}
+
+void TEmbeddedWB::ActOnSelector(const QString &cssSelector, ElementAction action, bool allFrames, TCountCallback done)
+{
+    probeCount(QStringLiteral("select"),
+               { { QStringLiteral("selector"), cssSelector },
+                 { QStringLiteral("action"), actionName(action) },
+                 { QStringLiteral("allFrames"), allFrames } },
+               done);
+}
+
+void TEmbeddedWB::ResizePicture(const TElementRef &ref, int width, int height, TCountCallback done)
+{
+    probeCount(QStringLiteral("element"),
+               { { QStringLiteral("ref"), ref.id },
+                 { QStringLiteral("action"), QStringLiteral("resize") },
+                 { QStringLiteral("width"), width },
+                 { QStringLiteral("height"), height } },
+               done);
+}
+
+void TEmbeddedWB::NeutralizePageHandlers(TCountCallback done)
+{
+    probeCount(QStringLiteral("neutralize"), { { QStringLiteral("allFrames"), true } }, done);
+}
+
+void TEmbeddedWB::InsertMarkup(const QString &html, InsertAt where, TCountCallback done)
+{
+    const QString at = where == InsertAt::BodyEnd ? QStringLiteral("bodyEnd")
+        : where == InsertAt::Selection            ? QStringLiteral("selection")
+                                                  : QStringLiteral("bodyStart");
+    probeCount(QStringLiteral("insert"), { { QStringLiteral("html"), html }, { QStringLiteral("where"), at } }, done);
+}

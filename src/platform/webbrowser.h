@@ -1,0 +1,405 @@
+#pragma once
+
+#include "webdocument.h"
+#include "websecurity.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWebEngineView>
+
+#include <functional>
+#include <memory>
+
+// The window or frame an event concerns. The engine only tells the top document from a frame.
+struct TWebDispatch
+{
+    bool topLevel = true;
+};
+
+// What the page's context menu was opened on.
+struct TContextMenuInfo
+{
+    QPoint pos; // in the browser's coordinates
+    QString linkUrl;
+    QString linkText;
+    QString mediaUrl;
+    int mediaType = 0; // QWebEngineContextMenuRequest::MediaType
+    QString selectedText;
+    bool editable = false;
+};
+
+// Ready states of a document.
+constexpr int READYSTATE_UNINITIALIZED = 0;
+constexpr int READYSTATE_LOADING = 1;
+constexpr int READYSTATE_LOADED = 2;
+constexpr int READYSTATE_INTERACTIVE = 3;
+constexpr int READYSTATE_COMPLETE = 4;
+
+// Commands of OnCommandStateChange.
+constexpr int CSC_UPDATECOMMANDS = -1;
+constexpr int CSC_NAVIGATEFORWARD = 1;
+constexpr int CSC_NAVIGATEBACK = 2;
+
+// Flags of OnNewWindow3.
+constexpr quint32 NWMF_UNLOADING = 0x1;
+constexpr quint32 NWMF_USERINITED = 0x2;
+constexpr quint32 NWMF_FIRST = 0x4;
+constexpr quint32 NWMF_OVERRIDEKEY = 0x8;
+constexpr quint32 NWMF_SHOWHELP = 0x10;
+constexpr quint32 NWMF_HTMLDIALOG = 0x20;
+constexpr quint32 NWMF_FROMDIALOGCHILD = 0x40;
+
+// Values of OnSetSecureLockIcon.
+constexpr int secureLockIconUnsecure = 0;
+constexpr int secureLockIconMixed = 1;
+constexpr int secureLockIconSecureUnknownBits = 2;
+constexpr int secureLockIconSecure40Bit = 3;
+constexpr int secureLockIconSecure56Bit = 4;
+constexpr int secureLockIconSecureFortezza = 5;
+constexpr int secureLockIconSecure128Bit = 6;
+
+// Commands of ExecWB and their options.
+constexpr int OLECMDID_SAVEAS = 4;
+constexpr int OLECMDID_PRINT = 6;
+constexpr int OLECMDID_PRINTPREVIEW = 7;
+constexpr int OLECMDID_PAGESETUP = 8;
+constexpr int OLECMDID_CUT = 11;
+constexpr int OLECMDID_COPY = 12;
+constexpr int OLECMDID_PASTE = 13;
+constexpr int OLECMDID_SELECTALL = 17;
+constexpr int OLECMDID_CLEARSELECTION = 18;
+constexpr int OLECMDID_ZOOM = 19;
+constexpr int OLECMDID_REFRESH = 22;
+constexpr int OLECMDID_STOP = 23;
+constexpr int OLECMDID_OPTICAL_ZOOM = 63;
+constexpr int OLECMDEXECOPT_DODEFAULT = 0;
+constexpr int OLECMDEXECOPT_PROMPTUSER = 1;
+constexpr int OLECMDEXECOPT_DONTPROMPTUSER = 2;
+
+// Kinds of the page's context menu (dwID of OnShowContextMenu).
+constexpr quint32 CONTEXT_MENU_DEFAULT = 0;
+constexpr quint32 CONTEXT_MENU_IMAGE = 1;
+constexpr quint32 CONTEXT_MENU_CONTROL = 2;
+constexpr quint32 CONTEXT_MENU_TEXTSELECT = 4;
+constexpr quint32 CONTEXT_MENU_ANCHOR = 5;
+
+// Message boxes of OnShowMessage: the style a script's box asks for, and the button pressed
+// (the platform's MB_* and ID* values, kept apart from other message-box code).
+namespace WebBox {
+constexpr quint32 MB_OK = 0x0;
+constexpr quint32 MB_OKCANCEL = 0x1;
+constexpr quint32 MB_ICONQUESTION = 0x20;
+constexpr quint32 MB_ICONEXCLAMATION = 0x30;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+} // namespace WebBox
+
+// Kinds of navigation in the Flags of OnBeforeNavigate2.
+constexpr int NAVKIND_LINK = 0;
+constexpr int NAVKIND_TYPED = 1; // the program's own Navigate
+constexpr int NAVKIND_FORM = 2;
+constexpr int NAVKIND_BACKFORWARD = 3;
+constexpr int NAVKIND_RELOAD = 4;
+constexpr int NAVKIND_OTHER = 5; // scripts, frames loading their content, meta refresh
+
+class TWebPage;
+class TWebBridge;
+class TWebDownload;
+class QWebEngineDownloadRequest;
+class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
+class QWebEngineUrlRequestInfo;
+class QPrinter;
+
+// The web-browser control: one per browser slot, mini browser and thumbnail helper. It speaks
+// the control's terms (Navigate, GoBack, LocationURL, ReadyState, ExecWB, the events below) on
+// Qt WebEngine.
+//
+// A browser that has never loaded anything owns no engine page and no renderer: it answers a
+// navigation to "about:blank" itself (location "about:blank", ready state complete, its events
+// raised as for a real load) and makes its engine page on the first real navigation or when it
+// is first shown.
+//
+// Arguments the engine cannot give, and what the events carry instead:
+// - OnBeforeNavigate2: PostData and Headers are those of the program's own Navigate call; for a
+//   page's own navigations (links, forms, scripts, frames) they are empty. TargetFrameName is
+//   the one given to Navigate, else empty. Flags carries the kind of navigation (NAVKIND_*).
+//   Server redirects raise no event (the policy is applied again to the new address).
+// - pDisp of every event only tells the top document from a frame (TWebDispatch::topLevel).
+// - OnNavigateComplete2 and OnDocumentComplete come for the top document only: once per page
+//   load, after it committed and after it finished. Frames complete silently.
+// - OnNavigateError: StatusCode is the HTTP status for HTTP errors, else the engine's
+//   (negative) network error number; Frame is empty; Cancel is read but the engine's error
+//   page has already been shown.
+// - OnNewWindow3: dwFlags is NWMF_USERINITED | NWMF_FIRST for a window the user's action
+//   opened, else 0; bstrUrlContext is the opener's address. OnNewWindow2 follows unless
+//   OnNewWindow3 cancelled. A request nobody cancels or takes opens in a window of its own.
+// - OnScriptError: ErrorCharacter and ErrorCode are "0"; ContinueScript FALSE turns scripts
+//   off for the rest of that page (the next navigation applies the policy again).
+// - OnSetSecureLockIcon: secureLockIconSecure128Bit for an https page, else
+//   secureLockIconUnsecure; mixed content is not told apart.
+// - OnShowMessage: comes for alert and confirm (prompt shows the platform's own input box).
+// - OnStatusTextChange: the link under the pointer ("" when it leaves), "Waiting for <address>..."
+//   when a load starts and "Done" when it ends; a script's window.status is not reported.
+// - OnProgressChange: Progress in 1/100 percent of ProgressMax 10000; -1 when the load ended.
+// - OnGetExternal, OnShowDialog, OnShowUI, OnResizeBorder: never raised (nothing to ask).
+class TEmbeddedWB : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    explicit TEmbeddedWB(QWidget *parent = nullptr);
+    ~TEmbeddedWB() override;
+
+    // The browser that owns an engine page, or null.
+    static TEmbeddedWB *fromPage(QWebEnginePage *page);
+
+    // ---- events ------------------------------------------------------------------------------
+    using TBeforeNavigate2Event = std::function<void(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL,
+                                                     const QVariant &Flags, const QString &TargetFrameName,
+                                                     const QByteArray &PostData, const QString &Headers, bool &Cancel)>;
+    using TNavigateComplete2Event =
+        std::function<void(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL)>;
+    using TDocumentCompleteEvent = TNavigateComplete2Event;
+    using TNewWindow2Event = std::function<void(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel)>;
+    using TNewWindow3Event =
+        std::function<void(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel, quint32 dwFlags,
+                           const QString &bstrUrlContext, const QString &bstrUrl)>;
+    using TTextChangeEvent = std::function<void(TEmbeddedWB *Sender, const QString &Text)>;
+    using TProgressChangeEvent = std::function<void(TEmbeddedWB *Sender, int Progress, int ProgressMax)>;
+    using TCommandStateChangeEvent = std::function<void(TEmbeddedWB *Sender, int Command, bool Enable)>;
+    using TNotifyEvent = std::function<void(TEmbeddedWB *Sender)>;
+    using TWindowClosingEvent = std::function<void(TEmbeddedWB *Sender, bool IsChildWindow, bool &Cancel)>;
+    using TSetSecureLockIconEvent = std::function<void(TEmbeddedWB *Sender, int SecureLockIcon)>;
+    using TNavigateErrorEvent = std::function<void(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL,
+                                                   const QString &Frame, int StatusCode, bool &Cancel)>;
+    using TShowMessageEvent =
+        std::function<HRESULT(TEmbeddedWB *Sender, const QString &lpstrText, const QString &lpstrCaption,
+                              quint32 dwType, const QString &lpstrHelpFile, quint32 dwHelpContext, int &plResult)>;
+    using TScriptErrorEvent = std::function<void(
+        TEmbeddedWB *Sender, const QString &ErrorLine, const QString &ErrorCharacter, const QString &ErrorCode,
+        const QString &ErrorMessage, const QString &ErrorUrl, bool &ContinueScript, bool &ShowDialog)>;
+    using TFileDownloadEvent =
+        std::function<void(TEmbeddedWB *Sender, bool ActiveDocument, bool &Cancel, TWebDownload &Download)>;
+    using TShowContextMenuEvent =
+        std::function<HRESULT(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info)>;
+    using TEnableModelessEvent = std::function<HRESULT(TEmbeddedWB *Sender, bool fEnable)>;
+    using TRefreshEvent = std::function<void(TEmbeddedWB *Sender, int CmdID, bool &Cancel)>;
+    using TQueryServiceEvent =
+        std::function<HRESULT(TEmbeddedWB *Sender, const QUuid &rsid, const QUuid &iid, TServiceObject &Obj)>;
+
+    TBeforeNavigate2Event OnBeforeNavigate2;
+    TNavigateComplete2Event OnNavigateComplete2;
+    TDocumentCompleteEvent OnDocumentComplete;
+    TNewWindow2Event OnNewWindow2;
+    TNewWindow3Event OnNewWindow3;
+    TTextChangeEvent OnTitleChange;
+    TTextChangeEvent OnStatusTextChange;
+    TProgressChangeEvent OnProgressChange;
+    TCommandStateChangeEvent OnCommandStateChange;
+    TNotifyEvent OnDownloadBegin;
+    TNotifyEvent OnDownloadComplete;
+    TWindowClosingEvent OnWindowClosing;
+    TSetSecureLockIconEvent OnSetSecureLockIcon;
+    TNavigateErrorEvent OnNavigateError;
+    TShowMessageEvent OnShowMessage;
+    TScriptErrorEvent OnScriptError;
+    TFileDownloadEvent OnFileDownload;
+    TShowContextMenuEvent OnShowContextMenu;
+    TEnableModelessEvent OnEnableModeless;
+    TRefreshEvent OnRefresh;
+    TQueryServiceEvent OnQueryService;
+
+    // Clears every event handler: a retired browser then answers nothing to the program.
+    void UnbindAllEvents();
+
+    // ---- properties --------------------------------------------------------------------------
+    int Tag = 0; // the slot number (x 1000 while retired)
+    bool Silent = false; // no boxes of the platform's own (script messages, prompts, print)
+    quint32 DownloadOptions = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS;
+    quint32 UserInterfaceOptions = 0; // recorded; the engine has no such switches
+    bool RegisterAsBrowser = false; // recorded
+    void SetRegisterAsDropTarget(bool on); // dropped links navigate the page
+    bool RegisterAsDropTarget() const { return m_dropTarget; }
+
+    // ---- navigation --------------------------------------------------------------------------
+    // Starts loading an address (a URL, a local path, "about:..."). Headers are lines
+    // "Name: value" separated by CR LF; non-empty PostData makes it a POST. False when the
+    // address is not usable.
+    bool Navigate(const QString &URL, const QVariant &Flags = QVariant(), const QString &TargetFrameName = QString(),
+                  const QByteArray &PostData = QByteArray(), const QString &Headers = QString());
+    void Stop();
+    void Refresh();
+    bool GoBack(); // false when there is nothing to go back to
+    bool GoForward();
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+
+    // The travel log: entries oldest first, the current one at TravelLogIndex().
+    struct TTravelLogEntry
+    {
+        QString url;
+        QString title;
+    };
+    QList<TTravelLogEntry> TravelLog() const;
+    int TravelLogIndex() const;
+    bool TravelTo(int offset); // relative to the current entry: -1 back, +1 forward
+    void ClearTravelLog();
+
+    QString LocationURL() const;
+    QString LocationName() const;
+    bool Busy() const { return m_busy; }
+    int ReadyState() const { return m_readyState; }
+    int SecureLockIcon() const { return m_secureLock; }
+    TWebPolicy AppliedPolicy() const { return m_policy; }
+
+    // ---- view and commands -------------------------------------------------------------------
+    double ZoomFactor() const;
+    void SetZoomFactor(double factor); // clamped to 0.25 .. 5.0
+    int TextSize() const { return m_textSize; } // 0 smallest .. 4 largest, 2 medium
+    void SetTextSize(int level);
+    // The control's command interface (OLECMDID_*); false when the command is not available.
+    bool ExecWB(int cmdID, int cmdExecOpt, const QVariant &in = QVariant(), QVariant *out = nullptr);
+    void Cut();
+    void Copy();
+    void Paste();
+    void SelectAll();
+    void ClearSelection();
+    QString SelectedText() const;
+    // Saves the page (complete, with its files) to a path, or asks for one when empty.
+    bool SaveAs(const QString &filePath = QString());
+    void Print(bool promptUser); // on the default printer without prompting
+    void PrintPreview();
+    void PageSetup();
+    void ViewSource(); // the page's source in a window of its own
+    void SetFocusToDoc();
+    // Finds text across the page and its frames and selects the next match.
+    void FindText(const QString &text, bool backward, bool caseSensitive,
+                  std::function<void(bool found, int matches)> done = {});
+
+    // ---- document access ---------------------------------------------------------------------
+    // The element under the pointer as the page last reported it (at once, no waiting).
+    TPointerInfo ElementUnderPointer() const { return m_pointer; }
+    // The element at a point of the view, asked of the page.
+    void ElementAtPoint(const QPoint &pos, std::function<void(const TPointerInfo &)> done);
+    void RequestSnapshot(const TSnapshotOptions &options, std::function<void(const TDocSnapshot &)> done);
+    // The page source as the engine has it, capped.
+    void DocumentSource(int limit, std::function<void(const QString &)> done);
+
+    // Commands; `done` gets the number of documents or elements acted on (-1: no answer).
+    using TCountCallback = std::function<void(int)>;
+    void ScrollBy(int dx, int dy, bool allFrames = true, TCountCallback done = {});
+    void ScrollToTop(bool allFrames = true, TCountCallback done = {});
+    void ScrollToEnd(bool allFrames = true, TCountCallback done = {});
+    void HighlightTerms(const QStringList &terms, const QStringList &colors, bool caseSensitive,
+                        TCountCallback done = {});
+    void ClearHighlights(TCountCallback done = {});
+    enum class ElementAction { Hide, Show, Remove, Focus, ScrollIntoView };
+    void ActOnElement(const TElementRef &ref, ElementAction action, TCountCallback done = {});
+    void ActOnSelector(const QString &cssSelector, ElementAction action, bool allFrames, TCountCallback done = {});
+    void ResizePicture(const TElementRef &ref, int width, int height, TCountCallback done = {});
+    // Clears the window handlers onbeforeunload, onerror and onscroll of the page and its frames.
+    void NeutralizePageHandlers(TCountCallback done = {});
+    // Inserts markup the program built into the top document. Page text inside it must be
+    // escaped first (WebDocument::escapeHtml): it becomes live markup of the page.
+    enum class InsertAt { BodyStart, BodyEnd, Selection };
+    void InsertMarkup(const QString &html, InsertAt where, TCountCallback done = {});
+
+    // ---- blocking ----------------------------------------------------------------------------
+    // Decides for every request of this browser's page: true blocks it.
+    struct TWebRequest
+    {
+        QUrl url;
+        QUrl firstPartyUrl;
+        int resourceType = 0; // QWebEngineUrlRequestInfo::ResourceType
+        QByteArray method;
+    };
+    std::function<bool(const TWebRequest &)> RequestBlocker;
+
+    // ---- for the engine glue ------------------------------------------------------------------
+    bool HasEnginePage() const { return m_page != nullptr; }
+    TWebPage *enginePage() const { return m_page; }
+    void handleEngineDownload(QWebEngineDownloadRequest *request);
+    bool pageAcceptNavigation(const QUrl &url, int type, bool isMainFrame);
+    void pageAlert(const QString &text);
+    bool pageConfirm(const QString &text);
+    bool pagePrompt(const QString &text, const QString &defaultValue, QString *result);
+    void pageConsoleMessage(int level, const QString &message, int line, const QString &source);
+    bool pageRefreshAction();
+    void bridgeHover(const QString &json);
+    void bridgeReply(int id, const QString &json);
+    void bridgeReadyState(const QString &state, const QString &url);
+    // Per request of the page: the blocker's verdict, and our own navigation's headers.
+    void interceptRequest(QWebEngineUrlRequestInfo &info);
+
+Q_SIGNALS:
+    // The page reported a new element under the pointer.
+    void pointerInfoChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    struct TOwnNavigation
+    {
+        QUrl url;
+        QVariant flags;
+        QString target;
+        QByteArray postData;
+        QString headers;
+        QList<QPair<QByteArray, QByteArray>> headerList;
+    };
+
+    TWebPage *ensurePage();
+    void replacePage();
+    void connectPage();
+    void startOwnNavigation(const TOwnNavigation &nav);
+    void answerItself(const TOwnNavigation &nav);
+    void applyPolicy(const QUrl &url);
+    TWebPolicy evaluatePolicy(const QString &url);
+    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onUrlChanged(const QUrl &url);
+    void onNewWindowRequested(QWebEngineNewWindowRequest &request);
+    void adoptNewWindow(QWebEngineNewWindowRequest &request);
+    void fireNavigateComplete(const QString &url);
+    void updateCommandState(bool always);
+    void updateSecureLock(const QUrl &url);
+    void setStatus(const QString &text);
+    void probeRequest(const QString &op, const QJsonObject &args, std::function<void(const QJsonValue &)> done,
+                      int waitMs = 1500);
+    void probeCount(const QString &op, const QJsonObject &args, TCountCallback done);
+    HRESULT enableModeless(bool enable);
+    TSecurityManager *querySecurityManager();
+    QPrinter *printer();
+
+    TWebPage *m_page = nullptr;
+    TWebBridge *m_bridge = nullptr;
+    QString m_secret;
+    bool m_busy = false;
+    int m_readyState = 0;
+    QString m_location; // the display address; "about:blank" of a browser without page
+    bool m_commitPending = false; // a load started and has not yet been reported as committed
+    bool m_expectLoad = false; // a load was asked for and has not yet started
+    bool m_certificateError = false;
+    QUrl m_lastMainNavigation;
+    QUrl m_ownHeadersUrl; // the request that gets the headers of our own navigation
+    QList<QPair<QByteArray, QByteArray>> m_ownHeaders;
+    double m_zoom = 1.0;
+    int m_lastBack = -1;
+    int m_lastForward = -1;
+    int m_secureLock = 0;
+    int m_textSize = 2;
+    bool m_dropTarget = false;
+    int m_callbackDepth = 0;
+    QList<TOwnNavigation> m_ownNavigations; // started by Navigate, not yet seen by the engine
+    TWebPolicy m_policy;
+    TPointerInfo m_pointer;
+    int m_nextRequest = 1;
+    QHash<int, std::function<void(const QJsonValue &)>> m_requests;
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_printing = false;
+};

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+// What the page probe reports about documents. The probe is one script of ours that runs in an
+// isolated world in every frame of a page; pages cannot see or change it. Frames of the same
+// origin as their parent are read directly, cross-origin frames answer through messages to
+// their parent, so every frame of a page is covered. All texts and addresses are as the page
+// gives them, never interpreted; addresses are absolute.
+
+// An element that the probe has reported and can act on later. Empty when none.
+struct TElementRef
+{
+    QString id;
+    bool isNull() const { return id.isEmpty(); }
+    bool operator==(const TElementRef &o) const { return id == o.id; }
+};
+
+// A frame between the top document and an element, outermost first.
+struct TFrameHop
+{
+    QString tag; // "IFRAME" or "FRAME"
+    QString name;
+    QString src; // the frame element's address
+    QString url; // the address of the document inside it
+};
+
+// The element at a point of the page (or under the pointer).
+struct TPointerInfo
+{
+    bool valid = false;
+    QPoint pos; // in the browser's coordinates
+    QString tag; // upper case
+    QString href; // the element's own link: A, AREA or LINK with a non-blank href
+    QString anchorHref; // the nearest A with a non-blank href among the 8 nearest ancestors
+    QString anchorTarget;
+    QString imageSrc; // an IMG's address
+    QString cursor; // computed cursor style of the element
+    QStringList cursors; // of the element and its 3 nearest ancestors, nearest first
+    QStringList ancestorTags; // up to 8 ancestors, nearest first, upper case
+    QString outerHtml; // capped
+    QString onClick; // the element's onclick attribute text
+    QString documentUrl; // the document that holds the element
+    QString documentTitle;
+    QList<TFrameHop> frames; // empty for the top document
+    bool editable = false;
+    TElementRef ref;
+    qint64 stampMs = 0; // when the page reported it (monotonic clock of this process)
+};
+
+struct TLinkInfo
+{
+    QString href;
+    QString text; // capped
+    QString target;
+    QString tag; // "A" or "AREA"
+    QString type;
+    QString rel;
+    TElementRef ref;
+};
+
+struct TImageInfo
+{
+    QString src;
+    QString alt;
+    QString longDesc;
+    int width = 0;
+    int height = 0;
+    int naturalWidth = 0;
+    int naturalHeight = 0;
+    QString enclosingHref; // the link it sits in, if any
+    TElementRef ref;
+};
+
+struct TEmbedInfo
+{
+    QString tag; // "EMBED" or "OBJECT"
+    QString src; // src or data
+    QString type;
+    QString classId;
+    QString codeBase;
+    int width = 0;
+    int height = 0;
+    TElementRef ref;
+};
+
+struct TFrameInfo
+{
+    QString tag; // "IFRAME" or "FRAME"
+    QString name;
+    QString src;
+    QRect rect; // in its document's viewport
+    bool visible = true;
+    TElementRef ref;
+};
+
+struct TFeedInfo
+{
+    QString href;
+    QString title;
+    QString type;
+};
+
+struct TFocusedInfo
+{
+    QString tag; // empty when nothing has the focus
+    QString type;
+    QString value;
+    QString innerText;
+    QString outerText;
+    QString href;
+    QString onClick;
+    QString onKeyPress;
+    bool editable = false;
+    TElementRef ref;
+};
+
+// One document of a page: the top one or a frame's.
+struct TDocInfo
+{
+    int parent = -1; // index of the parent document, -1 for the top document
+    QString url;
+    QString frameTag; // the frame element holding it; empty for the top document
+    QString frameName;
+    bool crossOrigin = false; // of another origin than its parent; answered by message
+    QString title;
+    QString baseUrl;
+    QString readyState; // "loading", "interactive" or "complete"
+    QList<TLinkInfo> links;
+    QList<TImageInfo> images;
+    QList<TEmbedInfo> embeds;
+    QList<TFrameInfo> frames;
+    QList<TFeedInfo> feeds;
+    QString bodyText; // capped
+    QString bodyMarkup; // capped
+    bool textCapped = false;
+    bool markupCapped = false;
+    QString selection;
+    TFocusedInfo focused;
+    int scrollHeight = 0;
+    int scrollWidth = 0;
+    int scrollTop = 0;
+    int scrollLeft = 0;
+};
+
+// What a snapshot query asks for.
+struct TSnapshotOptions
+{
+    enum Part {
+        Links = 0x1,
+        Images = 0x2,
+        Embeds = 0x4,
+        Frames = 0x8,
+        Feeds = 0x10,
+        Text = 0x20,
+        Markup = 0x40,
+        Selection = 0x80,
+        Focus = 0x100,
+        Metrics = 0x200,
+        All = 0x3FF,
+    };
+    int parts = All;
+    int textLimit = 200000; // characters of body text per document
+    int markupLimit = 200000; // characters of markup per document
+    bool includeFrames = true; // also the documents of frames
+};
+
+// A snapshot of a page: its documents, the top one first.
+struct TDocSnapshot
+{
+    bool ok = false; // the probe answered
+    bool complete = false; // every frame answered in time
+    QList<TDocInfo> docs;
+
+    const TDocInfo *top() const { return docs.isEmpty() ? nullptr : &docs.first(); }
+    QList<TLinkInfo> allLinks() const;
+    QList<TImageInfo> allImages() const;
+
+    static TDocSnapshot fromJson(const QJsonObject &o);
+};
+
+namespace WebDocument {
+TPointerInfo pointerFromJson(const QJsonObject &o);
+// Escapes text for use inside markup the program builds.
+QString escapeHtml(const QString &text);
+} // namespace WebDocument

@@ -1,0 +1,77 @@
+#include "webdownload.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWebEngineDownloadRequest>
+
+TWebDownload::TWebDownload(QWebEngineDownloadRequest *request)
+    : m_request(request)
+{ }
+
+QUrl TWebDownload::url() const
+{
+    return m_request ? m_request->url() : QUrl();
+}
+
+QString TWebDownload::suggestedFileName() const
+{
+    return m_request ? m_request->suggestedFileName() : QString();
+}
+
+QString TWebDownload::mimeType() const
+{
+    return m_request ? m_request->mimeType() : QString();
+}
+
+qint64 TWebDownload::totalBytes() const
+{
+    return m_request ? m_request->totalBytes() : -1;
+}
+
+bool TWebDownload::accept(const QString &filePath)
+{
+    if (m_decided || !m_request)
+        return false;
+    const QFileInfo fi(filePath);
+    if (fi.fileName().isEmpty() || !QDir().mkpath(fi.absolutePath()))
+        return false;
+    m_request->setDownloadDirectory(fi.absolutePath());
+    m_request->setDownloadFileName(fi.fileName());
+    m_request->accept();
+    m_decided = true;
+    m_accepted = true;
+    return true;
+}
+
+bool TWebDownload::cancel()
+{
+    if (m_decided)
+        return false;
+    if (m_request)
+        m_request->cancel();
+    m_decided = true;
+    return true;
+}
+
+QString TWebDownload::freeFileName(const QString &folder, const QString &fileName)
+{
+    QString name = fileName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    static const QString forbidden = QStringLiteral("<>:\"|?*");
+    QString clean;
+    for (const QChar c : name)
+        clean += (c.unicode() < 32 || forbidden.contains(c)) ? QLatin1Char('_') : c;
+    clean = clean.trimmed();
+    if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String(".."))
+        clean = QStringLiteral("download");
+    const QDir dir(folder);
+    if (!dir.exists(clean))
+        return dir.filePath(clean);
+    const QFileInfo fi(clean);
+    const QString base = fi.completeBaseName();
+    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        if (!dir.exists(candidate))
+            return dir.filePath(candidate);
+    }
+}

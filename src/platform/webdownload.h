@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QWebEngineDownloadRequest;
+
+// One download that the engine is about to make for a page (a link to a file, a response the
+// engine cannot show, a form post whose answer is a file). The browser raises OnFileDownload
+// with it and then hands it to the host's download manager; whoever decides calls accept() or
+// cancel(). One that nobody decides is saved in the user's download folder, as the platform's
+// own download would be.
+class TWebDownload
+{
+public:
+    explicit TWebDownload(QWebEngineDownloadRequest *request);
+
+    QUrl url() const;
+    QString suggestedFileName() const;
+    QString mimeType() const;
+    qint64 totalBytes() const;
+
+    // Saves the download to `filePath` (its folder is created). False when already decided.
+    bool accept(const QString &filePath);
+    // Refuses the download; the engine stops it. False when already decided.
+    bool cancel();
+    bool isDecided() const { return m_decided; }
+    bool isAccepted() const { return m_accepted; }
+
+    // The engine's request, for progress, pause and resume. Null once the engine dropped it.
+    QWebEngineDownloadRequest *request() const { return m_request.data(); }
+
+    // A free name in `folder` for `fileName`: "name (2).ext" and so on when it is taken. The name
+    // is reduced to its last path part and stripped of characters a file name cannot hold.
+    static QString freeFileName(const QString &folder, const QString &fileName);
+
+private:
+    QPointer<QWebEngineDownloadRequest> m_request;
+    bool m_decided = false;
+    bool m_accepted = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Engine set-up for every program and test that shows pages, in one place. It must run before
+// the QApplication is constructed: it registers the internal scheme of the program's own pages,
+// turns the GPU off, shares OpenGL contexts as the engine requires, and picks the platform.
+namespace WebEngineEnv {
+
+enum class Use {
+    Program, // a visible program: the desktop's platform, sandbox on
+    HiddenProgram, // a program that never shows its pages: offscreen platform, sandbox on
+    Test, // tests and measuring tools: offscreen platform; sandbox off only when run as root
+};
+
+void prepare(Use use);
+bool isPrepared();
+
+// The scheme that serves the program's own pages; "about:<name>" is shown for its addresses.
+QString internalScheme();
+
+} // namespace WebEngineEnv

@@ -1,0 +1,131 @@
+#include "webpage.h"
+
+#include "webbrowser.h"
+
+#include <QFile>
+#include <QWebChannel>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestInfo>
+
+// The page scripts are compiled into this static library; make sure they are registered.
+static void initWebScripts()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(webscripts);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+QString resourceText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+QWebEngineScript isolatedScript(const QString &name, const QString &source, bool subFrames)
+{
+    QWebEngineScript s;
+    s.setName(name);
+    s.setSourceCode(source);
+    s.setWorldId(QWebEngineScript::ApplicationWorld);
+    s.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    s.setRunsOnSubFrames(subFrames);
+    return s;
+}
+
+} // namespace
+
+TWebBridge::TWebBridge(TEmbeddedWB *browser, QObject *parent)
+    : QObject(parent)
+    , m_browser(browser)
+{ }
+
+void TWebBridge::hover(const QString &json)
+{
+    m_browser->bridgeHover(json);
+}
+
+void TWebBridge::reply(int id, const QString &json)
+{
+    m_browser->bridgeReply(id, json);
+}
+
+void TWebBridge::readyState(const QString &state, const QString &url)
+{
+    m_browser->bridgeReadyState(state, url);
+}
+
+TPageRequestInterceptor::TPageRequestInterceptor(TEmbeddedWB *browser, QObject *parent)
+    : QWebEngineUrlRequestInterceptor(parent)
+    , m_browser(browser)
+{ }
+
+void TPageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    m_browser->interceptRequest(info);
+}
+
+TWebPage::TWebPage(QWebEngineProfile *profile, TEmbeddedWB *browser, const QString &secret)
+    : QWebEnginePage(profile, browser)
+    , m_browser(browser)
+    , m_channel(new QWebChannel(this))
+{
+    m_channel->registerObject(QStringLiteral("cvnBridge"), new TWebBridge(browser, m_channel));
+    setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+    setUrlRequestInterceptor(new TPageRequestInterceptor(browser, this));
+
+    initWebScripts();
+    // The channel's client in the top frame's isolated world, then the probe in every frame.
+    const QString channelJs = resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    QString probeJs = resourceText(QStringLiteral(":/webscripts/probe.js"));
+    probeJs.replace(QLatin1String("@@SECRET@@"), secret);
+    scripts().insert(isolatedScript(QStringLiteral("cvn-webchannel"), channelJs, false));
+    scripts().insert(isolatedScript(QStringLiteral("cvn-probe"), probeJs, true));
+}
+
+void TWebPage::triggerAction(WebAction action, bool checked)
+{
+    // The engine's own reload (its context menu) goes through the control's refresh event.
+    if ((action == Reload || action == ReloadAndBypassCache) && !m_browser->pageRefreshAction())
+        return;
+    QWebEnginePage::triggerAction(action, checked);
+}
+
+bool TWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    m_used = true;
+    return m_browser->pageAcceptNavigation(url, type, isMainFrame);
+}
+
+QWebEnginePage *TWebPage::createWindow(WebWindowType)
+{
+    // New windows are decided in the browser's new-window events; one nobody took is refused.
+    return nullptr;
+}
+
+void TWebPage::javaScriptAlert(const QUrl &, const QString &msg)
+{
+    m_browser->pageAlert(msg);
+}
+
+bool TWebPage::javaScriptConfirm(const QUrl &, const QString &msg)
+{
+    return m_browser->pageConfirm(msg);
+}
+
+bool TWebPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
+{
+    return m_browser->pagePrompt(msg, defaultValue, result);
+}
+
+void TWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
+                                        const QString &sourceID)
+{
+    m_browser->pageConsoleMessage(static_cast<int>(level), message, lineNumber, sourceID);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
+
+#include <functional>
+
+class TEmbeddedWB;
+class QWebChannel;
+
+// The object the page probe talks to (through the web channel, in the probe's isolated world
+// only). Everything arrives as JSON text and is parsed by the browser.
+class TWebBridge : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TWebBridge(TEmbeddedWB *browser, QObject *parent);
+
+public Q_SLOTS:
+    void hover(const QString &json);
+    void reply(int id, const QString &json);
+    void readyState(const QString &state, const QString &url);
+
+private:
+    TEmbeddedWB *m_browser;
+};
+
+// Per-browser request blocking: the browser's blocker decides for every request of its page.
+class TPageRequestInterceptor : public QWebEngineUrlRequestInterceptor
+{
+public:
+    TPageRequestInterceptor(TEmbeddedWB *browser, QObject *parent);
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+
+private:
+    TEmbeddedWB *m_browser;
+};
+
+// The engine page of one browser: it hands the engine's questions to its browser.
+class TWebPage : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    TWebPage(QWebEngineProfile *profile, TEmbeddedWB *browser, const QString &secret);
+
+    TEmbeddedWB *browser() const { return m_browser; }
+    // True once the page was asked to load anything.
+    bool used() const { return m_used; }
+    void markUsed() { m_used = true; }
+
+    void triggerAction(WebAction action, bool checked = false) override;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                          QString *result) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
+                                  const QString &sourceID) override;
+
+private:
+    TEmbeddedWB *m_browser;
+    QWebChannel *m_channel;
+    bool m_used = false;
+};

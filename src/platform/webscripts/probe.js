@@ -1,0 +1,707 @@
+// The page probe. It runs in an isolated world of every frame of a page, where the page's own
+// scripts cannot reach it. The top frame talks to the program through the web channel; a frame
+// talks to its parent by window messages that carry the page's secret, and each parent relays
+// towards the top. Our message listener runs first and swallows our messages, so page scripts
+// neither see the secret nor can forge a message. Frames of the parent's origin are read
+// directly; only cross-origin frames are asked by message.
+//
+// Everything the probe writes into a page is made of DOM nodes whose text is set as text:
+// page text and search terms never become markup.
+(function () {
+    'use strict';
+    if (window.__cvnProbe)
+        return;
+
+    const SECRET = '@@SECRET@@';
+    const IS_TOP = window === window.top;
+    const FRAME_KEY = randomKey();
+    const HOVER_OUTER = 2000;
+    const HIT_OUTER = 10000;
+    const LINK_TEXT = 300;
+    const INNER_TEXT = 2000;
+
+    function randomKey() {
+        const a = new Uint32Array(2);
+        crypto.getRandomValues(a);
+        return a[0].toString(36) + a[1].toString(36);
+    }
+
+    function cap(text, limit) {
+        text = text == null ? '' : String(text);
+        return text.length > limit ? text.slice(0, limit) : text;
+    }
+
+    function upperTag(el) {
+        return el && el.tagName ? String(el.tagName).toUpperCase() : '';
+    }
+
+    function hrefOf(el) {
+        const h = el.href;
+        if (typeof h === 'string')
+            return h;
+        return h && typeof h.baseVal === 'string' ? h.baseVal : '';
+    }
+
+    // Elements reported to the program, so that later commands can name them.
+    const refs = new Map();
+    const ids = new WeakMap();
+    let nextId = 1;
+
+    function refOf(el) {
+        if (!el)
+            return '';
+        let id = ids.get(el);
+        if (!id) {
+            id = nextId++;
+            ids.set(el, id);
+            refs.set(id, new WeakRef(el));
+        }
+        return FRAME_KEY + ':' + id;
+    }
+
+    function elementOf(ref) {
+        if (typeof ref !== 'string')
+            return null;
+        const i = ref.lastIndexOf(':');
+        if (i < 0 || ref.slice(0, i) !== FRAME_KEY)
+            return null;
+        const w = refs.get(Number(ref.slice(i + 1)));
+        return w ? w.deref() || null : null;
+    }
+
+    function frameElements(doc) {
+        try {
+            return Array.from(doc.querySelectorAll('iframe, frame'));
+        } catch (e) {
+            return [];
+        }
+    }
+
+    function childDocument(frameEl) {
+        try {
+            const d = frameEl.contentDocument;
+            return d && d.documentElement ? d : null;
+        } catch (e) {
+            return null;
+        }
+    }
+
+    // ---- messages between frames -------------------------------------------------------------
+
+    const pending = new Map();
+    let nextRequest = 1;
+
+    function post(win, msg) {
+        msg.__cvn = SECRET;
+        try {
+            win.postMessage(msg, '*');
+        } catch (e) {
+        }
+    }
+
+    function askChild(win, op, args, deadline) {
+        return new Promise(function (resolve) {
+            const id = nextRequest++;
+            const timer = setTimeout(function () {
+                pending.delete(id);
+                resolve(null);
+            }, Math.max(20, deadline - Date.now()));
+            pending.set(id, function (result) {
+                clearTimeout(timer);
+                resolve(result);
+            });
+            // A frame below answers a little before our own wait ends, with what it has by then.
+            post(win, { kind: 'req', id: id, op: op, args: args, deadline: deadline - 150 });
+        });
+    }
+
+    window.addEventListener('message', function (e) {
+        const d = e.data;
+        if (!d || typeof d !== 'object' || d.__cvn !== SECRET)
+            return;
+        e.stopImmediatePropagation();
+        try {
+            if (d.kind === 'req' && e.source === window.parent && !IS_TOP) {
+                runOperation(d.op, d.args || {}, Number(d.deadline) || Date.now() + 1000)
+                    .then(function (result) {
+                        post(e.source, { kind: 'rep', id: d.id, result: result });
+                    });
+            } else if (d.kind === 'rep') {
+                const done = pending.get(d.id);
+                if (done) {
+                    pending.delete(d.id);
+                    done(d.result);
+                }
+            } else if (d.kind === 'hover') {
+                relayHover(d.info, e.source);
+            }
+        } catch (err) {
+        }
+    }, true);
+
+    // ---- the top frame's line to the program ---------------------------------------------------
+
+    let bridge = null;
+    const queued = [];
+
+    function toProgram(method, a, b) {
+        if (!IS_TOP)
+            return;
+        if (bridge) {
+            bridge[method](a, b);
+        } else if (queued.length < 200) {
+            queued.push([method, a, b]);
+        }
+    }
+
+    function connect(tries) {
+        if (typeof QWebChannel === 'function' && window.qt && qt.webChannelTransport) {
+            new QWebChannel(qt.webChannelTransport, function (channel) {
+                bridge = channel.objects.cvnBridge;
+                while (queued.length) {
+                    const q = queued.shift();
+                    bridge[q[0]](q[1], q[2]);
+                }
+                bridge.readyState(document.readyState, location.href);
+            });
+        } else if (tries < 100) {
+            setTimeout(function () {
+                connect(tries + 1);
+            }, 20);
+        }
+    }
+
+    // ---- describing one element ----------------------------------------------------------------
+
+    function cursorOf(el) {
+        try {
+            return getComputedStyle(el).cursor || '';
+        } catch (e) {
+            return '';
+        }
+    }
+
+    function describe(el, outerLimit) {
+        const tag = upperTag(el);
+        const doc = el.ownerDocument;
+        const info = {
+            tag: tag,
+            ref: refOf(el),
+            href: '',
+            anchorHref: '',
+            anchorTarget: '',
+            imageSrc: '',
+            cursor: cursorOf(el),
+            cursors: [],
+            ancestorTags: [],
+            outerHtml: cap(el.outerHTML, outerLimit),
+            onClick: el.getAttribute ? el.getAttribute('onclick') || '' : '',
+            documentUrl: doc ? doc.URL : '',
+            documentTitle: doc ? doc.title : '',
+            editable: !!el.isContentEditable || tag === 'INPUT' || tag === 'TEXTAREA',
+            frames: []
+        };
+        if ((tag === 'A' || tag === 'AREA' || tag === 'LINK') && hrefOf(el).trim())
+            info.href = hrefOf(el);
+        if (tag === 'IMG')
+            info.imageSrc = el.currentSrc || el.src || '';
+        info.cursors.push(info.cursor);
+        let anchorSeen = false;
+        let p = el.parentElement;
+        for (let i = 0; p && i < 8; i++, p = p.parentElement) {
+            const t = upperTag(p);
+            info.ancestorTags.push(t);
+            if (i < 3)
+                info.cursors.push(cursorOf(p));
+            if (t === 'A' && !anchorSeen) {
+                anchorSeen = true;
+                const h = hrefOf(p);
+                if (h.trim()) {
+                    info.anchorHref = h;
+                    info.anchorTarget = p.target || '';
+                }
+            }
+        }
+        return info;
+    }
+
+    // ---- the pointer ---------------------------------------------------------------------------
+
+    let lastMove = null;
+    let lastSentElement = null;
+    let lastSentAt = 0;
+    let trailing = 0;
+
+    function sendHover() {
+        trailing = 0;
+        if (!lastMove || !lastMove.el || !lastMove.el.tagName)
+            return;
+        lastSentElement = lastMove.el;
+        lastSentAt = Date.now();
+        const info = describe(lastMove.el, HOVER_OUTER);
+        info.x = lastMove.x;
+        info.y = lastMove.y;
+        info.rootUrl = location.href;
+        if (IS_TOP)
+            toProgram('hover', JSON.stringify(info));
+        else
+            post(window.parent, { kind: 'hover', info: info });
+    }
+
+    window.addEventListener('mousemove', function (e) {
+        lastMove = { x: e.clientX, y: e.clientY, el: e.target };
+        if (e.target !== lastSentElement || Date.now() - lastSentAt > 100)
+            sendHover();
+        else if (!trailing)
+            trailing = setTimeout(sendHover, 100);
+    }, { capture: true, passive: true });
+
+    function relayHover(info, source) {
+        if (!info || typeof info !== 'object')
+            return;
+        const frameEl = frameElements(document).find(function (f) {
+            return f.contentWindow === source;
+        });
+        if (!frameEl)
+            return; // only our own child frames report here
+        const r = frameEl.getBoundingClientRect();
+        info.x = Number(info.x) + r.left + frameEl.clientLeft;
+        info.y = Number(info.y) + r.top + frameEl.clientTop;
+        info.frames = [{ tag: upperTag(frameEl), name: frameEl.name || '', src: frameEl.src || '', url: String(info.rootUrl || '') }]
+            .concat(Array.isArray(info.frames) ? info.frames : []);
+        info.rootUrl = location.href;
+        if (IS_TOP)
+            toProgram('hover', JSON.stringify(info));
+        else
+            post(window.parent, { kind: 'hover', info: info });
+    }
+
+    // ---- the element at a point ----------------------------------------------------------------
+
+    function hitIn(doc, x, y, deadline) {
+        const el = doc.elementFromPoint(x, y);
+        if (!el)
+            return Promise.resolve(null);
+        const tag = upperTag(el);
+        if (tag !== 'IFRAME' && tag !== 'FRAME')
+            return Promise.resolve(Object.assign(describe(el, HIT_OUTER), { rootUrl: doc.URL }));
+        const r = el.getBoundingClientRect();
+        const cx = x - r.left - el.clientLeft;
+        const cy = y - r.top - el.clientTop;
+        const hop = { tag: tag, name: el.name || '', src: el.src || '', url: '' };
+        const own = Object.assign(describe(el, HIT_OUTER), { rootUrl: doc.URL });
+        const cd = childDocument(el);
+        const inner = cd ? hitIn(cd, cx, cy, deadline)
+                         : el.contentWindow ? askChild(el.contentWindow, 'hit', { x: cx, y: cy }, deadline)
+                                            : Promise.resolve(null);
+        return inner.then(function (res) {
+            if (!res || !res.tag)
+                return own;
+            hop.url = String(res.rootUrl || '');
+            res.frames = [hop].concat(Array.isArray(res.frames) ? res.frames : []);
+            res.rootUrl = doc.URL;
+            return res;
+        });
+    }
+
+    // ---- snapshots -----------------------------------------------------------------------------
+
+    const PART = { links: 1, images: 2, embeds: 4, frames: 8, feeds: 16, text: 32, markup: 64, selection: 128, focus: 256, metrics: 512 };
+
+    function textOf(el) {
+        return (el.textContent || '').replace(/\s+/g, ' ').trim();
+    }
+
+    function collect(doc, a) {
+        const parts = Number(a.parts) || 0;
+        const win = doc.defaultView;
+        const d = { url: doc.URL, title: doc.title || '', baseUrl: doc.baseURI || '', readyState: doc.readyState };
+        if (parts & PART.links) {
+            d.links = Array.from(doc.links).map(function (el) {
+                return {
+                    href: hrefOf(el), text: cap(textOf(el), LINK_TEXT), target: el.target && typeof el.target === 'string' ? el.target : '',
+                    tag: upperTag(el), type: el.type || '', rel: el.rel || '', ref: refOf(el)
+                };
+            });
+        }
+        if (parts & PART.images) {
+            d.images = Array.from(doc.images).map(function (el) {
+                const a = el.closest('a[href]');
+                return {
+                    src: el.currentSrc || el.src || '', alt: el.alt || '', longDesc: el.longDesc || '',
+                    width: el.width || 0, height: el.height || 0, naturalWidth: el.naturalWidth || 0,
+                    naturalHeight: el.naturalHeight || 0, enclosingHref: a ? hrefOf(a) : '', ref: refOf(el)
+                };
+            });
+        }
+        if (parts & PART.embeds) {
+            d.embeds = Array.from(doc.querySelectorAll('embed, object')).map(function (el) {
+                const tag = upperTag(el);
+                return {
+                    tag: tag, src: (tag === 'OBJECT' ? el.data : el.src) || '', type: el.type || '',
+                    classId: el.getAttribute('classid') || '', codeBase: el.getAttribute('codebase') || '',
+                    width: el.offsetWidth || 0, height: el.offsetHeight || 0, ref: refOf(el)
+                };
+            });
+        }
+        if (parts & PART.frames) {
+            d.frames = frameElements(doc).map(function (el) {
+                const r = el.getBoundingClientRect();
+                return {
+                    tag: upperTag(el), name: el.name || '', src: el.src || '', x: Math.round(r.left), y: Math.round(r.top),
+                    w: Math.round(r.width), h: Math.round(r.height), visible: r.width > 0 && r.height > 0, ref: refOf(el)
+                };
+            });
+        }
+        if (parts & PART.feeds) {
+            d.feeds = Array.from(doc.querySelectorAll('link[rel~="alternate" i][href]')).filter(function (el) {
+                return /(rss|atom|rdf)/i.test(el.type || '');
+            }).map(function (el) {
+                return { href: el.href, title: el.title || '', type: el.type || '' };
+            });
+        }
+        if (parts & PART.text) {
+            const t = doc.body ? doc.body.innerText : (doc.documentElement ? doc.documentElement.textContent : '');
+            const limit = Number(a.textLimit) || 0;
+            d.textCapped = t.length > limit;
+            d.bodyText = cap(t, limit);
+        }
+        if (parts & PART.markup) {
+            const m = doc.documentElement ? doc.documentElement.outerHTML : '';
+            const limit = Number(a.markupLimit) || 0;
+            d.markupCapped = m.length > limit;
+            d.bodyMarkup = cap(m, limit);
+        }
+        if (parts & PART.selection) {
+            try {
+                d.selection = String(win.getSelection());
+            } catch (e) {
+                d.selection = '';
+            }
+        }
+        if (parts & PART.focus) {
+            const el = doc.activeElement;
+            d.focused = { tag: '' };
+            if (el && el !== doc.body && el !== doc.documentElement) {
+                const tag = upperTag(el);
+                const text = cap(el.innerText || '', INNER_TEXT);
+                d.focused = {
+                    tag: tag, type: el.type && typeof el.type === 'string' ? el.type : '',
+                    value: typeof el.value === 'string' ? cap(el.value, INNER_TEXT) : '',
+                    innerText: text, outerText: text, href: hrefOf(el),
+                    onClick: el.getAttribute('onclick') || '', onKeyPress: el.getAttribute('onkeypress') || '',
+                    editable: !!el.isContentEditable || tag === 'INPUT' || tag === 'TEXTAREA', ref: refOf(el)
+                };
+            } else if (el) {
+                d.focused.tag = upperTag(el);
+            }
+        }
+        if (parts & PART.metrics) {
+            const de = doc.documentElement;
+            const b = doc.body;
+            d.scrollHeight = Math.max(de ? de.scrollHeight : 0, b ? b.scrollHeight : 0);
+            d.scrollWidth = Math.max(de ? de.scrollWidth : 0, b ? b.scrollWidth : 0);
+            d.scrollTop = Math.round(win ? win.scrollY : 0);
+            d.scrollLeft = Math.round(win ? win.scrollX : 0);
+        }
+        return d;
+    }
+
+    function snapshotTree(a, deadline) {
+        const docs = [];
+        const waits = [];
+        function visit(doc, parent, frameEl) {
+            const index = docs.length;
+            const info = collect(doc, a);
+            info.parent = parent;
+            info.frameTag = frameEl ? upperTag(frameEl) : '';
+            info.frameName = frameEl ? frameEl.name || '' : '';
+            info.crossOrigin = false;
+            docs.push(info);
+            if (!a.includeFrames)
+                return;
+            frameElements(doc).forEach(function (fr) {
+                const cd = childDocument(fr);
+                if (cd) {
+                    visit(cd, index, fr);
+                } else if (fr.contentWindow) {
+                    waits.push(askChild(fr.contentWindow, 'snapshot', a, deadline).then(function (r) {
+                        return { parent: index, frame: fr, result: r };
+                    }));
+                }
+            });
+        }
+        visit(document, -1, null);
+        return Promise.all(waits).then(function (answers) {
+            let complete = true;
+            answers.forEach(function (ans) {
+                const r = ans.result;
+                if (!r || !Array.isArray(r.docs) || !r.docs.length) {
+                    complete = false;
+                    docs.push({
+                        parent: ans.parent, url: ans.frame.src || '', frameTag: upperTag(ans.frame), frameName: ans.frame.name || '',
+                        crossOrigin: true, readyState: ''
+                    });
+                    return;
+                }
+                if (!r.complete)
+                    complete = false;
+                const base = docs.length;
+                r.docs.forEach(function (d, i) {
+                    if (i === 0) {
+                        d.parent = ans.parent;
+                        d.frameTag = upperTag(ans.frame);
+                        d.frameName = ans.frame.name || '';
+                        d.crossOrigin = true;
+                    } else {
+                        d.parent = Number(d.parent) + base;
+                    }
+                    docs.push(d);
+                });
+            });
+            return { docs: docs, complete: complete };
+        });
+    }
+
+    // ---- commands ------------------------------------------------------------------------------
+
+    let highlights = [];
+
+    function escapeRegExp(s) {
+        return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    }
+
+    function highlightDoc(doc, a) {
+        if (!doc.body)
+            return 0;
+        const terms = (Array.isArray(a.terms) ? a.terms : []).map(String).filter(function (t) {
+            return t.length > 0;
+        });
+        const colors = Array.isArray(a.colors) && a.colors.length ? a.colors.map(String) : ['yellow'];
+        let count = 0;
+        terms.forEach(function (term, ti) {
+            const re = new RegExp(escapeRegExp(term), a.caseSensitive ? 'g' : 'gi');
+            const marked = new Set(highlights);
+            const walker = doc.createTreeWalker(doc.body, NodeFilter.SHOW_TEXT, {
+                acceptNode: function (n) {
+                    const p = n.parentNode;
+                    if (!p || marked.has(p))
+                        return NodeFilter.FILTER_REJECT;
+                    const t = p.nodeName;
+                    if (t === 'SCRIPT' || t === 'STYLE' || t === 'NOSCRIPT' || t === 'TEXTAREA' || t === 'TITLE')
+                        return NodeFilter.FILTER_REJECT;
+                    return NodeFilter.FILTER_ACCEPT;
+                }
+            });
+            const nodes = [];
+            for (let n = walker.nextNode(); n; n = walker.nextNode())
+                nodes.push(n);
+            nodes.forEach(function (node) {
+                const text = node.data;
+                re.lastIndex = 0;
+                let m = re.exec(text);
+                if (!m)
+                    return;
+                const frag = doc.createDocumentFragment();
+                let at = 0;
+                while (m) {
+                    if (m[0].length === 0) {
+                        re.lastIndex++;
+                    } else {
+                        if (m.index > at)
+                            frag.appendChild(doc.createTextNode(text.slice(at, m.index)));
+                        const span = doc.createElement('span');
+                        span.textContent = m[0];
+                        span.style.setProperty('background-color', colors[ti % colors.length], 'important');
+                        span.style.setProperty('color', 'black', 'important');
+                        frag.appendChild(span);
+                        highlights.push(span);
+                        at = m.index + m[0].length;
+                        count++;
+                    }
+                    m = re.exec(text);
+                }
+                if (at < text.length)
+                    frag.appendChild(doc.createTextNode(text.slice(at)));
+                node.parentNode.replaceChild(frag, node);
+            });
+        });
+        return count;
+    }
+
+    function unhighlightAll() {
+        let count = 0;
+        highlights.forEach(function (span) {
+            const parent = span.parentNode;
+            if (!parent)
+                return;
+            parent.replaceChild(span.ownerDocument.createTextNode(span.textContent), span);
+            parent.normalize();
+            count++;
+        });
+        highlights = [];
+        return count;
+    }
+
+    function actOn(el, a) {
+        switch (a.action) {
+        case 'remove':
+            el.remove();
+            return 1;
+        case 'hide':
+            el.style.setProperty('display', 'none', 'important');
+            return 1;
+        case 'show':
+            el.style.removeProperty('display');
+            return 1;
+        case 'resize': {
+            const w = Math.max(0, Math.round(Number(a.width) || 0));
+            const h = Math.max(0, Math.round(Number(a.height) || 0));
+            if ('width' in el) {
+                el.width = w;
+                el.height = h;
+            }
+            el.style.setProperty('width', w + 'px', 'important');
+            el.style.setProperty('height', h + 'px', 'important');
+            return 1;
+        }
+        case 'focus':
+            el.focus();
+            return 1;
+        case 'scrollIntoView':
+            el.scrollIntoView({ block: 'center' });
+            return 1;
+        }
+        return 0;
+    }
+
+    function local(op, doc, a) {
+        const win = doc.defaultView;
+        switch (op) {
+        case 'scroll':
+            if (!win)
+                return 0;
+            if (a.to === 'top')
+                win.scrollTo(win.scrollX, 0);
+            else if (a.to === 'end')
+                win.scrollTo(win.scrollX, Math.max(doc.documentElement.scrollHeight, doc.body ? doc.body.scrollHeight : 0));
+            else
+                win.scrollBy(Number(a.dx) || 0, Number(a.dy) || 0);
+            return 1;
+        case 'highlight':
+            return highlightDoc(doc, a);
+        case 'element': {
+            const el = elementOf(a.ref);
+            return el && el.ownerDocument === doc ? actOn(el, a) : 0;
+        }
+        case 'select': {
+            let n = 0;
+            try {
+                doc.querySelectorAll(String(a.selector)).forEach(function (el) {
+                    n += actOn(el, a);
+                });
+            } catch (e) {
+            }
+            return n;
+        }
+        case 'neutralize':
+            if (!win)
+                return 0;
+            win.onbeforeunload = null;
+            win.onerror = null;
+            win.onscroll = null;
+            return 1;
+        }
+        return 0;
+    }
+
+    function commandTree(op, a, deadline) {
+        let count = 0;
+        const waits = [];
+        (function visit(doc) {
+            count += local(op, doc, a);
+            if (!a.allFrames)
+                return;
+            frameElements(doc).forEach(function (fr) {
+                const cd = childDocument(fr);
+                if (cd)
+                    visit(cd);
+                else if (fr.contentWindow)
+                    waits.push(askChild(fr.contentWindow, op, a, deadline));
+            });
+        })(document);
+        return Promise.all(waits).then(function (rs) {
+            return rs.reduce(function (sum, r) {
+                return sum + (typeof r === 'number' ? r : 0);
+            }, count);
+        });
+    }
+
+    function insertMarkup(a) {
+        const html = String(a.html || '');
+        if (a.where === 'selection') {
+            const sel = window.getSelection();
+            if (!sel || !sel.rangeCount)
+                return 0;
+            const range = sel.getRangeAt(0);
+            range.deleteContents();
+            range.insertNode(range.createContextualFragment(html));
+            return 1;
+        }
+        if (!document.body)
+            return 0;
+        document.body.insertAdjacentHTML(a.where === 'bodyEnd' ? 'beforeend' : 'afterbegin', html);
+        return 1;
+    }
+
+    function runOperation(op, a, deadline) {
+        try {
+            switch (op) {
+            case 'snapshot':
+                return snapshotTree(a, deadline);
+            case 'hit':
+                return hitIn(document, Number(a.x) || 0, Number(a.y) || 0, deadline);
+            case 'unhighlight':
+                return commandTree(op, { allFrames: true }, deadline).then(function (n) {
+                    return n + unhighlightAll();
+                });
+            case 'insert':
+                return Promise.resolve(insertMarkup(a));
+            case 'element':
+                a.allFrames = true;
+                return commandTree(op, a, deadline);
+            default:
+                return commandTree(op, a, deadline);
+            }
+        } catch (e) {
+            return Promise.resolve(null);
+        }
+    }
+
+    // The program calls this in the top frame; the answer comes back through the web channel.
+    Object.defineProperty(window, '__cvnProbe', {
+        value: Object.freeze({
+            request: function (id, op, argsJson) {
+                let a = {};
+                try {
+                    a = JSON.parse(argsJson) || {};
+                } catch (e) {
+                }
+                const deadline = Date.now() + (Number(a.waitMs) || 1500);
+                runOperation(op, a, deadline).then(function (result) {
+                    toProgram('reply', id, JSON.stringify(result === undefined ? null : result));
+                }, function () {
+                    toProgram('reply', id, 'null');
+                });
+                return true;
+            }
+        })
+    });
+
+    if (IS_TOP) {
+        document.addEventListener('readystatechange', function () {
+            toProgram('readyState', document.readyState, location.href);
+        });
+        connect(0);
+    }
+})();

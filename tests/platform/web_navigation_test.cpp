@@ -1,0 +1,342 @@
+// The web-browser control in a real engine: navigation, its events and the travel log.
+#include "webtestkit.h"
+
+#include "platform/modalseam.h"
+#include "platform/webengineenv.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QByteArray titled(const QByteArray &title, const QByteArray &body = QByteArray())
+{
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+} // namespace
+
+TEST_F(WebTest, NeverUsedBrowserAnswersBlankWithoutEnginePage)
+{
+    TEmbeddedWB *b = newBrowser(false);
+    EXPECT_EQ(b->LocationURL(), QString());
+    ASSERT_TRUE(load(b, QStringLiteral("about:blank")));
+    EXPECT_FALSE(b->HasEnginePage());
+    EXPECT_EQ(b->LocationURL(), QStringLiteral("about:blank"));
+    EXPECT_EQ(b->ReadyState(), READYSTATE_COMPLETE);
+    EXPECT_FALSE(b->Busy());
+    const QStringList events = logs[0]->lines;
+    EXPECT_EQ(events.value(0), QStringLiteral("before|about:blank|top|1||"));
+    EXPECT_EQ(logs[0]->count(QStringLiteral("navcomplete|about:blank")), 1);
+    EXPECT_EQ(logs[0]->count(QStringLiteral("doccomplete|about:blank")), 1);
+    EXPECT_FALSE(b->GoBack());
+
+    // The first real navigation makes the engine page.
+    server.page("/a", titled("A"));
+    ASSERT_TRUE(load(b, server.url("/a").toString()));
+    EXPECT_TRUE(b->HasEnginePage());
+    EXPECT_EQ(b->LocationURL(), server.url("/a").toString());
+}
+
+TEST_F(WebTest, BeforeNavigateCancelsTopAndFrameNavigations)
+{
+    server.page("/start",
+                titled("Start",
+                       "<a href='/blocked-link' style='display:block;width:300px;height:150px'>x</a>"
+                       "<iframe src='/blocked-frame'></iframe><iframe src='/frame'></iframe>"));
+    server.page("/frame", titled("Frame"));
+    for (const char *p : { "/blocked-top", "/blocked-link", "/blocked-frame" })
+        server.page(p, titled("Blocked"));
+    TEmbeddedWB *b = newBrowser();
+    QStringList seen;
+    b->OnBeforeNavigate2 = [&](TEmbeddedWB *, const TWebDispatch &d, const QString &url, const QVariant &flags,
+                               const QString &, const QByteArray &, const QString &, bool &cancel) {
+        seen << QStringLiteral("%1 %2 %3")
+                    .arg(url, d.topLevel ? QStringLiteral("top") : QStringLiteral("frame"))
+                    .arg(flags.toInt());
+        cancel = url.contains(QLatin1String("/blocked"));
+    };
+    ASSERT_TRUE(load(b, server.url("/start").toString()));
+    ASSERT_TRUE(waitFor([&] { return server.hits("/frame") == 1; }));
+    // Frames reach the hook with their own addresses; the cancelled one never loads.
+    EXPECT_TRUE(seen.contains(server.url("/blocked-frame").toString() + QStringLiteral(" frame %1").arg(NAVKIND_OTHER)))
+        << seen.join('\n').toStdString();
+    EXPECT_TRUE(seen.contains(server.url("/frame").toString() + QStringLiteral(" frame %1").arg(NAVKIND_OTHER)));
+
+    // A top-level navigation of the program and a link the user clicks are both refused.
+    b->Navigate(server.url("/blocked-top").toString());
+    ASSERT_TRUE(waitFor([&] {
+        return seen.contains(server.url("/blocked-top").toString() + QStringLiteral(" top %1").arg(NAVKIND_TYPED));
+    }));
+    ASSERT_TRUE(waitFor([&] { return !b->Busy(); }));
+    const QString link = server.url("/blocked-link").toString() + QStringLiteral(" top %1").arg(NAVKIND_LINK);
+    QTest::mouseClick(b->focusProxy(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    ASSERT_TRUE(waitFor([&] { return seen.contains(link); }));
+    snapshot(b); // a round trip through the page after the refusals
+    EXPECT_EQ(server.hits("/blocked-top"), 0);
+    EXPECT_EQ(server.hits("/blocked-link"), 0);
+    EXPECT_EQ(server.hits("/blocked-frame"), 0);
+    EXPECT_EQ(b->LocationURL(), server.url("/start").toString());
+}
+
+TEST_F(WebTest, OwnNavigationCarriesHeadersAndPostData)
+{
+    TEmbeddedWB *b = newBrowser();
+    const QString headers = QStringLiteral("Accept: image/gif, */*\r\nX-Corval-Test: yes\r\nBroken Header: no\r\n");
+    ASSERT_TRUE(b->Navigate(server.url("/echo").toString(), QVariant(), QString(), QByteArray("a=1&b=two"), headers));
+    ASSERT_TRUE(waitFor([&] { return logs[0]->count(QStringLiteral("doccomplete|")) == 1; }));
+    const TestHttpServer::Request r = server.requests().value(0);
+    EXPECT_EQ(r.method, QByteArray("POST"));
+    EXPECT_EQ(r.body, QByteArray("a=1&b=two"));
+    EXPECT_EQ(r.header("X-Corval-Test"), QByteArray("yes"));
+    EXPECT_EQ(r.header("Accept"), QByteArray("image/gif, */*"));
+    EXPECT_TRUE(r.header("Broken Header").isEmpty());
+    // The before-navigate event of our own navigation carries them.
+    const QStringList before = logs[0]->matching(QStringLiteral("before|"));
+    ASSERT_EQ(before.size(), 1);
+    EXPECT_TRUE(before[0].startsWith(
+        QStringLiteral("before|%1|top|%2|a=1&b=two|").arg(server.url("/echo").toString()).arg(NAVKIND_TYPED)));
+    EXPECT_TRUE(before[0].contains(QLatin1String("X-Corval-Test")));
+}
+
+TEST_F(WebTest, DocumentCompleteOncePerLoadWithFrames)
+{
+    server.page("/frames", titled("Frames", "<iframe src='/f1'></iframe><iframe src='/f2'></iframe>"));
+    server.page("/f1", titled("F1", "<iframe src='/f3'></iframe>"));
+    server.page("/f2", titled("F2"));
+    server.page("/f3", titled("F3"));
+    TEmbeddedWB *b = newBrowser();
+    ASSERT_TRUE(load(b, server.url("/frames").toString()));
+    ASSERT_TRUE(waitFor([&] { return server.hits("/f3") == 1; }));
+    const TDocSnapshot s = snapshot(b); // a round trip: every frame has loaded and answered
+    EXPECT_EQ(s.docs.size(), 4);
+    b->Refresh();
+    ASSERT_TRUE(waitFor([&] { return logs[0]->count(QStringLiteral("doccomplete|")) == 2; }));
+    snapshot(b);
+    const QString url = server.url("/frames").toString();
+    EXPECT_EQ(logs[0]->matching(QStringLiteral("doccomplete|")),
+              QStringList({ QStringLiteral("doccomplete|") + url, QStringLiteral("doccomplete|") + url }));
+    EXPECT_EQ(logs[0]->count(QStringLiteral("navcomplete|")), 2);
+    // Each load: begin, committed, done, completed, in this order.
+    const QStringList order = logs[0]->lines.filter(
+        QRegularExpression(QStringLiteral("^(downloadbegin|navcomplete|downloadcomplete|doccomplete)")));
+    EXPECT_EQ(order.mid(0, 4),
+              QStringList({ QStringLiteral("downloadbegin"), QStringLiteral("navcomplete|") + url,
+                            QStringLiteral("downloadcomplete"), QStringLiteral("doccomplete|") + url }));
+}
+
+TEST_F(WebTest, TitleStatusAndCommandStateArrive)
+{
+    server.page("/one",
+                titled("Page One", "<a id='next' href='/two' style='display:block;width:400px;height:300px'>next</a>"));
+    server.page("/two", titled("Page Two"));
+    TEmbeddedWB *b = newBrowser();
+    ASSERT_TRUE(load(b, server.url("/one").toString()));
+    EXPECT_TRUE(logs[0]->lines.contains(QStringLiteral("title|Page One")));
+    EXPECT_TRUE(logs[0]->lines.contains(QStringLiteral("status|Done")));
+    EXPECT_EQ(logs[0]->matching(QStringLiteral("command|")).value(0),
+              QStringLiteral("command|%1|0").arg(CSC_NAVIGATEBACK));
+    EXPECT_EQ(b->LocationName(), QStringLiteral("Page One"));
+
+    // The link under the pointer becomes the status text.
+    QWidget *surface = b->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        QTest::mouseMove(surface, QPoint(100, 100));
+        return logs[0]->lines.contains(QStringLiteral("status|") + server.url("/two").toString());
+    }));
+
+    ASSERT_TRUE(load(b, server.url("/two").toString()));
+    EXPECT_TRUE(logs[0]->lines.contains(QStringLiteral("title|Page Two")));
+    EXPECT_EQ(logs[0]->matching(QStringLiteral("command|%1|").arg(CSC_NAVIGATEBACK)).last(),
+              QStringLiteral("command|%1|1").arg(CSC_NAVIGATEBACK));
+    ASSERT_TRUE(b->GoBack());
+    ASSERT_TRUE(
+        waitFor([&] { return logs[0]->lines.contains(QStringLiteral("command|%1|1").arg(CSC_NAVIGATEFORWARD)); }));
+    EXPECT_TRUE(waitFor([&] { return b->LocationURL() == server.url("/one").toString() && !b->Busy(); }));
+}
+
+TEST_F(WebTest, TravelLogGoesBackAndForward)
+{
+    for (const char *p : { "/p1", "/p2", "/p3" })
+        server.page(p, titled(QByteArray(p).mid(1)));
+    TEmbeddedWB *b = newBrowser();
+    EXPECT_FALSE(b->GoBack());
+    EXPECT_FALSE(b->GoForward());
+    for (const char *p : { "/p1", "/p2", "/p3" })
+        ASSERT_TRUE(load(b, server.url(QString::fromLatin1(p)).toString()));
+    ASSERT_EQ(b->TravelLog().size(), 3);
+    EXPECT_EQ(b->TravelLogIndex(), 2);
+    EXPECT_EQ(b->TravelLog().at(0).url, server.url("/p1").toString());
+    EXPECT_FALSE(b->GoForward());
+
+    const auto step = [&](bool back, const char *expected) {
+        logs[0]->clear();
+        const bool ok = back ? b->GoBack() : b->GoForward();
+        return ok && waitFor([&] { return logs[0]->count(QStringLiteral("doccomplete|")) > 0; }) &&
+            b->LocationURL() == server.url(QString::fromLatin1(expected)).toString();
+    };
+    EXPECT_TRUE(step(true, "/p2"));
+    EXPECT_TRUE(step(true, "/p1"));
+    EXPECT_FALSE(b->GoBack());
+    EXPECT_TRUE(step(false, "/p2"));
+    EXPECT_EQ(b->TravelLogIndex(), 1);
+    logs[0]->clear();
+    ASSERT_TRUE(b->TravelTo(1));
+    ASSERT_TRUE(waitFor([&] { return logs[0]->count(QStringLiteral("doccomplete|")) > 0; }));
+    EXPECT_EQ(b->LocationURL(), server.url("/p3").toString());
+    EXPECT_FALSE(b->TravelTo(1));
+
+    b->ClearTravelLog();
+    EXPECT_FALSE(b->CanGoBack());
+    EXPECT_LE(b->TravelLog().size(), 1);
+}
+
+TEST_F(WebTest, ErrorsRedirectsAndOfflineState)
+{
+    server.page("/target", titled("Target"));
+    TEmbeddedWB *b = newBrowser();
+
+    // A redirect raises no event of its own; the page ends at the target.
+    ASSERT_TRUE(load(b, server.url("/redirect?to=" + server.url("/target").toString()).toString()));
+    EXPECT_EQ(b->LocationURL(), server.url("/target").toString());
+    EXPECT_EQ(logs[0]->count(QStringLiteral("before|")), 1);
+    EXPECT_EQ(logs[0]->count(QStringLiteral("error|")), 0);
+
+    // Missing pages and refused connections report their error, then complete.
+    logs[0]->clear();
+    ASSERT_TRUE(load(b, server.url("/status/404").toString()));
+    EXPECT_EQ(logs[0]->matching(QStringLiteral("error|")),
+              QStringList(QStringLiteral("error|%1|404").arg(server.url("/status/404").toString())));
+
+    // Offline: nothing leaves the machine; the load fails with the engine's error.
+    TWebProfile::SetGlobalOffline(true);
+    logs[0]->clear();
+    const int before = server.requests().size();
+    ASSERT_TRUE(load(b, server.url("/target?offline").toString()));
+    EXPECT_EQ(server.requests().size(), before);
+    const QStringList errors = logs[0]->matching(QStringLiteral("error|"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_LT(errors[0].section(QLatin1Char('|'), 2).toInt(), 0);
+    TWebProfile::SetGlobalOffline(false);
+    ASSERT_TRUE(load(b, server.url("/target?online").toString()));
+    EXPECT_EQ(server.hits("/target"), 2);
+}
+
+TEST_F(WebTest, InternalPagesShowAsAboutAddresses)
+{
+    const QString folder = tree->path("install/abouts/");
+    QDir().mkpath(folder);
+    QFile f(folder + QStringLiteral("clicks.htm"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(titled("Clicks", "<p id='x'>start page</p>"));
+    f.close();
+    TWebProfile::instance()->setInternalPagesFolder(folder);
+    TEmbeddedWB *b = newBrowser();
+    ASSERT_TRUE(load(b, QStringLiteral("about:clicks")));
+    EXPECT_EQ(b->LocationURL(), QStringLiteral("about:clicks"));
+    EXPECT_TRUE(logs[0]->lines.contains(QStringLiteral("before|about:clicks|top|%1||").arg(NAVKIND_TYPED)));
+    TSnapshotOptions o;
+    o.parts = TSnapshotOptions::Text;
+    EXPECT_EQ(snapshot(b, o).top()->bodyText.trimmed(), QStringLiteral("start page"));
+
+    // Other about: addresses show their own text, as text; names cannot leave the folder.
+    ASSERT_TRUE(load(b, QStringLiteral("about:<b>bold</b> & more")));
+    EXPECT_EQ(b->LocationURL(), QStringLiteral("about:<b>bold</b> & more"));
+    o.parts = TSnapshotOptions::Text | TSnapshotOptions::Markup;
+    const TDocSnapshot s = snapshot(b, o);
+    EXPECT_EQ(s.top()->bodyText.trimmed(), QStringLiteral("<b>bold</b> & more"));
+    EXPECT_FALSE(s.top()->bodyMarkup.contains(QLatin1String("<b>")));
+    QFile outside(tree->path("install/secret.htm"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write(titled("Secret", "secret text"));
+    outside.close();
+    ASSERT_TRUE(load(b, QStringLiteral("about:../secret")));
+    EXPECT_FALSE(snapshot(b, o).top()->bodyText.contains(QLatin1String("secret text")));
+    TWebProfile::instance()->setInternalPagesFolder(QString());
+}
+
+TEST_F(WebTest, ScriptBoxesGetTheProgramsAnswer)
+{
+    server.page("/boxes",
+                titled("Boxes", "<script>alert('hello'); document.title = confirm('sure?') ? 'yes' : 'no';</script>"));
+    TEmbeddedWB *b = newBrowser();
+    QStringList shown;
+    int answer = WebBox::IDOK;
+    b->OnShowMessage = [&](TEmbeddedWB *, const QString &text, const QString &caption, quint32 type, const QString &,
+                           quint32, int &result) {
+        shown << QStringLiteral("%1|%2|%3").arg(text, caption).arg(type);
+        if (type & WebBox::MB_OKCANCEL)
+            result = answer;
+        return WebResult::Ok;
+    };
+    ASSERT_TRUE(load(b, server.url("/boxes").toString()));
+    ASSERT_TRUE(waitFor([&] { return logs[0]->lines.contains(QStringLiteral("title|yes")); }));
+    EXPECT_EQ(
+        shown,
+        QStringList(
+            { QStringLiteral("hello|Message from webpage|%1").arg(WebBox::MB_OK | WebBox::MB_ICONEXCLAMATION),
+              QStringLiteral("sure?|Message from webpage|%1").arg(WebBox::MB_OKCANCEL | WebBox::MB_ICONQUESTION) }));
+    answer = WebBox::IDCANCEL;
+    ASSERT_TRUE(load(b, server.url("/boxes?again").toString()));
+    EXPECT_TRUE(waitFor([&] { return logs[0]->lines.contains(QStringLiteral("title|no")); }));
+
+    // Without a handler the platform's own box is shown through the modal seam.
+    b->OnShowMessage = nullptr;
+    ModalAnswer ok;
+    ok.result = WebBox::IDOK;
+    ModalSeam::pushAnswer(ok); // the alert
+    ModalSeam::pushAnswer(ok); // the confirm
+    ASSERT_TRUE(load(b, server.url("/boxes?seam").toString()));
+    EXPECT_TRUE(
+        waitFor([&] { return logs[0]->matching(QStringLiteral("title|")).last() == QStringLiteral("title|yes"); }));
+    EXPECT_EQ(ModalSeam::shown().size(), 2);
+}
+
+TEST_F(WebTest, ScriptErrorsAreReportedAndCanStopScripts)
+{
+    server.page("/errors",
+                titled("Errors",
+                       "<script>window.onload = function () { missingFunction(); };"
+                       "setTimeout(function () { document.title = 'still running'; }, 2000);</script>"));
+    TEmbeddedWB *b = newBrowser();
+    QStringList errors;
+    b->OnScriptError = [&](TEmbeddedWB *, const QString &line, const QString &, const QString &, const QString &message,
+                           const QString &url, bool &continueScript, bool &) {
+        errors << line + QLatin1Char('|') + message + QLatin1Char('|') + url;
+        continueScript = false;
+    };
+    ASSERT_TRUE(load(b, server.url("/errors").toString()));
+    ASSERT_TRUE(waitFor([&] { return !errors.isEmpty(); }));
+    EXPECT_TRUE(errors[0].contains(QLatin1String("missingFunction"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].endsWith(server.url("/errors").toString()));
+    // Scripts are off for the rest of the page: the timer's change never comes.
+    EXPECT_FALSE(waitFor([&] { return pageTitle(b) == QLatin1String("still running"); }, 3500));
+}
+
+TEST_F(WebTest, UserProfileKeepsItsDataInTheUsersFolder)
+{
+    const QString folder = tree->path("home/.local/share/Corvalon Web Browser/someone/");
+    TWebProfile *profile = TWebProfile::openForUser(folder);
+    ASSERT_TRUE(profile->isPersistent());
+    EXPECT_EQ(QDir(profile->storagePath()).absolutePath(), QDir(folder + "webdata").absolutePath());
+    EXPECT_EQ(QDir(profile->cachePath()).absolutePath(), QDir(folder + "webcache").absolutePath());
+    {
+        TEmbeddedWB *b = newBrowser();
+        ASSERT_TRUE(load(b, server.url("/cookie?name=kept&value=1").toString()));
+        ASSERT_TRUE(waitFor([&] {
+            for (const QNetworkCookie &c : profile->cookies())
+                if (c.name() == "kept")
+                    return true;
+            return false;
+        }));
+        profile->deleteAllCookies();
+        EXPECT_TRUE(waitFor([&] { return profile->cookies().isEmpty(); }));
+    }
+    browsers.clear();
+    logs.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TWebProfile::close();
+    EXPECT_FALSE(TWebProfile::instance()->isPersistent());
+    EXPECT_TRUE(QDir(folder + "webdata").exists());
+}
