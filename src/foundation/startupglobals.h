@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Process-wide state of the start-up that many parts of the programs read. Set once while the
 // process starts (the folders end in "/"), then read.
@@ -22,3 +23,27 @@ inline bool bStartingUp = false;
 inline bool bLauncherMode = false;
 // The previous session of this user did not end normally.
 inline bool bLastSessionAbnormal = false;
+
+// --- The start-up as the main window reads it.
+
+// The install folder's shared data ("kvdat/" below the install folder).
+inline QString sInstallKvdatDir;
+// The interface font chosen at start ("Tahoma", "MS Sans Serif" or "Arial").
+inline QString sInterfaceFontName = QStringLiteral("Tahoma");
+// The platform is of the newer line (major version 6 or later).
+inline bool bVistaOrLater = true;
+
+// Decisions of the start-up choices, carried out by the main window's master timer.
+inline bool bShowSessionLauncherAtStart = false;
+inline bool bRecoverSessionsAtStart = false;
+inline bool bLaunchQuickGroupsAtStart = false;
+inline bool bShowUpdateCheckPage = false;
+// Read by the session dialog when it is created: TRUE rescue, FALSE launcher.
+inline bool bRestoreSessRescueMode = false;
+// The QuickGroups to open at start-up (uprf.ini section "QGs2Launch", in file order).
+inline QStringList slQuickGroupsToLaunch;
+
+// One of the program's own windows or dialogs is opening or showing (the message hook lets
+// its messages pass).
+inline bool bOwnWindowOpening = false;
+inline bool bOwnDialogShowing = false;
