@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 // Process-wide state of the start-up that many parts of the programs read. Set once while the
 // process starts (the folders end in "/"), then read.
@@ -47,3 +48,53 @@ inline QStringList slQuickGroupsToLaunch;
 // its messages pass).
 inline bool bOwnWindowOpening = false;
 inline bool bOwnDialogShowing = false;
+
+// --- The start of a browser process: what the hidden first form decided and found.
+
+// The hidden first form decided that this process ends; the entry then creates nothing more.
+inline bool bQuitAtStart = false;
+// The launch argument: the first command-line argument, cleaned; empty when there is none.
+inline QString sLaunchArg;
+// The main thread, taken at the start; the main window sets its priority back to normal.
+inline Qt::HANDLE hMainThread = nullptr;
+// Tick count of the last start of the cleanup helper (or of the process's start); probes of
+// the helper are spaced by it.
+inline quint32 dwLastSweepwardenProbeTick = 0;
+// The start added the user's font files to this process's font table.
+inline bool bFontsAdded = false;
+// The user chosen by the launcher, or the most recently used one.
+inline QString sChosenUser;
+// How a start goes on (settings "Flags" "LnchMod"): "ShwLnch", "LnchQGs", "RestPrv", "DntShwA".
+inline QString sLaunchMode = QStringLiteral("ShwLnch");
+
+// The install folder and its other data folders (set in a user's browser only).
+inline QString sInstallDir;
+inline QString sInstallSrchDir;
+inline QString sInstallKvgrfDir;
+inline QString sInstallKvgrfCacheDir;
+inline QString sInstallAboutsDir;
+// The user's data folder ("Corvalon Web Browser/<user>/") and the folders below it; the
+// settings and lists folder is sUserKvdatDir above.
+inline QString sUserDataDir;
+inline QString sUserTempDir;
+inline QString sUserSrchDir;
+inline QString sUserKvgrfDir;
+inline QString sUserThbDir;
+inline QString sUserAvatDir;
+inline QString sUserSiteIcoDir;
+inline QString sUserIconDir;
+inline QString sUserUsedDir;
+
+// The desktop's standard folders; empty when the desktop does not name one.
+inline QString sAppDataDir;
+inline QString sCommonAppDataDir;
+inline QString sDesktopDir;
+inline QString sProgramFilesDir;
+inline QString sMyDocumentsDir;
+inline QString sWPDocsDir;
+inline QString sWPAutosaveDir;
+inline QString sMyMusicDir;
+inline QString sMyPicturesDir;
+inline QString sHarvestedDir;
+inline QString sCapturedDir;
+inline QString sMyVideosDir;
