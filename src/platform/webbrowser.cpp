@@ -1322,6 +1322,12 @@ void TEmbeddedWB::ResizePicture(const TElementRef &ref, int width, int height, T
 
 void TEmbeddedWB::NeutralizePageHandlers(TCountCallback done)
 {
+    // The top document directly in its own world, whatever its content policy; frames through
+    // the probe.
+    if (m_page && m_page->used())
+        m_page->runJavaScript(
+            QStringLiteral("window.onbeforeunload = null; window.onerror = null; window.onscroll = null;"),
+            QWebEngineScript::MainWorld);
     probeCount(QStringLiteral("neutralize"), { { QStringLiteral("allFrames"), true } }, done);
 }
 

@@ -1,4 +1,4 @@
 # The web-browser control in a real engine, against the loopback HTTP server.
 corvalon_add_test(web_test LABEL web TIMEOUT 180
-  SOURCES webtestkit.cpp webtestkit.h web_navigation_test.cpp
+  SOURCES webtestkit.cpp webtestkit.h web_navigation_test.cpp web_document_test.cpp web_policy_test.cpp
   LIBS corvalon_web corvalon_httpserver corvalon_webtestenv)

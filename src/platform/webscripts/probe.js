@@ -144,13 +144,15 @@
     let bridge = null;
     const queued = [];
 
-    function toProgram(method, a, b) {
+    // Calls a method of the program's bridge with exactly the arguments given.
+    function toProgram(method) {
         if (!IS_TOP)
             return;
+        const args = Array.prototype.slice.call(arguments, 1);
         if (bridge) {
-            bridge[method](a, b);
+            bridge[method].apply(bridge, args);
         } else if (queued.length < 200) {
-            queued.push([method, a, b]);
+            queued.push([method, args]);
         }
     }
 
@@ -160,7 +162,7 @@
                 bridge = channel.objects.cvnBridge;
                 while (queued.length) {
                     const q = queued.shift();
-                    bridge[q[0]](q[1], q[2]);
+                    bridge[q[0]].apply(bridge, q[1]);
                 }
                 bridge.readyState(document.readyState, location.href);
             });
@@ -604,13 +606,17 @@
             }
             return n;
         }
-        case 'neutralize':
-            if (!win)
+        case 'neutralize': {
+            // The page's handlers live in the page's own world: clear them there, with a script
+            // of ours (it runs only where the page's scripts may run, the only place they act).
+            if (!win || !doc.documentElement)
                 return 0;
-            win.onbeforeunload = null;
-            win.onerror = null;
-            win.onscroll = null;
+            const script = doc.createElement('script');
+            script.textContent = 'window.onbeforeunload = null; window.onerror = null; window.onscroll = null;';
+            doc.documentElement.appendChild(script);
+            script.remove();
             return 1;
+        }
         }
         return 0;
     }

@@ -1,0 +1,298 @@
+// The page probe in a real engine: the pointer cache, snapshots across same-origin and
+// cross-origin frames, and the commands that change a page.
+#include "webtestkit.h"
+
+namespace {
+
+// Moves the pointer to `pos` until the page reports what `done` waits for.
+bool hover(TEmbeddedWB *b, const QPoint &pos, const std::function<bool()> &done)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QTest::mouseMove(b->focusProxy(), pos + QPoint(attempt % 2, 0));
+        if (QTest::qWaitFor(done, 1000))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class WebDocumentTest : public WebTest
+{
+protected:
+    void SetUp() override
+    {
+        WebTest::SetUp();
+        const QByteArray cross = server.otherOriginUrl("/cross").toString().toUtf8();
+        server.page("/outer",
+                    "<html><head><title>Outer</title>"
+                    "<link rel='alternate' type='application/rss+xml' title='News' href='/feed.xml'></head>"
+                    "<body style='margin:0'>"
+                    "<a id='big' href='/top-link' style='display:block;width:300px;height:200px'>top link</a>"
+                    "<img src='/icon.ico' width='16' height='16' alt='icon'>"
+                    "<embed type='application/x-test' src='/movie.swf' width='10' height='10'>"
+                    "<iframe id='same' name='sameframe' src='/same' style='position:absolute;left:400px;top:0;"
+                    "width:300px;height:200px;border:0'></iframe>"
+                    "<iframe id='cross' name='crossframe' src='" +
+                        cross +
+                        "' style='position:absolute;left:0;top:300px;width:400px;height:250px;border:0'></iframe>"
+                        "</body></html>");
+        server.page("/same",
+                    "<html><head><title>Same</title></head><body style='margin:0'>"
+                    "<a href='/same-link'>same link</a><img src='/icon.ico?same' alt='same'></body></html>");
+        server.page("/cross",
+                    "<html><head><title>Cross</title></head><body style='margin:0'>"
+                    "<a href='/cross-link' style='display:block;width:200px;height:100px;cursor:crosshair'>"
+                    "<b>cross link</b></a><img src='/icon.ico?cross' width='16' height='16' alt='cross'>"
+                    "<p>cats live here</p></body></html>");
+    }
+
+    TEmbeddedWB *openOuter()
+    {
+        TEmbeddedWB *b = newBrowser();
+        EXPECT_TRUE(load(b, server.url("/outer").toString()));
+        // The frames have loaded when the snapshot covers all three documents.
+        EXPECT_TRUE(waitFor([&] {
+            const TDocSnapshot s = snapshot(b);
+            return s.complete && s.docs.size() == 3 && s.docs.last().readyState == QLatin1String("complete");
+        }));
+        return b;
+    }
+};
+
+TEST_F(WebDocumentTest, SnapshotListsLinksPicturesAndFramesOfEveryDocument)
+{
+    TEmbeddedWB *b = openOuter();
+    const TDocSnapshot s = snapshot(b);
+    ASSERT_TRUE(s.ok);
+    EXPECT_TRUE(s.complete);
+    ASSERT_EQ(s.docs.size(), 3);
+
+    const TDocInfo &top = s.docs[0];
+    EXPECT_EQ(top.parent, -1);
+    EXPECT_EQ(top.title, QStringLiteral("Outer"));
+    EXPECT_EQ(top.url, server.url("/outer").toString());
+    ASSERT_EQ(top.frames.size(), 2);
+    EXPECT_EQ(top.frames[0].name, QStringLiteral("sameframe"));
+    EXPECT_EQ(top.frames[1].rect, QRect(0, 300, 400, 250));
+    ASSERT_EQ(top.embeds.size(), 1);
+    EXPECT_EQ(top.embeds[0].src, server.url("/movie.swf").toString());
+    ASSERT_EQ(top.feeds.size(), 1);
+    EXPECT_EQ(top.feeds[0].title, QStringLiteral("News"));
+    EXPECT_EQ(top.feeds[0].href, server.url("/feed.xml").toString());
+
+    QMap<QString, const TDocInfo *> byTitle;
+    for (const TDocInfo &d : s.docs)
+        byTitle.insert(d.title, &d);
+    ASSERT_TRUE(byTitle.contains(QStringLiteral("Same")) && byTitle.contains(QStringLiteral("Cross")));
+    EXPECT_FALSE(byTitle[QStringLiteral("Same")]->crossOrigin);
+    EXPECT_EQ(byTitle[QStringLiteral("Same")]->frameName, QStringLiteral("sameframe"));
+    EXPECT_TRUE(byTitle[QStringLiteral("Cross")]->crossOrigin);
+    EXPECT_EQ(byTitle[QStringLiteral("Cross")]->url, server.otherOriginUrl("/cross").toString());
+    EXPECT_EQ(byTitle[QStringLiteral("Cross")]->parent, 0);
+
+    QStringList links;
+    for (const TLinkInfo &l : s.allLinks())
+        links << l.href;
+    links.sort();
+    QStringList expected { server.url("/top-link").toString(), server.url("/same-link").toString(),
+                           server.otherOriginUrl("/cross-link").toString() };
+    expected.sort();
+    EXPECT_EQ(links, expected);
+    QStringList pictures;
+    for (const TImageInfo &i : s.allImages())
+        pictures << i.alt + QLatin1Char('=') + i.src;
+    pictures.sort();
+    EXPECT_EQ(pictures,
+              QStringList({ QStringLiteral("cross=") + server.otherOriginUrl("/icon.ico?cross").toString(),
+                            QStringLiteral("icon=") + server.url("/icon.ico").toString(),
+                            QStringLiteral("same=") + server.url("/icon.ico?same").toString() }));
+    EXPECT_TRUE(byTitle[QStringLiteral("Cross")]->images[0].enclosingHref.isEmpty());
+    EXPECT_TRUE(byTitle[QStringLiteral("Cross")]->bodyText.contains(QLatin1String("cats live here")));
+
+    // Text and markup are capped on request.
+    TSnapshotOptions capped;
+    capped.parts = TSnapshotOptions::Text | TSnapshotOptions::Markup;
+    capped.textLimit = 5;
+    capped.markupLimit = 20;
+    capped.includeFrames = false;
+    const TDocSnapshot c = snapshot(b, capped);
+    ASSERT_EQ(c.docs.size(), 1);
+    EXPECT_EQ(c.docs[0].bodyText.size(), 5);
+    EXPECT_TRUE(c.docs[0].textCapped);
+    EXPECT_EQ(c.docs[0].bodyMarkup.size(), 20);
+}
+
+TEST_F(WebDocumentTest, PointerCacheAndHitTestAnswerTheLinkUnderAPoint)
+{
+    TEmbeddedWB *b = openOuter();
+    const QString topLink = server.url("/top-link").toString();
+    ASSERT_TRUE(hover(b, QPoint(50, 50), [&] { return b->ElementUnderPointer().href == topLink; }));
+    TPointerInfo p = b->ElementUnderPointer();
+    EXPECT_EQ(p.tag, QStringLiteral("A"));
+    EXPECT_EQ(p.cursor, QStringLiteral("pointer"));
+    EXPECT_TRUE(p.frames.isEmpty());
+    EXPECT_EQ(p.documentUrl, server.url("/outer").toString());
+
+    // Inside the cross-origin frame: the bold text's link is its anchor, the frame is named.
+    const QString crossLink = server.otherOriginUrl("/cross-link").toString();
+    ASSERT_TRUE(hover(b, QPoint(30, 310), [&] { return b->ElementUnderPointer().anchorHref == crossLink; }));
+    p = b->ElementUnderPointer();
+    EXPECT_EQ(p.tag, QStringLiteral("B"));
+    EXPECT_TRUE(p.href.isEmpty());
+    EXPECT_EQ(p.ancestorTags.value(0), QStringLiteral("A"));
+    EXPECT_EQ(p.cursor, QStringLiteral("crosshair"));
+    ASSERT_EQ(p.frames.size(), 1);
+    EXPECT_EQ(p.frames[0].tag, QStringLiteral("IFRAME"));
+    EXPECT_EQ(p.frames[0].name, QStringLiteral("crossframe"));
+    EXPECT_EQ(p.frames[0].url, server.otherOriginUrl("/cross").toString());
+    EXPECT_NEAR(p.pos.y(), 310, 2);
+
+    // The same answers by asking the page directly.
+    const struct
+    {
+        QPoint at;
+        QString href;
+        QString tag;
+        int frames;
+    } cases[] = { { QPoint(50, 50), topLink, QStringLiteral("A"), 0 },
+                  { QPoint(30, 310), QString(), QStringLiteral("B"), 1 },
+                  { QPoint(410, 5), server.url("/same-link").toString(), QStringLiteral("A"), 1 },
+                  { QPoint(700, 580), QString(), QStringLiteral("BODY"), 0 } };
+    for (const auto &c : cases) {
+        bool answered = false;
+        TPointerInfo hit;
+        b->ElementAtPoint(c.at, [&](const TPointerInfo &i) {
+            hit = i;
+            answered = true;
+        });
+        ASSERT_TRUE(waitFor([&] { return answered; }));
+        EXPECT_EQ(hit.tag, c.tag) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(hit.href, c.href) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(hit.frames.size(), c.frames) << c.at.x() << "," << c.at.y();
+    }
+}
+
+TEST_F(WebDocumentTest, HighlightKeepsPageTextAsText)
+{
+    server.page("/text",
+                "<html><head><title>Text</title></head><body>"
+                "<p id='t'>&lt;img src=x onerror=\"document.title='pwned'\"&gt; cats and CATS</p>"
+                "<iframe src='" +
+                    server.otherOriginUrl("/cross").toString().toUtf8() + "'></iframe></body></html>");
+    TEmbeddedWB *b = newBrowser();
+    ASSERT_TRUE(load(b, server.url("/text").toString()));
+    ASSERT_TRUE(waitFor([&] { return snapshot(b).complete && snapshot(b).docs.size() == 2; }));
+
+    const int found = runCount(b, [&](auto done) {
+        b->HighlightTerms({ QStringLiteral("cats"), QStringLiteral("<img src=x"), QStringLiteral("</span><b>") },
+                          { QStringLiteral("yellow"), QStringLiteral("#80ff80") }, false, done);
+    });
+    EXPECT_EQ(found, 4); // "cats", "CATS", the frame's "cats" and the escaped tag's text
+    TSnapshotOptions o;
+    o.parts = TSnapshotOptions::Markup | TSnapshotOptions::Text | TSnapshotOptions::Images;
+    TDocSnapshot s = snapshot(b, o);
+    ASSERT_GE(s.docs.size(), 1);
+    EXPECT_TRUE(s.docs[0].images.isEmpty());
+    EXPECT_TRUE(s.docs[0].bodyMarkup.contains(QLatin1String("&lt;img src=x")));
+    EXPECT_TRUE(
+        s.docs[0].bodyText.contains(QLatin1String("<img src=x onerror=\"document.title='pwned'\"> cats and CATS")));
+    EXPECT_EQ(s.docs[0].bodyMarkup.count(QLatin1String("background-color")), 3);
+    EXPECT_EQ(s.docs[0].title, QStringLiteral("Text"));
+
+    EXPECT_EQ(runCount(b, [&](auto done) { b->ClearHighlights(done); }), 4);
+    s = snapshot(b, o);
+    EXPECT_EQ(s.docs[0].bodyMarkup.count(QLatin1String("background-color")), 0);
+    EXPECT_TRUE(
+        s.docs[0].bodyText.contains(QLatin1String("<img src=x onerror=\"document.title='pwned'\"> cats and CATS")));
+}
+
+TEST_F(WebDocumentTest, CommandsActOnElementsInEveryFrame)
+{
+    TEmbeddedWB *b = openOuter();
+    TDocSnapshot s = snapshot(b);
+    TImageInfo crossImage;
+    TLinkInfo sameLink;
+    for (const TImageInfo &i : s.allImages())
+        if (i.alt == QLatin1String("cross"))
+            crossImage = i;
+    for (const TLinkInfo &l : s.allLinks())
+        if (l.href.endsWith(QLatin1String("/same-link")))
+            sameLink = l;
+    ASSERT_FALSE(crossImage.ref.isNull());
+    ASSERT_FALSE(sameLink.ref.isNull());
+
+    EXPECT_EQ(runCount(b, [&](auto done) { b->ResizePicture(crossImage.ref, 40, 30, done); }), 1);
+    EXPECT_EQ(runCount(b, [&](auto done) { b->ActOnElement(sameLink.ref, TEmbeddedWB::ElementAction::Remove, done); }),
+              1);
+    EXPECT_EQ(runCount(b,
+                       [&](auto done) {
+                           b->ActOnElement(TElementRef { QStringLiteral("nobody:1") },
+                                           TEmbeddedWB::ElementAction::Remove, done);
+                       }),
+              0);
+    EXPECT_EQ(runCount(b,
+                       [&](auto done) {
+                           b->ActOnSelector(QStringLiteral("embed"), TEmbeddedWB::ElementAction::Remove, true, done);
+                       }),
+              1);
+    s = snapshot(b);
+    for (const TImageInfo &i : s.allImages()) {
+        if (i.alt == QLatin1String("cross")) {
+            EXPECT_EQ(QSize(i.width, i.height), QSize(40, 30));
+        }
+    }
+    EXPECT_EQ(s.allLinks().size(), 2);
+    EXPECT_TRUE(s.docs[0].embeds.isEmpty());
+
+    // Program markup goes where it is asked; page handlers are cleared in every frame.
+    EXPECT_EQ(runCount(b,
+                       [&](auto done) {
+                           b->InsertMarkup(QStringLiteral("<p id='notice'>inserted</p>"),
+                                           TEmbeddedWB::InsertAt::BodyStart, done);
+                       }),
+              1);
+    TSnapshotOptions text;
+    text.parts = TSnapshotOptions::Text;
+    text.includeFrames = false;
+    EXPECT_TRUE(snapshot(b, text).docs[0].bodyText.startsWith(QLatin1String("inserted")));
+    EXPECT_EQ(runCount(b, [&](auto done) { b->NeutralizePageHandlers(done); }), 3);
+}
+
+TEST_F(WebDocumentTest, ScrollingAndPageHandlers)
+{
+    server.page("/long",
+                "<html><head><title>long</title><script>"
+                "window.onerror = function () {}; window.onbeforeunload = function () { return 'stay'; };"
+                "setInterval(function () { document.title = window.onerror || window.onbeforeunload ? 'armed' : "
+                "'clear'; }, 50);"
+                "</script></head><body><div style='height:5000px'>tall</div></body></html>");
+    TEmbeddedWB *b = newBrowser();
+    ASSERT_TRUE(load(b, server.url("/long").toString()));
+    ASSERT_TRUE(waitFor([&] { return pageTitle(b) == QLatin1String("armed"); }));
+    TSnapshotOptions metrics;
+    metrics.parts = TSnapshotOptions::Metrics;
+    EXPECT_GE(snapshot(b, metrics).docs[0].scrollHeight, 5000);
+
+    EXPECT_EQ(runCount(b, [&](auto done) { b->ScrollBy(0, 700, true, done); }), 1);
+    EXPECT_TRUE(waitFor([&] { return snapshot(b, metrics).docs[0].scrollTop == 700; }));
+    runCount(b, [&](auto done) { b->ScrollToEnd(true, done); });
+    EXPECT_TRUE(waitFor([&] { return snapshot(b, metrics).docs[0].scrollTop > 4000; }));
+    runCount(b, [&](auto done) { b->ScrollToTop(true, done); });
+    EXPECT_TRUE(waitFor([&] { return snapshot(b, metrics).docs[0].scrollTop == 0; }));
+
+    EXPECT_EQ(runCount(b, [&](auto done) { b->NeutralizePageHandlers(done); }), 1);
+    EXPECT_TRUE(waitFor([&] { return pageTitle(b) == QLatin1String("clear"); }));
+}
+
+TEST_F(WebDocumentTest, BlankAndProbeLessPagesAnswerAtOnce)
+{
+    TEmbeddedWB *b = newBrowser(false);
+    ASSERT_TRUE(load(b, QStringLiteral("about:blank")));
+    TDocSnapshot s = snapshot(b);
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(s.top()->url, QStringLiteral("about:blank"));
+    int count = 0;
+    b->ScrollBy(0, 10, true, [&](int n) { count = n + 100; });
+    EXPECT_EQ(count, 99); // no page: -1 at once
+}
