@@ -1,0 +1,119 @@
+#include "modalbracket.h"
+
+#include "foundation/controlhost.h"
+#include "foundation/messagedlg.h"
+#include "mastertimer.h"
+
+#include <QProgressBar>
+
+namespace {
+
+// Command codes of the cleanup helper (foundation/copydatamessages.h: SweepwardenCommandText).
+constexpr int kHeartbeat = 1; // "d1   " + pid
+constexpr int kWaitingForUser = 2; // "d+   " + pid
+constexpr int kDoneWaiting = 3; // "d-   " + pid
+
+} // namespace
+
+TModalBracket::TModalBracket(TMasterTimer &timer)
+    : m_timer(timer)
+{ }
+
+void TModalBracket::WriteSupplementalModelessFlag(bool modeless)
+{
+    try {
+        TControlHost &host = m_timer.host;
+        if (host.bShuttingDown || host.bDestroying)
+            return;
+        // A trail started before the dialog must not survive it.
+        if (bGesturesOn)
+            ResetDrawingFlagsRedrawIfTrueParam(false);
+        if (modeless) {
+            host.bModalUIUp = false;
+            bOwnModalUp = false;
+            m_timer.jobs.SendTheSweepwardenACopyDataMessage(kDoneWaiting);
+            m_timer.jobs.SendTheSweepwardenACopyDataMessage(kHeartbeat);
+            dwLastSweepwardenHeartbeatTick = m_timer.input.monotonicMs();
+        } else {
+            // During start-up the helper is told all the same, but the window's flags stay.
+            if (!host.bStartingUp) {
+                host.bModalUIUp = true;
+                bOwnModalUp = true;
+            }
+            m_timer.jobs.SendTheSweepwardenACopyDataMessage(kWaitingForUser);
+        }
+        if (bVistaOrLater && !bAeroGlassEnabled && host.iSideBorderCX > 4 && m_timer.jobs.MainWindowVisible() &&
+            !m_timer.jobs.MainWindowMinimized())
+            m_timer.jobs.DoNCBorderRedrawNow();
+    } catch (const std::exception &) { }
+}
+
+bool TModalBracket::AnyWebBrowsersAreStillBusyAndNotInteractive()
+{
+    try {
+        TControlHost &host = m_timer.host;
+        for (int slot = 1; slot <= 32; ++slot) {
+            QWidget *wb = host.GetWBFromPanelNumFunc(slot);
+            if (wb && host.WBReadyState(wb) < 3)
+                return true;
+        }
+    } catch (const std::exception &) { }
+    return false;
+}
+
+bool TModalBracket::StartingUpShuttingDownORAnyFormOfBusinessOrAppNotVisibleORActive()
+{
+    const TControlHost &host = m_timer.host;
+    if (host.bStartingUp || host.bShuttingDown || host.bDestroying || host.bClosingAllTabs ||
+        m_timer.state.bClosingMultipleTabs || !host.bMultiLoadComplete)
+        return true;
+    return !(m_timer.input.applicationActive() && host.bTitleBarActive);
+}
+
+void TModalBracket::ResetToCorvalLogoIfNotShowing(bool noLogoReset)
+{
+    if (bRefreshPending)
+        bRefreshPending = false;
+    else if (!m_timer.thx.Enabled())
+        return; // nothing is busy
+    m_timer.cd.iBusyAnimTicks = 0;
+    m_timer.host.iTimerTHXTicksLeft = kCountdownIdle;
+    try {
+        if (m_timer.thx.Enabled())
+            m_timer.thx.EnableTimerTHXIfTrue(false);
+    } catch (const std::exception &) {
+        return;
+    }
+    if (noLogoReset)
+        return;
+    const TControlHost &host = m_timer.host;
+    const bool animationHidden = !ControlVisible(host.AnimateImage1);
+    const bool thumbShowing = ControlVisible(host.pnlHDTVThumb);
+    if (!(animationHidden && m_timer.thx.bThumbHoverIdle && thumbShowing))
+        m_timer.cd.iBusyAnimTicks = 30; // the tick shows the logo when it runs out
+}
+
+void TModalBracket::StopAnimationInclResetCorvalLogoAndResetProgBarProc()
+{
+    try {
+        ResetToCorvalLogoIfNotShowing(false);
+    } catch (const std::exception &) { }
+    if (QProgressBar *bar = m_timer.controls.ProgressBar1) {
+        bar->setMaximum(10000);
+        bar->setValue(10000);
+    }
+}
+
+void TModalBracket::ResetDrawingFlagsRedrawIfTrueParam(bool)
+{
+    gestureTrail = TGestureTrail();
+}
+
+void InstallModalBracket(TModalBracket *bracket)
+{
+    if (!bracket) {
+        SetSupplementalModelessFlagHook({});
+        return;
+    }
+    SetSupplementalModelessFlagHook([bracket](bool modeless) { bracket->WriteSupplementalModelessFlag(modeless); });
+}
