@@ -841,9 +841,11 @@ void TEmbeddedWB::handleEngineDownload(QWebEngineDownloadRequest *request)
                 return;
         }
     }
+    // The server's name, made free in the folder by our own rule (the engine's own pick
+    // depends on the folder it was set up with).
     const QString folder = ShellFolders::downloads();
     const QString name =
-        request->downloadFileName().isEmpty() ? download.suggestedFileName() : request->downloadFileName();
+        download.suggestedFileName().isEmpty() ? request->downloadFileName() : download.suggestedFileName();
     download.accept(TWebDownload::freeFileName(folder, name));
 }
 
@@ -931,8 +933,8 @@ bool TEmbeddedWB::ExecWB(int cmdID, int cmdExecOpt, const QVariant &in, QVariant
     default:
         break;
     }
-    if (!m_page)
-        return false;
+    if (!m_page || !m_page->used())
+        return false; // no document to act on
     switch (cmdID) {
     case OLECMDID_SAVEAS:
         return SaveAs(cmdExecOpt == OLECMDEXECOPT_DONTPROMPTUSER ? in.toString() : QString());

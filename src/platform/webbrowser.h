@@ -272,6 +272,8 @@ public:
     // Saves the page (complete, with its files) to a path, or asks for one when empty.
     bool SaveAs(const QString &filePath = QString());
     void Print(bool promptUser); // on the default printer without prompting
+    // The printer the print commands use; page setup changes it.
+    QPrinter *PrinterSettings() { return printer(); }
     void PrintPreview();
     void PageSetup();
     void ViewSource(); // the page's source in a window of its own

@@ -3,9 +3,13 @@
 
 #include "platform/modalseam.h"
 #include "platform/webengineenv.h"
+#include "platform/webpage.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QWebEnginePage>
 
 namespace {
 
@@ -339,4 +343,55 @@ TEST_F(WebTest, UserProfileKeepsItsDataInTheUsersFolder)
     TWebProfile::close();
     EXPECT_FALSE(TWebProfile::instance()->isPersistent());
     EXPECT_TRUE(QDir(folder + "webdata").exists());
+}
+
+TEST_F(WebTest, PageCommandsZoomSavePrintAndRefresh)
+{
+    server.page("/doc", titled("Document", "<p>Some text to keep.</p>"));
+    TEmbeddedWB *b = newBrowser();
+    EXPECT_FALSE(b->ExecWB(OLECMDID_COPY, OLECMDEXECOPT_DONTPROMPTUSER)); // no document yet
+    ASSERT_TRUE(load(b, server.url("/doc").toString()));
+
+    // Optical zoom in percent, clamped to what the engine can show; text size 0..4.
+    QVariant out;
+    EXPECT_TRUE(b->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, 150, &out));
+    EXPECT_EQ(out.toInt(), 150);
+    b->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, 1000, &out);
+    EXPECT_EQ(out.toInt(), 500);
+    b->ExecWB(OLECMDID_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, 7, &out);
+    EXPECT_EQ(out.toInt(), 4);
+    b->SetZoomFactor(1.0);
+
+    // Save without prompting writes the page; with a prompt it asks through the modal seam.
+    const QString saved = tree->path("saved/page.htm");
+    ASSERT_TRUE(b->ExecWB(OLECMDID_SAVEAS, OLECMDEXECOPT_DONTPROMPTUSER, saved));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(saved).size() > 0; }));
+    QFile page(saved);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("Some text to keep."));
+    EXPECT_FALSE(b->ExecWB(OLECMDID_SAVEAS, OLECMDEXECOPT_DODEFAULT)); // the scripted dialog is cancelled
+    EXPECT_EQ(ModalSeam::shown().value(0).kind, QStringLiteral("saveFile"));
+
+    // Printing without a prompt goes to the browser's printer (here a PDF file).
+    const QString pdf = tree->path("printed.pdf");
+    b->PrinterSettings()->setOutputFormat(QPrinter::PdfFormat);
+    b->PrinterSettings()->setOutputFileName(pdf);
+    bool printed = false;
+    QObject::connect(b, &QWebEngineView::printFinished, b, [&](bool ok) { printed = ok; });
+    ASSERT_TRUE(b->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DONTPROMPTUSER));
+    ASSERT_TRUE(waitFor([&] { return printed; }));
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    // The engine's own reload asks the program first; the program's refresh does not.
+    QList<int> refreshIds;
+    b->OnRefresh = [&](TEmbeddedWB *, int id, bool &cancel) {
+        refreshIds << id;
+        cancel = true;
+    };
+    b->enginePage()->triggerAction(QWebEnginePage::Reload);
+    EXPECT_EQ(refreshIds, QList<int>({ 6041 }));
+    const int loads = server.hits("/doc");
+    b->Refresh();
+    ASSERT_TRUE(waitFor([&] { return server.hits("/doc") == loads + 1; }));
+    EXPECT_EQ(refreshIds.size(), 1);
 }

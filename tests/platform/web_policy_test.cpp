@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineUrlRequestInfo>
 #include <QtEndian>
 
 namespace {
@@ -310,4 +311,53 @@ TEST_F(WebTest, LoopbackServerAnswersRangesRedirectsAndSlowPages)
     }
     EXPECT_TRUE(std::get<1>(get(QStringLiteral("/slow?ms=300&body=late"))).contains("late"));
     EXPECT_FALSE(std::get<1>(get(QStringLiteral("/favicon.ico"))).isEmpty());
+}
+
+TEST_F(WebTest, RequestBlockerRefusesRequestsOfItsBrowserOnly)
+{
+    server.page("/pics",
+                "<html><head><title>Pictures</title></head><body><img src='/icon.ico?from=' "
+                "onerror=\"document.title='refused'\"></body></html>");
+    TEmbeddedWB *blocking = newBrowser(false);
+    TEmbeddedWB *open = newBrowser(false);
+    QList<int> types;
+    blocking->RequestBlocker = [&](const TEmbeddedWB::TWebRequest &r) {
+        types << r.resourceType;
+        return r.url.path() == QLatin1String("/icon.ico");
+    };
+    ASSERT_TRUE(load(blocking, server.url("/pics").toString()));
+    ASSERT_TRUE(waitFor([&] { return pageTitle(blocking) == QLatin1String("refused"); }));
+    EXPECT_EQ(server.hits("/icon.ico"), 0);
+    EXPECT_TRUE(types.contains(QWebEngineUrlRequestInfo::ResourceTypeMainFrame));
+    EXPECT_TRUE(types.contains(QWebEngineUrlRequestInfo::ResourceTypeImage));
+    ASSERT_TRUE(load(open, server.url("/pics").toString()));
+    EXPECT_TRUE(waitFor([&] { return server.hits("/icon.ico") == 1; }));
+}
+
+TEST_F(WebTest, WindowClosingAndRetiredBrowsers)
+{
+    server.page("/closing",
+                "<html><head><title>Closing</title></head><body>"
+                "<script>setTimeout(function () { window.close(); }, 0);</script></body></html>");
+    TEmbeddedWB *b = newBrowser();
+    b->Tag = 7;
+    QList<int> closing;
+    b->OnWindowClosing = [&](TEmbeddedWB *sender, bool child, bool &cancel) {
+        closing << sender->Tag << (child ? 1 : 0);
+        cancel = true;
+    };
+    ASSERT_TRUE(load(b, server.url("/closing").toString()));
+    ASSERT_TRUE(waitFor([&] { return !closing.isEmpty(); }));
+    EXPECT_EQ(closing, QList<int>({ 7, 0 }));
+    EXPECT_TRUE(b->isVisible());
+
+    // A retired browser answers nothing: every handler is gone, the page still loads.
+    b->UnbindAllEvents();
+    b->Tag = 7000;
+    logs[0]->clear();
+    server.page("/after", "<html><head><title>After</title></head><body>a</body></html>");
+    b->Navigate(server.url("/after").toString());
+    ASSERT_TRUE(waitFor([&] { return server.hits("/after") == 1 && !b->Busy(); }));
+    EXPECT_TRUE(logs[0]->lines.isEmpty());
+    EXPECT_EQ(b->LocationURL(), server.url("/after").toString());
 }
