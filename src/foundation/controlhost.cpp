@@ -3,6 +3,7 @@
 #include "favib.h"
 #include "hintwindow.h"
 #include "inputhelpers.h"
+#include "messagedlg.h"
 #include "platform/modalseam.h"
 #include "tabpanel.h"
 #include "windowhelpers.h"
@@ -166,8 +167,13 @@ bool TControlHost::MaxWorkspaceOn()
 void TControlHost::EnableTimerTHXIfTrue(bool) { } // seam: built with main window
 void TControlHost::ShowOrHideExtraControlPanelButtons(bool, int) { } // seam: built with main window
 void TControlHost::ShowOrHideExtraBottomPanelButtons(bool, int) { } // seam: built with main window
-void TControlHost::WriteSupplementalModelessFlag(bool modeless) // seam: built with main window
+void TControlHost::WriteSupplementalModelessFlag(bool modeless)
 {
+    // The main window plugs its modal bracket in; without one only the flag is kept.
+    if (const auto &bracket = SupplementalModelessFlagHook()) {
+        bracket(modeless);
+        return;
+    }
     bModalUIUp = !modeless;
 }
 void TControlHost::ResetToCorvalLogoIfNotShowing(bool) { } // seam: built with main window

@@ -390,7 +390,7 @@ int TfrmMessageDlg::Execute(const QString &title, const QString &textIn, int gly
         move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, m_height / 2));
 
     if (variant == Variant::MainWindow)
-        runGuarded(modelessFlagHook(), false); // seam: built with the main window
+        runGuarded(modelessFlagHook(), false); // the main window's modal bracket
 
     ModalRequest request;
     request.kind = QStringLiteral("message");
@@ -417,7 +417,7 @@ int TfrmMessageDlg::Execute(const QString &title, const QString &textIn, int gly
         chkBoxDontShow->setChecked(answer.checked);
 
     if (variant == Variant::MainWindow)
-        runGuarded(modelessFlagHook(), true); // seam: built with the main window
+        runGuarded(modelessFlagHook(), true);
     return mappedResult(answer.result);
 }
 
@@ -488,4 +488,9 @@ void SetOwnDialogShowingHook(std::function<void(bool)> hook)
 void SetSupplementalModelessFlagHook(std::function<void(bool)> hook)
 {
     modelessFlagHook() = std::move(hook);
+}
+
+const std::function<void(bool)> &SupplementalModelessFlagHook()
+{
+    return modelessFlagHook();
 }

@@ -128,3 +128,5 @@ void SimpleCorvalWarningMessage(const QString &text,
 //    hook are dropped.
 void SetOwnDialogShowingHook(std::function<void(bool)> hook);
 void SetSupplementalModelessFlagHook(std::function<void(bool)> hook);
+// The bracket plugged in (empty when none); the shared controls' host calls it too.
+const std::function<void(bool)> &SupplementalModelessFlagHook();

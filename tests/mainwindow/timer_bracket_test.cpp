@@ -1,0 +1,165 @@
+// The modal bracket's messages to the user's CorvalSweepwarden, received by a stand-in helper
+// window registered in the window directory, and the shared busy test.
+#include "timerfixture.h"
+
+#include "foundation/copydatafixture.h"
+#include "foundation/messagedlg.h"
+#include "mainwindow/modalbracket.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ModalBracketTest : public CopyDataTest
+{
+protected:
+    TControlHost host;
+    FakeTimerInput input;
+    TMasterTimerJobs jobs { host }; // the real senders
+    std::unique_ptr<TMasterTimer> timer;
+    std::unique_ptr<IpcPeer> helper;
+    QString log;
+
+    void SetUp() override
+    {
+        CopyDataTest::SetUp();
+        timer = std::make_unique<TMasterTimer>(host, jobs, &input);
+        log = tree->path(QStringLiteral("helper.log"));
+        helper = startIpcPeer(*tree,
+                              { QStringLiteral("--window"), QLatin1String(kClassSweepwarden),
+                                QStringLiteral("CorvalSweepwarden (bob)"), QStringLiteral("0"), QStringLiteral("1"),
+                                QStringLiteral("--log"), log });
+        ASSERT_TRUE(helper);
+    }
+    void TearDown() override
+    {
+        InstallModalBracket(nullptr);
+        helper.reset();
+        timer.reset();
+        CopyDataTest::TearDown();
+    }
+
+    // The texts the helper window received, in order.
+    QStringList received()
+    {
+        QFile f(log);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList texts;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 5)
+                texts << QString::fromUtf8(QByteArray::fromHex(fields.at(4)).split('\0').value(0));
+        }
+        return texts;
+    }
+    QStringList waitForTexts(int count)
+    {
+        waitFor([&] { return received().size() >= count; }, 5000);
+        return received();
+    }
+    QString pid() const { return QString::number(QCoreApplication::applicationPid()); }
+    QString d(const char *command) const { return QLatin1String(command) + QStringLiteral("   ") + pid(); }
+};
+
+} // namespace
+
+TEST_F(ModalBracketTest, DialogUpAndDownTellTheHelper)
+{
+    timer->bracket.WriteSupplementalModelessFlag(false);
+    EXPECT_TRUE(host.bModalUIUp);
+    EXPECT_TRUE(timer->bracket.bOwnModalUp);
+    EXPECT_EQ(waitForTexts(1), QStringList { d("d+") });
+    input.ms += 777;
+    timer->bracket.WriteSupplementalModelessFlag(true);
+    EXPECT_FALSE(host.bModalUIUp);
+    EXPECT_FALSE(timer->bracket.bOwnModalUp);
+    EXPECT_EQ(waitForTexts(3), (QStringList { d("d+"), d("d-"), d("d1") }));
+    EXPECT_EQ(timer->bracket.dwLastSweepwardenHeartbeatTick, input.ms);
+}
+
+TEST_F(ModalBracketTest, DuringStartUpTheHelperIsToldButTheFlagsStay)
+{
+    host.bStartingUp = true;
+    timer->bracket.WriteSupplementalModelessFlag(false);
+    EXPECT_FALSE(host.bModalUIUp);
+    EXPECT_FALSE(timer->bracket.bOwnModalUp);
+    EXPECT_EQ(waitForTexts(1), QStringList { d("d+") });
+}
+
+TEST_F(ModalBracketTest, NothingIsSentOnceTheWindowHidesForGood)
+{
+    host.bShuttingDown = true;
+    timer->bracket.WriteSupplementalModelessFlag(false);
+    timer->bracket.WriteSupplementalModelessFlag(true);
+    host.bShuttingDown = false;
+    host.bDestroying = true;
+    timer->bracket.WriteSupplementalModelessFlag(false);
+    host.bDestroying = false;
+    timer->bracket.WriteSupplementalModelessFlag(true); // the marker: the only texts that arrive
+    EXPECT_EQ(waitForTexts(2), (QStringList { d("d-"), d("d1") }));
+}
+
+TEST_F(ModalBracketTest, MessageBoxesAndSharedControlsUseTheBracket)
+{
+    InstallModalBracket(&timer->bracket);
+    ScriptedDialogs dialogs;
+    MessageDlgCorval(QStringLiteral("Corvalon"), QStringLiteral("Close all tabs?"), 102, 1, 0,
+                     TfrmMessageDlg::Variant::MainWindow);
+    EXPECT_EQ(waitForTexts(3), (QStringList { d("d+"), d("d-"), d("d1") }));
+    ControlHost().WriteSupplementalModelessFlag(false);
+    EXPECT_TRUE(host.bModalUIUp) << "the bracket keeps the window's flag";
+    EXPECT_EQ(waitForTexts(4).value(3), d("d+"));
+    InstallModalBracket(nullptr);
+    ControlHost().WriteSupplementalModelessFlag(true);
+    EXPECT_FALSE(ControlHost().bModalUIUp);
+    QTest::qWait(100);
+    EXPECT_EQ(received().size(), 4) << "unplugged: nothing more reaches the helper";
+}
+
+TEST(BusyTest, StartingUpShuttingDownOrAnyBusinessOrNotActive)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(TimerRig &)> setup;
+        bool busy;
+    };
+    const Case cases[] = {
+        { "quiet and active", [](TimerRig &) {}, false },
+        { "application inactive", [](TimerRig &r) { r.input.active = false; }, true },
+        { "title bar inactive", [](TimerRig &r) { r.host.bTitleBarActive = false; }, true },
+        { "starting up", [](TimerRig &r) { r.host.bStartingUp = true; }, true },
+        { "shutting down", [](TimerRig &r) { r.host.bShuttingDown = true; }, true },
+        { "destroying", [](TimerRig &r) { r.host.bDestroying = true; }, true },
+        { "closing all tabs", [](TimerRig &r) { r.host.bClosingAllTabs = true; }, true },
+        { "closing several tabs", [](TimerRig &r) { r.timer.state.bClosingMultipleTabs = true; }, true },
+        { "batch opening", [](TimerRig &r) { r.host.bMultiLoadComplete = false; }, true },
+    };
+    for (const Case &c : cases) {
+        TimerRig rig;
+        c.setup(rig);
+        EXPECT_EQ(rig.timer.bracket.StartingUpShuttingDownORAnyFormOfBusinessOrAppNotVisibleORActive(), c.busy)
+            << c.what;
+    }
+    TimerRig rig;
+    EXPECT_FALSE(rig.timer.bracket.AnyWebBrowsersAreStillBusyAndNotInteractive()) << "no browser controls";
+}
+
+TEST(BusyTest, LogoResetOnlyWhenSomethingIsBusy)
+{
+    TimerRig rig;
+    rig.timer.cd.iBusyAnimTicks = 77;
+    rig.timer.bracket.ResetToCorvalLogoIfNotShowing(false);
+    EXPECT_EQ(rig.timer.cd.iBusyAnimTicks, 77) << "neither a refresh nor the threaded timer";
+    rig.timer.bracket.bRefreshPending = true;
+    rig.timer.bracket.ResetToCorvalLogoIfNotShowing(false);
+    EXPECT_FALSE(rig.timer.bracket.bRefreshPending);
+    EXPECT_EQ(rig.timer.cd.iBusyAnimTicks, 30);
+    rig.timer.bracket.bGesturesOn = true;
+    rig.timer.bracket.gestureTrail.counters[2] = 5;
+    rig.timer.bracket.gestureTrail.firstPoint = QPoint(1, 1);
+    rig.timer.bracket.WriteSupplementalModelessFlag(false);
+    EXPECT_EQ(rig.timer.bracket.gestureTrail.counters[2], 0);
+    EXPECT_EQ(rig.timer.bracket.gestureTrail.firstPoint, QPoint(-99999999, -99999999));
+}

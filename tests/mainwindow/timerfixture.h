@@ -1,0 +1,218 @@
+#pragma once
+
+// A master timer driven tick by tick: a clock and buttons of the test's own, and jobs that record
+// what the tick asked of their owners instead of doing it.
+#include "foundation/controlhost.h"
+#include "foundation/windowsearch.h"
+#include "mainwindow/mastertimer.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+class FakeTimerInput : public TMasterTimerInput
+{
+public:
+    qint64 ms = 5'000'000;
+    QDateTime wallAtStart = QDateTime(QDate(2026, 3, 4), QTime(10, 0));
+    bool buttons[4] = { false, false, false, false };
+    Qt::KeyboardModifiers modifiers;
+    QPoint cursor;
+    bool active = true;
+
+    qint64 monotonicMs() override { return ms; }
+    QDateTime now() override { return wallAtStart.addMSecs(ms - 5'000'000); }
+    bool IsMouseButtonDown(int button) override { return button >= 1 && button <= 3 && buttons[button]; }
+    Qt::KeyboardModifiers keyboardModifiers() override { return modifiers; }
+    QPoint cursorPos() override { return cursor; }
+    bool applicationActive() override { return active; }
+};
+
+class RecordingJobs : public TMasterTimerJobs
+{
+public:
+    using TMasterTimerJobs::TMasterTimerJobs;
+    QStringList calls;
+    std::map<QString, std::function<void()>> during; // run inside the named call
+    bool visible = true;
+    bool minimized = false;
+    bool overlay = false;
+    bool helperAnswers = true;
+    bool popWindowExists = false;
+    bool popWindowVisible = false;
+    bool handOverEndsTick = false;
+    bool clicklessMoved = false;
+    bool pluginEndsTick = false;
+    bool allow1Armed = false;
+    int readyState = 4;
+    QStringList feeds;
+    QWidget *navigator = nullptr;
+    QWidget *zoomer = nullptr;
+    bool liveMovie = false;
+    QString selection = QStringLiteral("ZXZXZXZXZXZX9");
+    QString elementTag;
+    int activeSlot = 1;
+    bool dblClickDocument = true;
+    int gradientRotation = 0;
+    bool gradientReverse = false;
+    int trackBar = 0;
+
+    int count(const QString &name) const { return static_cast<int>(calls.count(name)); }
+    void record(const QString &name)
+    {
+        calls << name;
+        if (auto it = during.find(name); it != during.end() && it->second)
+            it->second();
+    }
+
+    bool MainWindowVisible() override { return visible; }
+    bool MainWindowMinimized() override { return minimized; }
+    void StartFirstPage() override { record(QStringLiteral("StartFirstPage")); }
+    void BringToFront() override { record(QStringLiteral("BringToFront")); }
+    void RunStartupStage1() override { record(QStringLiteral("RunStartupStage1")); }
+    void RunStartupStage2() override { record(QStringLiteral("RunStartupStage2")); }
+    void UpdateGlobalWindowsSystemMetrics() override { record(QStringLiteral("UpdateGlobalWindowsSystemMetrics")); }
+    bool RunHandOverActions() override
+    {
+        record(QStringLiteral("RunHandOverActions"));
+        return handOverEndsTick;
+    }
+    void CloseHotTab() override { record(QStringLiteral("CloseHotTab")); }
+    void GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue() override { record(QStringLiteral("MinSizeCheck")); }
+    void FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT() override { record(QStringLiteral("ActivationClick")); }
+    void InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *, const QString &url) override
+    {
+        record(QStringLiteral("HomePageDlg:") + url);
+    }
+    bool MultiLoadOverlayVisible() override { return overlay; }
+    void SetWorkingSetSize() override { record(QStringLiteral("SetWorkingSetSize")); }
+    void SampleEyedropperColorAtCursor() override { record(QStringLiteral("Eyedropper")); }
+    void ReattachApplicationMessageHook() override { record(QStringLiteral("ReattachHook")); }
+    QWidget *frmZoomer() override { return zoomer; }
+    bool MagnifierLiveMovieMode() override { return liveMovie; }
+    int TitleGradientRotation() override { return gradientRotation; }
+    void SetTitleGradientRotation(int angle) override
+    {
+        gradientRotation = angle;
+        record(QStringLiteral("Rotation:%1").arg(angle));
+    }
+    bool TitleGradientReverse() override { return gradientReverse; }
+    void SetTitleGradientReverse(bool reverse) override { gradientReverse = reverse; }
+    int RotationTrackBarPosition() override { return trackBar; }
+    void SetRotationTrackBar(int position) override { trackBar = position; }
+    void SetThreadPriorities(int code) override { record(QStringLiteral("Priorities:%1").arg(code)); }
+    void DoAdPassOnSlot(int slot) override { record(QStringLiteral("AdPass:%1").arg(slot)); }
+    bool PluginHoverLookup() override
+    {
+        record(QStringLiteral("PluginHover"));
+        return pluginEndsTick;
+    }
+    void ShowHoveredTabThumbnail() override { record(QStringLiteral("TabThumb")); }
+    void LinkPreviewHover() override { record(QStringLiteral("LinkPreviewHover")); }
+    void LinkPreviewPoll() override { record(QStringLiteral("LinkPreviewPoll")); }
+    void ControlAreaHover() override { record(QStringLiteral("ControlAreaHover")); }
+    void AutoHidePopOutPanels() override { record(QStringLiteral("AutoHidePopOutPanels")); }
+    void PortablePanelCheck() override { record(QStringLiteral("PortablePanelCheck")); }
+    void VisualHistoryThumbs(bool due) override
+    {
+        if (due)
+            record(QStringLiteral("VisualHistoryDue"));
+    }
+    bool ClicklessScrollerStep() override { return clicklessMoved; }
+    QWidget *frm3DNavigator() override { return navigator; }
+    void ShowOrHide3DNavigatorForAppState(bool) override { record(QStringLiteral("ShowNavigator")); }
+    void GoUpdateAnyPendingYellows(int) override { record(QStringLiteral("Yellows")); }
+    void DisposeOfSlotLeftovers(int slot) override { record(QStringLiteral("Dispose:%1").arg(slot)); }
+    int ActiveSlot() override { return activeSlot; }
+    int ActiveBrowserReadyState() override { return readyState; }
+    bool ActiveBrowserBusy() override { return readyState < 4; }
+    bool DblClickBrowserHasDocument(bool) override { return dblClickDocument; }
+    QString ElementUnderMouseTag() override { return elementTag; }
+    QString NewCheck4TextSelectedIncFramesFunc() override { return selection; }
+    void PopupDblClickMenu(TDblClickMenu menu, const QPoint &) override
+    {
+        record(menu == TDblClickMenu::Dictionary ? QStringLiteral("DictionaryMenu") : QStringLiteral("PictureMenu"));
+    }
+    bool Allow1PopupButtonArmed() override { return allow1Armed; }
+    void ResetAllow1PopupButton(const QString &) override
+    {
+        allow1Armed = false;
+        record(QStringLiteral("ResetAllow1"));
+    }
+    void AuditQuickGroupsAndRestoreZeroedGroupsIfAny() override { record(QStringLiteral("QGAudit")); }
+    void RestoreWPView(int, int, int) override { record(QStringLiteral("RestoreWPView")); }
+    bool hasMediaItem = false;
+    bool offline = false;
+    bool MediaPlayerExists() override { return true; }
+    bool MediaPlayerHasCurrentItem() override { return hasMediaItem; }
+    bool IsGlobalOffline() override { return offline; }
+    QString MediaPlayerStatusText() override
+    {
+        record(QStringLiteral("MediaStatus"));
+        return QStringLiteral("Playing");
+    }
+    void LoadFeedsFromINI() override { record(QStringLiteral("LoadFeeds")); }
+    bool FeedManagerHasItems() override { return !feeds.isEmpty(); }
+    void Check4AndPerformNewsUpdatesDue() override { record(QStringLiteral("NewsUpdate")); }
+    void SendTheSweepwardenACopyDataMessage(int code) override
+    {
+        record(QStringLiteral("Sweepwarden:%1").arg(code));
+        if (code == 998 && helperAnswers)
+            bSweepwardenWindowFound = true;
+    }
+    int StartCleanupHelper() override
+    {
+        record(QStringLiteral("StartCleanupHelper"));
+        return 42;
+    }
+    bool FindBrowsePopWindow(bool &isVisible) override
+    {
+        isVisible = popWindowVisible;
+        return popWindowExists;
+    }
+};
+
+// A timer with its host, clock and jobs. By default the window is fully started and running;
+// `starting()` puts it back to the state right after its creation and show.
+struct TimerRig
+{
+    TControlHost host;
+    FakeTimerInput input;
+    RecordingJobs jobs { host };
+    TMasterTimer timer { host, jobs, &input };
+
+    TimerRig() { running(); }
+
+    void running()
+    {
+        host.bStartingUp = false;
+        host.bShuttingDown = host.bDestroying = host.bClosingAllTabs = false;
+        host.bMultiLoadComplete = host.bLeftButtonUp = host.bTitleBarActive = true;
+        host.iPostStartupTicksLeft = kCountdownIdle;
+        timer.state.bMainFormShown = true;
+        timer.state.bStartupStage1Pending = false;
+        timer.state.bSkipFirstVisibleTick = false;
+    }
+
+    // One tick 10 ms after the last.
+    void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            input.ms += 10;
+            timer.timerMASTERTimer();
+        }
+    }
+    // Ticks until `done` holds (at most `limit`); answers the number of ticks taken, -1 if never.
+    int ticksUntil(const std::function<bool()> &done, int limit = 1000)
+    {
+        for (int n = 1; n <= limit; ++n) {
+            tick();
+            if (done())
+                return n;
+        }
+        return -1;
+    }
+    int lastStep() const { return timer.lastTickSteps().empty() ? 0 : timer.lastTickSteps().back(); }
+};
