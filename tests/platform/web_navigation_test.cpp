@@ -40,6 +40,13 @@ TEST_F(WebTest, NeverUsedBrowserAnswersBlankWithoutEnginePage)
     ASSERT_TRUE(load(b, server.url("/a").toString()));
     EXPECT_TRUE(b->HasEnginePage());
     EXPECT_EQ(b->LocationURL(), server.url("/a").toString());
+
+    // A used browser loads its blank page in the engine and completes it like any page.
+    logs[0]->clear();
+    ASSERT_TRUE(load(b, QStringLiteral("about:blank")));
+    EXPECT_EQ(b->LocationURL(), QStringLiteral("about:blank"));
+    EXPECT_EQ(logs[0]->count(QStringLiteral("doccomplete|about:blank")), 1);
+    EXPECT_TRUE(b->CanGoBack());
 }
 
 TEST_F(WebTest, BeforeNavigateCancelsTopAndFrameNavigations)
