@@ -70,6 +70,18 @@ TMasterTimer::~TMasterTimer()
 {
     timerMASTER.stop();
     thx.timerTHX.stop();
+    if (m_bracketInstalled)
+        InstallModalBracket(nullptr);
+}
+
+void TMasterTimer::attachWindow(QWidget *pnlStatus1, QWidget *pnlWorkingOffline)
+{
+    controls.pnlStatus1 = pnlStatus1;
+    notify.pnlWorkingOffline = pnlWorkingOffline;
+    if (!notify.pnlNotify && pnlStatus1)
+        notify.createPanel(pnlStatus1);
+    InstallModalBracket(&bracket);
+    m_bracketInstalled = true;
 }
 
 bool TMasterTimer::startupOver() const

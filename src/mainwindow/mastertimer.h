@@ -59,6 +59,12 @@ public:
     // The OnTimer handler: one tick. Also called directly (tests drive ticks one by one).
     void timerMASTERTimer();
 
+    // What the main window calls once its status bar exists: the notification strip goes into
+    // `pnlStatus1` (beside the offline indicator), and the modal bracket of the message boxes
+    // and of the shared controls becomes this window's. The window's host routes
+    // EnableTimerTHXIfTrue to `thx` and ResetToCorvalLogoIfNotShowing to `bracket`.
+    void attachWindow(QWidget *pnlStatus1, QWidget *pnlWorkingOffline = nullptr);
+
     // --- The tables (read by tests and diagnostics).
     struct TCountdownEntry
     {
@@ -108,6 +114,7 @@ private:
     std::vector<TCountdownEntry> m_countdowns;
     std::vector<TTickStep> m_steps;
     std::vector<int> m_lastTickSteps;
+    bool m_bracketInstalled = false;
 
     void buildCountdownTable();
     void buildStepTable();

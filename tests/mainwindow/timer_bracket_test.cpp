@@ -163,3 +163,21 @@ TEST(BusyTest, LogoResetOnlyWhenSomethingIsBusy)
     EXPECT_EQ(rig.timer.bracket.gestureTrail.counters[2], 0);
     EXPECT_EQ(rig.timer.bracket.gestureTrail.firstPoint, QPoint(-99999999, -99999999));
 }
+
+TEST(BusyTest, AttachingTheWindowPlugsTheStripAndTheBracketIn)
+{
+    QWidget status;
+    QWidget offline(&status);
+    {
+        TimerRig rig;
+        rig.timer.attachWindow(&status, &offline);
+        ASSERT_TRUE(rig.timer.notify.pnlNotify);
+        EXPECT_EQ(rig.timer.notify.pnlNotify->parentWidget(), &status);
+        EXPECT_TRUE(rig.timer.notify.pnlNotify->isHidden());
+        ControlHost().WriteSupplementalModelessFlag(false);
+        EXPECT_EQ(rig.jobs.count(QStringLiteral("Sweepwarden:2")), 1);
+        EXPECT_TRUE(rig.host.bModalUIUp);
+        ControlHost().WriteSupplementalModelessFlag(true);
+    }
+    EXPECT_FALSE(SupplementalModelessFlagHook()) << "the bracket leaves with its window";
+}
