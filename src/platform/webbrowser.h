@@ -139,7 +139,8 @@ class QPrinter;
 //   opened, else 0; bstrUrlContext is the opener's address. OnNewWindow2 follows unless
 //   OnNewWindow3 cancelled. A request nobody cancels or takes opens in a window of its own.
 // - OnScriptError: ErrorCharacter and ErrorCode are "0"; ContinueScript FALSE turns scripts
-//   off for the rest of that page (the next navigation applies the policy again).
+//   off for the rest of that page, a moment later (the switch reaches the page by message; the
+//   next navigation applies the policy again). ShowDialog is read; no box is ever shown.
 // - OnSetSecureLockIcon: secureLockIconSecure128Bit for an https page, else
 //   secureLockIconUnsecure; mixed content is not told apart.
 // - OnShowMessage: comes for alert and confirm (prompt shows the platform's own input box).

@@ -10,8 +10,10 @@
 // What the page probe reports about documents. The probe is one script of ours that runs in an
 // isolated world in every frame of a page; pages cannot see or change it. Frames of the same
 // origin as their parent are read directly, cross-origin frames answer through messages to
-// their parent, so every frame of a page is covered. All texts and addresses are as the page
-// gives them, never interpreted; addresses are absolute.
+// their parent, so every frame of a page is covered. A frame that cannot answer within the
+// wait (still loading, or showing an engine page where the probe does not run) is listed
+// with its address and no content, and the snapshot is marked incomplete. All texts and
+// addresses are as the page gives them, never interpreted; addresses are absolute.
 
 // An element that the probe has reported and can act on later. Empty when none.
 struct TElementRef

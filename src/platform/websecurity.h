@@ -24,7 +24,9 @@
 // Pictures follow the download-control flag DLCTL_DLIMAGES, as they do on the platform; the
 // flags DLCTL_NO_SCRIPTS and DLCTL_NO_RUNACTIVEXCTLS switch scripts and plug-ins off whatever
 // the manager says. A browser without a manager, or an answer left to the platform
-// (INET_E_DEFAULT_ACTION), gets the Internet zone's defaults: everything above allowed.
+// (INET_E_DEFAULT_ACTION), gets the Internet zone's defaults: everything above allowed. A
+// "query" answer counts as refused (nobody can be asked in the middle of a load), except for
+// downloads, where OnFileDownload is that question.
 // The answers apply to the document that the navigation loads; frames share their page's.
 
 using HRESULT = qint32;
