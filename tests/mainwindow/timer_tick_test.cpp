@@ -4,7 +4,13 @@
 #include "foundation/tabpanel.h"
 #include "mainwindow/notifypanel.h"
 
+#include "foundation/basiccontrols.h"
+#include "foundation/favib.h"
+
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -315,4 +321,113 @@ TEST(MasterTimerTickTest, MagnifierRefreshesEvery35Ms)
             ++refreshes;
     }
     EXPECT_EQ(refreshes, 10); // every 40 ms
+}
+
+TEST(MasterTimerTickTest, SearchBoxModeNotices)
+{
+    struct Case
+    {
+        int mode;
+        bool findText;
+        QString notice;
+        QString hintStart;
+    };
+    const Case cases[] = {
+        { 2, true, QStringLiteral("Find text mode"), QStringLiteral("Find text mode.   Ctrl+F to focus") },
+        { 2, false, QStringLiteral("Find-and-highlight mode"), QStringLiteral("Find-and-highlight mode.   Summary") },
+        { 1, true, QStringLiteral("Web search mode"), QStringLiteral("Web search mode.   Ctrl+E to focus") },
+    };
+    for (const Case &c : cases) {
+        TimerRig rig;
+        QWidget status;
+        TNotifyPanel *panel = rig.timer.notify.createPanel(&status);
+        QComboBox search;
+        QPalette flashed = search.palette();
+        flashed.setColor(QPalette::Base, Qt::yellow);
+        search.setPalette(flashed);
+        rig.timer.controls.comboUSearch = &search;
+        rig.timer.state.iUSearchMode = c.mode;
+        rig.timer.state.bFindTextMode = c.findText;
+        rig.timer.cd.iSearchColorTicksLeft = 0;
+        rig.tick();
+        EXPECT_EQ(panel->Caption(), c.notice);
+        EXPECT_EQ(rig.timer.notify.iNotifyLevel, 1);
+        EXPECT_TRUE(search.toolTip().startsWith(c.hintStart)) << search.toolTip().toStdString();
+        EXPECT_EQ(search.palette().color(QPalette::Base), QColor(Qt::white));
+    }
+}
+
+TEST(MasterTimerTickTest, StatusClockAndFavouriteButtonFade)
+{
+    TimerRig rig;
+    QWidget status;
+    status.resize(500, 20);
+    QWidget clockPanel(&status);
+    QLabel clock(&clockPanel);
+    rig.timer.controls.pnlStatus2 = &status;
+    rig.timer.controls.pnlClockCalendar = &clockPanel;
+    rig.timer.controls.lblDateTime = &clock;
+    TFavIB fading;
+    TFavIB hovered;
+    fading.setColor(Qt::red);
+    hovered.setColor(Qt::red);
+    fading.iHoverCountdown = 2;
+    hovered.iHoverCountdown = 50;
+    rig.jobs.favButtons = { &fading, &hovered };
+    rig.host.bFavFadePending = true;
+    rig.tick();
+    EXPECT_EQ(clock.text(), QStringLiteral("Wed 3/4/2026  10:00 AM"));
+    EXPECT_EQ(fading.Color(), QColor(Qt::red)) << "still counting";
+    rig.tick();
+    EXPECT_EQ(fading.Color(), colorFromPlatformInt(rig.host.iFavButtonColor));
+    EXPECT_EQ(fading.pnlPlus->Caption(), QStringLiteral("+"));
+    EXPECT_EQ(hovered.Color(), QColor(Qt::red));
+    EXPECT_TRUE(rig.host.bFavFadePending) << "the hovered one still fades";
+    // A narrow status bar has no clock.
+    status.resize(399, 20);
+    rig.input.ms += 120000;
+    rig.tick();
+    EXPECT_EQ(clock.text(), QStringLiteral("Wed 3/4/2026  10:00 AM"));
+}
+
+TEST(MasterTimerTickTest, ReminderAlarmCountsDownAndRingsOnce)
+{
+    TimerRig rig;
+    QWidget window;
+    QPushButton arm(&window);
+    arm.setCheckable(true);
+    arm.setChecked(true);
+    QWidget reminderIn(&window);
+    QLabel reminderLabel(&reminderIn);
+    QWidget alarmPanel(&window);
+    alarmPanel.hide();
+    QLabel alarmLabel(&alarmPanel);
+    QLineEdit snooze(&window);
+    QWidget alarmImage(&alarmPanel);
+    TTimerControls &c = rig.timer.controls;
+    c.btnArmAlarm = &arm;
+    c.pnlReminderIn = &reminderIn;
+    c.lblReminderIn = &reminderLabel;
+    c.pnlAlarm = &alarmPanel;
+    c.lblAlarm = &alarmLabel;
+    c.editSnooze = &snooze;
+    c.imageAlarm = &alarmImage;
+    rig.timer.state.dAlarmTime = rig.input.now().addMSecs(2005);
+    rig.timer.state.dAlarmRemaining = 0;
+    rig.input.active = false;
+    rig.tick();
+    EXPECT_EQ(reminderLabel.text(), QStringLiteral("00:00:01"));
+    rig.tick(200);
+    EXPECT_EQ(rig.jobs.count(QStringLiteral("ResetAlarm:1")), 1);
+    EXPECT_FALSE(alarmPanel.isHidden());
+    EXPECT_EQ(alarmLabel.text(), QStringLiteral("Reminder Alarm"));
+    EXPECT_EQ(snooze.text(), QStringLiteral("5"));
+    EXPECT_EQ(rig.jobs.count(QStringLiteral("Flash:5")), 1);
+    EXPECT_EQ(rig.timer.state.dAlarmRemaining, -9999.0);
+    // The picture blinks: hidden 35 ticks, shown 65.
+    const bool before = alarmImage.isHidden();
+    rig.tick(36);
+    EXPECT_NE(alarmImage.isHidden(), before);
+    rig.tick(1000);
+    EXPECT_EQ(rig.jobs.count(QStringLiteral("ResetAlarm:1")), 1) << "rings once";
 }

@@ -80,6 +80,10 @@ public:
         return handOverEndsTick;
     }
     void CloseHotTab() override { record(QStringLiteral("CloseHotTab")); }
+    void FlashTheTaskBarButton(int, int count, int) override { record(QStringLiteral("Flash:%1").arg(count)); }
+    void ResetReminderAlarmToStart(int mode) override { record(QStringLiteral("ResetAlarm:%1").arg(mode)); }
+    QList<TFavIB *> favButtons;
+    QList<TFavIB *> FavouriteButtons() override { return favButtons; }
     void GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue() override { record(QStringLiteral("MinSizeCheck")); }
     void FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT() override { record(QStringLiteral("ActivationClick")); }
     void InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *, const QString &url) override
