@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class QWidget;
+class TfrmBrowser;
+
+// Downloads and media: the download engine and manager, the media player with its playlists
+// and the audio mixer, and the per-file-type decision to play, launch or download.
+class TDownloadsModule
+{
+public:
+    explicit TDownloadsModule(TfrmBrowser &browser);
+    TfrmBrowser &Browser;
+
+    // --- State.
+    bool bEnableDownloadManager = false; // [prf] DoDMgAct
+    QPointer<QWidget> DownloadForm; // the download manager window, nil until created
+    QPointer<QObject> DownloadMgr; // the download-manager object handed to every browser control
+    QPointer<QWidget> pMediaPlayer; // the media player control, nil until created
+    int iMediaActionCode = 5; // 5: no media action requested
+    bool bMayAskFileAction = true;
+    // Two options of the download window that start switched on.
+    bool bDownloadFormOption1 = true;
+    bool bDownloadFormOption2 = true;
+    int iPlaylistPosition = -1;
+    QByteArray msPlaylistScratch; // scratch stream of the media playlist
+    QStringList slistDLMgrExcludedDomains; // "ExclDom.dt"
+    bool bDLMgrExcludedDomainsInUse = false;
+    // Mixer.
+    bool bMixerBalanceFirstReadingPending = true;
+    double fMixerBalanceReference = 131.0;
+    bool bMixerBalanceDragging = false;
+    double fWaveVolumeLeft = 0.0;
+    double fWaveVolumeRight = 0.0;
+    // The platform's own media player application was running when the window was created.
+    bool bMediaPlayerAppRunning = false;
+
+    // The download manager's hint, menu caption and window captions follow
+    // bEnableDownloadManager.
+    void GoSetMiscDownloadManagerCaptionsIncDownloadForm();
+    // Loads "ExclDom.dt" of the user's data folder into slistDLMgrExcludedDomains and, when it
+    // has entries, into cmbDLMgrExcludedDomains.
+    void LoadDLMgrExcludedDomains(const QString &kvdatDir);
+
+    void FindCDDrivesForEjectButtons();
+    // The mixer devices as "Mixer " + number, numbered from 0.
+    QStringList MixerDeviceNames();
+    void cbMixersChange(QObject *sender);
+    void DoInitialVolumeTestAndResetIfZero();
+    // The media player plays full screen.
+    bool MediaPlayerFullScreen();
+};

@@ -1,0 +1,76 @@
+#include "favouritesmodule.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/prefsfile.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/cvnform.h"
+#include "mainwindow/imgbtn.h"
+#include "platform/atomicfile.h"
+
+#include <QListWidget>
+
+TFavouritesModule::TFavouritesModule(TfrmBrowser &browser)
+    : Browser(browser)
+{ }
+
+bool TFavouritesModule::LoadHistoryList(QListWidget *list, const QString &fileName)
+{
+    if (!list)
+        return false;
+    list->clear();
+    bool exists = false;
+    bool ok = false;
+    const QByteArray bytes = readWholeFile(fileName, &exists, &ok);
+    if (!exists || !ok)
+        return false;
+    // One entry per line; both line ends are read.
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    list->addItems(lines);
+    return true;
+}
+
+void TFavouritesModule::LoadHistoryListsFromFiles(const QString &kvdatDir)
+{
+    GuardedStep([&] { LoadHistoryList(Browser.GFXListBoxVisited, kvdatDir + QStringLiteral("listhistvis.dt")); });
+    GuardedStep([&] { LoadHistoryList(Browser.GFXListBoxTyped, kvdatDir + QStringLiteral("listhisttyp.dt")); });
+    GuardedStep([&] { LoadHistoryList(Browser.GFXListBoxChrono, kvdatDir + QStringLiteral("listhistchr.dt")); });
+}
+
+void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
+{
+    TImgBtn *button = Browser.btnFavoriteButtonsONOFF;
+    if (!button)
+        return;
+    const bool on = state != 1;
+    QString mode = QStringLiteral("Full");
+    if (Browser.iControlPanelMode == 2)
+        mode = QStringLiteral("Medium");
+    else if (Browser.iControlPanelMode == 1)
+        mode = QStringLiteral("Light");
+    const QString templateName =
+        (on ? QStringLiteral("btnFavoriteButtonsON") : QStringLiteral("btnFavoriteButtonsOFF")) + mode;
+    button->TakePicturesFrom(Browser.findChild<TImgBtn *>(templateName));
+    SetControlHint(button, on ? Browser.sHideFavButtonsHint : Browser.sShowFavButtonsHint);
+    button->setTag(on ? 1 : 0);
+    bFavButtonsPermaVis = on;
+    // seam: built with favourites, address bar, search and history (the bar's permanent visibility)
+    if (Browser.bStartingUp)
+        return;
+    frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("fvbtshhi"), TPrefsFile::KindBool, on, 0, {});
+}
+
+void TFavouritesModule::InitializeBuiltInSearchCombo() {
+} // seam: built with favourites, address bar, search and history
+
+void TFavouritesModule::InitialLoadOfSearchShelfButtons() {
+} // seam: built with favourites, address bar, search and history
+
+void TFavouritesModule::LoadFavButtonsAndFavPeopleFromINI() {
+} // seam: built with favourites, address bar, search and history
+
+void TFavouritesModule::ShowUSearchComboAndWebSearchButtons() {
+} // seam: built with favourites, address bar, search and history

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QListWidget;
+class TfrmBrowser;
+
+// Favourites, address bar, search and history: the favourite buttons, the address bar and its
+// shortcuts, the search box and search shelf, and the history lists.
+//
+// The search box's mode (iUSearchMode, bFindTextMode) is kept with the master timer's state,
+// and bFavButtonsLoaded and the favourite buttons' idle colour iFavButtonColor with the shared
+// controls' host (the main window).
+class TFavouritesModule
+{
+public:
+    explicit TFavouritesModule(TfrmBrowser &browser);
+    TfrmBrowser &Browser;
+
+    // --- State.
+    int iSearchBoxWidthReserve = 59;
+    bool bFavButtonsOnAtStart = false; // the bar is switched on in the settings ([prf] fvbtshhi)
+    bool bFavButtonsPermaVis = false; // the bar is permanently visible
+    int iHistListSelected = -1; // the selected entry of the history list
+    qint64 dwAddressBarFocusTick = 0; // the last focus request of the address bar
+
+    // The three history lists of the user's data folder, loaded into their list boxes, each
+    // on its own (a missing file leaves its list empty).
+    void LoadHistoryListsFromFiles(const QString &kvdatDir);
+    static bool LoadHistoryList(QListWidget *list, const QString &fileName);
+
+    // Sets the favourite-bar switch's look for the control-panel mode: 1 the "off" look
+    // (Tag 0), anything else the "on" look (Tag 1); after start-up it also writes
+    // [prf] fvbtshhi.
+    void ChangebtnFavoriteButtonsONOFFPics(int state);
+
+    void InitializeBuiltInSearchCombo();
+    void InitialLoadOfSearchShelfButtons();
+    void LoadFavButtonsAndFavPeopleFromINI();
+    void ShowUSearchComboAndWebSearchButtons();
+};

@@ -1,0 +1,39 @@
+#include "groupsmodule.h"
+
+#include "mainwindow/browserwindow.h"
+
+TGroupsModule::TGroupsModule(TfrmBrowser &browser)
+    : Browser(browser)
+{ }
+
+void TGroupsModule::ResetCheckedQGroupsTracking()
+{
+    iCheckedQGroupsCount = 0;
+    iPrevCheckedQGroupsCount = 0;
+    bQGroupJustChecked = false;
+    iQGroupJustCheckedRow = 0;
+}
+
+void TGroupsModule::ResetCheckedQGItemsTracking()
+{
+    iCheckedQGItemsCount = 0;
+    iPrevCheckedQGItemsCount = 0;
+    bQGItemJustChecked = false;
+    iQGItemJustCheckedRow = 0;
+}
+
+void TGroupsModule::CreateQuickGroupDialogsIfNeeded() { } // seam: built with QuickGroups, tabsets and sessions
+
+void TGroupsModule::CheckAndLoadQuickGroups1stTimeIfNeededProc() {
+} // seam: built with QuickGroups, tabsets and sessions
+
+void TGroupsModule::MoveNewerAutosaveFilesToOlder(int) { } // seam: built with QuickGroups, tabsets and sessions
+
+void TGroupsModule::RecoverReloadAutosavedSessions() { } // seam: built with QuickGroups, tabsets and sessions
+
+void TGroupsModule::LoadLaunchQuickGroups() { } // seam: built with QuickGroups, tabsets and sessions
+
+int TGroupsModule::ShowRestoreSessionDialog(const QString &, int)
+{
+    return 0; // seam: built with QuickGroups, tabsets and sessions (no dialog: neither choice)
+}

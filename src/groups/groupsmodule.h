@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class QWidget;
+class TfrmBrowser;
+
+// QuickGroups, tabsets and sessions: the QuickGroup lists and dialogs, the per-layer session
+// autosave and recovery, the session launcher and the undo ring.
+class TGroupsModule
+{
+public:
+    explicit TGroupsModule(TfrmBrowser &browser);
+    TfrmBrowser &Browser;
+
+    // --- State.
+    std::array<bool, 4> bLayerSessionDirty { false, true, true, true }; // [1..3]: write at first autosave
+    bool bQuickGroupsLoadPending = true; // the QuickGroups list is read from its files when needed
+    // The QuickGroup working lists.
+    QStringList slistQuickGroupNames;
+    QStringList slistQuickGroupDetail;
+    // Check tracking of the two QuickGroup list views.
+    int iCheckedQGroupsCount = 0;
+    int iPrevCheckedQGroupsCount = 0;
+    bool bQGroupJustChecked = false;
+    int iQGroupJustCheckedRow = 0;
+    int iCheckedQGItemsCount = 0;
+    int iPrevCheckedQGItemsCount = 0;
+    bool bQGItemJustChecked = false;
+    int iQGItemJustCheckedRow = 0;
+    // The QuickGroup dialogs, created once the window runs.
+    QPointer<QWidget> frmEditTabsetMaster;
+    QPointer<QWidget> frmAddTabsetMaster;
+
+    void ResetCheckedQGroupsTracking();
+    void ResetCheckedQGItemsTracking();
+    // Creates the two QuickGroup dialogs when they do not exist yet.
+    void CreateQuickGroupDialogsIfNeeded();
+    // Loads the QuickGroup categories and list on first use, or again when
+    // bQuickGroupsLoadPending is set.
+    void CheckAndLoadQuickGroups1stTimeIfNeededProc();
+    // Copies each layer's autosaved session file over its previous one (0: all three layers).
+    void MoveNewerAutosaveFilesToOlder(int layer);
+    // Reopens the pages of the three layers' session files.
+    void RecoverReloadAutosavedSessions();
+    // Opens the QuickGroups of the pending launch list (slQuickGroupsToLaunch).
+    void LoadLaunchQuickGroups();
+    // The session launcher (mode 2) or rescue (mode 1) dialog, shown modally with `caption`;
+    // returns its modal result (1: reopen the autosaved sessions).
+    int ShowRestoreSessionDialog(const QString &caption, int mode);
+};

@@ -1,0 +1,358 @@
+#pragma once
+
+// The controls of the main window's form, under their names. The window builds them
+// (browserform.cpp) as its form file would; layout code later sets their places and sizes.
+// Controls that the shared controls also reach (pnlMaster, pnlPortable, pnlHDTVThumb,
+// AnimateImage1, pnlFlagger, btnUndoBanger, btnRSSAvailable, ImageURLBackMiddle, GFXIconSelect,
+// PopupTabPanel and the others of foundation/controlhost.h) are kept in the host's fields.
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTreeWidget;
+class QWidget;
+class TAnimateImage;
+class TImage;
+class TImageList;
+class TImgBtn;
+class TPageControl;
+class TPanel;
+class TShape;
+class TSpinButton;
+class TStatusEllipsisLabelLeftAlign;
+class TTabSheet;
+class TTitleBarEllipsisLabelCenterAlign;
+class TWallCalendar;
+
+struct TBrowserControls
+{
+    // --- The panel stack.
+    QWidget *pnlClient = nullptr; // the client area that holds the stack
+    TPanel *pnlFeuxTop = nullptr; // the custom title bar
+    TPanel *pnlControls = nullptr; // the control panel
+    TPanel *pnlLayerPanel = nullptr; // the three layer buttons
+    TPanel *pnlLeftGap = nullptr;
+    TPanel *pnlBigBottom = nullptr;
+    TPanel *pnlStatus = nullptr;
+    TPanel *pnlStatus1 = nullptr;
+    TPanel *pnlStatus2 = nullptr;
+    TPanel *pnlWorkingOffline = nullptr;
+    TPanel *pnlLeftSpacer = nullptr;
+    TPanel *pnlBottomControls = nullptr;
+    TPanel *pnlNxFx = nullptr; // the real-domain strip
+    TPanel *pnlStatusBarCaption = nullptr;
+    TPanel *pnlHelpButton = nullptr;
+    TPanel *pnlSecMode = nullptr;
+    TPanel *pnlForStatButtonsRightAlign = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    TPageControl *pcPowerTools = nullptr;
+    TTabSheet *tsQuickSettings = nullptr; // " User Prefs  "
+    TTabSheet *tsCorvalWP = nullptr;
+    TPageControl *pcUserPrefs = nullptr;
+    TTabSheet *tsGeneralPrefs = nullptr;
+    TTabSheet *tsFlaggerGestures = nullptr;
+    TTabSheet *tsTricks = nullptr;
+    TTabSheet *tsMediaFileActions = nullptr;
+    TTabSheet *tsPopups = nullptr;
+    TTabSheet *tsFoldersAntifreeze = nullptr;
+    QWidget *pnlImageTemplates = nullptr; // hidden holder of the picture templates
+
+    // --- Title bar.
+    TTitleBarEllipsisLabelCenterAlign *lblTitleBarCaption = nullptr;
+    TImage *imageHelp = nullptr;
+    TImage *imageFormMinimize = nullptr;
+    TImage *imageFormRestore = nullptr;
+    TImage *imageFormRelaunch = nullptr;
+    TImage *imageFormClose = nullptr;
+    QLabel *lblUsernameNickOtherTitlebar = nullptr;
+    QMenu *popupTitleBar = nullptr;
+
+    // --- Control panel.
+    TPanel *pnlAnimatedProgress = nullptr;
+    TImage *imageCorval = nullptr;
+    TImage *imageCorvalMedium = nullptr;
+    TImageList *ImageListLargeAnim = nullptr;
+    TImageList *ImageListMediumAnim = nullptr;
+    TPanel *pnlWMPlayer1 = nullptr; // the small docked media window
+    TPanel *pnlLittlePlayerNotification = nullptr;
+    TImage *imageURLBack = nullptr;
+    TImage *imageURLBackRight = nullptr;
+    TImage *imageCGActive = nullptr; // the page icon beside the address
+    QLineEdit *editAddress = nullptr;
+    QComboBox *comboUSearch = nullptr;
+    TImgBtn *btnBack = nullptr;
+    TImgBtn *btnFwd = nullptr;
+    TImgBtn *btnRefresh = nullptr;
+    TImgBtn *btnHome = nullptr;
+    TImgBtn *btnStop = nullptr;
+    TImgBtn *btnGo = nullptr;
+    TImgBtn *btnToggleQGs = nullptr;
+    TImgBtn *btnNewQGroup = nullptr;
+    TImgBtn *btnMediaPlayer = nullptr;
+    TImgBtn *btnCorvalWP = nullptr;
+    TImgBtn *btnPicStore = nullptr;
+    TImgBtn *btnNews = nullptr;
+    TImgBtn *btnCalendarClock = nullptr;
+    TImgBtn *btnUserPrefs = nullptr;
+    TImgBtn *btnFindStuff = nullptr;
+    TImgBtn *btnSetSecurityMode = nullptr; // Tag: the default trust level for new tabs
+    TImgBtn *btnTabDirectionAfterClose = nullptr; // Tag 1: the left neighbour becomes active
+    TImgBtn *btnWordExplorer1 = nullptr;
+    TImgBtn *btnWordFlagger = nullptr; // Veda Vuzo
+    TImgBtn *btnShowVisHist = nullptr;
+    TImgBtn *btnSaveFile = nullptr;
+    TImgBtn *btnPrint = nullptr;
+    TImgBtn *btnTools = nullptr;
+    TImgBtn *btnHistoryType = nullptr;
+    TImgBtn *btnOpenURLList = nullptr;
+    TImgBtn *btnFavs = nullptr;
+    TImgBtn *btnHistory = nullptr;
+    TImgBtn *btnZoomIn = nullptr;
+    TImgBtn *btnZoomOut = nullptr;
+    QLabel *lblZoomPercent = nullptr;
+    TImage *imagePercentSign = nullptr;
+    TImgBtn *btnFindAndHighlightText = nullptr;
+    TImgBtn *btnFindText = nullptr;
+    TImgBtn *btnHideSearchShelf = nullptr;
+    TImgBtn *btnFavoriteButtonsONOFF = nullptr;
+    TImgBtn *btnPopZapper = nullptr;
+    TImgBtn *btnDownloadMgr = nullptr;
+    TImgBtn *btnInvoke3DNav = nullptr;
+    TImgBtn *btnReturntoBrowserMode = nullptr;
+    TImgBtn *btnQ = nullptr;
+    TImgBtn *btnM = nullptr;
+    TImgBtn *btnW = nullptr;
+    TImgBtn *btnP = nullptr;
+    TImgBtn *btnN = nullptr;
+    TImgBtn *btnI = nullptr;
+    TImgBtn *btnU = nullptr;
+    TImage *imageBigThumb = nullptr;
+
+    // --- Navigation button panels and their images.
+    TPanel *pnlButtonHistBack = nullptr;
+    TPanel *pnlBtnBackTabNav = nullptr;
+    TPanel *pnlButtonForward = nullptr;
+    TPanel *pnlButtonRefresh = nullptr;
+    TPanel *pnlButtonCloseExcept = nullptr;
+    TPanel *pnlScrollDown = nullptr;
+    TPanel *pnlButtonMoveLeft = nullptr;
+    TPanel *pnlButtonMoveRight = nullptr;
+    TImage *imageHistBack = nullptr;
+    TImage *imageBack = nullptr;
+    TImage *imageForward = nullptr;
+    TImage *imageRefresh = nullptr;
+    TImage *imageCloseExcept = nullptr;
+    TImage *imageScrollDown = nullptr;
+    TImage *imageMoveLeft = nullptr;
+    TImage *imageMoveRight = nullptr;
+
+    // --- Tab area and layers.
+    TPanel *pnlAddTab = nullptr;
+    TImage *imageAddTab = nullptr;
+    QLabel *lblAddTab = nullptr;
+    TImage *imageNewTabHome = nullptr;
+    TShape *shapeAddTabLeft = nullptr; // the add-tab button's two 2-pixel borders
+    TShape *shapeAddTabRight = nullptr;
+    TImgBtn *btnMasterPanel1 = nullptr;
+    TImgBtn *btnMasterPanel2 = nullptr;
+    TImgBtn *btnMasterPanelBottom = nullptr;
+    TImgBtn *btnCloseLayer1 = nullptr;
+    TImgBtn *btnCloseLayer2 = nullptr;
+    TImgBtn *btnCloseLayer3 = nullptr;
+    TPanel *pnlAesthBack = nullptr;
+    TPanel *pnlVisualHistory = nullptr;
+
+    // --- Status bar and bottom bar.
+    TStatusEllipsisLabelLeftAlign *lblStatusCaption = nullptr;
+    TStatusEllipsisLabelLeftAlign *lblStatus1Text = nullptr;
+    TImage *imageNetSecurityZoneIcon = nullptr;
+    TImage *imageClicklessScroll = nullptr;
+    TImage *imageSkidPad = nullptr;
+    QLabel *lblDateTime = nullptr;
+    QLabel *lblAdsObjsKilled = nullptr;
+    QLabel *lblRDAssist = nullptr;
+    QLabel *lxSpecialMsg = nullptr;
+    TImgBtn *btnAdsONOFF = nullptr;
+    TImgBtn *btnPopCatcherONOFF = nullptr;
+    TImgBtn *btnLinkPreviewONOFF = nullptr;
+    TImgBtn *btnGesturesONOFF = nullptr;
+    TImgBtn *btnMuteWav = nullptr;
+    TImgBtn *btnNext1 = nullptr; // allow one set of popups
+    TImgBtn *btnLayersOnOff = nullptr;
+    TImgBtn *btnControlBottomOnOFF = nullptr;
+    TImgBtn *btnCleanScreenToggleUp = nullptr;
+    TImgBtn *btnCleanScreenToggleDown = nullptr;
+    TImgBtn *btnMaxMySpace = nullptr;
+    TImgBtn *btnPlayMP3small = nullptr;
+    TImgBtn *btnStopMP3small = nullptr;
+    TImgBtn *btnPrevMP3small = nullptr;
+    TImgBtn *btnNextMP3small = nullptr;
+    TImgBtn *btnPlaylistShowHide = nullptr;
+    TShape *shpGestColor = nullptr;
+    QMenu *popupClickless = nullptr;
+    QAction *Hideclicklessskidpad1 = nullptr;
+    QAction *ClicklessSkidpadRangeLarge1 = nullptr;
+    QAction *ClicklessSkidpadRangeMedium1 = nullptr;
+    QAction *ClicklessSkidpadRangeSmall1 = nullptr;
+    QAction *Hideclicklessscroller1 = nullptr;
+    QAction *Clicklessscrollspeedslowtoveryfast1 = nullptr;
+    QAction *Clicklessscrollspeedslowtomedium1 = nullptr;
+    QAction *DontactivateclicklessspeedscrolluntilIclick1 = nullptr;
+    QMenu *popupDownloadMgr = nullptr;
+    QAction *EnableDownloadManager1 = nullptr;
+
+    // --- Pop-out panels and feature pages.
+    TPanel *pnlAlarm = nullptr;
+    TPanel *pnlReminderIn = nullptr;
+    TPanel *pnlClockCalendar = nullptr;
+    TPanel *pnlExplorePics = nullptr;
+    TPanel *pnlNewsTop = nullptr;
+    TPanel *pnlPlaylist = nullptr;
+    TPanel *pnlPlaylistRight = nullptr;
+    QWidget *gradientPlaylistRight = nullptr;
+    QTreeWidget *ListView1 = nullptr; // the media playlist
+    TPanel *pnlPicPreviewAndControls = nullptr;
+    TPanel *pnlMP3LeftBacker = nullptr;
+    TImage *imagePicStore = nullptr;
+    TWallCalendar *calendarCorval = nullptr;
+    QComboBox *cbMixers = nullptr;
+    QComboBox *comboFilter = nullptr;
+    QComboBox *cmbDLMgrExcludedDomains = nullptr;
+    QComboBox *comboAdWhitelist = nullptr;
+    QSlider *VolumeTrackBar = nullptr;
+    QSlider *TrackBarBalance = nullptr;
+    QTreeWidget *ListViewQuickGroups = nullptr;
+    QTreeWidget *ListViewItems = nullptr;
+    QListWidget *GFXSearchSelect = nullptr;
+    QListWidget *GFXListBoxVisited = nullptr;
+    QListWidget *GFXListBoxTyped = nullptr;
+    QListWidget *GFXListBoxChrono = nullptr;
+    QListWidget *GFXHistList = nullptr;
+    QListWidget *GFXHistListBackFwd = nullptr;
+    QLineEdit *editLeftMargin = nullptr;
+    QLineEdit *editRightMargin = nullptr;
+    QLineEdit *editTopMargin = nullptr;
+    QLineEdit *editBottomMargin = nullptr;
+    QLabel *lblEditDiscard = nullptr; // the picture store's discard count
+    TSpinButton *spinHarvestDiscard = nullptr;
+    QWidget *rgButtonTrustLevel = nullptr;
+    QRadioButton *rbTrustLevelTrusted = nullptr;
+    QRadioButton *rbTrustLevelCautious = nullptr;
+    QRadioButton *rbTrustLevelJungle = nullptr;
+
+    // --- InfoCenter reminder.
+    QLineEdit *editSnooze = nullptr;
+    QLineEdit *editTimeFormat = nullptr;
+    QLineEdit *editMinsFromNow = nullptr;
+    TSpinButton *spinMinsFromNow = nullptr;
+    QLabel *lblMinsFromNow1 = nullptr;
+    QLabel *lblMinsFromNow2 = nullptr;
+    QRadioButton *rbCountdown = nullptr;
+    QRadioButton *rbClockTime = nullptr;
+    QCheckBox *cbHideInfoCenterOnArm = nullptr;
+    QCheckBox *cbAlarmAudible = nullptr;
+    QCheckBox *cbShowClockCalendar = nullptr;
+    QCheckBox *cbShowReminderStatusPanel = nullptr;
+
+    // --- Preference pages: home page and launch page.
+    QLineEdit *lstf27 = nullptr; // the home page
+    TImgBtn *btnAHp = nullptr; // " Apply "
+    QRadioButton *rbUseAsHomePage = nullptr;
+    QRadioButton *rbUseAboutClicksWhenLaunching = nullptr;
+    QRadioButton *rbUseBlankWhenLaunching = nullptr;
+
+    // --- Preference pages: title bar.
+    QCheckBox *cbShowPageTitleOnTitleBar = nullptr;
+    QCheckBox *cbShowUsernameOrNickOnTitlebar = nullptr;
+    QLineEdit *editUsernameOrNickname = nullptr;
+    QLabel *lblNickName2 = nullptr;
+    QComboBox *cmbWaveType = nullptr;
+    QRadioButton *rbAnimFast = nullptr;
+    QRadioButton *rbAnimMedium = nullptr;
+    QRadioButton *rbAnimSlow = nullptr;
+    QRadioButton *rbAnimNO = nullptr;
+    QCheckBox *cbxReverseAnimDirection = nullptr;
+    QCheckBox *cbxOnlyAnimateWhilePageIsLoading = nullptr;
+    QCheckBox *cbxReverseGradient = nullptr;
+    QLabel *lblRotation = nullptr;
+    QLabel *lblRotationAmount = nullptr;
+    QSlider *trackRotation = nullptr;
+    QSlider *trackIntensity = nullptr;
+    TShape *shapeTBarGrad1 = nullptr;
+    TShape *shapeTBarGrad2 = nullptr;
+    TShape *shapeUsername2 = nullptr;
+    TShape *shapeBorderColorLt1 = nullptr;
+    TShape *shapeBorderColorLt2 = nullptr;
+    TShape *shapeBorderColorDk = nullptr;
+    TImgBtn *btnPresetTitleWave1 = nullptr;
+    TImgBtn *btnDefaultTitleWave1 = nullptr;
+
+    // --- Preference pages: the check boxes and radio buttons the settings fill.
+    QCheckBox *cbClick2CapturePic = nullptr;
+    QCheckBox *cbSuppressNav4PicDL = nullptr;
+    QCheckBox *cbBringUpDoubleClickImageMenu = nullptr;
+    QCheckBox *cbBringUpDoubleClickTextMenu = nullptr;
+    QCheckBox *cbGenerateThumbs = nullptr;
+    QCheckBox *chkbxIncludeURLsInSearch = nullptr;
+    QCheckBox *cbCloseQuickGroupManagerOnLaunch = nullptr;
+    QCheckBox *cbUseCorvalDLMgr = nullptr;
+    QCheckBox *cbxAlertWhenFlaggedWordsFound = nullptr;
+    QCheckBox *cbClosedCapdTabsOnBackBtn1 = nullptr;
+    QCheckBox *cbBringPopsToFrontWhenDoneLoading1 = nullptr;
+    QCheckBox *cbGoBackAfterClosingCapdPopOrImage1 = nullptr;
+    QCheckBox *cbGoBackAfterClosingCapdContextMenuSrch1 = nullptr;
+    QCheckBox *cbBringCapdTabsToFrontWhenDone1 = nullptr;
+    QCheckBox *cbShowFileActionPrefDlg1 = nullptr;
+    QCheckBox *chkbxLaunchNewsfeedInNewTab1 = nullptr;
+    QCheckBox *chkbxNewsfeedInCautious = nullptr;
+    QSpinBox *spineditNewsWeeks = nullptr;
+    QRadioButton *rbAllNewWindowsToMiniPops = nullptr;
+    QRadioButton *rbCorvalDecideCapWinOrTabs = nullptr;
+    QRadioButton *rbShowPreviewsDelaySpecified = nullptr;
+    QRadioButton *rbShowPreviewsInstantly = nullptr;
+    QLabel *lblThumbDelay = nullptr;
+    TSpinButton *spinThumbDelay = nullptr;
+    QCheckBox *cbxStopLoadingOnAddrBarInteraction = nullptr;
+    QRadioButton *rbShowLargerFloatingPreviews = nullptr;
+    QRadioButton *rbShowSmallMediaWindowPreviews = nullptr;
+    QCheckBox *cbxBackOnBackspace = nullptr;
+    QCheckBox *cbxDisableInternetMouseKeybOnSecure = nullptr;
+    QCheckBox *cbCheckForCorvalUpdates = nullptr;
+    QCheckBox *cbxEnableQuickLoad = nullptr;
+    QCheckBox *cbEvilInstallIntercept = nullptr;
+    QCheckBox *cbKillAllFlashWithAdBlocker = nullptr;
+    QCheckBox *cbNonStandardAltKeyShortsDisabled = nullptr;
+    QCheckBox *cbNonStandardCtrlKeyShortsDisabled = nullptr;
+    QCheckBox *cbNonStandardFuncKeyShortsDisabled = nullptr;
+    QCheckBox *cbxNoGestures = nullptr;
+    QCheckBox *cbxGoBack = nullptr;
+    QCheckBox *cbxGoFwd = nullptr;
+    QCheckBox *cbxGoTop = nullptr;
+    QCheckBox *cbxGoBottom = nullptr;
+    QCheckBox *cbxNewTab = nullptr;
+    QCheckBox *cbxCloseTab = nullptr;
+    QCheckBox *cbxNextTab = nullptr;
+    QCheckBox *cbxPreviousTab = nullptr;
+    QCheckBox *cbxHomePage = nullptr;
+    QCheckBox *cbShowHints = nullptr;
+    QCheckBox *cbPointAutoPosition = nullptr;
+
+    // --- Picture templates whose looks other buttons take (hidden).
+    TImgBtn *btnAdsON = nullptr;
+    TImgBtn *btnAdsOFF = nullptr;
+    TImgBtn *btnPopCatcherON = nullptr;
+    TImgBtn *btnPopCatcherOFF = nullptr;
+    TImgBtn *btnLinkPreviewON = nullptr;
+    TImgBtn *btnLinkPreviewOff = nullptr;
+    TImgBtn *btnGesturesOn = nullptr;
+    TImgBtn *btnGesturesOff = nullptr;
+};

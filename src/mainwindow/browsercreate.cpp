@@ -1,0 +1,784 @@
+// The creation handler of the main window: start values, the objects the form does not hold,
+// the geometry the form leaves open, the settings and the first-run work, the pre-created slots
+// and one layout pass. The window stays hidden.
+#include "browserwindow.h"
+
+#include "browserstartvalues.h"
+#include "cvnform.h"
+#include "downloads/downloadsmodule.h"
+#include "favourites/favouritesmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/controlimages.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/filehelpers.h"
+#include "foundation/handoverseams.h"
+#include "foundation/hintwindow.h"
+#include "foundation/imagelistanim.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/startupglobals.h"
+#include "foundation/windowhelpers.h"
+#include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
+#include "imgbtn.h"
+#include "mastertimer.h"
+#include "minibrowser/minibrowsermodule.h"
+#include "navigation/navigationmodule.h"
+#include "news/newsmodule.h"
+#include "pictures/picturesmodule.h"
+#include "platform/windirectory.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+#include "wordprocessor/wordprocessormodule.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTreeWidget>
+
+namespace {
+
+// The start value of a main button's hint, by button.
+const std::pair<const char *, const char *> kMainButtonHints[] = {
+    { "btnToggleQGs", "QuickGroups  (open/close)     Alt+Q" },
+    { "btnNewQGroup", "Add tab(s) to a new or existing QuickGroup..." },
+    { "btnMediaPlayer", "Media Player  (open/close)     Alt+M" },
+    { "btnCorvalWP", "Word Processor  (open/close)     Alt+W" },
+    { "btnPicStore", "Picture Tool  (open/close)     Alt+P" },
+    { "btnCalendarClock", "InfoCenter  (open/close)     Alt+I" },
+    { "btnFindStuff", "Search Shelf Mode (show/hide)     Ctrl+E" },
+    { "btnTabDirectionAfterClose", "Change tab activation direction when a tab is closed     Ctrl+Space" },
+    { "btnWordExplorer1", "Corval Word Tool (dictionary+)     Ctrl+D" },
+    { "btnShowVisHist", "Recent thumbnail history  (show/hide)" },
+    { "btnSaveFile", "Page Menu  (save, open, text size...)" },
+    { "btnTools", "Tools Menu  (home page, preferences, clean-up...)" },
+    { "btnRSSAvailable", "Preview or subscribe to the current page's newsfeed(s)" },
+    { "btnHistoryType", "Select Visited, Typed, or Chronological history" },
+    { "btnOpenURLList", "History list  (show/hide)" },
+    { "btnFavs", "IE Favorites" },
+    { "btnHistory", "IE History" },
+    { "btnZoomIn", "Zoom In" },
+    { "btnZoomOut", "Zoom Out" },
+    { "lblZoomPercent",
+      "Current Zoom %  (double-click resets current tab to 100%,  right-click to lock session zoom)" },
+    { "imagePercentSign",
+      "Current Zoom %  (double-click resets current tab to 100%,  right-click to lock session zoom)" },
+};
+
+// The two cursors of the picture editor, drawn here: an eyedropper and a paint bucket.
+QCursor drawnCursor(bool bucket)
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    if (bucket) {
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({ { 6, 10 }, { 13, 3 }, { 21, 11 }, { 14, 18 } }));
+        p.setBrush(QColor(40, 90, 200));
+        p.drawEllipse(QRectF(2, 14, 6, 8));
+        return QCursor(pm, 4, 21);
+    }
+    p.drawLine(QPointF(2, 22), QPointF(14, 10));
+    p.setBrush(Qt::black);
+    p.drawEllipse(QRectF(13, 3, 8, 8));
+    return QCursor(pm, 2, 22);
+}
+
+} // namespace
+
+const QStringList &TfrmBrowser::SamePictureButtonNames()
+{
+    static const QStringList names = {
+        QStringLiteral("QGFull"),
+        QStringLiteral("btnNewQGroupFull"),
+        QStringLiteral("btnMediaPlayerFull"),
+        QStringLiteral("btnCorvalWPFull"),
+        QStringLiteral("btnPicStoreFull"),
+        QStringLiteral("btnNewsNormalFull"),
+        QStringLiteral("btnNewsArrivedFull"),
+        QStringLiteral("btnCalendarClockFull"),
+        QStringLiteral("btnUserPrefsFull"),
+        QStringLiteral("btnFindStuffFull"),
+        QStringLiteral("btnFavoriteButtonsONFull"),
+        QStringLiteral("btnTabDirectionAfterCloseLEFTFull"),
+        QStringLiteral("btnTabDirectionAfterCloseRIGHTFull"),
+        QStringLiteral("btnWordExplorerFull"),
+        QStringLiteral("btnWordFlaggerFull"),
+        QStringLiteral("btnShowVisHistFull"),
+        QStringLiteral("QGMedium"),
+        QStringLiteral("btnNewQGroupMedium"),
+        QStringLiteral("btnMediaPlayerMedium"),
+        QStringLiteral("btnCorvalWPMedium"),
+        QStringLiteral("btnPicStoreMedium"),
+        QStringLiteral("btnNewsNormalMedium"),
+        QStringLiteral("btnNewsArrivedMedium"),
+        QStringLiteral("btnCalendarClockMedium"),
+        QStringLiteral("btnUserPrefsMedium"),
+        QStringLiteral("btnFindStuffMedium"),
+        QStringLiteral("btnFavoriteButtonsONMedium"),
+        QStringLiteral("btnTabDirectionAfterCloseLEFTMedium"),
+        QStringLiteral("btnTabDirectionAfterCloseRIGHTMedium"),
+        QStringLiteral("btnWordExplorerMedium"),
+        QStringLiteral("btnWordFlaggerMedium"),
+        QStringLiteral("btnShowVisHistMedium"),
+        QStringLiteral("QGLight"),
+        QStringLiteral("btnNewQGroupLight"),
+        QStringLiteral("btnNewsNormalLight"),
+        QStringLiteral("btnNewsArrivedLight"),
+        QStringLiteral("btnFavoriteButtonsONLight"),
+        QStringLiteral("btnWordExplorerLight"),
+        QStringLiteral("btnTrustedImagesFull"),
+        QStringLiteral("btnCautiousImagesFull"),
+        QStringLiteral("btnJungleImagesFull"),
+        QStringLiteral("btnTrustedImagesMedium"),
+        QStringLiteral("btnCautiousImagesMedium"),
+        QStringLiteral("btnJungleImagesMedium"),
+        QStringLiteral("btnTrustedImagesLight"),
+        QStringLiteral("btnCautiousImagesLight"),
+        QStringLiteral("btnJungleImagesLight"),
+        QStringLiteral("btnAdsONOFF"),
+        QStringLiteral("btnAdsON"),
+        QStringLiteral("btnAdsOFF"),
+        QStringLiteral("btnAdsWhitelisted"),
+        QStringLiteral("btnPopCatcherONOFF"),
+        QStringLiteral("btnPopCatcherON"),
+        QStringLiteral("btnPopCatcherOFF"),
+        QStringLiteral("btnLinkPreviewONOFF"),
+        QStringLiteral("btnLinkPreviewON"),
+        QStringLiteral("btnLinkPreviewOff"),
+        QStringLiteral("btnGesturesONOFF"),
+        QStringLiteral("btnGesturesOn"),
+        QStringLiteral("btnGesturesOff"),
+        QStringLiteral("btnMuteWav"),
+        QStringLiteral("btnSoundWavOn"),
+        QStringLiteral("btnSoundWavOff"),
+        QStringLiteral("btnHistoryTypeTyped"),
+        QStringLiteral("btnHistoryTypeVisited"),
+        QStringLiteral("btnHistoryTypeChrono"),
+        QStringLiteral("btnMaxMySpaceUP"),
+        QStringLiteral("btnMaxMySpaceDOWN"),
+        QStringLiteral("btnPlayMP3small"),
+        QStringLiteral("btnPlaySwap"),
+        QStringLiteral("btnPauseSwap"),
+        QStringLiteral("btnPopZapper"),
+        QStringLiteral("btnPopZaprOn"),
+        QStringLiteral("btnPopZaprOff"),
+        QStringLiteral("btnNext1"),
+        QStringLiteral("btnAllow1Waiting"),
+        QStringLiteral("btnAllow1"),
+        QStringLiteral("btnZoomIn"),
+        QStringLiteral("btnZoomOut"),
+        QStringLiteral("btnCleanScreenToggleUp"),
+        QStringLiteral("btnCleanScreenToggleDown"),
+        QStringLiteral("btnFindAndHighlightText"),
+        QStringLiteral("btnFindText"),
+        QStringLiteral("btnHideSearchShelf"),
+        QStringLiteral("btnSaveFile"),
+        QStringLiteral("btnPrint"),
+        QStringLiteral("btnTools"),
+        QStringLiteral("btnRSSAvailable"),
+        QStringLiteral("btnGo"),
+        QStringLiteral("btnHistoryType"),
+        QStringLiteral("btnOpenURLList"),
+        QStringLiteral("btnFavs"),
+        QStringLiteral("btnHistory"),
+        QStringLiteral("btnStopMP3small"),
+        QStringLiteral("btnPrevMP3small"),
+        QStringLiteral("btnNextMP3small"),
+        QStringLiteral("btnUndoBanger"),
+        QStringLiteral("btnLayersOnOff"),
+        QStringLiteral("btnDownloadMgr"),
+        QStringLiteral("btnPlaylistShowHide"),
+        QStringLiteral("btnControlBottomOnOFF"),
+        QStringLiteral("btnCloseLayer1"),
+        QStringLiteral("btnMaxMySpace"),
+        QStringLiteral("btnLaunchCheckQGs"),
+        QStringLiteral("btnLaunchCheckQGDetailItems"),
+        QStringLiteral("btnFavoriteButtonsOFFLight"),
+        QStringLiteral("btnFavoriteButtonsOFFMedium"),
+        QStringLiteral("btnFavoriteButtonsOFFFull"),
+    };
+    return names;
+}
+
+void TfrmBrowser::MakeSamePictures(TImgBtn *button)
+{
+    if (button)
+        button->MakeHoverAndUpPicturesNormal();
+}
+
+QRect TfrmBrowser::DefaultWindowGeometry(int screenWidth, int screenHeight, int taskbarAllowance)
+{
+    if (screenWidth > 1024)
+        return QRect(50, 50, 1024, 768);
+    int allowance = taskbarAllowance < 0 ? 65 : taskbarAllowance;
+    if (allowance > 100)
+        allowance = 94;
+    const int r = qMin(allowance + 4, 98);
+    return QRect(0, 0, 1015, (screenHeight >= 768 ? 768 : 600) - r);
+}
+
+int TfrmBrowser::StandardPowerToolsHeight(int height)
+{
+    return height < 950 ? (height / 20) * 11 : (height / 20) * 10 + 5;
+}
+
+bool TfrmBrowser::LoadImageListStrip(TImageList *list, const QString &fileName)
+{
+    if (!list)
+        return false;
+    list->Clear();
+    QImage strip;
+    if (!strip.load(fileName, "PNG") || strip.height() < list->Height() || strip.width() < list->Width())
+        return false;
+    const int frames = strip.width() / list->Width();
+    for (int i = 0; i < frames; ++i)
+        list->Add(QPixmap::fromImage(strip.copy(i * list->Width(), 0, list->Width(), list->Height())));
+    return list->Count() > 0;
+}
+
+void TfrmBrowser::SetMainButtonHints()
+{
+    for (const auto &[name, hint] : kMainButtonHints) {
+        const QString control = QLatin1String(name);
+        MainButtonHints.insert(control, QLatin1String(hint));
+        if (QWidget *w = findChild<QWidget *>(control))
+            SetControlHint(w, QLatin1String(hint));
+    }
+}
+
+void TfrmBrowser::ApplyStartValues()
+{
+    const qint64 now = MasterTimer->input.monotonicMs();
+    // Every stamp of the scheduler at the moment of creation, its own exceptions with it.
+    MasterTimer->state.resetAtCreation(now, QDateTime::currentDateTime());
+    for (const TStartValue &row : BrowserStartValues())
+        ApplyStartValue(*this, row, now);
+    News->dReminderLastShown = QDateTime::currentDateTime().addDays(-1);
+    iTempFileCounter = 1;
+}
+
+void TfrmBrowser::FormCreate()
+{
+    bStartingUp = true;
+    ::bStartingUp = true;
+    bWindowUpdateLocked = true;
+    MasterTimer->state.bTabSwitchInProgress = true;
+    sInterfaceFontName = ::sInterfaceFontName;
+    const QString kvdat = sUserKvdatDir;
+
+    // 1. Webmail hosts, the slots' navigation texts.
+    GuardedStep([&] {
+        slistWebmailHosts = { QStringLiteral("mail.google."), QStringLiteral("gmail.com"),
+                              QStringLiteral("googlemail.com") };
+        Navigation->ClearPerSlotNavigationState();
+    });
+
+    // 2. The start values, the constant texts and the objects of the platform.
+    GuardedStep([&] { ApplyStartValues(); });
+    GuardedStep([&] {
+        sAboutBlank = QStringLiteral("about:blank");
+        sAboutClicks = QStringLiteral("about:clicks");
+        sTwoSpaces = QStringLiteral("  ");
+        sFiveSpaces = QStringLiteral("     ");
+        sTrustedModeName = QStringLiteral("Trusted-site");
+        sCautiousModeName = QStringLiteral("Cautious");
+        sJungleModeName = QStringLiteral("Jungle-safe");
+        sUnknown = QStringLiteral("(unknown)");
+        sNotDefined = QStringLiteral("not defined");
+        sEcho123 = QStringLiteral("echo123");
+        sBodyTag = QStringLiteral("BODY");
+        sVersionMarker = QStringLiteral("Version_1.52");
+        sOpenHomePageCaption = QStringLiteral("OPEN YOUR CORVAL HOME PAGE");
+        sFilterUnknownDomain = QStringLiteral("Unknown Domain   ");
+        sFilterOneDomainFound = QStringLiteral("  (1 domain found)");
+        sFilterDomainsFound = QStringLiteral(" domains found:  ");
+        sFilterClearHistory = QStringLiteral(" - clear filter history - ");
+        sNewsFilterFile = QStringLiteral("newsfilter.dt");
+        sShortcutAltSuffix = QStringLiteral("     Alt+");
+        sSearchEngineExt = QStringLiteral(".sch");
+        sSearchEngineExt2 = QStringLiteral(".srch");
+        sDeleteOriginalFavButtonPrompt = QStringLiteral("Would you also like to delete the original Favorite Button?");
+        sAssimilatedPrompt = QStringLiteral("(It was assimilated into the ");
+        sNewsUpdateInProgress = QStringLiteral("Newsfeed update already in progress, please retry later.");
+        sCloseThisMenu = QStringLiteral("Close this menu");
+        sChangeMarkerA = QStringLiteral("Z1w04[-b7");
+        sChangeMarkerB = QStringLiteral("JabaWabaLabaFCr");
+        sChangeMarkerC = QStringLiteral("TingTangWalaWalaBingBang");
+        sLinkPreviewURLMarker = QStringLiteral("HakaMalakeech");
+        Navigation->CGID_MSHTML = QUuid(QStringLiteral("{DE4BA900-59CA-11CF-9592-444553540000}"));
+        // The platform's URL security and zone managers have no counterpart here: they stay
+        // nil and the internet-options command does nothing.
+        pInternetSecurityManager = nullptr;
+        pInternetZoneManager = nullptr;
+        // seam: built with downloads and media (the media player's stored location is forgotten)
+        Groups->ResetCheckedQGroupsTracking();
+        Groups->ResetCheckedQGItemsTracking();
+        bBeforeNavPOST = false;
+        sBeforeNavPostHeaders.clear();
+        sBeforeNavPostData.clear();
+    });
+
+    // 3. The title-bar images.
+    GuardedStep([&] {
+        imageHelp->move(1, 1);
+        for (TImage *image : { imageFormMinimize, imageFormRestore, imageFormRelaunch, imageFormClose })
+            image->move(image->x(), 2);
+    });
+
+    // 4. Screen metrics.
+    GuardedStep([&] {
+        UpdateGlobalWindowsSystemMetrics();
+        ReadScreenLogPixelsY();
+    });
+
+    // 5. The image buttons keep one picture under the mouse.
+    GuardedStep([&] {
+        for (const QString &name : SamePictureButtonNames())
+            MakeSamePictures(findChild<TImgBtn *>(name));
+        btnCloseLayer2->TakePicturesFrom(btnCloseLayer1);
+        btnCloseLayer3->TakePicturesFrom(btnCloseLayer1);
+    });
+
+    // 6. The hint and switch texts.
+    GuardedStep([&] {
+        sNewsfeedsHint = QStringLiteral("Newsfeeds  (open/close)     Alt+N");
+        sNewsArrivedHint = QStringLiteral("New newsfeed stories have arrived.     Alt+N");
+        sShowFavButtonsHint = QStringLiteral("Show Favorite Buttons     Alt+F");
+        sHideFavButtonsHint = QStringLiteral("Hide Favorite Buttons     Alt+F");
+        sDownloadMgrOnHint =
+            QStringLiteral("(Download Manager is ON - right-click to disable)     Show the Download Manager   Alt+G");
+        sDownloadMgrOffHint =
+            QStringLiteral("(Download Manager is OFF - right-click to enable)     Show the Download Manager   Alt+G");
+        sVedaVuzoOnHint =
+            QStringLiteral("(Veda Vuzo is ON - right-click to disable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");
+        sVedaVuzoOffHint =
+            QStringLiteral("(Veda Vuzo is OFF - right-click to enable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");
+        sAllow1PopupHint = QStringLiteral("Click to allow 1 set of popups (on next click only)     Ctrl+Alt+1");
+        sAllow1PopupArmedHint =
+            QStringLiteral("1 set of popups will be allowed on next click only  (click to disallow)     Ctrl+Alt+1");
+        sVidoZidireActivateHint = QStringLiteral("\r\r Click to activate the VidoZidire Assistant.");
+        sVidoZidireShowHideHint = QStringLiteral("Click to show/hide VidoZidire Assistant");
+        sVidoZidireHideHint = QStringLiteral("Click here to hide the VidoZidire Assistant");
+        SetControlHint(btnNext1, sAllow1PopupHint);
+        SetControlHint(lblRDAssist, sVidoZidireHideHint);
+        SetControlHint(lxSpecialMsg, sVidoZidireHideHint);
+        SetControlHint(pnlNxFx, sVidoZidireHideHint);
+        SetMainButtonHints();
+    });
+
+    // 7. The two busy-animation image lists, from the user's data folder.
+    GuardedStep([&] {
+        ImageListLargeAnim = new TImageList(140, 88, this);
+        ImageListLargeAnim->setObjectName(QStringLiteral("ImageListLargeAnim"));
+        if (!kvdat.isEmpty() && LoadImageListStrip(ImageListLargeAnim, kvdat + QStringLiteral("corvaniml.dat")))
+            imageCorval->setPicture(ImageListLargeAnim->Image(0));
+    });
+    GuardedStep([&] {
+        ImageListMediumAnim = new TImageList(100, 63, this);
+        ImageListMediumAnim->setObjectName(QStringLiteral("ImageListMediumAnim"));
+        if (!kvdat.isEmpty() && LoadImageListStrip(ImageListMediumAnim, kvdat + QStringLiteral("corvanimm.dat")))
+            imageCorvalMedium->setPicture(ImageListMediumAnim->Image(0));
+    });
+
+    // 8. Trust-level names, the overlay form, the icon-name lists, the download manager object.
+    GuardedStep([&] {
+        sTrustedModeName = QStringLiteral("Trusted-site");
+        sCautiousModeName = QStringLiteral("Cautious");
+        sJungleModeName = QStringLiteral("Jungle-safe");
+        // seam: built with main window frame and preferences (the multi-load overlay form)
+        slistSessionIconFiles = {
+            QStringLiteral("def_ico"),
+            QStringLiteral("multi_def"),
+            QStringLiteral("news-new.ico"),
+            QStringLiteral("news-read.ico"),
+            QStringLiteral("news-saved.ico"),
+            QStringLiteral("news-followup.ico"),
+            QStringLiteral("news-priority1.ico"),
+            QStringLiteral("news-prevgray.ico"),
+            QStringLiteral("cvzone-local.ico"),
+            QStringLiteral("cvzone-internet.ico"),
+            QStringLiteral("cvzone-trusted.ico"),
+            QStringLiteral("cvzone-restricted.ico"),
+            QStringLiteral("cvzone-poplocal.ico"),
+            QStringLiteral("cvzone-popinternet.ico"),
+            QStringLiteral("cvzone-poptrusted.ico"),
+            QStringLiteral("cvzone-poprestricted.ico"),
+        };
+        slistDefaultIconNames = { QStringLiteral("def_ico"), QStringLiteral("multi_def") };
+        // seam: built with downloads and media (the download-manager object for the controls)
+    });
+
+    // 9. The title label and the status labels.
+    GuardedStep([&] {
+        const bool smallDpi = iScreenLogPixelsY < 111;
+        lblTitleBarCaption = new TTitleBarEllipsisLabelCenterAlign(pnlFeuxTop);
+        lblTitleBarCaption->setObjectName(QStringLiteral("lblTitleBarCaption"));
+        lblTitleBarCaption->setTag(99);
+        iTitleMargin = 170;
+        lblTitleBarCaption->setGeometry(iTitleMargin, 0, qMax(0, pnlFeuxTop->width() - 2 * iTitleMargin),
+                                        smallDpi ? 13 : 15);
+        QFont titleFont(sInterfaceFontName, 8, QFont::Bold);
+        lblTitleBarCaption->setFont(titleFont);
+        lblTitleBarCaption->setFontColor(colorFromPlatformInt(0xFDF0EA));
+        lblTitleBarCaption->setContextMenuPolicy(Qt::CustomContextMenu);
+        lblTitleBarCaption->show();
+
+        const QFont statusFont(sInterfaceFontName, 8);
+        lblStatusCaption = new TStatusEllipsisLabelLeftAlign(pnlStatusBarCaption);
+        lblStatusCaption->setObjectName(QStringLiteral("lblStatusCaption"));
+        lblStatusCaption->setTag(99);
+        lblStatusCaption->setFont(statusFont);
+        lblStatusCaption->setFontColor(colorFromPlatformInt(0x9D0000));
+        lblStatusCaption->show();
+
+        lblStatus1Text = new TStatusEllipsisLabelLeftAlign(pnlStatus1);
+        lblStatus1Text->setObjectName(QStringLiteral("lblStatus1Text"));
+        lblStatus1Text->setTag(99);
+        lblStatus1Text->setFont(statusFont);
+        lblStatus1Text->setFontColor(colorFromPlatformInt(0x9D0000));
+        lblStatus1Text->show();
+
+        lblVidoZidire = new TStatusEllipsisLabelLeftAlign(pnlNxFx);
+        lblVidoZidire->setObjectName(QStringLiteral("lblVidoZidire"));
+        lblVidoZidire->setTag(99);
+        lblVidoZidire->setFont(statusFont);
+        lblVidoZidire->setFontColor(colorFromPlatformInt(0x9D0000));
+        lblVidoZidire->setCaption(QStringLiteral("(real domain appears here)"));
+        lblVidoZidire->setGeometry(294, 0, qMax(0, pnlNxFx->width() - 294 - 3), smallDpi ? 13 : 14);
+        SetControlHint(lblVidoZidire, sVidoZidireHideHint);
+        lblVidoZidire->installEventFilter(this);
+        lblVidoZidire->show();
+
+        pnlAlarm->resize(312, pnlAlarm->height());
+        for (TImgBtn *b : { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU })
+            b->raise();
+        pnlAesthBack->move(0, 0);
+        btnInvoke3DNav->move(2, 4);
+    });
+
+    // 10. The title bar's height counts when the form has no frame of its own.
+    GuardedStep([&] { iFeuxTopHeight = pnlFeuxTop->height(); });
+
+    // 11. Playlist, the per-slot tables, slot 1 active.
+    GuardedStep([&] {
+        ListView1->hide();
+        pnlPlaylistRight->resize(1, pnlPlaylistRight->height());
+        gradientPlaylistRight->hide();
+        TabSlots->FillPerSlotTables();
+        TabSlots->SetFirstSlotAsActiveAtStartup();
+    });
+
+    // 12. The small media window after the control panel's height.
+    GuardedStep([&] {
+        const int h = pnlControls->height();
+        const int atLeft = pnlAnimatedProgress->x();
+        const int atTop = pnlAnimatedProgress->y() + pnlFeuxTop->height();
+        if (h == 99)
+            pnlWMPlayer1->setGeometry(atLeft, atTop, 140, 88);
+        else if (h == 76)
+            pnlWMPlayer1->setGeometry(atLeft, atTop, 100, 63);
+        else if (h == 32)
+            pnlWMPlayer1->setGeometry(3, pnlFeuxTop->height() + 2, 43, 27);
+    });
+
+    // 13. The layer buttons at the left edge.
+    GuardedStep([&] {
+        for (TImgBtn *b : { btnMasterPanel1, btnMasterPanel2, btnMasterPanelBottom })
+            b->move(0, b->y());
+    });
+
+    // 14. The default geometry (the saved placement replaces it when the window shows).
+    GuardedStep([&] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+        rcDefaultGeometry = DefaultWindowGeometry(s.width(), s.height(), GetTaskBarHeightAllowanceFunc());
+        setGeometry(rcDefaultGeometry);
+    });
+
+    // 15. The tab area fills the client area; the add-tab button lies in it.
+    GuardedStep([&] {
+        pnlAddTab->setParent(pnlMaster.data());
+        pnlAddTab->move(pnlAddTab->x(), 2);
+        pnlAddTab->show();
+    });
+
+    // 16. The autosave texts.
+    GuardedStep([&] {
+        WordProcessor->sRecoverDocumentPrefix = QStringLiteral("Recover document - autosaved on ");
+        WordProcessor->slistAutosaveNames = { QStringLiteral("Autosaved_backup_document.cwp"),
+                                              QStringLiteral("Autosaved_backup document.cwp"),
+                                              QStringLiteral("Autosaved backup_document.cwp") };
+    });
+
+    // 17. The bottom area: bottom controls 32, status bar 18, tools area closed.
+    GuardedStep([&] {
+        pnlBottomControls->resize(pnlBottomControls->width(), 32);
+        pnlStatus->resize(pnlStatus->width(), 18);
+        pnlBigBottom->resize(pnlBigBottom->width(), 50);
+        pcPowerTools->hide();
+    });
+
+    // 18. The platform values of the session, then no level chosen for the next tab.
+    GuardedStep([&] {
+        // seam: built with main window frame and preferences (the platform settings of a session)
+        Protection->iNewTabTrustLevel = 9;
+    });
+
+    // 19. The picture store's discard count, from the label's design caption.
+    GuardedStep([&] {
+        bool ok = false;
+        const int count = lblEditDiscard->text().toInt(&ok);
+        Pictures->iPicStoreDiscardCount = ok ? count : 3;
+    });
+
+    // 20. The add-tab button's two silver borders.
+    GuardedStep([&] {
+        for (TShape *border : { shapeAddTabLeft, shapeAddTabRight }) {
+            border->setBrushColor(QColor(0xC0, 0xC0, 0xC0));
+            border->setPenColor(QColor());
+        }
+        shapeAddTabLeft->setGeometry(0, 0, 2, pnlAddTab->height());
+        shapeAddTabRight->setGeometry(20, 0, 2, pnlAddTab->height());
+        pnlAddTab->resize(22, pnlAddTab->height());
+        imageAddTab->setGeometry(1, 0, 22, imageAddTab->height());
+    });
+
+    // 21. The big thumbnail, the animation, the layers.
+    GuardedStep([&] {
+        imageBigThumb->setStretch(false);
+        imageBigThumb->move(0, 0);
+        imageBigThumb->setPicture(iControlPanelMode == 2 ? imageCorvalMedium->Picture() : imageCorval->Picture());
+        pnlHDTVThumb->hide();
+        AnimateImage1->move(0, 0);
+        AnimateImage1->show();
+        TabSlots->InitLayerTabIndexesAndCounts();
+    });
+
+    // 22. List item heights; the history lists from the user's data folder.
+    GuardedStep([&] {
+        auto itemHeight = [](QListWidget *list, int h) {
+            if (list)
+                list->setStyleSheet(QStringLiteral("QListView::item { height: %1px; }").arg(h));
+        };
+        itemHeight(qobject_cast<QListWidget *>(GFXIconSelect.data()), 20);
+        itemHeight(GFXSearchSelect, 20);
+        itemHeight(GFXListBoxVisited, 18);
+        itemHeight(GFXListBoxTyped, 18);
+        itemHeight(GFXListBoxChrono, 18);
+        itemHeight(GFXHistList, 18);
+        itemHeight(GFXHistListBackFwd, 20);
+        if (!kvdat.isEmpty())
+            Favourites->LoadHistoryListsFromFiles(kvdat);
+    });
+
+    // 23. The page icon beside the address.
+    GuardedStep([&] {
+        QPixmap empty(17, 17);
+        empty.fill(Qt::transparent);
+        imageCGActive->setPicture(empty);
+        imageCGActive->setTransparent(true);
+        imageCGActive->setGeometry(imageURLBack->x() + 6, imageURLBack->y() + 5, 17, 17);
+    });
+
+    // 24. The application's hints.
+    GuardedStep([&] {
+        iApplicationHintPause = 500;
+        TMyHintWindow::InstallAsApplicationHint();
+    });
+
+    // 25. The visual history strip.
+    GuardedStep([&] {
+        pnlVisualHistory->resize(pnlVisualHistory->width(), 44);
+        pnlVisualHistory->hide();
+    });
+
+    // 26. Painting is double-buffered by the toolkit; the aesthetic back panel comes forward.
+    GuardedStep([&] { pnlAesthBack->raise(); });
+
+    // 27. The popup, whitelist and download-domain lists, empty and not in use.
+    GuardedStep([&] {
+        Protection->slistPermPopupURLs.clear();
+        Protection->slistPermPopupDomains.clear();
+        Protection->slistAdblockWhitelist.clear();
+        Protection->bPermPopupURLsInUse = false;
+        Protection->bPermPopupDomainsInUse = false;
+        Protection->bAdblockWhitelistInUse = false;
+        Downloads->slistDLMgrExcludedDomains.clear();
+        Downloads->bDLMgrExcludedDomainsInUse = false;
+    });
+
+    // 28. The height the tools area opens with.
+    GuardedStep([&] { iPowerToolsPnlHeight = StandardPowerToolsHeight(height()); });
+
+    // 29. The settings and the first-run work.
+    GuardedStep([&] { ApplySettingsToControls(); });
+
+    // 30. The back-history menus' lists; the navigation button images.
+    GuardedStep([&] {
+        TabSlots->slistTabHistMenuURLs.clear();
+        TabSlots->slistTabHistMenuTitles.clear();
+        imageHistBack->move(2, 2);
+        for (TImage *image : { imageBack, imageForward, imageRefresh, imageCloseExcept })
+            image->move(1, 1);
+        imageScrollDown->move(1, 2);
+        imageMoveLeft->move(5, 1);
+        imageMoveRight->move(5, 1);
+    });
+
+    // 31. The platform's own media player application (it never registers here).
+    GuardedStep([&] {
+        Downloads->bMediaPlayerAppRunning = false;
+        for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
+            if (w.className == QLatin1String("WMPlayerApp"))
+                Downloads->bMediaPlayerAppRunning = true;
+    });
+
+    // 32. Window updates stay locked until the master timer releases them.
+    GuardedStep([&] {
+        bWindowUpdateLocked = true;
+        MasterTimer->state.bSkipFirstVisibleTick = true;
+        MiniBrowser->pGlobalPopWB = nullptr;
+    });
+
+    // 33. The track bars show no selection range (the toolkit's sliders draw none).
+
+    // 34. Sender markers, the clock label, the menu hint window, hints, rounded margin boxes.
+    GuardedStep([&] {
+        pnlFeuxTop->raise();
+        auto marker = [this](const char *name) {
+            auto *object = new QObject(this);
+            object->setObjectName(QLatin1String(name));
+            return object;
+        };
+        pShortcutSender = marker("pShortcutSender");
+        pInternalSender = marker("pInternalSender");
+        pGestureSender = marker("pGestureSender");
+        pWebSearchModeSender = marker("pWebSearchModeSender");
+        pContextMenuSender = marker("pContextMenuSender");
+        pClosingTabSender = marker("pClosingTabSender");
+        pUndoRingSender = marker("pUndoRingSender");
+        pHoldingTankSender = marker("pHoldingTankSender");
+        pFavButtonSender = marker("pFavButtonSender");
+        lblDateTime->setText(
+            QLocale(QLocale::English).toString(QDateTime::currentDateTime(), QStringLiteral("ddd M/d/yyyy  h:mm AP")));
+        auto *hint = new TMenuItemHint(this);
+        hint->setObjectName(QStringLiteral("MenuItemHintWnd"));
+        MenuItemHintWnd = hint;
+        SetControlHint(btnUndoBanger,
+                       QStringLiteral("Click vortex to recover most recently deleted item,\rClick "
+                                      "right side for list of recent deletions"));
+        for (QLineEdit *edit : { editLeftMargin, editRightMargin, editTopMargin, editBottomMargin })
+            MakeRounded(edit, 3);
+    });
+
+    // 35. The window opens maximised.
+    GuardedStep([&] { setWindowState(windowState() | Qt::WindowMaximized); });
+
+    // 36. Status bar geometry.
+    GuardedStep([&] {
+        pcPowerTools->hide();
+        SetNeutralImageButtonsTop();
+        bTitleBarActive = true;
+        MasterTimer->state.bTabSwitchInProgress = false;
+        const int clientWidth = pnlClient->width();
+        imageClicklessScroll->move((clientWidth - imageClicklessScroll->width()) / 2, imageClicklessScroll->y());
+        pnlStatus1->move(pnlStatus1->x(), 0);
+        pnlStatus2->move(pnlStatus2->x(), 0);
+        pnlStatus2->resize(
+            qMax(0,
+                 clientWidth - pnlStatus1->width() - pnlSecMode->width() - pnlForStatButtonsRightAlign->width() - 96),
+            pnlStatus2->height());
+        ProgressBar1->setGeometry(pnlStatus->width() - 133, ProgressBar1->y(), 70, ProgressBar1->height());
+        const bool smallDpi = iScreenLogPixelsY < 111;
+        lblStatusCaption->setGeometry(2, smallDpi ? 2 : 0,
+                                      qMax(0, pnlStatusBarCaption->width() - pnlHelpButton->width() - 2),
+                                      smallDpi ? 13 : 15);
+        lblStatus1Text->setGeometry(3, smallDpi ? 2 : 0, qMax(0, pnlStatus1->width() - 7), smallDpi ? 13 : 15);
+        imageNetSecurityZoneIcon->move(3, 1);
+        pnlSecMode->move(pnlStatus1->x() + pnlStatus1->width(), 0);
+    });
+
+    // 37. Layer row and bottom controls from the settings.
+    GuardedStep([&] {
+        if (!Prf.boolValue(QStringLiteral("lbts"))) {
+            pnlLayerPanel->hide();
+            btnLayersOnOff->setTag(0);
+        }
+        if (!Prf.boolValue(QStringLiteral("bctls"))) {
+            pnlBottomControls->resize(pnlBottomControls->width(), 0);
+            pnlBigBottom->resize(pnlBigBottom->width(), pnlBigBottom->height() - 32);
+            btnControlBottomOnOFF->setTag(0);
+        }
+    });
+
+    // 38. Control-panel mode and the favourite-bar switch.
+    GuardedStep([&] {
+        const int mode = Prf.intValue(QStringLiteral("lgtpctp"));
+        iControlPanelMode = mode == 1 || mode == 2 ? mode : 3;
+        const bool favBar = Prf.boolValue(QStringLiteral("fvbtshhi"));
+        Favourites->bFavButtonsOnAtStart = favBar;
+        Favourites->ChangebtnFavoriteButtonsONOFFPics(favBar ? 0 : 1);
+    });
+
+    // 39. The next screen-mode cycle may run although the program starts; the title bar is
+    // drawn active.
+    GuardedStep([&] {
+        bScreenModeCycleAllowedWhileStarting = true;
+        // seam: built with main window frame and preferences (the custom frame's active look)
+    });
+
+    // 40. Add-tab captions, the small media window, white form and tab area.
+    GuardedStep([&] {
+        lblAddTab->move(3, -2);
+        imageNewTabHome->move(9, 11);
+        pnlWMPlayer1->resize(140, pnlWMPlayer1->height());
+        QPalette palette = pnlClient->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        pnlClient->setPalette(palette);
+        pnlClient->setAutoFillBackground(true);
+        if (auto *master = qobject_cast<TPanel *>(pnlMaster.data()))
+            master->setColor(Qt::white);
+    });
+
+    // 41. The security-zone icon with its hint.
+    GuardedStep([&] {
+        // The session and zone icon list holds the generic page icon; icon 7 is shown as it.
+        imageNetSecurityZoneIcon->setPicture(ControlPicture(QStringLiteral("ilistCorvalAndSessionICONS_0")));
+        SetControlHint(imageNetSecurityZoneIcon,
+                       QStringLiteral("Current page security zone: Unknown") +
+                           QStringLiteral("\r\r Click to activate the VidoZidire Assistant."));
+    });
+
+    // 42. The gesture colour.
+    GuardedStep([&] { shpGestColor->setBrushColor(colorFromPlatformInt(Prf.intValue(QStringLiteral("GGstClri")))); });
+
+    // 43. Cursors of the picture editor, the eyedropper's pixel, the small media buttons.
+    GuardedStep([&] {
+        Cursors.insert(17126, drawnCursor(false));
+        Cursors.insert(17127, drawnCursor(true));
+        QPixmap pixel(1, 1);
+        pixel.fill(Qt::black);
+        bmpEyedropperPixel = pixel;
+        for (TImgBtn *b : { btnPlayMP3small, btnStopMP3small, btnPrevMP3small, btnNextMP3small })
+            b->setEnabled(false);
+    });
+
+    // 44. Slots 2 to 30 are made ahead of use.
+    GuardedStep([&] { TabSlots->PreCreateRemainingBrowsersAndWBPanels(); });
+
+    // 45. The Veda Vuzo panel's rounded corners.
+    GuardedStep([&] { MakeRounded(pnlFlagger.data(), 4); });
+
+    // 46. One layout pass.
+    GuardedStep([&] { DoFakeFormResize(); });
+}

@@ -1,0 +1,689 @@
+// The main window's form: every control the window holds, with its parent and its design
+// place. The control panel, tab area and bottom areas are laid out again by code on every
+// layout pass; the positions given here are those of a 1024-pixel-wide form.
+#include "browserwindow.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/imagelistanim.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/wallcalendar.h"
+#include "imgbtn.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+namespace {
+
+template<class T>
+T *make(QWidget *parent, const char *name, int x, int y, int w, int h, bool visible = true)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(x, y, w, h);
+    if (!visible)
+        control->hide();
+    return control;
+}
+
+TPanel *panel(QWidget *parent, const char *name, int x, int y, int w, int h, const QColor &color, bool visible = true)
+{
+    TPanel *p = make<TPanel>(parent, name, x, y, w, h, visible);
+    p->setColor(color);
+    return p;
+}
+
+TImgBtn *button(QWidget *parent, const char *name, const QString &caption, int x, int y, int w, int h,
+                bool visible = true)
+{
+    TImgBtn *b = make<TImgBtn>(parent, name, x, y, w, h, visible);
+    b->setCaption(caption);
+    return b;
+}
+
+QCheckBox *check(QWidget *parent, const char *name, const QString &caption, int &y)
+{
+    QCheckBox *c = make<QCheckBox>(parent, name, 8, y, 420, 18);
+    c->setText(caption);
+    y += 20;
+    return c;
+}
+
+QRadioButton *radio(QWidget *parent, const char *name, const QString &caption, int &y, QButtonGroup *group)
+{
+    QRadioButton *r = make<QRadioButton>(parent, name, 8, y, 420, 18);
+    r->setText(caption);
+    group->addButton(r);
+    y += 20;
+    return r;
+}
+
+QAction *menuItem(QMenu *menu, const char *name, const QString &caption, bool checkable)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    a->setCheckable(checkable);
+    return a;
+}
+
+// The small pictures of the title bar's system images, drawn here: 16 x 14 glyphs in the
+// title bar's font colour.
+QPixmap systemGlyph(char kind)
+{
+    QPixmap pm(16, 14);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xFA, 0xFB, 0xFE), 1.6));
+    switch (kind) {
+    case '_':
+        p.drawLine(QPointF(4, 10.5), QPointF(12, 10.5));
+        break;
+    case 'o':
+        p.drawRect(QRectF(4.5, 3.5, 7, 7));
+        break;
+    case 'r':
+        p.drawArc(QRectF(4, 3, 8, 8), 40 * 16, 280 * 16);
+        p.drawLine(QPointF(11, 2.5), QPointF(11.5, 5.5));
+        break;
+    case 'x':
+        p.drawLine(QPointF(4.5, 3.5), QPointF(11.5, 10.5));
+        p.drawLine(QPointF(11.5, 3.5), QPointF(4.5, 10.5));
+        break;
+    case '?':
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 8, QFont::Bold));
+        p.drawText(QRect(0, 0, 16, 14), Qt::AlignCenter, QStringLiteral("?"));
+        break;
+    default:
+        break;
+    }
+    return pm;
+}
+
+} // namespace
+
+void TfrmBrowser::BuildForm()
+{
+    pnlClient = new QWidget(this);
+    pnlClient->setObjectName(QStringLiteral("pnlClient"));
+    setCentralWidget(pnlClient);
+    resize(1024, 768);
+
+    BuildPictureTemplates();
+    BuildTitleBar();
+    BuildControlPanel();
+    BuildTabArea();
+    BuildBottomArea();
+    BuildFeaturePages();
+}
+
+void TfrmBrowser::BuildTitleBar()
+{
+    pnlFeuxTop = panel(pnlClient, "pnlFeuxTop", 0, 0, 1024, 16, QColor(0, 11, 204));
+    imageHelp = make<TImage>(pnlFeuxTop, "imageHelp", 1, 1, 16, 14);
+    imageHelp->setPicture(systemGlyph('?'));
+    imageHelp->setTransparent(true);
+    imageFormMinimize = make<TImage>(pnlFeuxTop, "imageFormMinimize", 950, 2, 16, 14);
+    imageFormMinimize->setPicture(systemGlyph('_'));
+    imageFormRestore = make<TImage>(pnlFeuxTop, "imageFormRestore", 968, 2, 16, 14);
+    imageFormRestore->setPicture(systemGlyph('o'));
+    imageFormRelaunch = make<TImage>(pnlFeuxTop, "imageFormRelaunch", 986, 2, 16, 14);
+    imageFormRelaunch->setPicture(systemGlyph('r'));
+    imageFormClose = make<TImage>(pnlFeuxTop, "imageFormClose", 1004, 2, 16, 14);
+    imageFormClose->setPicture(systemGlyph('x'));
+    for (TImage *image : { imageFormMinimize, imageFormRestore, imageFormRelaunch, imageFormClose })
+        image->setTransparent(true);
+    lblUsernameNickOtherTitlebar = make<QLabel>(pnlFeuxTop, "lblUsernameNickOtherTitlebar", 20, 1, 150, 14, false);
+    popupTitleBar = new QMenu(this);
+    popupTitleBar->setObjectName(QStringLiteral("popupTitleBar"));
+}
+
+void TfrmBrowser::BuildControlPanel()
+{
+    pnlControls = panel(pnlClient, "pnlControls", 0, 16, 1024, 99, QColor(0xE3, 0xEC, 0xF7));
+    QWidget *c = pnlControls;
+
+    pnlAnimatedProgress = panel(c, "pnlAnimatedProgress", 3, 5, 140, 88, QColor(0x3A, 0x81, 0xCD));
+    imageCorval = make<TImage>(pnlAnimatedProgress, "imageCorval", 0, 0, 140, 88, false);
+    imageCorvalMedium = make<TImage>(pnlAnimatedProgress, "imageCorvalMedium", 0, 0, 100, 63, false);
+    imageBigThumb = make<TImage>(pnlAnimatedProgress, "imageBigThumb", 0, 0, 140, 88);
+    auto *anim = make<TAnimateImage>(pnlAnimatedProgress, "AnimateImage1", 0, 0, 140, 88);
+    AnimateImage1 = anim;
+    pnlWMPlayer1 = panel(c, "pnlWMPlayer1", 3, 21, 140, 88, Qt::black, false);
+    pnlLittlePlayerNotification = panel(c, "pnlLittlePlayerNotification", 8, 22, 120, 16, Qt::white, false);
+
+    imageURLBack = make<TImage>(c, "imageURLBack", 262, 6, 10, 26);
+    auto *urlMiddle = make<TImage>(c, "ImageURLBackMiddle", 272, 6, 400, 26);
+    ImageURLBackMiddle = urlMiddle;
+    imageURLBackRight = make<TImage>(c, "imageURLBackRight", 672, 6, 10, 26);
+    imageCGActive = make<TImage>(c, "imageCGActive", 268, 11, 17, 17);
+    editAddress = make<QLineEdit>(c, "editAddress", 290, 8, 380, 22);
+    comboUSearch = make<QComboBox>(c, "comboUSearch", 740, 8, 200, 22);
+    comboUSearch->setEditable(true);
+    comboUSearch->setEnabled(false);
+    comboFilter = make<QComboBox>(c, "comboFilter", 0, 0, 200, 22, false);
+
+    btnSaveFile = button(c, "btnSaveFile", QStringLiteral("Page"), 146, 4, 36, 28);
+    btnPrint = button(c, "btnPrint", QStringLiteral("Print"), 184, 4, 36, 28);
+    btnTools = button(c, "btnTools", QStringLiteral("Tools"), 222, 4, 36, 28);
+    btnGo = button(c, "btnGo", QStringLiteral("Go"), 676, 6, 30, 26);
+    btnFavs = button(c, "btnFavs", QStringLiteral("Fav"), 781, 6, 28, 26);
+    btnHistory = button(c, "btnHistory", QStringLiteral("Hist"), 811, 6, 28, 26);
+    btnRSSAvailable = button(c, "btnRSSAvailable", QStringLiteral("RSS"), 708, 6, 28, 26, false);
+    btnHistoryType = button(c, "btnHistoryType", QStringLiteral("\u25BE"), 146, 36, 18, 26);
+    btnOpenURLList = button(c, "btnOpenURLList", QStringLiteral("URLs"), 166, 36, 36, 26);
+    btnFindStuff = button(c, "btnFindStuff", QStringLiteral("Find"), 944, 6, 40, 26);
+    btnFindText = button(c, "btnFindText", QStringLiteral("F"), 0, 0, 22, 22, false);
+    btnFindAndHighlightText = button(c, "btnFindAndHighlightText", QStringLiteral("H"), 0, 0, 22, 22, false);
+    btnHideSearchShelf = button(c, "btnHideSearchShelf", QStringLiteral("\u00AB"), 157, 42, 16, 16, false);
+
+    btnSetSecurityMode = button(c, "btnSetSecurityMode", QStringLiteral("Trust"), 206, 36, 44, 26);
+    btnToggleQGs = button(c, "btnToggleQGs", QStringLiteral("QG"), 252, 36, 32, 26);
+    btnNewQGroup = button(c, "btnNewQGroup", QStringLiteral("+QG"), 286, 36, 32, 26);
+    btnMediaPlayer = button(c, "btnMediaPlayer", QStringLiteral("Media"), 320, 36, 40, 26);
+    btnCorvalWP = button(c, "btnCorvalWP", QStringLiteral("WP"), 362, 36, 32, 26);
+    btnPicStore = button(c, "btnPicStore", QStringLiteral("Pics"), 396, 36, 34, 26);
+    btnNews = button(c, "btnNews", QStringLiteral("News"), 432, 36, 38, 26);
+    btnCalendarClock = button(c, "btnCalendarClock", QStringLiteral("Info"), 472, 36, 34, 26);
+    btnUserPrefs = button(c, "btnUserPrefs", QStringLiteral("Prefs"), 508, 36, 38, 26);
+    btnFavoriteButtonsONOFF = button(c, "btnFavoriteButtonsONOFF", QStringLiteral("FavBar"), 548, 36, 46, 26);
+    btnWordExplorer1 = button(c, "btnWordExplorer1", QStringLiteral("Words"), 596, 36, 44, 26);
+    btnWordFlagger = button(c, "btnWordFlagger", QStringLiteral("Vuzo"), 642, 36, 40, 26);
+    btnShowVisHist = button(c, "btnShowVisHist", QStringLiteral("Thumbs"), 684, 36, 48, 26);
+    btnTabDirectionAfterClose = button(c, "btnTabDirectionAfterClose", QStringLiteral("\u2190"), 734, 36, 24, 26);
+    btnTabDirectionAfterClose->setTag(1); // the left neighbour becomes active after a close
+    btnPopZapper = button(c, "btnPopZapper", QStringLiteral("Zap"), 760, 36, 34, 26);
+    btnInvoke3DNav = button(c, "btnInvoke3DNav", QStringLiteral("Nav"), 2, 4, 18, 18, false);
+
+    btnBack = button(c, "btnBack", QStringLiteral("\u25C0 Back"), 420, 66, 64, 28);
+    btnFwd = button(c, "btnFwd", QStringLiteral("Fwd \u25B6"), 486, 66, 58, 28);
+    btnRefresh = button(c, "btnRefresh", QStringLiteral("Refresh"), 546, 66, 58, 28);
+    btnHome = button(c, "btnHome", QStringLiteral("Home"), 606, 66, 50, 28);
+    btnStop = button(c, "btnStop", QStringLiteral("Stop"), 658, 66, 46, 28);
+    btnZoomOut = button(c, "btnZoomOut", QStringLiteral("\u2212"), 900, 70, 20, 20);
+    lblZoomPercent = make<QLabel>(c, "lblZoomPercent", 922, 72, 30, 16);
+    lblZoomPercent->setText(QStringLiteral("100"));
+    lblZoomPercent->setAlignment(Qt::AlignCenter);
+    imagePercentSign = make<TImage>(c, "imagePercentSign", 952, 72, 10, 16);
+    btnZoomIn = button(c, "btnZoomIn", QStringLiteral("+"), 964, 70, 20, 20);
+
+    pnlButtonHistBack = panel(c, "pnlButtonHistBack", 0, 0, 20, 20, Qt::white, false);
+    pnlBtnBackTabNav = panel(c, "pnlBtnBackTabNav", 0, 0, 20, 20, Qt::white, false);
+    pnlButtonForward = panel(c, "pnlButtonForward", 0, 0, 20, 20, Qt::white, false);
+    pnlButtonRefresh = panel(c, "pnlButtonRefresh", 0, 0, 20, 20, Qt::white, false);
+    pnlButtonCloseExcept = panel(c, "pnlButtonCloseExcept", 0, 0, 20, 20, Qt::white, false);
+    pnlScrollDown = panel(c, "pnlScrollDown", 0, 0, 20, 20, Qt::white, false);
+    pnlButtonMoveLeft = panel(c, "pnlButtonMoveLeft", 0, 0, 20, 20, Qt::white, false);
+    pnlButtonMoveRight = panel(c, "pnlButtonMoveRight", 0, 0, 20, 20, Qt::white, false);
+    imageHistBack = make<TImage>(pnlButtonHistBack, "imageHistBack", 0, 0, 16, 16);
+    imageBack = make<TImage>(pnlBtnBackTabNav, "imageBack", 0, 0, 16, 16);
+    imageForward = make<TImage>(pnlButtonForward, "imageForward", 0, 0, 16, 16);
+    imageRefresh = make<TImage>(pnlButtonRefresh, "imageRefresh", 0, 0, 16, 16);
+    imageCloseExcept = make<TImage>(pnlButtonCloseExcept, "imageCloseExcept", 0, 0, 16, 16);
+    imageScrollDown = make<TImage>(pnlScrollDown, "imageScrollDown", 0, 0, 16, 16);
+    imageMoveLeft = make<TImage>(pnlButtonMoveLeft, "imageMoveLeft", 0, 0, 10, 16);
+    imageMoveRight = make<TImage>(pnlButtonMoveRight, "imageMoveRight", 0, 0, 10, 16);
+
+    btnReturntoBrowserMode = button(c, "btnReturntoBrowserMode", QStringLiteral("Browse"), 0, 0, 50, 18, false);
+    int x = 990;
+    for (auto [slot, name, caption] : { std::tuple { &btnQ, "btnQ", "Q" },
+                                        { &btnM, "btnM", "M" },
+                                        { &btnW, "btnW", "W" },
+                                        { &btnP, "btnP", "P" },
+                                        { &btnN, "btnN", "N" },
+                                        { &btnI, "btnI", "I" },
+                                        { &btnU, "btnU", "U" } }) {
+        *slot = button(c, name, QLatin1String(caption), x, 2, 14, 14, false);
+        x += 15;
+    }
+}
+
+void TfrmBrowser::BuildTabArea()
+{
+    pnlLayerPanel = panel(pnlClient, "pnlLayerPanel", 0, 115, 21, 600, QColor(0xD4, 0xE1, 0xF2));
+    btnMasterPanel1 = button(pnlLayerPanel, "btnMasterPanel1", QStringLiteral("1"), 0, 27, 21, 190);
+    btnMasterPanel2 = button(pnlLayerPanel, "btnMasterPanel2", QStringLiteral("2"), 0, 218, 21, 190);
+    btnMasterPanelBottom = button(pnlLayerPanel, "btnMasterPanelBottom", QStringLiteral("3"), 0, 409, 21, 190);
+    pnlLeftGap = panel(pnlClient, "pnlLeftGap", 21, 115, 0, 600, Qt::white);
+
+    auto *master = panel(pnlClient, "pnlMaster", 21, 115, 1003, 600, Qt::white);
+    pnlMaster = master;
+    pnlAddTab = panel(master, "pnlAddTab", 0, 2, 22, 24, QColor(0xE8, 0xF0, 0xFA));
+    shapeAddTabLeft = make<TShape>(pnlAddTab, "shapeAddTabLeft", 0, 0, 2, 24);
+    shapeAddTabRight = make<TShape>(pnlAddTab, "shapeAddTabRight", 20, 0, 2, 24);
+    imageAddTab = make<TImage>(pnlAddTab, "imageAddTab", 1, 0, 22, 24);
+    lblAddTab = make<QLabel>(pnlAddTab, "lblAddTab", 3, -2, 16, 24);
+    lblAddTab->setText(QStringLiteral("+"));
+    imageNewTabHome = make<TImage>(pnlAddTab, "imageNewTabHome", 9, 11, 10, 10);
+    btnCloseLayer1 = button(master, "btnCloseLayer1", QStringLiteral("x"), 0, 0, 14, 14, false);
+    btnCloseLayer2 = button(master, "btnCloseLayer2", QStringLiteral("x"), 0, 0, 14, 14, false);
+    btnCloseLayer3 = button(master, "btnCloseLayer3", QStringLiteral("x"), 0, 0, 14, 14, false);
+    pnlHDTVThumb = panel(master, "pnlHDTVThumb", 0, 0, 160, 90, Qt::black, false);
+    pnlAesthBack = panel(master, "pnlAesthBack", 0, 0, 4, 4, Qt::white, false);
+    pnlVisualHistory = panel(master, "pnlVisualHistory", 0, 0, 600, 44, Qt::white, false);
+    pnlFlagger = panel(master, "pnlFlagger", 0, 0, 260, 160, QColor(0xFF, 0xFB, 0xE6), false);
+    pnlPortable = panel(master, "pnlPortable", 0, 0, 120, 24, QColor(0xE8, 0xF0, 0xFA), false);
+    pnlNxFx = panel(pnlClient, "pnlNxFx", 0, 0, 924, 14, QColor(0xFF, 0xFF, 0xE1), false);
+}
+
+void TfrmBrowser::BuildBottomArea()
+{
+    pnlBigBottom = panel(pnlClient, "pnlBigBottom", 0, 718, 1024, 50, QColor(0xE3, 0xEC, 0xF7));
+    pnlStatus = panel(pnlBigBottom, "pnlStatus", 0, 0, 1024, 18, QColor(0xEE, 0xF3, 0xFA));
+    pnlLeftSpacer = panel(pnlBigBottom, "pnlLeftSpacer", 0, 18, 22, 0, QColor(0xE3, 0xEC, 0xF7));
+    pnlBottomControls = panel(pnlBigBottom, "pnlBottomControls", 0, 18, 1024, 32, QColor(0xE3, 0xEC, 0xF7));
+
+    imageNetSecurityZoneIcon = make<TImage>(pnlStatus, "imageNetSecurityZoneIcon", 3, 1, 16, 16);
+    pnlStatus1 = panel(pnlStatus, "pnlStatus1", 22, 0, 270, 18, QColor(0xEE, 0xF3, 0xFA));
+    pnlWorkingOffline = panel(pnlStatus1, "pnlWorkingOffline", 182, 0, 88, 18, QColor(0xFF, 0xE0, 0xE0), false);
+    pnlSecMode = panel(pnlStatus, "pnlSecMode", 292, 0, 24, 18, QColor(0xEE, 0xF3, 0xFA));
+    pnlStatus2 = panel(pnlStatus, "pnlStatus2", 316, 0, 500, 18, QColor(0xEE, 0xF3, 0xFA));
+    pnlStatusBarCaption = panel(pnlStatus2, "pnlStatusBarCaption", 0, 0, 500, 18, QColor(0xEE, 0xF3, 0xFA));
+    pnlHelpButton = panel(pnlStatusBarCaption, "pnlHelpButton", 480, 0, 20, 18, QColor(0xEE, 0xF3, 0xFA));
+    pnlForStatButtonsRightAlign =
+        panel(pnlStatus, "pnlForStatButtonsRightAlign", 820, 0, 100, 18, QColor(0xEE, 0xF3, 0xFA));
+    ProgressBar1 = make<QProgressBar>(pnlStatus, "ProgressBar1", 891, 3, 70, 12);
+    ProgressBar1->setTextVisible(false);
+    lblDateTime = make<QLabel>(pnlStatus, "lblDateTime", 930, 1, 150, 16);
+    imageClicklessScroll = make<TImage>(pnlStatus, "imageClicklessScroll", 500, 1, 24, 16);
+    imageSkidPad = make<TImage>(pnlStatus, "imageSkidPad", 530, 1, 16, 16);
+
+    QWidget *b = pnlBottomControls;
+    btnAdsONOFF = button(b, "btnAdsONOFF", QStringLiteral("Ads"), 24, 3, 40, 26);
+    lblAdsObjsKilled = make<QLabel>(b, "lblAdsObjsKilled", 66, 8, 30, 16);
+    btnPopCatcherONOFF = button(b, "btnPopCatcherONOFF", QStringLiteral("Pops"), 98, 3, 40, 26);
+    btnNext1 = button(b, "btnNext1", QStringLiteral("1x"), 140, 3, 26, 26);
+    btnLinkPreviewONOFF = button(b, "btnLinkPreviewONOFF", QStringLiteral("Preview"), 168, 3, 52, 26);
+    btnGesturesONOFF = button(b, "btnGesturesONOFF", QStringLiteral("Gestures"), 222, 3, 58, 26);
+    shpGestColor = make<TShape>(b, "shpGestColor", 282, 9, 12, 12);
+    btnMuteWav = button(b, "btnMuteWav", QStringLiteral("Mute"), 298, 3, 40, 26);
+    btnDownloadMgr = button(b, "btnDownloadMgr", QStringLiteral("Downloads"), 340, 3, 66, 26);
+    btnUndoBanger = button(b, "btnUndoBanger", QStringLiteral("Undo"), 408, 3, 40, 26);
+    btnLayersOnOff = button(b, "btnLayersOnOff", QStringLiteral("Layers"), 450, 3, 48, 26);
+    btnLayersOnOff->setTag(1);
+    btnMaxMySpace = button(b, "btnMaxMySpace", QStringLiteral("Max"), 500, 3, 36, 26);
+    btnCleanScreenToggleUp = button(b, "btnCleanScreenToggleUp", QStringLiteral("\u25B2"), 538, 3, 20, 12);
+    btnCleanScreenToggleDown = button(b, "btnCleanScreenToggleDown", QStringLiteral("\u25BC"), 538, 17, 20, 12);
+    btnPlayMP3small = button(b, "btnPlayMP3small", QStringLiteral("\u25B6"), 562, 3, 24, 26);
+    btnStopMP3small = button(b, "btnStopMP3small", QStringLiteral("\u25A0"), 588, 3, 24, 26);
+    btnPrevMP3small = button(b, "btnPrevMP3small", QStringLiteral("\u23EE"), 614, 3, 24, 26);
+    btnNextMP3small = button(b, "btnNextMP3small", QStringLiteral("\u23ED"), 640, 3, 24, 26);
+    btnPlaylistShowHide = button(b, "btnPlaylistShowHide", QStringLiteral("List"), 666, 3, 34, 26);
+    btnControlBottomOnOFF = button(pnlStatus, "btnControlBottomOnOFF", QStringLiteral("\u25BE"), 1004, 1, 16, 16);
+    btnControlBottomOnOFF->setTag(1);
+    lblRDAssist = make<QLabel>(b, "lblRDAssist", 0, 0, 10, 10, false);
+    lxSpecialMsg = make<QLabel>(b, "lxSpecialMsg", 0, 0, 10, 10, false);
+
+    popupClickless = new QMenu(this);
+    popupClickless->setObjectName(QStringLiteral("popupClickless"));
+    Hideclicklessskidpad1 = menuItem(popupClickless, "Hideclicklessskidpad1", QString(), false);
+    ClicklessSkidpadRangeLarge1 =
+        menuItem(popupClickless, "ClicklessSkidpadRangeLarge1", QStringLiteral(" Large"), true);
+    ClicklessSkidpadRangeMedium1 =
+        menuItem(popupClickless, "ClicklessSkidpadRangeMedium1", QStringLiteral(" Medium"), true);
+    ClicklessSkidpadRangeSmall1 =
+        menuItem(popupClickless, "ClicklessSkidpadRangeSmall1", QStringLiteral(" Small"), true);
+    Hideclicklessscroller1 = menuItem(popupClickless, "Hideclicklessscroller1", QString(), false);
+    Clicklessscrollspeedslowtoveryfast1 = menuItem(popupClickless, "Clicklessscrollspeedslowtoveryfast1",
+                                                   QStringLiteral(" Speed: slow to very fast"), true);
+    Clicklessscrollspeedslowtomedium1 =
+        menuItem(popupClickless, "Clicklessscrollspeedslowtomedium1", QStringLiteral(" Speed: slow to medium"), true);
+    DontactivateclicklessspeedscrolluntilIclick1 =
+        menuItem(popupClickless, "DontactivateclicklessspeedscrolluntilIclick1",
+                 QStringLiteral(" Don't activate clickless speed scroll until I click"), true);
+    popupDownloadMgr = new QMenu(this);
+    popupDownloadMgr->setObjectName(QStringLiteral("popupDownloadMgr"));
+    EnableDownloadManager1 = menuItem(popupDownloadMgr, "EnableDownloadManager1", QString(), false);
+
+    auto *tabMenu = new QMenu(this);
+    tabMenu->setObjectName(QStringLiteral("PopupTabPanel"));
+    PopupTabPanel = tabMenu;
+    auto *favMenu = new QMenu(this);
+    favMenu->setObjectName(QStringLiteral("popFavButton"));
+    popFavButton = favMenu;
+}
+
+void TfrmBrowser::BuildFeaturePages()
+{
+    pcPowerTools = make<TPageControl>(pnlBigBottom, "pcPowerTools", 22, 18, 1002, 0, false);
+    tsQuickSettings = pcPowerTools->AddPage(QStringLiteral("tsQuickSettings"));
+    tsCorvalWP = pcPowerTools->AddPage(QStringLiteral("tsCorvalWP"));
+    pcUserPrefs = make<TPageControl>(tsQuickSettings, "pcUserPrefs", 0, 0, 994, 430);
+    tsGeneralPrefs = pcUserPrefs->AddPage(QStringLiteral("tsGeneralPrefs"));
+    tsFlaggerGestures = pcUserPrefs->AddPage(QStringLiteral("tsFlaggerGestures"));
+    tsTricks = pcUserPrefs->AddPage(QStringLiteral("tsTricks"));
+    tsMediaFileActions = pcUserPrefs->AddPage(QStringLiteral("tsMediaFileActions"));
+    tsPopups = pcUserPrefs->AddPage(QStringLiteral("tsPopups"));
+    tsFoldersAntifreeze = pcUserPrefs->AddPage(QStringLiteral("tsFoldersAntifreeze"));
+
+    // " Home Page, Titlebar, ...  "
+    QWidget *g = tsGeneralPrefs;
+    int y = 8;
+    lstf27 = make<QLineEdit>(g, "lstf27", 8, y, 330, 20);
+    btnAHp = button(g, "btnAHp", QStringLiteral(" Apply "), 344, y, 50, 20);
+    y += 26;
+    auto *launchChoice = new QButtonGroup(g);
+    rbUseAsHomePage = radio(g, "rbUseAsHomePage", QStringLiteral("Use my home page when launching"), y, launchChoice);
+    rbUseAboutClicksWhenLaunching =
+        radio(g, "rbUseAboutClicksWhenLaunching", QStringLiteral("Use about:clicks when launching"), y, launchChoice);
+    rbUseBlankWhenLaunching =
+        radio(g, "rbUseBlankWhenLaunching", QStringLiteral("Use a blank page when launching"), y, launchChoice);
+    cbShowPageTitleOnTitleBar = check(g, "cbShowPageTitleOnTitleBar", QStringLiteral("Show page title on titlebar"), y);
+    cbShowUsernameOrNickOnTitlebar =
+        check(g, "cbShowUsernameOrNickOnTitlebar", QStringLiteral("Show user name or nickname on titlebar"), y);
+    editUsernameOrNickname = make<QLineEdit>(g, "editUsernameOrNickname", 8, y, 200, 20);
+    editUsernameOrNickname->setMaxLength(24);
+    lblNickName2 = make<QLabel>(g, "lblNickName2", 214, y, 150, 20);
+    y += 26;
+    cmbWaveType = make<QComboBox>(g, "cmbWaveType", 8, y, 200, 22);
+    cmbWaveType->addItems({ QStringLiteral("Radial from Center"),
+                            QStringLiteral("Radial from Top"),
+                            QStringLiteral("Radial from Bottom"),
+                            QStringLiteral("Radial from Left"),
+                            QStringLiteral("Radial from Right"),
+                            QStringLiteral("Radial from Top Left"),
+                            QStringLiteral("Radial from Top Right"),
+                            QStringLiteral("Radial from Bottom Left"),
+                            QStringLiteral("Radial from Bottom Right"),
+                            QStringLiteral("Linear Horizontal"),
+                            QStringLiteral("Linear Vertical"),
+                            QStringLiteral("Reflected Horizontal"),
+                            QStringLiteral("Reflected Vertical"),
+                            QStringLiteral("Diagonal Right Bottom"),
+                            QStringLiteral("Diagonal Left Bottom"),
+                            QStringLiteral("Diagonal Up to Right"),
+                            QStringLiteral("Diagonal Down to Right"),
+                            QStringLiteral("Arrow Left"),
+                            QStringLiteral("Arrow Right"),
+                            QStringLiteral("Arrow Up"),
+                            QStringLiteral("Arrow Down"),
+                            QStringLiteral("Diamond"),
+                            QStringLiteral("Butterfly") });
+    y += 28;
+    auto *animSpeed = new QButtonGroup(g);
+    rbAnimNO = radio(g, "rbAnimNO", QStringLiteral("No animation"), y, animSpeed);
+    rbAnimSlow = radio(g, "rbAnimSlow", QStringLiteral("Slow"), y, animSpeed);
+    rbAnimMedium = radio(g, "rbAnimMedium", QStringLiteral("Medium"), y, animSpeed);
+    rbAnimFast = radio(g, "rbAnimFast", QStringLiteral("Fast"), y, animSpeed);
+    cbxReverseAnimDirection = check(g, "cbxReverseAnimDirection", QStringLiteral("Reverse animation direction"), y);
+    cbxOnlyAnimateWhilePageIsLoading =
+        check(g, "cbxOnlyAnimateWhilePageIsLoading", QStringLiteral("Only animate while a page is loading"), y);
+    cbxReverseGradient = check(g, "cbxReverseGradient", QStringLiteral("Reverse gradient"), y);
+    lblRotation = make<QLabel>(g, "lblRotation", 8, y, 60, 18);
+    lblRotation->setText(QStringLiteral("Roll:"));
+    lblRotationAmount = make<QLabel>(g, "lblRotationAmount", 70, y, 40, 18);
+    trackRotation = make<QSlider>(g, "trackRotation", 112, y, 200, 18);
+    trackRotation->setOrientation(Qt::Horizontal);
+    trackRotation->setRange(-100, 100);
+    y += 22;
+    trackIntensity = make<QSlider>(g, "trackIntensity", 112, y, 200, 18);
+    trackIntensity->setOrientation(Qt::Horizontal);
+    trackIntensity->setRange(-100, 100);
+    y += 22;
+    int sx = 8;
+    for (auto [slot, name] : { std::pair { &shapeTBarGrad1, "shapeTBarGrad1" },
+                               { &shapeTBarGrad2, "shapeTBarGrad2" },
+                               { &shapeUsername2, "shapeUsername2" },
+                               { &shapeBorderColorLt1, "shapeBorderColorLt1" },
+                               { &shapeBorderColorLt2, "shapeBorderColorLt2" },
+                               { &shapeBorderColorDk, "shapeBorderColorDk" } }) {
+        *slot = make<TShape>(g, name, sx, y, 20, 20);
+        sx += 24;
+    }
+    btnPresetTitleWave1 = button(g, "btnPresetTitleWave1", QStringLiteral("Preset"), sx + 8, y, 60, 20);
+    btnDefaultTitleWave1 = button(g, "btnDefaultTitleWave1", QStringLiteral("Default"), sx + 72, y, 60, 20);
+    y += 26;
+    cbShowHints = check(g, "cbShowHints", QStringLiteral("Show help hints"), y);
+    cbPointAutoPosition = check(g, "cbPointAutoPosition", QStringLiteral("Move the pointer onto buttons"), y);
+    cbCheckForCorvalUpdates = check(g, "cbCheckForCorvalUpdates", QStringLiteral("Check for updates"), y);
+    cbxEnableQuickLoad = check(g, "cbxEnableQuickLoad", QStringLiteral("Quick Load"), y);
+
+    // " Veda Vuzo, Gestures  "
+    QWidget *f = tsFlaggerGestures;
+    y = 8;
+    cbxAlertWhenFlaggedWordsFound =
+        check(f, "cbxAlertWhenFlaggedWordsFound", QStringLiteral("Alert when flagged words are found"), y);
+    cbxNoGestures = check(f, "cbxNoGestures", QStringLiteral("No mouse gestures"), y);
+    cbxGoBack = check(f, "cbxGoBack", QStringLiteral("Back"), y);
+    cbxGoFwd = check(f, "cbxGoFwd", QStringLiteral("Forward"), y);
+    cbxGoTop = check(f, "cbxGoTop", QStringLiteral("Top of page"), y);
+    cbxGoBottom = check(f, "cbxGoBottom", QStringLiteral("Bottom of page"), y);
+    cbxNewTab = check(f, "cbxNewTab", QStringLiteral("New tab"), y);
+    cbxCloseTab = check(f, "cbxCloseTab", QStringLiteral("Close tab"), y);
+    cbxNextTab = check(f, "cbxNextTab", QStringLiteral("Next tab"), y);
+    cbxPreviousTab = check(f, "cbxPreviousTab", QStringLiteral("Previous tab"), y);
+    cbxHomePage = check(f, "cbxHomePage", QStringLiteral("Home page"), y);
+
+    // " Other Tricks  "
+    QWidget *t = tsTricks;
+    y = 8;
+    cbBringUpDoubleClickImageMenu =
+        check(t, "cbBringUpDoubleClickImageMenu", QStringLiteral("Double-click menu on pictures"), y);
+    cbBringUpDoubleClickTextMenu =
+        check(t, "cbBringUpDoubleClickTextMenu", QStringLiteral("Double-click menu on words"), y);
+    cbGenerateThumbs = check(t, "cbGenerateThumbs", QStringLiteral("Keep thumbnails of visited pages"), y);
+    chkbxIncludeURLsInSearch = check(t, "chkbxIncludeURLsInSearch", QStringLiteral("Include addresses in search"), y);
+    cbCloseQuickGroupManagerOnLaunch =
+        check(t, "cbCloseQuickGroupManagerOnLaunch", QStringLiteral("Close the QuickGroup manager on launch"), y);
+    cbClosedCapdTabsOnBackBtn1 = check(t, "cbClosedCapdTabsOnBackBtn1", QStringLiteral("Back closes captured tabs"), y);
+    cbGoBackAfterClosingCapdPopOrImage1 =
+        check(t, "cbGoBackAfterClosingCapdPopOrImage1", QStringLiteral("Go back after closing a captured popup"), y);
+    cbGoBackAfterClosingCapdContextMenuSrch1 = check(t, "cbGoBackAfterClosingCapdContextMenuSrch1",
+                                                     QStringLiteral("Go back after closing a captured search"), y);
+    cbBringCapdTabsToFrontWhenDone1 =
+        check(t, "cbBringCapdTabsToFrontWhenDone1", QStringLiteral("Bring captured tabs to front when done"), y);
+    cbxStopLoadingOnAddrBarInteraction =
+        check(t, "cbxStopLoadingOnAddrBarInteraction", QStringLiteral("Stop loading when I use the address bar"), y);
+    cbxBackOnBackspace = check(t, "cbxBackOnBackspace", QStringLiteral("Backspace goes back"), y);
+    cbxDisableInternetMouseKeybOnSecure = check(t, "cbxDisableInternetMouseKeybOnSecure",
+                                                QStringLiteral("Ignore internet keys and buttons on secure pages"), y);
+    cbNonStandardAltKeyShortsDisabled =
+        check(t, "cbNonStandardAltKeyShortsDisabled", QStringLiteral("Disable Alt-key shortcuts"), y);
+    cbNonStandardCtrlKeyShortsDisabled =
+        check(t, "cbNonStandardCtrlKeyShortsDisabled", QStringLiteral("Disable Ctrl-key shortcuts"), y);
+    cbNonStandardFuncKeyShortsDisabled =
+        check(t, "cbNonStandardFuncKeyShortsDisabled", QStringLiteral("Disable function-key shortcuts"), y);
+    auto *previewSize = new QButtonGroup(t);
+    rbShowLargerFloatingPreviews =
+        radio(t, "rbShowLargerFloatingPreviews", QStringLiteral("Larger floating previews"), y, previewSize);
+    rbShowSmallMediaWindowPreviews = radio(t, "rbShowSmallMediaWindowPreviews",
+                                           QStringLiteral("Small previews in the media window"), y, previewSize);
+    auto *previewDelay = new QButtonGroup(t);
+    rbShowPreviewsInstantly =
+        radio(t, "rbShowPreviewsInstantly", QStringLiteral("Show previews instantly"), y, previewDelay);
+    rbShowPreviewsDelaySpecified =
+        radio(t, "rbShowPreviewsDelaySpecified", QStringLiteral("Show previews after a delay"), y, previewDelay);
+    lblThumbDelay = make<QLabel>(t, "lblThumbDelay", 240, y - 20, 30, 18);
+    spinThumbDelay = make<TSpinButton>(t, "spinThumbDelay", 272, y - 20, 14, 18);
+
+    // " Downloads, File Actions  "
+    QWidget *m = tsMediaFileActions;
+    y = 8;
+    cbUseCorvalDLMgr = check(m, "cbUseCorvalDLMgr", QStringLiteral("Use the Download Manager"), y);
+    cbShowFileActionPrefDlg1 =
+        check(m, "cbShowFileActionPrefDlg1", QStringLiteral("Ask what to do with media files"), y);
+    cmbDLMgrExcludedDomains = make<QComboBox>(m, "cmbDLMgrExcludedDomains", 8, y, 260, 22);
+    y += 28;
+
+    // " Popup and Ad Blockers  "
+    QWidget *p = tsPopups;
+    y = 8;
+    cbBringPopsToFrontWhenDoneLoading1 =
+        check(p, "cbBringPopsToFrontWhenDoneLoading1", QStringLiteral("Bring popups to front when loaded"), y);
+    cbEvilInstallIntercept = check(p, "cbEvilInstallIntercept", QStringLiteral("Intercept installer dialogs"), y);
+    cbKillAllFlashWithAdBlocker =
+        check(p, "cbKillAllFlashWithAdBlocker", QStringLiteral("Leave Flash alone with the ad blocker"), y);
+    auto *newWindows = new QButtonGroup(p);
+    rbAllNewWindowsToMiniPops =
+        radio(p, "rbAllNewWindowsToMiniPops", QStringLiteral("All new windows open as mini browsers"), y, newWindows);
+    rbCorvalDecideCapWinOrTabs = radio(p, "rbCorvalDecideCapWinOrTabs",
+                                       QStringLiteral("Let Corvalon decide between windows and tabs"), y, newWindows);
+    comboAdWhitelist = make<QComboBox>(p, "comboAdWhitelist", 8, y, 260, 22);
+
+    // The feature pages (their own forms come with their features): the controls the settings
+    // fill already exist here.
+    QWidget *pages = tsFoldersAntifreeze;
+    y = 8;
+    cbClick2CapturePic = check(pages, "cbClick2CapturePic", QStringLiteral("Click to capture pictures"), y);
+    cbSuppressNav4PicDL = check(pages, "cbSuppressNav4PicDL", QStringLiteral("Stay on the page while capturing"), y);
+    lblEditDiscard = make<QLabel>(pages, "lblEditDiscard", 8, y, 30, 18);
+    lblEditDiscard->setText(QStringLiteral("10"));
+    spinHarvestDiscard = make<TSpinButton>(pages, "spinHarvestDiscard", 40, y, 14, 18);
+    y += 22;
+    chkbxLaunchNewsfeedInNewTab1 =
+        check(pages, "chkbxLaunchNewsfeedInNewTab1", QStringLiteral("Open news stories in a new tab"), y);
+    chkbxNewsfeedInCautious = check(pages, "chkbxNewsfeedInCautious", QStringLiteral("Open news stories Cautious"), y);
+    spineditNewsWeeks = make<QSpinBox>(pages, "spineditNewsWeeks", 8, y, 60, 20);
+    spineditNewsWeeks->setRange(1, 99);
+    y += 26;
+    cbShowClockCalendar = check(pages, "cbShowClockCalendar", QStringLiteral("Show the clock and calendar"), y);
+    cbShowReminderStatusPanel =
+        check(pages, "cbShowReminderStatusPanel", QStringLiteral("Show the reminder status"), y);
+    cbHideInfoCenterOnArm = check(pages, "cbHideInfoCenterOnArm", QStringLiteral("Hide the InfoCenter when armed"), y);
+    cbAlarmAudible = check(pages, "cbAlarmAudible", QStringLiteral("Audible alarm"), y);
+    editSnooze = make<QLineEdit>(pages, "editSnooze", 8, y, 40, 20);
+    y += 24;
+    auto *reminderMode = new QButtonGroup(pages);
+    rbClockTime = radio(pages, "rbClockTime", QStringLiteral("At a time"), y, reminderMode);
+    rbCountdown = radio(pages, "rbCountdown", QStringLiteral("Minutes from now"), y, reminderMode);
+    editTimeFormat = make<QLineEdit>(pages, "editTimeFormat", 8, y, 80, 20);
+    editMinsFromNow = make<QLineEdit>(pages, "editMinsFromNow", 92, y, 40, 20);
+    spinMinsFromNow = make<TSpinButton>(pages, "spinMinsFromNow", 134, y, 14, 20);
+    lblMinsFromNow1 = make<QLabel>(pages, "lblMinsFromNow1", 150, y, 60, 20);
+    lblMinsFromNow2 = make<QLabel>(pages, "lblMinsFromNow2", 212, y, 60, 20);
+    y += 24;
+    cbMixers = make<QComboBox>(pages, "cbMixers", 8, y, 160, 22);
+    VolumeTrackBar = make<QSlider>(pages, "VolumeTrackBar", 176, y, 120, 20);
+    VolumeTrackBar->setOrientation(Qt::Horizontal);
+    TrackBarBalance = make<QSlider>(pages, "TrackBarBalance", 300, y, 120, 20);
+    TrackBarBalance->setOrientation(Qt::Horizontal);
+    y += 26;
+    editLeftMargin = make<QLineEdit>(pages, "editLeftMargin", 8, y, 40, 20);
+    editRightMargin = make<QLineEdit>(pages, "editRightMargin", 52, y, 40, 20);
+    editTopMargin = make<QLineEdit>(pages, "editTopMargin", 96, y, 40, 20);
+    editBottomMargin = make<QLineEdit>(pages, "editBottomMargin", 140, y, 40, 20);
+    y += 26;
+    rgButtonTrustLevel = make<QWidget>(pages, "rgButtonTrustLevel", 8, y, 300, 20);
+    auto *trustGroup = new QButtonGroup(rgButtonTrustLevel);
+    int rx = 0;
+    for (auto [slot, name, caption] : { std::tuple { &rbTrustLevelTrusted, "rbTrustLevelTrusted", "Trusted-site" },
+                                        { &rbTrustLevelCautious, "rbTrustLevelCautious", "Cautious" },
+                                        { &rbTrustLevelJungle, "rbTrustLevelJungle", "Jungle-safe" } }) {
+        *slot = make<QRadioButton>(rgButtonTrustLevel, name, rx, 0, 96, 20);
+        (*slot)->setText(QLatin1String(caption));
+        trustGroup->addButton(*slot);
+        rx += 100;
+    }
+
+    // Pop-out panels, lists and the InfoCenter.
+    pnlAlarm = panel(pnlClient, "pnlAlarm", 0, 0, 312, 40, QColor(0xFF, 0xF4, 0xD6), false);
+    pnlReminderIn = panel(pnlStatus, "pnlReminderIn", 0, 0, 80, 18, QColor(0xEE, 0xF3, 0xFA), false);
+    pnlClockCalendar = panel(pnlStatus, "pnlClockCalendar", 0, 0, 10, 18, QColor(0xEE, 0xF3, 0xFA), false);
+    calendarCorval = make<TWallCalendar>(pnlClockCalendar, "calendarCorval", 0, 0, 10, 10, false);
+    pnlExplorePics = panel(pnlClient, "pnlExplorePics", 0, 0, 10, 10, Qt::white, false);
+    pnlNewsTop = panel(pnlClient, "pnlNewsTop", 0, 0, 10, 10, Qt::white, false);
+    pnlPlaylist = panel(pnlClient, "pnlPlaylist", 0, 0, 10, 10, Qt::white, false);
+    pnlPlaylistRight = panel(pnlClient, "pnlPlaylistRight", 0, 0, 120, 10, Qt::white, false);
+    gradientPlaylistRight = make<QWidget>(pnlPlaylistRight, "gradientPlaylistRight", 0, 0, 10, 10);
+    ListView1 = make<QTreeWidget>(pnlPlaylistRight, "ListView1", 0, 0, 120, 10);
+    pnlPicPreviewAndControls = panel(pnlClient, "pnlPicPreviewAndControls", 0, 0, 340, 10, Qt::white, false);
+    pnlMP3LeftBacker = panel(pnlClient, "pnlMP3LeftBacker", 0, 0, 455, 10, Qt::white, false);
+    imagePicStore = make<TImage>(pnlPicPreviewAndControls, "imagePicStore", 0, 0, 10, 10);
+    ListViewQuickGroups = make<QTreeWidget>(pnlClient, "ListViewQuickGroups", 0, 0, 10, 10, false);
+    ListViewItems = make<QTreeWidget>(pnlClient, "ListViewItems", 0, 0, 10, 10, false);
+    auto *iconSelect = make<QListWidget>(pnlClient, "GFXIconSelect", 0, 0, 200, 200, false);
+    GFXIconSelect = iconSelect;
+    GFXSearchSelect = make<QListWidget>(pnlClient, "GFXSearchSelect", 0, 0, 200, 200, false);
+    GFXListBoxVisited = make<QListWidget>(pnlClient, "GFXListBoxVisited", 0, 0, 300, 200, false);
+    GFXListBoxTyped = make<QListWidget>(pnlClient, "GFXListBoxTyped", 0, 0, 300, 200, false);
+    GFXListBoxChrono = make<QListWidget>(pnlClient, "GFXListBoxChrono", 0, 0, 300, 200, false);
+    GFXHistList = make<QListWidget>(pnlClient, "GFXHistList", 0, 0, 300, 200, false);
+    GFXHistListBackFwd = make<QListWidget>(pnlClient, "GFXHistListBackFwd", 0, 0, 300, 200, false);
+}
+
+void TfrmBrowser::BuildPictureTemplates()
+{
+    pnlImageTemplates = new QWidget(this);
+    pnlImageTemplates->setObjectName(QStringLiteral("pnlImageTemplates"));
+    pnlImageTemplates->hide();
+    // Every template and look-holder named in the same-pictures list that the form does not
+    // place as a visible button of its own.
+    static const char *const visibleNames[] = {
+        "btnAdsONOFF",
+        "btnPopCatcherONOFF",
+        "btnLinkPreviewONOFF",
+        "btnGesturesONOFF",
+        "btnMuteWav",
+        "btnHistoryType",
+        "btnMaxMySpace",
+        "btnPlayMP3small",
+        "btnPopZapper",
+        "btnNext1",
+        "btnZoomIn",
+        "btnZoomOut",
+        "btnCleanScreenToggleUp",
+        "btnCleanScreenToggleDown",
+        "btnFindAndHighlightText",
+        "btnFindText",
+        "btnHideSearchShelf",
+        "btnSaveFile",
+        "btnPrint",
+        "btnTools",
+        "btnRSSAvailable",
+        "btnGo",
+        "btnOpenURLList",
+        "btnFavs",
+        "btnHistory",
+        "btnStopMP3small",
+        "btnPrevMP3small",
+        "btnNextMP3small",
+        "btnUndoBanger",
+        "btnLayersOnOff",
+        "btnDownloadMgr",
+        "btnPlaylistShowHide",
+        "btnControlBottomOnOFF",
+        "btnCloseLayer1",
+        "btnMaxMySpace",
+    };
+    auto isVisibleButton = [](const QString &name) {
+        for (const char *v : visibleNames)
+            if (name == QLatin1String(v))
+                return true;
+        return false;
+    };
+    for (const QString &name : SamePictureButtonNames()) {
+        if (isVisibleButton(name))
+            continue;
+        auto *b = new TImgBtn(pnlImageTemplates);
+        b->setObjectName(name);
+    }
+    btnAdsON = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAdsON"));
+    btnAdsOFF = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAdsOFF"));
+    btnPopCatcherON = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnPopCatcherON"));
+    btnPopCatcherOFF = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnPopCatcherOFF"));
+    btnLinkPreviewON = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnLinkPreviewON"));
+    btnLinkPreviewOff = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnLinkPreviewOff"));
+    btnGesturesOn = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnGesturesOn"));
+    btnGesturesOff = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnGesturesOff"));
+    // The look-holders carry the hints their looks put on the switches.
+    SetControlHint(btnAdsON, QStringLiteral("Ad blocker is OFF  (click to turn on)"));
+    SetControlHint(btnAdsOFF, QStringLiteral("Ad blocker is ON  (click to turn off)"));
+    SetControlHint(btnPopCatcherON, QStringLiteral("Pop Catcher is ON  (click to turn off)"));
+    SetControlHint(btnPopCatcherOFF, QStringLiteral("Pop Catcher is OFF  (click to turn on)"));
+    SetControlHint(btnLinkPreviewON, QStringLiteral("Link previews are ON  (click to turn off)"));
+    SetControlHint(btnLinkPreviewOff, QStringLiteral("Link previews are OFF  (click to turn on)"));
+    SetControlHint(btnGesturesOn, QStringLiteral("Mouse gestures are ON  (click to turn off)"));
+    SetControlHint(btnGesturesOff, QStringLiteral("Mouse gestures are OFF  (click to turn on)"));
+}

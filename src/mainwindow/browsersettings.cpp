@@ -1,0 +1,638 @@
+// The settings step of the window's creation: the [prf] values shown in the preference
+// controls and feature buttons, the home page and the launch page, the first run of a user; and
+// the handlers that write a preference the moment its control changes.
+#include "browsersettings.h"
+
+#include "browserwindow.h"
+#include "cvnform.h"
+#include "downloads/downloadsmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/inputhelpers.h"
+#include "foundation/messagedlg.h"
+#include "foundation/startupglobals.h"
+#include "foundation/texthelpers.h"
+#include "imgbtn.h"
+#include "mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "news/newsmodule.h"
+#include "pictures/picturesmodule.h"
+#include "platform/registry.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+
+const std::vector<TPrefBinding> &PrefControlBindings()
+{
+    static const std::vector<TPrefBinding> table = {
+        { "UpCl2C", "cbClick2CapturePic", false, false },
+        { "SupNvNPC", "cbSuppressNav4PicDL", false, false },
+        { "ShTonTBr", "cbShowPageTitleOnTitleBar", false, true },
+        { "UDbCPcMu", "cbBringUpDoubleClickImageMenu", false, true },
+        { "UDbCTxMu", "cbBringUpDoubleClickTextMenu", false, true },
+        { "GnPgThbs", "cbGenerateThumbs", false, true },
+        { "HdInCtOAr", "cbHideInfoCenterOnArm", false, false },
+        { "UAuAlm", "cbAlarmAudible", false, false },
+        { "URnQSch", "chkbxIncludeURLsInSearch", false, false },
+        { "ClQMgOnG", "cbCloseQuickGroupManagerOnLaunch", false, false },
+        { "DoDMgAct", "cbUseCorvalDLMgr", false, true },
+        { "AlrWhFlgWFd", "cbxAlertWhenFlaggedWordsFound", false, true },
+        { "ShClCldr", "cbShowClockCalendar", false, false },
+        { "ShRemCtdn", "cbShowReminderStatusPanel", false, false },
+        { "ClsCpdTbOnBk", "cbClosedCapdTabsOnBackBtn1", false, true },
+        { "BrgPpsFrntDn", "cbBringPopsToFrontWhenDoneLoading1", false, true },
+        { "BkAftClsCpdPp", "cbGoBackAfterClosingCapdPopOrImage1", false, true },
+        { "BkAftClsCtxSch", "cbGoBackAfterClosingCapdContextMenuSrch1", false, true },
+        { "BrgCpdPpFrt", "cbBringCapdTabsToFrontWhenDone1", false, true },
+        { "ShwActFlDlg", "cbShowFileActionPrefDlg1", false, true },
+        { "LaNfdNTb", "chkbxLaunchNewsfeedInNewTab1", false, true },
+        { "LaNfCautMd", "chkbxNewsfeedInCautious", false, true },
+        { "AlNwWn2MiniPps", "rbAllNewWindowsToMiniPops", false, false, "rbCorvalDecideCapWinOrTabs" },
+        { "StpLodOnAdBInt", "cbxStopLoadingOnAddrBarInteraction", false, true },
+        { "LgrFltgPrvs", "rbShowLargerFloatingPreviews", false, true, "rbShowSmallMediaWindowPreviews" },
+        { "NvBkOBkpc", "cbxBackOnBackspace", false, true },
+        { "ImwsDsOSec", "cbxDisableInternetMouseKeybOnSecure", false, true },
+        { "CkdUdtsAu", "cbCheckForCorvalUpdates", false, true },
+        { "DpQkLdIon", "cbxEnableQuickLoad", false, true },
+        { "EEvIsCptr", "cbEvilInstallIntercept", false, true },
+        { "klflshwads", "cbKillAllFlashWithAdBlocker", true, true },
+        { "NnStAltKSx1", "cbNonStandardAltKeyShortsDisabled", true, true },
+        { "NnStCtrKSx2", "cbNonStandardCtrlKeyShortsDisabled", true, true },
+        { "NnStFunKSx3", "cbNonStandardFuncKeyShortsDisabled", true, true },
+        { "ApHntsOn", "cbShowHints", false, true },
+        { "PtrAutoPos", "cbPointAutoPosition", false, true },
+        { "Unamnicktitl", "cbShowUsernameOrNickOnTitlebar", false, true },
+        { "TBRvrsADrc", "cbxReverseAnimDirection", false, true },
+        { "OnyAnWvOnPPrg", "cbxOnlyAnimateWhilePageIsLoading", false, true },
+        { "TBRvrsCrs", "cbxReverseGradient", false, true },
+    };
+    return table;
+}
+
+const TPrefBinding *PrefBindingForControl(const char *control)
+{
+    for (const TPrefBinding &b : PrefControlBindings())
+        if (qstrcmp(b.control, control) == 0 || (b.falseControl && qstrcmp(b.falseControl, control) == 0))
+            return &b;
+    return nullptr;
+}
+
+const TPrefBinding *PrefBindingForKey(const char *key)
+{
+    for (const TPrefBinding &b : PrefControlBindings())
+        if (qstricmp(b.key, key) == 0)
+            return &b;
+    return nullptr;
+}
+
+namespace {
+
+const QString kPrf = QStringLiteral("prf");
+
+// Sets a control's tick, only when it differs (a change runs its handler).
+void setTicked(QAbstractButton *control, bool ticked)
+{
+    if (control && control->isChecked() != ticked)
+        control->setChecked(ticked);
+}
+
+} // namespace
+
+QString TfrmBrowser::ReadPlatformStartPageFunc()
+{
+    const std::optional<QString> page = Registry::readString(
+        Registry::Hive::CurrentUser, QStringLiteral("\\Software\\Microsoft\\Internet Explorer\\Main"),
+        QStringLiteral("Start Page"));
+    return page ? TrimLowChars(*page) : QString();
+}
+
+QString TfrmBrowser::ReadUserHomePageFunc(const QString &userName)
+{
+    const QString key = TfrmCVN::HomePageKey(userName);
+    if (userName.isEmpty() || !Registry::keyExists(Registry::Hive::CurrentUser, key))
+        return ReadPlatformStartPageFunc();
+    return Registry::readString(Registry::Hive::CurrentUser, key, QString()).value_or(QString());
+}
+
+void TfrmBrowser::ApplySettingsToControls()
+{
+    auto binding = [this](const char *key) {
+        const TPrefBinding *b = PrefBindingForKey(key);
+        if (!b)
+            return;
+        const bool value = Prf.boolValue(QLatin1String(b->key));
+        auto *control = findChild<QAbstractButton *>(QLatin1String(b->control));
+        if (b->falseControl) {
+            setTicked(value ? control : findChild<QAbstractButton *>(QLatin1String(b->falseControl)), true);
+            return;
+        }
+        setTicked(control, b->inverted ? !value : value);
+    };
+
+    // Pop Catcher and link previews: the switch is set to the opposite and clicked.
+    btnPopCatcherONOFF->setTag(Prf.boolValue(QStringLiteral("ppctonof")) ? 0 : 1);
+    Protection->btnPopCatcherONOFFClick(btnPopCatcherONOFF);
+    btnLinkPreviewONOFF->setTag(Prf.boolValue(QStringLiteral("lkprvonof")) ? 0 : 1);
+    Pictures->btnLinkPreviewONOFFClick(btnLinkPreviewONOFF);
+
+    // The clickless scroller and its skid pad.
+    const bool skidPad = Prf.boolValue(QStringLiteral("visskpd"));
+    Hideclicklessskidpad1->setText(skidPad ? QStringLiteral(" Hide clickless skidpad")
+                                           : QStringLiteral(" Show clickless skidpad"));
+    imageSkidPad->setVisible(skidPad);
+    const int range = Prf.intValue(QStringLiteral("clskdprg"));
+    if (range >= 2 && range <= 4) {
+        ClicklessSkidpadRangeLarge1->setChecked(range == 2);
+        ClicklessSkidpadRangeMedium1->setChecked(range == 3);
+        ClicklessSkidpadRangeSmall1->setChecked(range == 4);
+    }
+    const bool scroller = Prf.boolValue(QStringLiteral("visclscr"));
+    Hideclicklessscroller1->setText(scroller ? QStringLiteral(" Hide clickless speed scroller")
+                                             : QStringLiteral(" Show clickless speed scroller"));
+    imageClicklessScroll->setVisible(scroller);
+    const int speed = Prf.intValue(QStringLiteral("clscrsp"));
+    if (speed == 4 || speed == 2) {
+        Clicklessscrollspeedslowtoveryfast1->setChecked(speed == 4);
+        Clicklessscrollspeedslowtomedium1->setChecked(speed == 2);
+    }
+    DontactivateclicklessspeedscrolluntilIclick1->setChecked(Prf.boolValue(QStringLiteral("visclscrDAUC")));
+    editSnooze->setText(Prf.stringValue(QStringLiteral("sEditSnoozeText")));
+    lblEditDiscard->setText(Prf.stringValue(QStringLiteral("sDisPgTx")));
+
+    binding("UpCl2C");
+    binding("SupNvNPC");
+    if (!Prf.boolValue(QStringLiteral("AcTb2Lf")))
+        TabSlots->btnTabDirectionAfterCloseClick(nullptr);
+    binding("ShTonTBr");
+    lblTitleBarCaption->setVisible(cbShowPageTitleOnTitleBar->isChecked());
+    binding("UDbCPcMu");
+    binding("UDbCTxMu");
+    binding("GnPgThbs");
+    bGenerateThumbs = cbGenerateThumbs->isChecked();
+    btnShowVisHist->setVisible(bGenerateThumbs);
+    binding("HdInCtOAr");
+    binding("UAuAlm");
+    binding("URnQSch");
+    binding("ClQMgOnG");
+    binding("DoDMgAct");
+    Downloads->bEnableDownloadManager = cbUseCorvalDLMgr->isChecked();
+    Downloads->GoSetMiscDownloadManagerCaptionsIncDownloadForm();
+    binding("AlrWhFlgWFd");
+    Navigation->UpdateVedaVuzoButtonHintAndMenuCaption();
+    binding("ShClCldr");
+    pnlClockCalendar->setVisible(cbShowClockCalendar->isChecked());
+    binding("ShRemCtdn");
+    binding("ClsCpdTbOnBk");
+    binding("BrgPpsFrntDn");
+    binding("BkAftClsCpdPp");
+    binding("BkAftClsCtxSch");
+    binding("BrgCpdPpFrt");
+    binding("ShwActFlDlg");
+    binding("LaNfdNTb");
+    binding("LaNfCautMd");
+    News->bLaunchNewsfeedInNewTab = chkbxLaunchNewsfeedInNewTab1->isChecked();
+    News->bNewsfeedInCautious = chkbxNewsfeedInCautious->isChecked();
+    spineditNewsWeeks->setValue(Prf.intValue(QStringLiteral("wAkNwSts")));
+
+    // The launch page: a new user (no UDlHePae in the file) starts with about:clicks as the
+    // home page.
+    bool launchChoiceKnown = false;
+    frmCVN->Read1BoolFromPrefs(kPrf, QStringLiteral("UDlHePae"), launchChoiceKnown);
+    if (launchChoiceKnown) {
+        if (Prf.boolValue(QStringLiteral("UDlHePae")))
+            rbUseAsHomePage->setChecked(true);
+        else if (Prf.intValue(QStringLiteral("AlLnChoPtn")) == 1)
+            rbUseAboutClicksWhenLaunching->setChecked(true);
+        else
+            rbUseBlankWhenLaunching->setChecked(true);
+    } else {
+        lstf27->setText(sAboutClicks);
+        btnAHpClick(nullptr);
+        rbUseAsHomePage->setChecked(true);
+    }
+
+    binding("AlNwWn2MiniPps");
+
+    // The link-preview delay.
+    int delay = Prf.intValue(QStringLiteral("TbThbPrvDelai"));
+    if (delay > 0) {
+        rbShowPreviewsDelaySpecified->setChecked(true);
+        if (delay > 99)
+            delay = 40;
+        lblThumbDelay->show();
+        spinThumbDelay->show();
+        lblThumbDelay->setText(QString::number(delay));
+    } else {
+        delay = 0;
+        rbShowPreviewsInstantly->setChecked(true);
+        lblThumbDelay->hide();
+        spinThumbDelay->hide();
+    }
+    iTabThumbDelay = delay;
+    Prf.set(QStringLiteral("TbThbPrvDelai"), delay);
+
+    binding("StpLodOnAdBInt");
+
+    bCloseThenRelaunchSameTabs = Prf.boolValue(QStringLiteral("URRlncOCl"));
+
+    // The home page, whatever the launch choice was.
+    sHomePageURL = ReadUserHomePageFunc(sUserName);
+    lstf27->setText(sHomePageURL);
+
+    binding("LgrFltgPrvs");
+    binding("NvBkOBkpc");
+    binding("ImwsDsOSec");
+    binding("CkdUdtsAu");
+    binding("DpQkLdIon");
+    binding("EEvIsCptr");
+    binding("klflshwads");
+    binding("NnStAltKSx1");
+    binding("NnStCtrKSx2");
+    binding("NnStFunKSx3");
+
+    // The first run of a user, then the ad blocker's look.
+    MasterTimer->state.bShowAds = Prf.boolValue(QStringLiteral("gfsnfrnt1"));
+    bFirstRunOfUser = Prf.boolValue(QStringLiteral("1xUsStaIns"));
+    if (bFirstRunOfUser)
+        DoFirstRunWork();
+    ApplyAdBlockerButtonLook();
+
+    // Mouse gestures.
+    const bool gesturesOn = Prf.boolValue(QStringLiteral("gestops"));
+    MasterTimer->bracket.bGesturesOn = gesturesOn;
+    setTicked(cbxNoGestures, !gesturesOn);
+    const std::pair<QCheckBox *, bool *> gestures[] = {
+        { cbxGoBack, &bGestGoBack },     { cbxGoFwd, &bGestGoFwd },
+        { cbxGoTop, &bGestGoTop },       { cbxGoBottom, &bGestGoBottom },
+        { cbxNewTab, &bGestNewTab },     { cbxCloseTab, &bGestCloseTab },
+        { cbxNextTab, &bGestNextTab },   { cbxPreviousTab, &bGestPreviousTab },
+        { cbxHomePage, &bGestHomePage },
+    };
+    const char *const gestureKeys[] = { "cgstGoBack",   "cgstGoFwd",   "cgstGoTop",       "cgstGoBottom", "cgstNewTab",
+                                        "cgstCloseTab", "cgstNextTab", "cgstPreviousTab", "cgstHomePage" };
+    for (int i = 0; i < 9; ++i) {
+        *gestures[i].second = Prf.boolValue(QLatin1String(gestureKeys[i]));
+        setTicked(gestures[i].first, *gestures[i].second);
+    }
+    btnGesturesONOFF->setTag(gesturesOn ? 0 : 1);
+    btnGesturesONOFFClick(btnGesturesONOFF);
+
+    binding("ApHntsOn");
+    binding("PtrAutoPos");
+
+    // The user name or nickname on the title bar.
+    binding("Unamnicktitl");
+    const QString nickname = Prf.stringValue(QStringLiteral("Unamniktistr"));
+    editUsernameOrNickname->setText(nickname);
+    QPalette palette = lblUsernameNickOtherTitlebar->palette();
+    palette.setColor(QPalette::WindowText, colorFromPlatformInt(Prf.intValue(QStringLiteral("TbarFtClo"))));
+    lblUsernameNickOtherTitlebar->setPalette(palette);
+    lblUsernameNickOtherTitlebar->setText(Prf.boolValue(QStringLiteral("Unamnicktitl")) && !nickname.trimmed().isEmpty()
+                                              ? nickname
+                                              : QStringLiteral("Corvalon"));
+    lblUsernameNickOtherTitlebar->show();
+
+    // The reminder's mode.
+    if (Prf.boolValue(QStringLiteral("AlCntdnMd"))) {
+        rbCountdown->setChecked(true);
+        News->ShowCountdownModeControls();
+    } else {
+        rbClockTime->setChecked(true);
+        News->ShowClockModeControls();
+    }
+
+    ShowTitleBarLookInControls();
+}
+
+void TfrmBrowser::ShowTitleBarLookInControls()
+{
+    cmbWaveType->setCurrentIndex(Prf.intValue(QStringLiteral("TBWvTypdx")));
+    switch (Prf.intValue(QStringLiteral("TBAnNoYSpe"))) {
+    case 3:
+        rbAnimFast->setChecked(true);
+        break;
+    case 2:
+        rbAnimMedium->setChecked(true);
+        break;
+    case 1:
+        rbAnimSlow->setChecked(true);
+        break;
+    default:
+        rbAnimNO->setChecked(true);
+        break;
+    }
+    setTicked(cbxReverseAnimDirection, Prf.boolValue(QStringLiteral("TBRvrsADrc")));
+    setTicked(cbxOnlyAnimateWhilePageIsLoading, Prf.boolValue(QStringLiteral("OnyAnWvOnPPrg")));
+    trackRotation->setValue(Prf.intValue(QStringLiteral("TBRottAmut")));
+    trackIntensity->setValue(Prf.intValue(QStringLiteral("TBClorBlnc")));
+    const QColor gradient1 = colorFromPlatformInt(Prf.intValue(QStringLiteral("Tbar1Clri")));
+    const QColor gradient2 = colorFromPlatformInt(Prf.intValue(QStringLiteral("Tbar2Clri")));
+    const QColor font = colorFromPlatformInt(Prf.intValue(QStringLiteral("TbarFtClo")));
+    shapeTBarGrad1->setBrushColor(gradient1);
+    shapeTBarGrad2->setBrushColor(gradient2);
+    shapeUsername2->setBrushColor(gradient2);
+    QPalette editPalette = editUsernameOrNickname->palette();
+    editPalette.setColor(QPalette::Base, gradient1);
+    editPalette.setColor(QPalette::Text, font);
+    editUsernameOrNickname->setPalette(editPalette);
+    QPalette nickPalette = lblNickName2->palette();
+    nickPalette.setColor(QPalette::WindowText, font);
+    lblNickName2->setPalette(nickPalette);
+    setTicked(cbxReverseGradient, Prf.boolValue(QStringLiteral("TBRvrsCrs")));
+    const QColor borderLight = colorFromPlatformInt(Prf.intValue(QStringLiteral("TWvBdClrLt")));
+    const QColor borderDark = colorFromPlatformInt(Prf.intValue(QStringLiteral("TWvBdClrDk")));
+    for (TShape *shape : { shapeBorderColorLt1, shapeBorderColorLt2 }) {
+        shape->setBrushColor(borderLight);
+        shape->setPenColor(borderLight);
+    }
+    shapeBorderColorDk->setBrushColor(borderDark);
+    shapeBorderColorDk->setPenColor(borderDark);
+    // The title bar itself shows the first gradient colour until its own look is drawn.
+    pnlFeuxTop->setColor(gradient1);
+    EnableAnimationControls();
+}
+
+void TfrmBrowser::EnableAnimationControls()
+{
+    const int speed = Prf.intValue(QStringLiteral("TBAnNoYSpe"));
+    const bool still = speed == 0;
+    lblRotation->setVisible(still);
+    lblRotationAmount->setVisible(still);
+    trackRotation->setVisible(still);
+    if (speed <= 0) {
+        setTicked(cbxOnlyAnimateWhilePageIsLoading, false);
+        setTicked(cbxReverseAnimDirection, false);
+    }
+    cbxOnlyAnimateWhilePageIsLoading->setEnabled(speed > 0);
+    cbxReverseAnimDirection->setEnabled(speed > 0);
+}
+
+void TfrmBrowser::ApplyAdBlockerButtonLook()
+{
+    const bool adsShown = MasterTimer->state.bShowAds;
+    TImgBtn *look = adsShown ? btnAdsON : btnAdsOFF;
+    btnAdsONOFF->TakePicturesFrom(look);
+    if (look)
+        SetControlHint(btnAdsONOFF, ControlHint(look));
+    lblAdsObjsKilled->setVisible(!adsShown);
+    btnAdsONOFF->setTag(0);
+}
+
+void TfrmBrowser::DoFirstRunWork()
+{
+    try {
+        // 1. The application and the window come to the front.
+        raise();
+        activateWindow();
+        // 2. The default title-bar look.
+        // seam: built with main window frame and preferences (the title-bar presets)
+        // 3. Ads are shown.
+        MasterTimer->state.bShowAds = true;
+        Prf.set(QStringLiteral("gfsnfrnt1"), true);
+        frmCVN->Write1ToPrefs(kPrf, QStringLiteral("gfsnfrnt1"), TPrefsFile::KindBool, true, 0, {});
+        // 4. The home page.
+        const int answer = MessageDlgCorval(
+            QStringLiteral("One-time Corval User Home Page Setup"),
+            QStringLiteral("\rYour Corvalon home page has been temporarily set to:\r\r                    "
+                           "\"about:clicks\"\r\rabout:clicks assembles more than 50 of the web's most popular "
+                           "websites, allowing you to quickly launch multiple sites into background tabs from a "
+                           "single page.  You can change your home page at any time using Corval User "
+                           "Preferences.\r\rPress Yes to try about:clicks as your home page,\r\rPress No to set a "
+                           "different home page now..."),
+            kGlyphInformation, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+        if (answer == kResultNo) {
+            QString proposal = ReadPlatformStartPageFunc();
+            if (proposal.isEmpty())
+                proposal = QStringLiteral("http://");
+            frmCVN->InvokeCorvalHomePageDlgForThisOwnerThisURL(this, proposal);
+        }
+    } catch (const std::exception &) {
+        // the first-run record below is made all the same
+    }
+    // 5. The first run is recorded once it is written.
+    if (!bTimerTHXEnabled)
+        QCoreApplication::processEvents();
+    if (frmCVN->Write1ToPrefs(kPrf, QStringLiteral("1xUsStaIns"), TPrefsFile::KindBool, false, 0, {})) {
+        bFirstRunOfUser = false;
+        Prf.set(QStringLiteral("1xUsStaIns"), false);
+    }
+}
+
+void TfrmBrowser::btnAHpClick(QObject *)
+{
+    const QString text = TrimLowChars(lstf27->text());
+    const bool valid = text.contains(QLatin1Char('.')) || text == QLatin1String("about:clicks") ||
+        text == QLatin1String("about:blank");
+    if (!valid) {
+        if (bStartingUp) {
+            sHomePageURL = QStringLiteral("about:blank");
+            return;
+        }
+        SimpleCorvalWarningMessage(QStringLiteral("\r\r           Invalid URL."), TfrmMessageDlg::Variant::MainWindow);
+        return;
+    }
+    sHomePageURL = text;
+    frmCVN->WriteUserHomePageToReg();
+    Prf.set(QStringLiteral("UDlHePae"), true);
+    {
+        const QSignalBlocker quiet(rbUseAsHomePage);
+        rbUseAsHomePage->setChecked(true);
+    }
+    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("UDlHePae"), TPrefsFile::KindBool, true, 0, {});
+}
+
+void TfrmBrowser::rbHomePageChoicesClick(QObject *sender)
+{
+    auto *radio = qobject_cast<QRadioButton *>(sender);
+    if (!radio || !radio->isChecked())
+        return;
+    if (radio == rbUseAsHomePage) {
+        Prf.set(QStringLiteral("UDlHePae"), true);
+        if (!bStartingUp)
+            frmCVN->Write1ToPrefs(kPrf, QStringLiteral("UDlHePae"), TPrefsFile::KindBool, true, 0, {});
+        return;
+    }
+    const int choice = radio == rbUseAboutClicksWhenLaunching ? 1 : 2;
+    Prf.set(QStringLiteral("UDlHePae"), false);
+    if (bStartingUp)
+        return;
+    Prf.set(QStringLiteral("AlLnChoPtn"), choice);
+    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("UDlHePae"), TPrefsFile::KindBool, false, 0, {});
+    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("AlLnChoPtn"), TPrefsFile::KindInt, false, choice, {});
+}
+
+void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
+{
+    auto *control = qobject_cast<QAbstractButton *>(sender);
+    if (!control || bShuttingDown || bDestroying)
+        return;
+    const QByteArray name = control->objectName().toLatin1();
+    // The preview delay's two radio buttons.
+    if (control == rbShowPreviewsInstantly || control == rbShowPreviewsDelaySpecified) {
+        if (!control->isChecked())
+            return;
+        const bool instant = control == rbShowPreviewsInstantly;
+        const int delay = instant ? 0 : 40;
+        iTabThumbDelay = delay;
+        Prf.set(QStringLiteral("TbThbPrvDelai"), delay);
+        lblThumbDelay->setVisible(!instant);
+        spinThumbDelay->setVisible(!instant);
+        if (!instant)
+            lblThumbDelay->setText(QStringLiteral("40"));
+        if (!bStartingUp)
+            frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TbThbPrvDelai"), TPrefsFile::KindInt, false, delay, {});
+        return;
+    }
+    const TPrefBinding *binding = PrefBindingForControl(name.constData());
+    if (!binding || !binding->writtenOnChange)
+        return;
+    bool value = control->isChecked();
+    if (binding->falseControl) {
+        // A radio pair: only the button that became ticked speaks.
+        if (!value)
+            return;
+        value = qstrcmp(binding->control, name.constData()) == 0;
+    } else if (binding->inverted) {
+        value = !value;
+    }
+    const QString key = QLatin1String(binding->key);
+    Prf.set(key, value);
+
+    // The state that follows at once.
+    if (control == cbGenerateThumbs) {
+        bGenerateThumbs = value;
+        btnShowVisHist->setVisible(value);
+        if (value && !bStartingUp)
+            LaunchCorvalKindlemasterForThisUserIfNotInMemory();
+    } else if (control == cbShowPageTitleOnTitleBar) {
+        lblTitleBarCaption->setVisible(value);
+    } else if (control == cbUseCorvalDLMgr) {
+        Downloads->bEnableDownloadManager = value;
+        if (!bStartingUp) {
+            if (value && !Downloads->DownloadForm)
+                Check4AndCreateDLFormIfNeeded(-1);
+            Downloads->GoSetMiscDownloadManagerCaptionsIncDownloadForm();
+        }
+    } else if (control == cbxAlertWhenFlaggedWordsFound) {
+        if (!bStartingUp)
+            Navigation->UpdateVedaVuzoButtonHintAndMenuCaption();
+        // seam: built with navigation, page events and page commands (the Veda Vuzo panel opens or closes)
+    } else if (control == chkbxLaunchNewsfeedInNewTab1) {
+        News->bLaunchNewsfeedInNewTab = value;
+    } else if (control == chkbxNewsfeedInCautious) {
+        News->bNewsfeedInCautious = value;
+    } else if (control == cbShowUsernameOrNickOnTitlebar) {
+        if (!bStartingUp) {
+            frmCVN->Write1ToPrefs(kPrf, QStringLiteral("Unamniktistr"), TPrefsFile::KindString, false, 0,
+                                  editUsernameOrNickname->text());
+            const QString nickname = editUsernameOrNickname->text();
+            lblUsernameNickOtherTitlebar->setText(value && !nickname.trimmed().isEmpty() ? nickname
+                                                                                         : QStringLiteral("Corvalon"));
+        }
+    }
+    if (!bStartingUp)
+        frmCVN->Write1ToPrefs(kPrf, key, TPrefsFile::KindBool, value, 0, {});
+}
+
+void TfrmBrowser::btnGesturesONOFFClick(QObject *sender)
+{
+    const bool turnOff = btnGesturesONOFF->Tag() == 1;
+    TImgBtn *look = turnOff ? btnGesturesOff : btnGesturesOn;
+    btnGesturesONOFF->TakePicturesFrom(look);
+    if (look)
+        SetControlHint(btnGesturesONOFF, ControlHint(look));
+    btnGesturesONOFF->setTag(turnOff ? 0 : 1);
+    bool &bGesturesOn = MasterTimer->bracket.bGesturesOn;
+    bGesturesOn = !turnOff;
+    Prf.set(QStringLiteral("gestops"), bGesturesOn);
+    if (bStartingUp || !sender)
+        return;
+    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("gestops"), TPrefsFile::KindBool, bGesturesOn, 0, {});
+    {
+        const QSignalBlocker quiet(cbxNoGestures);
+        cbxNoGestures->setChecked(!bGesturesOn);
+    }
+    for (QCheckBox *box : { cbxGoBack, cbxGoFwd, cbxGoTop, cbxGoBottom, cbxNewTab, cbxCloseTab, cbxNextTab,
+                            cbxPreviousTab, cbxHomePage })
+        box->setEnabled(bGesturesOn);
+}
+
+void TfrmBrowser::cbxGestureSettingsClick(QObject *sender)
+{
+    auto *box = qobject_cast<QCheckBox *>(sender);
+    if (!box || bShuttingDown || bDestroying)
+        return;
+    bool &bGesturesOn = MasterTimer->bracket.bGesturesOn;
+    if (box == cbxNoGestures) {
+        bGesturesOn = !box->isChecked();
+        for (QCheckBox *each : { cbxGoBack, cbxGoFwd, cbxGoTop, cbxGoBottom, cbxNewTab, cbxCloseTab, cbxNextTab,
+                                 cbxPreviousTab, cbxHomePage })
+            each->setEnabled(bGesturesOn);
+        Prf.set(QStringLiteral("gestops"), bGesturesOn);
+        if (!bStartingUp)
+            frmCVN->Write1ToPrefs(kPrf, QStringLiteral("gestops"), TPrefsFile::KindBool, bGesturesOn, 0, {});
+        // The switch follows without writing again.
+        btnGesturesONOFF->setTag(bGesturesOn ? 0 : 1);
+        btnGesturesONOFFClick(nullptr);
+        return;
+    }
+    const std::tuple<QCheckBox *, bool *, const char *> switches[] = {
+        { cbxGoBack, &bGestGoBack, "cgstGoBack" },       { cbxGoFwd, &bGestGoFwd, "cgstGoFwd" },
+        { cbxGoTop, &bGestGoTop, "cgstGoTop" },          { cbxGoBottom, &bGestGoBottom, "cgstGoBottom" },
+        { cbxNewTab, &bGestNewTab, "cgstNewTab" },       { cbxCloseTab, &bGestCloseTab, "cgstCloseTab" },
+        { cbxNextTab, &bGestNextTab, "cgstNextTab" },    { cbxPreviousTab, &bGestPreviousTab, "cgstPreviousTab" },
+        { cbxHomePage, &bGestHomePage, "cgstHomePage" },
+    };
+    for (const auto &[control, variable, key] : switches) {
+        if (control != box)
+            continue;
+        *variable = box->isChecked();
+        Prf.set(QLatin1String(key), *variable);
+        if (!bStartingUp)
+            frmCVN->Write1ToPrefs(kPrf, QLatin1String(key), TPrefsFile::KindBool, *variable, 0, {});
+    }
+}
+
+void TfrmBrowser::ConnectFormHandlers()
+{
+    // The preference controls served by the shared handler.
+    for (const TPrefBinding &binding : PrefControlBindings()) {
+        if (!binding.writtenOnChange)
+            continue;
+        for (const char *name : { binding.control, binding.falseControl }) {
+            if (!name)
+                continue;
+            if (auto *control = findChild<QAbstractButton *>(QLatin1String(name)))
+                connect(control, &QAbstractButton::toggled, this,
+                        [this, control] { cbGenericPreferencesCheckboxClick(control); });
+        }
+    }
+    for (QAbstractButton *control :
+         std::initializer_list<QAbstractButton *> { rbShowPreviewsInstantly, rbShowPreviewsDelaySpecified })
+        connect(control, &QAbstractButton::toggled, this,
+                [this, control] { cbGenericPreferencesCheckboxClick(control); });
+    for (QCheckBox *box : { cbxNoGestures, cbxGoBack, cbxGoFwd, cbxGoTop, cbxGoBottom, cbxNewTab, cbxCloseTab,
+                            cbxNextTab, cbxPreviousTab, cbxHomePage })
+        connect(box, &QAbstractButton::toggled, this, [this, box] { cbxGestureSettingsClick(box); });
+    for (QRadioButton *radio : { rbUseAsHomePage, rbUseAboutClicksWhenLaunching, rbUseBlankWhenLaunching })
+        connect(radio, &QAbstractButton::toggled, this, [this, radio] { rbHomePageChoicesClick(radio); });
+    connect(btnAHp, &TImgBtn::clicked, this, [this] { btnAHpClick(btnAHp); });
+    // The feature switches of the bottom bar and the control panel.
+    connect(btnPopCatcherONOFF, &TImgBtn::clicked, this,
+            [this] { Protection->btnPopCatcherONOFFClick(btnPopCatcherONOFF); });
+    connect(btnLinkPreviewONOFF, &TImgBtn::clicked, this,
+            [this] { Pictures->btnLinkPreviewONOFFClick(btnLinkPreviewONOFF); });
+    connect(btnGesturesONOFF, &TImgBtn::clicked, this, [this] { btnGesturesONOFFClick(btnGesturesONOFF); });
+    connect(btnTabDirectionAfterClose, &TImgBtn::clicked, this,
+            [this] { TabSlots->btnTabDirectionAfterCloseClick(btnTabDirectionAfterClose); });
+}

@@ -1,0 +1,288 @@
+// The show handler of the main window: display check, placement, the browser control's
+// process-wide switches, the caption, the cleanup helper, the command line, the first tab of
+// each layer, and the master timer started.
+#include "browserwindow.h"
+
+#include "commandline.h"
+#include "cvnform.h"
+#include "downloads/downloadsmodule.h"
+#include "favourites/favouritesmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/handoverreceivers.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/inputhelpers.h"
+#include "foundation/memini.h"
+#include "foundation/startupglobals.h"
+#include "foundation/texthelpers.h"
+#include "foundation/windowhelpers.h"
+#include "foundation/windowsearch.h"
+#include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
+#include "imgbtn.h"
+#include "mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "pictures/picturesmodule.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QRadioButton>
+#include <QScreen>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+
+// The 28 process-wide features of the browser control, on or off, in their number order.
+constexpr bool kFeatureStates[28] = {
+    false, true,  false, false, false, false, true, true, false, false, false, false, false, false,
+    false, false, false, false, true,  false, true, true, true,  false, true,  true,  false, false,
+};
+
+} // namespace
+
+QString TfrmBrowser::MakersForumAddress()
+{
+    // The program's own start page stands in for the maker's forum.
+    return QStringLiteral("about:clicks");
+}
+
+QString TfrmBrowser::UpdateCheckBaseAddress()
+{
+    return QStringLiteral("https://updates.corvalon.example/");
+}
+
+void TfrmBrowser::CreateStartupBlankTabOnLayer(int layer, int slot, const QString &url, int trustLevel)
+{
+    TabSlots->CreateNextWBandNavIt(layer, slot, url, trustLevel);
+    if (slot >= 1 && slot <= TTabSlotsModule::kSlotCount)
+        TabSlots->bStartupTab[slot] = true;
+}
+
+void TfrmBrowser::SetBrowserControlFeatureSwitches()
+{
+    for (int feature = 0; feature < 28; ++feature)
+        Protection->CoInternetSetFeatureEnabled(feature, SET_FEATURE_ON_PROCESS, kFeatureStates[feature]);
+}
+
+void TfrmBrowser::ApplyStartupCommand()
+{
+    TStartupCommand command;
+    if (bPendingSflFirstPage) {
+        // A pre-started instance woken with a first page.
+        command = ParseWokenInstanceTarget(sPendingCopyDataWord);
+        bPendingSflFirstPage = false;
+        sPendingCopyDataWord.clear();
+    } else if (!IsNormalStartParameter(sCommandLineParam)) {
+        Navigation->ClearBeforeNavMarks(1);
+        command = ParseStartupCommandLine(sCommandLineParam);
+        // Another program chose Trusted-site for this address: only the person may agree to it.
+        if (command.bTrustedMarker &&
+            !Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("in the new browser window")))
+            command.iFirstPageTrustLevel = 3;
+    } else {
+        // A normal start: the launch page.
+        if (sHomePageURL.isEmpty())
+            sHomePageURL = MakersForumAddress();
+        QString page;
+        if (Prf.boolValue(QStringLiteral("UDlHePae")))
+            page = bCloseThenRelaunchSameTabs ? sAboutBlank : sHomePageURL;
+        else if (Prf.intValue(QStringLiteral("AlLnChoPtn")) == 1)
+            page = sAboutClicks;
+        else
+            page = sAboutBlank;
+        if (bRecoverSessionsAtStart)
+            page = sAboutBlank;
+        if (Prf.boolValue(QStringLiteral("Onthlpdcs"))) {
+            QThread::msleep(100);
+            if (!bTimerTHXEnabled)
+                QCoreApplication::processEvents();
+            Prf.set(QStringLiteral("Onthlpdcs"), false);
+            frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("Onthlpdcs"), TPrefsFile::KindBool, false, 0,
+                                  {});
+            page = QUrl::fromLocalFile(sInstallKvdatDir + QStringLiteral("help/Welcome to Corval! (first time).htm"))
+                       .toString();
+        }
+        command.sFirstPageURL = page;
+        command.iFirstPageTrustLevel = 3;
+    }
+    sFirstPageURL = command.sFirstPageURL;
+    iFirstPageTrustLevel = command.iFirstPageTrustLevel;
+    if (command.bSetNewTabDefault)
+        Protection->ChangeTrustLevelButtonAndLevelTo(3);
+    if (!command.sStartupWPDocument.isEmpty())
+        sStartupWPDocument = command.sStartupWPDocument;
+    if (command.iPendingLaunchAction > 0) {
+        iPendingLaunchAction = command.iPendingLaunchAction;
+        sPendingLaunchTarget = command.sPendingLaunchTarget;
+    }
+}
+
+void TfrmBrowser::FormShow()
+{
+    // 1. The screen's dots per inch.
+    ReadScreenLogPixelsY();
+
+    // 2. The display check.
+    bool stop = false;
+    GuardedStep([&] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const int depth = screen ? screen->depth() : 24;
+        if (!Downloads->MediaPlayerFullScreen()) {
+            // seam: built with main window frame and preferences (the display-mode check; it
+            // answers whether the program must stop)
+            stop = false;
+        }
+        if (depth < 24) {
+            QIcon icon(imageHelp->Picture());
+            if (CleanThisIconUp(icon, colorFromPlatformInt(0xFDF3E3)))
+                imageHelp->setPicture(icon.pixmap(16, 16));
+        }
+    });
+    if (stop)
+        return;
+
+    // 3. The search shelf; the popup zapper's look.
+    GuardedStep([&] {
+        Favourites->InitialLoadOfSearchShelfButtons();
+        if (Protection->IsThePopZaprAtMinimumRecommendedLevelFunc())
+            Protection->SetPopZaprButtonBmpsAndHint(true);
+    });
+
+    // 4. The platform values of the session.
+    // seam: built with main window frame and preferences (the platform settings of a session)
+
+    // 5. The default geometry; the ad-blocker whitelist.
+    GuardedStep([&] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+        rcDefaultGeometry = DefaultWindowGeometry(s.width(), s.height(), GetTaskBarHeightAllowanceFunc());
+        Protection->LoadAdBlockerWhitelistFile();
+    });
+
+    // 6. The saved placement.
+    GuardedStep([&] {
+        bool readable = !sUserKvdatDir.isEmpty();
+        TMemIniFile ini(sUserKvdatDir + QStringLiteral("uprf.ini"), &readable);
+        const QString prf = QStringLiteral("prf");
+        if (readable && !ini.ReadBool(prf, QStringLiteral("mXdOneX"), true)) {
+            setWindowState(windowState() & ~Qt::WindowMaximized);
+            const int h = ini.ReadInteger(prf, QStringLiteral("iHTonExi"), rcDefaultGeometry.height());
+            const int w = ini.ReadInteger(prf, QStringLiteral("iWDonExi"), rcDefaultGeometry.width());
+            const int top = qMax(0, ini.ReadInteger(prf, QStringLiteral("iTPonExi"), rcDefaultGeometry.top()));
+            const int left = qMax(0, ini.ReadInteger(prf, QStringLiteral("iLFonExi"), rcDefaultGeometry.left()));
+            setGeometry(left, top, w, h);
+        } else if (!(windowState() & Qt::WindowMaximized)) {
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    });
+
+    // 7. The browser control's 28 process-wide feature switches, in one guard.
+    GuardedStep([&] { SetBrowserControlFeatureSwitches(); });
+
+    // 8. The small player's notice.
+    GuardedStep([&] { pnlLittlePlayerNotification->move(8, 22); });
+
+    // 9. The caption the other programs match.
+    GuardedStep([&] { setWindowTitle(QStringLiteral("Corvalon     (") + sUserName + QStringLiteral(")")); });
+
+    // 10. The cleanup helper: probed, started when it does not answer.
+    GuardedStep([&] {
+        bSweepwardenWindowFound = false;
+        SendTheSweepwardenACopyDataMessage(998);
+        qint64 &probeTick = MasterTimer->state.dwLastSweepwardenProbeTick;
+        const qint64 now = MasterTimer->input.monotonicMs();
+        if (!bSweepwardenWindowFound) {
+            if (now - probeTick > 3000) {
+                probeTick = now;
+                StartCleanupHelper();
+            }
+        } else {
+            SendTheSweepwardenACopyDataMessage(1);
+        }
+    });
+
+    // 11. Status texts; the search box in find mode; the optional buttons.
+    GuardedStep([&] {
+        lblStatusCaption->setCaption(QString());
+        lblStatus1Text->setCaption(QString());
+        MasterTimer->state.iUSearchMode = 2;
+        SetControlHint(comboUSearch,
+                       QStringLiteral("Find text mode.   Ctrl+F to focus,  F3 for next,  Ctrl+E for web search mode"));
+        // seam: built with main window frame and preferences (the optional buttons of the
+        // control panel and the bottom bar)
+    });
+
+    // 12. The session autosave files of the primary instance move back one place.
+    GuardedStep([&] {
+        sStartupWPDocument.clear();
+        if (bIsPrimaryInstance)
+            Groups->MoveNewerAutosaveFilesToOlder(0);
+    });
+
+    // 13. Colours; the trust-level radio group's buttons stay unskinned.
+    GuardedStep([&] {
+        const QColor back = colorFromPlatformInt(13467962);
+        QPalette palette = pnlClient->palette();
+        palette.setColor(QPalette::Window, back);
+        pnlClient->setPalette(palette);
+        if (auto *master = qobject_cast<TPanel *>(pnlMaster.data()))
+            master->setColor(back);
+        for (QWidget *b : { static_cast<QWidget *>(rbTrustLevelTrusted), static_cast<QWidget *>(rbTrustLevelCautious),
+                            static_cast<QWidget *>(rbTrustLevelJungle) })
+            b->setProperty("Tag", 99);
+        Navigation->iUSearchNormalColor = platformIntFromColor(comboUSearch->palette().color(QPalette::Base));
+    });
+
+    // 14. The first page.
+    GuardedStep([&] { ApplyStartupCommand(); });
+    MasterTimer->cd.iFirstShowTicksLeft = 10;
+    GuardedStep([&] { CreateStartupBlankTabOnLayer(1, 1, sAboutBlank, iFirstPageTrustLevel); });
+
+    // 15. The first tabs of layers 2 and 3, at the default level for new tabs.
+    GuardedStep([&] {
+        const int level = btnSetSecurityMode->Tag() > 0 ? btnSetSecurityMode->Tag() : 3;
+        CreateStartupBlankTabOnLayer(2, 31, sAboutBlank, level);
+        CreateStartupBlankTabOnLayer(3, 32, sAboutBlank, level);
+    });
+
+    // 16. Picture and media panel widths.
+    GuardedStep([&] {
+        pnlPicPreviewAndControls->resize(340, pnlPicPreviewAndControls->height());
+        pnlMP3LeftBacker->resize(qMax(0, width() - 399), pnlMP3LeftBacker->height());
+    });
+
+    // 17. The window counts as shown.
+    MasterTimer->state.dwMetricsTick = MasterTimer->input.monotonicMs();
+    MasterTimer->state.bMainFormShown = true;
+
+    // 18. One layout pass; the tabs of layer 1; painting held until the timer releases it.
+    GuardedStep([&] {
+        DoFakeFormResize();
+        TabSlots->AdjustPageTabSizeProc(1, 0);
+        update();
+        bWindowUpdateLocked = true;
+        LockWindowUpdateForHandle(this);
+    });
+
+    // 19. The thumbnail helper, when previews or page thumbnails are wanted.
+    GuardedStep([&] {
+        if (Pictures->bLinkPreviewOn || bGenerateThumbs)
+            LaunchCorvalKindlemasterForThisUserIfNotInMemory();
+    });
+
+    // 20. Newsfeed checks from now on.
+    GuardedStep([&] {
+        MasterTimer->state.iNextNewsCheckSecs = 120;
+        MasterTimer->state.dtNewsCheckBase = MasterTimer->input.now();
+    });
+
+    // 21. The master timer runs.
+    timerMASTER().start();
+
+    // 22. The process working set is not pinned on this platform (the system manages it).
+}

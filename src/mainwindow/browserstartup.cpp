@@ -1,0 +1,296 @@
+// The deferred start-up, run by the master timer once the window shows: the first page in slot
+// 1, the window brought to the front, and the two start-up stages.
+#include "browserwindow.h"
+
+#include "commandline.h"
+#include "cvnform.h"
+#include "downloads/downloadsmodule.h"
+#include "favourites/favouritesmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/hintwindow.h"
+#include "foundation/inputhelpers.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/texthelpers.h"
+#include "foundation/wallcalendar.h"
+#include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
+#include "imgbtn.h"
+#include "mastertimer.h"
+#include "pictures/picturesmodule.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+#include "wordprocessor/wordprocessormodule.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+// Binds the drop-down and close-up of a combo box's list to the item hints.
+class TComboListWatcher : public QObject
+{
+public:
+    TComboListWatcher(QComboBox *combo, QObject *parent)
+        : QObject(parent)
+        , m_combo(combo)
+    {
+        combo->view()->window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            StartComboListItemHints(m_combo); // the list drops down
+        else if (event->type() == QEvent::Hide)
+            StopComboListItemHints(); // it closes up
+        return false;
+    }
+
+private:
+    QComboBox *m_combo;
+};
+
+} // namespace
+
+void TfrmBrowser::StartFirstPage()
+{
+    // 2. The window's colour behind the pages.
+    GuardedStep([&] {
+        const QColor back = colorFromPlatformInt(13467962);
+        QPalette palette = pnlClient->palette();
+        palette.setColor(QPalette::Window, back);
+        pnlClient->setPalette(palette);
+        if (auto *master = qobject_cast<TPanel *>(pnlMaster.data()))
+            master->setColor(back);
+    });
+    // 3. Painting resumes on the newer platform line.
+    GuardedStep([&] {
+        if (bVistaOrLater) {
+            UnlockWindowUpdateAndClearLockFlag();
+            RedrawWindowNowUnlessLocked(this);
+        }
+    });
+    // 4. The update-check page, when the person accepted the update notice.
+    if (bShowUpdateCheckPage) {
+        bShowUpdateCheckPage = false;
+        sFirstPageURL = UpdateCheckBaseAddress() + sVersionMarker + QStringLiteral(".html");
+        iFirstPageTrustLevel = 3;
+    }
+    // 5. Nothing to open: no bring-to-front either.
+    if (sFirstPageURL.isEmpty())
+        return;
+    // 6. Slot 1 opens the first page.
+    bFirstPageStartFailed = false;
+    try {
+        const QString address = TrimLowChars(sFirstPageURL);
+        editAddress->setText(address);
+        TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(1);
+        if (tab && tab->iTrustLevel != iFirstPageTrustLevel)
+            tab->ChangeTabPanelTrustStatusTo(iFirstPageTrustLevel, false, QString());
+        if (TEmbeddedWB *browser = TabSlots->GetWBFromPanelNumFunc(1))
+            browser->Navigate(address);
+        TabSlots->sPendingTabURL[1] = sFirstPageURL;
+        sFirstPageURL.clear();
+    } catch (const std::exception &) {
+        bFirstPageStartFailed = true;
+    }
+    // 7. In every case the window comes to the front five ticks later.
+    MasterTimer->cd.iBringToFrontTicksLeft = 5;
+}
+
+void TfrmBrowser::BringToFront()
+{
+    GuardedStep([&] {
+        raise();
+        activateWindow();
+    });
+    GuardedStep([&] {
+        const QPoint cursor = QCursor::pos();
+        ClickOnTheSacredSpotThenReturnToOriginalPos(cursor, frameGeometry().topLeft(), iSideBorderCX, iTopBorderMetric,
+                                                    lblUsernameNickOtherTitlebar->x(),
+                                                    lblUsernameNickOtherTitlebar->width(), bStartingUp);
+    });
+    GuardedStep([&] {
+        TEmbeddedWB *browser = TabSlots->GetWBFromPanelNumFunc(1);
+        if (browser && browser->HasEnginePage())
+            browser->SetFocusToDoc();
+    });
+}
+
+void TfrmBrowser::RunStartupStage1()
+{
+    TMasterTimerState &state = MasterTimer->state;
+    state.bStartupStage1Pending = false;
+    state.bStartupStage1Running = true;
+
+    // 2. The search boxes.
+    GuardedStep([&] {
+        Favourites->InitializeBuiltInSearchCombo();
+        new TComboListWatcher(comboUSearch, this);
+        new TComboListWatcher(comboFilter, this);
+        if (!ComboItemHint) {
+            auto *hint = new TComboItemHint(this);
+            hint->setObjectName(QStringLiteral("ComboItemHint"));
+            ComboItemHint = hint;
+        }
+        comboUSearch->setEnabled(true);
+    });
+    // 3. The QuickGroup dialogs.
+    GuardedStep([&] { Groups->CreateQuickGroupDialogsIfNeeded(); });
+    // 4. The hidden first form stays hidden; the window comes forward.
+    GuardedStep([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmCorvalonMain") && w->isVisible()) {
+                w->hide();
+                raise();
+            }
+    });
+    // 5. The session launcher, at most once per process.
+    GuardedStep([&] {
+        if (bSessionLauncherDecided)
+            return;
+        bSessionLauncherDecided = true;
+        if (!bShowSessionLauncherAtStart || !bIsPrimaryInstance || !IsNormalStartParameter(sCommandLineParam))
+            return;
+        UnlockWindowUpdateAndClearLockFlag();
+        if (!bVistaOrLater)
+            repaint();
+        bSessionLauncherShown = true;
+        bOwnWindowOpening = true;
+        bOwnDialogShowing = true;
+        bRestoreSessRescueMode = false;
+        int result = 0;
+        try {
+            result = Groups->ShowRestoreSessionDialog(
+                QStringLiteral("Corvalon Session Launcher   (") + sUserName + QStringLiteral(")"), 2);
+        } catch (const std::exception &) {
+            result = 0;
+        }
+        if (result == 1)
+            bRecoverSessionsAtStart = true;
+        bOwnDialogShowing = false;
+        RedrawWindowNowUnlessLocked(this);
+    });
+    // 6. The history lists without pictures; visited and typed sorted.
+    GuardedStep([&] {
+        for (QListWidget *list : { GFXListBoxVisited, GFXListBoxTyped, GFXListBoxChrono })
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setIcon(QIcon());
+        GFXListBoxVisited->sortItems();
+        GFXListBoxTyped->sortItems();
+    });
+    // 7. The QuickGroups.
+    GuardedStep([&] { Groups->CheckAndLoadQuickGroups1stTimeIfNeededProc(); });
+
+    // The closing steps run whatever happened above.
+    GuardedStep([&] {
+        if (!bSessionLauncherShown) {
+            UnlockWindowUpdateAndClearLockFlag();
+            if (!bVistaOrLater)
+                repaint();
+        }
+    });
+    bStartingUp = false;
+    ::bStartingUp = false;
+    GuardedStep([&] {
+        if (Downloads->bEnableDownloadManager && !Downloads->DownloadForm) {
+            Check4AndCreateDLFormIfNeeded(0);
+            Downloads->GoSetMiscDownloadManagerCaptionsIncDownloadForm();
+        }
+    });
+    GuardedStep([&] {
+        if (bRecoverSessionsAtStart) {
+            Groups->RecoverReloadAutosavedSessions();
+            RedrawWindowNowUnlessLocked(this);
+        } else if (bLaunchQuickGroupsAtStart) {
+            Groups->LoadLaunchQuickGroups();
+            RedrawWindowNowUnlessLocked(this);
+        }
+    });
+    GuardedStep([&] {
+        if (bFirstRunOfUser &&
+            frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("1xUsStaIns"), TPrefsFile::KindBool, false, 0,
+                                  {})) {
+            bFirstRunOfUser = false;
+            Prf.set(QStringLiteral("1xUsStaIns"), false);
+        }
+    });
+    iPostStartupTicksLeft = 30;
+    state.bStartupStage1Running = false;
+    GuardedStep([&] {
+        if (sStartupWPDocument.isEmpty())
+            return;
+        const QString document = sStartupWPDocument;
+        sStartupWPDocument.clear();
+        WordProcessor->btnCorvalWPClick(nullptr);
+        WordProcessor->OpenDocumentFile(document, 0);
+    });
+}
+
+void TfrmBrowser::RunStartupStage2()
+{
+    TMasterTimerState &state = MasterTimer->state;
+    state.bPostStartupLoading = true;
+
+    GuardedStep([&] { Downloads->FindCDDrivesForEjectButtons(); });
+    GuardedStep([&] {
+        bPostStartupNavReady = true;
+        TabSlots->Restore3DNavigatorFromSavedPosition();
+    });
+    GuardedStep([&] {
+        if (Favourites->bFavButtonsOnAtStart) {
+            Favourites->bFavButtonsPermaVis = true;
+            Favourites->LoadFavButtonsAndFavPeopleFromINI();
+            bFavButtonsLoaded = true;
+        } else {
+            Favourites->bFavButtonsPermaVis = false;
+            bFavButtonsLoaded = false;
+        }
+    });
+    GuardedStep([&] { calendarCorval->GoToDate(MasterTimer->input.now().date()); });
+    GuardedStep([&] {
+        // The picture store's picture is kept at 24 bits per pixel.
+        if (imagePicStore->hasPicture())
+            imagePicStore->setPicture(
+                QPixmap::fromImage(imagePicStore->Picture().toImage().convertToFormat(QImage::Format_RGB888)));
+    });
+    GuardedStep([&] {
+        if (!WordProcessor->bSpellPathsSet)
+            WordProcessor->SetSpellAndThesaurusDictionaryPaths();
+    });
+    GuardedStep([&] {
+        const QStringList mixers = Downloads->MixerDeviceNames();
+        cbMixers->addItems(mixers);
+        if (cbMixers->count() > 0)
+            cbMixers->setCurrentIndex(0);
+        Downloads->cbMixersChange(cbMixers);
+        if (bVistaOrLater)
+            state.dwVolumeTestDueTick = MasterTimer->input.monotonicMs() + 3000;
+        else
+            Downloads->DoInitialVolumeTestAndResetIfZero();
+    });
+    GuardedStep([&] {
+        Protection->LoadPermanentPopupURLListFile();
+        Protection->LoadPermanentPopupDomainListFile();
+        Downloads->LoadDLMgrExcludedDomains(sUserKvdatDir);
+    });
+
+    // Always, also after a failure above.
+    state.bPostStartupLoading = false;
+    iPostStartupTicksLeft = -9;
+    SetThreadPriorities(32);
+    MasterTimer->bracket.dwLastSweepwardenHeartbeatTick = MasterTimer->input.monotonicMs();
+    // seam: built with main window frame and preferences (the application message hook
+    // TfrmBrowser.PAMP is attached here)
+    if (Downloads->pMediaPlayer)
+        MasterTimer->cd.iPlaylistMenuTicksLeft = 2000;
+}

@@ -1,0 +1,174 @@
+#include "browserstartvalues.h"
+
+#include "browserwindow.h"
+#include "downloads/downloadsmodule.h"
+#include "favourites/favouritesmodule.h"
+#include "foundation/startupglobals.h"
+#include "groups/groupsmodule.h"
+#include "mainwindow/mastertimer.h"
+#include "minibrowser/minibrowsermodule.h"
+#include "navigation/navigationmodule.h"
+#include "news/newsmodule.h"
+#include "pictures/picturesmodule.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+
+namespace {
+
+// A variable of the window itself (or of one of the parts it is made of).
+template<class C, class T>
+std::function<TStartRef(TfrmBrowser &)> at(T C::*member)
+{
+    return [member](TfrmBrowser &b) -> TStartRef { return &(static_cast<C &>(b).*member); };
+}
+
+} // namespace
+
+const std::vector<TStartValue> &BrowserStartValues()
+{
+    using B = TfrmBrowser;
+    static const std::vector<TStartValue> table = {
+        // The start-up is not over yet; the first stage runs once; the first visible tick is
+        // skipped.
+        { "iPostStartupTicksLeft", at(&B::iPostStartupTicksLeft), 20000 },
+        { "bStartupStage1Pending", [](B &b) -> TStartRef { return &b.MasterTimer->state.bStartupStage1Pending; },
+          true },
+        { "bSkipFirstVisibleTick", [](B &b) -> TStartRef { return &b.MasterTimer->state.bSkipFirstVisibleTick; },
+          true },
+        { "bMultiLoadComplete", at(&B::bMultiLoadComplete), true },
+        { "bLeftButtonUp", at(&B::bLeftButtonUp), true },
+        { "bTitleBarActive", at(&B::bTitleBarActive), true },
+        // Menus offer all three trust levels; no level is chosen for the next tab.
+        { "bTrustedModeOffered", at(&B::bTrustedModeOffered), true },
+        { "bCautiousModeOffered", at(&B::bCautiousModeOffered), true },
+        { "bJungleModeOffered", at(&B::bJungleModeOffered), true },
+        { "iNewTabTrustLevel", [](B &b) -> TStartRef { return &b.Protection->iNewTabTrustLevel; }, 9 },
+        { "iTrustLevelsOffered", [](B &b) -> TStartRef { return &b.Protection->iTrustLevelsOffered; }, 3 },
+        { "bHarmfulDomainsLoadPending", [](B &b) -> TStartRef { return &b.Protection->bHarmfulDomainsLoadPending; },
+          true },
+        { "iBrowsePopTrustLevel", [](B &b) -> TStartRef { return &b.MiniBrowser->iBrowsePopTrustLevel; }, 1 },
+        { "iActivePopTrustLevel", [](B &b) -> TStartRef { return &b.MiniBrowser->iActivePopTrustLevel; }, 1 },
+        { "bDownloadFormOption1", [](B &b) -> TStartRef { return &b.Downloads->bDownloadFormOption1; }, true },
+        { "bDownloadFormOption2", [](B &b) -> TStartRef { return &b.Downloads->bDownloadFormOption2; }, true },
+        // The caption height counts as 29 until the metrics are read.
+        { "iCaptionHeightMetric", at(&B::iCaptionHeightMetric), 29 },
+        { "bQuickGroupsLoadPending", [](B &b) -> TStartRef { return &b.Groups->bQuickGroupsLoadPending; }, true },
+        { "bLayerSessionDirty[1]", [](B &b) -> TStartRef { return &b.Groups->bLayerSessionDirty[1]; }, true },
+        { "bLayerSessionDirty[2]", [](B &b) -> TStartRef { return &b.Groups->bLayerSessionDirty[2]; }, true },
+        { "bLayerSessionDirty[3]", [](B &b) -> TStartRef { return &b.Groups->bLayerSessionDirty[3]; }, true },
+        { "bHookReattachIdle", [](B &b) -> TStartRef { return &b.MasterTimer->state.bHookReattachIdle; }, true },
+        { "bTabHistIsBack", [](B &b) -> TStartRef { return &b.TabSlots->bTabHistIsBack; }, true },
+        { "fSessionZoom", at(&B::fSessionZoom), 1.0 },
+        { "iMediaActionCode", [](B &b) -> TStartRef { return &b.Downloads->iMediaActionCode; }, 5 },
+        { "bMayAskFileAction", [](B &b) -> TStartRef { return &b.Downloads->bMayAskFileAction; }, true },
+        { "bPicStoreShellControlsPending", [](B &b) -> TStartRef { return &b.Pictures->bPicStoreShellControlsPending; },
+          true },
+        { "bShowPnlPortable", [](B &b) -> TStartRef { return &b.TabSlots->bShowPnlPortable; }, true },
+        { "iScreenLogPixelsY", at(&B::iScreenLogPixelsY), 96 },
+        // The one-time popup permission counts as expired; the first address-bar focus request
+        // is not held back.
+        { "dwAllow1PopupTick", [](B &b) -> TStartRef { return &b.MasterTimer->state.dwAllow1PopupTick; },
+          TNowOffset { -5001 } },
+        { "dwAddressBarFocusTick", [](B &b) -> TStartRef { return &b.Favourites->dwAddressBarFocusTick; },
+          TNowOffset { -1000 } },
+        { "iFavButtonColor", at(&B::iFavButtonColor), 0xFDF3E3 },
+        { "iNextNewsCheckSecs", [](B &b) -> TStartRef { return &b.MasterTimer->state.iNextNewsCheckSecs; }, 120 },
+        { "bHeadlineSortAscending[0]", [](B &b) -> TStartRef { return &b.News->bHeadlineSortAscending[0]; }, true },
+        { "bHeadlineSortAscending[1]", [](B &b) -> TStartRef { return &b.News->bHeadlineSortAscending[1]; }, true },
+        { "bHeadlineSortAscending[2]", [](B &b) -> TStartRef { return &b.News->bHeadlineSortAscending[2]; }, true },
+        { "iHeadlineSortColumn[0]", [](B &b) -> TStartRef { return &b.News->iHeadlineSortColumn[0]; }, -1 },
+        { "iHeadlineSortColumn[1]", [](B &b) -> TStartRef { return &b.News->iHeadlineSortColumn[1]; }, -1 },
+        { "iHeadlineSortColumn[2]", [](B &b) -> TStartRef { return &b.News->iHeadlineSortColumn[2]; }, -1 },
+        { "iHeadlineSortColumn[3]", [](B &b) -> TStartRef { return &b.News->iHeadlineSortColumn[3]; }, -1 },
+        { "iBackMenuSelected", [](B &b) -> TStartRef { return &b.TabSlots->iBackMenuSelected; }, -1 },
+        { "iFwdMenuSelected", [](B &b) -> TStartRef { return &b.TabSlots->iFwdMenuSelected; }, -1 },
+        { "iHistListSelected", [](B &b) -> TStartRef { return &b.Favourites->iHistListSelected; }, -1 },
+        { "sBackMenuMarker", [](B &b) -> TStartRef { return &b.TabSlots->sBackMenuMarker; }, QStringLiteral("zZz") },
+        { "sFwdMenuMarker", [](B &b) -> TStartRef { return &b.TabSlots->sFwdMenuMarker; }, QStringLiteral("zZz") },
+        { "iDblClickMenuSlot", [](B &b) -> TStartRef { return &b.MasterTimer->cd.iDblClickMenuSlot; }, -99 },
+        { "iAdPassSlot", [](B &b) -> TStartRef { return &b.MasterTimer->cd.iAdPassSlot; }, -99 },
+        { "iPlaylistPosition", [](B &b) -> TStartRef { return &b.Downloads->iPlaylistPosition; }, -1 },
+        { "iSavedBigBottomHeight", at(&B::iSavedBigBottomHeight), 89 },
+        { "iPageMouseMoveIntervalMs", [](B &b) -> TStartRef { return &b.Navigation->iPageMouseMoveIntervalMs; }, 50 },
+        { "iMinSizeState", at(&B::iMinSizeState), 999 },
+        { "iThumbPostingHoldMs", [](B &b) -> TStartRef { return &b.Pictures->iThumbPostingHoldMs; }, 60000 },
+        { "iVisHistStripHeight", [](B &b) -> TStartRef { return &b.Pictures->iVisHistStripHeight; }, 44 },
+        { "iVisHistStripStep", [](B &b) -> TStartRef { return &b.Pictures->iVisHistStripStep; }, 12 },
+        // The one-time volume test of newer platforms, a minute after the start.
+        { "dwVolumeTestDueTick", [](B &b) -> TStartRef { return &b.MasterTimer->state.dwVolumeTestDueTick; },
+          TNowOffset { 60000 } },
+        { "bVolumeTestDone", [](B &b) -> TStartRef { return &b.MasterTimer->state.bVolumeTestDone; }, false },
+        { "fWaveVolumeLeft", [](B &b) -> TStartRef { return &b.Downloads->fWaveVolumeLeft; }, 45874.0 },
+        { "fWaveVolumeRight", [](B &b) -> TStartRef { return &b.Downloads->fWaveVolumeRight; }, 45874.0 },
+        { "bMixerBalanceFirstReadingPending",
+          [](B &b) -> TStartRef { return &b.Downloads->bMixerBalanceFirstReadingPending; }, true },
+        { "fMixerBalanceReference", [](B &b) -> TStartRef { return &b.Downloads->fMixerBalanceReference; }, 131.0 },
+        { "bMixerBalanceDragging", [](B &b) -> TStartRef { return &b.Downloads->bMixerBalanceDragging; }, false },
+        // Further start values of other features' state.
+        { "iTabRowButtonState[0]", [](B &b) -> TStartRef { return &b.TabSlots->iTabRowButtonState[0]; }, 2 },
+        { "iTabRowButtonState[1]", [](B &b) -> TStartRef { return &b.TabSlots->iTabRowButtonState[1]; }, 2 },
+        { "iTabRowButtonState[2]", [](B &b) -> TStartRef { return &b.TabSlots->iTabRowButtonState[2]; }, 2 },
+        { "iLayerBitmapSwapValue", [](B &b) -> TStartRef { return &b.TabSlots->iLayerBitmapSwapValue; }, 250 },
+        { "iSearchBoxWidthReserve", [](B &b) -> TStartRef { return &b.Favourites->iSearchBoxWidthReserve; }, 59 },
+        { "bVisHistStripFlag1", [](B &b) -> TStartRef { return &b.Pictures->bVisHistStripFlag1; }, true },
+        { "bVisHistStripFlag2", [](B &b) -> TStartRef { return &b.Pictures->bVisHistStripFlag2; }, true },
+        { "iThumbHoverValue", [](B &b) -> TStartRef { return &b.Pictures->iThumbHoverValue; }, 20 },
+        { "iNewsMode", [](B &b) -> TStartRef { return &b.News->iNewsMode; }, -1 },
+        { "iHookMouseOffsetX", at(&B::iHookMouseOffsetX), 100 },
+        { "iHookMouseOffsetY", at(&B::iHookMouseOffsetY), 100 },
+        { "iTitleMargin", at(&B::iTitleMargin), 170 },
+    };
+    return table;
+}
+
+void ApplyStartValue(TfrmBrowser &browser, const TStartValue &row, qint64 nowMs)
+{
+    const TStartRef target = row.ref(browser);
+    std::visit(
+        [&](auto *variable) {
+            using V = std::remove_pointer_t<decltype(variable)>;
+            std::visit(
+                [&](const auto &value) {
+                    using D = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<D, TNowOffset>) {
+                        if constexpr (std::is_same_v<V, qint64>)
+                            *variable = nowMs + value.ms;
+                    } else if constexpr (std::is_same_v<V, QString>) {
+                        if constexpr (std::is_same_v<D, QString>)
+                            *variable = value;
+                    } else if constexpr (!std::is_same_v<D, QString>) {
+                        *variable = static_cast<V>(value);
+                    }
+                },
+                row.value);
+        },
+        target);
+}
+
+bool HoldsStartValue(TfrmBrowser &browser, const TStartValue &row, qint64 nowMs, qint64 toleranceMs)
+{
+    const TStartRef target = row.ref(browser);
+    return std::visit(
+        [&](auto *variable) -> bool {
+            using V = std::remove_pointer_t<decltype(variable)>;
+            return std::visit(
+                [&](const auto &value) -> bool {
+                    using D = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<D, TNowOffset>) {
+                        if constexpr (std::is_same_v<V, qint64>)
+                            return qAbs(*variable - (nowMs + value.ms)) <= toleranceMs;
+                        return false;
+                    } else if constexpr (std::is_same_v<V, QString>) {
+                        if constexpr (std::is_same_v<D, QString>)
+                            return *variable == value;
+                        return false;
+                    } else if constexpr (!std::is_same_v<D, QString>) {
+                        return *variable == static_cast<V>(value);
+                    } else {
+                        return false;
+                    }
+                },
+                row.value);
+        },
+        target);
+}

@@ -1,0 +1,50 @@
+#include "browsertimerjobs.h"
+
+#include "browserwindow.h"
+#include "cvnform.h"
+
+TBrowserTimerJobs::TBrowserTimerJobs(TfrmBrowser &browser)
+    : TMasterTimerJobs(browser)
+    , Browser(browser)
+{ }
+
+void TBrowserTimerJobs::StartFirstPage()
+{
+    Browser.StartFirstPage();
+}
+
+void TBrowserTimerJobs::BringToFront()
+{
+    Browser.BringToFront();
+}
+
+void TBrowserTimerJobs::RunStartupStage1()
+{
+    Browser.RunStartupStage1();
+}
+
+void TBrowserTimerJobs::RunStartupStage2()
+{
+    Browser.RunStartupStage2();
+}
+
+void TBrowserTimerJobs::UpdateGlobalWindowsSystemMetrics()
+{
+    Browser.UpdateGlobalWindowsSystemMetrics();
+}
+
+bool TBrowserTimerJobs::RunHandOverActions()
+{
+    return Browser.RunHandOverActions();
+}
+
+void TBrowserTimerJobs::CloseHotTab()
+{
+    Browser.CloseHotTab();
+}
+
+void TBrowserTimerJobs::InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const QString &url)
+{
+    if (frmCVN)
+        frmCVN->InvokeCorvalHomePageDlgForThisOwnerThisURL(owner, url);
+}

@@ -1,0 +1,21 @@
+# The main window TfrmBrowser with its form, creation, settings, show, deferred start-up and
+# hand-over actions; the helper form TfrmCVN; and the entry's creation of both.
+target_sources(corvalon_mainwindow PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/browsercontrols.h
+  ${CMAKE_CURRENT_LIST_DIR}/browsercreate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browserform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browserframestate.h
+  ${CMAKE_CURRENT_LIST_DIR}/browserhandover.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browsersettings.cpp ${CMAKE_CURRENT_LIST_DIR}/browsersettings.h
+  ${CMAKE_CURRENT_LIST_DIR}/browsershow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browserstartup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browserstartvalues.cpp ${CMAKE_CURRENT_LIST_DIR}/browserstartvalues.h
+  ${CMAKE_CURRENT_LIST_DIR}/browsertimerjobs.cpp ${CMAKE_CURRENT_LIST_DIR}/browsertimerjobs.h
+  ${CMAKE_CURRENT_LIST_DIR}/browserwindow.cpp ${CMAKE_CURRENT_LIST_DIR}/browserwindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/commandline.cpp ${CMAKE_CURRENT_LIST_DIR}/commandline.h
+  ${CMAKE_CURRENT_LIST_DIR}/createbrowserwindows.cpp ${CMAKE_CURRENT_LIST_DIR}/createbrowserwindows.h
+  ${CMAKE_CURRENT_LIST_DIR}/cvnform.cpp ${CMAKE_CURRENT_LIST_DIR}/cvnform.h
+  ${CMAKE_CURRENT_LIST_DIR}/imgbtn.cpp ${CMAKE_CURRENT_LIST_DIR}/imgbtn.h
+)
+# The browser slots' web-browser control.
+target_link_libraries(corvalon_mainwindow PUBLIC corvalon_web)

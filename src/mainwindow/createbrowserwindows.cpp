@@ -1,0 +1,56 @@
+#include "createbrowserwindows.h"
+
+#include "browserwindow.h"
+#include "cvnform.h"
+#include "foundation/memini.h"
+#include "foundation/startupglobals.h"
+#include "foundation/windowhelpers.h"
+#include "platform/shellfolders.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QGuiApplication>
+#include <QScreen>
+
+TPrefsSnapshot &StartupPrefs()
+{
+    static TPrefsSnapshot prefs;
+    return prefs;
+}
+
+PrefsStartContext BrowserPrefsStartContext()
+{
+    PrefsStartContext context;
+    context.userName = sUserName;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    context.screenWidth = screen ? screen->geometry().width() : 0;
+    context.firstArgument = QCoreApplication::arguments().value(1);
+    const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    context.defaultPlacement =
+        TfrmBrowser::DefaultWindowGeometry(s.width(), s.height(), screen ? GetTaskBarHeightAllowanceFunc() : -1);
+    context.desktopFolder = ShellFolders::desktop();
+    context.picturesFolder = ShellFolders::pictures();
+    context.videosFolder = ShellFolders::videos();
+    context.documentsFolder = ShellFolders::documents();
+    context.today = QDate::currentDate();
+    return context;
+}
+
+bool LoadStartupPrefs(TMemIniFile &ini)
+{
+    bool changed = false;
+    StartupPrefs() = LoadPrfSection(ini, BrowserPrefsStartContext(), &changed);
+    return changed;
+}
+
+TBrowserWindows CreateBrowserWindows()
+{
+    if (StartupPrefs().size() == 0 && !sUserKvdatDir.isEmpty()) {
+        ChangeIniFileLocked(sUserKvdatDir + QStringLiteral("uprf.ini"),
+                            [](TMemIniFile &ini) { return LoadStartupPrefs(ini); });
+    }
+    TBrowserWindows windows;
+    windows.cvn = new TfrmCVN;
+    windows.browser = new TfrmBrowser;
+    return windows;
+}

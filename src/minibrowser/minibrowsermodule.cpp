@@ -1,0 +1,5 @@
+#include "minibrowsermodule.h"
+
+TMiniBrowserModule::TMiniBrowserModule(TfrmBrowser &browser)
+    : Browser(browser)
+{ }

@@ -1,0 +1,29 @@
+#include "newsmodule.h"
+
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/imgbtn.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+TNewsModule::TNewsModule(TfrmBrowser &browser)
+    : Browser(browser)
+{ }
+
+void TNewsModule::ShowClockModeControls()
+{
+    Browser.editTimeFormat->show();
+    Browser.editMinsFromNow->hide();
+    Browser.spinMinsFromNow->hide();
+    Browser.lblMinsFromNow1->hide();
+    Browser.lblMinsFromNow2->hide();
+}
+
+void TNewsModule::ShowCountdownModeControls()
+{
+    Browser.editTimeFormat->hide();
+    Browser.editMinsFromNow->show();
+    Browser.spinMinsFromNow->show();
+    Browser.lblMinsFromNow1->show();
+    Browser.lblMinsFromNow2->show();
+}

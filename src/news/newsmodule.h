@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <array>
+
+class TfrmBrowser;
+
+// Newsfeeds and reminders: the feed list and its batch update, the story lists and the
+// headline list, and the InfoCenter clock, calendar, alarm and reminders. The newsfeed schedule
+// and the reminder alarm's time and remaining time are kept with the master timer's state.
+class TNewsModule
+{
+public:
+    explicit TNewsModule(TfrmBrowser &browser);
+    TfrmBrowser &Browser;
+
+    int iNewsMode = -1;
+    std::array<bool, 3> bHeadlineSortAscending { true, true, true };
+    std::array<int, 4> iHeadlineSortColumn { -1, -1, -1, -1 };
+    QDateTime dReminderLastShown; // when the reminder notice last showed
+    QStringList slistNewsStories;
+    bool bNewsfeedInCautious = false; // [prf] LaNfCautMd
+    bool bLaunchNewsfeedInNewTab = true; // [prf] LaNfdNTb
+
+    // Shows the clock-time controls of the reminder and hides the countdown ones.
+    void ShowClockModeControls();
+    // The reverse.
+    void ShowCountdownModeControls();
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+class QObject;
+class TfrmBrowser;
+
+// Pictures, capture and special effects: the picture store, link previews and the visual
+// history strip, the screen capture and the picture editor.
+class TPicturesModule
+{
+public:
+    explicit TPicturesModule(TfrmBrowser &browser);
+    TfrmBrowser &Browser;
+
+    bool bLinkPreviewOn = false; // [prf] lkprvonof
+    int iPicStoreDiscardCount = 10; // from the caption of lblEditDiscard
+    bool bPicStoreShellControlsPending = true;
+    bool bVisHistStripFlag1 = true; // two flags of the visual history strip that start on
+    bool bVisHistStripFlag2 = true;
+    int iThumbHoverValue = 20;
+    int iThumbPostingHoldMs = 60000;
+    int iVisHistStripHeight = 44;
+    int iVisHistStripStep = 12;
+
+    // Tag 1: link previews go off, otherwise on; the button takes the matching look.
+    void btnLinkPreviewONOFFClick(QObject *sender);
+};

@@ -1,0 +1,194 @@
+#include "protectionmodule.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/messagedlg.h"
+#include "foundation/prefsfile.h"
+#include "foundation/startupglobals.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/cvnform.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/warnonce.h"
+#include "platform/registry.h"
+#include "platform/webengineenv.h"
+#include "platform/webprofile.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+namespace {
+
+constexpr int kFeaturePopupManagement = 5;
+constexpr int E_NOTIMPL_RESULT = int(0x80004001u);
+
+QString levelName(int level)
+{
+    switch (level) {
+    case 5:
+        return QStringLiteral("Trusted-site");
+    case 3:
+        return QStringLiteral("Cautious");
+    default:
+        return QStringLiteral("Jungle-safe");
+    }
+}
+
+// The suffix of the template buttons for a control-panel mode.
+QString modeSuffix(int mode)
+{
+    switch (mode) {
+    case 1:
+        return QStringLiteral("Light");
+    case 2:
+        return QStringLiteral("Medium");
+    default:
+        return QStringLiteral("Full");
+    }
+}
+
+} // namespace
+
+TProtectionModule::TProtectionModule(TfrmBrowser &browser)
+    : Browser(browser)
+{
+    m_features.fill(-1);
+}
+
+void TProtectionModule::ChangeTrustLevelButtonAndLevelTo(int level)
+{
+    TImgBtn *button = Browser.btnSetSecurityMode;
+    if (!button)
+        return;
+    button->setTag(level);
+    QString kind = QStringLiteral("btnJungleImages");
+    if (level == 5)
+        kind = QStringLiteral("btnTrustedImages");
+    else if (level == 3)
+        kind = QStringLiteral("btnCautiousImages");
+    button->TakePicturesFrom(Browser.findChild<TImgBtn *>(kind + modeSuffix(Browser.iControlPanelMode)));
+    SetControlHint(button,
+                   QStringLiteral("(Current trust level: ") + levelName(level) +
+                       QStringLiteral(") - click to change default trust level for new tabs"));
+}
+
+bool TProtectionModule::ShowTrustedLevelWONCEWarningIfNotOptedOut(const QString &phrase)
+{
+    const TPrefsFile prefs = frmCVN->Prefs();
+    if (UserHasOptedOutOfWarningForFunc(prefs, 590))
+        return true;
+    if (!frmMessageDlg)
+        CreateMessageDlgForm();
+    if (const WarnOnceInfo *info = WarnOnceForCode(590))
+        frmMessageDlg->lblDontShow->setText(QLatin1String(info->checkBoxLabel));
+    const QString text = QStringLiteral("\rWarning:  ") + QStringLiteral("Trusted-site") +
+        QStringLiteral(" mode should only be enabled for web sites that you trust absolutely because it allows a "
+                       "web page access to anything on your computer.") +
+        QStringLiteral("\r\r") + QStringLiteral("Enable ") + QStringLiteral("Trusted-site") + QStringLiteral(" mode ") +
+        phrase + QStringLiteral("?");
+    bool agreed = false;
+    try {
+        agreed = MessageDlgCorval(QStringLiteral("Security Warning"), text, kGlyphWarning, kButtonsYesNo, 590,
+                                  TfrmMessageDlg::Variant::MainWindow) == kResultYes;
+    } catch (const std::exception &) {
+        if (frmMessageDlg->chkBoxDontShow->isChecked())
+            prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("ttLvAdUws"), TPrefsFile::KindBool, true, 0,
+                                {});
+        throw;
+    }
+    if (frmMessageDlg->chkBoxDontShow->isChecked())
+        prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("ttLvAdUws"), TPrefsFile::KindBool, true, 0, {});
+    return agreed;
+}
+
+void TProtectionModule::btnPopCatcherONOFFClick(QObject *)
+{
+    TImgBtn *button = Browser.btnPopCatcherONOFF;
+    if (!button)
+        return;
+    const bool turnOn = button->Tag() != 1;
+    const TImgBtn *look = turnOn ? Browser.btnPopCatcherON : Browser.btnPopCatcherOFF;
+    button->TakePicturesFrom(look);
+    if (look)
+        SetControlHint(button, ControlHint(look));
+    button->setTag(turnOn ? 1 : 0);
+    bPopCatcherOn = turnOn;
+    if (Browser.bStartingUp)
+        return;
+    // seam: built with popup, ad and security protection (the Pop Catcher's warning)
+    frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("ppctonof"), TPrefsFile::KindBool, turnOn, 0, {});
+}
+
+bool TProtectionModule::IsThePopZaprAtMinimumRecommendedLevelFunc()
+{
+    return false; // seam: built with popup, ad and security protection
+}
+
+void TProtectionModule::SetPopZaprButtonBmpsAndHint(bool) { } // seam: built with popup, ad and security protection
+
+void TProtectionModule::LoadAdBlockerWhitelistFile() { } // seam: built with popup, ad and security protection
+
+void TProtectionModule::LoadPermanentPopupURLListFile() { } // seam: built with popup, ad and security protection
+
+void TProtectionModule::LoadPermanentPopupDomainListFile() { } // seam: built with popup, ad and security protection
+
+const std::array<const char *, 28> &TProtectionModule::FeatureNames()
+{
+    static const std::array<const char *, 28> names = {
+        "FEATURE_OBJECT_CACHING",
+        "FEATURE_ZONE_ELEVATION",
+        "FEATURE_MIME_HANDLING",
+        "FEATURE_MIME_SNIFFING",
+        "FEATURE_WINDOW_RESTRICTIONS",
+        "FEATURE_WEBOC_POPUPMANAGEMENT",
+        "FEATURE_BEHAVIORS",
+        "FEATURE_DISABLE_MK_PROTOCOL",
+        "FEATURE_LOCALMACHINE_LOCKDOWN",
+        "FEATURE_SECURITYBAND",
+        "FEATURE_RESTRICT_ACTIVEXINSTALL",
+        "FEATURE_VALIDATE_NAVIGATE_URL",
+        "FEATURE_RESTRICT_FILEDOWNLOAD",
+        "FEATURE_ADDON_MANAGEMENT",
+        "FEATURE_PROTOCOL_LOCKDOWN",
+        "FEATURE_HTTP_USERNAME_PASSWORD_DISABLE",
+        "FEATURE_SAFE_BINDTOOBJECT",
+        "FEATURE_UNC_SAVEDFILECHECK",
+        "FEATURE_GET_URL_DOM_FILEPATH_UNENCODED",
+        "FEATURE_TABBED_BROWSING",
+        "FEATURE_SSLUX",
+        "FEATURE_DISABLE_NAVIGATION_SOUNDS",
+        "FEATURE_DISABLE_LEGACY_COMPRESSION",
+        "FEATURE_FORCE_ADDR_AND_STATUS",
+        "FEATURE_XMLHTTP",
+        "FEATURE_DISABLE_TELNET_PROTOCOL",
+        "FEATURE_FEEDS",
+        "FEATURE_BLOCK_INPUT_PROMPTS",
+    };
+    return names;
+}
+
+int TProtectionModule::CoInternetSetFeatureEnabled(int feature, int flags, bool enable)
+{
+    if (feature < 0 || feature >= int(FeatureNames().size()))
+        return E_NOTIMPL_RESULT;
+    m_features[feature] = enable ? 1 : 0;
+    if (!sUserName.isEmpty()) {
+        Registry::writeInteger(Registry::Hive::CurrentUser,
+                               QStringLiteral("Software\\Corvalon\\") + sUserName + QStringLiteral("\\ProcessFeatures"),
+                               QLatin1String(FeatureNames()[feature]), enable ? 1 : 0);
+    }
+    // The engine has a switch of its own only for the popup management: with it off, pages may
+    // open windows and the program's own new-window handling decides about them.
+    if (feature == kFeaturePopupManagement && (flags & SET_FEATURE_ON_PROCESS) && WebEngineEnv::isPrepared() &&
+        QCoreApplication::instance()) {
+        if (TWebProfile *profile = TWebProfile::instance())
+            profile->engineProfile()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, !enable);
+    }
+    return 0;
+}
+
+bool TProtectionModule::FeatureEnabled(int feature) const
+{
+    return feature >= 0 && feature < int(m_features.size()) && m_features[feature] == 1;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class QObject;
+class TfrmBrowser;
+
+// Popup, ad and security protection: the popup blocker, the ad blocker and its whitelist, the
+// trust levels and the default level for new tabs, the browser control's process-wide feature
+// switches and the Trusted-site warning.
+//
+// Whether ads are shown (bShowAds) is kept with the master timer's state, which reads it on
+// every tick.
+class TProtectionModule
+{
+public:
+    explicit TProtectionModule(TfrmBrowser &browser);
+    TfrmBrowser &Browser;
+
+    // --- State.
+    bool bPopCatcherOn = false;
+    int iNewTabTrustLevel = 9; // 9: no level chosen for the next tab or window
+    int iTrustLevelsOffered = 3; // 3: the trust buttons offer all levels; below 3 they toggle
+    bool bHarmfulDomainsLoadPending = true; // the harmful-domain list loads on first use
+    QStringList slistPermPopupURLs;
+    QStringList slistPermPopupDomains;
+    QStringList slistAdblockWhitelist;
+    bool bPermPopupURLsInUse = false;
+    bool bPermPopupDomainsInUse = false;
+    bool bAdblockWhitelistInUse = false;
+
+    // --- Trust levels.
+    // Sets the default level for new tabs: btnSetSecurityMode's Tag, its pictures for the
+    // control-panel mode and its hint.
+    void ChangeTrustLevelButtonAndLevelTo(int level);
+    // The Trusted-site warning with its don't-warn box (warn-once code 590); TRUE when the user
+    // agreed or had opted out. `phrase` ends the question ("in the new browser window").
+    bool ShowTrustedLevelWONCEWarningIfNotOptedOut(const QString &phrase);
+
+    // --- Pop Catcher.
+    // Tag 1: the Pop Catcher goes off, otherwise on; the button takes the look of
+    // btnPopCatcherOFF or btnPopCatcherON. After start-up the choice is written ([prf] ppctonof).
+    void btnPopCatcherONOFFClick(QObject *sender);
+    // TRUE when the popup zapper stands at least at its recommended level.
+    bool IsThePopZaprAtMinimumRecommendedLevelFunc();
+    void SetPopZaprButtonBmpsAndHint(bool on);
+
+    // --- Lists.
+    void LoadAdBlockerWhitelistFile();
+    void LoadPermanentPopupURLListFile();
+    void LoadPermanentPopupDomainListFile();
+
+    // --- The browser control's process-wide feature switches.
+    // The 28 features by their number, as the platform lists them ("FEATURE_OBJECT_CACHING"...).
+    static const std::array<const char *, 28> &FeatureNames();
+    // Sets feature `feature` for the whole process (flags 2). The state is recorded under the
+    // user's registry key "Software\Corvalon\<user>\ProcessFeatures" and applied to the web
+    // engine where the engine has a matching setting. Returns 0, or E_NOTIMPL (0x80004001) for a
+    // feature number the platform does not list.
+    int CoInternetSetFeatureEnabled(int feature, int flags, bool enable);
+    // The state last set for a feature (FALSE when never set).
+    bool FeatureEnabled(int feature) const;
+
+private:
+    std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on
+};
+
+inline constexpr int SET_FEATURE_ON_PROCESS = 0x00000002;

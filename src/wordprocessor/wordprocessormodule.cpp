@@ -1,0 +1,34 @@
+#include "wordprocessormodule.h"
+
+#include "mainwindow/browserwindow.h"
+
+TWordProcessorModule::TWordProcessorModule(TfrmBrowser &browser)
+    : Browser(browser)
+{ }
+
+void TWordProcessorModule::btnCorvalWPClick(QObject *) {
+} // seam: built with word processor, bibliography and dictionary
+
+bool TWordProcessorModule::OpenDocumentFile(const QString &, int)
+{
+    return false; // seam: built with word processor, bibliography and dictionary
+}
+
+void TWordProcessorModule::SizeWPDocAndRulerPanels() { } // seam: built with word processor, bibliography and dictionary
+
+void TWordProcessorModule::SetSpellAndThesaurusDictionaryPaths() {
+} // seam: built with word processor, bibliography and dictionary
+
+bool TWordProcessorModule::TheWPDocumentContainsActualStuff()
+{
+    return false; // seam: built with word processor, bibliography and dictionary
+}
+
+bool TWordProcessorModule::WPPageShowing(int)
+{
+    return false; // seam: built with word processor, bibliography and dictionary
+}
+
+void TWordProcessorModule::FitWPToolBars() { } // seam: built with word processor, bibliography and dictionary
+
+void TWordProcessorModule::FocusEditor() { } // seam: built with word processor, bibliography and dictionary

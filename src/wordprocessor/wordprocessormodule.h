@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class TfrmBrowser;
+
+// The word processor, the bibliography and the dictionary.
+class TWordProcessorModule
+{
+public:
+    explicit TWordProcessorModule(TfrmBrowser &browser);
+    TfrmBrowser &Browser;
+
+    bool bWPInitialized = false; // the word processor has been set up
+    bool bSpellPathsSet = false; // the spell checkers' dictionary paths are set
+    // The autosave file name and the two spellings older versions wrote.
+    QStringList slistAutosaveNames;
+    QString sRecoverDocumentPrefix;
+
+    // Opens the tools area on the word-processor page, or closes it when that page shows.
+    void btnCorvalWPClick(QObject *sender);
+    // Loads a document file into the editor (format 0: the program's own).
+    bool OpenDocumentFile(const QString &fileName, int format);
+    void SizeWPDocAndRulerPanels();
+    void SetSpellAndThesaurusDictionaryPaths();
+    bool TheWPDocumentContainsActualStuff();
+    // The word-processor page shows in the tools area, at least `minHeight` pixels high.
+    bool WPPageShowing(int minHeight);
+    // Fits the four tool bars to their panels.
+    void FitWPToolBars();
+    // Gives the focus to the top margin box and then to the editor, where visible.
+    void FocusEditor();
+};

@@ -1,0 +1,10 @@
+# The main window: its command line (a table), its creation with the settings shown in and
+# written from its controls, its show and deferred start-up driven tick by tick, and the
+# hand-over actions.
+corvalon_add_test(mainwindow_commandline_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/commandline_test.cpp
+  LIBS corvalon_mainwindow)
+corvalon_add_test(mainwindow_window_test LABEL gui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_create_test.cpp ${CMAKE_CURRENT_LIST_DIR}/window_show_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/browserfixture.h
+  LIBS corvalon_mainwindow)

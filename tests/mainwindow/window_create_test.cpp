@@ -1,0 +1,329 @@
+// The main window's creation: start values, geometry and the settings shown in the controls,
+// and the preference controls writing their keys once the start is over.
+#include "browserfixture.h"
+
+#include "downloads/downloadsmodule.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/imagelistanim.h"
+#include "mainwindow/browsersettings.h"
+#include "mainwindow/browserstartvalues.h"
+#include "mainwindow/imgbtn.h"
+#include "platform/registry.h"
+#include "platform/system.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyle>
+
+TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
+{
+    writePrefs({});
+    const qint64 before = PlatformSystem::monotonicMs();
+    create();
+    for (const TStartValue &row : BrowserStartValues()) {
+        // The caption height holds 29 only until creation reads the metrics.
+        if (qstrcmp(row.name, "iCaptionHeightMetric") != 0) {
+            EXPECT_TRUE(HoldsStartValue(*browser, row, before, 5000)) << row.name;
+        }
+    }
+    EXPECT_EQ(browser->iCaptionHeightMetric,
+              browser->iTopBorderMetric + browser->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+
+    // The general rule: countdowns idle, flags off, the timer off, the window hidden.
+    EXPECT_EQ(browser->MasterTimer->cd.iFirstShowTicksLeft, -9);
+    EXPECT_EQ(browser->MasterTimer->cd.iBringToFrontTicksLeft, -9);
+    EXPECT_EQ(browser->MasterTimer->cd.iHotTabCloseTicksLeft, -9);
+    EXPECT_FALSE(browser->MasterTimer->state.bMainFormShown);
+    EXPECT_FALSE(browser->timerMASTER().isActive());
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_TRUE(browser->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(bWindowUpdateLocked);
+    EXPECT_TRUE(browser->bStartingUp);
+    EXPECT_FALSE(browser->MasterTimer->state.bTabSwitchInProgress);
+    EXPECT_TRUE(browser->windowFlags() & Qt::FramelessWindowHint);
+
+    // Texts, lists and objects made at creation.
+    EXPECT_EQ(browser->sAboutBlank, QStringLiteral("about:blank"));
+    EXPECT_EQ(browser->sVersionMarker, QStringLiteral("Version_1.52"));
+    EXPECT_EQ(browser->slistSessionIconFiles.size(), 16);
+    EXPECT_EQ(browser->slistSessionIconFiles.last(), QStringLiteral("cvzone-poprestricted.ico"));
+    EXPECT_EQ(browser->findChildren<QObject *>(QRegularExpression(QStringLiteral("^p.*Sender$"))).size(), 9);
+    EXPECT_EQ(browser->TabSlots->sPendingTabURL[32], QStringLiteral("about:blank"));
+    EXPECT_EQ(browser->TabSlots->sRecentFavIconFile[7], QStringLiteral("recentfav7.ico"));
+    EXPECT_EQ(browser->TabSlots->sActiveTPName[3], QStringLiteral("TP32"));
+    EXPECT_EQ(browser->TabSlots->iActivePanelNum, 1);
+    EXPECT_EQ(browser->lblVidoZidire->Caption(), QStringLiteral("(real domain appears here)"));
+    EXPECT_EQ(ControlHint(browser->btnToggleQGs), QStringLiteral("QuickGroups  (open/close)     Alt+Q"));
+    EXPECT_EQ(browser->MainButtonHints.value(QStringLiteral("btnZoomIn")), QStringLiteral("Zoom In"));
+    EXPECT_EQ(browser->Cursors.size(), 2);
+    EXPECT_FALSE(browser->btnPlayMP3small->isEnabled());
+    EXPECT_EQ(browser->pnlBigBottom->height(), 50);
+    EXPECT_GE(browser->LayoutPassCount(), 1);
+}
+
+TEST_F(BrowserWindowTest, AnimationStripsComeFromTheUsersDataFolder)
+{
+    writePrefs({});
+    QImage strip(140 * 3, 88, QImage::Format_RGB32);
+    strip.fill(Qt::red);
+    ASSERT_TRUE(strip.save(sUserKvdatDir + QStringLiteral("corvaniml.dat"), "PNG"));
+    create();
+    EXPECT_EQ(browser->ImageListLargeAnim->Count(), 3);
+    EXPECT_EQ(browser->imageCorval->Picture().size(), QSize(140, 88));
+    // A missing medium strip leaves its list empty and the picture as the form has it.
+    EXPECT_EQ(browser->ImageListMediumAnim->Count(), 0);
+    EXPECT_FALSE(browser->imageCorvalMedium->hasPicture());
+}
+
+TEST(BrowserGeometryTest, DefaultPlacementAndToolsHeight)
+{
+    EXPECT_EQ(TfrmBrowser::DefaultWindowGeometry(1280, 1024, 40), QRect(50, 50, 1024, 768));
+    EXPECT_EQ(TfrmBrowser::DefaultWindowGeometry(1024, 768, 40), QRect(0, 0, 1015, 724));
+    EXPECT_EQ(TfrmBrowser::DefaultWindowGeometry(1024, 600, -1), QRect(0, 0, 1015, 600 - 69));
+    EXPECT_EQ(TfrmBrowser::DefaultWindowGeometry(1024, 768, 150), QRect(0, 0, 1015, 768 - 98));
+    EXPECT_EQ(TfrmBrowser::DefaultWindowGeometry(800, 767, 0), QRect(0, 0, 1015, 596));
+    EXPECT_EQ(TfrmBrowser::StandardPowerToolsHeight(768), 418);
+    EXPECT_EQ(TfrmBrowser::StandardPowerToolsHeight(950), 475);
+    EXPECT_EQ(TfrmBrowser::StandardPowerToolsHeight(949), 517);
+}
+
+// Every preference bound to a control shows its stored value, in both states, and the start
+// writes nothing back.
+TEST_F(BrowserWindowTest, ControlsShowTheStoredValues)
+{
+    for (const bool value : { true, false }) {
+        SCOPED_TRACE(value ? "all TRUE" : "all FALSE");
+        QStringList lines;
+        for (const TPrefBinding &b : PrefControlBindings())
+            lines << QLatin1String(b.key) + QLatin1Char('=') + (value ? QLatin1Char('1') : QLatin1Char('0'));
+        lines << QStringLiteral("TBAnNoYSpe=2"); // animation on: its two boxes stay free
+        writePrefs(lines);
+        loadPrefs(); // the start's own corrections are written here, before the window exists
+        QFile f(prefsPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+
+        createWindows();
+        for (const TPrefBinding &b : PrefControlBindings()) {
+            SCOPED_TRACE(b.key);
+            auto *control = browser->findChild<QAbstractButton *>(QLatin1String(b.control));
+            ASSERT_NE(control, nullptr);
+            if (b.falseControl) {
+                auto *other = browser->findChild<QAbstractButton *>(QLatin1String(b.falseControl));
+                EXPECT_EQ(control->isChecked(), value);
+                EXPECT_EQ(other->isChecked(), !value);
+            } else {
+                EXPECT_EQ(control->isChecked(), b.inverted ? !value : value);
+            }
+        }
+        EXPECT_EQ(browser->lblTitleBarCaption->isHidden(), !value);
+        EXPECT_EQ(browser->btnShowVisHist->isHidden(), !value);
+        EXPECT_EQ(browser->Downloads->bEnableDownloadManager, value);
+        EXPECT_EQ(browser->pnlClockCalendar->isHidden(), !value);
+
+        QFile after(prefsPath());
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), before) << "the start wrote preferences";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(BrowserWindowTest, SwitchesMenusAndTitleBarLookFollowTheSettings)
+{
+    writePrefs({ QStringLiteral("ppctonof=1"),
+                 QStringLiteral("lkprvonof=0"),
+                 QStringLiteral("AcTb2Lf=0"),
+                 QStringLiteral("visskpd=0"),
+                 QStringLiteral("clskdprg=3"),
+                 QStringLiteral("clscrsp=4"),
+                 QStringLiteral("sEditSnoozeText=12"),
+                 QStringLiteral("sDisPgTx=7"),
+                 QStringLiteral("wAkNwSts=3"),
+                 QStringLiteral("gestops=1"),
+                 QStringLiteral("cgstGoTop=1"),
+                 QStringLiteral("cgstGoBack=0"),
+                 QStringLiteral("Unamnicktitl=1"),
+                 QStringLiteral("Unamniktistr=Zed"),
+                 QStringLiteral("AlCntdnMd=1"),
+                 QStringLiteral("TBWvTypdx=22"),
+                 QStringLiteral("TBAnNoYSpe=0"),
+                 QStringLiteral("TBRvrsADrc=1"),
+                 QStringLiteral("Tbar1Clri=255"),
+                 QStringLiteral("TbThbPrvDelai=100"),
+                 QStringLiteral("gfsnfrnt1=0"),
+                 QStringLiteral("lgtpctp=2"),
+                 QStringLiteral("lbts=0"),
+                 QStringLiteral("bctls=0") });
+    create();
+    EXPECT_EQ(browser->btnPopCatcherONOFF->Tag(), 1);
+    EXPECT_TRUE(browser->Protection->bPopCatcherOn);
+    EXPECT_EQ(browser->btnLinkPreviewONOFF->Tag(), 0);
+    EXPECT_EQ(browser->btnTabDirectionAfterClose->Tag(), 0); // switched to the right
+    EXPECT_EQ(browser->Hideclicklessskidpad1->text(), QStringLiteral(" Show clickless skidpad"));
+    EXPECT_TRUE(browser->imageSkidPad->isHidden());
+    EXPECT_TRUE(browser->ClicklessSkidpadRangeMedium1->isChecked());
+    EXPECT_FALSE(browser->ClicklessSkidpadRangeLarge1->isChecked());
+    EXPECT_TRUE(browser->Clicklessscrollspeedslowtoveryfast1->isChecked());
+    EXPECT_FALSE(browser->Clicklessscrollspeedslowtomedium1->isChecked());
+    EXPECT_EQ(browser->editSnooze->text(), QStringLiteral("12"));
+    EXPECT_EQ(browser->lblEditDiscard->text(), QStringLiteral("7"));
+    EXPECT_EQ(browser->spineditNewsWeeks->value(), 3);
+    EXPECT_FALSE(browser->cbxNoGestures->isChecked());
+    EXPECT_EQ(browser->btnGesturesONOFF->Tag(), 1);
+    EXPECT_TRUE(browser->cbxGoTop->isChecked());
+    EXPECT_FALSE(browser->cbxGoBack->isChecked());
+    EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->text(), QStringLiteral("Zed"));
+    EXPECT_TRUE(browser->rbCountdown->isChecked());
+    EXPECT_FALSE(browser->editMinsFromNow->isHidden());
+    EXPECT_TRUE(browser->editTimeFormat->isHidden());
+    EXPECT_EQ(browser->cmbWaveType->currentText(), QStringLiteral("Butterfly"));
+    EXPECT_TRUE(browser->rbAnimNO->isChecked());
+    // No animation: the roll controls show, the two animation boxes are off and disabled.
+    EXPECT_FALSE(browser->trackRotation->isHidden());
+    EXPECT_FALSE(browser->cbxReverseAnimDirection->isChecked());
+    EXPECT_FALSE(browser->cbxReverseAnimDirection->isEnabled());
+    EXPECT_EQ(browser->shapeTBarGrad1->BrushColor(), QColor(255, 0, 0));
+    // A delay above 99 shows as 40.
+    EXPECT_TRUE(browser->rbShowPreviewsDelaySpecified->isChecked());
+    EXPECT_EQ(browser->lblThumbDelay->text(), QStringLiteral("40"));
+    EXPECT_EQ(browser->iTabThumbDelay, 40);
+    // The ad blocker on: its counter shows.
+    EXPECT_FALSE(browser->MasterTimer->state.bShowAds);
+    EXPECT_FALSE(browser->lblAdsObjsKilled->isHidden());
+    EXPECT_EQ(browser->btnAdsONOFF->Tag(), 0);
+    EXPECT_EQ(browser->iControlPanelMode, 2);
+    EXPECT_TRUE(browser->pnlLayerPanel->isHidden());
+    EXPECT_EQ(browser->btnLayersOnOff->Tag(), 0);
+    EXPECT_EQ(browser->pnlBigBottom->height(), 18);
+    EXPECT_EQ(browser->btnControlBottomOnOFF->Tag(), 0);
+}
+
+TEST_F(BrowserWindowTest, InstantPreviewsAndTheNicknameFallBack)
+{
+    writePrefs(
+        { QStringLiteral("TbThbPrvDelai=-5"), QStringLiteral("Unamnicktitl=0"), QStringLiteral("Unamniktistr=Zed") });
+    create();
+    EXPECT_TRUE(browser->rbShowPreviewsInstantly->isChecked());
+    EXPECT_TRUE(browser->lblThumbDelay->isHidden());
+    EXPECT_EQ(browser->iTabThumbDelay, 0);
+    EXPECT_FALSE(browser->lblUsernameNickOtherTitlebar->isHidden());
+    EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->text(), QStringLiteral("Corvalon"));
+}
+
+// After the start every control of the shared handler writes its key the moment it changes.
+TEST_F(BrowserWindowTest, ChangingAControlWritesItsKey)
+{
+    writePrefs({});
+    create();
+    browser->bStartingUp = false;
+    for (const TPrefBinding &b : PrefControlBindings()) {
+        if (!b.writtenOnChange)
+            continue;
+        SCOPED_TRACE(b.key);
+        auto *control = browser->findChild<QAbstractButton *>(QLatin1String(b.control));
+        if (b.falseControl) {
+            auto *other = browser->findChild<QAbstractButton *>(QLatin1String(b.falseControl));
+            other->setChecked(true);
+            EXPECT_EQ(prf(QLatin1String(b.key)), QStringLiteral("0"));
+            control->setChecked(true);
+            EXPECT_EQ(prf(QLatin1String(b.key)), QStringLiteral("1"));
+            continue;
+        }
+        control->setEnabled(true);
+        control->setChecked(!control->isChecked());
+        const bool stored = b.inverted ? !control->isChecked() : control->isChecked();
+        EXPECT_EQ(prf(QLatin1String(b.key)), stored ? QStringLiteral("1") : QStringLiteral("0"));
+        control->setChecked(!control->isChecked());
+        EXPECT_EQ(prf(QLatin1String(b.key)), stored ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+    // The preview delay's buttons store 0 and 40 (whatever the label showed).
+    browser->rbShowPreviewsInstantly->setChecked(true);
+    EXPECT_EQ(prf(QStringLiteral("TbThbPrvDelai")), QStringLiteral("0"));
+    EXPECT_TRUE(browser->lblThumbDelay->isHidden());
+    browser->rbShowPreviewsDelaySpecified->setChecked(true);
+    EXPECT_EQ(prf(QStringLiteral("TbThbPrvDelai")), QStringLiteral("40"));
+    EXPECT_EQ(browser->lblThumbDelay->text(), QStringLiteral("40"));
+    // Gesture switches and the launch choice.
+    browser->cbxGoBottom->setChecked(true);
+    EXPECT_EQ(prf(QStringLiteral("cgstGoBottom")), QStringLiteral("1"));
+    browser->cbxNoGestures->setChecked(false);
+    EXPECT_EQ(prf(QStringLiteral("gestops")), QStringLiteral("1"));
+    EXPECT_EQ(browser->btnGesturesONOFF->Tag(), 1);
+    browser->rbUseBlankWhenLaunching->setChecked(true);
+    EXPECT_EQ(prf(QStringLiteral("UDlHePae")), QStringLiteral("0"));
+    EXPECT_EQ(prf(QStringLiteral("AlLnChoPtn")), QStringLiteral("2"));
+    // The feature switches write theirs too.
+    browser->btnPopCatcherONOFF->setTag(0);
+    browser->Protection->btnPopCatcherONOFFClick(browser->btnPopCatcherONOFF);
+    EXPECT_EQ(prf(QStringLiteral("ppctonof")), QStringLiteral("1"));
+    browser->TabSlots->btnTabDirectionAfterCloseClick(nullptr);
+    EXPECT_EQ(prf(QStringLiteral("AcTb2Lf")), QStringLiteral("0"));
+}
+
+// A new user: no launch choice in the file, no home page in the registry.
+TEST_F(BrowserWindowTest, NewUserGetsAboutClicksAndTheHomePageQuestionOnce)
+{
+    ModalAnswer no;
+    no.result = 7;
+    ModalSeam::pushAnswer(no);
+    ModalAnswer homePage;
+    homePage.result = 1;
+    homePage.text = QStringLiteral("  www.example.org ");
+    ModalSeam::pushAnswer(homePage);
+    create();
+
+    const QList<ModalRequest> shown = ModalSeam::shown();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Corvalon - One-time Corval User Home Page Setup"));
+    EXPECT_EQ(shown[1].kind, QStringLiteral("input"));
+    EXPECT_EQ(shown[1].initial, QStringLiteral("http://")); // no platform start page here
+    EXPECT_TRUE(browser->rbUseAsHomePage->isChecked());
+    EXPECT_EQ(browser->sHomePageURL, QStringLiteral("www.example.org"));
+    EXPECT_EQ(
+        Registry::readString(Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester")), QString()),
+        QStringLiteral("www.example.org"));
+    EXPECT_EQ(prf(QStringLiteral("UDlHePae")), QStringLiteral("1"));
+    EXPECT_EQ(prf(QStringLiteral("1xUsStaIns")), QStringLiteral("0"));
+    EXPECT_EQ(prf(QStringLiteral("gfsnfrnt1")), QStringLiteral("1"));
+    EXPECT_FALSE(browser->bFirstRunOfUser);
+
+    // The next start asks nothing.
+    recreate();
+    EXPECT_TRUE(ModalSeam::shown().isEmpty());
+    EXPECT_EQ(browser->sHomePageURL, QStringLiteral("www.example.org"));
+    EXPECT_EQ(browser->lstf27->text(), QStringLiteral("www.example.org"));
+}
+
+TEST_F(BrowserWindowTest, NewUserWhoKeepsAboutClicks)
+{
+    create(); // no answer queued: the question is closed without a choice
+    EXPECT_EQ(browser->sHomePageURL, QStringLiteral("about:clicks"));
+    EXPECT_TRUE(browser->rbUseAsHomePage->isChecked());
+    EXPECT_EQ(shownTitles().size(), 1);
+}
+
+TEST_F(BrowserWindowTest, HomePageApplyRefusesAWordWithoutADot)
+{
+    writePrefs({});
+    create();
+    browser->bStartingUp = false;
+    browser->lstf27->setText(QStringLiteral("intranet"));
+    browser->btnAHpClick(nullptr);
+    EXPECT_EQ(shownTitles(), QStringList { QStringLiteral("Corvalon - Warning") })
+        << shownTitles().join(u'|').toStdString();
+    EXPECT_FALSE(Registry::keyExists(Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester"))));
+    browser->lstf27->setText(QStringLiteral(" about:blank "));
+    browser->btnAHpClick(nullptr);
+    EXPECT_EQ(browser->sHomePageURL, QStringLiteral("about:blank"));
+    EXPECT_EQ(prf(QStringLiteral("UDlHePae")), QStringLiteral("1"));
+}

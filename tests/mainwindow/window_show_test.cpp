@@ -1,0 +1,383 @@
+// The main window shown: placement, caption, command line, the deferred start-up driven tick by
+// tick, and the hand-over actions.
+#include "browserfixture.h"
+
+#include "foundation/hintwindow.h"
+#include "foundation/tabpanel.h"
+#include "groups/groupsmodule.h"
+#include "mainwindow/imgbtn.h"
+#include "platform/registry.h"
+#include "platform/windirectory.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+TEST_F(BrowserWindowTest, ShowNamesTheWindowPlacesItAndStartsTheTimer)
+{
+    writePrefs({ QStringLiteral("mXdOneX=0"), QStringLiteral("iTPonExi=-5"), QStringLiteral("iLFonExi=-20"),
+                 QStringLiteral("iWDonExi=800"), QStringLiteral("iHTonExi=600") });
+    create();
+    browser->show();
+    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Corvalon     (tester)"));
+    EXPECT_FALSE(browser->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(browser->geometry(), QRect(0, 0, 800, 600));
+    EXPECT_TRUE(browser->timerMASTER().isActive());
+    EXPECT_TRUE(browser->MasterTimer->state.bMainFormShown);
+    EXPECT_EQ(browser->MasterTimer->cd.iFirstShowTicksLeft, 10);
+    EXPECT_EQ(browser->MasterTimer->state.iUSearchMode, 2);
+    EXPECT_TRUE(browser->TabSlots->bStartupTab[1]);
+    EXPECT_TRUE(browser->TabSlots->bStartupTab[31]);
+    EXPECT_TRUE(browser->TabSlots->bStartupTab[32]);
+    EXPECT_EQ(browser->sFirstPageURL, QStringLiteral("about:clicks")); // the default launch choice 1
+    // The browser control's feature switches, recorded for the process.
+    const QString features = QStringLiteral("Software\\Corvalon\\tester\\ProcessFeatures");
+    EXPECT_EQ(Registry::readInteger(Registry::Hive::CurrentUser, features, QStringLiteral("FEATURE_ZONE_ELEVATION")),
+              1);
+    EXPECT_EQ(Registry::readInteger(Registry::Hive::CurrentUser, features, QStringLiteral("FEATURE_OBJECT_CACHING")),
+              0);
+    EXPECT_EQ(
+        Registry::readInteger(Registry::Hive::CurrentUser, features, QStringLiteral("FEATURE_BLOCK_INPUT_PROMPTS")), 0);
+    EXPECT_TRUE(browser->Protection->FeatureEnabled(24));
+    EXPECT_FALSE(browser->Protection->FeatureEnabled(5));
+    // The window is found by the other programs under its class and caption.
+    bool listed = false;
+    for (const WindowDirectory::WindowInfo &w : WindowDirectory::ownWindows())
+        listed =
+            listed || (w.className == QLatin1String("TfrmBrowser") && w.caption == browser->windowTitle() && w.visible);
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(BrowserWindowTest, UnreadableOrMissingPlacementMaximises)
+{
+    writePrefs({});
+    create();
+    browser->setWindowState(Qt::WindowNoState);
+    browser->show();
+    EXPECT_TRUE(browser->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(BrowserWindowTest, LaunchPageFollowsTheLaunchChoice)
+{
+    struct Case
+    {
+        QStringList prefs;
+        bool recover;
+        QString homePage;
+        QString expected;
+    };
+    const QString welcome = QStringLiteral("(the welcome page)");
+    const Case cases[] = {
+        { { QStringLiteral("UDlHePae=1") },
+          false,
+          QStringLiteral("http://home.example/"),
+          QStringLiteral("http://home.example/") },
+        { { QStringLiteral("UDlHePae=1"), QStringLiteral("URRlncOCl=1") },
+          false,
+          QStringLiteral("http://home.example/"),
+          QStringLiteral("about:blank") },
+        { { QStringLiteral("AlLnChoPtn=1") }, false, QString(), QStringLiteral("about:clicks") },
+        { { QStringLiteral("AlLnChoPtn=1") }, true, QString(), QStringLiteral("about:blank") },
+        { { QStringLiteral("UDlHePae=1"), QStringLiteral("Onthlpdcs=1") },
+          false,
+          QStringLiteral("http://home.example/"),
+          welcome },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.prefs.join(u' ').toStdString());
+        writePrefs(c.prefs);
+        if (!c.homePage.isEmpty())
+            Registry::writeString(Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester")),
+                                  QString(), c.homePage);
+        bRecoverSessionsAtStart = c.recover;
+        create();
+        browser->show();
+        const QString expected = c.expected == welcome
+            ? QUrl::fromLocalFile(sInstallKvdatDir + QStringLiteral("help/Welcome to Corval! (first time).htm"))
+                  .toString()
+            : c.expected;
+        EXPECT_EQ(browser->sFirstPageURL, expected);
+        EXPECT_EQ(browser->iFirstPageTrustLevel, 3);
+        if (c.expected == welcome) {
+            EXPECT_EQ(prf(QStringLiteral("Onthlpdcs")), QStringLiteral("0")); // once only
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(BrowserWindowTest, CommandLineSetsTheFirstPage)
+{
+    struct Case
+    {
+        QString parameter;
+        int warningAnswer; // 0: no warning expected
+        QString firstPage;
+        int level;
+        int pendingAction;
+    };
+    const Case cases[] = {
+        { QStringLiteral("http://a.example/:::<<<T>>>:::"), 6, QStringLiteral("http://a.example/"), 5, 0 },
+        // Declining the Trusted-site warning opens the page at Cautious.
+        { QStringLiteral("http://a.example/:::<<<T>>>:::"), 7, QStringLiteral("http://a.example/"), 3, 0 },
+        { QStringLiteral("http://a.example/:::<<<J>>>:::rest"), 0, QStringLiteral("http://a.example/"), 1, 0 },
+        { QStringLiteral("http://a.example/:::<<<ERROR>>>:::"), 0, QStringLiteral("http://a.example/"), 3, 0 },
+        { QStringLiteral("/tmp/page.htm"), 0, QStringLiteral("about:blank"), 3, 1202 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.parameter.toStdString());
+        writePrefs({});
+        if (c.warningAnswer) {
+            ModalAnswer answer;
+            answer.result = c.warningAnswer;
+            ModalSeam::pushAnswer(answer);
+        }
+        create(c.parameter);
+        browser->show();
+        EXPECT_EQ(browser->sFirstPageURL, c.firstPage);
+        EXPECT_EQ(browser->iFirstPageTrustLevel, c.level);
+        EXPECT_EQ(browser->btnSetSecurityMode->Tag(), 3); // new tabs default to Cautious
+        EXPECT_EQ(iPendingLaunchAction, c.pendingAction);
+        EXPECT_EQ(shownTitles().contains(QStringLiteral("Corvalon - Security Warning")), c.warningAnswer != 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(BrowserWindowTest, WordProcessorDocumentOnTheCommandLine)
+{
+    writePrefs({});
+    create(QStringLiteral("/home/tester/notes.cwp"));
+    browser->show();
+    EXPECT_EQ(browser->sStartupWPDocument, QStringLiteral("/home/tester/notes.cwp"));
+    EXPECT_EQ(browser->sFirstPageURL, QStringLiteral("about:blank"));
+    // The first stage hands it to the word processor and forgets it.
+    showAndFinishStartup();
+    EXPECT_TRUE(browser->sStartupWPDocument.isEmpty());
+}
+
+TEST_F(BrowserWindowTest, WokenInstanceOpensItsPageAtCautious)
+{
+    writePrefs({});
+    bPendingSflFirstPage = true;
+    sPendingCopyDataWord = QStringLiteral("http://woken.example/:::<<<T>>>:::");
+    create(QStringLiteral("[sfl]"));
+    browser->show();
+    EXPECT_EQ(browser->sFirstPageURL, QStringLiteral("http://woken.example/"));
+    EXPECT_EQ(browser->iFirstPageTrustLevel, 3);
+    EXPECT_FALSE(bPendingSflFirstPage);
+    EXPECT_TRUE(shownTitles().isEmpty());
+}
+
+// The deferred start-up, tick by tick: one skipped tick, the first page after ten more, the
+// bring-to-front five later, the first stage on the next tick and the second 30 ticks after it.
+TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
+{
+    writePrefs({ QStringLiteral("1xUsStaIns=1"), QStringLiteral("UDlHePae=1"), QStringLiteral("AlLnChoPtn=1") });
+    ModalAnswer yes;
+    yes.result = 6;
+    ModalSeam::pushAnswer(yes); // the first-run question: keep about:clicks
+    create();
+    // A failed first-run record is made again by the first stage.
+    browser->bFirstRunOfUser = true;
+    browser->show();
+    EXPECT_TRUE(browser->MasterTimer->state.bSkipFirstVisibleTick);
+    tick(); // skipped
+    EXPECT_FALSE(browser->MasterTimer->state.bSkipFirstVisibleTick);
+    EXPECT_EQ(browser->MasterTimer->cd.iFirstShowTicksLeft, 10);
+    tick(10);
+    EXPECT_EQ(browser->MasterTimer->cd.iFirstShowTicksLeft, 0);
+    EXPECT_TRUE(browser->editAddress->text().isEmpty());
+    tick(); // the first page starts
+    EXPECT_EQ(browser->editAddress->text(), QStringLiteral("about:clicks"));
+    EXPECT_EQ(browser->TabSlots->sPendingTabURL[1], QStringLiteral("about:clicks"));
+    EXPECT_TRUE(browser->sFirstPageURL.isEmpty());
+    EXPECT_EQ(browser->MasterTimer->cd.iBringToFrontTicksLeft, 5);
+    EXPECT_FALSE(bWindowUpdateLocked); // painting resumed
+    EXPECT_TRUE(browser->bStartingUp);
+    tick(5);
+    EXPECT_TRUE(browser->bStartingUp);
+    tick(); // bring to front, then the first stage
+    EXPECT_FALSE(browser->bStartingUp);
+    EXPECT_FALSE(bStartingUp);
+    EXPECT_EQ(browser->iPostStartupTicksLeft, 30);
+    EXPECT_FALSE(browser->MasterTimer->state.bStartupStage1Pending);
+    EXPECT_FALSE(browser->bFirstRunOfUser);
+    EXPECT_TRUE(browser->comboUSearch->isEnabled());
+    EXPECT_TRUE(browser->ComboItemHint);
+    tick(30);
+    EXPECT_EQ(browser->iPostStartupTicksLeft, 0);
+    EXPECT_FALSE(browser->bPostStartupNavReady);
+    tick(); // the second stage
+    EXPECT_EQ(browser->iPostStartupTicksLeft, -9);
+    EXPECT_TRUE(browser->bPostStartupNavReady);
+    EXPECT_FALSE(browser->MasterTimer->state.bPostStartupLoading);
+}
+
+TEST_F(BrowserWindowTest, NoFirstPageMeansNoBringToFrontButTheStagesRun)
+{
+    writePrefs({});
+    create();
+    browser->show();
+    browser->sFirstPageURL.clear();
+    tick(12);
+    EXPECT_EQ(browser->MasterTimer->cd.iBringToFrontTicksLeft, -9);
+    tick();
+    EXPECT_FALSE(browser->bStartingUp);
+    EXPECT_EQ(browser->iPostStartupTicksLeft, 30);
+}
+
+TEST_F(BrowserWindowTest, AcceptedUpdateNoticeOpensTheUpdatePage)
+{
+    writePrefs({});
+    bShowUpdateCheckPage = true;
+    create(QStringLiteral("http://ignored.example/"));
+    showAndFinishStartup();
+    EXPECT_EQ(browser->editAddress->text(), QStringLiteral("https://updates.corvalon.example/Version_1.52.html"));
+    EXPECT_FALSE(bShowUpdateCheckPage);
+}
+
+TEST_F(BrowserWindowTest, SessionLauncherOnlyWithoutAnArgument)
+{
+    for (const QString &parameter : { QString(), QStringLiteral(" [sfl] "), QStringLiteral("http://x.example/") }) {
+        SCOPED_TRACE(parameter.toStdString());
+        writePrefs({});
+        bShowSessionLauncherAtStart = true;
+        create(parameter);
+        showAndFinishStartup();
+        EXPECT_EQ(browser->bSessionLauncherShown, !parameter.contains(QLatin1String("http")));
+        EXPECT_TRUE(browser->bSessionLauncherDecided);
+        EXPECT_FALSE(bOwnDialogShowing);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(BrowserWindowTest, HandedOverTargetsOpenAtTheRightLevel)
+{
+    writePrefs({});
+    create();
+    showAndFinishStartup();
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+
+    // A web address opens at Cautious without a question.
+    auto target = browser->PrepareHandOverTarget(QStringLiteral(" HTTP://x.example/a%20b "));
+    EXPECT_EQ(target.address, QStringLiteral(" HTTP://x.example/a%20b "));
+    EXPECT_EQ(target.trustLevel, 3);
+    EXPECT_TRUE(ModalSeam::shown().isEmpty());
+
+    // A local file: the Jungle-safe question, Yes 1, No 3.
+    ModalAnswer yes;
+    yes.result = 6;
+    ModalSeam::pushAnswer(yes);
+    target = browser->PrepareHandOverTarget(QStringLiteral("/tmp/saved%20page.htm"));
+    EXPECT_EQ(target.address, QStringLiteral("/tmp/saved page.htm"));
+    EXPECT_EQ(target.trustLevel, 1);
+    ASSERT_EQ(ModalSeam::shown().size(), 1);
+    EXPECT_EQ(ModalSeam::shown().first().title, QStringLiteral("Corvalon - Jungle-safe Mode Recommended"));
+    EXPECT_TRUE(ModalSeam::shown().first().text.startsWith(QStringLiteral("\rFilename:  /tmp/saved page.htm\r\r")));
+    ModalAnswer no;
+    no.result = 7;
+    ModalSeam::pushAnswer(no);
+    EXPECT_EQ(browser->PrepareHandOverTarget(QStringLiteral("/tmp/a.htm")).trustLevel, 3);
+
+    // "FILE:/" without three slashes gets them.
+    ModalSeam::pushAnswer(no);
+    EXPECT_EQ(browser->PrepareHandOverTarget(QStringLiteral("FILE:/tmp/a.htm")).address,
+              QStringLiteral("file:///tmp/a.htm"));
+
+    // With Jungle-safe as the default for new tabs a local file opens Jungle-safe, unasked.
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    browser->Protection->ChangeTrustLevelButtonAndLevelTo(1);
+    EXPECT_EQ(browser->PrepareHandOverTarget(QStringLiteral("/tmp/a.htm")).trustLevel, 1);
+    EXPECT_TRUE(ModalSeam::shown().isEmpty());
+}
+
+TEST_F(BrowserWindowTest, HandOverActionsRunOnTheRunningWindow)
+{
+    writePrefs({});
+    create();
+    showAndFinishStartup();
+
+    // The command word of another window reloads the QuickGroups.
+    browser->Groups->bQuickGroupsLoadPending = false;
+    bPendingCopyDataWord = true;
+    sPendingCopyDataWord = QStringLiteral("updQGA");
+    tick();
+    EXPECT_FALSE(bPendingCopyDataWord);
+    EXPECT_TRUE(sPendingCopyDataWord.isEmpty());
+    EXPECT_TRUE(browser->Groups->bQuickGroupsLoadPending);
+    // Any other word is left alone.
+    bPendingCopyDataWord = true;
+    sPendingCopyDataWord = QStringLiteral("other");
+    tick();
+    EXPECT_TRUE(bPendingCopyDataWord);
+    bPendingCopyDataWord = false;
+
+    // A page handed over while the window is minimised: it comes back and the target is used.
+    browser->showMinimized();
+    iPendingLaunchAction = 1202;
+    sPendingLaunchTarget = QStringLiteral("http://handed.example/");
+    browser->RunHandOverActions();
+    EXPECT_FALSE(browser->isMinimized());
+    EXPECT_EQ(iPendingLaunchAction, 0);
+    EXPECT_TRUE(sPendingLaunchTarget.isEmpty());
+    EXPECT_FALSE(browser->MasterTimer->state.bTimerStepBusy);
+
+    // A document: the target is used once, the painting lock released.
+    iPendingLaunchAction = 1201;
+    sPendingLaunchTarget = QStringLiteral("/d/notes.cwp");
+    browser->RunHandOverActions();
+    EXPECT_TRUE(sPendingLaunchTarget.isEmpty());
+    EXPECT_FALSE(bWindowUpdateLocked);
+    // An action without a target is dropped.
+    iPendingLaunchAction = 1202;
+    browser->RunHandOverActions();
+    EXPECT_EQ(iPendingLaunchAction, 0);
+}
+
+TEST_F(BrowserWindowTest, CopyDataLaunchTargetsReachTheWindow)
+{
+    writePrefs({});
+    create();
+    CopyDataMessage message;
+    message.dataCode = 0;
+    const QByteArray text = "CVNPStr: D:[/d/letter.cwp]<]";
+    message.data = text + '\0';
+    EXPECT_EQ(TfrmBrowserCopyData::WMCopyData(message), 111);
+    EXPECT_EQ(iPendingLaunchAction, 1201);
+    // No slot is free yet: a page is refused.
+    message.data = QByteArray("CVNPStr: D:[http://x.example/]<]") + '\0';
+    EXPECT_EQ(TfrmBrowserCopyData::WMCopyData(message), 9999);
+}
+
+TEST_F(BrowserWindowTest, PendingTabCloseClosesTheHotTabOnce)
+{
+    writePrefs({});
+    create();
+    auto *tab = new TTabPanel(browser);
+    browser->pHotTabPanel = tab;
+    browser->CloseHotTab();
+    EXPECT_TRUE(browser->bTabClosedByClick);
+    EXPECT_TRUE(browser->pHotTabPanel.isNull());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the busy cursor did not stay
+    browser->bTabClosedByClick = false;
+    browser->CloseHotTab(); // no hot tab: nothing
+    EXPECT_FALSE(browser->bTabClosedByClick);
+}
+
+TEST_F(BrowserWindowTest, MetricsOfTheOwnFrame)
+{
+    writePrefs({});
+    create();
+    browser->UpdateGlobalWindowsSystemMetrics();
+    EXPECT_EQ(browser->iTabRowHeight, 26);
+    EXPECT_EQ(browser->iSideBorderCX, 4);
+    EXPECT_EQ(browser->iTopBorderCY, 2);
+    EXPECT_EQ(browser->iTopBorderMetric, 0);
+    EXPECT_GT(browser->iCaptionHeightMetric, 0);
+}
