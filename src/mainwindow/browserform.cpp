@@ -127,6 +127,9 @@ void TfrmBrowser::BuildForm()
     BuildTabArea();
     BuildBottomArea();
     BuildFeaturePages();
+    // Picture holders let their panel show where they hold no picture.
+    for (TImage *image : findChildren<TImage *>())
+        image->setTransparent(true);
 }
 
 void TfrmBrowser::BuildTitleBar()
@@ -318,8 +321,8 @@ void TfrmBrowser::BuildBottomArea()
     btnCleanScreenToggleDown = button(b, "btnCleanScreenToggleDown", QStringLiteral("\u25BC"), 538, 17, 20, 12);
     btnPlayMP3small = button(b, "btnPlayMP3small", QStringLiteral("\u25B6"), 562, 3, 24, 26);
     btnStopMP3small = button(b, "btnStopMP3small", QStringLiteral("\u25A0"), 588, 3, 24, 26);
-    btnPrevMP3small = button(b, "btnPrevMP3small", QStringLiteral("\u23EE"), 614, 3, 24, 26);
-    btnNextMP3small = button(b, "btnNextMP3small", QStringLiteral("\u23ED"), 640, 3, 24, 26);
+    btnPrevMP3small = button(b, "btnPrevMP3small", QStringLiteral("|\u25C0"), 614, 3, 24, 26);
+    btnNextMP3small = button(b, "btnNextMP3small", QStringLiteral("\u25B6|"), 640, 3, 24, 26);
     btnPlaylistShowHide = button(b, "btnPlaylistShowHide", QStringLiteral("List"), 666, 3, 34, 26);
     btnControlBottomOnOFF = button(pnlStatus, "btnControlBottomOnOFF", QStringLiteral("\u25BE"), 1004, 1, 16, 16);
     btnControlBottomOnOFF->setTag(1);

@@ -95,7 +95,16 @@ TfrmBrowser::~TfrmBrowser()
         MasterTimer->timerMASTER.stop();
     if (&ControlHost() == this)
         SetControlHost(nullptr);
-    HandOverServices() = THandOverServices();
+    // The hand-over services this window installed go back to their defaults.
+    const THandOverServices defaults;
+    THandOverServices &services = HandOverServices();
+    services.TfrmBrowserVisible = defaults.TfrmBrowserVisible;
+    services.ShowTfrmBrowser = defaults.ShowTfrmBrowser;
+    services.GetNextAvailablePanel = defaults.GetNextAvailablePanel;
+    services.bWPInitialized = defaults.bWPInitialized;
+    services.TheWPDocumentContainsActualStuff = defaults.TheWPDocumentContainsActualStuff;
+    services.ShowTrustedLevelWONCEWarningIfNotOptedOut = defaults.ShowTrustedLevelWONCEWarningIfNotOptedOut;
+    hBrowserMainWnd = 0;
     if (frmBrowser == this)
         frmBrowser = nullptr;
 }
