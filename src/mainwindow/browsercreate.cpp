@@ -431,6 +431,11 @@ void TfrmBrowser::FormCreate()
         lblTitleBarCaption->setFont(titleFont);
         lblTitleBarCaption->setFontColor(colorFromPlatformInt(0xFDF0EA));
         lblTitleBarCaption->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(lblTitleBarCaption, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+            PopupMenuThroughSeam(popupTitleBar, lblTitleBarCaption->mapToGlobal(at));
+        });
+        // seam: built with main window frame and preferences (the title label's double-click and
+        // mouse-down go to GenericDblClick and pnlFeuxTopMouseDown)
         lblTitleBarCaption->show();
 
         const QFont statusFont(sInterfaceFontName, 8);
@@ -447,6 +452,8 @@ void TfrmBrowser::FormCreate()
         lblStatus1Text->setFont(statusFont);
         lblStatus1Text->setFontColor(colorFromPlatformInt(0x9D0000));
         lblStatus1Text->show();
+        // seam: built with main window frame and preferences (mouse moves over lblStatus1Text go to
+        // StatusBarControlsForBottomShowMouseMove)
 
         lblVidoZidire = new TStatusEllipsisLabelLeftAlign(pnlNxFx);
         lblVidoZidire->setObjectName(QStringLiteral("lblVidoZidire"));
