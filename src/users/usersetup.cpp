@@ -1,5 +1,7 @@
 #include "usersetup.h"
 
+#include "foundation/userfolders.h"
+
 #include "platform/atomicfile.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
@@ -29,14 +31,8 @@ const char *const kProgramCopyList[] = {
     "mplayer.flv", "CVNMediapLg.ocx",   "CVNMediap.ocx",      "CVNCacheMediaTool"
 };
 
-const char *const kDictionaryFiles[] = { "american.adm", "autocorrect.adu", "Glsm.gm3", "thesaurus.adt" };
-
-const char *const kTemplatePatterns[] = { "*.dat", "*.tbs", "*.qgb", "*.ini", "*.html",
-                                          "*.ttf", "*.txt", "*.wav", "*.mp3" };
-
 constexpr int kMinNameLength = 2;
 constexpr int kMaxNameLength = 16;
-constexpr int kMaxRegistryLevels = 20;
 
 } // namespace
 
@@ -71,26 +67,6 @@ bool allowedCharacters(const QString &s)
         if (!allowed.contains(c))
             return false;
     return true;
-}
-
-// Copies one file unless the target exists; a failure is skipped.
-void copyNoReplace(const QString &from, const QString &to)
-{
-    if (QFileInfo::exists(to) || !QFileInfo(from).isFile())
-        return;
-    QFile::copy(from, to);
-}
-
-// Copies every file (hidden ones too, never folders) of `fromFolder` matching `pattern`.
-void copyPattern(const QString &fromFolder, const QString &pattern, const QString &toFolder)
-{
-    const QDir dir(fromFolder);
-    if (!dir.exists())
-        return;
-    const QStringList names =
-        dir.entryList({ pattern }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-    for (const QString &name : names)
-        copyNoReplace(dir.filePath(name), toFolder + name);
 }
 
 bool makeFolder(const QString &path)
@@ -140,52 +116,28 @@ QString canonicalFolder(const QString &folder)
 
 QStringList ListUsers(const QString &installFolder)
 {
-    QStringList users;
-    const QDir dir(installFolder);
-    const QStringList names =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-    for (const QString &name : names) {
-        if (name.contains(QLatin1Char('.')))
-            continue;
-        bool reserved = false;
-        for (const char *r : kReservedFolders)
-            reserved = reserved || name == QLatin1String(r);
-        if (reserved)
-            continue;
-        if (QFileInfo(ProgramFolder(installFolder, name) + QLatin1String(kBrowserProgram)).isFile())
-            users << name;
-    }
-    return users;
+    return BuildUserList(installFolder);
 }
 
 QString ProgramFolder(const QString &installFolder, const QString &name)
 {
-    return ShellFolders::withSlash(installFolder) + name + QLatin1Char('/');
+    return UserProgramFolder(installFolder, name);
 }
 
 QString UserDataRoot(const QString &name)
 {
-    return ShellFolders::applicationData() + QStringLiteral("Corvalon Web Browser/") + name + QLatin1Char('/');
+    return UserDataFolder(name);
 }
 
 QDateTime HistoryDate(const QString &name)
 {
-    const QFileInfo info(UserDataRoot(name) + QStringLiteral("kvdat/listhistvis.dt"));
-    return info.exists() ? info.lastModified() : QDateTime();
+    return UserHistoryDate(name);
 }
 
 int ChooseUserIndex(const QStringList &users, const QList<QDateTime> &historyDates, const QDateTime &now,
                     const QString &runningBrowserUser)
 {
-    int chosen = 0;
-    QDateTime best = now.addDays(-7300);
-    for (int i = 0; i < users.size() && i < historyDates.size(); ++i) {
-        const QDateTime &date = historyDates.at(i);
-        if (date.isValid() && date > best) {
-            best = date;
-            chosen = i;
-        }
-    }
+    int chosen = FindMostRecentUser(users, historyDates, now);
     if (!runningBrowserUser.isEmpty()) {
         const int running = users.indexOf(runningBrowserUser);
         if (running >= 0)
@@ -303,10 +255,6 @@ CreateResult CreateUser(const QString &name, const QString &installFolder, const
     CreateResult result;
     const QString install = ShellFolders::withSlash(installFolder);
     const QString programFolder = ProgramFolder(install, name);
-    const QString installData = install + QStringLiteral("kvdat/");
-    const QString installSearch = install + QStringLiteral("kvdat/srch/");
-    const QString installGraphics = install + QStringLiteral("kvgrf/");
-    const QString installIconCache = install + QStringLiteral("kvgrf/cache/");
     const QString dataRoot = UserDataRoot(name);
     const QString userData = dataRoot + QStringLiteral("kvdat/");
     const QString userSearch = dataRoot + QStringLiteral("kvdat/srch/");
@@ -343,7 +291,7 @@ CreateResult CreateUser(const QString &name, const QString &installFolder, const
 
     for (const char *file : kProgramCopyList) {
         const QString f = QLatin1String(file);
-        copyNoReplace(install + f, programFolder + f);
+        CopyFileUnlessPresent(install + f, programFolder + f);
         if (f == QLatin1String("Corvalon"))
             progress(15);
         else if (f == QLatin1String("CorvalSweepwarden"))
@@ -352,23 +300,7 @@ CreateResult CreateUser(const QString &name, const QString &installFolder, const
             progress(25);
     }
 
-    const int dictionaryProgress[] = { 30, 35, 45, 55 };
-    for (int i = 0; i < 4; ++i) {
-        copyNoReplace(install + QLatin1String(kDictionaryFiles[i]), dataRoot + QLatin1String(kDictionaryFiles[i]));
-        progress(dictionaryProgress[i]);
-    }
-
-    copyPattern(installSearch, QStringLiteral("*.sch"), userSearch);
-    progress(67);
-    copyPattern(installSearch, QStringLiteral("*.srch"), userSearch);
-    progress(70);
-    copyPattern(installGraphics, QStringLiteral("*.ico"), userIcons);
-    progress(75);
-    copyPattern(installIconCache, QStringLiteral("*.ico"), usedIconCache);
-    progress(90);
-    for (const char *pattern : kTemplatePatterns)
-        copyPattern(installData, QLatin1String(pattern), userData);
-    progress(100);
+    CopyUserStartFiles(install, dataRoot, progress);
 
     result.shortcutStepReached = true;
     result.shortcutMade = CreateUserShortcuts(name, programFolder);
@@ -434,38 +366,6 @@ bool CreateUserShortcuts(const QString &name, const QString &programFolder)
     const QString menu = ShellFolders::applicationData() + QStringLiteral("applications/Corvalon Web Browser/");
     writeFileAtomically(menu + fileName, entry);
     return made;
-}
-
-bool WriteRegistryValueByPath(const QString &keyPath, const QString &valueName, const QString &kind, int intValue,
-                              const QString &stringValue, bool boolValue)
-{
-    Registry::Hive hive;
-    QString key;
-    if (!Registry::splitRootedPath(keyPath, &hive, &key))
-        return false;
-    const QStringList levels =
-        QString(key).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    if (levels.isEmpty() || levels.size() > kMaxRegistryLevels)
-        return false;
-    if (kind == QLatin1String("integer")) {
-        if (Registry::valueKind(hive, key, valueName) == Registry::ValueKind::Integer &&
-            Registry::readInteger(hive, key, valueName) == intValue)
-            return true;
-        return Registry::writeInteger(hive, key, valueName, intValue);
-    }
-    if (kind == QLatin1String("string")) {
-        if (Registry::valueKind(hive, key, valueName) == Registry::ValueKind::String &&
-            Registry::readString(hive, key, valueName) == stringValue)
-            return true;
-        return Registry::writeString(hive, key, valueName, stringValue);
-    }
-    if (kind == QLatin1String("boolean")) {
-        if (Registry::valueKind(hive, key, valueName) == Registry::ValueKind::Integer &&
-            Registry::readBool(hive, key, valueName) == boolValue)
-            return true;
-        return Registry::writeBool(hive, key, valueName, boolValue);
-    }
-    return false;
 }
 
 QString ReadPlatformWebControlVersion()

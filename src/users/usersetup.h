@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/userfolders.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -89,11 +91,8 @@ bool CreateUserShortcuts(const QString &name, const QString &programFolder);
 QString ShortcutFileName(const QString &name);
 QString DesktopEntryText(const QString &name, const QString &programFolder);
 
-// Writes one registry value under a rooted key path ("HKEY_CURRENT_USER\..."), creating the
-// missing keys; kind is "integer", "string" or "boolean". Writes only when the value is absent or
-// different. False for an unknown root or kind, a path of more than 20 keys, or a failed write.
-bool WriteRegistryValueByPath(const QString &keyPath, const QString &valueName, const QString &kind, int intValue,
-                              const QString &stringValue, bool boolValue);
+// The registry writer of the start-up, shared with the browser.
+using ::WriteRegistryValueByPath;
 
 // The machine's version text of the platform web control, empty when unreadable.
 QString ReadPlatformWebControlVersion();

@@ -1,0 +1,594 @@
+#include "corvalonmain.h"
+
+#include "copydatamessages.h"
+#include "handoverreceivers.h"
+#include "handoverseams.h"
+#include "helpercontrol.h"
+#include "launcher.h"
+#include "memini.h"
+#include "messagedlg.h"
+#include "prefsfile.h"
+#include "startupdecisions.h"
+#include "startupglobals.h"
+#include "texthelpers.h"
+#include "userfolders.h"
+#include "windowsearch.h"
+
+#include "platform/processes.h"
+#include "platform/registry.h"
+#include "platform/shellfolders.h"
+#include "platform/system.h"
+#include "platform/windirectory.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QThread>
+#include <QTimer>
+
+#include <exception>
+#include <optional>
+
+TfrmCorvalonMain *frmCorvalonMain = nullptr;
+
+namespace {
+
+const QLatin1String kPrestarted("[sfl]");
+const QLatin1String kSettingsFile("uprf.ini");
+
+// Runs one step of a handler; an exception inside it is dropped and the handler goes on.
+template<typename Step>
+void guarded(Step &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &) { }
+}
+
+QString userCaption(bool prestarted)
+{
+    return (prestarted ? QStringLiteral("Corvalon Main [sfl]     (") : QStringLiteral("Corvalon Main     (")) +
+        sUserName + QLatin1Char(')');
+}
+
+bool prestartedByArgument()
+{
+    return TrimLowChars(FirstCommandLineArgument()) == kPrestarted;
+}
+
+QIcon applicationIcon()
+{
+    return QIcon(QStringLiteral(":/controls/ilistCorvalAndSessionICONS_0.png"));
+}
+
+// Another process shows the launcher caption "Corvalon Main": a launcher that is choosing a
+// user, or another browser that has not named its user yet. A launcher ends this start at once.
+// A browser that is still starting names itself moments later, so this start waits for it (at
+// most a few seconds) instead of ending and losing its launch argument.
+bool LauncherIsChoosing()
+{
+    constexpr qint64 kWaitForStartingInstanceMs = 5000;
+    const qint64 until = PlatformSystem::monotonicMs() + kWaitForStartingInstanceMs;
+    for (;;) {
+        QList<qint64> starting;
+        for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
+            if (w.className == QLatin1String(kClassCorvalonMain) && w.handle != hCorvalonMainWnd &&
+                CaptionIsLauncherCaption(w.caption))
+                starting << w.processId;
+        if (starting.isEmpty())
+            return false;
+        for (const Processes::ProcessEntry &p : Processes::processList()) {
+            if (!starting.contains(p.pid))
+                continue;
+            // Unknown programs count as launchers: when in doubt the start ends, as it always did.
+            const QFileInfo program(p.exePath);
+            if (p.exePath.isEmpty() ||
+                QFileInfo::exists(program.absolutePath() + QLatin1Char('/') + QLatin1String(kUserSetupProgramFile)))
+                return true;
+        }
+        if (PlatformSystem::monotonicMs() > until)
+            return false;
+        QThread::msleep(50);
+    }
+}
+
+} // namespace
+
+TStartupServices &StartupServices()
+{
+    static TStartupServices services;
+    return services;
+}
+
+void QuitAtStart()
+{
+    bQuitAtStart = true;
+    try {
+        if (StartupServices().EndProcessNow)
+            StartupServices().EndProcessNow();
+        else
+            KillOwnProcess();
+    } catch (const std::exception &) {
+        // the entry sees the flag and creates nothing further
+    }
+}
+
+namespace {
+
+std::optional<QStringList> &commandLineOverride()
+{
+    static std::optional<QStringList> arguments;
+    return arguments;
+}
+
+} // namespace
+
+void SetCommandLineArguments(const std::optional<QStringList> &arguments)
+{
+    commandLineOverride() = arguments;
+}
+
+QString FirstCommandLineArgument()
+{
+    if (commandLineOverride())
+        return commandLineOverride()->value(0);
+    const QStringList args = QCoreApplication::arguments();
+    return args.size() > 1 ? args.at(1) : QString();
+}
+
+TfrmCorvalonMain::TfrmCorvalonMain(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmCorvalonMain"));
+    setWindowTitle(QLatin1String(kLauncherCaption));
+    frmCorvalonMain = this;
+
+    timerShowFrmBrowser = new QTimer(this);
+    timerShowFrmBrowser->setInterval(20);
+    timerShowFrmBrowser->setSingleShot(true);
+    connect(timerShowFrmBrowser, &QTimer::timeout, this, &TfrmCorvalonMain::timerShowFrmBrowserTimer);
+
+    // Listed at once, so a launcher or an instance starting meanwhile sees this one.
+    m_handle = WindowDirectory::registerWindow(QLatin1String(kClassCorvalonMain), QLatin1String(kLauncherCaption),
+                                               false, TfrmCorvalonMainCopyData::WMCopyData);
+    hCorvalonMainWnd = m_handle;
+
+    THandOverServices &handOver = HandOverServices();
+    handOver.SetCorvalonMainCaption = [](const QString &caption) {
+        if (frmCorvalonMain)
+            frmCorvalonMain->SetCaption(caption);
+    };
+    handOver.CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption = [] {
+        return frmCorvalonMain && frmCorvalonMain->CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption();
+    };
+    handOver.DoWhatUsedToBeAllTheMainFormShowStartUpStuff = [](const QString &text) {
+        if (frmCorvalonMain)
+            frmCorvalonMain->DoWhatUsedToBeAllTheMainFormShowStartUpStuff(text);
+    };
+}
+
+TfrmCorvalonMain::~TfrmCorvalonMain()
+{
+    if (!m_destroyed)
+        FormDestroy();
+    if (m_handle)
+        WindowDirectory::unregisterWindow(m_handle);
+    if (hCorvalonMainWnd == m_handle)
+        hCorvalonMainWnd = 0;
+    if (frmCorvalonMain == this)
+        frmCorvalonMain = nullptr;
+}
+
+void TfrmCorvalonMain::SetCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    WindowDirectory::setCaption(m_handle, caption);
+}
+
+void TfrmCorvalonMain::FormCreate()
+{
+    const QString firstArgument = FirstCommandLineArgument();
+
+    // 1. The start-up state.
+    bCreatingDownloadForm = false;
+    bRestoreSessRescueMode = false;
+    bPendingSflFirstPage = false;
+    bShowUpdateCheckPage = false;
+    bStartingUp = true;
+    bIsPrimaryInstance = true;
+
+    // 2. The message box of the start.
+    guarded([] {
+        if (!frmMessageDlg)
+            CreateMessageDlgForm();
+    });
+
+    // 3. The platform.
+    StartRoleFacts facts;
+    bVistaOrLater = false;
+    guarded([&facts] {
+        facts.supportedPlatform = IsSupportedWindowsVersion(PlatformSystem::platformVersion(), &bVistaOrLater);
+    });
+    if (DecideStartRole(facts) == StartRole::EndUnsupported) {
+        SimpleCorvalWarningMessage(QStringLiteral("\r\rCorval requires Windows XP Service Pack 2 or higher to run."));
+        QuitAtStart();
+        return;
+    }
+
+    // 4. A launcher is still choosing a user.
+    guarded([&facts] { facts.launcherWindowExists = FindLauncherWindow() && LauncherIsChoosing(); });
+    if (DecideStartRole(facts) == StartRole::EndSilently) {
+        QuitAtStart();
+        return;
+    }
+
+    // 5. The launch argument.
+    sLaunchArg = CleanLaunchArgument(firstArgument);
+
+    // 6. The application's exception handler is part of the program's application object.
+
+    // 7. Helpers of every user end; each user's browser starts its own again.
+    guarded([] { GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck(); });
+    guarded([] { GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck(); });
+
+    // 8. The role.
+    const QString programFolder = ShellFolders::installFolder();
+    facts.firstArgument = firstArgument;
+    facts.userSetupBesideProgram = QFileInfo::exists(programFolder + QLatin1String(kUserSetupProgramFile));
+    guarded([&facts, &programFolder] {
+        if (facts.userSetupBesideProgram) {
+            facts.handOffUsers = BuildUserList(programFolder);
+        } else {
+            QString folder = programFolder;
+            folder.chop(1);
+            facts.handOffUsers = { folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1) };
+        }
+    });
+    const StartRole role = DecideStartRole(facts);
+
+    if (role == StartRole::UpdaterHandOff) {
+        // 9. Only the updater runs; the argument goes to it as it is.
+        try {
+            const QString parameter = TrimLowChars(firstArgument);
+            const int answer =
+                Processes::startProgram(programFolder + QLatin1String(kUpdaterProgramFile), { parameter });
+            if (!Processes::started(answer))
+                SimpleCorvalWarningMessage(QStringLiteral("\rCorvalon encountered a problem while upgrading.  (Error: "
+                                                          "Could not find or could not run CVNUpdater.exe)"));
+        } catch (const std::exception &) { }
+        QuitAtStart();
+        return;
+    }
+
+    guarded([] {
+        hMainThread = QThread::currentThreadId();
+        Processes::setPriorityClass(Processes::PriorityClass::High);
+        Processes::setCurrentThreadPriority(Processes::ThreadPriority::Highest);
+    });
+    dwLastSweepwardenProbeTick = PlatformSystem::GetTickCount();
+    sExeDir = programFolder;
+    ResolveShellFolders();
+    bLauncherMode = facts.userSetupBesideProgram;
+
+    // 10. A launcher hands over and ends.
+    if (role == StartRole::Launcher) {
+        QApplication::setWindowIcon(applicationIcon());
+        RunLauncher();
+        QuitAtStart();
+        return;
+    }
+
+    // 11. A user's browser: the user and the folders come from where the program lies.
+    bool firstRun = false;
+    guarded([&firstRun] { firstRun = DeriveUserFolders(sExeDir); });
+
+    // 12. A newer version installed: the person may finish the upgrade now.
+    if (CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption())
+        return;
+
+    // 13. The folders, and the start files on the user's first run.
+    guarded([] { CreateUserFolders(); });
+    if (firstRun)
+        guarded([] { CopyFirstRunFiles(); });
+
+    // 14. A pre-started instance of this user waits: it takes this start over.
+    bool waiting = false;
+    hPrestartedInstanceWnd = 0;
+    guarded([&waiting] { waiting = FindInstanceWindow(3); });
+    switch (DecideInstanceStart(firstArgument, sLaunchArg, waiting)) {
+    case InstanceStart::WakeWaitingInstance:
+        guarded([] { SendCopyDataText(QStringLiteral("[sfl]"), hPrestartedInstanceWnd); });
+        QuitAtStart();
+        return;
+    case InstanceStart::HandToWaitingInstance:
+        guarded([] { SendCopyDataText(WaitingInstanceLaunchText(sLaunchArg), hPrestartedInstanceWnd); });
+        QuitAtStart();
+        return;
+    case InstanceStart::Ordinary:
+    case InstanceStart::Prestarted:
+        break;
+    }
+
+    // 15. Another visible browser window of the user makes this one a secondary instance.
+    guarded([] { FindInstanceWindow(5); });
+
+    // 16. The platform's sound-scheme selection is cleared; the form stays off screen and
+    // off the task bar; the caption tells the other processes who this is.
+    guarded([] {
+        const QString key = QStringLiteral("AppEvents\\Schemes\\Apps\\.Default\\CCSelect\\.Current");
+        if (Registry::keyExists(Registry::Hive::CurrentUser, key))
+            Registry::deleteKey(Registry::Hive::CurrentUser, key);
+    });
+    setGeometry(-10, -10, 0, 0);
+    bLastSessionAbnormal = false;
+    bRecoverSessionsAtStart = false;
+    bLaunchQuickGroupsAtStart = false;
+    SetCaption(userCaption(prestartedByArgument()));
+
+    // 17. The interface font.
+    ChooseInterfaceFont();
+
+    // 18. The settings.
+    LoadStartupSettings();
+}
+
+void TfrmCorvalonMain::ChooseInterfaceFont()
+{
+    sInterfaceFontName = QStringLiteral("MS Sans Serif");
+    bFontsAdded = false;
+    try {
+        const QStringList families = QFontDatabase::families();
+        InterfaceFontFacts facts;
+        // The first rule, the newer platform line, stood for "Tahoma is installed"; here the
+        // installed families themselves decide.
+        facts.tahomaInstalled = families.contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive);
+        facts.msSansSerifInstalled = families.contains(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive);
+        facts.otherMainFormExists = !facts.tahomaInstalled && FindOtherCorvalonMainWindow();
+        facts.addFontFiles = [this] {
+            // Fonts are added for this process only; nothing is installed for the system.
+            int added = 0;
+            for (const char *file : { "tahoma.ttf", "tahomabd.ttf" }) {
+                const QString path = sUserKvdatDir + QLatin1String(file);
+                if (sUserKvdatDir.isEmpty() || !QFileInfo::exists(path))
+                    continue;
+                const int id = QFontDatabase::addApplicationFont(path);
+                if (id >= 0) {
+                    m_addedFontIds << id;
+                    ++added;
+                }
+            }
+            return added;
+        };
+        sInterfaceFontName = ChooseInterfaceFontName(facts, &bFontsAdded);
+    } catch (const std::exception &) {
+        sInterfaceFontName = QStringLiteral("Tahoma");
+    }
+}
+
+void TfrmCorvalonMain::LoadStartupSettings()
+{
+    TStartupServices &services = StartupServices();
+    slQuickGroupsToLaunch.clear();
+    const QString fileName = sUserKvdatDir + QLatin1String(kSettingsFile);
+    const bool prestarted = prestartedByArgument();
+
+    const auto load = [&services, prestarted](TMemIniFile &ini) {
+        slQuickGroupsToLaunch = ini.ReadSectionValues(QStringLiteral("QGs2Launch"));
+        sLaunchMode = ini.ReadString(QStringLiteral("Flags"), QStringLiteral("LnchMod"), QStringLiteral("ShwLnch"));
+        bool changed = false;
+        try {
+            changed = services.LoadPrfKeys(ini);
+        } catch (const std::exception &) { }
+        if (!prestarted) {
+            if (bIsPrimaryInstance) {
+                bLastSessionAbnormal = ini.ReadBool(QStringLiteral("absesstrm"), QStringLiteral("prim"), false);
+                ini.WriteBool(QStringLiteral("absesstrm"), QStringLiteral("prim"), true);
+                ini.WriteBool(QStringLiteral("wonce"), QStringLiteral("DntShwAFrzSess"), false);
+                changed = true;
+            } else {
+                bLastSessionAbnormal = false;
+            }
+        } else {
+            bLastSessionAbnormal = false; // read when the instance is woken
+        }
+        return changed;
+    };
+
+    // Several processes of the user share the file: it is read and written back under its lock.
+    bool loaded = false;
+    if (!sUserKvdatDir.isEmpty())
+        ChangeIniFileLocked(fileName, [&loaded, &load](TMemIniFile &ini) {
+            loaded = true;
+            return load(ini);
+        });
+    if (loaded)
+        return;
+
+    bool ok = !sUserKvdatDir.isEmpty();
+    TMemIniFile ini;
+    if (ok) {
+        ini = TMemIniFile(fileName, &ok);
+    }
+    if (!ok) {
+        SimpleCorvalWarningMessage(QStringLiteral("\r\rCorval has encountered an error and needs to close.\r\r(You "
+                                                  "may need to restart your computer to use Corval.)"));
+        QuitAtStart();
+        return;
+    }
+    if (load(ini))
+        ini.UpdateFile();
+}
+
+void TfrmCorvalonMain::FormShow()
+{
+    try {
+        if (prestartedByArgument())
+            return;
+        DoWhatUsedToBeAllTheMainFormShowStartUpStuff(QString());
+        if (!HandOverServices().TfrmBrowserVisible())
+            timerShowFrmBrowser->start();
+    } catch (const std::exception &) { }
+}
+
+void TfrmCorvalonMain::timerShowFrmBrowserTimer()
+{
+    timerShowFrmBrowser->stop();
+    try {
+        if (!HandOverServices().TfrmBrowserVisible())
+            HandOverServices().ShowTfrmBrowser();
+    } catch (const std::exception &) { }
+}
+
+bool TfrmCorvalonMain::FormCloseQuery()
+{
+    if (StartupServices().CloseRequestTicksLeft() < 0)
+        Tag = 5;
+    return Tag == 5;
+}
+
+void TfrmCorvalonMain::FormDestroy()
+{
+    m_destroyed = true;
+    try {
+        if (bFontsAdded && !FindOtherCorvalonMainWindow()) {
+            for (int id : std::as_const(m_addedFontIds))
+                QFontDatabase::removeApplicationFont(id);
+            m_addedFontIds.clear();
+            bFontsAdded = false;
+        }
+    } catch (const std::exception &) { }
+    try {
+        if (StartupServices().EndProcessNow)
+            StartupServices().EndProcessNow();
+        else
+            KillOwnProcess();
+    } catch (const std::exception &) { }
+}
+
+void TfrmCorvalonMain::SkinData1SkinChanged()
+{
+    AdjustExcludedControlColorsForNewSkin();
+}
+
+void TfrmCorvalonMain::AdjustExcludedControlColorsForNewSkin()
+{
+    guarded([] { StartupServices().AdjustExcludedControlColorsForNewSkin(); });
+}
+
+void TfrmCorvalonMain::MakeSureCleanupHelperRuns()
+{
+    bSweepwardenWindowFound = false;
+    SendTheSweepwardenACopyDataMessage(998);
+    if (!bSweepwardenWindowFound) {
+        dwLastSweepwardenProbeTick = PlatformSystem::GetTickCount();
+        StartCleanupHelper();
+    }
+}
+
+void TfrmCorvalonMain::DoWhatUsedToBeAllTheMainFormShowStartUpStuff(const QString &text)
+{
+    TStartupServices &services = StartupServices();
+    const TPrefsFile prefs(sUserKvdatDir + QLatin1String(kSettingsFile));
+    try {
+        StartupChoiceFacts facts;
+        facts.text = text;
+        facts.firstArgument = TrimLowChars(FirstCommandLineArgument());
+        facts.noCommandLineParameters = facts.firstArgument.isEmpty();
+        facts.newerVersionOnline = services.PrfBool(QStringLiteral("nVrAv4DlgTu"));
+        facts.relaunchSameTabs = services.PrfBool(QStringLiteral("URRlncOCl"));
+        facts.primary = bIsPrimaryInstance;
+        facts.lastSessionAbnormal = bLastSessionAbnormal;
+        facts.launchMode = sLaunchMode;
+
+        StartupChoiceHooks hooks;
+        hooks.clearNewerVersionOnline = [&services, &prefs] {
+            services.SetPrfBool(QStringLiteral("nVrAv4DlgTu"), false);
+            if (!sUserKvdatDir.isEmpty())
+                prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("nVrAv4DlgTu"), TPrefsFile::KindBool, false,
+                                    0, QString());
+        };
+        hooks.askShowUpdatePage = [] {
+            return MessageDlgCorval(
+                       QStringLiteral("Update Announcement"),
+                       QStringLiteral("\rA newer version of Corvalon is available online.\r\rWould you like "
+                                      "to launch Corval's update information page for more details?\r\r(you "
+                                      "can turn off this automatic update check in User Preferences)"),
+                       kGlyphQuestion, kButtonsYesNo, 0) == kResultYes;
+        };
+        hooks.clearRelaunchSameTabs = [&services] { services.SetPrfBool(QStringLiteral("URRlncOCl"), false); };
+        hooks.countSessionTabs = [] { return CountAutosavedSessionTabs(sUserKvdatDir); };
+        hooks.showSessionRescue = [&services] {
+            bOwnWindowOpening = true;
+            bOwnDialogShowing = true;
+            bRestoreSessRescueMode = true;
+            int result = 2;
+            try {
+                result = services.ShowRestoreSessRescue(QStringLiteral("Corvalon Session Rescue   (") + sUserName +
+                                                        QLatin1Char(')'));
+            } catch (const std::exception &) { }
+            bOwnDialogShowing = false;
+            return result;
+        };
+        hooks.ensureCleanupHelper = [this] { MakeSureCleanupHelperRuns(); };
+
+        const StartupChoices choices = DecideStartupChoices(facts, hooks);
+        if (choices.showUpdateCheckPage)
+            bShowUpdateCheckPage = true;
+        bShowSessionLauncherAtStart = choices.showSessionLauncher;
+        bRecoverSessionsAtStart = choices.recoverSessions;
+        if (choices.launchQuickGroups)
+            bLaunchQuickGroupsAtStart = true;
+
+        // 4. The application's icon for its windows.
+        const QIcon icon = applicationIcon();
+        QApplication::setWindowIcon(icon);
+        setWindowIcon(icon);
+    } catch (const std::exception &) {
+        // the main window is shown all the same
+    }
+}
+
+bool TfrmCorvalonMain::CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption()
+{
+    try {
+        const QList<UpgradeFilePair> pairs =
+            UpgradeFilePairs(sInstallDir, sExeDir, QCoreApplication::applicationFilePath());
+        if (!NewerProgramFilesInstalled(pairs))
+            return false;
+        StartupServices().SetPrfBool(QStringLiteral("nVrAv4DlgTu"), false);
+        if (!sUserKvdatDir.isEmpty()) {
+            const TPrefsFile prefs(sUserKvdatDir + QLatin1String(kSettingsFile));
+            prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("nVrAv4DlgTu"), TPrefsFile::KindBool, false, 0,
+                                QString());
+            prefs.Write1DateToPrefs(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), QDate::currentDate());
+        }
+        const int answer =
+            MessageDlgCorval(QStringLiteral("Newer Version of Corvalon Detected"),
+                             QStringLiteral("\rA newer version of Corvalon has been installed on this computer.  \r\r"
+                                            "Press Yes to finish upgrading your user copy of Corvalon.  \r\r(this "
+                                            "usually takes less than 30 seconds)\r"),
+                             kGlyphQuestion, kButtonsYesNo, 0);
+        if (answer != kResultYes)
+            return false;
+        guarded([] { GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck(); });
+        guarded([] { GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck(); });
+        const int started = Processes::startProgram(sInstallDir + QLatin1String(kUpdaterProgramFile),
+                                                    { QStringLiteral("UPGUSR:") + sUserName });
+        if (!Processes::started(started)) {
+            // Ending now would end every later start the same way: the browser goes on with the
+            // copy it has.
+            SimpleCorvalWarningMessage(QStringLiteral("\rCorvalon encountered a problem while upgrading.  (Error: "
+                                                      "Could not find or could not run CVNUpdater.exe)"));
+            return false;
+        }
+        guarded([] { GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck(); });
+        guarded([] { GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck(); });
+        Processes::trimWorkingSet();
+        QuitAtStart();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}

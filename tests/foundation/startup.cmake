@@ -1,0 +1,19 @@
+# The start of the browser: the decisions of the process role, the launcher and the start-up
+# choices, the users and folders they rest on, the hidden first form and the user chooser, and
+# end-to-end runs of the built programs in a temporary home and install folder.
+corvalon_add_test(startup_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_test.cpp
+  LIBS corvalon_foundation)
+
+corvalon_add_test(startup_form_test LABEL gui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_form_test.cpp
+  LIBS corvalon_foundation)
+
+corvalon_add_test(startup_e2e_test LABEL e2e
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_e2e_test.cpp
+  LIBS corvalon_foundation)
+add_dependencies(startup_e2e_test Corvalon CorvalUsers)
+target_compile_definitions(startup_e2e_test PRIVATE
+  CORVALON_BROWSER_PROGRAM="$<TARGET_FILE:Corvalon>"
+  CORVALON_USERS_PROGRAM="$<TARGET_FILE:CorvalUsers>"
+  CORVALON_DATA_FOLDER="${PROJECT_SOURCE_DIR}/data")

@@ -1,0 +1,345 @@
+// Runs the built programs in a temporary home and install folder: CorvalUsers creates the users,
+// the launcher copy of Corvalon hands launches over to the users' copies, their running
+// browsers and their pre-started instances. Dialogs are answered from scripts.
+#include "platform/processes.h"
+#include "platform/shellfolders.h"
+#include "platform/windirectory.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QString kAddress = QStringLiteral("http://127.0.0.1:9/first.html");
+
+bool waitFor(const std::function<bool()> &condition, int ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+void copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    bool finished = false;
+    qint64 ms = 0;
+    QList<QJsonObject> dialogs;
+};
+
+class StartupEndToEnd : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        // The browsers started here show their pages offscreen, without the engine's sandbox
+        // (the tests may run as root).
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking");
+        inst = ShellFolders::withSlash(tree->installDir());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_BROWSER_PROGRAM), inst + QStringLiteral("Corvalon")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_USERS_PROGRAM), inst + QStringLiteral("CorvalUsers")));
+        copyFolder(QStringLiteral(CORVALON_DATA_FOLDER) + QLatin1Char('/'), inst);
+    }
+
+    void TearDown() override
+    {
+        // Every program this test started from its install folder ends with it.
+        for (const Processes::ProcessEntry &p : Processes::processList())
+            if (p.exePath.startsWith(inst))
+                Processes::terminateProcess(p.pid, 0);
+        TempHomeTest::TearDown();
+    }
+
+    QString writeScript(const QList<QJsonObject> &answers)
+    {
+        QJsonArray script;
+        for (const QJsonObject &a : answers)
+            script.append(a);
+        const QString file = tree->path(QStringLiteral("script-%1.json").arg(++m_runs));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(script).toJson());
+        return file;
+    }
+
+    QProcessEnvironment environment(const QList<QJsonObject> &answers, QString *log, const QString &actions = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVALON_DIALOG_SCRIPT"), writeScript(answers));
+        *log = tree->path(QStringLiteral("dialogs-%1.log").arg(m_runs));
+        env.insert(QStringLiteral("CORVALON_DIALOG_LOG"), *log);
+        if (!actions.isEmpty())
+            env.insert(QStringLiteral("CORVALON_USERS_TEST_ACTIONS"), actions);
+        return env;
+    }
+
+    static QList<QJsonObject> readLog(const QString &path)
+    {
+        QList<QJsonObject> shown;
+        QFile log(path);
+        if (log.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : log.readAll().split('\n'))
+                if (!line.trimmed().isEmpty())
+                    shown << QJsonDocument::fromJson(line).object();
+        return shown;
+    }
+
+    ProgramRun run(const QString &program, const QStringList &arguments, const QList<QJsonObject> &answers,
+                   const QString &actions = {})
+    {
+        QString log;
+        QProcess process;
+        process.setProcessEnvironment(environment(answers, &log, actions));
+        QElapsedTimer timer;
+        timer.start();
+        process.start(program, arguments);
+        ProgramRun r;
+        r.finished = process.waitForFinished(40000);
+        r.ms = timer.elapsed();
+        r.exitCode = process.exitCode();
+        r.dialogs = readLog(log);
+        return r;
+    }
+
+    ProgramRun launch(const QStringList &arguments, const QList<QJsonObject> &answers = {})
+    {
+        return run(inst + QStringLiteral("Corvalon"), arguments, answers);
+    }
+
+    void createUsers()
+    {
+        const ProgramRun r =
+            run(inst + QStringLiteral("CorvalUsers"), {}, { answer(6), answer(1), answer(6), answer(1) },
+                QStringLiteral("create:alice;create:bob"));
+        ASSERT_TRUE(r.finished);
+        ASSERT_EQ(r.exitCode, 0);
+        ASSERT_TRUE(QFileInfo(inst + QStringLiteral("alice/Corvalon")).isExecutable());
+        ASSERT_TRUE(QFileInfo(inst + QStringLiteral("bob/Corvalon")).isExecutable());
+    }
+
+    static QJsonObject answer(int result, int index = -1)
+    {
+        QJsonObject o { { QStringLiteral("result"), result } };
+        if (index >= 0)
+            o.insert(QStringLiteral("index"), index);
+        return o;
+    }
+
+    // The running browser processes of a user's copy.
+    QList<qint64> browsers(const QString &user) const
+    {
+        QList<qint64> ids;
+        const QString program = inst + user + QStringLiteral("/Corvalon");
+        for (const Processes::ProcessEntry &p : Processes::processList())
+            if (p.exePath == program)
+                ids << p.pid;
+        return ids;
+    }
+
+    // The listed windows, for failure messages.
+    static std::string windowList()
+    {
+        QString text;
+        for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
+            text += QStringLiteral("%1 \"%2\" %3 pid %4\n").arg(w.className, w.caption).arg(w.visible).arg(w.processId);
+        return text.toStdString();
+    }
+
+    static bool windowExists(const QString &className, const QString &caption, bool mustBeVisible)
+    {
+        for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
+            if (w.className == className && w.caption.trimmed() == caption && (!mustBeVisible || w.visible))
+                return true;
+        return false;
+    }
+
+    QString inst;
+    int m_runs = 0;
+};
+
+} // namespace
+
+TEST_F(StartupEndToEnd, ChooserStartsTheChosenUsersCopyAndASecondLaunchIsHandedOver)
+{
+    createUsers();
+    const ProgramRun first = launch({ kAddress }, { answer(1, 1) });
+    ASSERT_TRUE(first.finished);
+    EXPECT_EQ(first.exitCode, 0);
+    ASSERT_EQ(first.dialogs.size(), 1);
+    EXPECT_EQ(first.dialogs.at(0).value(QStringLiteral("kind")).toString(), QStringLiteral("choice"));
+    EXPECT_EQ(first.dialogs.at(0).value(QStringLiteral("title")).toString(), QStringLiteral("Corvalon Users"));
+    EXPECT_EQ(first.dialogs.at(0).value(QStringLiteral("options")).toArray().toVariantList(),
+              (QVariantList { "alice", "bob" }));
+    EXPECT_EQ(
+        first.dialogs.at(0).value(QStringLiteral("text")).toString(),
+        QStringLiteral("Please select a user to launch this web page:\rDomain:   127.0.0.1:9\rPage:   first.html"));
+
+    ASSERT_TRUE(waitFor([this] {
+        return windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (bob)"), true);
+    })) << windowList();
+    EXPECT_TRUE(windowExists(QStringLiteral("TfrmCorvalonMain"), QStringLiteral("Corvalon Main     (bob)"), false));
+    EXPECT_EQ(browsers(QStringLiteral("bob")).size(), 1);
+    EXPECT_TRUE(browsers(QStringLiteral("alice")).isEmpty());
+    // The launcher is gone: nothing keeps the launcher caption.
+    EXPECT_FALSE(windowExists(QStringLiteral("TfrmCorvalonMain"), QStringLiteral("Corvalon Main"), false));
+    // A first start prepared the user's data folder.
+    const QString data = ShellFolders::applicationData() + QStringLiteral("Corvalon Web Browser/bob/");
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("kvdat/temp")).isDir());
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("kvgrf/userico/cached")).isDir());
+    EXPECT_TRUE(waitFor([&data] { return QFileInfo::exists(data + QStringLiteral("kvdat/uprf.ini")); }));
+
+    // The chooser preselects the user whose browser runs; that browser takes the address.
+    const qint64 bobsBrowser = browsers(QStringLiteral("bob")).value(0);
+    const ProgramRun second = launch({ QStringLiteral("http://127.0.0.1:9/second.html") }, { answer(1) });
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.dialogs.size(), 1);
+    QTest::qWait(500);
+    EXPECT_EQ(browsers(QStringLiteral("bob")), QList<qint64> { bobsBrowser });
+    EXPECT_TRUE(browsers(QStringLiteral("alice")).isEmpty());
+}
+
+TEST_F(StartupEndToEnd, PrestartedInstanceWaitsHiddenUntilALaunchWakesIt)
+{
+    createUsers();
+    qint64 pid = 0;
+    ASSERT_TRUE(Processes::started(
+        Processes::startProgram(inst + QStringLiteral("alice/Corvalon"), { QStringLiteral("[sfl]") }, {}, &pid)));
+    ASSERT_TRUE(waitFor([] {
+        return windowExists(QStringLiteral("TfrmCorvalonMain"), QStringLiteral("Corvalon Main [sfl]     (alice)"),
+                            false);
+    }));
+    QTest::qWait(300);
+    EXPECT_TRUE(windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (alice)"), false));
+    EXPECT_FALSE(windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (alice)"), true));
+
+    const ProgramRun woken = launch({ kAddress }, { answer(1, 0) });
+    ASSERT_TRUE(woken.finished);
+    EXPECT_EQ(woken.exitCode, 0);
+    ASSERT_TRUE(waitFor(
+        [] { return windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (alice)"), true); }));
+    EXPECT_TRUE(windowExists(QStringLiteral("TfrmCorvalonMain"), QStringLiteral("Corvalon Main     (alice)"), false));
+    EXPECT_EQ(browsers(QStringLiteral("alice")), QList<qint64> { pid });
+    EXPECT_TRUE(browsers(QStringLiteral("bob")).isEmpty());
+}
+
+TEST_F(StartupEndToEnd, SecondLauncherEndsAtOnceWhileTheFirstIsChoosing)
+{
+    createUsers();
+    // The first launcher has no script: its chooser waits for a person.
+    QProcess chooser;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("CORVALON_DIALOG_SCRIPT"));
+    env.remove(QStringLiteral("CORVALON_DIALOG_LOG"));
+    chooser.setProcessEnvironment(env);
+    chooser.start(inst + QStringLiteral("Corvalon"), { kAddress });
+    ASSERT_TRUE(
+        waitFor([] { return windowExists(QStringLiteral("TfrmChooseUser"), QStringLiteral("Corvalon Users"), true); }));
+
+    const ProgramRun second = launch({ QStringLiteral("http://127.0.0.1:9/other.html") }, { answer(1, 0) });
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.dialogs.isEmpty());
+    EXPECT_LT(second.ms, 10000);
+    EXPECT_TRUE(browsers(QStringLiteral("alice")).isEmpty());
+    EXPECT_TRUE(browsers(QStringLiteral("bob")).isEmpty());
+    EXPECT_EQ(chooser.state(), QProcess::Running);
+    chooser.kill();
+    chooser.waitForFinished(5000);
+}
+
+TEST_F(StartupEndToEnd, LauncherWithoutUsersOrWithoutArgumentAndTheUpdaterHandOff)
+{
+    // No user yet: the launcher says where to create one and ends.
+    ProgramRun r = launch({ kAddress }, { answer(1) });
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.dialogs.size(), 1);
+    EXPECT_TRUE(r.dialogs.at(0)
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .contains(QStringLiteral("No Corvalon users have been set up yet.")));
+
+    createUsers();
+    // An address that merely holds the updater's marker is an address like any other.
+    r = launch({ QStringLiteral("http://127.0.0.1:9/?UPGUSR:alice") }, { answer(1, 0) });
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.dialogs.size(), 1);
+    EXPECT_EQ(r.dialogs.at(0).value(QStringLiteral("kind")).toString(), QStringLiteral("choice"));
+    EXPECT_TRUE(waitFor([this] { return browsers(QStringLiteral("alice")).size() == 1; }));
+
+    // The hand-off itself starts only the updater, which this installation lacks.
+    r = launch({ QStringLiteral("UPGUSR:bob") }, { answer(1) });
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.dialogs.size(), 1);
+    EXPECT_TRUE(r.dialogs.at(0)
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .contains(QStringLiteral("Could not find or could not run CVNUpdater.exe")));
+    QTest::qWait(300);
+    EXPECT_TRUE(browsers(QStringLiteral("bob")).isEmpty());
+
+    // Several users and no argument: the user set-up program starts instead of a browser.
+    r = launch({}, {});
+    ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.dialogs.isEmpty());
+    EXPECT_TRUE(waitFor([this] {
+        for (const Processes::ProcessEntry &p : Processes::processList())
+            if (p.exePath == inst + QStringLiteral("CorvalUsers"))
+                return true;
+        return false;
+    }));
+}
+
+TEST_F(StartupEndToEnd, DeletingAUserStopsItsBrowserAndRemovesItsProgramFolder)
+{
+    createUsers();
+    qint64 bob = 0;
+    qint64 alice = 0;
+    ASSERT_TRUE(
+        Processes::started(Processes::startProgram(inst + QStringLiteral("bob/Corvalon"), { kAddress }, {}, &bob)));
+    ASSERT_TRUE(Processes::started(Processes::startProgram(inst + QStringLiteral("alice/Corvalon"), {}, {}, &alice)));
+    ASSERT_TRUE(waitFor(
+        [] { return windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (bob)"), true); }));
+    ASSERT_TRUE(waitFor(
+        [] { return windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (alice)"), true); }));
+
+    const ProgramRun r = run(inst + QStringLiteral("CorvalUsers"), {}, { answer(6), answer(6), answer(1) },
+                             QStringLiteral("delete:bob"));
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(waitFor([bob] { return !Processes::processAlive(bob); }));
+    EXPECT_FALSE(QFileInfo::exists(inst + QStringLiteral("bob")));
+    EXPECT_FALSE(windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (bob)"), false));
+    EXPECT_TRUE(Processes::processAlive(alice));
+    EXPECT_TRUE(QFileInfo::exists(inst + QStringLiteral("alice/Corvalon")));
+}

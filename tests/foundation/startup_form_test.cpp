@@ -1,0 +1,272 @@
+// The hidden first form and the user chooser, offscreen: the chooser's list and buttons, the
+// chooser through the dialog seam, the settings load, the upgrade offer and the wake-up of a
+// pre-started instance.
+#include "foundation/chooseuser.h"
+#include "foundation/copydatamessages.h"
+#include "foundation/corvalonmain.h"
+#include "foundation/handoverreceivers.h"
+#include "foundation/handoverseams.h"
+#include "foundation/memini.h"
+#include "foundation/startupglobals.h"
+#include "foundation/userfolders.h"
+#include "foundation/windowsearch.h"
+#include "platform/modalseam.h"
+#include "platform/shellfolders.h"
+#include "platform/windirectory.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString captionOf(WindowHandle handle)
+{
+    for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
+        if (w.handle == handle)
+            return w.caption;
+    return {};
+}
+
+class StartupFormTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_handOver = HandOverServices();
+        m_startup = StartupServices();
+        StartupServices().EndProcessNow = [this] { ++m_endings; };
+        inst = ShellFolders::withSlash(tree->installDir());
+        sExeDir = inst + QStringLiteral("alice/");
+        ResolveShellFolders();
+        DeriveUserFolders(sExeDir);
+        CreateUserFolders();
+        bIsPrimaryInstance = true;
+        bLastSessionAbnormal = false;
+        bQuitAtStart = false;
+        SetCommandLineArguments(QStringList());
+    }
+    void TearDown() override
+    {
+        SetCommandLineArguments(std::nullopt);
+        HandOverServices() = m_handOver;
+        StartupServices() = m_startup;
+        TempHomeTest::TearDown();
+    }
+    QString settings() const { return sUserKvdatDir + QStringLiteral("uprf.ini"); }
+
+    QString inst;
+    int m_endings = 0;
+
+private:
+    THandOverServices m_handOver;
+    TStartupServices m_startup;
+};
+
+} // namespace
+
+TEST(StartupChooser, ListSelectionDrivesTheOkButton)
+{
+    TfrmChooseUser form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Corvalon Users"));
+    EXPECT_FALSE(form.btnOK->isEnabled());
+    EXPECT_EQ(form.size(), QSize(453, 400));
+    form.FillUsers({ QStringLiteral("alice"), QStringLiteral("bob") }, 1);
+    form.FillLabels(QStringLiteral("/home/u/REPORT.CWP"));
+    EXPECT_EQ(form.SelectedUser(), QStringLiteral("bob"));
+    EXPECT_TRUE(form.btnOK->isEnabled());
+    EXPECT_EQ(form.lblExplainText->text(), QStringLiteral("Please select a user to open this CorvalWP file:"));
+    EXPECT_EQ(form.lblFilename->toolTip(), QStringLiteral("/home/u/REPORT.CWP"));
+
+    form.listviewUsers->clearSelection();
+    form.listviewUsersClick();
+    EXPECT_FALSE(form.btnOK->isEnabled());
+    form.listviewUsersDblClick(); // nothing selected: the dialog stays
+    EXPECT_EQ(form.result(), 0);
+    form.listviewUsers->topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(form.btnOK->isEnabled());
+    form.listviewUsersDblClick();
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(form.SelectedUser(), QStringLiteral("alice"));
+}
+
+TEST(StartupChooser, ScriptedChoiceNamesTheUserOrNobody)
+{
+    ScriptedDialogs scripted;
+    const QStringList users = { QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol") };
+    ModalAnswer pick;
+    pick.result = 1;
+    pick.index = 2;
+    ModalSeam::pushAnswer(pick);
+    EXPECT_EQ(ChooseUserForLaunch(users, 0, QStringLiteral("http://www.example.com/a.html")), QStringLiteral("carol"));
+    ModalAnswer ok;
+    ok.result = 1;
+    ModalSeam::pushAnswer(ok);
+    EXPECT_EQ(ChooseUserForLaunch(users, 1, QStringLiteral("http://www.example.com/a.html")), QStringLiteral("bob"));
+    EXPECT_TRUE(ChooseUserForLaunch(users, 1, QStringLiteral("http://www.example.com/a.html")).isEmpty());
+
+    const QList<ModalRequest> shown = ModalSeam::shown();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.at(0).title, QStringLiteral("Corvalon Users"));
+    EXPECT_EQ(shown.at(0).options, users);
+    EXPECT_EQ(shown.at(1).initial, QStringLiteral("bob"));
+    EXPECT_EQ(shown.at(0).text,
+              QStringLiteral("Please select a user to launch this web page:\rDomain:   "
+                             "www.example.com\rPage:   a.html"));
+}
+
+TEST_F(StartupFormTest, FormIsListedWithTheLauncherCaptionUntilItNamesItsUser)
+{
+    TfrmCorvalonMain form;
+    EXPECT_EQ(hCorvalonMainWnd, form.handle());
+    EXPECT_EQ(captionOf(form.handle()), QStringLiteral("Corvalon Main"));
+    HandOverServices().SetCorvalonMainCaption(QStringLiteral("Corvalon Main     (alice)"));
+    EXPECT_EQ(captionOf(form.handle()), QStringLiteral("Corvalon Main     (alice)"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Corvalon Main     (alice)"));
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(StartupFormTest, SettingsLoadReadsTheStartValuesAndMarksThePrimarySessionOnce)
+{
+    writeFile(settings(),
+              "[QGs2Launch]\r\nb=Second\r\na=First\r\n\r\n[Flags]\r\nLnchMod=RestPrv\r\n\r\n"
+              "[absesstrm]\r\nprim=1\r\n\r\n[wonce]\r\nDntShwAFrzSess=1\r\n\r\n");
+    int prfLoads = 0;
+    StartupServices().LoadPrfKeys = [&prfLoads](TMemIniFile &ini) {
+        ++prfLoads;
+        ini.WriteString(QStringLiteral("prf"), QStringLiteral("SrBoSzeWdt"), QStringLiteral("123"));
+        return true;
+    };
+    TfrmCorvalonMain form;
+    form.LoadStartupSettings();
+    EXPECT_EQ(prfLoads, 1);
+    EXPECT_EQ(slQuickGroupsToLaunch, (QStringList { "Second", "First" }));
+    EXPECT_EQ(sLaunchMode, QStringLiteral("RestPrv"));
+    EXPECT_TRUE(bLastSessionAbnormal);
+    TMemIniFile after(settings());
+    EXPECT_TRUE(after.ReadBool(QStringLiteral("absesstrm"), QStringLiteral("prim"), false));
+    EXPECT_FALSE(after.ReadBool(QStringLiteral("wonce"), QStringLiteral("DntShwAFrzSess"), true));
+    EXPECT_EQ(after.ReadString(QStringLiteral("prf"), QStringLiteral("SrBoSzeWdt"), QString()), QStringLiteral("123"));
+
+    // A pre-started instance reads the session mark only when it is woken.
+    writeFile(settings(), "[absesstrm]\r\nprim=1\r\n\r\n");
+    StartupServices().LoadPrfKeys = [](TMemIniFile &) { return false; };
+    SetCommandLineArguments(QStringList { QStringLiteral(" [sfl] ") });
+    bLastSessionAbnormal = true;
+    form.LoadStartupSettings();
+    EXPECT_FALSE(bLastSessionAbnormal);
+    EXPECT_EQ(sLaunchMode, QStringLiteral("ShwLnch"));
+    EXPECT_EQ(TMemIniFile(settings()).text(), QStringLiteral("[absesstrm]\r\nprim=1\r\n\r\n"));
+
+    // A second window of the user leaves the mark to the primary one.
+    SetCommandLineArguments(QStringList());
+    bIsPrimaryInstance = false;
+    bLastSessionAbnormal = true;
+    form.LoadStartupSettings();
+    EXPECT_FALSE(bLastSessionAbnormal);
+    EXPECT_EQ(m_endings, 0);
+}
+
+TEST_F(StartupFormTest, UpgradeOfferGoesOnWhenTheUpdaterCannotRun)
+{
+    ScriptedDialogs scripted;
+    writeFile(settings(), "[prf]\r\nnVrAv4DlgTu=1\r\n\r\n");
+    TfrmCorvalonMain form;
+
+    // Nothing newer installed: no question.
+    EXPECT_FALSE(form.CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption());
+    EXPECT_TRUE(ModalSeam::shown().isEmpty());
+
+    // A newer program in the install folder; the user's copy lacks it.
+    writeFile(inst + QStringLiteral("CVNCacheMediaTool"), "new");
+    ModalAnswer no;
+    no.result = 7;
+    ModalSeam::pushAnswer(no);
+    EXPECT_FALSE(form.CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption());
+    ASSERT_EQ(ModalSeam::shown().size(), 1);
+    EXPECT_EQ(ModalSeam::shown().at(0).title, QStringLiteral("Corvalon - Newer Version of Corvalon Detected"));
+    TMemIniFile ini(settings());
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("prf"), QStringLiteral("nVrAv4DlgTu"), true));
+    EXPECT_EQ(ini.ReadDate(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), QDate()), QDate::currentDate());
+
+    // Yes without an updater to run: the person hears of it and the browser starts as it is.
+    ModalAnswer yes;
+    yes.result = 6;
+    ModalSeam::pushAnswer(yes);
+    EXPECT_FALSE(form.CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption());
+    ASSERT_EQ(ModalSeam::shown().size(), 3);
+    EXPECT_TRUE(ModalSeam::shown().at(2).text.contains(QStringLiteral("Could not find or could not run CVNUpdater")));
+    EXPECT_FALSE(bQuitAtStart);
+    EXPECT_EQ(m_endings, 0);
+}
+
+TEST_F(StartupFormTest, WokenInstanceNamesItselfAndShowsTheMainWindowWithItsPage)
+{
+    ScriptedDialogs scripted;
+    SetCommandLineArguments(QStringList { QStringLiteral("[sfl]") });
+    bool shown = false;
+    HandOverServices().TfrmBrowserVisible = [&shown] { return shown; };
+    HandOverServices().ShowTfrmBrowser = [&shown] { shown = true; };
+    TfrmCorvalonMain form;
+    form.SetCaption(QStringLiteral("Corvalon Main [sfl]     (alice)"));
+    form.FormShow();
+    QTest::qWait(60);
+    EXPECT_FALSE(shown); // a pre-started instance waits
+
+    HandleCopyDataText(QStringLiteral("[sfl][http://a.example/]<]"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(captionOf(form.handle()), QStringLiteral("Corvalon Main     (alice)"));
+    EXPECT_TRUE(bPendingSflFirstPage);
+    EXPECT_EQ(sPendingCopyDataWord, QStringLiteral("http://a.example/"));
+    bPendingSflFirstPage = false;
+    sPendingCopyDataWord.clear();
+}
+
+TEST_F(StartupFormTest, OrdinaryShowMakesTheChoicesThenShowsTheMainWindow)
+{
+    ScriptedDialogs scripted;
+    int shows = 0;
+    HandOverServices().TfrmBrowserVisible = [&shows] { return shows > 0; };
+    HandOverServices().ShowTfrmBrowser = [&shows] { ++shows; };
+    bool newer = true;
+    StartupServices().PrfBool = [&newer](const QString &key) { return key == QLatin1String("nVrAv4DlgTu") && newer; };
+    StartupServices().SetPrfBool = [&newer](const QString &key, bool value) {
+        if (key == QLatin1String("nVrAv4DlgTu"))
+            newer = value;
+    };
+    ModalAnswer yes;
+    yes.result = 6;
+    ModalSeam::pushAnswer(yes);
+    bShowUpdateCheckPage = false;
+    sLaunchMode = QStringLiteral("LnchQGs");
+    bLaunchQuickGroupsAtStart = false;
+
+    TfrmCorvalonMain form;
+    form.FormShow();
+    EXPECT_EQ(shows, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&shows] { return shows == 1; }, 2000));
+    ASSERT_EQ(ModalSeam::shown().size(), 1);
+    EXPECT_EQ(ModalSeam::shown().at(0).title, QStringLiteral("Corvalon - Update Announcement"));
+    EXPECT_TRUE(bShowUpdateCheckPage);
+    EXPECT_FALSE(newer);
+    EXPECT_FALSE(TMemIniFile(settings()).ReadBool(QStringLiteral("prf"), QStringLiteral("nVrAv4DlgTu"), true));
+    EXPECT_TRUE(bLaunchQuickGroupsAtStart);
+    EXPECT_FALSE(bShowSessionLauncherAtStart);
+    bShowUpdateCheckPage = false;
+    bLaunchQuickGroupsAtStart = false;
+    sLaunchMode = QStringLiteral("ShwLnch");
+}
