@@ -28,10 +28,12 @@ PrefsStartContext BrowserPrefsStartContext()
     const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     context.defaultPlacement =
         TfrmBrowser::DefaultWindowGeometry(s.width(), s.height(), screen ? GetTaskBarHeightAllowanceFunc() : -1);
-    context.desktopFolder = ShellFolders::desktop();
-    context.picturesFolder = ShellFolders::pictures();
-    context.videosFolder = ShellFolders::videos();
-    context.documentsFolder = ShellFolders::documents();
+    // The shell folders as the start found them; the desktop's own until then.
+    auto folder = [](const QString &found, QString (*fallback)()) { return found.isEmpty() ? fallback() : found; };
+    context.desktopFolder = folder(sDesktopDir, &ShellFolders::desktop);
+    context.picturesFolder = folder(sMyPicturesDir, &ShellFolders::pictures);
+    context.videosFolder = folder(sMyVideosDir, &ShellFolders::videos);
+    context.documentsFolder = folder(sMyDocumentsDir, &ShellFolders::documents);
     context.today = QDate::currentDate();
     return context;
 }
