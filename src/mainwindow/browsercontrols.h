@@ -172,6 +172,9 @@ struct TBrowserControls
     TPanel *pnlVisualHistory = nullptr;
 
     // --- Status bar and bottom bar.
+    // The page's status text ("Done", the link under the pointer). The creation's own status
+    // label of that place is lblStatusCaption; the page events write this one.
+    QLabel *lblStatusText = nullptr;
     TStatusEllipsisLabelLeftAlign *lblStatusCaption = nullptr;
     TStatusEllipsisLabelLeftAlign *lblStatus1Text = nullptr;
     TImage *imageNetSecurityZoneIcon = nullptr;

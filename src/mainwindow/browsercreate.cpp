@@ -431,9 +431,8 @@ void TfrmBrowser::FormCreate()
         lblTitleBarCaption->setFont(titleFont);
         lblTitleBarCaption->setFontColor(colorFromPlatformInt(0xFDF0EA));
         lblTitleBarCaption->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(lblTitleBarCaption, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-            PopupMenuThroughSeam(popupTitleBar, lblTitleBarCaption->mapToGlobal(at));
-        });
+        connect(lblTitleBarCaption, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &at) { PopupMenuThroughSeam(popupTitleBar, lblTitleBarCaption->mapToGlobal(at)); });
         // seam: built with main window frame and preferences (the title label's double-click and
         // mouse-down go to GenericDblClick and pnlFeuxTopMouseDown)
         lblTitleBarCaption->show();
@@ -445,6 +444,15 @@ void TfrmBrowser::FormCreate()
         lblStatusCaption->setFont(statusFont);
         lblStatusCaption->setFontColor(colorFromPlatformInt(0x9D0000));
         lblStatusCaption->show();
+
+        lblStatusText = new QLabel(pnlStatusBarCaption);
+        lblStatusText->setObjectName(QStringLiteral("lblStatusText"));
+        lblStatusText->setFont(statusFont);
+        QPalette statusPalette = lblStatusText->palette();
+        statusPalette.setColor(QPalette::WindowText, colorFromPlatformInt(0x9D0000));
+        lblStatusText->setPalette(statusPalette);
+        lblStatusText->show();
+        MasterTimer->controls.lblStatusText = lblStatusText;
 
         lblStatus1Text = new TStatusEllipsisLabelLeftAlign(pnlStatus1);
         lblStatus1Text->setObjectName(QStringLiteral("lblStatus1Text"));
@@ -711,6 +719,7 @@ void TfrmBrowser::FormCreate()
                                       qMax(0, pnlStatusBarCaption->width() - pnlHelpButton->width() - 2),
                                       smallDpi ? 13 : 15);
         lblStatus1Text->setGeometry(3, smallDpi ? 2 : 0, qMax(0, pnlStatus1->width() - 7), smallDpi ? 13 : 15);
+        lblStatusText->setGeometry(lblStatusCaption->geometry());
         imageNetSecurityZoneIcon->move(3, 1);
         pnlSecMode->move(pnlStatus1->x() + pnlStatus1->width(), 0);
     });

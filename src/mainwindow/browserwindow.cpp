@@ -370,4 +370,6 @@ void TfrmBrowser::LayOutBottomBar()
         lblStatusCaption->setGeometry(2, lblStatusCaption->y(),
                                       qMax(0, pnlStatusBarCaption->width() - pnlHelpButton->width() - 2),
                                       lblStatusCaption->height());
+    if (lblStatusText && lblStatusCaption)
+        lblStatusText->setGeometry(lblStatusCaption->geometry());
 }
