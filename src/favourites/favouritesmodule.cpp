@@ -74,3 +74,15 @@ void TFavouritesModule::LoadFavButtonsAndFavPeopleFromINI() {
 
 void TFavouritesModule::ShowUSearchComboAndWebSearchButtons() {
 } // seam: built with favourites, address bar, search and history
+
+QString TFavouritesModule::ExpandSingleWordToDotComURL(const QString &text)
+{
+    // seam: built with favourites, address bar, search and history
+    const QString word = text.trimmed();
+    if (word.size() < 2 || word.size() > 63)
+        return text;
+    for (const QChar c : word)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) || c.unicode() > 127)
+            return text;
+    return QStringLiteral("http://") + word + QStringLiteral(".com");
+}

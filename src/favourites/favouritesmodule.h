@@ -38,4 +38,8 @@ public:
     void InitialLoadOfSearchShelfButtons();
     void LoadFavButtonsAndFavPeopleFromINI();
     void ShowUSearchComboAndWebSearchButtons();
+
+    // A single word of 2 to 63 letters, digits, "-" and "_" becomes "http://" + word + ".com";
+    // anything else is returned unchanged.
+    static QString ExpandSingleWordToDotComURL(const QString &text);
 };

@@ -143,6 +143,9 @@ public:
     void NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel, bool rediZevu,
                                                const QString &headers, bool tabFlag, bool lastFlag) override;
     void EnableTimerTHXIfTrue(bool enable) override;
+    // The navigation entry (defined with the navigation module).
+    void Go(QWidget *wb, const QString &url, const QString &flags, const QString &frameName,
+            const QString &headers) override;
     void ResetToCorvalLogoIfNotShowing(bool flag) override;
 
     // The form's own parts, for tests: the layout pass count and the first-show count.

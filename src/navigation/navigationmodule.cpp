@@ -1,6 +1,44 @@
 #include "navigationmodule.h"
 
+#include "favourites/favouritesmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/messagedlg.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/texthelpers.h"
+#include "foundation/urlhelpers.h"
 #include "mainwindow/browserwindow.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
+#include "navdecisions.h"
+#include "platform/modalseam.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTime>
+
+using namespace NavDecisions;
+
+namespace {
+
+const QString kAboutBlank = QStringLiteral("about:blank");
+const QString sBlankPageText; // the blank page shows no text
+
+bool isBlankAddress(const QString &address)
+{
+    return address.trimmed().isEmpty() || address.trimmed() == kAboutBlank;
+}
+
+} // namespace
 
 TNavigationModule::TNavigationModule(TfrmBrowser &browser)
     : Browser(browser)
@@ -27,3 +65,877 @@ void TNavigationModule::ClearBeforeNavMarks(int slot)
 
 void TNavigationModule::UpdateVedaVuzoButtonHintAndMenuCaption() {
 } // seam: built with navigation, page events and page commands
+
+// ---- helpers ---------------------------------------------------------------------------------
+
+int TNavigationModule::slotOf(TEmbeddedWB *browser) const
+{
+    if (!browser || browser->Tag < 1 || browser->Tag > kSlotCount)
+        return 0;
+    return browser->Tag;
+}
+
+TEmbeddedWB *TNavigationModule::browserOf(int slot) const
+{
+    return Browser.TabSlots ? Browser.TabSlots->GetWBFromPanelNumFunc(slot) : nullptr;
+}
+
+int TNavigationModule::activeSlot() const
+{
+    return Browser.TabSlots ? Browser.TabSlots->iActivePanelNum : 0;
+}
+
+bool TNavigationModule::windowGoingAway() const
+{
+    return Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown;
+}
+
+void TNavigationModule::cancelWithBusyReset(bool &Cancel, int slot, int ticks)
+{
+    Cancel = true;
+    if (slot == activeSlot())
+        Browser.ResetToCorvalLogoIfNotShowing(false);
+    else if (Browser.MasterTimer)
+        Browser.MasterTimer->cd.iBusyAnimTicks = ticks;
+}
+
+void TNavigationModule::setAddressBox(const QString &text)
+{
+    if (!Browser.editAddress)
+        return;
+    Browser.editAddress->setText(text);
+    Browser.editAddress->setToolTip(text.isEmpty() ? QString() : text);
+}
+
+QString TNavigationModule::cleanCaption(const QString &caption) const
+{
+    return GoCleanUpNaughtyCharactersInTheCaptionString(caption, Browser.sInterfaceFontName);
+}
+
+// ---- the navigation entry ----------------------------------------------------------------------
+
+bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QString &Flags,
+                           const QString &TargetFrameName, const QString &PostData, const QString &Headers)
+{
+    const bool fromDataSource = bNextGoFromDataSource;
+    bNextGoFromDataSource = false;
+    if (windowGoingAway() || !browser)
+        return false;
+    // Addresses from outside data never run as scripts in the page shown, nor open local files.
+    if (fromDataSource && !DataSourceAddressAllowed(URL))
+        return false;
+
+    const int n = slotOf(browser);
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    sLastCompleteURL.clear();
+    iSameURLCompleteCount = 0;
+    if (tp && (URL == kAboutBlank || URL == Browser.sAboutClicks) && tp->bSecure)
+        tp->bSecure = false;
+    // The page being left loses its unload handlers where the tab's level asks for it.
+    if (tp && browser->LocationURL() != kAboutBlank && !isBlankAddress(tp->sURL) && browser->ReadyState() >= 1 &&
+        browser->ReadyState() <= 4 && tp->iTrustLevel < 3)
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser); // seam: built with protection
+    if (n >= 1) {
+        bRefreshingDoc[n] = false;
+        bSlotNavResetDone[n] = false;
+        bIconFetchStarted[n] = false;
+    }
+    const bool isActive = tp && tp == Browser.pGlobalActiveTP;
+
+    // Local files and folders: the tab shows the path before the load starts.
+    if (IsInDDEModeFunc(URL) && !URL.trimmed().toUpper().startsWith(QStringLiteral("JAVASCRIPT:"))) {
+        if (tp) {
+            if (isActive)
+                setAddressBox(URL);
+            tp->TitleLabel->setCaption(Browser.sTwoSpaces + URL);
+            SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
+            SetControlHint(tp->PageGlyph, URL);
+            tp->sURL = URL;
+            if (isActive)
+                AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
+        }
+    }
+
+    const TGoPlan plan = PlanGo(URL, Headers);
+    if (plan.blankBranch) {
+        if (tp && !bTrustLevelPreset) {
+            const int level = Browser.btnSetSecurityMode ? Browser.btnSetSecurityMode->Tag() : 3;
+            if (level >= 1 && tp->iTrustLevel != level)
+                tp->ChangeTabPanelTrustStatusTo(level, false, QString());
+            if (tp->bRediZevu)
+                tp->ChangeRediZevUtatusTo(nullptr, false);
+        }
+        bTrustLevelPreset = false;
+        if (Browser.MasterTimer)
+            Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
+        if (browser->LocationURL() != kAboutBlank)
+            browser->Navigate(kAboutBlank);
+        if (tp) {
+            tp->sURL = kAboutBlank;
+            tp->iIconIndex = 0;
+            tp->TitleLabel->setCaption(QString());
+            SetControlHint(tp->TitleLabel, QString());
+            SetControlHint(tp->PageGlyph, QString());
+            if (isActive) {
+                AssignTitleBarCaptionAndHint(QString());
+                setAddressBox(QString());
+            }
+        }
+        return true;
+    }
+
+    QString shownForScript;
+    if (plan.scriptAddress)
+        shownForScript = browser->LocationURL();
+    const QByteArray postBytes = PostData.trimmed().isEmpty() ? QByteArray() : PostData.toUtf8();
+    if (plan.scriptAddress) {
+        // The address box keeps showing the page the script runs in.
+        QString shown = shownForScript == kAboutBlank ? QString() : shownForScript;
+        if (shown.toUpper().contains(QStringLiteral("ABOUTS/CLICKS.HTM")))
+            shown = Browser.sAboutClicks;
+        if (isActive)
+            setAddressBox(shown);
+    }
+    if (Browser.MasterTimer)
+        Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
+    if (!browser->Navigate(plan.url, Flags.isEmpty() ? QVariant() : QVariant(Flags), TargetFrameName, postBytes,
+                           plan.headers)) {
+        if (!Browser.bShuttingDown && Browser.MasterTimer)
+            Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+        return false;
+    }
+    return true;
+}
+
+void TNavigationModule::ResetBeforeNavPOSTFlags()
+{
+    bBeforeNavPOST = false;
+    sBeforeNavPostHeaders.clear();
+    sBeforeNavPostData.clear();
+}
+
+bool TNavigationModule::PageExtensionIsAnOleAutomationForbiddenType(TEmbeddedWB *browser) const
+{
+    if (!browser)
+        return true;
+    return NavDecisions::PageExtensionIsAnOleAutomationForbiddenType(browser->LocationURL());
+}
+
+// ---- before navigation -------------------------------------------------------------------------
+
+void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL,
+                                             const QVariant &, const QString &TargetFrameName, const QByteArray &,
+                                             const QString &, bool &Cancel)
+{
+    const int n = slotOf(Sender);
+    if (n == 0)
+        return;
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    const bool topLevel = pDisp.topLevel;
+    const QString urlText = URL;
+    const bool localFile = IsInDDEModeFunc(urlText);
+    const QString sNavURL = localFile ? ReplaceLonghandHexCharsWithCommonOnes(urlText).trimmed() : urlText.trimmed();
+    const QString sUpURL = sNavURL.toUpper();
+    if (topLevel)
+        sTabDomain[n] = ReturnDomainFromURL(urlText).toUpper().remove(QRegularExpression(QStringLiteral("^WWW\\.")));
+
+    if (Browser.bShuttingDown && sNavURL == kAboutBlank)
+        return;
+    // The start page's display address loads the start-page file.
+    if (topLevel && sUpURL == Browser.sAboutClicks.toUpper() && !Browser.sAboutClicks.isEmpty()) {
+        Cancel = true;
+        Sender->Navigate(sExeDir + QStringLiteral("abouts/clicks.htm"));
+        return;
+    }
+    if (IsScriptOnlyLink(sUpURL)) {
+        cancelWithBusyReset(Cancel, n, 175);
+        if (n == activeSlot() && Browser.MasterTimer)
+            Browser.MasterTimer->cd.iBusyAnimTicks = 2;
+        return;
+    }
+    const QString ext = AddressExtension(sUpURL);
+    if (topLevel && tp) {
+        tp->iScriptErrCount = 0;
+        // The newsfeed offer, on the active tab once a batch of tabs has loaded.
+        if (Browser.bMultiLoadComplete && n == activeSlot()) {
+            const QString candidate = FeedOfferCandidate(sNavURL, ext);
+            if (!candidate.isEmpty()) {
+                const QString title =
+                    ReplaceLonghandHexCharsWithCommonOnes(ReturnDomainFromURL(candidate) + QStringLiteral(" newsfeed"));
+                Browser.ResetToCorvalLogoIfNotShowing(false);
+                const int answer = MessageDlgCorval(
+                    QStringLiteral("Probable RSS Newsfeed"),
+                    QStringLiteral("\rAdd the following URL to the Corval Newsfeed Reader?\r\rNewsfeed:  ") + title +
+                        QStringLiteral("\r\rNewsfeed URL:  \r") + candidate +
+                        QStringLiteral("\r\r\r  (Press No to allow normal navigation)\r\r  (Press Cancel to cancel "
+                                       "navigation)"),
+                    kGlyphQuestion, kButtonsYesNoCancel, 0, TfrmMessageDlg::Variant::MainWindow);
+                if (answer == kResultCancel) {
+                    Sender->Stop();
+                    Cancel = true;
+                    return;
+                }
+                if (answer == kResultYes) {
+                    Cancel = true;
+                    Sender->Stop();
+                    // seam: built with newsfeeds and reminders (ShowAddRSSFeedForm)
+                    return;
+                }
+            }
+        }
+        // Zone trust: the zone's level beside the tab's own; scripts run for the larger.
+        const int zoneLevel = tp->iTrustLevel; // seam: built with protection (zone look-up)
+        tp->iZoneTrustLevel = ZoneTrustForTab(zoneLevel, tp->iTrustLevel);
+        Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
+                                                          EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+    }
+    if (sNavURL.startsWith(QStringLiteral("GetHRefFromAnchor"))) {
+        cancelWithBusyReset(Cancel, n);
+        return;
+    }
+    // Closing tabs and a hidden window: only blank pages load.
+    if ((Browser.bClosingAllTabs && !isBlankAddress(sNavURL)) || windowGoingAway() ||
+        (!Browser.isVisible() && !Browser.bStartingUp)) {
+        cancelWithBusyReset(Cancel, n, 75);
+        return;
+    }
+    if (Browser.bClosingAllTabs) {
+        if (Browser.iLayerTabCount[Browser.iActiveLayer] != 1)
+            cancelWithBusyReset(Cancel, n);
+        sHRefUnderMouse.clear();
+        return;
+    }
+    if (n == activeSlot())
+        sLinkUnderMouse.clear();
+    // Script close links.
+    switch (ScriptCloseLinkAction(sUpURL, n == activeSlot(), topLevel)) {
+    case TCloseLinkAction::None:
+        break;
+    case TCloseLinkAction::CancelOnly:
+        Cancel = true;
+        if (Browser.MasterTimer)
+            Browser.MasterTimer->cd.iBusyAnimTicks = 175;
+        return;
+    case TCloseLinkAction::AskThenClose:
+        Cancel = true;
+        if (MessageDlgCorval(QStringLiteral("Confirm"),
+                             QStringLiteral("\rA frame of this page asks to close the tab.\r\rClose the tab?"),
+                             kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow) != kResultYes)
+            return;
+        [[fallthrough]];
+    case TCloseLinkAction::CloseTab:
+        Cancel = true;
+        Browser.Closethistab2Click(Sender);
+        return;
+    }
+    if (sUpURL.startsWith(QStringLiteral("FTP")) || sUpURL.startsWith(QStringLiteral("MAILTO"))) {
+        sHRefUnderMouse.clear();
+        return;
+    }
+    if (n == activeSlot() && tp && !tp->bRediZevu && Browser.MasterTimer)
+        Browser.MasterTimer->cd.iBusyAnimTicks = 175;
+    if (Browser.TabSlots)
+        Browser.TabSlots->sPendingTabURL[n] = kAboutBlank;
+    if (bBackFwdNav[n]) {
+        sHRefUnderMouse.clear();
+        return;
+    }
+    // Pending stops of other slots (a link moved into a tab of its own).
+    for (int k = 1; k <= kSlotCount; ++k) {
+        if (!bStopPendingNav[k])
+            continue;
+        bStopPendingNav[k] = false;
+        if (TEmbeddedWB *wb = browserOf(k))
+            wb->Stop();
+        sRedirectedNavURL = sNavURL;
+    }
+    if (localFile)
+        return;
+    if (!topLevel) {
+        (void)TargetFrameName; // seam: built with tabs and browser slots (back-history record for "window")
+        return;
+    }
+    // The start of a top-level navigation: the icon state is reset once per navigation.
+    if (!bNavIconReset[n]) {
+        bNavIconReset[n] = true;
+        bIconRequested[n] = false;
+    }
+    ClearBeforeNavMarks(n);
+}
+
+// ---- navigation complete -----------------------------------------------------------------------
+
+void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL)
+{
+    bNewWindowByContextMenu = false;
+    const bool local = IsInDDEModeFunc(URL);
+    const QString address = local ? ReplaceLonghandHexCharsWithCommonOnes(URL).trimmed() : URL.trimmed();
+    if (Browser.bClosingAllTabs || (Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs) ||
+        windowGoingAway())
+        return;
+    if (local)
+        return;
+    const QString up = address.toUpper();
+    if (up.startsWith(QStringLiteral("FTP")) || up.startsWith(QStringLiteral("MAILTO")))
+        return;
+    const int n = slotOf(Sender);
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    if (n == 0 || !tp)
+        return;
+    if (address.contains(QStringLiteral("#CorvalTextTag")) && Browser.editAddress &&
+        address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Browser.editAddress->text().trimmed())
+        return;
+    if (!pDisp.topLevel) {
+        bBackFwdNav[n] = false;
+        return;
+    }
+    bIconRequested[n] = false;
+    ++iPageCount;
+
+    // Trust level from the address's zone.
+    const int zoneLevel = tp->iTrustLevel; // seam: built with protection (zone look-up)
+    tp->iZoneTrustLevel = ZoneTrustForTab(zoneLevel, tp->iTrustLevel);
+    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
+                                                      EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+
+    tp->bDocParsed = false;
+    tp->slistNewsfeeds.clear();
+    tp->sBaseRef.clear();
+    if (n == activeSlot())
+        bCtxMenuLinkPending = false;
+
+    // A new site: generic icon and an empty caption first.
+    if (ReturnDomainFromURL(tp->sURL) != ReturnDomainFromURL(address)) {
+        if (!bNavFromVisitedList)
+            tp->iIconIndex = 0;
+        tp->TitleLabel->setCaption(QString());
+        SetControlHint(tp->TitleLabel, QString());
+        if (tp == Browser.pGlobalActiveTP)
+            AssignTitleBarCaptionAndHint(QString());
+    }
+    bNavFromVisitedList = false;
+
+    bool thumb = address.toUpper().startsWith(QStringLiteral("HTTP"));
+    TCaptionFacts facts;
+    facts.address = address;
+    facts.title = Sender->LocationName();
+    facts.fileName = GetFilenameFromUrl(address);
+    facts.ext = ReturnTheURLExtFunc(address);
+    facts.isPicture = IsImageFileURLFunc(address);
+    QString caption = NavigationCaption(facts, sBlankPageText, &thumb);
+    caption = FinishNavigationCaption(cleanCaption(caption));
+    tp->TitleLabel->setCaption(caption);
+    tp->sURL = address;
+    SetControlHint(tp->TitleLabel, ReplaceLonghandHexCharsWithCommonOnes(address));
+    SetControlHint(tp->PageGlyph,
+                   caption + QStringLiteral("\r") + Browser.sFiveSpaces +
+                       ReplaceLonghandHexCharsWithCommonOnes(address).trimmed() + Browser.sTwoSpaces);
+    if (tp == Browser.pGlobalActiveTP)
+        AssignTitleBarCaptionAndHint(caption);
+
+    if (!isBlankAddress(address)) {
+        // seam: built with tabs and browser slots (AddURLToWBPanelBackHistory)
+        if (IsErrorPage(address, caption))
+            AssignTabPanelErrorStrings(n);
+        else
+            bIconRequested[n] = true; // seam: built with tabs and browser slots (site-icon fetch)
+        bRefreshingDoc[n] = false;
+    }
+
+    // Closing steps.
+    sTabURL[n] = address;
+    if (isBlankAddress(address)) {
+        sTabURL[n].clear();
+        sTabTitle[n] = sBlankPageText;
+    } else {
+        sTabTitle[n] = tp->TitleLabel->Caption().trimmed();
+    }
+    if (Browser.TabSlots)
+        Browser.TabSlots->sFormerAddress[n] = sTabURL[n];
+    tp->sURL = sTabURL[n].isEmpty() ? address : sTabURL[n];
+    if (n == activeSlot() && Browser.iAddressEditPanelNum == 0)
+        setAddressBox(sTabURL[n]);
+    const bool backFwd = bBackFwdNav[n];
+    const bool refresh = bRefreshNav[n];
+    bBackFwdNav[n] = false;
+    bRefreshNav[n] = false;
+    bThumbCandidate[n] = thumb && !backFwd && !refresh;
+    bTakeNextTitle[n] = false;
+    bNavIconReset[n] = false;
+}
+
+// ---- document complete -------------------------------------------------------------------------
+
+void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL)
+{
+    bNewWindowByContextMenu = false;
+    if (Browser.bClosingAllTabs || windowGoingAway())
+        return;
+    const int n = slotOf(Sender);
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    if (n == 0 || !tp)
+        return;
+    const QString address = URL.trimmed();
+    if (IsInDDEModeFunc(address)) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    const QString up = address.toUpper();
+    if (up.startsWith(QStringLiteral("FTP")) || up.startsWith(QStringLiteral("MAILTO")))
+        return;
+    if (!pDisp.topLevel)
+        return;
+    tp->iScriptErrCount = 0;
+    const bool active = n == activeSlot();
+    if (active && Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
+        Browser.lblStatusText->setText(QStringLiteral(" Done"));
+    if (Browser.MasterTimer)
+        Browser.MasterTimer->cd.iBusyAnimTicks = active ? 20 : Browser.MasterTimer->cd.iBusyAnimTicks;
+    tp->iZoneTrustLevel = ZoneTrustForTab(tp->iTrustLevel, tp->iTrustLevel); // seam: built with protection
+    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
+                                                      EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+
+    // The address box of the active tab.
+    if (active && Browser.iAddressEditPanelNum == 0) {
+        QString shown = address;
+        const int tag = shown.indexOf(QStringLiteral("#CorvalTextTag"));
+        if (tag >= 0)
+            shown.truncate(tag);
+        if (shown.indexOf(QLatin1Char('#')) == shown.size() - 1 && !shown.isEmpty())
+            shown.chop(1);
+        setAddressBox(shown == kAboutBlank ? QString() : shown);
+    }
+    sTabURL[n] = address;
+    if (Browser.TabSlots)
+        Browser.TabSlots->sFormerAddress[n] = address;
+    SetControlHint(tp->TitleLabel, address);
+    tp->sURL = address;
+    if (bRefreshingDoc[n])
+        return;
+    if (active && Browser.MasterTimer)
+        Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+    // seam: built with navigation, page events and page commands (document-parse timer)
+}
+
+// ---- status events -----------------------------------------------------------------------------
+
+void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Text)
+{
+    if (windowGoingAway())
+        return;
+    const int n = slotOf(Sender);
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    if (!tp)
+        return;
+    const QString location = Sender->LocationURL();
+    QString caption = TitleChangeCaption(Text, location, ReturnTheURLExtFunc(location));
+    if (caption.isEmpty())
+        return;
+    caption = cleanCaption(caption);
+    if (caption.trimmed() == kAboutBlank)
+        caption = sBlankPageText;
+    caption = FinishTitleCaption(caption);
+    if (bFirstTitleCaptured[n]) {
+        bFirstTitleCaptured[n] = false;
+        tp->TitleLabel->setCaption(QStringLiteral("  captured new window (at ") +
+                                   QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(")"));
+    } else {
+        tp->TitleLabel->setCaption(caption);
+        SetControlHint(tp->PageGlyph,
+                       caption + QStringLiteral("\r") + Browser.sFiveSpaces + ControlHint(tp->TitleLabel).trimmed() +
+                           Browser.sTwoSpaces);
+    }
+    if (n >= 1)
+        sTabTitle[n] = tp->TitleLabel->Caption().trimmed();
+    if (tp == Browser.pGlobalActiveTP)
+        AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
+}
+
+void TNavigationModule::anyWBStatusTextChange(TEmbeddedWB *Sender, const QString &Text)
+{
+    if (windowGoingAway() || !Browser.bMultiLoadComplete)
+        return;
+    if (Text == sLastRawStatusText && Text.contains(QStringLiteral("Waiting")))
+        return;
+    sLastRawStatusText = Text;
+    if (slotOf(Sender) != activeSlot() || slotOf(Sender) == 0)
+        return;
+    if ((Text.trimmed() == QStringLiteral("Done") || (Text.trimmed().isEmpty() && Sender->ReadyState() >= 3)) &&
+        Browser.ProgressBar1 && Browser.ProgressBar1->value() != 10000 && Browser.MasterTimer)
+        Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+    if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" ") + Text) {
+        sLastStatusText = Text;
+        Browser.lblStatusText->setText(QStringLiteral(" ") + Text);
+    }
+}
+
+void TNavigationModule::anyWBCommandStateChange(TEmbeddedWB *Sender, int Command, bool Enable)
+{
+    if (windowGoingAway() || slotOf(Sender) == 0 || slotOf(Sender) != activeSlot())
+        return;
+    TTabPanel *tp = Browser.pGlobalActiveTP;
+    if (Command == CSC_NAVIGATEBACK) {
+        const bool on = Enable || (tp && !tp->slistBackHist.isEmpty());
+        if (Browser.btnBack && Browser.btnBack->isEnabled() != on)
+            Browser.btnBack->setEnabled(on);
+    } else if (Command == CSC_NAVIGATEFORWARD) {
+        const bool on = Enable || (tp && !tp->slistFwdHist.isEmpty());
+        if (Browser.btnFwd && Browser.btnFwd->isEnabled() != on)
+            Browser.btnFwd->setEnabled(on);
+    }
+}
+
+void TNavigationModule::anyWBProgressChange(TEmbeddedWB *Sender, int Progress, int ProgressMax)
+{
+    if (ProgressMax <= 0 || Progress == -1)
+        return;
+    const int n = slotOf(Sender);
+    if (n == 0 || n != activeSlot() || !Browser.ProgressBar1)
+        return;
+    QProgressBar *bar = Browser.ProgressBar1;
+    bar->setMaximum(ProgressMax);
+    bar->setValue(qMin(Progress, ProgressMax));
+    if (Progress <= 1) {
+        bar->setMaximum(10000);
+        bar->setValue(10000);
+    }
+    if (!bar->isVisible())
+        bar->show();
+}
+
+void TNavigationModule::anyWBSetSecureLockIcon(TEmbeddedWB *Sender, int SecureLockIcon)
+{
+    if (Browser.bClosingAllTabs || Browser.bShuttingDown || Browser.bDestroying)
+        return;
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(slotOf(Sender));
+    if (!tp)
+        return; // nothing to mark; the next report of the tab's browser sets it
+    if (SecureLockIcon != 0) {
+        tp->bSecure = true;
+        if (tp->bRediZevu)
+            tp->ChangeRediZevUtatusTo(nullptr, false);
+    } else {
+        tp->bSecure = false;
+    }
+}
+
+void TNavigationModule::anyWBWindowClosing(TEmbeddedWB *Sender, bool, bool &Cancel)
+{
+    Cancel = true; // the control never closes itself
+    if (slotOf(Sender) != 0 && slotOf(Sender) == activeSlot())
+        Browser.Closethistab2Click(Sender);
+}
+
+HRESULT TNavigationModule::anyWBEnableModeless(TEmbeddedWB *, bool fEnable)
+{
+    if (!fEnable)
+        Browser.iAddressEditPanelNum = 0;
+    return WebResult::Ok;
+}
+
+void TNavigationModule::AnyWBRefresh(TEmbeddedWB *, int CmdID, bool &Cancel)
+{
+    if (Browser.MasterTimer)
+        Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
+    if (CmdID == 6041 || CmdID == 6042) {
+        Cancel = true;
+        btnRefreshClick();
+    }
+}
+
+// ---- script messages and errors ----------------------------------------------------------------
+
+HRESULT TNavigationModule::anyWBShowMessage(TEmbeddedWB *, const QString &lpstrText, const QString &, quint32 dwType,
+                                            const QString &, quint32, int &plResult)
+{
+    plResult = WebBox::IDCANCEL;
+    if (Browser.bClosingAllTabs || (Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs) ||
+        windowGoingAway())
+        return WebResult::Ok;
+    if (Browser.isMinimized() || PageMessageSuppressed(lpstrText))
+        return WebResult::Ok;
+    bOwnWindowOpening = true;
+    bOwnDialogShowing = true;
+    // seam: built with protection (TestForMalWareDialogVerbg)
+    const quint32 style = PageMessageBoxStyle(dwType);
+    const bool okCancel = (style & 0x0F) == WebBox::MB_OKCANCEL;
+    ModalRequest request;
+    request.kind = QStringLiteral("message");
+    request.title = QStringLiteral("Corvalon");
+    request.text = lpstrText;
+    request.options = okCancel ? QStringList { QStringLiteral("OK"), QStringLiteral("Cancel") }
+                               : QStringList { QStringLiteral("OK") };
+    ModalAnswer cancelled;
+    cancelled.result = okCancel ? WebBox::IDCANCEL : WebBox::IDOK;
+    QWidget *owner = &Browser;
+    const ModalAnswer answer = ModalSeam::run(
+        request,
+        [&] {
+            QMessageBox box(owner);
+            box.setWindowTitle(request.title);
+            box.setText(lpstrText);
+            const quint32 glyph = style & 0xF0;
+            box.setIcon(glyph == 0x10                             ? QMessageBox::Critical
+                            : glyph == WebBox::MB_ICONQUESTION    ? QMessageBox::Question
+                            : glyph == WebBox::MB_ICONEXCLAMATION ? QMessageBox::Warning
+                            : glyph == 0x40                       ? QMessageBox::Information
+                                                                  : QMessageBox::NoIcon);
+            box.setStandardButtons(okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+            ModalAnswer a;
+            a.result = box.exec() == QMessageBox::Ok ? WebBox::IDOK : WebBox::IDCANCEL;
+            return a;
+        },
+        cancelled);
+    plResult = answer.result;
+    ++iPageMessagesShown;
+    bOwnDialogShowing = false;
+    bOwnWindowOpening = false;
+    return WebResult::Ok;
+}
+
+void TNavigationModule::anyWBScriptError(TEmbeddedWB *Sender, const QString &, const QString &, const QString &,
+                                         const QString &ErrorMessage, const QString &, bool &ContinueScript,
+                                         bool &ShowDialog)
+{
+    ContinueScript = true;
+    ShowDialog = false;
+    const int n = slotOf(Sender);
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    if (!tp)
+        return;
+    tp->iScriptErrCount += 1;
+    TScriptErrorFacts facts;
+    facts.count = tp->iScriptErrCount;
+    facts.message = ErrorMessage;
+    facts.secure = tp->bSecure;
+    facts.shuttingDown = windowGoingAway();
+    facts.closingAllTabs = Browser.bClosingAllTabs;
+    facts.multiLoadComplete = Browser.bMultiLoadComplete;
+    facts.activeSlot = n == activeSlot();
+    const TScriptErrorAnswer answer = ScriptErrorDecision(facts);
+    ContinueScript = answer.continueScript;
+    if (answer.notify && Browser.MasterTimer) {
+        Browser.MasterTimer->cd.iNotifyPanelTicksLeft = 85;
+        Browser.MasterTimer->ShowNotifyPanel(true, 4, 1, QString());
+    }
+}
+
+// ---- captions ----------------------------------------------------------------------------------
+
+void TNavigationModule::AssignTitleBarCaptionAndHint(const QString &sText)
+{
+    // seam: built with tabs and browser slots (the title bar's full rules)
+    QString text = sText.trimmed();
+    const int tag = text.indexOf(QStringLiteral("#CorvalTextTag"));
+    if (tag >= 0)
+        text.truncate(tag);
+    const QString caption =
+        text.isEmpty() ? QStringLiteral("Corvalon") : QStringLiteral("Corvalon - ") + text.left(100);
+    if (Browser.lblTitleBarCaption)
+        Browser.lblTitleBarCaption->setCaption(caption);
+    Browser.setWindowTitle(caption + QStringLiteral("     (") + sUserName + QStringLiteral(")"));
+}
+
+void TNavigationModule::AssignTabPanelErrorStrings(int iSlot)
+{
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(iSlot);
+    TEmbeddedWB *wb = browserOf(iSlot);
+    if (!tp || !wb)
+        return;
+    tp->TitleLabel->setCaption(ErrorCaption(cleanCaption(wb->LocationName())));
+    SetControlHint(tp->TitleLabel, ReplaceLonghandHexCharsWithCommonOnes(wb->LocationURL()).trimmed());
+    if (iSlot >= 1)
+        sTabTitle[iSlot] = tp->TitleLabel->Caption().trimmed();
+    if (tp == Browser.pGlobalActiveTP)
+        AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
+}
+
+// ---- refresh and stop --------------------------------------------------------------------------
+
+void TNavigationModule::btnRefreshClick()
+{
+    const int n = activeSlot();
+    TEmbeddedWB *wb = browserOf(n);
+    if (!wb || wb->LocationURL() == kAboutBlank)
+        return;
+    bRefreshNav[n] = true;
+    bRefreshingDoc[n] = true;
+    if (TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n))
+        tp->iScriptErrCount = 0;
+    wb->Refresh();
+}
+
+void TNavigationModule::btnStopClick()
+{
+    const int n = activeSlot();
+    TEmbeddedWB *wb = browserOf(n);
+    if (!wb)
+        return;
+    for (int i = 0; i < 3; ++i)
+        wb->Stop();
+    if (TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n)) {
+        tp->TitleLabel->setCaption(QStringLiteral("  (stopped) "));
+        if (tp == Browser.pGlobalActiveTP)
+            AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
+    }
+    if (Browser.MasterTimer)
+        Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+}
+
+// ---- opening tabs ------------------------------------------------------------------------------
+
+void TNavigationModule::PhantomClickTheLinkPoint() {
+} // seam: built with navigation, page events and page commands (the link point of the context menu)
+
+void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
+{
+    const bool byContextMenu = bNewWindowByContextMenu;
+    TProtectionModule *protection = Browser.Protection.get();
+    const int chosenLevel = protection ? protection->iNewTabTrustLevel : 9;
+    bNewWindowByContextMenu = false;
+    if (Browser.MasterTimer)
+        Browser.MasterTimer->state.bUserClicked = false;
+    const int source = activeSlot();
+    TTabPanel *sourceTab = Browser.GetTabPanelFromPanelNumFunc(source);
+    auto putBack = [&] {
+        iBlankTabTrustLevel = 0;
+        bNewLinkTabGoesActive = false;
+        if (protection)
+            protection->iNewTabTrustLevel = 9;
+    };
+    if (!bBlank && !bNoScriptReplay && sourceTab && sourceTab->iTrustLevel != 1 &&
+        sourceTab->sURL != Browser.sAboutClicks &&
+        sLinkUnderMouse.trimmed().toUpper().startsWith(QStringLiteral("JAVASCRIPT:"))) {
+        // A script link is not made a tab: the user's click is replayed so the page's own
+        // script opens its window, which then counts as asked for.
+        iBlankTabTrustLevel = 0;
+        bNewWindowUserRequested = true;
+        bUserClickMark = true;
+        PhantomClickTheLinkPoint();
+        return;
+    }
+    bNewWindowUserRequested = false;
+    const int n = Browser.TabSlots ? Browser.TabSlots->GetNextAvailablePanel() : 0;
+    if (n == 0) {
+        iBlankTabTrustLevel = 0;
+        MessageDlgCorval(QStringLiteral("Corvalon"),
+                         QStringLiteral("\r\rNo free tabs available. (please close a tab or tabs and retry)."),
+                         kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+        putBack();
+        return;
+    }
+    if (!bBlank && sLinkUnderMouse.startsWith(QStringLiteral("GetHRefFromAnchor"))) {
+        putBack();
+        return;
+    }
+    if (Browser.MasterTimer)
+        Browser.MasterTimer->state.bTabSwitchInProgress = true;
+    QString address = kAboutBlank;
+    if (!bBlank && Browser.TabSlots) {
+        QString &pending = Browser.TabSlots->sPendingTabURL[n];
+        if (isBlankAddress(pending))
+            pending = sLinkUnderMouse;
+        address = pending;
+        pending = kAboutBlank;
+    }
+    TNewTabFacts facts;
+    facts.blank = bBlank;
+    facts.blankTabTrustLevel = iBlankTabTrustLevel;
+    facts.newTabTrustLevel = chosenLevel;
+    facts.sourceTrustLevel = sourceTab ? sourceTab->iTrustLevel : 3;
+    facts.fromContextMenuNoLevel = byContextMenu && chosenLevel == 9;
+    facts.defaultTrustLevel = Browser.btnSetSecurityMode ? Browser.btnSetSecurityMode->Tag() : 3;
+    const int level = NewTabTrustLevel(facts);
+    if (!bBlank && !isBlankAddress(address) && !address.trimmed().toUpper().startsWith(QStringLiteral("HTTP")))
+        address = TFavouritesModule::ExpandSingleWordToDotComURL(address);
+    // The slot code makes the tab, places it beside its source and activates it (or the
+    // source) as the one-shot values ask.
+    if (Browser.TabSlots)
+        Browser.TabSlots->CreateNextWBandNavIt(Browser.iActiveLayer, n, address, level);
+    if (Browser.MasterTimer)
+        Browser.MasterTimer->state.bTabSwitchInProgress = false;
+    putBack();
+}
+
+void TNavigationModule::UserWantsNewTabJungleNEW()
+{
+    if (Browser.Protection)
+        Browser.Protection->iNewTabTrustLevel = 1;
+    bNewLinkTabGoesActive = false;
+    UserWantsNewTabNEW(false, true);
+}
+
+void TNavigationModule::UserWantsNewTabJungleGoNEW()
+{
+    if (Browser.Protection)
+        Browser.Protection->iNewTabTrustLevel = 1;
+    bNewLinkTabGoesActive = true;
+    UserWantsNewTabNEW(false, true);
+}
+
+void TNavigationModule::UserWantsNewTabGoNEW()
+{
+    if (Browser.Protection)
+        Browser.Protection->iNewTabTrustLevel = 9;
+    bNewLinkTabGoesActive = true;
+    UserWantsNewTabNEW(false, false);
+}
+
+void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab, const QString &sURL, int iTrustLevel,
+                                                              bool bRediZevu, const QString &sHeaders,
+                                                              bool bCacheSiteIcon)
+{
+    if (windowGoingAway())
+        return;
+    bNavFromVisitedList = false;
+    TEmbeddedWB *active = browserOf(activeSlot());
+    TTabPanel *tp = Browser.pGlobalActiveTP;
+    if (!active || !tp)
+        return;
+    const QString current = isBlankAddress(tp->sURL) ? kAboutBlank : tp->sURL;
+    bool useActive = !bNextAvailTab;
+    const bool freeSlot = Browser.TabSlots && Browser.TabSlots->GetNextAvailablePanel() != 0;
+    if (bNextAvailTab && !freeSlot) {
+        if (current == kAboutBlank)
+            useActive = true;
+        else if (MessageDlgCorval(QStringLiteral("Confirm"),
+                                  QStringLiteral("\rThere are no free tabs available.  Would you like to launch the "
+                                                 "requested URL in the active tab?"),
+                                  kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow) != kResultYes)
+            return;
+        else
+            useActive = true;
+    }
+    if (tp->iTabIndex == Browser.iLayerTabCount[Browser.iActiveLayer] - 1 && isBlankAddress(tp->sURL) &&
+        !active->Busy())
+        useActive = true;
+    if (!useActive) {
+        iBlankTabTrustLevel = iTrustLevel;
+        bNewTabForNavigation = true;
+        UserWantsNewTabNEW(true, true);
+        bNewTabForNavigation = false;
+    }
+    tp = Browser.pGlobalActiveTP;
+    active = browserOf(activeSlot());
+    if (!tp || !active)
+        return;
+    if (tp->iTrustLevel != iTrustLevel && iTrustLevel >= 1)
+        tp->ChangeTabPanelTrustStatusTo(iTrustLevel, false, QString());
+    if (tp->bRediZevu != bRediZevu)
+        tp->ChangeRediZevUtatusTo(nullptr, bRediZevu);
+    (void)bCacheSiteIcon; // seam: built with tabs and browser slots (bCacheSiteIcon of the tab)
+    Go(active, FixUpNavAddress(sURL, Browser.sAboutClicks), QString(), QString(), QString(), sHeaders);
+}
+
+bool TNavigationModule::NavForcedToNewTabAvailabilityAlreadyChecked(const QString &sURL, int iTrustLevel,
+                                                                    const QString &sHeaders)
+{
+    bNavFromVisitedList = false;
+    iBlankTabTrustLevel = iTrustLevel;
+    bNewTabForNavigation = true;
+    UserWantsNewTabNEW(true, true);
+    bNewTabForNavigation = false;
+    if (TEmbeddedWB *wb = browserOf(activeSlot()))
+        Go(wb, sURL, QString(), QString(), QString(), sHeaders);
+    return true;
+}

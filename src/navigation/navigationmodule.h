@@ -1,15 +1,27 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <QVariant>
+
+#include "platform/websecurity.h"
 
 #include <array>
 
+class QWidget;
+class TEmbeddedWB;
+class TTabPanel;
 class TfrmBrowser;
+struct TWebDispatch;
 
 // Navigation, page events and page commands: the navigation entry, the browser controls' event
 // handlers, the document parse, find and highlight, the word flagger and the page commands.
+//
+// The handlers below have the signatures of the web-browser control's events
+// (platform/webbrowser.h); the slot code binds each slot browser's events to them. Their choices
+// are made by the functions of navdecisions.h.
 class TNavigationModule
 {
 public:
@@ -36,6 +48,49 @@ public:
     // The search box's own colour, remembered for its highlighting.
     int iUSearchNormalColor = 0xFFFFFF;
 
+    // --- Per-slot navigation flags (index = slot 1..32): one navigation from start to end.
+    std::array<bool, kSlotCount + 1> bNavIconReset {};
+    std::array<bool, kSlotCount + 1> bIconRequested {};
+    std::array<bool, kSlotCount + 1> bBackFwdNav {};
+    std::array<bool, kSlotCount + 1> bRefreshNav {};
+    std::array<bool, kSlotCount + 1> bRefreshingDoc {};
+    std::array<bool, kSlotCount + 1> bThumbCandidate {};
+    std::array<bool, kSlotCount + 1> bTakeNextTitle {};
+    std::array<bool, kSlotCount + 1> bSlotNavResetDone {};
+    std::array<bool, kSlotCount + 1> bIconFetchStarted {};
+    std::array<bool, kSlotCount + 1> bFirstTitleCaptured {};
+    std::array<bool, kSlotCount + 1> bStopPendingNav {};
+    // Upper-cased domain of each slot's top-level navigation (read by the security managers).
+    std::array<QString, kSlotCount + 1> sTabDomain;
+
+    // --- Window-wide navigation state.
+    int iPageCount = 0; // pages browsed since the start
+    QString sLastCompleteURL;
+    int iSameURLCompleteCount = 0;
+    QString sRedirectedNavURL;
+    QString sLinkUnderMouse; // the link last taken from under the mouse
+    QString sHRefUnderMouse;
+    QString sLastRawStatusText;
+    QString sLastStatusText;
+    bool bTrustLevelPreset = false; // one blank navigation keeps the tab's trust level
+    bool bNewWindowByContextMenu = false;
+    bool bCtxMenuLinkPending = false;
+    bool bNewWindowUserRequested = false;
+    bool bUserClickMark = false;
+    bool bNavFromVisitedList = false;
+    bool bMalwareDialogSeen = false;
+    // One-shot requests of a new tab (set right before the call, put back by it).
+    bool bNewLinkTabGoesActive = false;
+    int iBlankTabTrustLevel = 0; // 0 = the default level
+    bool bNewTabForNavigation = false;
+    // Set by a caller whose address comes from outside data (a newsfeed story, a dropped
+    // headline) right before it calls Go: such an address never runs a script in the page
+    // shown. Go consumes it.
+    bool bNextGoFromDataSource = false;
+    // The page messages shown through the program's box, and the script errors reported
+    // (for the notification strip's code 4).
+    int iPageMessagesShown = 0;
+
     // Clears the 32 per-slot texts and marks.
     void ClearPerSlotNavigationState();
     // Clears the two before-navigation marks of one slot.
@@ -43,4 +98,70 @@ public:
 
     // The Veda Vuzo button's hint and menu caption follow the alert setting ([prf] AlrWhFlgWFd).
     void UpdateVedaVuzoButtonHintAndMenuCaption();
+
+    // --- The navigation entry.
+    // Asks a slot browser to load an address (see navdecisions.h PlanGo for the headers);
+    // FALSE when the window is going away or the browser refused.
+    bool Go(TEmbeddedWB *browser, const QString &URL, const QString &Flags = QString(),
+            const QString &TargetFrameName = QString(), const QString &PostData = QString(),
+            const QString &Headers = QString());
+    // Forgets a form post handed to the download manager.
+    void ResetBeforeNavPOSTFlags();
+    bool bBeforeNavPOST = false;
+    QString sBeforeNavPostHeaders;
+    QString sBeforeNavPostData;
+    // TRUE when the browser shows a PDF document (or its address cannot be read).
+    bool PageExtensionIsAnOleAutomationForbiddenType(TEmbeddedWB *browser) const;
+
+    // --- Opening tabs.
+    // A blank tab (bBlank) or a tab for sLinkUnderMouse beside the active tab.
+    void UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay);
+    void UserWantsNewTabJungleNEW();
+    void UserWantsNewTabJungleGoNEW();
+    void UserWantsNewTabGoNEW();
+    // Opens an address in the next free tab (TRUE) or the active tab.
+    void NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab, const QString &sURL, int iTrustLevel, bool bRediZevu,
+                                               const QString &sHeaders, bool bCacheSiteIcon);
+    bool NavForcedToNewTabAvailabilityAlreadyChecked(const QString &sURL, int iTrustLevel, const QString &sHeaders);
+    // Replays the user's left click at the link point (a script link meant for a new tab).
+    void PhantomClickTheLinkPoint();
+
+    // --- Handlers of the slot browsers' events.
+    void anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL, const QVariant &Flags,
+                              const QString &TargetFrameName, const QByteArray &PostData, const QString &Headers,
+                              bool &Cancel);
+    void anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL);
+    void anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL);
+    void anyWBTitleChange(TEmbeddedWB *Sender, const QString &Text);
+    void anyWBStatusTextChange(TEmbeddedWB *Sender, const QString &Text);
+    void anyWBCommandStateChange(TEmbeddedWB *Sender, int Command, bool Enable);
+    void anyWBProgressChange(TEmbeddedWB *Sender, int Progress, int ProgressMax);
+    void anyWBSetSecureLockIcon(TEmbeddedWB *Sender, int SecureLockIcon);
+    void anyWBWindowClosing(TEmbeddedWB *Sender, bool IsChildWindow, bool &Cancel);
+    HRESULT anyWBEnableModeless(TEmbeddedWB *Sender, bool fEnable);
+    void AnyWBRefresh(TEmbeddedWB *Sender, int CmdID, bool &Cancel);
+    HRESULT anyWBShowMessage(TEmbeddedWB *Sender, const QString &lpstrText, const QString &lpstrCaption, quint32 dwType,
+                             const QString &lpstrHelpFile, quint32 dwHelpContext, int &plResult);
+    void anyWBScriptError(TEmbeddedWB *Sender, const QString &ErrorLine, const QString &ErrorCharacter,
+                          const QString &ErrorCode, const QString &ErrorMessage, const QString &ErrorUrl,
+                          bool &ContinueScript, bool &ShowDialog);
+
+    // --- Tab captions and the title bar.
+    // The title bar and the window caption follow a page title.
+    void AssignTitleBarCaptionAndHint(const QString &sText);
+    // The slot's tab gets the error caption.
+    void AssignTabPanelErrorStrings(int iSlot);
+
+    // --- Refresh and stop of the active tab.
+    void btnRefreshClick();
+    void btnStopClick();
+
+private:
+    int slotOf(TEmbeddedWB *browser) const;
+    TEmbeddedWB *browserOf(int slot) const;
+    int activeSlot() const;
+    bool windowGoingAway() const;
+    void cancelWithBusyReset(bool &Cancel, int slot, int ticks = 175);
+    void setAddressBox(const QString &text);
+    QString cleanCaption(const QString &caption) const;
 };

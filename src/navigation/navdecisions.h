@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The choices of the navigation entry and the page-event handlers, as functions over plain
+// values. The handlers in navigationmodule.cpp gather the values and apply the answers.
+namespace NavDecisions {
+
+// The Accept line every navigation of the program sends (ended by CR LF).
+QString AcceptLine();
+
+// What Go sends for an address and the caller's header text.
+struct TGoPlan
+{
+    bool blankBranch = false; // the blank page is handled without a request
+    bool scriptAddress = false; // a "javascript:" address: the address box keeps the current page
+    QString url; // the address loaded (a referrer marker cut off)
+    QString headers; // the Accept line first, then a Referer line or the caller's lines
+};
+// Plans Go: blank addresses with empty headers take the blank branch; a "[REF:HTTP" marker at
+// character 11 or later (only looked at when the caller has no headers) is cut from the
+// address and becomes a Referer line, unless the referrer holds control characters (then the
+// marker is cut and no line is sent); the Accept line is put in front unless already present.
+TGoPlan PlanGo(const QString &url, const QString &callerHeaders);
+
+// TRUE when the address (trimmed, upper-cased) holds ".PDF" within its last five characters.
+bool PageExtensionIsAnOleAutomationForbiddenType(const QString &address);
+
+// The script-only links that are cancelled silently ("javascript:void(0)" and the bare forms).
+bool IsScriptOnlyLink(const QString &upUrl);
+
+// The closing test: the address runs self.close, window.close or parent.close (not, say,
+// window.closeAll).
+bool IsScriptCloseLink(const QString &upUrl);
+
+// What a script close link does to the tab.
+enum class TCloseLinkAction {
+    None, // not a close link
+    CancelOnly, // a background tab: the navigation is cancelled, the tab stays
+    CloseTab, // the active tab's own page: the tab closes through the close command
+    AskThenClose // a frame of the active tab: the user is asked before the tab closes
+};
+TCloseLinkAction ScriptCloseLinkAction(const QString &upUrl, bool activeSlot, bool topLevel);
+
+// The feed address a navigation offers for subscription, or empty when it offers none.
+// `ext` is the address's extension as the before-navigation handler computes it. Only http://
+// and https:// addresses are offered.
+QString FeedOfferCandidate(const QString &navUrl, const QString &ext);
+// The extension of an upper-cased address: its last five characters; when they hold a ".",
+// the trimmed text after the first "." among them.
+QString AddressExtension(const QString &upUrl);
+
+// The level a tab's page zone implies for the tab: a Jungle-safe tab (1) stays at 1 on an
+// ordinary page (zone level 3); otherwise the zone's level.
+int ZoneTrustForTab(int zoneLevel, int tabTrustLevel);
+// The level scripts run at: the larger of the tab's own level and its zone level.
+int EffectiveTrustLevel(int tabTrustLevel, int zoneTrustLevel);
+
+// An internal error page ("RES://" in the address) or a caption that names an HTTP error.
+bool IsErrorPage(const QString &address, const QString &caption);
+// The error caption of a tab: "  Error " + the cleaned title.
+QString ErrorCaption(const QString &cleanedTitle);
+
+// TRUE when the page text asks to be replaced at once (a meta refresh with the delay 0 or 1)
+// and the refresh counts (scripts off, or the instruction lies outside a no-script block).
+bool IsImmediateRefresh(const QString &text, bool scriptsForbidden);
+
+// The tab caption of a completed navigation before cleaning: "  (pdf file) " + name and the
+// like, else two blanks + the title + one blank, "  (web page) " without a title.
+struct TCaptionFacts
+{
+    QString address;
+    QString title; // the document's title (or the location name when it could not be read)
+    QString fileName; // the address's file name
+    QString ext; // the address's extension, upper-cased
+    bool isPicture = false;
+};
+QString NavigationCaption(const TCaptionFacts &facts, const QString &blankPageText, bool *thumbAllowed = nullptr);
+// Cuts a caption before "#CorvalTextTag"; drops a lone "#" at its end; gives it the two-blank
+// prefix. (Used when a navigation completes.)
+QString FinishNavigationCaption(const QString &cleanedCaption);
+// The caption of a title change (before cleaning), or an empty text when the title is to be
+// ignored (empty, a find anchor, or a picture or PDF page).
+QString TitleChangeCaption(const QString &title, const QString &location, const QString &ext);
+// Cuts before "#CorvalTextTag", drops up to nine "#" of a trailing run when no other "#" stands
+// before the run, and gives the caption its two-blank prefix. (Used by the title change.)
+QString FinishTitleCaption(const QString &cleanedCaption);
+
+// Page messages (alert, confirm): TRUE when the text is one of the messages never shown.
+bool PageMessageSuppressed(const QString &text);
+// The style the program's box takes from a page: only the button set and the glyph; the page
+// never chooses modality, placement or the program's own box kinds.
+quint32 PageMessageBoxStyle(quint32 pageStyle);
+
+// What a script error does.
+struct TScriptErrorFacts
+{
+    int count = 0; // the tab's error count including this error
+    QString message;
+    bool secure = false;
+    bool shuttingDown = false; // shutting down, destroying or the close button held
+    bool closingAllTabs = false;
+    bool multiLoadComplete = true;
+    bool activeSlot = false;
+};
+struct TScriptErrorAnswer
+{
+    bool continueScript = true;
+    bool notify = false; // "[error on page]" in the notification strip
+};
+TScriptErrorAnswer ScriptErrorDecision(const TScriptErrorFacts &facts);
+
+// The trust level of a new tab.
+struct TNewTabFacts
+{
+    bool blank = false;
+    int blankTabTrustLevel = 0; // iBlankTabTrustLevel
+    int newTabTrustLevel = 9; // iNewTabTrustLevel, 9 = none chosen
+    bool fromMiniBrowserMenu = false;
+    int miniBrowserTrustLevel = 0;
+    int sourceTrustLevel = 3;
+    bool fromContextMenuNoLevel = false;
+    int defaultTrustLevel = 3; // the Tag of btnSetSecurityMode
+};
+int NewTabTrustLevel(const TNewTabFacts &facts); // 0 = the default level
+
+// The address fix-up of an address opened in a tab: "http://" in front unless it is a
+// script, http(s), file or drive address, "about:blank", "about:clicks" or empty.
+QString FixUpNavAddress(const QString &url, const QString &aboutClicks);
+
+// Addresses that came from outside data (newsfeed stories and the like) and may be loaded
+// into a tab: no scripts, no local files, no data or view-source addresses.
+bool DataSourceAddressAllowed(const QString &url);
+
+} // namespace NavDecisions

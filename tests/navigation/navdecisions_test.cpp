@@ -1,0 +1,332 @@
+#include "navigation/navdecisions.h"
+
+#include <gtest/gtest.h>
+
+using namespace NavDecisions;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+TEST(NavGoPlan, BlankAddressesHeadersAndReferrerMarker)
+{
+    const QString accept = AcceptLine();
+    struct Row
+    {
+        const char *url;
+        const char *headers;
+        bool blank;
+        const char *expectUrl;
+        QString expectHeaders;
+    };
+    const Row rows[] = {
+        { "", "", true, "", QString() },
+        { "about:blank", "", true, "about:blank", QString() },
+        { "  ", " ", true, "  ", QString() },
+        // Headers given: the blank branch is skipped and the Accept line is put in front.
+        { "about:blank", "X-A: 1\r\n", false, "about:blank", accept + QStringLiteral("X-A: 1\r\n") },
+        // Headers that already hold the Accept line are sent unchanged.
+        { "http://a.example/", nullptr, false, "http://a.example/", accept + QStringLiteral("X-B: 2\r\n") },
+        // The marker at character 11 or later becomes a Referer line.
+        { "http://abc[REF:http://r.example/", "", false, "http://abc",
+          accept + QStringLiteral("Referer: http://r.example/") + kCrLf },
+        { "http://a.example/page[REF:HTTP://r.example/x", "", false, "http://a.example/page",
+          accept + QStringLiteral("Referer: HTTP://r.example/x") + kCrLf },
+        // At character 10 it stays in the address.
+        { "http://ab[REF:http://r.example/", "", false, "http://ab[REF:http://r.example/", accept },
+        // With caller headers the marker is not looked at.
+        { "http://abc[REF:http://r.example/", "X-C: 3\r\n", false, "http://abc[REF:http://r.example/",
+          accept + QStringLiteral("X-C: 3\r\n") },
+        // A referrer with a line break would add header lines: it is dropped with the marker.
+        { "http://abc[REF:http://r.example/\r\nCookie: x=1", "", false, "http://abc", accept },
+    };
+    for (const Row &r : rows) {
+        const QString headers = r.headers ? QString::fromUtf8(r.headers) : accept + QStringLiteral("X-B: 2\r\n");
+        const TGoPlan plan = PlanGo(QString::fromUtf8(r.url), headers);
+        SCOPED_TRACE(r.url);
+        EXPECT_EQ(plan.blankBranch, r.blank);
+        if (r.blank)
+            continue;
+        EXPECT_EQ(plan.url, QString::fromUtf8(r.expectUrl));
+        EXPECT_EQ(plan.headers, r.expectHeaders);
+    }
+    EXPECT_TRUE(PlanGo(QStringLiteral(" JavaScript:go()"), QString()).scriptAddress);
+    EXPECT_FALSE(PlanGo(QStringLiteral("http://x.example/"), QString()).scriptAddress);
+}
+
+TEST(NavGoPlan, PdfPagesAreNotAutomated)
+{
+    const std::pair<const char *, bool> rows[] = {
+        { "http://x.example/a.pdf", true },   { "http://x.example/A.PDF ", true },
+        { "http://x.example/a.pdfx", true },  { "http://x.example/a.pdf?ab", false },
+        { "http://x.example/a.html", false }, { "", false },
+    };
+    for (const auto &[url, expect] : rows)
+        EXPECT_EQ(PageExtensionIsAnOleAutomationForbiddenType(QString::fromUtf8(url)), expect) << url;
+}
+
+TEST(NavBeforeNavigate, ScriptOnlyLinks)
+{
+    const std::pair<const char *, bool> rows[] = {
+        { "JAVASCRIPT:VOID(0)", true }, { "JAVASCRIPT:VOID(0);", true }, { "JAVASCRIPT: VOID(NULL)", true },
+        { "JAVASCRIPT:", true },        { "JAVASCRIPT ;", true },        { "JAVASCRIPT : ;", true },
+        { "JAVASCRIPT", true },         { "JAVASCRIPT:GO()", false },    { "JAVASCRIPT:;X", false },
+        { "HTTP://X.EXAMPLE/", false },
+    };
+    for (const auto &[url, expect] : rows)
+        EXPECT_EQ(IsScriptOnlyLink(QString::fromUtf8(url)), expect) << url;
+}
+
+TEST(NavBeforeNavigate, ScriptCloseLinksAndWhoMayCloseTheTab)
+{
+    const std::pair<const char *, bool> rows[] = {
+        { "JAVASCRIPT:WINDOW.CLOSE()", true },      { "JAVASCRIPT:SELF.CLOSE", true },
+        { "JAVASCRIPT: PARENT.CLOSE();", true },    { "JAVASCRIPT:WINDOW.CLOSEALL()", false },
+        { "JAVASCRIPT:WINDOW.CLOSE_X()", false },   { "JAVASCRIPT:DOCLOSE()", false },
+        { "HTTP://X.EXAMPLE/WINDOW.CLOSE", false },
+    };
+    for (const auto &[url, expect] : rows)
+        EXPECT_EQ(IsScriptCloseLink(QString::fromUtf8(url)), expect) << url;
+
+    const QString close = QStringLiteral("JAVASCRIPT:WINDOW.CLOSE()");
+    EXPECT_EQ(ScriptCloseLinkAction(close, true, true), TCloseLinkAction::CloseTab);
+    // A frame of the active tab (an advertisement) does not close the tab without asking.
+    EXPECT_EQ(ScriptCloseLinkAction(close, true, false), TCloseLinkAction::AskThenClose);
+    EXPECT_EQ(ScriptCloseLinkAction(close, false, true), TCloseLinkAction::CancelOnly);
+    EXPECT_EQ(ScriptCloseLinkAction(QStringLiteral("JAVASCRIPT:GO()"), true, true), TCloseLinkAction::None);
+}
+
+TEST(NavBeforeNavigate, FeedOffers)
+{
+    const std::pair<const char *, const char *> rows[] = {
+        { "feed:http://f.example/rss.xml", "http://f.example/rss.xml" },
+        { "feed://f.example/rss.xml", "" },
+        { "feed:javascript:alert(1)", "" },
+        { "http://s.example/add?feedurl=http://f.example/a.xml&x=1", "http://f.example/a.xml&x=1" },
+        { "http://s.example/x?rssurl=http://f.example/b", "http://f.example/b" },
+        { "http://f.example/news.rss", "http://f.example/news.rss" },
+        { "http://f.example/a.html", "" },
+    };
+    for (const auto &[url, expect] : rows) {
+        const QString u = QString::fromUtf8(url);
+        EXPECT_EQ(FeedOfferCandidate(u, AddressExtension(u.toUpper())), QString::fromUtf8(expect)) << url;
+    }
+    EXPECT_EQ(AddressExtension(QStringLiteral("HTTP://X/A.TORRENT")), QStringLiteral("RRENT"));
+    EXPECT_EQ(AddressExtension(QStringLiteral("HTTP://X/A.")), QString());
+    EXPECT_EQ(AddressExtension(QStringLiteral("HTTP://X/A.RSS")), QStringLiteral("RSS"));
+}
+
+TEST(NavTrust, ZoneAndTabLevels)
+{
+    struct Row
+    {
+        int zone, tab, zoneForTab, effective;
+    };
+    const Row rows[] = {
+        { 3, 1, 1, 1 }, // a Jungle-safe tab stays Jungle-safe on an ordinary page
+        { 5, 1, 5, 5 }, // ... but runs a trusted site's scripts
+        { 1, 3, 1, 3 }, // a Cautious tab is never lowered by its zone
+        { 3, 3, 3, 3 }, { 1, 1, 1, 1 }, { 3, 5, 3, 5 },
+    };
+    for (const Row &r : rows) {
+        const int z = ZoneTrustForTab(r.zone, r.tab);
+        EXPECT_EQ(z, r.zoneForTab) << r.zone << "/" << r.tab;
+        EXPECT_EQ(EffectiveTrustLevel(r.tab, z), r.effective) << r.zone << "/" << r.tab;
+    }
+}
+
+TEST(NavComplete, ErrorPagesAndImmediateRefresh)
+{
+    const std::tuple<const char *, const char *, bool> errors[] = {
+        { "http://x.example/", "  Page Not Found ", true }, { "res://ieframe.dll/dnserror.htm", "  x ", true },
+        { "http://x.example/", "  Error 404 here ", true }, { "http://x.example/", "  404x ", false },
+        { "http://x.example/", "  Welcome ", false },       { "http://x.example/", "  Bad Gateway ", true },
+    };
+    for (const auto &[url, caption, expect] : errors)
+        EXPECT_EQ(IsErrorPage(QString::fromUtf8(url), QString::fromUtf8(caption)), expect) << caption;
+    EXPECT_EQ(ErrorCaption(QStringLiteral("Not Found")), QStringLiteral("  Error Not Found"));
+
+    auto meta = [](const char *delay) {
+        return QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"%1; url=http://y.example/\">")
+            .arg(QString::fromUtf8(delay));
+    };
+    EXPECT_TRUE(IsImmediateRefresh(meta("0"), false));
+    EXPECT_TRUE(IsImmediateRefresh(meta("1"), false));
+    EXPECT_FALSE(IsImmediateRefresh(meta("2"), false));
+    EXPECT_FALSE(IsImmediateRefresh(meta("10"), false));
+    EXPECT_FALSE(IsImmediateRefresh(QStringLiteral("<meta name=x content=y> url"), false));
+    const QString inNoscript = QStringLiteral("<head><noscript><meta http-equiv=refresh content=\"0;url=/x\">"
+                                              "</noscript></head>");
+    EXPECT_FALSE(IsImmediateRefresh(inNoscript, false)); // scripts run: the block is ignored
+    EXPECT_TRUE(IsImmediateRefresh(inNoscript, true));
+}
+
+TEST(NavComplete, CaptionsOfCompletedNavigations)
+{
+    TCaptionFacts f;
+    f.address = QStringLiteral("http://x.example/a.html");
+    f.title = QStringLiteral(" Hello ");
+    f.ext = QStringLiteral("HTML");
+    bool thumb = true;
+    EXPECT_EQ(FinishNavigationCaption(NavigationCaption(f, QString(), &thumb)), QStringLiteral("  Hello "));
+    EXPECT_TRUE(thumb);
+    f.title.clear();
+    EXPECT_EQ(NavigationCaption(f, QString()), QStringLiteral("  (web page) "));
+    f.address = QStringLiteral("http://x.example/d/a.pdf");
+    f.fileName = QStringLiteral("a.pdf");
+    f.ext = QStringLiteral("pdf");
+    EXPECT_EQ(NavigationCaption(f, QString(), &thumb), QStringLiteral("  (pdf file) a.pdf"));
+    EXPECT_FALSE(thumb);
+    f.ext = QStringLiteral("TXT");
+    EXPECT_EQ(NavigationCaption(f, QString()), QStringLiteral("  (text file) a.pdf"));
+    f.address = QStringLiteral("about:blank");
+    EXPECT_EQ(FinishNavigationCaption(NavigationCaption(f, QString())), QStringLiteral("  "));
+
+    const std::pair<const char *, const char *> finish[] = {
+        { "  Title# ", "  Title " }, { "  Title## ", "  Title## " },
+        { "  A#B ", "  A#B " },      { "  Page#CorvalTextTag_123 ", "  Page" },
+        { "Plain", "  Plain" },
+    };
+    for (const auto &[in, out] : finish)
+        EXPECT_EQ(FinishNavigationCaption(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+TEST(NavStatus, TitleChangeCaptions)
+{
+    const QString page = QStringLiteral("http://x.example/a.html");
+    EXPECT_EQ(TitleChangeCaption(QStringLiteral(" Hello "), page, QStringLiteral("HTML")), QStringLiteral("  Hello "));
+    EXPECT_EQ(TitleChangeCaption(QStringLiteral("Hi"), QStringLiteral("http://x.example/p.jpg"), QStringLiteral("JPG")),
+              QString());
+    EXPECT_EQ(TitleChangeCaption(QStringLiteral("Hi"), QStringLiteral("http://x.example/d.pdf"), QStringLiteral("PDF")),
+              QString());
+    EXPECT_EQ(TitleChangeCaption(QStringLiteral("#CorvalTextTag_1"), page, QString()), QString());
+    EXPECT_EQ(TitleChangeCaption(QStringLiteral("  "), page, QString()), QString());
+
+    const std::pair<const char *, const char *> finish[] = {
+        { "  T### ", "  T " },
+        { "  A#B# ", "  A#B# " },
+        { "  T#", "  T" },
+        { "  T########## ", "  T# " }, // at most nine go
+        { "  T#CorvalTextTag_9 ", "  T" },
+    };
+    for (const auto &[in, out] : finish)
+        EXPECT_EQ(FinishTitleCaption(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+TEST(NavScriptMessages, SuppressionAndTheBoxStyleAPageMayChoose)
+{
+    EXPECT_TRUE(PageMessageSuppressed(QStringLiteral("Stack overflow at line 3")));
+    EXPECT_TRUE(PageMessageSuppressed(QStringLiteral("Do you want to close this window?")));
+    EXPECT_FALSE(PageMessageSuppressed(QStringLiteral("DO YOU WANT TO CLOSE THIS WINDOW?"))); // exact case
+    EXPECT_FALSE(PageMessageSuppressed(QStringLiteral("Hello")));
+
+    const std::pair<quint32, quint32> styles[] = {
+        { 0x0, 0x0 },           { 0x1, 0x1 }, { 0x30, 0x30 }, { 0x1031, 0x31 }, // system-modal dropped
+        { 0x40000, 0x0 }, // topmost dropped
+        { 0x200000, 0x0 }, // service notification dropped
+        { 0x80000 | 0x4, 0x4 }, // right-aligned text dropped
+    };
+    for (const auto &[in, out] : styles)
+        EXPECT_EQ(PageMessageBoxStyle(in), out) << std::hex << in;
+}
+
+TEST(NavScriptMessages, ScriptErrorsAreCountedAndLimited)
+{
+    auto facts = [](int count, const char *message = "x is undefined") {
+        TScriptErrorFacts f;
+        f.count = count;
+        f.message = QString::fromUtf8(message);
+        f.activeSlot = true;
+        return f;
+    };
+    TScriptErrorAnswer a = ScriptErrorDecision(facts(1));
+    EXPECT_TRUE(a.continueScript);
+    EXPECT_TRUE(a.notify);
+    a = ScriptErrorDecision(facts(11));
+    EXPECT_TRUE(a.continueScript);
+    EXPECT_FALSE(a.notify);
+    EXPECT_FALSE(ScriptErrorDecision(facts(11, "Object required")).continueScript);
+    EXPECT_TRUE(ScriptErrorDecision(facts(10, "Object required")).continueScript);
+    TScriptErrorFacts secure = facts(11, "Object required");
+    secure.secure = true;
+    EXPECT_TRUE(ScriptErrorDecision(secure).continueScript);
+    EXPECT_FALSE(ScriptErrorDecision(facts(31)).continueScript);
+    TScriptErrorFacts background = facts(1);
+    background.activeSlot = false;
+    EXPECT_FALSE(ScriptErrorDecision(background).notify);
+    TScriptErrorFacts batch = facts(1);
+    batch.multiLoadComplete = false;
+    EXPECT_FALSE(ScriptErrorDecision(batch).notify);
+    EXPECT_TRUE(ScriptErrorDecision(batch).continueScript);
+    TScriptErrorFacts closing = facts(1);
+    closing.shuttingDown = true;
+    EXPECT_FALSE(ScriptErrorDecision(closing).continueScript);
+}
+
+TEST(NavNewTabs, TrustLevelOfANewTab)
+{
+    struct Row
+    {
+        bool blank;
+        int blankLevel, chosen;
+        bool mini;
+        int miniLevel, source;
+        bool ctxNoLevel;
+        int expect;
+    };
+    const Row rows[] = {
+        { true, 5, 9, false, 0, 3, false, 5 },  { true, 0, 1, false, 0, 1, false, 0 },
+        { false, 0, 5, false, 0, 1, false, 5 }, { false, 0, 9, true, 1, 3, false, 1 },
+        { false, 0, 9, true, 3, 1, false, 0 },  { false, 0, 9, false, 0, 1, true, 3 },
+        { false, 0, 9, false, 0, 1, false, 1 }, { false, 0, 9, false, 0, 3, false, 0 },
+    };
+    int i = 0;
+    for (const Row &r : rows) {
+        TNewTabFacts f;
+        f.blank = r.blank;
+        f.blankTabTrustLevel = r.blankLevel;
+        f.newTabTrustLevel = r.chosen;
+        f.fromMiniBrowserMenu = r.mini;
+        f.miniBrowserTrustLevel = r.miniLevel;
+        f.sourceTrustLevel = r.source;
+        f.fromContextMenuNoLevel = r.ctxNoLevel;
+        f.defaultTrustLevel = 3;
+        EXPECT_EQ(NewTabTrustLevel(f), r.expect) << "row " << i++;
+    }
+}
+
+TEST(NavNewTabs, AddressFixUpAndAddressesFromOutsideData)
+{
+    const QString clicks = QStringLiteral("about:clicks");
+    const std::pair<const char *, const char *> fix[] = {
+        { "example.com", "http://example.com" },
+        { "http://x.example", "http://x.example" },
+        { "JavaScript:go()", "JavaScript:go()" },
+        { "file:///tmp/a", "file:///tmp/a" },
+        { "C:\\a", "C:\\a" },
+        { "/home/a", "/home/a" },
+        { "About:Blank", "About:Blank" },
+        { "about:clicks", "about:clicks" },
+        { "", "" },
+    };
+    for (const auto &[in, out] : fix)
+        EXPECT_EQ(FixUpNavAddress(QString::fromUtf8(in), clicks), QString::fromUtf8(out)) << in;
+
+    const std::pair<const char *, bool> data[] = {
+        { "http://x.example/story", true },
+        { "https://x.example/", true },
+        { "example.com/a", true },
+        { "localhost:8080/x", true },
+        { "javascript:alert(1)", false },
+        { " JAVASCRIPT:alert(1)", false },
+        { "java\tscript:alert(1)", false },
+        { "vbscript:x", false },
+        { "file:///etc/passwd", false },
+        { "data:text/html,x", false },
+        { "", false },
+    };
+    for (const auto &[in, out] : data)
+        EXPECT_EQ(DataSourceAddressAllowed(QString::fromUtf8(in)), out) << in;
+}
