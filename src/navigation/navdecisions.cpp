@@ -393,4 +393,46 @@ bool DataSourceAddressAllowed(const QString &url)
     return colon + 1 < s.size() && s.at(colon + 1).isDigit();
 }
 
+QString BlockedHost()
+{
+    return QStringLiteral("crashsafari.com");
+}
+
+bool IsBlockedHost(const QString &host)
+{
+    const QString up = host.trimmed().toUpper();
+    const QString blocked = BlockedHost().toUpper();
+    return up == blocked || up.endsWith(QLatin1Char('.') + blocked);
+}
+
+QString BlockedHostMessageAddress()
+{
+    return QStringLiteral("about:Corvalon prevented the malicious website \"") + BlockedHost() +
+        QStringLiteral("\" from crashing your browsing session.");
+}
+
+bool IsUnattendedSelfReload(const TSelfReloadFacts &f)
+{
+    return f.location == f.navUrl && f.userNavTicksLeft == -9 && f.userNewWindowTicksLeft < 0 && !f.secure &&
+        !f.inFront;
+}
+
+namespace {
+QString withoutOneTrailingSlash(QString s)
+{
+    if (s.endsWith(QLatin1Char('/')))
+        s.chop(1);
+    return s;
+}
+} // namespace
+
+bool ShouldRecordBackHistory(const TBackRecordFacts &f)
+{
+    const QString sNew = withoutOneTrailingSlash(f.navUrl.trimmed().toLower());
+    const QString sCur = withoutOneTrailingSlash(f.tabUrl.trimmed().toLower());
+    const QString sLast = withoutOneTrailingSlash(f.newestBackUrl.trimmed());
+    return sLast != sCur && sNew != sCur && !f.startingUp && !f.activeTPWasNil && !f.backFwdNav && !f.refreshNav &&
+        !f.caption.trimmed().isEmpty() && !f.scriptLink;
+}
+
 } // namespace NavDecisions

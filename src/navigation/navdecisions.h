@@ -133,4 +133,41 @@ QString FixUpNavAddress(const QString &url, const QString &aboutClicks);
 // into a tab: no scripts, no local files, no data or view-source addresses.
 bool DataSourceAddressAllowed(const QString &url);
 
+// The one built-in host known to crash the browser control (any of its sub-domains too, not a
+// host that merely ends in the same letters). `host` is the address's host as a URL parser
+// reads it.
+QString BlockedHost();
+bool IsBlockedHost(const QString &host);
+// The about: text a blocked address is replaced by.
+QString BlockedHostMessageAddress();
+
+// A top-level page that asks to load its own address again while nobody navigates: cancelled
+// unless the program is in front, a user navigation or user-requested window is under way, or
+// the tab is secure.
+struct TSelfReloadFacts
+{
+    QString location; // the address the browser shows now
+    QString navUrl;
+    int userNavTicksLeft = -9;
+    int userNewWindowTicksLeft = -9;
+    bool secure = false;
+    bool inFront = false; // the main window is in the foreground and the application active
+};
+bool IsUnattendedSelfReload(const TSelfReloadFacts &facts);
+
+// Whether a top-level navigation records the page being left in the tab's back history.
+struct TBackRecordFacts
+{
+    QString navUrl; // the address being loaded
+    QString tabUrl; // the tab's address (the page being left)
+    QString newestBackUrl; // the address of the newest back-history line, empty when none
+    bool startingUp = false;
+    bool activeTPWasNil = false;
+    bool backFwdNav = false;
+    bool refreshNav = false;
+    QString caption; // the tab's caption
+    bool scriptLink = false; // the address is almost certainly a script link
+};
+bool ShouldRecordBackHistory(const TBackRecordFacts &facts);
+
 } // namespace NavDecisions

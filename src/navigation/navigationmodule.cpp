@@ -19,12 +19,14 @@
 #include "slots/tabslotsmodule.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTime>
+#include <QUrl>
 
 using namespace NavDecisions;
 
@@ -233,29 +235,94 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
     const bool topLevel = pDisp.topLevel;
     const QString urlText = URL;
-    const bool localFile = IsInDDEModeFunc(urlText);
-    const QString sNavURL = localFile ? ReplaceLonghandHexCharsWithCommonOnes(urlText).trimmed() : urlText.trimmed();
-    const QString sUpURL = sNavURL.toUpper();
+    const QString sURL = ReplaceLonghandHexCharsWithCommonOnes(urlText).trimmed();
     if (topLevel)
-        sTabDomain[n] = ReturnDomainFromURL(urlText).toUpper().remove(QRegularExpression(QStringLiteral("^WWW\\.")));
+        RecordTopLevelDomain(n, urlText);
+    const bool localFile = IsInDDEModeFunc(urlText);
+    const QString sNavURL = localFile ? sURL : urlText.trimmed();
 
-    if (Browser.bShuttingDown && sNavURL == kAboutBlank)
-        return;
-    // The start page's display address loads the start-page file.
-    if (topLevel && sUpURL == Browser.sAboutClicks.toUpper() && !Browser.sAboutClicks.isEmpty()) {
+    // The one host known to crash the browser control.
+    if (IsBlockedHost(QUrl(urlText.trimmed()).host())) {
         Cancel = true;
-        Sender->Navigate(sExeDir + QStringLiteral("abouts/clicks.htm"));
+        Sender->Navigate(BlockedHostMessageAddress());
         return;
     }
+    const QString sLocURL = Browser.bStartingUp ? QStringLiteral("n/a") : Sender->LocationURL().trimmed();
+    if (!Browser.bStartingUp)
+        ResetAdStateForNavigation(n, topLevel);
+    if (Browser.bShuttingDown && sNavURL == kAboutBlank)
+        return;
+    bool bActiveTPWasNil = false;
+    if (Browser.bStartingUp) {
+        if (!Browser.pGlobalActiveTP) {
+            Browser.pGlobalActiveTP = Browser.TP[1];
+            bActiveTPWasNil = true;
+        }
+        if (!Browser.pGlobalActiveTabsWB && Browser.TabSlots) {
+            Browser.pGlobalActiveTabsWB = browserOf(1);
+            Browser.TabSlots->iActivePanelNum = 1;
+        }
+    }
+    const QString sUpURL = sNavURL.toUpper();
+    if (topLevel) {
+        ResetPageStateForTopLevelNavigation(n);
+        // The start page's display address loads the start-page file.
+        if (!Browser.sAboutClicks.isEmpty() && sUpURL == Browser.sAboutClicks.toUpper()) {
+            Cancel = true;
+            Sender->Navigate(sExeDir + QStringLiteral("abouts/clicks.htm"));
+            return;
+        }
+    }
+    // Links of the start page open in a new tab (or open the home page).
+    if (tp && !Browser.sAboutClicks.isEmpty() && tp->sURL == Browser.sAboutClicks) {
+        if (sURL.contains(QLatin1Char('#')) || tp->bRediZevu) {
+            Cancel = true;
+            sLinkUnderMouse = sURL.toUpper().contains(QStringLiteral("OPEN YOUR CORVAL HOME PAGE"))
+                ? Browser.sHomePageURL
+                : urlText.left(urlText.size() - 1);
+            UserWantsNewTabNEW(false, true);
+            return;
+        }
+        if (sURL.toUpper().contains(QStringLiteral("OPEN YOUR CORVAL HOME PAGE"))) {
+            Cancel = true;
+            if (Browser.MasterTimer)
+                Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
+            Go(Sender, Browser.sHomePageURL);
+            return;
+        }
+    }
+    // A jump to the page's own top only resets the busy animation.
+    {
+        const int hash = sNavURL.indexOf(QLatin1Char('#'));
+        if ((sNavURL.isEmpty() || hash == sNavURL.size() - 1) &&
+            sNavURL.left(qMax(0, sNavURL.size() - 1)) == Sender->LocationURL().trimmed() && Browser.MasterTimer) {
+            if (n == activeSlot()) {
+                Browser.ResetToCorvalLogoIfNotShowing(false);
+                Browser.MasterTimer->cd.iBusyAnimTicks = 2;
+            } else {
+                Browser.MasterTimer->cd.iBusyAnimTicks = 175;
+            }
+        }
+    }
     if (IsScriptOnlyLink(sUpURL)) {
-        cancelWithBusyReset(Cancel, n, 175);
-        if (n == activeSlot() && Browser.MasterTimer)
-            Browser.MasterTimer->cd.iBusyAnimTicks = 2;
+        Cancel = true;
+        if (Browser.MasterTimer) {
+            if (n == activeSlot())
+                Browser.ResetToCorvalLogoIfNotShowing(false);
+            Browser.MasterTimer->cd.iBusyAnimTicks = n == activeSlot() ? 2 : 175;
+        }
+        return;
+    }
+    // Find-and-highlight anchors on the page already shown.
+    if (sNavURL.contains(QStringLiteral("#CorvalTextTag")) && Browser.editAddress &&
+        sNavURL.left(sNavURL.indexOf(QStringLiteral("#CorvalTextTag"))) == Browser.editAddress->text().trimmed()) {
+        RecordBackHistoryIfAllowed(n);
         return;
     }
     const QString ext = AddressExtension(sUpURL);
     if (topLevel && tp) {
         tp->iScriptErrCount = 0;
+        MarkXmlPage(n, ext);
         // The newsfeed offer, on the active tab once a batch of tabs has loaded.
         if (Browser.bMultiLoadComplete && n == activeSlot()) {
             const QString candidate = FeedOfferCandidate(sNavURL, ext);
@@ -263,6 +330,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
                 const QString title =
                     ReplaceLonghandHexCharsWithCommonOnes(ReturnDomainFromURL(candidate) + QStringLiteral(" newsfeed"));
                 Browser.ResetToCorvalLogoIfNotShowing(false);
+                if (Browser.MasterTimer)
+                    Browser.MasterTimer->cd.iBusyAnimTicks = 2;
                 const int answer = MessageDlgCorval(
                     QStringLiteral("Probable RSS Newsfeed"),
                     QStringLiteral("\rAdd the following URL to the Corval Newsfeed Reader?\r\rNewsfeed:  ") + title +
@@ -283,15 +352,25 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
                 }
             }
         }
-        // Zone trust: the zone's level beside the tab's own; scripts run for the larger.
-        const int zoneLevel = tp->iTrustLevel; // seam: built with protection (zone look-up)
-        tp->iZoneTrustLevel = ZoneTrustForTab(zoneLevel, tp->iTrustLevel);
-        Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
-                                                          EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+        ApplyZoneTrustForNavigation(n, Sender, sNavURL);
     }
     if (sNavURL.startsWith(QStringLiteral("GetHRefFromAnchor"))) {
         cancelWithBusyReset(Cancel, n);
         return;
+    }
+    // A page that reloads itself while nobody looks is not let through.
+    if (!Browser.bStartingUp && topLevel && sNavURL != kAboutBlank && tp && Browser.MasterTimer) {
+        TSelfReloadFacts reload;
+        reload.location = sLocURL;
+        reload.navUrl = sNavURL;
+        reload.userNavTicksLeft = Browser.MasterTimer->cd.iUserNavTicksLeft;
+        reload.userNewWindowTicksLeft = Browser.MasterTimer->cd.iNewWindowTicks;
+        reload.secure = tp->bSecure;
+        reload.inFront = Browser.isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive;
+        if (IsUnattendedSelfReload(reload)) {
+            cancelWithBusyReset(Cancel, n);
+            return;
+        }
     }
     // Closing tabs and a hidden window: only blank pages load.
     if ((Browser.bClosingAllTabs && !isBlankAddress(sNavURL)) || windowGoingAway() ||
@@ -304,6 +383,12 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             cancelWithBusyReset(Cancel, n);
         sHRefUnderMouse.clear();
         return;
+    }
+    bool bScriptLinkFromMenu = false;
+    if (n == activeSlot() && bCtxMenuLinkPending && topLevel) {
+        bScriptLinkFromMenu = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(
+            sLinkUnderMouse, Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP->sURL : QString(), false);
+        bCtxMenuLinkPending = false;
     }
     if (n == activeSlot())
         sLinkUnderMouse.clear();
@@ -328,16 +413,24 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         Browser.Closethistab2Click(Sender);
         return;
     }
+    // seam: built with downloads and media (ExamineFileAndFormPost)
     if (sUpURL.startsWith(QStringLiteral("FTP")) || sUpURL.startsWith(QStringLiteral("MAILTO"))) {
         sHRefUnderMouse.clear();
+        if (sUpURL.startsWith(QStringLiteral("FTP")))
+            RecordBackHistoryIfAllowed(n);
         return;
     }
-    if (n == activeSlot() && tp && !tp->bRediZevu && Browser.MasterTimer)
+    if (n == activeSlot() && Browser.pGlobalActiveTP && !Browser.pGlobalActiveTP->bRediZevu && Browser.MasterTimer)
         Browser.MasterTimer->cd.iBusyAnimTicks = 175;
     if (Browser.TabSlots)
         Browser.TabSlots->sPendingTabURL[n] = kAboutBlank;
     if (bBackFwdNav[n]) {
         sHRefUnderMouse.clear();
+        return;
+    }
+    sRedirectedNavURL.clear();
+    if (localFile) {
+        PresentLocalFileNavigation(n, sNavURL, topLevel);
         return;
     }
     // Pending stops of other slots (a link moved into a tab of its own).
@@ -349,17 +442,36 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             wb->Stop();
         sRedirectedNavURL = sNavURL;
     }
-    if (localFile)
+    // A script link chosen from the page's menu: the user's click is replayed.
+    if (bScriptLinkFromMenu &&
+        TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->sURL : QString(), false)) {
+        bNewWindowUserRequested = true;
+        bUserClickMark = true;
+        PhantomClickTheLinkPoint();
+        if (tp)
+            tp->bDocParsed = false;
         return;
+    }
+    // seam: built with downloads and media (MoveLinkToNewRediZevuTab for RediZevu tabs)
     if (!topLevel) {
-        (void)TargetFrameName; // seam: built with tabs and browser slots (back-history record for "window")
+        if (TargetFrameName == QStringLiteral("window"))
+            RecordBackHistoryIfAllowed(n);
         return;
     }
-    // The start of a top-level navigation: the icon state is reset once per navigation.
-    if (!bNavIconReset[n]) {
-        bNavIconReset[n] = true;
-        bIconRequested[n] = false;
+    RecordTopLevelNavigationStart(n, sNavURL, bActiveTPWasNil);
+    if (TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->sURL : QString(), false)) {
+        if (n == activeSlot() && tp && tp->iTrustLevel == 1 && tp->iZoneTrustLevel < 3)
+            MessageDlgCorval(Browser.sJungleModeName + QStringLiteral(" Mode/Trust Level Alert"),
+                             QStringLiteral("\r\rThe link you just clicked may not navigate properly without "
+                                            "Javascript activated.\r\r(navigating this link successfully may require a "
+                                            "higher page security mode/trust level setting)\r"),
+                             kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender); // seam: built with protection
+        return;
     }
+    // seam: built with tabs and browser slots (UpdateCapturedTabState)
+    Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender); // seam: built with protection
+    ResetSlotIconStateOnce(n);
     ClearBeforeNavMarks(n);
 }
 
@@ -535,6 +647,12 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
     if (caption.trimmed() == kAboutBlank)
         caption = sBlankPageText;
     caption = FinishTitleCaption(caption);
+    // The title of an error page often arrives after the navigation completed: the tab then
+    // keeps (or gets) its error caption instead of the plain title.
+    if (!isBlankAddress(location) && IsErrorPage(location, caption)) {
+        AssignTabPanelErrorStrings(n);
+        return;
+    }
     if (bFirstTitleCaptured[n]) {
         bFirstTitleCaptured[n] = false;
         tp->TitleLabel->setCaption(QStringLiteral("  captured new window (at ") +

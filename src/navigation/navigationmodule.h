@@ -146,6 +146,17 @@ public:
                           const QString &ErrorCode, const QString &ErrorMessage, const QString &ErrorUrl,
                           bool &ContinueScript, bool &ShowDialog);
 
+    // --- Bookkeeping at the start of a navigation of slot n.
+    void RecordTopLevelDomain(int n, const QString &address);
+    void ResetAdStateForNavigation(int n, bool topLevel);
+    void ResetPageStateForTopLevelNavigation(int n);
+    void MarkXmlPage(int n, const QString &ext);
+    void ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, const QString &sNavURL);
+    void RecordBackHistoryIfAllowed(int n);
+    void PresentLocalFileNavigation(int n, const QString &sNavURL, bool topLevel);
+    void RecordTopLevelNavigationStart(int n, const QString &sNavURL, bool bActiveTPWasNil);
+    void ResetSlotIconStateOnce(int n);
+
     // --- Tab captions and the title bar.
     // The title bar and the window caption follow a page title.
     void AssignTitleBarCaptionAndHint(const QString &sText);

@@ -4,13 +4,16 @@
 #include "foundation/messagedlg.h"
 #include "foundation/prefsfile.h"
 #include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/warnonce.h"
 #include "platform/registry.h"
+#include "platform/webbrowser.h"
 #include "platform/webengineenv.h"
 #include "platform/webprofile.h"
+#include "slots/tabslotsmodule.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -191,4 +194,64 @@ int TProtectionModule::CoInternetSetFeatureEnabled(int feature, int flags, bool 
 bool TProtectionModule::FeatureEnabled(int feature) const
 {
     return feature >= 0 && feature < int(m_features.size()) && m_features[feature] == 1;
+}
+
+// --- The slots' security managers.
+
+HRESULT TProtectionModule::SecurityManagerProcessUrlAction(int slot, const QString &, quint32 action, quint8 *pPolicy,
+                                                           quint32 cbPolicy, quint32 *)
+{
+    // seam: built with popup, ad and security protection (the URL-action policy). Until then the
+    // trust levels' main rule: levels 3 and 5 allow scripts, Java and ActiveX, level 1 forbids
+    // them; every other action is left to the platform.
+    const TTabPanel *tab = Browser.TabSlots ? Browser.TabSlots->GetTabPanelFromPanelNumFunc(slot) : nullptr;
+    if (!tab || !pPolicy || cbPolicy < 4)
+        return WebResult::DefaultAction;
+    const bool allowed = tab->iTrustLevel == 3 || tab->iTrustLevel == 5;
+    quint32 policy = 0;
+    switch (action) {
+    case URLACTION_SCRIPT_RUN:
+    case URLACTION_ACTIVEX_RUN:
+        policy = allowed ? URLPOLICY_ALLOW : URLPOLICY_DISALLOW;
+        break;
+    case URLACTION_JAVA_PERMISSIONS:
+        policy = allowed ? URLPOLICY_JAVA_HIGH : URLPOLICY_JAVA_PROHIBIT;
+        break;
+    default:
+        return WebResult::DefaultAction;
+    }
+    for (int i = 0; i < 4; ++i)
+        pPolicy[i] = quint8((policy >> (8 * i)) & 0xFF);
+    return WebResult::Ok;
+}
+
+HRESULT TProtectionModule::EWBQueryService(int slot, const QUuid &rsid, const QUuid &iid, TServiceObject &obj)
+{
+    if (rsid == IID_IInternetSecurityManager || rsid == IID_IInternetSecurityManagerEx ||
+        rsid == IID_IInternetSecurityManagerEx2) {
+        Q_UNUSED(iid);
+        TSecurityManager *manager =
+            Browser.TabSlots && slot >= 1 && slot <= 32 ? Browser.TabSlots->SecurityManager[slot].get() : nullptr;
+        if (!manager)
+            return WebResult::NoInterface;
+        obj.SecurityManager = manager;
+        return WebResult::Ok;
+    }
+    // seam: built with downloads and media (the download manager is handed out with it)
+    return WebResult::NoInterface;
+}
+
+int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(bool, const QString &)
+{
+    return 3; // seam: built with popup, ad and security protection (zones and the zone icon)
+}
+
+void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *) {
+} // seam: built with popup, ad and security protection
+
+bool TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url, const QString &, bool)
+{
+    // seam: built with popup, ad and security protection (the script-link heuristics)
+    const QString up = url.trimmed().toUpper();
+    return up.startsWith(QStringLiteral("JAVASCRIPT:")) || up.startsWith(QStringLiteral("VBSCRIPT:"));
 }

@@ -3,9 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/websecurity.h"
+
 #include <array>
 
 class QObject;
+class QUuid;
+class TEmbeddedWB;
 class TfrmBrowser;
 
 // Popup, ad and security protection: the popup blocker, the ad blocker and its whitelist, the
@@ -32,6 +36,11 @@ public:
     bool bPermPopupDomainsInUse = false;
     bool bAdblockWhitelistInUse = false;
 
+    // --- Script links.
+    // TRUE when an address is almost certainly a script link ("javascript:" and the like).
+    static bool URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url, const QString &currentUrl,
+                                                        bool checkExtension);
+
     // --- Trust levels.
     // Sets the default level for new tabs: btnSetSecurityMode's Tag, its pictures for the
     // control-panel mode and its hint.
@@ -39,6 +48,20 @@ public:
     // The Trusted-site warning with its don't-warn box (warn-once code 590); TRUE when the user
     // agreed or had opted out. `phrase` ends the question ("in the new browser window").
     bool ShowTrustedLevelWONCEWarningIfNotOptedOut(const QString &phrase);
+
+    // --- The slots' security managers.
+    // The URL-action handler of slot `slot`'s security manager (its three events share it): the
+    // one policy by the tab's trust level. Writes the policy (4 bytes) and answers Ok, or
+    // answers DefaultAction to leave the action to the platform.
+    HRESULT SecurityManagerProcessUrlAction(int slot, const QString &url, quint32 action, quint8 *pPolicy,
+                                            quint32 cbPolicy, quint32 *pdwOutFlags);
+    // What slot `slot`'s browser is handed when it asks for a service: its security manager.
+    HRESULT EWBQueryService(int slot, const QUuid &rsid, const QUuid &iid, TServiceObject &obj);
+    // The trust level of the address's security zone (5 trusted, 1 restricted, 3 otherwise);
+    // with `showIcon` the zone icon of the main window shows it.
+    int ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(bool showIcon, const QString &url);
+    // The ad-blocker button shows whether the browser's page is on the ad-block whitelist.
+    void GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *wb);
 
     // --- Pop Catcher.
     // Tag 1: the Pop Catcher goes off, otherwise on; the button takes the look of

@@ -330,3 +330,60 @@ TEST(NavNewTabs, AddressFixUpAndAddressesFromOutsideData)
     for (const auto &[in, out] : data)
         EXPECT_EQ(DataSourceAddressAllowed(QString::fromUtf8(in)), out) << in;
 }
+
+TEST(NavBeforeNavigate, BlockedHostAndLookAlikes)
+{
+    EXPECT_TRUE(IsBlockedHost(BlockedHost()));
+    EXPECT_TRUE(IsBlockedHost(QStringLiteral("www.") + BlockedHost().toUpper()));
+    EXPECT_FALSE(IsBlockedHost(QStringLiteral("not") + BlockedHost()));
+    EXPECT_FALSE(IsBlockedHost(BlockedHost() + QStringLiteral(".example")));
+    EXPECT_TRUE(
+        BlockedHostMessageAddress().startsWith(QStringLiteral("about:Corvalon prevented the malicious website \"")));
+}
+
+TEST(NavBeforeNavigate, UnattendedSelfReloads)
+{
+    TSelfReloadFacts f;
+    f.location = f.navUrl = QStringLiteral("http://x.example/");
+    EXPECT_TRUE(IsUnattendedSelfReload(f));
+    TSelfReloadFacts front = f;
+    front.inFront = true;
+    EXPECT_FALSE(IsUnattendedSelfReload(front));
+    TSelfReloadFacts user = f;
+    user.userNavTicksLeft = 12;
+    EXPECT_FALSE(IsUnattendedSelfReload(user));
+    TSelfReloadFacts window = f;
+    window.userNewWindowTicksLeft = 150;
+    EXPECT_FALSE(IsUnattendedSelfReload(window));
+    TSelfReloadFacts secure = f;
+    secure.secure = true;
+    EXPECT_FALSE(IsUnattendedSelfReload(secure));
+    TSelfReloadFacts other = f;
+    other.navUrl = QStringLiteral("http://x.example/next");
+    EXPECT_FALSE(IsUnattendedSelfReload(other));
+}
+
+TEST(NavBeforeNavigate, BackHistoryRecordOfThePageLeft)
+{
+    TBackRecordFacts f;
+    f.navUrl = QStringLiteral("http://x.example/b");
+    f.tabUrl = QStringLiteral("http://x.example/a");
+    f.caption = QStringLiteral("  A ");
+    EXPECT_TRUE(ShouldRecordBackHistory(f));
+    TBackRecordFacts same = f;
+    same.navUrl = QStringLiteral("HTTP://x.example/a/"); // the same page modulo case and one "/"
+    EXPECT_FALSE(ShouldRecordBackHistory(same));
+    TBackRecordFacts newest = f;
+    newest.newestBackUrl = QStringLiteral("http://x.example/a/"); // already the newest line
+    EXPECT_FALSE(ShouldRecordBackHistory(newest));
+    TBackRecordFacts blank = f;
+    blank.caption = QStringLiteral("  ");
+    EXPECT_FALSE(ShouldRecordBackHistory(blank));
+    for (bool TBackRecordFacts::*flag :
+         { &TBackRecordFacts::startingUp, &TBackRecordFacts::activeTPWasNil, &TBackRecordFacts::backFwdNav,
+           &TBackRecordFacts::refreshNav, &TBackRecordFacts::scriptLink }) {
+        TBackRecordFacts g = f;
+        g.*flag = true;
+        EXPECT_FALSE(ShouldRecordBackHistory(g));
+    }
+}

@@ -1,0 +1,158 @@
+// Bookkeeping at the start of a navigation: the blocks the before-navigation handler runs.
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
+#include "groups/groupsmodule.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/mastertimer.h"
+#include "navdecisions.h"
+#include "navigationmodule.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QUrl>
+
+using namespace NavDecisions;
+
+void TNavigationModule::RecordTopLevelDomain(int n, const QString &address)
+{
+    // The slot's own entry only: every slot's security manager reads its own domain.
+    if (n < 1 || n > kSlotCount)
+        return;
+    QString host = QUrl(address.trimmed()).host().toUpper();
+    if (host.startsWith(QStringLiteral("WWW.")))
+        host = host.mid(4);
+    sTabDomain[n] = host;
+}
+
+void TNavigationModule::ResetAdStateForNavigation(int n, bool topLevel)
+{
+    if (Browser.MasterTimer && Browser.MasterTimer->state.bShowAds)
+        return;
+    TTabPanel *active = Browser.pGlobalActiveTP;
+    if (n == activeSlot() && active && !active->bSecure) {
+        sLastCompleteURL.clear();
+        iSameURLCompleteCount = 0;
+        active->sAdPassedURL.clear();
+        if (topLevel)
+            active->iAdsBlockedCount = 0;
+    }
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    if (!topLevel && tp && tp->iDocCompletes < 3)
+        tp->iBackgroundDocCompletes = 0;
+}
+
+void TNavigationModule::ResetPageStateForTopLevelNavigation(int n)
+{
+    sLastCompleteURL.clear();
+    iSameURLCompleteCount = 0;
+    if (TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n)) {
+        tp->iDocCompletes = 0;
+        tp->sAdPassedURL.clear();
+        tp->iAdsBlockedCount = 0;
+        tp->bAdsAnnounced = false;
+        tp->iBackgroundDocCompletes = 0;
+    }
+    if (n >= 1 && n <= kSlotCount)
+        bIconRequested[n] = false;
+}
+
+void TNavigationModule::MarkXmlPage(int n, const QString &ext)
+{
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    if (!tp || ext != QStringLiteral("XML"))
+        return;
+    tp->iFeedState = 1;
+    tp->sFeedTitle.clear();
+    const QString t = tp->TitleLabel->Caption().trimmed();
+    if (t != QStringLiteral("(web page)") && !tp->TitleLabel->Caption().toUpper().contains(QStringLiteral("LOADING")))
+        tp->sFeedTitle = t;
+}
+
+void TNavigationModule::ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, const QString &)
+{
+    TTabPanel *tp = n == activeSlot() ? Browser.pGlobalActiveTP.data() : Browser.GetTabPanelFromPanelNumFunc(n);
+    if (!tp)
+        return;
+    const int level = tp->iTrustLevel; // seam: built with popup, ad and security protection (zone look-up)
+    tp->iZoneTrustLevel = ZoneTrustForTab(level, tp->iTrustLevel);
+    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
+                                                      EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+}
+
+void TNavigationModule::RecordBackHistoryIfAllowed(int n)
+{
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    if (!tp || Browser.bStartingUp || bBackFwdNav[n] || bRefreshNav[n] || tp->TitleLabel->Caption().trimmed().isEmpty())
+        return;
+    // seam: built with tabs and browser slots (AddBackBtnHistAndUpdateBtnHint)
+}
+
+void TNavigationModule::PresentLocalFileNavigation(int n, const QString &sNavURL, bool topLevel)
+{
+    RecordBackHistoryIfAllowed(n);
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    if (topLevel && tp) {
+        const QString startPage = (sExeDir + QStringLiteral("abouts/clicks.htm")).toUpper();
+        const QString shown = sNavURL.toUpper().contains(startPage) ? Browser.sAboutClicks : sNavURL;
+        if (n == activeSlot() && Browser.editAddress) {
+            Browser.editAddress->setText(shown);
+            Browser.editAddress->setToolTip(shown);
+        }
+        tp->sURL = shown;
+        tp->TitleLabel->setCaption(Browser.sTwoSpaces + shown);
+        SetControlHint(tp->PageGlyph, shown);
+        SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
+        if (tp == Browser.pGlobalActiveTP)
+            AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
+    }
+    sHRefUnderMouse.clear();
+}
+
+void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNavURL, bool bActiveTPWasNil)
+{
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    if (!tp)
+        return;
+    if (!sNavURL.trimmed().isEmpty() && sNavURL != QStringLiteral("about:blank") && Browser.Groups && tp->iLayer >= 1 &&
+        tp->iLayer <= 3)
+        Browser.Groups->bLayerSessionDirty[tp->iLayer] = true;
+    tp->iFeedState = 0;
+    tp->sFeedTitle.clear();
+    if (n == activeSlot())
+        sHRefUnderMouse.clear();
+    tp->bDocParsed = false;
+
+    TBackRecordFacts facts;
+    facts.navUrl = sNavURL;
+    facts.tabUrl = tp->sURL;
+    if (!tp->slistBackHist.isEmpty()) {
+        const QString line = tp->slistBackHist.first();
+        facts.newestBackUrl = line.mid(30).section(QStringLiteral("||"), 0, 0);
+    }
+    facts.startingUp = Browser.bStartingUp;
+    facts.activeTPWasNil = bActiveTPWasNil;
+    facts.backFwdNav = bBackFwdNav[n];
+    facts.refreshNav = bRefreshNav[n];
+    facts.caption = tp->TitleLabel->Caption();
+    facts.scriptLink = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp->sURL, false);
+    if (ShouldRecordBackHistory(facts)) {
+        // seam: built with tabs and browser slots (AddBackBtnHistAndUpdateBtnHint)
+    }
+}
+
+void TNavigationModule::ResetSlotIconStateOnce(int n)
+{
+    // The slot's own icon state only.
+    if (n < 1 || n > kSlotCount || bNavIconReset[n])
+        return;
+    bNavIconReset[n] = true;
+    bIconRequested[n] = false;
+    if (Browser.TabSlots && !sUserThbDir.isEmpty())
+        QFile::remove(sUserThbDir + Browser.TabSlots->sRecentFavIconFile[n]);
+}

@@ -1,0 +1,198 @@
+// A main window shown offscreen with a tab in slot 1, its browser's events handled by the
+// navigation module; pages come from the loopback server.
+#include "mainwindow/browserfixture.h"
+
+#include "foundation/ellipsislabel.h"
+#include "foundation/tabpanel.h"
+#include "httpserver.h"
+#include "mainwindow/browsercontrols.h"
+#include "mainwindow/imgbtn.h"
+#include "navigation/navigationmodule.h"
+#include "platform/webbrowser.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+} // namespace
+
+class NavigationWebTest : public BrowserWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserWindowTest::SetUp();
+        ASSERT_TRUE(server.start());
+        writePrefs({});
+        create();
+        browser->show();
+        for (int i = 0; i < 300 && browser->bStartingUp; ++i)
+            tick();
+        browser->bStartingUp = false;
+        ensureSlotOne();
+    }
+
+    // The active tab of slot 1: the one the window made, or one made here with its browser's
+    // events bound to the navigation handlers.
+    void ensureSlotOne()
+    {
+        TTabSlotsModule &tabSlots = *browser->TabSlots;
+        wb = tabSlots.EWB[1];
+        tp = browser->TP[1];
+        if (!wb || !tp) {
+            tp = new TTabPanel(browser);
+            tp->iSlot = 1;
+            tp->iLayer = 1;
+            tp->iTabIndex = 0;
+            tp->iTrustLevel = 3;
+            browser->TP[1] = tp;
+            wb = new TEmbeddedWB(browser);
+            wb->Tag = 1;
+            wb->resize(800, 600);
+            wb->show();
+            tabSlots.EWB[1] = wb;
+            bind(wb);
+        }
+        tabSlots.iActivePanelNum = 1;
+        browser->pGlobalActiveTP = tp;
+        browser->pGlobalActiveTabsWB = wb;
+        browser->iLayerTabCount[1] = qMax(1, browser->iLayerTabCount[1]);
+    }
+
+    void bind(TEmbeddedWB *b)
+    {
+        TNavigationModule *nav = browser->Navigation.get();
+        b->OnBeforeNavigate2 = [nav](TEmbeddedWB *s, const TWebDispatch &d, const QString &u, const QVariant &f,
+                                     const QString &t, const QByteArray &p, const QString &h,
+                                     bool &c) { nav->anyWBBeforeNavigate2(s, d, u, f, t, p, h, c); };
+        b->OnNavigateComplete2 = [nav](TEmbeddedWB *s, const TWebDispatch &d, const QString &u) {
+            nav->anyWBNavigateComplete2(s, d, u);
+        };
+        b->OnDocumentComplete = [nav](TEmbeddedWB *s, const TWebDispatch &d, const QString &u) {
+            nav->anyWBDocumentComplete(s, d, u);
+        };
+        b->OnTitleChange = [nav](TEmbeddedWB *s, const QString &t) { nav->anyWBTitleChange(s, t); };
+        b->OnStatusTextChange = [nav](TEmbeddedWB *s, const QString &t) { nav->anyWBStatusTextChange(s, t); };
+        b->OnProgressChange = [nav](TEmbeddedWB *s, int p, int m) { nav->anyWBProgressChange(s, p, m); };
+        b->OnCommandStateChange = [nav](TEmbeddedWB *s, int c, bool e) { nav->anyWBCommandStateChange(s, c, e); };
+        b->OnShowMessage = [nav](TEmbeddedWB *s, const QString &t, const QString &c, quint32 ty, const QString &hf,
+                                 quint32 hc, int &r) { return nav->anyWBShowMessage(s, t, c, ty, hf, hc, r); };
+        b->OnScriptError = [nav](TEmbeddedWB *s, const QString &l, const QString &ch, const QString &co,
+                                 const QString &m, const QString &u, bool &cont,
+                                 bool &show) { nav->anyWBScriptError(s, l, ch, co, m, u, cont, show); };
+    }
+
+    // Types an address into the address box and sends it, as the Go button does.
+    bool typeAndGo(const QString &url, const QString &expectCaption)
+    {
+        browser->editAddress->setText(url);
+        if (!browser->Navigation->Go(wb, browser->editAddress->text().trimmed()))
+            return false;
+        return waitFor([&] {
+            return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == url &&
+                tp->TitleLabel->Caption() == expectCaption;
+        });
+    }
+
+    TestHttpServer server;
+    QPointer<TEmbeddedWB> wb;
+    QPointer<TTabPanel> tp;
+};
+
+TEST_F(NavigationWebTest, TypedAddressLoadsInTheActiveTabAndEverythingFollows)
+{
+    server.page("/one", "<html><head><title>Page One</title></head><body>one</body></html>");
+    server.page("/two", "<html><head><title>Page Two</title></head><body>two</body></html>");
+    int progressSeen = 0;
+    QObject::connect(browser->ProgressBar1, &QProgressBar::valueChanged,
+                     [&](int v) { progressSeen = qMax(progressSeen, v); });
+
+    const QString one = server.url(QStringLiteral("/one")).toString();
+    ASSERT_TRUE(typeAndGo(one, QStringLiteral("  Page One ")));
+    EXPECT_EQ(browser->editAddress->text(), one);
+    EXPECT_TRUE(browser->windowTitle().startsWith(QStringLiteral("Corvalon - Page One")));
+    EXPECT_EQ(browser->Navigation->sTabURL[1], one);
+    EXPECT_EQ(tp->sURL, one);
+    EXPECT_GT(progressSeen, 0);
+    // The request carried the program's Accept line.
+    bool acceptSent = false;
+    for (const TestHttpServer::Request &r : server.requests())
+        if (r.path == "/one")
+            acceptSent = r.header("Accept").startsWith("image/gif, image/x-xbitmap");
+    EXPECT_TRUE(acceptSent);
+
+    const QString two = server.url(QStringLiteral("/two")).toString();
+    ASSERT_TRUE(typeAndGo(two, QStringLiteral("  Page Two ")));
+    EXPECT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
+    EXPECT_TRUE(browser->windowTitle().startsWith(QStringLiteral("Corvalon - Page Two")));
+
+    ASSERT_TRUE(wb->GoBack());
+    ASSERT_TRUE(waitFor([&] {
+        return wb->LocationURL() == one && tp->TitleLabel->Caption() == QStringLiteral("  Page One ") &&
+            browser->editAddress->text() == one;
+    }));
+    EXPECT_TRUE(waitFor([&] { return browser->btnFwd->isEnabled(); }));
+}
+
+TEST_F(NavigationWebTest, NotFoundPageGetsTheErrorCaption)
+{
+    TestHttpServer::Response missing;
+    missing.status = 404;
+    missing.body = "<html><head><title>404 Not Found</title></head><body>gone</body></html>";
+    server.route("/missing", missing);
+    const QString url = server.url(QStringLiteral("/missing")).toString();
+    browser->editAddress->setText(url);
+    ASSERT_TRUE(browser->Navigation->Go(wb, url));
+    ASSERT_TRUE(waitFor([&] { return tp->TitleLabel->Caption().startsWith(QStringLiteral("  Error ")); }))
+        << qPrintable(tp->TitleLabel->Caption());
+    EXPECT_EQ(tp->TitleLabel->Caption(), QStringLiteral("  Error 404 Not Found"));
+    EXPECT_TRUE(browser->windowTitle().startsWith(QStringLiteral("Corvalon - Error 404")));
+}
+
+TEST_F(NavigationWebTest, PageAlertGoesThroughTheProgramsBox)
+{
+    server.page("/alert",
+                "<html><head><title>Alerting</title></head><body>"
+                "<script>alert('Hello from the page');</script></body></html>");
+    const QString url = server.url(QStringLiteral("/alert")).toString();
+    ASSERT_TRUE(browser->Navigation->Go(wb, url));
+    ASSERT_TRUE(waitFor([&] {
+        for (const ModalRequest &r : ModalSeam::shown())
+            if (r.text == QStringLiteral("Hello from the page"))
+                return true;
+        return false;
+    }));
+    for (const ModalRequest &r : ModalSeam::shown())
+        if (r.text == QStringLiteral("Hello from the page")) {
+            EXPECT_EQ(r.title, QStringLiteral("Corvalon"));
+            EXPECT_EQ(r.options, QStringList { QStringLiteral("OK") });
+        }
+}
+
+TEST_F(NavigationWebTest, ScriptErrorIsCountedOnItsTab)
+{
+    server.page("/broken",
+                "<html><head><title>Broken</title></head><body>"
+                "<script>setTimeout(function () { noSuchFunction(); }, 300);</script></body></html>");
+    const QString url = server.url(QStringLiteral("/broken")).toString();
+    ASSERT_TRUE(browser->Navigation->Go(wb, url));
+    ASSERT_TRUE(waitFor([&] { return tp->iScriptErrCount >= 1; }));
+    // The notification strip was asked for ("[error on page]" for 85 ticks).
+    EXPECT_GT(browser->MasterTimer->cd.iNotifyPanelTicksLeft, 0);
+}
