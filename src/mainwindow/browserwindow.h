@@ -146,6 +146,8 @@ public:
     // The navigation entry (defined with the navigation module).
     void Go(QWidget *wb, const QString &url, const QString &flags, const QString &frameName,
             const QString &headers) override;
+    bool ParseTimerRunning() override;
+    void GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled() override;
     void ResetToCorvalLogoIfNotShowing(bool flag) override;
 
     // The form's own parts, for tests: the layout pass count and the first-show count.

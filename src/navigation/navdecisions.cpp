@@ -435,4 +435,38 @@ bool ShouldRecordBackHistory(const TBackRecordFacts &f)
         !f.caption.trimmed().isEmpty() && !f.scriptLink;
 }
 
+TIndicatorGeometry BackgroundProgressIndicator(int progress, int progressMax)
+{
+    const float r = progressMax > 0 ? float(progress) / float(progressMax) : 0.0f;
+    static const struct
+    {
+        float below;
+        int top, height;
+    } rows[] = { { 0.1f, 18, 0 }, { 0.2f, 17, 0 }, { 0.3f, 16, 3 }, { 0.4f, 15, 4 }, { 0.5f, 14, 5 },
+                 { 0.6f, 13, 6 }, { 0.7f, 12, 7 }, { 0.8f, 11, 8 }, { 0.9f, 10, 9 } };
+    for (const auto &row : rows)
+        if (r < row.below)
+            return { row.top, row.height };
+    return { 8, 11 };
+}
+
+TParseTick ParseTimerTick(const TParseTickFacts &f)
+{
+    if (f.windowGoingAway)
+        return TParseTick::StayDisabled;
+    const QString url = f.activeTabUrl.trimmed();
+    const bool nothingToParse = url == QStringLiteral("about:blank") || url == f.aboutClicks || url.isEmpty() ||
+        f.location.toUpper().contains(QStringLiteral("RES://"));
+    if (f.docParsed || f.closingAllTabs ||
+        (nothingToParse && f.parseTimerSlot != 777 && f.parseTimerSlot != f.activeSlot))
+        return TParseTick::Free;
+    if (!f.leftButtonUp)
+        return TParseTick::WaitForMouse;
+    if (!f.multiLoadComplete || f.closingMultipleTabs)
+        return TParseTick::WaitForBatch;
+    if (f.readyState == 0)
+        return TParseTick::FreeAndForgetFeeds;
+    return TParseTick::Parse;
+}
+
 } // namespace NavDecisions

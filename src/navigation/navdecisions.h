@@ -170,4 +170,38 @@ struct TBackRecordFacts
 };
 bool ShouldRecordBackHistory(const TBackRecordFacts &facts);
 
+// The progress indicator of a background tab for progress / maximum: its top and height.
+struct TIndicatorGeometry
+{
+    int top = 18;
+    int height = 0;
+};
+TIndicatorGeometry BackgroundProgressIndicator(int progress, int progressMax);
+
+// What one tick of the document-parse timer does.
+enum class TParseTick {
+    StayDisabled, // the window is going away: the timer stays, disabled
+    Free, // nothing to parse (any more): the timer is freed
+    WaitForMouse, // the left button is down: again in 2000 ms
+    WaitForBatch, // a batch load or a multi-close runs: again in 1000 ms, slot 777
+    FreeAndForgetFeeds, // the browser has no document: feeds and base address cleared, timer freed
+    Parse // the final parse of the active tab's page
+};
+struct TParseTickFacts
+{
+    bool windowGoingAway = false;
+    QString activeTabUrl;
+    QString aboutClicks;
+    QString location; // the active browser's location
+    bool docParsed = false;
+    bool closingAllTabs = false;
+    int parseTimerSlot = 0;
+    int activeSlot = 0;
+    bool leftButtonUp = true;
+    bool multiLoadComplete = true;
+    bool closingMultipleTabs = false;
+    int readyState = 4;
+};
+TParseTick ParseTimerTick(const TParseTickFacts &facts);
+
 } // namespace NavDecisions

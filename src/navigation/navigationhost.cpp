@@ -9,3 +9,14 @@ void TfrmBrowser::Go(QWidget *wb, const QString &url, const QString &flags, cons
     if (Navigation)
         Navigation->Go(qobject_cast<TEmbeddedWB *>(wb), url, flags, frameName, QString(), headers);
 }
+
+bool TfrmBrowser::ParseTimerRunning()
+{
+    return Navigation && Navigation->ParseTimerRunning();
+}
+
+void TfrmBrowser::GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled()
+{
+    if (Navigation)
+        Navigation->GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
+}

@@ -626,7 +626,15 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         return;
     if (active && Browser.MasterTimer)
         Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
-    // seam: built with navigation, page events and page commands (document-parse timer)
+    // The page is parsed half a second after it completed.
+    if (active && !ParseTimerRunning() && Browser.bMultiLoadComplete && tp->sURL != kAboutBlank
+        && tp->sURL != Browser.sAboutClicks && !tp->bDocParsed && tp->bIsActiveTab) {
+        Browser.iParseTimerSlot = n;
+        GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
+    }
+    if (isBlankAddress(address))
+        return;
+    CompletionCleanupAndResetFlags(n, activeSlot());
 }
 
 // ---- status events -----------------------------------------------------------------------------
@@ -708,7 +716,17 @@ void TNavigationModule::anyWBProgressChange(TEmbeddedWB *Sender, int Progress, i
     if (ProgressMax <= 0 || Progress == -1)
         return;
     const int n = slotOf(Sender);
-    if (n == 0 || n != activeSlot() || !Browser.ProgressBar1)
+    if (n == 0)
+        return;
+    if (n != activeSlot()) {
+        if (TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n); tp && tp->ProgressInd) {
+            const TIndicatorGeometry g = BackgroundProgressIndicator(Progress, ProgressMax);
+            tp->ProgressInd->move(tp->ProgressInd->x(), g.top);
+            tp->ProgressInd->resize(tp->ProgressInd->width(), g.height);
+        }
+        return;
+    }
+    if (!Browser.ProgressBar1)
         return;
     QProgressBar *bar = Browser.ProgressBar1;
     bar->setMaximum(ProgressMax);
@@ -869,36 +887,6 @@ void TNavigationModule::AssignTabPanelErrorStrings(int iSlot)
 }
 
 // ---- refresh and stop --------------------------------------------------------------------------
-
-void TNavigationModule::btnRefreshClick()
-{
-    const int n = activeSlot();
-    TEmbeddedWB *wb = browserOf(n);
-    if (!wb || wb->LocationURL() == kAboutBlank)
-        return;
-    bRefreshNav[n] = true;
-    bRefreshingDoc[n] = true;
-    if (TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n))
-        tp->iScriptErrCount = 0;
-    wb->Refresh();
-}
-
-void TNavigationModule::btnStopClick()
-{
-    const int n = activeSlot();
-    TEmbeddedWB *wb = browserOf(n);
-    if (!wb)
-        return;
-    for (int i = 0; i < 3; ++i)
-        wb->Stop();
-    if (TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n)) {
-        tp->TitleLabel->setCaption(QStringLiteral("  (stopped) "));
-        if (tp == Browser.pGlobalActiveTP)
-            AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
-    }
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
-}
 
 // ---- opening tabs ------------------------------------------------------------------------------
 

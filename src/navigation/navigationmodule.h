@@ -10,6 +10,7 @@
 
 #include <array>
 
+class QTimer;
 class QWidget;
 class TEmbeddedWB;
 class TTabPanel;
@@ -163,7 +164,18 @@ public:
     // The slot's tab gets the error caption.
     void AssignTabPanelErrorStrings(int iSlot);
 
-    // --- Refresh and stop of the active tab.
+    // --- The document-parse timer (500 ms, made on demand), refresh and stop.
+    QTimer *timerDocParseTimer = nullptr;
+    bool ParseTimerRunning() const;
+    void GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
+    void GoFreeTheParseTimer();
+    void timerDocParse();
+    // The final parse of the active tab's page.
+    void DoFinalOnDemandDocParsing(TTabPanel *tab, TEmbeddedWB *browser);
+    // Reloads a slot's page, waiting up to 2 s for the reload to begin.
+    void RefreshDocumentforWB(TEmbeddedWB *browser);
+    // Clears the slot's refresh and travel marks after a completion, refresh or stop.
+    void CompletionCleanupAndResetFlags(int slot, int activeSlotNum);
     void btnRefreshClick();
     void btnStopClick();
 

@@ -387,3 +387,57 @@ TEST(NavBeforeNavigate, BackHistoryRecordOfThePageLeft)
         EXPECT_FALSE(ShouldRecordBackHistory(g));
     }
 }
+
+TEST(NavStatus, BackgroundProgressIndicator)
+{
+    const std::tuple<int, int, int, int> rows[] = {
+        // progress, max, top, height
+        { 0, 100, 18, 0 },      { 9, 100, 18, 0 },  { 10, 100, 17, 0 }, { 20, 100, 16, 3 },  { 45, 100, 14, 5 },
+        { 4500, 10000, 14, 5 }, { 89, 100, 10, 9 }, { 90, 100, 8, 11 }, { 100, 100, 8, 11 }, { 5, 0, 18, 0 },
+    };
+    for (const auto &[p, m, top, height] : rows) {
+        const TIndicatorGeometry g = BackgroundProgressIndicator(p, m);
+        EXPECT_EQ(g.top, top) << p << "/" << m;
+        EXPECT_EQ(g.height, height) << p << "/" << m;
+    }
+}
+
+TEST(NavParseTimer, TickDecisions)
+{
+    TParseTickFacts page;
+    page.activeTabUrl = QStringLiteral("http://x.example/");
+    page.aboutClicks = QStringLiteral("about:clicks");
+    page.location = page.activeTabUrl;
+    page.activeSlot = 4;
+    page.parseTimerSlot = 4;
+    EXPECT_EQ(ParseTimerTick(page), TParseTick::Parse);
+
+    TParseTickFacts f = page;
+    f.windowGoingAway = true;
+    EXPECT_EQ(ParseTimerTick(f), TParseTick::StayDisabled);
+    f = page;
+    f.docParsed = true;
+    EXPECT_EQ(ParseTimerTick(f), TParseTick::Free);
+    f = page;
+    f.activeTabUrl = QStringLiteral("about:blank");
+    f.parseTimerSlot = 2; // armed for another slot
+    EXPECT_EQ(ParseTimerTick(f), TParseTick::Free);
+    f.parseTimerSlot = 777; // armed during a batch: goes on
+    EXPECT_EQ(ParseTimerTick(f), TParseTick::Parse);
+    f = page;
+    f.location = QStringLiteral("res://ieframe.dll/x");
+    f.parseTimerSlot = 1;
+    EXPECT_EQ(ParseTimerTick(f), TParseTick::Free);
+    f = page;
+    f.leftButtonUp = false;
+    EXPECT_EQ(ParseTimerTick(f), TParseTick::WaitForMouse);
+    f = page;
+    f.multiLoadComplete = false;
+    EXPECT_EQ(ParseTimerTick(f), TParseTick::WaitForBatch);
+    f = page;
+    f.closingMultipleTabs = true;
+    EXPECT_EQ(ParseTimerTick(f), TParseTick::WaitForBatch);
+    f = page;
+    f.readyState = 0;
+    EXPECT_EQ(ParseTimerTick(f), TParseTick::FreeAndForgetFeeds);
+}
