@@ -290,6 +290,11 @@ TTabPanel::~TTabPanel()
     for (int slot = 1; slot <= 32; ++slot)
         if (host.TP[slot] == this)
             host.TP[slot] = nullptr;
+    // The floating tab-button panel rides on the active tab; it outlives the tab.
+    if (QWidget *portable = host.pnlPortable; portable && portable->parentWidget() == this) {
+        portable->hide();
+        portable->setParent(host.pnlMaster ? host.pnlMaster.data() : nullptr);
+    }
 }
 
 bool TTabPanel::closingGuard() const

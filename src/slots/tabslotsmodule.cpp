@@ -1,25 +1,43 @@
 #include "tabslotsmodule.h"
 
+#include "foundation/basiccontrols.h"
+#include "foundation/controlimages.h"
+#include "foundation/errorlog.h"
 #include "foundation/tabpanel.h"
+#include "foundation/wbpanel.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/webbrowser.h"
+#include "platform/websecurity.h"
+
+using namespace TabModel;
 
 TTabSlotsModule::TTabSlotsModule(TfrmBrowser &browser)
     : Browser(browser)
-{ }
+{
+    iSavedTPIndex.fill(kIdle);
+    sLinkPreviewURL = QStringLiteral("HakaTankaz");
+}
+
+TTabSlotsModule::~TTabSlotsModule() = default;
 
 void TTabSlotsModule::FillPerSlotTables()
 {
     for (int n = 1; n <= kSlotCount; ++n) {
-        sTempThumbFile[n] = QStringLiteral("tempthumb%1.bmp").arg(n);
-        sRecentFavIconFile[n] = QStringLiteral("recentfav%1.ico").arg(n);
+        sTempThumbFile[n] = TempThumbFileName(n);
+        sRecentFavIconFile[n] = RecentFavIconFileName(n);
         sPendingTabURL[n] = Browser.sAboutBlank;
         Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = kCountdownIdle;
         sFormerAddress[n].clear();
+        bSlotClosed[n] = false;
+        bSlotCanGoBack[n] = false;
+        bSlotCanGoForward[n] = false;
+        iSavedTPIndex[n] = kIdle;
     }
+    if (ilistCorvalAndSessionICONS.isEmpty())
+        ilistCorvalAndSessionICONS.append(ControlPicture(QStringLiteral("ilistCorvalAndSessionICONS_0")).toImage());
 }
 
 void TTabSlotsModule::InitLayerTabIndexesAndCounts()
@@ -32,49 +50,181 @@ void TTabSlotsModule::InitLayerTabIndexesAndCounts()
     sActiveTPName[1] = QStringLiteral("TP1");
     sActiveTPName[2] = QStringLiteral("TP31");
     sActiveTPName[3] = QStringLiteral("TP32");
+    MakeLayerControls();
 }
 
 void TTabSlotsModule::SetFirstSlotAsActiveAtStartup()
 {
+    TEmbeddedWB *wb = EWB[1].data();
+    Browser.pGlobalActiveTabsWB = wb;
+    pGlobalActiveDoc = nullptr;
+    GuardedStep([&] {
+        if (wb && Browser.WBHasDocument(wb))
+            pGlobalActiveDoc = wb;
+    });
     iActivePanelNum = 1;
     Browser.pGlobalActiveTP = Browser.TP[1];
-    Browser.pGlobalActiveTabsWB = EWB[1].data();
-    pGlobalActiveDoc = EWB[1].data(); // the control stands for its document
 }
+
+// --- Look-ups.
 
 TTabPanel *TTabSlotsModule::GetTabPanelFromPanelNumFunc(int slot) const
 {
-    if (slot < 1 || slot > kSlotCount)
-        return nullptr;
-    return Browser.TP[slot];
+    return IsSlot(slot) ? Browser.TP[slot].data() : nullptr;
 }
 
 TEmbeddedWB *TTabSlotsModule::GetWBFromPanelNumFunc(int slot) const
 {
-    if (slot < 1 || slot > kSlotCount)
-        return nullptr;
-    return EWB[slot];
+    return IsSlot(slot) ? EWB[slot].data() : nullptr;
 }
 
-void TTabSlotsModule::PreCreateRemainingBrowsersAndWBPanels() { } // seam: built with tabs and browser slots
+TWBPanel *TTabSlotsModule::GetWBPanelFromPanelNumFunc(int slot) const
+{
+    return IsSlot(slot) ? PnlWB[slot].data() : nullptr;
+}
 
-void TTabSlotsModule::CreateNextWBandNavIt(int, int, const QString &, int) {
-} // seam: built with tabs and browser slots
+TabModel::TTabList TTabSlotsModule::TabList() const
+{
+    TTabList tabs;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        const TTabPanel *tp = Browser.TP[n];
+        if (!tp)
+            continue;
+        tabs.append(TTabEntry { n, tp->iLayer, tp->iTabIndex, tp->bIsActiveTab,
+                                tp->TitleLabel ? tp->TitleLabel->Caption() : QString(), tp->sURL });
+    }
+    return tabs;
+}
+
+TTabPanel *TTabSlotsModule::pTabPanelFromTabIndex(int layer, int tabIndex)
+{
+    const int slot = SlotAtPosition(TabList(), layer, tabIndex);
+    if (slot == 0) {
+        LogTheErrorProc(sCurProcName, sErrLogNote, QStringLiteral("Tab index error 1"), QStringLiteral("(ours)"));
+        return nullptr;
+    }
+    return Browser.TP[slot];
+}
+
+void TTabSlotsModule::TPNameFromTPNdx(int layer, int tabIndex, QString &name)
+{
+    const int slot = SlotAtPosition(TabList(), layer, tabIndex);
+    if (slot == 0) {
+        LogTheErrorProc(sCurProcName, sErrLogNote, QStringLiteral("Tab index error 2"), QStringLiteral("(ours)"));
+        return;
+    }
+    name = TabPanelName(slot);
+}
+
+int TTabSlotsModule::GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int tabIndex)
+{
+    const int slot = SlotAtPosition(TabList(), layer, tabIndex);
+    return slot > 0 ? slot : -1;
+}
+
+int TTabSlotsModule::TabNumberStillExistsOnThisLayerOrNotFunc(int layer, int slot)
+{
+    try {
+        return TabNumberStillExistsOnThisLayer(TabList(), layer, slot);
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+int TTabSlotsModule::SlotOfBrowser(const QObject *browser) const
+{
+    const auto *wb = qobject_cast<const TEmbeddedWB *>(browser);
+    if (!wb)
+        return 0;
+    const int slot = SlotFromTag(wb->Tag);
+    return slot > 0 && EWB[slot] == wb ? slot : 0;
+}
+
+// --- Free-slot search.
+
+namespace {
+
+// The free-slot search over the window's tables.
+class TWindowSlotProbe : public TSlotProbe
+{
+public:
+    explicit TWindowSlotProbe(TTabSlotsModule &m)
+        : m(m)
+    { }
+    TTabSlotsModule &m;
+
+    bool HasTab(int n) override { return m.Browser.TP[n] != nullptr; }
+    bool HasBrowser(int n) override { return m.EWB[n] != nullptr; }
+    QString BrowserLocation(int n) override { return m.EWB[n]->LocationURL(); }
+    int DisposeTicks(int n) override { return m.Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n]; }
+    void SetBrowserTag(int n, int tag) override { m.EWB[n]->Tag = tag; }
+    void DetachUrlActionHandler(int n) override
+    {
+        if (m.SecurityManager[n])
+            m.SecurityManager[n]->OnProcessUrlAction = nullptr;
+    }
+    void SetDisposeTicks(int n, int ticks) override { m.Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = ticks; }
+};
+
+} // namespace
 
 int TTabSlotsModule::GetNextAvailablePanel()
 {
-    return 0; // seam: built with tabs and browser slots (no slot exists yet, so none is free)
+    TWindowSlotProbe probe(*this);
+    return TabModel::GetNextAvailablePanel(probe);
 }
 
-void TTabSlotsModule::AdjustPageTabSizeProc(int, int) { } // seam: built with tabs and browser slots
+void TTabSlotsModule::ShowNotEnoughFreeTabsNotification()
+{
+    Browser.MasterTimer->cd.iNotifyPanelTicksLeft = kNotEnoughTabsNotifyTicks;
+    Browser.MasterTimer->ShowNotifyPanel(true, kNotEnoughTabsNotifyCode, 1, QString());
+}
+
+void TTabSlotsModule::DisposeOfSlotLeftovers(int slot)
+{
+    if (!IsSlot(slot))
+        return;
+    TEmbeddedWB *wb = EWB[slot];
+    if (!wb)
+        return;
+    if (IsRetiredTag(wb->Tag)) {
+        // The retired browser, its security manager and its panel go.
+        EWB[slot] = nullptr;
+        wb->UnbindAllEvents();
+        if (Browser.pGlobalActiveTabsWB == wb)
+            Browser.pGlobalActiveTabsWB = nullptr;
+        if (pGlobalActiveDoc == wb)
+            pGlobalActiveDoc = nullptr;
+        delete wb;
+        SecurityManager[slot].reset();
+        if (TWBPanel *panel = PnlWB[slot]) {
+            PnlWB[slot] = nullptr;
+            panel->setParent(nullptr);
+            delete panel;
+        }
+        return;
+    }
+    // The browser was taken back into use before its countdown ran out. A slot whose tab lives
+    // again keeps its panel and page list; only a tab-less one is tidied.
+    if (Browser.TP[slot])
+        return;
+    if (TWBPanel *panel = PnlWB[slot]) {
+        panel->slistURLBackHist.clear();
+        if (isShown(panel))
+            panel->hide();
+    }
+}
+
+// --- Operations of later tab issues.
 
 void TTabSlotsModule::NavToURLInCurrentORNextAvailTabifTRUE(bool, const QString &, int, bool, const QString &, bool,
                                                             bool)
-{ } // seam: built with tabs and browser slots
+{ } // seam: built with tabs and browser slots (opening new tabs)
 
-void TTabSlotsModule::Closethistab2Click(QObject *) { } // seam: built with tabs and browser slots
+void TTabSlotsModule::Closethistab2Click(QObject *) { } // seam: built with tabs and browser slots (closing tabs)
 
-void TTabSlotsModule::Restore3DNavigatorFromSavedPosition() { } // seam: built with tabs and browser slots
+void TTabSlotsModule::Restore3DNavigatorFromSavedPosition() {
+} // seam: built with tabs and browser slots (3D navigator)
 
 void TTabSlotsModule::btnTabDirectionAfterCloseClick(QObject *)
 {

@@ -1,40 +1,61 @@
 #pragma once
 
+#include "slots/tabmodel.h"
+
+#include <QImage>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
+class QLabel;
 class QObject;
+class QShortcut;
+class QWidget;
 class TEmbeddedWB;
+class TImage;
+class TSecurityManager;
 class TWBPanel;
 class TTabPanel;
 class TfrmBrowser;
 
 // Tabs and browser slots: the 32 slots of the main window (tab button, browser panel,
-// web-browser control, security manager), the three layers and the per-slot tables.
+// web-browser control, security manager, tab icon holder), the three layers, the tab strip and
+// the activation of tabs.
 //
 // The tab buttons TP[1..32], the active layer iActiveLayer, the layers' tab counts
 // iLayerTabCount[1..3] and the active tab pGlobalActiveTP / pGlobalActiveTabsWB are kept by the
-// main window itself (it is the shared controls' host, foundation/controlhost.h); everything
-// else of the slots lives here.
+// main window itself (it is the shared controls' host, foundation/controlhost.h); the master
+// timer keeps the slots' disposal countdowns, the tab-switch flag and the layer-hint countdown;
+// everything else of the slots lives here. The rules that need no widget are in tabmodel.h and
+// tablayout.h.
+//
+// The operations are spread over files by topic: tabslotsmodule.cpp (tables, look-ups,
+// free-slot search, disposal), slotcreation.cpp (making a slot's objects and binding its
+// events), tabactivation.cpp, tablayers.cpp and tabstrip.cpp (layout, glyphs, captions).
 class TTabSlotsModule
 {
 public:
-    static constexpr int kSlotCount = 32;
+    static constexpr int kSlotCount = TabModel::kSlotCount;
 
     explicit TTabSlotsModule(TfrmBrowser &browser);
+    ~TTabSlotsModule();
     TfrmBrowser &Browser;
 
     // --- Slot table (index 0 unused).
     std::array<QPointer<TEmbeddedWB>, kSlotCount + 1> EWB {};
     std::array<QPointer<TWBPanel>, kSlotCount + 1> PnlWB {};
-    std::array<QPointer<QObject>, kSlotCount + 1> SecurityManager {};
+    std::array<std::unique_ptr<TSecurityManager>, kSlotCount + 1> SecurityManager;
+    std::array<QPointer<TImage>, kSlotCount + 1> TabIconImage {};
     int iActivePanelNum = 0;
+    // The active browser while it has a document (the control stands for its document).
     QPointer<QObject> pGlobalActiveDoc;
     std::array<int, 4> iActivePageNDX {}; // [1..3]
     std::array<QString, 4> sActiveTPName; // [1..3]
+    std::array<int, 4> iLayerTabWidth {}; // [1..3]
 
     // --- Per-slot tables.
     std::array<QString, kSlotCount + 1> sTempThumbFile; // "tempthumb" + n + ".bmp"
@@ -42,6 +63,50 @@ public:
     std::array<QString, kSlotCount + 1> sPendingTabURL;
     std::array<QString, kSlotCount + 1> sFormerAddress;
     std::array<bool, kSlotCount + 1> bStartupTab {}; // the slot's tab was made by the window's show
+    std::array<bool, kSlotCount + 1> bSlotClosed {}; // a late site icon for the slot is dropped
+    std::array<bool, kSlotCount + 1> bSlotCanGoBack {};
+    std::array<bool, kSlotCount + 1> bSlotCanGoForward {};
+    std::array<int, kSlotCount + 1> iSavedTPIndex {}; // positions on the layer last stored
+
+    // --- Tab switching and focus.
+    bool bFreshTabActive = false; // the active tab was just opened by a new-tab action
+    QPointer<TTabPanel> pLastMouseTP; // the tab button the mouse last moved over
+    bool bWBFindDialogUsed = false; // the browser's own find was opened since the start
+    bool bFindDialogsClosed = false;
+    bool bRestoreNormalPriority = false;
+    bool bTabCycleHold = false;
+    // Ticks left in which the active page may take the focus although the mouse button is down
+    // (20 after a layer switch; counted by the clock), -9 when none.
+    int LayerSwitchFocusTicks() const;
+    void SetLayerSwitchFocusTicks(int ticks);
+    bool bFindNextByShortcut = false;
+    QString sLastCapturedImageSrc;
+    QString sLinkPreviewURL; // "HakaTankaz": no preview
+    bool bLinkPreviewActive = false;
+    bool bCtxSearchTabPending = false; // a context-menu web search opens its tab
+    QString sPendingNewTabHeaders;
+    QString sPendingNewTabPostData;
+    bool bRecoveringSessions = false; // the autosaved sessions are being reloaded
+
+    // --- The floating tab-button panel (pnlPortable): picture states of its buttons, 0 dormant,
+    // 1 hot, 2 disabled.
+    int iHistBackBtnState = 0;
+    int iBackBtnState = 0;
+    int iFwdBtnState = 0;
+    int iCloseExceptBtnState = 0;
+    int iRefreshBtnState = 0;
+    int iScrollDownBtnState = 0;
+    bool bYellowsUpdating = false;
+    int iDisplayColorDepth = 24;
+
+    // --- The site icons (index 0: the generic page icon "def_ico"); icons are only appended.
+    QList<QImage> ilistCorvalAndSessionICONS;
+
+    // --- Layer button parts made by the slots (inside the main window's layer buttons).
+    std::array<QPointer<QLabel>, 4> lblLayerButton {}; // [1..3] the tab count labels
+    std::array<QPointer<TImage>, 4> imageLB {}; // [1..3] the layer pictures
+    std::array<QPointer<TImage>, 4> imageLayerTop {}; // [1..3]
+    std::array<QPointer<TImage>, 3> imageLayerBottom {}; // [1..2]
 
     // --- Tab row and history menus.
     bool bShowPnlPortable = true;
@@ -55,28 +120,119 @@ public:
     QString sBackMenuMarker;
     QString sFwdMenuMarker;
 
+    // ================================================================== tabslotsmodule.cpp
     // Fills the per-slot tables (file names, pending addresses "about:blank", cleared texts);
     // the slots' disposal countdowns are the master timer's.
     void FillPerSlotTables();
     // Layers at their start: layer 1 active, no active page, no tabs, first tab names "TP1",
-    // "TP31" and "TP32".
+    // "TP31" and "TP32". Also makes the layer buttons' parts and binds them.
     void InitLayerTabIndexesAndCounts();
     // Slot 1 becomes the active slot (its tab button and control, nil while they do not exist).
     void SetFirstSlotAsActiveAtStartup();
 
-    // A slot's tab button, web-browser control (nil for 0 or an empty slot).
+    // Look-ups by slot number: nil for a number outside 1..32 or an empty entry.
     TTabPanel *GetTabPanelFromPanelNumFunc(int slot) const;
     TEmbeddedWB *GetWBFromPanelNumFunc(int slot) const;
+    TWBPanel *GetWBPanelFromPanelNumFunc(int slot) const;
+    // The tab at a position of a layer (first in slot order); nil, logging "Tab index error 1",
+    // when none is there.
+    TTabPanel *pTabPanelFromTabIndex(int layer, int tabIndex);
+    // The name "TP" + n of that tab; logs "Tab index error 2" and leaves the name when none.
+    void TPNameFromTPNdx(int layer, int tabIndex, QString &name);
+    // The slot of the tab at a position of a layer, -1 when none.
+    int GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int tabIndex);
+    // `slot` when it holds a tab on `layer`, else 0.
+    int TabNumberStillExistsOnThisLayerOrNotFunc(int layer, int slot);
+    // The slot a browser belongs to by its tag, 0 for a retired or foreign one.
+    int SlotOfBrowser(const QObject *browser) const;
+    // The tabs as the tab model sees them, in slot order.
+    TabModel::TTabList TabList() const;
 
-    // Creates slots 2 to 30 ahead of use (browser panel, control, security manager, hidden,
-    // showing "about:blank").
-    void PreCreateRemainingBrowsersAndWBPanels();
-    // Fills slot `slot` on `layer` and navigates it to `url` at `trustLevel`.
-    void CreateNextWBandNavIt(int layer, int slot, const QString &url, int trustLevel);
-    // The first free slot 1..32, 0 when every slot is in use.
+    // The first free slot, 0 when none; retires tab-less browsers that still show a page.
     int GetNextAvailablePanel();
-    // Sizes the tab buttons of a layer to share the tab area.
-    void AdjustPageTabSizeProc(int layer, int position);
+    // Tells the user that a request needs more tabs than are free.
+    void ShowNotEnoughFreeTabsNotification();
+    // The master timer's disposal of a closed slot's leftovers once its countdown ran out.
+    void DisposeOfSlotLeftovers(int slot);
+
+    // ===================================================================== slotcreation.cpp
+    // Makes a tab in slot `iSlot` on `iLayer`, re-using the slot's browser, panel and security
+    // manager when they exist, binds the browser's events, navigates it and activates it (or its
+    // opener). Returns 0.
+    int CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel, bool bRediZevu, const QString &sQGNote,
+                             bool bActivate, const QString &sURL, const QString &sFlags,
+                             const QString &sTargetFrameName, const QString &sPostData, const QString &sHeaders,
+                             bool bNoNavigate, int iOpenerSlot, bool bCaptured, bool bCacheSiteIcon);
+    // A layer's first tab (the window's show makes the three with it): activated, navigated to
+    // `url` at `trustLevel`, then hot.
+    void CreateNextWBandNavIt(int layer, int slot, const QString &url, int trustLevel);
+    void MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const QString &sName, int iTop, int iLeft, int iTabIndex,
+                                         int iSlot, const QString &sURL, int iTrustLevel, bool bRediZevu,
+                                         const QString &sQGNote, bool bIsActiveTab, bool bVisible, int iOpenerSlot,
+                                         bool bCaptured, int iLayer);
+    // Makes the slot's invisible 17 x 17 site-icon holder when it has none.
+    void EnsureTabIconImage(int iSlot);
+    // Makes slots 2 to 30 ahead of use: panel, browser and security manager, hidden, showing
+    // "about:blank", with no page events bound.
+    void PreCreateRemainingBrowsersAndWBPanels();
+    // The start page "about:clicks" in the next free tab or in the active tab.
+    void NavToClicksPageInNewOrCurrentTab(bool bInNewTab);
+    // Binds the page events of a slot's browser to the navigation handlers.
+    void BindPageEvents(TEmbeddedWB *wb);
+    // Binds the URL-action handlers of a slot's security manager and the browser's service
+    // query (which hands that manager out).
+    void BindSecurityManager(int slot);
+
+    // ==================================================================== tabactivation.cpp
+    // Makes the tab of `iSlot` (on the active layer `iLayer`) the active tab, and everything
+    // that follows the active tab follow it.
+    void MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot, bool bShowTabMoveButtons);
+    void ResetTheActiveTabsStuff(bool bBusyGuard);
+    void RefreshBackForwardHintsForActiveTab();
+    bool GoFocusTheCurrentWBIfConditionsPermit();
+    void GoFocusTheCurrentDocForEZScrollingIfAppropriate();
+    void TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int iExcept);
+    void EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount();
+
+    // ======================================================================== tablayers.cpp
+    void MakeLayerActive(int iLayer);
+    // A press on a layer button or one of its parts (the layer key and drops call it with the
+    // layer button panel).
+    void LayerButtonMouseDown(QObject *Sender, Qt::MouseButton Button);
+    // The layer key: shows hidden layer buttons, then presses the next layer's button.
+    void CycleToNextLayerByKey();
+    void SwapLayerBitmapsAndFontsForActiveLayer(int iLayer);
+    void StoreCurrentLAYERTPIndexes(int iLayer);
+    void AdjustAlignmentOfLayerCountLabels(int iLayer);
+    void ShowHideLayerButtons(bool bShow);
+    void btnLayersOnOffClick(QObject *Sender);
+    int LayerPanelAdjWidthFunc() const;
+    void AdjustTabSizesForActiveLayer();
+    void AssembleLAYERHintStringsProc();
+    // Applies the count-label rule to one layer's label.
+    void ApplyCountLabelRule(int layer);
+
+    // ======================================================================== tabstrip.cpp
+    void AdjustPageTabSizeProc(int iLayer, int position = 0);
+    void HideAllUncheckedTabPanelCheckBoxes();
+    void HideAllTabPanelCloseButtons();
+    void SetGlyphsForPassedTabPanel(int iSlot, int iIconIndex);
+    void SetGlyphsForActiveTabPanelIfNeeded(int iIconIndex);
+    void ShowGenericGlyphForPanelNumber(int iSlot);
+    void ChangeToTabGlyphAndResetTabStuff(int iSlot);
+    void AssignTitleBarCaptionAndHint(const QString &sText);
+    void AssignTabPanelErrorStrings(int iSlot);
+    void MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions();
+    void GoAdjustHeightofAnyPnlWBs1to32AsNeeded();
+    void HidePnlPortableAndResetItsButtonPositions();
+    void imagePnlButtonMouseMove(QObject *Sender);
+    void pnlPortableMouseMove(QObject *Sender);
+    void btnMasterPanel1MouseMove(QObject *Sender);
+    void GoUpdateAnyPendingYellows(int iRounds);
+    // The icon of the list (index 0 for one out of range).
+    QImage IconOfList(int index) const;
+
+    // ============================================== operations of later tab issues (seams)
     // Opens an address in the next free tab (TRUE) or the active tab.
     void NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel, bool rediZevu,
                                                const QString &headers, bool tabFlag, bool lastFlag);
@@ -87,4 +243,18 @@ public:
     // Toggles which neighbour becomes active when a tab closes (Tag 1 = left) and its look;
     // after start-up it also writes [prf] AcTb2Lf.
     void btnTabDirectionAfterCloseClick(QObject *sender);
+
+private:
+    bool m_layerControlsMade = false;
+    qint64 m_layerSwitchFocusUntilMs = 0;
+    QPointer<QShortcut> m_layerKey;
+    QPointer<QShortcut> m_layerToggleKey;
+    void MakeLayerControls();
+    void PlaceEdgePictures();
+    void ApplyBrowserSettings(TEmbeddedWB *wb, bool isNew);
+    TSecurityManager *CreateSecurityManager(int slot);
+    void DrawGlyph(TImage *target, int iconIndex, const QString &url, int fill, bool markTransparent);
+    void LayOutCaption(TTabPanel *tab);
+    void RepairColours();
+    int DefaultTrustLevel() const;
 };

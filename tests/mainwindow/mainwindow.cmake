@@ -4,7 +4,8 @@
 corvalon_add_test(mainwindow_commandline_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/commandline_test.cpp
   LIBS corvalon_mainwindow)
-corvalon_add_test(mainwindow_window_test LABEL gui
+# The window's tabs hold web-browser controls, so the window tests run with the web engine.
+corvalon_add_test(mainwindow_window_test LABEL web TIMEOUT 180
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_create_test.cpp ${CMAKE_CURRENT_LIST_DIR}/window_show_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/browserfixture.h
-  LIBS corvalon_mainwindow)
+  LIBS corvalon_mainwindow corvalon_webtestenv)

@@ -350,7 +350,9 @@ TEST_F(BrowserWindowTest, CopyDataLaunchTargetsReachTheWindow)
     message.data = text + '\0';
     EXPECT_EQ(TfrmBrowserCopyData::WMCopyData(message), 111);
     EXPECT_EQ(iPendingLaunchAction, 1201);
-    // No slot is free yet: a page is refused.
+    // With every slot holding a tab no slot is free: a page is refused.
+    for (int slot = 1; slot <= 32; ++slot)
+        browser->TP[slot] = new TTabPanel(browser);
     message.data = QByteArray("CVNPStr: D:[http://x.example/]<]") + '\0';
     EXPECT_EQ(TfrmBrowserCopyData::WMCopyData(message), 9999);
 }

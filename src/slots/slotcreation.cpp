@@ -1,0 +1,389 @@
+// Making a slot's objects (browser panel, web-browser control, security manager, icon holder and
+// tab button), binding the browser's events, the slots prepared at start-up and the start page.
+#include "tabslotsmodule.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/messagedlg.h"
+#include "foundation/tabpanel.h"
+#include "foundation/wbpanel.h"
+#include "foundation/windowupdatelock.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "platform/webbrowser.h"
+#include "platform/websecurity.h"
+#include "protection/protectionmodule.h"
+#include "slots/tablayout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace TabModel;
+
+namespace {
+
+// Options of the page host's user interface that every slot browser gets (the platform's
+// DOCHOSTUIFLAG values; the engine records them).
+constexpr quint32 DOCHOSTUIFLAG_DISABLE_HELP_MENU = 0x00000002;
+constexpr quint32 DOCHOSTUIFLAG_URL_ENCODING_ENABLE_UTF8 = 0x00002000;
+constexpr quint32 DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE = 0x00004000;
+constexpr quint32 DOCHOSTUIFLAG_ENABLE_INPLACE_NAVIGATION = 0x00010000;
+constexpr quint32 DOCHOSTUIFLAG_THEME = 0x00040000;
+constexpr quint32 DOCHOSTUIFLAG_NOPICS = 0x00100000;
+constexpr quint32 DOCHOSTUIFLAG_LOCAL_MACHINE_ACCESS_CHECK = 0x00800000;
+constexpr quint32 DOCHOSTUIFLAG_DISABLE_UNTRUSTEDPROTOCOL = 0x01000000;
+constexpr quint32 kSlotUserInterfaceOptions = DOCHOSTUIFLAG_DISABLE_HELP_MENU | DOCHOSTUIFLAG_URL_ENCODING_ENABLE_UTF8 |
+    DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE | DOCHOSTUIFLAG_ENABLE_INPLACE_NAVIGATION | DOCHOSTUIFLAG_THEME |
+    DOCHOSTUIFLAG_NOPICS | DOCHOSTUIFLAG_LOCAL_MACHINE_ACCESS_CHECK | DOCHOSTUIFLAG_DISABLE_UNTRUSTEDPROTOCOL;
+
+bool isBlankAddress(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    return trimmed.isEmpty() || trimmed == QLatin1String("about:blank");
+}
+
+} // namespace
+
+int TTabSlotsModule::DefaultTrustLevel() const
+{
+    const int level = Browser.btnSetSecurityMode ? Browser.btnSetSecurityMode->Tag() : 0;
+    return level == 1 || level == 3 || level == 5 ? level : 3;
+}
+
+void TTabSlotsModule::EnsureTabIconImage(int iSlot)
+{
+    if (!IsSlot(iSlot) || TabIconImage[iSlot])
+        return;
+    auto *image = new TImage(Browser.pnlControls ? static_cast<QWidget *>(Browser.pnlControls) : &Browser);
+    image->setObjectName(QStringLiteral("TabIconImage%1").arg(iSlot));
+    image->resize(17, 17);
+    image->hide();
+    TabIconImage[iSlot] = image;
+}
+
+void TTabSlotsModule::ApplyBrowserSettings(TEmbeddedWB *wb, bool isNew)
+{
+    // Filling the panel comes with the parenting (TWBPanel::setBrowser).
+    const int slot = wb->property("corvalonSlot").toInt();
+    wb->Tag = slot; // undoes a retirement mark
+    if (isNew) {
+        wb->SetRegisterAsDropTarget(true);
+        wb->RegisterAsBrowser = true;
+    }
+    wb->setFocusPolicy(Qt::StrongFocus);
+    GuardedStep([&] { wb->Silent = false; });
+    // The option sets are only ever added to: switches that a trust level left in a re-used
+    // browser stay.
+    wb->DownloadOptions |= DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS;
+    wb->UserInterfaceOptions |= kSlotUserInterfaceOptions;
+}
+
+TSecurityManager *TTabSlotsModule::CreateSecurityManager(int slot)
+{
+    auto manager = std::make_unique<TSecurityManager>(SecurityManagerName(slot));
+    manager->UrlPolicy.ActiveX = URLPOLICY_DISALLOW;
+    manager->UrlPolicy.CrossDomainData = URLPOLICY_DISALLOW;
+    manager->UrlPolicy.JavaPermissions = URLPOLICY_JAVA_PROHIBIT;
+    manager->UrlPolicy.Scripts = URLPOLICY_DISALLOW;
+    manager->UrlPolicy.SubmitForms = URLPOLICY_DISALLOW;
+    SecurityManager[slot] = std::move(manager);
+    BindSecurityManager(slot);
+    return SecurityManager[slot].get();
+}
+
+void TTabSlotsModule::BindSecurityManager(int slot)
+{
+    TSecurityManager *manager = IsSlot(slot) ? SecurityManager[slot].get() : nullptr;
+    if (!manager)
+        return;
+    TfrmBrowser *window = &Browser;
+    const auto handler = [window, slot](TSecurityManager *, const QString &url, quint32 action, quint8 *pPolicy,
+                                        quint32 cbPolicy, const quint8 *, quint32, quint32, quint32,
+                                        quint32 *pdwOutFlags) -> HRESULT {
+        if (!window->Protection)
+            return WebResult::DefaultAction;
+        return window->Protection->SecurityManagerProcessUrlAction(slot, url, action, pPolicy, cbPolicy, pdwOutFlags);
+    };
+    manager->OnProcessUrlAction = handler;
+    manager->OnProcessUrlActionEx = handler;
+    manager->OnProcessUrlActionEx2 = handler;
+    if (TEmbeddedWB *wb = EWB[slot]) {
+        wb->OnQueryService = [window, slot](TEmbeddedWB *, const QUuid &rsid, const QUuid &iid,
+                                            TServiceObject &obj) -> HRESULT {
+            if (!window->Protection)
+                return WebResult::NoInterface;
+            return window->Protection->EWBQueryService(slot, rsid, iid, obj);
+        };
+    }
+}
+
+void TTabSlotsModule::BindPageEvents(TEmbeddedWB *wb)
+{
+    if (!wb)
+        return;
+    TNavigationModule *nav = Browser.Navigation.get();
+    if (!nav)
+        return;
+    wb->OnCommandStateChange = [nav](TEmbeddedWB *s, int c, bool e) { nav->anyWBCommandStateChange(s, c, e); };
+    wb->OnScriptError = [nav](TEmbeddedWB *s, const QString &line, const QString &ch, const QString &code,
+                              const QString &message, const QString &url, bool &cont,
+                              bool &show) { nav->anyWBScriptError(s, line, ch, code, message, url, cont, show); };
+    wb->OnBeforeNavigate2 = [nav](TEmbeddedWB *s, const TWebDispatch &d, const QString &url, const QVariant &flags,
+                                  const QString &target, const QByteArray &post, const QString &headers, bool &cancel) {
+        nav->anyWBBeforeNavigate2(s, d, url, flags, target, post, headers, cancel);
+    };
+    wb->OnWindowClosing = [nav](TEmbeddedWB *s, bool child, bool &cancel) {
+        nav->anyWBWindowClosing(s, child, cancel);
+    };
+    wb->OnNavigateComplete2 = [nav](TEmbeddedWB *s, const TWebDispatch &d, const QString &url) {
+        nav->anyWBNavigateComplete2(s, d, url);
+    };
+    wb->OnDocumentComplete = [nav](TEmbeddedWB *s, const TWebDispatch &d, const QString &url) {
+        nav->anyWBDocumentComplete(s, d, url);
+    };
+    wb->OnEnableModeless = [nav](TEmbeddedWB *s, bool enable) { return nav->anyWBEnableModeless(s, enable); };
+    wb->OnProgressChange = [nav](TEmbeddedWB *s, int p, int max) { nav->anyWBProgressChange(s, p, max); };
+    wb->OnSetSecureLockIcon = [nav](TEmbeddedWB *s, int icon) { nav->anyWBSetSecureLockIcon(s, icon); };
+    wb->OnStatusTextChange = [nav](TEmbeddedWB *s, const QString &text) { nav->anyWBStatusTextChange(s, text); };
+    wb->OnTitleChange = [nav](TEmbeddedWB *s, const QString &text) { nav->anyWBTitleChange(s, text); };
+    wb->OnRefresh = [nav](TEmbeddedWB *s, int cmd, bool &cancel) { nav->AnyWBRefresh(s, cmd, cancel); };
+    wb->OnShowMessage = [nav](TEmbeddedWB *s, const QString &text, const QString &caption, quint32 type,
+                              const QString &helpFile, quint32 helpContext, int &result) {
+        return nav->anyWBShowMessage(s, text, caption, type, helpFile, helpContext, result);
+    };
+    // New windows and the page's context menu come with their handlers in the navigation
+    // module: until then a page's new window opens in a window of its own and the engine's menu
+    // shows.
+    // seam: built with navigation, page events and page commands (anyWBNewWindow2, anyWBNewWindow3,
+    // anyWBShowContextMenu)
+    // Drops of tabs and list rows on the page are the tab drag and drop's
+    // (FromTabPanelOrEWBDragOverAccept, TPDragDropOnPageGlyphOrEWB): they come with it.
+    // seam: built with tabs and browser slots (tab drag and drop)
+}
+
+void TTabSlotsModule::MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const QString &sName, int iTop, int iLeft,
+                                                      int iTabIndex, int iSlot, const QString &sURL, int iTrustLevel,
+                                                      bool bRediZevu, const QString &sQGNote, bool bIsActiveTab,
+                                                      bool bVisible, int iOpenerSlot, bool bCaptured, int iLayer)
+{
+    TTabPanel *tab = TabPanel;
+    tab->setObjectName(sName);
+    tab->setCaption(QString());
+    tab->move(iLeft, iTop);
+    tab->iTabIndex = iTabIndex;
+    tab->iLayer = iLayer;
+    tab->iOpenerSlot = iOpenerSlot;
+    tab->bCaptured = bCaptured;
+    const QString address = sURL.trimmed();
+    if (bCaptured) {
+        const TMasterTimer &timer = *Browser.MasterTimer;
+        tab->bFrontOnLoad = timer.cd.iUserClickTicksLeft > 0; // captured right after a click
+        tab->bCapturedScrollAuto = Browser.Navigation && Browser.Navigation->bUserClickMark;
+        tab->sCapturedURL = isBlankAddress(address) ? QStringLiteral("capdNoURL") : address;
+    }
+    tab->iSlot = iSlot;
+    tab->TitleLabel->setCaption(QString());
+    SetControlHint(tab->TitleLabel, QString());
+    SetControlHint(tab->PageGlyph, QString());
+    tab->sURL = address;
+    tab->iTrustLevel = iTrustLevel;
+    tab->iZoneTrustLevel = iTrustLevel;
+    tab->ChangeTabPanelTrustStatusTo(iTrustLevel, false, QString());
+    tab->iPrevTrustLevel = iTrustLevel;
+    tab->ChangeRediZevUtatusTo(nullptr, bRediZevu);
+    tab->sQGNote = sQGNote;
+    tab->bIsActiveTab = bIsActiveTab;
+    if (bIsActiveTab && !isBlankAddress(address) && Browser.editAddress)
+        Browser.editAddress->setText(address);
+    tab->lower();
+    tab->setVisible(bVisible);
+}
+
+int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel, bool bRediZevu,
+                                          const QString &sQGNote, bool bActivate, const QString &sURL,
+                                          const QString &sFlags, const QString &sTargetFrameName,
+                                          const QString &sPostData, const QString &sHeaders, bool bNoNavigate,
+                                          int iOpenerSlot, bool bCaptured, bool bCacheSiteIcon)
+{
+    // Callers pass a free slot and a layer; anything else is refused before a control is made.
+    if (!IsSlot(iSlot) || !IsLayer(iLayer) || Browser.TP[iSlot])
+        return 0;
+    const int n = iSlot;
+    if (Browser.Navigation)
+        Browser.Navigation->bNavFromVisitedList = false;
+    const bool bOnActiveLayer = iLayer == Browser.iActiveLayer;
+
+    bool tookLock = false;
+    if (!bWindowUpdateLocked && !Browser.bStartingUp) {
+        bWindowUpdateLocked = true;
+        LockWindowUpdateForHandle(Browser.pnlMaster);
+        tookLock = true;
+    }
+    EnsureTabIconImage(n);
+
+    const auto finalSteps = [&] {
+        GuardedStep([&] { GoAdjustHeightofAnyPnlWBs1to32AsNeeded(); });
+        if (Browser.bMultiLoadComplete && (!bCaptured || bCtxSearchTabPending)) {
+            StoreCurrentLAYERTPIndexes(Browser.iActiveLayer);
+            if (bActivate)
+                MakeTabActiveTabAndSetiActivePageNDX(iLayer, n, false);
+            else if (iOpenerSlot > 0)
+                MakeTabActiveTabAndSetiActivePageNDX(iLayer, iOpenerSlot, false);
+            AdjustPageTabSizeProc(iLayer, 0);
+        }
+        // The lock this call took is released on every way out: a caller that holds none must
+        // not be left with a frozen page area.
+        if (tookLock)
+            UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::SharedOperations);
+    };
+
+    try {
+        // 5. Re-use the slot's browser, panel and security manager, or make a panel.
+        const bool reuse = EWB[n] != nullptr;
+        if (reuse) {
+            // A browser taken back while its disposal countdown runs: the countdown stops, so
+            // that it does not hide the live tab's panel later.
+            Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = kCountdownIdle;
+        } else {
+            auto *panel = new TWBPanel(&Browser);
+            panel->iSlot = n;
+            panel->setObjectName(QStringLiteral("PnlWB%1").arg(n));
+            PnlWB[n] = panel;
+        }
+
+        // 6. The tab button.
+        auto *tab = new TTabPanel();
+        Browser.TP[n] = tab;
+        tab->setColor(Qt::white);
+        tab->ButtonImage->show();
+        tab->iYellowArmTicks = 100; // the new-tab highlight is over from the start
+        tab->setVisible(bOnActiveLayer);
+
+        // 7. and 8. The browser; a new one gets its security manager and service query.
+        TEmbeddedWB *wb = reuse ? EWB[n].data() : new TEmbeddedWB();
+        wb->setProperty("corvalonSlot", n);
+        if (!reuse) {
+            wb->setObjectName(QStringLiteral("EWB%1").arg(n));
+            EWB[n] = wb;
+        }
+        ApplyBrowserSettings(wb, !reuse);
+        if (!reuse || !SecurityManager[n])
+            CreateSecurityManager(n);
+        else
+            BindSecurityManager(n); // a re-used browser gets its URL-action handlers back
+
+        // 9. The layer's count and its label.
+        const int count = ++Browser.iLayerTabCount[iLayer];
+        if (QLabel *label = lblLayerButton[iLayer]) {
+            label->setText(QString::number(count));
+            label->setVisible(!(count == 1 && isBlankAddress(sURL)));
+        }
+        AdjustAlignmentOfLayerCountLabels(iLayer);
+
+        // 10. A provisional width and place; the layout puts the tab right at the end.
+        const int masterWidth = Browser.pnlMaster ? Browser.pnlMaster->width() : 0;
+        iLayerTabWidth[iLayer] = TabLayout::ProvisionalTabWidth(masterWidth, TabLayout::kAddTabWidth, count);
+        const int left = TabLayout::ProvisionalTabLeft(iLayerTabWidth[iLayer], count);
+
+        // 11. to 13. Trust level, name and initial state.
+        const int trustLevel = iTrustLevel == 0 ? DefaultTrustLevel() : iTrustLevel;
+        bSlotClosed[n] = false;
+        tab->bIconThreadFlag = bCacheSiteIcon;
+        MakeTabPanelPropertyAssignments(tab, TabPanelName(n), TabLayout::kTabTop, left, count - 1, n, sURL, trustLevel,
+                                        bRediZevu, sQGNote, bActivate, bOnActiveLayer, iOpenerSlot, bCaptured, iLayer);
+
+        // 14. The browser sits in its panel.
+        TWBPanel *panel = PnlWB[n];
+        if (!reuse && panel)
+            panel->setBrowser(wb);
+        if (panel)
+            panel->setVisible(bOnActiveLayer);
+
+        // 15. A new browser shows its blank page first.
+        if (!reuse && !bNoNavigate) {
+            wb->show();
+            wb->Navigate(Browser.sAboutBlank);
+        }
+
+        // 16. The page events go to the navigation handlers.
+        BindPageEvents(wb);
+
+        // 17. The address.
+        if (!bNoNavigate) {
+            try {
+                if (Browser.Navigation)
+                    Browser.Navigation->Go(wb, sURL, sFlags, sTargetFrameName, sPostData, sHeaders);
+            } catch (const std::exception &) { }
+        }
+
+        // 18.
+        sPendingNewTabHeaders.clear();
+        sPendingNewTabPostData.clear();
+    } catch (...) {
+        finalSteps();
+        throw;
+    }
+    finalSteps();
+    return 0;
+}
+
+void TTabSlotsModule::CreateNextWBandNavIt(int layer, int slot, const QString &url, int trustLevel)
+{
+    CreateNextWBandNavIt(layer, slot, trustLevel, false, QString(), true, url, QString(), QString(), QString(),
+                         QString(), false, 0, false, false);
+    if (TTabPanel *tab = GetTabPanelFromPanelNumFunc(slot))
+        tab->bHot = true;
+}
+
+void TTabSlotsModule::PreCreateRemainingBrowsersAndWBPanels()
+{
+    for (int n = 2; n <= 30; ++n) {
+        GuardedStep([&] {
+            if (EWB[n])
+                return;
+            auto *panel = new TWBPanel(&Browser);
+            panel->iSlot = n;
+            panel->setObjectName(QStringLiteral("PnlWB%1").arg(n));
+            PnlWB[n] = panel;
+            auto *wb = new TEmbeddedWB();
+            wb->setObjectName(QStringLiteral("EWB%1").arg(n));
+            wb->setProperty("corvalonSlot", n);
+            ApplyBrowserSettings(wb, true);
+            EWB[n] = wb;
+            CreateSecurityManager(n);
+            panel->setBrowser(wb);
+            panel->hide();
+            wb->show();
+            wb->Navigate(Browser.sAboutBlank);
+        });
+    }
+}
+
+void TTabSlotsModule::NavToClicksPageInNewOrCurrentTab(bool bInNewTab)
+{
+    try {
+        if (bInNewTab) {
+            if (Browser.Navigation)
+                Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, Browser.sAboutClicks, 3, false,
+                                                                          QString(), false);
+            return;
+        }
+        TTabPanel *active = Browser.pGlobalActiveTP;
+        if (active && active->bSecure) {
+            const int answer = MessageDlgCorval(
+                QStringLiteral("Secure Page Confirmation"),
+                QStringLiteral("\rThe current web page is secured by SSL.  If you navigate away from this page to "
+                               "\"about:clicks\" you may lose any unfinished transaction.\r\rPress Yes to open "
+                               "\"about:clicks\" now, No to cancel..."),
+                kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+            RedrawWindowNowUnlessLocked(&Browser);
+            if (answer != kResultYes)
+                return;
+        }
+        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+        if (wb && Browser.Navigation)
+            Browser.Navigation->Go(wb, Browser.sAboutClicks);
+    } catch (const std::exception &) { }
+}

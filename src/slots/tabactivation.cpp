@@ -1,0 +1,456 @@
+// Making a tab the active tab, and everything that follows the active tab: the tab faces, the
+// browser panels, the floating tab-button panel, the Back and Forward hints, the zoom
+// indicator, the title bar and the keyboard focus.
+#include "tabslotsmodule.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/controlimages.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/errorlog.h"
+#include "foundation/imagelistanim.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/wbpanel.h"
+#include "foundation/windowupdatelock.h"
+#include "mainwindow/browsertimerjobs.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "platform/system.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+#include "slots/slotpictures.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QToolTip>
+
+using namespace TabModel;
+
+namespace {
+
+bool hasDocument(const TEmbeddedWB *wb)
+{
+    return wb && wb->ReadyState() != READYSTATE_UNINITIALIZED;
+}
+
+void setPicture(TImage *image, const QString &name)
+{
+    if (!image)
+        return;
+    image->setPicture(SlotPicture(name));
+    image->setPictureName(name);
+}
+
+} // namespace
+
+int TTabSlotsModule::LayerSwitchFocusTicks() const
+{
+    if (m_layerSwitchFocusUntilMs == 0)
+        return kIdle;
+    const qint64 left = m_layerSwitchFocusUntilMs - PlatformSystem::monotonicMs();
+    return left > 0 ? int((left + 9) / 10) : kIdle;
+}
+
+void TTabSlotsModule::SetLayerSwitchFocusTicks(int ticks)
+{
+    m_layerSwitchFocusUntilMs = ticks > 0 ? PlatformSystem::monotonicMs() + 10 * qint64(ticks) : 0;
+}
+
+void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot, bool bShowTabMoveButtons)
+{
+    TMasterTimer &timer = *Browser.MasterTimer;
+    try {
+        // 1. Find dialogs of the browser control do not exist here: the program's own find bar
+        // stays; only the once-per-opening mark is kept.
+        GuardedStep([&] {
+            if (bWBFindDialogUsed && !bFindDialogsClosed)
+                bFindDialogsClosed = true;
+        });
+
+        // 2. Only a tab of the active layer, and not while the window shuts down. A slot without
+        // a tab on that layer is refused before anything changes.
+        if (iLayer != Browser.iActiveLayer || Browser.bShuttingDown)
+            return;
+        TTabPanel *tab = GetTabPanelFromPanelNumFunc(iSlot);
+        if (!tab || tab->iLayer != iLayer)
+            return;
+
+        // 3.
+        bFindNextByShortcut = false;
+        bOwnDialogShowing = false;
+        Browser.bModalUIUp = false;
+        for (QWidget *w : std::initializer_list<QWidget *> { Browser.imagePercentSign, Browser.lblZoomPercent,
+                                                             Browser.btnZoomIn, Browser.btnZoomOut })
+            if (w && isShown(w))
+                w->hide();
+
+        // 4. The tab that was active gives its close button its plain hint back.
+        GuardedStep([&] {
+            if (TTabPanel *previous = Browser.pGlobalActiveTP; previous && previous != tab && previous->CloseBtnImage)
+                SetControlHint(previous->CloseBtnImage, QStringLiteral("Close this tab"));
+        });
+
+        // 5.
+        timer.state.bTabSwitchInProgress = true;
+        if (Browser.lblStatusCaption)
+            Browser.lblStatusCaption->setCaption(QString());
+        Browser.bScrollDownHeld = false;
+        Browser.bScrollUpHeld = false;
+        if (Browser.bTimerTHXEnabled)
+            Browser.EnableTimerTHXIfTrue(false);
+
+        // 6.
+        if (!Browser.bStartingUp && Browser.bMultiLoadComplete && timer.state.iPluginHoverTicks > kIdle)
+            bRestoreNormalPriority = true;
+        timer.state.iPluginHoverTicks = kIdle;
+
+        // 7.
+        bFreshTabActive = false;
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        QToolTip::hideText();
+
+        // 8.
+        GuardedStep([&] {
+            TNotifyPanel *notify = timer.notify.pnlNotify;
+            if (notify && notify->isVisible() && notify->Caption().contains(QLatin1String("ads/trackers")))
+                timer.ShowNotifyPanel(false, 0, 9, QString());
+        });
+
+        // 9.
+        for (int n = 1; n <= kSlotCount; ++n)
+            if (TTabPanel *tp = Browser.TP[n]; tp && tp->iLayer == Browser.iActiveLayer)
+                tp->bIsActiveTab = false;
+
+        // 10. to 12.
+        const QString name = TabPanelName(iSlot);
+        Browser.pGlobalActiveTP = tab;
+        TEmbeddedWB *wb = EWB[iSlot];
+        GuardedStep([&] { pLastMouseTP = tab; });
+        if (TabBecomesSeen(PlatformSystem::GetTickCount(), tab->dwCreateTick, tab->bFrontOnLoadDone, tab->bFrontOnLoad))
+            tab->bFrontOnLoadDone = true;
+
+        // 14. and 15.
+        GuardedStep([&] {
+            tab->bDocFocused = false;
+            const QColor strip = colorFromPlatformInt(Browser.iActiveTabColor);
+            tab->ActiveTabStrip->setBrushColor(strip);
+            tab->ActiveTabStrip->setPenColor(strip);
+            tab->iScriptErrCount = 0;
+        });
+        sActiveTPName[iLayer] = name;
+        timer.cd.iDblClickMenuSlot = -99;
+        Browser.pGlobalActiveTabsWB = wb;
+        iActivePanelNum = iSlot;
+
+        // 16.
+        GuardedStep([&] { pGlobalActiveDoc = hasDocument(wb) ? wb : nullptr; });
+
+        // 17.
+        RefreshBackForwardHintsForActiveTab();
+
+        // 18. The busy animation follows the page's state.
+        GuardedStep([&] {
+            if (!wb)
+                return;
+            if (wb->ReadyState() >= READYSTATE_INTERACTIVE) {
+                timer.cd.iBusyAnimTicks = 1;
+            } else if (wb->Busy()) {
+                auto *anim = qobject_cast<TAnimateImage *>(Browser.AnimateImage1.data());
+                if (anim && !anim->Active()) {
+                    if (Browser.pnlHDTVThumb)
+                        Browser.pnlHDTVThumb->hide();
+                    anim->show();
+                    anim->setActive(true);
+                    timer.cd.iBusyAnimTicks = 30;
+                }
+            }
+        });
+
+        // 19. The tab's face.
+        if (tab->Color() != QColor(Qt::white))
+            tab->setColor(Qt::white);
+        tab->bHot = false;
+        tab->bIsActiveTab = true;
+        tab->ButtonImage->hide();
+        tab->ProgressInd->hide();
+        if (!bWindowUpdateLocked)
+            tab->ActiveTabStrip->repaint();
+        tab->CloseBtnImage->show();
+
+        // 20. The secure-lock icon of the status bar has no control on this window; the tab's
+        // padlock glyph shows the state.
+
+        // 21. The zoom percentage and its buttons.
+        if (Browser.lblZoomPercent)
+            Browser.lblZoomPercent->setText(QString::number(tab->iZoomPct));
+        if (Browser.btnZoomIn)
+            Browser.btnZoomIn->setEnabled(tab->iZoomPct <= 989);
+        if (Browser.btnZoomOut)
+            Browser.btnZoomOut->setEnabled(tab->iZoomPct >= 20);
+
+        // 22.
+        iActivePageNDX[Browser.iActiveLayer] = tab->iTabIndex;
+        tab->CheckBx->show();
+
+        // 23. The floating tab-button panel moves onto the new tab, left of its check box.
+        HidePnlPortableAndResetItsButtonPositions();
+        if (QWidget *portable = Browser.pnlPortable) {
+            portable->setParent(tab);
+            const int buttonHeight = Browser.pnlBtnBackTabNav ? Browser.pnlBtnBackTabNav->height() : 20;
+            portable->resize(portable->width(), buttonHeight + 2);
+            tab->CheckBx->move(tab->width() - 32, tab->CheckBx->y());
+            portable->move(tab->CheckBx->x() - portable->width() - 1, 4);
+            portable->hide();
+        }
+
+        // 24.
+        if (bShowTabMoveButtons) {
+            EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount();
+            if (Browser.pnlPortable) {
+                Browser.pnlPortable->show();
+                Browser.pnlPortable->raise();
+            }
+        }
+
+        // 25. Only the active tab's page shows; the other tabs of the layer get their picture.
+        for (int n = 1; n <= kSlotCount; ++n) {
+            TTabPanel *tp = Browser.TP[n];
+            if (!tp || tp->iLayer != Browser.iActiveLayer)
+                continue;
+            if (TWBPanel *panel = PnlWB[n])
+                panel->setVisible(n == iSlot);
+            if (n != iSlot && tp->ButtonImage->isHidden()) {
+                tp->ButtonImage->setPicture(ControlPicture(QStringLiteral("imageInactiveTab")));
+                tp->ButtonImage->setPictureName(QStringLiteral("imageInactiveTab"));
+                if (tp->Color() == QColor(Qt::white))
+                    tp->ButtonImage->show();
+            }
+        }
+        if (TWBPanel *panel = PnlWB[iSlot])
+            panel->raise();
+
+        // 26.
+        HideAllUncheckedTabPanelCheckBoxes();
+        HideAllTabPanelCloseButtons();
+        ResetTheActiveTabsStuff(false);
+
+        // 27. The address for the error log; the page's mouse-move interval.
+        sErrLogNote = tab->sURL;
+        GuardedStep([&] {
+            // seam: built with main window frame and preferences (the interval by the page's host)
+            if (Browser.Navigation)
+                Browser.Navigation->iPageMouseMoveIntervalMs = 50;
+        });
+
+        // 28. A link preview in progress ends with the switch.
+        if (bLinkPreviewActive && Browser.frmBigThumb && Browser.frmBigThumb->isVisible()) {
+            // seam: built with pictures, capture and special effects (ResetAndHideAnyThumbPreview...)
+            Browser.frmBigThumb->hide();
+            bLinkPreviewActive = false;
+        } else {
+            sLinkPreviewURL = QStringLiteral("HakaTankaz");
+        }
+        GoFocusTheCurrentDocForEZScrollingIfAppropriate();
+    } catch (const std::exception &) {
+        // the closing steps still run
+    }
+
+    // C1.
+    TEmbeddedWB *wb = EWB[iSlot];
+    GuardedStep([&] {
+        timer.state.bTabSwitchInProgress = false;
+        sLastCapturedImageSrc.clear();
+        if (Browser.pnlNxFx && isShown(Browser.pnlNxFx))
+            Browser.pnlNxFx->hide();
+        // seam: built with main window frame and preferences (gesture drawing reset)
+    });
+    GuardedStep([&] {
+        if (!wb) {
+            Browser.pGlobalActiveTabsWB = nullptr;
+            Browser.pGlobalActiveTP = nullptr;
+            iActivePanelNum = 0;
+            sErrLogNote = QStringLiteral("pGlobalActiveTabsWB=nil");
+        }
+    });
+    sLinkPreviewURL = QStringLiteral("HakaTankaz");
+    if (Browser.Navigation)
+        Browser.Navigation->sHRefUnderMouse.clear();
+    GuardedStep([&] {
+        if (Browser.Protection) {
+            const TTabPanel *tp = Browser.pGlobalActiveTP;
+            Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
+                true, wb && tp ? tp->sURL : QStringLiteral("nil"));
+        }
+    });
+    GuardedStep([&] {
+        TTabPanel *tp = Browser.pGlobalActiveTP;
+        if (!tp) {
+            AssignTitleBarCaptionAndHint(QString());
+        } else {
+            SetControlHint(tp->CloseBtnImage, QStringLiteral("Close current tab     F12 or Ctrl+W"));
+            AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
+        }
+    });
+    GuardedStep([&] {
+        if (Browser.pnlWorkingOffline && Browser.TimerJobs && Browser.TimerJobs->IsGlobalOffline())
+            Browser.pnlWorkingOffline->show();
+        Browser.ResetToCorvalLogoIfNotShowing(true);
+    });
+
+    // C2. The zoom indicator shows unless the page is at 100 %.
+    if (Browser.iControlPanelMode != 1) {
+        const QList<QWidget *> zoom = { Browser.imagePercentSign, Browser.lblZoomPercent, Browser.btnZoomIn,
+                                        Browser.btnZoomOut };
+        const TTabPanel *tp = Browser.pGlobalActiveTP;
+        const bool hide = tp && tp->iZoomPct == 100;
+        if (tp && Browser.lblZoomPercent && !hide)
+            Browser.lblZoomPercent->setText(QString::number(tp->iZoomPct));
+        for (QWidget *w : zoom)
+            if (w)
+                w->setVisible(!hide);
+    }
+
+    // C3.
+    GuardedStep([&] {
+        Browser.bModalUIUp = false;
+        bOwnDialogShowing = false;
+        if (Browser.bTimerTHXEnabled)
+            Browser.EnableTimerTHXIfTrue(false);
+    });
+
+    // C4.
+    GuardedStep([&] {
+        if (Browser.Protection)
+            Browser.Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(wb);
+    });
+}
+
+void TTabSlotsModule::ResetTheActiveTabsStuff(bool bBusyGuard)
+{
+    TMasterTimer &timer = *Browser.MasterTimer;
+    if (bBusyGuard)
+        timer.state.bTabSwitchInProgress = true;
+    try {
+        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+        if (!Browser.bDestroying && wb) {
+            const QString name = sActiveTPName[Browser.iActiveLayer];
+            for (int n = 1; n <= kSlotCount; ++n) {
+                if (Browser.TP[n] && TabPanelName(n) == name && iActivePanelNum == n) {
+                    ChangeToTabGlyphAndResetTabStuff(n);
+                    break;
+                }
+            }
+        }
+        if (wb && !wb->LocationURL().contains(QLatin1String("#CorvalTextTag"))) {
+            // seam: built with navigation, page events and page commands
+            // (ResetRecurringPageTextFindAndOrHighlightStuff)
+        }
+    } catch (const std::exception &) { }
+    if (bBusyGuard)
+        timer.state.bTabSwitchInProgress = false;
+}
+
+void TTabSlotsModule::RefreshBackForwardHintsForActiveTab()
+{
+    GuardedStep([&] {
+        const TTabPanel *tp = Browser.pGlobalActiveTP;
+        if (!tp)
+            return;
+        const QString back = BackHintFromHistory(tp->slistBackHist);
+        for (QWidget *w :
+             std::initializer_list<QWidget *> { Browser.btnBack, Browser.imageBack, Browser.pnlBtnBackTabNav })
+            if (w)
+                SetControlHint(w, back);
+        const QString forward = ForwardHintFromHistory(tp->slistFwdHist);
+        for (QWidget *w :
+             std::initializer_list<QWidget *> { Browser.btnFwd, Browser.imageForward, Browser.pnlButtonForward })
+            if (w)
+                SetControlHint(w, forward);
+    });
+}
+
+bool TTabSlotsModule::GoFocusTheCurrentWBIfConditionsPermit()
+{
+    try {
+        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+        const TTabPanel *tp = Browser.pGlobalActiveTP;
+        TFocusConditions c;
+        c.titleBarActive = Browser.bTitleBarActive;
+        c.maxWorkspace = Browser.MaxWorkspaceOn();
+        c.haveBrowser = wb != nullptr;
+        c.browserHeight = wb ? wb->height() : 0;
+        c.leftButtonUp = Browser.bLeftButtonUp;
+        c.focusAfterTabClick = Browser.bFocusWBAfterTabClick;
+        c.layerSwitchFocusTicks = LayerSwitchFocusTicks();
+        c.addressEditPanelNum = Browser.iAddressEditPanelNum;
+        c.browserBusy = wb && wb->Busy();
+        c.pageSecure = tp && tp->bSecure;
+        if (!FocusConditionsPermit(c))
+            return false;
+        Browser.bFocusWBAfterTabClick = false;
+        GuardedStep([&] {
+            if (pGlobalActiveDoc)
+                wb->SetFocusToDoc();
+        });
+        // The page takes wheel input with the keyboard focus.
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void TTabSlotsModule::GoFocusTheCurrentDocForEZScrollingIfAppropriate()
+{
+    GuardedStep([&] {
+        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+        const TTabPanel *tp = Browser.pGlobalActiveTP;
+        if (!Browser.bTitleBarActive || !wb || !wb->isVisible() || !tp)
+            return;
+        const QString url = tp->sURL.trimmed();
+        if (url.isEmpty() || url == Browser.sAboutBlank)
+            return;
+        if (Browser.bStartingUp || !Browser.bMultiLoadComplete || Browser.bShuttingDown || Browser.bDestroying ||
+            Browser.bClosingAllTabs || !hasDocument(wb) || bTabCycleHold)
+            return;
+        GoFocusTheCurrentWBIfConditionsPermit();
+    });
+}
+
+void TTabSlotsModule::TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int iExcept)
+{
+    struct Button
+    {
+        int code;
+        int *state;
+        TImage *image;
+        const char *dormant;
+    };
+    const Button buttons[] = {
+        { 1, &iHistBackBtnState, Browser.imageHistBack, "imageHistBackDormant" },
+        { 2, &iBackBtnState, Browser.imageBack, "imageBackDormant" },
+        { 3, &iFwdBtnState, Browser.imageForward, "imageForwardDormant" },
+        { 5, &iRefreshBtnState, Browser.imageRefresh, "imageRefreshDormant" },
+        { 8, &iCloseExceptBtnState, Browser.imageCloseExcept, "imageCloseExceptDormant" },
+        { 10, &iScrollDownBtnState, Browser.imageScrollDown, "imageScrollDownDormant" },
+    };
+    for (const Button &b : buttons) {
+        if (*b.state == 0 || b.code == iExcept)
+            continue;
+        if ((b.code == 2 || b.code == 3) && *b.state == 2)
+            continue; // a disabled Back or Forward stays disabled
+        *b.state = 0;
+        setPicture(b.image, QLatin1String(b.dormant));
+    }
+}
+
+void TTabSlotsModule::EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount()
+{
+    const bool enabled = Browser.iLayerTabCount[Browser.iActiveLayer] >= 2;
+    setPicture(Browser.imageMoveLeft,
+               enabled ? QStringLiteral("imageMoveLeftEnabled") : QStringLiteral("imageMoveLeftDisabled"));
+    setPicture(Browser.imageMoveRight,
+               enabled ? QStringLiteral("imageMoveRightEnabled") : QStringLiteral("imageMoveRightDisabled"));
+}

@@ -1,0 +1,305 @@
+// The tabs of a real main window: one tab per layer at the start, a new tab in a prepared slot
+// loading a loopback page, the layer key cycling the layers, activation carrying the address
+// bar and the caption, and the re-use and disposal of retired browsers.
+#include "httpserver.h"
+#include "mainwindow/browserfixture.h"
+
+#include "foundation/ellipsislabel.h"
+#include "foundation/tabpanel.h"
+#include "foundation/wbpanel.h"
+#include "mainwindow/imgbtn.h"
+#include "platform/webbrowser.h"
+#include "platform/websecurity.h"
+#include "slots/tablayout.h"
+#include "slots/tabmodel.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+QByteArray titled(const QByteArray &title, const QByteArray &body = QByteArray())
+{
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+} // namespace
+
+class TabsWebTest : public BrowserWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserWindowTest::SetUp();
+        ASSERT_TRUE(server.start());
+        server.page("/one", titled("Page One"));
+        server.page("/two", titled("Page Two"));
+        server.page("/script", titled("Script", "<script>document.title = 'ran';</script>"));
+        writePrefs({ QStringLiteral("mXdOneX=0"), QStringLiteral("iTPonExi=0"), QStringLiteral("iLFonExi=0"),
+                     QStringLiteral("iWDonExi=1000"), QStringLiteral("iHTonExi=700") });
+        create();
+        showAndFinishStartup();
+        slots_ = browser->TabSlots.get();
+        // The waiting browsers have shown their blank page by the time a user asks for a tab.
+        ASSERT_TRUE(waitFor([&] {
+            for (int n = 2; n <= 30; ++n)
+                if (slots_->EWB[n]->LocationURL() != QLatin1String("about:blank"))
+                    return false;
+            return true;
+        }));
+    }
+
+    static bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
+    {
+        return QTest::qWaitFor(done, timeoutMs);
+    }
+
+    // Opens a tab for `path` in the next free slot on the active layer, activated.
+    int openTab(const QString &path, int trustLevel = 0)
+    {
+        const int n = slots_->GetNextAvailablePanel();
+        if (n == 0)
+            return 0;
+        slots_->CreateNextWBandNavIt(browser->iActiveLayer, n, trustLevel, false, QString(), true,
+                                     server.url(path).toString(), QString(), QString(), QString(), QString(), false, 0,
+                                     false, false);
+        return n;
+    }
+
+    bool loaded(int slot, const QString &path)
+    {
+        return waitFor([&] {
+            TEmbeddedWB *wb = slots_->EWB[slot];
+            return wb && wb->LocationURL() == server.url(path).toString() && wb->ReadyState() == READYSTATE_COMPLETE;
+        });
+    }
+
+    TestHttpServer server;
+    TTabSlotsModule *slots_ = nullptr;
+};
+
+TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
+{
+    const QList<QPair<int, int>> firstTabs = { { 1, 1 }, { 31, 2 }, { 32, 3 } };
+    for (const auto &[slot, layer] : firstTabs) {
+        TTabPanel *tp = browser->TP[slot];
+        ASSERT_TRUE(tp) << slot;
+        EXPECT_EQ(tp->objectName(), TabModel::TabPanelName(slot));
+        EXPECT_EQ(tp->iLayer, layer);
+        EXPECT_EQ(tp->iTabIndex, 0);
+        EXPECT_TRUE(tp->bIsActiveTab); // each layer remembers its one tab
+        EXPECT_EQ(tp->isVisible(), layer == 1);
+        EXPECT_EQ(browser->iLayerTabCount[layer], 1);
+        ASSERT_TRUE(slots_->EWB[slot]);
+        EXPECT_EQ(slots_->EWB[slot]->Tag, slot);
+        ASSERT_TRUE(slots_->SecurityManager[slot]);
+        EXPECT_EQ(slots_->SecurityManager[slot]->Name, TabModel::SecurityManagerName(slot));
+        // A layer whose only tab is blank hides its count.
+        ASSERT_TRUE(slots_->lblLayerButton[layer]);
+        EXPECT_TRUE(slots_->lblLayerButton[layer]->isHidden()) << layer;
+    }
+    EXPECT_EQ(browser->iActiveLayer, 1);
+    EXPECT_EQ(slots_->iActivePanelNum, 1);
+    EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[1]);
+    EXPECT_EQ(slots_->sActiveTPName[2], QStringLiteral("TP31"));
+    // Slots 2 to 30 wait with a hidden blank browser and a security manager, no tab and no
+    // page handlers.
+    for (int n = 2; n <= 30; ++n) {
+        EXPECT_FALSE(browser->TP[n]);
+        ASSERT_TRUE(slots_->EWB[n]) << n;
+        ASSERT_TRUE(slots_->PnlWB[n]);
+        EXPECT_TRUE(slots_->PnlWB[n]->isHidden());
+        EXPECT_FALSE(slots_->EWB[n]->OnBeforeNavigate2) << n;
+        EXPECT_TRUE(slots_->EWB[n]->OnQueryService);
+        EXPECT_FALSE(slots_->EWB[n]->HasEnginePage()); // no renderer for a waiting browser
+    }
+    // The active tab's page fills the page area below the tab row.
+    TWBPanel *panel = slots_->PnlWB[1];
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->height(), TabLayout::BrowserPanelHeight(browser->pnlMaster->height()));
+}
+
+TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
+{
+    TEmbeddedWB *prepared = slots_->EWB[2];
+    TSecurityManager *preparedManager = slots_->SecurityManager[2].get();
+    const int n = openTab(QStringLiteral("/one"));
+    ASSERT_EQ(n, 2);
+    ASSERT_TRUE(loaded(2, QStringLiteral("/one")));
+    // The waiting browser, its panel and security manager were taken, not made anew.
+    EXPECT_EQ(slots_->EWB[2], prepared);
+    EXPECT_EQ(slots_->SecurityManager[2].get(), preparedManager);
+    EXPECT_TRUE(prepared->OnBeforeNavigate2); // its page events are bound now
+
+    TTabPanel *tp = browser->TP[2];
+    ASSERT_TRUE(tp);
+    EXPECT_EQ(tp->iLayer, 1);
+    EXPECT_EQ(tp->iTabIndex, 1);
+    EXPECT_EQ(tp->iTrustLevel, 3); // the default level for new tabs
+    EXPECT_EQ(browser->iLayerTabCount[1], 2);
+    EXPECT_EQ(slots_->iActivePanelNum, 2);
+    EXPECT_TRUE(tp->bIsActiveTab);
+    EXPECT_FALSE(browser->TP[1]->bIsActiveTab);
+    EXPECT_TRUE(slots_->PnlWB[2]->isVisible());
+    EXPECT_FALSE(slots_->PnlWB[1]->isVisible());
+    EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
+    // The count shows from the second tab on.
+    EXPECT_TRUE(slots_->lblLayerButton[1]->isVisible());
+    EXPECT_EQ(slots_->lblLayerButton[1]->text(), QStringLiteral("2"));
+    // The strip: the tabs side by side from x = 2, the last one ending at the add-tab button.
+    const int masterWidth = browser->pnlMaster->width();
+    EXPECT_EQ(browser->TP[1]->x(), 2);
+    EXPECT_EQ(tp->x(), 2 + browser->TP[1]->width());
+    EXPECT_EQ(tp->x() + tp->width(), masterWidth - TabLayout::kAddTabWidth);
+    EXPECT_EQ(browser->pnlAddTab->x(), masterWidth - TabLayout::kAddTabWidth);
+    EXPECT_GE(tp->width(), TabModel::kMinActiveTabWidth);
+    // The next new tab takes slot 3.
+    EXPECT_EQ(slots_->GetNextAvailablePanel(), 3);
+}
+
+TEST_F(TabsWebTest, LayerKeyCyclesTheLayersAndEachKeepsItsActiveTab)
+{
+    ASSERT_EQ(openTab(QStringLiteral("/one")), 2);
+    ASSERT_TRUE(loaded(2, QStringLiteral("/one")));
+    browser->activateWindow();
+
+    const QList<QPair<int, int>> cycle = { { 2, 31 }, { 3, 32 }, { 1, 2 } };
+    for (const auto &[layer, slot] : cycle) {
+        QTest::keyClick(browser, Qt::Key_F3, Qt::ControlModifier);
+        EXPECT_EQ(browser->iActiveLayer, layer);
+        EXPECT_EQ(slots_->iActivePanelNum, slot) << layer;
+        for (int n : { 1, 2, 31, 32 }) {
+            TTabPanel *tp = browser->TP[n];
+            EXPECT_EQ(tp->isVisible(), tp->iLayer == layer) << "layer " << layer << " tab " << n;
+            EXPECT_EQ(slots_->PnlWB[n]->isVisible(), n == slot) << "layer " << layer << " panel " << n;
+        }
+    }
+    // Back on layer 1 the tab that was active there is active again.
+    EXPECT_TRUE(browser->TP[2]->bIsActiveTab);
+    EXPECT_FALSE(browser->TP[1]->bIsActiveTab);
+    EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
+
+    // The layer hints list each layer's pages.
+    browser->TP[1]->TitleLabel->setCaption(QStringLiteral("Start"));
+    browser->TP[2]->TitleLabel->setCaption(QStringLiteral("Page One"));
+    slots_->AssembleLAYERHintStringsProc();
+    EXPECT_EQ(ControlHint(browser->btnMasterPanel1), QStringLiteral("Pages on Layer 1 - \r\r - Start\r - Page One"));
+    EXPECT_EQ(ControlHint(browser->btnMasterPanel2), QStringLiteral(" (no pages on layer 2) "));
+}
+
+TEST_F(TabsWebTest, ActivationCarriesTheAddressBarAndTheCaption)
+{
+    ASSERT_EQ(openTab(QStringLiteral("/one")), 2);
+    ASSERT_EQ(openTab(QStringLiteral("/two")), 3);
+    ASSERT_TRUE(loaded(2, QStringLiteral("/one")));
+    ASSERT_TRUE(loaded(3, QStringLiteral("/two")));
+    browser->TP[2]->TitleLabel->setCaption(QStringLiteral("Page One"));
+    browser->TP[3]->TitleLabel->setCaption(QStringLiteral("Page Two"));
+
+    slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 2, true);
+    EXPECT_EQ(slots_->iActivePanelNum, 2);
+    EXPECT_EQ(slots_->iActivePageNDX[1], 1);
+    EXPECT_EQ(slots_->sActiveTPName[1], QStringLiteral("TP2"));
+    EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
+    EXPECT_EQ(browser->lblTitleBarCaption->Caption(), QStringLiteral("Page One"));
+    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Corvalon - Page One     (tester)"));
+    EXPECT_TRUE(slots_->PnlWB[2]->isVisible());
+    EXPECT_FALSE(slots_->PnlWB[3]->isVisible());
+    // The floating tab-button panel rides on the active tab, left of its check box.
+    ASSERT_TRUE(browser->pnlPortable);
+    EXPECT_EQ(browser->pnlPortable->parentWidget(), browser->TP[2].data());
+    EXPECT_TRUE(browser->pnlPortable->isVisible());
+
+    slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 3, false);
+    EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/two")).toString());
+    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Corvalon - Page Two     (tester)"));
+    EXPECT_TRUE(browser->TP[3]->CloseBtnImage->isVisible());
+    EXPECT_FALSE(browser->TP[2]->CloseBtnImage->isVisible());
+    EXPECT_FALSE(browser->pnlPortable->isVisible());
+
+    // A blank tab (the first tab of layer 2) clears the address bar and the caption.
+    slots_->LayerButtonMouseDown(browser->btnMasterPanel2, Qt::LeftButton);
+    EXPECT_EQ(slots_->iActivePanelNum, 31);
+    EXPECT_EQ(browser->editAddress->text(), QString());
+    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Corvalon     (tester)"));
+    slots_->LayerButtonMouseDown(browser->btnMasterPanel1, Qt::LeftButton);
+    EXPECT_EQ(slots_->iActivePanelNum, 3);
+    // The address a user is typing is left alone.
+    browser->editAddress->setText(QStringLiteral("typing"));
+    browser->iAddressEditPanelNum = 1;
+    slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 2, false);
+    EXPECT_EQ(browser->editAddress->text(), QStringLiteral("typing"));
+    browser->iAddressEditPanelNum = 0;
+
+    // A tab on another layer, or a slot without a tab, is refused and changes nothing.
+    slots_->MakeTabActiveTabAndSetiActivePageNDX(2, 31, false);
+    slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 9, false);
+    EXPECT_EQ(slots_->iActivePanelNum, 2);
+    EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[2]);
+}
+
+TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
+{
+    // A tab-less browser that still shows a page is retired by the free-slot search.
+    TEmbeddedWB *wb = slots_->EWB[2];
+    wb->Navigate(server.url(QStringLiteral("/two")).toString());
+    ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == server.url(QStringLiteral("/two")).toString(); }));
+    EXPECT_EQ(slots_->GetNextAvailablePanel(), 3);
+    EXPECT_EQ(wb->Tag, 2000);
+    EXPECT_EQ(browser->MasterTimer->cd.iSlotDisposeTicksLeft[2], 3);
+    EXPECT_FALSE(slots_->SecurityManager[2]->OnProcessUrlAction);
+
+    // It shows the blank page before its countdown runs out and is taken for a new tab.
+    wb->Navigate(QStringLiteral("about:blank"));
+    ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == QLatin1String("about:blank"); }));
+    ASSERT_EQ(openTab(QStringLiteral("/script"), 1), 2);
+    EXPECT_EQ(slots_->EWB[2], wb);
+    EXPECT_EQ(wb->Tag, 2);
+    EXPECT_EQ(browser->MasterTimer->cd.iSlotDisposeTicksLeft[2], TabModel::kIdle);
+    ASSERT_TRUE(loaded(2, QStringLiteral("/script")));
+
+    // Its security manager answers for the Jungle-safe tab again: no scripts on its page.
+    ASSERT_TRUE(slots_->SecurityManager[2]->OnProcessUrlAction);
+    quint32 policy = URLPOLICY_ALLOW;
+    EXPECT_EQ(slots_->SecurityManager[2]->QueryUrlAction(server.url(QStringLiteral("/script")).toString(),
+                                                         URLACTION_SCRIPT_RUN, policy),
+              WebResult::Ok);
+    EXPECT_EQ(policy, URLPOLICY_DISALLOW);
+    EXPECT_TRUE(wb->AppliedPolicy().hasManager);
+    EXPECT_FALSE(wb->AppliedPolicy().scripts);
+
+    // The countdown's end (had it still run) leaves the live tab's page shown.
+    slots_->PnlWB[2]->slistURLBackHist << QStringLiteral("page line");
+    slots_->DisposeOfSlotLeftovers(2);
+    EXPECT_TRUE(slots_->PnlWB[2]->isVisible());
+    EXPECT_EQ(slots_->PnlWB[2]->slistURLBackHist.size(), 1);
+    EXPECT_EQ(slots_->EWB[2], wb);
+}
+
+TEST_F(TabsWebTest, RetiredBrowserIsFreedWithItsPanelAndSecurityManager)
+{
+    for (int n = 2; n <= 4; ++n)
+        ASSERT_EQ(openTab(QStringLiteral("/two")), n);
+    TEmbeddedWB *wb = slots_->EWB[5];
+    wb->Navigate(server.url(QStringLiteral("/one")).toString());
+    ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == server.url(QStringLiteral("/one")).toString(); }));
+    QPointer<TEmbeddedWB> watched(wb);
+    QPointer<TWBPanel> panel(slots_->PnlWB[5]);
+    EXPECT_EQ(slots_->GetNextAvailablePanel(), 6);
+    ASSERT_EQ(wb->Tag, 5000);
+    // The master timer's disposal step when the slot's countdown runs out.
+    slots_->DisposeOfSlotLeftovers(5);
+    EXPECT_FALSE(watched);
+    EXPECT_FALSE(panel);
+    EXPECT_FALSE(slots_->EWB[5]);
+    EXPECT_FALSE(slots_->SecurityManager[5]);
+    // The empty slot is free again and gets new objects with its next tab.
+    ASSERT_EQ(openTab(QStringLiteral("/two")), 5);
+    EXPECT_TRUE(slots_->EWB[5]);
+    EXPECT_TRUE(slots_->PnlWB[5]);
+    EXPECT_TRUE(slots_->SecurityManager[5]);
+    EXPECT_TRUE(loaded(5, QStringLiteral("/two")));
+}
