@@ -469,4 +469,15 @@ TParseTick ParseTimerTick(const TParseTickFacts &f)
     return TParseTick::Parse;
 }
 
+TSlotPositions PositionsWithTabInsertedAfter(const TSlotPositions &positions, int newSlot, int sourcePosition)
+{
+    TSlotPositions result = positions;
+    for (int slot = 1; slot < int(result.size()); ++slot)
+        if (slot != newSlot && result[slot] > sourcePosition)
+            ++result[slot];
+    if (newSlot >= 1 && newSlot < int(result.size()))
+        result[newSlot] = sourcePosition + 1;
+    return result;
+}
+
 } // namespace NavDecisions

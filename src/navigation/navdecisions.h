@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
+
 // The choices of the navigation entry and the page-event handlers, as functions over plain
 // values. The handlers in navigationmodule.cpp gather the values and apply the answers.
 namespace NavDecisions {
@@ -203,5 +205,12 @@ struct TParseTickFacts
     int readyState = 4;
 };
 TParseTick ParseTimerTick(const TParseTickFacts &facts);
+
+// Positions of a layer's tabs after a new tab was put right after its source tab (position
+// P): the new tab takes P + 1 and every tab that stood after the source moves one place right.
+// `positions` holds each slot's position before the new tab came (index = slot 1..32, -1 for a
+// slot that is not on the layer).
+using TSlotPositions = std::array<int, 33>;
+TSlotPositions PositionsWithTabInsertedAfter(const TSlotPositions &positions, int newSlot, int sourcePosition);
 
 } // namespace NavDecisions

@@ -627,8 +627,8 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     if (active && Browser.MasterTimer)
         Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
     // The page is parsed half a second after it completed.
-    if (active && !ParseTimerRunning() && Browser.bMultiLoadComplete && tp->sURL != kAboutBlank
-        && tp->sURL != Browser.sAboutClicks && !tp->bDocParsed && tp->bIsActiveTab) {
+    if (active && !ParseTimerRunning() && Browser.bMultiLoadComplete && tp->sURL != kAboutBlank &&
+        tp->sURL != Browser.sAboutClicks && !tp->bDocParsed && tp->bIsActiveTab) {
         Browser.iParseTimerSlot = n;
         GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
     }
@@ -954,10 +954,31 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     const int level = NewTabTrustLevel(facts);
     if (!bBlank && !isBlankAddress(address) && !address.trimmed().toUpper().startsWith(QStringLiteral("HTTP")))
         address = TFavouritesModule::ExpandSingleWordToDotComURL(address);
-    // The slot code makes the tab, places it beside its source and activates it (or the
-    // source) as the one-shot values ask.
+    const int layer = Browser.iActiveLayer;
+    const bool goActive = bBlank || bNewLinkTabGoesActive;
+    TSlotPositions before;
+    before.fill(-1);
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+        if (TTabPanel *t = Browser.TP[slot]; t && t->iLayer == layer)
+            before[slot] = t->iTabIndex;
+    const int sourcePosition = sourceTab ? sourceTab->iTabIndex : -1;
+    // The slot code makes the tab (appended at the end of the layer) and navigates it.
     if (Browser.TabSlots)
-        Browser.TabSlots->CreateNextWBandNavIt(Browser.iActiveLayer, n, address, level);
+        Browser.TabSlots->CreateNextWBandNavIt(layer, n, address, level);
+    if (TTabPanel *made = Browser.TP[n]) {
+        made->iOpenerSlot = source;
+        if (!bBlank && sourceTab && sourceTab->iLayer == layer && sourcePosition >= 0) {
+            // A link tab stands right after its source.
+            const TSlotPositions after = PositionsWithTabInsertedAfter(before, n, sourcePosition);
+            for (int slot = 1; slot <= kSlotCount; ++slot)
+                if (TTabPanel *t = Browser.TP[slot]; t && t->iLayer == layer && after[slot] >= 0)
+                    t->iTabIndex = after[slot];
+        }
+        const int activate = goActive || !sourceTab ? n : source;
+        if (activeSlot() != activate || !goActive)
+            Browser.MakeTabActiveTabAndSetiActivePageNDX(layer, activate, true, true, true);
+        Browser.AdjustTabSizesForActiveLayer();
+    }
     if (Browser.MasterTimer)
         Browser.MasterTimer->state.bTabSwitchInProgress = false;
     putBack();

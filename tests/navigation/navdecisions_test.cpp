@@ -441,3 +441,24 @@ TEST(NavParseTimer, TickDecisions)
     f.readyState = 0;
     EXPECT_EQ(ParseTimerTick(f), TParseTick::FreeAndForgetFeeds);
 }
+
+TEST(NavNewTabs, LinkTabLandsBesideItsSource)
+{
+    TSlotPositions before;
+    before.fill(-1);
+    for (int slot = 1; slot <= 5; ++slot)
+        before[slot] = slot - 1; // five tabs in slot order
+    // A link from the third tab (position 2) opens in slot 6.
+    const TSlotPositions after = PositionsWithTabInsertedAfter(before, 6, 2);
+    EXPECT_EQ(after[6], 3);
+    EXPECT_EQ(after[1], 0);
+    EXPECT_EQ(after[2], 1);
+    EXPECT_EQ(after[3], 2);
+    EXPECT_EQ(after[4], 4);
+    EXPECT_EQ(after[5], 5);
+    EXPECT_EQ(after[7], -1);
+    // From the last tab the new one simply follows it.
+    const TSlotPositions last = PositionsWithTabInsertedAfter(before, 9, 4);
+    EXPECT_EQ(last[9], 5);
+    EXPECT_EQ(last[5], 4);
+}

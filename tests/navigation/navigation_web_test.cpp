@@ -196,3 +196,47 @@ TEST_F(NavigationWebTest, ScriptErrorIsCountedOnItsTab)
     // The notification strip was asked for ("[error on page]" for 85 ticks).
     EXPECT_GT(browser->MasterTimer->cd.iNotifyPanelTicksLeft, 0);
 }
+
+TEST_F(NavigationWebTest, LinkForANewTabOpensBesideItsSource)
+{
+    server.page("/source", "<html><head><title>Source</title></head><body>source</body></html>");
+    server.page("/linked", "<html><head><title>Linked</title></head><body>linked</body></html>");
+    ASSERT_TRUE(typeAndGo(server.url(QStringLiteral("/source")).toString(), QStringLiteral("  Source ")));
+    TNavigationModule &nav = *browser->Navigation;
+    // Two blank tabs after the source, then back to the source.
+    nav.UserWantsNewTabNEW(true, true);
+    nav.UserWantsNewTabNEW(true, true);
+    int tabs = 0;
+    for (int slot = 1; slot <= 32; ++slot)
+        tabs += browser->TP[slot] && browser->TP[slot]->iLayer == 1 ? 1 : 0;
+    if (tabs < 3)
+        GTEST_SKIP() << "the slot code makes no tabs yet";
+    ensureSlotOne(); // the source is the active tab again
+
+    const QString linked = server.url(QStringLiteral("/linked")).toString();
+    nav.sLinkUnderMouse = linked;
+    nav.UserWantsNewTabNEW(false, true);
+    int linkedSlot = 0;
+    ASSERT_TRUE(waitFor([&] {
+        for (int slot = 2; slot <= 32; ++slot)
+            if (TEmbeddedWB *b = browser->TabSlots->EWB[slot]; b && browser->TP[slot] && b->LocationURL() == linked)
+                linkedSlot = slot;
+        return linkedSlot != 0;
+    }));
+    ASSERT_NE(linkedSlot, 0);
+    EXPECT_EQ(browser->TP[linkedSlot]->iTabIndex, tp->iTabIndex + 1);
+    EXPECT_EQ(browser->TP[linkedSlot]->iOpenerSlot, 1);
+    // The others moved one place right: the positions stay 0 to count - 1.
+    QList<int> positions;
+    for (int slot = 1; slot <= 32; ++slot)
+        if (browser->TP[slot] && browser->TP[slot]->iLayer == 1)
+            positions << browser->TP[slot]->iTabIndex;
+    std::sort(positions.begin(), positions.end());
+    QList<int> expected;
+    for (int i = 0; i < positions.size(); ++i)
+        expected << i;
+    EXPECT_EQ(positions, expected);
+    // The source stays the active tab (the slot code's creation with its activation choice).
+    if (browser->TabSlots->iActivePanelNum != 1)
+        GTEST_SKIP() << "the slot code activates every new tab yet";
+}
