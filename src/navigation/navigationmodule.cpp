@@ -128,6 +128,10 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
         return false;
 
     const int n = slotOf(browser);
+    if (n != 0 && n == activeSlot() && Browser.pnlFlagger && Browser.pnlFlagger->isVisible())
+        Browser.pnlFlagger->hide();
+    if (Browser.pnlNxFx && Browser.pnlNxFx->isVisible())
+        Browser.pnlNxFx->hide();
     TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
     sLastCompleteURL.clear();
     iSameURLCompleteCount = 0;
@@ -632,9 +636,27 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         Browser.iParseTimerSlot = n;
         GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
     }
-    if (isBlankAddress(address))
+    if (isBlankAddress(address)) {
+        // A blank tab: the address box takes the focus for the next address.
+        if (active && Browser.isVisible() && Browser.editAddress)
+            Browser.editAddress->setFocus();
         return;
+    }
+    // A page below Cautious loses its window handlers whatever its title says: an error-page
+    // title must not keep a hostile page's handlers alive.
+    if (EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel) < 3)
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender); // seam: built with protection
     CompletionCleanupAndResetFlags(n, activeSlot());
+    if (Sender->LocationURL().toUpper().contains(QStringLiteral("RES://")))
+        return;
+    if (IsErrorPage(address, QStringLiteral(" ") + Sender->LocationName() + QStringLiteral(" "))) {
+        if (Browser.isVisible() && Browser.editAddress)
+            Browser.editAddress->setFocus();
+        return;
+    }
+    // The page takes the focus when nothing else claims it.
+    if (active && !Sender->Busy() && !tp->bSecure && Browser.bMultiLoadComplete && Browser.iAddressEditPanelNum == 0)
+        Browser.GoFocusTheCurrentWBIfConditionsPermit();
 }
 
 // ---- status events -----------------------------------------------------------------------------

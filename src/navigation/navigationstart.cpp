@@ -58,6 +58,12 @@ void TNavigationModule::ResetPageStateForTopLevelNavigation(int n)
         tp->bAdsAnnounced = false;
         tp->iBackgroundDocCompletes = 0;
     }
+    if (n == activeSlot()) {
+        if (Browser.pnlFlagger && Browser.pnlFlagger->isVisible())
+            Browser.pnlFlagger->hide();
+        if (Browser.pnlNxFx && Browser.pnlNxFx->isVisible())
+            Browser.pnlNxFx->hide();
+    }
     if (n >= 1 && n <= kSlotCount)
         bIconRequested[n] = false;
 }
