@@ -146,7 +146,9 @@ void TfrmBrowser::NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const 
                                                         bool rediZevu, const QString &headers, bool tabFlag,
                                                         bool lastFlag)
 {
-    TabSlots->NavToURLInCurrentORNextAvailTabifTRUE(nextFreeTab, url, trustLevel, rediZevu, headers, tabFlag, lastFlag);
+    // The navigation module opens addresses in tabs; tabFlag asks the tab to cache the site icon.
+    (void)lastFlag;
+    Navigation->NavToURLInCurrentORNextAvailTabifTRUE(nextFreeTab, url, trustLevel, rediZevu, headers, tabFlag);
 }
 
 void TfrmBrowser::EnableTimerTHXIfTrue(bool enable)
