@@ -301,10 +301,13 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         if (panel)
             panel->setVisible(bOnActiveLayer);
 
-        // 15. A new browser shows its blank page first.
+        // 15. A new browser is made visible. Its blank first page is left out when the address
+        // follows at once: a never-used browser answers the blank page only after the address has
+        // started loading, and would then replace it.
         if (!reuse && !bNoNavigate) {
             wb->show();
-            wb->Navigate(Browser.sAboutBlank);
+            if (!Browser.Navigation)
+                wb->Navigate(Browser.sAboutBlank);
         }
 
         // 16. The page events go to the navigation handlers.

@@ -50,7 +50,13 @@ public:
                 m.imagePnlButtonMouseMove(watched);
             break;
         case QEvent::Resize:
-            m.SwapLayerBitmapsAndFontsForActiveLayer(m.Browser.iActiveLayer);
+            if (watched == m.Browser.pnlMaster.data()) {
+                // The tab strip and the pages follow the page area's size.
+                m.GoAdjustHeightofAnyPnlWBs1to32AsNeeded();
+                m.AdjustTabSizesForActiveLayer();
+            } else {
+                m.SwapLayerBitmapsAndFontsForActiveLayer(m.Browser.iActiveLayer);
+            }
             break;
         default:
             break;
@@ -143,6 +149,8 @@ void TTabSlotsModule::MakeLayerControls()
         QObject::connect(button, &TImgBtn::mouseDown, button,
                          [this, button](Qt::MouseButton b) { LayerButtonMouseDown(button, b); });
     }
+    if (Browser.pnlMaster)
+        Browser.pnlMaster->installEventFilter(filter);
     if (Browser.btnLayersOnOff)
         QObject::connect(Browser.btnLayersOnOff, &TImgBtn::clicked, Browser.btnLayersOnOff,
                          [this] { btnLayersOnOffClick(Browser.btnLayersOnOff); });

@@ -156,6 +156,11 @@ TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
     EXPECT_EQ(tp->x() + tp->width(), masterWidth - TabLayout::kAddTabWidth);
     EXPECT_EQ(browser->pnlAddTab->x(), masterWidth - TabLayout::kAddTabWidth);
     EXPECT_GE(tp->width(), TabModel::kMinActiveTabWidth);
+    // The strip follows the window's width.
+    browser->resize(browser->width() + 300, browser->height());
+    ASSERT_TRUE(waitFor([&] { return browser->pnlMaster->width() == masterWidth + 300; }));
+    EXPECT_EQ(tp->x() + tp->width(), masterWidth + 300 - TabLayout::kAddTabWidth);
+    EXPECT_EQ(slots_->PnlWB[2]->height(), TabLayout::BrowserPanelHeight(browser->pnlMaster->height()));
     // The next new tab takes slot 3.
     EXPECT_EQ(slots_->GetNextAvailablePanel(), 3);
 }
