@@ -240,3 +240,23 @@ TEST_F(NavigationWebTest, LinkForANewTabOpensBesideItsSource)
     if (browser->TabSlots->iActivePanelNum != 1)
         GTEST_SKIP() << "the slot code activates every new tab yet";
 }
+
+TEST_F(NavigationWebTest, AddressFromOutsideDataNeverRunsAScriptInThePage)
+{
+    server.page("/shown", "<html><head><title>Shown</title></head><body>shown</body></html>");
+    const QString shown = server.url(QStringLiteral("/shown")).toString();
+    ASSERT_TRUE(typeAndGo(shown, QStringLiteral("  Shown ")));
+    TNavigationModule &nav = *browser->Navigation;
+    nav.bNextGoFromDataSource = true; // a newsfeed story's address
+    EXPECT_FALSE(nav.Go(wb, QStringLiteral("javascript:document.title='Taken'")));
+    EXPECT_FALSE(nav.bNextGoFromDataSource); // consumed
+    QTest::qWait(500);
+    EXPECT_EQ(tp->TitleLabel->Caption(), QStringLiteral("  Shown "));
+    EXPECT_EQ(wb->LocationURL(), shown);
+    // The same kind of caller with a web address loads it.
+    server.page("/story", "<html><head><title>Story</title></head><body>story</body></html>");
+    nav.bNextGoFromDataSource = true;
+    const QString story = server.url(QStringLiteral("/story")).toString();
+    ASSERT_TRUE(nav.Go(wb, story));
+    EXPECT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  Story "); }));
+}
