@@ -8,6 +8,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
 #include "platform/webbrowser.h"
 #include "platform/websecurity.h"
 #include "slots/tablayout.h"
@@ -307,4 +308,33 @@ TEST_F(TabsWebTest, RetiredBrowserIsFreedWithItsPanelAndSecurityManager)
     EXPECT_TRUE(slots_->PnlWB[5]);
     EXPECT_TRUE(slots_->SecurityManager[5]);
     EXPECT_TRUE(loaded(5, QStringLiteral("/two")));
+}
+
+TEST_F(TabsWebTest, LayerButtonsHideAndShowByKeyAndTellTheLayerAndMissingTabs)
+{
+    browser->activateWindow();
+    const int masterWidth = browser->pnlMaster->width();
+    // Ctrl+L hides the layer buttons and records it; the page area takes their room.
+    QTest::keyClick(browser, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(browser->pnlLayerPanel->isHidden());
+    EXPECT_EQ(slots_->LayerPanelAdjWidthFunc(), 0);
+    EXPECT_EQ(prf(QStringLiteral("lbts")), QStringLiteral("0"));
+    EXPECT_GT(browser->pnlMaster->width(), masterWidth);
+    // The layer key shows them again before it switches the layer.
+    QTest::keyClick(browser, Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_FALSE(browser->pnlLayerPanel->isHidden());
+    EXPECT_EQ(prf(QStringLiteral("lbts")), QStringLiteral("1"));
+    EXPECT_EQ(browser->iActiveLayer, 2);
+    TNotifyPanel *notify = browser->MasterTimer->notify.pnlNotify;
+    ASSERT_TRUE(notify);
+    EXPECT_EQ(notify->Caption(), QStringLiteral("Working on 3D Layer 2"));
+    EXPECT_EQ(browser->MasterTimer->cd.iNotifyPanelTicksLeft, 175);
+    // A middle press on a layer button switches nothing.
+    slots_->LayerButtonMouseDown(browser->btnMasterPanel1, Qt::MiddleButton);
+    EXPECT_EQ(browser->iActiveLayer, 2);
+
+    // The request for more tabs than are free waits for the layer's notice to go.
+    browser->MasterTimer->ShowNotifyPanel(false, 0, 9, QString());
+    slots_->ShowNotEnoughFreeTabsNotification();
+    EXPECT_EQ(notify->Caption(), QStringLiteral("(Not enough tabs available)"));
 }
