@@ -80,12 +80,11 @@ bool LauncherIsChoosing()
         if (starting.isEmpty())
             return false;
         for (const Processes::ProcessEntry &p : Processes::processList()) {
-            if (!starting.contains(p.pid))
+            // A process whose program cannot be read any more is ending.
+            if (!starting.contains(p.pid) || p.exePath.isEmpty())
                 continue;
-            // Unknown programs count as launchers: when in doubt the start ends, as it always did.
             const QFileInfo program(p.exePath);
-            if (p.exePath.isEmpty() ||
-                QFileInfo::exists(program.absolutePath() + QLatin1Char('/') + QLatin1String(kUserSetupProgramFile)))
+            if (QFileInfo::exists(program.absolutePath() + QLatin1Char('/') + QLatin1String(kUserSetupProgramFile)))
                 return true;
         }
         if (PlatformSystem::monotonicMs() > until)

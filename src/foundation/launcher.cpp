@@ -10,6 +10,7 @@
 #include "windowsearch.h"
 
 #include "platform/processes.h"
+#include "platform/windirectory.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -89,6 +90,12 @@ void HandOverToChosenUser()
             return;
         }
 
+        // This launcher has chosen and is ending: the copy it starts must not take it for a
+        // launcher that is still choosing.
+        if (hCorvalonMainWnd) {
+            WindowDirectory::unregisterWindow(hCorvalonMainWnd);
+            hCorvalonMainWnd = 0;
+        }
         // The argument goes to the user's copy as one argument, never through a shell.
         Processes::startProgram(UserProgramFolder(sExeDir, sChosenUser) + QLatin1String(kBrowserProgramFile),
                                 UserCopyArguments(sLaunchArg));

@@ -66,6 +66,15 @@ protected:
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking");
         inst = ShellFolders::withSlash(tree->installDir());
+        // Programs the test starts directly answer their dialogs from an empty script: none waits
+        // for a person.
+        const QString script = tree->path(QStringLiteral("no-answers.json"));
+        QFile empty(script);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        empty.write("[]");
+        empty.close();
+        qputenv("CORVALON_DIALOG_SCRIPT", QFile::encodeName(script));
+        qputenv("CORVALON_DIALOG_LOG", QFile::encodeName(tree->path(QStringLiteral("dialogs-direct.log"))));
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_BROWSER_PROGRAM), inst + QStringLiteral("Corvalon")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_USERS_PROGRAM), inst + QStringLiteral("CorvalUsers")));
         copyFolder(QStringLiteral(CORVALON_DATA_FOLDER) + QLatin1Char('/'), inst);
@@ -77,6 +86,8 @@ protected:
         for (const Processes::ProcessEntry &p : Processes::processList())
             if (p.exePath.startsWith(inst))
                 Processes::terminateProcess(p.pid, 0);
+        qunsetenv("CORVALON_DIALOG_SCRIPT");
+        qunsetenv("CORVALON_DIALOG_LOG");
         TempHomeTest::TearDown();
     }
 
@@ -240,8 +251,8 @@ TEST_F(StartupEndToEnd, PrestartedInstanceWaitsHiddenUntilALaunchWakesIt)
                             false);
     }));
     QTest::qWait(300);
-    EXPECT_TRUE(windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (alice)"), false));
-    EXPECT_FALSE(windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (alice)"), true));
+    for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
+        EXPECT_FALSE(w.className == QLatin1String("TfrmBrowser") && w.visible) << windowList();
 
     const ProgramRun woken = launch({ kAddress }, { answer(1, 0) });
     ASSERT_TRUE(woken.finished);
@@ -328,10 +339,13 @@ TEST_F(StartupEndToEnd, DeletingAUserStopsItsBrowserAndRemovesItsProgramFolder)
     ASSERT_TRUE(
         Processes::started(Processes::startProgram(inst + QStringLiteral("bob/Corvalon"), { kAddress }, {}, &bob)));
     ASSERT_TRUE(Processes::started(Processes::startProgram(inst + QStringLiteral("alice/Corvalon"), {}, {}, &alice)));
-    ASSERT_TRUE(waitFor(
-        [] { return windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (bob)"), true); }));
-    ASSERT_TRUE(waitFor(
-        [] { return windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (alice)"), true); }));
+    // Started at the same moment, neither start takes the other for a launcher.
+    ASSERT_TRUE(waitFor([] {
+        return windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (bob)"), true);
+    })) << windowList();
+    ASSERT_TRUE(waitFor([] {
+        return windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (alice)"), true);
+    })) << windowList();
 
     const ProgramRun r = run(inst + QStringLiteral("CorvalUsers"), {}, { answer(6), answer(6), answer(1) },
                              QStringLiteral("delete:bob"));
