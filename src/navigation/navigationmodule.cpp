@@ -144,6 +144,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     if (n >= 1) {
         bRefreshingDoc[n] = false;
         bSlotNavResetDone[n] = false;
+        bNavIconReset[n] = false; // the same mark under the name the before-navigation handler reads
         bIconFetchStarted[n] = false;
     }
     const bool isActive = tp && tp == Browser.pGlobalActiveTP;
@@ -553,8 +554,20 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
         // seam: built with tabs and browser slots (AddURLToWBPanelBackHistory)
         if (IsErrorPage(address, caption))
             AssignTabPanelErrorStrings(n);
-        else
+        else {
+            // A page that replaces itself at once gets its icon with the next navigation.
+            QPointer<TEmbeddedWB> guard(Sender);
+            const bool scriptsOff = (Sender->DownloadOptions & DLCTL_NO_SCRIPTS) != 0;
+            Sender->DocumentSource(10000, [this, guard, n, address, scriptsOff](const QString &text) {
+                if (!guard || guard->LocationURL().trimmed() != address)
+                    return;
+                if (IsImmediateRefresh(text.trimmed(), scriptsOff)) {
+                    bNavIconReset[n] = false;
+                    bIconRequested[n] = false;
+                }
+            });
             bIconRequested[n] = true; // seam: built with tabs and browser slots (site-icon fetch)
+        }
         bRefreshingDoc[n] = false;
     }
 
@@ -577,7 +590,6 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     bRefreshNav[n] = false;
     bThumbCandidate[n] = thumb && !backFwd && !refresh;
     bTakeNextTitle[n] = false;
-    bNavIconReset[n] = false;
 }
 
 // ---- document complete -------------------------------------------------------------------------
