@@ -23,9 +23,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 
 using namespace NavDecisions;
@@ -924,8 +926,68 @@ void TNavigationModule::AssignTabPanelErrorStrings(int iSlot)
 
 // ---- opening tabs ------------------------------------------------------------------------------
 
-void TNavigationModule::PhantomClickTheLinkPoint() {
-} // seam: built with navigation, page events and page commands (the link point of the context menu)
+void TNavigationModule::PhantomClickTheLinkPoint()
+{
+    if (bPhantomClickDone || (Browser.MasterTimer && Browser.MasterTimer->state.bTabSwitchInProgress))
+        return;
+    const int n = activeSlot();
+    if (TEmbeddedWB *wb = browserOf(n)) {
+        // The click goes to the page's own input widget, as a real click would.
+        QWidget *target = wb->focusProxy() ? wb->focusProxy() : wb;
+        const QPointF at(ptLinkPoint);
+        QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+    if (Browser.MasterTimer) {
+        Browser.MasterTimer->state.bUserClicked = true;
+        Browser.MasterTimer->cd.iUserClickTicksLeft = 30;
+    }
+    bPhantomClickDone = true;
+    QTimer::singleShot(250, &Browser, [this] { bPhantomClickDone = false; });
+    bNewWindowByContextMenu = false;
+    bStopPendingNav.fill(false);
+    if (n >= 1 && n <= kSlotCount) {
+        bNavIconReset[n] = false;
+        bIconRequested[n] = false;
+    }
+}
+
+void TNavigationModule::btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Button)
+{
+    if (Button == Qt::MiddleButton || windowGoingAway())
+        return;
+    if (!Browser.TabSlots || Browser.TabSlots->GetNextAvailablePanel() == 0) {
+        MessageDlgCorval(QStringLiteral("Corvalon"), QStringLiteral("\r\r  There are no free tabs available"),
+                         kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+        return;
+    }
+    if (Button == Qt::RightButton) {
+        // seam: built with tabs and browser slots (the new-tab mode menu popupNewTabOptions)
+        return;
+    }
+    if (Sender && Sender->objectName() == QStringLiteral("imageNewTabHome")) {
+        NavToURLInCurrentORNextAvailTabifTRUE(true, Browser.sHomePageURL, 3, false, QString(), false);
+        return;
+    }
+    if (bBlankTabInProgress)
+        return;
+    bBlankTabInProgress = true;
+    if (!bNewTabForNavigation && Browser.isVisible() && Browser.editAddress)
+        Browser.editAddress->setFocus();
+    UserWantsNewTabNEW(true, false);
+    // The new active tab shows a blank page.
+    if (TTabPanel *tp = Browser.pGlobalActiveTP) {
+        tp->TitleLabel->setCaption(sBlankPageText);
+        SetControlHint(tp->TitleLabel, kAboutBlank);
+        SetControlHint(tp->PageGlyph, QString());
+        AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
+    }
+    bBlankTabInProgress = false;
+}
 
 void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
 {
@@ -1073,7 +1135,7 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
     if (!useActive) {
         iBlankTabTrustLevel = iTrustLevel;
         bNewTabForNavigation = true;
-        UserWantsNewTabNEW(true, true);
+        btnBlankTabMouseDown(nullptr, Qt::LeftButton);
         bNewTabForNavigation = false;
     }
     tp = Browser.pGlobalActiveTP;
@@ -1094,7 +1156,7 @@ bool TNavigationModule::NavForcedToNewTabAvailabilityAlreadyChecked(const QStrin
     bNavFromVisitedList = false;
     iBlankTabTrustLevel = iTrustLevel;
     bNewTabForNavigation = true;
-    UserWantsNewTabNEW(true, true);
+    btnBlankTabMouseDown(nullptr, Qt::LeftButton);
     bNewTabForNavigation = false;
     if (TEmbeddedWB *wb = browserOf(activeSlot()))
         Go(wb, sURL, QString(), QString(), QString(), sHeaders);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -124,8 +125,15 @@ public:
     void NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab, const QString &sURL, int iTrustLevel, bool bRediZevu,
                                                const QString &sHeaders, bool bCacheSiteIcon);
     bool NavForcedToNewTabAvailabilityAlreadyChecked(const QString &sURL, int iTrustLevel, const QString &sHeaders);
-    // Replays the user's left click at the link point (a script link meant for a new tab).
+    // Replays the user's left click at the link point (a script link meant for a new tab); the
+    // replay counts as a user click.
     void PhantomClickTheLinkPoint();
+    QPoint ptLinkPoint; // the link's point in the active browser, as the context menu found it
+    bool bPhantomClickDone = false; // a replayed click is under way (about 250 ms)
+    // The add-tab action: the add-tab panel's parts, or any caller with no sender and the left
+    // button. A right press offers the new-tab modes.
+    void btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Button);
+    bool bBlankTabInProgress = false;
 
     // --- Handlers of the slot browsers' events.
     void anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL, const QVariant &Flags,
