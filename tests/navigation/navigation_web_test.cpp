@@ -260,3 +260,24 @@ TEST_F(NavigationWebTest, AddressFromOutsideDataNeverRunsAScriptInThePage)
     ASSERT_TRUE(nav.Go(wb, story));
     EXPECT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  Story "); }));
 }
+
+TEST_F(NavigationWebTest, PageConfirmAnswerGoesBackToThePage)
+{
+    server.page("/confirm",
+                "<html><head><title>Asking</title></head><body>"
+                "<script>setTimeout(function () { document.title = confirm('Sure?') ? 'Said yes' : "
+                "'Said no'; }, 200);</script></body></html>");
+    ModalAnswer ok;
+    ok.result = WebBox::IDOK;
+    ModalSeam::pushAnswer(ok);
+    ASSERT_TRUE(browser->Navigation->Go(wb, server.url(QStringLiteral("/confirm")).toString()));
+    ASSERT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  Said yes "); }))
+        << qPrintable(tp->TitleLabel->Caption());
+    bool asked = false;
+    for (const ModalRequest &r : ModalSeam::shown())
+        if (r.text == QStringLiteral("Sure?")) {
+            asked = true;
+            EXPECT_EQ(r.options, (QStringList { QStringLiteral("OK"), QStringLiteral("Cancel") }));
+        }
+    EXPECT_TRUE(asked);
+}
