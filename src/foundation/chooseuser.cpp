@@ -55,7 +55,8 @@ TfrmChooseUser::TfrmChooseUser(QWidget *parent)
     listviewUsers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listviewUsers->header()->setSectionsClickable(false);
     listviewUsers->setSortingEnabled(false);
-    listviewUsers->setGeometry(116, 96, 221, 196);
+    listviewUsers->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listviewUsers->setGeometry(104, 96, 245, 196);
 
     Label1 = new QLabel(QStringLiteral("Double-click on a name or select a name and press OK"), this);
     Label1->setAlignment(Qt::AlignCenter);
