@@ -142,7 +142,8 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     // The page being left loses its unload handlers where the tab's level asks for it.
     if (tp && browser->LocationURL() != kAboutBlank && !isBlankAddress(tp->sURL) && browser->ReadyState() >= 1 &&
         browser->ReadyState() <= 4 && tp->iTrustLevel < 3)
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser); // seam: built with protection
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
+            browser); // seam: built with popup, ad and security protection
     if (n >= 1) {
         bRefreshingDoc[n] = false;
         bSlotNavResetDone[n] = false;
@@ -473,11 +474,13 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
                                             "Javascript activated.\r\r(navigating this link successfully may require a "
                                             "higher page security mode/trust level setting)\r"),
                              kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender); // seam: built with protection
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
+            Sender); // seam: built with popup, ad and security protection
         return;
     }
     // seam: built with tabs and browser slots (UpdateCapturedTabState)
-    Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender); // seam: built with protection
+    Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
+        Sender); // seam: built with popup, ad and security protection
     ResetSlotIconStateOnce(n);
     ClearBeforeNavMarks(n);
 }
@@ -512,7 +515,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     ++iPageCount;
 
     // Trust level from the address's zone.
-    const int zoneLevel = tp->iTrustLevel; // seam: built with protection (zone look-up)
+    const int zoneLevel = tp->iTrustLevel; // seam: built with popup, ad and security protection (zone look-up)
     tp->iZoneTrustLevel = ZoneTrustForTab(zoneLevel, tp->iTrustLevel);
     Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
                                                       EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
@@ -621,7 +624,8 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         Browser.lblStatusText->setText(QStringLiteral(" Done"));
     if (Browser.MasterTimer)
         Browser.MasterTimer->cd.iBusyAnimTicks = active ? 20 : Browser.MasterTimer->cd.iBusyAnimTicks;
-    tp->iZoneTrustLevel = ZoneTrustForTab(tp->iTrustLevel, tp->iTrustLevel); // seam: built with protection
+    tp->iZoneTrustLevel =
+        ZoneTrustForTab(tp->iTrustLevel, tp->iTrustLevel); // seam: built with popup, ad and security protection
     Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
                                                       EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
 
@@ -659,7 +663,8 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     // A page below Cautious loses its window handlers whatever its title says: an error-page
     // title must not keep a hostile page's handlers alive.
     if (EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel) < 3)
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender); // seam: built with protection
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
+            Sender); // seam: built with popup, ad and security protection
     CompletionCleanupAndResetFlags(n, activeSlot());
     if (Sender->LocationURL().toUpper().contains(QStringLiteral("RES://")))
         return;
@@ -828,7 +833,7 @@ HRESULT TNavigationModule::anyWBShowMessage(TEmbeddedWB *, const QString &lpstrT
         return WebResult::Ok;
     bOwnWindowOpening = true;
     bOwnDialogShowing = true;
-    // seam: built with protection (TestForMalWareDialogVerbg)
+    // seam: built with popup, ad and security protection (TestForMalWareDialogVerbg)
     const quint32 style = PageMessageBoxStyle(dwType);
     const bool okCancel = (style & 0x0F) == WebBox::MB_OKCANCEL;
     ModalRequest request;

@@ -147,7 +147,8 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
     } else {
         bRefreshingDoc[n] = true;
         bRefreshNav[n] = true;
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser); // seam: built with protection
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
+            browser); // seam: built with popup, ad and security protection
         if (Browser.MasterTimer)
             Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
         QPointer<TEmbeddedWB> guard(browser);
@@ -169,7 +170,8 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
     }
     // seam: built with popup, ad and security protection (ad passes after a refresh)
     if (TTabPanel *t = Browser.GetTabPanelFromPanelNumFunc(n)) {
-        t->iZoneTrustLevel = ZoneTrustForTab(t->iTrustLevel, t->iTrustLevel); // seam: zone look-up
+        t->iZoneTrustLevel = ZoneTrustForTab(
+            t->iTrustLevel, t->iTrustLevel); // seam: built with popup, ad and security protection (zone look-up)
         Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(browser,
                                                           EffectiveTrustLevel(t->iTrustLevel, t->iZoneTrustLevel));
     }
