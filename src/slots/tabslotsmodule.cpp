@@ -12,6 +12,9 @@
 #include "platform/webbrowser.h"
 #include "platform/websecurity.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 using namespace TabModel;
 
 TTabSlotsModule::TTabSlotsModule(TfrmBrowser &browser)
@@ -36,6 +39,8 @@ void TTabSlotsModule::FillPerSlotTables()
         bSlotCanGoForward[n] = false;
         iSavedTPIndex[n] = kIdle;
     }
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        iDisplayColorDepth = screen->depth();
     if (ilistCorvalAndSessionICONS.isEmpty())
         ilistCorvalAndSessionICONS.append(ControlPicture(QStringLiteral("ilistCorvalAndSessionICONS_0")).toImage());
 }
@@ -59,7 +64,7 @@ void TTabSlotsModule::SetFirstSlotAsActiveAtStartup()
     Browser.pGlobalActiveTabsWB = wb;
     pGlobalActiveDoc = nullptr;
     GuardedStep([&] {
-        if (wb && Browser.WBHasDocument(wb))
+        if (wb && wb->ReadyState() != READYSTATE_UNINITIALIZED)
             pGlobalActiveDoc = wb;
     });
     iActivePanelNum = 1;
