@@ -10,6 +10,7 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/handoverreceivers.h"
 #include "foundation/handoverseams.h"
+#include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -322,6 +323,12 @@ void TfrmBrowser::DoFakeFormResize()
 void TfrmBrowser::LayOutControlPanelRow()
 {
     const int w = pnlControls->width();
+    // The busy animation plays the strip of the control panel's size.
+    if (auto *anim = qobject_cast<TAnimateImage *>(AnimateImage1.data())) {
+        TImageList *strip = iControlPanelMode == 2 ? ImageListMediumAnim : ImageListLargeAnim;
+        if (strip && anim->Images() != strip)
+            anim->setImages(strip);
+    }
     // Title bar: the system images at the right, the caption between the margins.
     int x = w - 20;
     for (TImage *image : { imageFormClose, imageFormRelaunch, imageFormRestore, imageFormMinimize }) {

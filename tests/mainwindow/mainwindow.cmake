@@ -9,3 +9,11 @@ corvalon_add_test(mainwindow_window_test LABEL web TIMEOUT 180
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_create_test.cpp ${CMAKE_CURRENT_LIST_DIR}/window_show_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/browserfixture.h
   LIBS corvalon_mainwindow corvalon_webtestenv)
+
+# The built browser started as a user's copy.
+corvalon_add_test(mainwindow_e2e_test LABEL e2e TIMEOUT 180
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_e2e_test.cpp
+  LIBS corvalon_foundation)
+add_dependencies(mainwindow_e2e_test Corvalon)
+target_compile_definitions(mainwindow_e2e_test PRIVATE CORVALON_PROGRAM="$<TARGET_FILE:Corvalon>"
+  CORVALON_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
