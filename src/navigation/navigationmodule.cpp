@@ -111,6 +111,20 @@ void TNavigationModule::setAddressBox(const QString &text)
     Browser.editAddress->setToolTip(text.isEmpty() ? QString() : text);
 }
 
+void TNavigationModule::assignTitleBar(const QString &caption)
+{
+    if (Browser.TabSlots)
+        Browser.TabSlots->AssignTitleBarCaptionAndHint(caption);
+}
+
+void TNavigationModule::assignErrorCaption(int slot)
+{
+    if (Browser.TabSlots && Browser.GetTabPanelFromPanelNumFunc(slot) && browserOf(slot))
+        Browser.TabSlots->AssignTabPanelErrorStrings(slot);
+    if (TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(slot))
+        sTabTitle[slot] = tp->TitleLabel->Caption().trimmed();
+}
+
 QString TNavigationModule::cleanCaption(const QString &caption) const
 {
     return GoCleanUpNaughtyCharactersInTheCaptionString(caption, Browser.sInterfaceFontName);
@@ -162,7 +176,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
             SetControlHint(tp->PageGlyph, URL);
             tp->sURL = URL;
             if (isActive)
-                AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
+                assignTitleBar(tp->TitleLabel->Caption());
         }
     }
 
@@ -187,7 +201,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
             SetControlHint(tp->TitleLabel, QString());
             SetControlHint(tp->PageGlyph, QString());
             if (isActive) {
-                AssignTitleBarCaptionAndHint(QString());
+                assignTitleBar(QString());
                 setAddressBox(QString());
             }
         }
@@ -533,7 +547,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
         tp->TitleLabel->setCaption(QString());
         SetControlHint(tp->TitleLabel, QString());
         if (tp == Browser.pGlobalActiveTP)
-            AssignTitleBarCaptionAndHint(QString());
+            assignTitleBar(QString());
     }
     bNavFromVisitedList = false;
 
@@ -553,12 +567,12 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
                    caption + QStringLiteral("\r") + Browser.sFiveSpaces +
                        ReplaceLonghandHexCharsWithCommonOnes(address).trimmed() + Browser.sTwoSpaces);
     if (tp == Browser.pGlobalActiveTP)
-        AssignTitleBarCaptionAndHint(caption);
+        assignTitleBar(caption);
 
     if (!isBlankAddress(address)) {
         // seam: built with tabs and browser slots (AddURLToWBPanelBackHistory)
         if (IsErrorPage(address, caption))
-            AssignTabPanelErrorStrings(n);
+            assignErrorCaption(n);
         else {
             // A page that replaces itself at once gets its icon with the next navigation.
             QPointer<TEmbeddedWB> guard(Sender);
@@ -699,7 +713,7 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
     // The title of an error page often arrives after the navigation completed: the tab then
     // keeps (or gets) its error caption instead of the plain title.
     if (!isBlankAddress(location) && IsErrorPage(location, caption)) {
-        AssignTabPanelErrorStrings(n);
+        assignErrorCaption(n);
         return;
     }
     if (bFirstTitleCaptured[n]) {
@@ -715,7 +729,7 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
     if (n >= 1)
         sTabTitle[n] = tp->TitleLabel->Caption().trimmed();
     if (tp == Browser.pGlobalActiveTP)
-        AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
+        assignTitleBar(tp->TitleLabel->Caption());
 }
 
 void TNavigationModule::anyWBStatusTextChange(TEmbeddedWB *Sender, const QString &Text)
@@ -897,38 +911,6 @@ void TNavigationModule::anyWBScriptError(TEmbeddedWB *Sender, const QString &, c
     }
 }
 
-// ---- captions ----------------------------------------------------------------------------------
-
-void TNavigationModule::AssignTitleBarCaptionAndHint(const QString &sText)
-{
-    // seam: built with tabs and browser slots (the title bar's full rules)
-    QString text = sText.trimmed();
-    const int tag = text.indexOf(QStringLiteral("#CorvalTextTag"));
-    if (tag >= 0)
-        text.truncate(tag);
-    const QString caption =
-        text.isEmpty() ? QStringLiteral("Corvalon") : QStringLiteral("Corvalon - ") + text.left(100);
-    if (Browser.lblTitleBarCaption)
-        Browser.lblTitleBarCaption->setCaption(caption);
-    Browser.setWindowTitle(caption + QStringLiteral("     (") + sUserName + QStringLiteral(")"));
-}
-
-void TNavigationModule::AssignTabPanelErrorStrings(int iSlot)
-{
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(iSlot);
-    TEmbeddedWB *wb = browserOf(iSlot);
-    if (!tp || !wb)
-        return;
-    tp->TitleLabel->setCaption(ErrorCaption(cleanCaption(wb->LocationName())));
-    SetControlHint(tp->TitleLabel, ReplaceLonghandHexCharsWithCommonOnes(wb->LocationURL()).trimmed());
-    if (iSlot >= 1)
-        sTabTitle[iSlot] = tp->TitleLabel->Caption().trimmed();
-    if (tp == Browser.pGlobalActiveTP)
-        AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
-}
-
-// ---- refresh and stop --------------------------------------------------------------------------
-
 // ---- opening tabs ------------------------------------------------------------------------------
 
 void TNavigationModule::PhantomClickTheLinkPoint()
@@ -983,14 +965,8 @@ void TNavigationModule::btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Bu
     bBlankTabInProgress = true;
     if (!bNewTabForNavigation && Browser.isVisible() && Browser.editAddress)
         Browser.editAddress->setFocus();
-    UserWantsNewTabNEW(true, false);
-    // The new active tab shows a blank page.
-    if (TTabPanel *tp = Browser.pGlobalActiveTP) {
-        tp->TitleLabel->setCaption(sBlankPageText);
-        SetControlHint(tp->TitleLabel, kAboutBlank);
-        SetControlHint(tp->PageGlyph, QString());
-        AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
-    }
+    if (Browser.TabSlots)
+        Browser.TabSlots->MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions();
     bBlankTabInProgress = false;
 }
 
@@ -1065,7 +1041,9 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     const int sourcePosition = sourceTab ? sourceTab->iTabIndex : -1;
     // The slot code makes the tab (appended at the end of the layer) and navigates it.
     if (Browser.TabSlots)
-        Browser.TabSlots->CreateNextWBandNavIt(layer, n, address, level);
+        Browser.TabSlots->CreateNextWBandNavIt(layer, n, level, false, QString(), goActive, address, QString(),
+                                               QString(), QString(), QString(), false, source,
+                                               Browser.TabSlots->bCtxSearchTabPending, false);
     if (TTabPanel *made = Browser.TP[n]) {
         made->iOpenerSlot = source;
         if (!bBlank && sourceTab && sourceTab->iLayer == layer && sourcePosition >= 0) {
@@ -1076,9 +1054,10 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
                     t->iTabIndex = after[slot];
         }
         const int activate = goActive || !sourceTab ? n : source;
-        if (activeSlot() != activate || !goActive)
-            Browser.MakeTabActiveTabAndSetiActivePageNDX(layer, activate, true, true, true);
-        Browser.AdjustTabSizesForActiveLayer();
+        if (activeSlot() != activate && Browser.TabSlots)
+            Browser.TabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, activate, true);
+        if (Browser.TabSlots)
+            Browser.TabSlots->AdjustTabSizesForActiveLayer();
     }
     if (Browser.MasterTimer)
         Browser.MasterTimer->state.bTabSwitchInProgress = false;

@@ -166,12 +166,6 @@ public:
     void RecordTopLevelNavigationStart(int n, const QString &sNavURL, bool bActiveTPWasNil);
     void ResetSlotIconStateOnce(int n);
 
-    // --- Tab captions and the title bar.
-    // The title bar and the window caption follow a page title.
-    void AssignTitleBarCaptionAndHint(const QString &sText);
-    // The slot's tab gets the error caption.
-    void AssignTabPanelErrorStrings(int iSlot);
-
     // --- The document-parse timer (500 ms, made on demand), refresh and stop.
     QTimer *timerDocParseTimer = nullptr;
     bool ParseTimerRunning() const;
@@ -195,4 +189,7 @@ private:
     void cancelWithBusyReset(bool &Cancel, int slot, int ticks = 175);
     void setAddressBox(const QString &text);
     QString cleanCaption(const QString &caption) const;
+    // The title bar and the tab captions are the slot code's.
+    void assignTitleBar(const QString &caption);
+    void assignErrorCaption(int slot);
 };

@@ -205,7 +205,7 @@ void TNavigationModule::btnStopClick()
             SetControlHint(tp->PageGlyph,
                            QStringLiteral("  (stopped) \r") + Browser.sFiveSpaces +
                                ControlHint(tp->TitleLabel).trimmed() + Browser.sTwoSpaces);
-            AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
+            assignTitleBar(tp->TitleLabel->Caption());
         }
         // seam: built with tabs and browser slots (DisplayCacheFavIconSpecifiedTab)
     }

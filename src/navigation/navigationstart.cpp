@@ -115,7 +115,7 @@ void TNavigationModule::PresentLocalFileNavigation(int n, const QString &sNavURL
         SetControlHint(tp->PageGlyph, shown);
         SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
         if (tp == Browser.pGlobalActiveTP)
-            AssignTitleBarCaptionAndHint(tp->TitleLabel->Caption());
+            assignTitleBar(tp->TitleLabel->Caption());
     }
     sHRefUnderMouse.clear();
 }
