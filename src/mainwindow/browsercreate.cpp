@@ -390,6 +390,11 @@ void TfrmBrowser::FormCreate()
             imageCorvalMedium->setPicture(ImageListMediumAnim->Image(0));
     });
 
+    // The scheduler shows the logo again after the busy animation.
+    MasterTimer->controls.imageCorval = imageCorval->Picture();
+    MasterTimer->controls.imageCorvalMedium = imageCorvalMedium->Picture();
+    MasterTimer->controls.pnlWMPlayer1 = pnlWMPlayer1;
+
     // 8. Trust-level names, the overlay form, the icon-name lists, the download manager object.
     GuardedStep([&] {
         sTrustedModeName = QStringLiteral("Trusted-site");

@@ -48,3 +48,8 @@ void TBrowserTimerJobs::InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owne
     if (frmCVN)
         frmCVN->InvokeCorvalHomePageDlgForThisOwnerThisURL(owner, url);
 }
+
+int TBrowserTimerJobs::ControlPanelMode()
+{
+    return Browser.iControlPanelMode;
+}

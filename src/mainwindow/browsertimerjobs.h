@@ -22,4 +22,5 @@ public:
     bool RunHandOverActions() override;
     void CloseHotTab() override;
     void InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const QString &url) override;
+    int ControlPanelMode() override;
 };
