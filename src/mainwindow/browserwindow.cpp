@@ -152,6 +152,103 @@ void TfrmBrowser::NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const 
     Navigation->NavToURLInCurrentORNextAvailTabifTRUE(nextFreeTab, url, trustLevel, rediZevu, headers, tabFlag);
 }
 
+void TfrmBrowser::MakeTabActiveTabAndSetiActivePageNDX(int layer, int slot, bool showTabMoveButtons, bool, bool)
+{
+    TabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, slot, showTabMoveButtons);
+}
+
+void TfrmBrowser::AdjustTabSizesForActiveLayer()
+{
+    TabSlots->AdjustTabSizesForActiveLayer();
+}
+
+void TfrmBrowser::AdjustPageTabSizeProc(int layer, int position)
+{
+    TabSlots->AdjustPageTabSizeProc(layer, position);
+}
+
+int TfrmBrowser::GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int index)
+{
+    return TabSlots->GetNumberOfTabPanelAtActivePageIndexFunc(layer, index);
+}
+
+void TfrmBrowser::HideAllUncheckedTabPanelCheckBoxes()
+{
+    TabSlots->HideAllUncheckedTabPanelCheckBoxes();
+}
+
+void TfrmBrowser::HideAllTabPanelCloseButtons()
+{
+    TabSlots->HideAllTabPanelCloseButtons();
+}
+
+void TfrmBrowser::EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount()
+{
+    TabSlots->EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount();
+}
+
+void TfrmBrowser::HidePnlPortableAndResetItsButtonPositions()
+{
+    TabSlots->HidePnlPortableAndResetItsButtonPositions();
+}
+
+int TfrmBrowser::LayerPanelAdjWidthFunc()
+{
+    return TabSlots->LayerPanelAdjWidthFunc();
+}
+
+void TfrmBrowser::TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int buttonCode)
+{
+    TabSlots->TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(buttonCode);
+}
+
+bool TfrmBrowser::GoFocusTheCurrentWBIfConditionsPermit()
+{
+    return TabSlots->GoFocusTheCurrentWBIfConditionsPermit();
+}
+
+void TfrmBrowser::SetWBSilent(QWidget *wb, bool silent)
+{
+    if (auto *browser = qobject_cast<TEmbeddedWB *>(wb))
+        browser->Silent = silent;
+}
+
+void TfrmBrowser::DetachWBEventHandlers(QWidget *wb)
+{
+    if (auto *browser = qobject_cast<TEmbeddedWB *>(wb))
+        browser->UnbindAllEvents();
+}
+
+void TfrmBrowser::AttachWBEventHandlers(QWidget *wb)
+{
+    if (auto *browser = qobject_cast<TEmbeddedWB *>(wb))
+        TabSlots->BindPageEvents(browser);
+}
+
+void TfrmBrowser::NavigateWB(QWidget *wb, const QString &url)
+{
+    if (auto *browser = qobject_cast<TEmbeddedWB *>(wb))
+        browser->Navigate(url);
+}
+
+int TfrmBrowser::WBReadyState(QWidget *wb)
+{
+    auto *browser = qobject_cast<TEmbeddedWB *>(wb);
+    return browser ? browser->ReadyState() : 0;
+}
+
+QString TfrmBrowser::WBLocationURL(QWidget *wb)
+{
+    auto *browser = qobject_cast<TEmbeddedWB *>(wb);
+    return browser ? browser->LocationURL() : QString();
+}
+
+bool TfrmBrowser::WBHasDocument(QWidget *wb)
+{
+    auto *browser = qobject_cast<TEmbeddedWB *>(wb);
+    return browser && !browser->LocationURL().isEmpty();
+}
+
 void TfrmBrowser::EnableTimerTHXIfTrue(bool enable)
 {
     MasterTimer->thx.EnableTimerTHXIfTrue(enable);

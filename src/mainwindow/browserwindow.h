@@ -143,6 +143,26 @@ public:
     void NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel, bool rediZevu,
                                                const QString &headers, bool tabFlag, bool lastFlag) override;
     void EnableTimerTHXIfTrue(bool enable) override;
+    void MakeTabActiveTabAndSetiActivePageNDX(int layer, int slot, bool showTabMoveButtons, bool flag1,
+                                              bool flag2) override;
+    void AdjustTabSizesForActiveLayer() override;
+    void AdjustPageTabSizeProc(int layer, int position) override;
+    int GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int index) override;
+    void HideAllUncheckedTabPanelCheckBoxes() override;
+    void HideAllTabPanelCloseButtons() override;
+    void EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount() override;
+    void HidePnlPortableAndResetItsButtonPositions() override;
+    int LayerPanelAdjWidthFunc() override;
+    void TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int buttonCode) override;
+    bool GoFocusTheCurrentWBIfConditionsPermit() override;
+    // A slot's web-browser control, as the tab button's trust change drives it.
+    void SetWBSilent(QWidget *wb, bool silent) override;
+    void DetachWBEventHandlers(QWidget *wb) override;
+    void AttachWBEventHandlers(QWidget *wb) override;
+    void NavigateWB(QWidget *wb, const QString &url) override;
+    int WBReadyState(QWidget *wb) override;
+    QString WBLocationURL(QWidget *wb) override;
+    bool WBHasDocument(QWidget *wb) override;
     // The navigation entry (defined with the navigation module).
     void Go(QWidget *wb, const QString &url, const QString &flags, const QString &frameName,
             const QString &headers) override;

@@ -247,6 +247,24 @@ TEST_F(TabsWebTest, ActivationCarriesTheAddressBarAndTheCaption)
     EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[2]);
 }
 
+TEST_F(TabsWebTest, ClickingATabButtonActivatesItsTabThroughTheWindow)
+{
+    ASSERT_EQ(openTab(QStringLiteral("/one")), 2);
+    ASSERT_EQ(openTab(QStringLiteral("/two")), 3);
+    ASSERT_TRUE(loaded(2, QStringLiteral("/one")));
+    ASSERT_TRUE(loaded(3, QStringLiteral("/two")));
+    ASSERT_EQ(slots_->iActivePanelNum, 3);
+
+    TTabPanel *tab = browser->TP[2];
+    const QPoint middle(tab->width() / 2, tab->height() / 2);
+    QTest::mousePress(tab, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseRelease(tab, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_TRUE(waitFor([&] { return slots_->iActivePanelNum == 2; }, 5000));
+    EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
+    EXPECT_TRUE(slots_->PnlWB[2]->isVisible());
+    EXPECT_FALSE(slots_->PnlWB[3]->isVisible());
+}
+
 TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
 {
     // A tab-less browser that still shows a page is retired by the free-slot search.
