@@ -44,9 +44,48 @@ bool isBlankAddress(const QString &address)
 
 } // namespace
 
+namespace {
+
+// Presses on the add-tab panel's parts run the add-tab action.
+class TAddTabPressFilter : public QObject
+{
+public:
+    TAddTabPressFilter(TNavigationModule &navigation, QObject *parent)
+        : QObject(parent)
+        , m_navigation(navigation)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_navigation.btnBlankTabMouseDown(watched, static_cast<QMouseEvent *>(event)->button());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TNavigationModule &m_navigation;
+};
+
+} // namespace
+
 TNavigationModule::TNavigationModule(TfrmBrowser &browser)
     : Browser(browser)
-{ }
+{
+    // The add-tab panel is built after the modules: its presses are taken once the form exists.
+    QTimer::singleShot(0, &Browser, [this] { BindAddTabPanel(); });
+}
+
+void TNavigationModule::BindAddTabPanel()
+{
+    auto *filter = new TAddTabPressFilter(*this, &Browser);
+    for (QObject *part : { static_cast<QObject *>(Browser.imageAddTab), static_cast<QObject *>(Browser.lblAddTab),
+                           static_cast<QObject *>(Browser.imageNewTabHome) })
+        if (part)
+            part->installEventFilter(filter);
+}
 
 void TNavigationModule::ClearPerSlotNavigationState()
 {

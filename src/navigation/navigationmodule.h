@@ -134,6 +134,8 @@ public:
     // button. A right press offers the new-tab modes.
     void btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Button);
     bool bBlankTabInProgress = false;
+    // Lets presses on the add-tab panel's parts run the add-tab action.
+    void BindAddTabPanel();
 
     // --- Handlers of the slot browsers' events.
     void anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL, const QVariant &Flags,

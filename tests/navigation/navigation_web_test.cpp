@@ -12,6 +12,7 @@
 #include "slots/tabslotsmodule.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
@@ -280,4 +281,23 @@ TEST_F(NavigationWebTest, PageConfirmAnswerGoesBackToThePage)
             EXPECT_EQ(r.options, (QStringList { QStringLiteral("OK"), QStringLiteral("Cancel") }));
         }
     EXPECT_TRUE(asked);
+}
+
+TEST_F(NavigationWebTest, AddTabPressOpensABlankActiveTab)
+{
+    auto tabsOnLayer = [&] {
+        int tabs = 0;
+        for (int slot = 1; slot <= 32; ++slot)
+            tabs += browser->TP[slot] && browser->TP[slot]->iLayer == 1 ? 1 : 0;
+        return tabs;
+    };
+    const int before = tabsOnLayer();
+    QTest::qWait(50); // the window settles as it would before a person clicks
+    QTest::mousePress(browser->lblAddTab, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return tabsOnLayer() == before + 1; }));
+    const int active = browser->TabSlots->iActivePanelNum;
+    EXPECT_NE(active, 1);
+    ASSERT_TRUE(browser->TP[active]);
+    EXPECT_TRUE(browser->TP[active]->TitleLabel->Caption().trimmed().isEmpty());
+    EXPECT_TRUE(browser->editAddress->text().isEmpty());
 }
