@@ -5,8 +5,10 @@
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
+#include "navigation/navigationmodule.h"
 #include "platform/atomicfile.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 
 TFavouritesModule::TFavouritesModule(TfrmBrowser &browser)
@@ -85,4 +87,15 @@ QString TFavouritesModule::ExpandSingleWordToDotComURL(const QString &text)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) || c.unicode() > 127)
             return text;
     return QStringLiteral("http://") + word + QStringLiteral(".com");
+}
+
+void TFavouritesModule::btnGoClick()
+{
+    if (!Browser.editAddress)
+        return;
+    const QString typed = Browser.editAddress->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, ExpandSingleWordToDotComURL(typed), 0, false,
+                                                              QString(), true);
 }

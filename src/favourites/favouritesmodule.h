@@ -39,6 +39,11 @@ public:
     void LoadFavButtonsAndFavPeopleFromINI();
     void ShowUSearchComboAndWebSearchButtons();
 
+    // The Go button and Enter in the address bar: the typed address opens in the active tab.
+    // seam: built with favourites, address bar, search and history (one-letter shortcuts and
+    // the typed history come with the address bar)
+    void btnGoClick();
+
     // A single word of 2 to 63 letters, digits, "-" and "_" becomes "http://" + word + ".com";
     // anything else is returned unchanged.
     static QString ExpandSingleWordToDotComURL(const QString &text);

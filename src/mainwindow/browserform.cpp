@@ -161,7 +161,10 @@ void TfrmBrowser::BuildControlPanel()
     pnlAnimatedProgress = panel(c, "pnlAnimatedProgress", 3, 5, 140, 88, QColor(0x3A, 0x81, 0xCD));
     imageCorval = make<TImage>(pnlAnimatedProgress, "imageCorval", 0, 0, 140, 88, false);
     imageCorvalMedium = make<TImage>(pnlAnimatedProgress, "imageCorvalMedium", 0, 0, 100, 63, false);
-    imageBigThumb = make<TImage>(pnlAnimatedProgress, "imageBigThumb", 0, 0, 140, 88);
+    // The big-thumbnail panel holds the logo or the hovered tab's thumbnail in the control area,
+    // in the place of the busy animation; the two take turns.
+    pnlHDTVThumb = panel(pnlAnimatedProgress, "pnlHDTVThumb", 0, 0, 140, 88, QColor(0x3A, 0x81, 0xCD), false);
+    imageBigThumb = make<TImage>(pnlHDTVThumb, "imageBigThumb", 0, 0, 140, 88);
     auto *anim = make<TAnimateImage>(pnlAnimatedProgress, "AnimateImage1", 0, 0, 140, 88);
     AnimateImage1 = anim;
     pnlWMPlayer1 = panel(c, "pnlWMPlayer1", 3, 21, 140, 88, Qt::black, false);
@@ -273,7 +276,6 @@ void TfrmBrowser::BuildTabArea()
     btnCloseLayer1 = button(master, "btnCloseLayer1", QStringLiteral("x"), 0, 0, 14, 14, false);
     btnCloseLayer2 = button(master, "btnCloseLayer2", QStringLiteral("x"), 0, 0, 14, 14, false);
     btnCloseLayer3 = button(master, "btnCloseLayer3", QStringLiteral("x"), 0, 0, 14, 14, false);
-    pnlHDTVThumb = panel(master, "pnlHDTVThumb", 0, 0, 160, 90, Qt::black, false);
     pnlAesthBack = panel(master, "pnlAesthBack", 0, 0, 4, 4, Qt::white, false);
     pnlVisualHistory = panel(master, "pnlVisualHistory", 0, 0, 600, 44, Qt::white, false);
     pnlFlagger = panel(master, "pnlFlagger", 0, 0, 260, 160, QColor(0xFF, 0xFB, 0xE6), false);

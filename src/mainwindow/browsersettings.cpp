@@ -6,7 +6,8 @@
 #include "browserwindow.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
-#include "foundation/basiccontrols.h"
+#include "favourites/favouritesmodule.h"
+#include "foundation//basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/inputhelpers.h"
@@ -627,6 +628,9 @@ void TfrmBrowser::ConnectFormHandlers()
     for (QRadioButton *radio : { rbUseAsHomePage, rbUseAboutClicksWhenLaunching, rbUseBlankWhenLaunching })
         connect(radio, &QAbstractButton::toggled, this, [this, radio] { rbHomePageChoicesClick(radio); });
     connect(btnAHp, &TImgBtn::clicked, this, [this] { btnAHpClick(btnAHp); });
+    // The address bar: Enter and the Go button open the typed address.
+    connect(btnGo, &TImgBtn::clicked, this, [this] { Favourites->btnGoClick(); });
+    connect(editAddress, &QLineEdit::returnPressed, this, [this] { Favourites->btnGoClick(); });
     // The feature switches of the bottom bar and the control panel.
     connect(btnPopCatcherONOFF, &TImgBtn::clicked, this,
             [this] { Protection->btnPopCatcherONOFFClick(btnPopCatcherONOFF); });

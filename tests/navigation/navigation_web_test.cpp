@@ -102,9 +102,10 @@ protected:
     // Types an address into the address box and sends it, as the Go button does.
     bool typeAndGo(const QString &url, const QString &expectCaption)
     {
+        // As a person does it: the address typed into the address bar, then Enter.
+        browser->editAddress->setFocus();
         browser->editAddress->setText(url);
-        if (!browser->Navigation->Go(wb, browser->editAddress->text().trimmed()))
-            return false;
+        QTest::keyClick(browser->editAddress, Qt::Key_Return);
         return waitFor([&] {
             return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == url &&
                 tp->TitleLabel->Caption() == expectCaption;
