@@ -226,12 +226,7 @@ void TfrmBrowser::FormShow()
 
     // 13. Colours; the trust-level radio group's buttons stay unskinned.
     GuardedStep([&] {
-        const QColor back = colorFromPlatformInt(13467962);
-        QPalette palette = pnlClient->palette();
-        palette.setColor(QPalette::Window, back);
-        pnlClient->setPalette(palette);
-        if (auto *master = qobject_cast<TPanel *>(pnlMaster.data()))
-            master->setColor(back);
+        PaintPageAreaBackground();
         for (QWidget *b : { static_cast<QWidget *>(rbTrustLevelTrusted), static_cast<QWidget *>(rbTrustLevelCautious),
                             static_cast<QWidget *>(rbTrustLevelJungle) })
             b->setProperty("Tag", 99);
@@ -285,4 +280,15 @@ void TfrmBrowser::FormShow()
     timerMASTER().start();
 
     // 22. The process working set is not pinned on this platform (the system manages it).
+}
+
+void TfrmBrowser::PaintPageAreaBackground()
+{
+    // The colour behind the pages and the tab area.
+    const QColor back = colorFromPlatformInt(13467962);
+    QPalette palette = pnlClient->palette();
+    palette.setColor(QPalette::Window, back);
+    pnlClient->setPalette(palette);
+    if (auto *master = qobject_cast<TPanel *>(pnlMaster.data()))
+        master->setColor(back);
 }

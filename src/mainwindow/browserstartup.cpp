@@ -64,14 +64,7 @@ private:
 void TfrmBrowser::StartFirstPage()
 {
     // 2. The window's colour behind the pages.
-    GuardedStep([&] {
-        const QColor back = colorFromPlatformInt(13467962);
-        QPalette palette = pnlClient->palette();
-        palette.setColor(QPalette::Window, back);
-        pnlClient->setPalette(palette);
-        if (auto *master = qobject_cast<TPanel *>(pnlMaster.data()))
-            master->setColor(back);
-    });
+    GuardedStep([&] { PaintPageAreaBackground(); });
     // 3. Painting resumes on the newer platform line.
     GuardedStep([&] {
         if (bVistaOrLater) {

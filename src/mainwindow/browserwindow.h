@@ -135,6 +135,7 @@ public:
 
     // --- Layout.
     void DoFakeFormResize();
+    void PaintPageAreaBackground();
 
     // --- Host operations routed to the modules.
     TTabPanel *GetTabPanelFromPanelNumFunc(int slot) override;

@@ -26,18 +26,6 @@ namespace {
 constexpr int kFeaturePopupManagement = 5;
 constexpr int E_NOTIMPL_RESULT = int(0x80004001u);
 
-QString levelName(int level)
-{
-    switch (level) {
-    case 5:
-        return QStringLiteral("Trusted-site");
-    case 3:
-        return QStringLiteral("Cautious");
-    default:
-        return QStringLiteral("Jungle-safe");
-    }
-}
-
 // The suffix of the template buttons for a control-panel mode.
 QString modeSuffix(int mode)
 {
@@ -72,7 +60,7 @@ void TProtectionModule::ChangeTrustLevelButtonAndLevelTo(int level)
         kind = QStringLiteral("btnCautiousImages");
     button->TakePicturesFrom(Browser.findChild<TImgBtn *>(kind + modeSuffix(Browser.iControlPanelMode)));
     SetControlHint(button,
-                   QStringLiteral("(Current trust level: ") + levelName(level) +
+                   QStringLiteral("(Current trust level: ") + TabPanelModel::TrustLevelName(level) +
                        QStringLiteral(") - click to change default trust level for new tabs"));
 }
 
