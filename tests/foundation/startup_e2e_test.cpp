@@ -1,6 +1,7 @@
 // Runs the built programs in a temporary home and install folder: CorvalUsers creates the users,
 // the launcher copy of Corvalon hands launches over to the users' copies, their running
 // browsers and their pre-started instances. Dialogs are answered from scripts.
+#include "foundation/windowsearch.h"
 #include "platform/processes.h"
 #include "platform/shellfolders.h"
 #include "platform/windirectory.h"
@@ -194,6 +195,16 @@ protected:
         return false;
     }
 
+    // A main window of the user is up, whatever page title its caption shows meanwhile.
+    static bool browserWindowUp(const QString &user, bool mustBeVisible = true)
+    {
+        for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
+            if (w.className == QLatin1String("TfrmBrowser") && CaptionHasUserSuffix(w.caption, user) &&
+                (!mustBeVisible || w.visible))
+                return true;
+        return false;
+    }
+
     QString inst;
     int m_runs = 0;
 };
@@ -215,9 +226,7 @@ TEST_F(StartupEndToEnd, ChooserStartsTheChosenUsersCopyAndASecondLaunchIsHandedO
         first.dialogs.at(0).value(QStringLiteral("text")).toString(),
         QStringLiteral("Please select a user to launch this web page:\rDomain:   127.0.0.1:9\rPage:   first.html"));
 
-    ASSERT_TRUE(waitFor([this] {
-        return windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (bob)"), true);
-    })) << windowList();
+    ASSERT_TRUE(waitFor([this] { return browserWindowUp(QStringLiteral("bob")); })) << windowList();
     EXPECT_TRUE(windowExists(QStringLiteral("TfrmCorvalonMain"), QStringLiteral("Corvalon Main     (bob)"), false));
     EXPECT_EQ(browsers(QStringLiteral("bob")).size(), 1);
     EXPECT_TRUE(browsers(QStringLiteral("alice")).isEmpty());
@@ -257,8 +266,7 @@ TEST_F(StartupEndToEnd, PrestartedInstanceWaitsHiddenUntilALaunchWakesIt)
     const ProgramRun woken = launch({ kAddress }, { answer(1, 0) });
     ASSERT_TRUE(woken.finished);
     EXPECT_EQ(woken.exitCode, 0);
-    ASSERT_TRUE(waitFor(
-        [] { return windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (alice)"), true); }));
+    ASSERT_TRUE(waitFor([] { return browserWindowUp(QStringLiteral("alice")); }));
     EXPECT_TRUE(windowExists(QStringLiteral("TfrmCorvalonMain"), QStringLiteral("Corvalon Main     (alice)"), false));
     EXPECT_EQ(browsers(QStringLiteral("alice")), QList<qint64> { pid });
     EXPECT_TRUE(browsers(QStringLiteral("bob")).isEmpty());
@@ -340,12 +348,8 @@ TEST_F(StartupEndToEnd, DeletingAUserStopsItsBrowserAndRemovesItsProgramFolder)
         Processes::started(Processes::startProgram(inst + QStringLiteral("bob/Corvalon"), { kAddress }, {}, &bob)));
     ASSERT_TRUE(Processes::started(Processes::startProgram(inst + QStringLiteral("alice/Corvalon"), {}, {}, &alice)));
     // Started at the same moment, neither start takes the other for a launcher.
-    ASSERT_TRUE(waitFor([] {
-        return windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (bob)"), true);
-    })) << windowList();
-    ASSERT_TRUE(waitFor([] {
-        return windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (alice)"), true);
-    })) << windowList();
+    ASSERT_TRUE(waitFor([] { return browserWindowUp(QStringLiteral("bob")); })) << windowList();
+    ASSERT_TRUE(waitFor([] { return browserWindowUp(QStringLiteral("alice")); })) << windowList();
 
     const ProgramRun r = run(inst + QStringLiteral("CorvalUsers"), {}, { answer(6), answer(6), answer(1) },
                              QStringLiteral("delete:bob"));
@@ -353,7 +357,7 @@ TEST_F(StartupEndToEnd, DeletingAUserStopsItsBrowserAndRemovesItsProgramFolder)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(waitFor([bob] { return !Processes::processAlive(bob); }));
     EXPECT_FALSE(QFileInfo::exists(inst + QStringLiteral("bob")));
-    EXPECT_FALSE(windowExists(QStringLiteral("TfrmBrowser"), QStringLiteral("Corvalon     (bob)"), false));
+    EXPECT_FALSE(browserWindowUp(QStringLiteral("bob"), false));
     EXPECT_TRUE(Processes::processAlive(alice));
     EXPECT_TRUE(QFileInfo::exists(inst + QStringLiteral("alice/Corvalon")));
 }
