@@ -213,7 +213,7 @@ const QStringList &TfrmBrowser::SamePictureButtonNames()
 void TfrmBrowser::MakeSamePictures(TImgBtn *button)
 {
     if (button)
-        button->MakeHoverAndUpPicturesNormal();
+        ResetImgBtnPicturesToCurrent(button);
 }
 
 QRect TfrmBrowser::DefaultWindowGeometry(int screenWidth, int screenHeight, int taskbarAllowance)

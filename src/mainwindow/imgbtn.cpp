@@ -47,11 +47,12 @@ void TImgBtn::TakePicturesFrom(const TImgBtn *source)
     update();
 }
 
-void TImgBtn::MakeHoverAndUpPicturesNormal()
+void ResetImgBtnPicturesToCurrent(TImgBtn *button)
 {
-    m_over = m_picture;
-    m_up = m_picture;
-    update();
+    if (!button)
+        return;
+    button->setOverPicture(button->Picture());
+    button->setUpPicture(button->Picture());
 }
 
 void TImgBtn::setCaption(const QString &caption)

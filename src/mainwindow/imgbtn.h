@@ -25,9 +25,6 @@ public:
     void setDownPicture(const QPixmap &picture);
     // Takes the normal, over, up and down pictures of another button.
     void TakePicturesFrom(const TImgBtn *source);
-    // The same-pictures treatment: the over and up pictures become the normal picture, so the
-    // button does not change under the mouse.
-    void MakeHoverAndUpPicturesNormal();
 
     QString Caption() const { return m_caption; }
     void setCaption(const QString &caption);
@@ -77,3 +74,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 };
+
+// Freezes a button's look: its hover and up pictures become its current picture, so it does not
+// change under the mouse.
+void ResetImgBtnPicturesToCurrent(TImgBtn *button);
