@@ -186,16 +186,22 @@ void TFavIB::leaveEvent(QEvent *event)
     MouseLeave();
 }
 
-void TFavIB::ImageFavMouseDown(Qt::MouseButton button)
+// A press on the button closes the icon chooser, the options panel and the hint first.
+void TFavIB::HideOptionPanelsAndHint(TControlHost &host)
 {
-    TControlHost &host = ControlHost();
-    if (host.bStartingUp)
-        return;
     if (host.pnlIconSelect && host.pnlIconSelect->isVisible())
         host.pnlIconSelect->hide();
     if (host.pnlFavBtnOpts && host.pnlFavBtnOpts->isVisible())
         host.pnlFavBtnOpts->hide();
     HideHintIfVisible();
+}
+
+void TFavIB::ImageFavMouseDown(Qt::MouseButton button)
+{
+    TControlHost &host = ControlHost();
+    if (host.bStartingUp)
+        return;
+    HideOptionPanelsAndHint(host);
     if (button == Qt::LeftButton && !closingGuard())
         pnlFavImg->move(pnlFavImg->x(), 3);
 }
@@ -222,11 +228,7 @@ void TFavIB::PnlPlusMouseDown(Qt::MouseButton button)
     TControlHost &host = ControlHost();
     if (host.bStartingUp)
         return;
-    if (host.pnlIconSelect && host.pnlIconSelect->isVisible())
-        host.pnlIconSelect->hide();
-    if (host.pnlFavBtnOpts && host.pnlFavBtnOpts->isVisible())
-        host.pnlFavBtnOpts->hide();
-    HideHintIfVisible();
+    HideOptionPanelsAndHint(host);
     if (button == Qt::LeftButton && !closingGuard())
         pnlPlus->move(pnlPlus->x(), 4);
 }

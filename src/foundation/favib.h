@@ -2,6 +2,8 @@
 
 #include "basiccontrols.h"
 
+class TControlHost;
+
 // The bordered panel the favourite button is made from: a coloured panel with a raised edge
 // of BorderWidthNew pixels, lit by BorderLight and shaded by BorderDark (in steps of 4 %), and
 // an optional one-pixel dark frame.
@@ -76,4 +78,5 @@ protected:
 
 private:
     bool closingGuard() const;
+    void HideOptionPanelsAndHint(TControlHost &host);
 };
