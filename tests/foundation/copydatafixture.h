@@ -10,6 +10,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/windowsearch.h"
 #include "platform/windirectory.h"
+#include "support/ipcpeerlauncher.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -65,50 +66,3 @@ protected:
 private:
     THandOverServices m_services;
 };
-
-inline bool waitFor(const std::function<bool()> &condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// One running corvalon_ipcpeer with its windows; killed when the test ends.
-struct IpcPeer
-{
-    QProcess process;
-    qint64 pid = 0;
-    QList<WindowHandle> windows;
-    ~IpcPeer()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    bool waitForEnd(int ms = 10000) { return process.state() == QProcess::NotRunning || process.waitForFinished(ms); }
-};
-
-inline std::unique_ptr<IpcPeer> startIpcPeer(const TempUserTree &tree, const QStringList &arguments)
-{
-    static int count = 0;
-    auto peer = std::make_unique<IpcPeer>();
-    const QString ready = tree.path(QStringLiteral("peer-ready-%1").arg(++count));
-    peer->process.setProcessChannelMode(QProcess::ForwardedChannels);
-    peer->process.start(QStringLiteral(CORVALON_IPCPEER), arguments + QStringList { QStringLiteral("--ready"), ready });
-    if (!peer->process.waitForStarted(10000) || !waitFor([&] { return QFile::exists(ready); }, 20000))
-        return nullptr;
-    QFile f(ready);
-    if (!f.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
-    peer->pid = lines.value(0).toLongLong();
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        peer->windows << lines.at(i).toULongLong();
-    return peer;
-}

@@ -2,6 +2,7 @@
 #include "platform/processes.h"
 #include "platform/windirectory.h"
 #include "platform/winipcwire.h"
+#include "support/ipcpeerlauncher.h"
 #include "support/testenv.h"
 
 #include <QElapsedTimer>
@@ -28,61 +29,9 @@ using WindowDirectory::WindowInfo;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 QByteArray text0(const char *text)
 {
     return QByteArray(text).append('\0');
-}
-
-// One running corvalon_ipcpeer; killed when the test ends.
-struct Peer
-{
-    QProcess process;
-    qint64 pid = 0;
-    QList<WindowHandle> windows;
-    ~Peer()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    void kill()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-};
-
-int peerCount = 0;
-
-std::unique_ptr<Peer> startPeer(const TempUserTree &tree, const QStringList &arguments)
-{
-    auto peer = std::make_unique<Peer>();
-    const QString ready = tree.path(QStringLiteral("ready-%1").arg(++peerCount));
-    peer->process.setProcessChannelMode(QProcess::ForwardedChannels);
-    peer->process.start(QStringLiteral(CORVALON_IPCPEER), arguments + QStringList { QStringLiteral("--ready"), ready });
-    if (!peer->process.waitForStarted(10000) || !waitFor([&] { return QFile::exists(ready); }, 20000))
-        return nullptr;
-    QFile f(ready);
-    if (!f.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
-    peer->pid = lines.value(0).toLongLong();
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        peer->windows << lines.at(i).toULongLong();
-    return peer;
 }
 
 QList<WindowHandle> handlesAmong(const QList<WindowInfo> &list, const QList<WindowHandle> &wanted)
@@ -226,11 +175,11 @@ TEST_F(IpcTest, EnumerationAcrossProcessesIsNewestFirstStableAndLive)
 {
     const WindowHandle first =
         WindowDirectory::registerWindow(QStringLiteral("TestFirst"), QStringLiteral("first"), true);
-    auto a = startPeer(*tree, { "--window", "PeerA", "Peer A     (alice)", "1", "7" });
+    auto a = startIpcPeer(*tree, { "--window", "PeerA", "Peer A     (alice)", "1", "7" });
     ASSERT_TRUE(a);
     const WindowHandle second =
         WindowDirectory::registerWindow(QStringLiteral("TestSecond"), QStringLiteral("second"), false);
-    auto b = startPeer(*tree, { "--window", "PeerB1", "b one", "1", "0", "--window", "PeerB2", "b two", "0", "0" });
+    auto b = startIpcPeer(*tree, { "--window", "PeerB1", "b one", "1", "0", "--window", "PeerB2", "b two", "0", "0" });
     ASSERT_TRUE(b);
     ASSERT_EQ(a->windows.size(), 1);
     ASSERT_EQ(b->windows.size(), 2);
@@ -280,7 +229,7 @@ TEST_F(IpcTest, RoundTripReturnsTheReceiversValueWithTheFrameIntact)
                                                                 return qint64(5);
                                                             });
     const QString log = tree->path(QStringLiteral("peer.log"));
-    auto peer = startPeer(*tree, { "--window", "PeerR", "r", "1", "4711", "--log", log });
+    auto peer = startIpcPeer(*tree, { "--window", "PeerR", "r", "1", "4711", "--log", log });
     ASSERT_TRUE(peer);
     const WindowHandle target = peer->windows.value(0);
 
@@ -316,8 +265,8 @@ TEST_F(IpcTest, TwoProcessesSendingToEachOtherAtOnceBothFinish)
 {
     const QString doneA = tree->path(QStringLiteral("doneA"));
     const QString doneB = tree->path(QStringLiteral("doneB"));
-    auto a = startPeer(*tree, { "--window", "FloodA", "a", "1", "2", "--flood", "FloodB", "400", doneA });
-    auto b = startPeer(*tree, { "--window", "FloodB", "b", "1", "3", "--flood", "FloodA", "400", doneB });
+    auto a = startIpcPeer(*tree, { "--window", "FloodA", "a", "1", "2", "--flood", "FloodB", "400", doneA });
+    auto b = startIpcPeer(*tree, { "--window", "FloodB", "b", "1", "3", "--flood", "FloodA", "400", doneB });
     ASSERT_TRUE(a && b);
     ASSERT_TRUE(waitFor([&] { return QFile::exists(doneA) && QFile::exists(doneB); }, 90000));
     QFile fa(doneA);
@@ -329,7 +278,7 @@ TEST_F(IpcTest, TwoProcessesSendingToEachOtherAtOnceBothFinish)
 
 TEST_F(IpcTest, VanishedWindowAnswersZero)
 {
-    auto peer = startPeer(*tree, { "--window", "PeerV", "v", "1", "9", "--window", "PeerW", "w", "1", "8" });
+    auto peer = startIpcPeer(*tree, { "--window", "PeerV", "v", "1", "9", "--window", "PeerW", "w", "1", "8" });
     ASSERT_TRUE(peer);
     const WindowHandle v = peer->windows.value(0);
     const WindowHandle w = peer->windows.value(1);
@@ -372,7 +321,7 @@ TEST_F(IpcTest, VanishedWindowAnswersZero)
 
 TEST_F(IpcTest, HungReceiverTimesOutWithZeroAndIsStillListed)
 {
-    auto peer = startPeer(*tree, { "--window", "PeerH", "h", "1", "1" });
+    auto peer = startIpcPeer(*tree, { "--window", "PeerH", "h", "1", "1" });
     ASSERT_TRUE(peer);
     const WindowHandle h = peer->windows.value(0);
     SendStatus status = SendStatus::Delivered;
