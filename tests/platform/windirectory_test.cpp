@@ -410,6 +410,9 @@ TEST_F(IpcTest, AServerOfAnotherUserIsNeitherListedNorSentTo)
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::alarm(30);
+        // The directory hangs up on this server unanswered; writing to it must not end the server
+        // before the test's own send reaches it.
+        ::signal(SIGPIPE, SIG_IGN);
         dropToNobody();
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0 || ::listen(fd, 8) != 0)
