@@ -157,6 +157,18 @@ public:
                           const QString &ErrorCode, const QString &ErrorMessage, const QString &ErrorUrl,
                           bool &ContinueScript, bool &ShowDialog);
 
+    // --- New-window requests of the slot browsers (navnewwindow.cpp).
+    QString sNewWindowURL; // the requested window's address
+    QString sNewWindowOpenerURL; // the requesting page's address ("error" when unreadable)
+    bool bNewWindowUserInited = false; // the request's flags show a user action
+    bool bNewWindowFirstUserInited = false;
+    bool bNewWindowOverrideKey = false; // the new-tab key or the middle button opened it
+    bool bNavigateByContextMenu = false;
+    bool bCatchNextNewWindow = false; // a replayed script link: its window opens in a tab
+    void anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel, quint32 dwFlags,
+                         const QString &bstrUrlContext, const QString &bstrUrl);
+    void anyWBNewWindow2(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel);
+
     // --- Bookkeeping at the start of a navigation of slot n.
     void RecordTopLevelDomain(int n, const QString &address);
     void ResetAdStateForNavigation(int n, bool topLevel);
@@ -194,4 +206,9 @@ private:
     // The title bar and the tab captions are the slot code's.
     void assignTitleBar(const QString &caption);
     void assignErrorCaption(int slot);
+    // The new-window decision's steps that act on the window (navnewwindow.cpp).
+    void newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel);
+    TEmbeddedWB *openNewWindowInFreeSlot(int sourceSlot, int trustLevel, const QString &url, bool activateNew,
+                                         bool captured, const QString &captionHint);
+    void startNewWindowProcess(const QString &url, int trustLevel);
 };

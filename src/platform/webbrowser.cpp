@@ -672,7 +672,11 @@ void TEmbeddedWB::onNewWindowRequested(QWebEngineNewWindowRequest &request)
     QPointer<TEmbeddedWB> self(this);
     TEmbeddedWB *target = nullptr;
     bool cancel = false;
-    const quint32 flags = request.isUserInitiated() ? (NWMF_USERINITED | NWMF_FIRST) : 0;
+    quint32 flags = request.isUserInitiated() ? (NWMF_USERINITED | NWMF_FIRST) : 0;
+    // The engine's new-tab gesture (middle button, Ctrl+click): the key that overrides the
+    // page's choice of window.
+    if (request.destination() == QWebEngineNewWindowRequest::InNewBackgroundTab)
+        flags |= NWMF_OVERRIDEKEY;
     const QString url = TWebProfile::toDisplayUrl(request.requestedUrl());
     if (OnNewWindow3) {
         CallbackScope scope(m_callbackDepth);

@@ -136,7 +136,8 @@ class QPrinter;
 //   (negative) network error number; Frame is empty; Cancel is read but the engine's error
 //   page has already been shown.
 // - OnNewWindow3: dwFlags is NWMF_USERINITED | NWMF_FIRST for a window the user's action
-//   opened, else 0; bstrUrlContext is the opener's address. OnNewWindow2 follows unless
+//   opened, else 0, with NWMF_OVERRIDEKEY added for the new-tab gesture (middle button or
+//   Ctrl+click on a link); bstrUrlContext is the opener's address. OnNewWindow2 follows unless
 //   OnNewWindow3 cancelled. A request nobody cancels or takes opens in a window of its own.
 // - OnScriptError: ErrorCharacter and ErrorCode are "0"; ContinueScript FALSE turns scripts
 //   off for the rest of that page, a moment later (the switch reaches the page by message; the

@@ -41,6 +41,29 @@ public:
     static bool URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url, const QString &currentUrl,
                                                         bool checkExtension);
 
+    // --- Popup blocker and the new-window decision's tests (popupblocker.cpp).
+    int iIntPopZapLevel = 2; // 1 allow all, 2 block unless clicked, 3 block all
+    bool bAllNewWindowsToMiniPops = false;
+    int iPopupsBlockedCount = 0; // popups blocked in this process
+    // TRUE blocks a page's new window (PopupRules::ShouldZapPop at the internal level).
+    bool ShouldZapPop_PassTRUEifaClick(bool bIsAClick, bool bAllowAnyway) const;
+    // TRUE when the element the user last acted on in WB's page does not look like something
+    // clicked to open a window.
+    bool TheActiveElementIsABannedTagForPopups(TEmbeddedWB *WB) const;
+    // Counts one blocked popup and shows it (kind 3: from a popup window, 4: from a background
+    // tab, others the default text).
+    void IncrementAndShowPopupNotification(int iKind);
+    // The permanent lists' rule for a page: 1 allow, 2 block, 3 no rule.
+    int WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sender, const QString &url);
+    // TRUE when an address might run a script instead of loading a page.
+    static bool URLMightBeAJavascriptLinkFunc(const QString &url);
+    // TRUE when a text looks like an advertisement's address.
+    static bool ExamineStringHeuristicsForAdVerbiage(const QString &text, bool flag1, bool flag2);
+    // The host names in a text (after "http://" or "https://"), at most `maxCount`.
+    static QStringList ExtractAndReturnNDomainsFromString(const QString &text, int maxCount, bool baseDomainsOnly);
+    // TRUE when a domain is on the harmful-domain list.
+    bool IsDomainInTheDatabaseOfEvil(const QString &domain);
+
     // --- Trust levels.
     // Sets the default level for new tabs: btnSetSecurityMode's Tag, its pictures for the
     // control-panel mode and its hint.

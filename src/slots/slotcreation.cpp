@@ -153,11 +153,14 @@ void TTabSlotsModule::BindPageEvents(TEmbeddedWB *wb)
                               const QString &helpFile, quint32 helpContext, int &result) {
         return nav->anyWBShowMessage(s, text, caption, type, helpFile, helpContext, result);
     };
-    // New windows and the page's context menu come with their handlers in the navigation
-    // module: until then a page's new window opens in a window of its own and the engine's menu
-    // shows.
-    // seam: built with navigation, page events and page commands (anyWBNewWindow2, anyWBNewWindow3,
-    // anyWBShowContextMenu)
+    wb->OnNewWindow3 = [nav](TEmbeddedWB *s, TEmbeddedWB *&disp, bool &cancel, quint32 flags, const QString &context,
+                             const QString &url) { nav->anyWBNewWindow3(s, disp, cancel, flags, context, url); };
+    wb->OnNewWindow2 = [nav](TEmbeddedWB *s, TEmbeddedWB *&disp, bool &cancel) {
+        nav->anyWBNewWindow2(s, disp, cancel);
+    };
+    // The page's context menu comes with its handler in the navigation module: until then the
+    // engine's menu shows.
+    // seam: built with navigation, page events and page commands (anyWBShowContextMenu)
     // Drops of tabs and list rows on the page are the tab drag and drop's
     // (FromTabPanelOrEWBDragOverAccept, TPDragDropOnPageGlyphOrEWB): they come with it.
     // seam: built with tabs and browser slots (tab drag and drop)

@@ -1,0 +1,403 @@
+// The new-window requests of the slot browsers: a page's link with a target, its script's
+// window.open or the engine's new-tab gesture. Every request ends cancelled, in a tab beside
+// its source, in a mini browser window or in a further browser process; none is left to open a
+// window of the engine's own. The choices are NewWindowDecision's; this file gathers the facts
+// and applies the answer.
+#include "navigationmodule.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/messagedlg.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
+#include "minibrowser/minibrowsermodule.h"
+#include "navdecisions.h"
+#include "navnewwindowdecision.h"
+#include "platform/processes.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QUrl>
+
+using namespace NewWindowDecision;
+
+namespace {
+
+void cancelRequest(TEmbeddedWB *&ppDisp, bool &Cancel)
+{
+    Cancel = true;
+    ppDisp = nullptr;
+}
+
+} // namespace
+
+void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel, quint32 dwFlags,
+                                        const QString &bstrUrlContext, const QString &bstrUrl)
+{
+    bNewWindowFirstUserInited = false;
+    TProtectionModule *protection = Browser.Protection.get();
+    const bool goingAway = windowGoingAway() || Browser.bStartingUp;
+    if (Browser.bClosingAllTabs || goingAway) {
+        cancelRequest(ppDisp, Cancel);
+        if (Browser.bClosingAllTabs && protection)
+            protection->IncrementAndShowPopupNotification(1);
+        return;
+    }
+    bNewWindowUserInited = false;
+    sNewWindowURL = bstrUrl;
+    sNewWindowOpenerURL = bstrUrlContext;
+    if (sNewWindowOpenerURL.isEmpty())
+        sNewWindowOpenerURL = Sender ? Sender->LocationURL() : QStringLiteral("error");
+    const TUserFlag flag = UserFlagFromRequestFlags(dwFlags);
+    bNewWindowUserInited = flag.userInited;
+    bNewWindowFirstUserInited = flag.firstUserInited;
+    bNewWindowOverrideKey = flag.overrideKey;
+
+    // The early block: a listed page whose window the blocker would stop anyway.
+    TMasterTimer *timer = Browser.MasterTimer.get();
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(slotOf(Sender));
+    if (!protection || !timer || !tp)
+        return;
+    try {
+        TFirstEventFacts facts;
+        facts.secure = tp->bSecure;
+        facts.clickFlag = bNewWindowUserInited || timer->state.bUserClicked;
+        facts.allow1 = timer->state.bAllow1PopupNextClick;
+        facts.popLevel = protection->iIntPopZapLevel;
+        facts.listsInUse = protection->bPermPopupURLsInUse || protection->bPermPopupDomainsInUse;
+        if (facts.listsInUse)
+            facts.listAnswer = protection->WeShouldAllowPopupsThisURLorDomainFunc(Sender, tp->sURL);
+        const TGate gate = FirstEventGate(facts);
+        if (gate.cancel) {
+            cancelRequest(ppDisp, Cancel);
+            if (gate.notifyKind)
+                protection->IncrementAndShowPopupNotification(gate.notifyKind);
+        }
+    } catch (const std::exception &) {
+        // The request stays open for the second event.
+    }
+}
+
+void TNavigationModule::anyWBNewWindow2(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel)
+{
+    try {
+        newWindowDecide(Sender, ppDisp, Cancel);
+    } catch (...) {
+        // A request that could not be decided is never left to the engine's own window.
+        cancelRequest(ppDisp, Cancel);
+    }
+    // Whatever happened above: a request nobody took is cancelled.
+    if (!Cancel && !ppDisp)
+        cancelRequest(ppDisp, Cancel);
+}
+
+void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel)
+{
+    // 1. The context-menu marks are read and cleared.
+    const bool byContextMenu = bNewWindowByContextMenu;
+    bNewWindowByContextMenu = false;
+    bNavigateByContextMenu = false;
+    TMasterTimer *timer = Browser.MasterTimer.get();
+    TProtectionModule *protection = Browser.Protection.get();
+    if (!timer || !protection || !Browser.TabSlots) {
+        cancelRequest(ppDisp, Cancel);
+        return;
+    }
+    const bool allow1 = timer->state.bAllow1PopupNextClick;
+
+    TNewWindowFacts f;
+    f.windowGoingAway = windowGoingAway() || Browser.bStartingUp;
+    f.closingAllTabs = Browser.bClosingAllTabs;
+    // 3. The requesting tab.
+    const int source = slotOf(Sender);
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(source);
+    if (!f.windowGoingAway && !f.closingAllTabs && (!tp || !Sender)) {
+        cancelRequest(ppDisp, Cancel); // not a tab's browser
+        return;
+    }
+    if (tp) {
+        if (source == activeSlot()) {
+            timer->cd.iDblClickMenuTicksLeft = kCountdownIdle;
+            timer->cd.iDblClickMenuSlot = -99;
+        }
+        timer->cd.iBusyAnimTicks = 1;
+        if (Browser.ProgressBar1)
+            Browser.ProgressBar1->setValue(Browser.ProgressBar1->maximum());
+        timer->state.iPluginHoverTicks = kCountdownIdle;
+    }
+
+    // 4. The click flag: a click in a page, a replayed script link, or the request's own flags.
+    f.clickFlag = timer->state.bUserClicked || bNewWindowUserInited || bNewWindowUserRequested;
+    timer->state.bUserClicked = false;
+    bNewWindowUserRequested = false;
+    if (f.clickFlag)
+        timer->cd.iNewWindowTicks = 200;
+
+    f.multiLoadComplete = Browser.bMultiLoadComplete;
+    // seam: built with QuickGroups, tabsets and sessions (the multi-load overlay window)
+    f.multiLoadOverlayVisible = false;
+    // seam: built with pictures, capture and special effects (the capture click's countdown)
+    f.pictureCaptureClick = false;
+    f.allow1 = allow1;
+    f.userInited = bNewWindowUserInited;
+    f.firstUserInited = bNewWindowFirstUserInited;
+    f.overrideKey = bNewWindowOverrideKey;
+    f.popUserClicked = timer->state.bPopUserClicked;
+    f.byContextMenu = byContextMenu;
+    f.catchNext = bCatchNextNewWindow;
+    f.popLevel = protection->iIntPopZapLevel;
+    f.popCatcherOn = protection->bPopCatcherOn;
+    f.allNewWindowsToMiniPops = protection->bAllNewWindowsToMiniPops;
+    f.listsInUse = protection->bPermPopupURLsInUse || protection->bPermPopupDomainsInUse;
+    f.newTabTrustLevel = protection->iNewTabTrustLevel;
+    f.defaultTrustLevel = Browser.btnSetSecurityMode ? Browser.btnSetSecurityMode->Tag() : 3;
+    f.newWindowUrl = sNewWindowURL;
+    f.linkUnderMouse = sLinkUnderMouse;
+    if (allow1) {
+        // The tick is the time of the last click that used "allow 1 set" once one did.
+        const qint64 since = timer->msSince(timer->state.dwAllow1PopupTick);
+        f.msSinceAllow1Click = since >= 0 ? since : -1;
+    }
+    if (TTabPanel *active = Browser.pGlobalActiveTP)
+        f.activeTabSecure = active->bSecure;
+    if (tp) {
+        f.fromActiveSlot = source == activeSlot();
+        f.secure = tp->bSecure;
+        f.trustLevel = tp->iTrustLevel;
+        f.zoneTrustLevel = tp->iZoneTrustLevel;
+        f.rediZevu = tp->bRediZevu;
+        f.locationUrl = Sender->LocationURL();
+        if (f.listsInUse) {
+            const int answer = protection->WeShouldAllowPopupsThisURLorDomainFunc(Sender, tp->sURL);
+            f.listAnswer = answer == 1 || answer == 2 ? answer : 3;
+        }
+        f.freeSlot = Browser.TabSlots->GetNextAvailablePanel() != 0;
+
+        // What the user acted on: the element the page last reported under the pointer, when it
+        // belongs to the page shown now.
+        const TPointerInfo pointer = Sender->ElementUnderPointer();
+        const bool current = pointer.valid && !pointer.tag.isEmpty() &&
+            (!pointer.frames.isEmpty() || pointer.documentUrl == f.locationUrl);
+        f.linkUrl = sHRefUnderMouse;
+        if (!current) {
+            f.noElement = true;
+        } else {
+            f.tag = pointer.tag.toUpper();
+            if ((f.tag == QLatin1String("BODY") || f.tag == QLatin1String("OBJECT")) && !sLastRawStatusText.isEmpty() &&
+                TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sLastRawStatusText, tp->sURL, true))
+                f.scriptedOpener = true;
+            const QString href = pointer.href.trimmed();
+            if (f.tag == QLatin1String("A") && !href.isEmpty()) {
+                f.linkUrl = href;
+                f.linkKind = QStringLiteral("Anchor");
+                f.linkFound = true;
+                f.linkTarget = pointer.anchorTarget;
+                f.linkType = LinkTypeText(href, false);
+            } else if (f.tag != QLatin1String("AREA") && !pointer.anchorHref.trimmed().isEmpty()) {
+                f.tag = QStringLiteral("A");
+                f.linkUrl = pointer.anchorHref.trimmed();
+                f.linkKind = QStringLiteral("Anchor");
+                f.linkFound = true;
+                f.linkTarget = pointer.anchorTarget;
+                f.linkType = LinkTypeText(f.linkUrl, false);
+            } else if (f.tag == QLatin1String("AREA") && !href.isEmpty()) {
+                f.linkUrl = href;
+                f.linkKind = QStringLiteral("Area");
+                f.linkFound = true;
+                f.linkTarget = pointer.anchorTarget;
+                f.linkType = LinkTypeText(href, true);
+            } else if (f.tag == QLatin1String("FRAME") || f.tag == QLatin1String("IFRAME") ||
+                       f.tag == QLatin1String("BODY") || f.tag == QLatin1String("OBJECT")) {
+                f.scriptedOpener = true;
+            } else if (!f.scriptedOpener) {
+                f.scriptedOpener =
+                    ScriptLooksLikeWindowOpener(ReplaceLonghandHexCharsWithCommonOnes(pointer.onClick).toUpper());
+                // seam: built with element and link under the pointer (the element's key script)
+            }
+            if (f.linkFound)
+                sHRefUnderMouse = f.linkUrl;
+            f.focusedScriptHasHistoryGo = pointer.onClick.toUpper().contains(QLatin1String("HISTORY.GO"));
+        }
+        // The same site: the site domains of the new window and of its opener.
+        const QString newSite = ReturnDomainWithoutWWWorPortFromURLorSubDoms(sNewWindowURL).toUpper();
+        const QString openerSite = ReturnDomainWithoutWWWorPortFromURLorSubDoms(sNewWindowOpenerURL).toUpper();
+        f.sameSite = newSite == openerSite;
+        // A harmful destination: an advertisement's address or a host on the harmful list.
+        if (TProtectionModule::ExamineStringHeuristicsForAdVerbiage(sNewWindowURL, false, false)) {
+            f.harmfulDestination = true;
+        } else {
+            const QStringList hosts = TProtectionModule::ExtractAndReturnNDomainsFromString(sNewWindowURL, 1, true);
+            f.harmfulDestination = !hosts.isEmpty() && protection->IsDomainInTheDatabaseOfEvil(hosts.first());
+        }
+        f.linkAlmostScript = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(f.linkUrl, tp->sURL, true);
+        f.linkMightScript = TProtectionModule::URLMightBeAJavascriptLinkFunc(f.linkUrl);
+        f.newUrlAlmostScript =
+            TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNewWindowURL, tp->sURL, true);
+        f.newUrlMightScript = TProtectionModule::URLMightBeAJavascriptLinkFunc(sNewWindowURL);
+        f.bannedElement = protection->TheActiveElementIsABannedTagForPopups(Sender);
+    }
+
+    TNewWindowAnswer answer = DecideNewWindow(f);
+    if (answer.route == TRoute::AskJungleQuestion) {
+        const int reply = MessageDlgCorval(
+            Browser.sJungleModeName + QStringLiteral(" Mode/Trust Level Alert"),
+            QStringLiteral("A web page is attempting to launch a new window which may require javascript to properly "
+                           "navigate.\r\r(navigating this new window successfully may require a higher page security "
+                           "mode/trust level setting)\r\rAllow the browser to attempt the navigation anyway?"),
+            kGlyphInformation, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+        f.jungleAnswer = reply == kResultYes ? 1 : 2;
+        answer = DecideNewWindow(f);
+    }
+    if (answer.clearCatchNext)
+        bCatchNextNewWindow = false;
+    // Clickless scrolling starts over.
+    // seam: built with main window frame and preferences (the clickless-scroll idle state)
+
+    switch (answer.route) {
+    case TRoute::AskJungleQuestion:
+    case TRoute::Cancel:
+        cancelRequest(ppDisp, Cancel);
+        if (answer.notifyKind)
+            protection->IncrementAndShowPopupNotification(answer.notifyKind);
+        return;
+    case TRoute::NewProcess:
+        cancelRequest(ppDisp, Cancel);
+        startNewWindowProcess(answer.url, answer.trustLevel);
+        return;
+    case TRoute::Tab:
+        ppDisp = openNewWindowInFreeSlot(source, answer.trustLevel, answer.url, answer.activateNew, answer.capturedTab,
+                                         ReplaceLonghandHexCharsWithCommonOnes(answer.url));
+        if (!ppDisp)
+            cancelRequest(ppDisp, Cancel);
+        return;
+    case TRoute::NoFreeTabs:
+        cancelRequest(ppDisp, Cancel);
+        MessageDlgCorval(QStringLiteral("Corvalon"),
+                         QStringLiteral("\r\rNo free tabs available.\r\r(please turn off Redizevu/Popup Catcher or "
+                                        "close a tab before retrying)"),
+                         kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+        return;
+    case TRoute::PopupTab:
+    case TRoute::MiniBrowser:
+        break;
+    }
+
+    // A popup: the address bar shows the requesting tab's own page again.
+    if (source == activeSlot() && Browser.editAddress && tp) {
+        Browser.editAddress->setText(tp->sURL);
+        SetControlHint(Browser.editAddress, tp->sURL);
+    }
+    if (answer.route == TRoute::MiniBrowser) {
+        timer->state.iPluginHoverTicks = kCountdownIdle;
+        TEmbeddedWB *pop = Browser.MiniBrowser
+            ? Browser.MiniBrowser->CreateBrowsePopForNewWindow(answer.trustLevel, answer.url, allow1, answer.armAllow1)
+            : nullptr;
+        if (pop) {
+            pop->RegisterAsBrowser = true;
+            ppDisp = pop;
+            Browser.bTitleBarActive = false;
+            return;
+        }
+        // No mini browser window: the popup is caught in a tab instead, at the level a tab for
+        // a page's window gets.
+        if (!f.freeSlot) {
+            cancelRequest(ppDisp, Cancel);
+            return;
+        }
+        answer.trustLevel = NewWindowTabTrustLevel(f.trustLevel, f.zoneTrustLevel);
+    }
+    ppDisp = openNewWindowInFreeSlot(source, answer.trustLevel, QString(), answer.activateNew, answer.capturedTab,
+                                     QStringLiteral(" (captured popup window)"));
+    if (!ppDisp)
+        cancelRequest(ppDisp, Cancel);
+}
+
+TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trustLevel, const QString &url,
+                                                        bool activateNew, bool captured, const QString &captionHint)
+{
+    TTabSlotsModule *tabSlots = Browser.TabSlots.get();
+    TTabPanel *sourceTab = Browser.GetTabPanelFromPanelNumFunc(sourceSlot);
+    if (!tabSlots || !sourceTab)
+        return nullptr;
+    const int n = tabSlots->GetNextAvailablePanel();
+    if (n == 0)
+        return nullptr;
+    const int layer = sourceTab->iLayer;
+    if (layer == Browser.iActiveLayer)
+        tabSlots->StoreCurrentLAYERTPIndexes(layer);
+    NavDecisions::TSlotPositions before;
+    before.fill(-1);
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+        if (TTabPanel *t = Browser.TP[slot]; t && t->iLayer == layer)
+            before[slot] = t->iTabIndex;
+    const int sourcePosition = sourceTab->iTabIndex;
+
+    // The tab is made without a navigation of its own: the page's window is loaded into its
+    // browser by the engine, with the opener, referrer and form data the page gave it.
+    tabSlots->CreateNextWBandNavIt(layer, n, trustLevel, false, QString(), activateNew, url, QString(), QString(),
+                                   QString(), QString(), true, sourceSlot, captured, false);
+    TTabPanel *made = Browser.TP[n];
+    TEmbeddedWB *wb = tabSlots->GetWBFromPanelNumFunc(n);
+    if (!made || !wb)
+        return nullptr;
+    bFirstTitleCaptured[n] = true;
+    made->iOpenerSlot = sourceSlot;
+    SetControlHint(made->TitleLabel, captionHint);
+    wb->show();
+
+    // The new tab stands right after its source.
+    if (sourcePosition >= 0) {
+        const NavDecisions::TSlotPositions after =
+            NavDecisions::PositionsWithTabInsertedAfter(before, n, sourcePosition);
+        for (int slot = 1; slot <= kSlotCount; ++slot)
+            if (TTabPanel *t = Browser.TP[slot]; t && t->iLayer == layer && after[slot] >= 0)
+                t->iTabIndex = after[slot];
+        if (layer == Browser.iActiveLayer)
+            tabSlots->StoreCurrentLAYERTPIndexes(layer);
+    }
+    if (layer == Browser.iActiveLayer) {
+        const int activate = activateNew ? n : sourceSlot;
+        if (activeSlot() != activate)
+            tabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, activate, false);
+        if (activateNew)
+            tabSlots->bFreshTabActive = true;
+        tabSlots->AdjustTabSizesForActiveLayer();
+    }
+    if (Browser.MasterTimer)
+        Browser.MasterTimer->state.iPluginHoverTicks = kCountdownIdle;
+    return wb;
+}
+
+void TNavigationModule::startNewWindowProcess(const QString &url, int trustLevel)
+{
+    const QString argument = NewProcessArgument(url, trustLevel);
+    if (argument.isEmpty())
+        return; // not a web address: nothing is handed to another process
+    const int answer = Processes::startProgram(sExeDir + QLatin1String(kBrowserProgram), { argument });
+    if (Processes::started(answer))
+        return;
+    QString reason;
+    switch (answer) {
+    case Processes::StartFileNotFound:
+        reason = QStringLiteral("The system cannot find the file specified.");
+        break;
+    case Processes::StartPathNotFound:
+        reason = QStringLiteral("The system cannot find the path specified.");
+        break;
+    case Processes::StartAccessDenied:
+        reason = QStringLiteral("Access is denied.");
+        break;
+    default:
+        reason = QStringLiteral("Not enough memory resources are available to process this command.");
+        break;
+    }
+    MessageDlgCorval(QStringLiteral("Corvalon"), QStringLiteral("\r\r") + reason, kGlyphWarning, kButtonsOK, 0,
+                     TfrmMessageDlg::Variant::MainWindow);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The popup blocker's rules over plain values, shared by the protection module and the
+// new-window decision (and usable without a window).
+namespace PopupRules {
+
+// The internal popup levels.
+constexpr int kAllowAll = 1;
+constexpr int kBlockUnlessClicked = 2; // the level a new user starts with
+constexpr int kBlockAll = 3;
+
+// The block decision: TRUE blocks the request. `allowAnyway` is "allow 1 set of popups".
+// A level value outside 1..3 (an edited settings file) blocks nothing.
+inline bool ShouldZapPop(int level, bool isAClick, bool allowAnyway)
+{
+    if (level == kAllowAll)
+        return false;
+    if (allowAnyway)
+        return false;
+    if (level == kBlockUnlessClicked)
+        return !isAClick;
+    return level == kBlockAll;
+}
+
+// The focused-element test for one element: TRUE when the element does not look like something
+// the user clicked to open a window. `tag` and `markup` (its outer markup) are upper-cased; an
+// empty tag means there is no element. A BODY counts as no element clicked.
+inline bool ElementIsABannedTagForPopups(const QString &tag, const QString &markup)
+{
+    if (tag.isEmpty() || tag == QLatin1String("BODY"))
+        return true;
+    const bool historyGo = markup.contains(QLatin1String("HISTORY.GO"));
+    if (tag == QLatin1String("INPUT"))
+        return historyGo;
+    static const QStringList structural { QStringLiteral("FRAMESET"), QStringLiteral("HTML"), QStringLiteral("PRE"),
+                                          QStringLiteral("LI"), QStringLiteral("HR") };
+    static const QStringList neutral { QStringLiteral("A"),    QStringLiteral("BUTTON"), QStringLiteral("OBJECT"),
+                                       QStringLiteral("DIV"),  QStringLiteral("TD"),     QStringLiteral("AREA"),
+                                       QStringLiteral("SPAN"), QStringLiteral("IFRAME"), QStringLiteral("INPUT") };
+    if (structural.contains(tag))
+        return true;
+    const bool scriptLike = markup.contains(QLatin1String("SCRIPT")) || markup.contains(QLatin1String(");")) ||
+        markup.contains(QLatin1String("')")) || markup.contains(QLatin1String("\")"));
+    if (!neutral.contains(tag) && scriptLike)
+        return true;
+    return historyGo;
+}
+
+} // namespace PopupRules

@@ -1,0 +1,188 @@
+// Pages asking for new windows in a real main window and engine, against the loopback server:
+// a clicked target="_blank" link and the new-tab gesture open tabs beside their source, a
+// script's window.open while the page loads follows the popup level, and no request opens a
+// window of the engine's own.
+#include "httpserver.h"
+#include "mainwindow/browserfixture.h"
+
+#include "foundation/tabpanel.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+QByteArray titled(const QByteArray &title, const QByteArray &body = QByteArray())
+{
+    return "<html><head><title>" + title + "</title></head><body style=\"margin:0\">" + body + "</body></html>";
+}
+
+// A link filling the top-left corner of the page, so that a click at (40, 40) hits it.
+QByteArray bigLink(const QByteArray &href, const QByteArray &target)
+{
+    return "<a id=\"l\" href=\"" + href + "\"" + (target.isEmpty() ? QByteArray() : " target=\"" + target + "\"") +
+        " style=\"display:block;width:400px;height:200px;background:#ccf\">open</a>";
+}
+
+} // namespace
+
+class NewWindowWebTest : public BrowserWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserWindowTest::SetUp();
+        ASSERT_TRUE(server.start());
+        server.page("/linked", titled("Linked", "linked page"));
+        server.page("/popped", titled("Popped", "popup page"));
+        server.page("/blank", titled("Source", bigLink("/linked", "_blank")));
+        server.page("/plain", titled("Source", bigLink("/linked", QByteArray())));
+        server.page("/onload",
+                    titled("Source",
+                           "<script>window.open('/popped', 'pop', 'width=300,height=200');"
+                           "</script>page that opens a window"));
+        writePrefs({ QStringLiteral("mXdOneX=0"), QStringLiteral("iTPonExi=0"), QStringLiteral("iLFonExi=0"),
+                     QStringLiteral("iWDonExi=1000"), QStringLiteral("iHTonExi=700") });
+        create();
+        showAndFinishStartup();
+        slots_ = browser->TabSlots.get();
+        source = slots_->iActivePanelNum;
+        ASSERT_GT(source, 0);
+        ASSERT_TRUE(browser->TP[source]);
+    }
+
+    static bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
+    {
+        return QTest::qWaitFor(done, timeoutMs);
+    }
+
+    TEmbeddedWB *sourceWB() const { return slots_->EWB[source]; }
+
+    // Loads a page of the server into the source tab through the navigation entry.
+    bool loadSource(const QString &path)
+    {
+        const QString url = server.url(path).toString();
+        if (!browser->Navigation->Go(sourceWB(), url))
+            return false;
+        return waitFor(
+            [&] { return sourceWB()->LocationURL() == url && sourceWB()->ReadyState() == READYSTATE_COMPLETE; });
+    }
+
+    // The slots whose tab shows `path`, other than the source.
+    int slotShowing(const QString &path) const
+    {
+        const QString url = server.url(path).toString();
+        for (int n = 1; n <= 32; ++n)
+            if (n != source && browser->TP[n] && slots_->EWB[n] && slots_->EWB[n]->LocationURL() == url)
+                return n;
+        return 0;
+    }
+
+    int tabsOnLayer() const
+    {
+        int count = 0;
+        for (int n = 1; n <= 32; ++n)
+            count += browser->TP[n] && browser->TP[n]->iLayer == browser->iActiveLayer ? 1 : 0;
+        return count;
+    }
+
+    // Browser windows of their own (the engine's, had a request been left to it).
+    static int strayBrowserWindows()
+    {
+        int count = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            count += qobject_cast<TEmbeddedWB *>(w) && w->isVisible() ? 1 : 0;
+        return count;
+    }
+
+    // A click as a person makes it: the pointer moves over the link, then the button goes down
+    // and up on the page's own input widget.
+    void clickAt(QPoint pos, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+    {
+        QWidget *input = sourceWB()->focusProxy() ? sourceWB()->focusProxy() : sourceWB();
+        QTest::mouseMove(input, pos);
+        QTest::qWait(150);
+        QTest::mouseClick(input, button, mods, pos);
+    }
+
+    TestHttpServer server;
+    TTabSlotsModule *slots_ = nullptr;
+    int source = 0;
+};
+
+TEST_F(NewWindowWebTest, ClickedBlankTargetLinkOpensAnActiveTabBesideItsSource)
+{
+    ASSERT_TRUE(loadSource(QStringLiteral("/blank")));
+    const int before = tabsOnLayer();
+    const int strays = strayBrowserWindows();
+    clickAt(QPoint(40, 40));
+    int n = 0;
+    ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/linked"))) != 0; }))
+        << "no tab shows the linked page";
+    ASSERT_TRUE(waitFor([&] { return slots_->EWB[n]->ReadyState() == READYSTATE_COMPLETE; }));
+    EXPECT_EQ(tabsOnLayer(), before + 1);
+    TTabPanel *made = browser->TP[n];
+    EXPECT_EQ(made->iTabIndex, browser->TP[source]->iTabIndex + 1);
+    EXPECT_EQ(made->iOpenerSlot, source);
+    EXPECT_TRUE(made->bCaptured);
+    // Asked for by a click: the new tab is active, at the default level for new tabs.
+    EXPECT_EQ(slots_->iActivePanelNum, n);
+    const int defaultLevel = browser->btnSetSecurityMode->Tag();
+    EXPECT_EQ(made->iTrustLevel, defaultLevel == 1 || defaultLevel == 5 ? defaultLevel : 3);
+    // The source page stays where it was.
+    EXPECT_EQ(sourceWB()->LocationURL(), server.url(QStringLiteral("/blank")).toString());
+    EXPECT_EQ(strayBrowserWindows(), strays);
+    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
+}
+
+TEST_F(NewWindowWebTest, NewTabGestureOnALinkOpensABackgroundTabBesideItsSource)
+{
+    ASSERT_TRUE(loadSource(QStringLiteral("/plain")));
+    const int strays = strayBrowserWindows();
+    clickAt(QPoint(40, 40), Qt::MiddleButton);
+    int n = 0;
+    ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/linked"))) != 0; }))
+        << "no tab shows the linked page";
+    EXPECT_EQ(browser->TP[n]->iTabIndex, browser->TP[source]->iTabIndex + 1);
+    EXPECT_EQ(browser->TP[n]->iOpenerSlot, source);
+    // The source stays active, as with the program's own new-tab gesture.
+    EXPECT_EQ(slots_->iActivePanelNum, source);
+    // The link did not navigate the source itself.
+    EXPECT_EQ(sourceWB()->LocationURL(), server.url(QStringLiteral("/plain")).toString());
+    EXPECT_EQ(strayBrowserWindows(), strays);
+}
+
+TEST_F(NewWindowWebTest, UnrequestedScriptWindowFollowsThePopupLevel)
+{
+    // The default level blocks a window nobody asked for: counted and shown, nothing opens.
+    ASSERT_EQ(browser->Protection->iIntPopZapLevel, 2);
+    const int before = tabsOnLayer();
+    const int strays = strayBrowserWindows();
+    ASSERT_TRUE(loadSource(QStringLiteral("/onload")));
+    ASSERT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount == 1; }))
+        << "the page's window was not counted as blocked";
+    QTest::qWait(500);
+    EXPECT_EQ(tabsOnLayer(), before);
+    EXPECT_EQ(slotShowing(QStringLiteral("/popped")), 0);
+    EXPECT_EQ(strayBrowserWindows(), strays);
+    EXPECT_GT(browser->MasterTimer->cd.iNotifyPanelTicksLeft, 0);
+    // Nothing was let through as asked for by the user.
+    EXPECT_LT(browser->MasterTimer->cd.iNewWindowTicks, 1);
+
+    // Allowing all popups: the same window opens in a tab beside the source, which stays active.
+    browser->Protection->iIntPopZapLevel = 1;
+    ASSERT_TRUE(browser->Navigation->Go(sourceWB(), server.url(QStringLiteral("/onload")).toString()));
+    int n = 0;
+    ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/popped"))) != 0; }))
+        << "no tab shows the page's window";
+    EXPECT_EQ(browser->TP[n]->iTabIndex, browser->TP[source]->iTabIndex + 1);
+    EXPECT_EQ(slots_->iActivePanelNum, source);
+    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 1);
+    EXPECT_EQ(strayBrowserWindows(), strays);
+}
