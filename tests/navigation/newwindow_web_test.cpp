@@ -5,6 +5,8 @@
 #include "httpserver.h"
 #include "mainwindow/browserfixture.h"
 
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
@@ -43,6 +45,11 @@ protected:
         server.page("/popped", titled("Popped", "popup page"));
         server.page("/blank", titled("Source", bigLink("/linked", "_blank")));
         server.page("/plain", titled("Source", bigLink("/linked", QByteArray())));
+        server.page("/button",
+                    titled("Source",
+                           "<button onclick=\"window.open('/popped', 'pop', "
+                           "'width=300,height=200')\" style=\"width:400px;height:200px\">"
+                           "open</button>"));
         server.page("/onload",
                     titled("Source",
                            "<script>window.open('/popped', 'pop', 'width=300,height=200');"
@@ -135,6 +142,8 @@ TEST_F(NewWindowWebTest, ClickedBlankTargetLinkOpensAnActiveTabBesideItsSource)
     EXPECT_EQ(slots_->iActivePanelNum, n);
     const int defaultLevel = browser->btnSetSecurityMode->Tag();
     EXPECT_EQ(made->iTrustLevel, defaultLevel == 1 || defaultLevel == 5 ? defaultLevel : 3);
+    // The tab's hint names the window's address.
+    EXPECT_EQ(ControlHint(made->TitleLabel), server.url(QStringLiteral("/linked")).toString());
     // The source page stays where it was.
     EXPECT_EQ(sourceWB()->LocationURL(), server.url(QStringLiteral("/blank")).toString());
     EXPECT_EQ(strayBrowserWindows(), strays);
@@ -155,6 +164,24 @@ TEST_F(NewWindowWebTest, NewTabGestureOnALinkOpensABackgroundTabBesideItsSource)
     EXPECT_EQ(slots_->iActivePanelNum, source);
     // The link did not navigate the source itself.
     EXPECT_EQ(sourceWB()->LocationURL(), server.url(QStringLiteral("/plain")).toString());
+    EXPECT_EQ(strayBrowserWindows(), strays);
+}
+
+TEST_F(NewWindowWebTest, ClickedScriptWindowIsCaughtInATabBesideItsSource)
+{
+    // A button's script opens a popup; with no mini browser window to take it, it is caught in a
+    // tab beside the source.
+    ASSERT_TRUE(loadSource(QStringLiteral("/button")));
+    const int strays = strayBrowserWindows();
+    clickAt(QPoint(40, 40));
+    int n = 0;
+    ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/popped"))) != 0; }))
+        << "no tab shows the page's window";
+    EXPECT_EQ(browser->TP[n]->iTabIndex, browser->TP[source]->iTabIndex + 1);
+    EXPECT_EQ(browser->TP[n]->iOpenerSlot, source);
+    EXPECT_EQ(slots_->iActivePanelNum, n);
+    EXPECT_EQ(ControlHint(browser->TP[n]->TitleLabel), QStringLiteral(" (captured popup window)"));
+    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
     EXPECT_EQ(strayBrowserWindows(), strays);
 }
 
