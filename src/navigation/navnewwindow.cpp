@@ -289,7 +289,8 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         break;
     }
 
-    // A popup: the address bar shows the requesting tab's own page again.
+    // A popup: the address bar shows the requesting tab's own page again (only when that tab is
+    // the one the address bar belongs to).
     if (source == activeSlot() && Browser.editAddress && tp) {
         Browser.editAddress->setText(tp->sURL);
         SetControlHint(Browser.editAddress, tp->sURL);
@@ -349,6 +350,9 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
         return nullptr;
     bFirstTitleCaptured[n] = true;
     made->iOpenerSlot = sourceSlot;
+    // The source's own navigation is left alone: the engine never loads the window's address in
+    // the requesting page, so there is no navigation of it to stop, and a stop or a skipped
+    // reset would hit the source's next page instead.
     SetControlHint(made->TitleLabel, captionHint);
     wb->show();
 
