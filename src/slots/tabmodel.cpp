@@ -1,5 +1,7 @@
 #include "tabmodel.h"
 
+#include "tabhistory.h"
+
 #include "foundation/texthelpers.h"
 
 #include <exception>
@@ -228,9 +230,7 @@ bool TabBecomesSeen(quint32 nowTick, quint32 createTick, bool alreadySeen, bool 
 
 QString HistoryLineHintTitle(const QString &line)
 {
-    const int bars = line.indexOf(QLatin1String("||"));
-    const QString title = bars < 0 ? QString() : line.mid(bars + 2);
-    return ReplacePipesWithHyphens(title.left(70).trimmed());
+    return TabHistory::HintTitle(TabHistory::TitleOfLine(line));
 }
 
 QString BackHintFromHistory(const QStringList &backHistory)
