@@ -230,7 +230,8 @@ bool TabBecomesSeen(quint32 nowTick, quint32 createTick, bool alreadySeen, bool 
 
 QString HistoryLineHintTitle(const QString &line)
 {
-    return TabHistory::HintTitle(TabHistory::TitleOfLine(line));
+    const qsizetype bars = line.indexOf(QLatin1String("||"));
+    return bars < 0 ? QString() : TabHistory::HintTitle(line.mid(bars + 2));
 }
 
 QString BackHintFromHistory(const QStringList &backHistory)

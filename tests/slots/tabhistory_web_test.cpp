@@ -117,6 +117,12 @@ TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
     ASSERT_EQ(tp->slistBackHist.size(), 1);
     ASSERT_EQ(tp->slistFwdHist.size(), 1);
     EXPECT_EQ(UrlOfLine(tp->slistFwdHist[0]), url("/three"));
+    // Ctrl+click with a single back line does nothing.
+    QTest::mouseClick(browser->btnBack, Qt::LeftButton, Qt::ControlModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(wb->LocationURL(), url("/two"));
+    EXPECT_EQ(tp->slistBackHist.size(), 1);
+    EXPECT_EQ(tp->slistFwdHist.size(), 1);
 
     QTest::mouseClick(browser->btnFwd, Qt::LeftButton);
     ASSERT_TRUE(shows(url("/three"), "  Page Three "));
