@@ -136,6 +136,9 @@ struct TBrowserFrameState
     // The built-in icons that icon choosers do not offer as user icons.
     QStringList slistSessionIconFiles;
     QStringList slistDefaultIconNames;
+    // Every page completed in any tab of the window this session, oldest first (history lines
+    // of the tab history); the Home button's session drop-down shows it.
+    QStringList slistSessionHistory;
     // The program's own cursors by number (17126 eyedropper, 17127 paint bucket).
     QHash<int, QCursor> Cursors;
     // The eyedropper's one-pixel picture.

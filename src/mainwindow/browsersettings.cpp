@@ -606,6 +606,8 @@ void TfrmBrowser::cbxGestureSettingsClick(QObject *sender)
 
 void TfrmBrowser::ConnectFormHandlers()
 {
+    // Back and Forward with their history drop-downs.
+    TabSlots->BindHistoryControls();
     // The preference controls served by the shared handler.
     for (const TPrefBinding &binding : PrefControlBindings()) {
         if (!binding.writtenOnChange)

@@ -19,6 +19,7 @@
 #include "slots/tabslotsmodule.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -609,7 +610,11 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
         assignTitleBar(caption);
 
     if (!isBlankAddress(address)) {
-        // seam: built with tabs and browser slots (AddURLToWBPanelBackHistory)
+        if (Browser.TabSlots)
+            GuardedStep([&] {
+                Browser.TabSlots->AddURLToWBPanelBackHistory(
+                    n, tp->iTrustLevel, tp->bRediZevu, QDateTime::currentDateTime(), tp->sURL, caption, tp->iIconIndex);
+            });
         if (IsErrorPage(address, caption))
             assignErrorCaption(n);
         else {
@@ -697,6 +702,9 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         Browser.TabSlots->sFormerAddress[n] = address;
     SetControlHint(tp->TitleLabel, address);
     tp->sURL = address;
+    // A Back or Forward the program made itself ends when its page arrives.
+    if (active && Browser.TabSlots)
+        Browser.TabSlots->ConsumeHistoryFallbackOnDocumentComplete(n, address);
     if (bRefreshingDoc[n])
         return;
     if (active && Browser.MasterTimer)
@@ -791,18 +799,21 @@ void TNavigationModule::anyWBStatusTextChange(TEmbeddedWB *Sender, const QString
 
 void TNavigationModule::anyWBCommandStateChange(TEmbeddedWB *Sender, int Command, bool Enable)
 {
-    if (windowGoingAway() || slotOf(Sender) == 0 || slotOf(Sender) != activeSlot())
+    const int n = slotOf(Sender);
+    if (windowGoingAway() || n == 0 || (Command != CSC_NAVIGATEBACK && Command != CSC_NAVIGATEFORWARD))
         return;
-    TTabPanel *tp = Browser.pGlobalActiveTP;
-    if (Command == CSC_NAVIGATEBACK) {
-        const bool on = Enable || (tp && !tp->slistBackHist.isEmpty());
-        if (Browser.btnBack && Browser.btnBack->isEnabled() != on)
-            Browser.btnBack->setEnabled(on);
-    } else if (Command == CSC_NAVIGATEFORWARD) {
-        const bool on = Enable || (tp && !tp->slistFwdHist.isEmpty());
-        if (Browser.btnFwd && Browser.btnFwd->isEnabled() != on)
-            Browser.btnFwd->setEnabled(on);
-    }
+    // Every slot keeps what its browser or its own history allows; the buttons follow the
+    // active slot.
+    const bool back = Command == CSC_NAVIGATEBACK;
+    const TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    const bool on = Enable || (tp && !(back ? tp->slistBackHist : tp->slistFwdHist).isEmpty());
+    if (Browser.TabSlots)
+        (back ? Browser.TabSlots->bSlotCanGoBack : Browser.TabSlots->bSlotCanGoForward)[n] = on;
+    if (n != activeSlot())
+        return;
+    QWidget *button = back ? static_cast<QWidget *>(Browser.btnBack) : static_cast<QWidget *>(Browser.btnFwd);
+    if (button && button->isEnabled() != on)
+        button->setEnabled(on);
 }
 
 void TNavigationModule::anyWBProgressChange(TEmbeddedWB *Sender, int Progress, int ProgressMax)

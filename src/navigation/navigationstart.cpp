@@ -11,6 +11,7 @@
 #include "navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
+#include "slots/tabhistory.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QFile>
@@ -96,7 +97,8 @@ void TNavigationModule::RecordBackHistoryIfAllowed(int n)
     TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
     if (!tp || Browser.bStartingUp || bBackFwdNav[n] || bRefreshNav[n] || tp->TitleLabel->Caption().trimmed().isEmpty())
         return;
-    // seam: built with tabs and browser slots (AddBackBtnHistAndUpdateBtnHint)
+    if (Browser.TabSlots)
+        Browser.TabSlots->AddBackBtnHistAndUpdateBtnHint(tp);
 }
 
 void TNavigationModule::PresentLocalFileNavigation(int n, const QString &sNavURL, bool topLevel)
@@ -137,19 +139,16 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
     TBackRecordFacts facts;
     facts.navUrl = sNavURL;
     facts.tabUrl = tp->sURL;
-    if (!tp->slistBackHist.isEmpty()) {
-        const QString line = tp->slistBackHist.first();
-        facts.newestBackUrl = line.mid(30).section(QStringLiteral("||"), 0, 0);
-    }
+    if (!tp->slistBackHist.isEmpty())
+        facts.newestBackUrl = TabHistory::UrlOfLine(tp->slistBackHist.first());
     facts.startingUp = Browser.bStartingUp;
     facts.activeTPWasNil = bActiveTPWasNil;
     facts.backFwdNav = bBackFwdNav[n];
     facts.refreshNav = bRefreshNav[n];
     facts.caption = tp->TitleLabel->Caption();
     facts.scriptLink = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp->sURL, false);
-    if (ShouldRecordBackHistory(facts)) {
-        // seam: built with tabs and browser slots (AddBackBtnHistAndUpdateBtnHint)
-    }
+    if (ShouldRecordBackHistory(facts) && Browser.TabSlots)
+        Browser.TabSlots->AddBackBtnHistAndUpdateBtnHint(tp);
 }
 
 void TNavigationModule::ResetSlotIconStateOnce(int n)

@@ -1,5 +1,7 @@
 #include "tabmodel.h"
 
+#include "tabhistory.h"
+
 #include "foundation/texthelpers.h"
 
 #include <exception>
@@ -228,9 +230,8 @@ bool TabBecomesSeen(quint32 nowTick, quint32 createTick, bool alreadySeen, bool 
 
 QString HistoryLineHintTitle(const QString &line)
 {
-    const int bars = line.indexOf(QLatin1String("||"));
-    const QString title = bars < 0 ? QString() : line.mid(bars + 2);
-    return ReplacePipesWithHyphens(title.left(70).trimmed());
+    const qsizetype bars = line.indexOf(QLatin1String("||"));
+    return bars < 0 ? QString() : TabHistory::HintTitle(line.mid(bars + 2));
 }
 
 QString BackHintFromHistory(const QStringList &backHistory)

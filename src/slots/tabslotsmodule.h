@@ -2,6 +2,7 @@
 
 #include "slots/tabmodel.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -231,6 +232,51 @@ public:
     void GoUpdateAnyPendingYellows(int iRounds);
     // The icon of the list (index 0 for one out of range).
     QImage IconOfList(int index) const;
+
+    // ======================================================================== tabhistory.cpp
+    // Per-tab back and forward history (the line format is in tabhistory.h). A Back or Forward
+    // the browser refused and the program made itself by navigating to the remembered page:
+    // the document-complete handler consumes the marker (idle: FALSE, -1, "zZz").
+    bool bBackFallbackNav = false;
+    int iBackFallbackSlot = -1;
+    QString sBackFallbackURL = QStringLiteral("zZz");
+    bool bFwdFallbackNav = false;
+    int iFwdFallbackSlot = -1;
+    QString sFwdFallbackURL = QStringLiteral("zZz");
+    // The browser whose travel log ConnectToTravelLogForThisWB connected last.
+    QPointer<TEmbeddedWB> pTravelLogStg;
+
+    // Records one page at the head of the tab's back list (TRUE) or forward list.
+    void AddPageToTabDynamicHistoryBackOrFwd(bool bBackHistList, TTabPanel *TP, int iTrustLevel, bool bRediZevu,
+                                             const QString &sURL, const QString &sTitle, int iIconIndex);
+    // Records the page a tab is leaving by a new navigation and prunes its forward list.
+    void AddBackBtnHistAndUpdateBtnHint(TTabPanel *TP);
+    // Appends a completed page to the window's session list and to the slot's page list.
+    void AddURLToWBPanelBackHistory(int iSlot, int iTrustLevel, bool bRediZevu, const QDateTime &dtWhen,
+                                    const QString &sURL, const QString &sTitle, int iIconIndex);
+    // The Back and Forward commands (Sender: the button, pGestureSender, pShortcutSender or none).
+    void btnBackClick(QObject *Sender);
+    void btnFwdClick(QObject *Sender);
+    void GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(QObject *Sender);
+    void ResetSlotStateForHistoryNavigation();
+    // Drops down the active tab's back or forward list under the button pressed.
+    void ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBackHistList);
+    // Fills the page-list drop-down from the session list or from a slot's page list.
+    bool PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool bWholeSession);
+    bool ConnectToTravelLogForThisWB(TEmbeddedWB *WB);
+    void ClearHistoryForThisWB();
+    // The shared mouse-down of the Back and Forward buttons (a right click drops down the list).
+    void GenericMultiUseMouseDown(QObject *Sender, Qt::MouseButton Button);
+    // The Back and Forward hints on every control that shows them.
+    void SetBackButtonsHint(const QString &hint);
+    void SetForwardButtonsHint(const QString &hint);
+    // The document-complete handler's part: a fallback page that arrived in the active tab
+    // disables its button; both markers go back to idle.
+    void ConsumeHistoryFallbackOnDocumentComplete(int iSlot, const QString &sURL);
+    // Makes the drop-down panel when the form has none and binds the Back and Forward buttons.
+    void BindHistoryControls();
+    // Back on a captured tab with nothing to go back to closes it ([prf] ClsCpdTbOnBk).
+    bool CloseCapturedTabOnBack() const;
 
     // ============================================== operations of later tab issues (seams)
     // Opens an address in the next free tab (TRUE) or the active tab.

@@ -309,7 +309,8 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
             iFwdBtnState = 2;
         }
         // The back and forward history buttons and the navigator pad's pictures come with
-        // them. seam: built with tabs and browser slots (tab history, 3D navigator)
+        // them. seam: built with main window frame and preferences (btnBackHistory, btnFwdHistory)
+        // seam: built with tabs and browser slots (3D navigator)
 
         // 6. The history-back button.
         const TWBPanel *panel = PnlWB[iSlot];

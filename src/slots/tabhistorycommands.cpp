@@ -1,0 +1,602 @@
+// Per-tab back and forward history: recording the pages a tab leaves and completes, the Back and
+// Forward commands with their hints, Ctrl+click and fall-back navigation, the history drop-downs
+// and the browser's own travel log.
+#include "foundation/basiccontrols.h"
+#include "foundation/controlimages.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/inputhelpers.h"
+#include "foundation/messagedlg.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/wbpanel.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "platform/webbrowser.h"
+#include "slotpictures.h"
+#include "tabhistory.h"
+#include "tabslotsmodule.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace TabHistory;
+
+namespace {
+
+const char *const kClickModifiersProperty = "corvalonClickModifiers";
+
+bool isBlank(const QString &url)
+{
+    return url.trimmed() == QLatin1String("about:blank");
+}
+
+// A tab's level for its history line: the level recorded for the page shown, else its own.
+int recordedLevel(const TTabPanel *tp)
+{
+    const int prev = tp->iPrevTrustLevel;
+    return prev == 1 || prev == 3 || prev == 5 ? prev : tp->iTrustLevel;
+}
+
+QString captionOf(const TTabPanel *tp)
+{
+    return tp->TitleLabel ? tp->TitleLabel->Caption() : QString();
+}
+
+void setPicture(TImage *image, const QString &name)
+{
+    if (!image)
+        return;
+    image->setPicture(SlotPicture(name));
+    image->setPictureName(name);
+}
+
+// Keeps the keyboard state of the last left-button release on a Back or Forward button, so the
+// command knows a Ctrl+click even when the platform cannot be asked for the keyboard.
+class TClickModifierWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            watched->setProperty(kClickModifiersProperty, int(static_cast<QMouseEvent *>(event)->modifiers().toInt()));
+        return false;
+    }
+};
+
+// The keyboard state of a command: that of the click on its button, else the keyboard's now.
+Qt::KeyboardModifiers commandModifiers(QObject *sender)
+{
+    if (sender) {
+        const QVariant recorded = sender->property(kClickModifiersProperty);
+        if (recorded.isValid()) {
+            sender->setProperty(kClickModifiersProperty, QVariant());
+            return Qt::KeyboardModifiers::fromInt(recorded.toInt());
+        }
+    }
+    return QGuiApplication::queryKeyboardModifiers();
+}
+
+// Back and Forward share one road; `back` picks the lists, buttons and texts.
+void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
+{
+    TfrmBrowser &Browser = module.Browser;
+    if (Browser.bStartingUp)
+        return;
+    if (Browser.pnlFlagger && Browser.pnlFlagger->isVisible())
+        Browser.pnlFlagger->hide();
+    bOwnDialogShowing = false;
+    Browser.iAddressEditPanelNum = 0;
+    Browser.iHideHintTicks = 3;
+    Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    if (Browser.MasterTimer)
+        Browser.MasterTimer->state.bElementHitTestBusy = false;
+    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+    QPointer<TTabPanel> tp = Browser.pGlobalActiveTP;
+    if (!wb || !tp)
+        return;
+
+    // A gesture on a secure page asks first.
+    if (tp->bSecure && Sender && Sender == Browser.pGestureSender) {
+        const QString text = back ? QStringLiteral("\r\rNavigate back from this secure page?\r\r   (the 'Go Back' "
+                                                   "mouse gesture was sensed)\r")
+                                  : QStringLiteral("\r\rNavigate forward from this secure page?\r\r   (the 'Go "
+                                                   "Forward' mouse gesture was sensed)\r");
+        if (MessageDlgCorval(QStringLiteral("Secure Page - Gesture Confirmation"), text, kGlyphQuestion, kButtonsYesNo,
+                             0, TfrmMessageDlg::Variant::MainWindow) != kResultYes)
+            return;
+    }
+
+    // Ctrl+click: the first (Back) or last (Forward) page of the tab, as a new navigation that
+    // the before-navigation handler records.
+    if (!(Sender && Sender == Browser.pShortcutSender) && commandModifiers(Sender) == Qt::ControlModifier) {
+        const QStringList &list = back ? tp->slistBackHist : tp->slistFwdHist;
+        if (list.size() >= 2) {
+            const QString line = list.last();
+            Browser.NavToURLInCurrentORNextAvailTabifTRUE(false, UrlOfLine(line), TrustLevelOfLine(line), false,
+                                                          QString(), false, false);
+        }
+        return;
+    }
+
+    module.ResetSlotStateForHistoryNavigation();
+    bool hadEntry = false;
+    bool failed = false;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    // seam: built with navigation, page events and page commands (ResetRecurringPageTextFindAndOrHighlightStuff)
+    try {
+        QString fallbackURL;
+        int fallbackLevel = 0;
+        QStringList &from = back ? tp->slistBackHist : tp->slistFwdHist;
+        if (!from.isEmpty()) {
+            hadEntry = true;
+            // The page the step leads to: the head of its list.
+            fallbackURL = UrlOfLine(from.first());
+            fallbackLevel = TrustLevelOfLine(from.first());
+            const QString caption = captionOf(tp);
+            module.AddPageToTabDynamicHistoryBackOrFwd(!back, tp, recordedLevel(tp), tp->bRediZevu, tp->sURL, caption,
+                                                       tp->iIconIndex);
+            tp->iPrevTrustLevel = tp->iTrustLevel;
+            if (back)
+                module.SetForwardButtonsHint(ForwardHint(caption));
+            else
+                module.SetBackButtonsHint(BackHint(caption));
+        }
+        TImgBtn *button = back ? Browser.btnBack : Browser.btnFwd;
+        const QString nextHint = button && button->isEnabled() && !from.isEmpty()
+            ? (back ? BackHint(TitleOfLine(from.first())) : ForwardHint(TitleOfLine(from.first())))
+            : QString();
+        if (back)
+            module.SetBackButtonsHint(nextHint);
+        else
+            module.SetForwardButtonsHint(nextHint);
+
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb);
+        if (Browser.MasterTimer)
+            Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
+        const bool moved = back ? wb->GoBack() : wb->GoForward();
+        if (!moved) {
+            failed = true;
+            if (hadEntry) {
+                if (back) {
+                    module.bBackFallbackNav = true;
+                    module.iBackFallbackSlot = module.iActivePanelNum;
+                    module.sBackFallbackURL = fallbackURL;
+                } else {
+                    module.bFwdFallbackNav = true;
+                    module.iFwdFallbackSlot = module.iActivePanelNum;
+                    module.sFwdFallbackURL = fallbackURL;
+                }
+                Browser.NavToURLInCurrentORNextAvailTabifTRUE(false, fallbackURL, fallbackLevel, false, QString(),
+                                                              false, false);
+            }
+        } else {
+            for (int i = 0; i < 20 && wb && wb->ReadyState() < READYSTATE_LOADED; ++i)
+                DelayAndProcessAppMessagesForNMilliseconds(100);
+        }
+    } catch (const std::exception &) { }
+    QApplication::restoreOverrideCursor();
+    if (Browser.MasterTimer && Browser.MasterTimer->bracket.bGesturesOn)
+        Browser.MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(true);
+    if (!wb || !tp)
+        return;
+
+    if (hadEntry && failed) {
+        // The page comes by the program's own navigation: the button stays usable until it
+        // arrives.
+        TImgBtn *button = back ? Browser.btnBack : Browser.btnFwd;
+        if (button)
+            button->setEnabled(true);
+        if (Browser.Navigation)
+            Browser.Navigation->anyWBCommandStateChange(wb, back ? CSC_NAVIGATEBACK : CSC_NAVIGATEFORWARD, false);
+        return;
+    }
+    if (Browser.MasterTimer) {
+        Browser.MasterTimer->state.bUserClicked = false;
+        Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+    }
+    // seam: built with favourites, address bar, search and history (bSelectAllOnAddressClick)
+    const QString location = wb->LocationURL();
+    if (IsInDDEModeFunc(location)) {
+        GuardedStep([&] {
+            QString text = QUrl::fromPercentEncoding(location.toUtf8()).trimmed();
+            const QString startPage = (sExeDir + QStringLiteral("abouts/clicks.htm")).toUpper();
+            if (!sExeDir.isEmpty() && text.toUpper().contains(startPage))
+                text = Browser.sAboutClicks;
+            if (Browser.editAddress) {
+                Browser.editAddress->setText(text);
+                SetControlHint(Browser.editAddress, text);
+            }
+            const QString caption = Browser.sTwoSpaces + text;
+            if (tp->TitleLabel) {
+                tp->TitleLabel->setCaption(caption);
+                SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
+            }
+            SetControlHint(tp->PageGlyph, text);
+            tp->sURL = text;
+            module.AssignTitleBarCaptionAndHint(caption);
+            module.ShowGenericGlyphForPanelNumber(module.iActivePanelNum);
+        });
+    }
+    // Otherwise the page's zoom follows the tab's.
+    // seam: built with navigation, page events and page commands (ChangePageZoomIfNeeded)
+}
+
+} // namespace
+
+// --- Recording.
+
+void TTabSlotsModule::AddPageToTabDynamicHistoryBackOrFwd(bool bBackHistList, TTabPanel *TP, int iTrustLevel,
+                                                          bool bRediZevu, const QString &sURL, const QString &sTitle,
+                                                          int iIconIndex)
+{
+    if (!TP || isBlank(sURL) || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+        return;
+    GuardedStep([&] {
+        const QString line = TabDynamicHistoryRec(iTrustLevel, bRediZevu, iIconIndex, QDateTime::currentDateTime(),
+                                                  sURL, sTitle.trimmed());
+        RecordLine(bBackHistList, TP->slistBackHist, TP->slistFwdHist, line);
+    });
+}
+
+void TTabSlotsModule::AddBackBtnHistAndUpdateBtnHint(TTabPanel *TP)
+{
+    if (!TP || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown || isBlank(TP->sURL))
+        return;
+    GuardedStep([&] {
+        const QString caption = captionOf(TP);
+        AddPageToTabDynamicHistoryBackOrFwd(true, TP, recordedLevel(TP), TP->bRediZevu, TP->sURL, caption,
+                                            TP->iIconIndex);
+        TP->iPrevTrustLevel = TP->iTrustLevel;
+        const bool active = TP == Browser.pGlobalActiveTP;
+        if (active)
+            SetBackButtonsHint(BackHint(caption));
+        switch (PruneForwardAfterLeaving(TP->slistFwdHist, caption)) {
+        case TForwardPrune::Untouched:
+            break;
+        case TForwardPrune::Emptied:
+            if (active)
+                SetForwardButtonsHint(QString());
+            break;
+        case TForwardPrune::DroppedHead:
+            if (active)
+                SetForwardButtonsHint(TP->slistFwdHist.isEmpty() ? QString()
+                                                                 : ForwardHint(TitleOfLine(TP->slistFwdHist.first())));
+            break;
+        }
+    });
+}
+
+void TTabSlotsModule::AddURLToWBPanelBackHistory(int iSlot, int iTrustLevel, bool bRediZevu, const QDateTime &dtWhen,
+                                                 const QString &sURL, const QString &sTitle, int iIconIndex)
+{
+    const QString line = TabDynamicHistoryRec(iTrustLevel, bRediZevu, iIconIndex, dtWhen, sURL, sTitle);
+    Browser.slistSessionHistory.append(line);
+    if (TWBPanel *panel = GetWBPanelFromPanelNumFunc(iSlot))
+        panel->slistURLBackHist.append(line);
+}
+
+// --- Hints.
+
+void TTabSlotsModule::SetBackButtonsHint(const QString &hint)
+{
+    for (QWidget *w : std::initializer_list<QWidget *> { Browser.btnBack, Browser.imageBack, Browser.pnlBtnBackTabNav })
+        if (w)
+            SetControlHint(w, hint);
+}
+
+void TTabSlotsModule::SetForwardButtonsHint(const QString &hint)
+{
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { Browser.btnFwd, Browser.imageForward, Browser.pnlButtonForward })
+        if (w)
+            SetControlHint(w, hint);
+}
+
+// --- Commands.
+
+void TTabSlotsModule::btnBackClick(QObject *Sender)
+{
+    historyStep(*this, true, Sender);
+}
+
+void TTabSlotsModule::btnFwdClick(QObject *Sender)
+{
+    historyStep(*this, false, Sender);
+}
+
+bool TTabSlotsModule::CloseCapturedTabOnBack() const
+{
+    return Browser.cbClosedCapdTabsOnBackBtn1 && Browser.cbClosedCapdTabsOnBackBtn1->isChecked();
+}
+
+void TTabSlotsModule::GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(QObject *Sender)
+{
+    GuardedStep([&] {
+        TTabPanel *tp = Browser.pGlobalActiveTP;
+        if ((Browser.btnBack && Browser.btnBack->isEnabled()) || (tp && !tp->slistBackHist.isEmpty())) {
+            btnBackClick(Sender);
+            return;
+        }
+        if (!tp || !tp->bCaptured || !CloseCapturedTabOnBack())
+            return;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        if (Browser.MasterTimer) {
+            Browser.MasterTimer->cd.iNotifyPanelTicksLeft = 175;
+            Browser.MasterTimer->ShowNotifyPanel(true, 5, 5, QString());
+        }
+        QApplication::restoreOverrideCursor();
+        Browser.Closethistab2Click(Browser.pShortcutSender);
+    });
+}
+
+void TTabSlotsModule::ResetSlotStateForHistoryNavigation()
+{
+    GuardedStep([&] {
+        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+        const int n = wb ? wb->Tag : 0;
+        TNavigationModule *nav = Browser.Navigation.get();
+        if (nav && n >= 1 && n <= kSlotCount) {
+            nav->bNavIconReset[n] = true;
+            nav->bIconRequested[n] = false;
+            nav->bBackFwdNav[n] = true;
+            nav->bRefreshingDoc[n] = false;
+            nav->bRefreshNav[n] = false;
+            if (TImage *icon = TabIconImage[n])
+                icon->clearPicture();
+        }
+        if (nav) {
+            nav->sLastCompleteURL.clear();
+            nav->iSameURLCompleteCount = 0;
+        }
+        if (TTabPanel *tp = Browser.pGlobalActiveTP) {
+            // The per-page ad state starts again with the page the step shows.
+            tp->sAdPassedURL.clear();
+            tp->iAdsBlockedCount = 0;
+            tp->bAdsAnnounced = false;
+        }
+    });
+}
+
+// --- Drop-downs.
+
+void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBackHistList)
+{
+    if (Browser.bStartingUp || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+        return;
+    Browser.iHideHintTicks = 3;
+    Browser.HideUtilityPanelsAndRepaintIfNeeded(Browser.pnlHistSelect, true);
+    QWidget *panel = Browser.pnlHistSelect;
+    QListWidget *list = Browser.GFXHistListBackFwd;
+    if (!panel || !list)
+        return;
+    panel->hide();
+    TTabPanel *tp = Browser.pGlobalActiveTP;
+    if (!tp)
+        return;
+    const QStringList lines = bBackHistList ? tp->slistBackHist : tp->slistFwdHist;
+    if (lines.isEmpty())
+        return;
+    GuardedStep([&] {
+        list->clear();
+        const int width = 350;
+        // Place: under the button pressed, in the window's coordinates.
+        auto inWindow = [&](const QWidget *w) { return w->mapTo(&Browser, QPoint(0, 0)); };
+        int left = 0;
+        int top = 0;
+        QWidget *senderWidget = qobject_cast<QWidget *>(Sender);
+        const bool portable = senderWidget &&
+            (senderWidget == Browser.imageBack || senderWidget == Browser.pnlBtnBackTabNav ||
+             senderWidget == Browser.imageForward || senderWidget == Browser.pnlButtonForward);
+        if (portable && Browser.pnlPortable && Browser.pnlButtonHistBack) {
+            const QPoint p = inWindow(Browser.pnlPortable);
+            top = inWindow(Browser.pnlButtonHistBack).y() + Browser.pnlButtonHistBack->height() + 5;
+            left = bBackHistList ? p.x() - 200 : p.x() + Browser.pnlButtonHistBack->x() + 20;
+            left = qMax(left, LayerPanelAdjWidthFunc() + 1);
+        } else {
+            QWidget *button =
+                bBackHistList ? static_cast<QWidget *>(Browser.btnBack) : static_cast<QWidget *>(Browser.btnFwd);
+            if (senderWidget && senderWidget != Browser.btnBack && senderWidget != Browser.btnFwd)
+                button = senderWidget;
+            if (!button)
+                return;
+            const QPoint b = inWindow(button);
+            top = b.y() + button->height() + 1;
+            left = bBackHistList ? b.x() + button->width() / 2 - (width / 3) * 2 : b.x();
+        }
+        left = qMax(0, qMin(left, Browser.width() - width - 4));
+        for (const QString &line : lines) {
+            const int level = BackFwdListPicture(line) == 0 ? 5 : BackFwdListPicture(line) == 1 ? 3 : 1;
+            list->addItem(new QListWidgetItem(QIcon(ControlPicture(TabPanelModel::TrustPictureName(level, true))),
+                                              BackFwdListItemText(line)));
+        }
+        const int itemHeight = qMax(1, list->sizeHintForRow(0));
+        const int rows = qMin(25, list->count());
+        panel->setGeometry(left, top, width, itemHeight * rows + 2);
+        panel->raise();
+        if (Browser.GFXHistList)
+            Browser.GFXHistList->hide();
+        list->show();
+        panel->show();
+        list->setUpdatesEnabled(false);
+        const int previous = list->currentRow();
+        list->setCurrentRow(previous >= 0 ? previous : 0);
+        list->scrollToItem(list->currentItem());
+        list->clearSelection();
+        list->setCurrentRow(-1);
+        list->setUpdatesEnabled(true);
+        list->setFocus();
+    });
+}
+
+bool TTabSlotsModule::PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool bWholeSession)
+{
+    if (Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+        return false;
+    QListWidget *list = Browser.GFXHistList;
+    QWidget *panel = Browser.pnlHistSelect;
+    if (!list || !panel)
+        return false;
+    QStringList lines;
+    if (bWholeSession) {
+        if (Browser.slistSessionHistory.isEmpty())
+            return false;
+        lines = Browser.slistSessionHistory;
+    } else {
+        const TWBPanel *slotPanel = GetWBPanelFromPanelNumFunc(iSlot);
+        if (!slotPanel || slotPanel->slistURLBackHist.size() < 2)
+            return false;
+        lines = slotPanel->slistURLBackHist;
+        lines.removeLast(); // the page shown now
+    }
+    list->clear();
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+        list->addItem(
+            new QListWidgetItem(QIcon(QPixmap::fromImage(IconOfList(IconIndexOfLine(*it)))), PageListItemText(*it)));
+    auto inWindow = [&](const QWidget *w) { return w->mapTo(&Browser, QPoint(0, 0)); };
+    int left = 0;
+    int top = 0;
+    int width = 600;
+    if (bWholeSession) {
+        auto *home = qobject_cast<QWidget *>(Sender);
+        if (!home)
+            home = Browser.btnHome;
+        if (home) {
+            const QPoint h = inWindow(home);
+            top = h.y() + home->height() + 1;
+            left = qMax(0, h.x() - 143);
+        }
+        width = qMax(100, Browser.width() - left - 4);
+    } else {
+        if (Browser.pnlPortable && Browser.pnlButtonHistBack) {
+            const QPoint p = inWindow(Browser.pnlButtonHistBack);
+            top = p.y() + Browser.pnlButtonHistBack->height() + 5;
+            left = qMax(p.x() - 143, LayerPanelAdjWidthFunc() + 1);
+        }
+        left = qMax(0, qMin(left, Browser.width() - 608));
+    }
+    panel->setGeometry(left, top, width, panel->height());
+    return true;
+}
+
+// --- The browser's travel log.
+
+bool TTabSlotsModule::ConnectToTravelLogForThisWB(TEmbeddedWB *WB)
+{
+    pTravelLogStg = nullptr;
+    if (!WB)
+        return false;
+    pTravelLogStg = WB;
+    return true;
+}
+
+void TTabSlotsModule::ClearHistoryForThisWB()
+{
+    GuardedStep([&] {
+        if (pTravelLogStg)
+            pTravelLogStg->ClearTravelLog();
+    });
+}
+
+// --- Mouse.
+
+void TTabSlotsModule::GenericMultiUseMouseDown(QObject *Sender, Qt::MouseButton Button)
+{
+    if (!Sender)
+        return;
+    if (Button == Qt::RightButton) {
+        const bool back = Sender == Browser.btnBack || Sender == Browser.imageBack;
+        const bool forward = Sender == Browser.btnFwd || Sender == Browser.imageForward;
+        if (back || forward) {
+            Browser.iHideHintTicks = 3;
+            bTabHistIsBack = back;
+            ShowTabSpecificBackOrFwdHistory(Sender, back);
+        }
+    }
+    // seam: built with navigation, page events and page commands (listviewFlagged: btnFindFlaggedClick)
+    // seam: built with main window frame and preferences (imageClosePowerTools pressed look)
+}
+
+// --- Document complete.
+
+void TTabSlotsModule::ConsumeHistoryFallbackOnDocumentComplete(int iSlot, const QString &sURL)
+{
+    if (iSlot != iActivePanelNum)
+        return;
+    GuardedStep([&] {
+        if (bBackFallbackNav && iSlot == iBackFallbackSlot && sURL == sBackFallbackURL) {
+            if (Browser.btnBack)
+                Browser.btnBack->setEnabled(false);
+            setPicture(Browser.imageBack, QStringLiteral("imageBackDisabled"));
+            iBackBtnState = 2;
+            // seam: built with tabs and browser slots (3D navigator: disabled back picture)
+        }
+        if (bFwdFallbackNav && iSlot == iFwdFallbackSlot && sURL == sFwdFallbackURL) {
+            if (Browser.btnFwd)
+                Browser.btnFwd->setEnabled(false);
+            setPicture(Browser.imageForward, QStringLiteral("imageForwardDisabled"));
+            iFwdBtnState = 2;
+            // seam: built with tabs and browser slots (3D navigator: disabled forward picture)
+        }
+    });
+    bBackFallbackNav = false;
+    iBackFallbackSlot = -1;
+    sBackFallbackURL = QStringLiteral("zZz");
+    bFwdFallbackNav = false;
+    iFwdFallbackSlot = -1;
+    sFwdFallbackURL = QStringLiteral("zZz");
+}
+
+// --- Controls.
+
+void TTabSlotsModule::BindHistoryControls()
+{
+    // The drop-down panel that holds the two history list boxes.
+    if (!Browser.pnlHistSelect) {
+        auto *panel = new TPanel(&Browser);
+        panel->setObjectName(QStringLiteral("pnlHistSelect"));
+        panel->hide();
+        auto *layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->setSpacing(0);
+        for (QListWidget *list : { Browser.GFXHistList, Browser.GFXHistListBackFwd }) {
+            if (!list)
+                continue;
+            list->setParent(panel);
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            list->setTextElideMode(Qt::ElideRight);
+            list->setWordWrap(false);
+            layout->addWidget(list);
+            list->hide();
+            // seam: built with favourites, address bar, search and history (choosing an item of the history list boxes)
+        }
+        Browser.pnlHistSelect = panel;
+    }
+    auto *watch = new TClickModifierWatch(&Browser);
+    for (TImgBtn *button : { Browser.btnBack, Browser.btnFwd }) {
+        if (!button)
+            continue;
+        button->installEventFilter(watch);
+        const bool back = button == Browser.btnBack;
+        QObject::connect(button, &TImgBtn::clicked, &Browser, [this, button, back] {
+            if (back)
+                btnBackClick(button);
+            else
+                btnFwdClick(button);
+        });
+        QObject::connect(button, &TImgBtn::mouseDown, &Browser,
+                         [this, button](Qt::MouseButton b) { GenericMultiUseMouseDown(button, b); });
+    }
+}

@@ -1,0 +1,231 @@
+// A tab's back and forward history in a real main window, its pages from the loopback server.
+#include "mainwindow/browserfixture.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/tabpanel.h"
+#include "foundation/wbpanel.h"
+#include "httpserver.h"
+#include "mainwindow/browsercontrols.h"
+#include "mainwindow/imgbtn.h"
+#include "navigation/navigationmodule.h"
+#include "platform/webbrowser.h"
+#include "slots/tabhistory.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+using namespace TabHistory;
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+QString pageLine(const QString &url, const QString &title, int trust = 3)
+{
+    return TabDynamicHistoryRec(trust, false, 0, QDateTime::currentDateTime(), url, title);
+}
+
+} // namespace
+
+class TabHistoryWebTest : public BrowserWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserWindowTest::SetUp();
+        ASSERT_TRUE(server.start());
+        for (const char *name : { "one", "two", "three" }) {
+            const QByteArray title = "Page " + QByteArray(name).left(1).toUpper() + QByteArray(name).mid(1);
+            server.page(QByteArray("/") + name,
+                        "<html><head><title>" + title + "</title></head><body>" + name + "</body></html>");
+        }
+        writePrefs({});
+        create();
+        browser->show();
+        for (int i = 0; i < 300 && browser->bStartingUp; ++i)
+            tick();
+        browser->bStartingUp = false;
+        slots_ = browser->TabSlots.get();
+        wb = slots_->EWB[1];
+        tp = browser->TP[1];
+        ASSERT_TRUE(wb && tp);
+        slots_->iActivePanelNum = 1;
+        browser->pGlobalActiveTP = tp;
+        browser->pGlobalActiveTabsWB = wb;
+    }
+
+    QString url(const char *path) const { return server.url(QString::fromLatin1(path)).toString(); }
+
+    bool load(const char *path, const QString &caption)
+    {
+        const QString address = url(path);
+        if (!browser->Navigation->Go(wb, address))
+            return false;
+        return shows(address, caption);
+    }
+
+    bool shows(const QString &address, const QString &caption)
+    {
+        return waitFor([&] {
+            return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == address &&
+                tp->TitleLabel->Caption() == caption;
+        });
+    }
+
+    TestHttpServer server;
+    TTabSlotsModule *slots_ = nullptr;
+    QPointer<TEmbeddedWB> wb;
+    QPointer<TTabPanel> tp;
+};
+
+TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
+{
+    ASSERT_TRUE(load("/one", "  Page One "));
+    ASSERT_TRUE(load("/two", "  Page Two "));
+    ASSERT_TRUE(load("/three", "  Page Three "));
+
+    // The two pages left are on the back list, newest first; Back names the page it leads to.
+    ASSERT_EQ(tp->slistBackHist.size(), 2);
+    EXPECT_EQ(UrlOfLine(tp->slistBackHist[0]), url("/two"));
+    EXPECT_EQ(UrlOfLine(tp->slistBackHist[1]), url("/one"));
+    EXPECT_EQ(TrustLevelOfLine(tp->slistBackHist[0]), tp->iTrustLevel);
+    EXPECT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
+    EXPECT_EQ(ControlHint(browser->btnBack), "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
+    EXPECT_FALSE(browser->btnFwd->isEnabled());
+    // Each completed page is on the slot's page list and the session list.
+    EXPECT_EQ(slots_->PnlWB[1]->slistURLBackHist.size(), 3);
+    EXPECT_EQ(UrlOfLine(browser->slistSessionHistory.last()), url("/three"));
+
+    QTest::mouseClick(browser->btnBack, Qt::LeftButton);
+    ASSERT_TRUE(shows(url("/two"), "  Page Two "));
+    EXPECT_TRUE(waitFor([&] { return browser->btnFwd->isEnabled(); }));
+    EXPECT_EQ(ControlHint(browser->btnFwd), "Forward to Page Three     (Ctrl+Click goes to last)     Alt+Right");
+    ASSERT_EQ(tp->slistBackHist.size(), 1);
+    ASSERT_EQ(tp->slistFwdHist.size(), 1);
+    EXPECT_EQ(UrlOfLine(tp->slistFwdHist[0]), url("/three"));
+    // Ctrl+click with a single back line does nothing.
+    QTest::mouseClick(browser->btnBack, Qt::LeftButton, Qt::ControlModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(wb->LocationURL(), url("/two"));
+    EXPECT_EQ(tp->slistBackHist.size(), 1);
+    EXPECT_EQ(tp->slistFwdHist.size(), 1);
+
+    QTest::mouseClick(browser->btnFwd, Qt::LeftButton);
+    ASSERT_TRUE(shows(url("/three"), "  Page Three "));
+    EXPECT_EQ(tp->slistBackHist.size(), 2);
+    EXPECT_TRUE(tp->slistFwdHist.isEmpty());
+    EXPECT_EQ(ControlHint(browser->btnBack), "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
+
+    // Ctrl+click: the first page of the tab, as a new navigation that records the page left.
+    ASSERT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
+    QTest::mouseClick(browser->btnBack, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_TRUE(shows(url("/one"), "  Page One "));
+    ASSERT_EQ(tp->slistBackHist.size(), 3);
+    EXPECT_EQ(UrlOfLine(tp->slistBackHist[0]), url("/three"));
+}
+
+TEST_F(TabHistoryWebTest, BackTheBrowserCannotMakeLoadsThePageBackLeadsTo)
+{
+    ASSERT_TRUE(load("/one", "  Page One "));
+    ASSERT_TRUE(load("/two", "  Page Two "));
+    ASSERT_TRUE(load("/three", "  Page Three "));
+    // The browser's own travel log wiped: only the tab's lists remember the pages.
+    ASSERT_TRUE(slots_->ConnectToTravelLogForThisWB(wb));
+    slots_->ClearHistoryForThisWB();
+    ASSERT_TRUE(waitFor([&] { return !wb->CanGoBack(); }));
+    ASSERT_EQ(tp->slistBackHist.size(), 2);
+
+    slots_->btnBackClick(nullptr);
+    EXPECT_TRUE(slots_->bBackFallbackNav);
+    EXPECT_EQ(slots_->iBackFallbackSlot, 1);
+    EXPECT_EQ(slots_->sBackFallbackURL, url("/two"));
+    ASSERT_TRUE(shows(url("/two"), "  Page Two "));
+    // The arrival ends the fallback, and the lists stand as after any Back.
+    EXPECT_TRUE(waitFor([&] { return !slots_->bBackFallbackNav; }));
+    EXPECT_EQ(slots_->iBackFallbackSlot, -1);
+    EXPECT_EQ(slots_->sBackFallbackURL, "zZz");
+    ASSERT_EQ(tp->slistBackHist.size(), 1);
+    EXPECT_EQ(UrlOfLine(tp->slistBackHist[0]), url("/one"));
+    ASSERT_EQ(tp->slistFwdHist.size(), 1);
+    EXPECT_EQ(UrlOfLine(tp->slistFwdHist[0]), url("/three"));
+}
+
+TEST_F(TabHistoryWebTest, RecordingHintsAndDropDowns)
+{
+    browser->pGlobalActiveTP = tp;
+    tp->slistBackHist.clear();
+    tp->slistFwdHist.clear();
+
+    // A blank page is never recorded.
+    tp->sURL = QStringLiteral("about:blank");
+    tp->TitleLabel->setCaption(QStringLiteral("  (blank) "));
+    slots_->AddBackBtnHistAndUpdateBtnHint(tp);
+    slots_->AddPageToTabDynamicHistoryBackOrFwd(false, tp, 3, false, QStringLiteral("about:blank"), "x", 0);
+    EXPECT_TRUE(tp->slistBackHist.isEmpty());
+    EXPECT_TRUE(tp->slistFwdHist.isEmpty());
+
+    // Leaving a page with three forward lines whose second has another title: all go.
+    tp->sURL = QStringLiteral("http://left.test/");
+    tp->TitleLabel->setCaption(QStringLiteral("  Left | page "));
+    tp->iPrevTrustLevel = 5;
+    tp->slistFwdHist =
+        QStringList { pageLine("http://b/", "B"), pageLine("http://c/", "C"), pageLine("http://d/", "D") };
+    slots_->AddBackBtnHistAndUpdateBtnHint(tp);
+    ASSERT_EQ(tp->slistBackHist.size(), 1);
+    EXPECT_EQ(TrustLevelOfLine(tp->slistBackHist[0]), 5);
+    EXPECT_EQ(TitleOfLine(tp->slistBackHist[0]), "Left | page");
+    EXPECT_EQ(tp->iPrevTrustLevel, tp->iTrustLevel);
+    EXPECT_TRUE(tp->slistFwdHist.isEmpty());
+    EXPECT_EQ(ControlHint(browser->btnBack), "Back to Left - page     (Ctrl+Click goes to first)     Alt+Left");
+    EXPECT_EQ(ControlHint(browser->imageBack), ControlHint(browser->btnBack));
+    EXPECT_EQ(ControlHint(browser->btnFwd), "");
+
+    // The back drop-down: at most 25 rows high, newest first, long titles cut.
+    for (int i = 0; i < 29; ++i)
+        tp->slistBackHist.prepend(pageLine(QStringLiteral("http://p%1/").arg(i), QString(70, QLatin1Char('t')), 1));
+    browser->btnBack->setEnabled(true);
+    QTest::mouseClick(browser->btnBack, Qt::RightButton);
+    QListWidget *list = browser->GFXHistListBackFwd;
+    ASSERT_TRUE(browser->pnlHistSelect && browser->pnlHistSelect->isVisible());
+    ASSERT_EQ(list->count(), 30);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->item(0)->text().endsWith(" - URL: http://p28/"));
+    EXPECT_TRUE(list->item(0)->text().startsWith(QString(60, QLatin1Char('t')) + "..."));
+    const int row = list->sizeHintForRow(0);
+    EXPECT_EQ(browser->pnlHistSelect->height(), 25 * row + 2);
+    EXPECT_TRUE(slots_->bTabHistIsBack);
+
+    // An empty forward list shows nothing.
+    browser->pnlHistSelect->hide();
+    slots_->GenericMultiUseMouseDown(browser->btnFwd, Qt::RightButton);
+    EXPECT_FALSE(browser->pnlHistSelect->isVisible());
+
+    // The slot's page list is offered from its second page on, without the page shown.
+    TWBPanel *panel = slots_->PnlWB[1];
+    panel->slistURLBackHist = QStringList { pageLine("http://first/", "First") };
+    EXPECT_FALSE(slots_->PopulateTabBackHistMenu(nullptr, 1, false));
+    panel->slistURLBackHist << pageLine("http://second/", "Second");
+    ASSERT_TRUE(slots_->PopulateTabBackHistMenu(nullptr, 1, false));
+    ASSERT_EQ(browser->GFXHistList->count(), 1);
+    EXPECT_TRUE(browser->GFXHistList->item(0)->text().endsWith(" - (Cautious) - First - URL: http://first/"));
+    browser->slistSessionHistory.clear();
+    EXPECT_FALSE(slots_->PopulateTabBackHistMenu(nullptr, 1, true));
+    browser->slistSessionHistory = panel->slistURLBackHist;
+    ASSERT_TRUE(slots_->PopulateTabBackHistMenu(nullptr, 1, true));
+    EXPECT_EQ(browser->GFXHistList->count(), 2);
+    EXPECT_TRUE(browser->GFXHistList->item(0)->text().contains("Second"));
+}
