@@ -142,9 +142,12 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
         QStringList &from = back ? tp->slistBackHist : tp->slistFwdHist;
         if (!from.isEmpty()) {
             hadEntry = true;
-            // The page the step leads to: the head of its list.
-            fallbackURL = UrlOfLine(from.first());
-            fallbackLevel = TrustLevelOfLine(from.first());
+            // When the browser cannot make the step itself, Back goes to the first page of the
+            // tab (the oldest back line) and Forward to the next page (the head of the forward
+            // list); the arrival then disables the button.
+            const QString &target = back ? from.last() : from.first();
+            fallbackURL = UrlOfLine(target);
+            fallbackLevel = TrustLevelOfLine(target);
             const QString caption = captionOf(tp);
             module.AddPageToTabDynamicHistoryBackOrFwd(!back, tp, recordedLevel(tp), tp->bRediZevu, tp->sURL, caption,
                                                        tp->iIconIndex);

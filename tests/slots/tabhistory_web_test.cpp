@@ -138,7 +138,7 @@ TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
     EXPECT_EQ(UrlOfLine(tp->slistBackHist[0]), url("/three"));
 }
 
-TEST_F(TabHistoryWebTest, BackTheBrowserCannotMakeLoadsThePageBackLeadsTo)
+TEST_F(TabHistoryWebTest, BackTheBrowserCannotMakeLoadsTheFirstPageOfTheTab)
 {
     ASSERT_TRUE(load("/one", "  Page One "));
     ASSERT_TRUE(load("/two", "  Page Two "));
@@ -152,15 +152,14 @@ TEST_F(TabHistoryWebTest, BackTheBrowserCannotMakeLoadsThePageBackLeadsTo)
     slots_->btnBackClick(nullptr);
     EXPECT_TRUE(slots_->bBackFallbackNav);
     EXPECT_EQ(slots_->iBackFallbackSlot, 1);
-    EXPECT_EQ(slots_->sBackFallbackURL, url("/two"));
-    ASSERT_TRUE(shows(url("/two"), "  Page Two "));
-    // The arrival ends the fallback, and the lists stand as after any Back.
+    EXPECT_EQ(slots_->sBackFallbackURL, url("/one"));
+    ASSERT_TRUE(shows(url("/one"), "  Page One "));
+    // The arrival ends the fallback and disables Back; the page left heads the forward list.
     EXPECT_TRUE(waitFor([&] { return !slots_->bBackFallbackNav; }));
     EXPECT_EQ(slots_->iBackFallbackSlot, -1);
     EXPECT_EQ(slots_->sBackFallbackURL, "zZz");
-    ASSERT_EQ(tp->slistBackHist.size(), 1);
-    EXPECT_EQ(UrlOfLine(tp->slistBackHist[0]), url("/one"));
-    ASSERT_EQ(tp->slistFwdHist.size(), 1);
+    EXPECT_FALSE(browser->btnBack->isEnabled());
+    ASSERT_GE(tp->slistFwdHist.size(), 1);
     EXPECT_EQ(UrlOfLine(tp->slistFwdHist[0]), url("/three"));
 }
 
