@@ -168,6 +168,43 @@ public:
     void RecordTopLevelNavigationStart(int n, const QString &sNavURL, bool bActiveTPWasNil);
     void ResetSlotIconStateOnce(int n);
 
+    // --- Completed pages: thumbnails, site icons, ads, zoom and text size.
+    // A completed page whose slot is a thumbnail candidate (bThumbCandidate, set by navigation
+    // complete) gets its thumbnail saved when iThumbDueTicks (100 ms steps) has run out and the
+    // tab still shows the same address.
+    std::array<bool, kSlotCount + 1> bThumbDue {};
+    std::array<int, kSlotCount + 1> iThumbDueTicks = [] {
+        std::array<int, kSlotCount + 1> a {};
+        a.fill(-9);
+        return a;
+    }();
+    // The address whose locked pictures were last put into each slot's page.
+    std::array<QString, kSlotCount + 1> sLockedPicsURL;
+    // The host each slot's site icon is fetched from.
+    std::array<QString, kSlotCount + 1> sIconHost;
+    // The text size (setting "txzmlvl") is put on the first completed page of the run only.
+    bool bTextSizeApplied = false;
+    // The next completion leaves the address box without the focus (set by the address-bar code).
+    bool bSkipAddressFocusOnComplete = false;
+    // The next click into the address box selects its text.
+    bool bSelectAllOnAddressClick = false;
+    bool bNavigateByContextMenu = false;
+    // The page's context menu is being built (its own modal state is handled there).
+    bool bContextMenuBuilding = false;
+    // A top-level navigation of the active RediZevu tab is being handled; a second one arriving
+    // meanwhile is cancelled.
+    bool bRediZevuNavBusy = false;
+    // The next navigation of the active RediZevu tab stays in that tab (the program's own
+    // command navigates it).
+    bool bBypassRediZevuOnce = false;
+    // Steps of a completed top-level navigation that need the page's text: the immediate-refresh
+    // test, the icon link and the start of the site-icon fetch.
+    void NavigateCompleteSnapshotSteps(int n, const QString &address, const QString &caption, bool cacheSiteIcon,
+                                       bool scriptsForbidden, const QString &text);
+    // Page zoom: the tab's zoom on its browser, and the zoom controls back at 100 %.
+    void ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct, bool force);
+    void ResetControlsTo100OnBadOrOtherZoomReset(bool repaint);
+
     // --- The document-parse timer (500 ms, made on demand), refresh and stop.
     QTimer *timerDocParseTimer = nullptr;
     bool ParseTimerRunning() const;
@@ -194,4 +231,9 @@ private:
     // The title bar and the tab captions are the slot code's.
     void assignTitleBar(const QString &caption);
     void assignErrorCaption(int slot);
+    // The ad button's picture: ads off, or the page is whitelisted.
+    void applyAdButtonLook(int look);
+    // Runs the document special service's passes on a browser, bracketed by the busy flag.
+    void runAdPasses(TEmbeddedWB *browser, const QList<int> &modes, int slot, const QString &address);
+    void documentCompleteLocal(TEmbeddedWB *Sender, TTabPanel *tp, int n, const QString &address);
 };
