@@ -18,7 +18,9 @@
 #include "slots/tabslotsmodule.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -277,6 +279,8 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
             Browser.lblStatusText->setText(QStringLiteral(" Done"));
         if (timer)
             timer->cd.iBusyAnimTicks = 20;
+    } else if (tp->iYellowTicks < 45) {
+        tp->iYellowTicks = 43; // a background tab's navigate picture ends two rounds from now
     }
     // The zone's level, on the active tab with its zone icon, else on the slot's own tab.
     {
@@ -348,6 +352,29 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     if (Browser.bGenerateThumbs && !tp->bSecure && bThumbCandidate[n]) {
         bThumbDue[n] = true;
         iThumbDueTicks[n] = 20; // seam: built with the master timer (counting it down and saving the thumbnail)
+    }
+    // A captured tab that a click opened comes to the front once its page is ready.
+    {
+        TCapturedFrontFacts front;
+        front.optionOn =
+            Browser.cbBringCapdTabsToFrontWhenDone1 && Browser.cbBringCapdTabsToFrontWhenDone1->isChecked();
+        front.captured = tp->bCaptured;
+        front.capturedRecentClick = tp->bFrontOnLoad;
+        front.capturedTabVisited = tp->bFrontOnLoadDone;
+        front.isActiveTab = tp->bIsActiveTab;
+        front.activeTabSecure = Browser.pGlobalActiveTP && Browser.pGlobalActiveTP->bSecure;
+        front.leftButtonUp = Browser.bLeftButtonUp;
+        front.minimized = Browser.isMinimized();
+        front.applicationActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+        front.onActiveLayer = tp->iLayer == Browser.iActiveLayer;
+        if (CapturedTabToFront(front) && Browser.TabSlots) {
+            Browser.TabSlots->MakeTabActiveTabAndSetiActivePageNDX(Browser.iActiveLayer, n, true);
+            Browser.TabSlots->AdjustTabSizesForActiveLayer();
+            if (timer) {
+                timer->cd.iNotifyPanelTicksLeft = 175;
+                timer->ShowNotifyPanel(true, 6, 9, QString());
+            }
+        }
     }
     // The page takes the focus when nothing else claims it.
     if (activeBrowser && !Sender->Busy() && !tp->bSecure && Browser.bMultiLoadComplete &&

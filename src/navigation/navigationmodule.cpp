@@ -10,6 +10,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
+#include "groups/groupsmodule.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
@@ -330,6 +331,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             Browser.TabSlots->iActivePanelNum = 1;
         }
     }
+    if (n == activeSlot() && Browser.MasterTimer)
+        Browser.MasterTimer->cd.iDblClickMenuTicksLeft = -9;
     const QString sUpURL = sNavURL.toUpper();
     if (topLevel) {
         ResetPageStateForTopLevelNavigation(n);
@@ -471,6 +474,13 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             sLinkUnderMouse, Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP->sURL : QString(), false);
         bCtxMenuLinkPending = false;
     }
+    // A navigation that is not the active tab's own script link under the pointer ends a
+    // pending user request for a window.
+    if (topLevel &&
+        !(n == activeSlot() && sNavURL == sLinkUnderMouse &&
+          TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(
+              sLinkUnderMouse, Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP->sURL : QString(), false)))
+        bNewWindowUserRequested = false;
     if (n == activeSlot())
         sLinkUnderMouse.clear();
     // Script close links.
@@ -644,22 +654,51 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     bIconRequested[n] = false;
     ++iPageCount;
 
-    // Trust level from the address's zone.
-    const int zoneLevel = tp->iTrustLevel; // seam: built with popup, ad and security protection (zone look-up)
-    tp->iZoneTrustLevel = ZoneTrustForTab(zoneLevel, tp->iTrustLevel);
-    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
-                                                      EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+    // Trust level from the address's zone (the active tab's zone icon shows it).
+    {
+        const bool activeBrowser = Browser.pGlobalActiveTabsWB && Browser.pGlobalActiveTabsWB == Sender;
+        TTabPanel *zoneTab = activeBrowser && Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP.data() : tp;
+        const int zoneLevel = Browser.Protection
+            ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(activeBrowser, address)
+            : zoneTab->iTrustLevel;
+        zoneTab->iZoneTrustLevel = ZoneTrustForTab(zoneLevel, zoneTab->iTrustLevel);
+        if (activeBrowser && Browser.pnlWorkingOffline && Browser.MasterTimer &&
+            Browser.MasterTimer->jobs.IsGlobalOffline())
+            Browser.pnlWorkingOffline->show();
+        Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(
+            Sender, EffectiveTrustLevel(tp->iTrustLevel, zoneTab->iZoneTrustLevel));
+    }
+    if (address == kAboutBlank && Browser.Groups)
+        Browser.Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(false);
 
     tp->bDocParsed = false;
     tp->slistNewsfeeds.clear();
     tp->sBaseRef.clear();
-    if (n == activeSlot())
-        bCtxMenuLinkPending = false;
+    if (n == activeSlot()) {
+        if (Browser.TabSlots)
+            Browser.TabSlots->pGlobalActiveDoc = Sender->HasEnginePage() ? Sender : nullptr;
+        if (Browser.btnRSSAvailable && Browser.btnRSSAvailable->isVisible()) {
+            Browser.btnRSSAvailable->hide();
+            Browser.ChangeEditAddressWidthProcPerbtnRSSVisibility(
+                Browser.ImageURLBackMiddle ? Browser.ImageURLBackMiddle->width() : 0, false);
+        }
+    }
+    bCtxMenuLinkPending = false;
+    // The layer button's tab count is hidden while the layer's only tab is blank.
+    if (Browser.TabSlots && Browser.iActiveLayer >= 1 && Browser.iActiveLayer <= 3) {
+        const int layer = Browser.iActiveLayer;
+        if (QLabel *count = Browser.TabSlots->lblLayerButton[layer])
+            count->setVisible(!(Browser.iLayerTabCount[layer] == 1 && isBlankAddress(address)));
+        Browser.TabSlots->AdjustAlignmentOfLayerCountLabels(layer);
+    }
 
     // A new site: generic icon and an empty caption first.
     if (ReturnDomainFromURL(tp->sURL) != ReturnDomainFromURL(address)) {
-        if (!bNavFromVisitedList)
+        if (!bNavFromVisitedList) {
+            if (Browser.TabSlots)
+                Browser.TabSlots->SetGlyphsForPassedTabPanel(n, 0);
             tp->iIconIndex = 0;
+        }
         tp->TitleLabel->setCaption(QString());
         SetControlHint(tp->TitleLabel, QString());
         if (tp == Browser.pGlobalActiveTP)

@@ -185,6 +185,12 @@ TAdServicePlan TopLevelAdService(const TAdServiceFacts &f)
     return plan;
 }
 
+bool CapturedTabToFront(const TCapturedFrontFacts &f)
+{
+    return f.optionOn && f.captured && f.capturedRecentClick && !f.capturedTabVisited && !f.isActiveTab &&
+        !f.activeTabSecure && f.leftButtonUp && !f.minimized && f.applicationActive && f.onActiveLayer;
+}
+
 TRediZevuRoute RediZevuRoute(const TRediZevuFacts &f)
 {
     TRediZevuRoute route;

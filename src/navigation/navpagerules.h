@@ -81,6 +81,23 @@ TAdServicePlan TopLevelAdService(const TAdServiceFacts &facts);
 // Yahoo address), 110 after a repeated frame completion (135).
 int DeferredAdPassTicks(const QString &address, bool frame);
 
+// A captured tab (a page's new window caught into a tab) that a user click opened comes to the
+// front when its page is complete, unless the user is busy elsewhere.
+struct TCapturedFrontFacts
+{
+    bool optionOn = false; // bring captured tabs to the front when done
+    bool captured = false;
+    bool capturedRecentClick = false; // captured right after a user click
+    bool capturedTabVisited = false; // the user already made it active
+    bool isActiveTab = false;
+    bool activeTabSecure = false;
+    bool leftButtonUp = true;
+    bool minimized = false;
+    bool applicationActive = true;
+    bool onActiveLayer = true;
+};
+bool CapturedTabToFront(const TCapturedFrontFacts &facts);
+
 // --- The RediZevu route of a navigation (a tab with RediZevu on moves clicked links into new
 // tabs), and the script link chosen from the page's menu.
 struct TRediZevuFacts

@@ -300,3 +300,49 @@ TEST(NavStatus, PageDialogsTellTheCleanupHelper)
     closes.contextMenuBuilding = true;
     EXPECT_TRUE(EnableModelessPlan(closes).stop);
 }
+
+TEST(NavDocComplete, CapturedTabComesToTheFront)
+{
+    TCapturedFrontFacts f;
+    f.optionOn = true;
+    f.captured = true;
+    f.capturedRecentClick = true;
+    EXPECT_TRUE(CapturedTabToFront(f));
+    // Each of these keeps it where it is.
+    for (int off = 0; off < 10; ++off) {
+        TCapturedFrontFacts g = f;
+        switch (off) {
+        case 0:
+            g.optionOn = false;
+            break;
+        case 1:
+            g.captured = false;
+            break;
+        case 2:
+            g.capturedRecentClick = false;
+            break;
+        case 3:
+            g.capturedTabVisited = true;
+            break;
+        case 4:
+            g.isActiveTab = true;
+            break;
+        case 5:
+            g.activeTabSecure = true;
+            break;
+        case 6:
+            g.leftButtonUp = false;
+            break;
+        case 7:
+            g.minimized = true;
+            break;
+        case 8:
+            g.applicationActive = false;
+            break;
+        default:
+            g.onActiveLayer = false;
+            break;
+        }
+        EXPECT_FALSE(CapturedTabToFront(g)) << off;
+    }
+}
