@@ -734,14 +734,23 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
             QPointer<TEmbeddedWB> guard(Sender);
             const bool scriptsOff = (Sender->DownloadOptions & DLCTL_NO_SCRIPTS) != 0;
             const bool cacheSiteIcon = tp->bIconThreadFlag;
-            Sender->DocumentSource(
-                10000, [this, guard, n, address, caption, scriptsOff, cacheSiteIcon](const QString &text) {
-                    if (!guard || guard->LocationURL().trimmed() != address || slotOf(guard) != n)
-                        return;
-                    if (Browser.TabSlots && Browser.TabSlots->bSlotClosed[n])
-                        return;
-                    NavigateCompleteSnapshotSteps(n, address, caption, cacheSiteIcon, scriptsOff, text);
-                });
+            // The engine also answers (with no text) while it tears the page down, when the
+            // browser or the whole window may be half destroyed: such an answer is dropped.
+            const std::weak_ptr<int> moduleAlive = m_alive;
+            const auto synchronous = std::make_shared<bool>(true);
+            Sender->DocumentSource(10000,
+                                   [this, guard, n, address, caption, scriptsOff, cacheSiteIcon, moduleAlive,
+                                    synchronous](const QString &text) {
+                                       if (moduleAlive.expired() || (text.isNull() && !*synchronous))
+                                           return;
+                                       if (!guard || guard->LocationURL().trimmed() != address || slotOf(guard) != n)
+                                           return;
+                                       if (Browser.TabSlots && Browser.TabSlots->bSlotClosed[n])
+                                           return;
+                                       NavigateCompleteSnapshotSteps(n, address, caption, cacheSiteIcon, scriptsOff,
+                                                                     text);
+                                   });
+            *synchronous = false;
         }
         bRefreshingDoc[n] = false;
     }

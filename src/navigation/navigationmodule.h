@@ -10,6 +10,7 @@
 #include "platform/websecurity.h"
 
 #include <array>
+#include <memory>
 
 class QTimer;
 class QWidget;
@@ -221,6 +222,8 @@ public:
     void btnStopClick();
 
 private:
+    // Lives as long as the module: late engine answers test it before they touch the module.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     int slotOf(TEmbeddedWB *browser) const;
     TEmbeddedWB *browserOf(int slot) const;
     int activeSlot() const;
