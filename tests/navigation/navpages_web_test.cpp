@@ -5,12 +5,14 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/windowsearch.h"
 #include "httpserver.h"
 #include "mainwindow/browsercontrols.h"
 #include "mainwindow/imgbtn.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
+#include "support/ipcpeerlauncher.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,16 +23,9 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
+bool waitFor(const std::function<bool()> &done)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return ::waitFor(done, 20000);
 }
 
 } // namespace
@@ -157,4 +152,45 @@ TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
     ASSERT_TRUE(load(QStringLiteral("/other"), QStringLiteral("  Other ")));
     nav.anyWBStatusTextChange(wb, QStringLiteral("http://news.example/today#"));
     EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" http://news.example/today#"));
+}
+
+TEST_F(NavPagesWebTest, PageDialogTellsTheCleanupHelperThatTheBrowserWaits)
+{
+    // A stand-in for the user's CorvalSweepwarden, logging what it receives.
+    const QString log = tree->path(QStringLiteral("helper.log"));
+    auto helper = startIpcPeer(*tree,
+                               { QStringLiteral("--window"), QLatin1String(kClassSweepwarden),
+                                 QStringLiteral("CorvalSweepwarden (") + sUserName + QStringLiteral(")"),
+                                 QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("--log"), log });
+    ASSERT_TRUE(helper);
+    auto received = [&] {
+        QFile f(log);
+        QStringList texts;
+        if (!f.open(QIODevice::ReadOnly))
+            return texts;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 5)
+                texts << QString::fromUtf8(QByteArray::fromHex(fields.at(4)).split('\0').value(0));
+        }
+        return texts;
+    };
+    // The page asks for a text: the engine's own input box is a page dialog.
+    server.page("/ask",
+                "<html><head><title>Asking</title></head><body>"
+                "<script>setTimeout(function () { document.title = prompt('Name?', 'x') || 'none'; }, 200);"
+                "</script></body></html>");
+    ModalAnswer typed;
+    typed.result = WebBox::IDOK;
+    typed.text = QStringLiteral("Ann");
+    ModalSeam::pushAnswer(typed);
+    ASSERT_TRUE(browser->Navigation->Go(wb, server.url(QStringLiteral("/ask")).toString()));
+    ASSERT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  Ann "); }))
+        << qPrintable(tp->TitleLabel->Caption());
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QStringList expected = { QStringLiteral("d+   ") + pid, QStringLiteral("d-   ") + pid,
+                                   QStringLiteral("d1   ") + pid };
+    waitFor([&] { return received().size() >= 3; }, 5000);
+    EXPECT_EQ(received(), expected);
+    EXPECT_FALSE(browser->bModalUIUp);
 }
