@@ -229,7 +229,8 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     }
     if (!pDisp.topLevel) {
         // Frames complete silently on this engine; a frame report only ends the travel marks.
-        CompletionCleanupAndResetFlags(n, activeSlot());
+        bBackFwdNav[n] = false;
+        bRefreshNav[n] = false;
         return;
     }
 

@@ -104,8 +104,10 @@ void TNavigationModule::DoFinalOnDemandDocParsing(TTabPanel *tab, TEmbeddedWB *)
         tab->bDocParsed = true;
 }
 
-void TNavigationModule::CompletionCleanupAndResetFlags(int slot, int)
+void TNavigationModule::CompletionCleanupAndResetFlags(int slot, int activeSlotNum)
 {
+    if (slot == activeSlotNum)
+        bNewWindowByContextMenu = false;
     if (slot < 1 || slot > kSlotCount)
         return;
     bRefreshingDoc[slot] = false;
