@@ -268,6 +268,8 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     }
     const bool activeBrowser = Browser.pGlobalActiveTabsWB && Browser.pGlobalActiveTabsWB == Sender;
     if (activeBrowser) {
+        if (timer)
+            timer->cd.iPageLoadQuietTicks = 250; // the active page settles
         if (timer && timer->bracket.bGesturesOn)
             timer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
         if (Browser.TabSlots)
