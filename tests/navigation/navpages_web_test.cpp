@@ -194,3 +194,32 @@ TEST_F(NavPagesWebTest, PageDialogTellsTheCleanupHelperThatTheBrowserWaits)
     EXPECT_EQ(received(), expected);
     EXPECT_FALSE(browser->bModalUIUp);
 }
+
+TEST_F(NavPagesWebTest, RediZevuTabHandlesOneTopLevelNavigationAtATime)
+{
+    TNavigationModule &nav = *browser->Navigation;
+    tp->bRediZevu = true;
+    browser->bMultiLoadComplete = true;
+    const QString url = server.url(QStringLiteral("/elsewhere")).toString();
+    auto beforeNavigate = [&] {
+        bool cancel = false;
+        TWebDispatch top;
+        nav.anyWBBeforeNavigate2(wb, top, url, QVariant(), QString(), QByteArray(), QString(), cancel);
+        return cancel;
+    };
+    // One is under way: the second is cancelled and the first keeps its guard.
+    nav.bRediZevuNavBusy = true;
+    EXPECT_TRUE(beforeNavigate());
+    EXPECT_TRUE(nav.bRediZevuNavBusy);
+    // None under way: it goes on (no link to move without a user click) and releases the guard.
+    nav.bRediZevuNavBusy = false;
+    browser->MasterTimer->state.bUserClicked = false;
+    EXPECT_FALSE(beforeNavigate());
+    EXPECT_FALSE(nav.bRediZevuNavBusy);
+    // The program's own command keeps the next navigation in the tab and is used up by it.
+    nav.bBypassRediZevuOnce = true;
+    browser->MasterTimer->state.bUserClicked = true;
+    EXPECT_FALSE(beforeNavigate());
+    EXPECT_FALSE(nav.bBypassRediZevuOnce);
+    wb->Stop();
+}
