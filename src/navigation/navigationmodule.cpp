@@ -10,6 +10,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
@@ -466,6 +467,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         if (Browser.iLayerTabCount[Browser.iActiveLayer] != 1)
             cancelWithBusyReset(Cancel, n);
         sHRefUnderMouse.clear();
+        if (Browser.Pictures)
+            Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
         return;
     }
     bool bScriptLinkFromMenu = false;
@@ -491,6 +494,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         Cancel = true;
         if (Browser.MasterTimer)
             Browser.MasterTimer->cd.iBusyAnimTicks = 175;
+        if (Browser.Pictures)
+            Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
         return;
     case TCloseLinkAction::AskThenClose:
         Cancel = true;
@@ -527,6 +532,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         cancelWithBusyReset(Cancel, n);
         sRedirectedNavURL.clear();
         sHRefUnderMouse.clear();
+        if (Browser.Pictures)
+            Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
         return;
     }
     sRedirectedNavURL.clear();
@@ -593,6 +600,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             }
             if (tp)
                 tp->bDocParsed = false;
+            if (Browser.Pictures)
+                Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
             return;
         case TRediZevuAction::MoveToNewTab:
             if (Browser.Downloads &&
@@ -682,6 +691,8 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
             Browser.ChangeEditAddressWidthProcPerbtnRSSVisibility(
                 Browser.ImageURLBackMiddle ? Browser.ImageURLBackMiddle->width() : 0, false);
         }
+        if (!Browser.bStartingUp && Browser.bMultiLoadComplete && Browser.pnlControls)
+            RedrawWindowNowUnlessLocked(Browser.pnlControls);
     }
     bCtxMenuLinkPending = false;
     // The layer button's tab count is hidden while the layer's only tab is blank.

@@ -25,4 +25,7 @@ public:
 
     // Tag 1: link previews go off, otherwise on; the button takes the matching look.
     void btnLinkPreviewONOFFClick(QObject *sender);
+    // Ends a link preview that is asked for or shown, and hides the notification panel when it
+    // shows a preview notice.
+    void ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
 };
