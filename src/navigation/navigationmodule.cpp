@@ -541,7 +541,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     {
         TPictureCaptureFacts capture;
         capture.pictureStoreShown = Browser.MasterTimer &&
-            Browser.MasterTimer->jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsPictureStore"), 1);
+            Browser.MasterTimer->jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsPictureStore"), 2);
         capture.activeSlot = n == activeSlot();
         capture.suppressNavChecked = Browser.cbSuppressNav4PicDL && Browser.cbSuppressNav4PicDL->isChecked();
         capture.clickToCaptureChecked = Browser.cbClick2CapturePic && Browser.cbClick2CapturePic->isChecked();
