@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
@@ -87,6 +88,40 @@ void TNavigationModule::NavigateCompleteSnapshotSteps(int n, const QString &addr
     request.cacheSiteIcon = cacheSiteIcon;
     if (!tabSlots.StartSiteIconFetchThread(request))
         tabSlots.DisplayTheFetchedIcon(n, false, address.trimmed(), caption.trimmed(), QString());
+}
+
+void TNavigationModule::snapshotWhenReady(int n, TEmbeddedWB *browser, const QString &address, const QString &caption,
+                                          bool cacheSiteIcon, bool scriptsForbidden, int attempt)
+{
+    QPointer<TEmbeddedWB> guard(browser);
+    auto stillShown = [this, guard, n, address] {
+        return guard && slotOf(guard) == n && guard->LocationURL().trimmed() == address &&
+            !(Browser.TabSlots && Browser.TabSlots->bSlotClosed[n]);
+    };
+    if (!stillShown())
+        return;
+    // The engine reports the new address before it has parsed the page: its head is read once
+    // the document is interactive (for at most 10 s; then whatever it has).
+    if (guard->HasEnginePage() && guard->ReadyState() < READYSTATE_INTERACTIVE && attempt < 100) {
+        const std::weak_ptr<int> moduleAlive = m_alive;
+        QTimer::singleShot(100, &Browser, [=, this] {
+            if (!moduleAlive.expired())
+                snapshotWhenReady(n, guard, address, caption, cacheSiteIcon, scriptsForbidden, attempt + 1);
+        });
+        return;
+    }
+    // The engine also answers (with no text) while it tears the page down, when the browser or
+    // the whole window may be half destroyed: such an answer is dropped.
+    const std::weak_ptr<int> moduleAlive = m_alive;
+    const auto synchronous = std::make_shared<bool>(true);
+    guard->DocumentSource(10000, [=, this](const QString &text) {
+        if (moduleAlive.expired() || (text.isNull() && !*synchronous))
+            return;
+        if (!stillShown())
+            return;
+        NavigateCompleteSnapshotSteps(n, address, caption, cacheSiteIcon, scriptsForbidden, text);
+    });
+    *synchronous = false;
 }
 
 // ---- zoom ---------------------------------------------------------------------------------------

@@ -742,26 +742,8 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
         else {
             // The steps that need the page's text run when the engine hands it over, as long as
             // the slot still shows this page.
-            QPointer<TEmbeddedWB> guard(Sender);
-            const bool scriptsOff = (Sender->DownloadOptions & DLCTL_NO_SCRIPTS) != 0;
-            const bool cacheSiteIcon = tp->bIconThreadFlag;
-            // The engine also answers (with no text) while it tears the page down, when the
-            // browser or the whole window may be half destroyed: such an answer is dropped.
-            const std::weak_ptr<int> moduleAlive = m_alive;
-            const auto synchronous = std::make_shared<bool>(true);
-            Sender->DocumentSource(10000,
-                                   [this, guard, n, address, caption, scriptsOff, cacheSiteIcon, moduleAlive,
-                                    synchronous](const QString &text) {
-                                       if (moduleAlive.expired() || (text.isNull() && !*synchronous))
-                                           return;
-                                       if (!guard || guard->LocationURL().trimmed() != address || slotOf(guard) != n)
-                                           return;
-                                       if (Browser.TabSlots && Browser.TabSlots->bSlotClosed[n])
-                                           return;
-                                       NavigateCompleteSnapshotSteps(n, address, caption, cacheSiteIcon, scriptsOff,
-                                                                     text);
-                                   });
-            *synchronous = false;
+            snapshotWhenReady(n, Sender, address, caption, tp->bIconThreadFlag,
+                              (Sender->DownloadOptions & DLCTL_NO_SCRIPTS) != 0, 0);
         }
         bRefreshingDoc[n] = false;
     }

@@ -238,5 +238,8 @@ private:
     void applyAdButtonLook(int look);
     // Runs the document special service's passes on a browser, bracketed by the busy flag.
     void runAdPasses(TEmbeddedWB *browser, const QList<int> &modes, int slot, const QString &address);
+    // Reads the page's text for the steps of a completed navigation once the engine has parsed it.
+    void snapshotWhenReady(int n, TEmbeddedWB *browser, const QString &address, const QString &caption,
+                           bool cacheSiteIcon, bool scriptsForbidden, int attempt);
     void documentCompleteLocal(TEmbeddedWB *Sender, TTabPanel *tp, int n, const QString &address);
 };
