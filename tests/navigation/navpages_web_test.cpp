@@ -110,6 +110,7 @@ TEST_F(NavPagesWebTest, AdBlockerTreatsTheCompletedActivePage)
 {
     server.page("/ads", "<html><head><title>With ads</title></head><body>ads</body></html>");
     TMasterTimer &timer = *browser->MasterTimer;
+    timer.timerMASTER.stop(); // the countdown is read before any tick serves it
     timer.state.bShowAds = false; // the ad blocker is on
     browser->btnAdsONOFF->setTag(1); // showing the whitelisted picture from the last page
     timer.cd.iAdPassTicksLeft = kCountdownIdle;
@@ -117,8 +118,7 @@ TEST_F(NavPagesWebTest, AdBlockerTreatsTheCompletedActivePage)
     // The ads-off picture is back and the deferred pass is armed for the active slot.
     EXPECT_TRUE(waitFor([&] { return browser->btnAdsONOFF->Tag() == 0; }));
     EXPECT_EQ(timer.cd.iAdPassSlot, 1);
-    EXPECT_NE(timer.cd.iAdPassTicksLeft, kCountdownIdle);
-    EXPECT_LE(timer.cd.iAdPassTicksLeft, 10);
+    EXPECT_EQ(timer.cd.iAdPassTicksLeft, 10);
 }
 
 TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
