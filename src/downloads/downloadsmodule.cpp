@@ -62,3 +62,9 @@ bool TDownloadsModule::MediaPlayerFullScreen()
 {
     return false; // seam: built with downloads and media (no media player exists yet)
 }
+
+bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *, int, int, const QString &, const QString &,
+                                                const QByteArray &, bool &)
+{
+    return false; // seam: built with downloads and media (the link stays in its tab)
+}

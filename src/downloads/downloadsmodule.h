@@ -7,6 +7,7 @@
 
 class QObject;
 class QWidget;
+class TEmbeddedWB;
 class TfrmBrowser;
 
 // Downloads and media: the download engine and manager, the media player with its playlists
@@ -54,4 +55,10 @@ public:
     void DoInitialVolumeTestAndResetIfZero();
     // The media player plays full screen.
     bool MediaPlayerFullScreen();
+
+    // Moves the link the user clicked in slot `n`'s RediZevu tab into a new background tab in
+    // `freeSlot` beside it (the navigation in `Sender` is cancelled). FALSE when the link was not
+    // moved: the navigation then goes on in the tab.
+    bool MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
+                                  const QString &sLocURL, const QByteArray &PostData, bool &Cancel);
 };

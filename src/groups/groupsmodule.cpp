@@ -37,3 +37,6 @@ int TGroupsModule::ShowRestoreSessionDialog(const QString &, int)
 {
     return 0; // seam: built with QuickGroups, tabsets and sessions (no dialog: neither choice)
 }
+
+void TGroupsModule::GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool) {
+} // seam: built with QuickGroups, tabsets and sessions (batch launches)

@@ -37,6 +37,9 @@ public:
     QPointer<QWidget> frmAddTabsetMaster;
 
     void ResetCheckedQGroupsTracking();
+    // One page of a batch launch has loaded (`all`: the batch is over); the loading overlay
+    // hides when none is left.
+    void GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool all);
     void ResetCheckedQGItemsTracking();
     // Creates the two QuickGroup dialogs when they do not exist yet.
     void CreateQuickGroupDialogsIfNeeded();

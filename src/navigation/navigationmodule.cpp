@@ -1,5 +1,6 @@
 #include "navigationmodule.h"
 
+#include "downloads/downloadsmodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
@@ -9,16 +10,21 @@
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "navdecisions.h"
+#include "navpagerules.h"
+#include "pictures/picturesmodule.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLabel>
@@ -191,6 +197,8 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
     sLastCompleteURL.clear();
     iSameURLCompleteCount = 0;
+    if (n >= 1)
+        sLockedPicsURL[n].clear();
     if (tp && (URL == kAboutBlank || URL == Browser.sAboutClicks) && tp->bSecure)
         tp->bSecure = false;
     // The page being left loses its unload handlers where the tab's level asks for it.
@@ -288,8 +296,8 @@ bool TNavigationModule::PageExtensionIsAnOleAutomationForbiddenType(TEmbeddedWB 
 // ---- before navigation -------------------------------------------------------------------------
 
 void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL,
-                                             const QVariant &, const QString &TargetFrameName, const QByteArray &,
-                                             const QString &, bool &Cancel)
+                                             const QVariant &, const QString &TargetFrameName,
+                                             const QByteArray &PostData, const QString &, bool &Cancel)
 {
     const int n = slotOf(Sender);
     if (n == 0)
@@ -325,6 +333,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             Browser.TabSlots->iActivePanelNum = 1;
         }
     }
+    if (n == activeSlot() && Browser.MasterTimer)
+        Browser.MasterTimer->cd.iDblClickMenuTicksLeft = -9;
     const QString sUpURL = sNavURL.toUpper();
     if (topLevel) {
         ResetPageStateForTopLevelNavigation(n);
@@ -416,6 +426,20 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         }
         ApplyZoneTrustForNavigation(n, Sender, sNavURL);
     }
+    // One top-level navigation of the active RediZevu tab at a time.
+    if (topLevel && n == activeSlot() && Browser.pGlobalActiveTP && Browser.pGlobalActiveTP->bRediZevu) {
+        if (Browser.bMultiLoadComplete && bRediZevuNavBusy) {
+            cancelWithBusyReset(Cancel, n);
+            return;
+        }
+        bRediZevuNavBusy = true;
+    }
+    // From here on every end of the handler releases that guard.
+    struct TGuardRelease
+    {
+        bool &flag;
+        ~TGuardRelease() { flag = false; }
+    } rediZevuGuardRelease { bRediZevuNavBusy };
     if (sNavURL.startsWith(QStringLiteral("GetHRefFromAnchor"))) {
         cancelWithBusyReset(Cancel, n);
         return;
@@ -444,6 +468,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         if (Browser.iLayerTabCount[Browser.iActiveLayer] != 1)
             cancelWithBusyReset(Cancel, n);
         sHRefUnderMouse.clear();
+        if (Browser.Pictures)
+            Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
         return;
     }
     bool bScriptLinkFromMenu = false;
@@ -452,6 +478,13 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             sLinkUnderMouse, Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP->sURL : QString(), false);
         bCtxMenuLinkPending = false;
     }
+    // A navigation that is not the active tab's own script link under the pointer ends a
+    // pending user request for a window.
+    if (topLevel &&
+        !(n == activeSlot() && sNavURL == sLinkUnderMouse &&
+          TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(
+              sLinkUnderMouse, Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP->sURL : QString(), false)))
+        bNewWindowUserRequested = false;
     if (n == activeSlot())
         sLinkUnderMouse.clear();
     // Script close links.
@@ -462,6 +495,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         Cancel = true;
         if (Browser.MasterTimer)
             Browser.MasterTimer->cd.iBusyAnimTicks = 175;
+        if (Browser.Pictures)
+            Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
         return;
     case TCloseLinkAction::AskThenClose:
         Cancel = true;
@@ -490,7 +525,35 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         sHRefUnderMouse.clear();
         return;
     }
+    // The active RediZevu tab trying again the address whose navigation was moved away.
+    if (n == activeSlot() && Browser.pGlobalActiveTP && Browser.pGlobalActiveTP->bRediZevu &&
+        sNavURL == sRedirectedNavURL && !isBlankAddress(sNavURL)) {
+        Cancel = true;
+        Sender->Stop();
+        cancelWithBusyReset(Cancel, n);
+        sRedirectedNavURL.clear();
+        sHRefUnderMouse.clear();
+        if (Browser.Pictures)
+            Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+        return;
+    }
     sRedirectedNavURL.clear();
+    // A click that captures a linked picture does not also follow the link.
+    {
+        TPictureCaptureFacts capture;
+        capture.pictureStoreShown = Browser.MasterTimer &&
+            Browser.MasterTimer->jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsPictureStore"), 2);
+        capture.activeSlot = n == activeSlot();
+        capture.suppressNavChecked = Browser.cbSuppressNav4PicDL && Browser.cbSuppressNav4PicDL->isChecked();
+        capture.clickToCaptureChecked = Browser.cbClick2CapturePic && Browser.cbClick2CapturePic->isChecked();
+        capture.captureClickTicks = Browser.Pictures ? Browser.Pictures->iPicCaptureClickTicks : -9;
+        if (PictureCaptureSuppressesNavigation(capture)) {
+            Cancel = true;
+            Sender->Stop();
+            cancelWithBusyReset(Cancel, n);
+            return;
+        }
+    }
     if (localFile) {
         PresentLocalFileNavigation(n, sNavURL, topLevel);
         return;
@@ -504,17 +567,50 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             wb->Stop();
         sRedirectedNavURL = sNavURL;
     }
-    // A script link chosen from the page's menu: the user's click is replayed.
-    if (bScriptLinkFromMenu &&
-        TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->sURL : QString(), false)) {
-        bNewWindowUserRequested = true;
-        bUserClickMark = true;
-        PhantomClickTheLinkPoint();
-        if (tp)
-            tp->bDocParsed = false;
-        return;
+    // A RediZevu tab moves the link the user clicked into a new tab; a script link chosen from
+    // the page's menu gets the user's click replayed.
+    {
+        TRediZevuFacts rz;
+        rz.tabRediZevu = tp && tp->bRediZevu;
+        rz.freeSlot = rz.tabRediZevu && Browser.TabSlots ? Browser.TabSlots->GetNextAvailablePanel() : 0;
+        rz.bypassOnce = bBypassRediZevuOnce;
+        rz.tabIsActive = tp && tp == Browser.pGlobalActiveTP;
+        rz.tabSwitchInProgress = Browser.MasterTimer && Browser.MasterTimer->state.bTabSwitchInProgress;
+        rz.userClicked = Browser.MasterTimer && Browser.MasterTimer->state.bUserClicked;
+        rz.scriptLinkFromMenu = bScriptLinkFromMenu;
+        rz.navIsScriptLink =
+            TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->sURL : QString(), false);
+        const TRediZevuRoute route = RediZevuRoute(rz);
+        if (route.consumeBypass)
+            bBypassRediZevuOnce = false;
+        switch (route.action) {
+        case TRediZevuAction::Continue:
+            break;
+        case TRediZevuAction::CancelTabSwitch:
+            cancelWithBusyReset(Cancel, n);
+            return;
+        case TRediZevuAction::ScriptLink:
+            if (bScriptLinkFromMenu) {
+                bNewWindowUserRequested = true;
+                Browser.iFavButtonsHoverTicks[0] = -9;
+                Browser.ShowHideFavButtonsChecksForOnOffFlags(false);
+                bUserClickMark = true;
+                PhantomClickTheLinkPoint();
+            } else {
+                bNewWindowUserRequested = false;
+            }
+            if (tp)
+                tp->bDocParsed = false;
+            if (Browser.Pictures)
+                Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+            return;
+        case TRediZevuAction::MoveToNewTab:
+            if (Browser.Downloads &&
+                Browser.Downloads->MoveLinkToNewRediZevuTab(Sender, n, rz.freeSlot, sNavURL, sLocURL, PostData, Cancel))
+                return;
+            break; // not moved: the link opens in the tab itself
+        }
     }
-    // seam: built with downloads and media (MoveLinkToNewRediZevuTab for RediZevu tabs)
     if (!topLevel) {
         if (TargetFrameName == QStringLiteral("window"))
             RecordBackHistoryIfAllowed(n);
@@ -568,22 +664,53 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     bIconRequested[n] = false;
     ++iPageCount;
 
-    // Trust level from the address's zone.
-    const int zoneLevel = tp->iTrustLevel; // seam: built with popup, ad and security protection (zone look-up)
-    tp->iZoneTrustLevel = ZoneTrustForTab(zoneLevel, tp->iTrustLevel);
-    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
-                                                      EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+    // Trust level from the address's zone (the active tab's zone icon shows it).
+    {
+        const bool activeBrowser = Browser.pGlobalActiveTabsWB && Browser.pGlobalActiveTabsWB == Sender;
+        TTabPanel *zoneTab = activeBrowser && Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP.data() : tp;
+        const int zoneLevel = Browser.Protection
+            ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(activeBrowser, address)
+            : zoneTab->iTrustLevel;
+        zoneTab->iZoneTrustLevel = ZoneTrustForTab(zoneLevel, zoneTab->iTrustLevel);
+        if (activeBrowser && Browser.pnlWorkingOffline && Browser.MasterTimer &&
+            Browser.MasterTimer->jobs.IsGlobalOffline())
+            Browser.pnlWorkingOffline->show();
+        Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(
+            Sender, EffectiveTrustLevel(tp->iTrustLevel, zoneTab->iZoneTrustLevel));
+    }
+    if (address == kAboutBlank && Browser.Groups)
+        Browser.Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(false);
 
     tp->bDocParsed = false;
     tp->slistNewsfeeds.clear();
     tp->sBaseRef.clear();
-    if (n == activeSlot())
-        bCtxMenuLinkPending = false;
+    if (n == activeSlot()) {
+        if (Browser.TabSlots)
+            Browser.TabSlots->pGlobalActiveDoc = Sender->HasEnginePage() ? Sender : nullptr;
+        if (Browser.btnRSSAvailable && Browser.btnRSSAvailable->isVisible()) {
+            Browser.btnRSSAvailable->hide();
+            Browser.ChangeEditAddressWidthProcPerbtnRSSVisibility(
+                Browser.ImageURLBackMiddle ? Browser.ImageURLBackMiddle->width() : 0, false);
+        }
+        if (!Browser.bStartingUp && Browser.bMultiLoadComplete && Browser.pnlControls)
+            RedrawWindowNowUnlessLocked(Browser.pnlControls);
+    }
+    bCtxMenuLinkPending = false;
+    // The layer button's tab count is hidden while the layer's only tab is blank.
+    if (Browser.TabSlots && Browser.iActiveLayer >= 1 && Browser.iActiveLayer <= 3) {
+        const int layer = Browser.iActiveLayer;
+        if (QLabel *count = Browser.TabSlots->lblLayerButton[layer])
+            count->setVisible(!(Browser.iLayerTabCount[layer] == 1 && isBlankAddress(address)));
+        Browser.TabSlots->AdjustAlignmentOfLayerCountLabels(layer);
+    }
 
     // A new site: generic icon and an empty caption first.
     if (ReturnDomainFromURL(tp->sURL) != ReturnDomainFromURL(address)) {
-        if (!bNavFromVisitedList)
+        if (!bNavFromVisitedList) {
+            if (Browser.TabSlots)
+                Browser.TabSlots->SetGlyphsForPassedTabPanel(n, 0);
             tp->iIconIndex = 0;
+        }
         tp->TitleLabel->setCaption(QString());
         SetControlHint(tp->TitleLabel, QString());
         if (tp == Browser.pGlobalActiveTP)
@@ -618,18 +745,10 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
         if (IsErrorPage(address, caption))
             assignErrorCaption(n);
         else {
-            // A page that replaces itself at once gets its icon with the next navigation.
-            QPointer<TEmbeddedWB> guard(Sender);
-            const bool scriptsOff = (Sender->DownloadOptions & DLCTL_NO_SCRIPTS) != 0;
-            Sender->DocumentSource(10000, [this, guard, n, address, scriptsOff](const QString &text) {
-                if (!guard || guard->LocationURL().trimmed() != address)
-                    return;
-                if (IsImmediateRefresh(text.trimmed(), scriptsOff)) {
-                    bNavIconReset[n] = false;
-                    bIconRequested[n] = false;
-                }
-            });
-            bIconRequested[n] = true; // seam: built with tabs and browser slots (site-icon fetch)
+            // The steps that need the page's text run when the engine hands it over, as long as
+            // the slot still shows this page.
+            snapshotWhenReady(n, Sender, address, caption, tp->bIconThreadFlag,
+                              (Sender->DownloadOptions & DLCTL_NO_SCRIPTS) != 0, 0);
         }
         bRefreshingDoc[n] = false;
     }
@@ -647,96 +766,17 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     tp->sURL = sTabURL[n].isEmpty() ? address : sTabURL[n];
     if (n == activeSlot() && Browser.iAddressEditPanelNum == 0)
         setAddressBox(sTabURL[n]);
+    if (bBackFwdNav[n] && Browser.TabSlots)
+        Browser.TabSlots->DisplayCacheFavIconSpecifiedTab(sTabURL[n], n);
+    tp->bIconThreadFlag = false;
+    if (Browser.iAddressEditPanelNum == 0 && Browser.editAddress && isBlankAddress(Browser.editAddress->text()))
+        setAddressBox(QString());
     const bool backFwd = bBackFwdNav[n];
     const bool refresh = bRefreshNav[n];
     bBackFwdNav[n] = false;
     bRefreshNav[n] = false;
     bThumbCandidate[n] = thumb && !backFwd && !refresh;
     bTakeNextTitle[n] = false;
-}
-
-// ---- document complete -------------------------------------------------------------------------
-
-void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL)
-{
-    bNewWindowByContextMenu = false;
-    if (Browser.bClosingAllTabs || windowGoingAway())
-        return;
-    const int n = slotOf(Sender);
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
-    if (n == 0 || !tp)
-        return;
-    const QString address = URL.trimmed();
-    if (IsInDDEModeFunc(address)) {
-        QApplication::restoreOverrideCursor();
-        return;
-    }
-    const QString up = address.toUpper();
-    if (up.startsWith(QStringLiteral("FTP")) || up.startsWith(QStringLiteral("MAILTO")))
-        return;
-    if (!pDisp.topLevel)
-        return;
-    tp->iScriptErrCount = 0;
-    const bool active = n == activeSlot();
-    if (active && Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
-        Browser.lblStatusText->setText(QStringLiteral(" Done"));
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->cd.iBusyAnimTicks = active ? 20 : Browser.MasterTimer->cd.iBusyAnimTicks;
-    tp->iZoneTrustLevel =
-        ZoneTrustForTab(tp->iTrustLevel, tp->iTrustLevel); // seam: built with popup, ad and security protection
-    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
-                                                      EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
-
-    // The address box of the active tab.
-    if (active && Browser.iAddressEditPanelNum == 0) {
-        QString shown = address;
-        const int tag = shown.indexOf(QStringLiteral("#CorvalTextTag"));
-        if (tag >= 0)
-            shown.truncate(tag);
-        if (shown.indexOf(QLatin1Char('#')) == shown.size() - 1 && !shown.isEmpty())
-            shown.chop(1);
-        setAddressBox(shown == kAboutBlank ? QString() : shown);
-    }
-    sTabURL[n] = address;
-    if (Browser.TabSlots)
-        Browser.TabSlots->sFormerAddress[n] = address;
-    SetControlHint(tp->TitleLabel, address);
-    tp->sURL = address;
-    // A Back or Forward the program made itself ends when its page arrives.
-    if (active && Browser.TabSlots)
-        Browser.TabSlots->ConsumeHistoryFallbackOnDocumentComplete(n, address);
-    if (bRefreshingDoc[n])
-        return;
-    if (active && Browser.MasterTimer)
-        Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
-    // The page is parsed half a second after it completed.
-    if (active && !ParseTimerRunning() && Browser.bMultiLoadComplete && tp->sURL != kAboutBlank &&
-        tp->sURL != Browser.sAboutClicks && !tp->bDocParsed && tp->bIsActiveTab) {
-        Browser.iParseTimerSlot = n;
-        GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
-    }
-    if (isBlankAddress(address)) {
-        // A blank tab: the address box takes the focus for the next address.
-        if (active && Browser.isVisible() && Browser.editAddress)
-            Browser.editAddress->setFocus();
-        return;
-    }
-    // A page below Cautious loses its window handlers whatever its title says: an error-page
-    // title must not keep a hostile page's handlers alive.
-    if (EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel) < 3)
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
-            Sender); // seam: built with popup, ad and security protection
-    CompletionCleanupAndResetFlags(n, activeSlot());
-    if (Sender->LocationURL().toUpper().contains(QStringLiteral("RES://")))
-        return;
-    if (IsErrorPage(address, QStringLiteral(" ") + Sender->LocationName() + QStringLiteral(" "))) {
-        if (Browser.isVisible() && Browser.editAddress)
-            Browser.editAddress->setFocus();
-        return;
-    }
-    // The page takes the focus when nothing else claims it.
-    if (active && !Sender->Busy() && !tp->bSecure && Browser.bMultiLoadComplete && Browser.iAddressEditPanelNum == 0)
-        Browser.GoFocusTheCurrentWBIfConditionsPermit();
 }
 
 // ---- status events -----------------------------------------------------------------------------
@@ -777,24 +817,6 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
         sTabTitle[n] = tp->TitleLabel->Caption().trimmed();
     if (tp == Browser.pGlobalActiveTP)
         assignTitleBar(tp->TitleLabel->Caption());
-}
-
-void TNavigationModule::anyWBStatusTextChange(TEmbeddedWB *Sender, const QString &Text)
-{
-    if (windowGoingAway() || !Browser.bMultiLoadComplete)
-        return;
-    if (Text == sLastRawStatusText && Text.contains(QStringLiteral("Waiting")))
-        return;
-    sLastRawStatusText = Text;
-    if (slotOf(Sender) != activeSlot() || slotOf(Sender) == 0)
-        return;
-    if ((Text.trimmed() == QStringLiteral("Done") || (Text.trimmed().isEmpty() && Sender->ReadyState() >= 3)) &&
-        Browser.ProgressBar1 && Browser.ProgressBar1->value() != 10000 && Browser.MasterTimer)
-        Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
-    if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" ") + Text) {
-        sLastStatusText = Text;
-        Browser.lblStatusText->setText(QStringLiteral(" ") + Text);
-    }
 }
 
 void TNavigationModule::anyWBCommandStateChange(TEmbeddedWB *Sender, int Command, bool Enable)
@@ -867,13 +889,6 @@ void TNavigationModule::anyWBWindowClosing(TEmbeddedWB *Sender, bool, bool &Canc
         Browser.Closethistab2Click(Sender);
 }
 
-HRESULT TNavigationModule::anyWBEnableModeless(TEmbeddedWB *, bool fEnable)
-{
-    if (!fEnable)
-        Browser.iAddressEditPanelNum = 0;
-    return WebResult::Ok;
-}
-
 void TNavigationModule::AnyWBRefresh(TEmbeddedWB *, int CmdID, bool &Cancel)
 {
     if (Browser.MasterTimer)
@@ -886,18 +901,34 @@ void TNavigationModule::AnyWBRefresh(TEmbeddedWB *, int CmdID, bool &Cancel)
 
 // ---- script messages and errors ----------------------------------------------------------------
 
-HRESULT TNavigationModule::anyWBShowMessage(TEmbeddedWB *, const QString &lpstrText, const QString &, quint32 dwType,
-                                            const QString &, quint32, int &plResult)
+HRESULT TNavigationModule::anyWBShowMessage(TEmbeddedWB *, const QString &lpstrText, const QString &lpstrCaption,
+                                            quint32 dwType, const QString &, quint32, int &plResult)
 {
     plResult = WebBox::IDCANCEL;
-    if (Browser.bClosingAllTabs || (Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs) ||
-        windowGoingAway())
+    TPageMessageFacts route;
+    route.malwareDialogSeen = bMalwareDialogSeen;
+    route.closingOrGoingAway = Browser.bClosingAllTabs ||
+        (Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs) || windowGoingAway();
+    route.minimized = Browser.isMinimized();
+    route.suppressed = PageMessageSuppressed(lpstrText);
+    switch (PageMessageRoute(route)) {
+    case TPageMessageRoute::EndProgram:
+        // The last page message was a fake security alert: the program ends before this one.
+        KillOwnProcess();
+    case TPageMessageRoute::NoBox:
         return WebResult::Ok;
-    if (Browser.isMinimized() || PageMessageSuppressed(lpstrText))
-        return WebResult::Ok;
+    case TPageMessageRoute::Test:
+        break;
+    }
     bOwnWindowOpening = true;
     bOwnDialogShowing = true;
-    // seam: built with popup, ad and security protection (TestForMalWareDialogVerbg)
+    bMalwareDialogSeen = Browser.Protection &&
+        Browser.Protection->TestForMalWareDialogVerbg(lpstrCaption + QStringLiteral(" - ") + lpstrText);
+    if (bMalwareDialogSeen) {
+        bOwnDialogShowing = false;
+        bOwnWindowOpening = false;
+        return WebResult::Ok;
+    }
     const quint32 style = PageMessageBoxStyle(dwType);
     const bool okCancel = (style & 0x0F) == WebBox::MB_OKCANCEL;
     ModalRequest request;

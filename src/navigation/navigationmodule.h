@@ -10,6 +10,7 @@
 #include "platform/websecurity.h"
 
 #include <array>
+#include <memory>
 
 class QTimer;
 class QWidget;
@@ -180,6 +181,43 @@ public:
     void RecordTopLevelNavigationStart(int n, const QString &sNavURL, bool bActiveTPWasNil);
     void ResetSlotIconStateOnce(int n);
 
+    // --- Completed pages: thumbnails, site icons, ads, zoom and text size.
+    // A completed page whose slot is a thumbnail candidate (bThumbCandidate, set by navigation
+    // complete) gets its thumbnail saved when iThumbDueTicks (100 ms steps) has run out and the
+    // tab still shows the same address.
+    std::array<bool, kSlotCount + 1> bThumbDue {};
+    std::array<int, kSlotCount + 1> iThumbDueTicks = [] {
+        std::array<int, kSlotCount + 1> a {};
+        a.fill(-9);
+        return a;
+    }();
+    // The address whose locked pictures were last put into each slot's page.
+    std::array<QString, kSlotCount + 1> sLockedPicsURL;
+    // The host each slot's site icon is fetched from.
+    std::array<QString, kSlotCount + 1> sIconHost;
+    // The text size (setting "txzmlvl") is put on the first completed page of the run only.
+    bool bTextSizeApplied = false;
+    // The next completion leaves the address box without the focus (set by the address-bar code).
+    bool bSkipAddressFocusOnComplete = false;
+    // The next click into the address box selects its text.
+    bool bSelectAllOnAddressClick = false;
+    bool bNavigateByContextMenu = false;
+    // The page's context menu is being built (its own modal state is handled there).
+    bool bContextMenuBuilding = false;
+    // A top-level navigation of the active RediZevu tab is being handled; a second one arriving
+    // meanwhile is cancelled.
+    bool bRediZevuNavBusy = false;
+    // The next navigation of the active RediZevu tab stays in that tab (the program's own
+    // command navigates it).
+    bool bBypassRediZevuOnce = false;
+    // Steps of a completed top-level navigation that need the page's text: the immediate-refresh
+    // test, the icon link and the start of the site-icon fetch.
+    void NavigateCompleteSnapshotSteps(int n, const QString &address, const QString &caption, bool cacheSiteIcon,
+                                       bool scriptsForbidden, const QString &text);
+    // Page zoom: the tab's zoom on its browser, and the zoom controls back at 100 %.
+    void ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct, bool force);
+    void ResetControlsTo100OnBadOrOtherZoomReset(bool repaint);
+
     // --- The document-parse timer (500 ms, made on demand), refresh and stop.
     QTimer *timerDocParseTimer = nullptr;
     bool ParseTimerRunning() const;
@@ -196,6 +234,8 @@ public:
     void btnStopClick();
 
 private:
+    // Lives as long as the module: late engine answers test it before they touch the module.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     int slotOf(TEmbeddedWB *browser) const;
     TEmbeddedWB *browserOf(int slot) const;
     int activeSlot() const;
@@ -211,4 +251,12 @@ private:
     TEmbeddedWB *openNewWindowInFreeSlot(int sourceSlot, int trustLevel, const QString &url, bool activateNew,
                                          bool captured, const QString &captionHint);
     void startNewWindowProcess(const QString &url, int trustLevel);
+    // The ad button's picture: ads off, or the page is whitelisted.
+    void applyAdButtonLook(int look);
+    // Runs the document special service's passes on a browser, bracketed by the busy flag.
+    void runAdPasses(TEmbeddedWB *browser, const QList<int> &modes, int slot, const QString &address);
+    // Reads the page's text for the steps of a completed navigation once the engine has parsed it.
+    void snapshotWhenReady(int n, TEmbeddedWB *browser, const QString &address, const QString &caption,
+                           bool cacheSiteIcon, bool scriptsForbidden, int attempt);
+    void documentCompleteLocal(TEmbeddedWB *Sender, TTabPanel *tp, int n, const QString &address);
 };

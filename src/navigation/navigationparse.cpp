@@ -104,8 +104,10 @@ void TNavigationModule::DoFinalOnDemandDocParsing(TTabPanel *tab, TEmbeddedWB *)
         tab->bDocParsed = true;
 }
 
-void TNavigationModule::CompletionCleanupAndResetFlags(int slot, int)
+void TNavigationModule::CompletionCleanupAndResetFlags(int slot, int activeSlotNum)
 {
+    if (slot == activeSlotNum)
+        bNewWindowByContextMenu = false;
     if (slot < 1 || slot > kSlotCount)
         return;
     bRefreshingDoc[slot] = false;
@@ -126,6 +128,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
     tp->iAdsBlockedCount = 0;
     tp->iBackgroundDocCompletes = 0;
     tp->iDocCompletes = 0;
+    sLockedPicsURL[n].clear();
 
     QString address = browser->LocationURL();
     const int tag = address.indexOf(QStringLiteral("#CorvalTextTag"));
@@ -207,7 +210,8 @@ void TNavigationModule::btnStopClick()
                                ControlHint(tp->TitleLabel).trimmed() + Browser.sTwoSpaces);
             assignTitleBar(tp->TitleLabel->Caption());
         }
-        // seam: built with tabs and browser slots (DisplayCacheFavIconSpecifiedTab)
+        if (Browser.TabSlots)
+            Browser.TabSlots->DisplayCacheFavIconSpecifiedTab(address, n);
     }
     if (Browser.MasterTimer) {
         Browser.MasterTimer->state.bUserClicked = false;

@@ -27,3 +27,6 @@ void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
     // seam: built with pictures, capture and special effects (the thumbnail helper and notices)
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lkprvonof"), TPrefsFile::KindBool, turnOn, 0, {});
 }
+
+void TPicturesModule::ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded() {
+} // seam: built with pictures, capture and special effects (link previews)

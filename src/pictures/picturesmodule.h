@@ -20,7 +20,12 @@ public:
     int iThumbPostingHoldMs = 60000;
     int iVisHistStripHeight = 44;
     int iVisHistStripStep = 12;
+    // Ticks left after a click that captured a page picture (60 after the click), -9 idle.
+    int iPicCaptureClickTicks = -9; // seam: built with pictures, capture and special effects (set by the capture click)
 
     // Tag 1: link previews go off, otherwise on; the button takes the matching look.
     void btnLinkPreviewONOFFClick(QObject *sender);
+    // Ends a link preview that is asked for or shown, and hides the notification panel when it
+    // shows a preview notice.
+    void ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
 };

@@ -237,6 +237,20 @@ int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
 void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *) {
 } // seam: built with popup, ad and security protection
 
+bool TProtectionModule::IsDomainOrURLOnAdblockWhitelistFunc(const QString &)
+{
+    return false; // seam: built with popup, ad and security protection
+}
+
+void TProtectionModule::LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmbeddedWB *, bool, bool, bool, int, int,
+                                                                            const QString &)
+{ } // seam: built with popup, ad and security protection
+
+bool TProtectionModule::TestForMalWareDialogVerbg(const QString &)
+{
+    return false; // seam: built with popup, ad and security protection
+}
+
 bool TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url, const QString &, bool)
 {
     // seam: built with popup, ad and security protection (the script-link heuristics)

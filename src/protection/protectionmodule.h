@@ -85,6 +85,15 @@ public:
     int ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(bool showIcon, const QString &url);
     // The ad-blocker button shows whether the browser's page is on the ad-block whitelist.
     void GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *wb);
+    // TRUE when the address or its domain is on the ad-block whitelist.
+    bool IsDomainOrURLOnAdblockWhitelistFunc(const QString &url);
+    // The document special service: runs one ad or Flash pass (`mode`) over the browser's
+    // document and its frames for slot `slot`'s page at `address`.
+    void LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmbeddedWB *wb, bool forced, bool flashOnly,
+                                                             bool pumpMessages, int mode, int slot,
+                                                             const QString &address);
+    // TRUE when a page message ("caption - text") is a fake security alert; may ask the user.
+    bool TestForMalWareDialogVerbg(const QString &text);
 
     // --- Pop Catcher.
     // Tag 1: the Pop Catcher goes off, otherwise on; the button takes the look of

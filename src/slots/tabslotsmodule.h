@@ -284,6 +284,26 @@ public:
                                                const QString &headers, bool tabFlag, bool lastFlag);
     // Closes the active tab (the close image of a tab button, gestures, shortcuts).
     void Closethistab2Click(QObject *sender);
+    // The site-icon fetch of a completed page: the worker asks `host` for the icon at
+    // `iconPath` (the site's "/favicon.ico" when empty), saves it as `tempFile` in the thumbnail
+    // folder and reports back through DisplayTheFetchedIcon. FALSE when no worker was made.
+    struct TSiteIconRequest
+    {
+        QString host;
+        int slot = 0;
+        QString tempFile;
+        QString pageURL;
+        QString pageTitle;
+        QString pageDomain;
+        QString iconPath;
+        bool cacheSiteIcon = false;
+    };
+    bool StartSiteIconFetchThread(const TSiteIconRequest &request);
+    // Puts the fetched icon (`fetched`) or the fall-back icon on the slot's tab.
+    void DisplayTheFetchedIcon(int slot, bool fetched, const QString &url, const QString &title,
+                               const QString &iconFile);
+    // Puts the cached icon of an address on the slot's tab at once.
+    void DisplayCacheFavIconSpecifiedTab(const QString &url, int slot);
     // Restores the floating navigator pad where the user left it.
     void Restore3DNavigatorFromSavedPosition();
     // Toggles which neighbour becomes active when a tab closes (Tag 1 = left) and its look;

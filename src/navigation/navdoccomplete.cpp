@@ -1,0 +1,439 @@
+// A page finishes: the document-complete handler, and the steps of a completed navigation
+// that need the page's text (immediate refresh, icon link, site-icon fetch).
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
+#include "groups/groupsmodule.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
+#include "navdecisions.h"
+#include "navigationmodule.h"
+#include "navpagerules.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+using namespace NavDecisions;
+
+namespace {
+
+const QString kAboutBlank = QStringLiteral("about:blank");
+
+bool isBlank(const QString &address)
+{
+    return address.trimmed().isEmpty() || address.trimmed() == kAboutBlank;
+}
+
+// The start-page file of the installation, upper-cased, as addresses are compared with it.
+QString startPageFileUpper()
+{
+    return (sExeDir + QStringLiteral("abouts/clicks.htm")).toUpper();
+}
+
+} // namespace
+
+// ---- navigation complete: the steps on the page's text ----------------------------------------
+
+void TNavigationModule::NavigateCompleteSnapshotSteps(int n, const QString &address, const QString &caption,
+                                                      bool cacheSiteIcon, bool scriptsForbidden, const QString &text)
+{
+    if (n < 1 || n > kSlotCount)
+        return;
+    const QString snapshot = text.trimmed();
+    // A page that replaces itself at once gets its icon with the next navigation.
+    if (IsImmediateRefresh(snapshot, scriptsForbidden)) {
+        bNavIconReset[n] = false;
+        bIconRequested[n] = false;
+        return;
+    }
+    const TIconLink link =
+        ParseIconLink(DocumentHead(snapshot), [](const QString &u) { return ReturnDomainFromURL(u); });
+    const bool absoluteLink = link.found && link.absolute;
+    if (absoluteLink)
+        sIconHost[n] = link.host;
+    bRefreshingDoc[n] = false;
+    bIconRequested[n] = true;
+
+    const QString domain = absoluteLink ? link.host : ReturnDomainFromURL(address);
+    if (domain.isEmpty() || !Browser.TabSlots)
+        return;
+    if (!absoluteLink)
+        sIconHost[n] = domain;
+    TTabSlotsModule &tabSlots = *Browser.TabSlots;
+    if (!sUserThbDir.isEmpty() && !tabSlots.sRecentFavIconFile[n].isEmpty())
+        QFile::remove(sUserThbDir + tabSlots.sRecentFavIconFile[n]);
+    TTabSlotsModule::TSiteIconRequest request;
+    request.host = sIconHost[n];
+    request.slot = n;
+    request.tempFile = tabSlots.sRecentFavIconFile[n];
+    request.pageURL = address.trimmed();
+    request.pageTitle = caption.trimmed();
+    request.pageDomain = domain;
+    request.iconPath = link.found ? link.path : QString();
+    request.cacheSiteIcon = cacheSiteIcon;
+    if (!tabSlots.StartSiteIconFetchThread(request))
+        tabSlots.DisplayTheFetchedIcon(n, false, address.trimmed(), caption.trimmed(), QString());
+}
+
+void TNavigationModule::snapshotWhenReady(int n, TEmbeddedWB *browser, const QString &address, const QString &caption,
+                                          bool cacheSiteIcon, bool scriptsForbidden, int attempt)
+{
+    QPointer<TEmbeddedWB> guard(browser);
+    auto stillShown = [this, guard, n, address] {
+        return guard && slotOf(guard) == n && guard->LocationURL().trimmed() == address &&
+            !(Browser.TabSlots && Browser.TabSlots->bSlotClosed[n]);
+    };
+    if (!stillShown())
+        return;
+    // The engine reports the new address before it has parsed the page: its head is read once
+    // the document is interactive (for at most 10 s; then whatever it has).
+    if (guard->HasEnginePage() && guard->ReadyState() < READYSTATE_INTERACTIVE && attempt < 100) {
+        const std::weak_ptr<int> moduleAlive = m_alive;
+        QTimer::singleShot(100, &Browser, [=, this] {
+            if (!moduleAlive.expired())
+                snapshotWhenReady(n, guard, address, caption, cacheSiteIcon, scriptsForbidden, attempt + 1);
+        });
+        return;
+    }
+    // The engine also answers (with no text) while it tears the page down, when the browser or
+    // the whole window may be half destroyed: such an answer is dropped.
+    const std::weak_ptr<int> moduleAlive = m_alive;
+    const auto synchronous = std::make_shared<bool>(true);
+    guard->DocumentSource(10000, [=, this](const QString &text) {
+        if (moduleAlive.expired() || (text.isNull() && !*synchronous))
+            return;
+        if (!stillShown())
+            return;
+        NavigateCompleteSnapshotSteps(n, address, caption, cacheSiteIcon, scriptsForbidden, text);
+    });
+    *synchronous = false;
+}
+
+// ---- zoom ---------------------------------------------------------------------------------------
+
+void TNavigationModule::ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct, bool force)
+{
+    // seam: built with navigation, page events and page commands (page zoom: its controls and steps)
+    if (!browser)
+        return;
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(slotOf(browser));
+    const int pct = zoomPct > 0 ? zoomPct : (tp ? tp->iZoomPct : 100);
+    if (pct <= 0)
+        return;
+    const double factor = pct / 100.0;
+    if (force || qAbs(browser->ZoomFactor() - factor) > 0.001)
+        browser->SetZoomFactor(factor);
+    if (tp)
+        tp->bZoomApplied = pct != 100;
+}
+
+void TNavigationModule::ResetControlsTo100OnBadOrOtherZoomReset(bool) {
+} // seam: built with navigation, page events and page commands (page zoom controls)
+
+// ---- ads ----------------------------------------------------------------------------------------
+
+void TNavigationModule::applyAdButtonLook(int look)
+{
+    TImgBtn *button = Browser.btnAdsONOFF;
+    if (!button)
+        return;
+    if (look == int(TAdButtonLook::Whitelisted)) {
+        if (auto *source = Browser.findChild<TImgBtn *>(QStringLiteral("btnAdsWhitelisted"))) {
+            button->TakePicturesFrom(source);
+            SetControlHint(button, ControlHint(source));
+        }
+        button->setTag(1);
+    } else if (look == int(TAdButtonLook::AdsOff)) {
+        if (Browser.btnAdsOFF) {
+            button->TakePicturesFrom(Browser.btnAdsOFF);
+            SetControlHint(button, ControlHint(Browser.btnAdsOFF));
+        }
+        button->setTag(0);
+    }
+}
+
+void TNavigationModule::runAdPasses(TEmbeddedWB *browser, const QList<int> &modes, int slot, const QString &address)
+{
+    if (!Browser.Protection || !Browser.MasterTimer || modes.isEmpty())
+        return;
+    bool &busy = Browser.MasterTimer->state.bAdFlashFrameLoopBusy;
+    QPointer<TEmbeddedWB> guard(browser);
+    for (int mode : modes) {
+        if (!guard)
+            break;
+        busy = true;
+        Browser.Protection->LoopThruThisDocsFramesForSpecialAdAndOrFlashService(guard, false, false, false, mode, slot,
+                                                                                address);
+        busy = false;
+    }
+}
+
+// ---- document complete --------------------------------------------------------------------------
+
+void TNavigationModule::documentCompleteLocal(TEmbeddedWB *Sender, TTabPanel *tp, int n, const QString &address)
+{
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    const bool active = n == activeSlot();
+    if (active && Browser.Protection)
+        Browser.Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(Sender);
+    QString title = LocalDocumentTitle(Sender->LocationName(), address, active);
+    if (address.toUpper().contains(startPageFileUpper())) {
+        tp->sURL = Browser.sAboutClicks;
+        title = Browser.sAboutClicks;
+    } else {
+        tp->sURL = address;
+    }
+    if (active && Browser.editAddress)
+        setAddressBox(tp->sURL);
+    tp->TitleLabel->setCaption(Browser.sTwoSpaces + title);
+    SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
+    SetControlHint(tp->PageGlyph, title);
+    if (Browser.TabSlots)
+        Browser.TabSlots->SetGlyphsForPassedTabPanel(n, 0);
+    if (active) {
+        assignTitleBar(tp->TitleLabel->Caption());
+        if (Browser.TabSlots)
+            Browser.TabSlots->ResetTheActiveTabsStuff(true);
+        if (Browser.pnlWorkingOffline && Browser.MasterTimer && Browser.MasterTimer->jobs.IsGlobalOffline())
+            Browser.pnlWorkingOffline->show();
+        if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
+            Browser.lblStatusText->setText(QStringLiteral(" Done"));
+        if (Browser.MasterTimer)
+            Browser.MasterTimer->cd.iBusyAnimTicks = 5;
+    }
+    const int zone = Browser.Protection
+        ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(active, address)
+        : tp->iTrustLevel;
+    tp->iZoneTrustLevel = ZoneTrustForTab(zone, tp->iTrustLevel);
+    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
+                                                      EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+}
+
+void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL)
+{
+    bNewWindowByContextMenu = false;
+    const QString raw = URL.trimmed();
+    const bool local = IsInDDEModeFunc(raw);
+    const QString address = local ? ReplaceLonghandHexCharsWithCommonOnes(raw).trimmed() : raw;
+    if (Browser.bClosingAllTabs || windowGoingAway() || !Sender)
+        return;
+    if (Browser.MasterTimer && !Browser.MasterTimer->state.bMainFormShown)
+        return;
+    const int n = slotOf(Sender);
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    if (n == 0 || !tp)
+        return;
+    if (local) {
+        documentCompleteLocal(Sender, tp, n, address);
+        return;
+    }
+    const QString up = address.toUpper();
+    if (up.startsWith(QStringLiteral("FTP")) || up.startsWith(QStringLiteral("MAILTO")))
+        return;
+    TMasterTimer *timer = Browser.MasterTimer.get();
+    // The engine's version class, once.
+    if (timer && timer->state.iIEVersion == 0 && Sender->HasEnginePage())
+        timer->state.iIEVersion = TMasterTimer::EngineVersionClass(Sender->page()->profile()->httpUserAgent());
+    // A jump to a find-and-highlight marker of the page already shown.
+    if (address.contains(QStringLiteral("#CorvalTextTag")) && Browser.editAddress &&
+        address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Browser.editAddress->text().trimmed())
+        return;
+    const bool active = n == activeSlot();
+    const QString location = Sender->LocationURL();
+    // The user's locked pictures go into the active page once per address.
+    const bool lockedPicsPage = active && !tp->bSecure && location != kAboutBlank && location != Browser.sAboutClicks;
+    if (lockedPicsPage && location != sLockedPicsURL[n] && timer) {
+        sLockedPicsURL[n] = location;
+        timer->jobs.GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
+    }
+    if (!pDisp.topLevel) {
+        // Frames complete silently on this engine; a frame report only ends the travel marks.
+        bBackFwdNav[n] = false;
+        bRefreshNav[n] = false;
+        return;
+    }
+
+    // --- The top-level document.
+    tp->iScriptErrCount = 0;
+    if (active && !tp->bSecure && location != kAboutBlank && timer) {
+        sLockedPicsURL[n] = location;
+        timer->jobs.GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
+    }
+    // The ad service, or the deferred pass of the active page.
+    if (timer && Browser.Protection) {
+        TAdServiceFacts ads;
+        ads.showAds = timer->state.bShowAds;
+        ads.address = address;
+        ads.secure = tp->bSecure;
+        ads.adsShownOneTime = tp->bAdPassOff;
+        ads.activeSlot = active;
+        ads.adButtonTag = Browser.btnAdsONOFF ? Browser.btnAdsONOFF->Tag() : 0;
+        ads.trustLevel = tp->iTrustLevel;
+        ads.hasDocument = Sender->HasEnginePage();
+        if (!ads.showAds && address != kAboutBlank && !ads.secure && !ads.adsShownOneTime)
+            ads.whitelisted = Browser.Protection->bAdblockWhitelistInUse &&
+                Browser.Protection->IsDomainOrURLOnAdblockWhitelistFunc(location);
+        const TAdServicePlan plan = TopLevelAdService(ads);
+        applyAdButtonLook(int(plan.look));
+        if (plan.countBackgroundCompletion) {
+            tp->iBackgroundDocCompletes += 1;
+            tp->iDocCompletes += 1;
+        }
+        runAdPasses(Sender, plan.modes, n, address);
+        if (plan.armTicks > 0) {
+            timer->cd.iAdPassTicksLeft = plan.armTicks;
+            timer->cd.iAdPassSlot = activeSlot();
+        }
+    }
+    const bool activeBrowser = Browser.pGlobalActiveTabsWB && Browser.pGlobalActiveTabsWB == Sender;
+    if (activeBrowser) {
+        if (timer)
+            timer->cd.iPageLoadQuietTicks = 250; // the active page settles
+        if (timer && timer->bracket.bGesturesOn)
+            timer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+        if (Browser.TabSlots)
+            Browser.TabSlots->pGlobalActiveDoc = Sender->HasEnginePage() ? Sender : nullptr;
+        // A Back or Forward the program made itself ends when its page arrives.
+        if (Browser.TabSlots)
+            Browser.TabSlots->ConsumeHistoryFallbackOnDocumentComplete(n, address);
+    }
+    tp->bZoomApplied = false;
+    bNavFromVisitedList = false;
+    if (activeBrowser) {
+        if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
+            Browser.lblStatusText->setText(QStringLiteral(" Done"));
+        if (timer)
+            timer->cd.iBusyAnimTicks = 20;
+    } else if (tp->iYellowTicks < 45) {
+        tp->iYellowTicks = 43; // a background tab's navigate picture ends two rounds from now
+    }
+    // The zone's level, on the active tab with its zone icon, else on the slot's own tab.
+    {
+        TTabPanel *zoneTab = activeBrowser && Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP.data() : tp;
+        const int zone = Browser.Protection
+            ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(activeBrowser, address)
+            : zoneTab->iTrustLevel;
+        zoneTab->iZoneTrustLevel = ZoneTrustForTab(zone, zoneTab->iTrustLevel);
+        if (activeBrowser && Browser.pnlWorkingOffline && timer && timer->jobs.IsGlobalOffline())
+            Browser.pnlWorkingOffline->show();
+        Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(
+            Sender, EffectiveTrustLevel(zoneTab->iTrustLevel, zoneTab->iZoneTrustLevel));
+    }
+    bNavigateByContextMenu = false;
+    if (address != kAboutBlank && Browser.Groups)
+        Browser.Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(false);
+
+    // The address box of the active tab.
+    if (active && Browser.iAddressEditPanelNum == 0) {
+        QString shown = address;
+        const int tag = shown.indexOf(QStringLiteral("#CorvalTextTag"));
+        if (tag >= 0)
+            shown.truncate(tag);
+        if (shown.indexOf(QLatin1Char('#')) == shown.size() - 1 && !shown.isEmpty())
+            shown.chop(1);
+        setAddressBox(shown == kAboutBlank ? QString() : shown);
+    }
+    sTabURL[n] = address;
+    if (Browser.TabSlots)
+        Browser.TabSlots->sFormerAddress[n] = address;
+    SetControlHint(tp->TitleLabel, address);
+    tp->sURL = address;
+    if (bRefreshingDoc[n])
+        return;
+    if (activeBrowser) {
+        bNewWindowByContextMenu = false;
+        bSelectAllOnAddressClick = true;
+        if (timer)
+            timer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+        // The page is parsed half a second after it completed.
+        if (!ParseTimerRunning() && Browser.bMultiLoadComplete && tp->sURL != kAboutBlank &&
+            tp->sURL != Browser.sAboutClicks && !tp->bDocParsed && tp->bIsActiveTab && Sender->HasEnginePage()) {
+            Browser.iParseTimerSlot = activeSlot();
+            GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
+        }
+    }
+    if (isBlank(address)) {
+        // A blank tab: the address box takes the focus for the next address.
+        if (activeBrowser && Browser.isVisible() && Browser.editAddress && !bSkipAddressFocusOnComplete)
+            Browser.editAddress->setFocus();
+        bSkipAddressFocusOnComplete = false;
+        return;
+    }
+    bSkipAddressFocusOnComplete = false;
+    // A page below Cautious loses its window handlers whatever its title says: an error-page
+    // title must not keep a hostile page's handlers alive.
+    if (EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel) < 3)
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
+            Sender); // seam: built with popup, ad and security protection
+    CompletionCleanupAndResetFlags(n, activeSlot());
+    if (location.toUpper().contains(QStringLiteral("RES://")))
+        return;
+    if (IsErrorPage(address, QStringLiteral(" ") + Sender->LocationName() + QStringLiteral(" "))) {
+        if (Browser.isVisible() && Browser.editAddress)
+            Browser.editAddress->setFocus();
+        return;
+    }
+    // The page's thumbnail is saved two seconds later if the tab still shows it.
+    if (Browser.bGenerateThumbs && !tp->bSecure && bThumbCandidate[n]) {
+        bThumbDue[n] = true;
+        iThumbDueTicks[n] = 20; // seam: built with the master timer (counting it down and saving the thumbnail)
+    }
+    // A captured tab that a click opened comes to the front once its page is ready.
+    {
+        TCapturedFrontFacts front;
+        front.optionOn =
+            Browser.cbBringCapdTabsToFrontWhenDone1 && Browser.cbBringCapdTabsToFrontWhenDone1->isChecked();
+        front.captured = tp->bCaptured;
+        front.capturedRecentClick = tp->bFrontOnLoad;
+        front.capturedTabVisited = tp->bFrontOnLoadDone;
+        front.isActiveTab = tp->bIsActiveTab;
+        front.activeTabSecure = Browser.pGlobalActiveTP && Browser.pGlobalActiveTP->bSecure;
+        front.leftButtonUp = Browser.bLeftButtonUp;
+        front.minimized = Browser.isMinimized();
+        front.applicationActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+        front.onActiveLayer = tp->iLayer == Browser.iActiveLayer;
+        if (CapturedTabToFront(front) && Browser.TabSlots) {
+            Browser.TabSlots->MakeTabActiveTabAndSetiActivePageNDX(Browser.iActiveLayer, n, true);
+            Browser.TabSlots->AdjustTabSizesForActiveLayer();
+            if (timer) {
+                timer->cd.iNotifyPanelTicksLeft = 175;
+                timer->ShowNotifyPanel(true, 6, 9, QString());
+            }
+        }
+    }
+    // The page takes the focus when nothing else claims it.
+    if (activeBrowser && !Sender->Busy() && !tp->bSecure && Browser.bMultiLoadComplete &&
+        Browser.iAddressEditPanelNum == 0)
+        Browser.GoFocusTheCurrentWBIfConditionsPermit();
+    // Zoom and text size.
+    tp->bZoomApplied = false;
+    const int engineVersion = timer ? timer->state.iIEVersion : 7;
+    if (engineVersion < 7) {
+        tp->iZoomPct = 100;
+        ResetControlsTo100OnBadOrOtherZoomReset(false);
+    }
+    if (Browser.bLeftButtonUp && Sender->HasEnginePage() && engineVersion >= 7)
+        ChangePageZoomIfNeeded(Sender, tp->iZoomPct, false);
+    if (!bTextSizeApplied) {
+        bTextSizeApplied = true;
+        const QString key = QStringLiteral("txzmlvl");
+        const int level = Browser.Prf.contains(key) ? Browser.Prf.intValue(key) : 2;
+        Sender->SetTextSize(qBound(0, level, 4));
+    }
+}

@@ -1,0 +1,225 @@
+// Completed pages in a real main window and engine: the icon link of a served page, the ad
+// blocker's treatment of a completed page and the start page's link texts.
+#include "mainwindow/browserfixture.h"
+
+#include "foundation/ellipsislabel.h"
+#include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
+#include "foundation/windowsearch.h"
+#include "httpserver.h"
+#include "mainwindow/browsercontrols.h"
+#include "mainwindow/imgbtn.h"
+#include "navigation/navigationmodule.h"
+#include "platform/webbrowser.h"
+#include "slots/tabslotsmodule.h"
+#include "support/ipcpeerlauncher.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done)
+{
+    return ::waitFor(done, 20000);
+}
+
+} // namespace
+
+class NavPagesWebTest : public BrowserWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserWindowTest::SetUp();
+        ASSERT_TRUE(server.start());
+        writePrefs({});
+        create();
+        browser->show();
+        for (int i = 0; i < 300 && browser->bStartingUp; ++i)
+            tick();
+        browser->bStartingUp = false;
+        TTabSlotsModule &tabSlots = *browser->TabSlots;
+        wb = tabSlots.EWB[1];
+        tp = browser->TP[1];
+        if (!wb || !tp) {
+            tp = new TTabPanel(browser);
+            tp->iSlot = 1;
+            tp->iLayer = 1;
+            tp->iTabIndex = 0;
+            tp->iTrustLevel = 3;
+            browser->TP[1] = tp;
+            wb = new TEmbeddedWB(browser);
+            wb->Tag = 1;
+            wb->resize(800, 600);
+            wb->show();
+            tabSlots.EWB[1] = wb;
+            tabSlots.BindPageEvents(wb);
+        }
+        tabSlots.iActivePanelNum = 1;
+        browser->pGlobalActiveTP = tp;
+        browser->pGlobalActiveTabsWB = wb;
+        browser->iLayerTabCount[1] = qMax(1, browser->iLayerTabCount[1]);
+    }
+
+    // Loads a served page in slot 1 and waits until it has completed.
+    bool load(const QString &path, const QString &caption)
+    {
+        const QString url = server.url(path).toString();
+        if (!browser->Navigation->Go(wb, url))
+            return false;
+        return waitFor([&] {
+            return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == url &&
+                tp->TitleLabel->Caption() == caption;
+        });
+    }
+
+    TestHttpServer server;
+    QPointer<TEmbeddedWB> wb;
+    QPointer<TTabPanel> tp;
+};
+
+TEST_F(NavPagesWebTest, IconLinkOfAServedPageNamesTheIconsHost)
+{
+    server.page("/linked",
+                "<html><head><title>Linked</title>"
+                "<link rel=\"stylesheet\" href=\"/style.css\">"
+                "<link rel=\"shortcut icon\" href=\"http://icons.example.org/img/site.ico\">"
+                "</head><body>linked</body></html>");
+    server.page("/plain", "<html><head><title>Plain</title></head><body>plain</body></html>");
+    TNavigationModule &nav = *browser->Navigation;
+
+    ASSERT_TRUE(load(QStringLiteral("/linked"), QStringLiteral("  Linked ")));
+    const QString iconHost = ReturnDomainFromURL(QStringLiteral("http://icons.example.org/img/site.ico"));
+    ASSERT_FALSE(iconHost.isEmpty());
+    EXPECT_TRUE(waitFor([&] { return nav.sIconHost[1] == iconHost && nav.bIconRequested[1]; }))
+        << qPrintable(nav.sIconHost[1]);
+
+    // A page without an icon link asks its own site for the icon.
+    ASSERT_TRUE(load(QStringLiteral("/plain"), QStringLiteral("  Plain ")));
+    const QString ownHost = ReturnDomainFromURL(server.url(QStringLiteral("/plain")).toString());
+    EXPECT_TRUE(waitFor([&] { return nav.sIconHost[1] == ownHost && nav.bIconRequested[1]; }))
+        << qPrintable(nav.sIconHost[1]);
+}
+
+TEST_F(NavPagesWebTest, AdBlockerTreatsTheCompletedActivePage)
+{
+    server.page("/ads", "<html><head><title>With ads</title></head><body>ads</body></html>");
+    TMasterTimer &timer = *browser->MasterTimer;
+    timer.timerMASTER.stop(); // the countdown is read before any tick serves it
+    timer.state.bShowAds = false; // the ad blocker is on
+    browser->btnAdsONOFF->setTag(1); // showing the whitelisted picture from the last page
+    timer.cd.iAdPassTicksLeft = kCountdownIdle;
+    ASSERT_TRUE(load(QStringLiteral("/ads"), QStringLiteral("  With ads ")));
+    // The ads-off picture is back and the deferred pass is armed for the active slot.
+    EXPECT_TRUE(waitFor([&] { return browser->btnAdsONOFF->Tag() == 0; }));
+    EXPECT_EQ(timer.cd.iAdPassSlot, 1);
+    EXPECT_EQ(timer.cd.iAdPassTicksLeft, 10);
+}
+
+TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
+{
+    // The installation's start page.
+    const QString startFile = sExeDir + QStringLiteral("abouts/clicks.htm");
+    QDir().mkpath(sExeDir + QStringLiteral("abouts"));
+    QFile f(startFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><head><title>Corvalon</title></head><body>start</body></html>");
+    f.close();
+    ASSERT_TRUE(browser->Navigation->Go(wb, browser->sAboutClicks));
+    ASSERT_TRUE(waitFor([&] { return tp->sURL == browser->sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE; }))
+        << qPrintable(tp->sURL);
+    EXPECT_EQ(browser->editAddress->text(), browser->sAboutClicks);
+
+    TNavigationModule &nav = *browser->Navigation;
+    browser->bMultiLoadComplete = true;
+    // The engine reports the link under the pointer as the status text.
+    nav.anyWBStatusTextChange(wb, QStringLiteral("http://news.example/today#"));
+    EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" http://news.example/today     (in a background tab)"));
+    nav.anyWBStatusTextChange(wb, QStringLiteral("http://news.example/today"));
+    EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" http://news.example/today     (open here)"));
+    nav.anyWBStatusTextChange(wb, QStringLiteral("file:///x/OPEN%20YOUR%20CORVAL%20HOME%20PAGE#"));
+    EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" Your Home Page     (in a background tab)"));
+    nav.anyWBStatusTextChange(wb, QString());
+    EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" "));
+
+    // On any other page the text is shown as it comes.
+    server.page("/other", "<html><head><title>Other</title></head><body>other</body></html>");
+    ASSERT_TRUE(load(QStringLiteral("/other"), QStringLiteral("  Other ")));
+    nav.anyWBStatusTextChange(wb, QStringLiteral("http://news.example/today#"));
+    EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" http://news.example/today#"));
+}
+
+TEST_F(NavPagesWebTest, PageDialogTellsTheCleanupHelperThatTheBrowserWaits)
+{
+    // A stand-in for the user's CorvalSweepwarden, logging what it receives.
+    const QString log = tree->path(QStringLiteral("helper.log"));
+    auto helper = startIpcPeer(*tree,
+                               { QStringLiteral("--window"), QLatin1String(kClassSweepwarden),
+                                 QStringLiteral("CorvalSweepwarden (") + sUserName + QStringLiteral(")"),
+                                 QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("--log"), log });
+    ASSERT_TRUE(helper);
+    auto received = [&] {
+        QFile f(log);
+        QStringList texts;
+        if (!f.open(QIODevice::ReadOnly))
+            return texts;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 5)
+                texts << QString::fromUtf8(QByteArray::fromHex(fields.at(4)).split('\0').value(0));
+        }
+        return texts;
+    };
+    // The page asks for a text: the engine's own input box is a page dialog.
+    server.page("/ask",
+                "<html><head><title>Asking</title></head><body>"
+                "<script>setTimeout(function () { document.title = prompt('Name?', 'x') || 'none'; }, 200);"
+                "</script></body></html>");
+    ModalAnswer typed;
+    typed.result = WebBox::IDOK;
+    typed.text = QStringLiteral("Ann");
+    ModalSeam::pushAnswer(typed);
+    ASSERT_TRUE(browser->Navigation->Go(wb, server.url(QStringLiteral("/ask")).toString()));
+    ASSERT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  Ann "); }))
+        << qPrintable(tp->TitleLabel->Caption());
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QStringList expected = { QStringLiteral("d+   ") + pid, QStringLiteral("d-   ") + pid,
+                                   QStringLiteral("d1   ") + pid };
+    waitFor([&] { return received().size() >= 3; }, 5000);
+    EXPECT_EQ(received(), expected);
+    EXPECT_FALSE(browser->bModalUIUp);
+}
+
+TEST_F(NavPagesWebTest, RediZevuTabHandlesOneTopLevelNavigationAtATime)
+{
+    TNavigationModule &nav = *browser->Navigation;
+    tp->bRediZevu = true;
+    browser->bMultiLoadComplete = true;
+    const QString url = server.url(QStringLiteral("/elsewhere")).toString();
+    auto beforeNavigate = [&] {
+        bool cancel = false;
+        TWebDispatch top;
+        nav.anyWBBeforeNavigate2(wb, top, url, QVariant(), QString(), QByteArray(), QString(), cancel);
+        return cancel;
+    };
+    // One is under way: the second is cancelled and the first keeps its guard.
+    nav.bRediZevuNavBusy = true;
+    EXPECT_TRUE(beforeNavigate());
+    EXPECT_TRUE(nav.bRediZevuNavBusy);
+    // None under way: it goes on (no link to move without a user click) and releases the guard.
+    nav.bRediZevuNavBusy = false;
+    browser->MasterTimer->state.bUserClicked = false;
+    EXPECT_FALSE(beforeNavigate());
+    EXPECT_FALSE(nav.bRediZevuNavBusy);
+    // The program's own command keeps the next navigation in the tab and is used up by it.
+    nav.bBypassRediZevuOnce = true;
+    browser->MasterTimer->state.bUserClicked = true;
+    EXPECT_FALSE(beforeNavigate());
+    EXPECT_FALSE(nav.bBypassRediZevuOnce);
+    wb->Stop();
+}
