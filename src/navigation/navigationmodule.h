@@ -201,7 +201,6 @@ public:
     bool bSkipAddressFocusOnComplete = false;
     // The next click into the address box selects its text.
     bool bSelectAllOnAddressClick = false;
-    bool bNavigateByContextMenu = false;
     // The page's context menu is being built (its own modal state is handled there).
     bool bContextMenuBuilding = false;
     // A top-level navigation of the active RediZevu tab is being handled; a second one arriving

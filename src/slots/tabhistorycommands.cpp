@@ -210,7 +210,8 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
         Browser.MasterTimer->state.bUserClicked = false;
         Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
     }
-    // seam: built with favourites, address bar, search and history (bSelectAllOnAddressClick)
+    if (Browser.Navigation)
+        Browser.Navigation->bSelectAllOnAddressClick = true;
     const QString location = wb->LocationURL();
     if (IsInDDEModeFunc(location)) {
         GuardedStep([&] {
@@ -234,7 +235,9 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
         });
     }
     // Otherwise the page's zoom follows the tab's.
-    // seam: built with navigation, page events and page commands (ChangePageZoomIfNeeded)
+    else if (Browser.Navigation && wb->isVisible() && Browser.MasterTimer &&
+             (Browser.MasterTimer->state.iIEVersion >= 7 || tp->bZoomApplied))
+        GuardedStep([&] { Browser.Navigation->ChangePageZoomIfNeeded(wb, tp->iZoomPct, false); });
 }
 
 } // namespace
