@@ -119,6 +119,15 @@ void TNavigationModule::snapshotWhenReady(int n, TEmbeddedWB *browser, const QSt
             return;
         if (!stillShown())
             return;
+        // Right after the new document reported itself interactive the engine can still hand
+        // out the empty document it replaced: while the page loads, that answer is asked again.
+        if (IsEmptyDocumentSkeleton(text) && guard->Busy() && attempt < 100) {
+            QTimer::singleShot(100, &Browser, [=, this] {
+                if (!moduleAlive.expired())
+                    snapshotWhenReady(n, guard, address, caption, cacheSiteIcon, scriptsForbidden, attempt + 1);
+            });
+            return;
+        }
         NavigateCompleteSnapshotSteps(n, address, caption, cacheSiteIcon, scriptsForbidden, text);
     });
     *synchronous = false;

@@ -35,6 +35,16 @@ QString DocumentHead(const QString &text)
     return at < 0 ? text : text.left(at + marker.size());
 }
 
+bool IsEmptyDocumentSkeleton(const QString &text)
+{
+    QString bare;
+    bare.reserve(text.size());
+    for (const QChar c : text)
+        if (!c.isSpace())
+            bare += c;
+    return bare.compare(QStringLiteral("<html><head></head><body></body></html>"), Qt::CaseInsensitive) == 0;
+}
+
 TIconLink ParseIconLink(const QString &head, const std::function<QString(const QString &)> &domainOf)
 {
     TIconLink link;

@@ -16,6 +16,10 @@ namespace NavDecisions {
 // case), or all of it when there is none.
 QString DocumentHead(const QString &text);
 
+// The text is the engine's empty stand-in document (an html element with an empty head and
+// body, blanks aside), which it shows before a page's own document replaces it.
+bool IsEmptyDocumentSkeleton(const QString &text);
+
 // The page's own icon link as its head names it.
 struct TIconLink
 {

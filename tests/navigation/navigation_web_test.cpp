@@ -1,6 +1,6 @@
 // A main window shown offscreen with a tab in slot 1, its browser's events handled by the
 // navigation module; pages come from the loopback server.
-#include "mainwindow/browserfixture.h"
+#include "mainwindow/browserpagefixture.h"
 
 #include "foundation/ellipsislabel.h"
 #include "foundation/tabpanel.h"
@@ -17,86 +17,13 @@
 #include <QProgressBar>
 #include <QTest>
 
-namespace {
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-} // namespace
-
-class NavigationWebTest : public BrowserWindowTest
+class NavigationWebTest : public BrowserPageTest
 {
 protected:
     void SetUp() override
     {
-        BrowserWindowTest::SetUp();
-        ASSERT_TRUE(server.start());
-        writePrefs({});
-        create();
-        browser->show();
-        for (int i = 0; i < 300 && browser->bStartingUp; ++i)
-            tick();
-        browser->bStartingUp = false;
-        ensureSlotOne();
-    }
-
-    // The active tab of slot 1: the one the window made, or one made here with its browser's
-    // events bound to the navigation handlers.
-    void ensureSlotOne()
-    {
-        TTabSlotsModule &tabSlots = *browser->TabSlots;
-        wb = tabSlots.EWB[1];
-        tp = browser->TP[1];
-        if (!wb || !tp) {
-            tp = new TTabPanel(browser);
-            tp->iSlot = 1;
-            tp->iLayer = 1;
-            tp->iTabIndex = 0;
-            tp->iTrustLevel = 3;
-            browser->TP[1] = tp;
-            wb = new TEmbeddedWB(browser);
-            wb->Tag = 1;
-            wb->resize(800, 600);
-            wb->show();
-            tabSlots.EWB[1] = wb;
-            bind(wb);
-        }
-        tabSlots.iActivePanelNum = 1;
-        browser->pGlobalActiveTP = tp;
-        browser->pGlobalActiveTabsWB = wb;
-        browser->iLayerTabCount[1] = qMax(1, browser->iLayerTabCount[1]);
-    }
-
-    void bind(TEmbeddedWB *b)
-    {
-        TNavigationModule *nav = browser->Navigation.get();
-        b->OnBeforeNavigate2 = [nav](TEmbeddedWB *s, const TWebDispatch &d, const QString &u, const QVariant &f,
-                                     const QString &t, const QByteArray &p, const QString &h,
-                                     bool &c) { nav->anyWBBeforeNavigate2(s, d, u, f, t, p, h, c); };
-        b->OnNavigateComplete2 = [nav](TEmbeddedWB *s, const TWebDispatch &d, const QString &u) {
-            nav->anyWBNavigateComplete2(s, d, u);
-        };
-        b->OnDocumentComplete = [nav](TEmbeddedWB *s, const TWebDispatch &d, const QString &u) {
-            nav->anyWBDocumentComplete(s, d, u);
-        };
-        b->OnTitleChange = [nav](TEmbeddedWB *s, const QString &t) { nav->anyWBTitleChange(s, t); };
-        b->OnStatusTextChange = [nav](TEmbeddedWB *s, const QString &t) { nav->anyWBStatusTextChange(s, t); };
-        b->OnProgressChange = [nav](TEmbeddedWB *s, int p, int m) { nav->anyWBProgressChange(s, p, m); };
-        b->OnCommandStateChange = [nav](TEmbeddedWB *s, int c, bool e) { nav->anyWBCommandStateChange(s, c, e); };
-        b->OnShowMessage = [nav](TEmbeddedWB *s, const QString &t, const QString &c, quint32 ty, const QString &hf,
-                                 quint32 hc, int &r) { return nav->anyWBShowMessage(s, t, c, ty, hf, hc, r); };
-        b->OnScriptError = [nav](TEmbeddedWB *s, const QString &l, const QString &ch, const QString &co,
-                                 const QString &m, const QString &u, bool &cont,
-                                 bool &show) { nav->anyWBScriptError(s, l, ch, co, m, u, cont, show); };
+        BrowserPageTest::SetUp();
+        openWindow();
     }
 
     // Types an address into the address box and sends it, as the Go button does.
@@ -111,10 +38,6 @@ protected:
                 tp->TitleLabel->Caption() == expectCaption;
         });
     }
-
-    TestHttpServer server;
-    QPointer<TEmbeddedWB> wb;
-    QPointer<TTabPanel> tp;
 };
 
 TEST_F(NavigationWebTest, TypedAddressLoadsInTheActiveTabAndEverythingFollows)

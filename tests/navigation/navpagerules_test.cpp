@@ -24,6 +24,15 @@ TEST(NavPageText, HeadOfThePageText)
     EXPECT_EQ(DocumentHead(QString()), QString());
 }
 
+TEST(NavPageText, EmptyStandInDocument)
+{
+    EXPECT_TRUE(IsEmptyDocumentSkeleton(QStringLiteral("<html><head></head><body></body></html>")));
+    EXPECT_TRUE(IsEmptyDocumentSkeleton(QStringLiteral(" <HTML>\n<head></head> <body></body></HTML> ")));
+    EXPECT_FALSE(IsEmptyDocumentSkeleton(QStringLiteral("<html><head><title>t</title></head><body></body></html>")));
+    EXPECT_FALSE(IsEmptyDocumentSkeleton(QStringLiteral("<html><head></head><body>x</body></html>")));
+    EXPECT_FALSE(IsEmptyDocumentSkeleton(QString()));
+}
+
 TEST(NavPageText, IconLinksOfThePageHead)
 {
     struct Row

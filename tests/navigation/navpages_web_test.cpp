@@ -1,6 +1,6 @@
 // Completed pages in a real main window and engine: the icon link of a served page, the ad
 // blocker's treatment of a completed page and the start page's link texts.
-#include "mainwindow/browserfixture.h"
+#include "mainwindow/browserpagefixture.h"
 
 #include "foundation/ellipsislabel.h"
 #include "foundation/tabpanel.h"
@@ -21,66 +21,14 @@
 #include <QLineEdit>
 #include <QTest>
 
-namespace {
-
-bool waitFor(const std::function<bool()> &done)
-{
-    return ::waitFor(done, 20000);
-}
-
-} // namespace
-
-class NavPagesWebTest : public BrowserWindowTest
+class NavPagesWebTest : public BrowserPageTest
 {
 protected:
     void SetUp() override
     {
-        BrowserWindowTest::SetUp();
-        ASSERT_TRUE(server.start());
-        writePrefs({});
-        create();
-        browser->show();
-        for (int i = 0; i < 300 && browser->bStartingUp; ++i)
-            tick();
-        browser->bStartingUp = false;
-        TTabSlotsModule &tabSlots = *browser->TabSlots;
-        wb = tabSlots.EWB[1];
-        tp = browser->TP[1];
-        if (!wb || !tp) {
-            tp = new TTabPanel(browser);
-            tp->iSlot = 1;
-            tp->iLayer = 1;
-            tp->iTabIndex = 0;
-            tp->iTrustLevel = 3;
-            browser->TP[1] = tp;
-            wb = new TEmbeddedWB(browser);
-            wb->Tag = 1;
-            wb->resize(800, 600);
-            wb->show();
-            tabSlots.EWB[1] = wb;
-            tabSlots.BindPageEvents(wb);
-        }
-        tabSlots.iActivePanelNum = 1;
-        browser->pGlobalActiveTP = tp;
-        browser->pGlobalActiveTabsWB = wb;
-        browser->iLayerTabCount[1] = qMax(1, browser->iLayerTabCount[1]);
+        BrowserPageTest::SetUp();
+        openWindow();
     }
-
-    // Loads a served page in slot 1 and waits until it has completed.
-    bool load(const QString &path, const QString &caption)
-    {
-        const QString url = server.url(path).toString();
-        if (!browser->Navigation->Go(wb, url))
-            return false;
-        return waitFor([&] {
-            return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == url &&
-                tp->TitleLabel->Caption() == caption;
-        });
-    }
-
-    TestHttpServer server;
-    QPointer<TEmbeddedWB> wb;
-    QPointer<TTabPanel> tp;
 };
 
 TEST_F(NavPagesWebTest, IconLinkOfAServedPageNamesTheIconsHost)

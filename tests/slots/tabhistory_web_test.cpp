@@ -1,5 +1,5 @@
 // A tab's back and forward history in a real main window, its pages from the loopback server.
-#include "mainwindow/browserfixture.h"
+#include "mainwindow/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
@@ -22,18 +22,6 @@ using namespace TabHistory;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 QString pageLine(const QString &url, const QString &title, int trust = 3)
 {
     return TabDynamicHistoryRec(trust, false, 0, QDateTime::currentDateTime(), url, title);
@@ -41,55 +29,22 @@ QString pageLine(const QString &url, const QString &title, int trust = 3)
 
 } // namespace
 
-class TabHistoryWebTest : public BrowserWindowTest
+class TabHistoryWebTest : public BrowserPageTest
 {
 protected:
     void SetUp() override
     {
-        BrowserWindowTest::SetUp();
-        ASSERT_TRUE(server.start());
+        BrowserPageTest::SetUp();
         for (const char *name : { "one", "two", "three" }) {
             const QByteArray title = "Page " + QByteArray(name).left(1).toUpper() + QByteArray(name).mid(1);
             server.page(QByteArray("/") + name,
                         "<html><head><title>" + title + "</title></head><body>" + name + "</body></html>");
         }
-        writePrefs({});
-        create();
-        browser->show();
-        for (int i = 0; i < 300 && browser->bStartingUp; ++i)
-            tick();
-        browser->bStartingUp = false;
+        openWindow();
         slots_ = browser->TabSlots.get();
-        wb = slots_->EWB[1];
-        tp = browser->TP[1];
-        ASSERT_TRUE(wb && tp);
-        slots_->iActivePanelNum = 1;
-        browser->pGlobalActiveTP = tp;
-        browser->pGlobalActiveTabsWB = wb;
     }
 
-    QString url(const char *path) const { return server.url(QString::fromLatin1(path)).toString(); }
-
-    bool load(const char *path, const QString &caption)
-    {
-        const QString address = url(path);
-        if (!browser->Navigation->Go(wb, address))
-            return false;
-        return shows(address, caption);
-    }
-
-    bool shows(const QString &address, const QString &caption)
-    {
-        return waitFor([&] {
-            return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == address &&
-                tp->TitleLabel->Caption() == caption;
-        });
-    }
-
-    TestHttpServer server;
     TTabSlotsModule *slots_ = nullptr;
-    QPointer<TEmbeddedWB> wb;
-    QPointer<TTabPanel> tp;
 };
 
 TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)

@@ -1,0 +1,93 @@
+#pragma once
+
+// A main window whose first tab (slot 1) shows pages of a loopback server: the window is
+// created from the test's uprf.ini, shown and past its start-up, and slot 1 is the active tab.
+#include "httpserver.h"
+#include "mainwindow/browserfixture.h"
+
+#include "foundation/ellipsislabel.h"
+#include "foundation/tabpanel.h"
+#include "navigation/navigationmodule.h"
+#include "platform/webbrowser.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+
+class BrowserPageTest : public BrowserWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserWindowTest::SetUp();
+        ASSERT_TRUE(server.start());
+    }
+
+    // Writes the given [prf] lines, creates and shows the window and ends its start-up.
+    void openWindow(const QStringList &prefs = {})
+    {
+        writePrefs(prefs);
+        create();
+        browser->show();
+        for (int i = 0; i < 300 && browser->bStartingUp; ++i)
+            tick();
+        browser->bStartingUp = false;
+        ensureSlotOne();
+    }
+
+    // Makes slot 1 the active tab: the one the window made, or one made here with its browser's
+    // events bound to the page-event handlers.
+    void ensureSlotOne()
+    {
+        TTabSlotsModule &tabSlots = *browser->TabSlots;
+        wb = tabSlots.EWB[1];
+        tp = browser->TP[1];
+        if (!wb || !tp) {
+            tp = new TTabPanel(browser);
+            tp->iSlot = 1;
+            tp->iLayer = 1;
+            tp->iTabIndex = 0;
+            tp->iTrustLevel = 3;
+            browser->TP[1] = tp;
+            wb = new TEmbeddedWB(browser);
+            wb->Tag = 1;
+            wb->resize(800, 600);
+            wb->show();
+            tabSlots.EWB[1] = wb;
+            tabSlots.BindPageEvents(wb);
+        }
+        tabSlots.iActivePanelNum = 1;
+        browser->pGlobalActiveTP = tp;
+        browser->pGlobalActiveTabsWB = wb;
+        browser->iLayerTabCount[1] = qMax(1, browser->iLayerTabCount[1]);
+    }
+
+    static bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
+    {
+        return QTest::qWaitFor(done, timeoutMs);
+    }
+
+    QString url(const QString &path) const { return server.url(path).toString(); }
+
+    // Slot 1 has completed `address` and its tab shows `caption`.
+    bool shows(const QString &address, const QString &caption)
+    {
+        return waitFor([&] {
+            return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == address &&
+                tp->TitleLabel->Caption() == caption;
+        });
+    }
+
+    // Loads a served page in slot 1 through the navigation entry and waits until it shows.
+    bool load(const QString &path, const QString &caption)
+    {
+        const QString address = url(path);
+        return browser->Navigation->Go(wb, address) && shows(address, caption);
+    }
+
+    TestHttpServer server;
+    QPointer<TEmbeddedWB> wb;
+    QPointer<TTabPanel> tp;
+};
