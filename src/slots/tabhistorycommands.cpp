@@ -23,9 +23,11 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -74,6 +76,47 @@ protected:
             watched->setProperty(kClickModifiersProperty, int(static_cast<QMouseEvent *>(event)->modifiers().toInt()));
         return false;
     }
+};
+
+// Each row of the history drop-downs keeps its whole history line.
+constexpr int kHistoryLineRole = Qt::UserRole + 1;
+
+// The history drop-down closes when its list loses the focus or Escape is pressed; Enter
+// chooses the current row as a click does.
+class THistoryDropDownWatch : public QObject
+{
+public:
+    THistoryDropDownWatch(QWidget *panel, std::function<void(QListWidgetItem *)> choose, QObject *parent)
+        : QObject(parent)
+        , m_panel(panel)
+        , m_choose(std::move(choose))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *list = qobject_cast<QListWidget *>(watched);
+        if (!list || !m_panel)
+            return false;
+        if (event->type() == QEvent::FocusOut) {
+            m_panel->hide();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Escape) {
+                m_panel->hide();
+                return true;
+            }
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list->currentItem()) {
+                m_choose(list->currentItem());
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_panel;
+    std::function<void(QListWidgetItem *)> m_choose;
 };
 
 // The keyboard state of a command: that of the click on its button, else the keyboard's now.
@@ -425,8 +468,10 @@ void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBac
         left = qMax(0, qMin(left, Browser.width() - width - 4));
         for (const QString &line : lines) {
             const int level = BackFwdListPicture(line) == 0 ? 5 : BackFwdListPicture(line) == 1 ? 3 : 1;
-            list->addItem(new QListWidgetItem(QIcon(ControlPicture(TabPanelModel::TrustPictureName(level, true))),
-                                              BackFwdListItemText(line)));
+            auto *item = new QListWidgetItem(QIcon(ControlPicture(TabPanelModel::TrustPictureName(level, true))),
+                                             BackFwdListItemText(line));
+            item->setData(kHistoryLineRole, line);
+            list->addItem(item);
         }
         const int itemHeight = qMax(1, list->sizeHintForRow(0));
         const int rows = qMin(25, list->count());
@@ -468,9 +513,12 @@ bool TTabSlotsModule::PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool b
         lines.removeLast(); // the page shown now
     }
     list->clear();
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
-        list->addItem(
-            new QListWidgetItem(QIcon(QPixmap::fromImage(IconOfList(IconIndexOfLine(*it)))), PageListItemText(*it)));
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        auto *item =
+            new QListWidgetItem(QIcon(QPixmap::fromImage(IconOfList(IconIndexOfLine(*it)))), PageListItemText(*it));
+        item->setData(kHistoryLineRole, *it);
+        list->addItem(item);
+    }
     auto inWindow = [&](const QWidget *w) { return w->mapTo(&Browser, QPoint(0, 0)); };
     int left = 0;
     int top = 0;
@@ -582,11 +630,24 @@ void TTabSlotsModule::BindHistoryControls()
                 continue;
             list->setParent(panel);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            list->setTextElideMode(Qt::ElideRight);
+            list->setTextElideMode(Qt::ElideNone);
+            list->setFrameShape(QFrame::NoFrame);
             list->setWordWrap(false);
             layout->addWidget(list);
             list->hide();
+            // Choosing a row opens its page in the active tab; the address-bar history code
+            // takes these list boxes over with its own choices.
             // seam: built with favourites, address bar, search and history (choosing an item of the history list boxes)
+            auto choose = [this, panel](QListWidgetItem *item) {
+                panel->hide();
+                const QString line = item ? item->data(kHistoryLineRole).toString() : QString();
+                const QString url = UrlOfLine(line);
+                if (!url.isEmpty())
+                    Browser.NavToURLInCurrentORNextAvailTabifTRUE(false, url, TrustLevelOfLine(line), false, QString(),
+                                                                  false, false);
+            };
+            QObject::connect(list, &QListWidget::itemClicked, panel, choose);
+            list->installEventFilter(new THistoryDropDownWatch(panel, choose, list));
         }
         Browser.pnlHistSelect = panel;
     }

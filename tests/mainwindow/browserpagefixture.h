@@ -11,6 +11,7 @@
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 
@@ -66,7 +67,15 @@ protected:
 
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
     {
-        return QTest::qWaitFor(done, timeoutMs);
+        // qWait keeps the event loop running the whole time; the engine's replies need it.
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > timeoutMs)
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
     }
 
     QString url(const QString &path) const { return server.url(path).toString(); }

@@ -183,3 +183,28 @@ TEST_F(TabHistoryWebTest, RecordingHintsAndDropDowns)
     EXPECT_EQ(browser->GFXHistList->count(), 2);
     EXPECT_TRUE(browser->GFXHistList->item(0)->text().contains("Second"));
 }
+
+TEST_F(TabHistoryWebTest, ARowOfTheBackDropDownOpensItsPageAndTheDropDownCloses)
+{
+    ASSERT_TRUE(load("/one", "  Page One "));
+    ASSERT_TRUE(load("/two", "  Page Two "));
+    ASSERT_TRUE(load("/three", "  Page Three "));
+    ASSERT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
+
+    // Escape closes the drop-down without a choice.
+    QTest::mouseClick(browser->btnBack, Qt::RightButton);
+    QListWidget *list = browser->GFXHistListBackFwd;
+    ASSERT_TRUE(browser->pnlHistSelect->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(browser->pnlHistSelect->isVisible());
+    EXPECT_EQ(wb->LocationURL(), url("/three"));
+
+    // A click on the second row (the oldest page) opens it in the tab.
+    QTest::mouseClick(browser->btnBack, Qt::RightButton);
+    ASSERT_TRUE(browser->pnlHistSelect->isVisible());
+    ASSERT_EQ(list->count(), 2);
+    const QRect second = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_FALSE(browser->pnlHistSelect->isVisible());
+    ASSERT_TRUE(shows(url("/one"), "  Page One "));
+}
