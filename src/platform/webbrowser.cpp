@@ -196,8 +196,12 @@ void TEmbeddedWB::connectPage()
         const QString prefix = WebEngineEnv::internalScheme() + QLatin1Char(':');
         if (t.startsWith(prefix))
             t = QLatin1String("about:") + t.mid(prefix.size());
-        if (OnTitleChange)
-            OnTitleChange(this, t);
+        if (m_busy && m_commitPending) {
+            m_titlePending = true;
+            m_pendingTitle = t;
+            return;
+        }
+        deliverTitle(t);
     });
     connect(m_page, &QWebEnginePage::loadProgress, this, [this](int percent) {
         if (m_busy && OnProgressChange)
@@ -552,6 +556,9 @@ void TEmbeddedWB::onLoadingChanged(const QWebEngineLoadingInfo &info)
     case QWebEngineLoadingInfo::LoadStoppedStatus:
         m_busy = false;
         m_commitPending = false;
+        deliverPendingTitle();
+        if (!self)
+            return;
         if (m_readyState < READYSTATE_INTERACTIVE)
             m_readyState = READYSTATE_COMPLETE;
         if (OnProgressChange)
@@ -629,6 +636,23 @@ void TEmbeddedWB::fireNavigateComplete(const QString &url)
         OnNavigateComplete2(this, TWebDispatch { true }, url);
     if (self)
         updateCommandState(true);
+    if (self)
+        deliverPendingTitle();
+}
+
+void TEmbeddedWB::deliverTitle(const QString &title)
+{
+    if (OnTitleChange)
+        OnTitleChange(this, title);
+}
+
+void TEmbeddedWB::deliverPendingTitle()
+{
+    if (!m_titlePending)
+        return;
+    m_titlePending = false;
+    const QString title = std::exchange(m_pendingTitle, QString());
+    deliverTitle(title);
 }
 
 void TEmbeddedWB::updateCommandState(bool always)

@@ -387,6 +387,12 @@ private:
     int m_readyState = 0;
     QString m_location; // the display address; "about:blank" of a browser without page
     bool m_commitPending = false; // a load started and has not yet been reported as committed
+    // A title that arrived before its page was reported: handed on right after the report, so
+    // the title change of a page always follows its navigate-complete.
+    bool m_titlePending = false;
+    QString m_pendingTitle;
+    void deliverTitle(const QString &title);
+    void deliverPendingTitle();
     bool m_expectLoad = false; // a load was asked for and has not yet started
     bool m_certificateError = false;
     QUrl m_lastMainNavigation;

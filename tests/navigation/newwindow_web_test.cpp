@@ -142,8 +142,10 @@ TEST_F(NewWindowWebTest, ClickedBlankTargetLinkOpensAnActiveTabBesideItsSource)
     EXPECT_EQ(slots_->iActivePanelNum, n);
     const int defaultLevel = browser->btnSetSecurityMode->Tag();
     EXPECT_EQ(made->iTrustLevel, defaultLevel == 1 || defaultLevel == 5 ? defaultLevel : 3);
-    // The tab's hint names the window's address.
+    // The tab's hint names the window's address; its caption tells it caught a new window.
     EXPECT_EQ(ControlHint(made->TitleLabel), server.url(QStringLiteral("/linked")).toString());
+    EXPECT_TRUE(made->TitleLabel->Caption().startsWith(QStringLiteral("  captured new window (at ")))
+        << qPrintable(made->TitleLabel->Caption());
     // The source page stays where it was.
     EXPECT_EQ(sourceWB()->LocationURL(), server.url(QStringLiteral("/blank")).toString());
     EXPECT_EQ(strayBrowserWindows(), strays);

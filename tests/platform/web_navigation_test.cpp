@@ -159,6 +159,9 @@ TEST_F(WebTest, TitleStatusAndCommandStateArrive)
 
     ASSERT_TRUE(load(b, server.url("/two").toString()));
     EXPECT_TRUE(logs[0]->lines.contains(QStringLiteral("title|Page Two")));
+    // A page's title follows its navigate-complete, however early the engine reads the title.
+    EXPECT_LT(logs[0]->lines.indexOf(QStringLiteral("navcomplete|") + server.url("/two").toString()),
+              logs[0]->lines.indexOf(QStringLiteral("title|Page Two")));
     EXPECT_EQ(logs[0]->matching(QStringLiteral("command|%1|").arg(CSC_NAVIGATEBACK)).last(),
               QStringLiteral("command|%1|1").arg(CSC_NAVIGATEBACK));
     ASSERT_TRUE(b->GoBack());
