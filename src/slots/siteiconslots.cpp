@@ -4,6 +4,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/wbpanel.h"
 #include "foundation/windowhelpers.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/browserwindow.h"
@@ -183,16 +184,31 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
     if (nav)
         nav->bTakeNextTitle[n] = false;
 
-    // The session list: the newest record of the address gives way to one with the icon.
+    // The session list: the newest record of the address gives way to one with the icon,
+    // appended. The slot's page list gets the new record in place of its newest record of the
+    // address, so that a page is listed once however late its icon arrives.
     try {
+        auto newestOf = [&](const QStringList &lines) -> qsizetype {
+            for (qsizetype i = lines.size() - 1; i >= 0; --i)
+                if (TabHistory::UrlOfLine(lines.at(i)).trimmed() == tab->sURL)
+                    return i;
+            return -1;
+        };
+        const QString line =
+            TabHistory::TabDynamicHistoryRec(tab->iTrustLevel, tab->bRediZevu, index, QDateTime::currentDateTime(),
+                                             tab->sURL, tab->TitleLabel ? tab->TitleLabel->Caption() : QString());
         QStringList &session = Browser.slistSessionHistory;
-        for (qsizetype i = session.size() - 1; i >= 0; --i)
-            if (TabHistory::UrlOfLine(session.at(i)).trimmed() == tab->sURL) {
-                session.removeAt(i);
-                break;
-            }
-        AddURLToWBPanelBackHistory(n, tab->iTrustLevel, tab->bRediZevu, QDateTime::currentDateTime(), tab->sURL,
-                                   tab->TitleLabel ? tab->TitleLabel->Caption() : QString(), index);
+        const qsizetype old = newestOf(session);
+        if (old >= 0)
+            session.removeAt(old);
+        session.append(line);
+        if (TWBPanel *panel = GetWBPanelFromPanelNumFunc(n)) {
+            const qsizetype mine = newestOf(panel->slistURLBackHist);
+            if (mine >= 0)
+                panel->slistURLBackHist[mine] = line;
+            else
+                panel->slistURLBackHist.append(line);
+        }
     } catch (const std::exception &) { }
 
     const bool active = n == iActivePanelNum;

@@ -3,8 +3,10 @@
 #include "mainwindow/browserpagefixture.h"
 
 #include "foundation/startupglobals.h"
+#include "foundation/wbpanel.h"
 #include "mainwindow/browsercontrols.h"
 #include "slots/siteicons.h"
+#include "slots/tabhistory.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -112,6 +114,12 @@ TEST_F(SiteIconsWebTest, PageWithoutIconLinkGetsTheSitesFaviconAndCacheFiles)
     QTest::qWait(300);
     EXPECT_EQ(tp->iIconIndex, index);
     EXPECT_EQ(slots_->ilistCorvalAndSessionICONS.size(), icons);
+    // Each page is listed once in the slot's page list, its record carrying the icon.
+    const QStringList pages = slots_->PnlWB[1]->slistURLBackHist;
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(TabHistory::UrlOfLine(pages[0]), url("/plain"));
+    EXPECT_EQ(TabHistory::IconIndexOfLine(pages[0]), index);
+    EXPECT_EQ(TabHistory::UrlOfLine(browser->slistSessionHistory.last()), url("/plain?again"));
 }
 
 TEST_F(SiteIconsWebTest, IconLinkIsFetchedAndMissingIconFallsBackToTheGenericIcon)
