@@ -81,7 +81,7 @@ const char *verdictName(Verdict v)
 
 } // namespace
 
-TEST(SiteIconHosts, AlternatesArePARENTDomainsUnderWwwWithAtLeastTwoLabels)
+TEST(SiteIconHosts, AlternatesAreParentDomainsUnderWwwWithAtLeastTwoLabels)
 {
     const struct
     {
