@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSslSocket>
@@ -436,10 +437,36 @@ TFetchResult RunFetch(const TFetchInput &input, const std::atomic<bool> *stop)
 
 } // namespace SiteIconFetch
 
+namespace {
+
+// The main-thread object that receives the workers' reports. It goes away with the
+// application; a worker that finishes later reports to nobody.
+QMutex gReporterMutex;
+QObject *gReporter = nullptr;
+
+void dropReporter()
+{
+    QMutexLocker lock(&gReporterMutex);
+    delete gReporter;
+    gReporter = nullptr;
+}
+
+void ensureReporter()
+{
+    QMutexLocker lock(&gReporterMutex);
+    if (gReporter || !QCoreApplication::instance())
+        return;
+    gReporter = new QObject;
+    qAddPostRoutine(dropReporter);
+}
+
+} // namespace
+
 TSocketThread::TSocketThread(const SiteIconFetch::TFetchInput &input, Report report)
     : m_input(input)
     , m_report(std::move(report))
 {
+    ensureReporter();
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
@@ -456,8 +483,9 @@ void TSocketThread::run()
     } catch (...) {
         result = {};
     }
-    // The report runs on the main thread; the application object outlives every window.
-    if (QCoreApplication *app = QCoreApplication::instance())
+    // The report runs on the main thread, as a queued call.
+    QMutexLocker lock(&gReporterMutex);
+    if (gReporter)
         QMetaObject::invokeMethod(
-            app, [report = m_report, input = m_input, result] { report(input, result); }, Qt::QueuedConnection);
+            gReporter, [report = m_report, input = m_input, result] { report(input, result); }, Qt::QueuedConnection);
 }
