@@ -40,6 +40,8 @@ public:
     // One page of a batch launch has loaded (`all`: the batch is over); the loading overlay
     // hides when none is left.
     void GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool all);
+    // Saves the sessions a moment later (a tab's icon or page changed).
+    void GoDoDelayedAutosave();
     void ResetCheckedQGItemsTracking();
     // Creates the two QuickGroup dialogs when they do not exist yet.
     void CreateQuickGroupDialogsIfNeeded();

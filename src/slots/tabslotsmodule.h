@@ -304,6 +304,14 @@ public:
                                const QString &iconFile);
     // Puts the cached icon of an address on the slot's tab at once.
     void DisplayCacheFavIconSpecifiedTab(const QString &url, int slot);
+    // The index of a named icon in the icon list, appending `loaded` (cleaned to 16 x 16) under
+    // that name the first time; "def_ico", an empty picture or any failure give 0.
+    int IconIndexOfName(const QString &name, const QImage &loaded);
+    // After a fetch took a body: the periodic online update check, at most every three days
+    // while the user's automatic check is on ([prf] CkdUdtsAu, dLsVupCk3, nVrAv4DlgTu).
+    void RunSiteIconUpdateCheckIfDue();
+    // Fetches the update service's page for this version into `fileName`; TRUE when it exists.
+    bool DownloadUpdateServicePage(const QString &fileName);
     // Restores the floating navigator pad where the user left it.
     void Restore3DNavigatorFromSavedPosition();
     // Toggles which neighbour becomes active when a tab closes (Tag 1 = left) and its look;
@@ -311,6 +319,8 @@ public:
     void btnTabDirectionAfterCloseClick(QObject *sender);
 
 private:
+    // Reports of site-icon fetches that arrive after the module is gone are dropped.
+    std::shared_ptr<int> m_siteIconsAlive = std::make_shared<int>(0);
     bool m_layerControlsMade = false;
     qint64 m_layerSwitchFocusUntilMs = 0;
     QPointer<QShortcut> m_layerKey;

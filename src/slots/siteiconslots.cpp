@@ -1,0 +1,313 @@
+// The site-icon operations of the main window: starting a tab's icon fetch, putting the
+// fetched or a cached icon on the tab, the icon list, and the update check that follows a fetch.
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/texthelpers.h"
+#include "foundation/urlhelpers.h"
+#include "foundation/wbpanel.h"
+#include "foundation/windowhelpers.h"
+#include "groups/groupsmodule.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/cvnform.h"
+#include "navigation/navigationmodule.h"
+#include "platform/atomicfile.h"
+#include "platform/webbrowser.h"
+#include "siteiconfetch.h"
+#include "siteicons.h"
+#include "slots/tabhistory.h"
+#include "tabslotsmodule.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace SiteIcons;
+
+namespace {
+
+const QString kDefIco = QStringLiteral("def_ico");
+
+bool fileExists(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+// The history lists keep an entry's icon index under this role and show the icon.
+constexpr int kIconIndexRole = Qt::UserRole + 1;
+
+} // namespace
+
+int TTabSlotsModule::IconIndexOfName(const QString &name, const QImage &loaded)
+{
+    if (name.isEmpty() || name == kDefIco)
+        return 0;
+    QStringList &names = Browser.slistSessionIconFiles;
+    const qsizetype known = names.indexOf(name);
+    if (known >= 0)
+        return int(known);
+    try {
+        if (loaded.isNull())
+            return 0;
+        QIcon icon(QPixmap::fromImage(loaded));
+        if (!CleanThisIconUp(icon, Qt::white))
+            return 0;
+        const QImage clean = icon.pixmap(16, 16).toImage();
+        if (clean.isNull())
+            return 0;
+        // The picture list and the name list keep the same order: names the window listed
+        // without a picture of their own show the generic icon.
+        if (ilistCorvalAndSessionICONS.isEmpty())
+            ilistCorvalAndSessionICONS.append(IconOfList(0));
+        while (ilistCorvalAndSessionICONS.size() < names.size())
+            ilistCorvalAndSessionICONS.append(ilistCorvalAndSessionICONS.first());
+        while (names.size() < ilistCorvalAndSessionICONS.size())
+            names.append(kDefIco);
+        ilistCorvalAndSessionICONS.append(clean);
+        names.append(name);
+        return int(ilistCorvalAndSessionICONS.size() - 1);
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+bool TTabSlotsModule::StartSiteIconFetchThread(const TSiteIconRequest &request)
+{
+    if (request.slot < 1 || request.slot > kSlotCount)
+        return false;
+    SiteIconFetch::TFetchInput input;
+    input.host = request.host;
+    input.iconPath = request.iconPath;
+    input.tempFile = request.tempFile;
+    input.slot = request.slot;
+    input.pageURL = request.pageURL;
+    input.pageTitle = request.pageTitle;
+    input.pageDomain = request.pageDomain;
+    input.cacheSiteIcon = request.cacheSiteIcon;
+    // A secure page's icon is asked over TLS too: its host never goes out in the clear.
+    input.https = request.pageURL.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    input.thbDir = sUserThbDir;
+    input.siteIcoDir = sUserSiteIcoDir;
+    input.usedDir = sUserUsedDir;
+    const std::weak_ptr<int> alive = m_siteIconsAlive;
+    auto *thread = new TSocketThread(
+        input, [this, alive](const SiteIconFetch::TFetchInput &in, const SiteIconFetch::TFetchResult &result) {
+            if (alive.expired())
+                return;
+            DisplayTheFetchedIcon(in.slot, result.success, in.pageURL, in.pageTitle, result.iconFile);
+            if (!alive.expired() && result.bodyReached)
+                RunSiteIconUpdateCheckIfDue();
+        });
+    thread->Resume();
+    return true;
+}
+
+void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString &sURL, const QString &,
+                                            const QString &sIconFile)
+{
+    if (n < 1 || n > kSlotCount)
+        return;
+    if (Browser.bShuttingDown || Browser.bDestroying || !Browser.isVisible())
+        return;
+    TNavigationModule *nav = Browser.Navigation.get();
+    TTabPanel *tab = GetTabPanelFromPanelNumFunc(n);
+    TEmbeddedWB *wb = GetWBFromPanelNumFunc(n);
+    QString docTitle;
+    try {
+        docTitle = wb ? wb->LocationName() : QString();
+    } catch (const std::exception &) {
+        return;
+    }
+    if (bSlotClosed[n] || !tab || docTitle.toUpper().contains(QLatin1String("CANNOT DISPLAY THE WEBPAGE"))) {
+        bSlotClosed[n] = false;
+        if (nav)
+            nav->bTakeNextTitle[n] = false;
+        return;
+    }
+
+    QString name = sIconFile.isEmpty() ? kDefIco : sIconFile;
+    const bool pdf = ReturnTheURLExtFunc(sURL) == QLatin1String("PDF");
+    const QString display = DisplayAddress(sURL);
+    QString title;
+    try {
+        title = GoCleanUpNaughtyCharactersInTheCaptionString(docTitle.trimmed(), Browser.sInterfaceFontName);
+    } catch (const std::exception &) {
+        title.clear();
+    }
+    const bool picture = IsImageFileURLFunc(display);
+
+    int index = 0;
+    try {
+        const qsizetype known = sIconFile.trimmed().isEmpty() ? -1 : Browser.slistSessionIconFiles.indexOf(sIconFile);
+        if (known >= 0) {
+            index = int(known);
+        } else {
+            QImage image;
+            bool fetched = bSuccess;
+            if (fetched) {
+                const bool plain = !sIconFile.contains(QLatin1Char('/')) && !sIconFile.isEmpty();
+                if (plain && fileExists(sUserSiteIcoDir + sIconFile))
+                    image = LoadIconFile(sUserSiteIcoDir + sIconFile);
+                else if (fileExists(sUserThbDir + sRecentFavIconFile[n]))
+                    image = LoadIconFile(sUserThbDir + sRecentFavIconFile[n]);
+                fetched = !image.isNull();
+            }
+            if (!fetched) {
+                const QString host = nav && nav->bIconRequested[n] ? nav->sIconHost[n] : QString();
+                const TIconChoice choice =
+                    ChooseCachedIcon(host, pdf, picture, sUserSiteIcoDir, sUserKvgrfDir, fileExists);
+                name = choice.name;
+                image = choice.file.isEmpty() ? QImage() : LoadIconFile(choice.file);
+                if (image.isNull()) {
+                    name = kDefIco;
+                } else if (!choice.copyTo.isEmpty()) {
+                    bool exists = false;
+                    bool ok = false;
+                    const QByteArray bytes = readWholeFile(choice.file, &exists, &ok);
+                    if (ok)
+                        writeFileAtomically(choice.copyTo, bytes);
+                }
+            }
+            index = IconIndexOfName(name, image);
+        }
+    } catch (const std::exception &) {
+        index = 0;
+    }
+    if (index < 0)
+        index = 0;
+    tab->iIconIndex = index;
+
+    // The session file gets the new icon with the next autosave.
+    if (!bStartingUp && Browser.bMultiLoadComplete && !Browser.bShuttingDown && Browser.Groups)
+        Browser.Groups->GoDoDelayedAutosave(); // seam: built with QuickGroups, tabsets and sessions
+    if (nav)
+        nav->bTakeNextTitle[n] = false;
+
+    // The session list: the newest record of the address gives way to one with the icon,
+    // appended. The slot's page list gets the new record in place of its newest record of the
+    // address, so that a page is listed once however late its icon arrives.
+    try {
+        auto newestOf = [&](const QStringList &lines) -> qsizetype {
+            for (qsizetype i = lines.size() - 1; i >= 0; --i)
+                if (TabHistory::UrlOfLine(lines.at(i)).trimmed() == tab->sURL)
+                    return i;
+            return -1;
+        };
+        const QString line =
+            TabHistory::TabDynamicHistoryRec(tab->iTrustLevel, tab->bRediZevu, index, QDateTime::currentDateTime(),
+                                             tab->sURL, tab->TitleLabel ? tab->TitleLabel->Caption() : QString());
+        QStringList &session = Browser.slistSessionHistory;
+        const qsizetype old = newestOf(session);
+        if (old >= 0)
+            session.removeAt(old);
+        session.append(line);
+        if (TWBPanel *panel = GetWBPanelFromPanelNumFunc(n)) {
+            const qsizetype mine = newestOf(panel->slistURLBackHist);
+            if (mine >= 0)
+                panel->slistURLBackHist[mine] = line;
+            else
+                panel->slistURLBackHist.append(line);
+        }
+    } catch (const std::exception &) { }
+
+    const bool active = n == iActivePanelNum;
+    if (active && Browser.editAddress) {
+        const QString text = Browser.editAddress->text().trimmed();
+        if (text.isEmpty() || text == QLatin1String("about:blank")) {
+            Browser.editAddress->clear();
+            Browser.editAddress->setToolTip(QString());
+            if (Browser.isVisible())
+                Browser.editAddress->setFocus();
+        }
+    }
+
+    // The address bar's history lists.
+    const QString shown = DisplayAddressWithWww(sURL);
+    const QString part = TitlePart(title, pdf, picture);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QIcon icon(QPixmap::fromImage(IconOfList(index)));
+    auto setPicture = [&](QListWidgetItem *item) {
+        item->setData(kIconIndexRole, index);
+        item->setIcon(icon);
+    };
+    auto matchIn = [&](QListWidget *list) -> QListWidgetItem * {
+        for (int i = 0; list && i < list->count(); ++i)
+            if (EntryMatches(list->item(i)->text(), shown))
+                return list->item(i);
+        return nullptr;
+    };
+    try {
+        if (QListWidget *typed = Browser.GFXListBoxTyped) {
+            if (QListWidgetItem *item = matchIn(typed))
+                setPicture(item);
+            else if (tab->bAddressTyped) {
+                auto *item = new QListWidgetItem(TypedOrVisitedEntry(shown, part, now));
+                setPicture(item);
+                typed->addItem(item);
+            }
+        }
+        if (QListWidget *visited = Browser.GFXListBoxVisited) {
+            if (QListWidgetItem *item = matchIn(visited)) {
+                setPicture(item);
+            } else {
+                auto *entry = new QListWidgetItem(TypedOrVisitedEntry(shown, part, now));
+                setPicture(entry);
+                visited->addItem(entry);
+            }
+        }
+        if (QListWidget *chrono = Browser.GFXListBoxChrono) {
+            auto *item = new QListWidgetItem(ChronoEntry(shown, part, now));
+            setPicture(item);
+            chrono->insertItem(0, item);
+        }
+    } catch (const std::exception &) { }
+
+    SetGlyphsForPassedTabPanel(n, index);
+    tab->bAddressTyped = false;
+    if (active && GetWBFromPanelNumFunc(n))
+        ResetTheActiveTabsStuff(true);
+}
+
+void TTabSlotsModule::DisplayCacheFavIconSpecifiedTab(const QString &sURL, int n)
+{
+    TTabPanel *tab = GetTabPanelFromPanelNumFunc(n);
+    try {
+        int index = 0;
+        const TIconChoice choice = ChooseIconForAddress(sURL, sUserSiteIcoDir, sUserKvgrfDir, fileExists);
+        const qsizetype known = Browser.slistSessionIconFiles.indexOf(choice.name);
+        if (known >= 0)
+            index = int(known);
+        else if (!choice.file.isEmpty())
+            index = IconIndexOfName(choice.name, LoadIconFile(choice.file));
+        // The glyph shows the cached icon; the tab's own icon index stays as it is.
+        const int kept = tab ? tab->iIconIndex : 0;
+        SetGlyphsForPassedTabPanel(n, index);
+        if (tab)
+            tab->iIconIndex = kept;
+    } catch (const std::exception &) { }
+}
+
+void TTabSlotsModule::RunSiteIconUpdateCheckIfDue()
+{
+    const bool autoCheck =
+        Browser.Prf.contains(QStringLiteral("CkdUdtsAu")) ? Browser.Prf.boolValue(QStringLiteral("CkdUdtsAu")) : true;
+    const QDate today = QDate::currentDate();
+    if (!UpdateCheckDue(autoCheck, Browser.Prf.dateValue(QStringLiteral("dLsVupCk3")), today))
+        return;
+    // Recorded first, so that fetches finishing together run one check.
+    Browser.Prf.set(QStringLiteral("dLsVupCk3"), today);
+    QFile::remove(sUserKvdatDir + QStringLiteral("updch.tmp"));
+    const bool newer = DownloadUpdateServicePage(sUserKvdatDir + QStringLiteral("updch.tmp"));
+    Browser.Prf.set(QStringLiteral("nVrAv4DlgTu"), newer);
+    if (frmCVN) {
+        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("nVrAv4DlgTu"), TPrefsFile::KindBool, newer, 0, {});
+        frmCVN->Write1DateToPrefs(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), today);
+    }
+}
+
+bool TTabSlotsModule::DownloadUpdateServicePage(const QString &)
+{
+    // seam: built with start-up and shared foundations (the program's update service)
+    return false;
+}
