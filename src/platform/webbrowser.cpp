@@ -164,6 +164,9 @@ TWebPage *TEmbeddedWB::ensurePage()
     s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, m_dropTarget);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    // Site icons are the program's own business (it fetches and caches them itself): the
+    // engine does not ask the site for them a second time.
+    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     s->setFontSize(QWebEngineSettings::DefaultFontSize, kTextSizes[m_textSize]);
     s->setFontSize(QWebEngineSettings::DefaultFixedFontSize, kFixedTextSizes[m_textSize]);
     m_page->setZoomFactor(m_zoom);

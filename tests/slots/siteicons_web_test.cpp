@@ -70,7 +70,7 @@ protected:
         return list && list->count() > 0 ? list->item(0)->text() : QString();
     }
 
-    // Requests of the program's own icon fetch (the engine asks for icons on its own as well).
+    // Requests of the program's own icon fetch, told apart by its user agent.
     int fetchHits(const QByteArray &path) const
     {
         int hits = 0;
@@ -88,6 +88,11 @@ TEST_F(SiteIconsWebTest, PageWithoutIconLinkGetsTheSitesFaviconAndCacheFiles)
     ASSERT_TRUE(load("/plain", "  Plain "));
     ASSERT_TRUE(waitFor([&] { return tp->iIconIndex > 0; }));
     EXPECT_GE(fetchHits("/favicon.ico"), 1);
+    // The engine does not ask for the icon itself: every request for it is the program's.
+    int allHits = 0;
+    for (const TestHttpServer::Request &r : server.requests())
+        allHits += r.path == "/favicon.ico" ? 1 : 0;
+    EXPECT_EQ(allHits, fetchHits("/favicon.ico"));
     EXPECT_EQ(browser->slistSessionIconFiles.value(tp->iIconIndex), "127.0.0.1.ico");
     // (The icon writer leaves padding bytes undefined: the files are compared as pictures.)
     EXPECT_EQ(colourOfFile(sUserSiteIcoDir + "127.0.0.1.ico"), QColor(200, 40, 40));
