@@ -211,6 +211,7 @@ void TfrmBrowser::BuildControlPanel()
     btnTabDirectionAfterClose = button(c, "btnTabDirectionAfterClose", QStringLiteral("\u2190"), 734, 36, 24, 26);
     btnTabDirectionAfterClose->setTag(1); // the left neighbour becomes active after a close
     btnPopZapper = button(c, "btnPopZapper", QStringLiteral("Zap"), 760, 36, 34, 26);
+    btnCloseTab = button(c, "btnCloseTab", QStringLiteral("Close"), 796, 36, 40, 26);
     btnInvoke3DNav = button(c, "btnInvoke3DNav", QStringLiteral("Nav"), 2, 4, 18, 18, false);
 
     btnBack = button(c, "btnBack", QStringLiteral("\u25C0 Back"), 420, 66, 64, 28);
