@@ -423,7 +423,9 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                             if (!bMovePointer || !Browser.Prf.boolValue(QStringLiteral("PtrAutoPos")) ||
                                 !nextTab->CloseBtnImage)
                                 return;
-                            if (Sender && (Sender == &Browser.timerMASTER() || Sender == Browser.pShortcutSender))
+                            if (Sender &&
+                                (Sender == &Browser.timerMASTER() || Sender == Browser.MasterTimer.get() ||
+                                 Sender == Browser.pShortcutSender))
                                 return;
                             const int rowTop = Browser.pnlControlsHeight + Browser.pnlFeuxTopHeight + 1;
                             const int y = Browser.mapFromGlobal(QCursor::pos()).y() - rowTop;

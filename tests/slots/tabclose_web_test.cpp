@@ -243,3 +243,64 @@ TEST_F(TabCloseWebTest, CloseAllTabsOnTheLayerAsksOnceAndLeavesOneBlankTab)
     TMemIniFile ini(prefsPath());
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("wonce"), QStringLiteral("CloseMultTabs"), false));
 }
+
+TEST_F(TabCloseWebTest, ASecurePageClosedByShortcutAsksFirstButNotByItsCloseButton)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(load("/one", "  Page One "));
+    const int second = openTab("/two");
+    ASSERT_NE(second, 0);
+    TTabPanel *tab = browser->TP[second];
+    tab->bSecure = true;
+    browser->activateWindow();
+    // Ctrl+W asks; "No" keeps the tab.
+    ModalAnswer no;
+    no.result = kResultNo;
+    ModalSeam::pushAnswer(no);
+    QTest::keyClick(browser, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(ModalSeam::shown().size(), 1);
+    EXPECT_TRUE(ModalSeam::shown()[0].title.endsWith(QStringLiteral("Confirm - Close Secure Tab Via Shortcut")));
+    EXPECT_EQ(browser->TP[second], tab);
+    EXPECT_EQ(browser->iLayerTabCount[1], 2);
+    EXPECT_FALSE(slots_->bClosingTab);
+    // Its own close button closes it without a question.
+    QTest::mouseClick(tab->CloseBtnImage, Qt::LeftButton);
+    EXPECT_EQ(ModalSeam::shown().size(), 1);
+    EXPECT_FALSE(browser->TP[second]);
+    EXPECT_EQ(slots_->iActivePanelNum, 1);
+}
+
+TEST_F(TabCloseWebTest, CloseAllTabsOnAllLayersEndsOnLayerOneWithABlankTabOnEach)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(load("/one", "  Page One "));
+    ASSERT_NE(openTab("/two"), 0);
+    slots_->LayerButtonMouseDown(browser->btnMasterPanel2, Qt::LeftButton);
+    ASSERT_EQ(browser->iActiveLayer, 2);
+    ASSERT_NE(openTab("/three"), 0);
+    ASSERT_EQ(browser->iLayerTabCount[2], 2);
+
+    // Refused while a batch of tabs loads.
+    browser->bMultiLoadComplete = false;
+    slots_->Closealltabsonalllayers1Click(nullptr);
+    EXPECT_EQ(browser->iLayerTabCount[2], 2);
+    EXPECT_TRUE(ModalSeam::shown().isEmpty());
+    browser->bMultiLoadComplete = true;
+
+    ModalAnswer yes;
+    yes.result = kResultYes;
+    ModalSeam::pushAnswer(yes);
+    slots_->Closealltabsonalllayers1Click(nullptr);
+    ASSERT_EQ(ModalSeam::shown().size(), 1);
+    EXPECT_EQ(browser->iActiveLayer, 1);
+    for (int layer = 1; layer <= 3; ++layer)
+        EXPECT_EQ(browser->iLayerTabCount[layer], 1) << layer;
+    EXPECT_FALSE(browser->bClosingAllTabs);
+    EXPECT_FALSE(bWindowUpdateLocked);
+    for (int layer = 1; layer <= 3; ++layer) {
+        const int slot = slots_->GetNumberOfTabPanelAtActivePageIndexFunc(layer, 0);
+        ASSERT_TRUE(TabModel::IsSlot(slot)) << layer;
+        EXPECT_TRUE(waitFor([&] { return slots_->EWB[slot]->LocationURL() == QStringLiteral("about:blank"); }))
+            << layer;
+    }
+}
