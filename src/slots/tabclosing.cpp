@@ -148,7 +148,10 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
             // 8. The layer keeps its tab: it is blanked and its history wiped.
             const int slot = tab->iSlot;
             if (!Browser.bShuttingDown)
-                GuardedStep([&] { Browser.Groups->WritePageDeletionToPendingMemoryQueue(tab, true); });
+                GuardedStep([&] {
+                    if (Browser.Groups)
+                        Browser.Groups->WritePageDeletionToPendingMemoryQueue(tab, true);
+                });
             int freeSlot = 0;
             GuardedStep([&] { freeSlot = GetNextAvailablePanel(); });
             const auto blank = [&] {
@@ -245,7 +248,10 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                     Browser.frmMySpecialMenu->hide();
             });
             timer.state.bTabSwitchInProgress = true;
-            GuardedStep([&] { Browser.Groups->WritePageDeletionToPendingMemoryQueue(tab, false); });
+            GuardedStep([&] {
+                if (Browser.Groups)
+                    Browser.Groups->WritePageDeletionToPendingMemoryQueue(tab, false);
+            });
             GuardedStep([&] { DestroyBrowserNumber(Sender, tab->iSlot, true, tab->iTabIndex, bMovePointer); });
             timer.state.bTabSwitchInProgress = false;
             GuardedStep([&] {
@@ -256,7 +262,10 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                 }
             });
             bSessionRewritePending = true;
-            GuardedStep([&] { Browser.Groups->GoDoDelayedAutosave(); });
+            GuardedStep([&] {
+                if (Browser.Groups)
+                    Browser.Groups->GoDoDelayedAutosave();
+            });
         }
     } catch (...) { }
     // 10. The tail runs whatever happened.
@@ -268,7 +277,10 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
     if (!timer.state.bClosingMultipleTabs && !bWindowUpdateLocked)
         GuardedStep([&] { RedrawWindowNowUnlessLocked(&Browser); });
     // No autosave timer runs in this window: the layer's session is written at once.
-    GuardedStep([&] { Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(true); });
+    GuardedStep([&] {
+        if (Browser.Groups)
+            Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(true);
+    });
     bClosingTab = false;
 }
 
@@ -517,8 +529,9 @@ void TTabSlotsModule::DyingBPopDocumentComplete(TEmbeddedWB *) { }
 
 // --- Several tabs.
 
-void TTabSlotsModule::CloseMultipleTabsProc(int iLayer, int iMode, int iWhich, bool bKeepActive)
+void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKeepActive)
 {
+    // Callers pass the active layer; the walk works on it throughout.
     TMasterTimer &timer = *Browser.MasterTimer;
     const int layer = Browser.iActiveLayer;
     if (!IsLayer(layer))
@@ -555,8 +568,7 @@ void TTabSlotsModule::CloseMultipleTabsProc(int iLayer, int iMode, int iWhich, b
         // 4. The walk, decided over the layer's tabs in position order.
         QList<TabClose::TCloseTab> tabs;
         for (int pos = 0; pos < count; ++pos) {
-            const int slot = pos == 0 && IsLayer(iLayer) ? GetNumberOfTabPanelAtActivePageIndexFunc(iLayer, 0)
-                                                         : GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
+            const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
             TTabPanel *tab = IsSlot(slot) ? Browser.TP[slot].data() : nullptr;
             if (!tab)
                 break;
@@ -604,7 +616,8 @@ void TTabSlotsModule::CloseMultipleTabsProc(int iLayer, int iMode, int iWhich, b
     if (!lines.isEmpty()) {
         GuardedStep([&] {
             const QString caption = TabClose::ClosedGroupCaption(lines, QDateTime::currentDateTime());
-            Browser.Groups->WriteToMasterUndoList(3, caption, lines.size());
+            if (Browser.Groups)
+                Browser.Groups->WriteToMasterUndoList(3, caption, lines.size());
             TMemIniFile ini(QDir(sUserKvdatDir).filePath(QStringLiteral("dgroups.ini")));
             for (int i = 0; i < lines.size(); ++i)
                 ini.WriteString(caption, QStringLiteral("URL") + QString::number(i + 1), lines[i].trimmed());
@@ -664,7 +677,10 @@ void TTabSlotsModule::RunMultiCloseCommand(int iMode, int iWhich, bool bKeepActi
 {
     GuardedStep([&] { CloseMultipleTabsProc(Browser.iActiveLayer, iMode, iWhich, bKeepActive); });
     bSessionRewritePending = false;
-    GuardedStep([&] { Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false); });
+    GuardedStep([&] {
+        if (Browser.Groups)
+            Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false);
+    });
 }
 
 void TTabSlotsModule::CloseAllTabsExcept1Click(QObject *)
@@ -797,7 +813,10 @@ void TTabSlotsModule::btnKillAllTClick(QObject *)
             Browser.frmMultiLoadOverLay->hide();
     });
     bSessionRewritePending = false;
-    GuardedStep([&] { Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false); });
+    GuardedStep([&] {
+        if (Browser.Groups)
+            Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false);
+    });
     GuardedStep([&] { AssembleLAYERHintStringsProc(); });
 }
 
@@ -831,7 +850,10 @@ void TTabSlotsModule::Closealltabsonalllayers1Click(QObject *)
             Browser.frmMultiLoadOverLay->hide();
     });
     bSessionRewritePending = false;
-    GuardedStep([&] { Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false); });
+    GuardedStep([&] {
+        if (Browser.Groups)
+            Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false);
+    });
 }
 
 // --- Bindings.
