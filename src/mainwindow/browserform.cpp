@@ -211,7 +211,6 @@ void TfrmBrowser::BuildControlPanel()
     btnTabDirectionAfterClose = button(c, "btnTabDirectionAfterClose", QStringLiteral("\u2190"), 734, 36, 24, 26);
     btnTabDirectionAfterClose->setTag(1); // the left neighbour becomes active after a close
     btnPopZapper = button(c, "btnPopZapper", QStringLiteral("Zap"), 760, 36, 34, 26);
-    btnCloseTab = button(c, "btnCloseTab", QStringLiteral("Close"), 796, 36, 40, 26);
     btnInvoke3DNav = button(c, "btnInvoke3DNav", QStringLiteral("Nav"), 2, 4, 18, 18, false);
 
     btnBack = button(c, "btnBack", QStringLiteral("\u25C0 Back"), 420, 66, 64, 28);
@@ -219,6 +218,7 @@ void TfrmBrowser::BuildControlPanel()
     btnRefresh = button(c, "btnRefresh", QStringLiteral("Refresh"), 546, 66, 58, 28);
     btnHome = button(c, "btnHome", QStringLiteral("Home"), 606, 66, 50, 28);
     btnStop = button(c, "btnStop", QStringLiteral("Stop"), 658, 66, 46, 28);
+    btnCloseTab = button(c, "btnCloseTab", QStringLiteral("Close"), 706, 66, 50, 28);
     btnZoomOut = button(c, "btnZoomOut", QStringLiteral("\u2212"), 900, 70, 20, 20);
     lblZoomPercent = make<QLabel>(c, "lblZoomPercent", 922, 72, 30, 16);
     lblZoomPercent->setText(QStringLiteral("100"));
