@@ -304,3 +304,25 @@ TEST_F(TabCloseWebTest, CloseAllTabsOnAllLayersEndsOnLayerOneWithABlankTabOnEach
             << layer;
     }
 }
+
+TEST_F(TabCloseWebTest, ACapturedTabReturnsToItsOpenerWhenClosed)
+{
+    ASSERT_TRUE(load("/one", "  Page One "));
+    const int second = openTab("/two");
+    ASSERT_NE(second, 0);
+    // A tab opened from slot 1 by a link, captured.
+    const int third = slots_->GetNextAvailablePanel();
+    slots_->CreateNextWBandNavIt(1, third, 0, false, QString(), true, url("/three"), QString(), QString(), QString(),
+                                 QString(), false, 1, true, false);
+    ASSERT_TRUE(browser->TP[third]);
+    ASSERT_EQ(browser->TP[third]->iOpenerSlot, 1);
+    // With right activation a plain close would pick a neighbour right of it, never slot 1.
+    QTest::mouseClick(browser->btnTabDirectionAfterClose, Qt::LeftButton);
+    ASSERT_FALSE(slots_->bActivateLeftAfterClose);
+    slots_->MakeTabActiveTabAndSetiActivePageNDX(1, third, false);
+    ASSERT_EQ(slots_->iActivePanelNum, third);
+    slots_->Closethistab2Click(nullptr);
+    EXPECT_FALSE(browser->TP[third]);
+    EXPECT_EQ(slots_->iActivePanelNum, 1);
+    EXPECT_EQ(slots_->iActivePageNDX[1], position(1));
+}
