@@ -40,3 +40,14 @@ int TGroupsModule::ShowRestoreSessionDialog(const QString &, int)
 
 void TGroupsModule::GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool) {
 } // seam: built with QuickGroups, tabsets and sessions (batch launches)
+
+void TGroupsModule::WritePageDeletionToPendingMemoryQueue(TTabPanel *, bool) {
+} // seam: built with QuickGroups, tabsets and sessions (undo list)
+
+void TGroupsModule::WriteToMasterUndoList(int, const QString &, int) {
+} // seam: built with QuickGroups, tabsets and sessions (undo list)
+
+void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool) {
+} // seam: built with QuickGroups, tabsets and sessions (session autosave)
+
+void TGroupsModule::GoDoDelayedAutosave() { } // seam: built with QuickGroups, tabsets and sessions (session autosave)

@@ -7,6 +7,7 @@
 #include <array>
 
 class QWidget;
+class TTabPanel;
 class TfrmBrowser;
 
 // QuickGroups, tabsets and sessions: the QuickGroup lists and dialogs, the per-layer session
@@ -57,4 +58,14 @@ public:
     // The session launcher (mode 2) or rescue (mode 1) dialog, shown modally with `caption`;
     // returns its modal result (1: reopen the autosaved sessions).
     int ShowRestoreSessionDialog(const QString &caption, int mode);
+
+    // --- The undo list and the session autosave as closing tabs uses them.
+    // A closed tab's page for the undo list: at once (`now`) or through the pending queue.
+    void WritePageDeletionToPendingMemoryQueue(TTabPanel *tab, bool now);
+    // An entry of the master undo list (kind 3: a group of tabs, with its line count).
+    void WriteToMasterUndoList(int kind, const QString &caption, int count);
+    // Writes the active layer's session now (`onlyIfDirty`: only when it changed).
+    void DoStandardQGroupAutosaveCurrentLayer(bool onlyIfDirty);
+    // Starts the short autosave delay when a layer's session changed and nothing is closing.
+    void GoDoDelayedAutosave();
 };

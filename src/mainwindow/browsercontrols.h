@@ -106,6 +106,7 @@ struct TBrowserControls
     TImgBtn *btnFindStuff = nullptr;
     TImgBtn *btnSetSecurityMode = nullptr; // Tag: the default trust level for new tabs
     TImgBtn *btnTabDirectionAfterClose = nullptr; // Tag 1: the left neighbour becomes active
+    TImgBtn *btnCloseTab = nullptr; // closes the active tab
     TImgBtn *btnWordExplorer1 = nullptr;
     TImgBtn *btnWordFlagger = nullptr; // Veda Vuzo
     TImgBtn *btnShowVisHist = nullptr;

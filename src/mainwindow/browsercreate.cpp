@@ -55,6 +55,7 @@ const std::pair<const char *, const char *> kMainButtonHints[] = {
     { "btnCalendarClock", "InfoCenter  (open/close)     Alt+I" },
     { "btnFindStuff", "Search Shelf Mode (show/hide)     Ctrl+E" },
     { "btnTabDirectionAfterClose", "Change tab activation direction when a tab is closed     Ctrl+Space" },
+    { "btnCloseTab", "Close the current tab" },
     { "btnWordExplorer1", "Corval Word Tool (dictionary+)     Ctrl+D" },
     { "btnShowVisHist", "Recent thumbnail history  (show/hide)" },
     { "btnSaveFile", "Page Menu  (save, open, text size...)" },

@@ -218,6 +218,7 @@ void TfrmBrowser::BuildControlPanel()
     btnRefresh = button(c, "btnRefresh", QStringLiteral("Refresh"), 546, 66, 58, 28);
     btnHome = button(c, "btnHome", QStringLiteral("Home"), 606, 66, 50, 28);
     btnStop = button(c, "btnStop", QStringLiteral("Stop"), 658, 66, 46, 28);
+    btnCloseTab = button(c, "btnCloseTab", QStringLiteral("Close"), 706, 66, 50, 28);
     btnZoomOut = button(c, "btnZoomOut", QStringLiteral("\u2212"), 900, 70, 20, 20);
     lblZoomPercent = make<QLabel>(c, "lblZoomPercent", 922, 72, 30, 16);
     lblZoomPercent->setText(QStringLiteral("100"));

@@ -124,6 +124,9 @@ void TfrmBrowser::CloseHotTab()
     if (!pHotTabPanel)
         return;
     bTabClosedByClick = true;
+    // The pointer stays where the user left it.
+    if (TabSlots)
+        TabSlots->bNoPointerMoveOnNextClose = true;
     const bool busyCursor = !bShuttingDown;
     if (busyCursor)
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);

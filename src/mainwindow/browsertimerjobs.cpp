@@ -2,6 +2,7 @@
 
 #include "browserwindow.h"
 #include "cvnform.h"
+#include "slots/tabslotsmodule.h"
 
 TBrowserTimerJobs::TBrowserTimerJobs(TfrmBrowser &browser)
     : TMasterTimerJobs(browser)
@@ -41,6 +42,12 @@ bool TBrowserTimerJobs::RunHandOverActions()
 void TBrowserTimerJobs::CloseHotTab()
 {
     Browser.CloseHotTab();
+}
+
+void TBrowserTimerJobs::DisposeOfSlotLeftovers(int slot)
+{
+    if (Browser.TabSlots)
+        Browser.TabSlots->DisposeOfSlotLeftovers(slot);
 }
 
 void TBrowserTimerJobs::InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const QString &url)

@@ -21,6 +21,7 @@ public:
     void UpdateGlobalWindowsSystemMetrics() override;
     bool RunHandOverActions() override;
     void CloseHotTab() override;
+    void DisposeOfSlotLeftovers(int slot) override;
     void InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const QString &url) override;
     int ControlPanelMode() override;
 };

@@ -56,6 +56,7 @@ void TTabSlotsModule::InitLayerTabIndexesAndCounts()
     sActiveTPName[2] = QStringLiteral("TP31");
     sActiveTPName[3] = QStringLiteral("TP32");
     MakeLayerControls();
+    BindCloseControls();
 }
 
 void TTabSlotsModule::SetFirstSlotAsActiveAtStartup()
@@ -226,8 +227,6 @@ void TTabSlotsModule::NavToURLInCurrentORNextAvailTabifTRUE(bool, const QString 
                                                             bool)
 { } // seam: built with tabs and browser slots (opening new tabs)
 
-void TTabSlotsModule::Closethistab2Click(QObject *) { } // seam: built with tabs and browser slots (closing tabs)
-
 void TTabSlotsModule::Restore3DNavigatorFromSavedPosition() {
 } // seam: built with tabs and browser slots (3D navigator)
 
@@ -238,6 +237,7 @@ void TTabSlotsModule::btnTabDirectionAfterCloseClick(QObject *)
         return;
     const bool toLeft = button->Tag() != 1;
     button->setTag(toLeft ? 1 : 0);
+    bActivateLeftAfterClose = toLeft;
     const QString mode = Browser.iControlPanelMode == 2 ? QStringLiteral("Medium") : QStringLiteral("Full");
     const QString templateName = QStringLiteral("btnTabDirectionAfterClose") +
         (toLeft ? QStringLiteral("LEFT") : QStringLiteral("RIGHT")) + mode;

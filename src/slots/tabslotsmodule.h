@@ -278,12 +278,62 @@ public:
     // Back on a captured tab with nothing to go back to closes it ([prf] ClsCpdTbOnBk).
     bool CloseCapturedTabOnBack() const;
 
+    // ======================================================================== tabclosing.cpp
+    // Closing tabs. A closed tab's browser is retired (tag slot * 1000, the retired-browser
+    // handlers, the blank page) and freed by the master timer a few ticks after its blank page
+    // completed; a layer's last tab is blanked in place instead.
+    bool bClosingTab = false; // a single close runs
+    bool bSessionRewritePending = false; // the next session autosave rewrites the layer's file
+    bool bNoPointerMoveOnNextClose = false; // one-shot: the next single close leaves the pointer
+    bool bActivateLeftAfterClose = true; // [prf] AcTb2Lf: the left neighbour becomes active
+
+    // Closes the active tab of the active layer, or blanks it when it is the layer's last tab.
+    // Sender: pGestureSender or pShortcutSender ask first on a secure page; the master timer,
+    // the navigator pad's close image, a tab's close button and none close at once.
+    void Closethistab2Click(QObject *Sender);
+    // The tab menu's " Close this Tab".
+    void Closethistab1Click(QObject *Sender);
+    // Retires slot iSlot; with bSingle also closes the gap on its layer and activates the next
+    // tab (iTabIndex < 0: the layer's active position).
+    void DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSingle, int iTabIndex, bool bMovePointer);
+    // Closes a set of tabs of the active layer (iMode 9 before, 10 all, 11 after the active tab;
+    // iWhich 1 every, 2 checked, 3 unchecked tab; bKeepActive keeps the active tab).
+    void CloseMultipleTabsProc(int iLayer, int iMode, int iWhich, bool bKeepActive);
+    // Closes every tab of layers 3, 2 and 1; each keeps one blank tab.
+    void CloseAllTabsOnAllLayers();
+    // Closes the gap left at position iTabIndex of layer iLayer.
+    void ReindexTPsOnLAYERforDeletedOrMovedTabIndex(int iLayer, int iTabIndex);
+    bool ThereAreCheckedTabsBeforeActiveTabFunc();
+    bool ThereAreCheckedTabsAfterActiveTabFunc();
+    // The close-all commands (with the warn-once question).
+    void btnKillAllTClick(QObject *Sender);
+    void Closealltabsonalllayers1Click(QObject *Sender);
+    // The tab menu's multi-close entries.
+    void CloseAllTabsExcept1Click(QObject *Sender);
+    void CloseAllTabsAfter1Click(QObject *Sender);
+    void CloseAllTabsBefore1Click(QObject *Sender);
+    void PopupCloseAllCheckedTabsClick(QObject *Sender);
+    void PopupCloseAllUncheckedTabsClick(QObject *Sender);
+    // The rows of the close-all-others drop-down menu.
+    void GenerMenuItemCloseAllTabs_MouseDown(QObject *Sender, Qt::MouseButton Button);
+    void GenerMenuItemCloseAllTabsBefore_MouseDown(QObject *Sender, Qt::MouseButton Button);
+    void GenerMenuItemCloseAllTabsAfter_MouseDown(QObject *Sender, Qt::MouseButton Button);
+    void GenerMenuItemCLOSECHECKEDTABS_MouseDown(QObject *Sender, Qt::MouseButton Button);
+    void GenerMenuItemCLOSEUNCHECKEDTABS_MouseDown(QObject *Sender, Qt::MouseButton Button);
+    void GenerMenuItemClose_MouseDown(QObject *Sender, Qt::MouseButton Button);
+    // Event handlers of retired browsers.
+    void DyingWBBeforeNavigate2(TEmbeddedWB *Sender, const QString &URL, bool &Cancel);
+    void DyingWBDocumentComplete(TEmbeddedWB *Sender, bool topLevel);
+    int DyingWBShowMessage(TEmbeddedWB *Sender, int &plResult); // 0: handled
+    void DyingWBNewWindow2(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel);
+    void DyingBPopDocumentComplete(TEmbeddedWB *Sender);
+    // Binds the close buttons of the control panel and the layers and the close keys.
+    void BindCloseControls();
+
     // ============================================== operations of later tab issues (seams)
     // Opens an address in the next free tab (TRUE) or the active tab.
     void NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel, bool rediZevu,
                                                const QString &headers, bool tabFlag, bool lastFlag);
-    // Closes the active tab (the close image of a tab button, gestures, shortcuts).
-    void Closethistab2Click(QObject *sender);
     // The site-icon fetch of a completed page: the worker asks `host` for the icon at
     // `iconPath` (the site's "/favicon.ico" when empty), saves it as `tempFile` in the thumbnail
     // folder and reports back through DisplayTheFetchedIcon. FALSE when no worker was made.
@@ -326,6 +376,9 @@ private:
     QPointer<QShortcut> m_layerKey;
     QPointer<QShortcut> m_layerToggleKey;
     void MakeLayerControls();
+    void RunMultiCloseCommand(int iMode, int iWhich, bool bKeepActive);
+    bool RefuseCloseAll() const;
+    bool m_closeControlsBound = false;
     void PlaceEdgePictures();
     void ApplyBrowserSettings(TEmbeddedWB *wb, bool isNew);
     TSecurityManager *CreateSecurityManager(int slot);

@@ -267,6 +267,9 @@ TEST_F(TabsWebTest, ClickingATabButtonActivatesItsTabThroughTheWindow)
 
 TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
 {
+    // The master timer's disposal step is driven by hand here: running, it would free the
+    // retired browser before the test takes it back into use.
+    browser->timerMASTER().stop();
     // A tab-less browser that still shows a page is retired by the free-slot search.
     TEmbeddedWB *wb = slots_->EWB[2];
     wb->Navigate(server.url(QStringLiteral("/two")).toString());

@@ -1,0 +1,886 @@
+// Closing tabs: the single close (blanking a layer's last tab), the retirement of a closed
+// tab's browser and its handlers, the multi-close commands and the close-all commands.
+#include "tabslotsmodule.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/controlimages.h"
+#include "foundation/memini.h"
+#include "foundation/messagedlg.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/wbpanel.h"
+#include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/cvnform.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
+#include "mainwindow/warnonce.h"
+#include "navigation/navigationmodule.h"
+#include "platform/webbrowser.h"
+#include "platform/websecurity.h"
+#include "protection/protectionmodule.h"
+#include "slotpictures.h"
+#include "tabclose.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+
+using namespace TabModel;
+
+namespace {
+
+const QString kBlank = QStringLiteral("about:blank");
+
+// Override cursors set during a close, all taken back when it ends.
+class TCursorScope
+{
+public:
+    ~TCursorScope() { normal(); }
+    void busy(Qt::CursorShape shape = Qt::BusyCursor)
+    {
+        QApplication::setOverrideCursor(shape);
+        ++m_count;
+    }
+    void normal()
+    {
+        for (; m_count > 0; --m_count)
+            QApplication::restoreOverrideCursor();
+    }
+
+private:
+    int m_count = 0;
+};
+
+void setPicture(TImage *image, const QString &name)
+{
+    if (!image)
+        return;
+    image->setPicture(SlotPicture(name));
+    image->setPictureName(name);
+}
+
+void uncheck(TTabPanel *tab)
+{
+    if (!tab || !tab->CheckBx)
+        return;
+    tab->CheckBx->bChecked = false;
+    setPicture(tab->CheckBx, QStringLiteral("imageUnChecked11x11"));
+}
+
+} // namespace
+
+// --- The single close.
+
+void TTabSlotsModule::Closethistab2Click(QObject *Sender)
+{
+    // 1.
+    if (bClosingTab)
+        return;
+    TMasterTimer &timer = *Browser.MasterTimer;
+    TCursorScope cursor;
+    // 2.
+    GuardedStep([&] {
+        if (Browser.pnlFlagger && isShown(Browser.pnlFlagger))
+            Browser.pnlFlagger->hide();
+    });
+    Browser.bFocusWBAfterTabClick = true;
+    const bool bMovePointer = !bNoPointerMoveOnNextClose;
+    bNoPointerMoveOnNextClose = false;
+    // 3.
+    if (Browser.bStartingUp || (!Browser.bMultiLoadComplete && !Browser.bShuttingDown))
+        return;
+    QPointer<TTabPanel> tab = Browser.pGlobalActiveTP;
+    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+    if (!tab)
+        return;
+    // 4.
+    const int layer = Browser.iActiveLayer;
+    const bool last = IsLayer(layer) && Browser.iLayerTabCount[layer] == 1;
+    // 5. The layer's only tab is already blank.
+    if (last && wb) {
+        bool alreadyBlank = false;
+        GuardedStep([&] { alreadyBlank = wb->LocationURL() == kBlank; });
+        if (alreadyBlank) {
+            GuardedStep([&] { uncheck(tab); });
+            GuardedStep([&] {
+                if (Browser.editAddress && !Browser.editAddress->text().trimmed().isEmpty())
+                    Browser.ClearAddressBarAndShowDefaultIcon();
+            });
+            GuardedStep([&] {
+                if (Browser.Protection)
+                    Browser.Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(wb);
+            });
+            return;
+        }
+    }
+    // 6. A secure page closed by a gesture or a shortcut asks first.
+    if (!timer.state.bClosingMultipleTabs && tab->bSecure && Sender) {
+        QString title;
+        QString text;
+        if (Sender == Browser.pGestureSender) {
+            title = QStringLiteral("Secure Page - Gesture Confirmation");
+            text = QStringLiteral("\r\r   Close this secure tab?\r\r   ('Close Current Tab' gesture invoked)\r");
+        } else if (Sender == Browser.pShortcutSender) {
+            title = QStringLiteral("Confirm - Close Secure Tab Via Shortcut");
+            text = QStringLiteral("\r\r   Close this secure tab?\r\r   (mouse or keyboard shortcut invoked)\r");
+        }
+        if (!title.isEmpty()) {
+            int answer = kResultNo;
+            GuardedStep([&] {
+                answer = MessageDlgCorval(title, text, kGlyphQuestion, kButtonsYesNo, 0,
+                                          TfrmMessageDlg::Variant::MainWindow);
+            });
+            if (answer != kResultYes)
+                return;
+        }
+    }
+    // 7.
+    bClosingTab = true;
+    try {
+        if (last) {
+            // 8. The layer keeps its tab: it is blanked and its history wiped.
+            const int slot = tab->iSlot;
+            if (!Browser.bShuttingDown)
+                GuardedStep([&] {
+                    if (Browser.Groups)
+                        Browser.Groups->WritePageDeletionToPendingMemoryQueue(tab, true);
+                });
+            int freeSlot = 0;
+            GuardedStep([&] { freeSlot = GetNextAvailablePanel(); });
+            const auto blank = [&] {
+                GuardedStep([&] {
+                    if (wb && Browser.Navigation)
+                        Browser.Navigation->Go(wb, kBlank);
+                });
+            };
+            if (!IsSlot(freeSlot)) {
+                blank();
+                GuardedStep([&] {
+                    if (tab && tab->CheckBx)
+                        tab->CheckBx->bChecked = false;
+                });
+            }
+            bool locked = false;
+            if (!bWindowUpdateLocked && Browser.pnlMaster) {
+                bWindowUpdateLocked = true;
+                LockWindowUpdateForHandle(Browser.pnlMaster);
+                locked = true;
+            }
+            if (!Browser.bShuttingDown)
+                cursor.busy(Qt::BusyCursor);
+            if (IsSlot(freeSlot))
+                blank();
+            GuardedStep([&] {
+                for (const char *name : { "btnBackHistory", "btnFwdHistory" })
+                    if (QWidget *b = Browser.findChild<QWidget *>(QLatin1String(name)))
+                        b->hide();
+                for (QWidget *b : std::initializer_list<QWidget *> { Browser.btnBack, Browser.btnFwd })
+                    if (b)
+                        b->setEnabled(false);
+                for (const char *name : { "btnBack2", "btnFwd2" })
+                    if (QWidget *b = Browser.findChild<QWidget *>(QLatin1String(name)))
+                        b->setEnabled(false);
+                setPicture(Browser.imageBack, QStringLiteral("imageBackDisabled"));
+                setPicture(Browser.imageForward, QStringLiteral("imageForwardDisabled"));
+                // seam: built with tabs and browser slots (3D navigator: disabled back and forward pictures)
+                iBackBtnState = 2;
+                iFwdBtnState = 2;
+            });
+            if (!Browser.bTimerTHXEnabled)
+                GuardedStep([] { QCoreApplication::processEvents(); });
+            GuardedStep([&] { ResetTheActiveTabsStuff(true); });
+            const auto wipeHistory = [this, slot](TTabPanel *t, TEmbeddedWB *browser) {
+                GuardedStep([&] {
+                    if (TWBPanel *panel = PnlWB[slot])
+                        panel->slistURLBackHist.clear();
+                    if (t) {
+                        t->slistBackHist.clear();
+                        t->slistFwdHist.clear();
+                    }
+                    bSlotCanGoBack[slot] = false;
+                    bSlotCanGoForward[slot] = false;
+                    if (ConnectToTravelLogForThisWB(browser))
+                        ClearHistoryForThisWB();
+                });
+            };
+            wipeHistory(tab, wb);
+            // The blank page commits after this handler returned; its arrival would put the
+            // closed pages back on the travel log and the tab's back list. The wipe runs once
+            // more when it has loaded, so the blanked tab leads nowhere back.
+            if (wb) {
+                QPointer<TTabPanel> t = tab;
+                QPointer<TEmbeddedWB> w = wb;
+                QObject::connect(
+                    wb, &QWebEngineView::loadFinished, wb,
+                    [this, t, w, slot, wipeHistory](bool) {
+                        if (!w || !t || EWB[slot] != w || Browser.TP[slot] != t || w->LocationURL() != kBlank)
+                            return;
+                        wipeHistory(t, w);
+                        if (iActivePanelNum == slot)
+                            GuardedStep([&] { ResetTheActiveTabsStuff(true); });
+                    },
+                    Qt::SingleShotConnection);
+            }
+            GuardedStep([&] {
+                if (Browser.Protection)
+                    Browser.Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(wb);
+            });
+            if (locked)
+                UnlockWindowUpdateAndClearLockFlag();
+            GuardedStep([&] {
+                if (QLabel *label = lblLayerButton[layer]) {
+                    label->hide();
+                    label->move(CountLabelLeft(0), label->y());
+                }
+            });
+            cursor.normal();
+        } else {
+            // 9. The tab goes; its browser is retired.
+            GuardedStep([&] {
+                if (Browser.frmMySpecialMenu && isShown(Browser.frmMySpecialMenu))
+                    Browser.frmMySpecialMenu->hide();
+            });
+            timer.state.bTabSwitchInProgress = true;
+            GuardedStep([&] {
+                if (Browser.Groups)
+                    Browser.Groups->WritePageDeletionToPendingMemoryQueue(tab, false);
+            });
+            GuardedStep([&] { DestroyBrowserNumber(Sender, tab->iSlot, true, tab->iTabIndex, bMovePointer); });
+            timer.state.bTabSwitchInProgress = false;
+            GuardedStep([&] {
+                if (Browser.frmMultiLoadOverLay && isShown(Browser.frmMultiLoadOverLay) &&
+                    timer.state.iMultiPageCount <= 3) {
+                    timer.state.iMultiPageCount = 0;
+                    Browser.frmMultiLoadOverLay->hide();
+                }
+            });
+            bSessionRewritePending = true;
+            GuardedStep([&] {
+                if (Browser.Groups)
+                    Browser.Groups->GoDoDelayedAutosave();
+            });
+        }
+    } catch (...) { }
+    // 10. The tail runs whatever happened.
+    cursor.normal();
+    GuardedStep([&] {
+        if (Browser.pnlHistSelect && isShown(Browser.pnlHistSelect))
+            Browser.pnlHistSelect->hide();
+    });
+    if (!timer.state.bClosingMultipleTabs && !bWindowUpdateLocked)
+        GuardedStep([&] { RedrawWindowNowUnlessLocked(&Browser); });
+    // No autosave timer runs in this window: the layer's session is written at once.
+    GuardedStep([&] {
+        if (Browser.Groups)
+            Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(true);
+    });
+    bClosingTab = false;
+}
+
+void TTabSlotsModule::Closethistab1Click(QObject *)
+{
+    TCursorScope cursor;
+    if (!Browser.bShuttingDown)
+        cursor.busy(Qt::BusyCursor);
+    GuardedStep([&] { Closethistab2Click(Browser.pShortcutSender); });
+}
+
+// --- Retiring a slot.
+
+void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSingle, int iTabIndex, bool bMovePointer)
+{
+    const int n = iSlot;
+    if (!IsSlot(n))
+        return;
+    TMasterTimer &timer = *Browser.MasterTimer;
+    bool locked = false;
+    try {
+        // 1.
+        QPointer<TTabPanel> tab = Browser.TP[n];
+        int opener = 0;
+        if (bSingle) {
+            const bool backAfterClose = Browser.Prf.boolValue(QStringLiteral("BkAftClsCpdPp")) ||
+                Browser.Prf.boolValue(QStringLiteral("BkAftClsCtxSch"));
+            if (tab && backAfterClose && (bFreshTabActive || tab->bCaptured) && IsSlot(tab->iOpenerSlot) &&
+                EWB[tab->iOpenerSlot] && tab->iOpenerSlot != n)
+                opener = tab->iOpenerSlot;
+            if (isShown(&Browser) && !Browser.bShuttingDown && !bWindowUpdateLocked && Browser.pnlMaster) {
+                bWindowUpdateLocked = true;
+                LockWindowUpdateForHandle(Browser.pnlMaster);
+                locked = true;
+            }
+        }
+        // 2.
+        timer.state.bUserClicked = false;
+        if (Browser.Navigation)
+            Browser.Navigation->bNewWindowByContextMenu = false;
+        const int activeLayer = Browser.iActiveLayer;
+        const int position = iTabIndex >= 0 ? iTabIndex : (IsLayer(activeLayer) ? iActivePageNDX[activeLayer] : 0);
+        // 3.
+        bSlotClosed[n] = true;
+        if (Browser.Navigation) {
+            Browser.Navigation->sTabURL[n].clear();
+            Browser.Navigation->sTabTitle[n].clear();
+        }
+        sFormerAddress[n].clear();
+        sPendingTabURL[n].clear();
+        QPointer<TEmbeddedWB> wb = EWB[n];
+        int layer = tab ? tab->iLayer : activeLayer;
+        try {
+            if (wb) {
+                // 4. Unhooked from the program (its script errors and service queries stay).
+                if (Browser.Navigation && wb->LocationURL().trimmed() == Browser.Navigation->sRedirectedNavURL)
+                    Browser.Navigation->sRedirectedNavURL.clear();
+                wb->Silent = true;
+                wb->OnBeforeNavigate2 = nullptr;
+                wb->OnWindowClosing = nullptr;
+                wb->OnCommandStateChange = nullptr;
+                wb->OnNavigateComplete2 = nullptr;
+                wb->OnDocumentComplete = nullptr;
+                wb->OnProgressChange = nullptr;
+                wb->OnShowContextMenu = nullptr;
+                wb->OnStatusTextChange = nullptr;
+                wb->OnTitleChange = nullptr;
+                wb->OnRefresh = nullptr;
+                wb->OnNavigateError = nullptr;
+                wb->OnFileDownload = nullptr;
+                wb->OnSetSecureLockIcon = nullptr;
+                wb->OnNewWindow3 = nullptr;
+                wb->OnEnableModeless = nullptr;
+                // 5.
+                GuardedStep([&] { Browser.DisableScriptsJavaActiveXThisWB(wb); });
+                GuardedStep([&] { Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb); });
+                // 6.
+                wb->OnBeforeNavigate2 = [this](TEmbeddedWB *s, const TWebDispatch &, const QString &url,
+                                               const QVariant &, const QString &, const QByteArray &, const QString &,
+                                               bool &cancel) { DyingWBBeforeNavigate2(s, url, cancel); };
+                wb->OnShowMessage = [this](TEmbeddedWB *s, const QString &, const QString &, quint32, const QString &,
+                                           quint32, int &result) { return DyingWBShowMessage(s, result); };
+                wb->OnNewWindow2 = [this](TEmbeddedWB *s, TEmbeddedWB *&disp, bool &cancel) {
+                    DyingWBNewWindow2(s, disp, cancel);
+                };
+                wb->OnDocumentComplete = [this](TEmbeddedWB *s, const TWebDispatch &d, const QString &) {
+                    DyingWBDocumentComplete(s, d.topLevel);
+                };
+            }
+            // 7. The floating tab panel may sit on the closing tab.
+            GuardedStep([&] { HidePnlPortableAndResetItsButtonPositions(); });
+            GuardedStep([&] {
+                if (Browser.pnlPortable) {
+                    Browser.pnlPortable->hide();
+                    Browser.pnlPortable->setParent(Browser.pnlControls);
+                }
+            });
+            // 8. The tab button goes (later, as the close may come from its own close button).
+            if (tab) {
+                layer = tab->iLayer;
+                tab->hide();
+                if (Browser.pGlobalActiveTP == tab)
+                    Browser.pGlobalActiveTP = nullptr;
+                Browser.TP[n] = nullptr;
+                tab->setObjectName(QString());
+                tab->deleteLater();
+            }
+            if (TWBPanel *panel = PnlWB[n])
+                panel->hide();
+        } catch (...) { }
+        // 9.
+        if (wb && !IsRetiredTag(wb->Tag))
+            wb->Tag = wb->Tag * kRetiredTagFactor;
+        if (Browser.pGlobalActiveTabsWB == wb)
+            Browser.pGlobalActiveTabsWB = nullptr;
+        if (pGlobalActiveDoc == wb)
+            pGlobalActiveDoc = nullptr;
+        if (iActivePanelNum == n)
+            iActivePanelNum = 0;
+        // 10.
+        if (!Browser.bShuttingDown && IsLayer(layer)) {
+            Browser.iLayerTabCount[layer] = qMax(0, Browser.iLayerTabCount[layer] - 1);
+            const int count = Browser.iLayerTabCount[layer];
+            if (QLabel *label = lblLayerButton[layer])
+                label->setText(QString::number(count));
+            if (!Browser.bDestroying && bSingle && count > 0) {
+                // 10.1
+                StoreCurrentLAYERTPIndexes(activeLayer);
+                ReindexTPsOnLAYERforDeletedOrMovedTabIndex(layer, position);
+                // 10.2 and 10.3: the opener of a captured or fresh tab, else a neighbour.
+                int next = 0;
+                if (opener > 0)
+                    next = TabNumberStillExistsOnThisLayerOrNotFunc(layer, opener);
+                if (next <= 0) {
+                    const int index = TabClose::ActivePositionAfterClose(position, count, bActivateLeftAfterClose);
+                    iActivePageNDX[layer] = index;
+                    next = GetNumberOfTabPanelAtActivePageIndexFunc(layer, index);
+                }
+                if (IsSlot(next)) {
+                    MakeTabActiveTabAndSetiActivePageNDX(layer, next, false);
+                    if (TTabPanel *nextTab = Browser.TP[next]) {
+                        AdjustPageTabSizeProc(layer, nextTab->iTabIndex);
+                        if (!Browser.ParseTimerRunning() && !nextTab->bDocParsed &&
+                            nextTab->sURL != QLatin1String("about:blank") &&
+                            nextTab->sURL != QLatin1String("about:clicks")) {
+                            Browser.iParseTimerSlot = next;
+                            GuardedStep([&] { Browser.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled(); });
+                        }
+                        // 10.5 The pointer follows onto the new tab's close button when it was
+                        // on the tab row (not for the timer, shortcut or navigator pad closes).
+                        GuardedStep([&] {
+                            if (!bMovePointer || !Browser.Prf.boolValue(QStringLiteral("PtrAutoPos")) ||
+                                !nextTab->CloseBtnImage)
+                                return;
+                            if (Sender &&
+                                (Sender == &Browser.timerMASTER() || Sender == Browser.MasterTimer.get() ||
+                                 Sender == Browser.pShortcutSender))
+                                return;
+                            const int rowTop = Browser.pnlControlsHeight + Browser.pnlFeuxTopHeight + 1;
+                            const int y = Browser.mapFromGlobal(QCursor::pos()).y() - rowTop;
+                            if (y < 1 || y > Browser.iTabRowHeight)
+                                return;
+                            QCursor::setPos(nextTab->CloseBtnImage->mapToGlobal(QPoint(3, 5)));
+                        });
+                    }
+                }
+                // 10.4
+                ApplyCountLabelRule(layer);
+                AdjustAlignmentOfLayerCountLabels(layer);
+            }
+        }
+        // 11.
+        if (locked) {
+            UnlockWindowUpdateAndClearLockFlag();
+            locked = false;
+        }
+        // 12. The blank page's completion starts the disposal countdown.
+        if (wb)
+            GuardedStep([&] { wb->Navigate(kBlank); });
+    } catch (...) {
+        // 13. Recover on the first tab of the active layer.
+        GuardedStep([&] {
+            const int layer = Browser.iActiveLayer;
+            const int first = GetNumberOfTabPanelAtActivePageIndexFunc(layer, 0);
+            if (IsSlot(first))
+                MakeTabActiveTabAndSetiActivePageNDX(layer, first, false);
+            AdjustPageTabSizeProc(layer, IsLayer(layer) ? iActivePageNDX[layer] : 0);
+        });
+        if (locked)
+            UnlockWindowUpdateAndClearLockFlag();
+    }
+}
+
+void TTabSlotsModule::ReindexTPsOnLAYERforDeletedOrMovedTabIndex(int iLayer, int iTabIndex)
+{
+    for (int n = 1; n <= kSlotCount; ++n) {
+        TTabPanel *tab = Browser.TP[n];
+        if (tab && tab->iLayer == iLayer && tab->iTabIndex > iTabIndex)
+            tab->iTabIndex -= 1;
+    }
+}
+
+// --- Retired browsers.
+
+void TTabSlotsModule::DyingWBBeforeNavigate2(TEmbeddedWB *, const QString &URL, bool &Cancel)
+{
+    if (URL != kBlank)
+        Cancel = true;
+}
+
+int TTabSlotsModule::DyingWBShowMessage(TEmbeddedWB *, int &plResult)
+{
+    plResult = 0;
+    return 0;
+}
+
+void TTabSlotsModule::DyingWBNewWindow2(TEmbeddedWB *, TEmbeddedWB *&ppDisp, bool &Cancel)
+{
+    Cancel = true;
+    ppDisp = nullptr;
+    GuardedStep([&] {
+        if (Browser.Protection)
+            Browser.Protection->IncrementAndShowPopupNotification(1);
+    });
+}
+
+void TTabSlotsModule::DyingWBDocumentComplete(TEmbeddedWB *Sender, bool topLevel)
+{
+    if (!Sender || !topLevel)
+        return;
+    const bool retired = IsRetiredTag(Sender->Tag);
+    const int n = retired ? Sender->Tag / kRetiredTagFactor : Sender->Tag;
+    if (!IsSlot(n))
+        return;
+    GuardedStep([&] { Sender->ClearTravelLog(); });
+    Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = kDisposeTicks;
+    GuardedStep([&] {
+        if (TImage *icon = TabIconImage[n])
+            icon->setPicture(QPixmap());
+    });
+    if (retired && SecurityManager[n])
+        SecurityManager[n]->OnProcessUrlAction = nullptr;
+}
+
+void TTabSlotsModule::DyingBPopDocumentComplete(TEmbeddedWB *) { }
+
+// --- Several tabs.
+
+void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKeepActive)
+{
+    // Callers pass the active layer; the walk works on it throughout.
+    TMasterTimer &timer = *Browser.MasterTimer;
+    const int layer = Browser.iActiveLayer;
+    if (!IsLayer(layer))
+        return;
+    // 1.
+    GuardedStep([&] { Browser.SetThreadPriorities(128); });
+    timer.state.bClosingMultipleTabs = true;
+    TCursorScope cursor;
+    QStringList lines;
+    bool locked = false;
+    try {
+        // 2.
+        const TabModel::TTabList all = TabList();
+        const int count = TabCountOnLayer(all, layer);
+        if (!Browser.bShuttingDown && count == 1 && iWhich == TabClose::kEveryTab && !bKeepActive) {
+            cursor.busy(Qt::BusyCursor);
+            Closethistab2Click(nullptr);
+            throw 0; // nothing more to do: to the end
+        }
+        if (count <= 1)
+            throw 0;
+        // 3.
+        if (!bWindowUpdateLocked && Browser.pnlMaster) {
+            bWindowUpdateLocked = true;
+            LockWindowUpdateForHandle(Browser.pnlMaster);
+            locked = true;
+        }
+        if (!Browser.bShuttingDown)
+            cursor.busy(Qt::BusyCursor);
+        timer.state.bTabSwitchInProgress = true;
+        int keepSlot = 0;
+        if (bKeepActive)
+            keepSlot = SlotFromTabPanelName(sActiveTPName[layer]);
+        // 4. The walk, decided over the layer's tabs in position order.
+        QList<TabClose::TCloseTab> tabs;
+        for (int pos = 0; pos < count; ++pos) {
+            const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
+            TTabPanel *tab = IsSlot(slot) ? Browser.TP[slot].data() : nullptr;
+            if (!tab)
+                break;
+            tabs.append({ slot, tab->CheckBx && tab->CheckBx->bChecked });
+        }
+        const TabClose::TMultiClosePlan plan = TabClose::PlanMultiClose(tabs, iMode, iWhich, keepSlot);
+        for (int slot : plan.closedSlots)
+            if (TTabPanel *tab = Browser.TP[slot])
+                lines.append(TabClose::ClosedTabLine(tab->iTrustLevel, tab->bRediZevu, tab->sURL));
+        try {
+            for (int slot : plan.destroyedSlots) {
+                TTabPanel *tab = Browser.TP[slot];
+                if (!tab)
+                    continue;
+                const int pos = tab->iTabIndex;
+                DestroyBrowserNumber(nullptr, slot, false, pos, false);
+                ReindexTPsOnLAYERforDeletedOrMovedTabIndex(layer, pos);
+            }
+            // 5. The layer's last tab that qualified is blanked.
+            if (plan.blankedSlot != 0 && Browser.TP[plan.blankedSlot]) {
+                iActivePageNDX[layer] = 0;
+                cursor.busy(Qt::BusyCursor);
+                MakeTabActiveTabAndSetiActivePageNDX(layer, plan.blankedSlot, false);
+                Closethistab2Click(nullptr);
+            }
+            if (Browser.iLayerTabCount[layer] == 1)
+                iActivePageNDX[layer] = 0;
+            ApplyCountLabelRule(layer);
+        } catch (...) { }
+        // Finish.
+        cursor.normal();
+        GuardedStep([&] { AdjustAlignmentOfLayerCountLabels(layer); });
+        int active = plan.activeSlot;
+        if (!IsSlot(active) || !Browser.TP[active])
+            active = GetNumberOfTabPanelAtActivePageIndexFunc(layer, 0);
+        if (IsSlot(active))
+            GuardedStep([&] { MakeTabActiveTabAndSetiActivePageNDX(layer, active, false); });
+        GuardedStep([&] { AdjustTabSizesForActiveLayer(); });
+    } catch (...) { }
+    if (locked)
+        UnlockWindowUpdateAndClearLockFlag();
+    timer.state.bTabSwitchInProgress = false;
+    cursor.normal();
+    // 6. The undo record of the group.
+    if (!lines.isEmpty()) {
+        GuardedStep([&] {
+            const QString caption = TabClose::ClosedGroupCaption(lines, QDateTime::currentDateTime());
+            if (Browser.Groups)
+                Browser.Groups->WriteToMasterUndoList(3, caption, lines.size());
+            TMemIniFile ini(QDir(sUserKvdatDir).filePath(QStringLiteral("dgroups.ini")));
+            for (int i = 0; i < lines.size(); ++i)
+                ini.WriteString(caption, QStringLiteral("URL") + QString::number(i + 1), lines[i].trimmed());
+            ini.UpdateFile();
+        });
+    }
+    timer.state.bClosingMultipleTabs = false;
+    GuardedStep([&] { Browser.SetThreadPriorities(32); });
+}
+
+void TTabSlotsModule::CloseAllTabsOnAllLayers()
+{
+    for (int layer = 3; layer >= 1; --layer) {
+        GuardedStep([&] {
+            if (layer != Browser.iActiveLayer) {
+                if (layer == 1)
+                    SwapLayerBitmapsAndFontsForActiveLayer(1);
+                Browser.iActiveLayer = layer;
+                MakeLayerActive(layer);
+            }
+            CloseMultipleTabsProc(layer, TabClose::kCloseAll, TabClose::kEveryTab, false);
+        });
+    }
+}
+
+bool TTabSlotsModule::ThereAreCheckedTabsBeforeActiveTabFunc()
+{
+    const int layer = Browser.iActiveLayer;
+    if (!IsLayer(layer))
+        return false;
+    QList<bool> checked;
+    for (int pos = 0; pos < Browser.iLayerTabCount[layer]; ++pos) {
+        const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
+        TTabPanel *tab = IsSlot(slot) ? Browser.TP[slot].data() : nullptr;
+        checked.append(tab && tab->CheckBx && tab->CheckBx->bChecked);
+    }
+    return TabClose::CheckedTabsBefore(checked, iActivePageNDX[layer]);
+}
+
+bool TTabSlotsModule::ThereAreCheckedTabsAfterActiveTabFunc()
+{
+    const int layer = Browser.iActiveLayer;
+    if (!IsLayer(layer))
+        return false;
+    QList<bool> checked;
+    for (int pos = 0; pos < Browser.iLayerTabCount[layer]; ++pos) {
+        const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
+        TTabPanel *tab = IsSlot(slot) ? Browser.TP[slot].data() : nullptr;
+        checked.append(tab && tab->CheckBx && tab->CheckBx->bChecked);
+    }
+    return TabClose::CheckedTabsAfter(checked, iActivePageNDX[layer]);
+}
+
+// --- Commands.
+
+void TTabSlotsModule::RunMultiCloseCommand(int iMode, int iWhich, bool bKeepActive)
+{
+    GuardedStep([&] { CloseMultipleTabsProc(Browser.iActiveLayer, iMode, iWhich, bKeepActive); });
+    bSessionRewritePending = false;
+    GuardedStep([&] {
+        if (Browser.Groups)
+            Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false);
+    });
+}
+
+void TTabSlotsModule::CloseAllTabsExcept1Click(QObject *)
+{
+    RunMultiCloseCommand(TabClose::kCloseAll, TabClose::kEveryTab, true);
+}
+
+void TTabSlotsModule::CloseAllTabsAfter1Click(QObject *)
+{
+    RunMultiCloseCommand(TabClose::kCloseAfter, TabClose::kEveryTab, true);
+}
+
+void TTabSlotsModule::CloseAllTabsBefore1Click(QObject *)
+{
+    RunMultiCloseCommand(TabClose::kCloseBefore, TabClose::kEveryTab, true);
+}
+
+void TTabSlotsModule::PopupCloseAllCheckedTabsClick(QObject *)
+{
+    RunMultiCloseCommand(TabClose::kCloseAll, TabClose::kCheckedTabs, true);
+}
+
+void TTabSlotsModule::PopupCloseAllUncheckedTabsClick(QObject *)
+{
+    RunMultiCloseCommand(TabClose::kCloseAll, TabClose::kUncheckedTabs, true);
+}
+
+namespace {
+
+// The drop-down rows ignore the middle button, hide the menu and redraw the window first.
+bool menuRowPressed(TfrmBrowser &browser, Qt::MouseButton button)
+{
+    if (button == Qt::MiddleButton)
+        return false;
+    GuardedStep([&] {
+        if (browser.frmMySpecialMenu)
+            browser.frmMySpecialMenu->hide();
+    });
+    RedrawWindowNowUnlessLocked(&browser);
+    return true;
+}
+
+} // namespace
+
+void TTabSlotsModule::GenerMenuItemCloseAllTabs_MouseDown(QObject *, Qt::MouseButton Button)
+{
+    if (menuRowPressed(Browser, Button))
+        RunMultiCloseCommand(TabClose::kCloseAll, TabClose::kEveryTab, true);
+}
+
+void TTabSlotsModule::GenerMenuItemCloseAllTabsBefore_MouseDown(QObject *, Qt::MouseButton Button)
+{
+    if (menuRowPressed(Browser, Button))
+        RunMultiCloseCommand(TabClose::kCloseBefore, TabClose::kEveryTab, true);
+}
+
+void TTabSlotsModule::GenerMenuItemCloseAllTabsAfter_MouseDown(QObject *, Qt::MouseButton Button)
+{
+    if (menuRowPressed(Browser, Button))
+        RunMultiCloseCommand(TabClose::kCloseAfter, TabClose::kEveryTab, true);
+}
+
+void TTabSlotsModule::GenerMenuItemCLOSECHECKEDTABS_MouseDown(QObject *, Qt::MouseButton Button)
+{
+    if (menuRowPressed(Browser, Button))
+        RunMultiCloseCommand(TabClose::kCloseAll, TabClose::kCheckedTabs, false);
+}
+
+void TTabSlotsModule::GenerMenuItemCLOSEUNCHECKEDTABS_MouseDown(QObject *, Qt::MouseButton Button)
+{
+    if (menuRowPressed(Browser, Button))
+        RunMultiCloseCommand(TabClose::kCloseAll, TabClose::kUncheckedTabs, false);
+}
+
+void TTabSlotsModule::GenerMenuItemClose_MouseDown(QObject *, Qt::MouseButton Button)
+{
+    menuRowPressed(Browser, Button);
+}
+
+bool TTabSlotsModule::RefuseCloseAll() const
+{
+    return Browser.bStartingUp || !Browser.bMultiLoadComplete;
+}
+
+namespace {
+
+// The warn-once question of the close-all commands; TRUE to go on.
+bool confirmCloseAll(TfrmBrowser &browser, const QString &text)
+{
+    const int layer = browser.iActiveLayer;
+    if (!IsLayer(layer) || browser.iLayerTabCount[layer] <= 1)
+        return true;
+    const TPrefsFile prefs = frmCVN->Prefs();
+    if (UserHasOptedOutOfWarningForFunc(prefs, 501))
+        return true;
+    if (!frmMessageDlg)
+        CreateMessageDlgForm();
+    frmMessageDlg->lblDontShow->setText(QStringLiteral(" Don't warn me about this again"));
+    int answer = kResultNo;
+    GuardedStep([&] {
+        answer = MessageDlgCorval(QStringLiteral("Confirm"), text, kGlyphQuestion, kButtonsYesNo, 501,
+                                  TfrmMessageDlg::Variant::MainWindow);
+    });
+    RedrawWindowNowUnlessLocked(&browser);
+    if (answer != kResultYes)
+        return false;
+    if (frmMessageDlg->chkBoxDontShow->isChecked())
+        prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("CloseMultTabs"), TPrefsFile::KindBool, true, 0,
+                            {});
+    return true;
+}
+
+} // namespace
+
+void TTabSlotsModule::btnKillAllTClick(QObject *)
+{
+    if (RefuseCloseAll())
+        return;
+    if (!confirmCloseAll(Browser,
+                         QStringLiteral("\r  Multiple tabs are currently open on this layer.\r\r  Close and "
+                                        "clear all tabs on this layer?")))
+        return;
+    TMasterTimer &timer = *Browser.MasterTimer;
+    Browser.bClosingAllTabs = true;
+    GuardedStep([&] { CloseMultipleTabsProc(Browser.iActiveLayer, TabClose::kCloseAll, TabClose::kEveryTab, false); });
+    Browser.bClosingAllTabs = false;
+    timer.state.iMultiPageCount = 0;
+    GuardedStep([&] {
+        if (Browser.frmMultiLoadOverLay && isShown(Browser.frmMultiLoadOverLay))
+            Browser.frmMultiLoadOverLay->hide();
+    });
+    bSessionRewritePending = false;
+    GuardedStep([&] {
+        if (Browser.Groups)
+            Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false);
+    });
+    GuardedStep([&] { AssembleLAYERHintStringsProc(); });
+}
+
+void TTabSlotsModule::Closealltabsonalllayers1Click(QObject *)
+{
+    if (RefuseCloseAll())
+        return;
+    if (!confirmCloseAll(Browser,
+                         QStringLiteral("\r  Multiple tabs are currently open on one or more layers.\r\r  "
+                                        "Close and clear all tabs on all layers?")))
+        return;
+    TMasterTimer &timer = *Browser.MasterTimer;
+    Browser.bClosingAllTabs = true;
+    TCursorScope cursor;
+    if (!Browser.bShuttingDown)
+        cursor.busy(Qt::BusyCursor);
+    bool locked = false;
+    if (!bWindowUpdateLocked) {
+        bWindowUpdateLocked = true;
+        LockWindowUpdateForHandle(&Browser);
+        locked = true;
+    }
+    GuardedStep([&] { CloseAllTabsOnAllLayers(); });
+    if (locked)
+        UnlockWindowUpdateAndClearLockFlag();
+    Browser.bClosingAllTabs = false;
+    cursor.normal();
+    timer.state.iMultiPageCount = 0;
+    GuardedStep([&] {
+        if (Browser.frmMultiLoadOverLay && isShown(Browser.frmMultiLoadOverLay))
+            Browser.frmMultiLoadOverLay->hide();
+    });
+    bSessionRewritePending = false;
+    GuardedStep([&] {
+        if (Browser.Groups)
+            Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false);
+    });
+}
+
+// --- Bindings.
+
+void TTabSlotsModule::BindCloseControls()
+{
+    if (m_closeControlsBound)
+        return;
+    m_closeControlsBound = true;
+    if (TImgBtn *button = Browser.btnCloseTab)
+        QObject::connect(button, &TImgBtn::clicked, button, [this, button] { Closethistab2Click(button); });
+    for (TImgBtn *button : { Browser.btnCloseLayer1, Browser.btnCloseLayer2, Browser.btnCloseLayer3 })
+        if (button)
+            QObject::connect(button, &TImgBtn::clicked, button, [this, button] { btnKillAllTClick(button); });
+    // The close keys, beside the layer keys: Ctrl+W, Ctrl+Delete and F12 close the active tab,
+    // Ctrl+F4 all tabs of the layer.
+    const auto closeKey = [this](const QKeySequence &keys) {
+        auto *key = new QShortcut(keys, &Browser);
+        QObject::connect(key, &QShortcut::activated, &Browser, [this] {
+            TCursorScope cursor;
+            cursor.busy(Qt::BusyCursor);
+            Closethistab2Click(Browser.pShortcutSender);
+        });
+    };
+    closeKey(QKeySequence(Qt::CTRL | Qt::Key_W));
+    closeKey(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    closeKey(QKeySequence(Qt::Key_F12));
+    auto *layerKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), &Browser);
+    QObject::connect(layerKey, &QShortcut::activated, &Browser, [this] { btnKillAllTClick(Browser.pShortcutSender); });
+}
