@@ -41,8 +41,6 @@ public:
     // One page of a batch launch has loaded (`all`: the batch is over); the loading overlay
     // hides when none is left.
     void GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool all);
-    // Saves the sessions a moment later (a tab's icon or page changed).
-    void GoDoDelayedAutosave();
     void ResetCheckedQGItemsTracking();
     // Creates the two QuickGroup dialogs when they do not exist yet.
     void CreateQuickGroupDialogsIfNeeded();
@@ -66,6 +64,7 @@ public:
     void WriteToMasterUndoList(int kind, const QString &caption, int count);
     // Writes the active layer's session now (`onlyIfDirty`: only when it changed).
     void DoStandardQGroupAutosaveCurrentLayer(bool onlyIfDirty);
-    // Starts the short autosave delay when a layer's session changed and nothing is closing.
+    // Starts the short autosave delay when a layer's session changed (a tab closed, its icon or
+    // page changed) and nothing is closing.
     void GoDoDelayedAutosave();
 };
