@@ -110,6 +110,20 @@ bool plainName(const QString &host)
         host != QLatin1String(".") && host != QLatin1String("..");
 }
 
+// The host's icon in the site-icon folder under its own name, or under "www." + its name.
+bool cachedUnderOwnName(const QString &host, const QString &siteIcoDir, const FileExists &exists, TIconChoice &choice)
+{
+    const QString own = host + QStringLiteral(".ico");
+    for (const QString &name : { own, QStringLiteral("www.") + own }) {
+        if (exists(siteIcoDir + name)) {
+            choice.file = siteIcoDir + name;
+            choice.name = name;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 TIconChoice ChooseCachedIcon(const QString &host, bool pdf, bool picture, const QString &siteIcoDir,
@@ -118,17 +132,8 @@ TIconChoice ChooseCachedIcon(const QString &host, bool pdf, bool picture, const 
     if (plainName(host) && !siteIcoDir.isEmpty()) {
         TIconChoice choice;
         const QString own = host + QStringLiteral(".ico");
-        if (exists(siteIcoDir + own)) {
-            choice.file = siteIcoDir + own;
-            choice.name = own;
+        if (cachedUnderOwnName(host, siteIcoDir, exists, choice))
             return choice;
-        }
-        const QString www = QStringLiteral("www.") + own;
-        if (exists(siteIcoDir + www)) {
-            choice.file = siteIcoDir + www;
-            choice.name = www;
-            return choice;
-        }
         QString bare = host;
         if (host.startsWith(QLatin1String("WWW."), Qt::CaseInsensitive)) {
             bare = host.mid(4).trimmed();
@@ -174,18 +179,8 @@ TIconChoice ChooseIconForAddress(const QString &url, const QString &siteIcoDir, 
         host.truncate(slash);
     if (plainName(host) && !siteIcoDir.isEmpty()) {
         TIconChoice choice;
-        const QString own = host + QStringLiteral(".ico");
-        if (exists(siteIcoDir + own)) {
-            choice.file = siteIcoDir + own;
-            choice.name = own;
+        if (cachedUnderOwnName(host, siteIcoDir, exists, choice))
             return choice;
-        }
-        const QString www = QStringLiteral("www.") + own;
-        if (exists(siteIcoDir + www)) {
-            choice.file = siteIcoDir + www;
-            choice.name = www;
-            return choice;
-        }
     }
     return fallBack(pdf, picture, kvgrfDir, exists);
 }

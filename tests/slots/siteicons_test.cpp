@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include "iconbytes.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -27,17 +29,6 @@ QByteArray iconBody(int size = 64)
     while (body.size() < size)
         body += char(body.size() % 200 + 1);
     return body.left(size);
-}
-
-QByteArray realIcon(const QColor &colour)
-{
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "ico").write(image);
-    return bytes;
 }
 
 QByteArray plain(const QByteArray &body, const QByteArray &status = "200 OK", const QByteArray &type = "image/x-icon",
@@ -414,7 +405,7 @@ protected:
 
 TEST_F(SiteIconClientTest, FollowsOneRedirectAndDecodesAChunkedIcon)
 {
-    const QByteArray icon = realIcon(Qt::blue);
+    const QByteArray icon = IconFileOf(Qt::blue);
     CannedServer second({ chunked({ icon.left(100), icon.mid(100) }) });
     const QByteArray other = "127.0.0.1:" + QByteArray::number(second.port());
     CannedServer first({ redirect("http://" + other + "/img/blue.ico") });
@@ -573,7 +564,7 @@ TEST_F(SiteIconStoreTest, IconFilesAreReadSafely)
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    write("good.ico", realIcon(Qt::red));
+    write("good.ico", IconFileOf(Qt::red));
     write("garbage.ico", iconBody(200));
     write("huge.ico", QByteArray(70 * 1024, 'x'));
     const QImage good = LoadIconFile(tree->path("good.ico"));

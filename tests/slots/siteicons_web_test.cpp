@@ -14,18 +14,9 @@
 #include <QImageWriter>
 #include <QListWidget>
 
-namespace {
+#include "iconbytes.h"
 
-QByteArray iconOf(const QColor &colour)
-{
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "ico").write(image);
-    return bytes;
-}
+namespace {
 
 QColor colourOfFile(const QString &path)
 {
@@ -56,7 +47,7 @@ protected:
                     "<body>x</body></html>");
         TestHttpServer::Response blue;
         blue.contentType = "image/x-icon";
-        blue.body = iconOf(Qt::blue);
+        blue.body = IconFileOf(Qt::blue);
         server.route("/img/blue.ico", blue);
         openWindow();
         slots_ = browser->TabSlots.get();
