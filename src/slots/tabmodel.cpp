@@ -238,16 +238,14 @@ QString BackHintFromHistory(const QStringList &backHistory)
 {
     if (backHistory.size() < 2)
         return {};
-    return QStringLiteral("Back to ") + HistoryLineHintTitle(backHistory.first()) +
-        QStringLiteral("     (Ctrl+Click goes to first)     Alt+Left");
+    return TabHistory::BackHint(HistoryLineHintTitle(backHistory.first()));
 }
 
 QString ForwardHintFromHistory(const QStringList &forwardHistory)
 {
     if (forwardHistory.isEmpty())
         return {};
-    return QStringLiteral("Forward to ") + HistoryLineHintTitle(forwardHistory.first()) +
-        QStringLiteral("     (Ctrl+Click goes to last)     Alt+Right");
+    return TabHistory::ForwardHint(HistoryLineHintTitle(forwardHistory.first()));
 }
 
 bool FocusConditionsPermit(const TFocusConditions &c)
