@@ -643,32 +643,36 @@ void TTabSlotsModule::CloseAllTabsOnAllLayers()
     }
 }
 
+namespace {
+
+// The check marks of the active layer's tabs in position order (FALSE where no tab stands).
+QList<bool> activeLayerCheckMarks(TTabSlotsModule &module)
+{
+    QList<bool> checked;
+    TfrmBrowser &browser = module.Browser;
+    const int layer = browser.iActiveLayer;
+    if (!IsLayer(layer))
+        return checked;
+    for (int pos = 0; pos < browser.iLayerTabCount[layer]; ++pos) {
+        const int slot = module.GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
+        TTabPanel *tab = IsSlot(slot) ? browser.TP[slot].data() : nullptr;
+        checked.append(tab && tab->CheckBx && tab->CheckBx->bChecked);
+    }
+    return checked;
+}
+
+} // namespace
+
 bool TTabSlotsModule::ThereAreCheckedTabsBeforeActiveTabFunc()
 {
     const int layer = Browser.iActiveLayer;
-    if (!IsLayer(layer))
-        return false;
-    QList<bool> checked;
-    for (int pos = 0; pos < Browser.iLayerTabCount[layer]; ++pos) {
-        const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
-        TTabPanel *tab = IsSlot(slot) ? Browser.TP[slot].data() : nullptr;
-        checked.append(tab && tab->CheckBx && tab->CheckBx->bChecked);
-    }
-    return TabClose::CheckedTabsBefore(checked, iActivePageNDX[layer]);
+    return IsLayer(layer) && TabClose::CheckedTabsBefore(activeLayerCheckMarks(*this), iActivePageNDX[layer]);
 }
 
 bool TTabSlotsModule::ThereAreCheckedTabsAfterActiveTabFunc()
 {
     const int layer = Browser.iActiveLayer;
-    if (!IsLayer(layer))
-        return false;
-    QList<bool> checked;
-    for (int pos = 0; pos < Browser.iLayerTabCount[layer]; ++pos) {
-        const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
-        TTabPanel *tab = IsSlot(slot) ? Browser.TP[slot].data() : nullptr;
-        checked.append(tab && tab->CheckBx && tab->CheckBx->bChecked);
-    }
-    return TabClose::CheckedTabsAfter(checked, iActivePageNDX[layer]);
+    return IsLayer(layer) && TabClose::CheckedTabsAfter(activeLayerCheckMarks(*this), iActivePageNDX[layer]);
 }
 
 // --- Commands.
