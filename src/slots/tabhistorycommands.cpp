@@ -467,7 +467,9 @@ void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBac
         }
         left = qMax(0, qMin(left, Browser.width() - width - 4));
         for (const QString &line : lines) {
-            const int level = BackFwdListPicture(line) == 0 ? 5 : BackFwdListPicture(line) == 1 ? 3 : 1;
+            // The list's picture stands for Trusted-site (5), Cautious (3) or Jungle-safe (1).
+            static constexpr int kPictureLevel[] = { 5, 3, 1 };
+            const int level = kPictureLevel[BackFwdListPicture(line)];
             auto *item = new QListWidgetItem(QIcon(ControlPicture(TabPanelModel::TrustPictureName(level, true))),
                                              BackFwdListItemText(line));
             item->setData(kHistoryLineRole, line);
