@@ -192,6 +192,23 @@ void TNavigationModule::runAdPasses(TEmbeddedWB *browser, const QList<int> &mode
     }
 }
 
+// ---- zone level --------------------------------------------------------------------------------
+
+void TNavigationModule::applyZoneTrustOnCompletion(TEmbeddedWB *Sender, TTabPanel *tp, const QString &address)
+{
+    const bool activeBrowser = Browser.pGlobalActiveTabsWB && Browser.pGlobalActiveTabsWB == Sender;
+    TTabPanel *zoneTab = activeBrowser && Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP.data() : tp;
+    const int zone = Browser.Protection
+        ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(activeBrowser, address)
+        : zoneTab->iTrustLevel;
+    zoneTab->iZoneTrustLevel = ZoneTrustForTab(zone, zoneTab->iTrustLevel);
+    if (activeBrowser && Browser.pnlWorkingOffline && Browser.MasterTimer &&
+        Browser.MasterTimer->jobs.IsGlobalOffline())
+        Browser.pnlWorkingOffline->show();
+    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(
+        Sender, EffectiveTrustLevel(zoneTab->iTrustLevel, zoneTab->iZoneTrustLevel));
+}
+
 // ---- document complete --------------------------------------------------------------------------
 
 void TNavigationModule::documentCompleteLocal(TEmbeddedWB *Sender, TTabPanel *tp, int n, const QString &address)
@@ -332,18 +349,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     } else if (tp->iYellowTicks < 45) {
         tp->iYellowTicks = 43; // a background tab's navigate picture ends two rounds from now
     }
-    // The zone's level, on the active tab with its zone icon, else on the slot's own tab.
-    {
-        TTabPanel *zoneTab = activeBrowser && Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP.data() : tp;
-        const int zone = Browser.Protection
-            ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(activeBrowser, address)
-            : zoneTab->iTrustLevel;
-        zoneTab->iZoneTrustLevel = ZoneTrustForTab(zone, zoneTab->iTrustLevel);
-        if (activeBrowser && Browser.pnlWorkingOffline && timer && timer->jobs.IsGlobalOffline())
-            Browser.pnlWorkingOffline->show();
-        Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(
-            Sender, EffectiveTrustLevel(zoneTab->iTrustLevel, zoneTab->iZoneTrustLevel));
-    }
+    applyZoneTrustOnCompletion(Sender, tp, address);
     bNavigateByContextMenu = false;
     if (address != kAboutBlank && Browser.Groups)
         Browser.Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(false);

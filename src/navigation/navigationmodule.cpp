@@ -665,19 +665,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     ++iPageCount;
 
     // Trust level from the address's zone (the active tab's zone icon shows it).
-    {
-        const bool activeBrowser = Browser.pGlobalActiveTabsWB && Browser.pGlobalActiveTabsWB == Sender;
-        TTabPanel *zoneTab = activeBrowser && Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP.data() : tp;
-        const int zoneLevel = Browser.Protection
-            ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(activeBrowser, address)
-            : zoneTab->iTrustLevel;
-        zoneTab->iZoneTrustLevel = ZoneTrustForTab(zoneLevel, zoneTab->iTrustLevel);
-        if (activeBrowser && Browser.pnlWorkingOffline && Browser.MasterTimer &&
-            Browser.MasterTimer->jobs.IsGlobalOffline())
-            Browser.pnlWorkingOffline->show();
-        Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(
-            Sender, EffectiveTrustLevel(tp->iTrustLevel, zoneTab->iZoneTrustLevel));
-    }
+    applyZoneTrustOnCompletion(Sender, tp, address);
     if (address == kAboutBlank && Browser.Groups)
         Browser.Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(false);
 

@@ -258,4 +258,8 @@ private:
     void snapshotWhenReady(int n, TEmbeddedWB *browser, const QString &address, const QString &caption,
                            bool cacheSiteIcon, bool scriptsForbidden, int attempt);
     void documentCompleteLocal(TEmbeddedWB *Sender, TTabPanel *tp, int n, const QString &address);
+    // A completed navigation or document of `tp`'s browser: the zone's level of `address` is
+    // recorded (on the active tab, with its zone icon, when `Sender` is the active browser) and
+    // the browser's switches follow the larger of that tab's two levels.
+    void applyZoneTrustOnCompletion(TEmbeddedWB *Sender, TTabPanel *tp, const QString &address);
 };
