@@ -68,7 +68,6 @@ struct TAdServiceFacts
     int adButtonTag = 0; // 0 ads-off picture shown, 1 whitelisted picture shown
     int trustLevel = 3;
     bool hasDocument = true;
-    bool deferredPassIdle = true; // no deferred ad pass is armed (frames only)
 };
 enum class TAdButtonLook { Unchanged, AdsOff, Whitelisted };
 struct TAdServicePlan
