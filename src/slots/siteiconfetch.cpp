@@ -1,6 +1,7 @@
 // The site-icon fetch: protocol rules, the blocking client and the worker thread.
 #include "siteiconfetch.h"
 
+#include "foundation/urlhelpers.h"
 #include "platform/atomicfile.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QMutex>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSslSocket>
 #include <QTcpSocket>
 
@@ -295,21 +295,6 @@ bool PassesIconCheck(const QByteArray &body)
     return true;
 }
 
-QString DomainOfPage(const QString &address)
-{
-    QString rest = address.trimmed();
-    const qsizetype scheme = rest.indexOf(QLatin1String("://"));
-    if (scheme >= 0)
-        rest = rest.mid(scheme + 3);
-    const qsizetype cut = rest.indexOf(QRegularExpression(QStringLiteral("[/?#:]")));
-    if (cut >= 0)
-        rest.truncate(cut);
-    rest = rest.mid(rest.lastIndexOf(QLatin1Char('@')) + 1);
-    if (rest.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-        rest = rest.mid(4);
-    return rest.contains(QLatin1Char('.')) ? rest : QString();
-}
-
 TFetchResult StoreFetchedBody(const TFetchInput &input, const QString &hostAsked, const QByteArray &body)
 {
     TFetchResult result;
@@ -323,7 +308,7 @@ TFetchResult StoreFetchedBody(const TFetchInput &input, const QString &hostAsked
     QString host = hostAsked;
     if (host.toUpper().contains(QLatin1String(kBlogHostDomain)) &&
         !input.pageURL.toUpper().contains(QLatin1String(kBlogHostDomain))) {
-        const QString domain = DomainOfPage(input.pageURL);
+        const QString domain = ReturnDomainWithoutWWWorPortFromURL(input.pageURL);
         if (domain.contains(QLatin1Char('.')))
             host = domain;
     }

@@ -98,9 +98,6 @@ bool PassesIconCheck(const QByteArray &body);
 // The blog-host rule's fixed hosting domain.
 inline constexpr const char *kBlogHostDomain = "BLOGSPOT.COM";
 
-// The page's domain as the fetch computes it: the host of the address, cut before a ":".
-QString DomainOfPage(const QString &address);
-
 // What a fetch is given, and what it gives back.
 struct TFetchInput
 {
