@@ -15,6 +15,7 @@
 #include "navpagerules.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
+#include "slots/siteiconfetch.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ void TNavigationModule::NavigateCompleteSnapshotSteps(int n, const QString &addr
     TTabSlotsModule &tabSlots = *Browser.TabSlots;
     if (!sUserThbDir.isEmpty() && !tabSlots.sRecentFavIconFile[n].isEmpty())
         QFile::remove(sUserThbDir + tabSlots.sRecentFavIconFile[n]);
-    TTabSlotsModule::TSiteIconRequest request;
+    SiteIconFetch::TFetchInput request;
     request.host = sIconHost[n];
     request.slot = n;
     request.tempFile = tabSlots.sRecentFavIconFile[n];

@@ -72,21 +72,12 @@ int TTabSlotsModule::IconIndexOfName(const QString &name, const QImage &loaded)
     }
 }
 
-bool TTabSlotsModule::StartSiteIconFetchThread(const TSiteIconRequest &request)
+bool TTabSlotsModule::StartSiteIconFetchThread(SiteIconFetch::TFetchInput input)
 {
-    if (request.slot < 1 || request.slot > kSlotCount)
+    if (input.slot < 1 || input.slot > kSlotCount)
         return false;
-    SiteIconFetch::TFetchInput input;
-    input.host = request.host;
-    input.iconPath = request.iconPath;
-    input.tempFile = request.tempFile;
-    input.slot = request.slot;
-    input.pageURL = request.pageURL;
-    input.pageTitle = request.pageTitle;
-    input.pageDomain = request.pageDomain;
-    input.cacheSiteIcon = request.cacheSiteIcon;
     // A secure page's icon is asked over TLS too: its host never goes out in the clear.
-    input.https = request.pageURL.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    input.https = input.pageURL.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
     input.thbDir = sUserThbDir;
     input.siteIcoDir = sUserSiteIcoDir;
     input.usedDir = sUserUsedDir;

@@ -22,6 +22,9 @@ class TSecurityManager;
 class TWBPanel;
 class TTabPanel;
 class TfrmBrowser;
+namespace SiteIconFetch {
+struct TFetchInput;
+}
 
 // Tabs and browser slots: the 32 slots of the main window (tab button, browser panel,
 // web-browser control, security manager, tab icon holder), the three layers, the tab strip and
@@ -336,19 +339,9 @@ public:
                                                const QString &headers, bool tabFlag, bool lastFlag);
     // The site-icon fetch of a completed page: the worker asks `host` for the icon at
     // `iconPath` (the site's "/favicon.ico" when empty), saves it as `tempFile` in the thumbnail
-    // folder and reports back through DisplayTheFetchedIcon. FALSE when no worker was made.
-    struct TSiteIconRequest
-    {
-        QString host;
-        int slot = 0;
-        QString tempFile;
-        QString pageURL;
-        QString pageTitle;
-        QString pageDomain;
-        QString iconPath;
-        bool cacheSiteIcon = false;
-    };
-    bool StartSiteIconFetchThread(const TSiteIconRequest &request);
+    // folder and reports back through DisplayTheFetchedIcon. The caller fills the page's part of
+    // the request; the scheme and the cache folders are set here. FALSE when no worker was made.
+    bool StartSiteIconFetchThread(SiteIconFetch::TFetchInput request);
     // Puts the fetched icon (`fetched`) or the fall-back icon on the slot's tab.
     void DisplayTheFetchedIcon(int slot, bool fetched, const QString &url, const QString &title,
                                const QString &iconFile);
