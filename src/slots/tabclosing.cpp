@@ -797,6 +797,23 @@ bool confirmCloseAll(TfrmBrowser &browser, const QString &text)
     return true;
 }
 
+// The close-all commands end alike: no batch launch is left, and the layer's session is
+// written at once.
+void finishCloseAll(TTabSlotsModule &module)
+{
+    TfrmBrowser &browser = module.Browser;
+    browser.MasterTimer->state.iMultiPageCount = 0;
+    GuardedStep([&] {
+        if (browser.frmMultiLoadOverLay && isShown(browser.frmMultiLoadOverLay))
+            browser.frmMultiLoadOverLay->hide();
+    });
+    module.bSessionRewritePending = false;
+    GuardedStep([&] {
+        if (browser.Groups)
+            browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false);
+    });
+}
+
 } // namespace
 
 void TTabSlotsModule::btnKillAllTClick(QObject *)
@@ -807,20 +824,10 @@ void TTabSlotsModule::btnKillAllTClick(QObject *)
                          QStringLiteral("\r  Multiple tabs are currently open on this layer.\r\r  Close and "
                                         "clear all tabs on this layer?")))
         return;
-    TMasterTimer &timer = *Browser.MasterTimer;
     Browser.bClosingAllTabs = true;
     GuardedStep([&] { CloseMultipleTabsProc(Browser.iActiveLayer, TabClose::kCloseAll, TabClose::kEveryTab, false); });
     Browser.bClosingAllTabs = false;
-    timer.state.iMultiPageCount = 0;
-    GuardedStep([&] {
-        if (Browser.frmMultiLoadOverLay && isShown(Browser.frmMultiLoadOverLay))
-            Browser.frmMultiLoadOverLay->hide();
-    });
-    bSessionRewritePending = false;
-    GuardedStep([&] {
-        if (Browser.Groups)
-            Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false);
-    });
+    finishCloseAll(*this);
     GuardedStep([&] { AssembleLAYERHintStringsProc(); });
 }
 
@@ -832,7 +839,6 @@ void TTabSlotsModule::Closealltabsonalllayers1Click(QObject *)
                          QStringLiteral("\r  Multiple tabs are currently open on one or more layers.\r\r  "
                                         "Close and clear all tabs on all layers?")))
         return;
-    TMasterTimer &timer = *Browser.MasterTimer;
     Browser.bClosingAllTabs = true;
     TCursorScope cursor;
     if (!Browser.bShuttingDown)
@@ -848,16 +854,7 @@ void TTabSlotsModule::Closealltabsonalllayers1Click(QObject *)
         UnlockWindowUpdateAndClearLockFlag();
     Browser.bClosingAllTabs = false;
     cursor.normal();
-    timer.state.iMultiPageCount = 0;
-    GuardedStep([&] {
-        if (Browser.frmMultiLoadOverLay && isShown(Browser.frmMultiLoadOverLay))
-            Browser.frmMultiLoadOverLay->hide();
-    });
-    bSessionRewritePending = false;
-    GuardedStep([&] {
-        if (Browser.Groups)
-            Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false);
-    });
+    finishCloseAll(*this);
 }
 
 // --- Bindings.
