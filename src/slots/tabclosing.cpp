@@ -873,11 +873,7 @@ void TTabSlotsModule::BindCloseControls()
     // Ctrl+F4 all tabs of the layer.
     const auto closeKey = [this](const QKeySequence &keys) {
         auto *key = new QShortcut(keys, &Browser);
-        QObject::connect(key, &QShortcut::activated, &Browser, [this] {
-            TCursorScope cursor;
-            cursor.busy(Qt::BusyCursor);
-            Closethistab2Click(Browser.pShortcutSender);
-        });
+        QObject::connect(key, &QShortcut::activated, &Browser, [this] { Closethistab1Click(Browser.pShortcutSender); });
     };
     closeKey(QKeySequence(Qt::CTRL | Qt::Key_W));
     closeKey(QKeySequence(Qt::CTRL | Qt::Key_Delete));
