@@ -119,7 +119,7 @@ QString ClosedGroupCaption(const QList<QString> &lines, const QDateTime &when)
 
 bool CheckedTabsBefore(const QList<bool> &checked, int activePosition)
 {
-    if (checked.size() <= 1 || activePosition <= 0 || activePosition > 31 || activePosition > checked.size())
+    if (checked.size() <= 1 || activePosition <= 0 || activePosition > 31 || activePosition >= checked.size())
         return false;
     for (int i = 0; i < activePosition; ++i)
         if (checked[i])

@@ -145,6 +145,7 @@ TEST(TabCloseChoice, CheckedTabsBeforeAndAfterTheActiveOne)
     EXPECT_FALSE(CheckedTabsBefore(lastChecked, 3)); // the active tab itself does not count
     EXPECT_FALSE(CheckedTabsBefore({ true }, 0));
     EXPECT_FALSE(CheckedTabsBefore(firstChecked, 32));
+    EXPECT_FALSE(CheckedTabsBefore(firstChecked, 4)); // one past the last tab: out of range
     EXPECT_TRUE(CheckedTabsAfter(lastChecked, 1));
     EXPECT_FALSE(CheckedTabsAfter(lastChecked, 3)); // the last position
     EXPECT_FALSE(CheckedTabsAfter(firstChecked, 0));
