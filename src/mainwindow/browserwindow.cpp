@@ -167,6 +167,11 @@ void TfrmBrowser::AdjustPageTabSizeProc(int layer, int position)
     TabSlots->AdjustPageTabSizeProc(layer, position);
 }
 
+void TfrmBrowser::BeginTabDrag(TTabPanel *tab)
+{
+    TabSlots->BeginTabDrag(tab);
+}
+
 int TfrmBrowser::GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int index)
 {
     return TabSlots->GetNumberOfTabPanelAtActivePageIndexFunc(layer, index);

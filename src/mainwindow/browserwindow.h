@@ -156,6 +156,7 @@ public:
     int LayerPanelAdjWidthFunc() override;
     void TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int buttonCode) override;
     bool GoFocusTheCurrentWBIfConditionsPermit() override;
+    void BeginTabDrag(TTabPanel *tab) override;
     // A slot's web-browser control, as the tab button's trust change drives it.
     void SetWBSilent(QWidget *wb, bool silent) override;
     void DetachWBEventHandlers(QWidget *wb) override;

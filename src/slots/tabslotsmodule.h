@@ -14,6 +14,7 @@
 
 class QLabel;
 class QObject;
+class QPoint;
 class QShortcut;
 class QWidget;
 class TEmbeddedWB;
@@ -333,6 +334,29 @@ public:
     // Binds the close buttons of the control panel and the layers and the close keys.
     void BindCloseControls();
 
+    // ========================================================================= tabmouse.cpp
+    // Correct the positions of a layer's other tabs from the snapshot iSavedTPIndex after a tab
+    // was inserted at (bAtPos) or after iInsertPos, or moved from iFromPos (its end position is
+    // iToPos when bToIsNewPos, else iToPos - 1). The named tab itself is left alone.
+    void ReindexTPsOnLAYERforInsertedTab(int iLayer, int iInsertPos, bool bAtPos, const QString &sNewTabName);
+    void ReindexTPsOnLAYERforRelocatedTab(int iLayer, int iFromPos, int iToPos, bool bMovedRight, bool bToIsNewPos,
+                                          const QString &sMovedTabName);
+    // Dragging a tab button: the drag follows the pointer until the left button is released and
+    // then drops the tab on the control under it.
+    void BeginTabDrag(TTabPanel *tab);
+    bool TabDragActive() const;
+    // The control at a screen point that takes a dragged tab (a tab of the active layer, a tab's
+    // page glyph or a browser of the active layer), with the point in its coordinates; null when
+    // none does.
+    QObject *TabDropTargetAt(const QPoint &globalPos, QPoint &local) const;
+    void DropDraggedTabAt(TTabPanel *source, const QPoint &globalPos);
+    bool FromTabPanelOrEWBDragOverAccept(QObject *Source) const;
+    // A tab dropped on a tab (X, Y in Sender's coordinates): it goes right before that tab when
+    // dropped on its left half, right after it on its right half, and becomes active.
+    void TPDragDropOnTP(QObject *Sender, QObject *Source, int X, int Y);
+    // A tab dropped on another tab's page glyph (after a question) or browser replaces that tab.
+    void TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Source, int X, int Y);
+
     // ============================================== operations of later tab issues (seams)
     // Opens an address in the next free tab (TRUE) or the active tab.
     void NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel, bool rediZevu,
@@ -365,6 +389,8 @@ private:
     // Reports of site-icon fetches that arrive after the module is gone are dropped.
     std::shared_ptr<int> m_siteIconsAlive = std::make_shared<int>(0);
     bool m_layerControlsMade = false;
+    QPointer<QObject> m_tabDrag; // the watch of a tab drag under way
+    void ApplyTabIndexes(const TabModel::TTabList &tabs);
     qint64 m_layerSwitchFocusUntilMs = 0;
     QPointer<QShortcut> m_layerKey;
     QPointer<QShortcut> m_layerToggleKey;

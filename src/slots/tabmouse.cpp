@@ -1,0 +1,331 @@
+// Moving tabs with the mouse: dragging a tab button and dropping it on another tab (to move it
+// before or after that tab) or on a tab's page glyph or a browser (to replace that tab), and the
+// re-indexing of a layer's positions after a tab was inserted or moved.
+#include "tabslotsmodule.h"
+
+#include "foundation/controlhost.h"
+#include "foundation/messagedlg.h"
+#include "foundation/tabpanel.h"
+#include "foundation/wbpanel.h"
+#include "foundation/windowupdatelock.h"
+#include "mainwindow/browserwindow.h"
+#include "platform/webbrowser.h"
+#include "tabreindex.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+using namespace TabModel;
+
+namespace {
+
+// The tab button a control stands for: the control's parent when that is a tab button, else
+// the control itself when it is one.
+TTabPanel *tabOfControl(QObject *control)
+{
+    if (!control)
+        return nullptr;
+    if (auto *tab = qobject_cast<TTabPanel *>(control->parent()))
+        return tab;
+    return qobject_cast<TTabPanel *>(control);
+}
+
+bool containsGlobal(const QWidget *w, const QPoint &globalPos)
+{
+    return w && w->isVisible() && w->rect().contains(w->mapFromGlobal(globalPos));
+}
+
+// Takes the window-update lock of the page area unless a caller holds it; releases it at the
+// end of the scope only when it took it.
+class TDropLock
+{
+public:
+    explicit TDropLock(QWidget *pnlMaster)
+    {
+        if (!bWindowUpdateLocked && pnlMaster) {
+            bWindowUpdateLocked = true;
+            LockWindowUpdateForHandle(pnlMaster);
+            m_took = true;
+        }
+    }
+    ~TDropLock()
+    {
+        if (m_took)
+            UnlockWindowUpdateAndClearLockFlag();
+    }
+    TDropLock(const TDropLock &) = delete;
+    TDropLock &operator=(const TDropLock &) = delete;
+
+private:
+    bool m_took = false;
+};
+
+} // namespace
+
+// Follows a tab drag: the pointer shows whether the control under it takes the tab; releasing
+// the left button drops the tab there, Escape or any other button ends the drag without a drop.
+class TTabDragWatch : public QObject
+{
+public:
+    TTabDragWatch(TTabSlotsModule &owner, TTabPanel *tab)
+        : QObject(qApp)
+        , m_slots(owner)
+        , m_tab(tab)
+    {
+        QApplication::setOverrideCursor(Qt::DragMoveCursor);
+        m_cursorSet = true;
+        qApp->installEventFilter(this);
+    }
+    ~TTabDragWatch() override { restoreCursor(); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            const QPoint pos = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            QPoint local;
+            const bool takes = m_slots.TabDropTargetAt(pos, local) != nullptr;
+            if (m_cursorSet)
+                QApplication::changeOverrideCursor(takes ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *me = static_cast<QMouseEvent *>(event);
+            const QPoint pos = me->globalPosition().toPoint();
+            const bool drop = me->button() == Qt::LeftButton;
+            finish();
+            // The drop runs once the release is delivered: it may close tabs and ask a question.
+            if (drop && m_tab) {
+                TTabSlotsModule *owner = &m_slots;
+                QPointer<TTabPanel> tab = m_tab;
+                QTimer::singleShot(0, &owner->Browser, [owner, tab, pos] {
+                    if (tab)
+                        owner->DropDraggedTabAt(tab, pos);
+                });
+            }
+            break;
+        }
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+                finish();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void restoreCursor()
+    {
+        if (m_cursorSet) {
+            m_cursorSet = false;
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    void finish()
+    {
+        qApp->removeEventFilter(this);
+        restoreCursor();
+        deleteLater();
+    }
+
+    TTabSlotsModule &m_slots;
+    QPointer<TTabPanel> m_tab;
+    bool m_cursorSet = false;
+};
+
+// ------------------------------------------------------------------------------ re-indexing
+
+void TTabSlotsModule::ReindexTPsOnLAYERforInsertedTab(int iLayer, int iInsertPos, bool bAtPos,
+                                                      const QString &sNewTabName)
+{
+    TTabList tabs = TabList();
+    TabReindex::ForInsertedTab(tabs, iSavedTPIndex, iLayer, iInsertPos, bAtPos, SlotFromTabPanelName(sNewTabName));
+    ApplyTabIndexes(tabs);
+}
+
+void TTabSlotsModule::ReindexTPsOnLAYERforRelocatedTab(int iLayer, int iFromPos, int iToPos, bool bMovedRight,
+                                                       bool bToIsNewPos, const QString &sMovedTabName)
+{
+    TTabList tabs = TabList();
+    TabReindex::ForRelocatedTab(tabs, iSavedTPIndex, iLayer, iFromPos, iToPos, bMovedRight, bToIsNewPos,
+                                SlotFromTabPanelName(sMovedTabName));
+    ApplyTabIndexes(tabs);
+}
+
+void TTabSlotsModule::ApplyTabIndexes(const TTabList &tabs)
+{
+    for (const TTabEntry &entry : tabs)
+        if (TTabPanel *tab = GetTabPanelFromPanelNumFunc(entry.slot); tab && tab->iTabIndex != entry.tabIndex)
+            tab->iTabIndex = entry.tabIndex;
+}
+
+// ------------------------------------------------------------------------------- dragging
+
+void TTabSlotsModule::BeginTabDrag(TTabPanel *tab)
+{
+    if (!tab || m_tabDrag || Browser.bStartingUp || Browser.bShuttingDown || tab->iLayer != Browser.iActiveLayer)
+        return;
+    // The drag goes on only while the left button is still down.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    m_tabDrag = new TTabDragWatch(*this, tab);
+}
+
+bool TTabSlotsModule::TabDragActive() const
+{
+    return !m_tabDrag.isNull();
+}
+
+bool TTabSlotsModule::FromTabPanelOrEWBDragOverAccept(QObject *Source) const
+{
+    // Rows of the QuickGroup and newsfeed lists are accepted with their drops.
+    // seam: built with QuickGroups, tabsets and sessions (list rows dragged onto tabs)
+    return tabOfControl(Source) != nullptr;
+}
+
+QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local) const
+{
+    const int layer = Browser.iActiveLayer;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        TTabPanel *tab = Browser.TP[n];
+        if (!tab || tab->iLayer != layer || !containsGlobal(tab, globalPos))
+            continue;
+        if (containsGlobal(tab->PageGlyph, globalPos)) {
+            local = tab->PageGlyph->mapFromGlobal(globalPos);
+            return tab->PageGlyph;
+        }
+        local = tab->mapFromGlobal(globalPos);
+        return tab;
+    }
+    for (int n = 1; n <= kSlotCount; ++n) {
+        TEmbeddedWB *wb = EWB[n];
+        TTabPanel *tab = Browser.TP[n];
+        if (wb && tab && tab->iLayer == layer && containsGlobal(wb, globalPos)) {
+            local = wb->mapFromGlobal(globalPos);
+            return wb;
+        }
+    }
+    // The layer buttons take tabs with the move of tabs between layers.
+    // seam: built with tabs and browser slots (dropping a tab on a layer button)
+    return nullptr;
+}
+
+void TTabSlotsModule::DropDraggedTabAt(TTabPanel *source, const QPoint &globalPos)
+{
+    QPoint local;
+    QObject *target = TabDropTargetAt(globalPos, local);
+    if (!target || !FromTabPanelOrEWBDragOverAccept(source))
+        return;
+    GuardedStep([&] {
+        if (qobject_cast<TTabPanel *>(target))
+            TPDragDropOnTP(target, source, local.x(), local.y());
+        else
+            TPDragDropOnPageGlyphOrEWB(target, source, local.x(), local.y());
+    });
+}
+
+// ---------------------------------------------------------------------------------- drops
+
+void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, int Y)
+{
+    if (Browser.bStartingUp || !Browser.bMultiLoadComplete)
+        return;
+    // 1. and 2.
+    TTabPanel *target = tabOfControl(Sender);
+    if (!target)
+        return;
+    TTabPanel *source = tabOfControl(Source);
+    if (!source) {
+        // A page row of the QuickGroup lists opens as a new tab at the drop.
+        // seam: built with QuickGroups, tabsets and sessions (ListViewItems dropped on a tab)
+        return;
+    }
+    // 3. Both tabs lie on the active layer (only its tabs are shown); a tab on itself stays.
+    const int layer = Browser.iActiveLayer;
+    if (source->iSlot == target->iSlot || source->iLayer != layer || target->iLayer != layer)
+        return;
+
+    // 4. The half is decided in the target tab's own coordinates, also when the drop landed on
+    // one of its parts.
+    StoreCurrentLAYERTPIndexes(layer);
+    QPoint at(X, Y);
+    if (auto *part = qobject_cast<QWidget *>(Sender); part && part != target)
+        at = part->mapTo(target, at);
+    const bool leftHalf = at.x() < target->width() / 2;
+    TDropLock lock(Browser.pnlMaster);
+
+    // 6.
+    const int from = source->iTabIndex;
+    const TabReindex::TDropMove move =
+        TabReindex::DropOnTab(from, target->iTabIndex, Browser.iLayerTabCount[layer], leftHalf);
+    source->iTabIndex = move.newPos;
+    ReindexTPsOnLAYERforRelocatedTab(layer, from, move.reindexTo, move.movedRight, move.toIsNewPos,
+                                     source->objectName());
+    MakeTabActiveTabAndSetiActivePageNDX(layer, source->iSlot, false);
+    AdjustPageTabSizeProc(layer, iActivePageNDX[layer]);
+}
+
+void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Source, int, int)
+{
+    if (Browser.bStartingUp)
+        return;
+    // 1.
+    TTabPanel *target = nullptr;
+    bool onBrowser = false;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        if (EWB[n] && Sender == EWB[n]) {
+            target = Browser.TP[n];
+            onBrowser = true;
+            break;
+        }
+    }
+    if (!onBrowser)
+        target = tabOfControl(Sender);
+    if (!target)
+        return;
+    // 2.
+    TTabPanel *source = tabOfControl(Source);
+    if (!source) {
+        // Page rows of the QuickGroup lists and newsfeed headlines load into the target tab.
+        // seam: built with QuickGroups, tabsets and sessions (list rows dropped on a page)
+        return;
+    }
+    // 4.
+    const int layer = Browser.iActiveLayer;
+    if (source->iSlot == target->iSlot || source->iLayer != layer || target->iLayer != layer)
+        return;
+    if (!onBrowser) {
+        int answer = kResultNo;
+        GuardedStep([&] {
+            answer = MessageDlgCorval(QStringLiteral("Confirm"),
+                                      QStringLiteral("\r\r   Overwrite current tab with the dropped tab?"),
+                                      kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+        });
+        if (answer != kResultYes)
+            return;
+    }
+
+    // 5.
+    TDropLock lock(Browser.pnlMaster);
+    const int targetPos = target->iTabIndex;
+    const int from = source->iTabIndex;
+    const int targetSlot = target->iSlot;
+    StoreCurrentLAYERTPIndexes(layer);
+    GuardedStep([&] { DestroyBrowserNumber(nullptr, targetSlot, true, targetPos, false); });
+    const TabReindex::TDropMove move = TabReindex::DropReplacingTab(from, targetPos);
+    source->iTabIndex = move.newPos;
+    // The closed tab is no longer on the layer: the snapshot leaves it out.
+    if (IsSlot(targetSlot) && !TabNumberStillExistsOnThisLayerOrNotFunc(layer, targetSlot))
+        iSavedTPIndex[targetSlot] = kIdle;
+    ReindexTPsOnLAYERforRelocatedTab(layer, from, move.reindexTo, move.movedRight, move.toIsNewPos,
+                                     source->objectName());
+    MakeTabActiveTabAndSetiActivePageNDX(layer, source->iSlot, false);
+    AdjustPageTabSizeProc(layer, iActivePageNDX[layer]);
+}

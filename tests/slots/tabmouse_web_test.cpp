@@ -1,0 +1,129 @@
+// Moving tabs with the mouse in a real main window, its pages from the loopback server:
+// dragging a tab button onto another tab, and dropping a tab on another tab's page or glyph.
+#include "mainwindow/browserpagefixture.h"
+
+#include "foundation/messagedlg.h"
+#include "foundation/tabpanel.h"
+#include "platform/modalseam.h"
+#include "platform/webbrowser.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QTest>
+#include <QWindow>
+
+class TabMouseWebTest : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserPageTest::SetUp();
+        for (const char *name : { "one", "two", "three" })
+            server.page(QByteArray("/") + name,
+                        "<html><head><title>" + QByteArray(name) + "</title></head><body>" + name + "</body></html>");
+        openWindow();
+        slots_ = browser->TabSlots.get();
+        ASSERT_TRUE(load("/one", "  one "));
+        second = openTab("/two");
+        third = openTab("/three");
+        ASSERT_NE(second, 0);
+        ASSERT_NE(third, 0);
+        ASSERT_EQ(browser->iLayerTabCount[1], 3);
+    }
+
+    int openTab(const QString &path)
+    {
+        const int n = slots_->GetNextAvailablePanel();
+        if (n == 0)
+            return 0;
+        slots_->CreateNextWBandNavIt(browser->iActiveLayer, n, 0, false, QString(), true, url(path), QString(),
+                                     QString(), QString(), QString(), false, 0, false, false);
+        const bool ok = waitFor([&] {
+            TEmbeddedWB *w = slots_->EWB[n];
+            return w && w->LocationURL() == url(path) && w->ReadyState() == READYSTATE_COMPLETE;
+        });
+        return ok ? n : 0;
+    }
+
+    int position(int slot) const { return browser->TP[slot] ? browser->TP[slot]->iTabIndex : -1; }
+
+    // A point of a tab in the window's coordinates.
+    QPoint inWindow(TTabPanel *tab, QPoint local) const { return tab->mapTo(browser->window(), local); }
+
+    TTabSlotsModule *slots_ = nullptr;
+    int second = 0;
+    int third = 0;
+};
+
+TEST_F(TabMouseWebTest, DraggingTheThirdTabOntoTheFirstMakesItFirstAndActive)
+{
+    slots_->MakeTabActiveTabAndSetiActivePageNDX(1, second, false);
+    ASSERT_EQ(browser->pGlobalActiveTP, browser->TP[second]);
+    TTabPanel *from = browser->TP[third];
+    TTabPanel *onto = browser->TP[1];
+    ASSERT_TRUE(from && onto && from->isVisible() && onto->isVisible());
+    QWindow *window = browser->window()->windowHandle();
+    ASSERT_TRUE(window);
+
+    // Press on the third tab, move past the drag distance and over the left half of the first.
+    const QPoint start = inWindow(from, QPoint(from->width() / 2, from->height() / 2));
+    const QPoint drop = inWindow(onto, QPoint(onto->width() / 4, onto->height() / 2));
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + QPoint(-30, 0));
+    ASSERT_TRUE(slots_->TabDragActive());
+    QTest::mouseMove(window, drop);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, drop);
+    EXPECT_FALSE(slots_->TabDragActive());
+
+    ASSERT_TRUE(waitFor([&] { return position(third) == 0; }, 5000));
+    EXPECT_EQ(position(1), 1);
+    EXPECT_EQ(position(second), 2);
+    EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[third]);
+    EXPECT_EQ(slots_->iActivePanelNum, third);
+    EXPECT_EQ(slots_->iActivePageNDX[1], 0);
+    EXPECT_EQ(browser->iLayerTabCount[1], 3);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The strip shows the new order from left to right.
+    EXPECT_LT(browser->TP[third]->x(), browser->TP[1]->x());
+    EXPECT_LT(browser->TP[1]->x(), browser->TP[second]->x());
+}
+
+TEST_F(TabMouseWebTest, ADropOnItselfOrOnTheRightHalfOfTheLastTabIsHandledInPlace)
+{
+    TTabPanel *first = browser->TP[1];
+    // On itself, its glyph or its own page: nothing changes.
+    slots_->TPDragDropOnTP(first->TitleLabel, first, 1, 1);
+    slots_->TPDragDropOnPageGlyphOrEWB(slots_->EWB[1], first, 1, 1);
+    EXPECT_EQ(position(1), 0);
+    EXPECT_EQ(browser->iLayerTabCount[1], 3);
+    // The first tab dropped on the right half of the last one (a part of it as the receiver)
+    // becomes the last.
+    TTabPanel *last = browser->TP[third];
+    slots_->TPDragDropOnTP(last, first, last->width() - 2, 1);
+    EXPECT_EQ(position(second), 0);
+    EXPECT_EQ(position(third), 1);
+    EXPECT_EQ(position(1), 2);
+    EXPECT_EQ(slots_->iActivePanelNum, 1);
+    EXPECT_EQ(slots_->iActivePageNDX[1], 2);
+}
+
+TEST_F(TabMouseWebTest, ATabDroppedOnAnotherTabsPageReplacesItTheGlyphAsksFirst)
+{
+    ScriptedDialogs dialogs;
+    TTabPanel *first = browser->TP[1];
+    // On the second tab's glyph: "No" keeps everything.
+    ModalAnswer no;
+    no.result = kResultNo;
+    ModalSeam::pushAnswer(no);
+    slots_->TPDragDropOnPageGlyphOrEWB(browser->TP[second]->PageGlyph, first, 1, 1);
+    EXPECT_EQ(browser->iLayerTabCount[1], 3);
+    EXPECT_TRUE(browser->TP[second]);
+    // On the third tab's page: no question; the first tab takes the third's place.
+    slots_->TPDragDropOnPageGlyphOrEWB(slots_->EWB[third], first, 1, 1);
+    EXPECT_EQ(browser->iLayerTabCount[1], 2);
+    EXPECT_FALSE(browser->TP[third] && browser->TP[third]->iLayer == 1);
+    EXPECT_EQ(position(second), 0);
+    EXPECT_EQ(position(1), 1);
+    EXPECT_EQ(slots_->iActivePanelNum, 1);
+    EXPECT_EQ(slots_->iActivePageNDX[1], 1);
+    EXPECT_EQ(ModalSeam::shown().size(), 1);
+}
