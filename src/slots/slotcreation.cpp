@@ -161,9 +161,9 @@ void TTabSlotsModule::BindPageEvents(TEmbeddedWB *wb)
     // The page's context menu comes with its handler in the navigation module: until then the
     // engine's menu shows.
     // seam: built with navigation, page events and page commands (anyWBShowContextMenu)
-    // Drops of tabs and list rows on the page are the tab drag and drop's
-    // (FromTabPanelOrEWBDragOverAccept, TPDragDropOnPageGlyphOrEWB): they come with it.
-    // seam: built with tabs and browser slots (tab drag and drop)
+    // A dragged tab finds the page it is dropped on itself (TabDropTargetAt, tabmouse.cpp);
+    // rows of the QuickGroup and newsfeed lists dropped on the page come with those lists.
+    // seam: built with QuickGroups, tabsets and sessions (list rows dropped on a page)
 }
 
 void TTabSlotsModule::MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const QString &sName, int iTop, int iLeft,

@@ -61,7 +61,7 @@ TEST(TabReindexTest, DroppingATabOnTheHalvesOfAnother)
         { 'E', 'A', true, "EABCD" },  { 'E', 'D', false, "ABCDE" }, { 'A', 'B', true, "ABCDE" },
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string { c.dragged, '>', c.target, c.leftHalf ? 'L' : 'R' });
+        SCOPED_TRACE((std::string { c.dragged, '>', c.target, c.leftHalf ? 'L' : 'R' }));
         TTabList tabs = fiveTabs();
         const int slot = c.dragged - 'A' + 1;
         const auto saved = SavedTabIndexes(tabs, 1);
@@ -86,7 +86,7 @@ TEST(TabReindexTest, ATabDroppedOnAnotherTabsPageReplacesIt)
         { 'B', 'D', "ACBE" }, { 'D', 'B', "ADCE" }, { 'E', 'A', "EBCD" }, { 'A', 'E', "BCDA" }, { 'C', 'D', "ABCE" }
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string { c.dragged, '>', c.target });
+        SCOPED_TRACE((std::string { c.dragged, '>', c.target }));
         TTabList tabs = fiveTabs();
         const int slot = c.dragged - 'A' + 1;
         const int targetSlot = c.target - 'A' + 1;
