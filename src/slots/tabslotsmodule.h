@@ -357,6 +357,17 @@ public:
     // A tab dropped on another tab's page glyph (after a question) or browser replaces that tab.
     void TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Source, int X, int Y);
 
+    // ========================================================================= tabcycle.cpp
+    // The previous and next tab of the active layer, cyclic (Sender: the button pressed,
+    // pShortcutSender or the navigator pad).
+    void btnPreviousTabClick(QObject *Sender);
+    void btnNextTabClick(QObject *Sender);
+    // A press on a button of the floating tab panel.
+    void TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton Button);
+    // Binds the presses of the floating panel's move buttons (once).
+    void BindTabMoveButtons();
+    int iTabCycleHoldTicks = -9; // ticks the page focus is held after a previous/next press
+
     // ============================================== operations of later tab issues (seams)
     // Opens an address in the next free tab (TRUE) or the active tab.
     void NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel, bool rediZevu,
@@ -390,6 +401,8 @@ private:
     std::shared_ptr<int> m_siteIconsAlive = std::make_shared<int>(0);
     bool m_layerControlsMade = false;
     QPointer<QObject> m_tabDrag; // the watch of a tab drag under way
+    bool m_tabMoveButtonsBound = false;
+    void SwitchToNeighbourTab(QObject *Sender, bool bNext);
     void ApplyTabIndexes(const TabModel::TTabList &tabs);
     qint64 m_layerSwitchFocusUntilMs = 0;
     QPointer<QShortcut> m_layerKey;

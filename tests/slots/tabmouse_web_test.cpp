@@ -127,3 +127,25 @@ TEST_F(TabMouseWebTest, ATabDroppedOnAnotherTabsPageReplacesItTheGlyphAsksFirst)
     EXPECT_EQ(slots_->iActivePageNDX[1], 1);
     EXPECT_EQ(ModalSeam::shown().size(), 1);
 }
+
+TEST_F(TabMouseWebTest, PreviousAndNextWrapAroundTheLayer)
+{
+    ASSERT_EQ(slots_->iActivePanelNum, third);
+    slots_->btnNextTabClick(browser->pShortcutSender);
+    EXPECT_EQ(slots_->iActivePanelNum, 1);
+    EXPECT_EQ(slots_->iActivePageNDX[1], 0);
+    slots_->btnPreviousTabClick(nullptr);
+    EXPECT_EQ(slots_->iActivePanelNum, third);
+    EXPECT_EQ(slots_->iActivePageNDX[1], 2);
+    EXPECT_FALSE(browser->MasterTimer->state.bTabSwitchInProgress);
+    // A press on the floating panel's "previous" button, then the settle countdown holds.
+    QTest::mousePress(browser->imageMoveLeft, Qt::LeftButton);
+    EXPECT_EQ(slots_->iActivePanelNum, second);
+    EXPECT_EQ(browser->iTabMoveClickTicksLeft, 3);
+    EXPECT_TRUE(slots_->bTabCycleHold);
+    EXPECT_TRUE(waitFor([&] { return !slots_->bTabCycleHold; }, 3000));
+    // One tab on the layer: nothing happens.
+    browser->iLayerTabCount[1] = 1;
+    slots_->btnNextTabClick(nullptr);
+    EXPECT_EQ(slots_->iActivePanelNum, second);
+}

@@ -1,0 +1,162 @@
+// Switching to the previous or next tab of the active layer (cyclic): the toolbar buttons, the
+// keyboard, the navigator pad and the move buttons of the floating tab panel.
+#include "tabslotsmodule.h"
+
+#include "foundation/controlhost.h"
+#include "foundation/tabpanel.h"
+#include "foundation/windowupdatelock.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/mastertimer.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+using namespace TabModel;
+
+namespace {
+
+bool shown(const QWidget *w)
+{
+    return w && w->isVisible();
+}
+
+// Presses on the move buttons of the floating tab panel.
+class TMoveButtonPress : public QObject
+{
+public:
+    TMoveButtonPress(TTabSlotsModule &owner, QObject *parent)
+        : QObject(parent)
+        , m_owner(owner)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            m_owner.TabPanelButtonsMouseDown(watched, static_cast<QMouseEvent *>(event)->button());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TTabSlotsModule &m_owner;
+};
+
+} // namespace
+
+void TTabSlotsModule::BindTabMoveButtons()
+{
+    if (m_tabMoveButtonsBound)
+        return;
+    for (QWidget *w : std::initializer_list<QWidget *> { Browser.imageMoveLeft, Browser.imageMoveRight }) {
+        if (!w)
+            return;
+    }
+    m_tabMoveButtonsBound = true;
+    for (QWidget *w : std::initializer_list<QWidget *> { Browser.imageMoveLeft, Browser.imageMoveRight })
+        w->installEventFilter(new TMoveButtonPress(*this, w));
+}
+
+void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton Button)
+{
+    TMasterTimer &timer = *Browser.MasterTimer;
+    if (Button == Qt::MiddleButton || Button == Qt::RightButton || timer.state.bClosingMultipleTabs ||
+        Browser.bClosingAllTabs || Browser.bShuttingDown || Browser.bDestroying || Browser.bStartingUp ||
+        Browser.bCloseOrRelaunchBtnDown)
+        return;
+    // The other buttons of the floating panel come with their own handlers.
+    // seam: built with tabs and browser slots (floating tab panel buttons)
+    if (Sender != Browser.imageMoveLeft && Sender != Browser.imageMoveRight)
+        return;
+    // The page keeps off the focus for ten master-timer ticks.
+    bTabCycleHold = true;
+    iTabCycleHoldTicks = 10;
+    QTimer::singleShot(iTabCycleHoldTicks * qMax(1, Browser.timerMASTER().interval()), &Browser, [this] {
+        bTabCycleHold = false;
+        iTabCycleHoldTicks = kIdle;
+    });
+    Browser.iTabMoveClickTicksLeft = 3;
+    if (Sender == Browser.imageMoveLeft)
+        btnPreviousTabClick(Sender);
+    else
+        btnNextTabClick(Sender);
+}
+
+void TTabSlotsModule::btnPreviousTabClick(QObject *Sender)
+{
+    SwitchToNeighbourTab(Sender, false);
+}
+
+void TTabSlotsModule::btnNextTabClick(QObject *Sender)
+{
+    SwitchToNeighbourTab(Sender, true);
+}
+
+void TTabSlotsModule::SwitchToNeighbourTab(QObject *Sender, bool bNext)
+{
+    // 1.
+    if (Browser.bStartingUp)
+        return;
+    if (shown(Browser.pnlFlagger))
+        Browser.pnlFlagger->hide();
+    const int layer = Browser.iActiveLayer;
+    const int count = Browser.iLayerTabCount[layer];
+    if (count <= 1)
+        return;
+    TMasterTimer &timer = *Browser.MasterTimer;
+    const auto hideMenus = [this] {
+        GuardedStep([&] {
+            if (shown(Browser.frmMySpecialMenu))
+                Browser.frmMySpecialMenu->hide();
+            if (shown(Browser.pnlHistSelect))
+                Browser.pnlHistSelect->hide();
+        });
+    };
+    // 2.
+    hideMenus();
+    timer.state.bTabSwitchInProgress = true;
+    bool locked = false;
+    if (!bWindowUpdateLocked && Browser.pnlMaster) {
+        bWindowUpdateLocked = true;
+        LockWindowUpdateForHandle(Browser.pnlMaster);
+        locked = true;
+    }
+    int slot = -1;
+    GuardedStep([&] {
+        // 3.
+        int &pos = iActivePageNDX[layer];
+        if (bNext)
+            pos = pos >= count - 1 ? 0 : pos + 1;
+        else
+            pos = pos <= 0 ? count - 1 : pos - 1;
+        slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
+        // 4. The keyboard and the navigator pad do not show the floating panel's move buttons.
+        const bool fromKeysOrPad = Sender && Sender == Browser.pShortcutSender;
+        // seam: built with tabs and browser slots (3D navigator: its main image as the sender)
+        if (IsSlot(slot)) {
+            MakeTabActiveTabAndSetiActivePageNDX(layer, slot, !fromKeysOrPad);
+            AdjustTabSizesForActiveLayer();
+        }
+        // 5. Putting the pointer back on the move button of the new active tab.
+        // seam: built with main window frame and preferences (pointer auto-position, bPtrAutoPos)
+    });
+    // 6.
+    hideMenus();
+    if (locked) {
+        UnlockWindowUpdateAndClearLockFlag();
+        if (Browser.pnlMaster)
+            Browser.pnlMaster->repaint();
+    }
+    timer.state.bTabSwitchInProgress = false;
+    // 7.
+    GuardedStep([&] {
+        TTabPanel *tab = GetTabPanelFromPanelNumFunc(slot);
+        if (!tab || Browser.ParseTimerRunning() || tab->bDocParsed || tab->sURL == QLatin1String("about:blank") ||
+            tab->sURL == QLatin1String("about:clicks"))
+            return;
+        Browser.iParseTimerSlot = slot;
+        Browser.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
+    });
+}
