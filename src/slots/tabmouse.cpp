@@ -85,7 +85,13 @@ protected:
     {
         switch (event->type()) {
         case QEvent::MouseMove: {
-            const QPoint pos = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            auto *me = static_cast<QMouseEvent *>(event);
+            // The release went elsewhere (another application took the mouse): no drop.
+            if (!(me->buttons() & Qt::LeftButton)) {
+                finish();
+                break;
+            }
+            const QPoint pos = me->globalPosition().toPoint();
             QPoint local;
             const bool takes = m_slots.TabDropTargetAt(pos, local) != nullptr;
             if (m_cursorSet)
