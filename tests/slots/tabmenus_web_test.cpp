@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 class TabMenusWebTest : public BrowserPageTest
 {
@@ -210,7 +211,9 @@ TEST_F(TabMenusWebTest, CancelLoadingStopsOnlyTheBusyTabsOfTheActiveLayerAndThey
     slots_->RequestCancelLoading();
     EXPECT_TRUE(slots_->bCancelLoadingRequested);
     ASSERT_TRUE(waitFor([&] { return !slots_->bCancelLoadingRequested; }));
-    EXPECT_FALSE(slots_->EWB[busy]->Busy());
+    // The engine reports the stop a moment later; the tab keeps its caption.
+    ASSERT_TRUE(waitFor([&] { return !slots_->EWB[busy]->Busy(); }));
+    QTest::qWait(200);
     EXPECT_EQ(browser->TP[busy]->TitleLabel->Caption(), QStringLiteral("  (user canceled loading)"));
     EXPECT_EQ(browser->TP[1]->TitleLabel->Caption(), idleCaption);
     EXPECT_TRUE(browser->bMultiLoadComplete);
