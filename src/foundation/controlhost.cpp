@@ -90,6 +90,10 @@ bool TControlHost::GoFocusTheCurrentWBIfConditionsPermit()
 void TControlHost::NavToURLInCurrentORNextAvailTabifTRUE(bool, const QString &, int, bool, const QString &, bool, bool)
 { } // seam: built with tabs and browser slots
 void TControlHost::BeginTabDrag(TTabPanel *) { } // seam: built with tabs and browser slots
+void TControlHost::ShowPopupTabPanel(const QPoint &globalPos)
+{
+    PopupMenuThroughSeam(PopupTabPanel, globalPos);
+}
 void TControlHost::SwitchPageTrustLevelClick(QAction *) { } // seam: built with protection
 
 // --- The slot's web-browser control.

@@ -154,6 +154,8 @@ public:
                                                        bool lastFlag);
     // Begins dragging a tab button once the pointer passed the drag threshold.
     virtual void BeginTabDrag(TTabPanel *tab);
+    // Opens the tab menu (PopupTabPanel) at a screen point, its entries set for the active tab.
+    virtual void ShowPopupTabPanel(const QPoint &globalPos);
     // The trust indicator's menu entries.
     virtual void SwitchPageTrustLevelClick(QAction *item);
 

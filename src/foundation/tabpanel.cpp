@@ -785,7 +785,7 @@ void TTabPanel::OnTabPanelMouseUp(Qt::MouseButton button)
             TControlHost &h;
             ~Bracket() { h.WriteSupplementalModelessFlag(true); }
         } bracket { host };
-        PopupMenuThroughSeam(host.PopupTabPanel, pos);
+        host.ShowPopupTabPanel(pos);
     });
 }
 

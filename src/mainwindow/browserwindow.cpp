@@ -172,6 +172,11 @@ void TfrmBrowser::BeginTabDrag(TTabPanel *tab)
     TabSlots->BeginTabDrag(tab);
 }
 
+void TfrmBrowser::ShowPopupTabPanel(const QPoint &globalPos)
+{
+    TabSlots->ShowPopupTabPanel(globalPos);
+}
+
 int TfrmBrowser::GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int index)
 {
     return TabSlots->GetNumberOfTabPanelAtActivePageIndexFunc(layer, index);

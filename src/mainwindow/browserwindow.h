@@ -157,6 +157,7 @@ public:
     void TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int buttonCode) override;
     bool GoFocusTheCurrentWBIfConditionsPermit() override;
     void BeginTabDrag(TTabPanel *tab) override;
+    void ShowPopupTabPanel(const QPoint &globalPos) override;
     // A slot's web-browser control, as the tab button's trust change drives it.
     void SetWBSilent(QWidget *wb, bool silent) override;
     void DetachWBEventHandlers(QWidget *wb) override;

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLabel>
@@ -1022,7 +1023,7 @@ void TNavigationModule::btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Bu
         return;
     }
     if (Button == Qt::RightButton) {
-        // seam: built with tabs and browser slots (the new-tab mode menu popupNewTabOptions)
+        Browser.TabSlots->ShowPopupNewTabOptions(QCursor::pos());
         return;
     }
     if (Sender && Sender->objectName() == QStringLiteral("imageNewTabHome")) {

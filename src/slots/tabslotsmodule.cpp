@@ -57,6 +57,7 @@ void TTabSlotsModule::InitLayerTabIndexesAndCounts()
     sActiveTPName[3] = QStringLiteral("TP32");
     MakeLayerControls();
     BindCloseControls();
+    MakeTabMenus();
 }
 
 void TTabSlotsModule::SetFirstSlotAsActiveAtStartup()

@@ -12,7 +12,9 @@
 #include <array>
 #include <memory>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QObject;
 class QPoint;
 class QShortcut;
@@ -367,6 +369,50 @@ public:
     // Binds the presses of the floating panel's move buttons (once).
     void BindTabMoveButtons();
     int iTabCycleHoldTicks = -9; // ticks the page focus is held after a previous/next press
+
+    // ========================================================================= tabmenus.cpp
+    // The tab menu (the host's PopupTabPanel, filled here), the new-tab mode menu and the stop
+    // of a multi-page load.
+    QPointer<QMenu> popupNewTabOptions;
+    QPointer<QAction> OpenNewTabCautious, OpenNewTabJungle, OpenNewTabTrusted, Openaboutclicksinanewtab1;
+    QPointer<QAction> Newblanktab1, Closethistab1, Insertanewblanktabbeforethistab1, Insertanewblanktab1;
+    QPointer<QAction> Openduplicateofthispageinanewtab1, Openaduplicateofthiswebpageinanewbrowser1;
+    QPointer<QAction> Changetheactivetabscolor1, AddTabIconToCustomList1, AddtothisQuickGroup1, StartNewQuickGroup1,
+        AddToHoldingTank1, AddthistabtoyourIEFavorites1, CloseAllTabsOnThisLayer1, Closealltabsonalllayers1,
+        CloseAllTabsExcept1, CloseAllTabsAfter1, CloseAllTabsBefore1, PopupCloseAllCheckedTabs,
+        PopupCloseAllUncheckedTabs;
+    // The active tab's strip colour by name: "cl..." for a named colour, else "$" and 8 hex
+    // digits (uprf.ini [prf] actbclr); the number is the host's iActiveTabColor.
+    QString sActiveTabColorName;
+    // The custom colour lines the colour dialog was given last ("ColorA=69E210", ...).
+    QStringList slistColorDialogCustomColors;
+    bool bCancelLoadingRequested = false; // the multi-load overlay's cancel was pressed
+
+    // Makes both menus and binds their entries (once), and takes the strip colour from the
+    // settings.
+    void MakeTabMenus();
+    // Opens the tab menu at a screen point (a right click on a tab button or the floating tab
+    // panel); a chosen submenu opens in turn.
+    void ShowPopupTabPanel(const QPoint &globalPos);
+    // Opens the new-tab mode menu at a screen point (a right click on the add-tab buttons).
+    void ShowPopupNewTabOptions(const QPoint &globalPos);
+    void popupNewTabOptionsPopup(QObject *Sender);
+    void OpenNewTabInASpecificModeMIClick(QObject *Sender);
+    void PopupTabPanelPopup(QObject *Sender);
+    void Newblanktab1Click(QObject *Sender);
+    void Insertanewblanktab1Click(QObject *Sender);
+    void Openduplicateofthispageinanewtab1Click(QObject *Sender);
+    void Openaduplicateofthiswebpageinanewbrowser1Click(QObject *Sender);
+    void Changetheactivetabscolor1Click(QObject *Sender);
+    // The colour's name as the settings keep it (see sActiveTabColorName).
+    static QString ColorToString(int color);
+    // Cancel loading: stops every busy tab of a layer, each through StopTabBrowserLoading.
+    void StopBusyBrowsersOnLayer(int iLayer);
+    void StopTabBrowserLoading(TEmbeddedWB *WB, TTabPanel *TP);
+    // The overlay's cancel button: raises bCancelLoadingRequested; the request is served on the
+    // next pass of the event loop by ServeCancelLoadingRequest.
+    void RequestCancelLoading();
+    void ServeCancelLoadingRequest();
 
     // ============================================== operations of later tab issues (seams)
     // Opens an address in the next free tab (TRUE) or the active tab.

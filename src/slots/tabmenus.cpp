@@ -1,0 +1,456 @@
+// The menus around the tab strip (the tab menu and the new-tab mode menu) and the stop of a
+// multi-page load.
+#include "tabslotsmodule.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/messagedlg.h"
+#include "foundation/tabpanel.h"
+#include "foundation/windowupdatelock.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/cvnform.h"
+#include "mainwindow/mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "platform/modalseam.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+constexpr int kDefaultActiveTabColor = 6939152; // 69E210 (blue-green-red order)
+const QString kNoFreeTabs = QStringLiteral("\r\r  There are no free tabs available");
+const QString kUserCanceled = QStringLiteral("  (user canceled loading)");
+
+QAction *addEntry(QMenu *menu, const char *name, const QString &caption)
+{
+    auto *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+// The platform's named colours (value in blue-green-red order).
+struct TNamedColor
+{
+    int value;
+    const char *name;
+};
+constexpr TNamedColor kNamedColors[] = {
+    { 0x000000, "clBlack" },      { 0x000080, "clMaroon" },  { 0x008000, "clGreen" }, { 0x008080, "clOlive" },
+    { 0x800000, "clNavy" },       { 0x800080, "clPurple" },  { 0x808000, "clTeal" },  { 0x808080, "clGray" },
+    { 0xC0C0C0, "clSilver" },     { 0x0000FF, "clRed" },     { 0x00FF00, "clLime" },  { 0x00FFFF, "clYellow" },
+    { 0xFF0000, "clBlue" },       { 0xFF00FF, "clFuchsia" }, { 0xFFFF00, "clAqua" },  { 0xFFFFFF, "clWhite" },
+    { 0xC0DCC0, "clMoneyGreen" }, { 0xF0CAA6, "clSkyBlue" }, { 0xF0FBFF, "clCream" }, { 0xA4A0A0, "clMedGray" },
+};
+
+// A "$" + 8 hexadecimal digits colour name.
+bool IsHexColorName(const QString &name)
+{
+    if (name.size() != 9 || !name.startsWith(QLatin1Char('$')))
+        return false;
+    bool ok = false;
+    name.mid(1).toUInt(&ok, 16);
+    return ok;
+}
+
+} // namespace
+
+QString TTabSlotsModule::ColorToString(int color)
+{
+    for (const TNamedColor &named : kNamedColors)
+        if (named.value == color)
+            return QLatin1String(named.name);
+    return QStringLiteral("$%1").arg(static_cast<quint32>(color), 8, 16, QLatin1Char('0')).toUpper();
+}
+
+// --- Making the menus.
+
+void TTabSlotsModule::MakeTabMenus()
+{
+    if (popupNewTabOptions)
+        return;
+    sActiveTabColorName = Browser.Prf.stringValue(QStringLiteral("actbclr"));
+    if (Browser.Prf.value(QStringLiteral("actbclri")).isValid())
+        Browser.iActiveTabColor = Browser.Prf.intValue(QStringLiteral("actbclri"));
+
+    // The new-tab mode menu.
+    auto *modes = new QMenu(&Browser);
+    modes->setObjectName(QStringLiteral("popupNewTabOptions"));
+    popupNewTabOptions = modes;
+    OpenNewTabCautious = addEntry(modes, "OpenNewTabCautious", QStringLiteral("Open a new tab in Cautious mode"));
+    OpenNewTabJungle = addEntry(modes, "OpenNewTabJungle", QStringLiteral("Open a new tab in Jungle-safe mode"));
+    OpenNewTabTrusted = addEntry(modes, "OpenNewTabTrusted", QStringLiteral("Open a new tab in Trusted-site mode"));
+    modes->addSeparator();
+    Openaboutclicksinanewtab1 =
+        addEntry(modes, "Openaboutclicksinanewtab1", QStringLiteral("Open about:clicks in a new tab"));
+    modes->addSeparator();
+    addEntry(modes, "Closethismenu2", QStringLiteral("Close this menu"));
+    for (QAction *entry : { OpenNewTabCautious, OpenNewTabJungle, OpenNewTabTrusted, Openaboutclicksinanewtab1 })
+        QObject::connect(entry, &QAction::triggered, &Browser,
+                         [this, entry] { OpenNewTabInASpecificModeMIClick(entry); });
+
+    // The tab menu: the host made it empty; its entries go in here.
+    if (!Browser.PopupTabPanel) {
+        auto *menu = new QMenu(&Browser);
+        menu->setObjectName(QStringLiteral("PopupTabPanel"));
+        Browser.PopupTabPanel = menu;
+    }
+    QMenu *menu = Browser.PopupTabPanel;
+    auto bind = [this](QAction *entry, void (TTabSlotsModule::*handler)(QObject *)) {
+        QObject::connect(entry, &QAction::triggered, &Browser, [this, entry, handler] { (this->*handler)(entry); });
+    };
+    Newblanktab1 = addEntry(menu, "Newblanktab1", QStringLiteral(" New Tab"));
+    bind(Newblanktab1, &TTabSlotsModule::Newblanktab1Click);
+    Closethistab1 = addEntry(menu, "Closethistab1", QStringLiteral(" Close this Tab"));
+    bind(Closethistab1, &TTabSlotsModule::Closethistab1Click);
+    menu->addSeparator();
+    Insertanewblanktabbeforethistab1 =
+        addEntry(menu, "Insertanewblanktabbeforethistab1", QStringLiteral(" Insert New Tab Before"));
+    bind(Insertanewblanktabbeforethistab1, &TTabSlotsModule::Insertanewblanktab1Click);
+    Insertanewblanktab1 = addEntry(menu, "Insertanewblanktab1", QStringLiteral(" Insert New Tab After"));
+    bind(Insertanewblanktab1, &TTabSlotsModule::Insertanewblanktab1Click);
+
+    auto *duplicate = menu->addMenu(QStringLiteral(" Open a duplicate of this tab..."));
+    duplicate->setObjectName(QStringLiteral("Openaduplicateofthistab1"));
+    Openduplicateofthispageinanewtab1 =
+        addEntry(duplicate, "Openduplicateofthispageinanewtab1", QStringLiteral("...in a new tab"));
+    bind(Openduplicateofthispageinanewtab1, &TTabSlotsModule::Openduplicateofthispageinanewtab1Click);
+    Openaduplicateofthiswebpageinanewbrowser1 =
+        addEntry(duplicate, "Openaduplicateofthiswebpageinanewbrowser1", QStringLiteral("...in a new browser"));
+    bind(Openaduplicateofthiswebpageinanewbrowser1, &TTabSlotsModule::Openaduplicateofthiswebpageinanewbrowser1Click);
+    menu->addSeparator();
+
+    Changetheactivetabscolor1 =
+        addEntry(menu, "Changetheactivetabscolor1", QStringLiteral(" Change the active tab color..."));
+    bind(Changetheactivetabscolor1, &TTabSlotsModule::Changetheactivetabscolor1Click);
+    // seam: built with the main window's shared button handler (btnGenericButtonClick)
+    AddTabIconToCustomList1 =
+        addEntry(menu, "AddTabIconToCustomList1", QStringLiteral(" Add this tab page's icon to the custom icon list"));
+    menu->addSeparator();
+    // seam: built with QuickGroups (the three QuickGroup entries' handlers)
+    AddtothisQuickGroup1 =
+        addEntry(menu, "AddtothisQuickGroup1", QStringLiteral(" Add Tab Page to an Existing QuickGroup...     "));
+    StartNewQuickGroup1 =
+        addEntry(menu, "StartNewQuickGroup1", QStringLiteral(" Start a New QuickGroup with Current Tab Page...     "));
+    AddToHoldingTank1 =
+        addEntry(menu, "AddToHoldingTank1", QStringLiteral(" Add Tab Page to the Holding Tank QuickGroup     "));
+    // seam: built with favourites (AddthistabtoyourIEFavorites1Click)
+    AddthistabtoyourIEFavorites1 =
+        addEntry(menu, "AddthistabtoyourIEFavorites1", QStringLiteral(" Add Tab Page to IE Favorites..."));
+    menu->addSeparator();
+
+    CloseAllTabsOnThisLayer1 =
+        addEntry(menu, "CloseAllTabsOnThisLayer1", QStringLiteral(" Close all tabs on this layer"));
+    bind(CloseAllTabsOnThisLayer1, &TTabSlotsModule::btnKillAllTClick);
+    Closealltabsonalllayers1 =
+        addEntry(menu, "Closealltabsonalllayers1", QStringLiteral(" Close all tabs on all layers"));
+    bind(Closealltabsonalllayers1, &TTabSlotsModule::Closealltabsonalllayers1Click);
+    auto *closeSome = menu->addMenu(QStringLiteral(" Close selected tabs (this layer)..."));
+    closeSome->setObjectName(QStringLiteral("Closeselectedtabs1"));
+    CloseAllTabsExcept1 = addEntry(closeSome, "CloseAllTabsExcept1", QStringLiteral("Close ALL tabs except this one"));
+    bind(CloseAllTabsExcept1, &TTabSlotsModule::CloseAllTabsExcept1Click);
+    CloseAllTabsAfter1 = addEntry(closeSome, "CloseAllTabsAfter1", QStringLiteral("Close all tabs AFTER this one"));
+    bind(CloseAllTabsAfter1, &TTabSlotsModule::CloseAllTabsAfter1Click);
+    CloseAllTabsBefore1 = addEntry(closeSome, "CloseAllTabsBefore1", QStringLiteral("Close all tabs BEFORE this one"));
+    bind(CloseAllTabsBefore1, &TTabSlotsModule::CloseAllTabsBefore1Click);
+    PopupCloseAllCheckedTabs =
+        addEntry(closeSome, "PopupCloseAllCheckedTabs", QStringLiteral("Close all checked tabs"));
+    bind(PopupCloseAllCheckedTabs, &TTabSlotsModule::PopupCloseAllCheckedTabsClick);
+    PopupCloseAllUncheckedTabs =
+        addEntry(closeSome, "PopupCloseAllUncheckedTabs", QStringLiteral("Close all unchecked tabs"));
+    bind(PopupCloseAllUncheckedTabs, &TTabSlotsModule::PopupCloseAllUncheckedTabsClick);
+    menu->addSeparator();
+    addEntry(menu, "Closethismenu1", QStringLiteral(" Close this menu"));
+}
+
+namespace {
+
+// Pops a menu through the modal seam; when the chosen entry opens a submenu, that one pops up in
+// turn at the same place.
+void PopupWithSubmenus(QMenu *menu, const QPoint &globalPos)
+{
+    QAction *chosen = PopupMenuThroughSeam(menu, globalPos);
+    if (chosen && chosen->menu() && ModalSeam::isScripted())
+        PopupWithSubmenus(chosen->menu(), globalPos);
+}
+
+} // namespace
+
+void TTabSlotsModule::ShowPopupTabPanel(const QPoint &globalPos)
+{
+    MakeTabMenus();
+    PopupTabPanelPopup(Browser.PopupTabPanel);
+    PopupWithSubmenus(Browser.PopupTabPanel, globalPos);
+}
+
+void TTabSlotsModule::ShowPopupNewTabOptions(const QPoint &globalPos)
+{
+    MakeTabMenus();
+    popupNewTabOptionsPopup(popupNewTabOptions);
+    PopupWithSubmenus(popupNewTabOptions, globalPos);
+}
+
+// --- The new-tab mode menu.
+
+void TTabSlotsModule::popupNewTabOptionsPopup(QObject *)
+{
+    MakeTabMenus();
+    OpenNewTabTrusted->setVisible(Browser.bTrustedModeOffered);
+    OpenNewTabCautious->setVisible(Browser.bCautiousModeOffered);
+    OpenNewTabJungle->setVisible(Browser.bJungleModeOffered);
+}
+
+void TTabSlotsModule::OpenNewTabInASpecificModeMIClick(QObject *Sender)
+{
+    GuardedStep([&] {
+        if (!Sender)
+            return;
+        if (Sender == Openaboutclicksinanewtab1) {
+            NavToURLInCurrentORNextAvailTabifTRUE(true, Browser.sAboutClicks, 3, false, QString(), false, false);
+            return;
+        }
+        int level = 0;
+        if (Sender == OpenNewTabTrusted) {
+            if (Browser.Protection &&
+                !Browser.Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("on the new tab")))
+                return;
+            level = 5;
+        } else if (Sender == OpenNewTabCautious) {
+            level = 3;
+        } else if (Sender == OpenNewTabJungle) {
+            level = 1;
+        } else {
+            return;
+        }
+        // When no slot was free the add-tab action says so and makes nothing; the tab that
+        // stays active keeps its level then.
+        if (GetNextAvailablePanel() == 0) {
+            MessageDlgCorval(QStringLiteral("Corvalon"), kNoFreeTabs, kGlyphInformation, kButtonsOK, 0,
+                             TfrmMessageDlg::Variant::MainWindow);
+            return;
+        }
+        if (Browser.Navigation)
+            Browser.Navigation->btnBlankTabMouseDown(Sender, Qt::LeftButton);
+        if (TTabPanel *tab = Browser.pGlobalActiveTP)
+            tab->ChangeTabPanelTrustStatusTo(level, false, QString());
+    });
+}
+
+// --- The tab menu.
+
+void TTabSlotsModule::PopupTabPanelPopup(QObject *)
+{
+    MakeTabMenus();
+    GuardedStep([&] {
+        TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(0);
+        TTabPanel *active = Browser.pGlobalActiveTP;
+        const bool ownChecked = active && active->CheckBx && active->CheckBx->bChecked;
+        const bool anyChecked =
+            ThereAreCheckedTabsBeforeActiveTabFunc() || ThereAreCheckedTabsAfterActiveTabFunc() || ownChecked;
+        PopupCloseAllCheckedTabs->setVisible(anyChecked);
+        PopupCloseAllUncheckedTabs->setVisible(anyChecked);
+        AddTabIconToCustomList1->setVisible(active && active->iIconIndex > 0);
+        const int layer = Browser.iActiveLayer;
+        const bool several = layer >= 1 && layer <= 3 && Browser.iLayerTabCount[layer] >= 2;
+        CloseAllTabsExcept1->setEnabled(several);
+        CloseAllTabsAfter1->setEnabled(several);
+        CloseAllTabsBefore1->setEnabled(several);
+    });
+}
+
+void TTabSlotsModule::Newblanktab1Click(QObject *)
+{
+    if (Browser.Navigation)
+        Browser.Navigation->btnBlankTabMouseDown(nullptr, Qt::LeftButton);
+}
+
+void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
+{
+    if (Browser.bStartingUp || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+        return;
+    TNavigationModule *nav = Browser.Navigation.get();
+    if (!nav)
+        return;
+    if (GetNextAvailablePanel() == 0) {
+        MessageDlgCorval(QStringLiteral("Corvalon"), kNoFreeTabs, kGlyphInformation, kButtonsOK, 0,
+                         TfrmMessageDlg::Variant::MainWindow);
+        return;
+    }
+    if (nav->bBlankTabInProgress)
+        return;
+    QPointer<TTabPanel> anchor = Browser.pGlobalActiveTP.data();
+    const bool before = Sender && Sender == Insertanewblanktabbeforethistab1;
+    nav->bBlankTabInProgress = true;
+    GuardedStep([&] {
+        Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+        if (Browser.isVisible() && Browser.editAddress)
+            Browser.editAddress->setFocus();
+    });
+    bWindowUpdateLocked = true;
+    LockWindowUpdateForHandle(Browser.pnlMaster);
+    try {
+        MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions();
+    } catch (const std::exception &) { }
+    GuardedStep([&] {
+        TTabPanel *made = Browser.pGlobalActiveTP;
+        if (anchor && made && made != anchor)
+            TPDragDropOnTP(anchor, made, before ? 1 : anchor->width() - 2, 5);
+    });
+    UnlockWindowUpdateAndClearLockFlag();
+    nav->bBlankTabInProgress = false;
+}
+
+void TTabSlotsModule::Openduplicateofthispageinanewtab1Click(QObject *)
+{
+    if (Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+        return;
+    TTabPanel *tab = Browser.pGlobalActiveTP;
+    if (!tab)
+        return;
+    NavToURLInCurrentORNextAvailTabifTRUE(true, tab->sURL, tab->iTrustLevel, tab->bRediZevu, QString(), false, false);
+}
+
+void TTabSlotsModule::Openaduplicateofthiswebpageinanewbrowser1Click(QObject *)
+{
+    if (Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+        return;
+    TTabPanel *tab = Browser.pGlobalActiveTP;
+    if (!tab)
+        return;
+    OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(tab->sURL);
+}
+
+// --- The active tab's colour.
+
+void TTabSlotsModule::Changetheactivetabscolor1Click(QObject *)
+{
+    slistColorDialogCustomColors = { QStringLiteral("ColorA=69E210") };
+    // The second custom colour is the user's own, when it is not a named colour; a name that is
+    // not "$" and 8 hex digits gives none.
+    if (!sActiveTabColorName.startsWith(QLatin1String("cl")) && Browser.iActiveTabColor != kDefaultActiveTabColor &&
+        IsHexColorName(sActiveTabColorName))
+        slistColorDialogCustomColors << QStringLiteral("ColorB=") + sActiveTabColorName.mid(3, 6);
+
+    GuardedStep([&] { Browser.WriteSupplementalModelessFlag(false); });
+    ModalRequest request;
+    request.kind = QStringLiteral("color");
+    request.options = slistColorDialogCustomColors;
+    request.initial = ColorToString(Browser.iActiveTabColor);
+    const QStringList customs = slistColorDialogCustomColors;
+    const int current = Browser.iActiveTabColor;
+    // The answer's text is the chosen colour as "#RRGGBB" or a colour name; result 1 is OK.
+    const ModalAnswer answer = ModalSeam::run(request, [&] {
+        for (int i = 0; i < customs.size(); ++i) {
+            const int value = customs.at(i).mid(customs.at(i).indexOf(QLatin1Char('=')) + 1).toInt(nullptr, 16);
+            QColorDialog::setCustomColor(i, colorFromPlatformInt(value));
+        }
+        ModalAnswer a;
+        const QColor chosen = QColorDialog::getColor(colorFromPlatformInt(current), &Browser);
+        a.result = chosen.isValid() ? 1 : 0;
+        a.text = chosen.isValid() ? chosen.name() : QString();
+        return a;
+    });
+    const QColor chosen(answer.text);
+    if (answer.result == 1 && chosen.isValid()) {
+        Browser.iActiveTabColor = platformIntFromColor(chosen);
+        sActiveTabColorName = ColorToString(Browser.iActiveTabColor);
+        if (TTabPanel *tab = Browser.pGlobalActiveTP; tab && tab->ActiveTabStrip) {
+            tab->ActiveTabStrip->setBrushColor(chosen);
+            tab->ActiveTabStrip->setPenColor(chosen);
+        }
+        Browser.Prf.set(QStringLiteral("actbclr"), sActiveTabColorName);
+        Browser.Prf.set(QStringLiteral("actbclri"), Browser.iActiveTabColor);
+        if (frmCVN) {
+            frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("actbclr"), TPrefsFile::KindString, false, 0,
+                                  sActiveTabColorName);
+            frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("actbclri"), TPrefsFile::KindInt, false,
+                                  Browser.iActiveTabColor, QString());
+        }
+    }
+    GuardedStep([&] { Browser.WriteSupplementalModelessFlag(true); });
+}
+
+// --- Cancel loading.
+
+void TTabSlotsModule::StopBusyBrowsersOnLayer(int iLayer)
+{
+    try {
+        for (int n = 1; n <= kSlotCount; ++n) {
+            TEmbeddedWB *wb = EWB[n];
+            TTabPanel *tab = Browser.TP[n];
+            if (wb && wb->Busy() && tab && tab->iLayer == iLayer)
+                StopTabBrowserLoading(wb, tab);
+        }
+    } catch (const std::exception &) { }
+}
+
+void TTabSlotsModule::StopTabBrowserLoading(TEmbeddedWB *WB, TTabPanel *TP)
+{
+    if (!WB || !TP)
+        return;
+    GuardedStep([&] {
+        // The stopped navigation reports nothing.
+        WB->OnTitleChange = nullptr;
+        WB->OnBeforeNavigate2 = nullptr;
+        WB->OnNavigateComplete2 = nullptr;
+        WB->OnDocumentComplete = nullptr;
+        WB->Stop();
+        TP->TitleLabel->setCaption(kUserCanceled);
+        SetControlHint(TP->TitleLabel, QString());
+        SetControlHint(TP->PageGlyph, QString());
+        if (TP == Browser.pGlobalActiveTP)
+            AssignTitleBarCaptionAndHint(TP->TitleLabel->Caption());
+    });
+    // The tab keeps working for later navigations.
+    GuardedStep([&] {
+        TNavigationModule *nav = Browser.Navigation.get();
+        if (!nav)
+            return;
+        WB->OnTitleChange = [nav](TEmbeddedWB *s, const QString &text) { nav->anyWBTitleChange(s, text); };
+        WB->OnBeforeNavigate2 = [nav](TEmbeddedWB *s, const TWebDispatch &d, const QString &url, const QVariant &flags,
+                                      const QString &target, const QByteArray &post, const QString &headers,
+                                      bool &cancel) {
+            nav->anyWBBeforeNavigate2(s, d, url, flags, target, post, headers, cancel);
+        };
+        WB->OnWindowClosing = [nav](TEmbeddedWB *s, bool child, bool &cancel) {
+            nav->anyWBWindowClosing(s, child, cancel);
+        };
+        WB->OnNavigateComplete2 = [nav](TEmbeddedWB *s, const TWebDispatch &d, const QString &url) {
+            nav->anyWBNavigateComplete2(s, d, url);
+        };
+        WB->OnDocumentComplete = [nav](TEmbeddedWB *s, const TWebDispatch &d, const QString &url) {
+            nav->anyWBDocumentComplete(s, d, url);
+        };
+    });
+}
+
+void TTabSlotsModule::RequestCancelLoading()
+{
+    bCancelLoadingRequested = true;
+    QTimer::singleShot(0, &Browser, [this] { ServeCancelLoadingRequest(); });
+}
+
+void TTabSlotsModule::ServeCancelLoadingRequest()
+{
+    if (!bCancelLoadingRequested)
+        return;
+    bCancelLoadingRequested = false;
+    GuardedStep([&] { Browser.SetThreadPriorities(256); });
+    StopBusyBrowsersOnLayer(Browser.iActiveLayer);
+    GuardedStep([&] {
+        Browser.bMultiLoadComplete = true;
+        if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
+            Browser.lblStatusText->setText(QStringLiteral(" Done"));
+        if (Browser.MasterTimer)
+            Browser.MasterTimer->cd.iBusyAnimTicks = 1;
+        UnlockWindowUpdateAndClearLockFlag();
+        Browser.update();
+    });
+    GuardedStep([&] { Browser.SetThreadPriorities(32); });
+}
