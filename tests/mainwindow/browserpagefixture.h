@@ -96,6 +96,28 @@ protected:
         return browser->Navigation->Go(wb, address) && shows(address, caption);
     }
 
+    // Opens a served page in the next free slot of the active layer, activated; with `wait`,
+    // until it loaded. The slot, or 0 when none is free or the page did not load.
+    int openTab(const QString &path, bool wait = true)
+    {
+        TTabSlotsModule &tabSlots = *browser->TabSlots;
+        const int n = tabSlots.GetNextAvailablePanel();
+        if (n == 0)
+            return 0;
+        tabSlots.CreateNextWBandNavIt(browser->iActiveLayer, n, 0, false, QString(), true, url(path), QString(),
+                                      QString(), QString(), QString(), false, 0, false, false);
+        if (!wait)
+            return n;
+        const bool ok = waitFor([&] {
+            TEmbeddedWB *w = tabSlots.EWB[n];
+            return w && w->LocationURL() == url(path) && w->ReadyState() == READYSTATE_COMPLETE;
+        });
+        return ok ? n : 0;
+    }
+
+    // The position of a slot's tab on its layer, -1 when the slot has no tab.
+    int position(int slot) const { return browser->TP[slot] ? browser->TP[slot]->iTabIndex : -1; }
+
     TestHttpServer server;
     QPointer<TEmbeddedWB> wb;
     QPointer<TTabPanel> tp;

@@ -38,23 +38,6 @@ protected:
         slots_ = browser->TabSlots.get();
     }
 
-    // Opens `path` in the next free slot of the active layer, activated; waits until it loaded.
-    int openTab(const QString &path)
-    {
-        const int n = slots_->GetNextAvailablePanel();
-        if (n == 0)
-            return 0;
-        slots_->CreateNextWBandNavIt(browser->iActiveLayer, n, 0, false, QString(), true, url(path), QString(),
-                                     QString(), QString(), QString(), false, 0, false, false);
-        const bool ok = waitFor([&] {
-            TEmbeddedWB *w = slots_->EWB[n];
-            return w && w->LocationURL() == url(path) && w->ReadyState() == READYSTATE_COMPLETE;
-        });
-        return ok ? n : 0;
-    }
-
-    int position(int slot) const { return browser->TP[slot] ? browser->TP[slot]->iTabIndex : -1; }
-
     TTabSlotsModule *slots_ = nullptr;
 };
 

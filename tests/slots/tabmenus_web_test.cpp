@@ -29,26 +29,6 @@ protected:
         slots_ = browser->TabSlots.get();
     }
 
-    // Opens `path` in the next free slot of the active layer, activated; with `wait`, until it
-    // loaded.
-    int openTab(const QString &path, bool wait = true)
-    {
-        const int n = slots_->GetNextAvailablePanel();
-        if (n == 0)
-            return 0;
-        slots_->CreateNextWBandNavIt(browser->iActiveLayer, n, 0, false, QString(), true, url(path), QString(),
-                                     QString(), QString(), QString(), false, 0, false, false);
-        if (!wait)
-            return n;
-        const bool ok = waitFor([&] {
-            TEmbeddedWB *w = slots_->EWB[n];
-            return w && w->LocationURL() == url(path) && w->ReadyState() == READYSTATE_COMPLETE;
-        });
-        return ok ? n : 0;
-    }
-
-    int position(int slot) const { return browser->TP[slot] ? browser->TP[slot]->iTabIndex : -1; }
-
     // The index of a visible entry among the visible, non-separator entries of a menu, as the
     // scripted menu counts them.
     static int entryIndex(QMenu *menu, const QString &caption)

@@ -30,22 +30,6 @@ protected:
         ASSERT_EQ(browser->iLayerTabCount[1], 3);
     }
 
-    int openTab(const QString &path)
-    {
-        const int n = slots_->GetNextAvailablePanel();
-        if (n == 0)
-            return 0;
-        slots_->CreateNextWBandNavIt(browser->iActiveLayer, n, 0, false, QString(), true, url(path), QString(),
-                                     QString(), QString(), QString(), false, 0, false, false);
-        const bool ok = waitFor([&] {
-            TEmbeddedWB *w = slots_->EWB[n];
-            return w && w->LocationURL() == url(path) && w->ReadyState() == READYSTATE_COMPLETE;
-        });
-        return ok ? n : 0;
-    }
-
-    int position(int slot) const { return browser->TP[slot] ? browser->TP[slot]->iTabIndex : -1; }
-
     // A point of a tab in the window's coordinates.
     QPoint inWindow(TTabPanel *tab, QPoint local) const { return tab->mapTo(browser->window(), local); }
 
