@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <functional>
+#include <initializer_list>
 
 class BrowserPageTest : public BrowserWindowTest
 {
@@ -63,6 +64,16 @@ protected:
         browser->pGlobalActiveTP = tp;
         browser->pGlobalActiveTabsWB = wb;
         browser->iLayerTabCount[1] = qMax(1, browser->iLayerTabCount[1]);
+    }
+
+    // Serves "/one", "/two", ... as pages titled "Page One", "Page Two", ...
+    void serveNamedPages(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names) {
+            const QByteArray title = "Page " + QByteArray(name).left(1).toUpper() + QByteArray(name).mid(1);
+            server.page(QByteArray("/") + name,
+                        "<html><head><title>" + title + "</title></head><body>" + name + "</body></html>");
+        }
     }
 
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)

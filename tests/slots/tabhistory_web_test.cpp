@@ -35,11 +35,7 @@ protected:
     void SetUp() override
     {
         BrowserPageTest::SetUp();
-        for (const char *name : { "one", "two", "three" }) {
-            const QByteArray title = "Page " + QByteArray(name).left(1).toUpper() + QByteArray(name).mid(1);
-            server.page(QByteArray("/") + name,
-                        "<html><head><title>" + title + "</title></head><body>" + name + "</body></html>");
-        }
+        serveNamedPages({ "one", "two", "three" });
         openWindow();
         slots_ = browser->TabSlots.get();
     }
