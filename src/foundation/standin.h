@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+// A stand-in for an operation whose feature is not built yet. It lives in the module object
+// that will own the operation and gives the least honest behaviour (nothing, or the neutral
+// answer its callers can live with). Every stand-in announces itself: the first call in a run
+// writes "stand-in: <feature>: <operation>" to the debug log (logging category
+// "corvalon.standin"), and scripts/standins.sh lists every one left in the source.
+//
+// Use: CVN_STANDIN("downloads", "CreateDownloadForm"); with both names as plain string
+// literals, so that the script can read them. The feature is one of the names the README's
+// "Not there yet" list gives.
+#define CVN_STANDIN(feature, operation) ::StandIn::Announce(feature, operation)
+
+namespace StandIn {
+
+// Records the stand-in once per run (later calls are ignored).
+void Announce(const char *feature, const char *operation);
+// The stand-ins called so far in this run, as "feature: operation", in call order.
+QStringList Announced();
+
+} // namespace StandIn
