@@ -1,5 +1,7 @@
 #include "downloadsmodule.h"
 
+#include "foundation/standin.h"
+
 #include "foundation/basiccontrols.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
@@ -67,4 +69,31 @@ bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *, int, int, const Q
                                                 const QByteArray &, bool &)
 {
     return false; // seam: built with downloads and media (the link stays in its tab)
+}
+
+// --- Handlers of the main window's controls for work not built yet.
+
+void TDownloadsModule::btnDownloadMgrClick(QObject *)
+{
+    CVN_STANDIN("downloads", "btnDownloadMgrClick");
+}
+
+void TDownloadsModule::btnMediaPlayerClick(QObject *)
+{
+    CVN_STANDIN("media", "btnMediaPlayerClick");
+}
+
+void TDownloadsModule::btnMuteWavClick(QObject *)
+{
+    CVN_STANDIN("media", "btnMuteWavClick");
+}
+
+void TDownloadsModule::btnMP3smallClick(QObject *)
+{
+    CVN_STANDIN("media", "btnMP3smallClick");
+}
+
+void TDownloadsModule::btnPlaylistShowHideClick(QObject *)
+{
+    CVN_STANDIN("media", "btnPlaylistShowHideClick");
 }

@@ -61,4 +61,12 @@ public:
     // moved: the navigation then goes on in the tab.
     bool MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
                                   const QString &sLocURL, const QByteArray &PostData, bool &Cancel);
+
+    // --- Handlers of the main window's controls for work not built yet: each announces itself
+    // as a stand-in (foundation/standin.h) and does nothing more.
+    void btnDownloadMgrClick(QObject *Sender); // the download manager window
+    void btnMediaPlayerClick(QObject *Sender); // the media player
+    void btnMuteWavClick(QObject *Sender); // mute the program sounds
+    void btnMP3smallClick(QObject *Sender); // play, stop, previous and next of the small media window
+    void btnPlaylistShowHideClick(QObject *Sender); // the playlist panel
 };

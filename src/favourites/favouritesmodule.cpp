@@ -1,5 +1,7 @@
 #include "favouritesmodule.h"
 
+#include "foundation/standin.h"
+
 #include "foundation/basiccontrols.h"
 #include "foundation/prefsfile.h"
 #include "mainwindow/browserwindow.h"
@@ -98,4 +100,46 @@ void TFavouritesModule::btnGoClick()
         return;
     Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, ExpandSingleWordToDotComURL(typed), 0, false,
                                                               QString(), true);
+}
+
+// --- Handlers of the main window's controls for work not built yet.
+
+void TFavouritesModule::btnFavoriteButtonsONOFFClick(QObject *)
+{
+    CVN_STANDIN("favourites", "btnFavoriteButtonsONOFFClick");
+}
+
+void TFavouritesModule::btnFavsClick(QObject *)
+{
+    CVN_STANDIN("favourites", "btnFavsClick");
+}
+
+void TFavouritesModule::btnHideSearchShelfClick(QObject *)
+{
+    CVN_STANDIN("address bar", "btnHideSearchShelfClick");
+}
+
+void TFavouritesModule::btnHistoryClick(QObject *)
+{
+    CVN_STANDIN("address bar", "btnHistoryClick");
+}
+
+void TFavouritesModule::btnHistoryTypeClick(QObject *)
+{
+    CVN_STANDIN("address bar", "btnHistoryTypeClick");
+}
+
+void TFavouritesModule::btnOpenURLListClick(QObject *)
+{
+    CVN_STANDIN("address bar", "btnOpenURLListClick");
+}
+
+void TFavouritesModule::btnShowVisHistClick(QObject *)
+{
+    CVN_STANDIN("address bar", "btnShowVisHistClick");
+}
+
+void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *)
+{
+    CVN_STANDIN("address bar", "chkbxIncludeURLsInSearchClick");
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QListWidget;
+class QObject;
 class TfrmBrowser;
 
 // Favourites, address bar, search and history: the favourite buttons, the address bar and its
@@ -47,4 +48,15 @@ public:
     // A single word of 2 to 63 letters, digits, "-" and "_" becomes "http://" + word + ".com";
     // anything else is returned unchanged.
     static QString ExpandSingleWordToDotComURL(const QString &text);
+
+    // --- Handlers of the main window's controls for work not built yet: each announces itself
+    // as a stand-in (foundation/standin.h) and does nothing more.
+    void btnFavoriteButtonsONOFFClick(QObject *Sender); // the favourite buttons bar on or off
+    void btnFavsClick(QObject *Sender); // the favourites menu
+    void btnHideSearchShelfClick(QObject *Sender); // the search shelf
+    void btnHistoryClick(QObject *Sender); // the history lists
+    void btnHistoryTypeClick(QObject *Sender); // which history list shows
+    void btnOpenURLListClick(QObject *Sender); // the typed-address list
+    void btnShowVisHistClick(QObject *Sender); // the visual history
+    void chkbxIncludeURLsInSearchClick(QObject *Sender); // search the addresses too
 };

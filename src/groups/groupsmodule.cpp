@@ -1,5 +1,7 @@
 #include "groupsmodule.h"
 
+#include "foundation/standin.h"
+
 #include "mainwindow/browserwindow.h"
 
 TGroupsModule::TGroupsModule(TfrmBrowser &browser)
@@ -51,3 +53,25 @@ void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool) {
 } // seam: built with QuickGroups, tabsets and sessions (session autosave)
 
 void TGroupsModule::GoDoDelayedAutosave() { } // seam: built with QuickGroups, tabsets and sessions (session autosave)
+
+// --- Handlers of the main window's controls for work not built yet.
+
+void TGroupsModule::btnNewQGroupClick(QObject *)
+{
+    CVN_STANDIN("groups", "btnNewQGroupClick");
+}
+
+void TGroupsModule::btnToggleQGsClick(QObject *)
+{
+    CVN_STANDIN("groups", "btnToggleQGsClick");
+}
+
+void TGroupsModule::btnUndoBangerClick(QObject *)
+{
+    CVN_STANDIN("groups", "btnUndoBangerClick");
+}
+
+void TGroupsModule::cbCloseQuickGroupManagerOnLaunchClick(QObject *)
+{
+    CVN_STANDIN("groups", "cbCloseQuickGroupManagerOnLaunchClick");
+}

@@ -8,6 +8,7 @@
 
 class QWidget;
 class TTabPanel;
+class QObject;
 class TfrmBrowser;
 
 // QuickGroups, tabsets and sessions: the QuickGroup lists and dialogs, the per-layer session
@@ -67,4 +68,11 @@ public:
     // Starts the short autosave delay when a layer's session changed (a tab closed, its icon or
     // page changed) and nothing is closing.
     void GoDoDelayedAutosave();
+
+    // --- Handlers of the main window's controls for work not built yet: each announces itself
+    // as a stand-in (foundation/standin.h) and does nothing more.
+    void btnNewQGroupClick(QObject *Sender); // a new QuickGroup from the open tabs
+    void btnToggleQGsClick(QObject *Sender); // the QuickGroup manager
+    void btnUndoBangerClick(QObject *Sender); // the undo ring
+    void cbCloseQuickGroupManagerOnLaunchClick(QObject *Sender); // the QuickGroup manager closes on launch
 };

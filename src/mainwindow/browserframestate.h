@@ -100,6 +100,7 @@ struct TBrowserFrameState
 
     // --- Home page.
     QString sHomePageURL;
+    qint64 dwSysBtnDownTick = 0; // when a title-bar picture was pressed (monotonic ms)
     bool bCloseThenRelaunchSameTabs = false; // [prf] URRlncOCl: reopen the tabs of the last close
 
     // --- Mouse gestures: the nine cgst* switches (whether gestures are on at all, [prf] gestops,

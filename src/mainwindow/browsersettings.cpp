@@ -641,4 +641,5 @@ void TfrmBrowser::ConnectFormHandlers()
     connect(btnGesturesONOFF, &TImgBtn::clicked, this, [this] { btnGesturesONOFFClick(btnGesturesONOFF); });
     connect(btnTabDirectionAfterClose, &TImgBtn::clicked, this,
             [this] { TabSlots->btnTabDirectionAfterCloseClick(btnTabDirectionAfterClose); });
+    ConnectButtonHandlers();
 }

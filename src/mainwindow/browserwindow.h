@@ -173,6 +173,32 @@ public:
     void GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled() override;
     void ResetToCorvalLogoIfNotShowing(bool flag) override;
 
+    // --- The window's buttons and pictures (browserbuttons.cpp): every one is connected to its
+    // handler here, the feature modules' handlers included.
+    void ConnectButtonHandlers();
+    // Home: the active tab goes to the home page (a tab below Cautious is switched to Cautious
+    // with the home page as its reload).
+    void btnHomeClick(QObject *sender);
+    // The title bar's minimise, maximise/restore, close and relaunch pictures: a press marks
+    // the picture pressed; the release over it within 2 s runs its action.
+    void SysImageButtonsMouseDown(QObject *sender, Qt::MouseButton button);
+    void SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton button, bool inside);
+    // Switches the window between maximised and normal.
+    void MaximizeRestoreToggle();
+    // Work of this window not built yet: each announces itself as a stand-in.
+    void imageHelpClick(QObject *sender); // the help menu of the title bar
+    void btnTitleWaveClick(QObject *sender); // the preset and default title-bar looks
+    void rbAnimSpeedClick(QObject *sender); // the title-bar animation speed
+    void WorkspaceButtonClick(QObject *sender); // the tools area's page buttons
+    void btnMaxMySpaceClick(QObject *sender); // the maximised workspace
+    void btnToolsClick(QObject *sender); // the tools menu
+    void btnUserPrefsClick(QObject *sender); // the preference pages
+    void rbNewWindowChoiceClick(QObject *sender); // where new windows open
+    void spinThumbDelayClick(QObject *sender); // the tab thumbnail delay stepped
+    void btnCleanScreenToggleClick(QObject *sender); // the clean-screen modes
+    void btnControlBottomOnOFFClick(QObject *sender); // the bottom controls' auto-hide
+    void btnInvoke3DNavClick(QObject *sender); // the 3D navigator pad
+
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }
     int ShowCount() const { return m_showCount; }

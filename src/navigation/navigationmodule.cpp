@@ -1,5 +1,8 @@
 #include "navigationmodule.h"
 
+#include "foundation/clickrelay.h"
+#include "foundation/standin.h"
+
 #include "downloads/downloadsmodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
@@ -52,47 +55,15 @@ bool isBlankAddress(const QString &address)
 
 } // namespace
 
-namespace {
-
-// Presses on the add-tab panel's parts run the add-tab action.
-class TAddTabPressFilter : public QObject
-{
-public:
-    TAddTabPressFilter(TNavigationModule &navigation, QObject *parent)
-        : QObject(parent)
-        , m_navigation(navigation)
-    { }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_navigation.btnBlankTabMouseDown(watched, static_cast<QMouseEvent *>(event)->button());
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TNavigationModule &m_navigation;
-};
-
-} // namespace
-
 TNavigationModule::TNavigationModule(TfrmBrowser &browser)
     : Browser(browser)
-{
-    // The add-tab panel is built after the modules: its presses are taken once the form exists.
-    QTimer::singleShot(0, &Browser, [this] { BindAddTabPanel(); });
-}
+{ }
 
 void TNavigationModule::BindAddTabPanel()
 {
-    auto *filter = new TAddTabPressFilter(*this, &Browser);
-    for (QObject *part : { static_cast<QObject *>(Browser.imageAddTab), static_cast<QObject *>(Browser.lblAddTab),
-                           static_cast<QObject *>(Browser.imageNewTabHome) })
-        if (part)
-            part->installEventFilter(filter);
+    for (QWidget *part : { static_cast<QWidget *>(Browser.imageAddTab), static_cast<QWidget *>(Browser.lblAddTab),
+                           static_cast<QWidget *>(Browser.imageNewTabHome) })
+        TClickRelay::OnMouseDown(part, [this, part](Qt::MouseButton button) { btnBlankTabMouseDown(part, button); });
 }
 
 void TNavigationModule::ClearPerSlotNavigationState()
@@ -1215,4 +1186,46 @@ bool TNavigationModule::NavForcedToNewTabAvailabilityAlreadyChecked(const QStrin
     if (TEmbeddedWB *wb = browserOf(activeSlot()))
         Go(wb, sURL, QString(), QString(), QString(), sHeaders);
     return true;
+}
+
+// --- Handlers of the main window's controls for work not built yet.
+
+void TNavigationModule::btnFindAndHighlightTextClick(QObject *)
+{
+    CVN_STANDIN("navigation", "btnFindAndHighlightTextClick");
+}
+
+void TNavigationModule::btnFindTextClick(QObject *)
+{
+    CVN_STANDIN("navigation", "btnFindTextClick");
+}
+
+void TNavigationModule::btnFindStuffClick(QObject *)
+{
+    CVN_STANDIN("navigation", "btnFindStuffClick");
+}
+
+void TNavigationModule::Print1Click(QObject *)
+{
+    CVN_STANDIN("navigation", "Print1Click");
+}
+
+void TNavigationModule::btnSaveFileClick(QObject *)
+{
+    CVN_STANDIN("navigation", "btnSaveFileClick");
+}
+
+void TNavigationModule::btnZoomInClick(QObject *)
+{
+    CVN_STANDIN("navigation", "btnZoomInClick");
+}
+
+void TNavigationModule::btnZoomOutClick(QObject *)
+{
+    CVN_STANDIN("navigation", "btnZoomOutClick");
+}
+
+void TNavigationModule::btnWordFlaggerClick(QObject *)
+{
+    CVN_STANDIN("navigation", "btnWordFlaggerClick");
 }

@@ -16,6 +16,7 @@ class QTimer;
 class QWidget;
 class TEmbeddedWB;
 class TTabPanel;
+class QObject;
 class TfrmBrowser;
 struct TWebDispatch;
 
@@ -232,6 +233,17 @@ public:
     void btnRefreshClick();
     void btnStopClick();
 
+
+    // --- Handlers of the main window's controls for work not built yet: each announces itself
+    // as a stand-in (foundation/standin.h) and does nothing more.
+    void btnFindAndHighlightTextClick(QObject *Sender); // find and highlight in the page
+    void btnFindTextClick(QObject *Sender); // find in the page
+    void btnFindStuffClick(QObject *Sender); // the find menu
+    void Print1Click(QObject *Sender); // print the page
+    void btnSaveFileClick(QObject *Sender); // save the page
+    void btnZoomInClick(QObject *Sender); // zoom the page in
+    void btnZoomOutClick(QObject *Sender); // zoom the page out
+    void btnWordFlaggerClick(QObject *Sender); // the word flagger
 private:
     // Lives as long as the module: late engine answers test it before they touch the module.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

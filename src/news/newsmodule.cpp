@@ -1,5 +1,7 @@
 #include "newsmodule.h"
 
+#include "foundation/standin.h"
+
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 
@@ -26,4 +28,46 @@ void TNewsModule::ShowCountdownModeControls()
     Browser.spinMinsFromNow->show();
     Browser.lblMinsFromNow1->show();
     Browser.lblMinsFromNow2->show();
+}
+
+// --- Handlers of the main window's controls for work not built yet.
+
+void TNewsModule::btnCalendarClockClick(QObject *)
+{
+    CVN_STANDIN("news", "btnCalendarClockClick");
+}
+
+void TNewsModule::btnNewsfeedsClick(QObject *)
+{
+    CVN_STANDIN("news", "btnNewsfeedsClick");
+}
+
+void TNewsModule::btnRSSAvailableClick(QObject *)
+{
+    CVN_STANDIN("news", "btnRSSAvailableClick");
+}
+
+void TNewsModule::cbAlarmAudibleClick(QObject *)
+{
+    CVN_STANDIN("news", "cbAlarmAudibleClick");
+}
+
+void TNewsModule::cbHideInfoCenterOnArmClick(QObject *)
+{
+    CVN_STANDIN("news", "cbHideInfoCenterOnArmClick");
+}
+
+void TNewsModule::cbShowClockCalendarClick(QObject *)
+{
+    CVN_STANDIN("news", "cbShowClockCalendarClick");
+}
+
+void TNewsModule::cbShowReminderStatusPanelClick(QObject *)
+{
+    CVN_STANDIN("news", "cbShowReminderStatusPanelClick");
+}
+
+void TNewsModule::spinMinsFromNowClick(QObject *)
+{
+    CVN_STANDIN("news", "spinMinsFromNowClick");
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+class QObject;
 class TfrmBrowser;
 
 // Newsfeeds and reminders: the feed list and its batch update, the story lists and the
@@ -28,4 +29,15 @@ public:
     void ShowClockModeControls();
     // The reverse.
     void ShowCountdownModeControls();
+
+    // --- Handlers of the main window's controls for work not built yet: each announces itself
+    // as a stand-in (foundation/standin.h) and does nothing more.
+    void btnCalendarClockClick(QObject *Sender); // the InfoCenter clock, calendar and reminders
+    void btnNewsfeedsClick(QObject *Sender); // the newsfeed reader
+    void btnRSSAvailableClick(QObject *Sender); // the page offers a feed: add it
+    void cbAlarmAudibleClick(QObject *Sender); // the reminder alarm sounds
+    void cbHideInfoCenterOnArmClick(QObject *Sender); // the InfoCenter hides when the alarm is armed
+    void cbShowClockCalendarClick(QObject *Sender); // the clock and calendar panel of the status bar
+    void cbShowReminderStatusPanelClick(QObject *Sender); // the reminder panel of the status bar
+    void spinMinsFromNowClick(QObject *Sender); // the reminder minutes stepped up or down
 };

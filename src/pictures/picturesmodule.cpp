@@ -1,5 +1,7 @@
 #include "picturesmodule.h"
 
+#include "foundation/standin.h"
+
 #include "foundation/basiccontrols.h"
 #include "foundation/prefsfile.h"
 #include "mainwindow/browserwindow.h"
@@ -30,3 +32,25 @@ void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
 
 void TPicturesModule::ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded() {
 } // seam: built with pictures, capture and special effects (link previews)
+
+// --- Handlers of the main window's controls for work not built yet.
+
+void TPicturesModule::btnPicStoreClick(QObject *)
+{
+    CVN_STANDIN("pictures", "btnPicStoreClick");
+}
+
+void TPicturesModule::cbClick2CapturePicClick(QObject *)
+{
+    CVN_STANDIN("pictures", "cbClick2CapturePicClick");
+}
+
+void TPicturesModule::cbSuppressNav4PicDLClick(QObject *)
+{
+    CVN_STANDIN("pictures", "cbSuppressNav4PicDLClick");
+}
+
+void TPicturesModule::spinHarvestDiscardClick(QObject *)
+{
+    CVN_STANDIN("pictures", "spinHarvestDiscardClick");
+}

@@ -28,4 +28,11 @@ public:
     // Ends a link preview that is asked for or shown, and hides the notification panel when it
     // shows a preview notice.
     void ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+
+    // --- Handlers of the main window's controls for work not built yet: each announces itself
+    // as a stand-in (foundation/standin.h) and does nothing more.
+    void btnPicStoreClick(QObject *Sender); // the picture store
+    void cbClick2CapturePicClick(QObject *Sender); // click a picture to capture it
+    void cbSuppressNav4PicDLClick(QObject *Sender); // no navigation while pictures are captured
+    void spinHarvestDiscardClick(QObject *Sender); // the discard count stepped up or down
 };

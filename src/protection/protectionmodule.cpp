@@ -1,5 +1,7 @@
 #include "protectionmodule.h"
 
+#include "foundation/standin.h"
+
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
 #include "foundation/prefsfile.h"
@@ -256,4 +258,31 @@ bool TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &u
     // seam: built with popup, ad and security protection (the script-link heuristics)
     const QString up = url.trimmed().toUpper();
     return up.startsWith(QStringLiteral("JAVASCRIPT:")) || up.startsWith(QStringLiteral("VBSCRIPT:"));
+}
+
+// --- Handlers of the main window's controls for work not built yet.
+
+void TProtectionModule::btnAdsONOFFClick(QObject *)
+{
+    CVN_STANDIN("protection", "btnAdsONOFFClick");
+}
+
+void TProtectionModule::btnNext1Click(QObject *)
+{
+    CVN_STANDIN("protection", "btnNext1Click");
+}
+
+void TProtectionModule::btnPopZapperClick(QObject *)
+{
+    CVN_STANDIN("protection", "btnPopZapperClick");
+}
+
+void TProtectionModule::btnSetSecurityModeClick(QObject *)
+{
+    CVN_STANDIN("protection", "btnSetSecurityModeClick");
+}
+
+void TProtectionModule::rgButtonTrustLevelClick(QObject *)
+{
+    CVN_STANDIN("protection", "rgButtonTrustLevelClick");
 }

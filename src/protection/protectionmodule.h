@@ -119,6 +119,14 @@ public:
     // The state last set for a feature (FALSE when never set).
     bool FeatureEnabled(int feature) const;
 
+
+    // --- Handlers of the main window's controls for work not built yet: each announces itself
+    // as a stand-in (foundation/standin.h) and does nothing more.
+    void btnAdsONOFFClick(QObject *Sender); // the ad blocker switch
+    void btnNext1Click(QObject *Sender); // allow the next set of popups
+    void btnPopZapperClick(QObject *Sender); // close the popups the page opened
+    void btnSetSecurityModeClick(QObject *Sender); // the default trust level of new tabs
+    void rgButtonTrustLevelClick(QObject *Sender); // the trust level radio buttons of the preferences
 private:
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on
 };

@@ -2,7 +2,9 @@
 // keyboard, the navigator pad and the move buttons of the floating tab panel.
 #include "tabslotsmodule.h"
 
+#include "foundation/clickrelay.h"
 #include "foundation/controlhost.h"
+#include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/browserwindow.h"
@@ -21,42 +23,25 @@ bool shown(const QWidget *w)
     return w && w->isVisible();
 }
 
-// Presses on the move buttons of the floating tab panel.
-class TMoveButtonPress : public QObject
-{
-public:
-    TMoveButtonPress(TTabSlotsModule &owner, QObject *parent)
-        : QObject(parent)
-        , m_owner(owner)
-    { }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-            m_owner.TabPanelButtonsMouseDown(watched, static_cast<QMouseEvent *>(event)->button());
-            return true;
-        }
-        return false;
-    }
-
-private:
-    TTabSlotsModule &m_owner;
-};
-
 } // namespace
 
 void TTabSlotsModule::BindTabMoveButtons()
 {
     if (m_tabMoveButtonsBound)
         return;
-    for (QWidget *w : std::initializer_list<QWidget *> { Browser.imageMoveLeft, Browser.imageMoveRight }) {
+    const std::initializer_list<QWidget *> buttons { Browser.imageHistBack,    Browser.imageBack,
+                                                      Browser.imageForward,     Browser.imageRefresh,
+                                                      Browser.imageCloseExcept, Browser.imageScrollDown,
+                                                      Browser.imageMoveLeft,    Browser.imageMoveRight };
+    for (QWidget *w : buttons)
         if (!w)
             return;
-    }
     m_tabMoveButtonsBound = true;
-    for (QWidget *w : std::initializer_list<QWidget *> { Browser.imageMoveLeft, Browser.imageMoveRight })
-        w->installEventFilter(new TMoveButtonPress(*this, w));
+    for (QWidget *w : buttons) {
+        TClickRelay::OnMouseDown(
+            w, [this, w](Qt::MouseButton button) { TabPanelButtonsMouseDown(w, button); }, true);
+        TClickRelay::OnMouseUp(w, [this, w](Qt::MouseButton button, bool) { TabPanelButtonsMouseUp(w, button); });
+    }
 }
 
 void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton Button)
@@ -82,6 +67,14 @@ void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton 
         btnPreviousTabClick(Sender);
     else
         btnNextTabClick(Sender);
+}
+
+void TTabSlotsModule::TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton)
+{
+    // The move buttons did their work on the press.
+    if (Sender == Browser.imageMoveLeft || Sender == Browser.imageMoveRight)
+        return;
+    CVN_STANDIN("tabs", "TabPanelButtonsMouseUp");
 }
 
 void TTabSlotsModule::btnPreviousTabClick(QObject *Sender)

@@ -366,6 +366,9 @@ public:
     void btnNextTabClick(QObject *Sender);
     // A press on a button of the floating tab panel.
     void TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton Button);
+    // A release on a button of the floating tab panel: its home/history, back, forward, refresh,
+    // close-several and scroll actions.
+    void TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Button);
     // Binds the presses of the floating panel's move buttons (once).
     void BindTabMoveButtons();
     int iTabCycleHoldTicks = -9; // ticks the page focus is held after a previous/next press

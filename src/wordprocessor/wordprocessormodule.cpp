@@ -1,13 +1,17 @@
 #include "wordprocessormodule.h"
 
+#include "foundation/standin.h"
+
 #include "mainwindow/browserwindow.h"
 
 TWordProcessorModule::TWordProcessorModule(TfrmBrowser &browser)
     : Browser(browser)
 { }
 
-void TWordProcessorModule::btnCorvalWPClick(QObject *) {
-} // seam: built with word processor, bibliography and dictionary
+void TWordProcessorModule::btnCorvalWPClick(QObject *)
+{
+    CVN_STANDIN("word processor", "btnCorvalWPClick");
+}
 
 bool TWordProcessorModule::OpenDocumentFile(const QString &, int)
 {
@@ -32,3 +36,10 @@ bool TWordProcessorModule::WPPageShowing(int)
 void TWordProcessorModule::FitWPToolBars() { } // seam: built with word processor, bibliography and dictionary
 
 void TWordProcessorModule::FocusEditor() { } // seam: built with word processor, bibliography and dictionary
+
+// --- Handlers of the main window's controls for work not built yet.
+
+void TWordProcessorModule::btnWordExplorer1Click(QObject *)
+{
+    CVN_STANDIN("word processor", "btnWordExplorer1Click");
+}

@@ -32,4 +32,8 @@ public:
     void FitWPToolBars();
     // Gives the focus to the top margin box and then to the editor, where visible.
     void FocusEditor();
+
+    // --- Handlers of the main window's controls for work not built yet: each announces itself
+    // as a stand-in (foundation/standin.h) and does nothing more.
+    void btnWordExplorer1Click(QObject *Sender); // the dictionary and thesaurus
 };

@@ -1,0 +1,322 @@
+// The buttons, picture buttons and choice controls of the main window, each connected to its
+// handler: the window's own (Home, the title bar's pictures) or the owning feature module's.
+#include "browserwindow.h"
+
+#include "cvnform.h"
+#include "downloads/downloadsmodule.h"
+#include "favourites/favouritesmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/clickrelay.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/prefsfile.h"
+#include "foundation/standin.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
+#include "imgbtn.h"
+#include "mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "news/newsmodule.h"
+#include "pictures/picturesmodule.h"
+#include "platform/system.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+#include "wordprocessor/wordprocessormodule.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+// Connects a picture button's click to a handler that takes the button as its sender.
+template<class Handler>
+void onClick(TImgBtn *button, QObject *context, Handler handler)
+{
+    if (button)
+        QObject::connect(button, &TImgBtn::clicked, context, [button, handler] { handler(button); });
+}
+
+// A check box or radio button: the handler runs when the user changes it.
+template<class Handler>
+void onToggle(QAbstractButton *button, QObject *context, Handler handler)
+{
+    if (button)
+        QObject::connect(button, &QAbstractButton::clicked, context, [button, handler] { handler(button); });
+}
+
+// A spin button: either step runs the handler.
+template<class Handler>
+void onSpin(TSpinButton *spin, QObject *context, Handler handler)
+{
+    if (!spin)
+        return;
+    QObject::connect(spin, &TSpinButton::UpClick, context, [spin, handler] { handler(spin); });
+    QObject::connect(spin, &TSpinButton::DownClick, context, [spin, handler] { handler(spin); });
+}
+
+} // namespace
+
+void TfrmBrowser::ConnectButtonHandlers()
+{
+    // Navigation.
+    onClick(btnRefresh, this, [this](QObject *) { Navigation->btnRefreshClick(); });
+    onClick(btnStop, this, [this](QObject *) { Navigation->btnStopClick(); });
+    onClick(btnHome, this, [this](QObject *s) { btnHomeClick(s); });
+    onClick(btnFindAndHighlightText, this, [this](QObject *s) { Navigation->btnFindAndHighlightTextClick(s); });
+    onClick(btnFindText, this, [this](QObject *s) { Navigation->btnFindTextClick(s); });
+    onClick(btnFindStuff, this, [this](QObject *s) { Navigation->btnFindStuffClick(s); });
+    onClick(btnPrint, this, [this](QObject *s) { Navigation->Print1Click(s); });
+    onClick(btnSaveFile, this, [this](QObject *s) { Navigation->btnSaveFileClick(s); });
+    onClick(btnZoomIn, this, [this](QObject *s) { Navigation->btnZoomInClick(s); });
+    onClick(btnZoomOut, this, [this](QObject *s) { Navigation->btnZoomOutClick(s); });
+    onClick(btnWordFlagger, this, [this](QObject *s) { Navigation->btnWordFlaggerClick(s); });
+
+    // The title bar's pictures.
+    for (TImage *picture : { imageFormMinimize, imageFormRestore, imageFormClose, imageFormRelaunch }) {
+        TClickRelay::OnMouseDown(picture, [this, picture](Qt::MouseButton b) { SysImageButtonsMouseDown(picture, b); });
+        TClickRelay::OnMouseUp(picture,
+                               [this, picture](Qt::MouseButton b, bool inside) { SysImageButtonsMouseUp(picture, b, inside); });
+    }
+    TClickRelay::OnClick(imageHelp, [this] { imageHelpClick(imageHelp); });
+
+    // The add-tab button and the floating tab panel's buttons.
+    Navigation->BindAddTabPanel();
+    TabSlots->BindTabMoveButtons();
+
+    // The window's own work.
+    onClick(btnDefaultTitleWave1, this, [this](QObject *s) { btnTitleWaveClick(s); });
+    onClick(btnPresetTitleWave1, this, [this](QObject *s) { btnTitleWaveClick(s); });
+    for (QRadioButton *radio : { rbAnimFast, rbAnimMedium, rbAnimSlow, rbAnimNO })
+        onToggle(radio, this, [this](QObject *s) { rbAnimSpeedClick(s); });
+    for (TImgBtn *button : { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU })
+        onClick(button, this, [this](QObject *s) { WorkspaceButtonClick(s); });
+    onClick(btnMaxMySpace, this, [this](QObject *s) { btnMaxMySpaceClick(s); });
+    onClick(btnTools, this, [this](QObject *s) { btnToolsClick(s); });
+    onClick(btnUserPrefs, this, [this](QObject *s) { btnUserPrefsClick(s); });
+    for (QRadioButton *radio : { rbAllNewWindowsToMiniPops, rbCorvalDecideCapWinOrTabs })
+        onToggle(radio, this, [this](QObject *s) { rbNewWindowChoiceClick(s); });
+    onSpin(spinThumbDelay, this, [this](QObject *s) { spinThumbDelayClick(s); });
+    onClick(btnCleanScreenToggleUp, this, [this](QObject *s) { btnCleanScreenToggleClick(s); });
+    onClick(btnCleanScreenToggleDown, this, [this](QObject *s) { btnCleanScreenToggleClick(s); });
+    onClick(btnControlBottomOnOFF, this, [this](QObject *s) { btnControlBottomOnOFFClick(s); });
+    onClick(btnInvoke3DNav, this, [this](QObject *s) { btnInvoke3DNavClick(s); });
+
+    // Protection.
+    onClick(btnAdsONOFF, this, [this](QObject *s) { Protection->btnAdsONOFFClick(s); });
+    onClick(btnNext1, this, [this](QObject *s) { Protection->btnNext1Click(s); });
+    onClick(btnPopZapper, this, [this](QObject *s) { Protection->btnPopZapperClick(s); });
+    onClick(btnSetSecurityMode, this, [this](QObject *s) { Protection->btnSetSecurityModeClick(s); });
+    for (QRadioButton *radio : { rbTrustLevelTrusted, rbTrustLevelCautious, rbTrustLevelJungle })
+        onToggle(radio, this, [this](QObject *s) { Protection->rgButtonTrustLevelClick(s); });
+
+    // QuickGroups and the undo ring.
+    onClick(btnNewQGroup, this, [this](QObject *s) { Groups->btnNewQGroupClick(s); });
+    onClick(btnToggleQGs, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
+    if (auto *undo = qobject_cast<TImgBtn *>(btnUndoBanger.data()))
+        onClick(undo, this, [this](QObject *s) { Groups->btnUndoBangerClick(s); });
+    onToggle(cbCloseQuickGroupManagerOnLaunch, this, [this](QObject *s) { Groups->cbCloseQuickGroupManagerOnLaunchClick(s); });
+
+    // Favourites, the address bar's lists and search.
+    onClick(btnFavoriteButtonsONOFF, this, [this](QObject *s) { Favourites->btnFavoriteButtonsONOFFClick(s); });
+    onClick(btnFavs, this, [this](QObject *s) { Favourites->btnFavsClick(s); });
+    onClick(btnHideSearchShelf, this, [this](QObject *s) { Favourites->btnHideSearchShelfClick(s); });
+    onClick(btnHistory, this, [this](QObject *s) { Favourites->btnHistoryClick(s); });
+    onClick(btnHistoryType, this, [this](QObject *s) { Favourites->btnHistoryTypeClick(s); });
+    onClick(btnOpenURLList, this, [this](QObject *s) { Favourites->btnOpenURLListClick(s); });
+    onClick(btnShowVisHist, this, [this](QObject *s) { Favourites->btnShowVisHistClick(s); });
+    onToggle(chkbxIncludeURLsInSearch, this, [this](QObject *s) { Favourites->chkbxIncludeURLsInSearchClick(s); });
+
+    // Downloads and media.
+    onClick(btnDownloadMgr, this, [this](QObject *s) { Downloads->btnDownloadMgrClick(s); });
+    onClick(btnMediaPlayer, this, [this](QObject *s) { Downloads->btnMediaPlayerClick(s); });
+    onClick(btnMuteWav, this, [this](QObject *s) { Downloads->btnMuteWavClick(s); });
+    for (TImgBtn *button : { btnPlayMP3small, btnStopMP3small, btnPrevMP3small, btnNextMP3small })
+        onClick(button, this, [this](QObject *s) { Downloads->btnMP3smallClick(s); });
+    onClick(btnPlaylistShowHide, this, [this](QObject *s) { Downloads->btnPlaylistShowHideClick(s); });
+
+    // Word processor and dictionary.
+    onClick(btnCorvalWP, this, [this](QObject *s) { WordProcessor->btnCorvalWPClick(s); });
+    onClick(btnWordExplorer1, this, [this](QObject *s) { WordProcessor->btnWordExplorer1Click(s); });
+
+    // Pictures.
+    onClick(btnPicStore, this, [this](QObject *s) { Pictures->btnPicStoreClick(s); });
+    onToggle(cbClick2CapturePic, this, [this](QObject *s) { Pictures->cbClick2CapturePicClick(s); });
+    onToggle(cbSuppressNav4PicDL, this, [this](QObject *s) { Pictures->cbSuppressNav4PicDLClick(s); });
+    onSpin(spinHarvestDiscard, this, [this](QObject *s) { Pictures->spinHarvestDiscardClick(s); });
+
+    // Newsfeeds and the InfoCenter's clock and reminders.
+    onClick(btnNews, this, [this](QObject *s) { News->btnNewsfeedsClick(s); });
+    if (auto *rss = qobject_cast<TImgBtn *>(btnRSSAvailable.data()))
+        onClick(rss, this, [this](QObject *s) { News->btnRSSAvailableClick(s); });
+    onClick(btnCalendarClock, this, [this](QObject *s) { News->btnCalendarClockClick(s); });
+    onToggle(cbAlarmAudible, this, [this](QObject *s) { News->cbAlarmAudibleClick(s); });
+    onToggle(cbHideInfoCenterOnArm, this, [this](QObject *s) { News->cbHideInfoCenterOnArmClick(s); });
+    onToggle(cbShowClockCalendar, this, [this](QObject *s) { News->cbShowClockCalendarClick(s); });
+    onToggle(cbShowReminderStatusPanel, this, [this](QObject *s) { News->cbShowReminderStatusPanelClick(s); });
+    onToggle(rbClockTime, this, [this](QObject *) { News->ShowClockModeControls(); });
+    onToggle(rbCountdown, this, [this](QObject *) { News->ShowCountdownModeControls(); });
+    onSpin(spinMinsFromNow, this, [this](QObject *s) { News->spinMinsFromNowClick(s); });
+}
+
+// --- Home.
+
+void TfrmBrowser::btnHomeClick(QObject *)
+{
+    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown || bStartingUp)
+        return;
+    bOwnDialogShowing = false;
+    iHideHintTicks = 3;
+    HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    TTabPanel *tab = pGlobalActiveTP;
+    auto *browser = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+    if (!tab || !browser)
+        return;
+    if (tab->iTrustLevel > 2)
+        Navigation->Go(browser, sHomePageURL);
+    else
+        tab->ChangeTabPanelTrustStatusTo(3, true, sHomePageURL);
+}
+
+// --- The title bar's pictures.
+
+void TfrmBrowser::SysImageButtonsMouseDown(QObject *sender, Qt::MouseButton)
+{
+    auto *picture = qobject_cast<QWidget *>(sender);
+    if (!picture)
+        return;
+    dwSysBtnDownTick = PlatformSystem::monotonicMs();
+    picture->move(picture->x(), 3); // pressed
+    if (sender == imageFormClose || sender == imageFormRelaunch)
+        bCloseOrRelaunchBtnDown = true;
+}
+
+void TfrmBrowser::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bool inside)
+{
+    auto *picture = qobject_cast<QWidget *>(sender);
+    if (!picture)
+        return;
+    picture->move(picture->x(), 2);
+    if (!inside || PlatformSystem::monotonicMs() - dwSysBtnDownTick > 2000) {
+        bCloseOrRelaunchBtnDown = false;
+        return;
+    }
+    if (sender == imageFormMinimize) {
+        MasterTimer->cd.iSysButtonClickTicks = 50;
+        showMinimized();
+        MasterTimer->cd.i3DNavShowTicksLeft = 45;
+        return;
+    }
+    if (sender == imageFormRestore) {
+        MaximizeRestoreToggle();
+        return;
+    }
+    if (sender == imageFormRelaunch) {
+        // Closing with the same tabs reopened at the next start needs the sessions.
+        bCloseOrRelaunchBtnDown = false;
+        CVN_STANDIN("main window", "CloseThenRelaunchSameTabs");
+        return;
+    }
+    if (sender == imageFormClose) {
+        bCloseThenRelaunchSameTabs = false;
+        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("URRlncOCl"), TPrefsFile::KindBool, false, 0, {});
+        // The window's close path, as the platform's close request takes it.
+        close();
+    }
+}
+
+void TfrmBrowser::MaximizeRestoreToggle()
+{
+    if (bStartingUp || iPostStartupTicksLeft != -9 || bWindowUpdateLocked || MasterTimer->cd.iFocusDocTicksLeft > 0)
+        return;
+    LockWindowUpdateForHandle(this);
+    bWindowUpdateLocked = true;
+    lblUsernameNickOtherTitlebar->hide();
+    lblTitleBarCaption->hide();
+    lblUsernameNickOtherTitlebar->clear();
+    const QString caption = windowTitle();
+    setWindowTitle(QString());
+    GuardedStep([&] {
+        if (isMaximized())
+            showNormal();
+        else
+            showMaximized();
+        QApplication::processEvents();
+    });
+    LockWindowUpdateForHandle(nullptr);
+    const QString nick = Prf.stringValue(QStringLiteral("Unamniktistr"));
+    lblUsernameNickOtherTitlebar->setText(Prf.boolValue(QStringLiteral("Unamnicktitl")) && !nick.trimmed().isEmpty()
+                                              ? nick
+                                              : QStringLiteral("Corvalon"));
+    lblUsernameNickOtherTitlebar->show();
+    setWindowTitle(caption);
+    lblTitleBarCaption->setVisible(cbShowPageTitleOnTitleBar && cbShowPageTitleOnTitleBar->isChecked()
+                                   && lblTitleBarCaption->width() > 19);
+    update();
+}
+
+// --- Work of this window not built yet.
+
+void TfrmBrowser::imageHelpClick(QObject *)
+{
+    CVN_STANDIN("main window", "imageHelpClick");
+}
+
+void TfrmBrowser::btnTitleWaveClick(QObject *)
+{
+    CVN_STANDIN("main window", "btnTitleWaveClick");
+}
+
+void TfrmBrowser::rbAnimSpeedClick(QObject *)
+{
+    CVN_STANDIN("main window", "rbAnimSpeedClick");
+}
+
+void TfrmBrowser::WorkspaceButtonClick(QObject *)
+{
+    CVN_STANDIN("main window", "WorkspaceButtonClick");
+}
+
+void TfrmBrowser::btnMaxMySpaceClick(QObject *)
+{
+    CVN_STANDIN("main window", "btnMaxMySpaceClick");
+}
+
+void TfrmBrowser::btnToolsClick(QObject *)
+{
+    CVN_STANDIN("main window", "btnToolsClick");
+}
+
+void TfrmBrowser::btnUserPrefsClick(QObject *)
+{
+    CVN_STANDIN("main window", "btnUserPrefsClick");
+}
+
+void TfrmBrowser::rbNewWindowChoiceClick(QObject *)
+{
+    CVN_STANDIN("main window", "rbNewWindowChoiceClick");
+}
+
+void TfrmBrowser::spinThumbDelayClick(QObject *)
+{
+    CVN_STANDIN("main window", "spinThumbDelayClick");
+}
+
+void TfrmBrowser::btnCleanScreenToggleClick(QObject *)
+{
+    CVN_STANDIN("input", "btnCleanScreenToggleClick");
+}
+
+void TfrmBrowser::btnControlBottomOnOFFClick(QObject *)
+{
+    CVN_STANDIN("input", "btnControlBottomOnOFFClick");
+}
+
+void TfrmBrowser::btnInvoke3DNavClick(QObject *)
+{
+    CVN_STANDIN("input", "btnInvoke3DNavClick");
+}

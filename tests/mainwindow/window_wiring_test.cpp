@@ -1,0 +1,130 @@
+// Every control of a fresh main window reaches a handler: each button, picture button, spin
+// button and menu entry is connected, so a click on it runs the feature or, where the feature
+// is not built yet, a stand-in that announces itself (scripts/standins.sh lists those).
+#include "browserfixture.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/clickrelay.h"
+#include "mainwindow/imgbtn.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Reads how many receivers a signal of an object has (QObject::receivers is protected; a
+// pointer to it taken through a derived class may be applied to any object).
+struct SignalPeek : QObject
+{
+    static int receiversOf(const QObject *object, const char *signal)
+    {
+        return (object->*(&SignalPeek::receivers))(signal);
+    }
+};
+
+bool anyConnected(const QObject *object, std::initializer_list<const char *> signalList)
+{
+    for (const char *signal : signalList)
+        if (SignalPeek::receiversOf(object, signal) > 0)
+            return true;
+    return false;
+}
+
+QString describe(const QObject *object)
+{
+    QString text = object->objectName();
+    if (const auto *action = qobject_cast<const QAction *>(object)) {
+        text += QStringLiteral(" \"") + action->text().trimmed() + QLatin1Char('"');
+        const QMenu *menu = nullptr;
+        for (QObject *p = action->parent(); p && !menu; p = p->parent())
+            menu = qobject_cast<const QMenu *>(p);
+        if (menu)
+            text = menu->objectName() + QStringLiteral(" > ") + text;
+    }
+    if (text.isEmpty())
+        text = QString::fromLatin1(object->metaObject()->className());
+    return text;
+}
+
+bool insideTemplates(const QWidget *w, const QWidget *templates)
+{
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        if (p == templates)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class WindowWiringTest : public BrowserWindowTest
+{
+protected:
+    // The controls of the window that reach no handler.
+    QStringList unwired()
+    {
+        QStringList missing;
+        const QWidget *templates = browser->pnlImageTemplates;
+        for (TImgBtn *b : browser->findChildren<TImgBtn *>()) {
+            if (insideTemplates(b, templates))
+                continue;
+            if (!anyConnected(b, { SIGNAL(clicked()), SIGNAL(mouseDown(Qt::MouseButton)), SIGNAL(mouseUp(Qt::MouseButton)) })
+                && !TClickRelay::IsWired(b))
+                missing << describe(b);
+        }
+        for (QAbstractButton *b : browser->findChildren<QAbstractButton *>()) {
+            if (insideTemplates(b, templates))
+                continue;
+            if (!anyConnected(b, { SIGNAL(clicked(bool)), SIGNAL(toggled(bool)), SIGNAL(pressed()), SIGNAL(released()) }))
+                missing << describe(b);
+        }
+        for (TSpinButton *b : browser->findChildren<TSpinButton *>())
+            if (!anyConnected(b, { SIGNAL(UpClick()), SIGNAL(DownClick()) }))
+                missing << describe(b);
+        // The pictures that act as buttons: the title bar's and the floating tab panel's.
+        for (TImage *picture : { browser->imageHelp, browser->imageFormMinimize, browser->imageFormRestore,
+                                 browser->imageFormRelaunch, browser->imageFormClose, browser->imageHistBack,
+                                 browser->imageBack, browser->imageForward, browser->imageRefresh,
+                                 browser->imageCloseExcept, browser->imageScrollDown, browser->imageMoveLeft,
+                                 browser->imageMoveRight, browser->imageAddTab }) {
+            EXPECT_NE(picture, nullptr);
+            if (picture && !TClickRelay::IsWired(picture))
+                missing << describe(picture);
+        }
+        // Every menu the window made, its own or the shared controls'.
+        QList<QMenu *> menus = browser->findChildren<QMenu *>();
+        for (QMenu *m : { browser->PopupTabPanel.data(), browser->popFavButton.data(), browser->popupTitleBar })
+            if (m && !menus.contains(m))
+                menus << m;
+        for (QMenu *menu : menus) {
+            const bool menuHandles = anyConnected(menu, { SIGNAL(triggered(QAction *)) });
+            for (QAction *a : menu->actions()) {
+                if (a->isSeparator() || a->menu())
+                    continue;
+                // Choosing it closes the menu, which any choice does.
+                if (a->text().trimmed().compare(QStringLiteral("Close this menu"), Qt::CaseInsensitive) == 0)
+                    continue;
+                if (!menuHandles && !anyConnected(a, { SIGNAL(triggered(bool)), SIGNAL(toggled(bool)) }))
+                    missing << describe(a);
+            }
+        }
+        missing.removeDuplicates();
+        missing.sort();
+        return missing;
+    }
+};
+
+TEST_F(WindowWiringTest, EveryControlOfAFreshWindowReachesAHandler)
+{
+    writePrefs({});
+    create();
+    const QStringList atCreation = unwired();
+    EXPECT_TRUE(atCreation.isEmpty()) << "right after creation, no handler for:\n  "
+                                      << atCreation.join(QStringLiteral("\n  ")).toStdString();
+    showAndFinishStartup();
+    const QStringList afterStartup = unwired();
+    EXPECT_TRUE(afterStartup.isEmpty()) << "once the start-up is over, no handler for:\n  "
+                                        << afterStartup.join(QStringLiteral("\n  ")).toStdString();
+}
