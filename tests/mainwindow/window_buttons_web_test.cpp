@@ -1,0 +1,100 @@
+// The control panel's Refresh, Stop and Home buttons and the title bar's close picture, pressed
+// with the mouse in a real window over pages of a loopback server.
+#include "mainwindow/browserpagefixture.h"
+
+#include "foundation/basiccontrols.h"
+#include "mainwindow/imgbtn.h"
+
+#include <gtest/gtest.h>
+
+class WindowButtonsTest : public BrowserPageTest
+{
+protected:
+    // A press and a release over the middle of a control, as a person clicks.
+    static void click(QWidget *control)
+    {
+        ASSERT_NE(control, nullptr);
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    }
+};
+
+TEST_F(WindowButtonsTest, RefreshReloadsTheActivePage)
+{
+    int served = 0;
+    server.route("/counted", [&served](const TestHttpServer::Request &) {
+        TestHttpServer::Response r;
+        ++served;
+        r.body = "<html><head><title>Counted</title></head><body>visit " + QByteArray::number(served) +
+            "</body></html>";
+        return r;
+    });
+    openWindow();
+    ASSERT_TRUE(load(QStringLiteral("/counted"), QStringLiteral("  Counted ")));
+    ASSERT_EQ(served, 1);
+
+    click(browser->btnRefresh);
+    EXPECT_TRUE(waitFor([&] { return served == 2 && wb->ReadyState() == READYSTATE_COMPLETE; }))
+        << "the page was asked for " << served << " times";
+}
+
+TEST_F(WindowButtonsTest, StopEndsASlowLoad)
+{
+    openWindow();
+    server.page("/quick", "<html><head><title>Quick</title></head><body>quick</body></html>");
+    ASSERT_TRUE(load(QStringLiteral("/quick"), QStringLiteral("  Quick ")));
+    // The page answers only after 15 s; the test gives Stop far less than that.
+    ASSERT_TRUE(browser->Navigation->Go(wb, url(QStringLiteral("/slow?ms=15000&body=late"))));
+    ASSERT_TRUE(waitFor([&] { return wb->Busy() && server.hits("/slow") == 1; }, 5000));
+
+    click(browser->btnStop);
+    EXPECT_TRUE(waitFor([&] { return !wb->Busy(); }, 5000)) << "the slow page still loads";
+    EXPECT_NE(wb->LocationURL(), url(QStringLiteral("/slow?ms=15000&body=late")));
+}
+
+TEST_F(WindowButtonsTest, HomeOpensTheHomePageInTheActiveTab)
+{
+    serveNamedPages({ "home", "away" });
+    openWindow();
+    browser->sHomePageURL = url(QStringLiteral("/home"));
+    ASSERT_TRUE(load(QStringLiteral("/away"), QStringLiteral("  Page Away ")));
+
+    click(browser->btnHome);
+    EXPECT_TRUE(shows(url(QStringLiteral("/home")), QStringLiteral("  Page Home ")));
+}
+
+TEST_F(WindowButtonsTest, HomeSwitchesAJungleSafeTabToCautiousFirst)
+{
+    serveNamedPages({ "home", "away" });
+    openWindow();
+    browser->sHomePageURL = url(QStringLiteral("/home"));
+    ASSERT_TRUE(load(QStringLiteral("/away"), QStringLiteral("  Page Away ")));
+    tp->iTrustLevel = 1;
+
+    click(browser->btnHome);
+    EXPECT_TRUE(waitFor([&] {
+        return wb->LocationURL() == url(QStringLiteral("/home")) && wb->ReadyState() == READYSTATE_COMPLETE;
+    }));
+    EXPECT_EQ(tp->iTrustLevel, 3);
+}
+
+TEST_F(WindowButtonsTest, TitleBarPicturesCloseMinimiseAndReleaseOutsideDoesNothing)
+{
+    openWindow();
+    ASSERT_TRUE(browser->isVisible());
+
+    // A press on close released away from the picture closes nothing.
+    TImage *close = browser->imageFormClose;
+    ASSERT_NE(close, nullptr);
+    QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
+    EXPECT_TRUE(browser->bCloseOrRelaunchBtnDown);
+    QTest::mouseRelease(close, Qt::LeftButton, {}, close->rect().bottomRight() + QPoint(20, 20));
+    EXPECT_FALSE(browser->bCloseOrRelaunchBtnDown);
+    EXPECT_TRUE(browser->isVisible());
+
+    click(browser->imageFormMinimize);
+    EXPECT_TRUE(waitFor([&] { return browser->isMinimized() || browser->windowState() & Qt::WindowMinimized; }, 3000));
+    browser->showNormal();
+
+    click(close);
+    EXPECT_TRUE(waitFor([&] { return !browser->isVisible(); }, 5000)) << "the window is still open";
+}
