@@ -78,6 +78,11 @@ void TDownloadsModule::btnDownloadMgrClick(QObject *)
     CVN_STANDIN("downloads", "btnDownloadMgrClick");
 }
 
+void TDownloadsModule::EnableDownloadManager1Click(QObject *)
+{
+    CVN_STANDIN("downloads", "EnableDownloadManager1Click");
+}
+
 void TDownloadsModule::btnMediaPlayerClick(QObject *)
 {
     CVN_STANDIN("media", "btnMediaPlayerClick");

@@ -65,6 +65,7 @@ public:
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnDownloadMgrClick(QObject *Sender); // the download manager window
+    void EnableDownloadManager1Click(QObject *Sender); // the download manager on or off
     void btnMediaPlayerClick(QObject *Sender); // the media player
     void btnMuteWavClick(QObject *Sender); // mute the program sounds
     void btnMP3smallClick(QObject *Sender); // play, stop, previous and next of the small media window

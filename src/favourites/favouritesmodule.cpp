@@ -143,3 +143,13 @@ void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *)
 {
     CVN_STANDIN("address bar", "chkbxIncludeURLsInSearchClick");
 }
+
+void TFavouritesModule::AddTabIconToCustomList1Click(QObject *)
+{
+    CVN_STANDIN("favourites", "AddTabIconToCustomList1Click");
+}
+
+void TFavouritesModule::AddthistabtoyourIEFavorites1Click(QObject *)
+{
+    CVN_STANDIN("favourites", "AddthistabtoyourIEFavorites1Click");
+}

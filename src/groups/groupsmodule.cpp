@@ -75,3 +75,8 @@ void TGroupsModule::cbCloseQuickGroupManagerOnLaunchClick(QObject *)
 {
     CVN_STANDIN("groups", "cbCloseQuickGroupManagerOnLaunchClick");
 }
+
+void TGroupsModule::AddTabPageToQuickGroupClick(QObject *)
+{
+    CVN_STANDIN("groups", "AddTabPageToQuickGroupClick");
+}

@@ -74,5 +74,8 @@ public:
     void btnNewQGroupClick(QObject *Sender); // a new QuickGroup from the open tabs
     void btnToggleQGsClick(QObject *Sender); // the QuickGroup manager
     void btnUndoBangerClick(QObject *Sender); // the undo ring
+    // The tab menu's entries that add the tab's page to a QuickGroup (an existing one, a new one,
+    // the Holding Tank).
+    void AddTabPageToQuickGroupClick(QObject *Sender);
     void cbCloseQuickGroupManagerOnLaunchClick(QObject *Sender); // the QuickGroup manager closes on launch
 };

@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 
 namespace {
@@ -105,6 +106,7 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(btnCleanScreenToggleDown, this, [this](QObject *s) { btnCleanScreenToggleClick(s); });
     onClick(btnControlBottomOnOFF, this, [this](QObject *s) { btnControlBottomOnOFFClick(s); });
     onClick(btnInvoke3DNav, this, [this](QObject *s) { btnInvoke3DNavClick(s); });
+    connect(popupClickless, &QMenu::triggered, this, [this](QAction *item) { popupClicklessClick(item); });
 
     // Protection.
     onClick(btnAdsONOFF, this, [this](QObject *s) { Protection->btnAdsONOFFClick(s); });
@@ -133,6 +135,8 @@ void TfrmBrowser::ConnectButtonHandlers()
 
     // Downloads and media.
     onClick(btnDownloadMgr, this, [this](QObject *s) { Downloads->btnDownloadMgrClick(s); });
+    connect(EnableDownloadManager1, &QAction::triggered, this,
+            [this] { Downloads->EnableDownloadManager1Click(EnableDownloadManager1); });
     onClick(btnMediaPlayer, this, [this](QObject *s) { Downloads->btnMediaPlayerClick(s); });
     onClick(btnMuteWav, this, [this](QObject *s) { Downloads->btnMuteWavClick(s); });
     for (TImgBtn *button : { btnPlayMP3small, btnStopMP3small, btnPrevMP3small, btnNextMP3small })
@@ -314,6 +318,11 @@ void TfrmBrowser::btnCleanScreenToggleClick(QObject *)
 void TfrmBrowser::btnControlBottomOnOFFClick(QObject *)
 {
     CVN_STANDIN("input", "btnControlBottomOnOFFClick");
+}
+
+void TfrmBrowser::popupClicklessClick(QAction *)
+{
+    CVN_STANDIN("input", "popupClicklessClick");
 }
 
 void TfrmBrowser::btnInvoke3DNavClick(QObject *)

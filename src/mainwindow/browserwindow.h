@@ -198,6 +198,7 @@ public:
     void btnCleanScreenToggleClick(QObject *sender); // the clean-screen modes
     void btnControlBottomOnOFFClick(QObject *sender); // the bottom controls' auto-hide
     void btnInvoke3DNavClick(QObject *sender); // the 3D navigator pad
+    void popupClicklessClick(QAction *item); // the clickless scroller's menu
 
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }

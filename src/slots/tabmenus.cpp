@@ -2,6 +2,9 @@
 // multi-page load.
 #include "tabslotsmodule.h"
 
+#include "favourites/favouritesmodule.h"
+#include "groups/groupsmodule.h"
+
 #include "foundation/basiccontrols.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
@@ -129,20 +132,24 @@ void TTabSlotsModule::MakeTabMenus()
     Changetheactivetabscolor1 =
         addEntry(menu, "Changetheactivetabscolor1", QStringLiteral(" Change the active tab color..."));
     bind(Changetheactivetabscolor1, &TTabSlotsModule::Changetheactivetabscolor1Click);
-    // seam: built with the main window's shared button handler (btnGenericButtonClick)
     AddTabIconToCustomList1 =
         addEntry(menu, "AddTabIconToCustomList1", QStringLiteral(" Add this tab page's icon to the custom icon list"));
+    QObject::connect(AddTabIconToCustomList1, &QAction::triggered, &Browser,
+                     [this] { Browser.Favourites->AddTabIconToCustomList1Click(AddTabIconToCustomList1); });
     menu->addSeparator();
-    // seam: built with QuickGroups (the three QuickGroup entries' handlers)
     AddtothisQuickGroup1 =
         addEntry(menu, "AddtothisQuickGroup1", QStringLiteral(" Add Tab Page to an Existing QuickGroup...     "));
     StartNewQuickGroup1 =
         addEntry(menu, "StartNewQuickGroup1", QStringLiteral(" Start a New QuickGroup with Current Tab Page...     "));
     AddToHoldingTank1 =
         addEntry(menu, "AddToHoldingTank1", QStringLiteral(" Add Tab Page to the Holding Tank QuickGroup     "));
-    // seam: built with favourites (AddthistabtoyourIEFavorites1Click)
+    for (QAction *entry : { AddtothisQuickGroup1, StartNewQuickGroup1, AddToHoldingTank1 })
+        QObject::connect(entry, &QAction::triggered, &Browser,
+                         [this, entry] { Browser.Groups->AddTabPageToQuickGroupClick(entry); });
     AddthistabtoyourIEFavorites1 =
         addEntry(menu, "AddthistabtoyourIEFavorites1", QStringLiteral(" Add Tab Page to IE Favorites..."));
+    QObject::connect(AddthistabtoyourIEFavorites1, &QAction::triggered, &Browser,
+                     [this] { Browser.Favourites->AddthistabtoyourIEFavorites1Click(AddthistabtoyourIEFavorites1); });
     menu->addSeparator();
 
     CloseAllTabsOnThisLayer1 =

@@ -106,7 +106,13 @@ protected:
                 // Choosing it closes the menu, which any choice does.
                 if (a->text().trimmed().compare(QStringLiteral("Close this menu"), Qt::CaseInsensitive) == 0)
                     continue;
-                if (!menuHandles && !anyConnected(a, { SIGNAL(triggered(bool)), SIGNAL(toggled(bool)) }))
+                // Each menu that shows the entry listens to its triggered signal itself.
+                int menusShowing = 0;
+                for (QObject *o : a->associatedObjects())
+                    menusShowing += qobject_cast<QMenu *>(o) ? 1 : 0;
+                const bool connected = SignalPeek::receiversOf(a, SIGNAL(triggered(bool))) > menusShowing ||
+                    SignalPeek::receiversOf(a, SIGNAL(toggled(bool))) > 0;
+                if (!menuHandles && !connected)
                     missing << describe(a);
             }
         }
