@@ -61,4 +61,11 @@ public:
     // moved: the navigation then goes on in the tab.
     bool MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
                                   const QString &sLocURL, const QByteArray &PostData, bool &Cancel);
+
+    // The before-navigation handler's look at a navigation of slot `n` to a media or document
+    // file (extension `ext`) or at a top-level navigation and its form post: a post that
+    // downloads a file goes to the download manager. TRUE when that ends the handler (with
+    // Cancel set or not), FALSE when the navigation goes on.
+    bool ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext, bool topLevel,
+                                const QByteArray &PostData, const QString &Headers, bool &Cancel);
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/prefsfile.h"
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
@@ -98,4 +99,9 @@ void TFavouritesModule::btnGoClick()
         return;
     Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, ExpandSingleWordToDotComURL(typed), 0, false,
                                                               QString(), true);
+}
+
+void TFavouritesModule::AddthistabtoyourIEFavorites1Click(QObject *)
+{
+    CVN_STANDIN("favourites", "AddthistabtoyourIEFavorites1Click");
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QListWidget;
+class QObject;
 class TfrmBrowser;
 
 // Favourites, address bar, search and history: the favourite buttons, the address bar and its
@@ -47,4 +48,7 @@ public:
     // A single word of 2 to 63 letters, digits, "-" and "_" becomes "http://" + word + ".com";
     // anything else is returned unchanged.
     static QString ExpandSingleWordToDotComURL(const QString &text);
+
+    // The tab menu's " Add Tab Page to IE Favorites...": the active tab's page as a favourite.
+    void AddthistabtoyourIEFavorites1Click(QObject *Sender);
 };

@@ -1,5 +1,6 @@
 #include "groupsmodule.h"
 
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 
 TGroupsModule::TGroupsModule(TfrmBrowser &browser)
@@ -50,4 +51,22 @@ void TGroupsModule::WriteToMasterUndoList(int, const QString &, int) {
 void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool) {
 } // seam: built with QuickGroups, tabsets and sessions (session autosave)
 
-void TGroupsModule::GoDoDelayedAutosave() { } // seam: built with QuickGroups, tabsets and sessions (session autosave)
+void TGroupsModule::GoDoDelayedAutosave()
+{
+    CVN_STANDIN("groups", "GoDoDelayedAutosave");
+}
+
+void TGroupsModule::AddtothisQuickGroup1Click(QObject *)
+{
+    CVN_STANDIN("groups", "AddtothisQuickGroup1Click");
+}
+
+void TGroupsModule::StartNewQuickGroup1Click(QObject *)
+{
+    CVN_STANDIN("groups", "StartNewQuickGroup1Click");
+}
+
+void TGroupsModule::AddToHoldingTank1Click(QObject *)
+{
+    CVN_STANDIN("groups", "AddToHoldingTank1Click");
+}

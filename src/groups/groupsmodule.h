@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QObject;
 class QWidget;
 class TTabPanel;
 class TfrmBrowser;
@@ -67,4 +68,9 @@ public:
     // Starts the short autosave delay when a layer's session changed (a tab closed, its icon or
     // page changed) and nothing is closing.
     void GoDoDelayedAutosave();
+
+    // --- The tab menu's QuickGroup entries (the active tab's page).
+    void AddtothisQuickGroup1Click(QObject *Sender);
+    void StartNewQuickGroup1Click(QObject *Sender);
+    void AddToHoldingTank1Click(QObject *Sender);
 };

@@ -173,6 +173,10 @@ public:
     void GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled() override;
     void ResetToCorvalLogoIfNotShowing(bool flag) override;
 
+    // --- The window's shared button handler (of buttons and menu entries made by the window
+    // and its modules; the tab menu's icon entry among them).
+    void btnGenericButtonClick(QObject *sender);
+
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }
     int ShowCount() const { return m_showCount; }

@@ -1,5 +1,6 @@
 #include "newsmodule.h"
 
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 
@@ -26,4 +27,9 @@ void TNewsModule::ShowCountdownModeControls()
     Browser.spinMinsFromNow->show();
     Browser.lblMinsFromNow1->show();
     Browser.lblMinsFromNow2->show();
+}
+
+void TNewsModule::ShowAddRSSFeedForm(bool, const QString &, const QString &)
+{
+    CVN_STANDIN("news", "ShowAddRSSFeedForm");
 }

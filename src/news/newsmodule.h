@@ -28,4 +28,8 @@ public:
     void ShowClockModeControls();
     // The reverse.
     void ShowCountdownModeControls();
+
+    // The newsfeed-details dialog, prefilled with a feed's name and address (`blank`: empty);
+    // OK stores the feed in the feed list.
+    void ShowAddRSSFeedForm(bool blank, const QString &name, const QString &url);
 };

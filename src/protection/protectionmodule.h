@@ -35,6 +35,10 @@ public:
     bool bPermPopupURLsInUse = false;
     bool bPermPopupDomainsInUse = false;
     bool bAdblockWhitelistInUse = false;
+    // The level of the next tab or window a link opens (a one-shot request; the opener clears it
+    // when done).
+    void ChooseNewTabTrustLevel(int level);
+    void ClearNewTabTrustLevel(); // 9: none chosen
 
     // --- Script links.
     // TRUE when an address is almost certainly a script link ("javascript:" and the like).
@@ -118,6 +122,11 @@ public:
     int CoInternetSetFeatureEnabled(int feature, int flags, bool enable);
     // The state last set for a feature (FALSE when never set).
     bool FeatureEnabled(int feature) const;
+
+    // --- Ad passes of a refreshed page.
+    // After a refresh of slot `slot`'s page at `address`: the whitelist test, the ad button's
+    // picture and the document special service's passes, at once or armed for later.
+    void RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const QString &address);
 
 private:
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on

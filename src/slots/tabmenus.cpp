@@ -2,11 +2,13 @@
 // multi-page load.
 #include "tabslotsmodule.h"
 
+#include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/mastertimer.h"
@@ -129,20 +131,39 @@ void TTabSlotsModule::MakeTabMenus()
     Changetheactivetabscolor1 =
         addEntry(menu, "Changetheactivetabscolor1", QStringLiteral(" Change the active tab color..."));
     bind(Changetheactivetabscolor1, &TTabSlotsModule::Changetheactivetabscolor1Click);
-    // seam: built with the main window's shared button handler (btnGenericButtonClick)
+    // The entries other subsystems serve: the window's shared button handler, the QuickGroups
+    // and the favourites.
+    auto bindTo = [this](QAction *entry, auto handler) {
+        QObject::connect(entry, &QAction::triggered, &Browser, [entry, handler] { handler(entry); });
+    };
     AddTabIconToCustomList1 =
         addEntry(menu, "AddTabIconToCustomList1", QStringLiteral(" Add this tab page's icon to the custom icon list"));
+    bindTo(AddTabIconToCustomList1, [this](QObject *sender) { Browser.btnGenericButtonClick(sender); });
     menu->addSeparator();
-    // seam: built with QuickGroups (the three QuickGroup entries' handlers)
     AddtothisQuickGroup1 =
         addEntry(menu, "AddtothisQuickGroup1", QStringLiteral(" Add Tab Page to an Existing QuickGroup...     "));
+    bindTo(AddtothisQuickGroup1, [this](QObject *sender) {
+        if (Browser.Groups)
+            Browser.Groups->AddtothisQuickGroup1Click(sender);
+    });
     StartNewQuickGroup1 =
         addEntry(menu, "StartNewQuickGroup1", QStringLiteral(" Start a New QuickGroup with Current Tab Page...     "));
+    bindTo(StartNewQuickGroup1, [this](QObject *sender) {
+        if (Browser.Groups)
+            Browser.Groups->StartNewQuickGroup1Click(sender);
+    });
     AddToHoldingTank1 =
         addEntry(menu, "AddToHoldingTank1", QStringLiteral(" Add Tab Page to the Holding Tank QuickGroup     "));
-    // seam: built with favourites (AddthistabtoyourIEFavorites1Click)
+    bindTo(AddToHoldingTank1, [this](QObject *sender) {
+        if (Browser.Groups)
+            Browser.Groups->AddToHoldingTank1Click(sender);
+    });
     AddthistabtoyourIEFavorites1 =
         addEntry(menu, "AddthistabtoyourIEFavorites1", QStringLiteral(" Add Tab Page to IE Favorites..."));
+    bindTo(AddthistabtoyourIEFavorites1, [this](QObject *sender) {
+        if (Browser.Favourites)
+            Browser.Favourites->AddthistabtoyourIEFavorites1Click(sender);
+    });
     menu->addSeparator();
 
     CloseAllTabsOnThisLayer1 =
@@ -212,7 +233,9 @@ void TTabSlotsModule::OpenNewTabInASpecificModeMIClick(QObject *Sender)
         if (!Sender)
             return;
         if (Sender == Openaboutclicksinanewtab1) {
-            NavToURLInCurrentORNextAvailTabifTRUE(true, Browser.sAboutClicks, 3, false, QString(), false, false);
+            if (Browser.Navigation)
+                Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, Browser.sAboutClicks, 3, false,
+                                                                          QString(), false);
             return;
         }
         int level = 0;
@@ -282,11 +305,10 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
                          TfrmMessageDlg::Variant::MainWindow);
         return;
     }
-    if (nav->bBlankTabInProgress)
+    if (!nav->BeginBlankTab())
         return;
     QPointer<TTabPanel> anchor = Browser.pGlobalActiveTP.data();
     const bool before = Sender && Sender == Insertanewblanktabbeforethistab1;
-    nav->bBlankTabInProgress = true;
     GuardedStep([&] {
         Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
         if (Browser.isVisible() && Browser.editAddress)
@@ -303,7 +325,7 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
             TPDragDropOnTP(anchor, made, before ? 1 : anchor->width() - 2, 5);
     });
     UnlockWindowUpdateAndClearLockFlag();
-    nav->bBlankTabInProgress = false;
+    nav->EndBlankTab();
 }
 
 void TTabSlotsModule::Openduplicateofthispageinanewtab1Click(QObject *)
@@ -313,7 +335,9 @@ void TTabSlotsModule::Openduplicateofthispageinanewtab1Click(QObject *)
     TTabPanel *tab = Browser.pGlobalActiveTP;
     if (!tab)
         return;
-    NavToURLInCurrentORNextAvailTabifTRUE(true, tab->sURL, tab->iTrustLevel, tab->bRediZevu, QString(), false, false);
+    if (Browser.Navigation)
+        Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, tab->sURL, tab->iTrustLevel, tab->bRediZevu,
+                                                                  QString(), false);
 }
 
 void TTabSlotsModule::Openaduplicateofthiswebpageinanewbrowser1Click(QObject *)
@@ -382,7 +406,7 @@ void TTabSlotsModule::StopBusyBrowsersOnLayer(int iLayer)
 {
     try {
         for (int n = 1; n <= kSlotCount; ++n) {
-            TEmbeddedWB *wb = EWB[n];
+            TEmbeddedWB *wb = Slot[n].EWB;
             TTabPanel *tab = Browser.TP[n];
             if (wb && wb->Busy() && tab && tab->iLayer == iLayer)
                 StopTabBrowserLoading(wb, tab);

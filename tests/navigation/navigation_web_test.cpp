@@ -52,7 +52,7 @@ TEST_F(NavigationWebTest, TypedAddressLoadsInTheActiveTabAndEverythingFollows)
     ASSERT_TRUE(typeAndGo(one, QStringLiteral("  Page One ")));
     EXPECT_EQ(browser->editAddress->text(), one);
     EXPECT_TRUE(browser->windowTitle().startsWith(QStringLiteral("Corvalon - Page One")));
-    EXPECT_EQ(browser->Navigation->sTabURL[1], one);
+    EXPECT_EQ(browser->Navigation->Slot[1].sTabURL, one);
     EXPECT_EQ(tp->sURL, one);
     EXPECT_GT(progressSeen, 0);
     // The request carried the program's Accept line.
@@ -144,7 +144,8 @@ TEST_F(NavigationWebTest, LinkForANewTabOpensBesideItsSource)
     int linkedSlot = 0;
     ASSERT_TRUE(waitFor([&] {
         for (int slot = 2; slot <= 32; ++slot)
-            if (TEmbeddedWB *b = browser->TabSlots->EWB[slot]; b && browser->TP[slot] && b->LocationURL() == linked)
+            if (TEmbeddedWB *b = browser->TabSlots->Slot[slot].EWB;
+                b && browser->TP[slot] && b->LocationURL() == linked)
                 linkedSlot = slot;
         return linkedSlot != 0;
     }));
