@@ -226,3 +226,20 @@ TEST_F(NavigationWebTest, AddTabPressOpensABlankActiveTab)
     EXPECT_TRUE(browser->TP[active]->TitleLabel->Caption().trimmed().isEmpty());
     EXPECT_TRUE(browser->editAddress->text().isEmpty());
 }
+
+// Opening an address in the active tab hands the caller's site-icon cache flag to that tab (a
+// favourite button passes TRUE, most callers FALSE); the tab gives it to its site-icon fetch when
+// the page completes and clears it.
+TEST_F(NavigationWebTest, OpeningAnAddressSetsTheTabsSiteIconCacheFlag)
+{
+    serveNamedPages({ "one", "two" });
+    for (const bool cache : { true, false }) {
+        SCOPED_TRACE(cache);
+        tp->bIconThreadFlag = !cache;
+        const QString address = url(cache ? QStringLiteral("/one") : QStringLiteral("/two"));
+        browser->Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, address, 3, false, QString(), cache);
+        EXPECT_EQ(tp->bIconThreadFlag, cache);
+        ASSERT_TRUE(shows(address, cache ? QStringLiteral("  Page One ") : QStringLiteral("  Page Two ")));
+        EXPECT_FALSE(tp->bIconThreadFlag);
+    }
+}

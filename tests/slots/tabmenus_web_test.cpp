@@ -6,6 +6,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/memini.h"
+#include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/browsercontrols.h"
 #include "platform/modalseam.h"
@@ -13,7 +14,9 @@
 #include "slots/tabslotsmodule.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QTest>
 
 class TabMenusWebTest : public BrowserPageTest
@@ -259,16 +262,72 @@ TEST_F(TabMenusWebTest, DuplicateAndAboutClicksEntriesOpenTheirPageInANewTab)
         ASSERT_FALSE(browser->TP[n]);
         c.press();
         const QString address = c.address();
+        // The tab's address (the start page's own file shows as "about:clicks").
         ASSERT_TRUE(waitFor([&] {
             TEmbeddedWB *w = slots_->Slot[n].EWB;
-            return browser->TP[n] && w && w->LocationURL() == address && w->ReadyState() == READYSTATE_COMPLETE;
+            return browser->TP[n] && w && browser->TP[n]->sURL == address && w->ReadyState() == READYSTATE_COMPLETE;
         }));
         EXPECT_EQ(browser->iLayerTabCount[1], tabsBefore + 1);
         EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[n]);
         EXPECT_EQ(browser->TP[n]->iLayer, 1);
         EXPECT_EQ(browser->TP[n]->iTrustLevel, c.trustLevel);
-        ASSERT_TRUE(waitFor([&] { return browser->TP[n]->sURL == address; }));
         // The source tab keeps its page.
         EXPECT_EQ(slots_->Slot[1].EWB->LocationURL(), url("/one"));
     }
+}
+
+namespace {
+
+// Whether any receiver is connected to an object's signal (QObject keeps the test protected).
+struct TSignalProbe : QObject
+{
+    static bool connected(const QObject *object, const QMetaMethod &signal)
+    {
+        return (object->*(&TSignalProbe::isSignalConnected))(signal);
+    }
+};
+
+} // namespace
+
+// Every entry of the tab menu and of the new-tab mode menu is bound to its handler, except
+// "Close this menu"; the entries whose features are not built yet answer through their
+// stand-ins, which announce themselves.
+TEST_F(TabMenusWebTest, EveryMenuEntryIsBoundToItsHandler)
+{
+    ASSERT_TRUE(load("/one", "  one "));
+    const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
+    std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            if (a->menu()) {
+                walk(a->menu());
+                continue;
+            }
+            if (a->objectName().startsWith(QLatin1String("Closethismenu")))
+                continue;
+            EXPECT_TRUE(TSignalProbe::connected(a, triggered)) << a->objectName().toStdString();
+        }
+    };
+    walk(browser->PopupTabPanel);
+    walk(slots_->popupNewTabOptions);
+
+    const struct
+    {
+        QAction *entry;
+        const char *standIn;
+    } waiting[] = {
+        { slots_->AddTabIconToCustomList1, "main window: btnGenericButtonClick" },
+        { slots_->AddtothisQuickGroup1, "groups: AddtothisQuickGroup1Click" },
+        { slots_->StartNewQuickGroup1, "groups: StartNewQuickGroup1Click" },
+        { slots_->AddToHoldingTank1, "groups: AddToHoldingTank1Click" },
+        { slots_->AddthistabtoyourIEFavorites1, "favourites: AddthistabtoyourIEFavorites1Click" },
+    };
+    for (const auto &w : waiting) {
+        SCOPED_TRACE(w.standIn);
+        ASSERT_TRUE(w.entry);
+        w.entry->trigger();
+        EXPECT_TRUE(StandIn::Announced().contains(QLatin1String(w.standIn)));
+    }
+    EXPECT_EQ(browser->iLayerTabCount[1], 1); // none of them opened or closed a tab
 }
