@@ -11,9 +11,9 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
 
 list() {
-    # The macro's own definition is not a stand-in.
+    # The macro's own definition and comments that show its use are not stand-ins.
     grep -rn --include='*.cpp' --include='*.h' -E 'CVN_STANDIN\("[^"]+", *"[^"]+"\)' src \
-        | grep -v '#define CVN_STANDIN' \
+        | grep -v '#define CVN_STANDIN' | grep -vE '^[^:]+:[0-9]+: *//' \
         | sed -E 's/^([^:]+):([0-9]+):.*CVN_STANDIN\("([^"]+)", *"([^"]+)"\).*/\3: \4  (\1:\2)/' \
         | sort
 }
@@ -38,7 +38,8 @@ case "${1:-}" in
 --check)
     # A call with a name the script cannot read would escape the list.
     unreadable=$(grep -rn --include='*.cpp' --include='*.h' 'CVN_STANDIN(' src \
-        | grep -v '#define CVN_STANDIN' | grep -vE 'CVN_STANDIN\("[^"]+", *"[^"]+"\)' || true)
+        | grep -v '#define CVN_STANDIN' | grep -vE '^[^:]+:[0-9]+: *//' \
+        | grep -vE 'CVN_STANDIN\("[^"]+", *"[^"]+"\)' || true)
     if [ -n "$unreadable" ]; then
         echo "stand-ins whose names are not two string literals:" >&2
         echo "$unreadable" >&2

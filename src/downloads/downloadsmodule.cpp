@@ -1,8 +1,7 @@
 #include "downloadsmodule.h"
 
-#include "foundation/standin.h"
-
 #include "foundation/basiccontrols.h"
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "platform/atomicfile.h"
@@ -69,6 +68,13 @@ bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *, int, int, const Q
                                                 const QByteArray &, bool &)
 {
     return false; // seam: built with downloads and media (the link stays in its tab)
+}
+
+bool TDownloadsModule::ExamineFileAndFormPost(TEmbeddedWB *, int, const QString &, const QString &, bool,
+                                              const QByteArray &, const QString &, bool &)
+{
+    CVN_STANDIN("downloads", "ExamineFileAndFormPost");
+    return false;
 }
 
 // --- Handlers of the main window's controls for work not built yet.

@@ -70,4 +70,10 @@ public:
     void btnMuteWavClick(QObject *Sender); // mute the program sounds
     void btnMP3smallClick(QObject *Sender); // play, stop, previous and next of the small media window
     void btnPlaylistShowHideClick(QObject *Sender); // the playlist panel
+    // The before-navigation handler's look at a navigation of slot `n` to a media or document
+    // file (extension `ext`) or at a top-level navigation and its form post: a post that
+    // downloads a file goes to the download manager. TRUE when that ends the handler (with
+    // Cancel set or not), FALSE when the navigation goes on.
+    bool ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext, bool topLevel,
+                                const QByteArray &PostData, const QString &Headers, bool &Cancel);
 };

@@ -1,9 +1,8 @@
 #include "favouritesmodule.h"
 
-#include "foundation/standin.h"
-
 #include "foundation/basiccontrols.h"
 #include "foundation/prefsfile.h"
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
@@ -102,6 +101,11 @@ void TFavouritesModule::btnGoClick()
                                                               QString(), true);
 }
 
+void TFavouritesModule::AddthistabtoyourIEFavorites1Click(QObject *)
+{
+    CVN_STANDIN("favourites", "AddthistabtoyourIEFavorites1Click");
+}
+
 // --- Handlers of the main window's controls for work not built yet.
 
 void TFavouritesModule::btnFavoriteButtonsONOFFClick(QObject *)
@@ -144,12 +148,3 @@ void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *)
     CVN_STANDIN("address bar", "chkbxIncludeURLsInSearchClick");
 }
 
-void TFavouritesModule::AddTabIconToCustomList1Click(QObject *)
-{
-    CVN_STANDIN("favourites", "AddTabIconToCustomList1Click");
-}
-
-void TFavouritesModule::AddthistabtoyourIEFavorites1Click(QObject *)
-{
-    CVN_STANDIN("favourites", "AddthistabtoyourIEFavorites1Click");
-}

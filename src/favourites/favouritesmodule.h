@@ -53,12 +53,12 @@ public:
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnFavoriteButtonsONOFFClick(QObject *Sender); // the favourite buttons bar on or off
     void btnFavsClick(QObject *Sender); // the favourites menu
-    void AddTabIconToCustomList1Click(QObject *Sender); // the tab's icon into the custom icon list
-    void AddthistabtoyourIEFavorites1Click(QObject *Sender); // the tab's page into the favourites
     void btnHideSearchShelfClick(QObject *Sender); // the search shelf
     void btnHistoryClick(QObject *Sender); // the history lists
     void btnHistoryTypeClick(QObject *Sender); // which history list shows
     void btnOpenURLListClick(QObject *Sender); // the typed-address list
     void btnShowVisHistClick(QObject *Sender); // the visual history
     void chkbxIncludeURLsInSearchClick(QObject *Sender); // search the addresses too
+    // The tab menu's " Add Tab Page to IE Favorites...": the active tab's page as a favourite.
+    void AddthistabtoyourIEFavorites1Click(QObject *Sender);
 };

@@ -1,7 +1,6 @@
 #include "groupsmodule.h"
 
 #include "foundation/standin.h"
-
 #include "mainwindow/browserwindow.h"
 
 TGroupsModule::TGroupsModule(TfrmBrowser &browser)
@@ -52,7 +51,25 @@ void TGroupsModule::WriteToMasterUndoList(int, const QString &, int) {
 void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool) {
 } // seam: built with QuickGroups, tabsets and sessions (session autosave)
 
-void TGroupsModule::GoDoDelayedAutosave() { } // seam: built with QuickGroups, tabsets and sessions (session autosave)
+void TGroupsModule::GoDoDelayedAutosave()
+{
+    CVN_STANDIN("groups", "GoDoDelayedAutosave");
+}
+
+void TGroupsModule::AddtothisQuickGroup1Click(QObject *)
+{
+    CVN_STANDIN("groups", "AddtothisQuickGroup1Click");
+}
+
+void TGroupsModule::StartNewQuickGroup1Click(QObject *)
+{
+    CVN_STANDIN("groups", "StartNewQuickGroup1Click");
+}
+
+void TGroupsModule::AddToHoldingTank1Click(QObject *)
+{
+    CVN_STANDIN("groups", "AddToHoldingTank1Click");
+}
 
 // --- Handlers of the main window's controls for work not built yet.
 
@@ -76,7 +93,3 @@ void TGroupsModule::cbCloseQuickGroupManagerOnLaunchClick(QObject *)
     CVN_STANDIN("groups", "cbCloseQuickGroupManagerOnLaunchClick");
 }
 
-void TGroupsModule::AddTabPageToQuickGroupClick(QObject *)
-{
-    CVN_STANDIN("groups", "AddTabPageToQuickGroupClick");
-}

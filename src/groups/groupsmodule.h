@@ -6,9 +6,9 @@
 
 #include <array>
 
+class QObject;
 class QWidget;
 class TTabPanel;
-class QObject;
 class TfrmBrowser;
 
 // QuickGroups, tabsets and sessions: the QuickGroup lists and dialogs, the per-layer session
@@ -74,8 +74,9 @@ public:
     void btnNewQGroupClick(QObject *Sender); // a new QuickGroup from the open tabs
     void btnToggleQGsClick(QObject *Sender); // the QuickGroup manager
     void btnUndoBangerClick(QObject *Sender); // the undo ring
-    // The tab menu's entries that add the tab's page to a QuickGroup (an existing one, a new one,
-    // the Holding Tank).
-    void AddTabPageToQuickGroupClick(QObject *Sender);
     void cbCloseQuickGroupManagerOnLaunchClick(QObject *Sender); // the QuickGroup manager closes on launch
+    // --- The tab menu's QuickGroup entries (the active tab's page).
+    void AddtothisQuickGroup1Click(QObject *Sender);
+    void StartNewQuickGroup1Click(QObject *Sender);
+    void AddToHoldingTank1Click(QObject *Sender);
 };

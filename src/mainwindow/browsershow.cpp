@@ -59,8 +59,6 @@ QString TfrmBrowser::UpdateCheckBaseAddress()
 void TfrmBrowser::CreateStartupBlankTabOnLayer(int layer, int slot, const QString &url, int trustLevel)
 {
     TabSlots->CreateNextWBandNavIt(layer, slot, url, trustLevel);
-    if (slot >= 1 && slot <= TTabSlotsModule::kSlotCount)
-        TabSlots->bStartupTab[slot] = true;
 }
 
 void TfrmBrowser::SetBrowserControlFeatureSwitches()

@@ -91,7 +91,7 @@ void TfrmBrowser::StartFirstPage()
             tab->ChangeTabPanelTrustStatusTo(iFirstPageTrustLevel, false, QString());
         if (TEmbeddedWB *browser = TabSlots->GetWBFromPanelNumFunc(1))
             browser->Navigate(address);
-        TabSlots->sPendingTabURL[1] = sFirstPageURL;
+        TabSlots->SetPendingTabURL(1, sFirstPageURL);
         sFirstPageURL.clear();
     } catch (const std::exception &) {
         bFirstPageStartFailed = true;

@@ -12,6 +12,7 @@
 #include "foundation/handoverseams.h"
 #include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
@@ -488,4 +489,11 @@ void TfrmBrowser::LayOutBottomBar()
                                       lblStatusCaption->height());
     if (lblStatusText && lblStatusCaption)
         lblStatusText->setGeometry(lblStatusCaption->geometry());
+}
+
+// --- The shared button handler.
+
+void TfrmBrowser::btnGenericButtonClick(QObject *)
+{
+    CVN_STANDIN("main window", "btnGenericButtonClick");
 }

@@ -199,6 +199,9 @@ public:
     void btnControlBottomOnOFFClick(QObject *sender); // the bottom controls' auto-hide
     void btnInvoke3DNavClick(QObject *sender); // the 3D navigator pad
     void popupClicklessClick(QAction *item); // the clickless scroller's menu
+    // --- The window's shared button handler (of buttons and menu entries made by the window
+    // and its modules; the tab menu's icon entry among them).
+    void btnGenericButtonClick(QObject *sender);
 
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }

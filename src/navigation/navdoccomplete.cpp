@@ -3,6 +3,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
@@ -58,30 +59,30 @@ void TNavigationModule::NavigateCompleteSnapshotSteps(int n, const QString &addr
     const QString snapshot = text.trimmed();
     // A page that replaces itself at once gets its icon with the next navigation.
     if (IsImmediateRefresh(snapshot, scriptsForbidden)) {
-        bNavIconReset[n] = false;
-        bIconRequested[n] = false;
+        Slot[n].bNavIconReset = false;
+        Slot[n].bIconRequested = false;
         return;
     }
     const TIconLink link =
         ParseIconLink(DocumentHead(snapshot), [](const QString &u) { return ReturnDomainFromURL(u); });
     const bool absoluteLink = link.found && link.absolute;
     if (absoluteLink)
-        sIconHost[n] = link.host;
-    bRefreshingDoc[n] = false;
-    bIconRequested[n] = true;
+        Slot[n].sIconHost = link.host;
+    Slot[n].bRefreshingDoc = false;
+    Slot[n].bIconRequested = true;
 
     const QString domain = absoluteLink ? link.host : ReturnDomainFromURL(address);
     if (domain.isEmpty() || !Browser.TabSlots)
         return;
     if (!absoluteLink)
-        sIconHost[n] = domain;
+        Slot[n].sIconHost = domain;
     TTabSlotsModule &tabSlots = *Browser.TabSlots;
-    if (!sUserThbDir.isEmpty() && !tabSlots.sRecentFavIconFile[n].isEmpty())
-        QFile::remove(sUserThbDir + tabSlots.sRecentFavIconFile[n]);
+    if (!sUserThbDir.isEmpty() && !tabSlots.Slot[n].sRecentFavIconFile.isEmpty())
+        QFile::remove(sUserThbDir + tabSlots.Slot[n].sRecentFavIconFile);
     SiteIconFetch::TFetchInput request;
-    request.host = sIconHost[n];
+    request.host = Slot[n].sIconHost;
     request.slot = n;
-    request.tempFile = tabSlots.sRecentFavIconFile[n];
+    request.tempFile = tabSlots.Slot[n].sRecentFavIconFile;
     request.pageURL = address.trimmed();
     request.pageTitle = caption.trimmed();
     request.pageDomain = domain;
@@ -97,7 +98,7 @@ void TNavigationModule::snapshotWhenReady(int n, TEmbeddedWB *browser, const QSt
     QPointer<TEmbeddedWB> guard(browser);
     auto stillShown = [this, guard, n, address] {
         return guard && slotOf(guard) == n && guard->LocationURL().trimmed() == address &&
-            !(Browser.TabSlots && Browser.TabSlots->bSlotClosed[n]);
+            !(Browser.TabSlots && Browser.TabSlots->Slot[n].bSlotClosed);
     };
     if (!stillShown())
         return;
@@ -138,7 +139,7 @@ void TNavigationModule::snapshotWhenReady(int n, TEmbeddedWB *browser, const QSt
 
 void TNavigationModule::ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct, bool force)
 {
-    // seam: built with navigation, page events and page commands (page zoom: its controls and steps)
+    // The page's zoom; the zoom controls (steps, percentage) follow with the page commands.
     if (!browser)
         return;
     TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(slotOf(browser));
@@ -152,8 +153,10 @@ void TNavigationModule::ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct
         tp->bZoomApplied = pct != 100;
 }
 
-void TNavigationModule::ResetControlsTo100OnBadOrOtherZoomReset(bool) {
-} // seam: built with navigation, page events and page commands (page zoom controls)
+void TNavigationModule::ResetControlsTo100OnBadOrOtherZoomReset(bool)
+{
+    CVN_STANDIN("navigation", "ResetControlsTo100OnBadOrOtherZoomReset");
+}
 
 // ---- ads ----------------------------------------------------------------------------------------
 
@@ -285,21 +288,21 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     const QString location = Sender->LocationURL();
     // The user's locked pictures go into the active page once per address.
     const bool lockedPicsPage = active && !tp->bSecure && location != kAboutBlank && location != Browser.sAboutClicks;
-    if (lockedPicsPage && location != sLockedPicsURL[n] && timer) {
-        sLockedPicsURL[n] = location;
+    if (lockedPicsPage && location != Slot[n].sLockedPicsURL && timer) {
+        Slot[n].sLockedPicsURL = location;
         timer->jobs.GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
     }
     if (!pDisp.topLevel) {
         // Frames complete silently on this engine; a frame report only ends the travel marks.
-        bBackFwdNav[n] = false;
-        bRefreshNav[n] = false;
+        Slot[n].bBackFwdNav = false;
+        Slot[n].bRefreshNav = false;
         return;
     }
 
     // --- The top-level document.
     tp->iScriptErrCount = 0;
     if (active && !tp->bSecure && location != kAboutBlank && timer) {
-        sLockedPicsURL[n] = location;
+        Slot[n].sLockedPicsURL = location;
         timer->jobs.GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
     }
     // The ad service, or the deferred pass of the active page.
@@ -335,7 +338,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         if (timer && timer->bracket.bGesturesOn)
             timer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
         if (Browser.TabSlots)
-            Browser.TabSlots->pGlobalActiveDoc = Sender->HasEnginePage() ? Sender : nullptr;
+            Browser.TabSlots->FollowActiveDocument(Sender);
         // A Back or Forward the program made itself ends when its page arrives.
         if (Browser.TabSlots)
             Browser.TabSlots->ConsumeHistoryFallbackOnDocumentComplete(n, address);
@@ -365,12 +368,12 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
             shown.chop(1);
         setAddressBox(shown == kAboutBlank ? QString() : shown);
     }
-    sTabURL[n] = address;
+    Slot[n].sTabURL = address;
     if (Browser.TabSlots)
-        Browser.TabSlots->sFormerAddress[n] = address;
+        Browser.TabSlots->RememberFormerAddress(n, address);
     SetControlHint(tp->TitleLabel, address);
     tp->sURL = address;
-    if (bRefreshingDoc[n])
+    if (Slot[n].bRefreshingDoc)
         return;
     if (activeBrowser) {
         bNewWindowByContextMenu = false;
@@ -395,8 +398,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     // A page below Cautious loses its window handlers whatever its title says: an error-page
     // title must not keep a hostile page's handlers alive.
     if (EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel) < 3)
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
-            Sender); // seam: built with popup, ad and security protection
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender);
     CompletionCleanupAndResetFlags(n, activeSlot());
     if (location.toUpper().contains(QStringLiteral("RES://")))
         return;
@@ -406,9 +408,9 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         return;
     }
     // The page's thumbnail is saved two seconds later if the tab still shows it.
-    if (Browser.bGenerateThumbs && !tp->bSecure && bThumbCandidate[n]) {
-        bThumbDue[n] = true;
-        iThumbDueTicks[n] = 20; // seam: built with the master timer (counting it down and saving the thumbnail)
+    if (Browser.bGenerateThumbs && !tp->bSecure && Slot[n].bThumbCandidate) {
+        Slot[n].bThumbDue = true;
+        Slot[n].iThumbDueTicks = 20; // seam: built with the master timer (counting it down and saving the thumbnail)
     }
     // A captured tab that a click opened comes to the front once its page is ready.
     {

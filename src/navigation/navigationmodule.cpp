@@ -9,6 +9,7 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
+#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/mastertimer.h"
 #include "navdecisions.h"
 #include "navpagerules.h"
+#include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
@@ -69,24 +71,110 @@ void TNavigationModule::BindAddTabPanel()
 void TNavigationModule::ClearPerSlotNavigationState()
 {
     for (int n = 0; n <= kSlotCount; ++n) {
-        sTabURL[n].clear();
-        sTabTitle[n].clear();
-        bCommandStateMark[n] = false;
-        bBeforeNavMark[n] = false;
-        bBeforeNavUserMark[n] = false;
+        Slot[n].sTabURL.clear();
+        Slot[n].sTabTitle.clear();
+        Slot[n].bCommandStateMark = false;
+        Slot[n].bBeforeNavMark = false;
+        Slot[n].bBeforeNavUserMark = false;
     }
+}
+
+void TNavigationModule::ForgetContextMenuNewWindow()
+{
+    bNewWindowByContextMenu = false;
+}
+
+void TNavigationModule::SelectAllOnNextAddressClick()
+{
+    bSelectAllOnAddressClick = true;
+}
+
+void TNavigationModule::ForgetVisitedListNavigation()
+{
+    bNavFromVisitedList = false;
+}
+
+void TNavigationModule::StartHistoryNavigation(int slot)
+{
+    if (slot >= 1 && slot <= kSlotCount) {
+        TSlotRecord &s = Slot[slot];
+        s.bNavIconReset = true;
+        s.bIconRequested = false;
+        s.bBackFwdNav = true;
+        s.bRefreshingDoc = false;
+        s.bRefreshNav = false;
+    }
+    sLastCompleteURL.clear();
+    iSameURLCompleteCount = 0;
+}
+
+void TNavigationModule::StopTakingNextTitle(int slot)
+{
+    if (slot >= 1 && slot <= kSlotCount)
+        Slot[slot].bTakeNextTitle = false;
+}
+
+void TNavigationModule::ForgetSlotPage(int slot)
+{
+    if (slot < 1 || slot > kSlotCount)
+        return;
+    Slot[slot].sTabURL.clear();
+    Slot[slot].sTabTitle.clear();
+}
+
+void TNavigationModule::ForgetRedirectTo(const QString &address)
+{
+    if (address == sRedirectedNavURL)
+        sRedirectedNavURL.clear();
+}
+
+bool TNavigationModule::BeginBlankTab()
+{
+    if (bBlankTabInProgress)
+        return false;
+    bBlankTabInProgress = true;
+    return true;
+}
+
+void TNavigationModule::EndBlankTab()
+{
+    bBlankTabInProgress = false;
+}
+
+void TNavigationModule::CheckAndSetPiggyPageMouseMoveInterval(const QString &)
+{
+    CVN_STANDIN("main window", "CheckAndSetPiggyPageMouseMoveInterval");
+    iPageMouseMoveIntervalMs = 50;
+}
+
+void TNavigationModule::ForgetHRefUnderMouse()
+{
+    sHRefUnderMouse.clear();
 }
 
 void TNavigationModule::ClearBeforeNavMarks(int slot)
 {
     if (slot < 1 || slot > kSlotCount)
         return;
-    bBeforeNavMark[slot] = false;
-    bBeforeNavUserMark[slot] = false;
+    Slot[slot].bBeforeNavMark = false;
+    Slot[slot].bBeforeNavUserMark = false;
 }
 
-void TNavigationModule::UpdateVedaVuzoButtonHintAndMenuCaption() {
-} // seam: built with navigation, page events and page commands
+void TNavigationModule::UpdateVedaVuzoButtonHintAndMenuCaption()
+{
+    CVN_STANDIN("navigation", "UpdateVedaVuzoButtonHintAndMenuCaption");
+}
+
+HRESULT TNavigationModule::anyWBShowContextMenu(TEmbeddedWB *, quint32, const QPoint &, const TContextMenuInfo &)
+{
+    CVN_STANDIN("navigation", "anyWBShowContextMenu");
+    return WebResult::False;
+}
+
+void TNavigationModule::ResetRecurringPageTextFindAndOrHighlightStuff()
+{
+    CVN_STANDIN("navigation", "ResetRecurringPageTextFindAndOrHighlightStuff");
+}
 
 // ---- helpers ---------------------------------------------------------------------------------
 
@@ -140,7 +228,7 @@ void TNavigationModule::assignErrorCaption(int slot)
     if (Browser.TabSlots && Browser.GetTabPanelFromPanelNumFunc(slot) && browserOf(slot))
         Browser.TabSlots->AssignTabPanelErrorStrings(slot);
     if (TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(slot))
-        sTabTitle[slot] = tp->TitleLabel->Caption().trimmed();
+        Slot[slot].sTabTitle = tp->TitleLabel->Caption().trimmed();
 }
 
 QString TNavigationModule::cleanCaption(const QString &caption) const
@@ -170,19 +258,18 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     sLastCompleteURL.clear();
     iSameURLCompleteCount = 0;
     if (n >= 1)
-        sLockedPicsURL[n].clear();
+        Slot[n].sLockedPicsURL.clear();
     if (tp && (URL == kAboutBlank || URL == Browser.sAboutClicks) && tp->bSecure)
         tp->bSecure = false;
     // The page being left loses its unload handlers where the tab's level asks for it.
     if (tp && browser->LocationURL() != kAboutBlank && !isBlankAddress(tp->sURL) && browser->ReadyState() >= 1 &&
         browser->ReadyState() <= 4 && tp->iTrustLevel < 3)
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
-            browser); // seam: built with popup, ad and security protection
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser);
     if (n >= 1) {
-        bRefreshingDoc[n] = false;
-        bSlotNavResetDone[n] = false;
-        bNavIconReset[n] = false; // the same mark under the name the before-navigation handler reads
-        bIconFetchStarted[n] = false;
+        Slot[n].bRefreshingDoc = false;
+        Slot[n].bSlotNavResetDone = false;
+        Slot[n].bNavIconReset = false; // the same mark under the name the before-navigation handler reads
+        Slot[n].bIconFetchStarted = false;
     }
     const bool isActive = tp && tp == Browser.pGlobalActiveTP;
 
@@ -269,7 +356,7 @@ bool TNavigationModule::PageExtensionIsAnOleAutomationForbiddenType(TEmbeddedWB 
 
 void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL,
                                              const QVariant &, const QString &TargetFrameName,
-                                             const QByteArray &PostData, const QString &, bool &Cancel)
+                                             const QByteArray &PostData, const QString &Headers, bool &Cancel)
 {
     const int n = slotOf(Sender);
     if (n == 0)
@@ -300,10 +387,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             Browser.pGlobalActiveTP = Browser.TP[1];
             bActiveTPWasNil = true;
         }
-        if (!Browser.pGlobalActiveTabsWB && Browser.TabSlots) {
-            Browser.pGlobalActiveTabsWB = browserOf(1);
-            Browser.TabSlots->iActivePanelNum = 1;
-        }
+        if (Browser.TabSlots)
+            Browser.TabSlots->TakeFirstSlotAsActiveBrowserIfNone();
     }
     if (n == activeSlot() && Browser.MasterTimer)
         Browser.MasterTimer->cd.iDblClickMenuTicksLeft = -9;
@@ -391,7 +476,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
                 if (answer == kResultYes) {
                     Cancel = true;
                     Sender->Stop();
-                    // seam: built with newsfeeds and reminders (ShowAddRSSFeedForm)
+                    if (Browser.News)
+                        Browser.News->ShowAddRSSFeedForm(false, title, candidate);
                     return;
                 }
             }
@@ -482,7 +568,10 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         Browser.Closethistab2Click(Sender);
         return;
     }
-    // seam: built with downloads and media (ExamineFileAndFormPost)
+    // Media and document files, and form posts that download a file.
+    if (!Slot[n].bBackFwdNav && Browser.Downloads &&
+        Browser.Downloads->ExamineFileAndFormPost(Sender, n, sNavURL, ext, topLevel, PostData, Headers, Cancel))
+        return;
     if (sUpURL.startsWith(QStringLiteral("FTP")) || sUpURL.startsWith(QStringLiteral("MAILTO"))) {
         sHRefUnderMouse.clear();
         if (sUpURL.startsWith(QStringLiteral("FTP")))
@@ -492,8 +581,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     if (n == activeSlot() && Browser.pGlobalActiveTP && !Browser.pGlobalActiveTP->bRediZevu && Browser.MasterTimer)
         Browser.MasterTimer->cd.iBusyAnimTicks = 175;
     if (Browser.TabSlots)
-        Browser.TabSlots->sPendingTabURL[n] = kAboutBlank;
-    if (bBackFwdNav[n]) {
+        Browser.TabSlots->SetPendingTabURL(n, kAboutBlank);
+    if (Slot[n].bBackFwdNav) {
         sHRefUnderMouse.clear();
         return;
     }
@@ -532,9 +621,9 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     }
     // Pending stops of other slots (a link moved into a tab of its own).
     for (int k = 1; k <= kSlotCount; ++k) {
-        if (!bStopPendingNav[k])
+        if (!Slot[k].bStopPendingNav)
             continue;
-        bStopPendingNav[k] = false;
+        Slot[k].bStopPendingNav = false;
         if (TEmbeddedWB *wb = browserOf(k))
             wb->Stop();
         sRedirectedNavURL = sNavURL;
@@ -596,13 +685,11 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
                                             "Javascript activated.\r\r(navigating this link successfully may require a "
                                             "higher page security mode/trust level setting)\r"),
                              kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
-            Sender); // seam: built with popup, ad and security protection
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender);
         return;
     }
     // seam: built with tabs and browser slots (UpdateCapturedTabState)
-    Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
-        Sender); // seam: built with popup, ad and security protection
+    Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender);
     ResetSlotIconStateOnce(n);
     ClearBeforeNavMarks(n);
 }
@@ -630,10 +717,10 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
         address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Browser.editAddress->text().trimmed())
         return;
     if (!pDisp.topLevel) {
-        bBackFwdNav[n] = false;
+        Slot[n].bBackFwdNav = false;
         return;
     }
-    bIconRequested[n] = false;
+    Slot[n].bIconRequested = false;
     ++iPageCount;
 
     // Trust level from the address's zone (the active tab's zone icon shows it).
@@ -646,7 +733,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     tp->sBaseRef.clear();
     if (n == activeSlot()) {
         if (Browser.TabSlots)
-            Browser.TabSlots->pGlobalActiveDoc = Sender->HasEnginePage() ? Sender : nullptr;
+            Browser.TabSlots->FollowActiveDocument(Sender);
         if (Browser.btnRSSAvailable && Browser.btnRSSAvailable->isVisible()) {
             Browser.btnRSSAvailable->hide();
             Browser.ChangeEditAddressWidthProcPerbtnRSSVisibility(
@@ -710,33 +797,33 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
             snapshotWhenReady(n, Sender, address, caption, tp->bIconThreadFlag,
                               (Sender->DownloadOptions & DLCTL_NO_SCRIPTS) != 0, 0);
         }
-        bRefreshingDoc[n] = false;
+        Slot[n].bRefreshingDoc = false;
     }
 
     // Closing steps.
-    sTabURL[n] = address;
+    Slot[n].sTabURL = address;
     if (isBlankAddress(address)) {
-        sTabURL[n].clear();
-        sTabTitle[n] = sBlankPageText;
+        Slot[n].sTabURL.clear();
+        Slot[n].sTabTitle = sBlankPageText;
     } else {
-        sTabTitle[n] = tp->TitleLabel->Caption().trimmed();
+        Slot[n].sTabTitle = tp->TitleLabel->Caption().trimmed();
     }
     if (Browser.TabSlots)
-        Browser.TabSlots->sFormerAddress[n] = sTabURL[n];
-    tp->sURL = sTabURL[n].isEmpty() ? address : sTabURL[n];
+        Browser.TabSlots->RememberFormerAddress(n, Slot[n].sTabURL);
+    tp->sURL = Slot[n].sTabURL.isEmpty() ? address : Slot[n].sTabURL;
     if (n == activeSlot() && Browser.iAddressEditPanelNum == 0)
-        setAddressBox(sTabURL[n]);
-    if (bBackFwdNav[n] && Browser.TabSlots)
-        Browser.TabSlots->DisplayCacheFavIconSpecifiedTab(sTabURL[n], n);
+        setAddressBox(Slot[n].sTabURL);
+    if (Slot[n].bBackFwdNav && Browser.TabSlots)
+        Browser.TabSlots->DisplayCacheFavIconSpecifiedTab(Slot[n].sTabURL, n);
     tp->bIconThreadFlag = false;
     if (Browser.iAddressEditPanelNum == 0 && Browser.editAddress && isBlankAddress(Browser.editAddress->text()))
         setAddressBox(QString());
-    const bool backFwd = bBackFwdNav[n];
-    const bool refresh = bRefreshNav[n];
-    bBackFwdNav[n] = false;
-    bRefreshNav[n] = false;
-    bThumbCandidate[n] = thumb && !backFwd && !refresh;
-    bTakeNextTitle[n] = false;
+    const bool backFwd = Slot[n].bBackFwdNav;
+    const bool refresh = Slot[n].bRefreshNav;
+    Slot[n].bBackFwdNav = false;
+    Slot[n].bRefreshNav = false;
+    Slot[n].bThumbCandidate = thumb && !backFwd && !refresh;
+    Slot[n].bTakeNextTitle = false;
 }
 
 // ---- status events -----------------------------------------------------------------------------
@@ -763,8 +850,8 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
         assignErrorCaption(n);
         return;
     }
-    if (bFirstTitleCaptured[n]) {
-        bFirstTitleCaptured[n] = false;
+    if (Slot[n].bFirstTitleCaptured) {
+        Slot[n].bFirstTitleCaptured = false;
         tp->TitleLabel->setCaption(QStringLiteral("  captured new window (at ") +
                                    QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(")"));
     } else {
@@ -774,7 +861,7 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
                            Browser.sTwoSpaces);
     }
     if (n >= 1)
-        sTabTitle[n] = tp->TitleLabel->Caption().trimmed();
+        Slot[n].sTabTitle = tp->TitleLabel->Caption().trimmed();
     if (tp == Browser.pGlobalActiveTP)
         assignTitleBar(tp->TitleLabel->Caption());
 }
@@ -790,7 +877,7 @@ void TNavigationModule::anyWBCommandStateChange(TEmbeddedWB *Sender, int Command
     const TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
     const bool on = Enable || (tp && !(back ? tp->slistBackHist : tp->slistFwdHist).isEmpty());
     if (Browser.TabSlots)
-        (back ? Browser.TabSlots->bSlotCanGoBack : Browser.TabSlots->bSlotCanGoForward)[n] = on;
+        Browser.TabSlots->SetSlotCanGoBackOrForward(n, back, on);
     if (n != activeSlot())
         return;
     QWidget *button = back ? static_cast<QWidget *>(Browser.btnBack) : static_cast<QWidget *>(Browser.btnFwd);
@@ -977,10 +1064,11 @@ void TNavigationModule::PhantomClickTheLinkPoint()
     bPhantomClickDone = true;
     QTimer::singleShot(250, &Browser, [this] { bPhantomClickDone = false; });
     bNewWindowByContextMenu = false;
-    bStopPendingNav.fill(false);
+    for (TSlotRecord &slot : Slot)
+        slot.bStopPendingNav = false;
     if (n >= 1 && n <= kSlotCount) {
-        bNavIconReset[n] = false;
-        bIconRequested[n] = false;
+        Slot[n].bNavIconReset = false;
+        Slot[n].bIconRequested = false;
     }
 }
 
@@ -1001,14 +1089,13 @@ void TNavigationModule::btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Bu
         NavToURLInCurrentORNextAvailTabifTRUE(true, Browser.sHomePageURL, 3, false, QString(), false);
         return;
     }
-    if (bBlankTabInProgress)
+    if (!BeginBlankTab())
         return;
-    bBlankTabInProgress = true;
     if (!bNewTabForNavigation && Browser.isVisible() && Browser.editAddress)
         Browser.editAddress->setFocus();
     if (Browser.TabSlots)
         Browser.TabSlots->MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions();
-    bBlankTabInProgress = false;
+    EndBlankTab();
 }
 
 void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
@@ -1025,7 +1112,7 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
         iBlankTabTrustLevel = 0;
         bNewLinkTabGoesActive = false;
         if (protection)
-            protection->iNewTabTrustLevel = 9;
+            protection->ClearNewTabTrustLevel();
     };
     if (!bBlank && !bNoScriptReplay && sourceTab && sourceTab->iTrustLevel != 1 &&
         sourceTab->sURL != Browser.sAboutClicks &&
@@ -1056,11 +1143,9 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
         Browser.MasterTimer->state.bTabSwitchInProgress = true;
     QString address = kAboutBlank;
     if (!bBlank && Browser.TabSlots) {
-        QString &pending = Browser.TabSlots->sPendingTabURL[n];
-        if (isBlankAddress(pending))
-            pending = sLinkUnderMouse;
-        address = pending;
-        pending = kAboutBlank;
+        address = Browser.TabSlots->TakePendingTabURL(n);
+        if (isBlankAddress(address))
+            address = sLinkUnderMouse;
     }
     TNewTabFacts facts;
     facts.blank = bBlank;
@@ -1108,7 +1193,7 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
 void TNavigationModule::UserWantsNewTabJungleNEW()
 {
     if (Browser.Protection)
-        Browser.Protection->iNewTabTrustLevel = 1;
+        Browser.Protection->ChooseNewTabTrustLevel(1);
     bNewLinkTabGoesActive = false;
     UserWantsNewTabNEW(false, true);
 }
@@ -1116,7 +1201,7 @@ void TNavigationModule::UserWantsNewTabJungleNEW()
 void TNavigationModule::UserWantsNewTabJungleGoNEW()
 {
     if (Browser.Protection)
-        Browser.Protection->iNewTabTrustLevel = 1;
+        Browser.Protection->ChooseNewTabTrustLevel(1);
     bNewLinkTabGoesActive = true;
     UserWantsNewTabNEW(false, true);
 }
@@ -1124,7 +1209,7 @@ void TNavigationModule::UserWantsNewTabJungleGoNEW()
 void TNavigationModule::UserWantsNewTabGoNEW()
 {
     if (Browser.Protection)
-        Browser.Protection->iNewTabTrustLevel = 9;
+        Browser.Protection->ClearNewTabTrustLevel();
     bNewLinkTabGoesActive = true;
     UserWantsNewTabNEW(false, false);
 }
@@ -1167,11 +1252,12 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
     active = browserOf(activeSlot());
     if (!tp || !active)
         return;
+    // The tab hands the flag to its site-icon fetch when the page completes.
+    tp->bIconThreadFlag = bCacheSiteIcon;
     if (tp->iTrustLevel != iTrustLevel && iTrustLevel >= 1)
         tp->ChangeTabPanelTrustStatusTo(iTrustLevel, false, QString());
     if (tp->bRediZevu != bRediZevu)
         tp->ChangeRediZevUtatusTo(nullptr, bRediZevu);
-    (void)bCacheSiteIcon; // seam: built with tabs and browser slots (bCacheSiteIcon of the tab)
     Go(active, FixUpNavAddress(sURL, Browser.sAboutClicks), QString(), QString(), QString(), sHeaders);
 }
 

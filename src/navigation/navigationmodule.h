@@ -18,6 +18,7 @@ class TEmbeddedWB;
 class TTabPanel;
 class QObject;
 class TfrmBrowser;
+struct TContextMenuInfo;
 struct TWebDispatch;
 
 // Navigation, page events and page commands: the navigation entry, the browser controls' event
@@ -36,14 +37,42 @@ public:
 
     // The command group of the document's own commands.
     QUuid CGID_MSHTML;
-    // Address and title of the document last completed in each slot (index 0 unused).
-    std::array<QString, kSlotCount + 1> sTabURL;
-    std::array<QString, kSlotCount + 1> sTabTitle;
-    // Marks of the new-window decision: one set by the command-state handler, two by the
-    // before-navigation handler (cleared by navigation complete).
-    std::array<bool, kSlotCount + 1> bCommandStateMark {};
-    std::array<bool, kSlotCount + 1> bBeforeNavMark {};
-    std::array<bool, kSlotCount + 1> bBeforeNavUserMark {};
+    // What the module keeps for each slot, Slot[1..32] (index 0 unused).
+    struct TSlotRecord
+    {
+        // Address and title of the document last completed in the slot.
+        QString sTabURL;
+        QString sTabTitle;
+        // Marks of the new-window decision: one set by the command-state handler, two by the
+        // before-navigation handler (cleared by navigation complete).
+        bool bCommandStateMark = false;
+        bool bBeforeNavMark = false;
+        bool bBeforeNavUserMark = false;
+        // Navigation flags: one navigation from start to end.
+        bool bNavIconReset = false;
+        bool bIconRequested = false;
+        bool bBackFwdNav = false;
+        bool bRefreshNav = false;
+        bool bRefreshingDoc = false;
+        bool bThumbCandidate = false;
+        bool bTakeNextTitle = false;
+        bool bSlotNavResetDone = false;
+        bool bIconFetchStarted = false;
+        bool bFirstTitleCaptured = false;
+        bool bStopPendingNav = false;
+        // Upper-cased domain of the slot's top-level navigation (read by the security managers).
+        QString sTabDomain;
+        // A completed page whose slot is a thumbnail candidate (bThumbCandidate, set by
+        // navigation complete) gets its thumbnail saved when iThumbDueTicks (100 ms steps) has
+        // run out and the tab still shows the same address.
+        bool bThumbDue = false;
+        int iThumbDueTicks = -9;
+        // The address whose locked pictures were last put into the slot's page.
+        QString sLockedPicsURL;
+        // The host the slot's site icon is fetched from.
+        QString sIconHost;
+    };
+    std::array<TSlotRecord, kSlotCount + 1> Slot;
     // The word flagger's words and the find-and-highlight terms.
     QStringList slistFlagWords;
     QStringList slistHighlightTerms;
@@ -51,21 +80,6 @@ public:
     int iPageMouseMoveIntervalMs = 50;
     // The search box's own colour, remembered for its highlighting.
     int iUSearchNormalColor = 0xFFFFFF;
-
-    // --- Per-slot navigation flags (index = slot 1..32): one navigation from start to end.
-    std::array<bool, kSlotCount + 1> bNavIconReset {};
-    std::array<bool, kSlotCount + 1> bIconRequested {};
-    std::array<bool, kSlotCount + 1> bBackFwdNav {};
-    std::array<bool, kSlotCount + 1> bRefreshNav {};
-    std::array<bool, kSlotCount + 1> bRefreshingDoc {};
-    std::array<bool, kSlotCount + 1> bThumbCandidate {};
-    std::array<bool, kSlotCount + 1> bTakeNextTitle {};
-    std::array<bool, kSlotCount + 1> bSlotNavResetDone {};
-    std::array<bool, kSlotCount + 1> bIconFetchStarted {};
-    std::array<bool, kSlotCount + 1> bFirstTitleCaptured {};
-    std::array<bool, kSlotCount + 1> bStopPendingNav {};
-    // Upper-cased domain of each slot's top-level navigation (read by the security managers).
-    std::array<QString, kSlotCount + 1> sTabDomain;
 
     // --- Window-wide navigation state.
     int iPageCount = 0; // pages browsed since the start
@@ -99,6 +113,33 @@ public:
     void ClearPerSlotNavigationState();
     // Clears the two before-navigation marks of one slot.
     void ClearBeforeNavMarks(int slot);
+
+    // --- What the tab code and the window ask of the navigation state (they do not write the
+    // fields themselves).
+    // A switch or close of tabs ends the new window the page's context menu asked for.
+    void ForgetContextMenuNewWindow();
+    // The next click into the address box selects its text.
+    void SelectAllOnNextAddressClick();
+    // The next navigation does not come from a visited-pages list.
+    void ForgetVisitedListNavigation();
+    // A Back or Forward step of `slot` begins: the slot's icon and refresh marks start again and
+    // its navigation counts as a history step; the same-address completion count starts again.
+    void StartHistoryNavigation(int slot);
+    // The slot's next title no longer waits for its site icon.
+    void StopTakingNextTitle(int slot);
+    // The slot's tab closed: its last address and title are forgotten.
+    void ForgetSlotPage(int slot);
+    // A closing browser at `address`: a redirect to that address is forgotten.
+    void ForgetRedirectTo(const QString &address);
+    // The add-tab action runs at most once at a time: TRUE when it was idle and now runs,
+    // FALSE when one is already under way; EndBlankTab ends it.
+    bool BeginBlankTab();
+    void EndBlankTab();
+    // A tab switch: the link under the mouse is forgotten.
+    void ForgetHRefUnderMouse();
+    // The interval at which page mouse moves are handled on the page at `url` (by its host;
+    // 50 ms by default).
+    void CheckAndSetPiggyPageMouseMoveInterval(const QString &url);
 
     // The Veda Vuzo button's hint and menu caption follow the alert setting ([prf] AlrWhFlgWFd).
     void UpdateVedaVuzoButtonHintAndMenuCaption();
@@ -158,6 +199,9 @@ public:
     void anyWBScriptError(TEmbeddedWB *Sender, const QString &ErrorLine, const QString &ErrorCharacter,
                           const QString &ErrorCode, const QString &ErrorMessage, const QString &ErrorUrl,
                           bool &ContinueScript, bool &ShowDialog);
+    // The page's context menu (kind dwID at the screen point ppt): Ok when the program showed its
+    // own menu, False to let the engine show its menu.
+    HRESULT anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info);
 
     // --- New-window requests of the slot browsers (navnewwindow.cpp).
     QString sNewWindowURL; // the requested window's address
@@ -183,19 +227,6 @@ public:
     void ResetSlotIconStateOnce(int n);
 
     // --- Completed pages: thumbnails, site icons, ads, zoom and text size.
-    // A completed page whose slot is a thumbnail candidate (bThumbCandidate, set by navigation
-    // complete) gets its thumbnail saved when iThumbDueTicks (100 ms steps) has run out and the
-    // tab still shows the same address.
-    std::array<bool, kSlotCount + 1> bThumbDue {};
-    std::array<int, kSlotCount + 1> iThumbDueTicks = [] {
-        std::array<int, kSlotCount + 1> a {};
-        a.fill(-9);
-        return a;
-    }();
-    // The address whose locked pictures were last put into each slot's page.
-    std::array<QString, kSlotCount + 1> sLockedPicsURL;
-    // The host each slot's site icon is fetched from.
-    std::array<QString, kSlotCount + 1> sIconHost;
     // The text size (setting "txzmlvl") is put on the first completed page of the run only.
     bool bTextSizeApplied = false;
     // The next completion leaves the address box without the focus (set by the address-bar code).
@@ -217,6 +248,11 @@ public:
     // Page zoom: the tab's zoom on its browser, and the zoom controls back at 100 %.
     void ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct, bool force);
     void ResetControlsTo100OnBadOrOtherZoomReset(bool repaint);
+
+    // --- Find and highlight.
+    // Forgets a recurring find or highlight of the page text (a tab switch, a history step or a
+    // refresh ends it).
+    void ResetRecurringPageTextFindAndOrHighlightStuff();
 
     // --- The document-parse timer (500 ms, made on demand), refresh and stop.
     QTimer *timerDocParseTimer = nullptr;

@@ -2,6 +2,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
@@ -10,6 +11,7 @@
 #include "navdecisions.h"
 #include "navigationmodule.h"
 #include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QApplication>
@@ -99,7 +101,8 @@ void TNavigationModule::timerDocParse()
 void TNavigationModule::DoFinalOnDemandDocParsing(TTabPanel *tab, TEmbeddedWB *)
 {
     GoFreeTheParseTimer();
-    // seam: built with navigation, page events and page commands (on-demand document parsing)
+    // The parse itself (feeds, word flagger, highlights) comes with the page commands.
+    CVN_STANDIN("navigation", "DoFinalOnDemandDocParsing");
     if (tab)
         tab->bDocParsed = true;
 }
@@ -110,9 +113,9 @@ void TNavigationModule::CompletionCleanupAndResetFlags(int slot, int activeSlotN
         bNewWindowByContextMenu = false;
     if (slot < 1 || slot > kSlotCount)
         return;
-    bRefreshingDoc[slot] = false;
-    bRefreshNav[slot] = false;
-    bBackFwdNav[slot] = false;
+    Slot[slot].bRefreshingDoc = false;
+    Slot[slot].bRefreshNav = false;
+    Slot[slot].bBackFwdNav = false;
 }
 
 void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
@@ -122,13 +125,14 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
     if (n == 0 || !tp)
         return;
     Browser.iAddressEditPanelNum = 0;
+    ResetRecurringPageTextFindAndOrHighlightStuff();
     sLastCompleteURL.clear();
     iSameURLCompleteCount = 0;
     tp->sAdPassedURL.clear();
     tp->iAdsBlockedCount = 0;
     tp->iBackgroundDocCompletes = 0;
     tp->iDocCompletes = 0;
-    sLockedPicsURL[n].clear();
+    Slot[n].sLockedPicsURL.clear();
 
     QString address = browser->LocationURL();
     const int tag = address.indexOf(QStringLiteral("#CorvalTextTag"));
@@ -148,10 +152,9 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
         if (active)
             setAddressBox(QString());
     } else {
-        bRefreshingDoc[n] = true;
-        bRefreshNav[n] = true;
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
-            browser); // seam: built with popup, ad and security protection
+        Slot[n].bRefreshingDoc = true;
+        Slot[n].bRefreshNav = true;
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser);
         if (Browser.MasterTimer)
             Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
         QPointer<TEmbeddedWB> guard(browser);
@@ -171,10 +174,18 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
         }
         CompletionCleanupAndResetFlags(n, n);
     }
-    // seam: built with popup, ad and security protection (ad passes after a refresh)
+    if (Browser.Protection)
+        Browser.Protection->RunAdPassesAfterRefresh(browser, n, address);
+    // The zone level of the page (the active slot shows the zone icon) and the scripts.
     if (TTabPanel *t = Browser.GetTabPanelFromPanelNumFunc(n)) {
-        t->iZoneTrustLevel = ZoneTrustForTab(
-            t->iTrustLevel, t->iTrustLevel); // seam: built with popup, ad and security protection (zone look-up)
+        const bool showIcon = n == activeSlot();
+        const QString location = ReplaceLonghandHexCharsWithCommonOnes(browser->LocationURL()).trimmed();
+        const int zone = Browser.Protection
+            ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(showIcon, location)
+            : t->iTrustLevel;
+        t->iZoneTrustLevel = ZoneTrustForTab(zone, t->iTrustLevel);
+        if (showIcon && Browser.pnlWorkingOffline && Browser.MasterTimer && Browser.MasterTimer->jobs.IsGlobalOffline())
+            Browser.pnlWorkingOffline->show();
         Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(browser,
                                                           EffectiveTrustLevel(t->iTrustLevel, t->iZoneTrustLevel));
     }

@@ -28,7 +28,7 @@ void TNavigationModule::RecordTopLevelDomain(int n, const QString &address)
     QString host = QUrl(address.trimmed()).host().toUpper();
     if (host.startsWith(QStringLiteral("WWW.")))
         host = host.mid(4);
-    sTabDomain[n] = host;
+    Slot[n].sTabDomain = host;
 }
 
 void TNavigationModule::ResetAdStateForNavigation(int n, bool topLevel)
@@ -66,7 +66,7 @@ void TNavigationModule::ResetPageStateForTopLevelNavigation(int n)
             Browser.pnlNxFx->hide();
     }
     if (n >= 1 && n <= kSlotCount)
-        bIconRequested[n] = false;
+        Slot[n].bIconRequested = false;
 }
 
 void TNavigationModule::MarkXmlPage(int n, const QString &ext)
@@ -81,13 +81,19 @@ void TNavigationModule::MarkXmlPage(int n, const QString &ext)
         tp->sFeedTitle = t;
 }
 
-void TNavigationModule::ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, const QString &)
+void TNavigationModule::ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, const QString &sNavURL)
 {
-    TTabPanel *tp = n == activeSlot() ? Browser.pGlobalActiveTP.data() : Browser.GetTabPanelFromPanelNumFunc(n);
+    const bool active = n == activeSlot();
+    TTabPanel *tp = active ? Browser.pGlobalActiveTP.data() : Browser.GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
-    const int level = tp->iTrustLevel; // seam: built with popup, ad and security protection (zone look-up)
+    // The zone of the address being opened; the active slot shows its zone icon.
+    const int level = Browser.Protection
+        ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(active, sNavURL)
+        : tp->iTrustLevel;
     tp->iZoneTrustLevel = ZoneTrustForTab(level, tp->iTrustLevel);
+    if (active && Browser.pnlWorkingOffline && Browser.MasterTimer && Browser.MasterTimer->jobs.IsGlobalOffline())
+        Browser.pnlWorkingOffline->show();
     Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
                                                       EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
 }
@@ -95,7 +101,8 @@ void TNavigationModule::ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, 
 void TNavigationModule::RecordBackHistoryIfAllowed(int n)
 {
     TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
-    if (!tp || Browser.bStartingUp || bBackFwdNav[n] || bRefreshNav[n] || tp->TitleLabel->Caption().trimmed().isEmpty())
+    if (!tp || Browser.bStartingUp || Slot[n].bBackFwdNav || Slot[n].bRefreshNav ||
+        tp->TitleLabel->Caption().trimmed().isEmpty())
         return;
     if (Browser.TabSlots)
         Browser.TabSlots->AddBackBtnHistAndUpdateBtnHint(tp);
@@ -143,8 +150,8 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
         facts.newestBackUrl = TabHistory::UrlOfLine(tp->slistBackHist.first());
     facts.startingUp = Browser.bStartingUp;
     facts.activeTPWasNil = bActiveTPWasNil;
-    facts.backFwdNav = bBackFwdNav[n];
-    facts.refreshNav = bRefreshNav[n];
+    facts.backFwdNav = Slot[n].bBackFwdNav;
+    facts.refreshNav = Slot[n].bRefreshNav;
     facts.caption = tp->TitleLabel->Caption();
     facts.scriptLink = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp->sURL, false);
     if (ShouldRecordBackHistory(facts) && Browser.TabSlots)
@@ -154,10 +161,10 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
 void TNavigationModule::ResetSlotIconStateOnce(int n)
 {
     // The slot's own icon state only.
-    if (n < 1 || n > kSlotCount || bNavIconReset[n])
+    if (n < 1 || n > kSlotCount || Slot[n].bNavIconReset)
         return;
-    bNavIconReset[n] = true;
-    bIconRequested[n] = false;
+    Slot[n].bNavIconReset = true;
+    Slot[n].bIconRequested = false;
     if (Browser.TabSlots && !sUserThbDir.isEmpty())
-        QFile::remove(sUserThbDir + Browser.TabSlots->sRecentFavIconFile[n]);
+        QFile::remove(sUserThbDir + Browser.TabSlots->Slot[n].sRecentFavIconFile);
 }

@@ -348,7 +348,7 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
     TEmbeddedWB *wb = tabSlots->GetWBFromPanelNumFunc(n);
     if (!made || !wb)
         return nullptr;
-    bFirstTitleCaptured[n] = true;
+    Slot[n].bFirstTitleCaptured = true;
     made->iOpenerSlot = sourceSlot;
     // The source's own navigation is left alone: the engine never loads the window's address in
     // the requesting page, so there is no navigation of it to stop, and a stop or a skipped
@@ -371,7 +371,7 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
         if (activeSlot() != activate)
             tabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, activate, false);
         if (activateNew)
-            tabSlots->bFreshTabActive = true;
+            tabSlots->MarkFreshTabActive();
         tabSlots->AdjustTabSizesForActiveLayer();
     }
     if (Browser.MasterTimer)

@@ -1,7 +1,6 @@
 #include "newsmodule.h"
 
 #include "foundation/standin.h"
-
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 
@@ -28,6 +27,11 @@ void TNewsModule::ShowCountdownModeControls()
     Browser.spinMinsFromNow->show();
     Browser.lblMinsFromNow1->show();
     Browser.lblMinsFromNow2->show();
+}
+
+void TNewsModule::ShowAddRSSFeedForm(bool, const QString &, const QString &)
+{
+    CVN_STANDIN("news", "ShowAddRSSFeedForm");
 }
 
 // --- Handlers of the main window's controls for work not built yet.

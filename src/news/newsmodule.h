@@ -40,4 +40,7 @@ public:
     void cbShowClockCalendarClick(QObject *Sender); // the clock and calendar panel of the status bar
     void cbShowReminderStatusPanelClick(QObject *Sender); // the reminder panel of the status bar
     void spinMinsFromNowClick(QObject *Sender); // the reminder minutes stepped up or down
+    // The newsfeed-details dialog, prefilled with a feed's name and address (`blank`: empty);
+    // OK stores the feed in the feed list.
+    void ShowAddRSSFeedForm(bool blank, const QString &name, const QString &url);
 };

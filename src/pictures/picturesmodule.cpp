@@ -1,9 +1,8 @@
 #include "picturesmodule.h"
 
-#include "foundation/standin.h"
-
 #include "foundation/basiccontrols.h"
 #include "foundation/prefsfile.h"
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
@@ -30,8 +29,10 @@ void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lkprvonof"), TPrefsFile::KindBool, turnOn, 0, {});
 }
 
-void TPicturesModule::ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded() {
-} // seam: built with pictures, capture and special effects (link previews)
+void TPicturesModule::ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded()
+{
+    CVN_STANDIN("pictures", "ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded");
+}
 
 // --- Handlers of the main window's controls for work not built yet.
 

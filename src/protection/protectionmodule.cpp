@@ -5,6 +5,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
 #include "foundation/prefsfile.h"
+#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/browserwindow.h"
@@ -47,6 +48,21 @@ TProtectionModule::TProtectionModule(TfrmBrowser &browser)
     : Browser(browser)
 {
     m_features.fill(-1);
+}
+
+void TProtectionModule::RunAdPassesAfterRefresh(TEmbeddedWB *, int, const QString &)
+{
+    CVN_STANDIN("protection", "RunAdPassesAfterRefresh");
+}
+
+void TProtectionModule::ChooseNewTabTrustLevel(int level)
+{
+    iNewTabTrustLevel = level;
+}
+
+void TProtectionModule::ClearNewTabTrustLevel()
+{
+    iNewTabTrustLevel = 9;
 }
 
 void TProtectionModule::ChangeTrustLevelButtonAndLevelTo(int level)
@@ -221,7 +237,7 @@ HRESULT TProtectionModule::EWBQueryService(int slot, const QUuid &rsid, const QU
         rsid == IID_IInternetSecurityManagerEx2) {
         Q_UNUSED(iid);
         TSecurityManager *manager =
-            Browser.TabSlots && slot >= 1 && slot <= 32 ? Browser.TabSlots->SecurityManager[slot].get() : nullptr;
+            Browser.TabSlots && slot >= 1 && slot <= 32 ? Browser.TabSlots->Slot[slot].SecurityManager.get() : nullptr;
         if (!manager)
             return WebResult::NoInterface;
         obj.SecurityManager = manager;
@@ -233,7 +249,9 @@ HRESULT TProtectionModule::EWBQueryService(int slot, const QUuid &rsid, const QU
 
 int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(bool, const QString &)
 {
-    return 3; // seam: built with popup, ad and security protection (zones and the zone icon)
+    // Until the zones and the zone icon are built every address is in the ordinary zone.
+    CVN_STANDIN("protection", "ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel");
+    return 3;
 }
 
 void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *) {

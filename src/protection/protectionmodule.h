@@ -35,6 +35,10 @@ public:
     bool bPermPopupURLsInUse = false;
     bool bPermPopupDomainsInUse = false;
     bool bAdblockWhitelistInUse = false;
+    // The level of the next tab or window a link opens (a one-shot request; the opener clears it
+    // when done).
+    void ChooseNewTabTrustLevel(int level);
+    void ClearNewTabTrustLevel(); // 9: none chosen
 
     // --- Script links.
     // TRUE when an address is almost certainly a script link ("javascript:" and the like).
@@ -127,6 +131,11 @@ public:
     void btnPopZapperClick(QObject *Sender); // close the popups the page opened
     void btnSetSecurityModeClick(QObject *Sender); // the default trust level of new tabs
     void rgButtonTrustLevelClick(QObject *Sender); // the trust level radio buttons of the preferences
+    // --- Ad passes of a refreshed page.
+    // After a refresh of slot `slot`'s page at `address`: the whitelist test, the ad button's
+    // picture and the document special service's passes, at once or armed for later.
+    void RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const QString &address);
+
 private:
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on
 };

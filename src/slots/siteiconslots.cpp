@@ -1,5 +1,6 @@
 // The site-icon operations of the main window: starting a tab's icon fetch, putting the
 // fetched or a cached icon on the tab, the icon list, and the update check that follows a fetch.
+#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
@@ -110,10 +111,10 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
     } catch (const std::exception &) {
         return;
     }
-    if (bSlotClosed[n] || !tab || docTitle.toUpper().contains(QLatin1String("CANNOT DISPLAY THE WEBPAGE"))) {
-        bSlotClosed[n] = false;
+    if (Slot[n].bSlotClosed || !tab || docTitle.toUpper().contains(QLatin1String("CANNOT DISPLAY THE WEBPAGE"))) {
+        Slot[n].bSlotClosed = false;
         if (nav)
-            nav->bTakeNextTitle[n] = false;
+            nav->StopTakingNextTitle(n);
         return;
     }
 
@@ -140,12 +141,12 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
                 const bool plain = !sIconFile.contains(QLatin1Char('/')) && !sIconFile.isEmpty();
                 if (plain && fileExists(sUserSiteIcoDir + sIconFile))
                     image = LoadIconFile(sUserSiteIcoDir + sIconFile);
-                else if (fileExists(sUserThbDir + sRecentFavIconFile[n]))
-                    image = LoadIconFile(sUserThbDir + sRecentFavIconFile[n]);
+                else if (fileExists(sUserThbDir + Slot[n].sRecentFavIconFile))
+                    image = LoadIconFile(sUserThbDir + Slot[n].sRecentFavIconFile);
                 fetched = !image.isNull();
             }
             if (!fetched) {
-                const QString host = nav && nav->bIconRequested[n] ? nav->sIconHost[n] : QString();
+                const QString host = nav && nav->Slot[n].bIconRequested ? nav->Slot[n].sIconHost : QString();
                 const TIconChoice choice =
                     ChooseCachedIcon(host, pdf, picture, sUserSiteIcoDir, sUserKvgrfDir, fileExists);
                 name = choice.name;
@@ -171,9 +172,9 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
 
     // The session file gets the new icon with the next autosave.
     if (!bStartingUp && Browser.bMultiLoadComplete && !Browser.bShuttingDown && Browser.Groups)
-        Browser.Groups->GoDoDelayedAutosave(); // seam: built with QuickGroups, tabsets and sessions
+        Browser.Groups->GoDoDelayedAutosave();
     if (nav)
-        nav->bTakeNextTitle[n] = false;
+        nav->StopTakingNextTitle(n);
 
     // The session list: the newest record of the address gives way to one with the icon,
     // appended. The slot's page list gets the new record in place of its newest record of the
@@ -299,6 +300,6 @@ void TTabSlotsModule::RunSiteIconUpdateCheckIfDue()
 
 bool TTabSlotsModule::DownloadUpdateServicePage(const QString &)
 {
-    // seam: built with start-up and shared foundations (the program's update service)
+    CVN_STANDIN("main window", "DownloadUpdateServicePage");
     return false;
 }

@@ -54,13 +54,13 @@ int TTabSlotsModule::DefaultTrustLevel() const
 
 void TTabSlotsModule::EnsureTabIconImage(int iSlot)
 {
-    if (!IsSlot(iSlot) || TabIconImage[iSlot])
+    if (!IsSlot(iSlot) || Slot[iSlot].TabIconImage)
         return;
     auto *image = new TImage(Browser.pnlControls ? static_cast<QWidget *>(Browser.pnlControls) : &Browser);
     image->setObjectName(QStringLiteral("TabIconImage%1").arg(iSlot));
     image->resize(17, 17);
     image->hide();
-    TabIconImage[iSlot] = image;
+    Slot[iSlot].TabIconImage = image;
 }
 
 void TTabSlotsModule::ApplyBrowserSettings(TEmbeddedWB *wb, bool isNew)
@@ -88,14 +88,14 @@ TSecurityManager *TTabSlotsModule::CreateSecurityManager(int slot)
     manager->UrlPolicy.JavaPermissions = URLPOLICY_JAVA_PROHIBIT;
     manager->UrlPolicy.Scripts = URLPOLICY_DISALLOW;
     manager->UrlPolicy.SubmitForms = URLPOLICY_DISALLOW;
-    SecurityManager[slot] = std::move(manager);
+    Slot[slot].SecurityManager = std::move(manager);
     BindSecurityManager(slot);
-    return SecurityManager[slot].get();
+    return Slot[slot].SecurityManager.get();
 }
 
 void TTabSlotsModule::BindSecurityManager(int slot)
 {
-    TSecurityManager *manager = IsSlot(slot) ? SecurityManager[slot].get() : nullptr;
+    TSecurityManager *manager = IsSlot(slot) ? Slot[slot].SecurityManager.get() : nullptr;
     if (!manager)
         return;
     TfrmBrowser *window = &Browser;
@@ -109,7 +109,7 @@ void TTabSlotsModule::BindSecurityManager(int slot)
     manager->OnProcessUrlAction = handler;
     manager->OnProcessUrlActionEx = handler;
     manager->OnProcessUrlActionEx2 = handler;
-    if (TEmbeddedWB *wb = EWB[slot]) {
+    if (TEmbeddedWB *wb = Slot[slot].EWB) {
         wb->OnQueryService = [window, slot](TEmbeddedWB *, const QUuid &rsid, const QUuid &iid,
                                             TServiceObject &obj) -> HRESULT {
             if (!window->Protection)
@@ -158,9 +158,9 @@ void TTabSlotsModule::BindPageEvents(TEmbeddedWB *wb)
     wb->OnNewWindow2 = [nav](TEmbeddedWB *s, TEmbeddedWB *&disp, bool &cancel) {
         nav->anyWBNewWindow2(s, disp, cancel);
     };
-    // The page's context menu comes with its handler in the navigation module: until then the
-    // engine's menu shows.
-    // seam: built with navigation, page events and page commands (anyWBShowContextMenu)
+    wb->OnShowContextMenu = [nav](TEmbeddedWB *s, quint32 id, const QPoint &pt, const TContextMenuInfo &info) {
+        return nav->anyWBShowContextMenu(s, id, pt, info);
+    };
     // A dragged tab finds the page it is dropped on itself (TabDropTargetAt, tabmouse.cpp);
     // rows of the QuickGroup and newsfeed lists dropped on the page come with those lists.
     // seam: built with QuickGroups, tabsets and sessions (list rows dropped on a page)
@@ -215,7 +215,7 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         return 0;
     const int n = iSlot;
     if (Browser.Navigation)
-        Browser.Navigation->bNavFromVisitedList = false;
+        Browser.Navigation->ForgetVisitedListNavigation();
     const bool bOnActiveLayer = iLayer == Browser.iActiveLayer;
 
     bool tookLock = false;
@@ -244,7 +244,7 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
 
     try {
         // 5. Re-use the slot's browser, panel and security manager, or make a panel.
-        const bool reuse = EWB[n] != nullptr;
+        const bool reuse = Slot[n].EWB != nullptr;
         if (reuse) {
             // A browser taken back while its disposal countdown runs: the countdown stops, so
             // that it does not hide the live tab's panel later.
@@ -253,7 +253,7 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
             auto *panel = new TWBPanel(&Browser);
             panel->iSlot = n;
             panel->setObjectName(QStringLiteral("PnlWB%1").arg(n));
-            PnlWB[n] = panel;
+            Slot[n].PnlWB = panel;
         }
 
         // 6. The tab button.
@@ -265,14 +265,14 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         tab->setVisible(bOnActiveLayer);
 
         // 7. and 8. The browser; a new one gets its security manager and service query.
-        TEmbeddedWB *wb = reuse ? EWB[n].data() : new TEmbeddedWB();
+        TEmbeddedWB *wb = reuse ? Slot[n].EWB.data() : new TEmbeddedWB();
         wb->setProperty("corvalonSlot", n);
         if (!reuse) {
             wb->setObjectName(QStringLiteral("EWB%1").arg(n));
-            EWB[n] = wb;
+            Slot[n].EWB = wb;
         }
         ApplyBrowserSettings(wb, !reuse);
-        if (!reuse || !SecurityManager[n])
+        if (!reuse || !Slot[n].SecurityManager)
             CreateSecurityManager(n);
         else
             BindSecurityManager(n); // a re-used browser gets its URL-action handlers back
@@ -292,13 +292,13 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
 
         // 11. to 13. Trust level, name and initial state.
         const int trustLevel = iTrustLevel == 0 ? DefaultTrustLevel() : iTrustLevel;
-        bSlotClosed[n] = false;
+        Slot[n].bSlotClosed = false;
         tab->bIconThreadFlag = bCacheSiteIcon;
         MakeTabPanelPropertyAssignments(tab, TabPanelName(n), TabLayout::kTabTop, left, count - 1, n, sURL, trustLevel,
                                         bRediZevu, sQGNote, bActivate, bOnActiveLayer, iOpenerSlot, bCaptured, iLayer);
 
         // 14. The browser sits in its panel.
-        TWBPanel *panel = PnlWB[n];
+        TWBPanel *panel = Slot[n].PnlWB;
         if (!reuse && panel)
             panel->setBrowser(wb);
         if (panel)
@@ -339,6 +339,8 @@ void TTabSlotsModule::CreateNextWBandNavIt(int layer, int slot, const QString &u
 {
     CreateNextWBandNavIt(layer, slot, trustLevel, false, QString(), true, url, QString(), QString(), QString(),
                          QString(), false, 0, false, false);
+    if (IsSlot(slot))
+        Slot[slot].bStartupTab = true;
     if (TTabPanel *tab = GetTabPanelFromPanelNumFunc(slot))
         tab->bHot = true;
 }
@@ -347,17 +349,17 @@ void TTabSlotsModule::PreCreateRemainingBrowsersAndWBPanels()
 {
     for (int n = 2; n <= 30; ++n) {
         GuardedStep([&] {
-            if (EWB[n])
+            if (Slot[n].EWB)
                 return;
             auto *panel = new TWBPanel(&Browser);
             panel->iSlot = n;
             panel->setObjectName(QStringLiteral("PnlWB%1").arg(n));
-            PnlWB[n] = panel;
+            Slot[n].PnlWB = panel;
             auto *wb = new TEmbeddedWB();
             wb->setObjectName(QStringLiteral("EWB%1").arg(n));
             wb->setProperty("corvalonSlot", n);
             ApplyBrowserSettings(wb, true);
-            EWB[n] = wb;
+            Slot[n].EWB = wb;
             CreateSecurityManager(n);
             panel->setBrowser(wb);
             panel->hide();

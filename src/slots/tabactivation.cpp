@@ -17,6 +17,7 @@
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "navigation/navigationmodule.h"
+#include "pictures/picturesmodule.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
@@ -127,7 +128,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         // 10. to 12.
         const QString name = TabPanelName(iSlot);
         Browser.pGlobalActiveTP = tab;
-        TEmbeddedWB *wb = EWB[iSlot];
+        TEmbeddedWB *wb = Slot[iSlot].EWB;
         GuardedStep([&] { pLastMouseTP = tab; });
         if (TabBecomesSeen(PlatformSystem::GetTickCount(), tab->dwCreateTick, tab->bFrontOnLoadDone, tab->bFrontOnLoad))
             tab->bFrontOnLoadDone = true;
@@ -220,7 +221,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
             TTabPanel *tp = Browser.TP[n];
             if (!tp || tp->iLayer != Browser.iActiveLayer)
                 continue;
-            if (TWBPanel *panel = PnlWB[n])
+            if (TWBPanel *panel = Slot[n].PnlWB)
                 panel->setVisible(n == iSlot);
             if (n != iSlot && tp->ButtonImage->isHidden()) {
                 tp->ButtonImage->setPicture(ControlPicture(QStringLiteral("imageInactiveTab")));
@@ -229,7 +230,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
                     tp->ButtonImage->show();
             }
         }
-        if (TWBPanel *panel = PnlWB[iSlot])
+        if (TWBPanel *panel = Slot[iSlot].PnlWB)
             panel->raise();
 
         // 26.
@@ -240,14 +241,14 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         // 27. The address for the error log; the page's mouse-move interval.
         sErrLogNote = tab->sURL;
         GuardedStep([&] {
-            // seam: built with main window frame and preferences (the interval by the page's host)
             if (Browser.Navigation)
-                Browser.Navigation->iPageMouseMoveIntervalMs = 50;
+                Browser.Navigation->CheckAndSetPiggyPageMouseMoveInterval(tab->sURL);
         });
 
         // 28. A link preview in progress ends with the switch.
         if (bLinkPreviewActive && Browser.frmBigThumb && Browser.frmBigThumb->isVisible()) {
-            // seam: built with pictures, capture and special effects (ResetAndHideAnyThumbPreview...)
+            if (Browser.Pictures)
+                Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
             Browser.frmBigThumb->hide();
             bLinkPreviewActive = false;
         } else {
@@ -259,13 +260,14 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
     }
 
     // C1.
-    TEmbeddedWB *wb = EWB[iSlot];
+    TEmbeddedWB *wb = Slot[iSlot].EWB;
     GuardedStep([&] {
         timer.state.bTabSwitchInProgress = false;
         sLastCapturedImageSrc.clear();
         if (Browser.pnlNxFx && isShown(Browser.pnlNxFx))
             Browser.pnlNxFx->hide();
-        // seam: built with main window frame and preferences (gesture drawing reset)
+        if (timer.bracket.bGesturesOn)
+            timer.bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
     });
     GuardedStep([&] {
         if (!wb) {
@@ -277,7 +279,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
     });
     sLinkPreviewURL = QStringLiteral("HakaTankaz");
     if (Browser.Navigation)
-        Browser.Navigation->sHRefUnderMouse.clear();
+        Browser.Navigation->ForgetHRefUnderMouse();
     GuardedStep([&] {
         if (Browser.Protection) {
             const TTabPanel *tp = Browser.pGlobalActiveTP;
@@ -344,10 +346,8 @@ void TTabSlotsModule::ResetTheActiveTabsStuff(bool bBusyGuard)
                 }
             }
         }
-        if (wb && !wb->LocationURL().contains(QLatin1String("#CorvalTextTag"))) {
-            // seam: built with navigation, page events and page commands
-            // (ResetRecurringPageTextFindAndOrHighlightStuff)
-        }
+        if (wb && !wb->LocationURL().contains(QLatin1String("#CorvalTextTag")) && Browser.Navigation)
+            Browser.Navigation->ResetRecurringPageTextFindAndOrHighlightStuff();
     } catch (const std::exception &) { }
     if (bBusyGuard)
         timer.state.bTabSwitchInProgress = false;

@@ -198,14 +198,14 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
             GuardedStep([&] { ResetTheActiveTabsStuff(true); });
             const auto wipeHistory = [this, slot](TTabPanel *t, TEmbeddedWB *browser) {
                 GuardedStep([&] {
-                    if (TWBPanel *panel = PnlWB[slot])
+                    if (TWBPanel *panel = Slot[slot].PnlWB)
                         panel->slistURLBackHist.clear();
                     if (t) {
                         t->slistBackHist.clear();
                         t->slistFwdHist.clear();
                     }
-                    bSlotCanGoBack[slot] = false;
-                    bSlotCanGoForward[slot] = false;
+                    Slot[slot].bSlotCanGoBack = false;
+                    Slot[slot].bSlotCanGoForward = false;
                     if (ConnectToTravelLogForThisWB(browser))
                         ClearHistoryForThisWB();
                 });
@@ -220,7 +220,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                 QObject::connect(
                     wb, &QWebEngineView::loadFinished, wb,
                     [this, t, w, slot, wipeHistory](bool) {
-                        if (!w || !t || EWB[slot] != w || Browser.TP[slot] != t || w->LocationURL() != kBlank)
+                        if (!w || !t || Slot[slot].EWB != w || Browser.TP[slot] != t || w->LocationURL() != kBlank)
                             return;
                         wipeHistory(t, w);
                         if (iActivePanelNum == slot)
@@ -309,7 +309,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
             const bool backAfterClose = Browser.Prf.boolValue(QStringLiteral("BkAftClsCpdPp")) ||
                 Browser.Prf.boolValue(QStringLiteral("BkAftClsCtxSch"));
             if (tab && backAfterClose && (bFreshTabActive || tab->bCaptured) && IsSlot(tab->iOpenerSlot) &&
-                EWB[tab->iOpenerSlot] && tab->iOpenerSlot != n)
+                Slot[tab->iOpenerSlot].EWB && tab->iOpenerSlot != n)
                 opener = tab->iOpenerSlot;
             if (isShown(&Browser) && !Browser.bShuttingDown && !bWindowUpdateLocked && Browser.pnlMaster) {
                 bWindowUpdateLocked = true;
@@ -320,24 +320,22 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
         // 2.
         timer.state.bUserClicked = false;
         if (Browser.Navigation)
-            Browser.Navigation->bNewWindowByContextMenu = false;
+            Browser.Navigation->ForgetContextMenuNewWindow();
         const int activeLayer = Browser.iActiveLayer;
         const int position = iTabIndex >= 0 ? iTabIndex : (IsLayer(activeLayer) ? iActivePageNDX[activeLayer] : 0);
         // 3.
-        bSlotClosed[n] = true;
-        if (Browser.Navigation) {
-            Browser.Navigation->sTabURL[n].clear();
-            Browser.Navigation->sTabTitle[n].clear();
-        }
-        sFormerAddress[n].clear();
-        sPendingTabURL[n].clear();
-        QPointer<TEmbeddedWB> wb = EWB[n];
+        Slot[n].bSlotClosed = true;
+        if (Browser.Navigation)
+            Browser.Navigation->ForgetSlotPage(n);
+        Slot[n].sFormerAddress.clear();
+        Slot[n].sPendingTabURL.clear();
+        QPointer<TEmbeddedWB> wb = Slot[n].EWB;
         int layer = tab ? tab->iLayer : activeLayer;
         try {
             if (wb) {
                 // 4. Unhooked from the program (its script errors and service queries stay).
-                if (Browser.Navigation && wb->LocationURL().trimmed() == Browser.Navigation->sRedirectedNavURL)
-                    Browser.Navigation->sRedirectedNavURL.clear();
+                if (Browser.Navigation)
+                    Browser.Navigation->ForgetRedirectTo(wb->LocationURL().trimmed());
                 wb->Silent = true;
                 wb->OnBeforeNavigate2 = nullptr;
                 wb->OnWindowClosing = nullptr;
@@ -388,7 +386,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                 tab->setObjectName(QString());
                 tab->deleteLater();
             }
-            if (TWBPanel *panel = PnlWB[n])
+            if (TWBPanel *panel = Slot[n].PnlWB)
                 panel->hide();
         } catch (...) { }
         // 9.
@@ -518,11 +516,11 @@ void TTabSlotsModule::DyingWBDocumentComplete(TEmbeddedWB *Sender, bool topLevel
     GuardedStep([&] { Sender->ClearTravelLog(); });
     Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = kDisposeTicks;
     GuardedStep([&] {
-        if (TImage *icon = TabIconImage[n])
+        if (TImage *icon = Slot[n].TabIconImage)
             icon->setPicture(QPixmap());
     });
-    if (retired && SecurityManager[n])
-        SecurityManager[n]->OnProcessUrlAction = nullptr;
+    if (retired && Slot[n].SecurityManager)
+        Slot[n].SecurityManager->OnProcessUrlAction = nullptr;
 }
 
 void TTabSlotsModule::DyingBPopDocumentComplete(TEmbeddedWB *) { }

@@ -168,8 +168,9 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
         const QStringList &list = back ? tp->slistBackHist : tp->slistFwdHist;
         if (list.size() >= 2) {
             const QString line = list.last();
-            Browser.NavToURLInCurrentORNextAvailTabifTRUE(false, UrlOfLine(line), TrustLevelOfLine(line), false,
-                                                          QString(), false, false);
+            if (Browser.Navigation)
+                Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
+                    false, UrlOfLine(line), TrustLevelOfLine(line), false, QString(), false);
         }
         return;
     }
@@ -178,7 +179,8 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
     bool hadEntry = false;
     bool failed = false;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    // seam: built with navigation, page events and page commands (ResetRecurringPageTextFindAndOrHighlightStuff)
+    if (Browser.Navigation)
+        Browser.Navigation->ResetRecurringPageTextFindAndOrHighlightStuff();
     try {
         QString fallbackURL;
         int fallbackLevel = 0;
@@ -225,8 +227,9 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
                     module.iFwdFallbackSlot = module.iActivePanelNum;
                     module.sFwdFallbackURL = fallbackURL;
                 }
-                Browser.NavToURLInCurrentORNextAvailTabifTRUE(false, fallbackURL, fallbackLevel, false, QString(),
-                                                              false, false);
+                if (Browser.Navigation)
+                    Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, fallbackURL, fallbackLevel, false,
+                                                                              QString(), false);
             }
         } else {
             for (int i = 0; i < 20 && wb && wb->ReadyState() < READYSTATE_LOADED; ++i)
@@ -254,7 +257,7 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
         Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
     }
     if (Browser.Navigation)
-        Browser.Navigation->bSelectAllOnAddressClick = true;
+        Browser.Navigation->SelectAllOnNextAddressClick();
     const QString location = wb->LocationURL();
     if (IsInDDEModeFunc(location)) {
         GuardedStep([&] {
@@ -396,20 +399,11 @@ void TTabSlotsModule::ResetSlotStateForHistoryNavigation()
     GuardedStep([&] {
         auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
         const int n = wb ? wb->Tag : 0;
-        TNavigationModule *nav = Browser.Navigation.get();
-        if (nav && n >= 1 && n <= kSlotCount) {
-            nav->bNavIconReset[n] = true;
-            nav->bIconRequested[n] = false;
-            nav->bBackFwdNav[n] = true;
-            nav->bRefreshingDoc[n] = false;
-            nav->bRefreshNav[n] = false;
-            if (TImage *icon = TabIconImage[n])
+        if (Browser.Navigation)
+            Browser.Navigation->StartHistoryNavigation(n);
+        if (n >= 1 && n <= kSlotCount)
+            if (TImage *icon = Slot[n].TabIconImage)
                 icon->clearPicture();
-        }
-        if (nav) {
-            nav->sLastCompleteURL.clear();
-            nav->iSameURLCompleteCount = 0;
-        }
         if (TTabPanel *tp = Browser.pGlobalActiveTP) {
             // The per-page ad state starts again with the page the step shows.
             tp->sAdPassedURL.clear();
@@ -644,9 +638,9 @@ void TTabSlotsModule::BindHistoryControls()
                 panel->hide();
                 const QString line = item ? item->data(kHistoryLineRole).toString() : QString();
                 const QString url = UrlOfLine(line);
-                if (!url.isEmpty())
-                    Browser.NavToURLInCurrentORNextAvailTabifTRUE(false, url, TrustLevelOfLine(line), false, QString(),
-                                                                  false, false);
+                if (!url.isEmpty() && Browser.Navigation)
+                    Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, url, TrustLevelOfLine(line), false,
+                                                                              QString(), false);
             };
             QObject::connect(list, &QListWidget::itemClicked, panel, choose);
             list->installEventFilter(new THistoryDropDownWatch(panel, choose, list));

@@ -297,7 +297,7 @@ void TTabSlotsModule::MakeLayerActive(int iLayer)
                 continue;
             if (tp->iLayer != iLayer) {
                 tp->hide();
-                if (TWBPanel *panel = PnlWB[n])
+                if (TWBPanel *panel = Slot[n].PnlWB)
                     panel->hide();
             } else {
                 tp->show();
@@ -404,7 +404,9 @@ void TTabSlotsModule::CycleToNextLayerByKey()
 
 void TTabSlotsModule::StoreCurrentLAYERTPIndexes(int iLayer)
 {
-    iSavedTPIndex = SavedTabIndexes(TabList(), iLayer);
+    const std::array<int, kSlotCount + 1> saved = SavedTabIndexes(TabList(), iLayer);
+    for (int n = 1; n <= kSlotCount; ++n)
+        Slot[n].iSavedTPIndex = saved[n];
 }
 
 void TTabSlotsModule::AdjustAlignmentOfLayerCountLabels(int iLayer)

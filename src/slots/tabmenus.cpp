@@ -3,13 +3,12 @@
 #include "tabslotsmodule.h"
 
 #include "favourites/favouritesmodule.h"
-#include "groups/groupsmodule.h"
-
 #include "foundation/basiccontrols.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/mastertimer.h"
@@ -132,24 +131,39 @@ void TTabSlotsModule::MakeTabMenus()
     Changetheactivetabscolor1 =
         addEntry(menu, "Changetheactivetabscolor1", QStringLiteral(" Change the active tab color..."));
     bind(Changetheactivetabscolor1, &TTabSlotsModule::Changetheactivetabscolor1Click);
+    // The entries other subsystems serve: the window's shared button handler, the QuickGroups
+    // and the favourites.
+    auto bindTo = [this](QAction *entry, auto handler) {
+        QObject::connect(entry, &QAction::triggered, &Browser, [entry, handler] { handler(entry); });
+    };
     AddTabIconToCustomList1 =
         addEntry(menu, "AddTabIconToCustomList1", QStringLiteral(" Add this tab page's icon to the custom icon list"));
-    QObject::connect(AddTabIconToCustomList1, &QAction::triggered, &Browser,
-                     [this] { Browser.Favourites->AddTabIconToCustomList1Click(AddTabIconToCustomList1); });
+    bindTo(AddTabIconToCustomList1, [this](QObject *sender) { Browser.btnGenericButtonClick(sender); });
     menu->addSeparator();
     AddtothisQuickGroup1 =
         addEntry(menu, "AddtothisQuickGroup1", QStringLiteral(" Add Tab Page to an Existing QuickGroup...     "));
+    bindTo(AddtothisQuickGroup1, [this](QObject *sender) {
+        if (Browser.Groups)
+            Browser.Groups->AddtothisQuickGroup1Click(sender);
+    });
     StartNewQuickGroup1 =
         addEntry(menu, "StartNewQuickGroup1", QStringLiteral(" Start a New QuickGroup with Current Tab Page...     "));
+    bindTo(StartNewQuickGroup1, [this](QObject *sender) {
+        if (Browser.Groups)
+            Browser.Groups->StartNewQuickGroup1Click(sender);
+    });
     AddToHoldingTank1 =
         addEntry(menu, "AddToHoldingTank1", QStringLiteral(" Add Tab Page to the Holding Tank QuickGroup     "));
-    for (QAction *entry : { AddtothisQuickGroup1, StartNewQuickGroup1, AddToHoldingTank1 })
-        QObject::connect(entry, &QAction::triggered, &Browser,
-                         [this, entry] { Browser.Groups->AddTabPageToQuickGroupClick(entry); });
+    bindTo(AddToHoldingTank1, [this](QObject *sender) {
+        if (Browser.Groups)
+            Browser.Groups->AddToHoldingTank1Click(sender);
+    });
     AddthistabtoyourIEFavorites1 =
         addEntry(menu, "AddthistabtoyourIEFavorites1", QStringLiteral(" Add Tab Page to IE Favorites..."));
-    QObject::connect(AddthistabtoyourIEFavorites1, &QAction::triggered, &Browser,
-                     [this] { Browser.Favourites->AddthistabtoyourIEFavorites1Click(AddthistabtoyourIEFavorites1); });
+    bindTo(AddthistabtoyourIEFavorites1, [this](QObject *sender) {
+        if (Browser.Favourites)
+            Browser.Favourites->AddthistabtoyourIEFavorites1Click(sender);
+    });
     menu->addSeparator();
 
     CloseAllTabsOnThisLayer1 =
@@ -219,7 +233,9 @@ void TTabSlotsModule::OpenNewTabInASpecificModeMIClick(QObject *Sender)
         if (!Sender)
             return;
         if (Sender == Openaboutclicksinanewtab1) {
-            NavToURLInCurrentORNextAvailTabifTRUE(true, Browser.sAboutClicks, 3, false, QString(), false, false);
+            if (Browser.Navigation)
+                Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, Browser.sAboutClicks, 3, false,
+                                                                          QString(), false);
             return;
         }
         int level = 0;
@@ -289,11 +305,10 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
                          TfrmMessageDlg::Variant::MainWindow);
         return;
     }
-    if (nav->bBlankTabInProgress)
+    if (!nav->BeginBlankTab())
         return;
     QPointer<TTabPanel> anchor = Browser.pGlobalActiveTP.data();
     const bool before = Sender && Sender == Insertanewblanktabbeforethistab1;
-    nav->bBlankTabInProgress = true;
     GuardedStep([&] {
         Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
         if (Browser.isVisible() && Browser.editAddress)
@@ -310,7 +325,7 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
             TPDragDropOnTP(anchor, made, before ? 1 : anchor->width() - 2, 5);
     });
     UnlockWindowUpdateAndClearLockFlag();
-    nav->bBlankTabInProgress = false;
+    nav->EndBlankTab();
 }
 
 void TTabSlotsModule::Openduplicateofthispageinanewtab1Click(QObject *)
@@ -320,7 +335,9 @@ void TTabSlotsModule::Openduplicateofthispageinanewtab1Click(QObject *)
     TTabPanel *tab = Browser.pGlobalActiveTP;
     if (!tab)
         return;
-    NavToURLInCurrentORNextAvailTabifTRUE(true, tab->sURL, tab->iTrustLevel, tab->bRediZevu, QString(), false, false);
+    if (Browser.Navigation)
+        Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, tab->sURL, tab->iTrustLevel, tab->bRediZevu,
+                                                                  QString(), false);
 }
 
 void TTabSlotsModule::Openaduplicateofthiswebpageinanewbrowser1Click(QObject *)
@@ -389,7 +406,7 @@ void TTabSlotsModule::StopBusyBrowsersOnLayer(int iLayer)
 {
     try {
         for (int n = 1; n <= kSlotCount; ++n) {
-            TEmbeddedWB *wb = EWB[n];
+            TEmbeddedWB *wb = Slot[n].EWB;
             TTabPanel *tab = Browser.TP[n];
             if (wb && wb->Busy() && tab && tab->iLayer == iLayer)
                 StopTabBrowserLoading(wb, tab);

@@ -201,6 +201,9 @@ QString LayerNotificationText(int layer);
 // The notification of a request that needs more tabs than are free (code 18).
 constexpr int kNotEnoughTabsNotifyCode = 18;
 constexpr int kNotEnoughTabsNotifyTicks = 175;
+// The notification that tells which neighbour becomes active when a tab closes.
+constexpr int kTabDirectionNotifyCode = 13;
+constexpr int kTabDirectionNotifyTicks = 175;
 inline const char *kNotEnoughTabsText = "(Not enough tabs available)";
 
 } // namespace TabModel

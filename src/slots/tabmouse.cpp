@@ -148,11 +148,19 @@ private:
 
 // ------------------------------------------------------------------------------ re-indexing
 
+std::array<int, TTabSlotsModule::kSlotCount + 1> TTabSlotsModule::SavedTPIndexes() const
+{
+    std::array<int, kSlotCount + 1> saved;
+    for (int n = 0; n <= kSlotCount; ++n)
+        saved[n] = Slot[n].iSavedTPIndex;
+    return saved;
+}
+
 void TTabSlotsModule::ReindexTPsOnLAYERforInsertedTab(int iLayer, int iInsertPos, bool bAtPos,
                                                       const QString &sNewTabName)
 {
     TTabList tabs = TabList();
-    TabReindex::ForInsertedTab(tabs, iSavedTPIndex, iLayer, iInsertPos, bAtPos, SlotFromTabPanelName(sNewTabName));
+    TabReindex::ForInsertedTab(tabs, SavedTPIndexes(), iLayer, iInsertPos, bAtPos, SlotFromTabPanelName(sNewTabName));
     ApplyTabIndexes(tabs);
 }
 
@@ -160,7 +168,7 @@ void TTabSlotsModule::ReindexTPsOnLAYERforRelocatedTab(int iLayer, int iFromPos,
                                                        bool bToIsNewPos, const QString &sMovedTabName)
 {
     TTabList tabs = TabList();
-    TabReindex::ForRelocatedTab(tabs, iSavedTPIndex, iLayer, iFromPos, iToPos, bMovedRight, bToIsNewPos,
+    TabReindex::ForRelocatedTab(tabs, SavedTPIndexes(), iLayer, iFromPos, iToPos, bMovedRight, bToIsNewPos,
                                 SlotFromTabPanelName(sMovedTabName));
     ApplyTabIndexes(tabs);
 }
@@ -211,7 +219,7 @@ QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local
         return tab;
     }
     for (int n = 1; n <= kSlotCount; ++n) {
-        TEmbeddedWB *wb = EWB[n];
+        TEmbeddedWB *wb = Slot[n].EWB;
         TTabPanel *tab = Browser.TP[n];
         if (wb && tab && tab->iLayer == layer && containsGlobal(wb, globalPos)) {
             local = wb->mapFromGlobal(globalPos);
@@ -286,7 +294,7 @@ void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Sourc
     TTabPanel *target = nullptr;
     bool onBrowser = false;
     for (int n = 1; n <= kSlotCount; ++n) {
-        if (EWB[n] && Sender == EWB[n]) {
+        if (Slot[n].EWB && Sender == Slot[n].EWB) {
             target = Browser.TP[n];
             onBrowser = true;
             break;
@@ -329,7 +337,7 @@ void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Sourc
     source->iTabIndex = move.newPos;
     // The closed tab is no longer on the layer: the snapshot leaves it out.
     if (IsSlot(targetSlot) && !TabNumberStillExistsOnThisLayerOrNotFunc(layer, targetSlot))
-        iSavedTPIndex[targetSlot] = kIdle;
+        Slot[targetSlot].iSavedTPIndex = kIdle;
     ReindexTPsOnLAYERforRelocatedTab(layer, from, move.reindexTo, move.movedRight, move.toIsNewPos,
                                      source->objectName());
     MakeTabActiveTabAndSetiActivePageNDX(layer, source->iSlot, false);

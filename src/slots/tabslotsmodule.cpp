@@ -3,6 +3,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
 #include "foundation/errorlog.h"
+#include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
 #include "mainwindow/browserwindow.h"
@@ -20,7 +21,6 @@ using namespace TabModel;
 TTabSlotsModule::TTabSlotsModule(TfrmBrowser &browser)
     : Browser(browser)
 {
-    iSavedTPIndex.fill(kIdle);
     sLinkPreviewURL = QStringLiteral("HakaTankaz");
 }
 
@@ -29,15 +29,15 @@ TTabSlotsModule::~TTabSlotsModule() = default;
 void TTabSlotsModule::FillPerSlotTables()
 {
     for (int n = 1; n <= kSlotCount; ++n) {
-        sTempThumbFile[n] = TempThumbFileName(n);
-        sRecentFavIconFile[n] = RecentFavIconFileName(n);
-        sPendingTabURL[n] = Browser.sAboutBlank;
+        Slot[n].sTempThumbFile = TempThumbFileName(n);
+        Slot[n].sRecentFavIconFile = RecentFavIconFileName(n);
+        Slot[n].sPendingTabURL = Browser.sAboutBlank;
         Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = kCountdownIdle;
-        sFormerAddress[n].clear();
-        bSlotClosed[n] = false;
-        bSlotCanGoBack[n] = false;
-        bSlotCanGoForward[n] = false;
-        iSavedTPIndex[n] = kIdle;
+        Slot[n].sFormerAddress.clear();
+        Slot[n].bSlotClosed = false;
+        Slot[n].bSlotCanGoBack = false;
+        Slot[n].bSlotCanGoForward = false;
+        Slot[n].iSavedTPIndex = kIdle;
     }
     if (QScreen *screen = QGuiApplication::primaryScreen())
         iDisplayColorDepth = screen->depth();
@@ -62,7 +62,7 @@ void TTabSlotsModule::InitLayerTabIndexesAndCounts()
 
 void TTabSlotsModule::SetFirstSlotAsActiveAtStartup()
 {
-    TEmbeddedWB *wb = EWB[1].data();
+    TEmbeddedWB *wb = Slot[1].EWB.data();
     Browser.pGlobalActiveTabsWB = wb;
     pGlobalActiveDoc = nullptr;
     GuardedStep([&] {
@@ -71,6 +71,51 @@ void TTabSlotsModule::SetFirstSlotAsActiveAtStartup()
     });
     iActivePanelNum = 1;
     Browser.pGlobalActiveTP = Browser.TP[1];
+}
+
+void TTabSlotsModule::TakeFirstSlotAsActiveBrowserIfNone()
+{
+    if (Browser.pGlobalActiveTabsWB)
+        return;
+    Browser.pGlobalActiveTabsWB = Slot[1].EWB.data();
+    iActivePanelNum = 1;
+}
+
+void TTabSlotsModule::FollowActiveDocument(TEmbeddedWB *wb)
+{
+    pGlobalActiveDoc = wb && wb->HasEnginePage() ? wb : nullptr;
+}
+
+void TTabSlotsModule::RememberFormerAddress(int slot, const QString &address)
+{
+    if (IsSlot(slot))
+        Slot[slot].sFormerAddress = address;
+}
+
+void TTabSlotsModule::SetSlotCanGoBackOrForward(int slot, bool back, bool can)
+{
+    if (IsSlot(slot))
+        (back ? Slot[slot].bSlotCanGoBack : Slot[slot].bSlotCanGoForward) = can;
+}
+
+void TTabSlotsModule::SetPendingTabURL(int slot, const QString &url)
+{
+    if (IsSlot(slot))
+        Slot[slot].sPendingTabURL = url;
+}
+
+QString TTabSlotsModule::TakePendingTabURL(int slot)
+{
+    if (!IsSlot(slot))
+        return Browser.sAboutBlank;
+    const QString pending = Slot[slot].sPendingTabURL;
+    Slot[slot].sPendingTabURL = Browser.sAboutBlank;
+    return pending;
+}
+
+void TTabSlotsModule::MarkFreshTabActive()
+{
+    bFreshTabActive = true;
 }
 
 // --- Look-ups.
@@ -82,12 +127,12 @@ TTabPanel *TTabSlotsModule::GetTabPanelFromPanelNumFunc(int slot) const
 
 TEmbeddedWB *TTabSlotsModule::GetWBFromPanelNumFunc(int slot) const
 {
-    return IsSlot(slot) ? EWB[slot].data() : nullptr;
+    return IsSlot(slot) ? Slot[slot].EWB.data() : nullptr;
 }
 
 TWBPanel *TTabSlotsModule::GetWBPanelFromPanelNumFunc(int slot) const
 {
-    return IsSlot(slot) ? PnlWB[slot].data() : nullptr;
+    return IsSlot(slot) ? Slot[slot].PnlWB.data() : nullptr;
 }
 
 TabModel::TTabList TTabSlotsModule::TabList() const
@@ -144,7 +189,7 @@ int TTabSlotsModule::SlotOfBrowser(const QObject *browser) const
     if (!wb)
         return 0;
     const int slot = SlotFromTag(wb->Tag);
-    return slot > 0 && EWB[slot] == wb ? slot : 0;
+    return slot > 0 && Slot[slot].EWB == wb ? slot : 0;
 }
 
 // --- Free-slot search.
@@ -161,14 +206,14 @@ public:
     TTabSlotsModule &m;
 
     bool HasTab(int n) override { return m.Browser.TP[n] != nullptr; }
-    bool HasBrowser(int n) override { return m.EWB[n] != nullptr; }
-    QString BrowserLocation(int n) override { return m.EWB[n]->LocationURL(); }
+    bool HasBrowser(int n) override { return m.Slot[n].EWB != nullptr; }
+    QString BrowserLocation(int n) override { return m.Slot[n].EWB->LocationURL(); }
     int DisposeTicks(int n) override { return m.Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n]; }
-    void SetBrowserTag(int n, int tag) override { m.EWB[n]->Tag = tag; }
+    void SetBrowserTag(int n, int tag) override { m.Slot[n].EWB->Tag = tag; }
     void DetachUrlActionHandler(int n) override
     {
-        if (m.SecurityManager[n])
-            m.SecurityManager[n]->OnProcessUrlAction = nullptr;
+        if (m.Slot[n].SecurityManager)
+            m.Slot[n].SecurityManager->OnProcessUrlAction = nullptr;
     }
     void SetDisposeTicks(int n, int ticks) override { m.Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = ticks; }
 };
@@ -191,21 +236,21 @@ void TTabSlotsModule::DisposeOfSlotLeftovers(int slot)
 {
     if (!IsSlot(slot))
         return;
-    TEmbeddedWB *wb = EWB[slot];
+    TEmbeddedWB *wb = Slot[slot].EWB;
     if (!wb)
         return;
     if (IsRetiredTag(wb->Tag)) {
         // The retired browser, its security manager and its panel go.
-        EWB[slot] = nullptr;
+        Slot[slot].EWB = nullptr;
         wb->UnbindAllEvents();
         if (Browser.pGlobalActiveTabsWB == wb)
             Browser.pGlobalActiveTabsWB = nullptr;
         if (pGlobalActiveDoc == wb)
             pGlobalActiveDoc = nullptr;
         delete wb;
-        SecurityManager[slot].reset();
-        if (TWBPanel *panel = PnlWB[slot]) {
-            PnlWB[slot] = nullptr;
+        Slot[slot].SecurityManager.reset();
+        if (TWBPanel *panel = Slot[slot].PnlWB) {
+            Slot[slot].PnlWB = nullptr;
             panel->setParent(nullptr);
             delete panel;
         }
@@ -215,21 +260,19 @@ void TTabSlotsModule::DisposeOfSlotLeftovers(int slot)
     // again keeps its panel and page list; only a tab-less one is tidied.
     if (Browser.TP[slot])
         return;
-    if (TWBPanel *panel = PnlWB[slot]) {
+    if (TWBPanel *panel = Slot[slot].PnlWB) {
         panel->slistURLBackHist.clear();
         if (isShown(panel))
             panel->hide();
     }
 }
 
-// --- Operations of later tab issues.
+// --- The 3D navigator pad and the direction of activation after a close.
 
-void TTabSlotsModule::NavToURLInCurrentORNextAvailTabifTRUE(bool, const QString &, int, bool, const QString &, bool,
-                                                            bool)
-{ } // seam: built with tabs and browser slots (opening new tabs)
-
-void TTabSlotsModule::Restore3DNavigatorFromSavedPosition() {
-} // seam: built with tabs and browser slots (3D navigator)
+void TTabSlotsModule::Restore3DNavigatorFromSavedPosition()
+{
+    CVN_STANDIN("input", "Restore3DNavigatorFromSavedPosition");
+}
 
 void TTabSlotsModule::btnTabDirectionAfterCloseClick(QObject *)
 {
@@ -245,6 +288,9 @@ void TTabSlotsModule::btnTabDirectionAfterCloseClick(QObject *)
     button->TakePicturesFrom(Browser.findChild<TImgBtn *>(templateName));
     if (Browser.bStartingUp)
         return;
-    // seam: built with main window frame and preferences (notification "Tab activation on tab close: ...")
+    Browser.MasterTimer->cd.iNotifyPanelTicksLeft = kTabDirectionNotifyTicks;
+    Browser.MasterTimer->ShowNotifyPanel(true, kTabDirectionNotifyCode, 1,
+                                         QStringLiteral("Tab activation on tab close: ") +
+                                             (toLeft ? QStringLiteral("Left") : QStringLiteral("Right")));
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("AcTb2Lf"), 1, toLeft, 0, QString());
 }

@@ -52,28 +52,30 @@ public:
     ~TTabSlotsModule();
     TfrmBrowser &Browser;
 
-    // --- Slot table (index 0 unused).
-    std::array<QPointer<TEmbeddedWB>, kSlotCount + 1> EWB {};
-    std::array<QPointer<TWBPanel>, kSlotCount + 1> PnlWB {};
-    std::array<std::unique_ptr<TSecurityManager>, kSlotCount + 1> SecurityManager;
-    std::array<QPointer<TImage>, kSlotCount + 1> TabIconImage {};
+    // --- Slot table: what the module keeps for each slot, Slot[1..32] (index 0 unused).
+    struct TSlotRecord
+    {
+        QPointer<TEmbeddedWB> EWB;
+        QPointer<TWBPanel> PnlWB;
+        std::unique_ptr<TSecurityManager> SecurityManager;
+        QPointer<TImage> TabIconImage;
+        QString sTempThumbFile; // "tempthumb" + n + ".bmp"
+        QString sRecentFavIconFile; // "recentfav" + n + ".ico"
+        QString sPendingTabURL;
+        QString sFormerAddress;
+        bool bStartupTab = false; // the slot's tab was made by the window's show
+        bool bSlotClosed = false; // a late site icon for the slot is dropped
+        bool bSlotCanGoBack = false;
+        bool bSlotCanGoForward = false;
+        int iSavedTPIndex = TabModel::kIdle; // the tab's position on its layer last stored
+    };
+    std::array<TSlotRecord, kSlotCount + 1> Slot;
     int iActivePanelNum = 0;
     // The active browser while it has a document (the control stands for its document).
     QPointer<QObject> pGlobalActiveDoc;
     std::array<int, 4> iActivePageNDX {}; // [1..3]
     std::array<QString, 4> sActiveTPName; // [1..3]
     std::array<int, 4> iLayerTabWidth {}; // [1..3]
-
-    // --- Per-slot tables.
-    std::array<QString, kSlotCount + 1> sTempThumbFile; // "tempthumb" + n + ".bmp"
-    std::array<QString, kSlotCount + 1> sRecentFavIconFile; // "recentfav" + n + ".ico"
-    std::array<QString, kSlotCount + 1> sPendingTabURL;
-    std::array<QString, kSlotCount + 1> sFormerAddress;
-    std::array<bool, kSlotCount + 1> bStartupTab {}; // the slot's tab was made by the window's show
-    std::array<bool, kSlotCount + 1> bSlotClosed {}; // a late site icon for the slot is dropped
-    std::array<bool, kSlotCount + 1> bSlotCanGoBack {};
-    std::array<bool, kSlotCount + 1> bSlotCanGoForward {};
-    std::array<int, kSlotCount + 1> iSavedTPIndex {}; // positions on the layer last stored
 
     // --- Tab switching and focus.
     bool bFreshTabActive = false; // the active tab was just opened by a new-tab action
@@ -137,6 +139,24 @@ public:
     // Slot 1 becomes the active slot (its tab button and control, nil while they do not exist).
     void SetFirstSlotAsActiveAtStartup();
 
+    // --- What other modules and the window report about a slot (they do not write the
+    // tables above themselves).
+    // During start-up, slot 1's browser becomes the active browser when there is none yet.
+    void TakeFirstSlotAsActiveBrowserIfNone();
+    // The active browser completed a document: it stands for the active document while it has
+    // one, else there is none.
+    void FollowActiveDocument(TEmbeddedWB *wb);
+    // The address the slot's page was last at.
+    void RememberFormerAddress(int slot, const QString &address);
+    // Whether the slot's browser or its own history can go back (TRUE) or forward.
+    void SetSlotCanGoBackOrForward(int slot, bool back, bool can);
+    // The address waiting for the slot's next tab; "about:blank" stands for none.
+    void SetPendingTabURL(int slot, const QString &url);
+    // The address waiting for the slot ("about:blank" when none), which is then none again.
+    QString TakePendingTabURL(int slot);
+    // The tab just made active was opened by a new-tab action.
+    void MarkFreshTabActive();
+
     // Look-ups by slot number: nil for a number outside 1..32 or an empty entry.
     TTabPanel *GetTabPanelFromPanelNumFunc(int slot) const;
     TEmbeddedWB *GetWBFromPanelNumFunc(int slot) const;
@@ -171,7 +191,7 @@ public:
                              const QString &sTargetFrameName, const QString &sPostData, const QString &sHeaders,
                              bool bNoNavigate, int iOpenerSlot, bool bCaptured, bool bCacheSiteIcon);
     // A layer's first tab (the window's show makes the three with it): activated, navigated to
-    // `url` at `trustLevel`, then hot.
+    // `url` at `trustLevel`, then hot; the slot is marked as a start-up tab (bStartupTab).
     void CreateNextWBandNavIt(int layer, int slot, const QString &url, int trustLevel);
     void MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const QString &sName, int iTop, int iLeft, int iTabIndex,
                                          int iSlot, const QString &sURL, int iTrustLevel, bool bRediZevu,
@@ -417,10 +437,7 @@ public:
     void RequestCancelLoading();
     void ServeCancelLoadingRequest();
 
-    // ============================================== operations of later tab issues (seams)
-    // Opens an address in the next free tab (TRUE) or the active tab.
-    void NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel, bool rediZevu,
-                                               const QString &headers, bool tabFlag, bool lastFlag);
+    // ================================ site icons, the update check, the 3D navigator pad
     // The site-icon fetch of a completed page: the worker asks `host` for the icon at
     // `iconPath` (the site's "/favicon.ico" when empty), saves it as `tempFile` in the thumbnail
     // folder and reports back through DisplayTheFetchedIcon. The caller fills the page's part of
@@ -453,6 +470,8 @@ private:
     bool m_tabMoveButtonsBound = false;
     void SwitchToNeighbourTab(QObject *Sender, bool bNext);
     void ApplyTabIndexes(const TabModel::TTabList &tabs);
+    // The positions last stored by StoreCurrentLAYERTPIndexes, by slot.
+    std::array<int, kSlotCount + 1> SavedTPIndexes() const;
     qint64 m_layerSwitchFocusUntilMs = 0;
     QPointer<QShortcut> m_layerKey;
     QPointer<QShortcut> m_layerToggleKey;

@@ -210,7 +210,7 @@ void TTabSlotsModule::SetGlyphsForPassedTabPanel(int iSlot, int iIconIndex)
 {
     try {
         TTabPanel *tab = GetTabPanelFromPanelNumFunc(iSlot);
-        TImage *holder = IsSlot(iSlot) ? TabIconImage[iSlot].data() : nullptr;
+        TImage *holder = IsSlot(iSlot) ? Slot[iSlot].TabIconImage.data() : nullptr;
         const int index = iIconIndex < 0 ? 0 : iIconIndex;
         if (holder)
             holder->setPicture(QPixmap::fromImage(IconOfList(index)));
@@ -244,7 +244,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
         // 1.
         Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         if (Browser.Navigation)
-            Browser.Navigation->bNewWindowByContextMenu = false;
+            Browser.Navigation->ForgetContextMenuNewWindow();
         TTabPanel *tab = GetTabPanelFromPanelNumFunc(iSlot);
         if (iSlot != iActivePanelNum || !tab)
             return;
@@ -282,7 +282,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
         DrawGlyph(Browser.imageCGActive, tab->iIconIndex, tab->sURL, TabLayout::kPageGlyphFill, false);
 
         // 4. and 5. Back and Forward.
-        const bool canBack = bSlotCanGoBack[iSlot];
+        const bool canBack = Slot[iSlot].bSlotCanGoBack;
         if (Browser.btnBack)
             Browser.btnBack->setEnabled(canBack);
         if (Browser.btnBack)
@@ -296,7 +296,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
             setPicture(Browser.imageBack, QStringLiteral("imageBackDisabled"));
             iBackBtnState = 2;
         }
-        const bool canForward = bSlotCanGoForward[iSlot];
+        const bool canForward = Slot[iSlot].bSlotCanGoForward;
         if (Browser.btnFwd)
             Browser.btnFwd->setEnabled(canForward);
         if (canForward) {
@@ -313,7 +313,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
         // seam: built with tabs and browser slots (3D navigator)
 
         // 6. The history-back button.
-        const TWBPanel *panel = PnlWB[iSlot];
+        const TWBPanel *panel = Slot[iSlot].PnlWB;
         const int pages = panel ? int(panel->slistURLBackHist.size()) : 0;
         if (pages < 2 && iHistBackBtnState != 2) {
             iHistBackBtnState = 2;
@@ -374,7 +374,7 @@ void TTabSlotsModule::GoAdjustHeightofAnyPnlWBs1to32AsNeeded()
     const int target = TabLayout::BrowserPanelHeight(Browser.pnlMaster->height(), Browser.iTabRowHeight);
     for (int n = 1; n <= kSlotCount; ++n) {
         GuardedStep([&] {
-            TWBPanel *panel = PnlWB[n];
+            TWBPanel *panel = Slot[n].PnlWB;
             if (Browser.TP[n] && panel && panel->height() != target)
                 panel->setGeometry(panel->x(), Browser.pnlMaster->height() - target, panel->width(), target);
         });

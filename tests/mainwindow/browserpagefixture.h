@@ -44,7 +44,7 @@ protected:
     void ensureSlotOne()
     {
         TTabSlotsModule &tabSlots = *browser->TabSlots;
-        wb = tabSlots.EWB[1];
+        wb = tabSlots.Slot[1].EWB;
         tp = browser->TP[1];
         if (!wb || !tp) {
             tp = new TTabPanel(browser);
@@ -57,7 +57,7 @@ protected:
             wb->Tag = 1;
             wb->resize(800, 600);
             wb->show();
-            tabSlots.EWB[1] = wb;
+            tabSlots.Slot[1].EWB = wb;
             tabSlots.BindPageEvents(wb);
         }
         tabSlots.iActivePanelNum = 1;
@@ -120,7 +120,7 @@ protected:
         if (!wait)
             return n;
         const bool ok = waitFor([&] {
-            TEmbeddedWB *w = tabSlots.EWB[n];
+            TEmbeddedWB *w = tabSlots.Slot[n].EWB;
             return w && w->LocationURL() == url(path) && w->ReadyState() == READYSTATE_COMPLETE;
         });
         return ok ? n : 0;

@@ -56,8 +56,8 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     EXPECT_EQ(browser->slistSessionIconFiles.size(), 16);
     EXPECT_EQ(browser->slistSessionIconFiles.last(), QStringLiteral("cvzone-poprestricted.ico"));
     EXPECT_EQ(browser->findChildren<QObject *>(QRegularExpression(QStringLiteral("^p.*Sender$"))).size(), 9);
-    EXPECT_EQ(browser->TabSlots->sPendingTabURL[32], QStringLiteral("about:blank"));
-    EXPECT_EQ(browser->TabSlots->sRecentFavIconFile[7], QStringLiteral("recentfav7.ico"));
+    EXPECT_EQ(browser->TabSlots->Slot[32].sPendingTabURL, QStringLiteral("about:blank"));
+    EXPECT_EQ(browser->TabSlots->Slot[7].sRecentFavIconFile, QStringLiteral("recentfav7.ico"));
     EXPECT_EQ(browser->TabSlots->sActiveTPName[3], QStringLiteral("TP32"));
     EXPECT_EQ(browser->TabSlots->iActivePanelNum, 1);
     EXPECT_EQ(browser->lblVidoZidire->Caption(), QStringLiteral("(real domain appears here)"));

@@ -28,9 +28,9 @@ TEST_F(BrowserWindowTest, ShowNamesTheWindowPlacesItAndStartsTheTimer)
     EXPECT_TRUE(browser->MasterTimer->state.bMainFormShown);
     EXPECT_EQ(browser->MasterTimer->cd.iFirstShowTicksLeft, 10);
     EXPECT_EQ(browser->MasterTimer->state.iUSearchMode, 2);
-    EXPECT_TRUE(browser->TabSlots->bStartupTab[1]);
-    EXPECT_TRUE(browser->TabSlots->bStartupTab[31]);
-    EXPECT_TRUE(browser->TabSlots->bStartupTab[32]);
+    EXPECT_TRUE(browser->TabSlots->Slot[1].bStartupTab);
+    EXPECT_TRUE(browser->TabSlots->Slot[31].bStartupTab);
+    EXPECT_TRUE(browser->TabSlots->Slot[32].bStartupTab);
     EXPECT_EQ(browser->sFirstPageURL, QStringLiteral("about:clicks")); // the default launch choice 1
     // The browser control's feature switches, recorded for the process.
     const QString features = QStringLiteral("Software\\Corvalon\\tester\\ProcessFeatures");
@@ -192,7 +192,7 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     EXPECT_TRUE(browser->editAddress->text().isEmpty());
     tick(); // the first page starts
     EXPECT_EQ(browser->editAddress->text(), QStringLiteral("about:clicks"));
-    EXPECT_EQ(browser->TabSlots->sPendingTabURL[1], QStringLiteral("about:clicks"));
+    EXPECT_EQ(browser->TabSlots->Slot[1].sPendingTabURL, QStringLiteral("about:clicks"));
     EXPECT_TRUE(browser->sFirstPageURL.isEmpty());
     EXPECT_EQ(browser->MasterTimer->cd.iBringToFrontTicksLeft, 5);
     EXPECT_FALSE(bWindowUpdateLocked); // painting resumed

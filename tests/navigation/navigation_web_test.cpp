@@ -52,7 +52,7 @@ TEST_F(NavigationWebTest, TypedAddressLoadsInTheActiveTabAndEverythingFollows)
     ASSERT_TRUE(typeAndGo(one, QStringLiteral("  Page One ")));
     EXPECT_EQ(browser->editAddress->text(), one);
     EXPECT_TRUE(browser->windowTitle().startsWith(QStringLiteral("Corvalon - Page One")));
-    EXPECT_EQ(browser->Navigation->sTabURL[1], one);
+    EXPECT_EQ(browser->Navigation->Slot[1].sTabURL, one);
     EXPECT_EQ(tp->sURL, one);
     EXPECT_GT(progressSeen, 0);
     // The request carried the program's Accept line.
@@ -144,7 +144,8 @@ TEST_F(NavigationWebTest, LinkForANewTabOpensBesideItsSource)
     int linkedSlot = 0;
     ASSERT_TRUE(waitFor([&] {
         for (int slot = 2; slot <= 32; ++slot)
-            if (TEmbeddedWB *b = browser->TabSlots->EWB[slot]; b && browser->TP[slot] && b->LocationURL() == linked)
+            if (TEmbeddedWB *b = browser->TabSlots->Slot[slot].EWB;
+                b && browser->TP[slot] && b->LocationURL() == linked)
                 linkedSlot = slot;
         return linkedSlot != 0;
     }));
@@ -224,4 +225,21 @@ TEST_F(NavigationWebTest, AddTabPressOpensABlankActiveTab)
     ASSERT_TRUE(browser->TP[active]);
     EXPECT_TRUE(browser->TP[active]->TitleLabel->Caption().trimmed().isEmpty());
     EXPECT_TRUE(browser->editAddress->text().isEmpty());
+}
+
+// Opening an address in the active tab hands the caller's site-icon cache flag to that tab (a
+// favourite button passes TRUE, most callers FALSE); the tab gives it to its site-icon fetch when
+// the page completes and clears it.
+TEST_F(NavigationWebTest, OpeningAnAddressSetsTheTabsSiteIconCacheFlag)
+{
+    serveNamedPages({ "one", "two" });
+    for (const bool cache : { true, false }) {
+        SCOPED_TRACE(cache);
+        tp->bIconThreadFlag = !cache;
+        const QString address = url(cache ? QStringLiteral("/one") : QStringLiteral("/two"));
+        browser->Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, address, 3, false, QString(), cache);
+        EXPECT_EQ(tp->bIconThreadFlag, cache);
+        ASSERT_TRUE(shows(address, cache ? QStringLiteral("  Page One ") : QStringLiteral("  Page Two ")));
+        EXPECT_FALSE(tp->bIconThreadFlag);
+    }
 }

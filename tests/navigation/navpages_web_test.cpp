@@ -44,14 +44,14 @@ TEST_F(NavPagesWebTest, IconLinkOfAServedPageNamesTheIconsHost)
     ASSERT_TRUE(load(QStringLiteral("/linked"), QStringLiteral("  Linked ")));
     const QString iconHost = ReturnDomainFromURL(QStringLiteral("http://icons.example.org/img/site.ico"));
     ASSERT_FALSE(iconHost.isEmpty());
-    EXPECT_TRUE(waitFor([&] { return nav.sIconHost[1] == iconHost && nav.bIconRequested[1]; }))
-        << qPrintable(nav.sIconHost[1]);
+    EXPECT_TRUE(waitFor([&] { return nav.Slot[1].sIconHost == iconHost && nav.Slot[1].bIconRequested; }))
+        << qPrintable(nav.Slot[1].sIconHost);
 
     // A page without an icon link asks its own site for the icon.
     ASSERT_TRUE(load(QStringLiteral("/plain"), QStringLiteral("  Plain ")));
     const QString ownHost = ReturnDomainFromURL(server.url(QStringLiteral("/plain")).toString());
-    EXPECT_TRUE(waitFor([&] { return nav.sIconHost[1] == ownHost && nav.bIconRequested[1]; }))
-        << qPrintable(nav.sIconHost[1]);
+    EXPECT_TRUE(waitFor([&] { return nav.Slot[1].sIconHost == ownHost && nav.Slot[1].bIconRequested; }))
+        << qPrintable(nav.Slot[1].sIconHost);
 }
 
 TEST_F(NavPagesWebTest, AdBlockerTreatsTheCompletedActivePage)

@@ -69,7 +69,7 @@ protected:
         return QTest::qWaitFor(done, timeoutMs);
     }
 
-    TEmbeddedWB *sourceWB() const { return slots_->EWB[source]; }
+    TEmbeddedWB *sourceWB() const { return slots_->Slot[source].EWB; }
 
     // Loads a page of the server into the source tab through the navigation entry.
     bool loadSource(const QString &path)
@@ -86,7 +86,7 @@ protected:
     {
         const QString url = server.url(path).toString();
         for (int n = 1; n <= 32; ++n)
-            if (n != source && browser->TP[n] && slots_->EWB[n] && slots_->EWB[n]->LocationURL() == url)
+            if (n != source && browser->TP[n] && slots_->Slot[n].EWB && slots_->Slot[n].EWB->LocationURL() == url)
                 return n;
         return 0;
     }
@@ -132,7 +132,7 @@ TEST_F(NewWindowWebTest, ClickedBlankTargetLinkOpensAnActiveTabBesideItsSource)
     int n = 0;
     ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/linked"))) != 0; }))
         << "no tab shows the linked page";
-    ASSERT_TRUE(waitFor([&] { return slots_->EWB[n]->ReadyState() == READYSTATE_COMPLETE; }));
+    ASSERT_TRUE(waitFor([&] { return slots_->Slot[n].EWB->ReadyState() == READYSTATE_COMPLETE; }));
     EXPECT_EQ(tabsOnLayer(), before + 1);
     TTabPanel *made = browser->TP[n];
     EXPECT_EQ(made->iTabIndex, browser->TP[source]->iTabIndex + 1);

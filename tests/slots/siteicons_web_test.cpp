@@ -111,7 +111,7 @@ TEST_F(SiteIconsWebTest, PageWithoutIconLinkGetsTheSitesFaviconAndCacheFiles)
     EXPECT_EQ(tp->iIconIndex, index);
     EXPECT_EQ(slots_->ilistCorvalAndSessionICONS.size(), icons);
     // Each page is listed once in the slot's page list, its record carrying the icon.
-    const QStringList pages = slots_->PnlWB[1]->slistURLBackHist;
+    const QStringList pages = slots_->Slot[1].PnlWB->slistURLBackHist;
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(TabHistory::UrlOfLine(pages[0]), url("/plain"));
     EXPECT_EQ(TabHistory::IconIndexOfLine(pages[0]), index);

@@ -12,6 +12,7 @@
 #include "mainwindow/browsercontrols.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/notifypanel.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "platform/websecurity.h"
@@ -53,8 +54,8 @@ TEST_F(TabCloseWebTest, CloseButtonClosesTheMiddleTabAndItsBrowserIsFreedAfterIt
 
     // The master timer is driven by hand from here, to count the disposal ticks.
     browser->timerMASTER().stop();
-    QPointer<TEmbeddedWB> closed(slots_->EWB[second]);
-    QPointer<TWBPanel> panel(slots_->PnlWB[second]);
+    QPointer<TEmbeddedWB> closed(slots_->Slot[second].EWB);
+    QPointer<TWBPanel> panel(slots_->Slot[second].PnlWB);
     TTabPanel *tab = browser->TP[second];
     QTest::mouseClick(tab->CloseBtnImage, Qt::LeftButton);
 
@@ -75,7 +76,7 @@ TEST_F(TabCloseWebTest, CloseButtonClosesTheMiddleTabAndItsBrowserIsFreedAfterIt
     EXPECT_EQ(closed->Tag, second * 1000);
     EXPECT_TRUE(closed->Silent);
     EXPECT_FALSE(closed->OnNavigateComplete2);
-    EXPECT_TRUE(slots_->bSlotClosed[second]);
+    EXPECT_TRUE(slots_->Slot[second].bSlotClosed);
     ASSERT_TRUE(waitFor([&] { return browser->MasterTimer->cd.iSlotDisposeTicksLeft[second] == 3; }));
     EXPECT_EQ(closed->LocationURL(), QStringLiteral("about:blank"));
     // A retired browser refuses anything but the blank page.
@@ -89,8 +90,8 @@ TEST_F(TabCloseWebTest, CloseButtonClosesTheMiddleTabAndItsBrowserIsFreedAfterIt
     tick();
     EXPECT_FALSE(closed);
     EXPECT_FALSE(panel);
-    EXPECT_FALSE(slots_->EWB[second]);
-    EXPECT_FALSE(slots_->SecurityManager[second]);
+    EXPECT_FALSE(slots_->Slot[second].EWB);
+    EXPECT_FALSE(slots_->Slot[second].SecurityManager);
     browser->timerMASTER().start();
 
     // The slot is free for the next tab.
@@ -104,9 +105,12 @@ TEST_F(TabCloseWebTest, RightActivationAndTheControlPanelCloseButton)
     const int second = openTab("/two");
     const int third = openTab("/three");
     ASSERT_NE(third, 0);
-    // The direction button switches to the right neighbour and records it.
+    // The direction button switches to the right neighbour, says so and records it.
     QTest::mouseClick(browser->btnTabDirectionAfterClose, Qt::LeftButton);
     EXPECT_FALSE(slots_->bActivateLeftAfterClose);
+    ASSERT_TRUE(browser->MasterTimer->notify.pnlNotify);
+    EXPECT_TRUE(browser->MasterTimer->notify.pnlNotify->isVisible());
+    EXPECT_EQ(browser->MasterTimer->notify.pnlNotify->Caption(), QStringLiteral("Tab activation on tab close: Right"));
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false);
     ASSERT_TRUE(browser->btnCloseTab);
     QTest::mouseClick(browser->btnCloseTab, Qt::LeftButton);
@@ -137,12 +141,12 @@ TEST_F(TabCloseWebTest, TheLastTabOfALayerIsBlankedWithItsHistoryWiped)
         [&] { return wb->LocationURL() == QStringLiteral("about:blank") && wb->ReadyState() == READYSTATE_COMPLETE; }));
     QTest::qWait(200);
     EXPECT_EQ(browser->TP[1], tp);
-    EXPECT_EQ(slots_->EWB[1], wb);
+    EXPECT_EQ(slots_->Slot[1].EWB, wb);
     EXPECT_EQ(wb->Tag, tag);
     EXPECT_EQ(browser->iLayerTabCount[1], 1);
     EXPECT_TRUE(tp->slistBackHist.isEmpty());
     EXPECT_TRUE(tp->slistFwdHist.isEmpty());
-    EXPECT_TRUE(slots_->PnlWB[1]->slistURLBackHist.isEmpty());
+    EXPECT_TRUE(slots_->Slot[1].PnlWB->slistURLBackHist.isEmpty());
     EXPECT_FALSE(wb->CanGoBack());
     EXPECT_FALSE(browser->btnBack->isEnabled());
     EXPECT_FALSE(browser->btnFwd->isEnabled());
@@ -165,7 +169,7 @@ TEST_F(TabCloseWebTest, CloseAllButTheActiveTabRecordsTheGroup)
     const int fourth = openTab("/four");
     ASSERT_NE(fourth, 0);
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, third, false);
-    QPointer<TEmbeddedWB> secondWB(slots_->EWB[second]);
+    QPointer<TEmbeddedWB> secondWB(slots_->Slot[second].EWB);
 
     slots_->CloseAllTabsExcept1Click(nullptr);
 
@@ -218,7 +222,7 @@ TEST_F(TabCloseWebTest, CloseAllTabsOnTheLayerAsksOnceAndLeavesOneBlankTab)
     ASSERT_TRUE(TabModel::IsSlot(left));
     ASSERT_TRUE(browser->TP[left]);
     EXPECT_EQ(position(left), 0);
-    EXPECT_TRUE(waitFor([&] { return slots_->EWB[left]->LocationURL() == QStringLiteral("about:blank"); }));
+    EXPECT_TRUE(waitFor([&] { return slots_->Slot[left].EWB->LocationURL() == QStringLiteral("about:blank"); }));
     TMemIniFile ini(prefsPath());
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("wonce"), QStringLiteral("CloseMultTabs"), false));
 }
@@ -279,7 +283,7 @@ TEST_F(TabCloseWebTest, CloseAllTabsOnAllLayersEndsOnLayerOneWithABlankTabOnEach
     for (int layer = 1; layer <= 3; ++layer) {
         const int slot = slots_->GetNumberOfTabPanelAtActivePageIndexFunc(layer, 0);
         ASSERT_TRUE(TabModel::IsSlot(slot)) << layer;
-        EXPECT_TRUE(waitFor([&] { return slots_->EWB[slot]->LocationURL() == QStringLiteral("about:blank"); }))
+        EXPECT_TRUE(waitFor([&] { return slots_->Slot[slot].EWB->LocationURL() == QStringLiteral("about:blank"); }))
             << layer;
     }
 }

@@ -58,7 +58,7 @@ TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
     EXPECT_EQ(ControlHint(browser->btnBack), "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
     EXPECT_FALSE(browser->btnFwd->isEnabled());
     // Each completed page is on the slot's page list and the session list.
-    EXPECT_EQ(slots_->PnlWB[1]->slistURLBackHist.size(), 3);
+    EXPECT_EQ(slots_->Slot[1].PnlWB->slistURLBackHist.size(), 3);
     EXPECT_EQ(UrlOfLine(browser->slistSessionHistory.last()), url("/three"));
 
     QTest::mouseClick(browser->btnBack, Qt::LeftButton);
@@ -165,7 +165,7 @@ TEST_F(TabHistoryWebTest, RecordingHintsAndDropDowns)
     EXPECT_FALSE(browser->pnlHistSelect->isVisible());
 
     // The slot's page list is offered from its second page on, without the page shown.
-    TWBPanel *panel = slots_->PnlWB[1];
+    TWBPanel *panel = slots_->Slot[1].PnlWB;
     panel->slistURLBackHist = QStringList { pageLine("http://first/", "First") };
     EXPECT_FALSE(slots_->PopulateTabBackHistMenu(nullptr, 1, false));
     panel->slistURLBackHist << pageLine("http://second/", "Second");

@@ -6,6 +6,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/memini.h"
+#include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/browsercontrols.h"
 #include "platform/modalseam.h"
@@ -13,7 +14,9 @@
 #include "slots/tabslotsmodule.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QTest>
 
 class TabMenusWebTest : public BrowserPageTest
@@ -184,8 +187,8 @@ TEST_F(TabMenusWebTest, CancelLoadingStopsOnlyTheBusyTabsOfTheActiveLayerAndThey
     ASSERT_TRUE(load("/one", "  one "));
     const int busy = openTab(QStringLiteral("/slow?ms=20000&body=late"), false);
     ASSERT_NE(busy, 0);
-    ASSERT_TRUE(waitFor([&] { return slots_->EWB[busy] && slots_->EWB[busy]->Busy(); }));
-    TEmbeddedWB *idle = slots_->EWB[1];
+    ASSERT_TRUE(waitFor([&] { return slots_->Slot[busy].EWB && slots_->Slot[busy].EWB->Busy(); }));
+    TEmbeddedWB *idle = slots_->Slot[1].EWB;
     ASSERT_FALSE(idle->Busy());
     const QString idleCaption = browser->TP[1]->TitleLabel->Caption();
 
@@ -193,15 +196,138 @@ TEST_F(TabMenusWebTest, CancelLoadingStopsOnlyTheBusyTabsOfTheActiveLayerAndThey
     EXPECT_TRUE(slots_->bCancelLoadingRequested);
     ASSERT_TRUE(waitFor([&] { return !slots_->bCancelLoadingRequested; }));
     // The engine reports the stop a moment later; the tab keeps its caption.
-    ASSERT_TRUE(waitFor([&] { return !slots_->EWB[busy]->Busy(); }));
+    ASSERT_TRUE(waitFor([&] { return !slots_->Slot[busy].EWB->Busy(); }));
     QTest::qWait(200);
     EXPECT_EQ(browser->TP[busy]->TitleLabel->Caption(), QStringLiteral("  (user canceled loading)"));
     EXPECT_EQ(browser->TP[1]->TitleLabel->Caption(), idleCaption);
     EXPECT_TRUE(browser->bMultiLoadComplete);
 
     // The handlers are bound again: a later page in that tab completes as usual.
-    EXPECT_TRUE(slots_->EWB[busy]->OnDocumentComplete);
-    EXPECT_TRUE(slots_->EWB[busy]->OnTitleChange);
-    slots_->EWB[busy]->Navigate(url("/four"));
+    EXPECT_TRUE(slots_->Slot[busy].EWB->OnDocumentComplete);
+    EXPECT_TRUE(slots_->Slot[busy].EWB->OnTitleChange);
+    slots_->Slot[busy].EWB->Navigate(url("/four"));
     ASSERT_TRUE(waitFor([&] { return browser->TP[busy]->sURL == url("/four"); }));
+}
+
+// The tab menu's "...in a new tab" under " Open a duplicate of this tab..." and the new-tab mode
+// menu's "Open about:clicks in a new tab", each chosen through its menu in the real window: a new
+// active tab opens in the next free slot with the page.
+TEST_F(TabMenusWebTest, DuplicateAndAboutClicksEntriesOpenTheirPageInANewTab)
+{
+    ASSERT_TRUE(load("/one", "  one "));
+    ASSERT_TRUE(browser->lblAddTab);
+    QMenu *tabMenu = browser->PopupTabPanel;
+    ASSERT_TRUE(tabMenu);
+    auto *duplicate = qobject_cast<QMenu *>(slots_->Openduplicateofthispageinanewtab1->parent());
+    ASSERT_TRUE(duplicate);
+
+    struct TCase
+    {
+        const char *name;
+        std::function<void()> press; // scripts the menu and presses what opens it
+        std::function<QString()> address; // the page the new tab shows
+        int trustLevel;
+    };
+    // The source tab at Jungle-safe, so that the duplicate's level and the start page's
+    // Cautious both differ from the level a new tab gets by default.
+    browser->TP[1]->ChangeTabPanelTrustStatusTo(1, false, QString());
+    const int sourceLevel = browser->TP[1]->iTrustLevel;
+    ASSERT_EQ(sourceLevel, 1);
+    const TCase cases[] = {
+        { "duplicate",
+          [&] {
+              slots_->PopupTabPanelPopup(tabMenu);
+              ModalSeam::pushAnswer(choose(entryIndex(tabMenu, QStringLiteral(" Open a duplicate of this tab..."))));
+              ModalSeam::pushAnswer(choose(entryIndex(duplicate, QStringLiteral("...in a new tab"))));
+              QTest::mouseClick(browser->TP[1], Qt::RightButton, {}, QPoint(60, 8));
+          },
+          [&] { return url("/one"); }, sourceLevel },
+        { "about:clicks",
+          [&] {
+              slots_->popupNewTabOptionsPopup(slots_->popupNewTabOptions);
+              ModalSeam::pushAnswer(
+                  choose(entryIndex(slots_->popupNewTabOptions, QStringLiteral("Open about:clicks in a new tab"))));
+              // A right press on the add-tab panel opens the new-tab mode menu.
+              QTest::mousePress(browser->lblAddTab, Qt::RightButton);
+          },
+          [&] { return browser->sAboutClicks; }, 3 },
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every case starts from slot 1 as the active tab.
+        slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false);
+        const int tabsBefore = browser->iLayerTabCount[1];
+        const int n = slots_->GetNextAvailablePanel();
+        ASSERT_NE(n, 0);
+        ASSERT_FALSE(browser->TP[n]);
+        c.press();
+        const QString address = c.address();
+        // The tab's address (the start page's own file shows as "about:clicks").
+        ASSERT_TRUE(waitFor([&] {
+            TEmbeddedWB *w = slots_->Slot[n].EWB;
+            return browser->TP[n] && w && browser->TP[n]->sURL == address && w->ReadyState() == READYSTATE_COMPLETE;
+        }));
+        EXPECT_EQ(browser->iLayerTabCount[1], tabsBefore + 1);
+        EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[n]);
+        EXPECT_EQ(browser->TP[n]->iLayer, 1);
+        EXPECT_EQ(browser->TP[n]->iTrustLevel, c.trustLevel);
+        // The source tab keeps its page.
+        EXPECT_EQ(slots_->Slot[1].EWB->LocationURL(), url("/one"));
+    }
+}
+
+namespace {
+
+// Whether any receiver is connected to an object's signal (QObject keeps the test protected).
+struct TSignalProbe : QObject
+{
+    static bool connected(const QObject *object, const QMetaMethod &signal)
+    {
+        return (object->*(&TSignalProbe::isSignalConnected))(signal);
+    }
+};
+
+} // namespace
+
+// Every entry of the tab menu and of the new-tab mode menu is bound to its handler, except
+// "Close this menu"; the entries whose features are not built yet answer through their
+// stand-ins, which announce themselves.
+TEST_F(TabMenusWebTest, EveryMenuEntryIsBoundToItsHandler)
+{
+    ASSERT_TRUE(load("/one", "  one "));
+    const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
+    std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            if (a->menu()) {
+                walk(a->menu());
+                continue;
+            }
+            if (a->objectName().startsWith(QLatin1String("Closethismenu")))
+                continue;
+            EXPECT_TRUE(TSignalProbe::connected(a, triggered)) << a->objectName().toStdString();
+        }
+    };
+    walk(browser->PopupTabPanel);
+    walk(slots_->popupNewTabOptions);
+
+    const struct
+    {
+        QAction *entry;
+        const char *standIn;
+    } waiting[] = {
+        { slots_->AddTabIconToCustomList1, "main window: btnGenericButtonClick" },
+        { slots_->AddtothisQuickGroup1, "groups: AddtothisQuickGroup1Click" },
+        { slots_->StartNewQuickGroup1, "groups: StartNewQuickGroup1Click" },
+        { slots_->AddToHoldingTank1, "groups: AddToHoldingTank1Click" },
+        { slots_->AddthistabtoyourIEFavorites1, "favourites: AddthistabtoyourIEFavorites1Click" },
+    };
+    for (const auto &w : waiting) {
+        SCOPED_TRACE(w.standIn);
+        ASSERT_TRUE(w.entry);
+        w.entry->trigger();
+        EXPECT_TRUE(StandIn::Announced().contains(QLatin1String(w.standIn)));
+    }
+    EXPECT_EQ(browser->iLayerTabCount[1], 1); // none of them opened or closed a tab
 }

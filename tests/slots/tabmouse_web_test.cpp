@@ -76,7 +76,7 @@ TEST_F(TabMouseWebTest, ADropOnItselfOrOnTheRightHalfOfTheLastTabIsHandledInPlac
     TTabPanel *first = browser->TP[1];
     // On itself, its glyph or its own page: nothing changes.
     slots_->TPDragDropOnTP(first->TitleLabel, first, 1, 1);
-    slots_->TPDragDropOnPageGlyphOrEWB(slots_->EWB[1], first, 1, 1);
+    slots_->TPDragDropOnPageGlyphOrEWB(slots_->Slot[1].EWB, first, 1, 1);
     EXPECT_EQ(position(1), 0);
     EXPECT_EQ(browser->iLayerTabCount[1], 3);
     // The first tab dropped on the right half of the last one (a part of it as the receiver)
@@ -102,7 +102,7 @@ TEST_F(TabMouseWebTest, ATabDroppedOnAnotherTabsPageReplacesItTheGlyphAsksFirst)
     EXPECT_EQ(browser->iLayerTabCount[1], 3);
     EXPECT_TRUE(browser->TP[second]);
     // On the third tab's page: no question; the first tab takes the third's place.
-    slots_->TPDragDropOnPageGlyphOrEWB(slots_->EWB[third], first, 1, 1);
+    slots_->TPDragDropOnPageGlyphOrEWB(slots_->Slot[third].EWB, first, 1, 1);
     EXPECT_EQ(browser->iLayerTabCount[1], 2);
     EXPECT_FALSE(browser->TP[third] && browser->TP[third]->iLayer == 1);
     EXPECT_EQ(position(second), 0);

@@ -46,7 +46,7 @@ protected:
         // The waiting browsers have shown their blank page by the time a user asks for a tab.
         ASSERT_TRUE(waitFor([&] {
             for (int n = 2; n <= 30; ++n)
-                if (slots_->EWB[n]->LocationURL() != QLatin1String("about:blank"))
+                if (slots_->Slot[n].EWB->LocationURL() != QLatin1String("about:blank"))
                     return false;
             return true;
         }));
@@ -72,7 +72,7 @@ protected:
     bool loaded(int slot, const QString &path)
     {
         return waitFor([&] {
-            TEmbeddedWB *wb = slots_->EWB[slot];
+            TEmbeddedWB *wb = slots_->Slot[slot].EWB;
             return wb && wb->LocationURL() == server.url(path).toString() && wb->ReadyState() == READYSTATE_COMPLETE;
         });
     }
@@ -93,10 +93,10 @@ TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
         EXPECT_TRUE(tp->bIsActiveTab); // each layer remembers its one tab
         EXPECT_EQ(tp->isVisible(), layer == 1);
         EXPECT_EQ(browser->iLayerTabCount[layer], 1);
-        ASSERT_TRUE(slots_->EWB[slot]);
-        EXPECT_EQ(slots_->EWB[slot]->Tag, slot);
-        ASSERT_TRUE(slots_->SecurityManager[slot]);
-        EXPECT_EQ(slots_->SecurityManager[slot]->Name, TabModel::SecurityManagerName(slot));
+        ASSERT_TRUE(slots_->Slot[slot].EWB);
+        EXPECT_EQ(slots_->Slot[slot].EWB->Tag, slot);
+        ASSERT_TRUE(slots_->Slot[slot].SecurityManager);
+        EXPECT_EQ(slots_->Slot[slot].SecurityManager->Name, TabModel::SecurityManagerName(slot));
         // A layer whose only tab is blank hides its count.
         ASSERT_TRUE(slots_->lblLayerButton[layer]);
         EXPECT_TRUE(slots_->lblLayerButton[layer]->isHidden()) << layer;
@@ -109,15 +109,15 @@ TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
     // page handlers.
     for (int n = 2; n <= 30; ++n) {
         EXPECT_FALSE(browser->TP[n]);
-        ASSERT_TRUE(slots_->EWB[n]) << n;
-        ASSERT_TRUE(slots_->PnlWB[n]);
-        EXPECT_TRUE(slots_->PnlWB[n]->isHidden());
-        EXPECT_FALSE(slots_->EWB[n]->OnBeforeNavigate2) << n;
-        EXPECT_TRUE(slots_->EWB[n]->OnQueryService);
-        EXPECT_FALSE(slots_->EWB[n]->HasEnginePage()); // no renderer for a waiting browser
+        ASSERT_TRUE(slots_->Slot[n].EWB) << n;
+        ASSERT_TRUE(slots_->Slot[n].PnlWB);
+        EXPECT_TRUE(slots_->Slot[n].PnlWB->isHidden());
+        EXPECT_FALSE(slots_->Slot[n].EWB->OnBeforeNavigate2) << n;
+        EXPECT_TRUE(slots_->Slot[n].EWB->OnQueryService);
+        EXPECT_FALSE(slots_->Slot[n].EWB->HasEnginePage()); // no renderer for a waiting browser
     }
     // The active tab's page fills the page area below the tab row.
-    TWBPanel *panel = slots_->PnlWB[1];
+    TWBPanel *panel = slots_->Slot[1].PnlWB;
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->height(), TabLayout::BrowserPanelHeight(browser->pnlMaster->height()));
@@ -125,14 +125,14 @@ TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
 
 TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
 {
-    TEmbeddedWB *prepared = slots_->EWB[2];
-    TSecurityManager *preparedManager = slots_->SecurityManager[2].get();
+    TEmbeddedWB *prepared = slots_->Slot[2].EWB;
+    TSecurityManager *preparedManager = slots_->Slot[2].SecurityManager.get();
     const int n = openTab(QStringLiteral("/one"));
     ASSERT_EQ(n, 2);
     ASSERT_TRUE(loaded(2, QStringLiteral("/one")));
     // The waiting browser, its panel and security manager were taken, not made anew.
-    EXPECT_EQ(slots_->EWB[2], prepared);
-    EXPECT_EQ(slots_->SecurityManager[2].get(), preparedManager);
+    EXPECT_EQ(slots_->Slot[2].EWB, prepared);
+    EXPECT_EQ(slots_->Slot[2].SecurityManager.get(), preparedManager);
     EXPECT_TRUE(prepared->OnBeforeNavigate2); // its page events are bound now
 
     TTabPanel *tp = browser->TP[2];
@@ -144,8 +144,8 @@ TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
     EXPECT_EQ(slots_->iActivePanelNum, 2);
     EXPECT_TRUE(tp->bIsActiveTab);
     EXPECT_FALSE(browser->TP[1]->bIsActiveTab);
-    EXPECT_TRUE(slots_->PnlWB[2]->isVisible());
-    EXPECT_FALSE(slots_->PnlWB[1]->isVisible());
+    EXPECT_TRUE(slots_->Slot[2].PnlWB->isVisible());
+    EXPECT_FALSE(slots_->Slot[1].PnlWB->isVisible());
     EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
     // The count shows from the second tab on.
     EXPECT_TRUE(slots_->lblLayerButton[1]->isVisible());
@@ -161,7 +161,7 @@ TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
     browser->resize(browser->width() + 300, browser->height());
     ASSERT_TRUE(waitFor([&] { return browser->pnlMaster->width() == masterWidth + 300; }));
     EXPECT_EQ(tp->x() + tp->width(), masterWidth + 300 - TabLayout::kAddTabWidth);
-    EXPECT_EQ(slots_->PnlWB[2]->height(), TabLayout::BrowserPanelHeight(browser->pnlMaster->height()));
+    EXPECT_EQ(slots_->Slot[2].PnlWB->height(), TabLayout::BrowserPanelHeight(browser->pnlMaster->height()));
     // The next new tab takes slot 3.
     EXPECT_EQ(slots_->GetNextAvailablePanel(), 3);
 }
@@ -180,7 +180,7 @@ TEST_F(TabsWebTest, LayerKeyCyclesTheLayersAndEachKeepsItsActiveTab)
         for (int n : { 1, 2, 31, 32 }) {
             TTabPanel *tp = browser->TP[n];
             EXPECT_EQ(tp->isVisible(), tp->iLayer == layer) << "layer " << layer << " tab " << n;
-            EXPECT_EQ(slots_->PnlWB[n]->isVisible(), n == slot) << "layer " << layer << " panel " << n;
+            EXPECT_EQ(slots_->Slot[n].PnlWB->isVisible(), n == slot) << "layer " << layer << " panel " << n;
         }
     }
     // Back on layer 1 the tab that was active there is active again.
@@ -212,8 +212,8 @@ TEST_F(TabsWebTest, ActivationCarriesTheAddressBarAndTheCaption)
     EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
     EXPECT_EQ(browser->lblTitleBarCaption->Caption(), QStringLiteral("Page One"));
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Corvalon - Page One     (tester)"));
-    EXPECT_TRUE(slots_->PnlWB[2]->isVisible());
-    EXPECT_FALSE(slots_->PnlWB[3]->isVisible());
+    EXPECT_TRUE(slots_->Slot[2].PnlWB->isVisible());
+    EXPECT_FALSE(slots_->Slot[3].PnlWB->isVisible());
     // The floating tab-button panel rides on the active tab, left of its check box.
     ASSERT_TRUE(browser->pnlPortable);
     EXPECT_EQ(browser->pnlPortable->parentWidget(), browser->TP[2].data());
@@ -261,8 +261,8 @@ TEST_F(TabsWebTest, ClickingATabButtonActivatesItsTabThroughTheWindow)
     QTest::mouseRelease(tab, Qt::LeftButton, Qt::NoModifier, middle);
     EXPECT_TRUE(waitFor([&] { return slots_->iActivePanelNum == 2; }, 5000));
     EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
-    EXPECT_TRUE(slots_->PnlWB[2]->isVisible());
-    EXPECT_FALSE(slots_->PnlWB[3]->isVisible());
+    EXPECT_TRUE(slots_->Slot[2].PnlWB->isVisible());
+    EXPECT_FALSE(slots_->Slot[3].PnlWB->isVisible());
 }
 
 TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
@@ -271,63 +271,63 @@ TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
     // retired browser before the test takes it back into use.
     browser->timerMASTER().stop();
     // A tab-less browser that still shows a page is retired by the free-slot search.
-    TEmbeddedWB *wb = slots_->EWB[2];
+    TEmbeddedWB *wb = slots_->Slot[2].EWB;
     wb->Navigate(server.url(QStringLiteral("/two")).toString());
     ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == server.url(QStringLiteral("/two")).toString(); }));
     EXPECT_EQ(slots_->GetNextAvailablePanel(), 3);
     EXPECT_EQ(wb->Tag, 2000);
     EXPECT_EQ(browser->MasterTimer->cd.iSlotDisposeTicksLeft[2], 3);
-    EXPECT_FALSE(slots_->SecurityManager[2]->OnProcessUrlAction);
+    EXPECT_FALSE(slots_->Slot[2].SecurityManager->OnProcessUrlAction);
 
     // It shows the blank page before its countdown runs out and is taken for a new tab.
     wb->Navigate(QStringLiteral("about:blank"));
     ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == QLatin1String("about:blank"); }));
     ASSERT_EQ(openTab(QStringLiteral("/script"), 1), 2);
-    EXPECT_EQ(slots_->EWB[2], wb);
+    EXPECT_EQ(slots_->Slot[2].EWB, wb);
     EXPECT_EQ(wb->Tag, 2);
     EXPECT_EQ(browser->MasterTimer->cd.iSlotDisposeTicksLeft[2], TabModel::kIdle);
     ASSERT_TRUE(loaded(2, QStringLiteral("/script")));
 
     // Its security manager answers for the Jungle-safe tab again: no scripts on its page.
-    ASSERT_TRUE(slots_->SecurityManager[2]->OnProcessUrlAction);
+    ASSERT_TRUE(slots_->Slot[2].SecurityManager->OnProcessUrlAction);
     quint32 policy = URLPOLICY_ALLOW;
-    EXPECT_EQ(slots_->SecurityManager[2]->QueryUrlAction(server.url(QStringLiteral("/script")).toString(),
-                                                         URLACTION_SCRIPT_RUN, policy),
+    EXPECT_EQ(slots_->Slot[2].SecurityManager->QueryUrlAction(server.url(QStringLiteral("/script")).toString(),
+                                                              URLACTION_SCRIPT_RUN, policy),
               WebResult::Ok);
     EXPECT_EQ(policy, URLPOLICY_DISALLOW);
     EXPECT_TRUE(wb->AppliedPolicy().hasManager);
     EXPECT_FALSE(wb->AppliedPolicy().scripts);
 
     // The countdown's end (had it still run) leaves the live tab's page shown.
-    slots_->PnlWB[2]->slistURLBackHist << QStringLiteral("page line");
+    slots_->Slot[2].PnlWB->slistURLBackHist << QStringLiteral("page line");
     slots_->DisposeOfSlotLeftovers(2);
-    EXPECT_TRUE(slots_->PnlWB[2]->isVisible());
-    EXPECT_EQ(slots_->PnlWB[2]->slistURLBackHist.size(), 1);
-    EXPECT_EQ(slots_->EWB[2], wb);
+    EXPECT_TRUE(slots_->Slot[2].PnlWB->isVisible());
+    EXPECT_EQ(slots_->Slot[2].PnlWB->slistURLBackHist.size(), 1);
+    EXPECT_EQ(slots_->Slot[2].EWB, wb);
 }
 
 TEST_F(TabsWebTest, RetiredBrowserIsFreedWithItsPanelAndSecurityManager)
 {
     for (int n = 2; n <= 4; ++n)
         ASSERT_EQ(openTab(QStringLiteral("/two")), n);
-    TEmbeddedWB *wb = slots_->EWB[5];
+    TEmbeddedWB *wb = slots_->Slot[5].EWB;
     wb->Navigate(server.url(QStringLiteral("/one")).toString());
     ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == server.url(QStringLiteral("/one")).toString(); }));
     QPointer<TEmbeddedWB> watched(wb);
-    QPointer<TWBPanel> panel(slots_->PnlWB[5]);
+    QPointer<TWBPanel> panel(slots_->Slot[5].PnlWB);
     EXPECT_EQ(slots_->GetNextAvailablePanel(), 6);
     ASSERT_EQ(wb->Tag, 5000);
     // The master timer's disposal step when the slot's countdown runs out.
     slots_->DisposeOfSlotLeftovers(5);
     EXPECT_FALSE(watched);
     EXPECT_FALSE(panel);
-    EXPECT_FALSE(slots_->EWB[5]);
-    EXPECT_FALSE(slots_->SecurityManager[5]);
+    EXPECT_FALSE(slots_->Slot[5].EWB);
+    EXPECT_FALSE(slots_->Slot[5].SecurityManager);
     // The empty slot is free again and gets new objects with its next tab.
     ASSERT_EQ(openTab(QStringLiteral("/two")), 5);
-    EXPECT_TRUE(slots_->EWB[5]);
-    EXPECT_TRUE(slots_->PnlWB[5]);
-    EXPECT_TRUE(slots_->SecurityManager[5]);
+    EXPECT_TRUE(slots_->Slot[5].EWB);
+    EXPECT_TRUE(slots_->Slot[5].PnlWB);
+    EXPECT_TRUE(slots_->Slot[5].SecurityManager);
     EXPECT_TRUE(loaded(5, QStringLiteral("/two")));
 }
 
