@@ -1,6 +1,7 @@
 #include "downloadsmodule.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "platform/atomicfile.h"
@@ -56,7 +57,10 @@ QStringList TDownloadsModule::MixerDeviceNames()
 
 void TDownloadsModule::cbMixersChange(QObject *) { } // seam: built with downloads and media
 
-void TDownloadsModule::DoInitialVolumeTestAndResetIfZero() { } // seam: built with downloads and media
+void TDownloadsModule::DoInitialVolumeTestAndResetIfZero()
+{
+    CVN_STANDIN("media", "DoInitialVolumeTestAndResetIfZero");
+}
 
 bool TDownloadsModule::MediaPlayerFullScreen()
 {
@@ -67,4 +71,46 @@ bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *, int, int, const Q
                                                 const QByteArray &, bool &)
 {
     return false; // seam: built with downloads and media (the link stays in its tab)
+}
+
+// --- Work the master timer's tick hands to this module.
+
+void TDownloadsModule::PlayNotifySound(const QString &)
+{
+    CVN_STANDIN("media", "PlayNotifySound");
+}
+
+void TDownloadsModule::BuildPopMenuFromPlaylistCollection()
+{
+    CVN_STANDIN("media", "BuildPopMenuFromPlaylistCollection");
+}
+
+bool TDownloadsModule::MediaPlayerHasCurrentItem()
+{
+    CVN_STANDIN("media", "MediaPlayerHasCurrentItem");
+    return false;
+}
+
+QString TDownloadsModule::MediaPlayerStatusText()
+{
+    CVN_STANDIN("media", "MediaPlayerStatusText");
+    return {};
+}
+
+QString TDownloadsModule::CurrentMediaName(bool &ok)
+{
+    CVN_STANDIN("media", "CurrentMediaName");
+    ok = false;
+    return {};
+}
+
+QStringList TDownloadsModule::PlaylistCaptions()
+{
+    CVN_STANDIN("media", "PlaylistCaptions");
+    return {};
+}
+
+void TDownloadsModule::SelectPlaylistRow(int)
+{
+    CVN_STANDIN("media", "SelectPlaylistRow");
 }

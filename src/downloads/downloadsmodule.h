@@ -61,4 +61,17 @@ public:
     // moved: the navigation then goes on in the tab.
     bool MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
                                   const QString &sLocURL, const QByteArray &PostData, bool &Cancel);
+
+    // --- Work the master timer's tick hands to this module.
+    void PlayNotifySound(const QString &file);
+    void BuildPopMenuFromPlaylistCollection();
+    // The media player has a current media item.
+    bool MediaPlayerHasCurrentItem();
+    // The player's status text ("Playing"...).
+    QString MediaPlayerStatusText();
+    // The current media's name when the player has a current playlist and media (`ok`).
+    QString CurrentMediaName(bool &ok);
+    // The captions of the playlist's rows, and the selection of one row.
+    QStringList PlaylistCaptions();
+    void SelectPlaylistRow(int row);
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/prefsfile.h"
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
@@ -74,8 +75,10 @@ void TFavouritesModule::InitialLoadOfSearchShelfButtons() {
 void TFavouritesModule::LoadFavButtonsAndFavPeopleFromINI() {
 } // seam: built with favourites, address bar, search and history
 
-void TFavouritesModule::ShowUSearchComboAndWebSearchButtons() {
-} // seam: built with favourites, address bar, search and history
+void TFavouritesModule::ShowUSearchComboAndWebSearchButtons()
+{
+    CVN_STANDIN("address bar", "ShowUSearchComboAndWebSearchButtons");
+}
 
 QString TFavouritesModule::ExpandSingleWordToDotComURL(const QString &text)
 {
@@ -98,4 +101,22 @@ void TFavouritesModule::btnGoClick()
         return;
     Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, ExpandSingleWordToDotComURL(typed), 0, false,
                                                               QString(), true);
+}
+
+// --- Work the master timer's tick hands to this module.
+
+QList<TFavIB *> TFavouritesModule::FavouriteButtons()
+{
+    CVN_STANDIN("favourites", "FavouriteButtons");
+    return {};
+}
+
+void TFavouritesModule::FavOnOffHover()
+{
+    CVN_STANDIN("favourites", "FavOnOffHover");
+}
+
+void TFavouritesModule::FavButtonsAutoHide()
+{
+    CVN_STANDIN("favourites", "FavButtonsAutoHide");
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QListWidget;
+class TFavIB;
 class TfrmBrowser;
 
 // Favourites, address bar, search and history: the favourite buttons, the address bar and its
@@ -47,4 +49,11 @@ public:
     // A single word of 2 to 63 letters, digits, "-" and "_" becomes "http://" + word + ".com";
     // anything else is returned unchanged.
     static QString ExpandSingleWordToDotComURL(const QString &text);
+
+    // --- Work the master timer's tick hands to this module.
+    // The favourite buttons of the bar, in order (the tick fades their hover colour).
+    QList<TFavIB *> FavouriteButtons();
+    // The hover over the bar's on/off switch, and the bar's auto-hide after a hover.
+    void FavOnOffHover();
+    void FavButtonsAutoHide();
 };

@@ -1,5 +1,6 @@
 #include "groupsmodule.h"
 
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 
 TGroupsModule::TGroupsModule(TfrmBrowser &browser)
@@ -51,3 +52,15 @@ void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool) {
 } // seam: built with QuickGroups, tabsets and sessions (session autosave)
 
 void TGroupsModule::GoDoDelayedAutosave() { } // seam: built with QuickGroups, tabsets and sessions (session autosave)
+
+// --- Work the master timer's tick hands to this module.
+
+void TGroupsModule::AuditQuickGroupsAndRestoreZeroedGroupsIfAny()
+{
+    CVN_STANDIN("groups", "AuditQuickGroupsAndRestoreZeroedGroupsIfAny");
+}
+
+void TGroupsModule::GoSizeQGControls()
+{
+    CVN_STANDIN("groups", "GoSizeQGControls");
+}

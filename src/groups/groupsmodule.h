@@ -67,4 +67,10 @@ public:
     // Starts the short autosave delay when a layer's session changed (a tab closed, its icon or
     // page changed) and nothing is closing.
     void GoDoDelayedAutosave();
+
+    // --- Work the master timer's tick hands to this module.
+    // Puts back QuickGroups whose files were emptied (every 60 s and after a batch).
+    void AuditQuickGroupsAndRestoreZeroedGroupsIfAny();
+    // Lays out the QuickGroups page for the current panel sizes.
+    void GoSizeQGControls();
 };

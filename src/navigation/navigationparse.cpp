@@ -153,7 +153,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
         Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(
             browser); // seam: built with popup, ad and security protection
         if (Browser.MasterTimer)
-            Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
+            Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         QPointer<TEmbeddedWB> guard(browser);
         browser->Refresh();
         // Up to 2 s for the reload to begin; the tab may close meanwhile.
@@ -193,7 +193,7 @@ void TNavigationModule::btnStopClick()
 {
     bOwnDialogShowing = false;
     if (Browser.MasterTimer)
-        Browser.MasterTimer->cd.iBusyAnimTicks = 0;
+        Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 0);
     const int n = activeSlot();
     if (TEmbeddedWB *wb = browserOf(n)) {
         for (int i = 0; i < 3; ++i)

@@ -1,5 +1,6 @@
 #include "newsmodule.h"
 
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 
@@ -26,4 +27,32 @@ void TNewsModule::ShowCountdownModeControls()
     Browser.spinMinsFromNow->show();
     Browser.lblMinsFromNow1->show();
     Browser.lblMinsFromNow2->show();
+}
+
+// --- Work the master timer's tick hands to this module.
+
+void TNewsModule::ResetReminderAlarmToStart(int)
+{
+    CVN_STANDIN("news", "ResetReminderAlarmToStart");
+}
+
+void TNewsModule::LoadFeedsFromINI()
+{
+    CVN_STANDIN("news", "LoadFeedsFromINI");
+}
+
+void TNewsModule::InitializeNewsFilterCombo()
+{
+    CVN_STANDIN("news", "InitializeNewsFilterCombo");
+}
+
+bool TNewsModule::FeedManagerHasItems()
+{
+    CVN_STANDIN("news", "FeedManagerHasItems");
+    return false;
+}
+
+void TNewsModule::Check4AndPerformNewsUpdatesDue()
+{
+    CVN_STANDIN("news", "Check4AndPerformNewsUpdatesDue");
 }

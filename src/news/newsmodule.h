@@ -28,4 +28,12 @@ public:
     void ShowClockModeControls();
     // The reverse.
     void ShowCountdownModeControls();
+
+    // --- Work the master timer's tick hands to this module.
+    // Sets the reminder alarm and its buttons back after it rang (mode 1) or was cancelled.
+    void ResetReminderAlarmToStart(int mode);
+    void LoadFeedsFromINI();
+    void InitializeNewsFilterCombo();
+    bool FeedManagerHasItems();
+    void Check4AndPerformNewsUpdatesDue();
 };

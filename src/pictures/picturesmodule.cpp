@@ -2,6 +2,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/prefsfile.h"
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
@@ -30,3 +31,40 @@ void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
 
 void TPicturesModule::ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded() {
 } // seam: built with pictures, capture and special effects (link previews)
+
+// --- Work the master timer's tick hands to this module.
+
+void TPicturesModule::HideApplyHueButton()
+{
+    CVN_STANDIN("pictures", "HideApplyHueButton");
+}
+
+void TPicturesModule::GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem()
+{
+    CVN_STANDIN("pictures", "GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem");
+}
+
+void TPicturesModule::btnPasteIntoWPClick()
+{
+    CVN_STANDIN("pictures", "btnPasteIntoWPClick");
+}
+
+void TPicturesModule::ShowHoveredTabThumbnail()
+{
+    CVN_STANDIN("pictures", "ShowHoveredTabThumbnail");
+}
+
+void TPicturesModule::LinkPreviewHover()
+{
+    CVN_STANDIN("pictures", "LinkPreviewHover");
+}
+
+void TPicturesModule::LinkPreviewPoll()
+{
+    CVN_STANDIN("pictures", "LinkPreviewPoll");
+}
+
+void TPicturesModule::VisualHistoryThumbs(bool)
+{
+    CVN_STANDIN("pictures", "VisualHistoryThumbs");
+}

@@ -28,4 +28,18 @@ public:
     // Ends a link preview that is asked for or shown, and hides the notification panel when it
     // shows a preview notice.
     void ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+
+    // --- Work the master timer's tick hands to this module.
+    void HideApplyHueButton();
+    // Loads the pictures the user locked for the active page.
+    void GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
+    // The picture store's paste into the word processor.
+    void btnPasteIntoWPClick();
+    // The enlarged thumbnail of the tab under the mouse.
+    void ShowHoveredTabThumbnail();
+    // Link previews: the hover over a link and the poll of a preview under way.
+    void LinkPreviewHover();
+    void LinkPreviewPoll();
+    // The visual-history queue; `nextThumbDue` when 100 ms have passed since the last save.
+    void VisualHistoryThumbs(bool nextThumbDue);
 };

@@ -3,6 +3,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
 #include "foundation/prefsfile.h"
+#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/browserwindow.h"
@@ -256,4 +257,27 @@ bool TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &u
     // seam: built with popup, ad and security protection (the script-link heuristics)
     const QString up = url.trimmed().toUpper();
     return up.startsWith(QStringLiteral("JAVASCRIPT:")) || up.startsWith(QStringLiteral("VBSCRIPT:"));
+}
+
+// --- Work the master timer's tick hands to this module.
+
+bool TProtectionModule::Allow1PopupButtonArmed() const
+{
+    return Browser.btnNext1 && Browser.btnNext1->Tag() == 1;
+}
+
+void TProtectionModule::ResetAllow1PopupButton()
+{
+    TImgBtn *button = Browser.btnNext1;
+    if (!button)
+        return;
+    button->setTag(0);
+    if (Browser.pnlImageTemplates)
+        button->TakePicturesFrom(Browser.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAllow1")));
+    SetControlHint(button, Browser.sAllow1PopupHint);
+}
+
+void TProtectionModule::DoAdPassOnSlot(int)
+{
+    CVN_STANDIN("protection", "DoAdPassOnSlot");
 }

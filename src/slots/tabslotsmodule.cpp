@@ -32,7 +32,7 @@ void TTabSlotsModule::FillPerSlotTables()
         sTempThumbFile[n] = TempThumbFileName(n);
         sRecentFavIconFile[n] = RecentFavIconFileName(n);
         sPendingTabURL[n] = Browser.sAboutBlank;
-        Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = kCountdownIdle;
+        Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, kCountdownIdle);
         sFormerAddress[n].clear();
         bSlotClosed[n] = false;
         bSlotCanGoBack[n] = false;
@@ -163,14 +163,17 @@ public:
     bool HasTab(int n) override { return m.Browser.TP[n] != nullptr; }
     bool HasBrowser(int n) override { return m.EWB[n] != nullptr; }
     QString BrowserLocation(int n) override { return m.EWB[n]->LocationURL(); }
-    int DisposeTicks(int n) override { return m.Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n]; }
+    int DisposeTicks(int n) override { return m.Browser.MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, n); }
     void SetBrowserTag(int n, int tag) override { m.EWB[n]->Tag = tag; }
     void DetachUrlActionHandler(int n) override
     {
         if (m.SecurityManager[n])
             m.SecurityManager[n]->OnProcessUrlAction = nullptr;
     }
-    void SetDisposeTicks(int n, int ticks) override { m.Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = ticks; }
+    void SetDisposeTicks(int n, int ticks) override
+    {
+        m.Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, ticks);
+    }
 };
 
 } // namespace
@@ -183,7 +186,7 @@ int TTabSlotsModule::GetNextAvailablePanel()
 
 void TTabSlotsModule::ShowNotEnoughFreeTabsNotification()
 {
-    Browser.MasterTimer->cd.iNotifyPanelTicksLeft = kNotEnoughTabsNotifyTicks;
+    Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, kNotEnoughTabsNotifyTicks);
     Browser.MasterTimer->ShowNotifyPanel(true, kNotEnoughTabsNotifyCode, 1, QString());
 }
 

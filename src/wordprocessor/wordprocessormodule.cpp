@@ -1,5 +1,6 @@
 #include "wordprocessormodule.h"
 
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 
 TWordProcessorModule::TWordProcessorModule(TfrmBrowser &browser)
@@ -14,7 +15,10 @@ bool TWordProcessorModule::OpenDocumentFile(const QString &, int)
     return false; // seam: built with word processor, bibliography and dictionary
 }
 
-void TWordProcessorModule::SizeWPDocAndRulerPanels() { } // seam: built with word processor, bibliography and dictionary
+void TWordProcessorModule::SizeWPDocAndRulerPanels()
+{
+    CVN_STANDIN("word processor", "SizeWPDocAndRulerPanels");
+}
 
 void TWordProcessorModule::SetSpellAndThesaurusDictionaryPaths() {
 } // seam: built with word processor, bibliography and dictionary
@@ -32,3 +36,37 @@ bool TWordProcessorModule::WPPageShowing(int)
 void TWordProcessorModule::FitWPToolBars() { } // seam: built with word processor, bibliography and dictionary
 
 void TWordProcessorModule::FocusEditor() { } // seam: built with word processor, bibliography and dictionary
+
+// --- Work the master timer's tick hands to this module.
+
+void TWordProcessorModule::RestoreWPView(int, int, int)
+{
+    CVN_STANDIN("word processor", "RestoreWPView");
+}
+
+void TWordProcessorModule::DoWPDoubleClickActionForSelection()
+{
+    CVN_STANDIN("word processor", "DoWPDoubleClickActionForSelection");
+}
+
+int TWordProcessorModule::WPDocumentItemCount()
+{
+    CVN_STANDIN("word processor", "WPDocumentItemCount");
+    return 0;
+}
+
+QString TWordProcessorModule::WPDocStatusText()
+{
+    CVN_STANDIN("word processor", "WPDocStatusText");
+    return {};
+}
+
+void TWordProcessorModule::AutosaveWPDocumentToNextBackup()
+{
+    CVN_STANDIN("word processor", "AutosaveWPDocumentToNextBackup");
+}
+
+void TWordProcessorModule::OpenWPPageForPaste()
+{
+    CVN_STANDIN("word processor", "OpenWPPageForPaste");
+}

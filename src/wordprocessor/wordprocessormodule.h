@@ -32,4 +32,14 @@ public:
     void FitWPToolBars();
     // Gives the focus to the top margin box and then to the editor, where visible.
     void FocusEditor();
+
+    // --- Work the master timer's tick hands to this module.
+    // Puts the editor's view back after a drop (scroll position, item and offset in it).
+    void RestoreWPView(int scrollPos, int itemNo, int itemOffs);
+    void DoWPDoubleClickActionForSelection();
+    int WPDocumentItemCount();
+    QString WPDocStatusText(); // "Modified" when the document has unsaved changes
+    void AutosaveWPDocumentToNextBackup();
+    // Opens the tools area on the word-processor page for a paste into the document.
+    void OpenWPPageForPaste();
 };
