@@ -52,7 +52,9 @@ void ConnectStartupServicesTo(TfrmBrowser *browser)
     services.ShowRestoreSessRescue = [browser](const QString &caption) {
         return browser->Groups->ShowRestoreSessionDialog(caption, 1);
     };
-    services.CloseRequestTicksLeft = [browser] { return browser->MasterTimer->cd.iCloseRequestTicksLeft; };
+    services.CloseRequestTicksLeft = [browser] {
+        return browser->MasterTimer->Ticks(&TCountdowns::iCloseRequestTicksLeft);
+    };
 }
 
 } // namespace

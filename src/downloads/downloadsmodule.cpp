@@ -57,7 +57,10 @@ QStringList TDownloadsModule::MixerDeviceNames()
 
 void TDownloadsModule::cbMixersChange(QObject *) { } // seam: built with downloads and media
 
-void TDownloadsModule::DoInitialVolumeTestAndResetIfZero() { } // seam: built with downloads and media
+void TDownloadsModule::DoInitialVolumeTestAndResetIfZero()
+{
+    CVN_STANDIN("media", "DoInitialVolumeTestAndResetIfZero");
+}
 
 bool TDownloadsModule::MediaPlayerFullScreen()
 {
@@ -107,4 +110,46 @@ void TDownloadsModule::btnMP3smallClick(QObject *)
 void TDownloadsModule::btnPlaylistShowHideClick(QObject *)
 {
     CVN_STANDIN("media", "btnPlaylistShowHideClick");
+}
+
+// --- Work the master timer's tick hands to this module.
+
+void TDownloadsModule::PlayNotifySound(const QString &)
+{
+    CVN_STANDIN("media", "PlayNotifySound");
+}
+
+void TDownloadsModule::BuildPopMenuFromPlaylistCollection()
+{
+    CVN_STANDIN("media", "BuildPopMenuFromPlaylistCollection");
+}
+
+bool TDownloadsModule::MediaPlayerHasCurrentItem()
+{
+    CVN_STANDIN("media", "MediaPlayerHasCurrentItem");
+    return false;
+}
+
+QString TDownloadsModule::MediaPlayerStatusText()
+{
+    CVN_STANDIN("media", "MediaPlayerStatusText");
+    return {};
+}
+
+QString TDownloadsModule::CurrentMediaName(bool &ok)
+{
+    CVN_STANDIN("media", "CurrentMediaName");
+    ok = false;
+    return {};
+}
+
+QStringList TDownloadsModule::PlaylistCaptions()
+{
+    CVN_STANDIN("media", "PlaylistCaptions");
+    return {};
+}
+
+void TDownloadsModule::SelectPlaylistRow(int)
+{
+    CVN_STANDIN("media", "SelectPlaylistRow");
 }

@@ -76,4 +76,16 @@ public:
     // Cancel set or not), FALSE when the navigation goes on.
     bool ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext, bool topLevel,
                                 const QByteArray &PostData, const QString &Headers, bool &Cancel);
+    // --- Work the master timer's tick hands to this module.
+    void PlayNotifySound(const QString &file);
+    void BuildPopMenuFromPlaylistCollection();
+    // The media player has a current media item.
+    bool MediaPlayerHasCurrentItem();
+    // The player's status text ("Playing"...).
+    QString MediaPlayerStatusText();
+    // The current media's name when the player has a current playlist and media (`ok`).
+    QString CurrentMediaName(bool &ok);
+    // The captions of the playlist's rows, and the selection of one row.
+    QStringList PlaylistCaptions();
+    void SelectPlaylistRow(int row);
 };

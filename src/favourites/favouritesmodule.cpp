@@ -75,8 +75,10 @@ void TFavouritesModule::InitialLoadOfSearchShelfButtons() {
 void TFavouritesModule::LoadFavButtonsAndFavPeopleFromINI() {
 } // seam: built with favourites, address bar, search and history
 
-void TFavouritesModule::ShowUSearchComboAndWebSearchButtons() {
-} // seam: built with favourites, address bar, search and history
+void TFavouritesModule::ShowUSearchComboAndWebSearchButtons()
+{
+    CVN_STANDIN("address bar", "ShowUSearchComboAndWebSearchButtons");
+}
 
 QString TFavouritesModule::ExpandSingleWordToDotComURL(const QString &text)
 {
@@ -148,3 +150,20 @@ void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *)
     CVN_STANDIN("address bar", "chkbxIncludeURLsInSearchClick");
 }
 
+// --- Work the master timer's tick hands to this module.
+
+QList<TFavIB *> TFavouritesModule::FavouriteButtons()
+{
+    CVN_STANDIN("favourites", "FavouriteButtons");
+    return {};
+}
+
+void TFavouritesModule::FavOnOffHover()
+{
+    CVN_STANDIN("favourites", "FavOnOffHover");
+}
+
+void TFavouritesModule::FavButtonsAutoHide()
+{
+    CVN_STANDIN("favourites", "FavButtonsAutoHide");
+}

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QListWidget;
 class QObject;
+class TFavIB;
 class TfrmBrowser;
 
 // Favourites, address bar, search and history: the favourite buttons, the address bar and its
@@ -61,4 +63,10 @@ public:
     void chkbxIncludeURLsInSearchClick(QObject *Sender); // search the addresses too
     // The tab menu's " Add Tab Page to IE Favorites...": the active tab's page as a favourite.
     void AddthistabtoyourIEFavorites1Click(QObject *Sender);
+    // --- Work the master timer's tick hands to this module.
+    // The favourite buttons of the bar, in order (the tick fades their hover colour).
+    QList<TFavIB *> FavouriteButtons();
+    // The hover over the bar's on/off switch, and the bar's auto-hide after a hover.
+    void FavOnOffHover();
+    void FavButtonsAutoHide();
 };

@@ -93,3 +93,14 @@ void TGroupsModule::cbCloseQuickGroupManagerOnLaunchClick(QObject *)
     CVN_STANDIN("groups", "cbCloseQuickGroupManagerOnLaunchClick");
 }
 
+// --- Work the master timer's tick hands to this module.
+
+void TGroupsModule::AuditQuickGroupsAndRestoreZeroedGroupsIfAny()
+{
+    CVN_STANDIN("groups", "AuditQuickGroupsAndRestoreZeroedGroupsIfAny");
+}
+
+void TGroupsModule::GoSizeQGControls()
+{
+    CVN_STANDIN("groups", "GoSizeQGControls");
+}

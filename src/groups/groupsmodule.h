@@ -79,4 +79,9 @@ public:
     void AddtothisQuickGroup1Click(QObject *Sender);
     void StartNewQuickGroup1Click(QObject *Sender);
     void AddToHoldingTank1Click(QObject *Sender);
+    // --- Work the master timer's tick hands to this module.
+    // Puts back QuickGroups whose files were emptied (every 60 s and after a batch).
+    void AuditQuickGroupsAndRestoreZeroedGroupsIfAny();
+    // Lays out the QuickGroups page for the current panel sizes.
+    void GoSizeQGControls();
 };

@@ -210,9 +210,9 @@ void TfrmBrowser::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bool 
         return;
     }
     if (sender == imageFormMinimize) {
-        MasterTimer->cd.iSysButtonClickTicks = 50;
+        MasterTimer->Arm(&TCountdowns::iSysButtonClickTicks, 50);
         showMinimized();
-        MasterTimer->cd.i3DNavShowTicksLeft = 45;
+        MasterTimer->Arm(&TCountdowns::i3DNavShowTicksLeft, 45);
         return;
     }
     if (sender == imageFormRestore) {
@@ -235,7 +235,7 @@ void TfrmBrowser::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bool 
 
 void TfrmBrowser::MaximizeRestoreToggle()
 {
-    if (bStartingUp || iPostStartupTicksLeft != -9 || bWindowUpdateLocked || MasterTimer->cd.iFocusDocTicksLeft > 0)
+    if (bStartingUp || iPostStartupTicksLeft != -9 || bWindowUpdateLocked || MasterTimer->Ticks(&TCountdowns::iFocusDocTicksLeft) > 0)
         return;
     LockWindowUpdateForHandle(this);
     bWindowUpdateLocked = true;

@@ -6,10 +6,12 @@
 // AnimateImage1, pnlFlagger, btnUndoBanger, btnRSSAvailable, ImageURLBackMiddle, GFXIconSelect,
 // PopupTabPanel and the others of foundation/controlhost.h) are kept in the host's fields.
 
+class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLCDNumber;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -359,4 +361,20 @@ struct TBrowserControls
     TImgBtn *btnLinkPreviewOff = nullptr;
     TImgBtn *btnGesturesOn = nullptr;
     TImgBtn *btnGesturesOff = nullptr;
+
+    // --- Controls of feature pages not built yet that the master timer's periodic work
+    // updates. The form does not make them yet; the work skips a control that is null.
+    TPanel *pnlSuppressNav = nullptr; // the picture tool's navigation-suppressed notice
+    QLabel *lblWPNotifier = nullptr; // the word processor's autosave notice
+    QLabel *lblPlayerStatus = nullptr; // the media player's status text
+    QAbstractButton *btnArmAlarm = nullptr; // the InfoCenter reminder: armed while down
+    QAbstractButton *btnSetReminder = nullptr;
+    QLabel *lblCountdown = nullptr; // the time left, on the calendar page
+    QLabel *lblReminderIn = nullptr; // the time left, in pnlReminderIn
+    QWidget *btnSnooze = nullptr;
+    QLabel *lblAlarm = nullptr; // the alarm's message in pnlAlarm
+    QLineEdit *editReminderMessage = nullptr;
+    QLabel *lblAlertCurrTime = nullptr;
+    TImage *imageAlarm = nullptr; // blinks while pnlAlarm shows
+    QLCDNumber *lcdClock = nullptr;
 };

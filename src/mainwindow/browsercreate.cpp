@@ -391,11 +391,6 @@ void TfrmBrowser::FormCreate()
             imageCorvalMedium->setPicture(ImageListMediumAnim->Image(0));
     });
 
-    // The scheduler shows the logo again after the busy animation.
-    MasterTimer->controls.imageCorval = imageCorval->Picture();
-    MasterTimer->controls.imageCorvalMedium = imageCorvalMedium->Picture();
-    MasterTimer->controls.pnlWMPlayer1 = pnlWMPlayer1;
-
     // 8. Trust-level names, the overlay form, the icon-name lists, the download manager object.
     GuardedStep([&] {
         sTrustedModeName = QStringLiteral("Trusted-site");
@@ -458,7 +453,6 @@ void TfrmBrowser::FormCreate()
         statusPalette.setColor(QPalette::WindowText, colorFromPlatformInt(0x9D0000));
         lblStatusText->setPalette(statusPalette);
         lblStatusText->show();
-        MasterTimer->controls.lblStatusText = lblStatusText;
 
         lblStatus1Text = new TStatusEllipsisLabelLeftAlign(pnlStatus1);
         lblStatus1Text->setObjectName(QStringLiteral("lblStatus1Text"));

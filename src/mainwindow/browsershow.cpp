@@ -233,7 +233,7 @@ void TfrmBrowser::FormShow()
 
     // 14. The first page.
     GuardedStep([&] { ApplyStartupCommand(); });
-    MasterTimer->cd.iFirstShowTicksLeft = 10;
+    MasterTimer->Arm(&TCountdowns::iFirstShowTicksLeft, 10);
     GuardedStep([&] { CreateStartupBlankTabOnLayer(1, 1, sAboutBlank, iFirstPageTrustLevel); });
 
     // 15. The first tabs of layers 2 and 3, at the default level for new tabs.

@@ -97,7 +97,7 @@ void TfrmBrowser::StartFirstPage()
         bFirstPageStartFailed = true;
     }
     // 7. In every case the window comes to the front five ticks later.
-    MasterTimer->cd.iBringToFrontTicksLeft = 5;
+    MasterTimer->Arm(&TCountdowns::iBringToFrontTicksLeft, 5);
 }
 
 void TfrmBrowser::BringToFront()
@@ -285,5 +285,5 @@ void TfrmBrowser::RunStartupStage2()
     // seam: built with main window frame and preferences (the application message hook
     // TfrmBrowser.PAMP is attached here)
     if (Downloads->pMediaPlayer)
-        MasterTimer->cd.iPlaylistMenuTicksLeft = 2000;
+        MasterTimer->Arm(&TCountdowns::iPlaylistMenuTicksLeft, 2000);
 }

@@ -85,8 +85,6 @@ const std::vector<TStartValue> &BrowserStartValues()
         { "iHistListSelected", [](B &b) -> TStartRef { return &b.Favourites->iHistListSelected; }, -1 },
         { "sBackMenuMarker", [](B &b) -> TStartRef { return &b.TabSlots->sBackMenuMarker; }, QStringLiteral("zZz") },
         { "sFwdMenuMarker", [](B &b) -> TStartRef { return &b.TabSlots->sFwdMenuMarker; }, QStringLiteral("zZz") },
-        { "iDblClickMenuSlot", [](B &b) -> TStartRef { return &b.MasterTimer->cd.iDblClickMenuSlot; }, -99 },
-        { "iAdPassSlot", [](B &b) -> TStartRef { return &b.MasterTimer->cd.iAdPassSlot; }, -99 },
         { "iPlaylistPosition", [](B &b) -> TStartRef { return &b.Downloads->iPlaylistPosition; }, -1 },
         { "iSavedBigBottomHeight", at(&B::iSavedBigBottomHeight), 89 },
         { "iPageMouseMoveIntervalMs", [](B &b) -> TStartRef { return &b.Navigation->iPageMouseMoveIntervalMs; }, 50 },

@@ -67,7 +67,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Pictures = std::make_unique<TPicturesModule>(*this);
     News = std::make_unique<TNewsModule>(*this);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
-    MasterTimer = std::make_unique<TMasterTimer>(*this, *TimerJobs);
+    MasterTimer = std::make_unique<TMasterTimer>(*this, *this, *TimerJobs);
 
     BuildForm();
     ConnectFormHandlers();
@@ -273,24 +273,8 @@ void TfrmBrowser::ResetToCorvalLogoIfNotShowing(bool flag)
 void TfrmBrowser::AttachToMasterTimer()
 {
     // The notification strip goes into the status bar; the modal bracket becomes this window's.
-    MasterTimer->attachWindow(pnlStatus1, pnlWorkingOffline);
-    TTimerControls &c = MasterTimer->controls;
-    c.pnlStatus2 = pnlStatus2;
-    c.pnlClockCalendar = pnlClockCalendar;
-    c.lblDateTime = lblDateTime;
-    c.cbShowClockCalendar = cbShowClockCalendar;
-    c.ProgressBar1 = ProgressBar1;
-    c.pnlAnimatedProgress = pnlAnimatedProgress;
-    c.imageBigThumb = imageBigThumb;
-    c.lblAdsObjsKilled = lblAdsObjsKilled;
-    c.cbClick2CapturePic = cbClick2CapturePic;
-    c.editAddress = editAddress;
-    c.comboUSearch = comboUSearch;
-    c.pnlReminderIn = pnlReminderIn;
-    c.cbShowReminderStatusPanel = cbShowReminderStatusPanel;
-    c.editSnooze = editSnooze;
-    c.pnlAlarm = pnlAlarm;
-    c.editTimeFormat = editTimeFormat;
+    // The timer reaches the window's other controls through the controls it was made with.
+    MasterTimer->attachWindow();
 }
 
 void TfrmBrowser::showEvent(QShowEvent *event)
@@ -385,7 +369,7 @@ void TfrmBrowser::DisplayChanged()
     }
     state.bDisplayChanging = true;
     // seam: built with main window frame and preferences (the display-mode check)
-    MasterTimer->cd.iDisplayChangeTicksLeft = 200;
+    MasterTimer->Arm(&TCountdowns::iDisplayChangeTicksLeft, 200);
     ReadScreenLogPixelsY();
 }
 

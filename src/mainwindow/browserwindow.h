@@ -202,6 +202,37 @@ public:
     // --- The window's shared button handler (of buttons and menu entries made by the window
     // and its modules; the tab menu's icon entry among them).
     void btnGenericButtonClick(QObject *sender);
+    // --- Parts of the window the master timer's tick asks for that are not built yet
+    // (browserparts.cpp): each is a stand-in with the neutral answer.
+    // The frame, activation and the title-bar look.
+    void GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
+    void FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT(); // the activation click
+    void DoNCBorderRedrawNow();
+    void SampleEyedropperColorAtCursor();
+    int TitleGradientRotation(); // the title-bar gradient gradTBar
+    void SetTitleGradientRotation(int angle);
+    bool TitleGradientReverse();
+    void SetTitleGradientReverse(bool reverse);
+    // The multi-load overlay, the screen magnifier and the power-tools area.
+    bool MultiLoadOverlayVisible();
+    QWidget *frmZoomer();
+    bool MagnifierLiveMovieMode();
+    void UpdateZoomerImageAtCursor();
+    bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight);
+    bool PowerToolsOpen();
+    bool WPPageActive();
+    bool QGPageActive();
+    // Hover look-ups and pop-out panels.
+    bool PluginHoverLookup(); // TRUE when the tick is to end
+    void ControlAreaHover();
+    void AutoHidePopOutPanels();
+    void PortablePanelCheck();
+    // The message hook, the clickless scroller and the 3D navigator pad.
+    void ReattachApplicationMessageHook();
+    void BottomControlsAutoHide();
+    bool ClicklessScrollerStep(); // TRUE when the scroller moved
+    QWidget *frm3DNavigator();
+    void ShowOrHide3DNavigatorForAppState(bool refocus);
 
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }

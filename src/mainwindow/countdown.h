@@ -62,17 +62,17 @@ constexpr std::array<int, N> idleArray()
 // iTabCloseClickTicksLeft, iIndicatorClickTicksLeft, iPostStartupTicksLeft, iTimerTHXTicksLeft),
 // and the two of the helper and input code are globals there (iKindlemastLaunchHoldTicks,
 // iFeuxClickTicks). Every one starts idle.
+//
+// The master timer keeps them to itself: other parts of the program arm and read them through
+// its operations (TMasterTimer::Arm, TMasterTimer::Ticks and the named ones of the countdowns
+// with arguments).
 struct TCountdowns
 {
     // --- Countdowns with an action.
     int iWPViewRestoreTicksLeft = kCountdownIdle; // word-processor view restore after a drop
-    int iWPViewRestoreScrollPos = 0;
-    int iWPViewRestoreItemNo = 0;
-    int iWPViewRestoreItemOffs = 0;
     int iMinSizeCheckTicksLeft = kCountdownIdle;
     int iDisplayChangeTicksLeft = kCountdownIdle;
     int iAdPassTicksLeft = kCountdownIdle;
-    int iAdPassSlot = -99; // the slot of the pending ad pass; -99 none
     int iHoverReactionsOffTicks = kCountdownIdle;
     int i3DNavHoverTicks = kCountdownIdle;
     int iFirstShowTicksLeft = kCountdownIdle;
@@ -89,7 +89,6 @@ struct TCountdowns
     int iPopUserClickTicksLeft = kCountdownIdle;
     int iWPDblClickTicksLeft = kCountdownIdle;
     int iDblClickMenuTicksLeft = kCountdownIdle;
-    int iDblClickMenuSlot = -99; // the slot the double click was made on; -99 none
     int iLockedPicsTicksLeft = kCountdownIdle;
     int iUserClickTicksLeft = kCountdownIdle;
     int iFocusDocTicksLeft = kCountdownIdle;
@@ -138,4 +137,14 @@ struct TCountdowns
     int iThumbButtonsHoverTicks = kCountdownIdle;
     int iThumbButtonsQuietTicks = kCountdownIdle;
     int iLayerHintTicks = kCountdownIdle;
+};
+
+// What the actions of three countdowns act on, stored with the countdown when it is armed.
+struct TCountdownArgs
+{
+    int iWPViewRestoreScrollPos = 0; // iWPViewRestoreTicksLeft: the view to put back
+    int iWPViewRestoreItemNo = 0;
+    int iWPViewRestoreItemOffs = 0;
+    int iAdPassSlot = -99; // iAdPassTicksLeft: the slot of the pending ad pass; -99 none
+    int iDblClickMenuSlot = -99; // iDblClickMenuTicksLeft: the slot the double click was made on; -99 none
 };

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 
@@ -137,13 +138,13 @@ bool TMasterTimer::DoubleClickMenu()
     {
         int &slot;
         ~SlotReset() { slot = -99; }
-    } reset { cd.iDblClickMenuSlot };
+    } reset { args.iDblClickMenuSlot };
 
     if (state.bDblClickMenuSuppressed) {
         state.bDblClickMenuSuppressed = false;
         return true;
     }
-    if (jobs.ActiveSlot() != cd.iDblClickMenuSlot)
+    if (jobs.ActiveSlot() != args.iDblClickMenuSlot)
         return false; // the user went to another tab meanwhile
     const bool fromBrowsePop = state.iMenuFromBrowsePop;
     if (!jobs.DblClickBrowserHasDocument(fromBrowsePop))

@@ -1,11 +1,14 @@
 #include "mastertimer.h"
 
+#include "foundation/basiccontrols.h"
 #include "foundation/controlhost.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/hintwindow.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/tabpanel.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QWidget>
 
 #include <cstring>
@@ -46,9 +49,11 @@ void TMasterTimerState::resetAtCreation(qint64 nowMs, const QDateTime &now)
     dAlarmRemaining = -9999.0;
 }
 
-TMasterTimer::TMasterTimer(TControlHost &host, TMasterTimerJobs &jobs, TMasterTimerInput *in, QObject *parent)
+TMasterTimer::TMasterTimer(TControlHost &host, TBrowserControls &controls, TMasterTimerJobs &jobs,
+                           TMasterTimerInput *in, QObject *parent)
     : QObject(parent)
     , host(host)
+    , controls(controls)
     , jobs(jobs)
     , input(in ? *in : platformInput())
     , thx(*this)
@@ -74,14 +79,38 @@ TMasterTimer::~TMasterTimer()
         InstallModalBracket(nullptr);
 }
 
-void TMasterTimer::attachWindow(QWidget *pnlStatus1, QWidget *pnlWorkingOffline)
+void TMasterTimer::attachWindow()
 {
-    controls.pnlStatus1 = pnlStatus1;
-    notify.pnlWorkingOffline = pnlWorkingOffline;
-    if (!notify.pnlNotify && pnlStatus1)
-        notify.createPanel(pnlStatus1);
+    if (!notify.pnlNotify && controls.pnlStatus1)
+        notify.createPanel(controls.pnlStatus1);
     InstallModalBracket(&bracket);
     m_bracketInstalled = true;
+}
+
+void TMasterTimer::ArmAdPass(int slot, int ticks)
+{
+    args.iAdPassSlot = slot;
+    cd.iAdPassTicksLeft = ticks;
+}
+
+void TMasterTimer::ArmDblClickMenu(int slot, int ticks)
+{
+    args.iDblClickMenuSlot = slot;
+    cd.iDblClickMenuTicksLeft = ticks;
+}
+
+void TMasterTimer::CancelDblClickMenu()
+{
+    cd.iDblClickMenuTicksLeft = kCountdownIdle;
+    args.iDblClickMenuSlot = -99;
+}
+
+void TMasterTimer::ArmWPViewRestore(int scrollPos, int itemNo, int itemOffs, int ticks)
+{
+    args.iWPViewRestoreScrollPos = scrollPos;
+    args.iWPViewRestoreItemNo = itemNo;
+    args.iWPViewRestoreItemOffs = itemOffs;
+    cd.iWPViewRestoreTicksLeft = ticks;
 }
 
 bool TMasterTimer::startupOver() const
@@ -126,7 +155,7 @@ void TMasterTimer::buildCountdownTable()
     auto &t = m_countdowns;
     auto add = [&t](int step, const char *name, int &value, R rule, std::function<bool()> action = {},
                     std::function<bool()> gate = {}, int part = 0) {
-        t.push_back({ step, part, name, &value, rule, std::move(gate), std::move(action) });
+        t.emplace_back(step, part, name, value, rule, std::move(gate), std::move(action));
     };
     auto does = [](std::function<void()> f) {
         return [f = std::move(f)] {
@@ -143,7 +172,7 @@ void TMasterTimer::buildCountdownTable()
     auto leftUp = [this] { return leftButtonUp(); };
 
     add(3, "iWPViewRestoreTicksLeft", cd.iWPViewRestoreTicksLeft, R::ZeroReaching, does([this] {
-            jobs.RestoreWPView(cd.iWPViewRestoreScrollPos, cd.iWPViewRestoreItemNo, cd.iWPViewRestoreItemOffs);
+            jobs.RestoreWPView(args.iWPViewRestoreScrollPos, args.iWPViewRestoreItemNo, args.iWPViewRestoreItemOffs);
         }));
     add(4, "iPampQuietTicks", cd.iPampQuietTicks, R::CounterFloorIdle);
     add(4, "iAppCommandQuietTicks", cd.iAppCommandQuietTicks, R::CounterFloorIdle);
@@ -153,7 +182,7 @@ void TMasterTimer::buildCountdownTable()
         does([this] { state.bDisplayChanging = false; }));
     add(7, "iAdPassTicksLeft", cd.iAdPassTicksLeft, R::Firing, does([this] {
             try {
-                jobs.DoAdPassOnSlot(cd.iAdPassSlot);
+                jobs.DoAdPassOnSlot(args.iAdPassSlot);
             } catch (...) {
                 state.bAdFlashFrameLoopBusy = false;
                 throw;
@@ -341,7 +370,7 @@ bool TMasterTimer::serve(const TCountdownEntry &e)
 {
     if (e.gate && !e.gate())
         return false;
-    if (!StepCountdown(*e.value, e.rule) || !e.action)
+    if (!StepCountdown(*e.m_value, e.rule) || !e.action)
         return false;
     // The countdown is idle already: a failing action is not retried, a tick inside it skips it.
     return GuardedTimerStep(e.action);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browsercontrols.h"
 #include "countdown.h"
 #include "mastertimerjobs.h"
 #include "mastertimerstate.h"
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -26,26 +28,61 @@ class TControlHost;
 // scroll button is held, while a re-entered tick finds hover or hand-over work running, while the
 // window is minimised or a batch of tabs loads, and when the title bar is not active.
 //
-// Handlers do not act at once on what the user does: they store ticks in countdowns (the
-// countdown table below, each with its rule) and the tick acts when they run out. A countdown is
-// set idle before its action runs, so a tick that runs inside an action (a dialog, a menu or a
-// navigation that processes pending messages) cannot run the same action twice.
+// Handlers do not act at once on what the user does: they arm countdowns (the countdown table
+// below, each with its rule) and the tick acts when they run out. A countdown is set idle before
+// its action runs, so a tick that runs inside an action (a dialog, a menu or a navigation that
+// processes pending messages) cannot run the same action twice. The countdowns are the timer's
+// own: everybody else arms and reads them through its operations (Arm, Ticks and the named
+// ones below).
 class TMasterTimer : public QObject
 {
     Q_OBJECT
 public:
-    // The tick reads the host's state (the shared controls' flags), calls the jobs for work owned
-    // elsewhere and reads the clock and the mouse through `input` (null: the platform's).
-    TMasterTimer(TControlHost &host, TMasterTimerJobs &jobs, TMasterTimerInput *input = nullptr,
-                 QObject *parent = nullptr);
+    // The tick reads the host's state (the shared controls' flags), updates the window's
+    // controls (`controls`; a control that does not exist is null and its work is skipped),
+    // calls the jobs for work owned elsewhere and reads the clock and the mouse through `input`
+    // (null: the platform's).
+    TMasterTimer(TControlHost &host, TBrowserControls &controls, TMasterTimerJobs &jobs,
+                 TMasterTimerInput *input = nullptr, QObject *parent = nullptr);
     ~TMasterTimer() override;
 
     TControlHost &host;
+    TBrowserControls &controls;
     TMasterTimerJobs &jobs;
     TMasterTimerInput &input;
     TMasterTimerState state;
-    TCountdowns cd;
-    TTimerControls controls;
+
+    // --- The countdowns (countdown.h), armed with a number of ticks (0: the next tick,
+    // kCountdownIdle: cancelled) and read back, e.g.
+    //     timer.Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
+    using TCountdown = int TCountdowns::*;
+    void Arm(TCountdown countdown, int ticks) { cd.*countdown = ticks; }
+    int Ticks(TCountdown countdown) const { return cd.*countdown; }
+    // A countdown of a row (per slot 1..32, per search button 1..9); an index outside the row is
+    // ignored and reads idle.
+    template<std::size_t N>
+    void Arm(std::array<int, N> TCountdowns::*row, int index, int ticks)
+    {
+        if (index >= 0 && static_cast<std::size_t>(index) < N)
+            (cd.*row)[static_cast<std::size_t>(index)] = ticks;
+    }
+    template<std::size_t N>
+    int Ticks(std::array<int, N> TCountdowns::*row, int index) const
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < N ? (cd.*row)[static_cast<std::size_t>(index)]
+                                                                 : kCountdownIdle;
+    }
+    // The countdowns whose actions act on what they were armed with.
+    void ArmAdPass(int slot, int ticks);
+    int AdPassSlot() const { return args.iAdPassSlot; }
+    void ArmDblClickMenu(int slot, int ticks);
+    // The pending double-click menu is cancelled: idle, and its slot forgotten.
+    void CancelDblClickMenu();
+    // Only the slot is forgotten (the active tab changed): the countdown still runs out, but
+    // the menu no longer shows.
+    void ForgetDblClickMenuSlot() { args.iDblClickMenuSlot = -99; }
+    int DblClickMenuSlot() const { return args.iDblClickMenuSlot; }
+    void ArmWPViewRestore(int scrollPos, int itemNo, int itemOffs, int ticks);
 
     // 10 ms, precise, created disabled; the main window's show handler enables it.
     QTimer timerMASTER;
@@ -60,21 +97,36 @@ public:
     void timerMASTERTimer();
 
     // What the main window calls once its status bar exists: the notification strip goes into
-    // `pnlStatus1` (beside the offline indicator), and the modal bracket of the message boxes
-    // and of the shared controls becomes this window's. The window's host routes
-    // EnableTimerTHXIfTrue to `thx` and ResetToCorvalLogoIfNotShowing to `bracket`.
-    void attachWindow(QWidget *pnlStatus1, QWidget *pnlWorkingOffline = nullptr);
+    // the controls' `pnlStatus1` (beside the offline indicator `pnlWorkingOffline`), and the
+    // modal bracket of the message boxes and of the shared controls becomes this window's. The
+    // window's host routes EnableTimerTHXIfTrue to `thx` and ResetToCorvalLogoIfNotShowing to
+    // `bracket`.
+    void attachWindow();
 
     // --- The tables (read by tests and diagnostics).
     struct TCountdownEntry
     {
+        TCountdownEntry(int step, int part, const char *name, int &value, TCountdownRule rule,
+                        std::function<bool()> gate, std::function<bool()> action)
+            : step(step)
+            , part(part)
+            , name(name)
+            , rule(rule)
+            , gate(std::move(gate))
+            , action(std::move(action))
+            , m_value(&value)
+        { }
         int step = 0; // the tick step that serves it
         int part = 0; // where a step serves its countdowns in two places: 0 first, 1 later
         const char *name = "";
-        int *value = nullptr;
         TCountdownRule rule = TCountdownRule::Firing;
         std::function<bool()> gate; // counted only while this holds (empty: always)
         std::function<bool()> action; // runs when due; TRUE ends the tick
+        int ticks() const { return *m_value; }
+
+    private:
+        friend class TMasterTimer;
+        int *m_value;
     };
     const std::vector<TCountdownEntry> &countdownTable() const { return m_countdowns; }
     // The countdown entry of that variable name, or null.
@@ -111,6 +163,8 @@ public:
     static int EngineVersionClass(const QString &userAgent);
 
 private:
+    TCountdowns cd;
+    TCountdownArgs args;
     std::vector<TCountdownEntry> m_countdowns;
     std::vector<TTickStep> m_steps;
     std::vector<int> m_lastTickSteps;

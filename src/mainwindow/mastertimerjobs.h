@@ -8,7 +8,6 @@
 #include <Qt>
 
 class QWidget;
-class TControlHost;
 class TFavIB;
 
 // What the master timer reads of the world outside the program's own state: the clocks, the
@@ -32,148 +31,149 @@ public:
 // The double-click menus the tick can pop up.
 enum class TDblClickMenu { Picture, Dictionary };
 
-// The operations the master timer's steps call. Each belongs to the main window or to one of the
-// feature subsystems; the main window installs an object that routes them to their owners. The
-// defaults act where the owner already exists (the helper processes, the shared controls' host,
-// the window directory) and are otherwise the least honest stand-in, marked as a seam.
+// The operations the master timer's steps call. Each belongs to the main window or to one of its
+// feature modules; the main window implements every one of them (TBrowserTimerJobs) by calling
+// the operation of its owner, so that a job nobody implements is a build error, not a silent
+// do-nothing. Tests drive the tick with a recording fake.
 class TMasterTimerJobs
 {
 public:
-    explicit TMasterTimerJobs(TControlHost &host);
     virtual ~TMasterTimerJobs() = default;
-    TControlHost &host;
 
     // --- The main window.
-    virtual bool MainWindowVisible();
-    virtual bool MainWindowMinimized();
-    virtual void StartFirstPage();
-    virtual void BringToFront();
-    virtual void RunStartupStage1();
-    virtual void RunStartupStage2();
-    virtual void UpdateGlobalWindowsSystemMetrics();
+    virtual bool MainWindowVisible() = 0;
+    virtual bool MainWindowMinimized() = 0;
+    virtual void StartFirstPage() = 0;
+    virtual void BringToFront() = 0;
+    virtual void RunStartupStage1() = 0;
+    virtual void RunStartupStage2() = 0;
+    virtual void UpdateGlobalWindowsSystemMetrics() = 0;
     // The hand-over actions ("updQGA", 1201, 1202); TRUE when the tick is to end.
-    virtual bool RunHandOverActions();
-    virtual void CloseHotTab();
-    virtual void GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
-    virtual void FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT();
-    virtual void SetMainWindowTag(int tag);
-    virtual void InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const QString &url);
-    virtual bool MultiLoadOverlayVisible();
-    virtual void SetWorkingSetSize();
-    virtual void SampleEyedropperColorAtCursor();
-    virtual void ReattachApplicationMessageHook();
+    virtual bool RunHandOverActions() = 0;
+    virtual void CloseHotTab() = 0;
+    virtual void GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue() = 0;
+    virtual void FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT() = 0;
+    virtual void SetMainWindowTag(int tag) = 0;
+    virtual void InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const QString &url) = 0;
+    virtual bool MultiLoadOverlayVisible() = 0;
+    virtual void SetWorkingSetSize() = 0;
+    virtual void SampleEyedropperColorAtCursor() = 0;
+    virtual void ReattachApplicationMessageHook() = 0;
     // The screen magnifier window (null while it does not exist) and its live-movie check box.
-    virtual QWidget *frmZoomer();
-    virtual bool MagnifierLiveMovieMode();
+    virtual QWidget *frmZoomer() = 0;
+    virtual bool MagnifierLiveMovieMode() = 0;
     // The title-bar gradient (gradTBar) and its rotation track bar (trackRotation, lblRotation).
-    virtual int TitleGradientRotation();
-    virtual void SetTitleGradientRotation(int angle);
-    virtual bool TitleGradientReverse();
-    virtual void SetTitleGradientReverse(bool reverse);
-    virtual int RotationTrackBarPosition();
-    virtual void SetRotationTrackBar(int position);
+    virtual int TitleGradientRotation() = 0;
+    virtual void SetTitleGradientRotation(int angle) = 0;
+    virtual bool TitleGradientReverse() = 0;
+    virtual void SetTitleGradientReverse(bool reverse) = 0;
+    virtual int RotationTrackBarPosition() = 0;
+    virtual void SetRotationTrackBar(int position) = 0;
     // The power-tools page of that name is active and shows at least `minHeight` pixels, or the
     // maximised workspace is on.
-    virtual bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight);
-    virtual bool PowerToolsOpen(); // the tools area is more than 5 pixels high
-    virtual bool IsGlobalOffline();
-    virtual void PlayNotifySound(const QString &file);
-    virtual void FlashTheTaskBarButton(int flags, int count, int timeoutMs);
-    virtual void DoNCBorderRedrawNow();
+    virtual bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) = 0;
+    virtual bool PowerToolsOpen() = 0; // the tools area is more than 5 pixels high
+    virtual bool IsGlobalOffline() = 0;
+    virtual void PlayNotifySound(const QString &file) = 0;
+    virtual void FlashTheTaskBarButton(int flags, int count, int timeoutMs) = 0;
+    virtual void DoNCBorderRedrawNow() = 0;
     // 128 raises the process and the main thread, 32 sets both back to normal.
-    virtual void SetThreadPriorities(int code);
-    virtual int ControlPanelMode(); // 1 small, 2 medium, 3 full
+    virtual void SetThreadPriorities(int code) = 0;
+    virtual int ControlPanelMode() = 0; // 1 small, 2 medium, 3 full
 
     // --- Hover services and page follow-up.
-    virtual void DoAdPassOnSlot(int slot);
-    virtual bool PluginHoverLookup(); // TRUE when the tick is to end
-    virtual void ShowHoveredTabThumbnail();
-    virtual void LinkPreviewHover();
-    virtual void LinkPreviewPoll();
-    virtual void ControlAreaHover();
-    virtual void AutoHidePopOutPanels();
-    virtual void PortablePanelCheck();
-    virtual void FavOnOffHover();
-    virtual void FavButtonsAutoHide();
+    virtual void DoAdPassOnSlot(int slot) = 0;
+    virtual bool PluginHoverLookup() = 0; // TRUE when the tick is to end
+    virtual void ShowHoveredTabThumbnail() = 0;
+    virtual void LinkPreviewHover() = 0;
+    virtual void LinkPreviewPoll() = 0;
+    virtual void ControlAreaHover() = 0;
+    virtual void AutoHidePopOutPanels() = 0;
+    virtual void PortablePanelCheck() = 0;
+    virtual void FavOnOffHover() = 0;
+    virtual void FavButtonsAutoHide() = 0;
     // The visual-history queue; `nextThumbDue` when 100 ms have passed since the last save.
-    virtual void VisualHistoryThumbs(bool nextThumbDue);
-    virtual void BottomControlsAutoHide();
-    virtual bool ClicklessScrollerStep(); // TRUE when the tick is to end (the scroller moved)
+    virtual void VisualHistoryThumbs(bool nextThumbDue) = 0;
+    virtual void BottomControlsAutoHide() = 0;
+    virtual bool ClicklessScrollerStep() = 0; // TRUE when the tick is to end (the scroller moved)
 
     // --- Tabs and browser slots.
-    virtual QWidget *frm3DNavigator();
-    virtual void ShowOrHide3DNavigatorForAppState(bool refocus);
-    virtual void GoFocusTheCurrentDocForEZScrollingIfAppropriate();
-    virtual void DisposeOfSlotLeftovers(int slot);
-    virtual void GoUpdateAnyPendingYellows(int code);
-    virtual int ActiveSlot();
-    virtual int ActiveBrowserReadyState(); // -1 without an active browser
-    virtual bool ActiveBrowserBusy();
-    virtual bool HaveActiveDocument(); // pGlobalActiveDoc exists
+    virtual QWidget *frm3DNavigator() = 0;
+    virtual void ShowOrHide3DNavigatorForAppState(bool refocus) = 0;
+    virtual void GoFocusTheCurrentDocForEZScrollingIfAppropriate() = 0;
+    virtual void DisposeOfSlotLeftovers(int slot) = 0;
+    virtual void GoUpdateAnyPendingYellows(int rounds) = 0; // the repair of inactive tabs' pictures
+    virtual int ActiveSlot() = 0;
+    virtual int ActiveBrowserReadyState() = 0; // -1 without an active browser
+    virtual bool ActiveBrowserBusy() = 0;
+    virtual bool HaveActiveDocument() = 0; // pGlobalActiveDoc exists
     // Scrolls the active page and all its frames by `dy` pixels (positive: down).
-    virtual void ScrollActiveDocumentBy(int dy);
+    virtual void ScrollActiveDocumentBy(int dy) = 0;
 
     // --- Navigation, page events and page commands.
-    virtual QString ActiveDocumentUserAgent(bool &ok);
-    virtual bool DblClickBrowserHasDocument(bool fromBrowsePop);
-    virtual QString ElementUnderMouseTag();
+    virtual QString ActiveDocumentUserAgent(bool &ok) = 0;
+    virtual bool DblClickBrowserHasDocument(bool fromBrowsePop) = 0;
+    virtual QString ElementUnderMouseTag() = 0;
     // The selected text across frames; "ZXZXZXZXZXZX9" when nothing was found.
-    virtual QString NewCheck4TextSelectedIncFramesFunc();
+    virtual QString NewCheck4TextSelectedIncFramesFunc() = 0;
     // The browser's copy command, without prompting.
-    virtual void ExecuteBrowserCopy(bool fromBrowsePop);
-    virtual void PopupDblClickMenu(TDblClickMenu menu, const QPoint &at);
-    virtual void SetSpellingItemVisible(bool visible);
+    virtual void ExecuteBrowserCopy(bool fromBrowsePop) = 0;
+    virtual void PopupDblClickMenu(TDblClickMenu menu, const QPoint &at) = 0;
+    virtual void SetSpellingItemVisible(bool visible) = 0;
 
     // --- Popup, ad and security protection.
-    virtual bool Allow1PopupButtonArmed(); // btnNext1 has Tag 1
-    virtual void ResetAllow1PopupButton(const QString &hint);
+    virtual bool Allow1PopupButtonArmed() = 0; // btnNext1 has Tag 1
+    // The permission expired: the button takes its resting look and hint again.
+    virtual void ResetAllow1PopupButton() = 0;
 
     // --- QuickGroups.
-    virtual void AuditQuickGroupsAndRestoreZeroedGroupsIfAny();
-    virtual void GoSizeQGControls();
+    virtual void AuditQuickGroupsAndRestoreZeroedGroupsIfAny() = 0;
+    virtual void GoSizeQGControls() = 0;
 
     // --- Favourites, address bar and search.
-    virtual QList<TFavIB *> FavouriteButtons();
-    virtual void ShowUSearchComboAndWebSearchButtons();
+    virtual QList<TFavIB *> FavouriteButtons() = 0;
+    virtual void ShowUSearchComboAndWebSearchButtons() = 0;
 
     // --- Downloads and media.
-    virtual void DoInitialVolumeTestAndResetIfZero();
-    virtual void BuildPopMenuFromPlaylistCollection();
-    virtual bool MediaPlayerExists();
-    virtual bool MediaPlayerHasCurrentItem();
-    virtual QString MediaPlayerStatusText();
+    virtual void DoInitialVolumeTestAndResetIfZero() = 0;
+    virtual void BuildPopMenuFromPlaylistCollection() = 0;
+    virtual bool MediaPlayerExists() = 0;
+    // The media player control the small media window shows (null while it does not exist).
+    virtual QWidget *MediaPlayerControl() = 0;
+    virtual bool MediaPlayerHasCurrentItem() = 0;
+    virtual QString MediaPlayerStatusText() = 0;
     // The current media's name when the player has a current playlist and media.
-    virtual QString CurrentMediaName(bool &ok);
-    virtual QStringList PlaylistCaptions();
-    virtual void SelectPlaylistRow(int row);
+    virtual QString CurrentMediaName(bool &ok) = 0;
+    virtual QStringList PlaylistCaptions() = 0;
+    virtual void SelectPlaylistRow(int row) = 0;
 
     // --- Word processor.
-    virtual void RestoreWPView(int scrollPos, int itemNo, int itemOffs);
-    virtual void DoWPDoubleClickActionForSelection();
-    virtual int WPDocumentItemCount();
-    virtual QString WPDocStatusText();
-    virtual void AutosaveWPDocumentToNextBackup();
-    virtual void SizeWPDocAndRulerPanels();
-    virtual bool WPPageActive();
-    virtual bool QGPageActive();
-    virtual void OpenWPPageForPaste();
-    virtual void btnPasteIntoWPClick();
+    virtual void RestoreWPView(int scrollPos, int itemNo, int itemOffs) = 0;
+    virtual void DoWPDoubleClickActionForSelection() = 0;
+    virtual int WPDocumentItemCount() = 0;
+    virtual QString WPDocStatusText() = 0;
+    virtual void AutosaveWPDocumentToNextBackup() = 0;
+    virtual void SizeWPDocAndRulerPanels() = 0;
+    virtual bool WPPageActive() = 0;
+    virtual bool QGPageActive() = 0;
+    virtual void OpenWPPageForPaste() = 0;
+    virtual void btnPasteIntoWPClick() = 0;
 
     // --- Pictures, capture and special effects.
-    virtual void HideApplyHueButton();
-    virtual void GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
-    virtual void UpdateZoomerImageAtCursor();
+    virtual void HideApplyHueButton() = 0;
+    virtual void GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem() = 0;
+    virtual void UpdateZoomerImageAtCursor() = 0;
 
     // --- Newsfeeds and reminders.
-    virtual void ResetReminderAlarmToStart(int mode);
-    virtual void LoadFeedsFromINI();
-    virtual void InitializeNewsFilterCombo();
-    virtual bool FeedManagerHasItems();
-    virtual void Check4AndPerformNewsUpdatesDue();
+    virtual void ResetReminderAlarmToStart(int mode) = 0;
+    virtual void LoadFeedsFromINI() = 0;
+    virtual void InitializeNewsFilterCombo() = 0;
+    virtual bool FeedManagerHasItems() = 0;
+    virtual void Check4AndPerformNewsUpdatesDue() = 0;
 
     // --- Helper processes.
-    virtual void SendTheSweepwardenACopyDataMessage(int code);
-    virtual int StartCleanupHelper();
+    virtual void SendTheSweepwardenACopyDataMessage(int code) = 0;
+    virtual int StartCleanupHelper() = 0;
     // A window of class "TfrmBrowsePop" exists (`visible` tells whether the one found shows).
-    virtual bool FindBrowsePopWindow(bool &visible);
+    virtual bool FindBrowsePopWindow(bool &visible) = 0;
 };

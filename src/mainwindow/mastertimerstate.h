@@ -3,21 +3,12 @@
 #include "countdown.h"
 
 #include <QDateTime>
-#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-class QAbstractButton;
-class QLineEdit;
-class QComboBox;
-class QProgressBar;
-class QCheckBox;
-class QLCDNumber;
 class TTabPanel;
-class TImage;
 
 // A control counts as shown when it exists and is not hidden itself (its window may be hidden).
 inline bool ControlVisible(const QWidget *control)
@@ -92,7 +83,6 @@ struct TMasterTimerState
     QPoint ptMagnifierLastCursor;
     bool bAllow1PopupNextClick = false;
     qint64 dwAllow1PopupTick = 0;
-    QString sAllow1PopupHint;
     qint64 dwMetricsTick = 0;
     int iIEVersion = 0; // 0 until detected, 6 older engine, 7 newer
     qint64 dwLastSweepwardenProbeTick = 0;
@@ -136,47 +126,4 @@ struct TMasterTimerState
     // permission already expired, the first newsfeed look 120 s after `now`, the volume test
     // due a minute later and the reminder alarm parked 9 days back.
     void resetAtCreation(qint64 nowMs, const QDateTime &now);
-};
-
-// Controls of the window and of its feature pages that the periodic work updates. Their owners
-// create them and set them here; a job whose control is missing is skipped.
-struct TTimerControls
-{
-    // Status bar.
-    QPointer<QWidget> pnlStatus1; // holds the notification strip
-    QPointer<QWidget> pnlStatus2;
-    QPointer<QWidget> pnlClockCalendar;
-    QPointer<QLabel> lblDateTime;
-    QPointer<QCheckBox> cbShowClockCalendar;
-    QPointer<QLabel> lblStatusText;
-    QPointer<QProgressBar> ProgressBar1;
-    QPointer<QWidget> pnlAnimatedProgress;
-    QPointer<TImage> imageBigThumb; // the logo, or the enlarged thumbnail of a hovered tab
-    QPixmap imageCorval; // the program's logo
-    QPixmap imageCorvalMedium; // its medium size, for the compact control panel
-    QPointer<QWidget> pnlWMPlayer1; // the small media window
-    QPointer<QWidget> pMediaPlayerControl; // the media player control inside it
-    QPointer<QLabel> lblPlayerStatus;
-    QPointer<QLabel> lblAdsObjsKilled;
-    QPointer<QLabel> lblWPNotifier;
-    QPointer<QWidget> pnlSuppressNav;
-    QPointer<QWidget> cbClick2CapturePic;
-    QPointer<QWidget> editAddress;
-    QPointer<QComboBox> comboUSearch;
-    // Reminder alarm and InfoCenter clocks.
-    QPointer<QAbstractButton> btnArmAlarm;
-    QPointer<QAbstractButton> btnSetReminder;
-    QPointer<QLabel> lblCountdown;
-    QPointer<QWidget> pnlReminderIn;
-    QPointer<QLabel> lblReminderIn;
-    QPointer<QCheckBox> cbShowReminderStatusPanel;
-    QPointer<QLineEdit> editSnooze;
-    QPointer<QWidget> btnSnooze;
-    QPointer<QLabel> lblAlarm;
-    QPointer<QLineEdit> editReminderMessage;
-    QPointer<QWidget> pnlAlarm;
-    QPointer<QLabel> lblAlertCurrTime;
-    QPointer<QWidget> imageAlarm;
-    QPointer<QLCDNumber> lcdClock;
-    QPointer<QLineEdit> editTimeFormat;
 };

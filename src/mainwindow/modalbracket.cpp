@@ -76,7 +76,7 @@ void TModalBracket::ResetToCorvalLogoIfNotShowing(bool noLogoReset)
         bRefreshPending = false;
     else if (!m_timer.thx.Enabled())
         return; // nothing is busy
-    m_timer.cd.iBusyAnimTicks = 0;
+    m_timer.Arm(&TCountdowns::iBusyAnimTicks, 0);
     m_timer.host.iTimerTHXTicksLeft = kCountdownIdle;
     try {
         if (m_timer.thx.Enabled())
@@ -90,7 +90,7 @@ void TModalBracket::ResetToCorvalLogoIfNotShowing(bool noLogoReset)
     const bool animationHidden = !ControlVisible(host.AnimateImage1);
     const bool thumbShowing = ControlVisible(host.pnlHDTVThumb);
     if (!(animationHidden && m_timer.thx.bThumbHoverIdle && thumbShowing))
-        m_timer.cd.iBusyAnimTicks = 30; // the tick shows the logo when it runs out
+        m_timer.Arm(&TCountdowns::iBusyAnimTicks, 30); // the tick shows the logo when it runs out
 }
 
 void TModalBracket::StopAnimationInclResetCorvalLogoAndResetProgBarProc()

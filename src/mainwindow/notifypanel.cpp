@@ -145,10 +145,9 @@ TNotifier::TNotifier(TMasterTimer &timer)
     : m_timer(timer)
 { }
 
-void TNotifier::attach(TNotifyPanel *panel, QWidget *workingOffline)
+void TNotifier::attach(TNotifyPanel *panel)
 {
     pnlNotify = panel;
-    pnlWorkingOffline = workingOffline;
     if (!panel)
         return;
     panel->hide();
@@ -158,7 +157,7 @@ void TNotifier::attach(TNotifyPanel *panel, QWidget *workingOffline)
 TNotifyPanel *TNotifier::createPanel(QWidget *statusPanel)
 {
     auto *panel = new TNotifyPanel(statusPanel);
-    attach(panel, pnlWorkingOffline);
+    attach(panel);
     return panel;
 }
 
@@ -180,7 +179,7 @@ void TNotifier::ShowNotifyPanel(bool show, int code, int priority, const QString
                 pnlNotify->hide();
                 pnlNotify->setCaption(QString());
             }
-            m_timer.cd.iNotifyPanelTicksLeft = kCountdownIdle;
+            m_timer.Arm(&TCountdowns::iNotifyPanelTicksLeft, kCountdownIdle);
             showOfflineIndicatorIfOffline();
             return;
         }
@@ -196,8 +195,8 @@ void TNotifier::ShowNotifyPanel(bool show, int code, int priority, const QString
         }
         if (pnlNotify->isHidden()) {
             pnlNotify->show();
-            if (pnlWorkingOffline)
-                pnlWorkingOffline->hide();
+            if (QWidget *offline = m_timer.controls.pnlWorkingOffline)
+                offline->hide();
         }
         repaintStatusPanel();
     } catch (const std::exception &) { }
@@ -208,14 +207,15 @@ void TNotifier::pnlNotifyClick()
     iNotifyLevel = 0;
     if (pnlNotify)
         pnlNotify->hide();
-    m_timer.cd.iNotifyPanelTicksLeft = kCountdownIdle;
+    m_timer.Arm(&TCountdowns::iNotifyPanelTicksLeft, kCountdownIdle);
     showOfflineIndicatorIfOffline();
 }
 
 void TNotifier::showOfflineIndicatorIfOffline()
 {
-    if (pnlWorkingOffline && m_timer.jobs.IsGlobalOffline())
-        pnlWorkingOffline->show();
+    QWidget *offline = m_timer.controls.pnlWorkingOffline;
+    if (offline && m_timer.jobs.IsGlobalOffline())
+        offline->show();
 }
 
 void TNotifier::repaintStatusPanel()

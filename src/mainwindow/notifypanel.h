@@ -49,13 +49,12 @@ class TNotifier
 public:
     explicit TNotifier(TMasterTimer &timer);
 
-    QPointer<TNotifyPanel> pnlNotify;
-    QPointer<QWidget> pnlWorkingOffline; // the offline indicator sharing the strip's place
+    QPointer<TNotifyPanel> pnlNotify; // shares its place with the window's offline indicator
     int iNotifyLevel = 0; // priority of the message shown; 0 when none shows
     int iPreviewAttemptCount = 0; // link-preview polls made for the preview being fetched
 
     // Takes the strip made by the window: hidden, with its design caption, its click bound.
-    void attach(TNotifyPanel *panel, QWidget *workingOffline = nullptr);
+    void attach(TNotifyPanel *panel);
     // Makes the strip inside `statusPanel` and attaches it.
     TNotifyPanel *createPanel(QWidget *statusPanel);
 

@@ -116,7 +116,7 @@ void TMasterTimer::Allow1PopupExpiry()
     if (!jobs.Allow1PopupButtonArmed() && !state.bAllow1PopupNextClick)
         return;
     state.bAllow1PopupNextClick = false;
-    jobs.ResetAllow1PopupButton(state.sAllow1PopupHint);
+    jobs.ResetAllow1PopupButton();
     cd.iNotifyPanelTicksLeft = 175;
     ShowNotifyPanel(true, 17, 9, QStringLiteral("'Allow 1 set of popups' expired"));
 }
@@ -233,7 +233,7 @@ void TMasterTimer::VolumeTest()
 
 void TMasterTimer::ReminderAlarm()
 {
-    TTimerControls &c = controls;
+    const TBrowserControls &c = controls;
     const QDateTime now = input.now();
     if (c.btnArmAlarm && c.btnArmAlarm->isChecked()) {
         if (now < state.dAlarmTime) {

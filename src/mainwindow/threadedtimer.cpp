@@ -80,9 +80,9 @@ bool TThreadedTimer::switchOnAllowed()
     return !host.bShuttingDown && (s.bShowAds || !s.bAdFlashFrameLoopBusy) && !bWindowUpdateLocked &&
         !host.bModalUIUp && !host.bStartingUp && host.iPostStartupTicksLeft <= kCountdownIdle &&
         host.bMultiLoadComplete && !s.bStartupStage1Running && !s.bPostStartupLoading && !host.bClosingAllTabs &&
-        !s.bClosingMultipleTabs && m_timer.cd.iTrashCloseTabTicksLeft <= kCountdownIdle &&
-        m_timer.cd.iHotTabCloseTicksLeft <= kCountdownIdle && m_timer.jobs.MainWindowVisible() && !Enabled() &&
-        !m_timer.jobs.MultiLoadOverlayVisible();
+        !s.bClosingMultipleTabs && m_timer.Ticks(&TCountdowns::iTrashCloseTabTicksLeft) <= kCountdownIdle &&
+        m_timer.Ticks(&TCountdowns::iHotTabCloseTicksLeft) <= kCountdownIdle && m_timer.jobs.MainWindowVisible() &&
+        !Enabled() && !m_timer.jobs.MultiLoadOverlayVisible();
 }
 
 void TThreadedTimer::EnableTimerTHXIfTrue(bool enable)
@@ -113,7 +113,7 @@ void TThreadedTimer::EnableTimerTHXIfTrue(bool enable)
         if (m_timer.jobs.MediaPlayerExists() && player && isSmallPlayerWidth(player->width()) &&
             m_timer.jobs.MediaPlayerHasCurrentItem()) {
             player->show();
-            if (QWidget *control = m_timer.controls.pMediaPlayerControl)
+            if (QWidget *control = m_timer.jobs.MediaPlayerControl())
                 control->show();
         }
     });
@@ -128,8 +128,9 @@ void TThreadedTimer::ShowLogoInBigThumb()
         return;
     thumb->setStretch(false);
     thumb->move(0, 0);
-    thumb->setPicture(m_timer.jobs.ControlPanelMode() == 2 ? m_timer.controls.imageCorvalMedium
-                                                           : m_timer.controls.imageCorval);
+    const TImage *logo =
+        m_timer.jobs.ControlPanelMode() == 2 ? m_timer.controls.imageCorvalMedium : m_timer.controls.imageCorval;
+    thumb->setPicture(logo ? logo->Picture() : QPixmap());
 }
 
 void TThreadedTimer::timerThxTimer()
@@ -155,7 +156,7 @@ void TThreadedTimer::timerThxTimer()
             const int dy = host.bScrollDownHeld ? iNavScrollSpeed : -iNavScrollSpeed;
             bScrollStepRunning = true;
             m_timer.state.bHoverReactionsOn = false;
-            m_timer.cd.iHoverReactionsOffTicks = 10;
+            m_timer.Arm(&TCountdowns::iHoverReactionsOffTicks, 10);
             try {
                 if (jobs.HaveActiveDocument())
                     jobs.ScrollActiveDocumentBy(dy);
@@ -179,7 +180,7 @@ void TThreadedTimer::timerThxTimer()
             QWidget *player = m_timer.controls.pnlWMPlayer1;
             if (ControlVisible(player) && isSmallPlayerWidth(player->width())) {
                 player->hide();
-                if (QWidget *control = m_timer.controls.pMediaPlayerControl)
+                if (QWidget *control = m_timer.jobs.MediaPlayerControl())
                     control->hide();
                 bSmallPlayerHidden = true;
             }

@@ -245,7 +245,7 @@ void TNavigationModule::documentCompleteLocal(TEmbeddedWB *Sender, TTabPanel *tp
         if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
             Browser.lblStatusText->setText(QStringLiteral(" Done"));
         if (Browser.MasterTimer)
-            Browser.MasterTimer->cd.iBusyAnimTicks = 5;
+            Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 5);
     }
     const int zone = Browser.Protection
         ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(active, address)
@@ -327,14 +327,13 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         }
         runAdPasses(Sender, plan.modes, n, address);
         if (plan.armTicks > 0) {
-            timer->cd.iAdPassTicksLeft = plan.armTicks;
-            timer->cd.iAdPassSlot = activeSlot();
+            timer->ArmAdPass(activeSlot(), plan.armTicks);
         }
     }
     const bool activeBrowser = Browser.pGlobalActiveTabsWB && Browser.pGlobalActiveTabsWB == Sender;
     if (activeBrowser) {
         if (timer)
-            timer->cd.iPageLoadQuietTicks = 250; // the active page settles
+            timer->Arm(&TCountdowns::iPageLoadQuietTicks, 250); // the active page settles
         if (timer && timer->bracket.bGesturesOn)
             timer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
         if (Browser.TabSlots)
@@ -349,7 +348,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
             Browser.lblStatusText->setText(QStringLiteral(" Done"));
         if (timer)
-            timer->cd.iBusyAnimTicks = 20;
+            timer->Arm(&TCountdowns::iBusyAnimTicks, 20);
     } else if (tp->iYellowTicks < 45) {
         tp->iYellowTicks = 43; // a background tab's navigate picture ends two rounds from now
     }
@@ -430,7 +429,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
             Browser.TabSlots->MakeTabActiveTabAndSetiActivePageNDX(Browser.iActiveLayer, n, true);
             Browser.TabSlots->AdjustTabSizesForActiveLayer();
             if (timer) {
-                timer->cd.iNotifyPanelTicksLeft = 175;
+                timer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
                 timer->ShowNotifyPanel(true, 6, 9, QString());
             }
         }

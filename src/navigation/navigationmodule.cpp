@@ -206,7 +206,7 @@ void TNavigationModule::cancelWithBusyReset(bool &Cancel, int slot, int ticks)
     if (slot == activeSlot())
         Browser.ResetToCorvalLogoIfNotShowing(false);
     else if (Browser.MasterTimer)
-        Browser.MasterTimer->cd.iBusyAnimTicks = ticks;
+        Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, ticks);
 }
 
 void TNavigationModule::setAddressBox(const QString &text)
@@ -298,7 +298,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
         }
         bTrustLevelPreset = false;
         if (Browser.MasterTimer)
-            Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
+            Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         if (browser->LocationURL() != kAboutBlank)
             browser->Navigate(kAboutBlank);
         if (tp) {
@@ -328,7 +328,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
             setAddressBox(shown);
     }
     if (Browser.MasterTimer)
-        Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
+        Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
     if (!browser->Navigate(plan.url, Flags.isEmpty() ? QVariant() : QVariant(Flags), TargetFrameName, postBytes,
                            plan.headers)) {
         if (!Browser.bShuttingDown && Browser.MasterTimer)
@@ -391,7 +391,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             Browser.TabSlots->TakeFirstSlotAsActiveBrowserIfNone();
     }
     if (n == activeSlot() && Browser.MasterTimer)
-        Browser.MasterTimer->cd.iDblClickMenuTicksLeft = -9;
+        Browser.MasterTimer->Arm(&TCountdowns::iDblClickMenuTicksLeft, -9);
     const QString sUpURL = sNavURL.toUpper();
     if (topLevel) {
         ResetPageStateForTopLevelNavigation(n);
@@ -415,7 +415,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         if (sURL.toUpper().contains(QStringLiteral("OPEN YOUR CORVAL HOME PAGE"))) {
             Cancel = true;
             if (Browser.MasterTimer)
-                Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
+                Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
             Go(Sender, Browser.sHomePageURL);
             return;
         }
@@ -427,9 +427,9 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             sNavURL.left(qMax(0, sNavURL.size() - 1)) == Sender->LocationURL().trimmed() && Browser.MasterTimer) {
             if (n == activeSlot()) {
                 Browser.ResetToCorvalLogoIfNotShowing(false);
-                Browser.MasterTimer->cd.iBusyAnimTicks = 2;
+                Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 2);
             } else {
-                Browser.MasterTimer->cd.iBusyAnimTicks = 175;
+                Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
             }
         }
     }
@@ -438,7 +438,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         if (Browser.MasterTimer) {
             if (n == activeSlot())
                 Browser.ResetToCorvalLogoIfNotShowing(false);
-            Browser.MasterTimer->cd.iBusyAnimTicks = n == activeSlot() ? 2 : 175;
+            Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, n == activeSlot() ? 2 : 175);
         }
         return;
     }
@@ -460,7 +460,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
                     ReplaceLonghandHexCharsWithCommonOnes(ReturnDomainFromURL(candidate) + QStringLiteral(" newsfeed"));
                 Browser.ResetToCorvalLogoIfNotShowing(false);
                 if (Browser.MasterTimer)
-                    Browser.MasterTimer->cd.iBusyAnimTicks = 2;
+                    Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 2);
                 const int answer = MessageDlgCorval(
                     QStringLiteral("Probable RSS Newsfeed"),
                     QStringLiteral("\rAdd the following URL to the Corval Newsfeed Reader?\r\rNewsfeed:  ") + title +
@@ -507,8 +507,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         TSelfReloadFacts reload;
         reload.location = sLocURL;
         reload.navUrl = sNavURL;
-        reload.userNavTicksLeft = Browser.MasterTimer->cd.iUserNavTicksLeft;
-        reload.userNewWindowTicksLeft = Browser.MasterTimer->cd.iNewWindowTicks;
+        reload.userNavTicksLeft = Browser.MasterTimer->Ticks(&TCountdowns::iUserNavTicksLeft);
+        reload.userNewWindowTicksLeft = Browser.MasterTimer->Ticks(&TCountdowns::iNewWindowTicks);
         reload.secure = tp->bSecure;
         reload.inFront = Browser.isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive;
         if (IsUnattendedSelfReload(reload)) {
@@ -552,7 +552,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     case TCloseLinkAction::CancelOnly:
         Cancel = true;
         if (Browser.MasterTimer)
-            Browser.MasterTimer->cd.iBusyAnimTicks = 175;
+            Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
         if (Browser.Pictures)
             Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
         return;
@@ -579,7 +579,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         return;
     }
     if (n == activeSlot() && Browser.pGlobalActiveTP && !Browser.pGlobalActiveTP->bRediZevu && Browser.MasterTimer)
-        Browser.MasterTimer->cd.iBusyAnimTicks = 175;
+        Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
     if (Browser.TabSlots)
         Browser.TabSlots->SetPendingTabURL(n, kAboutBlank);
     if (Slot[n].bBackFwdNav) {
@@ -939,7 +939,7 @@ void TNavigationModule::anyWBWindowClosing(TEmbeddedWB *Sender, bool, bool &Canc
 void TNavigationModule::AnyWBRefresh(TEmbeddedWB *, int CmdID, bool &Cancel)
 {
     if (Browser.MasterTimer)
-        Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
+        Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
     if (CmdID == 6041 || CmdID == 6042) {
         Cancel = true;
         btnRefreshClick();
@@ -1034,7 +1034,7 @@ void TNavigationModule::anyWBScriptError(TEmbeddedWB *Sender, const QString &, c
     const TScriptErrorAnswer answer = ScriptErrorDecision(facts);
     ContinueScript = answer.continueScript;
     if (answer.notify && Browser.MasterTimer) {
-        Browser.MasterTimer->cd.iNotifyPanelTicksLeft = 85;
+        Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 85);
         Browser.MasterTimer->ShowNotifyPanel(true, 4, 1, QString());
     }
 }
@@ -1059,7 +1059,7 @@ void TNavigationModule::PhantomClickTheLinkPoint()
     }
     if (Browser.MasterTimer) {
         Browser.MasterTimer->state.bUserClicked = true;
-        Browser.MasterTimer->cd.iUserClickTicksLeft = 30;
+        Browser.MasterTimer->Arm(&TCountdowns::iUserClickTicksLeft, 30);
     }
     bPhantomClickDone = true;
     QTimer::singleShot(250, &Browser, [this] { bPhantomClickDone = false; });

@@ -280,6 +280,13 @@ public:
     void btnZoomInClick(QObject *Sender); // zoom the page in
     void btnZoomOutClick(QObject *Sender); // zoom the page out
     void btnWordFlaggerClick(QObject *Sender); // the word flagger
+    // --- The double-click menus over a page that the master timer's tick pops up
+    // (navdblclickmenus.cpp): the picture menu popupImageDblClickMenu, the word menu
+    // popupDictionaryThesaurus and its spelling item Spellling1.
+    void PopupImageDblClickMenu(const QPoint &at);
+    void PopupDictionaryThesaurus(const QPoint &at);
+    void SetSpellingItemVisible(bool visible);
+
 private:
     // Lives as long as the module: late engine answers test it before they touch the module.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -156,7 +156,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
         Slot[n].bRefreshNav = true;
         Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser);
         if (Browser.MasterTimer)
-            Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
+            Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         QPointer<TEmbeddedWB> guard(browser);
         browser->Refresh();
         // Up to 2 s for the reload to begin; the tab may close meanwhile.
@@ -204,7 +204,7 @@ void TNavigationModule::btnStopClick()
 {
     bOwnDialogShowing = false;
     if (Browser.MasterTimer)
-        Browser.MasterTimer->cd.iBusyAnimTicks = 0;
+        Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 0);
     const int n = activeSlot();
     if (TEmbeddedWB *wb = browserOf(n)) {
         for (int i = 0; i < 3; ++i)

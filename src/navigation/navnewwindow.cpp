@@ -124,10 +124,9 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     }
     if (tp) {
         if (source == activeSlot()) {
-            timer->cd.iDblClickMenuTicksLeft = kCountdownIdle;
-            timer->cd.iDblClickMenuSlot = -99;
+            timer->CancelDblClickMenu();
         }
-        timer->cd.iBusyAnimTicks = 1;
+        timer->Arm(&TCountdowns::iBusyAnimTicks, 1);
         if (Browser.ProgressBar1)
             Browser.ProgressBar1->setValue(Browser.ProgressBar1->maximum());
         timer->state.iPluginHoverTicks = kCountdownIdle;
@@ -138,7 +137,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     timer->state.bUserClicked = false;
     bNewWindowUserRequested = false;
     if (f.clickFlag)
-        timer->cd.iNewWindowTicks = 200;
+        timer->Arm(&TCountdowns::iNewWindowTicks, 200);
 
     f.multiLoadComplete = Browser.bMultiLoadComplete;
     // seam: built with QuickGroups, tabsets and sessions (the multi-load overlay window)

@@ -75,3 +75,31 @@ void TNewsModule::spinMinsFromNowClick(QObject *)
 {
     CVN_STANDIN("news", "spinMinsFromNowClick");
 }
+
+// --- Work the master timer's tick hands to this module.
+
+void TNewsModule::ResetReminderAlarmToStart(int)
+{
+    CVN_STANDIN("news", "ResetReminderAlarmToStart");
+}
+
+void TNewsModule::LoadFeedsFromINI()
+{
+    CVN_STANDIN("news", "LoadFeedsFromINI");
+}
+
+void TNewsModule::InitializeNewsFilterCombo()
+{
+    CVN_STANDIN("news", "InitializeNewsFilterCombo");
+}
+
+bool TNewsModule::FeedManagerHasItems()
+{
+    CVN_STANDIN("news", "FeedManagerHasItems");
+    return false;
+}
+
+void TNewsModule::Check4AndPerformNewsUpdatesDue()
+{
+    CVN_STANDIN("news", "Check4AndPerformNewsUpdatesDue");
+}

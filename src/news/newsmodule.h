@@ -43,4 +43,11 @@ public:
     // The newsfeed-details dialog, prefilled with a feed's name and address (`blank`: empty);
     // OK stores the feed in the feed list.
     void ShowAddRSSFeedForm(bool blank, const QString &name, const QString &url);
+    // --- Work the master timer's tick hands to this module.
+    // Sets the reminder alarm and its buttons back after it rang (mode 1) or was cancelled.
+    void ResetReminderAlarmToStart(int mode);
+    void LoadFeedsFromINI();
+    void InitializeNewsFilterCombo();
+    bool FeedManagerHasItems();
+    void Check4AndPerformNewsUpdatesDue();
 };

@@ -55,3 +55,40 @@ void TPicturesModule::spinHarvestDiscardClick(QObject *)
 {
     CVN_STANDIN("pictures", "spinHarvestDiscardClick");
 }
+
+// --- Work the master timer's tick hands to this module.
+
+void TPicturesModule::HideApplyHueButton()
+{
+    CVN_STANDIN("pictures", "HideApplyHueButton");
+}
+
+void TPicturesModule::GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem()
+{
+    CVN_STANDIN("pictures", "GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem");
+}
+
+void TPicturesModule::btnPasteIntoWPClick()
+{
+    CVN_STANDIN("pictures", "btnPasteIntoWPClick");
+}
+
+void TPicturesModule::ShowHoveredTabThumbnail()
+{
+    CVN_STANDIN("pictures", "ShowHoveredTabThumbnail");
+}
+
+void TPicturesModule::LinkPreviewHover()
+{
+    CVN_STANDIN("pictures", "LinkPreviewHover");
+}
+
+void TPicturesModule::LinkPreviewPoll()
+{
+    CVN_STANDIN("pictures", "LinkPreviewPoll");
+}
+
+void TPicturesModule::VisualHistoryThumbs(bool)
+{
+    CVN_STANDIN("pictures", "VisualHistoryThumbs");
+}

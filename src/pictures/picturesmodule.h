@@ -35,4 +35,17 @@ public:
     void cbClick2CapturePicClick(QObject *Sender); // click a picture to capture it
     void cbSuppressNav4PicDLClick(QObject *Sender); // no navigation while pictures are captured
     void spinHarvestDiscardClick(QObject *Sender); // the discard count stepped up or down
+    // --- Work the master timer's tick hands to this module.
+    void HideApplyHueButton();
+    // Loads the pictures the user locked for the active page.
+    void GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
+    // The picture store's paste into the word processor.
+    void btnPasteIntoWPClick();
+    // The enlarged thumbnail of the tab under the mouse.
+    void ShowHoveredTabThumbnail();
+    // Link previews: the hover over a link and the poll of a preview under way.
+    void LinkPreviewHover();
+    void LinkPreviewPoll();
+    // The visual-history queue; `nextThumbDue` when 100 ms have passed since the last save.
+    void VisualHistoryThumbs(bool nextThumbDue);
 };

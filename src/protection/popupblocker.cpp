@@ -33,8 +33,7 @@ void TProtectionModule::IncrementAndShowPopupNotification(int iKind)
 {
     TMasterTimer *timer = Browser.MasterTimer.get();
     if (timer) {
-        timer->cd.iDblClickMenuTicksLeft = kCountdownIdle;
-        timer->cd.iDblClickMenuSlot = -99;
+        timer->CancelDblClickMenu();
     }
     ++iPopupsBlockedCount;
     if (!timer || !Browser.isVisible() || Browser.isMinimized())
@@ -44,7 +43,7 @@ void TProtectionModule::IncrementAndShowPopupNotification(int iKind)
         text = QStringLiteral("A popup (from a popup window) was blocked");
     else if (iKind == 4)
         text = QStringLiteral("A popup (from a background tab) was blocked");
-    timer->cd.iNotifyPanelTicksLeft = 200;
+    timer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 200);
     timer->ShowNotifyPanel(true, 11, 9, text);
 }
 

@@ -304,3 +304,26 @@ void TProtectionModule::rgButtonTrustLevelClick(QObject *)
 {
     CVN_STANDIN("protection", "rgButtonTrustLevelClick");
 }
+
+// --- Work the master timer's tick hands to this module.
+
+bool TProtectionModule::Allow1PopupButtonArmed() const
+{
+    return Browser.btnNext1 && Browser.btnNext1->Tag() == 1;
+}
+
+void TProtectionModule::ResetAllow1PopupButton()
+{
+    TImgBtn *button = Browser.btnNext1;
+    if (!button)
+        return;
+    button->setTag(0);
+    if (Browser.pnlImageTemplates)
+        button->TakePicturesFrom(Browser.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAllow1")));
+    SetControlHint(button, Browser.sAllow1PopupHint);
+}
+
+void TProtectionModule::DoAdPassOnSlot(int)
+{
+    CVN_STANDIN("protection", "DoAdPassOnSlot");
+}

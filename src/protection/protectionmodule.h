@@ -135,6 +135,14 @@ public:
     // After a refresh of slot `slot`'s page at `address`: the whitelist test, the ad button's
     // picture and the document special service's passes, at once or armed for later.
     void RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const QString &address);
+    // --- Work the master timer's tick hands to this module.
+    // The one-time popup permission: its button btnNext1 carries Tag 1 while it is armed.
+    bool Allow1PopupButtonArmed() const;
+    // The permission expired: btnNext1 gets Tag 0, the pictures of btnAllow1 and its resting
+    // hint (the window's sAllow1PopupHint).
+    void ResetAllow1PopupButton();
+    // The ad pass the tick runs on a slot some ticks after its page completed.
+    void DoAdPassOnSlot(int slot);
 
 private:
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on

@@ -182,7 +182,7 @@ void TTabSlotsModule::MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const
     const QString address = sURL.trimmed();
     if (bCaptured) {
         const TMasterTimer &timer = *Browser.MasterTimer;
-        tab->bFrontOnLoad = timer.cd.iUserClickTicksLeft > 0; // captured right after a click
+        tab->bFrontOnLoad = timer.Ticks(&TCountdowns::iUserClickTicksLeft) > 0; // captured right after a click
         tab->bCapturedScrollAuto = Browser.Navigation && Browser.Navigation->bUserClickMark;
         tab->sCapturedURL = isBlankAddress(address) ? QStringLiteral("capdNoURL") : address;
     }
@@ -248,7 +248,7 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         if (reuse) {
             // A browser taken back while its disposal countdown runs: the countdown stops, so
             // that it does not hide the live tab's panel later.
-            Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = kCountdownIdle;
+            Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, kCountdownIdle);
         } else {
             auto *panel = new TWBPanel(&Browser);
             panel->iSlot = n;

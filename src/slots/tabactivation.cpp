@@ -142,7 +142,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
             tab->iScriptErrCount = 0;
         });
         sActiveTPName[iLayer] = name;
-        timer.cd.iDblClickMenuSlot = -99;
+        timer.ForgetDblClickMenuSlot();
         Browser.pGlobalActiveTabsWB = wb;
         iActivePanelNum = iSlot;
 
@@ -157,7 +157,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
             if (!wb)
                 return;
             if (wb->ReadyState() >= READYSTATE_INTERACTIVE) {
-                timer.cd.iBusyAnimTicks = 1;
+                timer.Arm(&TCountdowns::iBusyAnimTicks, 1);
             } else if (wb->Busy()) {
                 auto *anim = qobject_cast<TAnimateImage *>(Browser.AnimateImage1.data());
                 if (anim && !anim->Active()) {
@@ -165,7 +165,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
                         Browser.pnlHDTVThumb->hide();
                     anim->show();
                     anim->setActive(true);
-                    timer.cd.iBusyAnimTicks = 30;
+                    timer.Arm(&TCountdowns::iBusyAnimTicks, 30);
                 }
             }
         });

@@ -514,7 +514,7 @@ void TTabSlotsModule::DyingWBDocumentComplete(TEmbeddedWB *Sender, bool topLevel
     if (!IsSlot(n))
         return;
     GuardedStep([&] { Sender->ClearTravelLog(); });
-    Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = kDisposeTicks;
+    Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, kDisposeTicks);
     GuardedStep([&] {
         if (TImage *icon = Slot[n].TabIconImage)
             icon->setPicture(QPixmap());

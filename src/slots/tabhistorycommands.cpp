@@ -213,7 +213,7 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
 
         Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb);
         if (Browser.MasterTimer)
-            Browser.MasterTimer->cd.iUserNavTicksLeft = 20;
+            Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         const bool moved = back ? wb->GoBack() : wb->GoForward();
         if (!moved) {
             failed = true;
@@ -386,7 +386,7 @@ void TTabSlotsModule::GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(QObject 
             return;
         QApplication::setOverrideCursor(Qt::BusyCursor);
         if (Browser.MasterTimer) {
-            Browser.MasterTimer->cd.iNotifyPanelTicksLeft = 175;
+            Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
             Browser.MasterTimer->ShowNotifyPanel(true, 5, 5, QString());
         }
         QApplication::restoreOverrideCursor();

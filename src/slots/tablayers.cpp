@@ -328,7 +328,7 @@ void TTabSlotsModule::MakeLayerActive(int iLayer)
         }
         // 6.
         if (!Browser.bStartingUp && !Browser.bShuttingDown) {
-            Browser.MasterTimer->cd.iNotifyPanelTicksLeft = 175;
+            Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
             Browser.MasterTimer->ShowNotifyPanel(true, 7, 9, LayerNotificationText(iLayer));
         }
         // 7. The page of the new layer gets its final parse.
@@ -465,7 +465,7 @@ void TTabSlotsModule::AdjustTabSizesForActiveLayer()
 void TTabSlotsModule::AssembleLAYERHintStringsProc()
 {
     Browser.MasterTimer->state.bLayerHintShown = true;
-    Browser.MasterTimer->cd.iLayerHintTicks = 85;
+    Browser.MasterTimer->Arm(&TCountdowns::iLayerHintTicks, 85);
     const auto texts = AssembleLayerHintTexts(TabList());
     for (int layer = 1; layer <= 3; ++layer) {
         TImgBtn *button = layerButton(Browser, layer);

@@ -472,7 +472,7 @@ void TTabSlotsModule::ServeCancelLoadingRequest()
         if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
             Browser.lblStatusText->setText(QStringLiteral(" Done"));
         if (Browser.MasterTimer)
-            Browser.MasterTimer->cd.iBusyAnimTicks = 1;
+            Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 1);
         UnlockWindowUpdateAndClearLockFlag();
         Browser.update();
     });

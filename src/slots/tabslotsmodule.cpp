@@ -32,7 +32,7 @@ void TTabSlotsModule::FillPerSlotTables()
         Slot[n].sTempThumbFile = TempThumbFileName(n);
         Slot[n].sRecentFavIconFile = RecentFavIconFileName(n);
         Slot[n].sPendingTabURL = Browser.sAboutBlank;
-        Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = kCountdownIdle;
+        Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, kCountdownIdle);
         Slot[n].sFormerAddress.clear();
         Slot[n].bSlotClosed = false;
         Slot[n].bSlotCanGoBack = false;
@@ -208,14 +208,14 @@ public:
     bool HasTab(int n) override { return m.Browser.TP[n] != nullptr; }
     bool HasBrowser(int n) override { return m.Slot[n].EWB != nullptr; }
     QString BrowserLocation(int n) override { return m.Slot[n].EWB->LocationURL(); }
-    int DisposeTicks(int n) override { return m.Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n]; }
+    int DisposeTicks(int n) override { return m.Browser.MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, n); }
     void SetBrowserTag(int n, int tag) override { m.Slot[n].EWB->Tag = tag; }
     void DetachUrlActionHandler(int n) override
     {
         if (m.Slot[n].SecurityManager)
             m.Slot[n].SecurityManager->OnProcessUrlAction = nullptr;
     }
-    void SetDisposeTicks(int n, int ticks) override { m.Browser.MasterTimer->cd.iSlotDisposeTicksLeft[n] = ticks; }
+    void SetDisposeTicks(int n, int ticks) override { m.Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, ticks); }
 };
 
 } // namespace
@@ -228,7 +228,7 @@ int TTabSlotsModule::GetNextAvailablePanel()
 
 void TTabSlotsModule::ShowNotEnoughFreeTabsNotification()
 {
-    Browser.MasterTimer->cd.iNotifyPanelTicksLeft = kNotEnoughTabsNotifyTicks;
+    Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, kNotEnoughTabsNotifyTicks);
     Browser.MasterTimer->ShowNotifyPanel(true, kNotEnoughTabsNotifyCode, 1, QString());
 }
 
@@ -288,7 +288,7 @@ void TTabSlotsModule::btnTabDirectionAfterCloseClick(QObject *)
     button->TakePicturesFrom(Browser.findChild<TImgBtn *>(templateName));
     if (Browser.bStartingUp)
         return;
-    Browser.MasterTimer->cd.iNotifyPanelTicksLeft = kTabDirectionNotifyTicks;
+    Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, kTabDirectionNotifyTicks);
     Browser.MasterTimer->ShowNotifyPanel(true, kTabDirectionNotifyCode, 1,
                                          QStringLiteral("Tab activation on tab close: ") +
                                              (toLeft ? QStringLiteral("Left") : QStringLiteral("Right")));

@@ -18,7 +18,10 @@ bool TWordProcessorModule::OpenDocumentFile(const QString &, int)
     return false; // seam: built with word processor, bibliography and dictionary
 }
 
-void TWordProcessorModule::SizeWPDocAndRulerPanels() { } // seam: built with word processor, bibliography and dictionary
+void TWordProcessorModule::SizeWPDocAndRulerPanels()
+{
+    CVN_STANDIN("word processor", "SizeWPDocAndRulerPanels");
+}
 
 void TWordProcessorModule::SetSpellAndThesaurusDictionaryPaths() {
 } // seam: built with word processor, bibliography and dictionary
@@ -42,4 +45,38 @@ void TWordProcessorModule::FocusEditor() { } // seam: built with word processor,
 void TWordProcessorModule::btnWordExplorer1Click(QObject *)
 {
     CVN_STANDIN("word processor", "btnWordExplorer1Click");
+}
+
+// --- Work the master timer's tick hands to this module.
+
+void TWordProcessorModule::RestoreWPView(int, int, int)
+{
+    CVN_STANDIN("word processor", "RestoreWPView");
+}
+
+void TWordProcessorModule::DoWPDoubleClickActionForSelection()
+{
+    CVN_STANDIN("word processor", "DoWPDoubleClickActionForSelection");
+}
+
+int TWordProcessorModule::WPDocumentItemCount()
+{
+    CVN_STANDIN("word processor", "WPDocumentItemCount");
+    return 0;
+}
+
+QString TWordProcessorModule::WPDocStatusText()
+{
+    CVN_STANDIN("word processor", "WPDocStatusText");
+    return {};
+}
+
+void TWordProcessorModule::AutosaveWPDocumentToNextBackup()
+{
+    CVN_STANDIN("word processor", "AutosaveWPDocumentToNextBackup");
+}
+
+void TWordProcessorModule::OpenWPPageForPaste()
+{
+    CVN_STANDIN("word processor", "OpenWPPageForPaste");
 }

@@ -36,4 +36,13 @@ public:
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnWordExplorer1Click(QObject *Sender); // the dictionary and thesaurus
+    // --- Work the master timer's tick hands to this module.
+    // Puts the editor's view back after a drop (scroll position, item and offset in it).
+    void RestoreWPView(int scrollPos, int itemNo, int itemOffs);
+    void DoWPDoubleClickActionForSelection();
+    int WPDocumentItemCount();
+    QString WPDocStatusText(); // "Modified" when the document has unsaved changes
+    void AutosaveWPDocumentToNextBackup();
+    // Opens the tools area on the word-processor page for a paste into the document.
+    void OpenWPPageForPaste();
 };

@@ -2,6 +2,7 @@
 // window registered in the window directory, and the shared busy test.
 #include "timerfixture.h"
 
+#include "foundation/basiccontrols.h"
 #include "foundation/copydatafixture.h"
 #include "foundation/messagedlg.h"
 #include "mainwindow/modalbracket.h"
@@ -10,12 +11,20 @@
 
 namespace {
 
+// The jobs of a hidden window whose messages to the helper are really sent.
+struct SendingJobs : RecordingJobs
+{
+    SendingJobs() { visible = false; }
+    void SendTheSweepwardenACopyDataMessage(int code) override { ::SendTheSweepwardenACopyDataMessage(code); }
+};
+
 class ModalBracketTest : public CopyDataTest
 {
 protected:
     TControlHost host;
+    TBrowserControls controls;
     FakeTimerInput input;
-    TMasterTimerJobs jobs { host }; // the real senders
+    SendingJobs jobs;
     std::unique_ptr<TMasterTimer> timer;
     std::unique_ptr<IpcPeer> helper;
     QString log;
@@ -23,7 +32,7 @@ protected:
     void SetUp() override
     {
         CopyDataTest::SetUp();
-        timer = std::make_unique<TMasterTimer>(host, jobs, &input);
+        timer = std::make_unique<TMasterTimer>(host, controls, jobs, &input);
         log = tree->path(QStringLiteral("helper.log"));
         helper = startIpcPeer(*tree,
                               { QStringLiteral("--window"), QLatin1String(kClassSweepwarden),
@@ -149,13 +158,13 @@ TEST(BusyTest, StartingUpShuttingDownOrAnyBusinessOrNotActive)
 TEST(BusyTest, LogoResetOnlyWhenSomethingIsBusy)
 {
     TimerRig rig;
-    rig.timer.cd.iBusyAnimTicks = 77;
+    rig.timer.Arm(&TCountdowns::iBusyAnimTicks, 77);
     rig.timer.bracket.ResetToCorvalLogoIfNotShowing(false);
-    EXPECT_EQ(rig.timer.cd.iBusyAnimTicks, 77) << "neither a refresh nor the threaded timer";
+    EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iBusyAnimTicks), 77) << "neither a refresh nor the threaded timer";
     rig.timer.bracket.bRefreshPending = true;
     rig.timer.bracket.ResetToCorvalLogoIfNotShowing(false);
     EXPECT_FALSE(rig.timer.bracket.bRefreshPending);
-    EXPECT_EQ(rig.timer.cd.iBusyAnimTicks, 30);
+    EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iBusyAnimTicks), 30);
     rig.timer.bracket.bGesturesOn = true;
     rig.timer.bracket.gestureTrail.counters[2] = 5;
     rig.timer.bracket.gestureTrail.firstPoint = QPoint(1, 1);
@@ -166,11 +175,13 @@ TEST(BusyTest, LogoResetOnlyWhenSomethingIsBusy)
 
 TEST(BusyTest, AttachingTheWindowPlugsTheStripAndTheBracketIn)
 {
-    QWidget status;
-    QWidget offline(&status);
+    TPanel status;
+    TPanel offline(&status);
     {
         TimerRig rig;
-        rig.timer.attachWindow(&status, &offline);
+        rig.controls.pnlStatus1 = &status;
+        rig.controls.pnlWorkingOffline = &offline;
+        rig.timer.attachWindow();
         ASSERT_TRUE(rig.timer.notify.pnlNotify);
         EXPECT_EQ(rig.timer.notify.pnlNotify->parentWidget(), &status);
         EXPECT_TRUE(rig.timer.notify.pnlNotify->isHidden());

@@ -110,9 +110,10 @@ TEST(CountdownRuleTest, HoldKeepsTheSecondCountdownIdle)
 TEST(MasterTimerCountdownTest, EveryCountdownStartsIdleExceptTheListedOnes)
 {
     TControlHost host;
+    TBrowserControls controls;
     FakeTimerInput input;
-    RecordingJobs jobs(host);
-    TMasterTimer timer(host, jobs, &input);
+    RecordingJobs jobs;
+    TMasterTimer timer(host, controls, jobs, &input);
     // Values of the foundation's own globals are theirs; the window's are all idle.
     const std::set<std::string> foundationGlobals { "iKindlemastLaunchHoldTicks", "iFeuxClickTicks" };
     std::set<std::string> names;
@@ -121,11 +122,11 @@ TEST(MasterTimerCountdownTest, EveryCountdownStartsIdleExceptTheListedOnes)
         if (foundationGlobals.count(e.name))
             continue;
         const int expected = std::string(e.name) == "iPostStartupTicksLeft" ? 20000 : kCountdownIdle;
-        EXPECT_EQ(*e.value, expected) << e.name;
+        EXPECT_EQ(e.ticks(), expected) << e.name;
     }
-    EXPECT_EQ(timer.cd.iDblClickMenuSlot, -99);
-    EXPECT_EQ(timer.cd.iAdPassSlot, -99);
-    EXPECT_EQ(timer.cd.iHotTabCloseHoldTicks, kCountdownIdle);
+    EXPECT_EQ(timer.DblClickMenuSlot(), -99);
+    EXPECT_EQ(timer.AdPassSlot(), -99);
+    EXPECT_EQ(timer.Ticks(&TCountdowns::iHotTabCloseHoldTicks), kCountdownIdle);
     EXPECT_TRUE(timer.state.bSkipFirstVisibleTick);
     EXPECT_TRUE(timer.state.bStartupStage1Pending);
     EXPECT_TRUE(timer.state.bHookReattachIdle);
@@ -150,18 +151,15 @@ TEST(MasterTimerCountdownTest, StoredTicksRunTheActionOnTheRuleTick)
         int tick; // -1: never
     };
     const Case cases[] = {
-        { "firing 3", [](TimerRig &r) { r.timer.cd.iHomePageDlgTicksLeft = 3; }, "HomePageDlg:", 4 },
-        { "firing 0", [](TimerRig &r) { r.timer.cd.iHomePageDlgTicksLeft = 0; }, "HomePageDlg:", 1 },
-        { "parked", [](TimerRig &r) { r.timer.cd.iHomePageDlgTicksLeft = -9; }, "HomePageDlg:", -1 },
-        { "zero-reaching 3", [](TimerRig &r) { r.timer.cd.iWPViewRestoreTicksLeft = 3; }, "RestoreWPView", 3 },
-        { "poll 3", [](TimerRig &r) { r.timer.cd.iLinkPreviewPollTicks = 3; }, "LinkPreviewPoll", 4 },
-        { "slot 32 disposal", [](TimerRig &r) { r.timer.cd.iSlotDisposeTicksLeft[32] = 3; }, "Dispose:32", 4 },
-        { "ad pass",
-          [](TimerRig &r) {
-              r.timer.cd.iAdPassSlot = 7;
-              r.timer.cd.iAdPassTicksLeft = 10;
-          },
-          "AdPass:7", 11 },
+        { "firing 3", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iHomePageDlgTicksLeft, 3); }, "HomePageDlg:", 4 },
+        { "firing 0", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iHomePageDlgTicksLeft, 0); }, "HomePageDlg:", 1 },
+        { "parked", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iHomePageDlgTicksLeft, -9); }, "HomePageDlg:", -1 },
+        { "zero-reaching 3", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iWPViewRestoreTicksLeft, 3); },
+          "RestoreWPView", 3 },
+        { "poll 3", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iLinkPreviewPollTicks, 3); }, "LinkPreviewPoll", 4 },
+        { "slot 32 disposal", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iSlotDisposeTicksLeft, 32, 3); },
+          "Dispose:32", 4 },
+        { "ad pass", [](TimerRig &r) { r.timer.ArmAdPass(7, 10); }, "AdPass:7", 11 },
     };
     for (const Case &c : cases) {
         TimerRig rig;
@@ -176,9 +174,9 @@ TEST(MasterTimerCountdownTest, StoredTicksRunTheActionOnTheRuleTick)
 TEST(MasterTimerCountdownTest, RestartingWhilePositiveRunsTheActionOnce)
 {
     TimerRig rig;
-    rig.timer.cd.iHomePageDlgTicksLeft = 5;
+    rig.timer.Arm(&TCountdowns::iHomePageDlgTicksLeft, 5);
     rig.tick(3);
-    rig.timer.cd.iHomePageDlgTicksLeft = 5;
+    rig.timer.Arm(&TCountdowns::iHomePageDlgTicksLeft, 5);
     EXPECT_EQ(rig.ticksUntil([&] { return rig.jobs.count(QStringLiteral("HomePageDlg:")) > 0; }), 6);
     rig.tick(20);
     EXPECT_EQ(rig.jobs.count(QStringLiteral("HomePageDlg:")), 1);
@@ -188,10 +186,10 @@ TEST(MasterTimerCountdownTest, LeftButtonHeldHoldsTheGatedCountdowns)
 {
     TimerRig rig;
     rig.input.buttons[1] = true;
-    rig.timer.cd.iMinSizeCheckTicksLeft = 1;
+    rig.timer.Arm(&TCountdowns::iMinSizeCheckTicksLeft, 1);
     rig.tick(200);
     EXPECT_EQ(rig.jobs.count(QStringLiteral("MinSizeCheck")), 0);
-    EXPECT_EQ(rig.timer.cd.iMinSizeCheckTicksLeft, 1) << "not counted while held";
+    EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iMinSizeCheckTicksLeft), 1) << "not counted while held";
     rig.input.buttons[1] = false;
     EXPECT_EQ(rig.ticksUntil([&] { return rig.jobs.count(QStringLiteral("MinSizeCheck")) > 0; }), 2);
 }
@@ -205,7 +203,7 @@ TEST(MasterTimerCountdownTest, ReenteredTicksNeverRunAnActionTwice)
         if (rig.jobs.count(QStringLiteral("RunHandOverActions")) == 1)
             rig.tick(3);
     };
-    rig.timer.cd.iHomePageDlgTicksLeft = 0;
+    rig.timer.Arm(&TCountdowns::iHomePageDlgTicksLeft, 0);
     rig.tick();
     EXPECT_EQ(rig.jobs.count(QStringLiteral("HomePageDlg:")), 1);
     // The hand-over work marks the step busy: a tick inside it ends before it (step 39).
@@ -227,12 +225,12 @@ TEST(MasterTimerCountdownTest, AFailingActionIsDroppedAndNotRetried)
 {
     TimerRig rig;
     rig.jobs.during[QStringLiteral("HomePageDlg:")] = [] { throw std::runtime_error("dialog failed"); };
-    rig.timer.cd.iHomePageDlgTicksLeft = 0;
-    rig.timer.cd.iNotifyPanelTicksLeft = 1; // a later step of the same tick still runs
+    rig.timer.Arm(&TCountdowns::iHomePageDlgTicksLeft, 0);
+    rig.timer.Arm(&TCountdowns::iNotifyPanelTicksLeft, 1); // a later step of the same tick still runs
     rig.tick(3);
     EXPECT_EQ(rig.jobs.count(QStringLiteral("HomePageDlg:")), 1);
-    EXPECT_EQ(rig.timer.cd.iHomePageDlgTicksLeft, kCountdownIdle);
-    EXPECT_EQ(rig.timer.cd.iNotifyPanelTicksLeft, kCountdownIdle);
+    EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iHomePageDlgTicksLeft), kCountdownIdle);
+    EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iNotifyPanelTicksLeft), kCountdownIdle);
     EXPECT_EQ(rig.lastStep(), 59);
 }
 
@@ -252,7 +250,7 @@ TEST(MasterTimerCountdownTest, CountersOfTheHostAndTheHelpersAreServed)
 TEST(MasterTimerCountdownTest, UserClickFlagsHeldFalseWhileIdle)
 {
     TimerRig rig;
-    rig.timer.cd.iUserClickTicksLeft = 2;
+    rig.timer.Arm(&TCountdowns::iUserClickTicksLeft, 2);
     rig.timer.state.bUserClicked = rig.timer.state.bUserClickForNewTab = true;
     rig.tick(2);
     EXPECT_TRUE(rig.timer.state.bUserClicked);
@@ -279,12 +277,12 @@ TEST(MasterTimerCountdownTest, PendingTitleBarClick)
         { "Ctrl held", [](TimerRig &r) { r.input.modifiers = Qt::ControlModifier; }, false, 23 },
         { "Alt is not tested", [](TimerRig &r) { r.input.modifiers = Qt::AltModifier; }, true, 23 },
         { "right button", [](TimerRig &r) { r.input.buttons[2] = true; }, false, 23 },
-        { "just released", [](TimerRig &r) { r.timer.cd.iTitleClickReleaseTicks = 5; }, false, 59 },
+        { "just released", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iTitleClickReleaseTicks, 5); }, false, 59 },
     };
     for (const Case &c : cases) {
         TimerRig rig;
         c.setup(rig);
-        rig.timer.cd.iTitleBarClickTicksLeft = 0;
+        rig.timer.Arm(&TCountdowns::iTitleBarClickTicksLeft, 0);
         rig.tick();
         EXPECT_EQ(rig.jobs.count(QStringLiteral("ActivationClick")), c.clicks ? 1 : 0) << c.what;
         EXPECT_EQ(rig.lastStep(), c.lastStep) << c.what;
@@ -319,8 +317,7 @@ TEST(MasterTimerCountdownTest, DoubleClickMenu)
         rig.timer.state.bWordDblClickMenuOn = rig.timer.state.bImageDblClickMenuOn = true;
         rig.jobs.selection = c.selection;
         rig.jobs.elementTag = c.tag;
-        rig.timer.cd.iDblClickMenuSlot = 1;
-        rig.timer.cd.iDblClickMenuTicksLeft = 0;
+        rig.timer.ArmDblClickMenu(1, 0);
         rig.tick();
         EXPECT_EQ(rig.jobs.count(QStringLiteral("DictionaryMenu")) + rig.jobs.count(QStringLiteral("PictureMenu")),
                   c.menu.isEmpty() ? 0 : 1)
@@ -330,17 +327,16 @@ TEST(MasterTimerCountdownTest, DoubleClickMenu)
         }
         EXPECT_EQ(search.currentText() == c.selection, c.searchFilled) << c.what;
         EXPECT_EQ(rig.lastStep(), c.lastStep) << c.what;
-        EXPECT_EQ(rig.timer.cd.iDblClickMenuSlot, -99) << c.what;
+        EXPECT_EQ(rig.timer.DblClickMenuSlot(), -99) << c.what;
     }
     // The menu waits while the left button is held, and goes nowhere when the tab changed.
     TimerRig rig;
     rig.timer.state.bWordDblClickMenuOn = true;
     rig.jobs.selection = QStringLiteral("word");
-    rig.timer.cd.iDblClickMenuSlot = 2;
-    rig.timer.cd.iDblClickMenuTicksLeft = 0;
+    rig.timer.ArmDblClickMenu(2, 0);
     rig.input.buttons[1] = true;
     rig.tick(100);
-    EXPECT_EQ(rig.timer.cd.iDblClickMenuTicksLeft, 0);
+    EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iDblClickMenuTicksLeft), 0);
     rig.input.buttons[1] = false;
     rig.tick();
     EXPECT_EQ(rig.jobs.count(QStringLiteral("DictionaryMenu")), 0) << "slot 1 is active, not 2";

@@ -14,12 +14,12 @@ namespace {
 struct NotifyRig : TimerRig
 {
     QWidget status;
-    QWidget offline { &status };
+    TPanel offline { &status };
     TNotifyPanel *panel = nullptr;
     NotifyRig()
     {
         panel = timer.notify.createPanel(&status);
-        timer.notify.pnlWorkingOffline = &offline;
+        controls.pnlWorkingOffline = &offline;
     }
     void show(int code, int priority, const QString &text = {}) { timer.ShowNotifyPanel(true, code, priority, text); }
     void hide(int priority) { timer.ShowNotifyPanel(false, 0, priority, QString()); }
@@ -47,12 +47,12 @@ TEST(NotifyPanelTest, WeakerMessagesNeitherReplaceNorHideStrongerOnes)
     EXPECT_EQ(rig.panel->Caption(), QStringLiteral("The Undo List is empty"));
     rig.hide(5);
     EXPECT_TRUE(rig.shown());
-    rig.timer.cd.iNotifyPanelTicksLeft = 100;
+    rig.timer.Arm(&TCountdowns::iNotifyPanelTicksLeft, 100);
     rig.hide(9); // the master timer's hide always hides
     EXPECT_FALSE(rig.shown());
     EXPECT_TRUE(rig.panel->Caption().isEmpty());
     EXPECT_EQ(rig.timer.notify.iNotifyLevel, 0);
-    EXPECT_EQ(rig.timer.cd.iNotifyPanelTicksLeft, kCountdownIdle);
+    EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iNotifyPanelTicksLeft), kCountdownIdle);
     // An equal priority replaces.
     rig.show(12, 5);
     rig.show(8, 5);
@@ -140,12 +140,12 @@ TEST(NotifyPanelTest, SharesItsPlaceWithTheOfflineIndicator)
     EXPECT_FALSE(rig.offline.isHidden()) << "back while offline";
     // A click hides the strip at once and keeps its caption.
     rig.show(12, 5);
-    rig.timer.cd.iNotifyPanelTicksLeft = 175;
+    rig.timer.Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
     QTest::mouseClick(rig.panel, Qt::LeftButton);
     EXPECT_FALSE(rig.shown());
     EXPECT_EQ(rig.panel->Caption(), QStringLiteral("Added to QuickGroup"));
     EXPECT_EQ(rig.timer.notify.iNotifyLevel, 0);
-    EXPECT_EQ(rig.timer.cd.iNotifyPanelTicksLeft, kCountdownIdle);
+    EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iNotifyPanelTicksLeft), kCountdownIdle);
     EXPECT_FALSE(rig.offline.isHidden());
     // Online, hiding leaves the indicator hidden.
     rig.jobs.offline = false;
@@ -157,7 +157,7 @@ TEST(NotifyPanelTest, SharesItsPlaceWithTheOfflineIndicator)
 TEST(NotifyPanelTest, TheTimerHidesIt176TicksAfterTheCallerSet175)
 {
     NotifyRig rig;
-    rig.timer.cd.iNotifyPanelTicksLeft = 175;
+    rig.timer.Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
     rig.show(12, 5);
     rig.tick(175);
     EXPECT_TRUE(rig.shown());
@@ -214,14 +214,16 @@ TEST(ThreadedTimerTest, ThumbnailAnimationRunsItsCourseAndShowsTheLogoAgain)
     QWidget window;
     TImage thumb(&window);
     QWidget hdtv(&window);
-    QWidget player(&window);
+    TPanel player(&window);
     player.resize(100, 80);
     thumb.setGeometry(500, 300, 140, 90);
     QPixmap logo(16, 16);
     logo.fill(Qt::red);
-    rig.timer.controls.imageBigThumb = &thumb;
-    rig.timer.controls.imageCorval = logo;
-    rig.timer.controls.pnlWMPlayer1 = &player;
+    TImage logoImage(&window);
+    logoImage.setPicture(logo);
+    rig.controls.imageBigThumb = &thumb;
+    rig.controls.imageCorval = &logoImage;
+    rig.controls.pnlWMPlayer1 = &player;
     rig.host.pnlHDTVThumb = &hdtv;
     rig.timer.thx.EnableTimerTHXIfTrue(true);
     ASSERT_TRUE(rig.timer.thx.Enabled());
@@ -257,7 +259,7 @@ TEST(ThreadedTimerTest, HeldScrollButtonSwitchesHoverReactionsOff)
     rig.host.bScrollDownHeld = true;
     rig.timer.thx.timerThxTimer();
     EXPECT_FALSE(rig.timer.state.bHoverReactionsOn);
-    EXPECT_EQ(rig.timer.cd.iHoverReactionsOffTicks, 10);
+    EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iHoverReactionsOffTicks), 10);
     rig.host.bScrollDownHeld = false;
     rig.timer.thx.EnableTimerTHXIfTrue(false);
     rig.timer.timerMASTER.stop();

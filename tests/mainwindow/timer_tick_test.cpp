@@ -25,10 +25,10 @@ TEST(MasterTimerTickTest, EarlyExitsEndTheTickAtTheirStep)
     const Case cases[] = {
         { "destroying", [](TimerRig &r) { r.host.bDestroying = true; }, 1 },
         { "first visible tick", [](TimerRig &r) { r.timer.state.bSkipFirstVisibleTick = true; }, 11 },
-        { "first show counting", [](TimerRig &r) { r.timer.cd.iFirstShowTicksLeft = 10; }, 12 },
-        { "bring to front counting", [](TimerRig &r) { r.timer.cd.iBringToFrontTicksLeft = 3; }, 13 },
+        { "first show counting", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iFirstShowTicksLeft, 10); }, 12 },
+        { "bring to front counting", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iBringToFrontTicksLeft, 3); }, 13 },
         { "eyedropper", [](TimerRig &r) { r.timer.state.bEyedropperActive = true; }, 17 },
-        { "title-bar click", [](TimerRig &r) { r.timer.cd.iTitleBarClickTicksLeft = 0; }, 23 },
+        { "title-bar click", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iTitleBarClickTicksLeft, 0); }, 23 },
         { "first stage running", [](TimerRig &r) { r.timer.state.bStartupStage1Running = true; }, 28 },
         { "second stage loading", [](TimerRig &r) { r.timer.state.bPostStartupLoading = true; }, 28 },
         { "closing all tabs", [](TimerRig &r) { r.host.bClosingAllTabs = true; }, 28 },
@@ -53,11 +53,12 @@ TEST(MasterTimerTickTest, EarlyExitsEndTheTickAtTheirStep)
         { "still starting", [](TimerRig &r) { r.host.bStartingUp = true; }, 45 },
         { "window hidden", [](TimerRig &r) { r.jobs.visible = false; }, 45 },
         { "hand-over ran", [](TimerRig &r) { r.jobs.handOverEndsTick = true; }, 46 },
-        { "hot tab closes", [](TimerRig &r) { r.timer.cd.iHotTabCloseTicksLeft = 0; }, 47 },
+        { "hot tab closes", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iHotTabCloseTicksLeft, 0); }, 47 },
         { "minimized", [](TimerRig &r) { r.jobs.minimized = true; }, 49 },
         { "overlay shown", [](TimerRig &r) { r.jobs.overlay = true; }, 49 },
         { "batch pages pending", [](TimerRig &r) { r.timer.state.iMultiPageCount = 2; }, 49 },
-        { "paste into the word processor", [](TimerRig &r) { r.timer.cd.iPasteIntoWPTicksLeft = 0; }, 50 },
+        { "paste into the word processor", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iPasteIntoWPTicksLeft, 0); },
+          50 },
         { "title bar inactive", [](TimerRig &r) { r.host.bTitleBarActive = false; }, 56 },
         { "tab switching", [](TimerRig &r) { r.timer.state.bTabSwitchInProgress = true; }, 56 },
         { "batch loading", [](TimerRig &r) { r.host.bMultiLoadComplete = false; }, 56 },
@@ -83,8 +84,8 @@ TEST(MasterTimerTickTest, StartUpRunsItsStagesInOrder)
     rig.host.iPostStartupTicksLeft = 20000;
     rig.timer.state.bStartupStage1Pending = true;
     rig.timer.state.bSkipFirstVisibleTick = true;
-    rig.timer.cd.iFirstShowTicksLeft = 10; // set by the show handler
-    rig.jobs.during[QStringLiteral("StartFirstPage")] = [&] { rig.timer.cd.iBringToFrontTicksLeft = 5; };
+    rig.timer.Arm(&TCountdowns::iFirstShowTicksLeft, 10); // set by the show handler
+    rig.jobs.during[QStringLiteral("StartFirstPage")] = [&] { rig.timer.Arm(&TCountdowns::iBringToFrontTicksLeft, 5); };
     rig.jobs.during[QStringLiteral("RunStartupStage1")] = [&] {
         rig.host.bStartingUp = false;
         rig.host.iPostStartupTicksLeft = 30;
@@ -120,7 +121,7 @@ TEST(MasterTimerTickTest, NotificationHidesOnTimeWhileTabsClose)
     QWidget status;
     auto *panel = rig.timer.notify.createPanel(&status);
     rig.timer.state.bClosingMultipleTabs = true;
-    rig.timer.cd.iNotifyPanelTicksLeft = 175;
+    rig.timer.Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
     rig.timer.ShowNotifyPanel(true, 12, 5, QString());
     ASSERT_FALSE(panel->isHidden());
     rig.tick(175);
@@ -216,7 +217,7 @@ TEST(MasterTimerTickTest, OneTimePopupPermissionExpires)
     EXPECT_EQ(rig.jobs.count(QStringLiteral("ResetAllow1")), 1);
     EXPECT_EQ(panel->Caption(), QStringLiteral("'Allow 1 set of popups' expired"));
     EXPECT_EQ(panel->Color(), QColor(0, 151, 0));
-    EXPECT_EQ(rig.timer.cd.iNotifyPanelTicksLeft, 174) << "set to 175, counted once by the same tick";
+    EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iNotifyPanelTicksLeft), 174) << "set to 175, counted once by the same tick";
 }
 
 TEST(MasterTimerTickTest, BlockedAdsCounterAndItsAnnouncement)
@@ -237,7 +238,7 @@ TEST(MasterTimerTickTest, BlockedAdsCounterAndItsAnnouncement)
     EXPECT_EQ(label.text(), QStringLiteral("15"));
     EXPECT_TRUE(tab.bAdsAnnounced);
     EXPECT_EQ(panel->Caption(), QStringLiteral("~ 15 ads/trackers blocked.   (Ctrl+Alt+F5 shows all)"));
-    EXPECT_EQ(rig.timer.cd.iNotifyPanelTicksLeft, 250);
+    EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iNotifyPanelTicksLeft), 250);
     rig.host.pGlobalActiveTP = nullptr;
 }
 
@@ -284,11 +285,11 @@ TEST(MasterTimerTickTest, HookComesBack25TicksAfterAPhantomClick)
 TEST(MasterTimerTickTest, QuickGroupAuditWaitsForABatch)
 {
     TimerRig rig;
-    rig.timer.cd.iQuickGroupAuditTicksLeft = 0;
+    rig.timer.Arm(&TCountdowns::iQuickGroupAuditTicksLeft, 0);
     rig.jobs.overlay = true;
     rig.tick();
     EXPECT_EQ(rig.jobs.count(QStringLiteral("QGAudit")), 0);
-    EXPECT_EQ(rig.timer.cd.iQuickGroupAuditTicksLeft, 185);
+    EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iQuickGroupAuditTicksLeft), 185);
     rig.jobs.overlay = false;
     EXPECT_EQ(rig.ticksUntil([&] { return rig.jobs.count(QStringLiteral("QGAudit")) > 0; }), 186);
 }
@@ -348,7 +349,7 @@ TEST(MasterTimerTickTest, SearchBoxModeNotices)
         rig.timer.controls.comboUSearch = &search;
         rig.timer.state.iUSearchMode = c.mode;
         rig.timer.state.bFindTextMode = c.findText;
-        rig.timer.cd.iSearchColorTicksLeft = 0;
+        rig.timer.Arm(&TCountdowns::iSearchColorTicksLeft, 0);
         rig.tick();
         EXPECT_EQ(panel->Caption(), c.notice);
         EXPECT_EQ(rig.timer.notify.iNotifyLevel, 1);
@@ -360,13 +361,13 @@ TEST(MasterTimerTickTest, SearchBoxModeNotices)
 TEST(MasterTimerTickTest, StatusClockAndFavouriteButtonFade)
 {
     TimerRig rig;
-    QWidget status;
+    TPanel status;
     status.resize(500, 20);
-    QWidget clockPanel(&status);
+    TPanel clockPanel(&status);
     QLabel clock(&clockPanel);
-    rig.timer.controls.pnlStatus2 = &status;
-    rig.timer.controls.pnlClockCalendar = &clockPanel;
-    rig.timer.controls.lblDateTime = &clock;
+    rig.controls.pnlStatus2 = &status;
+    rig.controls.pnlClockCalendar = &clockPanel;
+    rig.controls.lblDateTime = &clock;
     TFavIB fading;
     TFavIB hovered;
     fading.setColor(Qt::red);
@@ -397,14 +398,14 @@ TEST(MasterTimerTickTest, ReminderAlarmCountsDownAndRingsOnce)
     QPushButton arm(&window);
     arm.setCheckable(true);
     arm.setChecked(true);
-    QWidget reminderIn(&window);
+    TPanel reminderIn(&window);
     QLabel reminderLabel(&reminderIn);
-    QWidget alarmPanel(&window);
+    TPanel alarmPanel(&window);
     alarmPanel.hide();
     QLabel alarmLabel(&alarmPanel);
     QLineEdit snooze(&window);
-    QWidget alarmImage(&alarmPanel);
-    TTimerControls &c = rig.timer.controls;
+    TImage alarmImage(&alarmPanel);
+    TBrowserControls &c = rig.controls;
     c.btnArmAlarm = &arm;
     c.pnlReminderIn = &reminderIn;
     c.lblReminderIn = &reminderLabel;

@@ -1,7 +1,8 @@
 #pragma once
 
-// A master timer driven tick by tick: a clock and buttons of the test's own, and jobs that record
-// what the tick asked of their owners instead of doing it.
+// A master timer driven tick by tick: a clock and buttons of the test's own, the window's controls
+// the test makes (none by default), and jobs that record what the tick asked of their owners
+// instead of doing it.
 #include "foundation/controlhost.h"
 #include "foundation/windowsearch.h"
 #include "mainwindow/mastertimer.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <type_traits>
 
 class FakeTimerInput : public TMasterTimerInput
 {
@@ -30,10 +32,11 @@ public:
     bool applicationActive() override { return active; }
 };
 
+// Every job of the master timer: those the tests watch record their call or answer from the
+// fields below; the others do nothing and give the neutral answer.
 class RecordingJobs : public TMasterTimerJobs
 {
 public:
-    using TMasterTimerJobs::TMasterTimerJobs;
     QStringList calls;
     std::map<QString, std::function<void()>> during; // run inside the named call
     bool visible = true;
@@ -140,7 +143,7 @@ public:
         record(menu == TDblClickMenu::Dictionary ? QStringLiteral("DictionaryMenu") : QStringLiteral("PictureMenu"));
     }
     bool Allow1PopupButtonArmed() override { return allow1Armed; }
-    void ResetAllow1PopupButton(const QString &) override
+    void ResetAllow1PopupButton() override
     {
         allow1Armed = false;
         record(QStringLiteral("ResetAllow1"));
@@ -176,16 +179,67 @@ public:
         isVisible = popWindowVisible;
         return popWindowExists;
     }
+
+    // The neutral answers of the jobs the tests do not watch.
+    QWidget *MediaPlayerControl() override { return nullptr; }
+    void SetMainWindowTag(int) override { }
+    bool IsPowerToolsPageShowingFunc(const QString &, int) override { return false; }
+    bool PowerToolsOpen() override { return false; }
+    void PlayNotifySound(const QString &) override { }
+    void DoNCBorderRedrawNow() override { }
+    int ControlPanelMode() override { return 3; }
+    void FavOnOffHover() override { }
+    void FavButtonsAutoHide() override { }
+    void BottomControlsAutoHide() override { }
+    void GoFocusTheCurrentDocForEZScrollingIfAppropriate() override { }
+    bool HaveActiveDocument() override { return false; }
+    void ScrollActiveDocumentBy(int) override { }
+    QString ActiveDocumentUserAgent(bool &ok) override
+    {
+        ok = false;
+        return {};
+    }
+    void ExecuteBrowserCopy(bool) override { }
+    void SetSpellingItemVisible(bool) override { }
+    void GoSizeQGControls() override { }
+    void ShowUSearchComboAndWebSearchButtons() override { }
+    void DoInitialVolumeTestAndResetIfZero() override { }
+    void BuildPopMenuFromPlaylistCollection() override { }
+    QString CurrentMediaName(bool &ok) override
+    {
+        ok = false;
+        return {};
+    }
+    QStringList PlaylistCaptions() override { return {}; }
+    void SelectPlaylistRow(int) override { }
+    void DoWPDoubleClickActionForSelection() override { }
+    int WPDocumentItemCount() override { return 0; }
+    QString WPDocStatusText() override { return {}; }
+    void AutosaveWPDocumentToNextBackup() override { }
+    void SizeWPDocAndRulerPanels() override { }
+    bool WPPageActive() override { return false; }
+    bool QGPageActive() override { return false; }
+    void OpenWPPageForPaste() override { }
+    void btnPasteIntoWPClick() override { }
+    void HideApplyHueButton() override { }
+    void GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem() override { }
+    void UpdateZoomerImageAtCursor() override { }
+    void InitializeNewsFilterCombo() override { }
 };
+
+// The master timer's jobs are an interface the window implements in full: a job nobody
+// implements does not build.
+static_assert(std::is_abstract_v<TMasterTimerJobs>);
 
 // A timer with its host, clock and jobs. By default the window is fully started and running;
 // `starting()` puts it back to the state right after its creation and show.
 struct TimerRig
 {
     TControlHost host;
+    TBrowserControls controls;
     FakeTimerInput input;
-    RecordingJobs jobs { host };
-    TMasterTimer timer { host, jobs, &input };
+    RecordingJobs jobs;
+    TMasterTimer timer { host, controls, jobs, &input };
 
     TimerRig() { running(); }
 

@@ -38,9 +38,9 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
               browser->iTopBorderMetric + browser->style()->pixelMetric(QStyle::PM_TitleBarHeight));
 
     // The general rule: countdowns idle, flags off, the timer off, the window hidden.
-    EXPECT_EQ(browser->MasterTimer->cd.iFirstShowTicksLeft, -9);
-    EXPECT_EQ(browser->MasterTimer->cd.iBringToFrontTicksLeft, -9);
-    EXPECT_EQ(browser->MasterTimer->cd.iHotTabCloseTicksLeft, -9);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iFirstShowTicksLeft), -9);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iBringToFrontTicksLeft), -9);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iHotTabCloseTicksLeft), -9);
     EXPECT_FALSE(browser->MasterTimer->state.bMainFormShown);
     EXPECT_FALSE(browser->timerMASTER().isActive());
     EXPECT_FALSE(browser->isVisible());

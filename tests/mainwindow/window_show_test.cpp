@@ -26,7 +26,7 @@ TEST_F(BrowserWindowTest, ShowNamesTheWindowPlacesItAndStartsTheTimer)
     EXPECT_EQ(browser->geometry(), QRect(0, 0, 800, 600));
     EXPECT_TRUE(browser->timerMASTER().isActive());
     EXPECT_TRUE(browser->MasterTimer->state.bMainFormShown);
-    EXPECT_EQ(browser->MasterTimer->cd.iFirstShowTicksLeft, 10);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iFirstShowTicksLeft), 10);
     EXPECT_EQ(browser->MasterTimer->state.iUSearchMode, 2);
     EXPECT_TRUE(browser->TabSlots->Slot[1].bStartupTab);
     EXPECT_TRUE(browser->TabSlots->Slot[31].bStartupTab);
@@ -186,15 +186,15 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     EXPECT_TRUE(browser->MasterTimer->state.bSkipFirstVisibleTick);
     tick(); // skipped
     EXPECT_FALSE(browser->MasterTimer->state.bSkipFirstVisibleTick);
-    EXPECT_EQ(browser->MasterTimer->cd.iFirstShowTicksLeft, 10);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iFirstShowTicksLeft), 10);
     tick(10);
-    EXPECT_EQ(browser->MasterTimer->cd.iFirstShowTicksLeft, 0);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iFirstShowTicksLeft), 0);
     EXPECT_TRUE(browser->editAddress->text().isEmpty());
     tick(); // the first page starts
     EXPECT_EQ(browser->editAddress->text(), QStringLiteral("about:clicks"));
     EXPECT_EQ(browser->TabSlots->Slot[1].sPendingTabURL, QStringLiteral("about:clicks"));
     EXPECT_TRUE(browser->sFirstPageURL.isEmpty());
-    EXPECT_EQ(browser->MasterTimer->cd.iBringToFrontTicksLeft, 5);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iBringToFrontTicksLeft), 5);
     EXPECT_FALSE(bWindowUpdateLocked); // painting resumed
     EXPECT_TRUE(browser->bStartingUp);
     tick(5);
@@ -223,7 +223,7 @@ TEST_F(BrowserWindowTest, NoFirstPageMeansNoBringToFrontButTheStagesRun)
     browser->show();
     browser->sFirstPageURL.clear();
     tick(12);
-    EXPECT_EQ(browser->MasterTimer->cd.iBringToFrontTicksLeft, -9);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iBringToFrontTicksLeft), -9);
     tick();
     EXPECT_FALSE(browser->bStartingUp);
     EXPECT_EQ(browser->iPostStartupTicksLeft, 30);

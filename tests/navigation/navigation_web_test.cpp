@@ -119,7 +119,7 @@ TEST_F(NavigationWebTest, ScriptErrorIsCountedOnItsTab)
     ASSERT_TRUE(browser->Navigation->Go(wb, url));
     ASSERT_TRUE(waitFor([&] { return tp->iScriptErrCount >= 1; }));
     // The notification strip was asked for ("[error on page]" for 85 ticks).
-    EXPECT_GT(browser->MasterTimer->cd.iNotifyPanelTicksLeft, 0);
+    EXPECT_GT(browser->MasterTimer->Ticks(&TCountdowns::iNotifyPanelTicksLeft), 0);
 }
 
 TEST_F(NavigationWebTest, LinkForANewTabOpensBesideItsSource)

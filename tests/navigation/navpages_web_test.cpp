@@ -61,12 +61,12 @@ TEST_F(NavPagesWebTest, AdBlockerTreatsTheCompletedActivePage)
     timer.timerMASTER.stop(); // the countdown is read before any tick serves it
     timer.state.bShowAds = false; // the ad blocker is on
     browser->btnAdsONOFF->setTag(1); // showing the whitelisted picture from the last page
-    timer.cd.iAdPassTicksLeft = kCountdownIdle;
+    timer.Arm(&TCountdowns::iAdPassTicksLeft, kCountdownIdle);
     ASSERT_TRUE(load(QStringLiteral("/ads"), QStringLiteral("  With ads ")));
     // The ads-off picture is back and the deferred pass is armed for the active slot.
     EXPECT_TRUE(waitFor([&] { return browser->btnAdsONOFF->Tag() == 0; }));
-    EXPECT_EQ(timer.cd.iAdPassSlot, 1);
-    EXPECT_EQ(timer.cd.iAdPassTicksLeft, 10);
+    EXPECT_EQ(timer.AdPassSlot(), 1);
+    EXPECT_EQ(timer.Ticks(&TCountdowns::iAdPassTicksLeft), 10);
 }
 
 TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)

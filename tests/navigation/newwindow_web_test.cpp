@@ -200,9 +200,9 @@ TEST_F(NewWindowWebTest, UnrequestedScriptWindowFollowsThePopupLevel)
     EXPECT_EQ(tabsOnLayer(), before);
     EXPECT_EQ(slotShowing(QStringLiteral("/popped")), 0);
     EXPECT_EQ(strayBrowserWindows(), strays);
-    EXPECT_GT(browser->MasterTimer->cd.iNotifyPanelTicksLeft, 0);
+    EXPECT_GT(browser->MasterTimer->Ticks(&TCountdowns::iNotifyPanelTicksLeft), 0);
     // Nothing was let through as asked for by the user.
-    EXPECT_LT(browser->MasterTimer->cd.iNewWindowTicks, 1);
+    EXPECT_LT(browser->MasterTimer->Ticks(&TCountdowns::iNewWindowTicks), 1);
 
     // Allowing all popups: the same window opens in a tab beside the source, which stays active.
     browser->Protection->iIntPopZapLevel = 1;

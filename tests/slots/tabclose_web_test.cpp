@@ -77,7 +77,7 @@ TEST_F(TabCloseWebTest, CloseButtonClosesTheMiddleTabAndItsBrowserIsFreedAfterIt
     EXPECT_TRUE(closed->Silent);
     EXPECT_FALSE(closed->OnNavigateComplete2);
     EXPECT_TRUE(slots_->Slot[second].bSlotClosed);
-    ASSERT_TRUE(waitFor([&] { return browser->MasterTimer->cd.iSlotDisposeTicksLeft[second] == 3; }));
+    ASSERT_TRUE(waitFor([&] { return browser->MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, second) == 3; }));
     EXPECT_EQ(closed->LocationURL(), QStringLiteral("about:blank"));
     // A retired browser refuses anything but the blank page.
     bool cancel = false;

@@ -276,7 +276,7 @@ TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
     ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == server.url(QStringLiteral("/two")).toString(); }));
     EXPECT_EQ(slots_->GetNextAvailablePanel(), 3);
     EXPECT_EQ(wb->Tag, 2000);
-    EXPECT_EQ(browser->MasterTimer->cd.iSlotDisposeTicksLeft[2], 3);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, 2), 3);
     EXPECT_FALSE(slots_->Slot[2].SecurityManager->OnProcessUrlAction);
 
     // It shows the blank page before its countdown runs out and is taken for a new tab.
@@ -285,7 +285,7 @@ TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
     ASSERT_EQ(openTab(QStringLiteral("/script"), 1), 2);
     EXPECT_EQ(slots_->Slot[2].EWB, wb);
     EXPECT_EQ(wb->Tag, 2);
-    EXPECT_EQ(browser->MasterTimer->cd.iSlotDisposeTicksLeft[2], TabModel::kIdle);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, 2), TabModel::kIdle);
     ASSERT_TRUE(loaded(2, QStringLiteral("/script")));
 
     // Its security manager answers for the Jungle-safe tab again: no scripts on its page.
@@ -349,7 +349,7 @@ TEST_F(TabsWebTest, LayerButtonsHideAndShowByKeyAndTellTheLayerAndMissingTabs)
     TNotifyPanel *notify = browser->MasterTimer->notify.pnlNotify;
     ASSERT_TRUE(notify);
     EXPECT_EQ(notify->Caption(), QStringLiteral("Working on 3D Layer 2"));
-    EXPECT_EQ(browser->MasterTimer->cd.iNotifyPanelTicksLeft, 175);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iNotifyPanelTicksLeft), 175);
     // A middle press on a layer button switches nothing.
     slots_->LayerButtonMouseDown(browser->btnMasterPanel1, Qt::MiddleButton);
     EXPECT_EQ(browser->iActiveLayer, 2);

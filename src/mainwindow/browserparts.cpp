@@ -1,0 +1,152 @@
+// Parts of the main window that its master timer asks for and that are not built yet: the frame
+// and the title-bar look, activation, the multi-load overlay, the screen magnifier, the
+// power-tools area, the hover look-ups and pop-out panels, the message hook, the clickless
+// scroller and the 3D navigator pad. Each announces itself and gives the neutral answer.
+#include "browserwindow.h"
+
+#include "foundation/standin.h"
+
+// --- The frame, activation and the title-bar look.
+
+void TfrmBrowser::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
+{
+    CVN_STANDIN("main window", "GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue");
+}
+
+void TfrmBrowser::FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT()
+{
+    CVN_STANDIN("main window", "FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT");
+}
+
+void TfrmBrowser::DoNCBorderRedrawNow()
+{
+    CVN_STANDIN("main window", "DoNCBorderRedrawNow");
+}
+
+void TfrmBrowser::SampleEyedropperColorAtCursor()
+{
+    CVN_STANDIN("main window", "SampleEyedropperColorAtCursor");
+}
+
+int TfrmBrowser::TitleGradientRotation()
+{
+    CVN_STANDIN("main window", "TitleGradientRotation");
+    return 0;
+}
+
+void TfrmBrowser::SetTitleGradientRotation(int)
+{
+    CVN_STANDIN("main window", "SetTitleGradientRotation");
+}
+
+bool TfrmBrowser::TitleGradientReverse()
+{
+    CVN_STANDIN("main window", "TitleGradientReverse");
+    return false;
+}
+
+void TfrmBrowser::SetTitleGradientReverse(bool)
+{
+    CVN_STANDIN("main window", "SetTitleGradientReverse");
+}
+
+// --- The multi-load overlay, the screen magnifier and the power-tools area.
+
+bool TfrmBrowser::MultiLoadOverlayVisible()
+{
+    CVN_STANDIN("main window", "MultiLoadOverlayVisible");
+    return false;
+}
+
+QWidget *TfrmBrowser::frmZoomer()
+{
+    CVN_STANDIN("main window", "frmZoomer");
+    return nullptr;
+}
+
+bool TfrmBrowser::MagnifierLiveMovieMode()
+{
+    CVN_STANDIN("main window", "MagnifierLiveMovieMode");
+    return false;
+}
+
+void TfrmBrowser::UpdateZoomerImageAtCursor()
+{
+    CVN_STANDIN("main window", "UpdateZoomerImageAtCursor");
+}
+
+bool TfrmBrowser::IsPowerToolsPageShowingFunc(const QString &, int)
+{
+    CVN_STANDIN("main window", "IsPowerToolsPageShowingFunc");
+    return false;
+}
+
+bool TfrmBrowser::PowerToolsOpen()
+{
+    CVN_STANDIN("main window", "PowerToolsOpen");
+    return false;
+}
+
+bool TfrmBrowser::WPPageActive()
+{
+    CVN_STANDIN("main window", "WPPageActive");
+    return false;
+}
+
+bool TfrmBrowser::QGPageActive()
+{
+    CVN_STANDIN("main window", "QGPageActive");
+    return false;
+}
+
+// --- Hover look-ups and pop-out panels.
+
+bool TfrmBrowser::PluginHoverLookup()
+{
+    CVN_STANDIN("main window", "PluginHoverLookup");
+    return false;
+}
+
+void TfrmBrowser::ControlAreaHover()
+{
+    CVN_STANDIN("main window", "ControlAreaHover");
+}
+
+void TfrmBrowser::AutoHidePopOutPanels()
+{
+    CVN_STANDIN("main window", "AutoHidePopOutPanels");
+}
+
+void TfrmBrowser::PortablePanelCheck()
+{
+    CVN_STANDIN("main window", "PortablePanelCheck");
+}
+
+// --- The message hook, the clickless scroller and the 3D navigator pad.
+
+void TfrmBrowser::ReattachApplicationMessageHook()
+{
+    CVN_STANDIN("input", "ReattachApplicationMessageHook");
+}
+
+void TfrmBrowser::BottomControlsAutoHide()
+{
+    CVN_STANDIN("input", "BottomControlsAutoHide");
+}
+
+bool TfrmBrowser::ClicklessScrollerStep()
+{
+    CVN_STANDIN("input", "ClicklessScrollerStep");
+    return false;
+}
+
+QWidget *TfrmBrowser::frm3DNavigator()
+{
+    CVN_STANDIN("input", "frm3DNavigator");
+    return nullptr;
+}
+
+void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool)
+{
+    CVN_STANDIN("input", "ShowOrHide3DNavigatorForAppState");
+}
