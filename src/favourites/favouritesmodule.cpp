@@ -2,14 +2,18 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/prefsfile.h"
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "navigation/navigationmodule.h"
 #include "platform/atomicfile.h"
+#include "slots/tabslotsmodule.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 
 TFavouritesModule::TFavouritesModule(TfrmBrowser &browser)
     : Browser(browser)
@@ -98,4 +102,45 @@ void TFavouritesModule::btnGoClick()
         return;
     Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, ExpandSingleWordToDotComURL(typed), 0, false,
                                                               QString(), true);
+}
+
+// ---- operations the shared controls reach through the main window ------------------------------
+
+QString TFavouritesModule::AddressBarText() const
+{
+    return Browser.editAddress ? Browser.editAddress->text() : QString();
+}
+
+void TFavouritesModule::ClearAddressBarAndShowDefaultIcon()
+{
+    if (Browser.editAddress)
+        Browser.editAddress->clear();
+    if (Browser.imageCGActive && Browser.TabSlots)
+        Browser.imageCGActive->setPicture(QPixmap::fromImage(Browser.TabSlots->IconOfList(0)));
+}
+
+void TFavouritesModule::ChangeEditAddressWidthProcPerbtnRSSVisibility(int, bool)
+{
+    CVN_STANDIN("address bar", "ChangeEditAddressWidthProcPerbtnRSSVisibility");
+}
+
+void TFavouritesModule::ShowHideFavButtonsChecksForOnOffFlags(bool)
+{
+    CVN_STANDIN("favourites", "ShowHideFavButtonsChecksForOnOffFlags");
+}
+
+void TFavouritesModule::ClearAndReloadGFXIconSelector()
+{
+    CVN_STANDIN("favourites", "ClearAndReloadGFXIconSelector");
+}
+
+bool TFavouritesModule::IsGFXIconSelectEmpty() const
+{
+    CVN_STANDIN("favourites", "IsGFXIconSelectEmpty");
+    return false; // nothing to reload until the chooser's list is built
+}
+
+void TFavouritesModule::FavButtonPanelMouseDown(QObject *, Qt::MouseButton)
+{
+    CVN_STANDIN("favourites", "FavButtonPanelMouseDown");
 }

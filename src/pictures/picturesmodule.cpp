@@ -2,6 +2,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/prefsfile.h"
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
@@ -30,3 +31,17 @@ void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
 
 void TPicturesModule::ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded() {
 } // seam: built with pictures, capture and special effects (link previews)
+
+// ---- operations the shared controls reach through the main window ------------------------------
+
+QString TPicturesModule::ChewUpURLandSpitOutThumbNameFunc(const QString &) const
+{
+    CVN_STANDIN("pictures", "ChewUpURLandSpitOutThumbNameFunc");
+    return QString(); // no thumbnail: the tab button arms no thumbnail countdown
+}
+
+bool TPicturesModule::PictureCaptureOnHover() const
+{
+    CVN_STANDIN("pictures", "PictureCaptureOnHover");
+    return false;
+}

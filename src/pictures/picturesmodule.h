@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QObject;
 class TfrmBrowser;
 
@@ -28,4 +30,11 @@ public:
     // Ends a link preview that is asked for or shown, and hides the notification panel when it
     // shows a preview notice.
     void ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+
+    // --- Operations the shared controls reach through the main window.
+    // The thumbnail file name of an address (empty: no thumbnail to show).
+    QString ChewUpURLandSpitOutThumbNameFunc(const QString &url) const;
+    // The tools area is open on the picture store with click-to-capture ticked, and the
+    // maximised workspace is off.
+    bool PictureCaptureOnHover() const;
 };

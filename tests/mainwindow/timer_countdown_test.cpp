@@ -109,7 +109,7 @@ TEST(CountdownRuleTest, HoldKeepsTheSecondCountdownIdle)
 
 TEST(MasterTimerCountdownTest, EveryCountdownStartsIdleExceptTheListedOnes)
 {
-    TControlHost host;
+    RecordingHost host;
     FakeTimerInput input;
     RecordingJobs jobs(host);
     TMasterTimer timer(host, jobs, &input);

@@ -2,7 +2,7 @@
 
 // A master timer driven tick by tick: a clock and buttons of the test's own, and jobs that record
 // what the tick asked of their owners instead of doing it.
-#include "foundation/controlhost.h"
+#include "support/recordinghost.h"
 #include "foundation/windowsearch.h"
 #include "mainwindow/mastertimer.h"
 
@@ -182,12 +182,17 @@ public:
 // `starting()` puts it back to the state right after its creation and show.
 struct TimerRig
 {
-    TControlHost host;
+    RecordingHost host;
     FakeTimerInput input;
     RecordingJobs jobs { host };
     TMasterTimer timer { host, jobs, &input };
 
-    TimerRig() { running(); }
+    // The rig's host is the installed one, as the window's is (it leaves when it goes).
+    TimerRig()
+    {
+        SetControlHost(&host);
+        running();
+    }
 
     void running()
     {
