@@ -281,8 +281,8 @@ void TProtectionModule::SwitchPageTrustLevelClick(QAction *item)
         } else {
             return;
         }
-        TTabPanel *tab = Browser.TabSlots ? Browser.TabSlots->GetTabPanelFromPanelNumFunc(Browser.iSecModeMenuSlot)
-                                          : nullptr;
+        TTabPanel *tab =
+            Browser.TabSlots ? Browser.TabSlots->GetTabPanelFromPanelNumFunc(Browser.iSecModeMenuSlot) : nullptr;
         if (!tab)
             return;
         if (Browser.Navigation)

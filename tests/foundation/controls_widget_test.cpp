@@ -4,10 +4,10 @@
 #include "support/testenv.h"
 
 #include "foundation/favib.h"
-#include "foundation/startupglobals.h"
 #include "foundation/hintwindow.h"
 #include "foundation/hyperlinkmemo.h"
 #include "foundation/imagelistanim.h"
+#include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/timeedit.h"
 #include "foundation/trackbars.h"

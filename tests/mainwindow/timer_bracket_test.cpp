@@ -117,8 +117,7 @@ TEST_F(ModalBracketTest, MessageBoxesUseTheInstalledBracket)
     EXPECT_TRUE(modalDuringBox) << "the bracket keeps the window's flag while the box is up";
     EXPECT_FALSE(host.bModalUIUp);
     // A start-up box is not the main window's: the bracket is not called.
-    MessageDlgCorval(QStringLiteral("Corvalon"), QStringLiteral("Start?"), 102, 1, 0,
-                     TfrmMessageDlg::Variant::StartUp);
+    MessageDlgCorval(QStringLiteral("Corvalon"), QStringLiteral("Start?"), 102, 1, 0, TfrmMessageDlg::Variant::StartUp);
     // Without a main window (none installed) a main-window box has no window to bracket.
     InstallModalBracket(nullptr);
     EXPECT_EQ(InstalledModalUIBracket(), nullptr);

@@ -2,9 +2,9 @@
 
 // A master timer driven tick by tick: a clock and buttons of the test's own, and jobs that record
 // what the tick asked of their owners instead of doing it.
-#include "support/recordinghost.h"
 #include "foundation/windowsearch.h"
 #include "mainwindow/mastertimer.h"
+#include "support/recordinghost.h"
 
 #include <QDateTime>
 #include <QStringList>

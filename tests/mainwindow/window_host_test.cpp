@@ -32,8 +32,9 @@ protected:
         BrowserPageTest::SetUp();
         serveNamedPages({ "one", "two" });
         // A page whose script renames it: the title tells whether scripts ran.
-        server.page("/scripted", "<html><head><title>static</title></head>"
-                                 "<body><script>document.title = 'scripted';</script></body></html>");
+        server.page("/scripted",
+                    "<html><head><title>static</title></head>"
+                    "<body><script>document.title = 'scripted';</script></body></html>");
         openWindow();
     }
 };
