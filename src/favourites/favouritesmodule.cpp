@@ -8,9 +8,12 @@
 #include "mainwindow/imgbtn.h"
 #include "navigation/navigationmodule.h"
 #include "platform/atomicfile.h"
+#include "slots/tabslotsmodule.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 
 TFavouritesModule::TFavouritesModule(TfrmBrowser &browser)
     : Browser(browser)
@@ -166,4 +169,45 @@ void TFavouritesModule::FavOnOffHover()
 void TFavouritesModule::FavButtonsAutoHide()
 {
     CVN_STANDIN("favourites", "FavButtonsAutoHide");
+}
+
+// ---- operations the shared controls reach through the main window ------------------------------
+
+QString TFavouritesModule::AddressBarText() const
+{
+    return Browser.editAddress ? Browser.editAddress->text() : QString();
+}
+
+void TFavouritesModule::ClearAddressBarAndShowDefaultIcon()
+{
+    if (Browser.editAddress)
+        Browser.editAddress->clear();
+    if (Browser.imageCGActive && Browser.TabSlots)
+        Browser.imageCGActive->setPicture(QPixmap::fromImage(Browser.TabSlots->IconOfList(0)));
+}
+
+void TFavouritesModule::ChangeEditAddressWidthProcPerbtnRSSVisibility(int, bool)
+{
+    CVN_STANDIN("address bar", "ChangeEditAddressWidthProcPerbtnRSSVisibility");
+}
+
+void TFavouritesModule::ShowHideFavButtonsChecksForOnOffFlags(bool)
+{
+    CVN_STANDIN("favourites", "ShowHideFavButtonsChecksForOnOffFlags");
+}
+
+void TFavouritesModule::ClearAndReloadGFXIconSelector()
+{
+    CVN_STANDIN("favourites", "ClearAndReloadGFXIconSelector");
+}
+
+bool TFavouritesModule::IsGFXIconSelectEmpty() const
+{
+    CVN_STANDIN("favourites", "IsGFXIconSelectEmpty");
+    return false; // nothing to reload until the chooser's list is built
+}
+
+void TFavouritesModule::FavButtonPanelMouseDown(QObject *, Qt::MouseButton)
+{
+    CVN_STANDIN("favourites", "FavButtonPanelMouseDown");
 }

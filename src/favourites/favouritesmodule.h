@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <Qt>
 
 class QListWidget;
 class QObject;
@@ -69,4 +70,18 @@ public:
     // The hover over the bar's on/off switch, and the bar's auto-hide after a hover.
     void FavOnOffHover();
     void FavButtonsAutoHide();
+    // --- Operations the shared controls reach through the main window.
+    // The address bar's text, and emptying it with the default page icon (image 0 of the site
+    // icons) beside it.
+    QString AddressBarText() const;
+    void ClearAddressBarAndShowDefaultIcon();
+    // The address bar's width for the width of the middle of its frame and the feed button.
+    void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible);
+    // The favourite buttons' check boxes follow the on and off flags.
+    void ShowHideFavButtonsChecksForOnOffFlags(bool show);
+    // The icon chooser's list: refilled from the user's icon folder; empty or not.
+    void ClearAndReloadGFXIconSelector();
+    bool IsGFXIconSelectEmpty() const;
+    // The drag handle and the arrow of a favourite button: relocate it, or open its menu.
+    void FavButtonPanelMouseDown(QObject *sender, Qt::MouseButton button);
 };

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "ellipsislabel.h"
+#include "inputhelpers.h"
+#include "startupglobals.h"
+
 #include <array>
 #include <exception>
 
@@ -18,9 +22,11 @@ class TComboItemHint;
 
 // The shared controls (tab button, browser panel, favourite button, hint windows) act on the
 // main window's state and call operations of the main window and of the tab, navigation,
-// protection, favourites and picture code. They reach all of it through one host object: the
-// main window installs its own host (SetControlHost); until it does, and in tests, a default
-// host holds the state and answers every operation with a neutral result.
+// protection, favourites and picture code. They reach all of it through one host: the main
+// window (TfrmBrowser) implements every operation and installs itself (SetControlHost). The
+// operations are pure, so a window without a handler does not build. There is no default host:
+// a control that reaches for the host while none is installed stops the program
+// (ControlHost()); code that legitimately runs without a main window asks HasControlHost().
 //
 // The fields are the main window's state variables under their own names; they start at the
 // values the main window gives them at creation.
@@ -49,14 +55,16 @@ public:
     QPointer<QWidget> pnlFavBtnOpts;
     QPointer<QWidget> btnRSSAvailable;
     QPointer<QWidget> ImageURLBackMiddle;
-    QPointer<QLabel> lblVidoZidire; // real-domain label of the status bar
+    QPointer<TStatusEllipsisLabelLeftAlign> lblVidoZidire; // real-domain label of the status bar
     QPointer<QWidget> lblImageDisplayedAvail;
     QPointer<QMenu> PopupTabPanel; // the tab menu
     QPointer<QMenu> popFavButton; // the favourite-button menu
     QPointer<QMenu> popupPageSecMode; // the trust indicator's menu; made on first use when null
 
     // --- Program state.
-    bool bStartingUp = false;
+    // The process's start-up flag (foundation/startupglobals.h) under the window's name: one
+    // variable, set when the process starts and cleared when the window's start-up is done.
+    bool &bStartingUp = ::bStartingUp;
     bool bShuttingDown = false;
     bool bDestroying = false;
     bool bCloseOrRelaunchBtnDown = false;
@@ -66,7 +74,8 @@ public:
     bool bTitleBarActive = true;
     bool bModalUIUp = false;
     int iPostStartupTicksLeft = -9;
-    QString sInterfaceFontName = QStringLiteral("Tahoma");
+    // The interface font the start chose (foundation/startupglobals.h), under the window's name.
+    QString &sInterfaceFontName = ::sInterfaceFontName;
     int iScreenLogPixelsY = 96;
     int iActiveTabColor = 6939152; // uprf.ini [prf] actbclri
     int iTabRowHeight = 26;
@@ -99,7 +108,9 @@ public:
     bool bFavButtonsLoaded = false;
     bool bGenerateThumbs = true;
     int iTimerTHXTicksLeft = -9;
-    bool bTimerTHXEnabled = false; // the threaded timer runs instead of the master timer
+    // The threaded timer runs instead of the master timer (foundation/inputhelpers.h, whose
+    // message processing reads it), under the window's name.
+    bool &bTimerTHXEnabled = ::bTimerTHXEnabled;
     bool bScrollUpHeld = false;
     bool bScrollDownHeld = false;
     bool bTrustedModeOffered = true;
@@ -130,83 +141,83 @@ public:
     QPointer<TComboItemHint> ComboItemHint;
     bool bComboDroppedDown = false;
 
-    // --- Operations of other code. The defaults are neutral: they do nothing or answer the
-    // value a caller can live with.
+    // --- Operations of the main window and its modules. Every one is the main window's to
+    // implement (src/mainwindow/browserhost.cpp routes each to the module that owns it).
 
     // Tabs and browser slots.
     virtual void MakeTabActiveTabAndSetiActivePageNDX(int layer, int slot, bool showTabMoveButtons, bool flag1,
-                                                      bool flag2);
-    virtual void AdjustTabSizesForActiveLayer();
-    virtual void AdjustPageTabSizeProc(int layer, int position);
-    virtual int GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int index);
-    virtual void Closethistab2Click(QObject *sender);
-    virtual void HideAllUncheckedTabPanelCheckBoxes();
-    virtual void HideAllTabPanelCloseButtons();
-    virtual void EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount();
-    virtual void HidePnlPortableAndResetItsButtonPositions();
-    virtual TTabPanel *GetTabPanelFromPanelNumFunc(int slot);
-    virtual QWidget *GetWBFromPanelNumFunc(int slot);
-    virtual int LayerPanelAdjWidthFunc();
-    virtual void TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int buttonCode);
-    virtual bool GoFocusTheCurrentWBIfConditionsPermit();
+                                                      bool flag2) = 0;
+    virtual void AdjustTabSizesForActiveLayer() = 0;
+    virtual void AdjustPageTabSizeProc(int layer, int position) = 0;
+    virtual int GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int index) = 0;
+    virtual void Closethistab2Click(QObject *sender) = 0;
+    virtual void HideAllUncheckedTabPanelCheckBoxes() = 0;
+    virtual void HideAllTabPanelCloseButtons() = 0;
+    virtual void EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount() = 0;
+    virtual void HidePnlPortableAndResetItsButtonPositions() = 0;
+    virtual TTabPanel *GetTabPanelFromPanelNumFunc(int slot) = 0;
+    virtual QWidget *GetWBFromPanelNumFunc(int slot) = 0;
+    virtual int LayerPanelAdjWidthFunc() = 0;
+    virtual void TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int buttonCode) = 0;
+    virtual bool GoFocusTheCurrentWBIfConditionsPermit() = 0;
     virtual void NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel,
                                                        bool rediZevu, const QString &headers, bool tabFlag,
-                                                       bool lastFlag);
+                                                       bool lastFlag) = 0;
     // Begins dragging a tab button once the pointer passed the drag threshold.
-    virtual void BeginTabDrag(TTabPanel *tab);
+    virtual void BeginTabDrag(TTabPanel *tab) = 0;
     // Opens the tab menu (PopupTabPanel) at a screen point, its entries set for the active tab.
-    virtual void ShowPopupTabPanel(const QPoint &globalPos);
+    virtual void ShowPopupTabPanel(const QPoint &globalPos) = 0;
     // The trust indicator's menu entries.
-    virtual void SwitchPageTrustLevelClick(QAction *item);
+    virtual void SwitchPageTrustLevelClick(QAction *item) = 0;
 
     // The web-browser control of a slot, as the trust change drives it.
-    virtual void SetWBSilent(QWidget *wb, bool silent);
-    virtual void DetachWBEventHandlers(QWidget *wb);
-    virtual void AttachWBEventHandlers(QWidget *wb);
-    virtual void NavigateWB(QWidget *wb, const QString &url);
-    virtual int WBReadyState(QWidget *wb); // 4 = complete
-    virtual QString WBLocationURL(QWidget *wb);
-    virtual bool WBHasDocument(QWidget *wb);
-    virtual bool WBDocumentHasFocus(QWidget *wb);
+    virtual void SetWBSilent(QWidget *wb, bool silent) = 0;
+    virtual void DetachWBEventHandlers(QWidget *wb) = 0;
+    virtual void AttachWBEventHandlers(QWidget *wb) = 0;
+    virtual void NavigateWB(QWidget *wb, const QString &url) = 0;
+    virtual int WBReadyState(QWidget *wb) = 0; // 4 = complete
+    virtual QString WBLocationURL(QWidget *wb) = 0;
+    virtual bool WBHasDocument(QWidget *wb) = 0;
+    virtual bool WBDocumentHasFocus(QWidget *wb) = 0;
 
     // Navigation, page events and page commands.
-    virtual bool ParseTimerRunning();
-    virtual void GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
+    virtual bool ParseTimerRunning() = 0;
+    virtual void GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled() = 0;
     virtual void Go(QWidget *wb, const QString &url, const QString &flags, const QString &frameName,
-                    const QString &headers);
+                    const QString &headers) = 0;
 
     // Popup, ad and security protection.
-    virtual void DisableScriptsJavaActiveXThisWB(QWidget *wb);
-    virtual void AdjustScriptsJavaActiveXonWBforTrustLevel(QWidget *wb, int trustLevel);
-    virtual void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb);
+    virtual void DisableScriptsJavaActiveXThisWB(QWidget *wb) = 0;
+    virtual void AdjustScriptsJavaActiveXonWBforTrustLevel(QWidget *wb, int trustLevel) = 0;
+    virtual void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb) = 0;
 
     // Favourites, address bar, search and history.
-    virtual void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible);
-    virtual void ShowHideFavButtonsChecksForOnOffFlags(bool show);
-    virtual void ClearAndReloadGFXIconSelector();
-    virtual bool IsGFXIconSelectEmpty();
+    virtual void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible) = 0;
+    virtual void ShowHideFavButtonsChecksForOnOffFlags(bool show) = 0;
+    virtual void ClearAndReloadGFXIconSelector() = 0;
+    virtual bool IsGFXIconSelectEmpty() = 0;
     // The drag handle and the arrow of a favourite button: relocate it, or open its menu.
-    virtual void FavButtonPanelMouseDown(QObject *sender, Qt::MouseButton button);
-    virtual QString AddressBarText();
-    virtual void ClearAddressBarAndShowDefaultIcon();
+    virtual void FavButtonPanelMouseDown(QObject *sender, Qt::MouseButton button) = 0;
+    virtual QString AddressBarText() = 0;
+    virtual void ClearAddressBarAndShowDefaultIcon() = 0;
 
     // Pictures, capture and special effects.
-    virtual QString ChewUpURLandSpitOutThumbNameFunc(const QString &url);
-    virtual bool PictureCaptureOnHover(); // tools area open on the picture store with click-to-capture ticked
-    virtual bool MaxWorkspaceOn();
+    virtual QString ChewUpURLandSpitOutThumbNameFunc(const QString &url) = 0;
+    virtual bool PictureCaptureOnHover() = 0; // tools area open on the picture store with click-to-capture ticked
 
     // The main window.
-    virtual void EnableTimerTHXIfTrue(bool enable);
-    virtual void ShowOrHideExtraControlPanelButtons(bool show, int code);
-    virtual void ShowOrHideExtraBottomPanelButtons(bool show, int code);
-    virtual void WriteSupplementalModelessFlag(bool modeless);
-    virtual void ResetToCorvalLogoIfNotShowing(bool flag);
-    virtual void SetNeutralImageButtonsTop();
-    virtual void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll);
-    virtual bool ApplicationActive();
-    virtual QPoint CursorPos();
-    virtual QWidget *FindTopmostControlAtPos(const QPoint &globalPos);
-    virtual void DelayAndProcessAppMessagesForNMilliseconds(int ms);
+    virtual bool MaxWorkspaceOn() = 0; // the maximised workspace is on
+    virtual void EnableTimerTHXIfTrue(bool enable) = 0;
+    virtual void ShowOrHideExtraControlPanelButtons(bool show, int code) = 0;
+    virtual void ShowOrHideExtraBottomPanelButtons(bool show, int code) = 0;
+    virtual void WriteSupplementalModelessFlag(bool modeless) = 0;
+    virtual void ResetToCorvalLogoIfNotShowing(bool flag) = 0;
+    virtual void SetNeutralImageButtonsTop() = 0;
+    virtual void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) = 0;
+    virtual bool ApplicationActive() = 0;
+    virtual QPoint CursorPos() = 0;
+    virtual QWidget *FindTopmostControlAtPos(const QPoint &globalPos) = 0;
+    virtual void DelayAndProcessAppMessagesForNMilliseconds(int ms) = 0;
 
     // The trust indicator's menu: the host's, or one made here with the three entries.
     QMenu *PageSecModeMenu();
@@ -215,9 +226,14 @@ private:
     bool m_ownSecModeMenu = false;
 };
 
-// The host in use: the one installed, else a default host.
+// The installed host. There is no default: reaching for it while none is installed is a fault
+// of the caller and stops the program with a message.
 TControlHost &ControlHost();
-// Installs a host (not owned); null goes back to the default host.
+// TRUE while a host is installed. For code that also runs without a main window (a companion
+// program, the start before the window exists): it then has no window to act on.
+bool HasControlHost();
+// Installs a host (not owned); null leaves none installed. A host uninstalls itself when it
+// goes.
 void SetControlHost(TControlHost *host);
 
 // Runs one step of a handler and drops the failure it throws, so the handler goes on.

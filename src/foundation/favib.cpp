@@ -129,6 +129,10 @@ TFavIB::TFavIB(QWidget *owner)
 
 TFavIB::~TFavIB()
 {
+    // A button that goes with its window (the window already left as the host) has nothing to
+    // clear.
+    if (!HasControlHost())
+        return;
     TControlHost &host = ControlHost();
     if (host.pActiveFavButton == this)
         host.pActiveFavButton = nullptr;

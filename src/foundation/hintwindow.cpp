@@ -110,6 +110,9 @@ bool TComboItemHint::ShowIfWider(int listWidth, const QString &key, const QStrin
 
 void HideHintIfVisible()
 {
+    // The hint window is the main window's; without one there is no hint to hide.
+    if (!HasControlHost())
+        return;
     GuardedStep([] {
         TMenuItemHint *hint = ControlHost().MenuItemHintWnd;
         if (hint && hint->isVisible())

@@ -64,7 +64,7 @@ public:
     static QFont HintFont();
 };
 
-// Hides the menu-item hint when it shows.
+// Hides the menu-item hint when it shows (the main window's hint; nothing without a main window).
 void HideHintIfVisible();
 
 // The drop-down handler of the search box and of the feed filter: while the list is open the

@@ -1,6 +1,7 @@
 #include "messagedlg.h"
 
 #include "platform/modalseam.h"
+#include "startupglobals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,16 +47,10 @@ VariantFigures figures(TfrmMessageDlg::Variant v)
     return { 200, 96, 20, 20 };
 }
 
-std::function<void(bool)> &ownDialogShowingHook()
+TModalUIBracket *&installedBracket()
 {
-    static std::function<void(bool)> hook;
-    return hook;
-}
-
-std::function<void(bool)> &modelessFlagHook()
-{
-    static std::function<void(bool)> hook;
-    return hook;
+    static TModalUIBracket *bracket = nullptr;
+    return bracket;
 }
 
 // The three glyphs, drawn rather than loaded so every style shows the same pictures.
@@ -121,12 +116,14 @@ int mappedResult(int result)
 }
 
 // Runs a hook and drops whatever it raises: a failing mark must not keep the box from showing.
-void runGuarded(const std::function<void(bool)> &hook, bool value)
+// The main window's modal bracket, when there is a main window; its failures are dropped.
+void bracketMainWindow(bool modeless)
 {
-    if (!hook)
+    TModalUIBracket *bracket = installedBracket();
+    if (!bracket)
         return;
     try {
-        hook(value);
+        bracket->WriteSupplementalModelessFlag(modeless);
     } catch (const std::exception &) { }
 }
 
@@ -320,20 +317,21 @@ int TfrmMessageDlg::Execute(const QString &title, const QString &textIn, int gly
     const VariantFigures fig = figures(variant);
     const QString text = textIn + QLatin1Char('\r');
 
-    // The start-up box marks the own dialog until it is gone, also when something fails.
+    // The start-up box marks the program's own dialog (bOwnDialogShowing, read by the message
+    // hook) until it is gone, also when something fails.
     struct OwnDialogMark
     {
         bool active;
         explicit OwnDialogMark(bool on)
             : active(on)
         {
-            if (active && ownDialogShowingHook())
-                ownDialogShowingHook()(true);
+            if (active)
+                bOwnDialogShowing = true;
         }
         ~OwnDialogMark()
         {
-            if (active && ownDialogShowingHook())
-                ownDialogShowingHook()(false);
+            if (active)
+                bOwnDialogShowing = false;
         }
     } ownDialogMark(variant == Variant::StartUp);
 
@@ -390,7 +388,7 @@ int TfrmMessageDlg::Execute(const QString &title, const QString &textIn, int gly
         move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, m_height / 2));
 
     if (variant == Variant::MainWindow)
-        runGuarded(modelessFlagHook(), false); // the main window's modal bracket
+        bracketMainWindow(false);
 
     ModalRequest request;
     request.kind = QStringLiteral("message");
@@ -417,7 +415,7 @@ int TfrmMessageDlg::Execute(const QString &title, const QString &textIn, int gly
         chkBoxDontShow->setChecked(answer.checked);
 
     if (variant == Variant::MainWindow)
-        runGuarded(modelessFlagHook(), true);
+        bracketMainWindow(true);
     return mappedResult(answer.result);
 }
 
@@ -480,17 +478,12 @@ void SimpleCorvalWarningMessage(const QString &text, TfrmMessageDlg::Variant var
     MessageDlgCorval(QStringLiteral("Warning"), text + QLatin1Char('\r'), kGlyphWarning, kButtonsOK, 0, variant);
 }
 
-void SetOwnDialogShowingHook(std::function<void(bool)> hook)
+void InstallModalUIBracket(TModalUIBracket *bracket)
 {
-    ownDialogShowingHook() = std::move(hook);
+    installedBracket() = bracket;
 }
 
-void SetSupplementalModelessFlagHook(std::function<void(bool)> hook)
+TModalUIBracket *InstalledModalUIBracket()
 {
-    modelessFlagHook() = std::move(hook);
-}
-
-const std::function<void(bool)> &SupplementalModelessFlagHook()
-{
-    return modelessFlagHook();
+    return installedBracket();
 }

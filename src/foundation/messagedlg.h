@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -120,13 +118,20 @@ void SimpleCorvalInfoMessage(const QString &text, TfrmMessageDlg::Variant varian
 void SimpleCorvalWarningMessage(const QString &text,
                                 TfrmMessageDlg::Variant variant = TfrmMessageDlg::Variant::StartUp);
 
-// The marks a program sets around its own dialogs. The browser plugs in its own-dialog flag
-// (start-up boxes) and its modal bracket (main-window boxes); programs without them leave the
-// hooks empty.
-//  - ownDialogShowing(true) before a start-up box, (false) after it, also when it failed.
-//  - supplementalModelessFlag(false) before a main-window box, (true) after it; errors of the
-//    hook are dropped.
-void SetOwnDialogShowingHook(std::function<void(bool)> hook);
-void SetSupplementalModelessFlagHook(std::function<void(bool)> hook);
-// The bracket plugged in (empty when none); the shared controls' host calls it too.
-const std::function<void(bool)> &SupplementalModelessFlagHook();
+// The marks around the boxes. The start-up box sets the process's bOwnDialogShowing while it is
+// up. The main-window box is bracketed by the main window's modal bracket: FALSE before it goes
+// up, TRUE after it closed (failures of the bracket are dropped).
+//
+// The bracket is the main window's: its master timer installs it while the window lives. A
+// program without a main window installs none, and its boxes then have no window to bracket.
+class TModalUIBracket
+{
+public:
+    virtual ~TModalUIBracket() = default;
+    // FALSE just before modal UI goes up over the main window, TRUE just after it went down.
+    virtual void WriteSupplementalModelessFlag(bool modeless) = 0;
+};
+// Installs the bracket (not owned); null: there is no main window to bracket.
+void InstallModalUIBracket(TModalUIBracket *bracket);
+// The installed bracket, null when none.
+TModalUIBracket *InstalledModalUIBracket();

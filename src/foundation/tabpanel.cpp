@@ -286,6 +286,10 @@ TTabPanel::TTabPanel(QWidget *owner)
 TTabPanel::~TTabPanel()
 {
     m_handlersBound = false;
+    // A tab that goes with its window (the window already left as the host) has no table to
+    // leave.
+    if (!HasControlHost())
+        return;
     TControlHost &host = ControlHost();
     for (int slot = 1; slot <= 32; ++slot)
         if (host.TP[slot] == this)

@@ -157,8 +157,8 @@ void TWBPanel::MouseLeave()
     TControlHost &host = ControlHost();
     try {
         // 1.
-        if (host.lblVidoZidire && !host.lblVidoZidire->text().isEmpty())
-            host.lblVidoZidire->clear();
+        if (host.lblVidoZidire && !host.lblVidoZidire->Caption().isEmpty())
+            host.lblVidoZidire->setCaption(QString());
         // 2.
         if (!guardsPass() || !host.ApplicationActive() || !host.bTitleBarActive)
             return;

@@ -26,13 +26,17 @@ bool platformUnlock()
     return true;
 }
 
+// The process's start-up state, and the main window's when there is one (a program without a
+// main window, or the start before the window exists, has no second stage and no main window).
 TUpdateLockContext currentContext()
 {
-    const TControlHost &host = ControlHost();
     TUpdateLockContext c;
-    c.bStartingUp = host.bStartingUp;
-    c.iPostStartupTicksLeft = host.iPostStartupTicksLeft;
-    c.mainWindow = host.mainWindow;
+    c.bStartingUp = bStartingUp;
+    if (HasControlHost()) {
+        const TControlHost &host = ControlHost();
+        c.iPostStartupTicksLeft = host.iPostStartupTicksLeft;
+        c.mainWindow = host.mainWindow;
+    }
     return c;
 }
 

@@ -271,10 +271,8 @@ void TfrmBrowser::ApplyStartValues()
 void TfrmBrowser::FormCreate()
 {
     bStartingUp = true;
-    ::bStartingUp = true;
     bWindowUpdateLocked = true;
     MasterTimer->state.bTabSwitchInProgress = true;
-    sInterfaceFontName = ::sInterfaceFontName;
     const QString kvdat = sUserKvdatDir;
 
     // 1. Webmail hosts, the slots' navigation texts.

@@ -193,7 +193,6 @@ void TfrmBrowser::RunStartupStage1()
         }
     });
     bStartingUp = false;
-    ::bStartingUp = false;
     GuardedStep([&] {
         if (Downloads->bEnableDownloadManager && !Downloads->DownloadForm) {
             Check4AndCreateDLFormIfNeeded(0);

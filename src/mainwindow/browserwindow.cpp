@@ -95,7 +95,8 @@ TfrmBrowser::~TfrmBrowser()
     bDestroying = true;
     if (MasterTimer)
         MasterTimer->timerMASTER.stop();
-    if (&ControlHost() == this)
+    // The controls that go with the window find no host from here on.
+    if (HasControlHost() && &ControlHost() == this)
         SetControlHost(nullptr);
     // The hand-over services this window installed go back to their defaults.
     const THandOverServices defaults;
@@ -129,147 +130,6 @@ void TfrmBrowser::WireHandOverServices()
     };
 }
 
-TTabPanel *TfrmBrowser::GetTabPanelFromPanelNumFunc(int slot)
-{
-    return TabSlots->GetTabPanelFromPanelNumFunc(slot);
-}
-
-QWidget *TfrmBrowser::GetWBFromPanelNumFunc(int slot)
-{
-    return TabSlots->GetWBFromPanelNumFunc(slot);
-}
-
-void TfrmBrowser::Closethistab2Click(QObject *sender)
-{
-    TabSlots->Closethistab2Click(sender);
-}
-
-void TfrmBrowser::NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel,
-                                                        bool rediZevu, const QString &headers, bool tabFlag,
-                                                        bool lastFlag)
-{
-    // The navigation module opens addresses in tabs; tabFlag asks the tab to cache the site icon.
-    (void)lastFlag;
-    Navigation->NavToURLInCurrentORNextAvailTabifTRUE(nextFreeTab, url, trustLevel, rediZevu, headers, tabFlag);
-}
-
-void TfrmBrowser::MakeTabActiveTabAndSetiActivePageNDX(int layer, int slot, bool showTabMoveButtons, bool, bool)
-{
-    TabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, slot, showTabMoveButtons);
-}
-
-void TfrmBrowser::AdjustTabSizesForActiveLayer()
-{
-    TabSlots->AdjustTabSizesForActiveLayer();
-}
-
-void TfrmBrowser::AdjustPageTabSizeProc(int layer, int position)
-{
-    TabSlots->AdjustPageTabSizeProc(layer, position);
-}
-
-void TfrmBrowser::BeginTabDrag(TTabPanel *tab)
-{
-    TabSlots->BeginTabDrag(tab);
-}
-
-void TfrmBrowser::ShowPopupTabPanel(const QPoint &globalPos)
-{
-    TabSlots->ShowPopupTabPanel(globalPos);
-}
-
-int TfrmBrowser::GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int index)
-{
-    return TabSlots->GetNumberOfTabPanelAtActivePageIndexFunc(layer, index);
-}
-
-void TfrmBrowser::HideAllUncheckedTabPanelCheckBoxes()
-{
-    TabSlots->HideAllUncheckedTabPanelCheckBoxes();
-}
-
-void TfrmBrowser::HideAllTabPanelCloseButtons()
-{
-    TabSlots->HideAllTabPanelCloseButtons();
-}
-
-void TfrmBrowser::EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount()
-{
-    TabSlots->EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount();
-}
-
-void TfrmBrowser::HidePnlPortableAndResetItsButtonPositions()
-{
-    TabSlots->HidePnlPortableAndResetItsButtonPositions();
-}
-
-int TfrmBrowser::LayerPanelAdjWidthFunc()
-{
-    return TabSlots->LayerPanelAdjWidthFunc();
-}
-
-void TfrmBrowser::TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int buttonCode)
-{
-    TabSlots->TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(buttonCode);
-}
-
-bool TfrmBrowser::GoFocusTheCurrentWBIfConditionsPermit()
-{
-    return TabSlots->GoFocusTheCurrentWBIfConditionsPermit();
-}
-
-void TfrmBrowser::SetWBSilent(QWidget *wb, bool silent)
-{
-    if (auto *browser = qobject_cast<TEmbeddedWB *>(wb))
-        browser->Silent = silent;
-}
-
-void TfrmBrowser::DetachWBEventHandlers(QWidget *wb)
-{
-    if (auto *browser = qobject_cast<TEmbeddedWB *>(wb))
-        browser->UnbindAllEvents();
-}
-
-void TfrmBrowser::AttachWBEventHandlers(QWidget *wb)
-{
-    if (auto *browser = qobject_cast<TEmbeddedWB *>(wb))
-        TabSlots->BindPageEvents(browser);
-}
-
-void TfrmBrowser::NavigateWB(QWidget *wb, const QString &url)
-{
-    if (auto *browser = qobject_cast<TEmbeddedWB *>(wb))
-        browser->Navigate(url);
-}
-
-int TfrmBrowser::WBReadyState(QWidget *wb)
-{
-    auto *browser = qobject_cast<TEmbeddedWB *>(wb);
-    return browser ? browser->ReadyState() : 0;
-}
-
-QString TfrmBrowser::WBLocationURL(QWidget *wb)
-{
-    auto *browser = qobject_cast<TEmbeddedWB *>(wb);
-    return browser ? browser->LocationURL() : QString();
-}
-
-bool TfrmBrowser::WBHasDocument(QWidget *wb)
-{
-    auto *browser = qobject_cast<TEmbeddedWB *>(wb);
-    return browser && !browser->LocationURL().isEmpty();
-}
-
-void TfrmBrowser::EnableTimerTHXIfTrue(bool enable)
-{
-    MasterTimer->thx.EnableTimerTHXIfTrue(enable);
-}
-
-void TfrmBrowser::ResetToCorvalLogoIfNotShowing(bool flag)
-{
-    MasterTimer->bracket.ResetToCorvalLogoIfNotShowing(flag);
-}
-
 void TfrmBrowser::AttachToMasterTimer()
 {
     // The notification strip goes into the status bar; the modal bracket becomes this window's.
@@ -289,7 +149,7 @@ void TfrmBrowser::showEvent(QShowEvent *event)
 
 bool TfrmBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lblVidoZidire && event->type() == QEvent::MouseButtonRelease)
+    if (watched == lblVidoZidire.data() && event->type() == QEvent::MouseButtonRelease)
         pnlNxFxClick(watched);
     return QMainWindow::eventFilter(watched, event);
 }

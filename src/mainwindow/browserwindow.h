@@ -22,7 +22,6 @@ class TTabSlotsModule;
 class TWordProcessorModule;
 class TMasterTimer;
 class TBrowserTimerJobs;
-class TStatusEllipsisLabelLeftAlign;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
 // names), the master timer and one module object per feature subsystem, which holds that
@@ -56,10 +55,6 @@ public:
     std::unique_ptr<TBrowserTimerJobs> TimerJobs;
     std::unique_ptr<TMasterTimer> MasterTimer;
     QTimer &timerMASTER();
-
-    // The real-domain label of the status bar (an ellipsis label; the shared controls' host
-    // field of that name stays empty).
-    TStatusEllipsisLabelLeftAlign *lblVidoZidire = nullptr;
 
     // The [prf] values as the start-up read them (the process's StartupPrefs()).
     TPrefsSnapshot &Prf;
@@ -137,27 +132,30 @@ public:
     void DoFakeFormResize();
     void PaintPageAreaBackground();
 
-    // --- Host operations routed to the modules.
-    TTabPanel *GetTabPanelFromPanelNumFunc(int slot) override;
-    QWidget *GetWBFromPanelNumFunc(int slot) override;
-    void Closethistab2Click(QObject *sender) override;
-    void NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel, bool rediZevu,
-                                               const QString &headers, bool tabFlag, bool lastFlag) override;
-    void EnableTimerTHXIfTrue(bool enable) override;
+    // --- Host operations routed to the modules (browserhost.cpp). Every operation of the
+    // shared controls' host (foundation/controlhost.h) is here; each goes to the module that
+    // owns it, or is this window's own.
+    // Tabs and browser slots.
     void MakeTabActiveTabAndSetiActivePageNDX(int layer, int slot, bool showTabMoveButtons, bool flag1,
                                               bool flag2) override;
     void AdjustTabSizesForActiveLayer() override;
     void AdjustPageTabSizeProc(int layer, int position) override;
     int GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int index) override;
+    void Closethistab2Click(QObject *sender) override;
     void HideAllUncheckedTabPanelCheckBoxes() override;
     void HideAllTabPanelCloseButtons() override;
     void EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount() override;
     void HidePnlPortableAndResetItsButtonPositions() override;
+    TTabPanel *GetTabPanelFromPanelNumFunc(int slot) override;
+    QWidget *GetWBFromPanelNumFunc(int slot) override;
     int LayerPanelAdjWidthFunc() override;
     void TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int buttonCode) override;
     bool GoFocusTheCurrentWBIfConditionsPermit() override;
+    void NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel, bool rediZevu,
+                                               const QString &headers, bool tabFlag, bool lastFlag) override;
     void BeginTabDrag(TTabPanel *tab) override;
     void ShowPopupTabPanel(const QPoint &globalPos) override;
+    void SwitchPageTrustLevelClick(QAction *item) override;
     // A slot's web-browser control, as the tab button's trust change drives it.
     void SetWBSilent(QWidget *wb, bool silent) override;
     void DetachWBEventHandlers(QWidget *wb) override;
@@ -166,12 +164,40 @@ public:
     int WBReadyState(QWidget *wb) override;
     QString WBLocationURL(QWidget *wb) override;
     bool WBHasDocument(QWidget *wb) override;
-    // The navigation entry (defined with the navigation module).
+    bool WBDocumentHasFocus(QWidget *wb) override;
+    // Navigation.
     void Go(QWidget *wb, const QString &url, const QString &flags, const QString &frameName,
             const QString &headers) override;
     bool ParseTimerRunning() override;
     void GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled() override;
+    // Protection.
+    void DisableScriptsJavaActiveXThisWB(QWidget *wb) override;
+    void AdjustScriptsJavaActiveXonWBforTrustLevel(QWidget *wb, int trustLevel) override;
+    void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb) override;
+    // Favourites and the address bar.
+    void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible) override;
+    void ShowHideFavButtonsChecksForOnOffFlags(bool show) override;
+    void ClearAndReloadGFXIconSelector() override;
+    bool IsGFXIconSelectEmpty() override;
+    void FavButtonPanelMouseDown(QObject *sender, Qt::MouseButton button) override;
+    QString AddressBarText() override;
+    void ClearAddressBarAndShowDefaultIcon() override;
+    // Pictures.
+    QString ChewUpURLandSpitOutThumbNameFunc(const QString &url) override;
+    bool PictureCaptureOnHover() override;
+    // This window's own: the master timer's parts and the frame.
+    bool MaxWorkspaceOn() override;
+    void EnableTimerTHXIfTrue(bool enable) override;
+    void ShowOrHideExtraControlPanelButtons(bool show, int code) override;
+    void ShowOrHideExtraBottomPanelButtons(bool show, int code) override;
+    void WriteSupplementalModelessFlag(bool modeless) override;
     void ResetToCorvalLogoIfNotShowing(bool flag) override;
+    void SetNeutralImageButtonsTop() override;
+    void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) override;
+    bool ApplicationActive() override;
+    QPoint CursorPos() override;
+    QWidget *FindTopmostControlAtPos(const QPoint &globalPos) override;
+    void DelayAndProcessAppMessagesForNMilliseconds(int ms) override;
 
     // --- The window's buttons and pictures (browserbuttons.cpp): every one is connected to its
     // handler here, the feature modules' handlers included.

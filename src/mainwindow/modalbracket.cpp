@@ -111,9 +111,5 @@ void TModalBracket::ResetDrawingFlagsRedrawIfTrueParam(bool)
 
 void InstallModalBracket(TModalBracket *bracket)
 {
-    if (!bracket) {
-        SetSupplementalModelessFlagHook({});
-        return;
-    }
-    SetSupplementalModelessFlagHook([bracket](bool modeless) { bracket->WriteSupplementalModelessFlag(modeless); });
+    InstallModalUIBracket(bracket);
 }

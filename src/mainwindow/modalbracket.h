@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/messagedlg.h"
+
 #include <QPoint>
 #include <QtGlobal>
 
@@ -24,7 +26,7 @@ struct TGestureTrail
 // CorvalSweepwarden that the browser waits for the user ("d+   " + process id) and when it
 // stops waiting ("d-   " + process id, then the heartbeat "d1   " + process id), so that the
 // helper's freeze watch does not take a waiting browser for a hung one.
-class TModalBracket
+class TModalBracket : public TModalUIBracket
 {
 public:
     explicit TModalBracket(TMasterTimer &timer);
@@ -38,7 +40,7 @@ public:
     TGestureTrail gestureTrail;
 
     // FALSE: modal UI goes up; TRUE: it went down. Never raises.
-    void WriteSupplementalModelessFlag(bool modeless);
+    void WriteSupplementalModelessFlag(bool modeless) override;
     // TRUE when any browser control of slots 1 to 32 reports a ready state below interactive.
     bool AnyWebBrowsersAreStillBusyAndNotInteractive();
     // The common guard of hover and click handlers: TRUE while the program starts, shuts down,
@@ -55,6 +57,6 @@ private:
     TMasterTimer &m_timer;
 };
 
-// Routes the message box's bracket (foundation/messagedlg.h) and the shared controls' bracket
-// (the controls' host default) to `bracket`; null unplugs them.
+// Makes `bracket` the message boxes' modal bracket (foundation/messagedlg.h); null unplugs it.
+// The shared controls reach it through the main window (TfrmBrowser::WriteSupplementalModelessFlag).
 void InstallModalBracket(TModalBracket *bracket);

@@ -92,3 +92,17 @@ void TPicturesModule::VisualHistoryThumbs(bool)
 {
     CVN_STANDIN("pictures", "VisualHistoryThumbs");
 }
+
+// ---- operations the shared controls reach through the main window ------------------------------
+
+QString TPicturesModule::ChewUpURLandSpitOutThumbNameFunc(const QString &) const
+{
+    CVN_STANDIN("pictures", "ChewUpURLandSpitOutThumbNameFunc");
+    return QString(); // no thumbnail: the tab button arms no thumbnail countdown
+}
+
+bool TPicturesModule::PictureCaptureOnHover() const
+{
+    CVN_STANDIN("pictures", "PictureCaptureOnHover");
+    return false;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QObject;
 class TfrmBrowser;
 
@@ -48,4 +50,10 @@ public:
     void LinkPreviewPoll();
     // The visual-history queue; `nextThumbDue` when 100 ms have passed since the last save.
     void VisualHistoryThumbs(bool nextThumbDue);
+    // --- Operations the shared controls reach through the main window.
+    // The thumbnail file name of an address (empty: no thumbnail to show).
+    QString ChewUpURLandSpitOutThumbNameFunc(const QString &url) const;
+    // The tools area is open on the picture store with click-to-capture ticked, and the
+    // maximised workspace is off.
+    bool PictureCaptureOnHover() const;
 };

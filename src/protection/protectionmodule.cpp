@@ -12,12 +12,14 @@
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/warnonce.h"
+#include "navigation/navigationmodule.h"
 #include "platform/registry.h"
 #include "platform/webbrowser.h"
 #include "platform/webengineenv.h"
 #include "platform/webprofile.h"
 #include "slots/tabslotsmodule.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -326,4 +328,49 @@ void TProtectionModule::ResetAllow1PopupButton()
 void TProtectionModule::DoAdPassOnSlot(int)
 {
     CVN_STANDIN("protection", "DoAdPassOnSlot");
+}
+
+// ---- the trust change of one tab ------------------------------------------------------------
+
+void TProtectionModule::SwitchPageTrustLevelClick(QAction *item)
+{
+    try {
+        if (!item)
+            return;
+        const QString entry = item->objectName();
+        int level = 0;
+        if (entry == QLatin1String("SwitchToTrustedPage")) {
+            if (!ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("on this tab")))
+                return;
+            level = 5;
+        } else if (entry == QLatin1String("SwitchToCautiousPage")) {
+            level = 3;
+        } else if (entry == QLatin1String("SwitchToJunglePage")) {
+            level = 1;
+        } else {
+            return;
+        }
+        TTabPanel *tab =
+            Browser.TabSlots ? Browser.TabSlots->GetTabPanelFromPanelNumFunc(Browser.iSecModeMenuSlot) : nullptr;
+        if (!tab)
+            return;
+        if (Browser.Navigation)
+            Browser.Navigation->bTrustLevelPreset = true;
+        tab->ChangeTabPanelTrustStatusTo(level, true, QString());
+    } catch (const std::exception &) { }
+}
+
+void TProtectionModule::DisableScriptsJavaActiveXThisWB(TEmbeddedWB *)
+{
+    CVN_STANDIN("protection", "DisableScriptsJavaActiveXThisWB");
+}
+
+void TProtectionModule::AdjustScriptsJavaActiveXonWBforTrustLevel(TEmbeddedWB *, int)
+{
+    CVN_STANDIN("protection", "AdjustScriptsJavaActiveXonWBforTrustLevel");
+}
+
+void TProtectionModule::NeutralizeSelectedWindowAndDocumentEventHandlers(TEmbeddedWB *)
+{
+    CVN_STANDIN("protection", "NeutralizeSelectedWindowAndDocumentEventHandlers");
 }

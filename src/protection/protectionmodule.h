@@ -7,6 +7,7 @@
 
 #include <array>
 
+class QAction;
 class QObject;
 class QUuid;
 class TEmbeddedWB;
@@ -143,6 +144,18 @@ public:
     void ResetAllow1PopupButton();
     // The ad pass the tick runs on a slot some ticks after its page completed.
     void DoAdPassOnSlot(int slot);
+    // --- The trust change of one tab, as the shared controls reach it through the main window.
+    // The entries of a tab trust indicator's menu: the tab of the main window's iSecModeMenuSlot
+    // reloads its page at the entry's level (SwitchToTrustedPage 5 after the Trusted-site
+    // warning "on this tab", SwitchToCautiousPage 3, SwitchToJunglePage 1). Failures are dropped.
+    void SwitchPageTrustLevelClick(QAction *item);
+    // The browser control's script, Java and ActiveX switches for a trust level (3 and 5 allow
+    // them, any other level forbids them), switching them all off, and clearing the page
+    // window's unload, error and scroll handlers below Cautious. Until these are built the
+    // slots' security managers apply the tab's level when a page loads.
+    void DisableScriptsJavaActiveXThisWB(TEmbeddedWB *wb);
+    void AdjustScriptsJavaActiveXonWBforTrustLevel(TEmbeddedWB *wb, int trustLevel);
+    void NeutralizeSelectedWindowAndDocumentEventHandlers(TEmbeddedWB *wb);
 
 private:
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on

@@ -4,5 +4,5 @@ corvalon_add_test(controls_model_test LABEL unit
   SOURCES controls_model_test.cpp
   LIBS corvalon_foundation)
 corvalon_add_test(controls_widget_test LABEL gui
-  SOURCES controls_widget_test.cpp controls_testhost.h
+  SOURCES controls_widget_test.cpp
   LIBS corvalon_foundation)

@@ -1,12 +1,13 @@
 // The shared controls as widgets on the offscreen platform: clicks and hovers through QTest,
 // with a recording host standing in for the main window.
-#include "controls_testhost.h"
+#include "support/recordinghost.h"
 #include "support/testenv.h"
 
 #include "foundation/favib.h"
 #include "foundation/hintwindow.h"
 #include "foundation/hyperlinkmemo.h"
 #include "foundation/imagelistanim.h"
+#include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/timeedit.h"
 #include "foundation/trackbars.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -90,6 +92,39 @@ QPoint centre(const QWidget *w)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the host
+
+// The host has no default for any operation: a window that forgets one does not build.
+static_assert(std::is_abstract_v<TControlHost>, "every operation of the controls' host is the window's to implement");
+
+TEST(ControlHostTest, NoHostInstalledIsATestedStateNotADefault)
+{
+    ASSERT_FALSE(HasControlHost());
+    EXPECT_DEATH(ControlHost(), "no main window is installed");
+    // What legitimately runs without a main window: no hint to hide, and the update lock rules
+    // read the process's start-up flag alone.
+    HideHintIfVisible();
+    QWidget window;
+    bStartingUp = false;
+    window.show();
+    EXPECT_TRUE(RedrawWindowNowUnlessLocked(&window, TUpdateLockForm::SharedOperations));
+    // A tab button that outlives its host leaves no table behind.
+    {
+        RecordingHost host;
+        SetControlHost(&host);
+        auto *tab = new TTabPanel(&window);
+        host.TP[4] = tab;
+        SetControlHost(nullptr);
+        delete tab;
+    }
+    {
+        RecordingHost host;
+        SetControlHost(&host);
+        EXPECT_EQ(&ControlHost(), &host);
+    }
+    EXPECT_FALSE(HasControlHost()) << "a host leaves when it goes";
+}
 
 // ---------------------------------------------------------------- tab button
 
@@ -563,13 +598,14 @@ TEST_F(ControlsWidgetTest, BrowserPanelFocusRule)
         EXPECT_EQ(host->count(QStringLiteral("FocusPage")), r.focusCall ? 1 : 0) << r.what;
     }
 
-    QLabel domain(QStringLiteral("example.org"));
+    TStatusEllipsisLabelLeftAlign domain;
+    domain.setCaption(QStringLiteral("example.org"));
     host->lblVidoZidire = &domain;
     QObject element;
     host->pElementUnderMouse = &element;
     host->sImgSrcUnderMouse = QStringLiteral("a.png");
     panel->MouseLeave();
-    EXPECT_TRUE(domain.text().isEmpty());
+    EXPECT_TRUE(domain.Caption().isEmpty());
     EXPECT_EQ(host->pElementUnderMouse, nullptr);
     EXPECT_TRUE(host->sImgSrcUnderMouse.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "foundation/exceptionhandler.h"
 #include "foundation/inputbox.h"
 #include "foundation/messagedlg.h"
+#include "foundation/startupglobals.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/optoutsettings.h"
 #include "platform/modalseam.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace {
 
@@ -64,9 +67,24 @@ protected:
     }
     void TearDown() override
     {
-        SetOwnDialogShowingHook({});
-        SetSupplementalModelessFlagHook({});
+        InstallModalUIBracket(nullptr);
+        bOwnDialogShowing = false;
         TempHomeTest::TearDown();
+    }
+};
+
+// A main window's bracket that records its calls and fails each one.
+class FailingBracket : public TModalUIBracket
+{
+public:
+    QStringList &marks;
+    explicit FailingBracket(QStringList &m)
+        : marks(m)
+    { }
+    void WriteSupplementalModelessFlag(bool modeless) override
+    {
+        marks << QStringLiteral("modeless %1").arg(modeless);
+        throw std::runtime_error("the bracket's errors are dropped");
     }
 };
 
@@ -214,19 +232,28 @@ TEST_F(MessageDlgTest, StartUpBoxMarksTheOwnDialogAndMainWindowBoxTheModalBracke
 {
     ScriptedDialogs scripted;
     QStringList marks;
-    SetOwnDialogShowingHook([&](bool on) { marks << QStringLiteral("own %1").arg(on); });
-    SetSupplementalModelessFlagHook([&](bool modeless) {
-        marks << QStringLiteral("modeless %1").arg(modeless);
-        throw std::runtime_error("the bracket's errors are dropped");
+    // What the box's showing sees: the own-dialog mark while it is up.
+    ModalSeam::setResponder([&](const ModalRequest &) {
+        marks << QStringLiteral("shown, own %1").arg(bOwnDialogShowing);
+        return answer(kResultYes);
     });
+    FailingBracket bracket(marks);
+    InstallModalUIBracket(&bracket);
     SimpleCorvalInfoMessage(QStringLiteral("start"));
-    EXPECT_EQ(marks, (QStringList { "own 1", "own 0" }));
+    EXPECT_EQ(marks, (QStringList { "shown, own 1" })) << "a start-up box is no main-window modal";
+    EXPECT_FALSE(bOwnDialogShowing);
     marks.clear();
-    ModalSeam::pushAnswer(answer(kResultYes));
     EXPECT_EQ(MessageDlgCorval(QStringLiteral("Q"), QStringLiteral("main"), kGlyphQuestion, kButtonsYesNo, 0,
                                Variant::MainWindow),
               kResultYes);
-    EXPECT_EQ(marks, (QStringList { "modeless 0", "modeless 1" }));
+    EXPECT_EQ(marks, (QStringList { "modeless 0", "shown, own 0", "modeless 1" }));
+    // A program without a main window installs no bracket: its boxes only show.
+    InstallModalUIBracket(nullptr);
+    marks.clear();
+    EXPECT_EQ(MessageDlgCorval(QStringLiteral("Q"), QStringLiteral("main"), kGlyphQuestion, kButtonsYesNo, 0,
+                               Variant::MainWindow),
+              kResultYes);
+    EXPECT_EQ(marks, (QStringList { "shown, own 0" }));
 }
 
 TEST_F(MessageDlgTest, RealBoxAnswersItsButtonsAndCountsClosingAsCancel)

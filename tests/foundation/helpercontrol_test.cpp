@@ -2,12 +2,12 @@
 // helpers' windows and small scripts standing in for the programs that are started.
 #include "copydatafixture.h"
 
-#include "foundation/controlhost.h"
 #include "foundation/prefsfile.h"
 #include "foundation/tabpanel.h"
 #include "platform/modalseam.h"
 #include "platform/processes.h"
 #include "platform/winipcwire.h"
+#include "support/recordinghost.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -183,7 +183,7 @@ TEST_F(HelperControlTest, NewBrowserGetsTheAddressAndTheTabsMarkerAsOneArgument)
         warnings << text;
         return acceptTrusted;
     };
-    TControlHost host;
+    RecordingHost host;
     SetControlHost(&host);
     struct Restore
     {

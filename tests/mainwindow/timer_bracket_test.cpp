@@ -6,6 +6,7 @@
 #include "foundation/copydatafixture.h"
 #include "foundation/messagedlg.h"
 #include "mainwindow/modalbracket.h"
+#include "platform/modalseam.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ struct SendingJobs : RecordingJobs
 class ModalBracketTest : public CopyDataTest
 {
 protected:
-    TControlHost host;
+    RecordingHost host;
     TBrowserControls controls;
     FakeTimerInput input;
     SendingJobs jobs;
@@ -109,21 +110,30 @@ TEST_F(ModalBracketTest, NothingIsSentOnceTheWindowHidesForGood)
     EXPECT_EQ(waitForTexts(2), (QStringList { d("d-"), d("d1") }));
 }
 
-TEST_F(ModalBracketTest, MessageBoxesAndSharedControlsUseTheBracket)
+TEST_F(ModalBracketTest, MessageBoxesUseTheInstalledBracket)
 {
     InstallModalBracket(&timer->bracket);
+    EXPECT_EQ(InstalledModalUIBracket(), &timer->bracket);
     ScriptedDialogs dialogs;
+    bool modalDuringBox = false;
+    ModalSeam::setResponder([&](const ModalRequest &) {
+        modalDuringBox = host.bModalUIUp;
+        return ModalAnswer {};
+    });
     MessageDlgCorval(QStringLiteral("Corvalon"), QStringLiteral("Close all tabs?"), 102, 1, 0,
                      TfrmMessageDlg::Variant::MainWindow);
     EXPECT_EQ(waitForTexts(3), (QStringList { d("d+"), d("d-"), d("d1") }));
-    ControlHost().WriteSupplementalModelessFlag(false);
-    EXPECT_TRUE(host.bModalUIUp) << "the bracket keeps the window's flag";
-    EXPECT_EQ(waitForTexts(4).value(3), d("d+"));
+    EXPECT_TRUE(modalDuringBox) << "the bracket keeps the window's flag while the box is up";
+    EXPECT_FALSE(host.bModalUIUp);
+    // A start-up box is not the main window's: the bracket is not called.
+    MessageDlgCorval(QStringLiteral("Corvalon"), QStringLiteral("Start?"), 102, 1, 0, TfrmMessageDlg::Variant::StartUp);
+    // Without a main window (none installed) a main-window box has no window to bracket.
     InstallModalBracket(nullptr);
-    ControlHost().WriteSupplementalModelessFlag(true);
-    EXPECT_FALSE(ControlHost().bModalUIUp);
+    EXPECT_EQ(InstalledModalUIBracket(), nullptr);
+    MessageDlgCorval(QStringLiteral("Corvalon"), QStringLiteral("Close all tabs?"), 102, 1, 0,
+                     TfrmMessageDlg::Variant::MainWindow);
     QTest::qWait(100);
-    EXPECT_EQ(received().size(), 4) << "unplugged: nothing more reaches the helper";
+    EXPECT_EQ(received().size(), 3) << "nothing more reaches the helper";
 }
 
 TEST(BusyTest, StartingUpShuttingDownOrAnyBusinessOrNotActive)
@@ -185,10 +195,11 @@ TEST(BusyTest, AttachingTheWindowPlugsTheStripAndTheBracketIn)
         ASSERT_TRUE(rig.timer.notify.pnlNotify);
         EXPECT_EQ(rig.timer.notify.pnlNotify->parentWidget(), &status);
         EXPECT_TRUE(rig.timer.notify.pnlNotify->isHidden());
-        ControlHost().WriteSupplementalModelessFlag(false);
+        ASSERT_EQ(InstalledModalUIBracket(), &rig.timer.bracket);
+        InstalledModalUIBracket()->WriteSupplementalModelessFlag(false);
         EXPECT_EQ(rig.jobs.count(QStringLiteral("Sweepwarden:2")), 1);
         EXPECT_TRUE(rig.host.bModalUIUp);
-        ControlHost().WriteSupplementalModelessFlag(true);
+        InstalledModalUIBracket()->WriteSupplementalModelessFlag(true);
     }
-    EXPECT_FALSE(SupplementalModelessFlagHook()) << "the bracket leaves with its window";
+    EXPECT_EQ(InstalledModalUIBracket(), nullptr) << "the bracket leaves with its window";
 }

@@ -109,7 +109,7 @@ TEST(CountdownRuleTest, HoldKeepsTheSecondCountdownIdle)
 
 TEST(MasterTimerCountdownTest, EveryCountdownStartsIdleExceptTheListedOnes)
 {
-    TControlHost host;
+    RecordingHost host;
     TBrowserControls controls;
     FakeTimerInput input;
     RecordingJobs jobs;

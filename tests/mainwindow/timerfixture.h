@@ -3,9 +3,9 @@
 // A master timer driven tick by tick: a clock and buttons of the test's own, the window's controls
 // the test makes (none by default), and jobs that record what the tick asked of their owners
 // instead of doing it.
-#include "foundation/controlhost.h"
 #include "foundation/windowsearch.h"
 #include "mainwindow/mastertimer.h"
+#include "support/recordinghost.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -235,13 +235,18 @@ static_assert(std::is_abstract_v<TMasterTimerJobs>);
 // `starting()` puts it back to the state right after its creation and show.
 struct TimerRig
 {
-    TControlHost host;
+    RecordingHost host;
     TBrowserControls controls;
     FakeTimerInput input;
     RecordingJobs jobs;
     TMasterTimer timer { host, controls, jobs, &input };
 
-    TimerRig() { running(); }
+    // The rig's host is the installed one, as the window's is (it leaves when it goes).
+    TimerRig()
+    {
+        SetControlHost(&host);
+        running();
+    }
 
     void running()
     {

@@ -20,6 +20,7 @@
 #include "foundation/wallcalendar.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
+#include "support/recordinghost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,8 +34,9 @@
 
 namespace {
 
-// A minimal tab strip behind the tab buttons: activation, closing and the trust menu.
-class GalleryHost : public TControlHost
+// A minimal tab strip behind the tab buttons: activation, closing and the trust menu. The other
+// operations of the controls' host answer as the tests' neutral host does.
+class GalleryHost : public RecordingHost
 {
 public:
     QLabel *status = nullptr;
