@@ -1,6 +1,7 @@
 #include "downloadsmodule.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "platform/atomicfile.h"
@@ -11,6 +12,22 @@
 TDownloadsModule::TDownloadsModule(TfrmBrowser &browser)
     : Browser(browser)
 { }
+
+void TDownloadsModule::CreateDownloadForm()
+{
+    CVN_STANDIN("downloads", "CreateDownloadForm"); // DownloadForm stays nil
+}
+
+int TDownloadsModule::DownloadFormRequestMethod()
+{
+    CVN_STANDIN("downloads", "DownloadFormRequestMethod");
+    return 0;
+}
+
+void TDownloadsModule::SetDownloadFormRequestMethod(int)
+{
+    CVN_STANDIN("downloads", "SetDownloadFormRequestMethod");
+}
 
 void TDownloadsModule::GoSetMiscDownloadManagerCaptionsIncDownloadForm()
 {

@@ -95,20 +95,34 @@ bool LauncherIsChoosing()
 
 } // namespace
 
+namespace {
+
+TStartupServices *&installedStartupServices()
+{
+    static TStartupServices *services = nullptr;
+    return services;
+}
+
+} // namespace
+
 TStartupServices &StartupServices()
 {
-    static TStartupServices services;
-    return services;
+    TStartupServices *services = installedStartupServices();
+    if (!services)
+        qFatal("The start-up services of the browser program were not installed.");
+    return *services;
+}
+
+void SetStartupServices(TStartupServices *services)
+{
+    installedStartupServices() = services;
 }
 
 void QuitAtStart()
 {
     bQuitAtStart = true;
     try {
-        if (StartupServices().EndProcessNow)
-            StartupServices().EndProcessNow();
-        else
-            KillOwnProcess();
+        StartupServices().EndProcessNow();
     } catch (const std::exception &) {
         // the entry sees the flag and creates nothing further
     }
@@ -150,22 +164,10 @@ TfrmCorvalonMain::TfrmCorvalonMain(QWidget *parent)
     connect(timerShowFrmBrowser, &QTimer::timeout, this, &TfrmCorvalonMain::timerShowFrmBrowserTimer);
 
     // Listed at once, so a launcher or an instance starting meanwhile sees this one.
-    m_handle = WindowDirectory::registerWindow(QLatin1String(kClassCorvalonMain), QLatin1String(kLauncherCaption),
-                                               false, TfrmCorvalonMainCopyData::WMCopyData);
+    m_handle = WindowDirectory::registerWindow(
+        QLatin1String(kClassCorvalonMain), QLatin1String(kLauncherCaption), false,
+        [this](const CopyDataMessage &message) { return TfrmCorvalonMainCopyData::WMCopyData(message, *this); });
     hCorvalonMainWnd = m_handle;
-
-    THandOverServices &handOver = HandOverServices();
-    handOver.SetCorvalonMainCaption = [](const QString &caption) {
-        if (frmCorvalonMain)
-            frmCorvalonMain->SetCaption(caption);
-    };
-    handOver.CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption = [] {
-        return frmCorvalonMain && frmCorvalonMain->CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption();
-    };
-    handOver.DoWhatUsedToBeAllTheMainFormShowStartUpStuff = [](const QString &text) {
-        if (frmCorvalonMain)
-            frmCorvalonMain->DoWhatUsedToBeAllTheMainFormShowStartUpStuff(text);
-    };
 }
 
 TfrmCorvalonMain::~TfrmCorvalonMain()
@@ -426,7 +428,8 @@ void TfrmCorvalonMain::FormShow()
         if (prestartedByArgument())
             return;
         DoWhatUsedToBeAllTheMainFormShowStartUpStuff(QString());
-        if (!HandOverServices().TfrmBrowserVisible())
+        THandOverServices *window = HandOverServices();
+        if (window && !window->TfrmBrowserVisible())
             timerShowFrmBrowser->start();
     } catch (const std::exception &) { }
 }
@@ -435,14 +438,17 @@ void TfrmCorvalonMain::timerShowFrmBrowserTimer()
 {
     timerShowFrmBrowser->stop();
     try {
-        if (!HandOverServices().TfrmBrowserVisible())
-            HandOverServices().ShowTfrmBrowser();
+        THandOverServices *window = HandOverServices();
+        if (window && !window->TfrmBrowserVisible())
+            window->ShowTfrmBrowser();
     } catch (const std::exception &) { }
 }
 
 bool TfrmCorvalonMain::FormCloseQuery()
 {
-    if (StartupServices().CloseRequestTicksLeft() < 0)
+    // The form may close when no close request of the main window is counting down.
+    THandOverServices *window = HandOverServices();
+    if (!window || window->CloseRequestTicksLeft() < 0)
         Tag = 5;
     return Tag == 5;
 }
@@ -459,10 +465,7 @@ void TfrmCorvalonMain::FormDestroy()
         }
     } catch (const std::exception &) { }
     try {
-        if (StartupServices().EndProcessNow)
-            StartupServices().EndProcessNow();
-        else
-            KillOwnProcess();
+        StartupServices().EndProcessNow();
     } catch (const std::exception &) { }
 }
 
@@ -473,7 +476,10 @@ void TfrmCorvalonMain::SkinData1SkinChanged()
 
 void TfrmCorvalonMain::AdjustExcludedControlColorsForNewSkin()
 {
-    guarded([] { StartupServices().AdjustExcludedControlColorsForNewSkin(); });
+    guarded([] {
+        if (THandOverServices *window = HandOverServices())
+            window->AdjustExcludedControlColorsForNewSkin();
+    });
 }
 
 void TfrmCorvalonMain::MakeSureCleanupHelperRuns()
@@ -518,14 +524,16 @@ void TfrmCorvalonMain::DoWhatUsedToBeAllTheMainFormShowStartUpStuff(const QStrin
         };
         hooks.clearRelaunchSameTabs = [&services] { services.SetPrfBool(QStringLiteral("URRlncOCl"), false); };
         hooks.countSessionTabs = [] { return CountAutosavedSessionTabs(sUserKvdatDir); };
-        hooks.showSessionRescue = [&services] {
+        hooks.showSessionRescue = [] {
             bOwnWindowOpening = true;
             bOwnDialogShowing = true;
             bRestoreSessRescueMode = true;
             int result = 2;
             try {
-                result = services.ShowRestoreSessRescue(QStringLiteral("Corvalon Session Rescue   (") + sUserName +
-                                                        QLatin1Char(')'));
+                // The dialog is the main window's; without one neither choice is made.
+                if (THandOverServices *window = HandOverServices())
+                    result = window->ShowRestoreSessRescue(QStringLiteral("Corvalon Session Rescue   (") + sUserName +
+                                                           QLatin1Char(')'));
             } catch (const std::exception &) { }
             bOwnDialogShowing = false;
             return result;

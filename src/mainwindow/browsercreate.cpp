@@ -11,7 +11,6 @@
 #include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/filehelpers.h"
-#include "foundation/handoverseams.h"
 #include "foundation/hintwindow.h"
 #include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
@@ -324,9 +323,7 @@ void TfrmBrowser::FormCreate()
         // seam: built with downloads and media (the media player's stored location is forgotten)
         Groups->ResetCheckedQGroupsTracking();
         Groups->ResetCheckedQGItemsTracking();
-        bBeforeNavPOST = false;
-        sBeforeNavPostHeaders.clear();
-        sBeforeNavPostData.clear();
+        Navigation->ResetBeforeNavPOSTFlags();
     });
 
     // 3. The title-bar images.

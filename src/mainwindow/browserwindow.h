@@ -23,6 +23,7 @@ class TWordProcessorModule;
 class TMasterTimer;
 class TBrowserTimerJobs;
 class TStatusEllipsisLabelLeftAlign;
+class TBrowserServices;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
 // names), the master timer and one module object per feature subsystem, which holds that
@@ -56,6 +57,10 @@ public:
     std::unique_ptr<TBrowserTimerJobs> TimerJobs;
     std::unique_ptr<TMasterTimer> MasterTimer;
     QTimer &timerMASTER();
+
+    // --- What the shared hand-over and start-up code asks of this window (browserservices.h),
+    // installed from creation until the window goes.
+    std::unique_ptr<TBrowserServices> Services;
 
     // The real-domain label of the status bar (an ellipsis label; the shared controls' host
     // field of that name stays empty).
@@ -192,7 +197,6 @@ private:
     void BuildPictureTemplates();
     void LayOutControlPanelRow();
     void LayOutBottomBar();
-    void WireHandOverServices();
     void ConnectFormHandlers(); // browsersettings.cpp
     void AttachToMasterTimer();
     void ApplyStartValues(); // browserstartvalues.cpp
