@@ -1,5 +1,7 @@
 #include "messagedlg.h"
 
+#include "guardedstep.h"
+
 #include "platform/modalseam.h"
 
 #include <QApplication>
@@ -123,11 +125,8 @@ int mappedResult(int result)
 // Runs a hook and drops whatever it raises: a failing mark must not keep the box from showing.
 void runGuarded(const std::function<void(bool)> &hook, bool value)
 {
-    if (!hook)
-        return;
-    try {
-        hook(value);
-    } catch (const std::exception &) { }
+    if (hook)
+        GuardedStep([&] { hook(value); });
 }
 
 } // namespace
@@ -402,17 +401,8 @@ int TfrmMessageDlg::Execute(const QString &title, const QString &textIn, int gly
     request.extra.insert(QStringLiteral("warnOnceCode"), warnOnceCode);
     if (withDontShow)
         request.extra.insert(QStringLiteral("dontShowCaption"), lblDontShow->text());
-    ModalAnswer cancelled;
-    cancelled.result = kResultCancel;
-    const ModalAnswer answer = ModalSeam::run(
-        request,
-        [this] {
-            ModalAnswer a;
-            a.result = exec();
-            a.checked = chkBoxDontShow->isChecked();
-            return a;
-        },
-        cancelled);
+    const ModalAnswer answer = ModalSeam::runDialog(
+        *this, request, kResultCancel, [this](ModalAnswer &a) { a.checked = chkBoxDontShow->isChecked(); });
     if (withDontShow)
         chkBoxDontShow->setChecked(answer.checked);
 

@@ -15,6 +15,7 @@
 #include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
+#include "foundation/urlhelpers.h"
 #include "foundation/windowhelpers.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
@@ -286,7 +287,7 @@ void TfrmBrowser::FormCreate()
     // 2. The start values, the constant texts and the objects of the platform.
     GuardedStep([&] { ApplyStartValues(); });
     GuardedStep([&] {
-        sAboutBlank = QStringLiteral("about:blank");
+        sAboutBlank = kAboutBlank;
         sAboutClicks = QStringLiteral("about:clicks");
         sTwoSpaces = QStringLiteral("  ");
         sFiveSpaces = QStringLiteral("     ");
