@@ -1,6 +1,6 @@
 // The main window's creation: start values, geometry and the settings shown in the controls,
 // and the preference controls writing their keys once the start is over.
-#include "browserfixture.h"
+#include "support/browserfixture.h"
 
 #include "downloads/downloadsmodule.h"
 #include "foundation/ellipsislabel.h"

@@ -1,6 +1,6 @@
 // The main window shown: placement, caption, command line, the deferred start-up driven tick by
 // tick, and the hand-over actions.
-#include "browserfixture.h"
+#include "support/browserfixture.h"
 
 #include "foundation/handoverseams.h"
 #include "foundation/helpercontrol.h"

@@ -1,6 +1,6 @@
 // A main window shown offscreen with a tab in slot 1, its browser's events handled by the
 // navigation module; pages come from the loopback server.
-#include "mainwindow/browserpagefixture.h"
+#include "support/browserpagefixture.h"
 
 #include "foundation/ellipsislabel.h"
 #include "foundation/tabpanel.h"

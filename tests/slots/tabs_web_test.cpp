@@ -2,7 +2,7 @@
 // loading a loopback page, the layer key cycling the layers, activation carrying the address
 // bar and the caption, and the re-use and disposal of retired browsers.
 #include "httpserver.h"
-#include "mainwindow/browserfixture.h"
+#include "support/browserfixture.h"
 
 #include "foundation/ellipsislabel.h"
 #include "foundation/tabpanel.h"
