@@ -3,15 +3,11 @@
 // browser goes on to create its main window and run the message loop.
 #include "foundation/corvalonmain.h"
 #include "foundation/exceptionhandler.h"
-#include "foundation/memini.h"
 #include "foundation/startupglobals.h"
-#include "groups/groupsmodule.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/createbrowserwindows.h"
 #include "mainwindow/cvnform.h"
-#include "mainwindow/mastertimer.h"
 #include "platform/modalseam.h"
-#include "platform/shellfolders.h"
 #include "platform/webengineenv.h"
 
 #include <QApplication>
@@ -19,45 +15,6 @@
 
 #include <csignal>
 #include <exception>
-
-namespace {
-
-void InstallStartupServices()
-{
-    TStartupServices &services = StartupServices();
-    services.LoadPrfKeys = [](TMemIniFile &ini) {
-        const bool changed = LoadStartupPrefs(ini);
-        // The user's own folders for documents and pictures replace the desktop's.
-        const QString documents = StartupPrefs().stringValue(QStringLiteral("UF4CwpDcs1"));
-        if (!documents.isEmpty()) {
-            sWPDocsDir = ShellFolders::withSlash(documents);
-            sWPAutosaveDir = sWPDocsDir + QStringLiteral("Autosaved/");
-        }
-        const QString pictures = StartupPrefs().stringValue(QStringLiteral("UF4DPcStr1"));
-        if (!pictures.isEmpty()) {
-            sMyPicturesDir = ShellFolders::withSlash(pictures);
-            sHarvestedDir = sMyPicturesDir + QStringLiteral("Corval Harvested/");
-            sCapturedDir = sMyPicturesDir + QStringLiteral("Corval Captured/");
-        }
-        return changed;
-    };
-    services.PrfBool = [](const QString &key) { return StartupPrefs().boolValue(key); };
-    services.SetPrfBool = [](const QString &key, bool value) { StartupPrefs().set(key, value); };
-}
-
-// The main window's parts that the hidden form's later steps reach.
-void ConnectStartupServicesTo(TfrmBrowser *browser)
-{
-    TStartupServices &services = StartupServices();
-    services.ShowRestoreSessRescue = [browser](const QString &caption) {
-        return browser->Groups->ShowRestoreSessionDialog(caption, 1);
-    };
-    services.CloseRequestTicksLeft = [browser] {
-        return browser->MasterTimer->Ticks(&TCountdowns::iCloseRequestTicksLeft);
-    };
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -70,7 +27,7 @@ int main(int argc, char *argv[])
     TCorvalApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvalon"));
     ModalSeam::configureFromEnvironment();
-    InstallStartupServices();
+    InstallBrowserStartupServices();
 
     bQuitAtStart = false;
     auto *form = new TfrmCorvalonMain;
@@ -79,7 +36,6 @@ int main(int argc, char *argv[])
     if (!bQuitAtStart) {
         // seam: built with the word processor (its action module TrvActionsResource comes first)
         windows = CreateBrowserWindows(); // TfrmCVN, then TfrmBrowser
-        ConnectStartupServicesTo(windows.browser);
         // seam: built with the main window (the enlarged-thumbnail form TfrmBigThumb and the tab
         // drop-down menu form TfrmMySpecialMenu follow here)
 

@@ -13,6 +13,22 @@ TDownloadsModule::TDownloadsModule(TfrmBrowser &browser)
     : Browser(browser)
 { }
 
+void TDownloadsModule::CreateDownloadForm()
+{
+    CVN_STANDIN("downloads", "CreateDownloadForm"); // DownloadForm stays nil
+}
+
+int TDownloadsModule::DownloadFormRequestMethod()
+{
+    CVN_STANDIN("downloads", "DownloadFormRequestMethod");
+    return 0;
+}
+
+void TDownloadsModule::SetDownloadFormRequestMethod(int)
+{
+    CVN_STANDIN("downloads", "SetDownloadFormRequestMethod");
+}
+
 void TDownloadsModule::GoSetMiscDownloadManagerCaptionsIncDownloadForm()
 {
     GuardedStep([&] {

@@ -41,6 +41,12 @@ public:
     // The platform's own media player application was running when the window was created.
     bool bMediaPlayerAppRunning = false;
 
+    // Creates DownloadForm, the download manager window (owner the application).
+    void CreateDownloadForm();
+    // The download component's request method: 1 POST, 0 GET.
+    int DownloadFormRequestMethod();
+    void SetDownloadFormRequestMethod(int method);
+
     // The download manager's hint, menu caption and window captions follow
     // bEnableDownloadManager.
     void GoSetMiscDownloadManagerCaptionsIncDownloadForm();

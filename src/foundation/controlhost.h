@@ -1,5 +1,7 @@
 #pragma once
 
+#include "guardedstep.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -235,15 +237,6 @@ bool HasControlHost();
 // Installs a host (not owned); null leaves none installed. A host uninstalls itself when it
 // goes.
 void SetControlHost(TControlHost *host);
-
-// Runs one step of a handler and drops the failure it throws, so the handler goes on.
-template<class F>
-void GuardedStep(F &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &) { }
-}
 
 // Pops a menu up at a screen point through the modal seam, so that a scripted run never waits
 // for it; the chosen entry is triggered. Returns the chosen entry or null.

@@ -1,6 +1,7 @@
 #include "corvalonmain.h"
 
 #include "copydatamessages.h"
+#include "guardedstep.h"
 #include "handoverreceivers.h"
 #include "handoverseams.h"
 #include "helpercontrol.h"
@@ -37,15 +38,6 @@ namespace {
 
 const QLatin1String kPrestarted("[sfl]");
 const QLatin1String kSettingsFile("uprf.ini");
-
-// Runs one step of a handler; an exception inside it is dropped and the handler goes on.
-template<typename Step>
-void guarded(Step &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &) { }
-}
 
 QString userCaption(bool prestarted)
 {
@@ -95,20 +87,34 @@ bool LauncherIsChoosing()
 
 } // namespace
 
+namespace {
+
+TStartupServices *&installedStartupServices()
+{
+    static TStartupServices *services = nullptr;
+    return services;
+}
+
+} // namespace
+
 TStartupServices &StartupServices()
 {
-    static TStartupServices services;
-    return services;
+    TStartupServices *services = installedStartupServices();
+    if (!services)
+        qFatal("The start-up services of the browser program were not installed.");
+    return *services;
+}
+
+void SetStartupServices(TStartupServices *services)
+{
+    installedStartupServices() = services;
 }
 
 void QuitAtStart()
 {
     bQuitAtStart = true;
     try {
-        if (StartupServices().EndProcessNow)
-            StartupServices().EndProcessNow();
-        else
-            KillOwnProcess();
+        StartupServices().EndProcessNow();
     } catch (const std::exception &) {
         // the entry sees the flag and creates nothing further
     }
@@ -150,22 +156,10 @@ TfrmCorvalonMain::TfrmCorvalonMain(QWidget *parent)
     connect(timerShowFrmBrowser, &QTimer::timeout, this, &TfrmCorvalonMain::timerShowFrmBrowserTimer);
 
     // Listed at once, so a launcher or an instance starting meanwhile sees this one.
-    m_handle = WindowDirectory::registerWindow(QLatin1String(kClassCorvalonMain), QLatin1String(kLauncherCaption),
-                                               false, TfrmCorvalonMainCopyData::WMCopyData);
+    m_handle = WindowDirectory::registerWindow(
+        QLatin1String(kClassCorvalonMain), QLatin1String(kLauncherCaption), false,
+        [this](const CopyDataMessage &message) { return TfrmCorvalonMainCopyData::WMCopyData(message, *this); });
     hCorvalonMainWnd = m_handle;
-
-    THandOverServices &handOver = HandOverServices();
-    handOver.SetCorvalonMainCaption = [](const QString &caption) {
-        if (frmCorvalonMain)
-            frmCorvalonMain->SetCaption(caption);
-    };
-    handOver.CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption = [] {
-        return frmCorvalonMain && frmCorvalonMain->CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption();
-    };
-    handOver.DoWhatUsedToBeAllTheMainFormShowStartUpStuff = [](const QString &text) {
-        if (frmCorvalonMain)
-            frmCorvalonMain->DoWhatUsedToBeAllTheMainFormShowStartUpStuff(text);
-    };
 }
 
 TfrmCorvalonMain::~TfrmCorvalonMain()
@@ -199,7 +193,7 @@ void TfrmCorvalonMain::FormCreate()
     bIsPrimaryInstance = true;
 
     // 2. The message box of the start.
-    guarded([] {
+    GuardedStep([] {
         if (!frmMessageDlg)
             CreateMessageDlgForm();
     });
@@ -207,7 +201,7 @@ void TfrmCorvalonMain::FormCreate()
     // 3. The platform.
     StartRoleFacts facts;
     bVistaOrLater = false;
-    guarded([&facts] {
+    GuardedStep([&facts] {
         facts.supportedPlatform = IsSupportedWindowsVersion(PlatformSystem::platformVersion(), &bVistaOrLater);
     });
     if (DecideStartRole(facts) == StartRole::EndUnsupported) {
@@ -217,7 +211,7 @@ void TfrmCorvalonMain::FormCreate()
     }
 
     // 4. A launcher is still choosing a user.
-    guarded([&facts] { facts.launcherWindowExists = FindLauncherWindow() && LauncherIsChoosing(); });
+    GuardedStep([&facts] { facts.launcherWindowExists = FindLauncherWindow() && LauncherIsChoosing(); });
     if (DecideStartRole(facts) == StartRole::EndSilently) {
         QuitAtStart();
         return;
@@ -229,14 +223,14 @@ void TfrmCorvalonMain::FormCreate()
     // 6. The application's exception handler is part of the program's application object.
 
     // 7. Helpers of every user end; each user's browser starts its own again.
-    guarded([] { GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck(); });
-    guarded([] { GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck(); });
+    GuardedStep([] { GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck(); });
+    GuardedStep([] { GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck(); });
 
     // 8. The role.
     const QString programFolder = ShellFolders::installFolder();
     facts.firstArgument = firstArgument;
     facts.userSetupBesideProgram = QFileInfo::exists(programFolder + QLatin1String(kUserSetupProgramFile));
-    guarded([&facts, &programFolder] {
+    GuardedStep([&facts, &programFolder] {
         if (facts.userSetupBesideProgram) {
             facts.handOffUsers = BuildUserList(programFolder);
         } else {
@@ -261,7 +255,7 @@ void TfrmCorvalonMain::FormCreate()
         return;
     }
 
-    guarded([] {
+    GuardedStep([] {
         hMainThread = QThread::currentThreadId();
         Processes::setPriorityClass(Processes::PriorityClass::High);
         Processes::setCurrentThreadPriority(Processes::ThreadPriority::Highest);
@@ -281,28 +275,28 @@ void TfrmCorvalonMain::FormCreate()
 
     // 11. A user's browser: the user and the folders come from where the program lies.
     bool firstRun = false;
-    guarded([&firstRun] { firstRun = DeriveUserFolders(sExeDir); });
+    GuardedStep([&firstRun] { firstRun = DeriveUserFolders(sExeDir); });
 
     // 12. A newer version installed: the person may finish the upgrade now.
     if (CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption())
         return;
 
     // 13. The folders, and the start files on the user's first run.
-    guarded([] { CreateUserFolders(); });
+    GuardedStep([] { CreateUserFolders(); });
     if (firstRun)
-        guarded([] { CopyFirstRunFiles(); });
+        GuardedStep([] { CopyFirstRunFiles(); });
 
     // 14. A pre-started instance of this user waits: it takes this start over.
     bool waiting = false;
     hPrestartedInstanceWnd = 0;
-    guarded([&waiting] { waiting = FindInstanceWindow(3); });
+    GuardedStep([&waiting] { waiting = FindInstanceWindow(3); });
     switch (DecideInstanceStart(firstArgument, sLaunchArg, waiting)) {
     case InstanceStart::WakeWaitingInstance:
-        guarded([] { SendCopyDataText(QStringLiteral("[sfl]"), hPrestartedInstanceWnd); });
+        GuardedStep([] { SendCopyDataText(QStringLiteral("[sfl]"), hPrestartedInstanceWnd); });
         QuitAtStart();
         return;
     case InstanceStart::HandToWaitingInstance:
-        guarded([] { SendCopyDataText(WaitingInstanceLaunchText(sLaunchArg), hPrestartedInstanceWnd); });
+        GuardedStep([] { SendCopyDataText(WaitingInstanceLaunchText(sLaunchArg), hPrestartedInstanceWnd); });
         QuitAtStart();
         return;
     case InstanceStart::Ordinary:
@@ -311,11 +305,11 @@ void TfrmCorvalonMain::FormCreate()
     }
 
     // 15. Another visible browser window of the user makes this one a secondary instance.
-    guarded([] { FindInstanceWindow(5); });
+    GuardedStep([] { FindInstanceWindow(5); });
 
     // 16. The platform's sound-scheme selection is cleared; the form stays off screen and
     // off the task bar; the caption tells the other processes who this is.
-    guarded([] {
+    GuardedStep([] {
         const QString key = QStringLiteral("AppEvents\\Schemes\\Apps\\.Default\\CCSelect\\.Current");
         if (Registry::keyExists(Registry::Hive::CurrentUser, key))
             Registry::deleteKey(Registry::Hive::CurrentUser, key);
@@ -426,7 +420,8 @@ void TfrmCorvalonMain::FormShow()
         if (prestartedByArgument())
             return;
         DoWhatUsedToBeAllTheMainFormShowStartUpStuff(QString());
-        if (!HandOverServices().TfrmBrowserVisible())
+        THandOverServices *window = HandOverServices();
+        if (window && !window->TfrmBrowserVisible())
             timerShowFrmBrowser->start();
     } catch (const std::exception &) { }
 }
@@ -435,14 +430,17 @@ void TfrmCorvalonMain::timerShowFrmBrowserTimer()
 {
     timerShowFrmBrowser->stop();
     try {
-        if (!HandOverServices().TfrmBrowserVisible())
-            HandOverServices().ShowTfrmBrowser();
+        THandOverServices *window = HandOverServices();
+        if (window && !window->TfrmBrowserVisible())
+            window->ShowTfrmBrowser();
     } catch (const std::exception &) { }
 }
 
 bool TfrmCorvalonMain::FormCloseQuery()
 {
-    if (StartupServices().CloseRequestTicksLeft() < 0)
+    // The form may close when no close request of the main window is counting down.
+    THandOverServices *window = HandOverServices();
+    if (!window || window->CloseRequestTicksLeft() < 0)
         Tag = 5;
     return Tag == 5;
 }
@@ -459,10 +457,7 @@ void TfrmCorvalonMain::FormDestroy()
         }
     } catch (const std::exception &) { }
     try {
-        if (StartupServices().EndProcessNow)
-            StartupServices().EndProcessNow();
-        else
-            KillOwnProcess();
+        StartupServices().EndProcessNow();
     } catch (const std::exception &) { }
 }
 
@@ -473,7 +468,10 @@ void TfrmCorvalonMain::SkinData1SkinChanged()
 
 void TfrmCorvalonMain::AdjustExcludedControlColorsForNewSkin()
 {
-    guarded([] { StartupServices().AdjustExcludedControlColorsForNewSkin(); });
+    GuardedStep([] {
+        if (THandOverServices *window = HandOverServices())
+            window->AdjustExcludedControlColorsForNewSkin();
+    });
 }
 
 void TfrmCorvalonMain::MakeSureCleanupHelperRuns()
@@ -518,14 +516,16 @@ void TfrmCorvalonMain::DoWhatUsedToBeAllTheMainFormShowStartUpStuff(const QStrin
         };
         hooks.clearRelaunchSameTabs = [&services] { services.SetPrfBool(QStringLiteral("URRlncOCl"), false); };
         hooks.countSessionTabs = [] { return CountAutosavedSessionTabs(sUserKvdatDir); };
-        hooks.showSessionRescue = [&services] {
+        hooks.showSessionRescue = [] {
             bOwnWindowOpening = true;
             bOwnDialogShowing = true;
             bRestoreSessRescueMode = true;
             int result = 2;
             try {
-                result = services.ShowRestoreSessRescue(QStringLiteral("Corvalon Session Rescue   (") + sUserName +
-                                                        QLatin1Char(')'));
+                // The dialog is the main window's; without one neither choice is made.
+                if (THandOverServices *window = HandOverServices())
+                    result = window->ShowRestoreSessRescue(QStringLiteral("Corvalon Session Rescue   (") + sUserName +
+                                                           QLatin1Char(')'));
             } catch (const std::exception &) { }
             bOwnDialogShowing = false;
             return result;
@@ -571,8 +571,8 @@ bool TfrmCorvalonMain::CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgrade
                              kGlyphQuestion, kButtonsYesNo, 0);
         if (answer != kResultYes)
             return false;
-        guarded([] { GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck(); });
-        guarded([] { GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck(); });
+        GuardedStep([] { GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck(); });
+        GuardedStep([] { GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck(); });
         const int started = Processes::startProgram(sInstallDir + QLatin1String(kUpdaterProgramFile),
                                                     { QStringLiteral("UPGUSR:") + sUserName });
         if (!Processes::started(started)) {
@@ -582,8 +582,8 @@ bool TfrmCorvalonMain::CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgrade
                                                       "Could not find or could not run CVNUpdater.exe)"));
             return false;
         }
-        guarded([] { GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck(); });
-        guarded([] { GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck(); });
+        GuardedStep([] { GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck(); });
+        GuardedStep([] { GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck(); });
         Processes::trimWorkingSet();
         QuitAtStart();
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "handoverreceivers.h"
+
 #include "platform/copydatatransport.h"
 
 #include <QList>
@@ -7,7 +9,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QTimer;
@@ -21,33 +22,32 @@ class TMemIniFile;
 // It never shows on screen. Other processes find it in the window directory by its class
 // "TfrmCorvalonMain" and its caption, and wake a pre-started instance through it.
 
-// What the start asks of other parts of the browser. The browser program installs the
-// settings reader; the rest are seams until their parts exist.
-struct TStartupServices
+// What the start asks of the browser program before its main window exists. The browser
+// program implements it and installs it once, before the hidden form is created; tests install a
+// fake. (What the start asks of the main window itself goes through THandOverServices,
+// foundation/handoverseams.h.)
+class TStartupServices
 {
+public:
     // Reads the "prf" preferences from the settings copy into the program's state, applying
     // their start-up corrections; answers TRUE when it changed values in `ini`.
-    std::function<bool(TMemIniFile &ini)> LoadPrfKeys = [](TMemIniFile &) { return false; };
+    virtual bool LoadPrfKeys(TMemIniFile &ini) = 0;
     // A Boolean preference as read at start, and a change of it in memory.
-    std::function<bool(const QString &key)> PrfBool = [](const QString &) { return false; };
-    std::function<void(const QString &key, bool value)> SetPrfBool = [](const QString &, bool) {};
+    virtual bool PrfBool(const QString &key) = 0;
+    virtual void SetPrfBool(const QString &key, bool value) = 0;
+    // Ends the process at once.
+    virtual void EndProcessNow() = 0;
 
-    // seam: built with QuickGroups, tabsets and sessions (TfrmRestoreSess in its rescue mode,
-    // shown modally with this caption; its modal result)
-    std::function<int(const QString &caption)> ShowRestoreSessRescue = [](const QString &) { return 2; };
-    // seam: built with the main window (iCloseRequestTicksLeft, the close-request countdown)
-    std::function<int()> CloseRequestTicksLeft = [] { return -9; };
-    // seam: built with the word processor (the margin sliders take the colour of the page
-    // behind the document, unless the program is starting, hiding or being destroyed)
-    std::function<void()> AdjustExcludedControlColorsForNewSkin = [] {};
-
-    // Ends the process at once. Tests put a stand-in here.
-    std::function<void()> EndProcessNow;
+protected:
+    ~TStartupServices() = default;
 };
 
+// The installed services; ending the process with a message when none were installed (the
+// start cannot go on without them).
 TStartupServices &StartupServices();
+void SetStartupServices(TStartupServices *services);
 
-class TfrmCorvalonMain : public QWidget
+class TfrmCorvalonMain : public QWidget, public TWakeUpTarget
 {
     Q_OBJECT
 public:
@@ -70,14 +70,14 @@ public:
 
     // The start-up choices (update notice, session rescue, launch mode, cleanup helper),
     // `text` being the wake-up text of a pre-started instance or empty.
-    void DoWhatUsedToBeAllTheMainFormShowStartUpStuff(const QString &text);
+    void DoWhatUsedToBeAllTheMainFormShowStartUpStuff(const QString &text) override;
     // Offers to finish an upgrade when the install folder holds newer program files; TRUE when
     // the person accepted and the process is ending.
-    bool CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption();
+    bool CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption() override;
     // The settings load of the creation.
     void LoadStartupSettings();
 
-    void SetCaption(const QString &caption);
+    void SetCaption(const QString &caption) override;
     WindowHandle handle() const { return m_handle; }
     int Tag = 99;
 

@@ -45,17 +45,22 @@ qint64 WMCopyData(const CopyDataMessage &message)
         sPendingCopyDataWord = TrimLowChars(text.mid(kCommandPrefix.size()));
         return 0;
     }
-    THandOverServices &services = HandOverServices();
     sPendingLaunchTarget = TrimLowChars(enclosedAfter(text, kLaunchPrefix));
+    THandOverServices *services = HandOverServices();
+    if (!services) {
+        // No main window to take it.
+        iPendingLaunchAction = 0;
+        return kLaunchRefused;
+    }
     if (UpperAscii(sPendingLaunchTarget).endsWith(QLatin1String(".CWP"))) {
-        if (services.bWPInitialized() && services.TheWPDocumentContainsActualStuff()) {
+        if (services->WPInitialized() && services->TheWPDocumentContainsActualStuff()) {
             iPendingLaunchAction = 0;
             return kLaunchRefused;
         }
         iPendingLaunchAction = kLaunchActionDocument;
         return kLaunchTaken;
     }
-    if (services.GetNextAvailablePanel() != 0) {
+    if (services->GetNextAvailablePanel() != 0) {
         iPendingLaunchAction = kLaunchActionNewTab;
         return kLaunchTaken;
     }
@@ -67,25 +72,25 @@ qint64 WMCopyData(const CopyDataMessage &message)
 
 namespace TfrmCorvalonMainCopyData {
 
-qint64 WMCopyData(const CopyDataMessage &message)
+qint64 WMCopyData(const CopyDataMessage &message, TWakeUpTarget &form)
 {
     if (CopyDataCodeIsText(message.dataCode))
-        HandleCopyDataText(CopyDataFrameText(message));
+        HandleCopyDataText(CopyDataFrameText(message), form);
     return 0;
 }
 
 } // namespace TfrmCorvalonMainCopyData
 
-void HandleCopyDataText(const QString &text)
+void HandleCopyDataText(const QString &text, TWakeUpTarget &form)
 {
     try {
-        THandOverServices &services = HandOverServices();
-        if (!text.contains(kWakeUp) || services.TfrmBrowserVisible())
+        // A wake-up is for the hidden main window; without one there is nothing to show.
+        THandOverServices *services = HandOverServices();
+        if (!text.contains(kWakeUp) || !services || services->TfrmBrowserVisible())
             return;
         // Without the pre-started mark no later start takes this process for a waiting one.
-        if (services.SetCorvalonMainCaption)
-            services.SetCorvalonMainCaption(QStringLiteral("Corvalon Main     (") + sUserName + QLatin1Char(')'));
-        if (services.CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption())
+        form.SetCaption(QStringLiteral("Corvalon Main     (") + sUserName + QLatin1Char(')'));
+        if (form.CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption())
             return; // the process is ending for the upgrade
         bIsPrimaryInstance = true;
         if (!sUserKvdatDir.isEmpty()) {
@@ -101,12 +106,14 @@ void HandleCopyDataText(const QString &text)
                 // the wake-up goes on without the settings step
             }
         }
-        services.DoWhatUsedToBeAllTheMainFormShowStartUpStuff(text);
+        form.DoWhatUsedToBeAllTheMainFormShowStartUpStuff(text);
         if (text.contains(kWakeUpWithPage)) {
             sPendingCopyDataWord = enclosedAfter(text, kWakeUpWithPage);
             bPendingSflFirstPage = true;
         }
-        services.ShowTfrmBrowser();
+        // The choices may have run a dialog: the window is asked for again.
+        if (THandOverServices *window = HandOverServices())
+            window->ShowTfrmBrowser();
     } catch (const std::exception &) {
         // the main window stays hidden
     }

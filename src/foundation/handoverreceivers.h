@@ -28,11 +28,27 @@ namespace TfrmBrowserCopyData {
 qint64 WMCopyData(const CopyDataMessage &message);
 } // namespace TfrmBrowserCopyData
 
+// The hidden first form's part in the wake-up of a pre-started instance (TfrmCorvalonMain
+// implements it; tests put a fake in its place).
+class TWakeUpTarget
+{
+public:
+    // The form's caption, in the window directory too.
+    virtual void SetCaption(const QString &caption) = 0;
+    // The upgrade check; TRUE when the process is ending for the upgrade.
+    virtual bool CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption() = 0;
+    // The start-up choices, run with the wake-up text.
+    virtual void DoWhatUsedToBeAllTheMainFormShowStartUpStuff(const QString &text) = 0;
+
+protected:
+    ~TWakeUpTarget() = default;
+};
+
 namespace TfrmCorvalonMainCopyData {
 // The hidden form's copy-data handler: passes a text frame to HandleCopyDataText; answers 0.
-qint64 WMCopyData(const CopyDataMessage &message);
+qint64 WMCopyData(const CopyDataMessage &message, TWakeUpTarget &form);
 } // namespace TfrmCorvalonMainCopyData
 
-// Wakes a pre-started instance: only for a text that contains "[sfl]" while the main window is
-// hidden. Errors are swallowed (the main window then stays hidden).
-void HandleCopyDataText(const QString &text);
+// Wakes a pre-started instance: only for a text that contains "[sfl]" while the main window
+// exists and is hidden. Errors are swallowed (the main window then stays hidden).
+void HandleCopyDataText(const QString &text, TWakeUpTarget &form);

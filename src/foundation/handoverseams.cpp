@@ -1,17 +1,21 @@
 #include "handoverseams.h"
 
-#include "copydatamessages.h"
+namespace {
 
-#include "platform/windirectory.h"
-
-THandOverServices &HandOverServices()
+THandOverServices *&installedServices()
 {
-    static THandOverServices services = [] {
-        THandOverServices s;
-        s.SetCorvalonMainCaption = [](const QString &caption) {
-            WindowDirectory::setCaption(hCorvalonMainWnd, caption);
-        };
-        return s;
-    }();
+    static THandOverServices *services = nullptr;
     return services;
+}
+
+} // namespace
+
+THandOverServices *HandOverServices()
+{
+    return installedServices();
+}
+
+void SetHandOverServices(THandOverServices *services)
+{
+    installedServices() = services;
 }

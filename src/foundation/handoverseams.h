@@ -2,54 +2,61 @@
 
 #include <QString>
 
-#include <functional>
-
-// Operations of parts of the browser that come later, as the hand-over receivers and the helper
-// control call them. Each starts with the least behaviour its callers can honestly live with;
-// the part that owns the operation installs its own when it exists (and tests install theirs).
-struct THandOverServices
+// What the hand-over receivers, the helper control and the hidden start-up form ask of the main
+// window and its feature modules. The main window implements every operation (routing the ones
+// whose feature is not built yet to the stand-ins of the module that will own them) and installs
+// itself once, when it is created; tests install a fake. There is no default: while no main
+// window exists, HandOverServices() answers nullptr and each caller says what it does then.
+class THandOverServices
 {
-    // seam: built with the main window (TfrmBrowser is visible)
-    std::function<bool()> TfrmBrowserVisible = [] { return false; };
-    // seam: built with the main window (shows TfrmBrowser; its show handler opens the first page)
-    std::function<void()> ShowTfrmBrowser = [] {};
+public:
+    // --- The window itself.
+    // TRUE when the main window TfrmBrowser is visible.
+    virtual bool TfrmBrowserVisible() = 0;
+    // Shows the main window; its show handler opens the first page.
+    virtual void ShowTfrmBrowser() = 0;
+    // iCloseRequestTicksLeft, the close-request countdown of the master timer (-9 when idle).
+    virtual int CloseRequestTicksLeft() = 0;
 
-    // seam: built with the start-up form (TfrmCorvalonMain's caption; by default the directory
-    // entry of the hidden form is renamed)
-    std::function<void(const QString &caption)> SetCorvalonMainCaption;
-    // seam: built with the start-up form (the upgrade check; TRUE when the process is ending)
-    std::function<bool()> CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption = [] { return false; };
-    // seam: built with the start-up form (the start-up choices, run with the wake-up text)
-    std::function<void(const QString &text)> DoWhatUsedToBeAllTheMainFormShowStartUpStuff = [](const QString &) {};
+    // --- Tabs and browser slots.
+    // The first free slot 1 to 32, 0 when none is free.
+    virtual int GetNextAvailablePanel() = 0;
 
-    // seam: built with tabs and browser slots (the first free slot 1 to 32, 0 when none is free)
-    std::function<int()> GetNextAvailablePanel = [] { return 0; };
+    // --- Navigation.
+    // Forgets the form post the before-navigation handler handed to the download manager
+    // (bBeforeNavPOST and its headers and data).
+    virtual void ResetBeforeNavPOSTFlags() = 0;
 
-    // seam: built with the word processor (bWPInitialized)
-    std::function<bool()> bWPInitialized = [] { return false; };
-    // seam: built with the word processor
-    std::function<bool()> TheWPDocumentContainsActualStuff = [] { return false; };
+    // --- QuickGroups, tabsets and sessions.
+    // TfrmRestoreSess in its rescue mode, shown modally with this caption; its modal result.
+    virtual int ShowRestoreSessRescue(const QString &caption) = 0;
 
-    // seam: built with popup, ad and security protection (FALSE when the user declined)
-    std::function<bool(const QString &text)> ShowTrustedLevelWONCEWarningIfNotOptedOut = [](const QString &) {
-        return true;
-    };
+    // --- Popup, ad and security protection.
+    // The warn-once question before a Trusted-site tab or window; FALSE when the user declined.
+    virtual bool ShowTrustedLevelWONCEWarningIfNotOptedOut(const QString &phrase) = 0;
 
-    // seam: built with downloads and media (DownloadForm, nil until created)
-    std::function<bool()> DownloadFormExists = [] { return false; };
-    // seam: built with downloads and media (creates DownloadForm, owner the application)
-    std::function<void()> CreateDownloadForm = [] {};
-    // seam: built with downloads and media (the download component's request method: 1 POST, 0 GET)
-    std::function<int()> DownloadFormRequestMethod = [] { return 0; };
-    // seam: built with downloads and media
-    std::function<void(int method)> SetDownloadFormRequestMethod = [](int) {};
+    // --- Downloads and media.
+    // DownloadForm exists (it is nil until created).
+    virtual bool DownloadFormExists() = 0;
+    // Creates DownloadForm, owner the application.
+    virtual void CreateDownloadForm() = 0;
+    // The download component's request method: 1 POST, 0 GET.
+    virtual int DownloadFormRequestMethod() = 0;
+    virtual void SetDownloadFormRequestMethod(int method) = 0;
+
+    // --- The word processor.
+    // bWPInitialized: the word processor has been set up.
+    virtual bool WPInitialized() = 0;
+    virtual bool TheWPDocumentContainsActualStuff() = 0;
+    // The margin sliders take the colour of the page behind the document (the skin changed).
+    virtual void AdjustExcludedControlColorsForNewSkin() = 0;
+
+protected:
+    ~THandOverServices() = default;
 };
 
-// The services of this process.
-THandOverServices &HandOverServices();
-
-// seam: built with navigation, page events and page commands (the pending POST navigation that
-// the before-navigation handler hands to the download manager)
-inline bool bBeforeNavPOST = false;
-inline QString sBeforeNavPostHeaders;
-inline QString sBeforeNavPostData;
+// The main window's services, nullptr while there is no main window.
+THandOverServices *HandOverServices();
+// Installs `services` (the main window when it is created, a fake in tests); nullptr removes
+// them again.
+void SetHandOverServices(THandOverServices *services);

@@ -142,17 +142,20 @@ QString StripTrustMarkers(const QString &address)
 int OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(const QString &address)
 {
     try {
-        THandOverServices &services = HandOverServices();
         const TControlHost &host = ControlHost();
         if (!host.pGlobalActiveTabsWB || !host.pGlobalActiveTP)
             return 0;
         const char *marker = kTrustMarkerError;
         switch (host.pGlobalActiveTP->iTrustLevel) {
-        case 5:
-            if (!services.ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("in the new browser window")))
+        case 5: {
+            // The warning is the main window's; without it the level is not passed on.
+            THandOverServices *window = HandOverServices();
+            if (!window ||
+                !window->ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("in the new browser window")))
                 return 0;
             marker = kTrustMarkerTrusted;
             break;
+        }
         case 3:
             marker = kTrustMarkerCautious;
             break;
@@ -182,27 +185,28 @@ bool IsInDDEModeFunc(const QString &text)
 
 bool Check4AndCreateDLFormIfNeeded(int method)
 {
-    THandOverServices &services = HandOverServices();
+    // The download manager belongs to the main window: without one there is none to make.
+    THandOverServices *window = HandOverServices();
+    if (!window)
+        return false;
     // A creation is under way (this is a call from inside it): the window is usable only if it
     // already exists.
     if (bCreatingDownloadForm)
-        return services.DownloadFormExists();
+        return window->DownloadFormExists();
     bCreatingDownloadForm = true;
     bool ok = false;
     try {
-        if (!services.DownloadFormExists())
-            services.CreateDownloadForm();
+        if (!window->DownloadFormExists())
+            window->CreateDownloadForm();
         if (method == 1) {
-            if (services.DownloadFormRequestMethod() != 1)
-                services.SetDownloadFormRequestMethod(1);
+            if (window->DownloadFormRequestMethod() != 1)
+                window->SetDownloadFormRequestMethod(1);
         } else if (method == 0) {
-            bBeforeNavPOST = false;
-            sBeforeNavPostHeaders.clear();
-            sBeforeNavPostData.clear();
-            if (services.DownloadFormRequestMethod() != 0)
-                services.SetDownloadFormRequestMethod(0);
+            window->ResetBeforeNavPOSTFlags();
+            if (window->DownloadFormRequestMethod() != 0)
+                window->SetDownloadFormRequestMethod(0);
         }
-        ok = services.DownloadFormExists();
+        ok = window->DownloadFormExists();
     } catch (const std::exception &) {
         ok = false;
     }

@@ -63,17 +63,8 @@ int TfrmCorvalInput::ShowModal()
     request.title = windowTitle();
     request.text = Label1->text();
     request.initial = Edit1->text();
-    ModalAnswer cancelled;
-    cancelled.result = 2;
-    const ModalAnswer answer = ModalSeam::run(
-        request,
-        [this] {
-            ModalAnswer a;
-            a.result = exec();
-            a.text = Edit1->text();
-            return a;
-        },
-        cancelled);
+    const ModalAnswer answer =
+        ModalSeam::runDialog(*this, request, 2, [this](ModalAnswer &a) { a.text = Edit1->text(); });
     if (answer.result != 1)
         return 2;
     Edit1->setText(answer.text);
@@ -141,16 +132,7 @@ int TfrmDLItemProperties::ShowModal()
     request.kind = QStringLiteral("properties");
     request.title = windowTitle();
     request.text = Edit1->text();
-    ModalAnswer cancelled;
-    cancelled.result = 2;
-    const ModalAnswer answer = ModalSeam::run(
-        request,
-        [this] {
-            ModalAnswer a;
-            a.result = exec();
-            return a;
-        },
-        cancelled);
+    const ModalAnswer answer = ModalSeam::runDialog(*this, request, 2);
     return answer.result == 1 ? 1 : 2;
 }
 

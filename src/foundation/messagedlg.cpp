@@ -1,5 +1,7 @@
 #include "messagedlg.h"
 
+#include "guardedstep.h"
+
 #include "platform/modalseam.h"
 #include "startupglobals.h"
 
@@ -122,9 +124,7 @@ void bracketMainWindow(bool modeless)
     TModalUIBracket *bracket = installedBracket();
     if (!bracket)
         return;
-    try {
-        bracket->WriteSupplementalModelessFlag(modeless);
-    } catch (const std::exception &) { }
+    GuardedStep([&] { bracket->WriteSupplementalModelessFlag(modeless); });
 }
 
 } // namespace
@@ -400,17 +400,8 @@ int TfrmMessageDlg::Execute(const QString &title, const QString &textIn, int gly
     request.extra.insert(QStringLiteral("warnOnceCode"), warnOnceCode);
     if (withDontShow)
         request.extra.insert(QStringLiteral("dontShowCaption"), lblDontShow->text());
-    ModalAnswer cancelled;
-    cancelled.result = kResultCancel;
-    const ModalAnswer answer = ModalSeam::run(
-        request,
-        [this] {
-            ModalAnswer a;
-            a.result = exec();
-            a.checked = chkBoxDontShow->isChecked();
-            return a;
-        },
-        cancelled);
+    const ModalAnswer answer = ModalSeam::runDialog(
+        *this, request, kResultCancel, [this](ModalAnswer &a) { a.checked = chkBoxDontShow->isChecked(); });
     if (withDontShow)
         chkBoxDontShow->setChecked(answer.checked);
 

@@ -3,6 +3,7 @@
 #include "controlhost.h"
 #include "controlimages.h"
 #include "platform/system.h"
+#include "urlhelpers.h"
 #include "windowupdatelock.h"
 
 #include <QAction>
@@ -20,11 +21,6 @@ const char *const kRediZevuOnHint =
 const char *const kRediZevuOffHint =
     " Click to activate RediZevu on this tab\r    (to open clicked links in new background tabs)     Alt+Z ";
 const char *const kTrustHintPrefix = "Page Security Mode/Trust Level:  ";
-
-bool isBlankPage(const QString &url)
-{
-    return url.isEmpty() || url == QLatin1String("about:blank");
-}
 
 } // namespace
 
@@ -482,7 +478,7 @@ void TTabPanel::parseTimerArming()
 void TTabPanel::thumbnailArming(int countdown)
 {
     TControlHost &host = ControlHost();
-    if (isBlankPage(sURL)) {
+    if (IsBlankAddress(sURL)) {
         if (host.AnimateImage1)
             host.AnimateImage1->hide();
         if (host.pnlHDTVThumb) {
@@ -809,7 +805,7 @@ void TTabPanel::CloseBtnImageMouseDown(Qt::MouseButton button)
     bool cursorSet = false;
     try {
         // 3.
-        const bool lastBlankTab = host.iLayerTabCount[qBound(1, host.iActiveLayer, 3)] == 1 && isBlankPage(sURL);
+        const bool lastBlankTab = host.iLayerTabCount[qBound(1, host.iActiveLayer, 3)] == 1 && IsBlankAddress(sURL);
         if (!lastBlankTab) {
             CloseBtnImage->move(CloseBtnImage->x(), CloseBtnImage->height() == 11 ? 9 : 10);
             CloseBtnImage->repaint();

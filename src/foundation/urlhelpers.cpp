@@ -223,9 +223,15 @@ QString DomainOfUrl(const QString &url)
     return withDot(hostCut(url, Decoder::Display));
 }
 
+bool IsBlankAddress(const QString &address)
+{
+    const QString trimmed = TrimLowChars(address);
+    return trimmed.isEmpty() || trimmed == kAboutBlank;
+}
+
 QString PageNameOfUrl(const QString &url)
 {
-    if (url == QLatin1String(kBlankPageAddress))
+    if (url == kAboutBlank)
         return url;
     const QString trimmed = TrimLowChars(url);
     const QString hostA = DomainOfUrl(trimmed);
@@ -288,7 +294,7 @@ QString ReturnTheFileExtFunc(const QString &path)
 
 QString GetFilenameFromUrl(const QString &url)
 {
-    if (url == QLatin1String(kBlankPageAddress) || TrimLowChars(url).isEmpty())
+    if (IsBlankAddress(url))
         return QString();
     const QString s = TrimLowChars(url);
     if (s.endsWith(QLatin1Char('/')))

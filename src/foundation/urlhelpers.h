@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/blankpage.h"
+
 #include <QString>
 
 // The URL and domain helpers: host, host without "www." and port, site domain, page name, last
@@ -14,9 +16,10 @@
 // information before an "@", percent-decoded only after that cut. So "http://good.com%2F@evil.com/"
 // and "http://good.com:x@evil.com/" both have the host "evil.com", the host the browser goes to.
 
-// The blank page address ("about:blank", sAboutBlank of the main window), which the page-name
-// helpers answer for themselves.
-inline constexpr const char *kBlankPageAddress = "about:blank";
+// A blank address: nothing, or the blank page "about:blank" (kAboutBlank, the main window's
+// sAboutBlank), once characters of code 32 and below are trimmed from both ends. The blank page
+// in other letter case, or with anything after it, is an address like any other.
+bool IsBlankAddress(const QString &address);
 
 // Percent-decoding of a fixed set of escapes (the "%25" step runs first and repeats, so a doubly
 // escaped sequence ends decoded). Letters, digits, bytes above 127 and most brackets stay

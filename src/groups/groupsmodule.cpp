@@ -36,7 +36,8 @@ void TGroupsModule::LoadLaunchQuickGroups() { } // seam: built with QuickGroups,
 
 int TGroupsModule::ShowRestoreSessionDialog(const QString &, int)
 {
-    return 0; // seam: built with QuickGroups, tabsets and sessions (no dialog: neither choice)
+    CVN_STANDIN("groups", "ShowRestoreSessionDialog");
+    return 0; // no dialog: neither choice
 }
 
 void TGroupsModule::GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool) {

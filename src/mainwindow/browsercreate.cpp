@@ -11,11 +11,11 @@
 #include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/filehelpers.h"
-#include "foundation/handoverseams.h"
 #include "foundation/hintwindow.h"
 #include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
+#include "foundation/urlhelpers.h"
 #include "foundation/windowhelpers.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
@@ -285,7 +285,7 @@ void TfrmBrowser::FormCreate()
     // 2. The start values, the constant texts and the objects of the platform.
     GuardedStep([&] { ApplyStartValues(); });
     GuardedStep([&] {
-        sAboutBlank = QStringLiteral("about:blank");
+        sAboutBlank = kAboutBlank;
         sAboutClicks = QStringLiteral("about:clicks");
         sTwoSpaces = QStringLiteral("  ");
         sFiveSpaces = QStringLiteral("     ");
@@ -322,9 +322,7 @@ void TfrmBrowser::FormCreate()
         // seam: built with downloads and media (the media player's stored location is forgotten)
         Groups->ResetCheckedQGroupsTracking();
         Groups->ResetCheckedQGItemsTracking();
-        bBeforeNavPOST = false;
-        sBeforeNavPostHeaders.clear();
-        sBeforeNavPostData.clear();
+        Navigation->ResetBeforeNavPOSTFlags();
     });
 
     // 3. The title-bar images.

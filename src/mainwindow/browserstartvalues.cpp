@@ -142,31 +142,3 @@ void ApplyStartValue(TfrmBrowser &browser, const TStartValue &row, qint64 nowMs)
         },
         target);
 }
-
-bool HoldsStartValue(TfrmBrowser &browser, const TStartValue &row, qint64 nowMs, qint64 toleranceMs)
-{
-    const TStartRef target = row.ref(browser);
-    return std::visit(
-        [&](auto *variable) -> bool {
-            using V = std::remove_pointer_t<decltype(variable)>;
-            return std::visit(
-                [&](const auto &value) -> bool {
-                    using D = std::decay_t<decltype(value)>;
-                    if constexpr (std::is_same_v<D, TNowOffset>) {
-                        if constexpr (std::is_same_v<V, qint64>)
-                            return qAbs(*variable - (nowMs + value.ms)) <= toleranceMs;
-                        return false;
-                    } else if constexpr (std::is_same_v<V, QString>) {
-                        if constexpr (std::is_same_v<D, QString>)
-                            return *variable == value;
-                        return false;
-                    } else if constexpr (!std::is_same_v<D, QString>) {
-                        return *variable == static_cast<V>(value);
-                    } else {
-                        return false;
-                    }
-                },
-                row.value);
-        },
-        target);
-}

@@ -10,7 +10,7 @@ class TfrmBrowser;
 
 // The start values of the main window's state that differ from the general rule (countdowns
 // idle at -9, flags FALSE, texts empty, counts 0, time stamps at the moment of creation), as one
-// table. The creation handler applies it; tests read it back through the same references.
+// table. The creation handler applies it.
 
 // A time stamp relative to the moment of creation, in milliseconds.
 struct TNowOffset
@@ -32,6 +32,3 @@ const std::vector<TStartValue> &BrowserStartValues();
 
 // Stores one row's value (stamps relative to `nowMs`).
 void ApplyStartValue(TfrmBrowser &browser, const TStartValue &row, qint64 nowMs);
-// TRUE when the variable holds the row's value (stamps compared with `nowMs`, allowing
-// `toleranceMs` either way).
-bool HoldsStartValue(TfrmBrowser &browser, const TStartValue &row, qint64 nowMs, qint64 toleranceMs = 0);

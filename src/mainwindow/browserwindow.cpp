@@ -1,5 +1,6 @@
 #include "browserwindow.h"
 
+#include "browserservices.h"
 #include "browsertimerjobs.h"
 #include "createbrowserwindows.h"
 #include "cvnform.h"
@@ -9,7 +10,6 @@
 #include "foundation/copydatamessages.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/handoverreceivers.h"
-#include "foundation/handoverseams.h"
 #include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/standin.h"
@@ -73,7 +73,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     ConnectFormHandlers();
     AttachToMasterTimer();
     SetControlHost(this);
-    WireHandOverServices();
+    Services = std::make_unique<TBrowserServices>(*this);
 
     // Other programs find the window by its class and caption and hand it launch targets.
     hBrowserMainWnd =
@@ -93,20 +93,13 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
 TfrmBrowser::~TfrmBrowser()
 {
     bDestroying = true;
+    // Nothing outside reaches the window's modules from here on.
+    Services.reset();
     if (MasterTimer)
         MasterTimer->timerMASTER.stop();
     // The controls that go with the window find no host from here on.
     if (HasControlHost() && &ControlHost() == this)
         SetControlHost(nullptr);
-    // The hand-over services this window installed go back to their defaults.
-    const THandOverServices defaults;
-    THandOverServices &services = HandOverServices();
-    services.TfrmBrowserVisible = defaults.TfrmBrowserVisible;
-    services.ShowTfrmBrowser = defaults.ShowTfrmBrowser;
-    services.GetNextAvailablePanel = defaults.GetNextAvailablePanel;
-    services.bWPInitialized = defaults.bWPInitialized;
-    services.TheWPDocumentContainsActualStuff = defaults.TheWPDocumentContainsActualStuff;
-    services.ShowTrustedLevelWONCEWarningIfNotOptedOut = defaults.ShowTrustedLevelWONCEWarningIfNotOptedOut;
     hBrowserMainWnd = 0;
     if (frmBrowser == this)
         frmBrowser = nullptr;
@@ -115,19 +108,6 @@ TfrmBrowser::~TfrmBrowser()
 QTimer &TfrmBrowser::timerMASTER()
 {
     return MasterTimer->timerMASTER;
-}
-
-void TfrmBrowser::WireHandOverServices()
-{
-    THandOverServices &services = HandOverServices();
-    services.TfrmBrowserVisible = [this] { return isVisible(); };
-    services.ShowTfrmBrowser = [this] { show(); };
-    services.GetNextAvailablePanel = [this] { return TabSlots->GetNextAvailablePanel(); };
-    services.bWPInitialized = [this] { return WordProcessor->bWPInitialized; };
-    services.TheWPDocumentContainsActualStuff = [this] { return WordProcessor->TheWPDocumentContainsActualStuff(); };
-    services.ShowTrustedLevelWONCEWarningIfNotOptedOut = [this](const QString &phrase) {
-        return Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(phrase);
-    };
 }
 
 void TfrmBrowser::AttachToMasterTimer()

@@ -22,6 +22,7 @@ class TTabSlotsModule;
 class TWordProcessorModule;
 class TMasterTimer;
 class TBrowserTimerJobs;
+class TBrowserServices;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
 // names), the master timer and one module object per feature subsystem, which holds that
@@ -55,6 +56,10 @@ public:
     std::unique_ptr<TBrowserTimerJobs> TimerJobs;
     std::unique_ptr<TMasterTimer> MasterTimer;
     QTimer &timerMASTER();
+
+    // --- What the shared hand-over and start-up code asks of this window (browserservices.h),
+    // installed from creation until the window goes.
+    std::unique_ptr<TBrowserServices> Services;
 
     // The [prf] values as the start-up read them (the process's StartupPrefs()).
     TPrefsSnapshot &Prf;
@@ -279,7 +284,6 @@ private:
     void BuildPictureTemplates();
     void LayOutControlPanelRow();
     void LayOutBottomBar();
-    void WireHandOverServices();
     void ConnectFormHandlers(); // browsersettings.cpp
     void AttachToMasterTimer();
     void ApplyStartValues(); // browserstartvalues.cpp

@@ -3,10 +3,9 @@
 #include "foundation/handoverreceivers.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/texthelpers.h"
+#include "foundation/urlhelpers.h"
 
 namespace {
-
-const char *const kOpenedAtLaunchPage = "about:blank";
 
 // The markers in the order they are looked for, with the level each gives.
 struct TMarker
@@ -30,7 +29,7 @@ TStartupCommand readUnmarked(const QString &parameter)
     if (IsWordProcessorDocumentArgument(parameter)) {
         command.kind = TStartupCommand::WPDocument;
         command.sStartupWPDocument = parameter;
-        command.sFirstPageURL = QLatin1String(kOpenedAtLaunchPage);
+        command.sFirstPageURL = kAboutBlank;
     } else if (UpperAscii(trimmed).startsWith(QLatin1String("HTTP"))) {
         command.kind = TStartupCommand::WebAddress;
         command.sFirstPageURL = trimmed;
@@ -38,7 +37,7 @@ TStartupCommand readUnmarked(const QString &parameter)
         command.kind = TStartupCommand::LocalTarget;
         command.iPendingLaunchAction = kLaunchActionNewTab;
         command.sPendingLaunchTarget = trimmed;
-        command.sFirstPageURL = QLatin1String(kOpenedAtLaunchPage);
+        command.sFirstPageURL = kAboutBlank;
     }
     return command;
 }

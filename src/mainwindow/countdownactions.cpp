@@ -206,7 +206,7 @@ void TMasterTimer::LockedPicturesCheck()
     const TTabPanel *tab = host.pGlobalActiveTP;
     if (!tab || tab->bSecure)
         return;
-    if (tab->sURL == QLatin1String(kBlankPageAddress) || tab->sURL == QLatin1String("about:clicks"))
+    if (tab->sURL == kAboutBlank || tab->sURL == QLatin1String("about:clicks"))
         return;
     jobs.GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
 }

@@ -2,6 +2,8 @@
 
 #include "browserwindow.h"
 #include "cvnform.h"
+#include "foundation/corvalonmain.h"
+#include "foundation/helpercontrol.h"
 #include "foundation/memini.h"
 #include "foundation/startupglobals.h"
 #include "foundation/windowhelpers.h"
@@ -43,6 +45,43 @@ bool LoadStartupPrefs(TMemIniFile &ini)
     bool changed = false;
     StartupPrefs() = LoadPrfSection(ini, BrowserPrefsStartContext(), &changed);
     return changed;
+}
+
+namespace {
+
+// The start-up services of the browser program: they work on StartupPrefs(), which exists before
+// the main window.
+class TBrowserStartupServices final : public TStartupServices
+{
+public:
+    bool LoadPrfKeys(TMemIniFile &ini) override
+    {
+        const bool changed = LoadStartupPrefs(ini);
+        // The user's own folders for documents and pictures replace the desktop's.
+        const QString documents = StartupPrefs().stringValue(QStringLiteral("UF4CwpDcs1"));
+        if (!documents.isEmpty()) {
+            sWPDocsDir = ShellFolders::withSlash(documents);
+            sWPAutosaveDir = sWPDocsDir + QStringLiteral("Autosaved/");
+        }
+        const QString pictures = StartupPrefs().stringValue(QStringLiteral("UF4DPcStr1"));
+        if (!pictures.isEmpty()) {
+            sMyPicturesDir = ShellFolders::withSlash(pictures);
+            sHarvestedDir = sMyPicturesDir + QStringLiteral("Corval Harvested/");
+            sCapturedDir = sMyPicturesDir + QStringLiteral("Corval Captured/");
+        }
+        return changed;
+    }
+    bool PrfBool(const QString &key) override { return StartupPrefs().boolValue(key); }
+    void SetPrfBool(const QString &key, bool value) override { StartupPrefs().set(key, value); }
+    void EndProcessNow() override { KillOwnProcess(); }
+};
+
+} // namespace
+
+void InstallBrowserStartupServices()
+{
+    static TBrowserStartupServices services;
+    SetStartupServices(&services);
 }
 
 TBrowserWindows CreateBrowserWindows()

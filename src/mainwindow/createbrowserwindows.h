@@ -17,6 +17,11 @@ PrefsStartContext BrowserPrefsStartContext();
 // corrections; TRUE when the corrections changed values in `ini` (the caller saves it).
 bool LoadStartupPrefs(TMemIniFile &ini);
 
+// Installs the browser program's start-up services (foundation/corvalonmain.h: the [prf]
+// preferences the hidden first form reads and changes, and the end of the process). Called once,
+// before the hidden first form is created.
+void InstallBrowserStartupServices();
+
 struct TBrowserWindows
 {
     TfrmCVN *cvn = nullptr;

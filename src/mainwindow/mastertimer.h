@@ -2,6 +2,7 @@
 
 #include "browsercontrols.h"
 #include "countdown.h"
+#include "foundation/guardedstep.h"
 #include "mastertimerjobs.h"
 #include "mastertimerstate.h"
 #include "modalbracket.h"
@@ -268,15 +269,3 @@ private:
     void PeriodicRelayout();
     void MediaStatusAndAdsCounter();
 };
-
-// Runs `step` and drops the failure it throws (std::exception), so that the caller goes on.
-// Answers the step's result, or `onFailure` when it threw.
-template<class F>
-bool GuardedTimerStep(F &&step, bool onFailure = false)
-{
-    try {
-        return step();
-    } catch (const std::exception &) {
-        return onFailure;
-    }
-}

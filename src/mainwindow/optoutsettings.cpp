@@ -145,17 +145,7 @@ int TfrmOptOutSettings::ShowModal()
     for (const Row &row : m_rows)
         request.options << row.key;
     bool shownForReal = false;
-    ModalAnswer cancelled;
-    cancelled.result = 2;
-    const ModalAnswer answer = ModalSeam::run(
-        request,
-        [&] {
-            shownForReal = true;
-            ModalAnswer a;
-            a.result = exec();
-            return a;
-        },
-        cancelled);
+    const ModalAnswer answer = ModalSeam::runDialog(*this, request, 2, [&](ModalAnswer &) { shownForReal = true; });
     if (shownForReal)
         return answer.result;
     // Scripted: the same handlers run without a window.

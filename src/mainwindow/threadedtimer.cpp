@@ -2,6 +2,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/controlhost.h"
+#include "foundation/guardedstep.h"
 #include "foundation/hintwindow.h"
 #include "foundation/imagelistanim.h"
 #include "foundation/inputhelpers.h"
@@ -28,14 +29,6 @@ constexpr GrowRow kGrowRows[] = {
 bool isSmallPlayerWidth(int width)
 {
     return width == 43 || width == 100 || width == 140;
-}
-
-template<class F>
-void guarded(F &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &) { }
 }
 
 } // namespace
@@ -91,11 +84,11 @@ void TThreadedTimer::EnableTimerTHXIfTrue(bool enable)
     if (enable) {
         if (!switchOnAllowed())
             return;
-        guarded([] { HideHintIfVisible(); });
+        GuardedStep([] { HideHintIfVisible(); });
         host.bTimerTHXEnabled = true;
         ::bTimerTHXEnabled = true;
         m_timer.timerMASTER.stop();
-        guarded([this] { m_timer.jobs.SetThreadPriorities(128); });
+        GuardedStep([this] { m_timer.jobs.SetThreadPriorities(128); });
         // The ticks come from the main thread's own timer: there is no timer thread whose
         // priority would follow the browsers' ready state.
         timerTHX.start();
@@ -105,7 +98,7 @@ void TThreadedTimer::EnableTimerTHXIfTrue(bool enable)
     ::bTimerTHXEnabled = false;
     host.iTimerTHXTicksLeft = kCountdownIdle;
     timerTHX.stop();
-    guarded([this] {
+    GuardedStep([this] {
         if (!bSmallPlayerHidden)
             return;
         bSmallPlayerHidden = false;
@@ -118,7 +111,7 @@ void TThreadedTimer::EnableTimerTHXIfTrue(bool enable)
         }
     });
     m_timer.timerMASTER.start();
-    guarded([this] { m_timer.jobs.SetThreadPriorities(32); });
+    GuardedStep([this] { m_timer.jobs.SetThreadPriorities(32); });
 }
 
 void TThreadedTimer::ShowLogoInBigThumb()

@@ -1,5 +1,7 @@
 #include "navdecisions.h"
 
+#include "foundation/urlhelpers.h"
+
 #include <QStringList>
 
 namespace NavDecisions {
@@ -56,7 +58,7 @@ TGoPlan PlanGo(const QString &url, const QString &callerHeaders)
 {
     TGoPlan plan;
     plan.url = url;
-    if (callerHeaders.trimmed().isEmpty() && (url == QStringLiteral("about:blank") || url.trimmed().isEmpty())) {
+    if (callerHeaders.trimmed().isEmpty() && IsBlankAddress(url)) {
         plan.blankBranch = true;
         return plan;
     }
@@ -454,8 +456,7 @@ TParseTick ParseTimerTick(const TParseTickFacts &f)
 {
     if (f.windowGoingAway)
         return TParseTick::StayDisabled;
-    const QString url = f.activeTabUrl.trimmed();
-    const bool nothingToParse = url == QStringLiteral("about:blank") || url == f.aboutClicks || url.isEmpty() ||
+    const bool nothingToParse = IsBlankAddress(f.activeTabUrl) || f.activeTabUrl.trimmed() == f.aboutClicks ||
         f.location.toUpper().contains(QStringLiteral("RES://"));
     if (f.docParsed || f.closingAllTabs ||
         (nothingToParse && f.parseTimerSlot != 777 && f.parseTimerSlot != f.activeSlot))

@@ -34,13 +34,6 @@ using namespace NavDecisions;
 
 namespace {
 
-const QString kAboutBlank = QStringLiteral("about:blank");
-
-bool isBlank(const QString &address)
-{
-    return address.trimmed().isEmpty() || address.trimmed() == kAboutBlank;
-}
-
 // The start-page file of the installation, upper-cased, as addresses are compared with it.
 QString startPageFileUpper()
 {
@@ -386,7 +379,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
             GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
         }
     }
-    if (isBlank(address)) {
+    if (IsBlankAddress(address)) {
         // A blank tab: the address box takes the focus for the next address.
         if (activeBrowser && Browser.isVisible() && Browser.editAddress && !bSkipAddressFocusOnComplete)
             Browser.editAddress->setFocus();

@@ -47,13 +47,7 @@ using namespace NavDecisions;
 
 namespace {
 
-const QString kAboutBlank = QStringLiteral("about:blank");
 const QString sBlankPageText; // the blank page shows no text
-
-bool isBlankAddress(const QString &address)
-{
-    return address.trimmed().isEmpty() || address.trimmed() == kAboutBlank;
-}
 
 } // namespace
 
@@ -262,7 +256,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     if (tp && (URL == kAboutBlank || URL == Browser.sAboutClicks) && tp->bSecure)
         tp->bSecure = false;
     // The page being left loses its unload handlers where the tab's level asks for it.
-    if (tp && browser->LocationURL() != kAboutBlank && !isBlankAddress(tp->sURL) && browser->ReadyState() >= 1 &&
+    if (tp && browser->LocationURL() != kAboutBlank && !IsBlankAddress(tp->sURL) && browser->ReadyState() >= 1 &&
         browser->ReadyState() <= 4 && tp->iTrustLevel < 3)
         Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser);
     if (n >= 1) {
@@ -517,7 +511,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         }
     }
     // Closing tabs and a hidden window: only blank pages load.
-    if ((Browser.bClosingAllTabs && !isBlankAddress(sNavURL)) || windowGoingAway() ||
+    if ((Browser.bClosingAllTabs && !IsBlankAddress(sNavURL)) || windowGoingAway() ||
         (!Browser.isVisible() && !Browser.bStartingUp)) {
         cancelWithBusyReset(Cancel, n, 75);
         return;
@@ -588,7 +582,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     }
     // The active RediZevu tab trying again the address whose navigation was moved away.
     if (n == activeSlot() && Browser.pGlobalActiveTP && Browser.pGlobalActiveTP->bRediZevu &&
-        sNavURL == sRedirectedNavURL && !isBlankAddress(sNavURL)) {
+        sNavURL == sRedirectedNavURL && !IsBlankAddress(sNavURL)) {
         Cancel = true;
         Sender->Stop();
         cancelWithBusyReset(Cancel, n);
@@ -747,7 +741,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     if (Browser.TabSlots && Browser.iActiveLayer >= 1 && Browser.iActiveLayer <= 3) {
         const int layer = Browser.iActiveLayer;
         if (QLabel *count = Browser.TabSlots->lblLayerButton[layer])
-            count->setVisible(!(Browser.iLayerTabCount[layer] == 1 && isBlankAddress(address)));
+            count->setVisible(!(Browser.iLayerTabCount[layer] == 1 && IsBlankAddress(address)));
         Browser.TabSlots->AdjustAlignmentOfLayerCountLabels(layer);
     }
 
@@ -783,7 +777,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     if (tp == Browser.pGlobalActiveTP)
         assignTitleBar(caption);
 
-    if (!isBlankAddress(address)) {
+    if (!IsBlankAddress(address)) {
         if (Browser.TabSlots)
             GuardedStep([&] {
                 Browser.TabSlots->AddURLToWBPanelBackHistory(
@@ -802,7 +796,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
 
     // Closing steps.
     Slot[n].sTabURL = address;
-    if (isBlankAddress(address)) {
+    if (IsBlankAddress(address)) {
         Slot[n].sTabURL.clear();
         Slot[n].sTabTitle = sBlankPageText;
     } else {
@@ -816,7 +810,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     if (Slot[n].bBackFwdNav && Browser.TabSlots)
         Browser.TabSlots->DisplayCacheFavIconSpecifiedTab(Slot[n].sTabURL, n);
     tp->bIconThreadFlag = false;
-    if (Browser.iAddressEditPanelNum == 0 && Browser.editAddress && isBlankAddress(Browser.editAddress->text()))
+    if (Browser.iAddressEditPanelNum == 0 && Browser.editAddress && IsBlankAddress(Browser.editAddress->text()))
         setAddressBox(QString());
     const bool backFwd = Slot[n].bBackFwdNav;
     const bool refresh = Slot[n].bRefreshNav;
@@ -846,7 +840,7 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
     caption = FinishTitleCaption(caption);
     // The title of an error page often arrives after the navigation completed: the tab then
     // keeps (or gets) its error caption instead of the plain title.
-    if (!isBlankAddress(location) && IsErrorPage(location, caption)) {
+    if (!IsBlankAddress(location) && IsErrorPage(location, caption)) {
         assignErrorCaption(n);
         return;
     }
@@ -1144,7 +1138,7 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     QString address = kAboutBlank;
     if (!bBlank && Browser.TabSlots) {
         address = Browser.TabSlots->TakePendingTabURL(n);
-        if (isBlankAddress(address))
+        if (IsBlankAddress(address))
             address = sLinkUnderMouse;
     }
     TNewTabFacts facts;
@@ -1155,7 +1149,7 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     facts.fromContextMenuNoLevel = byContextMenu && chosenLevel == 9;
     facts.defaultTrustLevel = Browser.btnSetSecurityMode ? Browser.btnSetSecurityMode->Tag() : 3;
     const int level = NewTabTrustLevel(facts);
-    if (!bBlank && !isBlankAddress(address) && !address.trimmed().toUpper().startsWith(QStringLiteral("HTTP")))
+    if (!bBlank && !IsBlankAddress(address) && !address.trimmed().toUpper().startsWith(QStringLiteral("HTTP")))
         address = TFavouritesModule::ExpandSingleWordToDotComURL(address);
     const int layer = Browser.iActiveLayer;
     const bool goActive = bBlank || bNewLinkTabGoesActive;
@@ -1225,7 +1219,7 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
     TTabPanel *tp = Browser.pGlobalActiveTP;
     if (!active || !tp)
         return;
-    const QString current = isBlankAddress(tp->sURL) ? kAboutBlank : tp->sURL;
+    const QString current = IsBlankAddress(tp->sURL) ? kAboutBlank : tp->sURL;
     bool useActive = !bNextAvailTab;
     const bool freeSlot = Browser.TabSlots && Browser.TabSlots->GetNextAvailablePanel() != 0;
     if (bNextAvailTab && !freeSlot) {
@@ -1239,7 +1233,7 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
         else
             useActive = true;
     }
-    if (tp->iTabIndex == Browser.iLayerTabCount[Browser.iActiveLayer] - 1 && isBlankAddress(tp->sURL) &&
+    if (tp->iTabIndex == Browser.iLayerTabCount[Browser.iActiveLayer] - 1 && IsBlankAddress(tp->sURL) &&
         !active->Busy())
         useActive = true;
     if (!useActive) {

@@ -148,7 +148,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
     const bool active = n == activeSlot();
     if (active)
         setAddressBox(address);
-    if (address.trimmed().isEmpty() || address.trimmed() == QStringLiteral("about:blank")) {
+    if (IsBlankAddress(address)) {
         if (active)
             setAddressBox(QString());
     } else {

@@ -134,8 +134,7 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
     TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
-    if (!sNavURL.trimmed().isEmpty() && sNavURL != QStringLiteral("about:blank") && Browser.Groups && tp->iLayer >= 1 &&
-        tp->iLayer <= 3)
+    if (!IsBlankAddress(sNavURL) && Browser.Groups && tp->iLayer >= 1 && tp->iLayer <= 3)
         Browser.Groups->bLayerSessionDirty[tp->iLayer] = true;
     tp->iFeedState = 0;
     tp->sFeedTitle.clear();

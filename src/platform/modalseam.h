@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QDialog;
+
 // Every modal dialog of the programs is shown through this seam. For a person it runs the real
 // dialog. When scripted (tests, or a program started with CORVALON_DIALOG_SCRIPT naming a JSON
 // file of answers) it never blocks: it records what would have been shown and returns the next
@@ -39,6 +41,11 @@ public:
     // Shows one modal. `dialog` runs the real dialog; `cancelled` is what a scripted run returns
     // when no answer is queued.
     static ModalAnswer run(const ModalRequest &request, const Dialog &dialog, const ModalAnswer &cancelled = {});
+    // Shows one of the programs' own dialog forms modally, as run does: for a person the form's
+    // exec() result, and `collect` (when given) fills further fields of the answer from the form
+    // as it was closed; when scripted, the next answer, or one with `cancelledResult`.
+    static ModalAnswer runDialog(QDialog &dialog, const ModalRequest &request, int cancelledResult,
+                                 const std::function<void(ModalAnswer &)> &collect = {});
 
     static bool isScripted();
     static void setScripted(bool scripted);

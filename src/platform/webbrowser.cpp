@@ -1,5 +1,6 @@
 #include "webbrowser.h"
 
+#include "blankpage.h"
 #include "filedialogs.h"
 #include "modalseam.h"
 #include "shellfolders.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-const QString kAboutBlank = QStringLiteral("about:blank");
 const QString kScriptBoxCaption = QStringLiteral("Message from webpage");
 constexpr int kProgressMax = 10000;
 constexpr int kEngineReloadId = 6041;

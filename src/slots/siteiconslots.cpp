@@ -206,7 +206,7 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
     const bool active = n == iActivePanelNum;
     if (active && Browser.editAddress) {
         const QString text = Browser.editAddress->text().trimmed();
-        if (text.isEmpty() || text == QLatin1String("about:blank")) {
+        if (IsBlankAddress(text)) {
             Browser.editAddress->clear();
             Browser.editAddress->setToolTip(QString());
             if (Browser.isVisible())

@@ -6,6 +6,7 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/messagedlg.h"
 #include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/browserwindow.h"
@@ -37,12 +38,6 @@ constexpr quint32 DOCHOSTUIFLAG_DISABLE_UNTRUSTEDPROTOCOL = 0x01000000;
 constexpr quint32 kSlotUserInterfaceOptions = DOCHOSTUIFLAG_DISABLE_HELP_MENU | DOCHOSTUIFLAG_URL_ENCODING_ENABLE_UTF8 |
     DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE | DOCHOSTUIFLAG_ENABLE_INPLACE_NAVIGATION | DOCHOSTUIFLAG_THEME |
     DOCHOSTUIFLAG_NOPICS | DOCHOSTUIFLAG_LOCAL_MACHINE_ACCESS_CHECK | DOCHOSTUIFLAG_DISABLE_UNTRUSTEDPROTOCOL;
-
-bool isBlankAddress(const QString &address)
-{
-    const QString trimmed = address.trimmed();
-    return trimmed.isEmpty() || trimmed == QLatin1String("about:blank");
-}
 
 } // namespace
 
@@ -184,7 +179,7 @@ void TTabSlotsModule::MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const
         const TMasterTimer &timer = *Browser.MasterTimer;
         tab->bFrontOnLoad = timer.Ticks(&TCountdowns::iUserClickTicksLeft) > 0; // captured right after a click
         tab->bCapturedScrollAuto = Browser.Navigation && Browser.Navigation->bUserClickMark;
-        tab->sCapturedURL = isBlankAddress(address) ? QStringLiteral("capdNoURL") : address;
+        tab->sCapturedURL = IsBlankAddress(address) ? QStringLiteral("capdNoURL") : address;
     }
     tab->iSlot = iSlot;
     tab->TitleLabel->setCaption(QString());
@@ -198,7 +193,7 @@ void TTabSlotsModule::MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const
     tab->ChangeRediZevUtatusTo(nullptr, bRediZevu);
     tab->sQGNote = sQGNote;
     tab->bIsActiveTab = bIsActiveTab;
-    if (bIsActiveTab && !isBlankAddress(address) && Browser.editAddress)
+    if (bIsActiveTab && !IsBlankAddress(address) && Browser.editAddress)
         Browser.editAddress->setText(address);
     tab->lower();
     tab->setVisible(bVisible);
@@ -281,7 +276,7 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         const int count = ++Browser.iLayerTabCount[iLayer];
         if (QLabel *label = lblLayerButton[iLayer]) {
             label->setText(QString::number(count));
-            label->setVisible(!(count == 1 && isBlankAddress(sURL)));
+            label->setVisible(!(count == 1 && IsBlankAddress(sURL)));
         }
         AdjustAlignmentOfLayerCountLabels(iLayer);
 

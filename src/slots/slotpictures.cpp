@@ -1,5 +1,7 @@
 #include "slotpictures.h"
 
+#include "foundation/basiccontrols.h"
+
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -165,4 +167,12 @@ QPixmap SlotPicture(const QString &name)
     if (it == cache.end())
         it = cache.insert(name, draw(name));
     return *it;
+}
+
+void setPicture(TImage *image, const QString &name)
+{
+    if (!image)
+        return;
+    image->setPicture(SlotPicture(name));
+    image->setPictureName(name);
 }

@@ -10,6 +10,7 @@
 #include "foundation/imagelistanim.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/browsertimerjobs.h"
@@ -34,14 +35,6 @@ namespace {
 bool hasDocument(const TEmbeddedWB *wb)
 {
     return wb && wb->ReadyState() != READYSTATE_UNINITIALIZED;
-}
-
-void setPicture(TImage *image, const QString &name)
-{
-    if (!image)
-        return;
-    image->setPicture(SlotPicture(name));
-    image->setPictureName(name);
 }
 
 } // namespace
@@ -409,8 +402,7 @@ void TTabSlotsModule::GoFocusTheCurrentDocForEZScrollingIfAppropriate()
         const TTabPanel *tp = Browser.pGlobalActiveTP;
         if (!Browser.bTitleBarActive || !wb || !wb->isVisible() || !tp)
             return;
-        const QString url = tp->sURL.trimmed();
-        if (url.isEmpty() || url == Browser.sAboutBlank)
+        if (IsBlankAddress(tp->sURL))
             return;
         if (Browser.bStartingUp || !Browser.bMultiLoadComplete || Browser.bShuttingDown || Browser.bDestroying ||
             Browser.bClosingAllTabs || !hasDocument(wb) || bTabCycleHold)

@@ -8,6 +8,7 @@
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
@@ -36,8 +37,6 @@ using namespace TabModel;
 
 namespace {
 
-const QString kBlank = QStringLiteral("about:blank");
-
 // Override cursors set during a close, all taken back when it ends.
 class TCursorScope
 {
@@ -57,14 +56,6 @@ public:
 private:
     int m_count = 0;
 };
-
-void setPicture(TImage *image, const QString &name)
-{
-    if (!image)
-        return;
-    image->setPicture(SlotPicture(name));
-    image->setPictureName(name);
-}
 
 void uncheck(TTabPanel *tab)
 {
@@ -106,7 +97,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
     // 5. The layer's only tab is already blank.
     if (last && wb) {
         bool alreadyBlank = false;
-        GuardedStep([&] { alreadyBlank = wb->LocationURL() == kBlank; });
+        GuardedStep([&] { alreadyBlank = wb->LocationURL() == kAboutBlank; });
         if (alreadyBlank) {
             GuardedStep([&] { uncheck(tab); });
             GuardedStep([&] {
@@ -157,7 +148,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
             const auto blank = [&] {
                 GuardedStep([&] {
                     if (wb && Browser.Navigation)
-                        Browser.Navigation->Go(wb, kBlank);
+                        Browser.Navigation->Go(wb, kAboutBlank);
                 });
             };
             if (!IsSlot(freeSlot)) {
@@ -220,7 +211,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                 QObject::connect(
                     wb, &QWebEngineView::loadFinished, wb,
                     [this, t, w, slot, wipeHistory](bool) {
-                        if (!w || !t || Slot[slot].EWB != w || Browser.TP[slot] != t || w->LocationURL() != kBlank)
+                        if (!w || !t || Slot[slot].EWB != w || Browser.TP[slot] != t || w->LocationURL() != kAboutBlank)
                             return;
                         wipeHistory(t, w);
                         if (iActivePanelNum == slot)
@@ -457,7 +448,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
         }
         // 12. The blank page's completion starts the disposal countdown.
         if (wb)
-            GuardedStep([&] { wb->Navigate(kBlank); });
+            GuardedStep([&] { wb->Navigate(kAboutBlank); });
     } catch (...) {
         // 13. Recover on the first tab of the active layer.
         GuardedStep([&] {
@@ -485,7 +476,7 @@ void TTabSlotsModule::ReindexTPsOnLAYERforDeletedOrMovedTabIndex(int iLayer, int
 
 void TTabSlotsModule::DyingWBBeforeNavigate2(TEmbeddedWB *, const QString &URL, bool &Cancel)
 {
-    if (URL != kBlank)
+    if (URL != kAboutBlank)
         Cancel = true;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
@@ -37,11 +38,6 @@ namespace {
 
 const char *const kClickModifiersProperty = "corvalonClickModifiers";
 
-bool isBlank(const QString &url)
-{
-    return url.trimmed() == QLatin1String("about:blank");
-}
-
 // A tab's level for its history line: the level recorded for the page shown, else its own.
 int recordedLevel(const TTabPanel *tp)
 {
@@ -52,14 +48,6 @@ int recordedLevel(const TTabPanel *tp)
 QString captionOf(const TTabPanel *tp)
 {
     return tp->TitleLabel ? tp->TitleLabel->Caption() : QString();
-}
-
-void setPicture(TImage *image, const QString &name)
-{
-    if (!image)
-        return;
-    image->setPicture(SlotPicture(name));
-    image->setPictureName(name);
 }
 
 // Keeps the keyboard state of the last left-button release on a Back or Forward button, so the
@@ -294,7 +282,7 @@ void TTabSlotsModule::AddPageToTabDynamicHistoryBackOrFwd(bool bBackHistList, TT
                                                           bool bRediZevu, const QString &sURL, const QString &sTitle,
                                                           int iIconIndex)
 {
-    if (!TP || isBlank(sURL) || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+    if (!TP || IsBlankAddress(sURL) || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
         const QString line = TabDynamicHistoryRec(iTrustLevel, bRediZevu, iIconIndex, QDateTime::currentDateTime(),
@@ -305,7 +293,8 @@ void TTabSlotsModule::AddPageToTabDynamicHistoryBackOrFwd(bool bBackHistList, TT
 
 void TTabSlotsModule::AddBackBtnHistAndUpdateBtnHint(TTabPanel *TP)
 {
-    if (!TP || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown || isBlank(TP->sURL))
+    if (!TP || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown ||
+        IsBlankAddress(TP->sURL))
         return;
     GuardedStep([&] {
         const QString caption = captionOf(TP);

@@ -93,14 +93,6 @@ TImgBtn *closeLayerButton(TfrmBrowser &b, int layer)
     }
 }
 
-void setPicture(TImage *image, const QString &name)
-{
-    if (!image)
-        return;
-    image->setPicture(SlotPicture(name));
-    image->setPictureName(name);
-}
-
 } // namespace
 
 void TTabSlotsModule::MakeLayerControls()

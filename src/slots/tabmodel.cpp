@@ -3,6 +3,7 @@
 #include "tabhistory.h"
 
 #include "foundation/texthelpers.h"
+#include "foundation/urlhelpers.h"
 
 #include <exception>
 
@@ -44,14 +45,13 @@ int SlotFromTabPanelName(const QString &name)
 
 int GetNextAvailablePanel(TSlotProbe &probe)
 {
-    static const QString aboutBlank = QStringLiteral("about:blank");
     for (int n = 1; n <= kSlotCount; ++n) {
         try {
             if (probe.HasTab(n))
                 continue;
             if (!probe.HasBrowser(n))
                 return n;
-            if (probe.BrowserLocation(n) == aboutBlank)
+            if (probe.BrowserLocation(n) == kAboutBlank)
                 return n; // an idle browser is re-used
             // The browser still shows a page although its tab is gone: retire it, unless its
             // disposal is already under way.
@@ -159,8 +159,7 @@ bool CountLabelHidden(int count, const QString &urlOfOnlyTab)
 {
     if (count != 1)
         return false;
-    const QString url = urlOfOnlyTab.trimmed();
-    return url.isEmpty() || url == QLatin1String("about:blank");
+    return IsBlankAddress(urlOfOnlyTab);
 }
 
 int CountLabelLeft(int count)

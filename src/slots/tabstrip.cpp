@@ -32,14 +32,6 @@ using namespace TabModel;
 
 namespace {
 
-void setPicture(TImage *image, const QString &name)
-{
-    if (!image)
-        return;
-    image->setPicture(SlotPicture(name));
-    image->setPictureName(name);
-}
-
 // A round-rectangle outline over the control (its window region).
 void makeRounded(QWidget *w, int corner)
 {
@@ -254,9 +246,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
         if (Browser.iAddressEditPanelNum == 0 && Browser.editAddress) {
             QString location;
             GuardedStep([&] { location = wb ? wb->LocationURL().trimmed() : QString(); });
-            QString text = tab->sURL.trimmed().isEmpty() && !location.isEmpty() && location != Browser.sAboutBlank
-                ? location
-                : tab->sURL;
+            QString text = tab->sURL.trimmed().isEmpty() && !IsBlankAddress(location) ? location : tab->sURL;
             if (text == Browser.sAboutBlank)
                 text.clear();
             Browser.editAddress->setText(text);

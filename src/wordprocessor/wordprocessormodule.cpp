@@ -1,7 +1,6 @@
 #include "wordprocessormodule.h"
 
 #include "foundation/standin.h"
-
 #include "mainwindow/browserwindow.h"
 
 TWordProcessorModule::TWordProcessorModule(TfrmBrowser &browser)
@@ -28,7 +27,13 @@ void TWordProcessorModule::SetSpellAndThesaurusDictionaryPaths() {
 
 bool TWordProcessorModule::TheWPDocumentContainsActualStuff()
 {
-    return false; // seam: built with word processor, bibliography and dictionary
+    CVN_STANDIN("word processor", "TheWPDocumentContainsActualStuff");
+    return false;
+}
+
+void TWordProcessorModule::AdjustExcludedControlColorsForNewSkin()
+{
+    CVN_STANDIN("word processor", "AdjustExcludedControlColorsForNewSkin");
 }
 
 bool TWordProcessorModule::WPPageShowing(int)

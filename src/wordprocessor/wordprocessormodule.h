@@ -26,6 +26,9 @@ public:
     void SizeWPDocAndRulerPanels();
     void SetSpellAndThesaurusDictionaryPaths();
     bool TheWPDocumentContainsActualStuff();
+    // The margin sliders take the colour of the page behind the document, unless the program
+    // is starting, hiding or being destroyed (called when the skin changed).
+    void AdjustExcludedControlColorsForNewSkin();
     // The word-processor page shows in the tools area, at least `minHeight` pixels high.
     bool WPPageShowing(int minHeight);
     // Fits the four tool bars to their panels.

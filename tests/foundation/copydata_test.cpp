@@ -3,8 +3,8 @@
 // process, which the searches see like any other process's).
 #include "copydatafixture.h"
 #include "foundation/copydatamessages.h"
+#include "foundation/corvalonmain.h"
 #include "foundation/handoverreceivers.h"
-#include "foundation/handoverseams.h"
 #include "foundation/memini.h"
 #include "foundation/startupglobals.h"
 #include "foundation/windowsearch.h"
@@ -149,9 +149,9 @@ TEST_F(ReceiverTest, MainWindowRepliesToLaunchTargetsAndCommandWords)
     bool wpInitialized = false;
     bool wpHasContent = false;
     int freeSlot = 4;
-    HandOverServices().bWPInitialized = [&] { return wpInitialized; };
-    HandOverServices().TheWPDocumentContainsActualStuff = [&] { return wpHasContent; };
-    HandOverServices().GetNextAvailablePanel = [&] { return freeSlot; };
+    window.onWPInitialized = [&] { return wpInitialized; };
+    window.onTheWPDocumentContainsActualStuff = [&] { return wpHasContent; };
+    window.onGetNextAvailablePanel = [&] { return freeSlot; };
 
     const struct
     {
@@ -216,15 +216,17 @@ TEST_F(ReceiverTest, WakeUpTurnsThePrestartedInstanceIntoAStartedBrowser)
     QStringList calls;
     bool browserVisible = false;
     bool upgrading = false;
-    THandOverServices &s = HandOverServices();
-    s.TfrmBrowserVisible = [&] { return browserVisible; };
-    s.SetCorvalonMainCaption = [&](const QString &c) { calls << QStringLiteral("caption ") + c; };
-    s.CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption = [&] {
+    FakeWakeUpTarget form;
+    window.onTfrmBrowserVisible = [&] { return browserVisible; };
+    form.onSetCaption = [&](const QString &c) { calls << QStringLiteral("caption ") + c; };
+    form.onCheckForNewerVersion = [&] {
         calls << QStringLiteral("upgrade");
         return upgrading;
     };
-    s.DoWhatUsedToBeAllTheMainFormShowStartUpStuff = [&](const QString &t) { calls << QStringLiteral("choices ") + t; };
-    s.ShowTfrmBrowser = [&] {
+    form.onDoWhatUsedToBeAllTheMainFormShowStartUpStuff = [&](const QString &t) {
+        calls << QStringLiteral("choices ") + t;
+    };
+    window.onShowTfrmBrowser = [&] {
         calls << QStringLiteral("show");
         browserVisible = true;
     };
@@ -238,7 +240,7 @@ TEST_F(ReceiverTest, WakeUpTurnsThePrestartedInstanceIntoAStartedBrowser)
     }));
     bIsPrimaryInstance = false;
 
-    EXPECT_EQ(TfrmCorvalonMainCopyData::WMCopyData(textMessage("[sfl]")), 0);
+    EXPECT_EQ(TfrmCorvalonMainCopyData::WMCopyData(textMessage("[sfl]"), form), 0);
     EXPECT_EQ(calls, (QStringList { "caption Corvalon Main     (bob)", "upgrade", "choices [sfl]", "show" }));
     EXPECT_TRUE(bIsPrimaryInstance);
     EXPECT_TRUE(bLastSessionAbnormal); // the previous session's mark, read before it is set again
@@ -251,48 +253,72 @@ TEST_F(ReceiverTest, WakeUpTurnsThePrestartedInstanceIntoAStartedBrowser)
 
     // Once the main window shows, further wake-ups do nothing.
     calls.clear();
-    HandleCopyDataText(QStringLiteral("[sfl]"));
+    HandleCopyDataText(QStringLiteral("[sfl]"), form);
     EXPECT_TRUE(calls.isEmpty());
 
     // With a first page: kept as it stands (not trimmed).
     browserVisible = false;
-    HandleCopyDataText(QStringLiteral("[sfl][ /pages/p.htm ]<]"));
+    HandleCopyDataText(QStringLiteral("[sfl][ /pages/p.htm ]<]"), form);
     EXPECT_EQ(calls.last(), QStringLiteral("show"));
     EXPECT_TRUE(bPendingSflFirstPage);
     EXPECT_EQ(sPendingCopyDataWord, QStringLiteral(" /pages/p.htm "));
     browserVisible = false;
-    HandleCopyDataText(QStringLiteral("[sfl][no-end"));
+    HandleCopyDataText(QStringLiteral("[sfl][no-end"), form);
     EXPECT_EQ(sPendingCopyDataWord, QString());
 
     // Not a wake-up, or a frame without text: nothing at all.
     browserVisible = false;
     calls.clear();
-    HandleCopyDataText(QStringLiteral("CVNPStr: updQGA"));
-    EXPECT_EQ(TfrmCorvalonMainCopyData::WMCopyData(textMessage("[sfl]", 0x02)), 0);
+    HandleCopyDataText(QStringLiteral("CVNPStr: updQGA"), form);
+    EXPECT_EQ(TfrmCorvalonMainCopyData::WMCopyData(textMessage("[sfl]", 0x02), form), 0);
     EXPECT_TRUE(calls.isEmpty());
 
     // The upgrade takes over: the process is ending, nothing else happens.
     upgrading = true;
     bIsPrimaryInstance = false;
-    HandleCopyDataText(QStringLiteral("[sfl]"));
+    HandleCopyDataText(QStringLiteral("[sfl]"), form);
     EXPECT_EQ(calls, (QStringList { "caption Corvalon Main     (bob)", "upgrade" }));
     EXPECT_FALSE(bIsPrimaryInstance);
 
     // A failing step ends the wake-up; the main window stays hidden.
     upgrading = false;
     calls.clear();
-    s.DoWhatUsedToBeAllTheMainFormShowStartUpStuff = [](const QString &) { throw std::runtime_error("dialog"); };
-    HandleCopyDataText(QStringLiteral("[sfl]"));
+    form.onDoWhatUsedToBeAllTheMainFormShowStartUpStuff = [](const QString &) { throw std::runtime_error("dialog"); };
+    HandleCopyDataText(QStringLiteral("[sfl]"), form);
     EXPECT_FALSE(calls.contains(QStringLiteral("show")));
     EXPECT_FALSE(browserVisible);
 }
 
-TEST_F(ReceiverTest, DefaultCaptionChangeRenamesTheHiddenFormsDirectoryEntry)
+TEST_F(ReceiverTest, HiddenFormsCaptionChangeRenamesItsDirectoryEntry)
 {
-    hCorvalonMainWnd = WindowDirectory::registerWindow(QLatin1String(kClassCorvalonMain),
-                                                       QStringLiteral("Corvalon Main [sfl]     (bob)"), false);
-    HandOverServices().SetCorvalonMainCaption(QStringLiteral("Corvalon Main     (bob)"));
+    TfrmCorvalonMain form;
+    form.SetCaption(QStringLiteral("Corvalon Main [sfl]     (bob)"));
+    form.SetCaption(QStringLiteral("Corvalon Main     (bob)"));
+    ASSERT_EQ(WindowDirectory::ownWindows().size(), 1);
+    EXPECT_EQ(WindowDirectory::ownWindows().value(0).handle, form.handle());
     EXPECT_EQ(WindowDirectory::ownWindows().value(0).caption, QStringLiteral("Corvalon Main     (bob)"));
+}
+
+TEST_F(ReceiverTest, WithoutAMainWindowNothingIsTakenOrWoken)
+{
+    SetHandOverServices(nullptr);
+    iPendingLaunchAction = 77;
+    EXPECT_EQ(TfrmBrowserCopyData::WMCopyData(textMessage("CVNPStr: D:[/pages/p.htm]<]")), 9999);
+    EXPECT_EQ(iPendingLaunchAction, 0);
+    EXPECT_EQ(TfrmBrowserCopyData::WMCopyData(textMessage("CVNPStr: D:[/docs/a.cwp]<]")), 9999);
+    // A command word waits for the window's timer all the same.
+    EXPECT_EQ(TfrmBrowserCopyData::WMCopyData(textMessage("CVNPStr: updQGA")), 0);
+    EXPECT_TRUE(bPendingCopyDataWord);
+
+    QStringList calls;
+    FakeWakeUpTarget form;
+    form.onSetCaption = [&](const QString &c) { calls << c; };
+    form.onDoWhatUsedToBeAllTheMainFormShowStartUpStuff = [&](const QString &t) { calls << t; };
+    bIsPrimaryInstance = false;
+    HandleCopyDataText(QStringLiteral("[sfl][http://a.example/]<]"), form);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_FALSE(bIsPrimaryInstance);
+    EXPECT_FALSE(bPendingSflFirstPage);
 }
 
 class SearchTest : public CopyDataTest

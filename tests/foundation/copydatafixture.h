@@ -1,15 +1,15 @@
 #pragma once
 
 // A fixture for the message conventions: a private home, the process-wide state of the
-// messages at its start values, the services of later parts at their defaults, and helpers to
-// run corvalon_ipcpeer.
+// messages at its start values, fakes of the main window's and the start's services, and helpers
+// to run corvalon_ipcpeer.
 #include "foundation/copydatamessages.h"
 #include "foundation/handoverreceivers.h"
-#include "foundation/handoverseams.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/startupglobals.h"
 #include "foundation/windowsearch.h"
 #include "platform/windirectory.h"
+#include "servicefakes.h"
 #include "support/ipcpeerlauncher.h"
 #include "support/testenv.h"
 
@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        m_services = HandOverServices();
         sUserName = QStringLiteral("bob");
         sExeDir = tree->installDir() + QStringLiteral("/bob/");
         sUserKvdatDir = tree->path(QStringLiteral("data/bob/kvdat/"));
@@ -51,18 +50,15 @@ protected:
         sPendingCopyDataWord.clear();
         iKindlemastLaunchHoldTicks = 0;
         bCreatingDownloadForm = false;
-        bBeforeNavPOST = false;
-        sBeforeNavPostHeaders.clear();
-        sBeforeNavPostData.clear();
     }
     void TearDown() override
     {
         for (const auto &w : WindowDirectory::ownWindows())
             WindowDirectory::unregisterWindow(w.handle);
-        HandOverServices() = m_services;
         TempHomeTest::TearDown();
     }
 
-private:
-    THandOverServices m_services;
+    // The main window as the receivers and the helper control see it, and the start's services.
+    FakeHandOverServices window;
+    FakeStartupServices startup;
 };

@@ -179,7 +179,7 @@ TEST_F(HelperControlTest, NewBrowserGetsTheAddressAndTheTabsMarkerAsOneArgument)
     const QString program = writeRecordingProgram(sExeDir + QLatin1String(kBrowserProgram));
     bool acceptTrusted = true;
     QStringList warnings;
-    HandOverServices().ShowTrustedLevelWONCEWarningIfNotOptedOut = [&](const QString &text) {
+    window.onShowTrustedLevelWONCEWarningIfNotOptedOut = [&](const QString &text) {
         warnings << text;
         return acceptTrusted;
     };
@@ -226,6 +226,10 @@ TEST_F(HelperControlTest, NewBrowserGetsTheAddressAndTheTabsMarkerAsOneArgument)
             EXPECT_EQ(answer, 0) << r.address;
         }
     }
+    // Without the main window nobody can be warned: a Trusted-site page is not passed on.
+    SetHandOverServices(nullptr);
+    level = 5;
+    EXPECT_EQ(OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(QStringLiteral("http://x.org/t")), 0);
     EXPECT_EQ(warnings, (QStringList { "in the new browser window", "in the new browser window" }));
     ASSERT_TRUE(waitFor([&] { return callsOf(program).size() >= expected.size(); }, 15000));
     QList<QStringList> calls = callsOf(program);
@@ -287,38 +291,36 @@ TEST(IsInDDEModeTest, LocalPathsAreToldFromWebAddresses)
 
 TEST_F(HelperControlTest, DownloadFormIsMadeOnDemandAndItsRequestMethodSet)
 {
-    bBeforeNavPOST = true;
-    sBeforeNavPostHeaders = QStringLiteral("h");
-    sBeforeNavPostData = QStringLiteral("d");
+    // The pending form post the before-navigation handler handed over (the window's own).
+    bool pendingPost = true;
+    window.onResetBeforeNavPOSTFlags = [&] { pendingPost = false; };
     EXPECT_FALSE(Check4AndCreateDLFormIfNeeded(0)); // no download manager can be made yet
-    EXPECT_FALSE(bBeforeNavPOST);
-    EXPECT_TRUE(sBeforeNavPostHeaders.isEmpty() && sBeforeNavPostData.isEmpty());
+    EXPECT_FALSE(pendingPost);
 
     bool exists = false;
     int method = 0;
     int creations = 0;
     std::function<void()> duringCreation;
-    THandOverServices &s = HandOverServices();
-    s.DownloadFormExists = [&] { return exists; };
-    s.CreateDownloadForm = [&] {
+    window.onDownloadFormExists = [&] { return exists; };
+    window.onCreateDownloadForm = [&] {
         ++creations;
         if (duringCreation)
             duringCreation();
         exists = true;
     };
-    s.DownloadFormRequestMethod = [&] { return method; };
-    s.SetDownloadFormRequestMethod = [&](int m) { method = m; };
+    window.onDownloadFormRequestMethod = [&] { return method; };
+    window.onSetDownloadFormRequestMethod = [&](int m) { method = m; };
 
     EXPECT_TRUE(Check4AndCreateDLFormIfNeeded(1));
     EXPECT_EQ(method, 1);
     EXPECT_EQ(creations, 1);
-    bBeforeNavPOST = true;
+    pendingPost = true;
     EXPECT_TRUE(Check4AndCreateDLFormIfNeeded(7));
     EXPECT_EQ(method, 1);
-    EXPECT_TRUE(bBeforeNavPOST);
+    EXPECT_TRUE(pendingPost);
     EXPECT_TRUE(Check4AndCreateDLFormIfNeeded(0)); // the form exists: the hand-over is dropped all the same
     EXPECT_EQ(method, 0);
-    EXPECT_FALSE(bBeforeNavPOST);
+    EXPECT_FALSE(pendingPost);
     EXPECT_EQ(creations, 1);
 
     // A call from inside the creation is told whether the window is usable yet.
@@ -332,5 +334,12 @@ TEST_F(HelperControlTest, DownloadFormIsMadeOnDemandAndItsRequestMethodSet)
     exists = false;
     duringCreation = [] { throw std::runtime_error("no window"); };
     EXPECT_FALSE(Check4AndCreateDLFormIfNeeded(1));
+    EXPECT_FALSE(bCreatingDownloadForm);
+
+    // Without the main window there is no download manager to make.
+    const int creationsBefore = creations;
+    SetHandOverServices(nullptr);
+    EXPECT_FALSE(Check4AndCreateDLFormIfNeeded(1));
+    EXPECT_EQ(creations, creationsBefore);
     EXPECT_FALSE(bCreatingDownloadForm);
 }

@@ -121,6 +121,35 @@ TEST(UrlHelpersTest, PageNameForTheUserChooser)
         EXPECT_EQ(PageNameOfUrl(QLatin1String(c.url)), QLatin1String(c.page)) << c.url;
 }
 
+// One rule for a blank address everywhere: nothing or the blank page, after trimming the
+// characters of code 32 and below; the blank page must be written exactly.
+TEST(UrlHelpersTest, BlankAddressIsNothingOrTheBlankPageAfterTrimming)
+{
+    const struct
+    {
+        const char *address;
+        bool blank;
+    } cases[] = {
+        { "", true },
+        { "   ", true },
+        { "\t\r\n", true },
+        { "\x01\x1f", true }, // control characters are trimmed too
+        { "about:blank", true },
+        { "  about:blank\r\n", true },
+        { "about:BLANK", false }, // another letter case is another address
+        { "About:blank", false },
+        { "about:blank#top", false },
+        { "about:blanket", false },
+        { "about: blank", false },
+        { "about:clicks", false },
+        { "http://x.com/", false },
+        { "\xc2\xa0", false }, // a no-break space is a character, not trimming
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsBlankAddress(QString::fromUtf8(c.address)), c.blank) << c.address;
+    EXPECT_EQ(kAboutBlank, QStringLiteral("about:blank"));
+}
+
 TEST(UrlHelpersTest, ExtensionsFileNamesPicturesAndStartPageLinks)
 {
     const struct
@@ -142,6 +171,7 @@ TEST(UrlHelpersTest, ExtensionsFileNamesPicturesAndStartPageLinks)
         { "http://x.com/icon.ICO", "ICO", "icon.ICO", true },
         { "noslash", "", "noslash", false },
         { "about:blank", "", "", false },
+        { " about:blank ", "", "", false }, // a blank address has no file name
         { "   ", "", "", false },
     };
     for (const auto &c : cases) {

@@ -6,7 +6,7 @@ corvalon_add_test(startup_test LABEL unit
   LIBS corvalon_foundation)
 
 corvalon_add_test(startup_form_test LABEL gui
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_form_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup_form_test.cpp ${CMAKE_CURRENT_LIST_DIR}/servicefakes.h
   LIBS corvalon_foundation)
 
 corvalon_add_test(startup_e2e_test LABEL e2e

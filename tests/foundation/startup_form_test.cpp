@@ -5,7 +5,6 @@
 #include "foundation/copydatamessages.h"
 #include "foundation/corvalonmain.h"
 #include "foundation/handoverreceivers.h"
-#include "foundation/handoverseams.h"
 #include "foundation/memini.h"
 #include "foundation/startupglobals.h"
 #include "foundation/userfolders.h"
@@ -13,6 +12,7 @@
 #include "platform/modalseam.h"
 #include "platform/shellfolders.h"
 #include "platform/windirectory.h"
+#include "servicefakes.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -47,9 +47,6 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        m_handOver = HandOverServices();
-        m_startup = StartupServices();
-        StartupServices().EndProcessNow = [this] { ++m_endings; };
         inst = ShellFolders::withSlash(tree->installDir());
         sExeDir = inst + QStringLiteral("alice/");
         ResolveShellFolders();
@@ -63,18 +60,15 @@ protected:
     void TearDown() override
     {
         SetCommandLineArguments(std::nullopt);
-        HandOverServices() = m_handOver;
-        StartupServices() = m_startup;
         TempHomeTest::TearDown();
     }
     QString settings() const { return sUserKvdatDir + QStringLiteral("uprf.ini"); }
 
     QString inst;
-    int m_endings = 0;
-
-private:
-    THandOverServices m_handOver;
-    TStartupServices m_startup;
+    // The main window as the hidden form sees it, and the program's start-up services (the
+    // process is never ended: the fake counts the endings).
+    FakeHandOverServices window;
+    FakeStartupServices startup;
 };
 
 } // namespace
@@ -134,7 +128,7 @@ TEST_F(StartupFormTest, FormIsListedWithTheLauncherCaptionUntilItNamesItsUser)
     TfrmCorvalonMain form;
     EXPECT_EQ(hCorvalonMainWnd, form.handle());
     EXPECT_EQ(captionOf(form.handle()), QStringLiteral("Corvalon Main"));
-    HandOverServices().SetCorvalonMainCaption(QStringLiteral("Corvalon Main     (alice)"));
+    form.SetCaption(QStringLiteral("Corvalon Main     (alice)"));
     EXPECT_EQ(captionOf(form.handle()), QStringLiteral("Corvalon Main     (alice)"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Corvalon Main     (alice)"));
     EXPECT_FALSE(form.isVisible());
@@ -146,7 +140,7 @@ TEST_F(StartupFormTest, SettingsLoadReadsTheStartValuesAndMarksThePrimarySession
               "[QGs2Launch]\r\nb=Second\r\na=First\r\n\r\n[Flags]\r\nLnchMod=RestPrv\r\n\r\n"
               "[absesstrm]\r\nprim=1\r\n\r\n[wonce]\r\nDntShwAFrzSess=1\r\n\r\n");
     int prfLoads = 0;
-    StartupServices().LoadPrfKeys = [&prfLoads](TMemIniFile &ini) {
+    startup.onLoadPrfKeys = [&prfLoads](TMemIniFile &ini) {
         ++prfLoads;
         ini.WriteString(QStringLiteral("prf"), QStringLiteral("SrBoSzeWdt"), QStringLiteral("123"));
         return true;
@@ -164,7 +158,7 @@ TEST_F(StartupFormTest, SettingsLoadReadsTheStartValuesAndMarksThePrimarySession
 
     // A pre-started instance reads the session mark only when it is woken.
     writeFile(settings(), "[absesstrm]\r\nprim=1\r\n\r\n");
-    StartupServices().LoadPrfKeys = [](TMemIniFile &) { return false; };
+    startup.onLoadPrfKeys = [](TMemIniFile &) { return false; };
     SetCommandLineArguments(QStringList { QStringLiteral(" [sfl] ") });
     bLastSessionAbnormal = true;
     form.LoadStartupSettings();
@@ -178,7 +172,7 @@ TEST_F(StartupFormTest, SettingsLoadReadsTheStartValuesAndMarksThePrimarySession
     bLastSessionAbnormal = true;
     form.LoadStartupSettings();
     EXPECT_FALSE(bLastSessionAbnormal);
-    EXPECT_EQ(m_endings, 0);
+    EXPECT_EQ(startup.endings, 0);
 }
 
 TEST_F(StartupFormTest, UpgradeOfferGoesOnWhenTheUpdaterCannotRun)
@@ -211,7 +205,7 @@ TEST_F(StartupFormTest, UpgradeOfferGoesOnWhenTheUpdaterCannotRun)
     ASSERT_EQ(ModalSeam::shown().size(), 3);
     EXPECT_TRUE(ModalSeam::shown().at(2).text.contains(QStringLiteral("Could not find or could not run CVNUpdater")));
     EXPECT_FALSE(bQuitAtStart);
-    EXPECT_EQ(m_endings, 0);
+    EXPECT_EQ(startup.endings, 0);
 }
 
 TEST_F(StartupFormTest, WokenInstanceNamesItselfAndShowsTheMainWindowWithItsPage)
@@ -219,15 +213,16 @@ TEST_F(StartupFormTest, WokenInstanceNamesItselfAndShowsTheMainWindowWithItsPage
     ScriptedDialogs scripted;
     SetCommandLineArguments(QStringList { QStringLiteral("[sfl]") });
     bool shown = false;
-    HandOverServices().TfrmBrowserVisible = [&shown] { return shown; };
-    HandOverServices().ShowTfrmBrowser = [&shown] { shown = true; };
+    window.onTfrmBrowserVisible = [&shown] { return shown; };
+    window.onShowTfrmBrowser = [&shown] { shown = true; };
     TfrmCorvalonMain form;
     form.SetCaption(QStringLiteral("Corvalon Main [sfl]     (alice)"));
     form.FormShow();
     QTest::qWait(60);
     EXPECT_FALSE(shown); // a pre-started instance waits
 
-    HandleCopyDataText(QStringLiteral("[sfl][http://a.example/]<]"));
+    // The wake-up comes to the form's own entry in the window directory.
+    EXPECT_EQ(SendCopyDataText(QStringLiteral("[sfl][http://a.example/]<]"), form.handle()), 0);
     EXPECT_TRUE(shown);
     EXPECT_EQ(captionOf(form.handle()), QStringLiteral("Corvalon Main     (alice)"));
     EXPECT_TRUE(bPendingSflFirstPage);
@@ -240,11 +235,11 @@ TEST_F(StartupFormTest, OrdinaryShowMakesTheChoicesThenShowsTheMainWindow)
 {
     ScriptedDialogs scripted;
     int shows = 0;
-    HandOverServices().TfrmBrowserVisible = [&shows] { return shows > 0; };
-    HandOverServices().ShowTfrmBrowser = [&shows] { ++shows; };
+    window.onTfrmBrowserVisible = [&shows] { return shows > 0; };
+    window.onShowTfrmBrowser = [&shows] { ++shows; };
     bool newer = true;
-    StartupServices().PrfBool = [&newer](const QString &key) { return key == QLatin1String("nVrAv4DlgTu") && newer; };
-    StartupServices().SetPrfBool = [&newer](const QString &key, bool value) {
+    startup.onPrfBool = [&newer](const QString &key) { return key == QLatin1String("nVrAv4DlgTu") && newer; };
+    startup.onSetPrfBool = [&newer](const QString &key, bool value) {
         if (key == QLatin1String("nVrAv4DlgTu"))
             newer = value;
     };
@@ -269,4 +264,27 @@ TEST_F(StartupFormTest, OrdinaryShowMakesTheChoicesThenShowsTheMainWindow)
     bShowUpdateCheckPage = false;
     bLaunchQuickGroupsAtStart = false;
     sLaunchMode = QStringLiteral("ShwLnch");
+}
+
+TEST_F(StartupFormTest, CloseWaitsForTheMainWindowsCloseRequestAndSkinChangesReachTheWindow)
+{
+    int ticks = 5;
+    int adjustments = 0;
+    window.onCloseRequestTicksLeft = [&ticks] { return ticks; };
+    window.onAdjustExcludedControlColorsForNewSkin = [&adjustments] { ++adjustments; };
+    {
+        TfrmCorvalonMain form;
+        EXPECT_FALSE(form.FormCloseQuery()); // the main window's close request is counting down
+        ticks = -9;
+        EXPECT_TRUE(form.FormCloseQuery());
+        form.SkinData1SkinChanged();
+        EXPECT_EQ(adjustments, 1);
+    }
+    // Without a main window nothing holds the form back.
+    SetHandOverServices(nullptr);
+    ticks = 5;
+    TfrmCorvalonMain form;
+    EXPECT_TRUE(form.FormCloseQuery());
+    form.SkinData1SkinChanged();
+    EXPECT_EQ(adjustments, 1);
 }

@@ -8,7 +8,7 @@ corvalon_add_test(mainwindow_commandline_test LABEL unit
 corvalon_add_test(mainwindow_window_test LABEL web TIMEOUT 180
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_create_test.cpp ${CMAKE_CURRENT_LIST_DIR}/window_show_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/window_wiring_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/browserfixture.h
+          ${PROJECT_SOURCE_DIR}/tests/support/browserfixture.h
   LIBS corvalon_mainwindow corvalon_webtestenv)
 
 # The built browser started as a user's copy.

@@ -1,6 +1,6 @@
 // The master timer's tick in a real main window: the work it hands out reaches the operations of
 // the window's modules, so that a job routed nowhere shows here.
-#include "browserfixture.h"
+#include "support/browserfixture.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/tabpanel.h"

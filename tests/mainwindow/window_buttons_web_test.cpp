@@ -1,6 +1,6 @@
 // The control panel's Refresh, Stop and Home buttons and the title bar's close picture, pressed
 // with the mouse in a real window over pages of a loopback server.
-#include "mainwindow/browserpagefixture.h"
+#include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
 #include "mainwindow/imgbtn.h"

@@ -1,13 +1,17 @@
 // The main window's creation: start values, geometry and the settings shown in the controls,
 // and the preference controls writing their keys once the start is over.
-#include "browserfixture.h"
+#include "support/browserfixture.h"
 
 #include "downloads/downloadsmodule.h"
+#include "favourites/favouritesmodule.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/imagelistanim.h"
-#include "mainwindow/browsersettings.h"
-#include "mainwindow/browserstartvalues.h"
+#include "groups/groupsmodule.h"
 #include "mainwindow/imgbtn.h"
+#include "minibrowser/minibrowsermodule.h"
+#include "navigation/navigationmodule.h"
+#include "news/newsmodule.h"
+#include "pictures/picturesmodule.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "protection/protectionmodule.h"
@@ -23,17 +27,161 @@
 #include <QSpinBox>
 #include <QStyle>
 
+namespace {
+
+// The preference controls the window binds to their [prf] keys, as the settings must show them:
+// the key, the control (a check box, or the radio button that stands for TRUE), whether it shows
+// the opposite of the stored value, whether the shared preferences handler writes the key when it
+// changes, and the radio button that stands for FALSE.
+struct PrefControl
+{
+    const char *key;
+    const char *control;
+    bool inverted;
+    bool writtenOnChange;
+    const char *falseControl = nullptr;
+};
+
+const PrefControl kPrefControls[] = {
+    { "UpCl2C", "cbClick2CapturePic", false, false },
+    { "SupNvNPC", "cbSuppressNav4PicDL", false, false },
+    { "ShTonTBr", "cbShowPageTitleOnTitleBar", false, true },
+    { "UDbCPcMu", "cbBringUpDoubleClickImageMenu", false, true },
+    { "UDbCTxMu", "cbBringUpDoubleClickTextMenu", false, true },
+    { "GnPgThbs", "cbGenerateThumbs", false, true },
+    { "HdInCtOAr", "cbHideInfoCenterOnArm", false, false },
+    { "UAuAlm", "cbAlarmAudible", false, false },
+    { "URnQSch", "chkbxIncludeURLsInSearch", false, false },
+    { "ClQMgOnG", "cbCloseQuickGroupManagerOnLaunch", false, false },
+    { "DoDMgAct", "cbUseCorvalDLMgr", false, true },
+    { "AlrWhFlgWFd", "cbxAlertWhenFlaggedWordsFound", false, true },
+    { "ShClCldr", "cbShowClockCalendar", false, false },
+    { "ShRemCtdn", "cbShowReminderStatusPanel", false, false },
+    { "ClsCpdTbOnBk", "cbClosedCapdTabsOnBackBtn1", false, true },
+    { "BrgPpsFrntDn", "cbBringPopsToFrontWhenDoneLoading1", false, true },
+    { "BkAftClsCpdPp", "cbGoBackAfterClosingCapdPopOrImage1", false, true },
+    { "BkAftClsCtxSch", "cbGoBackAfterClosingCapdContextMenuSrch1", false, true },
+    { "BrgCpdPpFrt", "cbBringCapdTabsToFrontWhenDone1", false, true },
+    { "ShwActFlDlg", "cbShowFileActionPrefDlg1", false, true },
+    { "LaNfdNTb", "chkbxLaunchNewsfeedInNewTab1", false, true },
+    { "LaNfCautMd", "chkbxNewsfeedInCautious", false, true },
+    { "AlNwWn2MiniPps", "rbAllNewWindowsToMiniPops", false, false, "rbCorvalDecideCapWinOrTabs" },
+    { "StpLodOnAdBInt", "cbxStopLoadingOnAddrBarInteraction", false, true },
+    { "LgrFltgPrvs", "rbShowLargerFloatingPreviews", false, true, "rbShowSmallMediaWindowPreviews" },
+    { "NvBkOBkpc", "cbxBackOnBackspace", false, true },
+    { "ImwsDsOSec", "cbxDisableInternetMouseKeybOnSecure", false, true },
+    { "CkdUdtsAu", "cbCheckForCorvalUpdates", false, true },
+    { "DpQkLdIon", "cbxEnableQuickLoad", false, true },
+    { "EEvIsCptr", "cbEvilInstallIntercept", false, true },
+    { "klflshwads", "cbKillAllFlashWithAdBlocker", true, true },
+    { "NnStAltKSx1", "cbNonStandardAltKeyShortsDisabled", true, true },
+    { "NnStCtrKSx2", "cbNonStandardCtrlKeyShortsDisabled", true, true },
+    { "NnStFunKSx3", "cbNonStandardFuncKeyShortsDisabled", true, true },
+    { "ApHntsOn", "cbShowHints", false, true },
+    { "PtrAutoPos", "cbPointAutoPosition", false, true },
+    { "Unamnicktitl", "cbShowUsernameOrNickOnTitlebar", false, true },
+    { "TBRvrsADrc", "cbxReverseAnimDirection", false, true },
+    { "OnyAnWvOnPPrg", "cbxOnlyAnimateWhilePageIsLoading", false, true },
+    { "TBRvrsCrs", "cbxReverseGradient", false, true },
+};
+
+} // namespace
+
 TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
 {
     writePrefs({});
     const qint64 before = PlatformSystem::monotonicMs();
     create();
-    for (const TStartValue &row : BrowserStartValues()) {
-        // The caption height holds 29 only until creation reads the metrics.
-        if (qstrcmp(row.name, "iCaptionHeightMetric") != 0) {
-            EXPECT_TRUE(HoldsStartValue(*browser, row, before, 5000)) << row.name;
-        }
-    }
+    const qint64 after = PlatformSystem::monotonicMs();
+    // The start values that differ from the general rule, as the creation handler sets them.
+    // The window: the start-up is not over yet; menus offer all three trust levels.
+    EXPECT_EQ(browser->iPostStartupTicksLeft, 20000);
+    EXPECT_TRUE(browser->bMultiLoadComplete);
+    EXPECT_TRUE(browser->bLeftButtonUp);
+    EXPECT_TRUE(browser->bTitleBarActive);
+    EXPECT_TRUE(browser->bTrustedModeOffered);
+    EXPECT_TRUE(browser->bCautiousModeOffered);
+    EXPECT_TRUE(browser->bJungleModeOffered);
+    EXPECT_DOUBLE_EQ(browser->fSessionZoom, 1.0);
+    EXPECT_EQ(browser->iScreenLogPixelsY, 96);
+    EXPECT_EQ(browser->iFavButtonColor, 0xFDF3E3);
+    EXPECT_EQ(browser->iSavedBigBottomHeight, 89);
+    EXPECT_EQ(browser->iMinSizeState, 999);
+    EXPECT_EQ(browser->iHookMouseOffsetX, 100);
+    EXPECT_EQ(browser->iHookMouseOffsetY, 100);
+    EXPECT_EQ(browser->iTitleMargin, 170);
+    // The master timer: the first stage runs once, the first visible tick is skipped; the one-time
+    // popup permission counts as expired; the volume test is due a minute after the start.
+    EXPECT_TRUE(browser->MasterTimer->state.bStartupStage1Pending);
+    EXPECT_TRUE(browser->MasterTimer->state.bSkipFirstVisibleTick);
+    EXPECT_TRUE(browser->MasterTimer->state.bHookReattachIdle);
+    EXPECT_GE(browser->MasterTimer->state.dwAllow1PopupTick, before - 5001);
+    EXPECT_LE(browser->MasterTimer->state.dwAllow1PopupTick, after - 5001);
+    EXPECT_EQ(browser->MasterTimer->state.iNextNewsCheckSecs, 120);
+    EXPECT_EQ(browser->MasterTimer->DblClickMenuSlot(), -99);
+    EXPECT_EQ(browser->MasterTimer->AdPassSlot(), -99);
+    EXPECT_GE(browser->MasterTimer->state.dwVolumeTestDueTick, before + 60000);
+    EXPECT_LE(browser->MasterTimer->state.dwVolumeTestDueTick, after + 60000);
+    EXPECT_FALSE(browser->MasterTimer->state.bVolumeTestDone);
+    // Tabs and browser slots.
+    EXPECT_TRUE(browser->TabSlots->bTabHistIsBack);
+    EXPECT_TRUE(browser->TabSlots->bShowPnlPortable);
+    EXPECT_EQ(browser->TabSlots->iBackMenuSelected, -1);
+    EXPECT_EQ(browser->TabSlots->iFwdMenuSelected, -1);
+    EXPECT_EQ(browser->TabSlots->sBackMenuMarker, QStringLiteral("zZz"));
+    EXPECT_EQ(browser->TabSlots->sFwdMenuMarker, QStringLiteral("zZz"));
+    EXPECT_EQ(browser->TabSlots->iTabRowButtonState[0], 2);
+    EXPECT_EQ(browser->TabSlots->iTabRowButtonState[1], 2);
+    EXPECT_EQ(browser->TabSlots->iTabRowButtonState[2], 2);
+    EXPECT_EQ(browser->TabSlots->iLayerBitmapSwapValue, 250);
+    // Navigation.
+    EXPECT_EQ(browser->Navigation->iPageMouseMoveIntervalMs, 50);
+    // Protection: no level chosen for the next tab.
+    EXPECT_EQ(browser->Protection->iNewTabTrustLevel, 9);
+    EXPECT_EQ(browser->Protection->iTrustLevelsOffered, 3);
+    EXPECT_TRUE(browser->Protection->bHarmfulDomainsLoadPending);
+    // QuickGroups and sessions.
+    EXPECT_TRUE(browser->Groups->bQuickGroupsLoadPending);
+    EXPECT_TRUE(browser->Groups->bLayerSessionDirty[1]);
+    EXPECT_TRUE(browser->Groups->bLayerSessionDirty[2]);
+    EXPECT_TRUE(browser->Groups->bLayerSessionDirty[3]);
+    // Favourites and the address bar: the first focus request is not held back.
+    EXPECT_GE(browser->Favourites->dwAddressBarFocusTick, before - 1000);
+    EXPECT_LE(browser->Favourites->dwAddressBarFocusTick, after - 1000);
+    EXPECT_EQ(browser->Favourites->iHistListSelected, -1);
+    EXPECT_EQ(browser->Favourites->iSearchBoxWidthReserve, 59);
+    // Downloads and media.
+    EXPECT_TRUE(browser->Downloads->bDownloadFormOption1);
+    EXPECT_TRUE(browser->Downloads->bDownloadFormOption2);
+    EXPECT_EQ(browser->Downloads->iMediaActionCode, 5);
+    EXPECT_TRUE(browser->Downloads->bMayAskFileAction);
+    EXPECT_EQ(browser->Downloads->iPlaylistPosition, -1);
+    EXPECT_DOUBLE_EQ(browser->Downloads->fWaveVolumeLeft, 45874.0);
+    EXPECT_DOUBLE_EQ(browser->Downloads->fWaveVolumeRight, 45874.0);
+    EXPECT_TRUE(browser->Downloads->bMixerBalanceFirstReadingPending);
+    EXPECT_DOUBLE_EQ(browser->Downloads->fMixerBalanceReference, 131.0);
+    EXPECT_FALSE(browser->Downloads->bMixerBalanceDragging);
+    // Mini browser.
+    EXPECT_EQ(browser->MiniBrowser->iBrowsePopTrustLevel, 1);
+    EXPECT_EQ(browser->MiniBrowser->iActivePopTrustLevel, 1);
+    // Pictures.
+    EXPECT_TRUE(browser->Pictures->bPicStoreShellControlsPending);
+    EXPECT_EQ(browser->Pictures->iThumbPostingHoldMs, 60000);
+    EXPECT_EQ(browser->Pictures->iVisHistStripHeight, 44);
+    EXPECT_EQ(browser->Pictures->iVisHistStripStep, 12);
+    EXPECT_TRUE(browser->Pictures->bVisHistStripFlag1);
+    EXPECT_TRUE(browser->Pictures->bVisHistStripFlag2);
+    EXPECT_EQ(browser->Pictures->iThumbHoverValue, 20);
+    // News.
+    EXPECT_TRUE(browser->News->bHeadlineSortAscending[0]);
+    EXPECT_TRUE(browser->News->bHeadlineSortAscending[1]);
+    EXPECT_TRUE(browser->News->bHeadlineSortAscending[2]);
+    EXPECT_EQ(browser->News->iHeadlineSortColumn[0], -1);
+    EXPECT_EQ(browser->News->iHeadlineSortColumn[1], -1);
+    EXPECT_EQ(browser->News->iHeadlineSortColumn[2], -1);
+    EXPECT_EQ(browser->News->iHeadlineSortColumn[3], -1);
+    EXPECT_EQ(browser->News->iNewsMode, -1);
+    // The caption height counts as 29 only until creation reads the metrics.
     EXPECT_EQ(browser->iCaptionHeightMetric,
               browser->iTopBorderMetric + browser->style()->pixelMetric(QStyle::PM_TitleBarHeight));
 
@@ -102,7 +250,7 @@ TEST_F(BrowserWindowTest, ControlsShowTheStoredValues)
     for (const bool value : { true, false }) {
         SCOPED_TRACE(value ? "all TRUE" : "all FALSE");
         QStringList lines;
-        for (const TPrefBinding &b : PrefControlBindings())
+        for (const PrefControl &b : kPrefControls)
             lines << QLatin1String(b.key) + QLatin1Char('=') + (value ? QLatin1Char('1') : QLatin1Char('0'));
         lines << QStringLiteral("TBAnNoYSpe=2"); // animation on: its two boxes stay free
         writePrefs(lines);
@@ -113,7 +261,7 @@ TEST_F(BrowserWindowTest, ControlsShowTheStoredValues)
         f.close();
 
         createWindows();
-        for (const TPrefBinding &b : PrefControlBindings()) {
+        for (const PrefControl &b : kPrefControls) {
             SCOPED_TRACE(b.key);
             auto *control = browser->findChild<QAbstractButton *>(QLatin1String(b.control));
             ASSERT_NE(control, nullptr);
@@ -226,7 +374,7 @@ TEST_F(BrowserWindowTest, ChangingAControlWritesItsKey)
     writePrefs({});
     create();
     browser->bStartingUp = false;
-    for (const TPrefBinding &b : PrefControlBindings()) {
+    for (const PrefControl &b : kPrefControls) {
         if (!b.writtenOnChange)
             continue;
         SCOPED_TRACE(b.key);

@@ -2,7 +2,7 @@
 // controls from its modules (its slots, its modal bracket, its real-domain label) and leaves
 // when it goes; a tab button's trust menu reloads the tab at the chosen level. A real window
 // against the loopback server.
-#include "mainwindow/browserpagefixture.h"
+#include "support/browserpagefixture.h"
 
 #include "foundation/controlhost.h"
 #include "foundation/ellipsislabel.h"

@@ -1,11 +1,15 @@
 // The main window shown: placement, caption, command line, the deferred start-up driven tick by
 // tick, and the hand-over actions.
-#include "browserfixture.h"
+#include "support/browserfixture.h"
 
+#include "foundation/handoverseams.h"
+#include "foundation/helpercontrol.h"
 #include "foundation/hintwindow.h"
+#include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/imgbtn.h"
+#include "navigation/navigationmodule.h"
 #include "platform/registry.h"
 #include "platform/windirectory.h"
 #include "protection/protectionmodule.h"
@@ -355,6 +359,35 @@ TEST_F(BrowserWindowTest, CopyDataLaunchTargetsReachTheWindow)
         browser->TP[slot] = new TTabPanel(browser);
     message.data = QByteArray("CVNPStr: D:[http://x.example/]<]") + '\0';
     EXPECT_EQ(TfrmBrowserCopyData::WMCopyData(message), 9999);
+}
+
+// The shared hand-over and start-up code reaches the window only while it lives, and reaches
+// the modules that own each operation.
+TEST_F(BrowserWindowTest, WindowServesTheSharedCodeWhileItLives)
+{
+    writePrefs({});
+    create();
+    THandOverServices *services = HandOverServices();
+    ASSERT_NE(services, nullptr);
+    EXPECT_FALSE(services->TfrmBrowserVisible());
+    EXPECT_EQ(services->CloseRequestTicksLeft(), -9);
+    EXPECT_FALSE(services->WPInitialized());
+
+    // The form post handed to the download manager is the navigation module's own: asking for
+    // the manager with GET drops it.
+    TNavigationModule &nav = *browser->Navigation;
+    nav.bBeforeNavPOST = true;
+    nav.sBeforeNavPostHeaders = QStringLiteral("Content-Type: x");
+    nav.sBeforeNavPostData = QStringLiteral("a=1");
+    EXPECT_FALSE(Check4AndCreateDLFormIfNeeded(0)); // the download manager is not built yet
+    EXPECT_FALSE(nav.bBeforeNavPOST);
+    EXPECT_TRUE(nav.sBeforeNavPostHeaders.isEmpty());
+    EXPECT_TRUE(nav.sBeforeNavPostData.isEmpty());
+    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("downloads: CreateDownloadForm")));
+
+    delete browser;
+    browser = nullptr;
+    EXPECT_EQ(HandOverServices(), nullptr);
 }
 
 TEST_F(BrowserWindowTest, PendingTabCloseClosesTheHotTabOnce)

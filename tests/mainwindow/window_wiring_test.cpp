@@ -1,7 +1,7 @@
 // Every control of a fresh main window reaches a handler: each button, picture button, spin
 // button and menu entry is connected, so a click on it runs the feature or, where the feature
 // is not built yet, a stand-in that announces itself (scripts/standins.sh lists those).
-#include "browserfixture.h"
+#include "support/browserfixture.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"

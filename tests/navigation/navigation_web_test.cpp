@@ -1,6 +1,6 @@
 // A main window shown offscreen with a tab in slot 1, its browser's events handled by the
 // navigation module; pages come from the loopback server.
-#include "mainwindow/browserpagefixture.h"
+#include "support/browserpagefixture.h"
 
 #include "foundation/ellipsislabel.h"
 #include "foundation/tabpanel.h"
@@ -134,9 +134,11 @@ TEST_F(NavigationWebTest, LinkForANewTabOpensBesideItsSource)
     int tabs = 0;
     for (int slot = 1; slot <= 32; ++slot)
         tabs += browser->TP[slot] && browser->TP[slot]->iLayer == 1 ? 1 : 0;
-    if (tabs < 3)
-        GTEST_SKIP() << "the slot code makes no tabs yet";
-    ensureSlotOne(); // the source is the active tab again
+    ASSERT_EQ(tabs, 3);
+    ASSERT_NE(browser->TabSlots->iActivePanelNum, 1); // the blank tabs went active
+    browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false); // back to the source
+    ASSERT_EQ(browser->TabSlots->iActivePanelNum, 1);
+    ASSERT_EQ(browser->pGlobalActiveTP, tp);
 
     const QString linked = server.url(QStringLiteral("/linked")).toString();
     nav.sLinkUnderMouse = linked;
@@ -150,21 +152,20 @@ TEST_F(NavigationWebTest, LinkForANewTabOpensBesideItsSource)
         return linkedSlot != 0;
     }));
     ASSERT_NE(linkedSlot, 0);
-    EXPECT_EQ(browser->TP[linkedSlot]->iTabIndex, tp->iTabIndex + 1);
+    EXPECT_EQ(tp->iTabIndex, 0);
+    EXPECT_EQ(browser->TP[linkedSlot]->iTabIndex, 1);
     EXPECT_EQ(browser->TP[linkedSlot]->iOpenerSlot, 1);
-    // The others moved one place right: the positions stay 0 to count - 1.
+    // The two blank tabs moved one place right: the positions stay 0 to 3.
     QList<int> positions;
     for (int slot = 1; slot <= 32; ++slot)
         if (browser->TP[slot] && browser->TP[slot]->iLayer == 1)
             positions << browser->TP[slot]->iTabIndex;
     std::sort(positions.begin(), positions.end());
-    QList<int> expected;
-    for (int i = 0; i < positions.size(); ++i)
-        expected << i;
-    EXPECT_EQ(positions, expected);
-    // The source stays the active tab (the slot code's creation with its activation choice).
-    if (browser->TabSlots->iActivePanelNum != 1)
-        GTEST_SKIP() << "the slot code activates every new tab yet";
+    EXPECT_EQ(positions, (QList<int> { 0, 1, 2, 3 }));
+    // The source stays the active tab: a link tab goes active only when the user asked for that.
+    EXPECT_FALSE(nav.bNewLinkTabGoesActive);
+    EXPECT_EQ(browser->TabSlots->iActivePanelNum, 1);
+    EXPECT_EQ(browser->pGlobalActiveTP, tp);
 }
 
 TEST_F(NavigationWebTest, AddressFromOutsideDataNeverRunsAScriptInThePage)

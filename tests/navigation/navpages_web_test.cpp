@@ -1,6 +1,6 @@
 // Completed pages in a real main window and engine: the icon link of a served page, the ad
 // blocker's treatment of a completed page and the start page's link texts.
-#include "mainwindow/browserpagefixture.h"
+#include "support/browserpagefixture.h"
 
 #include "foundation/ellipsislabel.h"
 #include "foundation/tabpanel.h"

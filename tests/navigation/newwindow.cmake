@@ -5,5 +5,5 @@ corvalon_add_test(newwindow_decision_test LABEL unit
   LIBS Qt6::Core)
 target_include_directories(newwindow_decision_test PRIVATE ${PROJECT_SOURCE_DIR}/src)
 corvalon_add_test(newwindow_web_test LABEL web TIMEOUT 240
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/newwindow_web_test.cpp ${PROJECT_SOURCE_DIR}/tests/mainwindow/browserfixture.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/newwindow_web_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/browserfixture.h
   LIBS corvalon_mainwindow corvalon_httpserver corvalon_webtestenv)

@@ -3,7 +3,7 @@
 // script's window.open while the page loads follows the popup level, and no request opens a
 // window of the engine's own.
 #include "httpserver.h"
-#include "mainwindow/browserfixture.h"
+#include "support/browserfixture.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"

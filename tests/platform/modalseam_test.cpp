@@ -2,6 +2,7 @@
 #include "platform/modalseam.h"
 #include "support/testenv.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,6 +62,46 @@ TEST(ModalSeamTest, UnscriptedFileDialogWithoutAnswerGivesCancelledInTests)
 {
     ScriptedDialogs scripted;
     EXPECT_TRUE(FileDialogs::saveFileName(nullptr, QStringLiteral("Save"), QStringLiteral("/tmp/x"), {}).isEmpty());
+}
+
+// A form of the programs: shown for a person it runs and its answer is collected from it as it
+// closed; scripted it never shows.
+TEST(ModalSeamTest, DialogFormsRunForAPersonAndNeverShowWhenScripted)
+{
+    QDialog form;
+    ModalRequest request;
+    request.kind = QStringLiteral("input");
+    request.title = QStringLiteral("Name");
+    int collected = 0;
+    const auto collect = [&](ModalAnswer &a) {
+        ++collected;
+        a.text = form.windowTitle();
+    };
+
+    // For a person: the form runs until it closes itself; its result and the collected text.
+    ModalSeam::reset();
+    form.setWindowTitle(QStringLiteral("typed"));
+    QMetaObject::invokeMethod(&form, &QDialog::accept, Qt::QueuedConnection);
+    const ModalAnswer shown = ModalSeam::runDialog(form, request, 2, collect);
+    EXPECT_EQ(shown.result, int(QDialog::Accepted));
+    EXPECT_EQ(shown.text, QStringLiteral("typed"));
+    EXPECT_EQ(collected, 1);
+    EXPECT_TRUE(ModalSeam::shown().isEmpty());
+
+    // Scripted: the queued answer, then the cancelled result; the form is never shown.
+    ScriptedDialogs scripted;
+    ModalAnswer ok;
+    ok.result = 1;
+    ok.text = QStringLiteral("scripted");
+    ModalSeam::pushAnswer(ok);
+    const ModalAnswer first = ModalSeam::runDialog(form, request, 2, collect);
+    EXPECT_EQ(first.result, 1);
+    EXPECT_EQ(first.text, QStringLiteral("scripted"));
+    EXPECT_EQ(ModalSeam::runDialog(form, request, 2, collect).result, 2);
+    EXPECT_EQ(collected, 1);
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(ModalSeam::shown().size(), 2);
+    EXPECT_EQ(ModalSeam::shown().at(0).title, QStringLiteral("Name"));
 }
 
 class ModalSeamEnvTest : public TempHomeTest

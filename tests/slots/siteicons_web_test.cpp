@@ -1,6 +1,6 @@
 // Tabs get their site icons in a real main window: pages of the loopback server with and
 // without an icon link, the cache files, and the fall-back when the icon is missing.
-#include "mainwindow/browserpagefixture.h"
+#include "support/browserpagefixture.h"
 
 #include "foundation/startupglobals.h"
 #include "foundation/wbpanel.h"

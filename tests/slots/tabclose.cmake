@@ -5,5 +5,5 @@ corvalon_add_test(slots_close_test LABEL unit
   LIBS corvalon_mainwindow)
 # Closing tabs in a real main window against the loopback HTTP server.
 corvalon_add_test(slots_close_web_test LABEL web TIMEOUT 240
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tabclose_web_test.cpp ${PROJECT_SOURCE_DIR}/tests/mainwindow/browserfixture.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tabclose_web_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/browserfixture.h
   LIBS corvalon_mainwindow corvalon_httpserver corvalon_webtestenv)

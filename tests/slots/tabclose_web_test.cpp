@@ -1,7 +1,7 @@
 // Closing tabs in a real main window, its pages from the loopback server: a tab's own close
 // button, the retirement and disposal of the closed browser, the blanking of a layer's last
 // tab and closing all tabs but the active one.
-#include "mainwindow/browserpagefixture.h"
+#include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/memini.h"

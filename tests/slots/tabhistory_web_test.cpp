@@ -1,5 +1,5 @@
 // A tab's back and forward history in a real main window, its pages from the loopback server.
-#include "mainwindow/browserpagefixture.h"
+#include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"

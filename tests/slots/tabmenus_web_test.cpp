@@ -1,7 +1,7 @@
 // The tab menu and cancel loading in a real main window, its pages from the loopback server:
 // the menu's entries and their state, a close command chosen through the menu, inserting a tab
 // before or after the active one, the strip colour and stopping the busy tabs of a layer.
-#include "mainwindow/browserpagefixture.h"
+#include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"

@@ -1,6 +1,6 @@
 // Moving tabs with the mouse in a real main window, its pages from the loopback server:
 // dragging a tab button onto another tab, and dropping a tab on another tab's page or glyph.
-#include "mainwindow/browserpagefixture.h"
+#include "support/browserpagefixture.h"
 
 #include "foundation/messagedlg.h"
 #include "foundation/tabpanel.h"

@@ -2,7 +2,7 @@
 // loading a loopback page, the layer key cycling the layers, activation carrying the address
 // bar and the caption, and the re-use and disposal of retired browsers.
 #include "httpserver.h"
-#include "mainwindow/browserfixture.h"
+#include "support/browserfixture.h"
 
 #include "foundation/ellipsislabel.h"
 #include "foundation/tabpanel.h"
@@ -11,8 +11,6 @@
 #include "mainwindow/mastertimer.h"
 #include "platform/webbrowser.h"
 #include "platform/websecurity.h"
-#include "slots/tablayout.h"
-#include "slots/tabmodel.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QLabel>
@@ -87,7 +85,7 @@ TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
     for (const auto &[slot, layer] : firstTabs) {
         TTabPanel *tp = browser->TP[slot];
         ASSERT_TRUE(tp) << slot;
-        EXPECT_EQ(tp->objectName(), TabModel::TabPanelName(slot));
+        EXPECT_EQ(tp->objectName(), QStringLiteral("TP") + QString::number(slot));
         EXPECT_EQ(tp->iLayer, layer);
         EXPECT_EQ(tp->iTabIndex, 0);
         EXPECT_TRUE(tp->bIsActiveTab); // each layer remembers its one tab
@@ -96,7 +94,7 @@ TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
         ASSERT_TRUE(slots_->Slot[slot].EWB);
         EXPECT_EQ(slots_->Slot[slot].EWB->Tag, slot);
         ASSERT_TRUE(slots_->Slot[slot].SecurityManager);
-        EXPECT_EQ(slots_->Slot[slot].SecurityManager->Name, TabModel::SecurityManagerName(slot));
+        EXPECT_EQ(slots_->Slot[slot].SecurityManager->Name, QStringLiteral("SecurityManager") + QString::number(slot));
         // A layer whose only tab is blank hides its count.
         ASSERT_TRUE(slots_->lblLayerButton[layer]);
         EXPECT_TRUE(slots_->lblLayerButton[layer]->isHidden()) << layer;
@@ -120,7 +118,7 @@ TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
     TWBPanel *panel = slots_->Slot[1].PnlWB;
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->height(), TabLayout::BrowserPanelHeight(browser->pnlMaster->height()));
+    EXPECT_EQ(panel->height(), browser->pnlMaster->height() - 27); // below the 26-pixel tab row and a line
 }
 
 TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
@@ -154,14 +152,14 @@ TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
     const int masterWidth = browser->pnlMaster->width();
     EXPECT_EQ(browser->TP[1]->x(), 2);
     EXPECT_EQ(tp->x(), 2 + browser->TP[1]->width());
-    EXPECT_EQ(tp->x() + tp->width(), masterWidth - TabLayout::kAddTabWidth);
-    EXPECT_EQ(browser->pnlAddTab->x(), masterWidth - TabLayout::kAddTabWidth);
-    EXPECT_GE(tp->width(), TabModel::kMinActiveTabWidth);
+    EXPECT_EQ(tp->x() + tp->width(), masterWidth - 22); // the add-tab button is 22 wide
+    EXPECT_EQ(browser->pnlAddTab->x(), masterWidth - 22);
+    EXPECT_GE(tp->width(), 323); // the active tab's least width
     // The strip follows the window's width.
     browser->resize(browser->width() + 300, browser->height());
     ASSERT_TRUE(waitFor([&] { return browser->pnlMaster->width() == masterWidth + 300; }));
-    EXPECT_EQ(tp->x() + tp->width(), masterWidth + 300 - TabLayout::kAddTabWidth);
-    EXPECT_EQ(slots_->Slot[2].PnlWB->height(), TabLayout::BrowserPanelHeight(browser->pnlMaster->height()));
+    EXPECT_EQ(tp->x() + tp->width(), masterWidth + 300 - 22);
+    EXPECT_EQ(slots_->Slot[2].PnlWB->height(), browser->pnlMaster->height() - 27);
     // The next new tab takes slot 3.
     EXPECT_EQ(slots_->GetNextAvailablePanel(), 3);
 }
@@ -285,7 +283,7 @@ TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
     ASSERT_EQ(openTab(QStringLiteral("/script"), 1), 2);
     EXPECT_EQ(slots_->Slot[2].EWB, wb);
     EXPECT_EQ(wb->Tag, 2);
-    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, 2), TabModel::kIdle);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, 2), -9);
     ASSERT_TRUE(loaded(2, QStringLiteral("/script")));
 
     // Its security manager answers for the Jungle-safe tab again: no scripts on its page.

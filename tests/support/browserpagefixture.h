@@ -3,7 +3,7 @@
 // A main window whose first tab (slot 1) shows pages of a loopback server: the window is
 // created from the test's uprf.ini, shown and past its start-up, and slot 1 is the active tab.
 #include "httpserver.h"
-#include "mainwindow/browserfixture.h"
+#include "support/browserfixture.h"
 
 #include "foundation/ellipsislabel.h"
 #include "foundation/tabpanel.h"
