@@ -39,7 +39,8 @@ void TDownloadsModule::GoSetMiscDownloadManagerCaptionsIncDownloadForm()
             Browser.EnableDownloadManager1->setText(bEnableDownloadManager
                                                         ? QStringLiteral("Disable the Download Manager")
                                                         : QStringLiteral("Enable the Download Manager"));
-        // seam: built with downloads and media (the download window's status label and switch)
+        // The download window's status label and switch follow it too once the download
+        // manager's window exists; until then there is none (DownloadForm stays nil).
     });
 }
 
@@ -64,14 +65,22 @@ void TDownloadsModule::LoadDLMgrExcludedDomains(const QString &kvdatDir)
     }
 }
 
-void TDownloadsModule::FindCDDrivesForEjectButtons() { } // seam: built with downloads and media
+void TDownloadsModule::FindCDDrivesForEjectButtons()
+{
+    CVN_STANDIN("media", "FindCDDrivesForEjectButtons");
+}
 
 QStringList TDownloadsModule::MixerDeviceNames()
 {
-    return {}; // seam: built with downloads and media (no mixer device is reported yet)
+    // No mixer device is reported yet.
+    CVN_STANDIN("media", "MixerDeviceNames");
+    return {};
 }
 
-void TDownloadsModule::cbMixersChange(QObject *) { } // seam: built with downloads and media
+void TDownloadsModule::cbMixersChange(QObject *)
+{
+    CVN_STANDIN("media", "cbMixersChange");
+}
 
 void TDownloadsModule::DoInitialVolumeTestAndResetIfZero()
 {
@@ -80,13 +89,17 @@ void TDownloadsModule::DoInitialVolumeTestAndResetIfZero()
 
 bool TDownloadsModule::MediaPlayerFullScreen()
 {
-    return false; // seam: built with downloads and media (no media player exists yet)
+    // No media player exists yet, so none plays full screen.
+    CVN_STANDIN("media", "MediaPlayerFullScreen");
+    return false;
 }
 
 bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *, int, int, const QString &, const QString &,
                                                 const QByteArray &, bool &)
 {
-    return false; // seam: built with downloads and media (the link stays in its tab)
+    // The link is not moved: it opens in its own tab.
+    CVN_STANDIN("navigation", "MoveLinkToNewRediZevuTab");
+    return false;
 }
 
 bool TDownloadsModule::ExamineFileAndFormPost(TEmbeddedWB *, int, const QString &, const QString &, bool,

@@ -63,20 +63,28 @@ void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
     SetControlHint(button, on ? Browser.sHideFavButtonsHint : Browser.sShowFavButtonsHint);
     button->setTag(on ? 1 : 0);
     bFavButtonsPermaVis = on;
-    // seam: built with favourites, address bar, search and history (the bar's permanent visibility)
+    // The favourite-button bar itself (its permanent visibility, and its place beside the tools
+    // area in the "on" case) is not made yet: ShowHideFavButtonsChecksForOnOffFlags stands in
+    // for it.
     if (Browser.bStartingUp)
         return;
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("fvbtshhi"), TPrefsFile::KindBool, on, 0, {});
 }
 
-void TFavouritesModule::InitializeBuiltInSearchCombo() {
-} // seam: built with favourites, address bar, search and history
+void TFavouritesModule::InitializeBuiltInSearchCombo()
+{
+    CVN_STANDIN("address bar", "InitializeBuiltInSearchCombo");
+}
 
-void TFavouritesModule::InitialLoadOfSearchShelfButtons() {
-} // seam: built with favourites, address bar, search and history
+void TFavouritesModule::InitialLoadOfSearchShelfButtons()
+{
+    CVN_STANDIN("address bar", "InitialLoadOfSearchShelfButtons");
+}
 
-void TFavouritesModule::LoadFavButtonsAndFavPeopleFromINI() {
-} // seam: built with favourites, address bar, search and history
+void TFavouritesModule::LoadFavButtonsAndFavPeopleFromINI()
+{
+    CVN_STANDIN("favourites", "LoadFavButtonsAndFavPeopleFromINI");
+}
 
 void TFavouritesModule::ShowUSearchComboAndWebSearchButtons()
 {
@@ -85,9 +93,12 @@ void TFavouritesModule::ShowUSearchComboAndWebSearchButtons()
 
 QString TFavouritesModule::ExpandSingleWordToDotComURL(const QString &text)
 {
-    // seam: built with favourites, address bar, search and history
     const QString word = text.trimmed();
     if (word.size() < 2 || word.size() > 63)
+        return text;
+    // Only the first hyphen is looked at: it may be neither the first nor the last character.
+    const qsizetype hyphen = word.indexOf(QLatin1Char('-'));
+    if (hyphen == 0 || hyphen == word.size() - 1)
         return text;
     for (const QChar c : word)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) || c.unicode() > 127)

@@ -44,12 +44,12 @@ public:
     void ShowUSearchComboAndWebSearchButtons();
 
     // The Go button and Enter in the address bar: the typed address opens in the active tab.
-    // seam: built with favourites, address bar, search and history (one-letter shortcuts and
-    // the typed history come with the address bar)
+    // The one-letter shortcuts and the typed history come with the rest of the address bar.
     void btnGoClick();
 
-    // A single word of 2 to 63 letters, digits, "-" and "_" becomes "http://" + word + ".com";
-    // anything else is returned unchanged.
+    // A single word of 2 to 63 letters, digits, "-" and "_" whose first "-" is neither its
+    // first nor its last character becomes "http://" + word + ".com"; anything else is
+    // returned unchanged.
     static QString ExpandSingleWordToDotComURL(const QString &text);
 
     // --- Handlers of the main window's controls for work not built yet: each announces itself

@@ -83,8 +83,6 @@ public:
     int iTabRowHeight = 26;
     int iSideBorderCX = 4;
     int iTopBorderCY = 4;
-    int pnlControlsHeight = 99;
-    int pnlFeuxTopHeight = 0;
 
     // --- Tabs (the slot table and the tab strip's hover state).
     std::array<QPointer<TTabPanel>, 33> TP {}; // TP[1..32]; index 0 unused

@@ -23,34 +23,57 @@ void TGroupsModule::ResetCheckedQGItemsTracking()
     iQGItemJustCheckedRow = 0;
 }
 
-void TGroupsModule::CreateQuickGroupDialogsIfNeeded() { } // seam: built with QuickGroups, tabsets and sessions
+void TGroupsModule::CreateQuickGroupDialogsIfNeeded()
+{
+    CVN_STANDIN("groups", "CreateQuickGroupDialogsIfNeeded");
+}
 
-void TGroupsModule::CheckAndLoadQuickGroups1stTimeIfNeededProc() {
-} // seam: built with QuickGroups, tabsets and sessions
+void TGroupsModule::CheckAndLoadQuickGroups1stTimeIfNeededProc()
+{
+    CVN_STANDIN("groups", "CheckAndLoadQuickGroups1stTimeIfNeededProc");
+}
 
-void TGroupsModule::MoveNewerAutosaveFilesToOlder(int) { } // seam: built with QuickGroups, tabsets and sessions
+void TGroupsModule::MoveNewerAutosaveFilesToOlder(int)
+{
+    CVN_STANDIN("groups", "MoveNewerAutosaveFilesToOlder");
+}
 
-void TGroupsModule::RecoverReloadAutosavedSessions() { } // seam: built with QuickGroups, tabsets and sessions
+void TGroupsModule::RecoverReloadAutosavedSessions()
+{
+    CVN_STANDIN("groups", "RecoverReloadAutosavedSessions");
+}
 
-void TGroupsModule::LoadLaunchQuickGroups() { } // seam: built with QuickGroups, tabsets and sessions
+void TGroupsModule::LoadLaunchQuickGroups()
+{
+    CVN_STANDIN("groups", "LoadLaunchQuickGroups");
+}
 
 int TGroupsModule::ShowRestoreSessionDialog(const QString &, int)
 {
+    // No dialog: neither choice.
     CVN_STANDIN("groups", "ShowRestoreSessionDialog");
-    return 0; // no dialog: neither choice
+    return 0;
 }
 
-void TGroupsModule::GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool) {
-} // seam: built with QuickGroups, tabsets and sessions (batch launches)
+void TGroupsModule::GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool)
+{
+    CVN_STANDIN("groups", "GoDecrementMultiPageCountAndHideOverlayFormAsNeeded");
+}
 
-void TGroupsModule::WritePageDeletionToPendingMemoryQueue(TTabPanel *, bool) {
-} // seam: built with QuickGroups, tabsets and sessions (undo list)
+void TGroupsModule::WritePageDeletionToPendingMemoryQueue(TTabPanel *, bool)
+{
+    CVN_STANDIN("groups", "WritePageDeletionToPendingMemoryQueue");
+}
 
-void TGroupsModule::WriteToMasterUndoList(int, const QString &, int) {
-} // seam: built with QuickGroups, tabsets and sessions (undo list)
+void TGroupsModule::WriteToMasterUndoList(int, const QString &, int)
+{
+    CVN_STANDIN("groups", "WriteToMasterUndoList");
+}
 
-void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool) {
-} // seam: built with QuickGroups, tabsets and sessions (session autosave)
+void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool)
+{
+    CVN_STANDIN("groups", "DoStandardQGroupAutosaveCurrentLayer");
+}
 
 void TGroupsModule::GoDoDelayedAutosave()
 {

@@ -319,7 +319,7 @@ void TfrmBrowser::FormCreate()
         // nil and the internet-options command does nothing.
         pInternetSecurityManager = nullptr;
         pInternetZoneManager = nullptr;
-        // seam: built with downloads and media (the media player's stored location is forgotten)
+        // The media player keeps no stored location to forget yet: there is no media player.
         Groups->ResetCheckedQGroupsTracking();
         Groups->ResetCheckedQGItemsTracking();
         Navigation->ResetBeforeNavPOSTFlags();
@@ -392,7 +392,7 @@ void TfrmBrowser::FormCreate()
         sTrustedModeName = QStringLiteral("Trusted-site");
         sCautiousModeName = QStringLiteral("Cautious");
         sJungleModeName = QStringLiteral("Jungle-safe");
-        // seam: built with main window frame and preferences (the multi-load overlay form)
+        // The multi-load overlay form is not made yet (MultiLoadOverlayVisible stands in for it).
         slistSessionIconFiles = {
             QStringLiteral("def_ico"),
             QStringLiteral("multi_def"),
@@ -412,7 +412,8 @@ void TfrmBrowser::FormCreate()
             QStringLiteral("cvzone-poprestricted.ico"),
         };
         slistDefaultIconNames = { QStringLiteral("def_ico"), QStringLiteral("multi_def") };
-        // seam: built with downloads and media (the download-manager object for the controls)
+        // No download-manager object exists yet: Downloads->DownloadMgr stays nil, and the
+        // browser controls that ask for one get none.
     });
 
     // 9. The title label and the status labels.
@@ -430,8 +431,9 @@ void TfrmBrowser::FormCreate()
         lblTitleBarCaption->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(lblTitleBarCaption, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint &at) { PopupMenuThroughSeam(popupTitleBar, lblTitleBarCaption->mapToGlobal(at)); });
-        // seam: built with main window frame and preferences (the title label's double-click and
-        // mouse-down go to GenericDblClick and pnlFeuxTopMouseDown)
+        // Its double-click goes to GenericDblClick and its mouse-down to pnlFeuxTopMouseDown
+        // (eventFilter).
+        lblTitleBarCaption->installEventFilter(this);
         lblTitleBarCaption->show();
 
         const QFont statusFont(sInterfaceFontName, 8);
@@ -456,8 +458,9 @@ void TfrmBrowser::FormCreate()
         lblStatus1Text->setFont(statusFont);
         lblStatus1Text->setFontColor(colorFromPlatformInt(0x9D0000));
         lblStatus1Text->show();
-        // seam: built with main window frame and preferences (mouse moves over lblStatus1Text go to
-        // StatusBarControlsForBottomShowMouseMove)
+        // Mouse moves over it would bring back the hidden bottom controls
+        // (StatusBarControlsForBottomShowMouseMove); that comes with the bottom bar's auto-hide
+        // (BottomControlsAutoHide stands in for it).
 
         lblVidoZidire = new TStatusEllipsisLabelLeftAlign(pnlNxFx);
         lblVidoZidire->setObjectName(QStringLiteral("lblVidoZidire"));
@@ -541,8 +544,8 @@ void TfrmBrowser::FormCreate()
 
     // 18. The platform values of the session, then no level chosen for the next tab.
     GuardedStep([&] {
-        // seam: built with main window frame and preferences (the platform settings of a session)
-        Protection->iNewTabTrustLevel = 9;
+        LoadBrowserSettingsINIProc();
+        Protection->ClearNewTabTrustLevel();
     });
 
     // 19. The picture store's discard count, from the label's design caption.
@@ -746,7 +749,7 @@ void TfrmBrowser::FormCreate()
     // drawn active.
     GuardedStep([&] {
         bScreenModeCycleAllowedWhileStarting = true;
-        // seam: built with main window frame and preferences (the custom frame's active look)
+        MakeTitleBarActiveIfTrue(true);
     });
 
     // 40. Add-tab captions, the small media window, white form and tab area.

@@ -94,7 +94,7 @@ bool TfrmBrowser::RunHandOverActions()
             if (!WordProcessor->WPPageShowing(6)) {
                 WordProcessor->btnCorvalWPClick(nullptr);
             } else if (pnlBigBottom->height() < pnlBottomControls->height() + pnlStatus->height() + 462) {
-                // seam: built with main window frame and preferences (the tools area opens to 462 pixels)
+                ResizeObjsForPowerToolsPnlSizeChangeTo(462, false, nullptr, 1);
             }
         });
         GuardedStep([&] { WordProcessor->OpenDocumentFile(sPendingLaunchTarget, 0); });

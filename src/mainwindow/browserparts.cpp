@@ -1,7 +1,8 @@
-// Parts of the main window that its master timer asks for and that are not built yet: the frame
-// and the title-bar look, activation, the multi-load overlay, the screen magnifier, the
-// power-tools area, the hover look-ups and pop-out panels, the message hook, the clickless
-// scroller and the 3D navigator pad. Each announces itself and gives the neutral answer.
+// Parts of the main window that its master timer, creation, show and start-up ask for and that
+// are not built yet: the frame and the title-bar look, activation, the multi-load overlay, the
+// screen magnifier, the power-tools area, the hover look-ups and pop-out panels, the message
+// hook, the clickless scroller, the 3D navigator pad, the display-mode check and the platform
+// settings of a session. Each announces itself and gives the neutral answer.
 #include "browserwindow.h"
 
 #include "foundation/standin.h"
@@ -149,4 +150,44 @@ QWidget *TfrmBrowser::frm3DNavigator()
 void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool)
 {
     CVN_STANDIN("input", "ShowOrHide3DNavigatorForAppState");
+}
+
+// --- The display-mode check, the platform settings of a session, the custom frame and the
+// tools area's size, as creation, show and start-up ask for them.
+
+bool TfrmBrowser::GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt()
+{
+    // Every screen counts as adequate: the program goes on.
+    CVN_STANDIN("main window", "GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt");
+    return true;
+}
+
+void TfrmBrowser::ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings()
+{
+    CVN_STANDIN("main window", "ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings");
+}
+
+void TfrmBrowser::LoadBrowserSettingsINIProc()
+{
+    CVN_STANDIN("main window", "LoadBrowserSettingsINIProc");
+}
+
+void TfrmBrowser::MakeTitleBarActiveIfTrue(bool)
+{
+    CVN_STANDIN("main window", "MakeTitleBarActiveIfTrue");
+}
+
+void TfrmBrowser::pnlFeuxTopMouseDown(QObject *, Qt::MouseButton)
+{
+    CVN_STANDIN("main window", "pnlFeuxTopMouseDown");
+}
+
+void TfrmBrowser::GenericDblClick(QObject *)
+{
+    CVN_STANDIN("main window", "GenericDblClick");
+}
+
+void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int, bool, QObject *, int)
+{
+    CVN_STANDIN("main window", "ResizeObjsForPowerToolsPnlSizeChangeTo");
 }

@@ -395,8 +395,8 @@ void TfrmBrowser::DoFirstRunWork()
         // 1. The application and the window come to the front.
         raise();
         activateWindow();
-        // 2. The default title-bar look.
-        // seam: built with main window frame and preferences (the title-bar presets)
+        // 2. The default title-bar look: the preset buttons' handler with the default's button.
+        btnTitleWaveClick(btnDefaultTitleWave1);
         // 3. Ads are shown.
         MasterTimer->state.bShowAds = true;
         Prf.set(QStringLiteral("gfsnfrnt1"), true);
@@ -525,9 +525,13 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
             Downloads->GoSetMiscDownloadManagerCaptionsIncDownloadForm();
         }
     } else if (control == cbxAlertWhenFlaggedWordsFound) {
-        if (!bStartingUp)
+        if (!bStartingUp) {
             Navigation->UpdateVedaVuzoButtonHintAndMenuCaption();
-        // seam: built with navigation, page events and page commands (the Veda Vuzo panel opens or closes)
+            // Unticking closes a visible Veda Vuzo panel, ticking opens a hidden one: the word
+            // flagger's button shows or hides it.
+            if (pnlFlagger && value == pnlFlagger->isHidden())
+                Navigation->btnWordFlaggerClick(nullptr);
+        }
     } else if (control == chkbxLaunchNewsfeedInNewTab1) {
         News->bLaunchNewsfeedInNewTab = value;
     } else if (control == chkbxNewsfeedInCautious) {

@@ -130,11 +130,8 @@ void TfrmBrowser::FormShow()
     GuardedStep([&] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         const int depth = screen ? screen->depth() : 24;
-        if (!Downloads->MediaPlayerFullScreen()) {
-            // seam: built with main window frame and preferences (the display-mode check; it
-            // answers whether the program must stop)
-            stop = false;
-        }
+        if (!Downloads->MediaPlayerFullScreen())
+            stop = !GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt();
         if (depth < 24) {
             QIcon icon(imageHelp->Picture());
             if (CleanThisIconUp(icon, colorFromPlatformInt(0xFDF3E3)))
@@ -152,7 +149,7 @@ void TfrmBrowser::FormShow()
     });
 
     // 4. The platform values of the session.
-    // seam: built with main window frame and preferences (the platform settings of a session)
+    GuardedStep([&] { ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings(); });
 
     // 5. The default geometry; the ad-blocker whitelist.
     GuardedStep([&] {
@@ -211,8 +208,8 @@ void TfrmBrowser::FormShow()
         MasterTimer->state.iUSearchMode = 2;
         SetControlHint(comboUSearch,
                        QStringLiteral("Find text mode.   Ctrl+F to focus,  F3 for next,  Ctrl+E for web search mode"));
-        // seam: built with main window frame and preferences (the optional buttons of the
-        // control panel and the bottom bar)
+        ShowOrHideExtraControlPanelButtons(false, 0);
+        ShowOrHideExtraBottomPanelButtons(false, 0);
     });
 
     // 12. The session autosave files of the primary instance move back one place.

@@ -281,8 +281,8 @@ void TfrmBrowser::RunStartupStage2()
     iPostStartupTicksLeft = -9;
     SetThreadPriorities(32);
     MasterTimer->bracket.dwLastSweepwardenHeartbeatTick = MasterTimer->input.monotonicMs();
-    // seam: built with main window frame and preferences (the application message hook
-    // TfrmBrowser.PAMP is attached here)
+    // The application message hook (PAMP) is attached.
+    ReattachApplicationMessageHook();
     if (Downloads->pMediaPlayer)
         MasterTimer->Arm(&TCountdowns::iPlaylistMenuTicksLeft, 2000);
 }

@@ -37,6 +37,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScreen>
 #include <QShowEvent>
@@ -131,6 +132,13 @@ bool TfrmBrowser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lblVidoZidire.data() && event->type() == QEvent::MouseButtonRelease)
         pnlNxFxClick(watched);
+    // The title label: a press works as one on the title bar, a double click as the title bar's.
+    if (watched == lblTitleBarCaption) {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            GenericDblClick(watched);
+        else if (event->type() == QEvent::MouseButtonPress)
+            pnlFeuxTopMouseDown(watched, static_cast<QMouseEvent *>(event)->button());
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -208,7 +216,7 @@ void TfrmBrowser::DisplayChanged()
         return;
     }
     state.bDisplayChanging = true;
-    // seam: built with main window frame and preferences (the display-mode check)
+    GuardedStep([&] { GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt(); });
     MasterTimer->Arm(&TCountdowns::iDisplayChangeTicksLeft, 200);
     ReadScreenLogPixelsY();
 }
@@ -217,9 +225,11 @@ void TfrmBrowser::DisplayChanged()
 
 void TfrmBrowser::DoFakeFormResize()
 {
-    // seam: built with main window frame and preferences (panel stack and control panel layout)
-    // Until then: the stack of the form from the top (title bar, control panel), the bottom
-    // area at the bottom, the layer buttons at the left and the tab area filling the rest.
+    // The panel stack and the control panel's layout at every width are not built yet; this
+    // stands in for them with the plain stack of the form: from the top the title bar and the
+    // control panel, the bottom area at the bottom, the layer buttons at the left and the tab
+    // area filling the rest.
+    CVN_STANDIN("main window", "DoFakeFormResize");
     if (!pnlClient || !pnlFeuxTop)
         return;
     ++m_layoutPasses;

@@ -264,6 +264,20 @@ public:
     bool ClicklessScrollerStep(); // TRUE when the scroller moved
     QWidget *frm3DNavigator();
     void ShowOrHide3DNavigatorForAppState(bool refocus);
+    // --- Parts of the window that its creation, show and start-up steps ask for and that are
+    // not built yet (browserparts.cpp): each is a stand-in with the neutral answer.
+    // The display-mode check: TRUE when the program goes on (the screen is adequate).
+    bool GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt();
+    // The platform settings of a session: prepared at show, their saved values written at creation.
+    void ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
+    void LoadBrowserSettingsINIProc();
+    // The custom frame: the title bar painted active or inactive, a press on the title bar (it
+    // moves the window) and a double click on it.
+    void MakeTitleBarActiveIfTrue(bool active);
+    void pnlFeuxTopMouseDown(QObject *sender, Qt::MouseButton button);
+    void GenericDblClick(QObject *sender);
+    // The tools area resized to `height` pixels.
+    void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool flag, QObject *object, int code);
 
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }

@@ -1,12 +1,14 @@
 #include "minibrowsermodule.h"
 
+#include "foundation/standin.h"
+
 TMiniBrowserModule::TMiniBrowserModule(TfrmBrowser &browser)
     : Browser(browser)
 { }
 
 TEmbeddedWB *TMiniBrowserModule::CreateBrowsePopForNewWindow(int, const QString &, bool, bool)
 {
-    // seam: built with the mini browser window (TfrmBrowsePop): no window is made, so a page's
-    // popup opens in a tab.
+    // No mini browser window is made, so a page's popup opens in a tab.
+    CVN_STANDIN("mini browser", "CreateBrowsePopForNewWindow");
     return nullptr;
 }

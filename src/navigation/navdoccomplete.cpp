@@ -399,10 +399,12 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
             Browser.editAddress->setFocus();
         return;
     }
-    // The page's thumbnail is saved two seconds later if the tab still shows it.
+    // The page's thumbnail is saved two seconds later if the tab still shows it: the master
+    // timer's visual-history pass counts it down and saves it (TPicturesModule::
+    // VisualHistoryThumbs, which stands in for the visual history until it is built).
     if (Browser.bGenerateThumbs && !tp->bSecure && Slot[n].bThumbCandidate) {
         Slot[n].bThumbDue = true;
-        Slot[n].iThumbDueTicks = 20; // seam: built with the master timer (counting it down and saving the thumbnail)
+        Slot[n].iThumbDueTicks = 20;
     }
     // A captured tab that a click opened comes to the front once its page is ready.
     {

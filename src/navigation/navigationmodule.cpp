@@ -346,6 +346,18 @@ bool TNavigationModule::PageExtensionIsAnOleAutomationForbiddenType(TEmbeddedWB 
     return NavDecisions::PageExtensionIsAnOleAutomationForbiddenType(browser->LocationURL());
 }
 
+bool TNavigationModule::PictureCaptureClickUnderWay(int n) const
+{
+    TPictureCaptureFacts capture;
+    capture.pictureStoreShown = Browser.MasterTimer &&
+        Browser.MasterTimer->jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsPictureStore"), 2);
+    capture.activeSlot = n == activeSlot();
+    capture.suppressNavChecked = Browser.cbSuppressNav4PicDL && Browser.cbSuppressNav4PicDL->isChecked();
+    capture.clickToCaptureChecked = Browser.cbClick2CapturePic && Browser.cbClick2CapturePic->isChecked();
+    capture.captureClickTicks = Browser.Pictures ? Browser.Pictures->iPicCaptureClickTicks : -9;
+    return PictureCaptureSuppressesNavigation(capture);
+}
+
 // ---- before navigation -------------------------------------------------------------------------
 
 void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL,
@@ -594,20 +606,11 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     }
     sRedirectedNavURL.clear();
     // A click that captures a linked picture does not also follow the link.
-    {
-        TPictureCaptureFacts capture;
-        capture.pictureStoreShown = Browser.MasterTimer &&
-            Browser.MasterTimer->jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsPictureStore"), 2);
-        capture.activeSlot = n == activeSlot();
-        capture.suppressNavChecked = Browser.cbSuppressNav4PicDL && Browser.cbSuppressNav4PicDL->isChecked();
-        capture.clickToCaptureChecked = Browser.cbClick2CapturePic && Browser.cbClick2CapturePic->isChecked();
-        capture.captureClickTicks = Browser.Pictures ? Browser.Pictures->iPicCaptureClickTicks : -9;
-        if (PictureCaptureSuppressesNavigation(capture)) {
-            Cancel = true;
-            Sender->Stop();
-            cancelWithBusyReset(Cancel, n);
-            return;
-        }
+    if (PictureCaptureClickUnderWay(n)) {
+        Cancel = true;
+        Sender->Stop();
+        cancelWithBusyReset(Cancel, n);
+        return;
     }
     if (localFile) {
         PresentLocalFileNavigation(n, sNavURL, topLevel);
@@ -682,7 +685,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender);
         return;
     }
-    // seam: built with tabs and browser slots (UpdateCapturedTabState)
+    UpdateCapturedTabState(tp, sNavURL, TargetFrameName);
     Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender);
     ResetSlotIconStateOnce(n);
     ClearBeforeNavMarks(n);

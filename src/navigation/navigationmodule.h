@@ -224,6 +224,9 @@ public:
     void RecordBackHistoryIfAllowed(int n);
     void PresentLocalFileNavigation(int n, const QString &sNavURL, bool topLevel);
     void RecordTopLevelNavigationStart(int n, const QString &sNavURL, bool bActiveTPWasNil);
+    // A captured tab that navigates elsewhere loses its opener and, unless the navigation is the
+    // one its capturing click asked for, its captured mark.
+    void UpdateCapturedTabState(TTabPanel *TP, const QString &sNavURL, const QString &TargetFrameName);
     void ResetSlotIconStateOnce(int n);
 
     // --- Completed pages: thumbnails, site icons, ads, zoom and text size.
@@ -294,6 +297,9 @@ private:
     TEmbeddedWB *browserOf(int slot) const;
     int activeSlot() const;
     bool windowGoingAway() const;
+    // The picture page captures clicked pictures and a capture click of slot n is under way:
+    // its link is not followed and its new window does not open.
+    bool PictureCaptureClickUnderWay(int n) const;
     void cancelWithBusyReset(bool &Cancel, int slot, int ticks = 175);
     void setAddressBox(const QString &text);
     QString cleanCaption(const QString &caption) const;

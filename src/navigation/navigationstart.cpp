@@ -1,6 +1,7 @@
 // Bookkeeping at the start of a navigation: the blocks the before-navigation handler runs.
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
@@ -155,6 +156,14 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
     facts.scriptLink = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp->sURL, false);
     if (ShouldRecordBackHistory(facts) && Browser.TabSlots)
         Browser.TabSlots->AddBackBtnHistAndUpdateBtnHint(tp);
+}
+
+void TNavigationModule::UpdateCapturedTabState(TTabPanel *, const QString &, const QString &)
+{
+    // A captured tab keeps its captured mark and its opener when it navigates elsewhere: the
+    // marks of the click that captured it (by a click, by a marked click, into which frame) are
+    // not recorded yet, so the rules that clear them cannot run.
+    CVN_STANDIN("navigation", "UpdateCapturedTabState");
 }
 
 void TNavigationModule::ResetSlotIconStateOnce(int n)

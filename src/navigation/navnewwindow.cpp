@@ -140,10 +140,8 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         timer->Arm(&TCountdowns::iNewWindowTicks, 200);
 
     f.multiLoadComplete = Browser.bMultiLoadComplete;
-    // seam: built with QuickGroups, tabsets and sessions (the multi-load overlay window)
-    f.multiLoadOverlayVisible = false;
-    // seam: built with pictures, capture and special effects (the capture click's countdown)
-    f.pictureCaptureClick = false;
+    f.multiLoadOverlayVisible = Browser.MultiLoadOverlayVisible();
+    f.pictureCaptureClick = PictureCaptureClickUnderWay(source);
     f.allow1 = allow1;
     f.userInited = bNewWindowUserInited;
     f.firstUserInited = bNewWindowFirstUserInited;
@@ -218,7 +216,8 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
             } else if (!f.scriptedOpener) {
                 f.scriptedOpener =
                     ScriptLooksLikeWindowOpener(ReplaceLonghandHexCharsWithCommonOnes(pointer.onClick).toUpper());
-                // seam: built with element and link under the pointer (the element's key script)
+                // The element's onkeypress script is not looked at: the page's report of the
+                // element under the pointer carries only its onclick script.
             }
             if (f.linkFound)
                 sHRefUnderMouse = f.linkUrl;
@@ -256,8 +255,8 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     }
     if (answer.clearCatchNext)
         bCatchNextNewWindow = false;
-    // Clickless scrolling starts over.
-    // seam: built with main window frame and preferences (the clickless-scroll idle state)
+    // Clickless scrolling would start over here (idle, its countdown stopped); the clickless
+    // scroller keeps no state yet (ClicklessScrollerStep stands in for it).
 
     switch (answer.route) {
     case TRoute::AskJungleQuestion:

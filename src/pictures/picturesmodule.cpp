@@ -1,6 +1,7 @@
 #include "picturesmodule.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/helpercontrol.h"
 #include "foundation/prefsfile.h"
 #include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
@@ -25,7 +26,9 @@ void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
     bLinkPreviewOn = turnOn;
     if (Browser.bStartingUp)
         return;
-    // seam: built with pictures, capture and special effects (the thumbnail helper and notices)
+    // Previews come from the thumbnail helper: it is started when it does not run.
+    if (turnOn)
+        GuardedStep([] { LaunchCorvalKindlemasterForThisUserIfNotInMemory(); });
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lkprvonof"), TPrefsFile::KindBool, turnOn, 0, {});
 }
 

@@ -23,7 +23,8 @@ public:
     int iVisHistStripHeight = 44;
     int iVisHistStripStep = 12;
     // Ticks left after a click that captured a page picture (60 after the click), -9 idle.
-    int iPicCaptureClickTicks = -9; // seam: built with pictures, capture and special effects (set by the capture click)
+    // The picture capture that sets it is not built yet (cbClick2CapturePicClick stands in).
+    int iPicCaptureClickTicks = -9;
 
     // Tag 1: link previews go off, otherwise on; the button takes the matching look.
     void btnLinkPreviewONOFFClick(QObject *sender);

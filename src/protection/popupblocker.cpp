@@ -2,6 +2,7 @@
 // decision asks of the protection code.
 #include "protectionmodule.h"
 
+#include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/webbrowser.h"
@@ -11,16 +12,17 @@
 
 bool TProtectionModule::ShouldZapPop_PassTRUEifaClick(bool bIsAClick, bool bAllowAnyway) const
 {
-    // seam: built with popup, ad and security protection (the level is read from [prf]
-    // IntPopZapL and changed by the popup blocker's menu; until then it stays at its default 2)
+    // The level is read from [prf] IntPopZapL and changed by the popup blocker's menu once they
+    // are built (btnPopZapperClick stands in for the menu); until then it stays at its default 2.
     return PopupRules::ShouldZapPop(iIntPopZapLevel, bIsAClick, bAllowAnyway);
 }
 
 bool TProtectionModule::TheActiveElementIsABannedTagForPopups(TEmbeddedWB *WB) const
 {
-    // seam: built with popup, ad and security protection (the page's focused element and the
-    // walk through its frames): the element the page last reported under the pointer stands for
-    // the one the user acted on; it is already the innermost element of any frame.
+    // The page's focused element and the walk through its frames are not built yet: the element
+    // the page last reported under the pointer stands for the one the user acted on; it is
+    // already the innermost element of any frame.
+    CVN_STANDIN("protection", "TheActiveElementIsABannedTagForPopups");
     if (!WB)
         return true;
     const TPointerInfo pointer = WB->ElementUnderPointer();
@@ -49,28 +51,31 @@ void TProtectionModule::IncrementAndShowPopupNotification(int iKind)
 
 int TProtectionModule::WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *, const QString &)
 {
-    // seam: built with popup, ad and security protection (the permanent popup lists): no rule.
+    // The permanent popup lists are not built yet: no rule.
+    CVN_STANDIN("protection", "WeShouldAllowPopupsThisURLorDomainFunc");
     return 3;
 }
 
 bool TProtectionModule::URLMightBeAJavascriptLinkFunc(const QString &url)
 {
-    // seam: built with popup, ad and security protection (the script-link heuristics): an
-    // address that is almost certainly a script link might be one.
+    // The script-link heuristics are not built yet: an address that is almost certainly a script
+    // link might be one.
+    CVN_STANDIN("protection", "URLMightBeAJavascriptLinkFunc");
     return URLIsAlmostCertainlyAJavascriptLinkFunc(url, QString(), true);
 }
 
 bool TProtectionModule::ExamineStringHeuristicsForAdVerbiage(const QString &, bool, bool)
 {
-    // seam: built with popup, ad and security protection (the ad heuristics): nothing looks
-    // like an advertisement.
+    // The ad heuristics are not built yet: nothing looks like an advertisement.
+    CVN_STANDIN("protection", "ExamineStringHeuristicsForAdVerbiage");
     return false;
 }
 
 QStringList TProtectionModule::ExtractAndReturnNDomainsFromString(const QString &text, int maxCount, bool)
 {
-    // seam: built with popup, ad and security protection (the harmful-domain list's host
-    // extraction): the host of the text read as one address.
+    // The harmful-domain list's host extraction is not built yet: the host of the text read as
+    // one address.
+    CVN_STANDIN("protection", "ExtractAndReturnNDomainsFromString");
     QStringList hosts;
     const QString host = QUrl(text.trimmed()).host();
     if (maxCount > 0 && !host.isEmpty())
@@ -80,7 +85,7 @@ QStringList TProtectionModule::ExtractAndReturnNDomainsFromString(const QString 
 
 bool TProtectionModule::IsDomainInTheDatabaseOfEvil(const QString &)
 {
-    // seam: built with popup, ad and security protection (the harmful-domain list): no domain
-    // is listed.
+    // The harmful-domain list is not built yet: no domain is listed.
+    CVN_STANDIN("protection", "IsDomainInTheDatabaseOfEvil");
     return false;
 }

@@ -1,7 +1,5 @@
 #include "protectionmodule.h"
 
-#include "foundation/standin.h"
-
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
 #include "foundation/prefsfile.h"
@@ -119,6 +117,9 @@ void TProtectionModule::btnPopCatcherONOFFClick(QObject *)
     if (!button)
         return;
     const bool turnOn = button->Tag() != 1;
+    // Switching it on asks first (after start-up); No leaves it off.
+    if (turnOn && !Browser.bStartingUp && !ShowPopCatcherWarningIfNotOptedOut())
+        return;
     const TImgBtn *look = turnOn ? Browser.btnPopCatcherON : Browser.btnPopCatcherOFF;
     button->TakePicturesFrom(look);
     if (look)
@@ -127,22 +128,41 @@ void TProtectionModule::btnPopCatcherONOFFClick(QObject *)
     bPopCatcherOn = turnOn;
     if (Browser.bStartingUp)
         return;
-    // seam: built with popup, ad and security protection (the Pop Catcher's warning)
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("ppctonof"), TPrefsFile::KindBool, turnOn, 0, {});
+}
+
+bool TProtectionModule::ShowPopCatcherWarningIfNotOptedOut()
+{
+    // No warning is shown: the Pop Catcher goes on as after Yes.
+    CVN_STANDIN("protection", "ShowPopCatcherWarningIfNotOptedOut");
+    return true;
 }
 
 bool TProtectionModule::IsThePopZaprAtMinimumRecommendedLevelFunc()
 {
-    return false; // seam: built with popup, ad and security protection
+    CVN_STANDIN("protection", "IsThePopZaprAtMinimumRecommendedLevelFunc");
+    return false;
 }
 
-void TProtectionModule::SetPopZaprButtonBmpsAndHint(bool) { } // seam: built with popup, ad and security protection
+void TProtectionModule::SetPopZaprButtonBmpsAndHint(bool)
+{
+    CVN_STANDIN("protection", "SetPopZaprButtonBmpsAndHint");
+}
 
-void TProtectionModule::LoadAdBlockerWhitelistFile() { } // seam: built with popup, ad and security protection
+void TProtectionModule::LoadAdBlockerWhitelistFile()
+{
+    CVN_STANDIN("protection", "LoadAdBlockerWhitelistFile");
+}
 
-void TProtectionModule::LoadPermanentPopupURLListFile() { } // seam: built with popup, ad and security protection
+void TProtectionModule::LoadPermanentPopupURLListFile()
+{
+    CVN_STANDIN("protection", "LoadPermanentPopupURLListFile");
+}
 
-void TProtectionModule::LoadPermanentPopupDomainListFile() { } // seam: built with popup, ad and security protection
+void TProtectionModule::LoadPermanentPopupDomainListFile()
+{
+    CVN_STANDIN("protection", "LoadPermanentPopupDomainListFile");
+}
 
 const std::array<const char *, 28> &TProtectionModule::FeatureNames()
 {
@@ -209,9 +229,10 @@ bool TProtectionModule::FeatureEnabled(int feature) const
 HRESULT TProtectionModule::SecurityManagerProcessUrlAction(int slot, const QString &, quint32 action, quint8 *pPolicy,
                                                            quint32 cbPolicy, quint32 *)
 {
-    // seam: built with popup, ad and security protection (the URL-action policy). Until then the
-    // trust levels' main rule: levels 3 and 5 allow scripts, Java and ActiveX, level 1 forbids
-    // them; every other action is left to the platform.
+    // The URL-action policy is not built yet. Until then the trust levels' main rule: levels 3
+    // and 5 allow scripts, Java and ActiveX, level 1 forbids them; every other action is left to
+    // the platform.
+    CVN_STANDIN("protection", "SecurityManagerProcessUrlAction");
     const TTabPanel *tab = Browser.TabSlots ? Browser.TabSlots->GetTabPanelFromPanelNumFunc(slot) : nullptr;
     if (!tab || !pPolicy || cbPolicy < 4)
         return WebResult::DefaultAction;
@@ -245,7 +266,8 @@ HRESULT TProtectionModule::EWBQueryService(int slot, const QUuid &rsid, const QU
         obj.SecurityManager = manager;
         return WebResult::Ok;
     }
-    // seam: built with downloads and media (the download manager is handed out with it)
+    // The download manager is handed out here too once it exists; until then there is none
+    // (Downloads->DownloadMgr stays nil).
     return WebResult::NoInterface;
 }
 
@@ -256,26 +278,33 @@ int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
     return 3;
 }
 
-void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *) {
-} // seam: built with popup, ad and security protection
+void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *)
+{
+    CVN_STANDIN("protection", "GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB");
+}
 
 bool TProtectionModule::IsDomainOrURLOnAdblockWhitelistFunc(const QString &)
 {
-    return false; // seam: built with popup, ad and security protection
+    CVN_STANDIN("protection", "IsDomainOrURLOnAdblockWhitelistFunc");
+    return false;
 }
 
 void TProtectionModule::LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmbeddedWB *, bool, bool, bool, int, int,
                                                                             const QString &)
-{ } // seam: built with popup, ad and security protection
+{
+    CVN_STANDIN("protection", "LoopThruThisDocsFramesForSpecialAdAndOrFlashService");
+}
 
 bool TProtectionModule::TestForMalWareDialogVerbg(const QString &)
 {
-    return false; // seam: built with popup, ad and security protection
+    CVN_STANDIN("protection", "TestForMalWareDialogVerbg");
+    return false;
 }
 
 bool TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url, const QString &, bool)
 {
-    // seam: built with popup, ad and security protection (the script-link heuristics)
+    // The script-link heuristics are not built yet: only the script schemes count.
+    CVN_STANDIN("protection", "URLIsAlmostCertainlyAJavascriptLinkFunc");
     const QString up = url.trimmed().toUpper();
     return up.startsWith(QStringLiteral("JAVASCRIPT:")) || up.startsWith(QStringLiteral("VBSCRIPT:"));
 }

@@ -102,8 +102,11 @@ public:
 
     // --- Pop Catcher.
     // Tag 1: the Pop Catcher goes off, otherwise on; the button takes the look of
-    // btnPopCatcherOFF or btnPopCatcherON. After start-up the choice is written ([prf] ppctonof).
+    // btnPopCatcherOFF or btnPopCatcherON. After start-up switching it on asks first (a No
+    // changes nothing) and the choice is written ([prf] ppctonof).
     void btnPopCatcherONOFFClick(QObject *sender);
+    // The Pop Catcher's warning (unless opted out of): TRUE when it may go on.
+    bool ShowPopCatcherWarningIfNotOptedOut();
     // TRUE when the popup zapper stands at least at its recommended level.
     bool IsThePopZaprAtMinimumRecommendedLevelFunc();
     void SetPopZaprButtonBmpsAndHint(bool on);

@@ -157,8 +157,8 @@ void TTabSlotsModule::BindPageEvents(TEmbeddedWB *wb)
         return nav->anyWBShowContextMenu(s, id, pt, info);
     };
     // A dragged tab finds the page it is dropped on itself (TabDropTargetAt, tabmouse.cpp);
-    // rows of the QuickGroup and newsfeed lists dropped on the page come with those lists.
-    // seam: built with QuickGroups, tabsets and sessions (list rows dropped on a page)
+    // rows of the QuickGroup and newsfeed lists dropped on the page come with those lists,
+    // which are not made yet.
 }
 
 void TTabSlotsModule::MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const QString &sName, int iTop, int iLeft,

@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
@@ -180,7 +179,8 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                         b->setEnabled(false);
                 setPicture(Browser.imageBack, QStringLiteral("imageBackDisabled"));
                 setPicture(Browser.imageForward, QStringLiteral("imageForwardDisabled"));
-                // seam: built with tabs and browser slots (3D navigator: disabled back and forward pictures)
+                // The 3D navigator pad's back and forward pictures would go disabled too; the pad
+                // is not made yet (frm3DNavigator stands in for it).
                 iBackBtnState = 2;
                 iFwdBtnState = 2;
             });
@@ -421,18 +421,13 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                         // 10.5 The pointer follows onto the new tab's close button when it was
                         // on the tab row (not for the timer, shortcut or navigator pad closes).
                         GuardedStep([&] {
-                            if (!bMovePointer || !Browser.Prf.boolValue(QStringLiteral("PtrAutoPos")) ||
-                                !nextTab->CloseBtnImage)
+                            if (!bMovePointer)
                                 return;
                             if (Sender &&
                                 (Sender == &Browser.timerMASTER() || Sender == Browser.MasterTimer.get() ||
                                  Sender == Browser.pShortcutSender))
                                 return;
-                            const int rowTop = Browser.pnlControlsHeight + Browser.pnlFeuxTopHeight + 1;
-                            const int y = Browser.mapFromGlobal(QCursor::pos()).y() - rowTop;
-                            if (y < 1 || y > Browser.iTabRowHeight)
-                                return;
-                            QCursor::setPos(nextTab->CloseBtnImage->mapToGlobal(QPoint(3, 5)));
+                            MovePointerOntoIfOnTabRow(nextTab->CloseBtnImage, QPoint(3, 5));
                         });
                     }
                 }
@@ -514,6 +509,8 @@ void TTabSlotsModule::DyingWBDocumentComplete(TEmbeddedWB *Sender, bool topLevel
         Slot[n].SecurityManager->OnProcessUrlAction = nullptr;
 }
 
+// A retired mini browser window's control has nothing to do when a page completes: this
+// handler only takes the place of its own.
 void TTabSlotsModule::DyingBPopDocumentComplete(TEmbeddedWB *) { }
 
 // --- Several tabs.

@@ -10,6 +10,7 @@
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -51,10 +52,11 @@ void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton 
         Browser.bClosingAllTabs || Browser.bShuttingDown || Browser.bDestroying || Browser.bStartingUp ||
         Browser.bCloseOrRelaunchBtnDown)
         return;
-    // The other buttons of the floating panel come with their own handlers.
-    // seam: built with tabs and browser slots (floating tab panel buttons)
-    if (Sender != Browser.imageMoveLeft && Sender != Browser.imageMoveRight)
+    // The other buttons of the floating panel are not built yet.
+    if (Sender != Browser.imageMoveLeft && Sender != Browser.imageMoveRight) {
+        CVN_STANDIN("tabs", "TabPanelButtonsMouseDown");
         return;
+    }
     // The page keeps off the focus for ten master-timer ticks.
     bTabCycleHold = true;
     iTabCycleHoldTicks = 10;
@@ -85,6 +87,19 @@ void TTabSlotsModule::btnPreviousTabClick(QObject *Sender)
 void TTabSlotsModule::btnNextTabClick(QObject *Sender)
 {
     SwitchToNeighbourTab(Sender, true);
+}
+
+bool TTabSlotsModule::MovePointerOntoIfOnTabRow(QWidget *target, const QPoint &at)
+{
+    if (!target || !Browser.pnlMaster || !Browser.Prf.boolValue(QStringLiteral("PtrAutoPos")))
+        return false;
+    // The tab row is the top of the tab area: its rows 1 to iTabRowHeight below the area's
+    // first pixel row.
+    const int y = Browser.pnlMaster->mapFromGlobal(QCursor::pos()).y() - 1;
+    if (y < 1 || y > Browser.iTabRowHeight)
+        return false;
+    QCursor::setPos(target->mapToGlobal(at));
+    return true;
 }
 
 void TTabSlotsModule::SwitchToNeighbourTab(QObject *Sender, bool bNext)
@@ -126,14 +141,16 @@ void TTabSlotsModule::SwitchToNeighbourTab(QObject *Sender, bool bNext)
             pos = pos <= 0 ? count - 1 : pos - 1;
         slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
         // 4. The keyboard and the navigator pad do not show the floating panel's move buttons.
+        // (The pad's main image would count here too; the pad is not made yet.)
         const bool fromKeysOrPad = Sender && Sender == Browser.pShortcutSender;
-        // seam: built with tabs and browser slots (3D navigator: its main image as the sender)
         if (IsSlot(slot)) {
             MakeTabActiveTabAndSetiActivePageNDX(layer, slot, !fromKeysOrPad);
             AdjustTabSizesForActiveLayer();
         }
         // 5. Putting the pointer back on the move button of the new active tab.
-        // seam: built with main window frame and preferences (pointer auto-position, bPtrAutoPos)
+        if (!fromKeysOrPad)
+            MovePointerOntoIfOnTabRow(bNext ? Browser.pnlButtonMoveRight : Browser.pnlButtonMoveLeft,
+                                      QPoint(bNext ? 4 : 5, 9));
     });
     // 6.
     hideMenus();

@@ -564,8 +564,8 @@ void TTabSlotsModule::GenericMultiUseMouseDown(QObject *Sender, Qt::MouseButton 
             ShowTabSpecificBackOrFwdHistory(Sender, back);
         }
     }
-    // seam: built with navigation, page events and page commands (listviewFlagged: btnFindFlaggedClick)
-    // seam: built with main window frame and preferences (imageClosePowerTools pressed look)
+    // It also serves the Veda Vuzo panel's list (listviewFlagged) and the tools area's close
+    // picture (imageClosePowerTools), which are not made yet.
 }
 
 // --- Document complete.
@@ -580,14 +580,14 @@ void TTabSlotsModule::ConsumeHistoryFallbackOnDocumentComplete(int iSlot, const 
                 Browser.btnBack->setEnabled(false);
             setPicture(Browser.imageBack, QStringLiteral("imageBackDisabled"));
             iBackBtnState = 2;
-            // seam: built with tabs and browser slots (3D navigator: disabled back picture)
+            // The 3D navigator pad's back picture would go disabled too; the pad is not made yet.
         }
         if (bFwdFallbackNav && iSlot == iFwdFallbackSlot && sURL == sFwdFallbackURL) {
             if (Browser.btnFwd)
                 Browser.btnFwd->setEnabled(false);
             setPicture(Browser.imageForward, QStringLiteral("imageForwardDisabled"));
             iFwdBtnState = 2;
-            // seam: built with tabs and browser slots (3D navigator: disabled forward picture)
+            // The 3D navigator pad's forward picture would go disabled too; the pad is not made yet.
         }
     });
     bBackFallbackNav = false;
@@ -621,8 +621,7 @@ void TTabSlotsModule::BindHistoryControls()
             layout->addWidget(list);
             list->hide();
             // Choosing a row opens its page in the active tab; the address-bar history code
-            // takes these list boxes over with its own choices.
-            // seam: built with favourites, address bar, search and history (choosing an item of the history list boxes)
+            // takes these list boxes over with its own choices once it is built.
             auto choose = [this, panel](QListWidgetItem *item) {
                 panel->hide();
                 const QString line = item ? item->data(kHistoryLineRole).toString() : QString();

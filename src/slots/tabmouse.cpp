@@ -5,10 +5,12 @@
 
 #include "foundation/controlhost.h"
 #include "foundation/messagedlg.h"
+#include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/browserwindow.h"
+#include "mainwindow/imgbtn.h"
 #include "platform/webbrowser.h"
 #include "tabreindex.h"
 
@@ -199,8 +201,8 @@ bool TTabSlotsModule::TabDragActive() const
 
 bool TTabSlotsModule::FromTabPanelOrEWBDragOverAccept(QObject *Source) const
 {
-    // Rows of the QuickGroup and newsfeed lists are accepted with their drops.
-    // seam: built with QuickGroups, tabsets and sessions (list rows dragged onto tabs)
+    // Rows of the QuickGroup and newsfeed lists will be accepted with their drops; those lists
+    // are not made yet.
     return tabOfControl(Source) != nullptr;
 }
 
@@ -226,8 +228,13 @@ QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local
             return wb;
         }
     }
-    // The layer buttons take tabs with the move of tabs between layers.
-    // seam: built with tabs and browser slots (dropping a tab on a layer button)
+    // The layer buttons take tabs: they move them to their layer.
+    for (TImgBtn *button : { Browser.btnMasterPanel1, Browser.btnMasterPanel2, Browser.btnMasterPanelBottom }) {
+        if (containsGlobal(button, globalPos)) {
+            local = button->mapFromGlobal(globalPos);
+            return button;
+        }
+    }
     return nullptr;
 }
 
@@ -240,6 +247,8 @@ void TTabSlotsModule::DropDraggedTabAt(TTabPanel *source, const QPoint &globalPo
     GuardedStep([&] {
         if (qobject_cast<TTabPanel *>(target))
             TPDragDropOnTP(target, source, local.x(), local.y());
+        else if (qobject_cast<TImgBtn *>(target))
+            btnMasterPanelDragDrop(target, source, local.x(), local.y());
         else
             TPDragDropOnPageGlyphOrEWB(target, source, local.x(), local.y());
     });
@@ -257,8 +266,8 @@ void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, in
         return;
     TTabPanel *source = tabOfControl(Source);
     if (!source) {
-        // A page row of the QuickGroup lists opens as a new tab at the drop.
-        // seam: built with QuickGroups, tabsets and sessions (ListViewItems dropped on a tab)
+        // A page row of the QuickGroup lists would open as a new tab at the drop; those lists are
+        // not made yet.
         return;
     }
     // 3. Both tabs lie on the active layer (only its tabs are shown); a tab on itself stays.
@@ -286,6 +295,11 @@ void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, in
     AdjustPageTabSizeProc(layer, iActivePageNDX[layer]);
 }
 
+void TTabSlotsModule::btnMasterPanelDragDrop(QObject *, QObject *, int, int)
+{
+    CVN_STANDIN("tabs", "btnMasterPanelDragDrop");
+}
+
 void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Source, int, int)
 {
     if (Browser.bStartingUp)
@@ -307,8 +321,8 @@ void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Sourc
     // 2.
     TTabPanel *source = tabOfControl(Source);
     if (!source) {
-        // Page rows of the QuickGroup lists and newsfeed headlines load into the target tab.
-        // seam: built with QuickGroups, tabsets and sessions (list rows dropped on a page)
+        // Page rows of the QuickGroup lists and newsfeed headlines would load into the target
+        // tab; those lists are not made yet.
         return;
     }
     // 4.

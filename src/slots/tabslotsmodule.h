@@ -368,8 +368,8 @@ public:
     void BeginTabDrag(TTabPanel *tab);
     bool TabDragActive() const;
     // The control at a screen point that takes a dragged tab (a tab of the active layer, a tab's
-    // page glyph or a browser of the active layer), with the point in its coordinates; null when
-    // none does.
+    // page glyph, a browser of the active layer or a layer button), with the point in its
+    // coordinates; null when none does.
     QObject *TabDropTargetAt(const QPoint &globalPos, QPoint &local) const;
     void DropDraggedTabAt(TTabPanel *source, const QPoint &globalPos);
     bool FromTabPanelOrEWBDragOverAccept(QObject *Source) const;
@@ -378,6 +378,8 @@ public:
     void TPDragDropOnTP(QObject *Sender, QObject *Source, int X, int Y);
     // A tab dropped on another tab's page glyph (after a question) or browser replaces that tab.
     void TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Source, int X, int Y);
+    // A tab dropped on a layer button moves to that button's layer (not built yet).
+    void btnMasterPanelDragDrop(QObject *Sender, QObject *Source, int X, int Y);
 
     // ========================================================================= tabcycle.cpp
     // The previous and next tab of the active layer, cyclic (Sender: the button pressed,
@@ -469,6 +471,10 @@ private:
     QPointer<QObject> m_tabDrag; // the watch of a tab drag under way
     bool m_tabMoveButtonsBound = false;
     void SwitchToNeighbourTab(QObject *Sender, bool bNext);
+    // The pointer auto-position ([prf] PtrAutoPos): when the pointer lies on the tab row, it
+    // moves onto `at` of `target` (after a tab command moved the button it was on). TRUE when it
+    // moved.
+    bool MovePointerOntoIfOnTabRow(QWidget *target, const QPoint &at);
     void ApplyTabIndexes(const TabModel::TTabList &tabs);
     // The positions last stored by StoreCurrentLAYERTPIndexes, by slot.
     std::array<int, kSlotCount + 1> SavedTPIndexes() const;

@@ -298,9 +298,8 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
             setPicture(Browser.imageForward, QStringLiteral("imageForwardDisabled"));
             iFwdBtnState = 2;
         }
-        // The back and forward history buttons and the navigator pad's pictures come with
-        // them. seam: built with main window frame and preferences (btnBackHistory, btnFwdHistory)
-        // seam: built with tabs and browser slots (3D navigator)
+        // The back and forward history buttons (btnBackHistory, btnFwdHistory) and the 3D
+        // navigator pad's pictures would follow them too; they are not made yet.
 
         // 6. The history-back button.
         const TWBPanel *panel = Slot[iSlot].PnlWB;

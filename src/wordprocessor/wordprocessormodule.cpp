@@ -14,7 +14,8 @@ void TWordProcessorModule::btnCorvalWPClick(QObject *)
 
 bool TWordProcessorModule::OpenDocumentFile(const QString &, int)
 {
-    return false; // seam: built with word processor, bibliography and dictionary
+    CVN_STANDIN("word processor", "OpenDocumentFile");
+    return false;
 }
 
 void TWordProcessorModule::SizeWPDocAndRulerPanels()
@@ -22,8 +23,10 @@ void TWordProcessorModule::SizeWPDocAndRulerPanels()
     CVN_STANDIN("word processor", "SizeWPDocAndRulerPanels");
 }
 
-void TWordProcessorModule::SetSpellAndThesaurusDictionaryPaths() {
-} // seam: built with word processor, bibliography and dictionary
+void TWordProcessorModule::SetSpellAndThesaurusDictionaryPaths()
+{
+    CVN_STANDIN("word processor", "SetSpellAndThesaurusDictionaryPaths");
+}
 
 bool TWordProcessorModule::TheWPDocumentContainsActualStuff()
 {
@@ -38,12 +41,19 @@ void TWordProcessorModule::AdjustExcludedControlColorsForNewSkin()
 
 bool TWordProcessorModule::WPPageShowing(int)
 {
-    return false; // seam: built with word processor, bibliography and dictionary
+    CVN_STANDIN("word processor", "WPPageShowing");
+    return false;
 }
 
-void TWordProcessorModule::FitWPToolBars() { } // seam: built with word processor, bibliography and dictionary
+void TWordProcessorModule::FitWPToolBars()
+{
+    CVN_STANDIN("word processor", "FitWPToolBars");
+}
 
-void TWordProcessorModule::FocusEditor() { } // seam: built with word processor, bibliography and dictionary
+void TWordProcessorModule::FocusEditor()
+{
+    CVN_STANDIN("word processor", "FocusEditor");
+}
 
 // --- Handlers of the main window's controls for work not built yet.
 

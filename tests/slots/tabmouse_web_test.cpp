@@ -1,13 +1,17 @@
 // Moving tabs with the mouse in a real main window, its pages from the loopback server:
-// dragging a tab button onto another tab, and dropping a tab on another tab's page or glyph.
+// dragging a tab button onto another tab, dropping a tab on another tab's page or glyph or on a
+// layer button, and the pointer following the floating panel's move buttons.
 #include "support/browserpagefixture.h"
 
 #include "foundation/messagedlg.h"
+#include "foundation/standin.h"
 #include "foundation/tabpanel.h"
+#include "mainwindow/imgbtn.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
 
+#include <QCursor>
 #include <QTest>
 #include <QWindow>
 
@@ -132,4 +136,45 @@ TEST_F(TabMouseWebTest, PreviousAndNextWrapAroundTheLayer)
     browser->iLayerTabCount[1] = 1;
     slots_->btnNextTabClick(nullptr);
     EXPECT_EQ(slots_->iActivePanelNum, second);
+}
+
+TEST_F(TabMouseWebTest, ThePointerFollowsTheMoveButtonOnlyFromTheTabRow)
+{
+    browser->Prf.set(QStringLiteral("PtrAutoPos"), true);
+    TTabPanel *first = browser->TP[1];
+    const QPoint onRow = first->mapToGlobal(QPoint(first->width() / 2, first->height() / 2));
+    const QPoint onPage = slots_->Slot[1].EWB->mapToGlobal(QPoint(40, 40));
+    // From the tab row: onto the button that moved with the active tab.
+    QCursor::setPos(onRow);
+    slots_->btnNextTabClick(nullptr);
+    ASSERT_EQ(slots_->iActivePanelNum, 1);
+    EXPECT_EQ(QCursor::pos(), browser->pnlButtonMoveRight->mapToGlobal(QPoint(4, 9)));
+    QCursor::setPos(onRow);
+    slots_->btnPreviousTabClick(nullptr);
+    ASSERT_EQ(slots_->iActivePanelNum, third);
+    EXPECT_EQ(QCursor::pos(), browser->pnlButtonMoveLeft->mapToGlobal(QPoint(5, 9)));
+    // Not from the keyboard, not from over the page, not with the option off.
+    QCursor::setPos(onRow);
+    slots_->btnNextTabClick(browser->pShortcutSender);
+    EXPECT_EQ(QCursor::pos(), onRow);
+    QCursor::setPos(onPage);
+    slots_->btnNextTabClick(nullptr);
+    EXPECT_EQ(QCursor::pos(), onPage);
+    browser->Prf.set(QStringLiteral("PtrAutoPos"), false);
+    QCursor::setPos(onRow);
+    slots_->btnNextTabClick(nullptr);
+    EXPECT_EQ(QCursor::pos(), onRow);
+}
+
+TEST_F(TabMouseWebTest, ATabDroppedOnALayerButtonReachesItsStandIn)
+{
+    TImgBtn *layer2 = browser->btnMasterPanel2;
+    ASSERT_TRUE(layer2 && layer2->isVisible());
+    const QPoint at = layer2->mapToGlobal(QPoint(layer2->width() / 2, layer2->height() / 2));
+    QPoint local;
+    EXPECT_EQ(slots_->TabDropTargetAt(at, local), layer2);
+    slots_->DropDraggedTabAt(browser->TP[second], at);
+    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("tabs: btnMasterPanelDragDrop")));
+    EXPECT_EQ(browser->iLayerTabCount[1], 3);
+    EXPECT_EQ(browser->TP[second]->iLayer, 1);
 }
