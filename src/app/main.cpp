@@ -34,10 +34,9 @@ int main(int argc, char *argv[])
     form->FormCreate();
     TBrowserWindows windows;
     if (!bQuitAtStart) {
-        // seam: built with the word processor (its action module TrvActionsResource comes first)
+        // The word processor's action module will be made first, and the enlarged-thumbnail and
+        // tab drop-down menu forms after the windows, once those features exist.
         windows = CreateBrowserWindows(); // TfrmCVN, then TfrmBrowser
-        // seam: built with the main window (the enlarged-thumbnail form TfrmBigThumb and the tab
-        // drop-down menu form TfrmMySpecialMenu follow here)
 
         // As the first form, the hidden form is shown when the message loop starts.
         QTimer::singleShot(0, form, &TfrmCorvalonMain::FormShow);

@@ -350,3 +350,8 @@ bool WriteRegistryValueByPath(const QString &keyPath, const QString &valueName, 
         return false;
     }
 }
+
+QString StartPageFile()
+{
+    return sInstallAboutsDir + QStringLiteral("clicks.htm");
+}

@@ -33,6 +33,10 @@ QString UserDataFolder(const QString &name);
 // folder listing's order (by name, ignoring case). Names with a "." and the folders "kvdat",
 // "abouts" and "kvgrf" (exact, case-sensitive) are never users.
 QStringList BuildUserList(const QString &installFolder);
+
+// The start page's file, shown for "about:clicks": "clicks.htm" in the install folder's
+// "abouts" folder (which every user's browser shares).
+QString StartPageFile();
 // The date of the user's visited-history file; invalid when the file does not exist.
 QDateTime UserHistoryDate(const QString &name);
 // The most recently used user: the one whose history date is the latest within the last 7,300

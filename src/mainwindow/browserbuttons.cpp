@@ -237,8 +237,8 @@ void TfrmBrowser::MaximizeRestoreToggle()
 {
     if (bStartingUp || iPostStartupTicksLeft != -9 || bWindowUpdateLocked || MasterTimer->Ticks(&TCountdowns::iFocusDocTicksLeft) > 0)
         return;
-    LockWindowUpdateForHandle(this);
     bWindowUpdateLocked = true;
+    LockWindowUpdateForHandle(this);
     lblUsernameNickOtherTitlebar->hide();
     lblTitleBarCaption->hide();
     lblUsernameNickOtherTitlebar->clear();
@@ -251,7 +251,7 @@ void TfrmBrowser::MaximizeRestoreToggle()
             showMaximized();
         QApplication::processEvents();
     });
-    LockWindowUpdateForHandle(nullptr);
+    UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
     const QString nick = Prf.stringValue(QStringLiteral("Unamniktistr"));
     lblUsernameNickOtherTitlebar->setText(Prf.boolValue(QStringLiteral("Unamnicktitl")) && !nick.trimmed().isEmpty()
                                               ? nick
@@ -260,7 +260,7 @@ void TfrmBrowser::MaximizeRestoreToggle()
     setWindowTitle(caption);
     lblTitleBarCaption->setVisible(cbShowPageTitleOnTitleBar && cbShowPageTitleOnTitleBar->isChecked()
                                    && lblTitleBarCaption->width() > 19);
-    update();
+    RedrawWindowNowUnlessLocked(this);
 }
 
 // --- Work of this window not built yet.

@@ -1,5 +1,6 @@
 // A page finishes: the document-complete handler, and the steps of a completed navigation
 // that need the page's text (immediate refresh, icon link, site-icon fetch).
+#include "foundation/userfolders.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
@@ -37,7 +38,7 @@ namespace {
 // The start-page file of the installation, upper-cased, as addresses are compared with it.
 QString startPageFileUpper()
 {
-    return (sExeDir + QStringLiteral("abouts/clicks.htm")).toUpper();
+    return StartPageFile().toUpper();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "navigationmodule.h"
 
+#include "foundation/userfolders.h"
 #include "foundation/clickrelay.h"
 #include "foundation/standin.h"
 
@@ -404,7 +405,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         // The start page's display address loads the start-page file.
         if (!Browser.sAboutClicks.isEmpty() && sUpURL == Browser.sAboutClicks.toUpper()) {
             Cancel = true;
-            Sender->Navigate(sExeDir + QStringLiteral("abouts/clicks.htm"));
+            Sender->Navigate(StartPageFile());
             return;
         }
     }

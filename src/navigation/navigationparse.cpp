@@ -1,4 +1,5 @@
 // The document-parse timer, refresh and stop of the active tab.
+#include "foundation/userfolders.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
@@ -142,7 +143,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
         address.chop(1);
     if (IsInDDEModeFunc(address)) {
         address = ReplaceLonghandHexCharsWithCommonOnes(address).trimmed();
-        if (address.toUpper().contains((sExeDir + QStringLiteral("abouts/clicks.htm")).toUpper()))
+        if (address.toUpper().contains(StartPageFile().toUpper()))
             address = Browser.sAboutClicks;
     }
     const bool active = n == activeSlot();

@@ -1,4 +1,5 @@
 // Bookkeeping at the start of a navigation: the blocks the before-navigation handler runs.
+#include "foundation/userfolders.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/standin.h"
@@ -114,7 +115,7 @@ void TNavigationModule::PresentLocalFileNavigation(int n, const QString &sNavURL
     RecordBackHistoryIfAllowed(n);
     TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
     if (topLevel && tp) {
-        const QString startPage = (sExeDir + QStringLiteral("abouts/clicks.htm")).toUpper();
+        const QString startPage = StartPageFile().toUpper();
         const QString shown = sNavURL.toUpper().contains(startPage) ? Browser.sAboutClicks : sNavURL;
         if (n == activeSlot() && Browser.editAddress) {
             Browser.editAddress->setText(shown);

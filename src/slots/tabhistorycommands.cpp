@@ -1,6 +1,7 @@
 // Per-tab back and forward history: recording the pages a tab leaves and completes, the Back and
 // Forward commands with their hints, Ctrl+click and fall-back navigation, the history drop-downs
 // and the browser's own travel log.
+#include "foundation/userfolders.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
@@ -250,7 +251,7 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
     if (IsInDDEModeFunc(location)) {
         GuardedStep([&] {
             QString text = QUrl::fromPercentEncoding(location.toUtf8()).trimmed();
-            const QString startPage = (sExeDir + QStringLiteral("abouts/clicks.htm")).toUpper();
+            const QString startPage = StartPageFile().toUpper();
             if (!sExeDir.isEmpty() && text.toUpper().contains(startPage))
                 text = Browser.sAboutClicks;
             if (Browser.editAddress) {

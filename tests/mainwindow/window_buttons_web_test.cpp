@@ -5,6 +5,8 @@
 #include "foundation/basiccontrols.h"
 #include "mainwindow/imgbtn.h"
 
+#include "foundation/windowupdatelock.h"
+
 #include <gtest/gtest.h>
 
 class WindowButtonsTest : public BrowserPageTest
@@ -90,6 +92,16 @@ TEST_F(WindowButtonsTest, TitleBarPicturesCloseMinimiseAndReleaseOutsideDoesNoth
     QTest::mouseRelease(close, Qt::LeftButton, {}, close->rect().bottomRight() + QPoint(20, 20));
     EXPECT_FALSE(browser->bCloseOrRelaunchBtnDown);
     EXPECT_TRUE(browser->isVisible());
+
+    // Maximise and restore take turns once the start-up is over.
+    for (int i = 0; i < 300 && browser->iPostStartupTicksLeft != -9; ++i)
+        tick();
+    const bool wasMaximized = browser->isMaximized();
+    click(browser->imageFormRestore);
+    EXPECT_NE(browser->isMaximized(), wasMaximized);
+    EXPECT_FALSE(bWindowUpdateLocked) << "the toggle left the window's updates locked";
+    click(browser->imageFormRestore);
+    EXPECT_EQ(browser->isMaximized(), wasMaximized);
 
     click(browser->imageFormMinimize);
     EXPECT_TRUE(waitFor([&] { return browser->isMinimized() || browser->windowState() & Qt::WindowMinimized; }, 3000));

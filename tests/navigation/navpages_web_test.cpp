@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QUrl>
 
 class NavPagesWebTest : public BrowserPageTest
 {
@@ -71,9 +72,9 @@ TEST_F(NavPagesWebTest, AdBlockerTreatsTheCompletedActivePage)
 
 TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
 {
-    // The installation's start page.
-    const QString startFile = sExeDir + QStringLiteral("abouts/clicks.htm");
-    QDir().mkpath(sExeDir + QStringLiteral("abouts"));
+    // The installation's start page, in the install folder that every user's browser shares.
+    const QString startFile = sInstallAboutsDir + QStringLiteral("clicks.htm");
+    QDir().mkpath(sInstallAboutsDir);
     QFile f(startFile);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<html><head><title>Corvalon</title></head><body>start</body></html>");
@@ -81,6 +82,7 @@ TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
     ASSERT_TRUE(browser->Navigation->Go(wb, browser->sAboutClicks));
     ASSERT_TRUE(waitFor([&] { return tp->sURL == browser->sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE; }))
         << qPrintable(tp->sURL);
+    EXPECT_EQ(wb->LocationURL(), QUrl::fromLocalFile(startFile).toString());
     EXPECT_EQ(browser->editAddress->text(), browser->sAboutClicks);
 
     TNavigationModule &nav = *browser->Navigation;

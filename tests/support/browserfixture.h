@@ -29,6 +29,7 @@ protected:
         sExeDir = tree->installDir() + QStringLiteral("/tester/");
         sUserKvdatDir = tree->path(QStringLiteral("appdata/tester/kvdat/"));
         sInstallKvdatDir = tree->installDir() + QStringLiteral("/kvdat/");
+        sInstallAboutsDir = tree->installDir() + QStringLiteral("/abouts/");
         QDir().mkpath(sUserKvdatDir);
         bStartingUp = false;
         bIsPrimaryInstance = true;
