@@ -4,7 +4,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-Q_LOGGING_CATEGORY(lcStandIn, "corvalon.standin", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcStandIn, "corvalon.standin")
 
 namespace {
 

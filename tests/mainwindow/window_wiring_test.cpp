@@ -5,11 +5,13 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
+#include "foundation/standin.h"
 #include "mainwindow/imgbtn.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -133,4 +135,33 @@ TEST_F(WindowWiringTest, EveryControlOfAFreshWindowReachesAHandler)
     const QStringList afterStartup = unwired();
     EXPECT_TRUE(afterStartup.isEmpty()) << "once the start-up is over, no handler for:\n  "
                                         << afterStartup.join(QStringLiteral("\n  ")).toStdString();
+}
+
+namespace {
+
+QStringList *capturedLog = nullptr;
+
+void captureMessage(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    if (capturedLog && context.category && QByteArray(context.category) == "corvalon.standin")
+        *capturedLog << text;
+}
+
+} // namespace
+
+TEST_F(WindowWiringTest, AStandInControlAnnouncesItselfOncePerRun)
+{
+    writePrefs({});
+    create();
+    showAndFinishStartup();
+    QStringList log;
+    capturedLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(browser->btnMediaPlayer, Qt::LeftButton, {}, browser->btnMediaPlayer->rect().center());
+    qInstallMessageHandler(previous);
+    capturedLog = nullptr;
+
+    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("media: btnMediaPlayerClick")));
+    EXPECT_EQ(log, QStringList { QStringLiteral("stand-in: media: btnMediaPlayerClick") });
 }
