@@ -49,14 +49,20 @@ protected:
 
     void TearDown() override
     {
+        destroyWindows();
+        dialogs.reset();
+        TempHomeTest::TearDown();
+    }
+
+    // The two per-process objects go, with the settings the start read.
+    void destroyWindows()
+    {
         LockWindowUpdateForHandle(nullptr);
         delete browser;
         delete cvn;
         browser = nullptr;
         cvn = nullptr;
         StartupPrefs() = TPrefsSnapshot();
-        dialogs.reset();
-        TempHomeTest::TearDown();
     }
 
     QString prefsPath() const { return sUserKvdatDir + QStringLiteral("uprf.ini"); }
@@ -95,12 +101,7 @@ protected:
     // A second start of the same user in the same home.
     void recreate(const QString &firstParameter = QString())
     {
-        LockWindowUpdateForHandle(nullptr);
-        delete browser;
-        delete cvn;
-        browser = nullptr;
-        cvn = nullptr;
-        StartupPrefs() = TPrefsSnapshot();
+        destroyWindows();
         ModalSeam::reset();
         ModalSeam::setScripted(true);
         create(firstParameter);
