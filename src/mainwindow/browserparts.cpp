@@ -2,7 +2,8 @@
 // are not built yet: the frame and the title-bar look, activation, the multi-load overlay, the
 // screen magnifier, the power-tools area, the hover look-ups and pop-out panels, the message
 // hook, the clickless scroller, the 3D navigator pad, the display-mode check and the platform
-// settings of a session. Each announces itself and gives the neutral answer.
+// settings of a session, and the buttons and menu entries of those parts. Each announces itself
+// and gives the neutral answer.
 #include "browserwindow.h"
 
 #include "foundation/standin.h"
@@ -190,4 +191,76 @@ void TfrmBrowser::GenericDblClick(QObject *)
 void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int, bool, QObject *, int)
 {
     CVN_STANDIN("main window", "ResizeObjsForPowerToolsPnlSizeChangeTo");
+}
+
+// --- Buttons and menu entries of the window whose work is not built yet.
+
+void TfrmBrowser::imageHelpClick(QObject *)
+{
+    CVN_STANDIN("main window", "imageHelpClick");
+}
+
+void TfrmBrowser::btnTitleWaveClick(QObject *)
+{
+    CVN_STANDIN("main window", "btnTitleWaveClick");
+}
+
+void TfrmBrowser::rbAnimSpeedClick(QObject *)
+{
+    CVN_STANDIN("main window", "rbAnimSpeedClick");
+}
+
+void TfrmBrowser::WorkspaceButtonClick(QObject *)
+{
+    CVN_STANDIN("main window", "WorkspaceButtonClick");
+}
+
+void TfrmBrowser::btnMaxMySpaceClick(QObject *)
+{
+    CVN_STANDIN("main window", "btnMaxMySpaceClick");
+}
+
+void TfrmBrowser::btnToolsClick(QObject *)
+{
+    CVN_STANDIN("main window", "btnToolsClick");
+}
+
+void TfrmBrowser::btnUserPrefsClick(QObject *)
+{
+    CVN_STANDIN("main window", "btnUserPrefsClick");
+}
+
+void TfrmBrowser::rbNewWindowChoiceClick(QObject *)
+{
+    CVN_STANDIN("main window", "rbNewWindowChoiceClick");
+}
+
+void TfrmBrowser::spinThumbDelayClick(QObject *)
+{
+    CVN_STANDIN("main window", "spinThumbDelayClick");
+}
+
+void TfrmBrowser::btnCleanScreenToggleClick(QObject *)
+{
+    CVN_STANDIN("input", "btnCleanScreenToggleClick");
+}
+
+void TfrmBrowser::btnControlBottomOnOFFClick(QObject *)
+{
+    CVN_STANDIN("input", "btnControlBottomOnOFFClick");
+}
+
+void TfrmBrowser::popupClicklessClick(QAction *)
+{
+    CVN_STANDIN("input", "popupClicklessClick");
+}
+
+void TfrmBrowser::btnInvoke3DNavClick(QObject *)
+{
+    CVN_STANDIN("input", "btnInvoke3DNavClick");
+}
+
+void TfrmBrowser::btnGenericButtonClick(QObject *)
+{
+    CVN_STANDIN("main window", "btnGenericButtonClick");
 }

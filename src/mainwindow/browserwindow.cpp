@@ -326,8 +326,3 @@ void TfrmBrowser::LayOutBottomBar()
 }
 
 // --- The shared button handler.
-
-void TfrmBrowser::btnGenericButtonClick(QObject *)
-{
-    CVN_STANDIN("main window", "btnGenericButtonClick");
-}

@@ -216,7 +216,7 @@ public:
     void SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton button, bool inside);
     // Switches the window between maximised and normal.
     void MaximizeRestoreToggle();
-    // Work of this window not built yet: each announces itself as a stand-in.
+    // Work of this window not built yet (browserparts.cpp): each announces itself as a stand-in.
     void imageHelpClick(QObject *sender); // the help menu of the title bar
     void btnTitleWaveClick(QObject *sender); // the preset and default title-bar looks
     void rbAnimSpeedClick(QObject *sender); // the title-bar animation speed
