@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "ellipsislabel.h"
 #include "inputhelpers.h"
 #include "startupglobals.h"
 
@@ -17,6 +16,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class TStatusEllipsisLabelLeftAlign;
 class TTabPanel;
 class TFavIB;
 class TMenuItemHint;

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <atomic>
+
 // A stand-in for an operation whose feature is not built yet. It lives in the module object
 // that will own the operation and gives the least honest behaviour (nothing, or the neutral
 // answer its callers can live with). Every stand-in announces itself: the first call in a run
@@ -11,7 +13,14 @@
 // Use: CVN_STANDIN("downloads", "CreateDownloadForm"); with both names as plain string
 // literals, so that the script can read them. The feature is one of the names the README's
 // "Not there yet" list gives.
-#define CVN_STANDIN(feature, operation) ::StandIn::Announce(feature, operation)
+// Each call site remembers that it has spoken, so a stand-in that the master timer's tick calls
+// costs one flag test after its first call.
+#define CVN_STANDIN(feature, operation)                                                                \
+    do {                                                                                               \
+        static std::atomic_bool cvnStandInAnnounced { false };                                         \
+        if (!cvnStandInAnnounced.exchange(true, std::memory_order_relaxed))                            \
+            ::StandIn::Announce(feature, operation);                                                   \
+    } while (false)
 
 namespace StandIn {
 

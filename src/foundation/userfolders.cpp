@@ -92,16 +92,10 @@ void ResolveShellFolders()
         // Programs the user installs live below the user's own local folder.
         sProgramFilesDir = ShellFolders::withSlash(QDir::homePath() + QStringLiteral("/.local/lib"));
         sMyDocumentsDir = ShellFolders::documents();
-        if (!sMyDocumentsDir.isEmpty()) {
-            sWPDocsDir = sMyDocumentsDir + QStringLiteral("CorvalWP/");
-            sWPAutosaveDir = sMyDocumentsDir + QStringLiteral("CorvalWP/Autosaved/");
-        }
+        if (!sMyDocumentsDir.isEmpty())
+            SetWPDocsFolder(sMyDocumentsDir + QStringLiteral("CorvalWP/"));
         sMyMusicDir = ShellFolders::music();
-        sMyPicturesDir = ShellFolders::pictures();
-        if (!sMyPicturesDir.isEmpty()) {
-            sHarvestedDir = sMyPicturesDir + QStringLiteral("Corval Harvested/");
-            sCapturedDir = sMyPicturesDir + QStringLiteral("Corval Captured/");
-        }
+        SetPicturesFolder(ShellFolders::pictures());
         sMyVideosDir = ShellFolders::videos();
     } catch (const std::exception &) {
         // what is set so far stays
@@ -354,4 +348,19 @@ bool WriteRegistryValueByPath(const QString &keyPath, const QString &valueName, 
 QString StartPageFile()
 {
     return sInstallAboutsDir + QStringLiteral("clicks.htm");
+}
+
+void SetWPDocsFolder(const QString &folder)
+{
+    sWPDocsDir = folder;
+    sWPAutosaveDir = folder + QStringLiteral("Autosaved/");
+}
+
+void SetPicturesFolder(const QString &folder)
+{
+    sMyPicturesDir = folder;
+    if (folder.isEmpty())
+        return;
+    sHarvestedDir = folder + QStringLiteral("Corval Harvested/");
+    sCapturedDir = folder + QStringLiteral("Corval Captured/");
 }

@@ -23,6 +23,11 @@ inline constexpr const char *kUpdaterProgramFile = "CVNUpdater";
 // derives the word-processor and picture folders from them. A folder the desktop does not name
 // stays empty, and so do the folders derived from it.
 void ResolveShellFolders();
+// The word processor's documents folder (ends in "/") and its "Autosaved/" folder below it.
+void SetWPDocsFolder(const QString &folder);
+// The pictures folder (ends in "/") and, unless it is empty, the harvested and captured picture
+// folders below it.
+void SetPicturesFolder(const QString &folder);
 
 // The user's program folder (install folder + name + "/") and data folder
 // (application data + "Corvalon Web Browser/" + name + "/").

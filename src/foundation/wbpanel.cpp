@@ -2,6 +2,7 @@
 
 #include "controlhost.h"
 #include "controlimages.h"
+#include "platform/blankpage.h"
 #include "tabpanel.h"
 #include "windowupdatelock.h"
 
@@ -140,12 +141,12 @@ void TWBPanel::MouseEnter()
         }
         // 4. The focus rule.
         QWidget *wb = host.pGlobalActiveTabsWB;
-        if (wb && host.WBLocationURL(wb) != QLatin1String("about:blank") && host.WBHasDocument(wb)) {
+        if (wb && host.WBLocationURL(wb) != kAboutBlank && host.WBHasDocument(wb)) {
             if (host.WBDocumentHasFocus(wb))
                 return;
             const QString activeUrl = active ? active->sURL : QString();
             if (host.ApplicationActive() && host.PictureCaptureOnHover() && !host.MaxWorkspaceOn() &&
-                activeUrl != QLatin1String("about:blank") && !activeUrl.isEmpty() && host.bMultiLoadComplete &&
+                activeUrl != kAboutBlank && !activeUrl.isEmpty() && host.bMultiLoadComplete &&
                 !bWindowUpdateLocked && host.iAddressEditPanelNum == 0)
                 GuardedStep([&] { host.GoFocusTheCurrentWBIfConditionsPermit(); });
         }

@@ -314,8 +314,7 @@ int TBrowserTimerJobs::ActiveSlot()
 
 int TBrowserTimerJobs::ActiveBrowserReadyState()
 {
-    const TEmbeddedWB *wb = activeBrowser();
-    return wb ? wb->ReadyState() : -1;
+    return Browser.pGlobalActiveTabsWB ? Browser.WBReadyState(Browser.pGlobalActiveTabsWB) : -1;
 }
 
 bool TBrowserTimerJobs::ActiveBrowserBusy()
@@ -346,8 +345,7 @@ QString TBrowserTimerJobs::ActiveDocumentUserAgent(bool &ok)
 
 bool TBrowserTimerJobs::DblClickBrowserHasDocument(bool fromBrowsePop)
 {
-    const TEmbeddedWB *wb = dblClickBrowser(fromBrowsePop);
-    return wb && !wb->LocationURL().isEmpty();
+    return Browser.WBHasDocument(dblClickBrowser(fromBrowsePop));
 }
 
 QString TBrowserTimerJobs::ElementUnderMouseTag()

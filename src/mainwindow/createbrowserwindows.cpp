@@ -6,6 +6,7 @@
 #include "foundation/helpercontrol.h"
 #include "foundation/memini.h"
 #include "foundation/startupglobals.h"
+#include "foundation/userfolders.h"
 #include "foundation/windowhelpers.h"
 #include "platform/shellfolders.h"
 
@@ -59,16 +60,11 @@ public:
         const bool changed = LoadStartupPrefs(ini);
         // The user's own folders for documents and pictures replace the desktop's.
         const QString documents = StartupPrefs().stringValue(QStringLiteral("UF4CwpDcs1"));
-        if (!documents.isEmpty()) {
-            sWPDocsDir = ShellFolders::withSlash(documents);
-            sWPAutosaveDir = sWPDocsDir + QStringLiteral("Autosaved/");
-        }
+        if (!documents.isEmpty())
+            SetWPDocsFolder(ShellFolders::withSlash(documents));
         const QString pictures = StartupPrefs().stringValue(QStringLiteral("UF4DPcStr1"));
-        if (!pictures.isEmpty()) {
-            sMyPicturesDir = ShellFolders::withSlash(pictures);
-            sHarvestedDir = sMyPicturesDir + QStringLiteral("Corval Harvested/");
-            sCapturedDir = sMyPicturesDir + QStringLiteral("Corval Captured/");
-        }
+        if (!pictures.isEmpty())
+            SetPicturesFolder(ShellFolders::withSlash(pictures));
         return changed;
     }
     bool PrfBool(const QString &key) override { return StartupPrefs().boolValue(key); }

@@ -86,7 +86,6 @@ void TThreadedTimer::EnableTimerTHXIfTrue(bool enable)
             return;
         GuardedStep([] { HideHintIfVisible(); });
         host.bTimerTHXEnabled = true;
-        ::bTimerTHXEnabled = true;
         m_timer.timerMASTER.stop();
         GuardedStep([this] { m_timer.jobs.SetThreadPriorities(128); });
         // The ticks come from the main thread's own timer: there is no timer thread whose
@@ -95,7 +94,6 @@ void TThreadedTimer::EnableTimerTHXIfTrue(bool enable)
         return;
     }
     host.bTimerTHXEnabled = false;
-    ::bTimerTHXEnabled = false;
     host.iTimerTHXTicksLeft = kCountdownIdle;
     timerTHX.stop();
     GuardedStep([this] {

@@ -1,6 +1,5 @@
 // A page finishes: the document-complete handler, and the steps of a completed navigation
 // that need the page's text (immediate refresh, icon link, site-icon fetch).
-#include "foundation/userfolders.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
@@ -8,6 +7,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/userfolders.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
@@ -196,15 +196,18 @@ void TNavigationModule::applyZoneTrustOnCompletion(TEmbeddedWB *Sender, TTabPane
 {
     const bool activeBrowser = Browser.pGlobalActiveTabsWB && Browser.pGlobalActiveTabsWB == Sender;
     TTabPanel *zoneTab = activeBrowser && Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP.data() : tp;
+    applyZoneTrust(Sender, zoneTab, activeBrowser, address);
+}
+
+void TNavigationModule::applyZoneTrust(TEmbeddedWB *wb, TTabPanel *tp, bool showIcon, const QString &address)
+{
     const int zone = Browser.Protection
-        ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(activeBrowser, address)
-        : zoneTab->iTrustLevel;
-    zoneTab->iZoneTrustLevel = ZoneTrustForTab(zone, zoneTab->iTrustLevel);
-    if (activeBrowser && Browser.pnlWorkingOffline && Browser.MasterTimer &&
-        Browser.MasterTimer->jobs.IsGlobalOffline())
+        ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(showIcon, address)
+        : tp->iTrustLevel;
+    tp->iZoneTrustLevel = ZoneTrustForTab(zone, tp->iTrustLevel);
+    if (showIcon && Browser.pnlWorkingOffline && Browser.MasterTimer && Browser.MasterTimer->jobs.IsGlobalOffline())
         Browser.pnlWorkingOffline->show();
-    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(
-        Sender, EffectiveTrustLevel(zoneTab->iTrustLevel, zoneTab->iZoneTrustLevel));
+    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(wb, EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
 }
 
 // ---- document complete --------------------------------------------------------------------------
@@ -241,12 +244,7 @@ void TNavigationModule::documentCompleteLocal(TEmbeddedWB *Sender, TTabPanel *tp
         if (Browser.MasterTimer)
             Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 5);
     }
-    const int zone = Browser.Protection
-        ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(active, address)
-        : tp->iTrustLevel;
-    tp->iZoneTrustLevel = ZoneTrustForTab(zone, tp->iTrustLevel);
-    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
-                                                      EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+    applyZoneTrust(Sender, tp, active, address);
 }
 
 void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL)

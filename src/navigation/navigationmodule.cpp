@@ -1,12 +1,9 @@
 #include "navigationmodule.h"
 
-#include "foundation/userfolders.h"
-#include "foundation/clickrelay.h"
-#include "foundation/standin.h"
-
 #include "downloads/downloadsmodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
+#include "foundation/clickrelay.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
@@ -15,6 +12,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/userfolders.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/browserwindow.h"

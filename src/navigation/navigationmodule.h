@@ -91,6 +91,7 @@ public:
     QString sLastRawStatusText;
     QString sLastStatusText;
     bool bTrustLevelPreset = false; // one blank navigation keeps the tab's trust level
+    void KeepTrustLevelForNextBlankNavigation() { bTrustLevelPreset = true; }
     bool bNewWindowByContextMenu = false;
     bool bCtxMenuLinkPending = false;
     bool bNewWindowUserRequested = false;
@@ -323,4 +324,7 @@ private:
     // recorded (on the active tab, with its zone icon, when `Sender` is the active browser) and
     // the browser's switches follow the larger of that tab's two levels.
     void applyZoneTrustOnCompletion(TEmbeddedWB *Sender, TTabPanel *tp, const QString &address);
+    // Records the zone's level of `address` on `tp` (showing the zone icon and the offline panel
+    // when `showIcon`) and lets `wb`'s switches follow the larger of the tab's two levels.
+    void applyZoneTrust(TEmbeddedWB *wb, TTabPanel *tp, bool showIcon, const QString &address);
 };

@@ -1,5 +1,4 @@
 // The document-parse timer, refresh and stop of the active tab.
-#include "foundation/userfolders.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
@@ -7,6 +6,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/userfolders.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
 #include "navdecisions.h"
@@ -181,14 +181,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
     if (TTabPanel *t = Browser.GetTabPanelFromPanelNumFunc(n)) {
         const bool showIcon = n == activeSlot();
         const QString location = ReplaceLonghandHexCharsWithCommonOnes(browser->LocationURL()).trimmed();
-        const int zone = Browser.Protection
-            ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(showIcon, location)
-            : t->iTrustLevel;
-        t->iZoneTrustLevel = ZoneTrustForTab(zone, t->iTrustLevel);
-        if (showIcon && Browser.pnlWorkingOffline && Browser.MasterTimer && Browser.MasterTimer->jobs.IsGlobalOffline())
-            Browser.pnlWorkingOffline->show();
-        Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(browser,
-                                                          EffectiveTrustLevel(t->iTrustLevel, t->iZoneTrustLevel));
+        applyZoneTrust(browser, t, showIcon, location);
     }
 }
 

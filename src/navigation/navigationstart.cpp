@@ -1,11 +1,11 @@
 // Bookkeeping at the start of a navigation: the blocks the before-navigation handler runs.
-#include "foundation/userfolders.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/userfolders.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
@@ -90,14 +90,7 @@ void TNavigationModule::ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, 
     if (!tp)
         return;
     // The zone of the address being opened; the active slot shows its zone icon.
-    const int level = Browser.Protection
-        ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(active, sNavURL)
-        : tp->iTrustLevel;
-    tp->iZoneTrustLevel = ZoneTrustForTab(level, tp->iTrustLevel);
-    if (active && Browser.pnlWorkingOffline && Browser.MasterTimer && Browser.MasterTimer->jobs.IsGlobalOffline())
-        Browser.pnlWorkingOffline->show();
-    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(Sender,
-                                                      EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+    applyZoneTrust(Sender, tp, active, sNavURL);
 }
 
 void TNavigationModule::RecordBackHistoryIfAllowed(int n)

@@ -384,7 +384,7 @@ void TProtectionModule::SwitchPageTrustLevelClick(QAction *item)
         if (!tab)
             return;
         if (Browser.Navigation)
-            Browser.Navigation->bTrustLevelPreset = true;
+            Browser.Navigation->KeepTrustLevelForNextBlankNavigation();
         tab->ChangeTabPanelTrustStatusTo(level, true, QString());
     } catch (const std::exception &) { }
 }

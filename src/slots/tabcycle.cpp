@@ -52,11 +52,9 @@ void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton 
         Browser.bClosingAllTabs || Browser.bShuttingDown || Browser.bDestroying || Browser.bStartingUp ||
         Browser.bCloseOrRelaunchBtnDown)
         return;
-    // The other buttons of the floating panel are not built yet.
-    if (Sender != Browser.imageMoveLeft && Sender != Browser.imageMoveRight) {
-        CVN_STANDIN("tabs", "TabPanelButtonsMouseDown");
+    // The other buttons of the floating panel act on the release (TabPanelButtonsMouseUp).
+    if (Sender != Browser.imageMoveLeft && Sender != Browser.imageMoveRight)
         return;
-    }
     // The page keeps off the focus for ten master-timer ticks.
     bTabCycleHold = true;
     iTabCycleHoldTicks = 10;

@@ -1,7 +1,6 @@
 // Per-tab back and forward history: recording the pages a tab leaves and completes, the Back and
 // Forward commands with their hints, Ctrl+click and fall-back navigation, the history drop-downs
 // and the browser's own travel log.
-#include "foundation/userfolders.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
@@ -11,6 +10,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/userfolders.h"
 #include "foundation/wbpanel.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
