@@ -67,9 +67,16 @@ void TfrmBrowser::SetBrowserControlFeatureSwitches()
         Protection->CoInternetSetFeatureEnabled(feature, SET_FEATURE_ON_PROCESS, kFeatureStates[feature]);
 }
 
+void TfrmBrowser::ForgetTheWelcomePage()
+{
+    Prf.set(QStringLiteral("Onthlpdcs"), false);
+    frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("Onthlpdcs"), TPrefsFile::KindBool, false, 0, {});
+}
+
 void TfrmBrowser::ApplyStartupCommand()
 {
     TStartupCommand command;
+    const bool normalStart = !bPendingSflFirstPage && IsNormalStartParameter(sCommandLineParam);
     if (bPendingSflFirstPage) {
         // A pre-started instance woken with a first page.
         command = ParseWokenInstanceTarget(sPendingCopyDataWord);
@@ -99,15 +106,17 @@ void TfrmBrowser::ApplyStartupCommand()
             QThread::msleep(100);
             if (!bTimerTHXEnabled)
                 QCoreApplication::processEvents();
-            Prf.set(QStringLiteral("Onthlpdcs"), false);
-            frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("Onthlpdcs"), TPrefsFile::KindBool, false, 0,
-                                  {});
+            ForgetTheWelcomePage();
             page = QUrl::fromLocalFile(sInstallKvdatDir + QStringLiteral("help/Welcome to Corval! (first time).htm"))
                        .toString();
         }
         command.sFirstPageURL = page;
         command.iFirstPageTrustLevel = 3;
     }
+    // The welcome page belongs to the first start only: a first start that opens an address
+    // (or a woken instance's page) shows that page, and the welcome does not turn up later.
+    if (!normalStart && Prf.boolValue(QStringLiteral("Onthlpdcs")))
+        ForgetTheWelcomePage();
     sFirstPageURL = command.sFirstPageURL;
     iFirstPageTrustLevel = command.iFirstPageTrustLevel;
     if (command.bSetNewTabDefault)

@@ -106,6 +106,7 @@ public:
     void CreateStartupBlankTabOnLayer(int layer, int slot, const QString &url, int trustLevel);
     void SetBrowserControlFeatureSwitches();
     void ApplyStartupCommand(); // step 14: the first page from the command line
+    void ForgetTheWelcomePage(); // the welcome page is shown at the first start only
     static QString MakersForumAddress();
     static QString UpdateCheckBaseAddress();
 

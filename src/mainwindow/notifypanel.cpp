@@ -5,6 +5,7 @@
 #include "mastertimer.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -134,6 +135,31 @@ TNotifyPanel::TNotifyPanel(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
+namespace {
+
+constexpr int kNotifyPadding = 8; // blank room left and right of the caption
+
+} // namespace
+
+void TNotifyPanel::FitToCaption()
+{
+    QWidget *status = parentWidget();
+    if (!status)
+        return;
+    const int wanted = fontMetrics().horizontalAdvance(Caption()) + 2 * kNotifyPadding;
+    setGeometry(0, 0, qMin(wanted, status->width()), status->height());
+}
+
+void TNotifyPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Color());
+    const QRect room = rect().adjusted(kNotifyPadding / 2, 0, -kNotifyPadding / 2, 0);
+    p.setPen(FontColor());
+    p.drawText(room, Qt::AlignCenter | Qt::TextSingleLine,
+               fontMetrics().elidedText(Caption(), Qt::ElideRight, room.width()));
+}
+
 void TNotifyPanel::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
@@ -193,6 +219,7 @@ void TNotifier::ShowNotifyPanel(bool show, int code, int priority, const QString
             pnlNotify->setFontColor(look.font);
             pnlNotify->setCaption(look.caption);
         }
+        pnlNotify->FitToCaption();
         if (pnlNotify->isHidden()) {
             pnlNotify->show();
             if (QWidget *offline = m_timer.controls.pnlWorkingOffline)

@@ -35,11 +35,16 @@ class TNotifyPanel : public TPanel
 public:
     explicit TNotifyPanel(QWidget *parent = nullptr);
 
+    // As wide as its caption, at the left of the status panel that holds it and never wider than
+    // that panel; a caption longer than the panel ends in "...".
+    void FitToCaption();
+
 signals:
     void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // The operations on the strip (TfrmCVN.ShowNotifyPanel and TfrmBrowser.pnlNotifyClick) and the

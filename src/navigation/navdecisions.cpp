@@ -291,6 +291,27 @@ QString TitleChangeCaption(const QString &title, const QString &location, const 
     return QStringLiteral("  ") + t + QStringLiteral(" ");
 }
 
+bool TitleIsOnlyTheAddress(const QString &title, const QString &location)
+{
+    const auto bare = [](QString text) {
+        text = text.trimmed();
+        const int scheme = text.indexOf(QStringLiteral("://"));
+        if (scheme > 0)
+            text = text.mid(scheme + 3);
+        while (text.endsWith(QLatin1Char('/')))
+            text.chop(1);
+        return text.toLower();
+    };
+    const QString t = bare(title);
+    return t.isEmpty() || t == QLatin1String("about:blank") || t == bare(location);
+}
+
+QString CapturedWindowCaption(const QTime &when)
+{
+    return QStringLiteral("  captured new window (at ") + when.toString(QStringLiteral("hh:mm:ss")) +
+        QStringLiteral(")");
+}
+
 QString FinishTitleCaption(const QString &cleanedCaption)
 {
     QString caption = cutBeforeTextTag(cleanedCaption);

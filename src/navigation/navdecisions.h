@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTime>
 #include <QtGlobal>
 
 #include <array>
@@ -88,6 +89,11 @@ QString TitleChangeCaption(const QString &title, const QString &location, const 
 // Cuts before "#CorvalTextTag", drops up to nine "#" of a trailing run when no other "#" stands
 // before the run, and gives the caption its two-blank prefix. (Used by the title change.)
 QString FinishTitleCaption(const QString &cleanedCaption);
+// TRUE when a reported title is only the engine's stand-in for a page without a title of its
+// own: empty, the blank page, or the page's address (with or without its scheme and final "/").
+bool TitleIsOnlyTheAddress(const QString &title, const QString &location);
+// The caption of a tab opened to hold a new window, shown until its page's own title arrives.
+QString CapturedWindowCaption(const QTime &when);
 
 // Page messages (alert, confirm): TRUE when the text is one of the messages never shown.
 bool PageMessageSuppressed(const QString &text);

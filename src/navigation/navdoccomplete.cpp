@@ -293,6 +293,12 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
 
     // --- The top-level document.
     tp->iScriptErrCount = 0;
+    // A captured window's page that completed without a title of its own shows the name the
+    // engine gives it.
+    if (Slot[n].bFirstTitleCaptured && !IsBlankAddress(location)) {
+        Slot[n].bFirstTitleCaptured = false;
+        anyWBTitleChange(Sender, Sender->LocationName());
+    }
     if (active && !tp->bSecure && location != kAboutBlank && timer) {
         Slot[n].sLockedPicsURL = location;
         timer->jobs.GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();

@@ -113,6 +113,8 @@ void TNavigationModule::ForgetSlotPage(int slot)
         return;
     Slot[slot].sTabURL.clear();
     Slot[slot].sTabTitle.clear();
+    Slot[slot].bFirstTitleCaptured = false;
+    Slot[slot].sCapturedCaption.clear();
 }
 
 void TNavigationModule::ForgetRedirectTo(const QString &address)
@@ -846,11 +848,15 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
         assignErrorCaption(n);
         return;
     }
-    if (Slot[n].bFirstTitleCaptured) {
-        Slot[n].bFirstTitleCaptured = false;
-        tp->TitleLabel->setCaption(QStringLiteral("  captured new window (at ") +
-                                   QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(")"));
+    // A tab opened for a new window keeps its captured caption until the page's own title comes
+    // (the engine names a page without one after its address); the page's completion ends the
+    // wait in any case.
+    if (Slot[n].bFirstTitleCaptured && TitleIsOnlyTheAddress(Text, location)) {
+        if (Slot[n].sCapturedCaption.isEmpty())
+            Slot[n].sCapturedCaption = CapturedWindowCaption(QTime::currentTime());
+        tp->TitleLabel->setCaption(Slot[n].sCapturedCaption);
     } else {
+        Slot[n].bFirstTitleCaptured = false;
         tp->TitleLabel->setCaption(caption);
         SetControlHint(tp->PageGlyph,
                        caption + QStringLiteral("\r") + Browser.sFiveSpaces + ControlHint(tp->TitleLabel).trimmed() +

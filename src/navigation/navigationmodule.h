@@ -58,7 +58,8 @@ public:
         bool bTakeNextTitle = false;
         bool bSlotNavResetDone = false;
         bool bIconFetchStarted = false;
-        bool bFirstTitleCaptured = false;
+        bool bFirstTitleCaptured = false; // the tab holds a new window whose page's title is still to come
+        QString sCapturedCaption; // its caption meanwhile, with the time of the capture
         bool bStopPendingNav = false;
         // Upper-cased domain of the slot's top-level navigation (read by the security managers).
         QString sTabDomain;
@@ -272,7 +273,6 @@ public:
     void CompletionCleanupAndResetFlags(int slot, int activeSlotNum);
     void btnRefreshClick();
     void btnStopClick();
-
 
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.

@@ -347,6 +347,8 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
     if (!made || !wb)
         return nullptr;
     Slot[n].bFirstTitleCaptured = true;
+    Slot[n].sCapturedCaption = NavDecisions::CapturedWindowCaption(QTime::currentTime());
+    made->TitleLabel->setCaption(Slot[n].sCapturedCaption);
     made->iOpenerSlot = sourceSlot;
     // The source's own navigation is left alone: the engine never loads the window's address in
     // the requesting page, so there is no navigation of it to stop, and a stop or a skipped

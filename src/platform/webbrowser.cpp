@@ -658,9 +658,26 @@ void TEmbeddedWB::deliverPendingTitle()
     deliverTitle(title);
 }
 
+void TEmbeddedWB::dropLeadingBlankHistory()
+{
+    // The blank page a browser shows before its first page is the program's own, not a page the
+    // person visited: Back never leads to it.
+    if (!m_page)
+        return;
+    QWebEngineHistory *history = m_page->history();
+    const int current = history->currentItemIndex();
+    if (current <= 0 || TWebProfile::toDisplayUrl(history->currentItem().url()) == kAboutBlank)
+        return;
+    for (int i = 0; i < current; ++i)
+        if (TWebProfile::toDisplayUrl(history->itemAt(i).url()) != kAboutBlank)
+            return;
+    history->clear();
+}
+
 void TEmbeddedWB::updateCommandState(bool always)
 {
     QPointer<TEmbeddedWB> self(this);
+    dropLeadingBlankHistory();
     const int back = CanGoBack() ? 1 : 0;
     const int forward = CanGoForward() ? 1 : 0;
     if (always || back != m_lastBack) {

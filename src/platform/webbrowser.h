@@ -370,6 +370,7 @@ private:
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     void adoptNewWindow(QWebEngineNewWindowRequest &request);
     void fireNavigateComplete(const QString &url);
+    void dropLeadingBlankHistory();
     void updateCommandState(bool always);
     void updateSecureLock(const QUrl &url);
     void setStatus(const QString &text);

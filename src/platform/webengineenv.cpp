@@ -1,6 +1,7 @@
 #include "webengineenv.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QWebEngineUrlScheme>
 
 #include <unistd.h>
@@ -20,11 +21,27 @@ static void appendChromiumFlag(const QByteArray &flag)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
+bool engineLogWanted()
+{
+    const QByteArray value = qgetenv("CORVALON_ENGINE_LOG");
+    return !value.isEmpty() && value != "0";
+}
+
 void prepare(Use use)
 {
     if (s_prepared)
         return;
     s_prepared = true;
+
+    // The engine reports its set-up (its parameters, a sandbox switched off) and its own errors
+    // on the terminal. People starting the browser from a terminal see none of it unless
+    // CORVALON_ENGINE_LOG asks for it; QT_LOGGING_RULES still overrides the rules set here.
+    if (!engineLogWanted()) {
+        appendChromiumFlag("--log-level=3");
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\n"
+                                                        "qt.webenginecontext.debug=false\n"
+                                                        "default.info=false"));
+    }
 
     if (use != Use::Program && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

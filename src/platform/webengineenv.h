@@ -14,6 +14,8 @@ enum class Use {
 };
 
 void prepare(Use use);
+// CORVALON_ENGINE_LOG=1 lets the engine print its own diagnostics on the terminal.
+bool engineLogWanted();
 bool isPrepared();
 
 // The scheme that serves the program's own pages; "about:<name>" is shown for its addresses.

@@ -74,6 +74,9 @@ constexpr quint32 DLCTL_NO_RUNACTIVEXCTLS = 0x00000200;
 constexpr quint32 DLCTL_NO_DLACTIVEXCTLS = 0x00000400;
 constexpr quint32 DLCTL_SILENT = 0x40000000;
 
+// User-interface flag of a browser: scripts of an inactive document stay off.
+constexpr quint32 DOCHOSTUIFLAG_DISABLE_SCRIPT_INACTIVE = 0x00000010;
+
 // Services a browser asks its host for.
 inline const QUuid IID_IInternetSecurityManager { "{79EAC9EE-BAF9-11CE-8C82-00AA004BA90B}" };
 inline const QUuid IID_IInternetSecurityManagerEx { "{F164EDF1-CC7C-4F0D-9A94-34222625C393}" };

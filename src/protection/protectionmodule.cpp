@@ -1,6 +1,7 @@
 #include "protectionmodule.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/guardedstep.h"
 #include "foundation/messagedlg.h"
 #include "foundation/prefsfile.h"
 #include "foundation/standin.h"
@@ -389,14 +390,35 @@ void TProtectionModule::SwitchPageTrustLevelClick(QAction *item)
     } catch (const std::exception &) { }
 }
 
-void TProtectionModule::DisableScriptsJavaActiveXThisWB(TEmbeddedWB *)
+namespace {
+
+// The download options that keep scripts, Java applets and ActiveX controls off a browser.
+constexpr quint32 kNoActiveContent = DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA | DLCTL_NO_RUNACTIVEXCTLS;
+
+} // namespace
+
+void TProtectionModule::DisableScriptsJavaActiveXThisWB(TEmbeddedWB *wb)
 {
-    CVN_STANDIN("protection", "DisableScriptsJavaActiveXThisWB");
+    if (!wb)
+        return;
+    GuardedStep([&] {
+        wb->DownloadOptions |= kNoActiveContent;
+        wb->UserInterfaceOptions |= DOCHOSTUIFLAG_DISABLE_SCRIPT_INACTIVE;
+    });
 }
 
-void TProtectionModule::AdjustScriptsJavaActiveXonWBforTrustLevel(TEmbeddedWB *, int)
+void TProtectionModule::AdjustScriptsJavaActiveXonWBforTrustLevel(TEmbeddedWB *wb, int trustLevel)
 {
-    CVN_STANDIN("protection", "AdjustScriptsJavaActiveXonWBforTrustLevel");
+    if (!wb)
+        return;
+    if (trustLevel != 3 && trustLevel != 5) {
+        DisableScriptsJavaActiveXThisWB(wb);
+        return;
+    }
+    GuardedStep([&] {
+        wb->DownloadOptions &= ~kNoActiveContent;
+        wb->UserInterfaceOptions &= ~DOCHOSTUIFLAG_DISABLE_SCRIPT_INACTIVE;
+    });
 }
 
 void TProtectionModule::NeutralizeSelectedWindowAndDocumentEventHandlers(TEmbeddedWB *)

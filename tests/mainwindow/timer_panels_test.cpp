@@ -154,6 +154,36 @@ TEST(NotifyPanelTest, SharesItsPlaceWithTheOfflineIndicator)
     EXPECT_TRUE(rig.offline.isHidden());
 }
 
+// The strip is as wide as its message, inside the status panel; a message longer than the panel
+// fills it and ends in "...". The strip shows from the status panel's left edge at full height.
+TEST(NotifyPanelTest, SizedToItsTextWithinTheStatusPanel)
+{
+    NotifyRig rig;
+    rig.status.resize(270, 18);
+    const struct
+    {
+        QString text;
+        bool fits;
+    } cases[] = {
+        { QStringLiteral("Working on 3D Layer 2"), true },
+        { QStringLiteral("Popup blocked. A much longer message than the status panel has room for, by far"), false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        rig.hide(9);
+        rig.show(13, 1, c.text);
+        const int textWidth = rig.panel->fontMetrics().horizontalAdvance(c.text);
+        EXPECT_EQ(rig.panel->geometry().topLeft(), QPoint(0, 0));
+        EXPECT_EQ(rig.panel->height(), 18);
+        if (c.fits) {
+            EXPECT_GT(rig.panel->width(), textWidth);
+            EXPECT_LT(rig.panel->width(), 270);
+        } else {
+            EXPECT_EQ(rig.panel->width(), 270);
+        }
+    }
+}
+
 TEST(NotifyPanelTest, TheTimerHidesIt176TicksAfterTheCallerSet175)
 {
     NotifyRig rig;

@@ -86,6 +86,8 @@ TEST_F(BrowserEndToEnd, FirstStartShowsTheMainWindowAndRecordsTheFirstRun)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The program sets its own engine flags (the test's would replace the ones it needs).
     env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+    env.remove(QStringLiteral("CORVALON_ENGINE_LOG"));
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
     // The web engine refuses to run as root with its sandbox.
     if (::geteuid() == 0)
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
@@ -129,4 +131,9 @@ TEST_F(BrowserEndToEnd, FirstStartShowsTheMainWindowAndRecordsTheFirstRun)
     QFile log(tree->path(QStringLiteral("dialogs.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("One-time Corval User Home Page Setup"));
+
+    // The web engine keeps its own diagnostics off the terminal.
+    const QByteArray errors = program.readAllStandardError();
+    for (const char *noise : { "qt.webenginecontext", "Init Parameters", "Sandboxing disabled", ":ERROR:" })
+        EXPECT_FALSE(errors.contains(noise)) << noise << " in:\n" << errors.toStdString();
 }

@@ -112,6 +112,43 @@ TEST_F(BrowserWindowTest, LaunchPageFollowsTheLaunchChoice)
     }
 }
 
+// The welcome page belongs to the first start: a first start that opens an address (or a woken
+// instance's page) shows that page, and the next plain start opens the launch page, not the
+// welcome.
+TEST_F(BrowserWindowTest, WelcomePageNeverWaitsForALaterStart)
+{
+    struct Case
+    {
+        QString parameter;
+        bool woken;
+        QString firstPage;
+    };
+    const Case cases[] = {
+        { QStringLiteral("http://a.example/"), false, QStringLiteral("http://a.example/") },
+        { QStringLiteral("[sfl]"), true, QStringLiteral("http://woken.example/") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.parameter.toStdString());
+        writePrefs({ QStringLiteral("UDlHePae=1"), QStringLiteral("Onthlpdcs=1") });
+        Registry::writeString(Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester")), QString(),
+                              QStringLiteral("http://home.example/"));
+        bPendingSflFirstPage = c.woken;
+        sPendingCopyDataWord = c.woken ? QStringLiteral("http://woken.example/") : QString();
+        create(c.parameter);
+        browser->show();
+        EXPECT_EQ(browser->sFirstPageURL, c.firstPage);
+        EXPECT_EQ(prf(QStringLiteral("Onthlpdcs")), QStringLiteral("0"));
+        destroyWindows();
+
+        // The second start, a plain one.
+        create();
+        browser->show();
+        EXPECT_EQ(browser->sFirstPageURL, QStringLiteral("http://home.example/"));
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(BrowserWindowTest, CommandLineSetsTheFirstPage)
 {
     struct Case

@@ -215,6 +215,24 @@ TEST(NavStatus, TitleChangeCaptions)
         EXPECT_EQ(FinishTitleCaption(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
+// The engine names a page without a title after its address; only a real title ends a captured
+// window's caption.
+TEST(NavStatus, TitleThatIsOnlyTheAddress)
+{
+    const QString page = QStringLiteral("http://127.0.0.1:8765/linked");
+    const std::pair<const char *, bool> cases[] = {
+        { "", true },
+        { "about:blank", true },
+        { "127.0.0.1:8765/linked", true },
+        { "http://127.0.0.1:8765/linked/", true },
+        { "Linked", false },
+        { "127.0.0.1:8765/other", false },
+    };
+    for (const auto &[title, onlyAddress] : cases)
+        EXPECT_EQ(TitleIsOnlyTheAddress(QString::fromUtf8(title), page), onlyAddress) << title;
+    EXPECT_EQ(CapturedWindowCaption(QTime(9, 5, 7)), QStringLiteral("  captured new window (at 09:05:07)"));
+}
+
 TEST(NavScriptMessages, SuppressionAndTheBoxStyleAPageMayChoose)
 {
     EXPECT_TRUE(PageMessageSuppressed(QStringLiteral("Stack overflow at line 3")));

@@ -142,14 +142,40 @@ TEST_F(NewWindowWebTest, ClickedBlankTargetLinkOpensAnActiveTabBesideItsSource)
     EXPECT_EQ(slots_->iActivePanelNum, n);
     const int defaultLevel = browser->btnSetSecurityMode->Tag();
     EXPECT_EQ(made->iTrustLevel, defaultLevel == 1 || defaultLevel == 5 ? defaultLevel : 3);
-    // The tab's hint names the window's address; its caption tells it caught a new window.
+    // The tab's hint names the window's address; once the page is there, the caption is its title.
     EXPECT_EQ(ControlHint(made->TitleLabel), server.url(QStringLiteral("/linked")).toString());
-    EXPECT_TRUE(made->TitleLabel->Caption().startsWith(QStringLiteral("  captured new window (at ")))
+    EXPECT_TRUE(waitFor([&] { return made->TitleLabel->Caption().trimmed() == QLatin1String("Linked"); }))
         << qPrintable(made->TitleLabel->Caption());
     // The source page stays where it was.
     EXPECT_EQ(sourceWB()->LocationURL(), server.url(QStringLiteral("/blank")).toString());
     EXPECT_EQ(strayBrowserWindows(), strays);
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
+}
+
+// While a captured window's page is on its way, its tab says it caught a new window; the page's
+// own title replaces that once it arrives.
+TEST_F(NewWindowWebTest, CapturedCaptionShowsUntilThePageIsThere)
+{
+    server.page("/slowsource", titled("Source", bigLink("/slow?ms=1500&body=late", "_blank")));
+    ASSERT_TRUE(loadSource(QStringLiteral("/slowsource")));
+    clickAt(QPoint(40, 40));
+    int n = 0;
+    ASSERT_TRUE(waitFor([&] {
+        for (int slot = 1; slot <= 32; ++slot)
+            if (slot != source && browser->TP[slot] && browser->TP[slot]->bCaptured)
+                n = slot;
+        return n != 0;
+    }));
+    TTabPanel *made = browser->TP[n];
+    EXPECT_TRUE(made->TitleLabel->Caption().startsWith(QStringLiteral("  captured new window (at ")))
+        << qPrintable(made->TitleLabel->Caption());
+    ASSERT_TRUE(waitFor([&] {
+        return slots_->Slot[n].EWB->LocationURL().contains(QLatin1String("/slow")) &&
+            slots_->Slot[n].EWB->ReadyState() == READYSTATE_COMPLETE;
+    }));
+    EXPECT_TRUE(waitFor([&] { return !made->TitleLabel->Caption().contains(QLatin1String("captured new window")); }))
+        << qPrintable(made->TitleLabel->Caption());
+    EXPECT_TRUE(made->TitleLabel->Caption().contains(QLatin1String("slow"))) << qPrintable(made->TitleLabel->Caption());
 }
 
 TEST_F(NewWindowWebTest, NewTabGestureOnALinkOpensABackgroundTabBesideItsSource)

@@ -49,6 +49,28 @@ TEST_F(WebTest, NeverUsedBrowserAnswersBlankWithoutEnginePage)
     EXPECT_TRUE(b->CanGoBack());
 }
 
+// A browser whose engine page began with the blank page: its first real page has no Back,
+// while a blank page visited between pages stays in the history.
+TEST_F(WebTest, LeadingBlankPageIsNoHistory)
+{
+    for (const char *p : { "/a", "/b" })
+        server.page(p, titled(QByteArray(p).mid(1)));
+    TEmbeddedWB *b = newBrowser();
+    ASSERT_TRUE(load(b, QStringLiteral("about:blank")));
+    ASSERT_TRUE(b->HasEnginePage());
+    ASSERT_TRUE(load(b, server.url("/a").toString()));
+    EXPECT_FALSE(b->CanGoBack());
+    EXPECT_EQ(b->TravelLog().size(), 1);
+    // Back was never offered on the way.
+    EXPECT_EQ(logs[0]->count(QStringLiteral("command|%1|1").arg(CSC_NAVIGATEBACK)), 0)
+        << logs[0]->lines.join(u'\n').toStdString();
+
+    ASSERT_TRUE(load(b, QStringLiteral("about:blank")));
+    ASSERT_TRUE(load(b, server.url("/b").toString()));
+    EXPECT_TRUE(b->CanGoBack());
+    EXPECT_EQ(b->TravelLog().size(), 3);
+}
+
 TEST_F(WebTest, BeforeNavigateCancelsTopAndFrameNavigations)
 {
     server.page("/start",

@@ -204,3 +204,26 @@ TEST_F(TabHistoryWebTest, ARowOfTheBackDropDownOpensItsPageAndTheDropDownCloses)
     EXPECT_FALSE(browser->pnlHistSelect->isVisible());
     ASSERT_TRUE(shows(url("/one"), "  Page One "));
 }
+
+// The first tab of a fresh window shows its start page without offering the blank page it was
+// made with as history: Back stays disabled until the tab has left a page of its own.
+TEST_F(BrowserPageTest, FreshWindowsFirstTabHasNoBack)
+{
+    serveNamedPages({ "one" });
+    // The window starts as a person's does: its own timer loads the start page.
+    writePrefs({ QStringLiteral("AlLnChoPtn=1") });
+    create();
+    browser->show();
+    ASSERT_TRUE(waitFor([&] { return !browser->bStartingUp && browser->TabSlots->Slot[1].EWB; }));
+    ensureSlotOne();
+    ASSERT_TRUE(waitFor([&] {
+        return wb->LocationURL().endsWith(QLatin1String("clicks.htm")) && wb->ReadyState() == READYSTATE_COMPLETE;
+    })) << qPrintable(wb->LocationURL());
+    QTest::qWait(200); // late command-state reports
+    EXPECT_FALSE(wb->CanGoBack());
+    EXPECT_FALSE(browser->btnBack->isEnabled());
+    EXPECT_TRUE(tp->slistBackHist.isEmpty());
+
+    ASSERT_TRUE(load("/one", "  Page One "));
+    EXPECT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
+}

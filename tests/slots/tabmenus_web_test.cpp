@@ -331,3 +331,52 @@ TEST_F(TabMenusWebTest, EveryMenuEntryIsBoundToItsHandler)
     }
     EXPECT_EQ(browser->iLayerTabCount[1], 1); // none of them opened or closed a tab
 }
+
+// The shield of a tab button reloads that tab at the level chosen in its menu, also when the
+// tab is not the active one: the page runs without scripts at Jungle-safe and with them again
+// at Cautious.
+TEST_F(TabMenusWebTest, ShieldEntriesReloadTheTabAtTheChosenLevel)
+{
+    // The page's script renames it; without scripts it keeps the title it was served with.
+    server.page("/script",
+                "<html><head><title>served</title></head><body>page"
+                "<script>document.title = 'scripted'</script></body></html>");
+    ASSERT_TRUE(load("/script", "  scripted "));
+    ASSERT_EQ(tp->iTrustLevel, 3);
+    const int other = openTab("/one");
+    ASSERT_NE(other, 0);
+    ASSERT_NE(browser->pGlobalActiveTP, tp);
+
+    struct Step
+    {
+        const char *entry;
+        int level;
+        const char *caption;
+    };
+    const Step steps[] = {
+        { " Reload this page in:  Jungle-safe mode", 1, "  served " },
+        { " Reload this page in:  Cautious mode", 3, "  scripted " },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.entry);
+        const int hits = server.hits("/script");
+        QMenu *menu = browser->PageSecModeMenu();
+        // The entries the menu shows for this tab are set when the shield is pressed; the
+        // scripted choice counts the visible entries in their order.
+        QStringList shown;
+        if (tp->iTrustLevel != 1)
+            shown << QStringLiteral(" Reload this page in:  Jungle-safe mode");
+        if (tp->iTrustLevel != 3)
+            shown << QStringLiteral(" Reload this page in:  Cautious mode");
+        shown << QStringLiteral(" Reload this page in:  Trusted-site mode");
+        ModalSeam::pushAnswer(choose(int(shown.indexOf(QString::fromLatin1(step.entry)))));
+        QTest::mouseClick(tp->TrustInd, Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_EQ(entryIndex(menu, QString::fromLatin1(step.entry)), shown.indexOf(QString::fromLatin1(step.entry)));
+        ASSERT_TRUE(waitFor([&] { return server.hits("/script") > hits; })) << "the tab was not reloaded";
+        EXPECT_TRUE(shows(url("/script"), QString::fromLatin1(step.caption))) << qPrintable(tp->TitleLabel->Caption());
+        EXPECT_EQ(tp->iTrustLevel, step.level);
+        // The other tab keeps its own level and page; the reloaded tab stays in the background.
+        EXPECT_EQ(browser->TP[other]->iTrustLevel, 3);
+        EXPECT_NE(browser->pGlobalActiveTP, tp);
+    }
+}
