@@ -383,6 +383,10 @@ void TTabSlotsModule::HidePnlPortableAndResetItsButtonPositions()
             image->move(1, 1);
     if (Browser.imageScrollDown)
         Browser.imageScrollDown->move(1, 2);
+    for (TPanel *panel : { Browser.pnlButtonHistBack, Browser.pnlBtnBackTabNav, Browser.pnlButtonForward,
+                           Browser.pnlButtonRefresh, Browser.pnlButtonCloseExcept, Browser.pnlScrollDown })
+        if (panel)
+            panel->setBevelOuter(TPanel::TBevel::Raised);
 }
 
 void TTabSlotsModule::imagePnlButtonMouseMove(QObject *Sender)
