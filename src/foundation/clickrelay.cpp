@@ -47,8 +47,7 @@ TClickRelay *TClickRelay::OnMouseUp(QWidget *control, std::function<void(Qt::Mou
     return relay;
 }
 
-TClickRelay *TClickRelay::OnMouseUpAt(QWidget *control,
-                                      std::function<void(Qt::MouseButton, const QPoint &at)> handler)
+TClickRelay *TClickRelay::OnMouseUpAt(QWidget *control, std::function<void(Qt::MouseButton, const QPoint &at)> handler)
 {
     TClickRelay *relay = relayOf(control);
     if (relay)

@@ -107,9 +107,9 @@ void TTabSlotsModule::BindTabPanelButtons()
     if (m_tabPanelButtonsBound)
         return;
     const std::initializer_list<QWidget *> buttons {
-        Browser.imageHistBack,     Browser.imageBack,        Browser.imageForward,         Browser.imageRefresh,
-        Browser.imageCloseExcept,  Browser.imageScrollDown,  Browser.imageMoveLeft,        Browser.imageMoveRight,
-        Browser.pnlButtonHistBack, Browser.pnlBtnBackTabNav, Browser.pnlButtonForward,     Browser.pnlButtonRefresh,
+        Browser.imageHistBack,        Browser.imageBack,        Browser.imageForward,     Browser.imageRefresh,
+        Browser.imageCloseExcept,     Browser.imageScrollDown,  Browser.imageMoveLeft,    Browser.imageMoveRight,
+        Browser.pnlButtonHistBack,    Browser.pnlBtnBackTabNav, Browser.pnlButtonForward, Browser.pnlButtonRefresh,
         Browser.pnlButtonCloseExcept, Browser.pnlScrollDown
     };
     for (QWidget *w : buttons)
@@ -120,9 +120,8 @@ void TTabSlotsModule::BindTabPanelButtons()
         // Quick presses on the move buttons each step a tab, the second of a double click too.
         TClickRelay::OnMouseDown(
             w, [this, w](Qt::MouseButton button) { TabPanelButtonsMouseDown(w, button); }, true);
-        TClickRelay::OnMouseUpAt(w, [this, w](Qt::MouseButton button, const QPoint &at) {
-            TabPanelButtonsMouseUp(w, button, at);
-        });
+        TClickRelay::OnMouseUpAt(
+            w, [this, w](Qt::MouseButton button, const QPoint &at) { TabPanelButtonsMouseUp(w, button, at); });
     }
 }
 
@@ -366,7 +365,8 @@ void TTabSlotsModule::ShowTabCloseMenu()
         label->setText(r.caption);
         label->adjustSize();
         const Handler handler = handlerOf(r.command);
-        menu->SetRowMouseDown(row, [this, handler](QObject *sender, Qt::MouseButton b) { (this->*handler)(sender, b); });
+        menu->SetRowMouseDown(row,
+                              [this, handler](QObject *sender, Qt::MouseButton b) { (this->*handler)(sender, b); });
         // The menu is as wide as its first row's caption, or a longer "(including this one)".
         if (row == 1 || r.caption.contains(QLatin1String("(including this one)")))
             menuWidth = qMax(menuWidth, label->width() + 30);

@@ -148,7 +148,8 @@ public:
     void FollowActiveDocument(TEmbeddedWB *wb);
     // The address the slot's page was last at.
     void RememberFormerAddress(int slot, const QString &address);
-    // Whether the slot's browser or its own history can go back (TRUE) or forward.
+    // Whether the slot's browser or its own history can go back (TRUE) or forward; for the
+    // active slot the floating tab panel's Back or Forward picture follows.
     void SetSlotCanGoBackOrForward(int slot, bool back, bool can);
     // The address waiting for the slot's next tab; "about:blank" stands for none.
     void SetPendingTabURL(int slot, const QString &url);
@@ -247,6 +248,9 @@ public:
     void SetGlyphsForActiveTabPanelIfNeeded(int iIconIndex);
     void ShowGenericGlyphForPanelNumber(int iSlot);
     void ChangeToTabGlyphAndResetTabStuff(int iSlot);
+    // The floating tab panel's Back (TRUE) or Forward picture and state for whether it can step:
+    // dormant (0) or disabled (2).
+    void ShowBackOrForwardPicture(bool back, bool can);
     void AssignTitleBarCaptionAndHint(const QString &sText);
     void AssignTabPanelErrorStrings(int iSlot);
     void MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions();
