@@ -8,6 +8,7 @@
 #include "mainwindow/specialmenu.h"
 #include "platform/modalseam.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QListWidget>
 
@@ -112,10 +113,38 @@ TEST_F(TabPortableWebTest, ThePanelStaysClearOfTheCloseBoxAtEveryWindowWidth)
             activate(slot);
             expectPanelPlacedOnActiveTab(QStringLiteral("tab %1 of three, width %2").arg(slot).arg(width));
         }
-        // The panel follows a width change of its tab while it shows.
+        // The panel follows a width change of its tab.
         setWindowWidth(width - 150);
         expectPanelPlacedOnActiveTab(QStringLiteral("after narrowing from %1").arg(width));
-        EXPECT_TRUE(browser->pnlPortable->isVisible());
+    }
+}
+
+TEST_F(TabPortableWebTest, ThePanelHidesOnceThePointerLeftTheTabRow)
+{
+    activate(1);
+    TTabPanel *tab = browser->pGlobalActiveTP;
+    QWidget *master = browser->pnlMaster;
+    ASSERT_TRUE(tab && master && browser->pnlPortable->isVisible());
+    // On the tab row, over the tab's title, it stays; below the row, or over the add-tab
+    // button's end of the row, it goes.
+    struct Case
+    {
+        const char *what;
+        QPoint inTabArea;
+        bool staysShown;
+    };
+    const Case cases[] = {
+        { "on the tab row", QPoint(tab->x() + 60, 12), true },
+        { "over the page", QPoint(tab->x() + 60, 80), false },
+        { "at the add-tab end of the row", QPoint(master->width() - 10, 12), false },
+    };
+    // The master timer runs the same check each second; here the test runs it.
+    browser->timerMASTER().stop();
+    for (const Case &c : cases) {
+        slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 1, true);
+        QCursor::setPos(master->mapToGlobal(c.inTabArea));
+        slots_->PortablePanelCheck();
+        EXPECT_EQ(browser->pnlPortable->isVisible(), c.staysShown) << c.what;
     }
 }
 
