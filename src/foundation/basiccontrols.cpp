@@ -142,6 +142,14 @@ void TPanel::setFontColor(const QColor &color)
     update();
 }
 
+void TPanel::setBevelOuter(TBevel bevel)
+{
+    if (m_bevelOuter == bevel)
+        return;
+    m_bevelOuter = bevel;
+    update();
+}
+
 void TPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -155,6 +163,19 @@ void TPanel::paintPanel(QPainter &p)
         p.setPen(m_fontColor);
         p.setFont(font());
         p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+    }
+    if (m_bevelOuter != TBevel::None && width() > 1 && height() > 1) {
+        const QColor light = Qt::white;
+        const QColor dark(160, 160, 160);
+        const bool raised = m_bevelOuter == TBevel::Raised;
+        const int r = width() - 1;
+        const int b = height() - 1;
+        p.setPen(raised ? light : dark);
+        p.drawLine(0, 0, r, 0);
+        p.drawLine(0, 0, 0, b);
+        p.setPen(raised ? dark : light);
+        p.drawLine(0, b, r, b);
+        p.drawLine(r, 0, r, b);
     }
 }
 

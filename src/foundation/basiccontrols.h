@@ -76,12 +76,19 @@ private:
     QColor m_pen = Qt::black;
 };
 
-// A panel: a coloured rectangle with an optional caption drawn in its middle, no bevel.
+// A panel: a coloured rectangle with an optional caption drawn in its middle and an optional
+// one-pixel outer bevel (none by default).
 class TPanel : public QWidget
 {
     Q_OBJECT
 public:
     explicit TPanel(QWidget *parent = nullptr);
+
+    // The outer bevel: raised (light top and left edges, dark bottom and right ones), lowered
+    // (the other way round, a pressed look) or none.
+    enum class TBevel { None, Raised, Lowered };
+    TBevel BevelOuter() const { return m_bevelOuter; }
+    void setBevelOuter(TBevel bevel);
 
     QColor Color() const { return m_color; }
     void setColor(const QColor &color);
@@ -103,6 +110,7 @@ private:
     QColor m_fontColor = Qt::black;
     QString m_caption;
     int m_tag = 0;
+    TBevel m_bevelOuter = TBevel::None;
 };
 
 // Platform colour integers (0x00BBGGRR) as the settings store them, and back.

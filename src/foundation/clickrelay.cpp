@@ -47,6 +47,14 @@ TClickRelay *TClickRelay::OnMouseUp(QWidget *control, std::function<void(Qt::Mou
     return relay;
 }
 
+TClickRelay *TClickRelay::OnMouseUpAt(QWidget *control, std::function<void(Qt::MouseButton, const QPoint &at)> handler)
+{
+    TClickRelay *relay = relayOf(control);
+    if (relay)
+        relay->m_onUpAt = std::move(handler);
+    return relay;
+}
+
 bool TClickRelay::IsWired(const QWidget *control)
 {
     return control && control->findChild<TClickRelay *>(QString(), Qt::FindDirectChildrenOnly);
@@ -81,7 +89,15 @@ bool TClickRelay::eventFilter(QObject *watched, QEvent *event)
         const bool wasDown = m_leftDown;
         if (mouse->button() == Qt::LeftButton)
             m_leftDown = false;
-        const bool inside = control->rect().contains(mouse->position().toPoint());
+        const QPoint at = mouse->position().toPoint();
+        const bool inside = control->rect().contains(at);
+        if (m_onUpAt) {
+            const QPointer<TClickRelay> self(this);
+            const auto handler = m_onUpAt;
+            handler(mouse->button(), at);
+            if (!self)
+                return true;
+        }
         if (m_onUp) {
             const QPointer<TClickRelay> self(this);
             const auto handler = m_onUp;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 
 #include <functional>
 
@@ -22,6 +23,9 @@ public:
                                     bool doubleClickPresses = false);
     // A release of a button pressed on the control, with whether the pointer is still over it.
     static TClickRelay *OnMouseUp(QWidget *control, std::function<void(Qt::MouseButton, bool inside)> handler);
+    // The same with the release point in the control's own coordinates, for controls that judge
+    // the point themselves (a button that still counts a release just beside it).
+    static TClickRelay *OnMouseUpAt(QWidget *control, std::function<void(Qt::MouseButton, const QPoint &at)> handler);
     // The control carries a relay, so a press or a click on it reaches a handler.
     static bool IsWired(const QWidget *control);
 
@@ -36,6 +40,7 @@ private:
     std::function<void()> m_onClick;
     std::function<void(Qt::MouseButton)> m_onDown;
     std::function<void(Qt::MouseButton, bool)> m_onUp;
+    std::function<void(Qt::MouseButton, const QPoint &)> m_onUpAt;
     bool m_leftDown = false;
     bool m_doubleClickPresses = false;
 };

@@ -360,6 +360,7 @@ void TTabPanel::AdjustTabPanelControlMetrics()
     CloseBtnImage->setGeometry(m.close);
     CloseBtnImage->setStretch(true);
     loadPicture(CloseBtnImage, QStringLiteral("imageTabClose11x11"));
+    PlacePortablePanel();
     // The strip and the edges follow the panel's size.
     ActiveTabStrip->resize(w, 3);
     LeftPiece->setGeometry(0, 0, 2, height());
@@ -368,6 +369,14 @@ void TTabPanel::AdjustTabPanelControlMetrics()
 
     setTitleWidth(TabPanelModel::TitleWidth(isShown(CheckBx), isShown(ProgressInd), isShown(CloseBtnImage),
                                             CheckBx->x(), CloseBtnImage->x(), w));
+}
+
+void TTabPanel::PlacePortablePanel()
+{
+    QWidget *portable = ControlHost().pnlPortable;
+    if (!portable || portable->parentWidget() != this)
+        return;
+    portable->move(CheckBx->x() - portable->width() - 1, 4);
 }
 
 void TTabPanel::resizeEvent(QResizeEvent *event)
@@ -503,7 +512,10 @@ void TTabPanel::movePortablePanelHere()
     QWidget *portable = host.pnlPortable;
     if (!portable || (isShown(portable) && portable->parentWidget() == this))
         return;
-    portable->setParent(this);
+    if (portable->parentWidget() != this) {
+        portable->setParent(this);
+        PlacePortablePanel();
+    }
     host.EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount();
     portable->show();
     portable->raise();

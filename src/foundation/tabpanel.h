@@ -135,6 +135,10 @@ public:
 
     // Layout by width class (the button's resize handler).
     void AdjustTabPanelControlMetrics();
+    // The floating tab-button panel, while it rides on this tab, sits just left of the check box
+    // (so it never reaches the close image), 4 pixels from the top; it follows the check box
+    // whenever the tab's width changes.
+    void PlacePortablePanel();
 
     // Mouse handlers (button: left, right or middle).
     void OnTabPanelMouseDown(Qt::MouseButton button);

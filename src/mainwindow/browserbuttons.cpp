@@ -87,7 +87,7 @@ void TfrmBrowser::ConnectButtonHandlers()
 
     // The add-tab button and the floating tab panel's buttons.
     Navigation->BindAddTabPanel();
-    TabSlots->BindTabMoveButtons();
+    TabSlots->BindTabPanelButtons();
 
     // The window's own work.
     onClick(btnDefaultTitleWave1, this, [this](QObject *s) { btnTitleWaveClick(s); });

@@ -9,6 +9,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/wallcalendar.h"
 #include "imgbtn.h"
+#include "specialmenu.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -130,6 +131,13 @@ void TfrmBrowser::BuildForm()
     // Picture holders let their panel show where they hold no picture.
     for (TImage *image : findChildren<TImage *>())
         image->setTransparent(true);
+    // The program's own drop-down menu, a form of its own that floats over the window.
+    frmMySpecialMenu = new TfrmMySpecialMenu(*this);
+}
+
+TfrmMySpecialMenu *TfrmBrowser::SpecialMenu() const
+{
+    return qobject_cast<TfrmMySpecialMenu *>(frmMySpecialMenu.data());
 }
 
 void TfrmBrowser::BuildTitleBar()

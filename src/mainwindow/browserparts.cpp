@@ -119,11 +119,6 @@ void TfrmBrowser::AutoHidePopOutPanels()
     CVN_STANDIN("main window", "AutoHidePopOutPanels");
 }
 
-void TfrmBrowser::PortablePanelCheck()
-{
-    CVN_STANDIN("main window", "PortablePanelCheck");
-}
-
 // --- The message hook, the clickless scroller and the 3D navigator pad.
 
 void TfrmBrowser::ReattachApplicationMessageHook()

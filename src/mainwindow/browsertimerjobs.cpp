@@ -252,7 +252,7 @@ void TBrowserTimerJobs::AutoHidePopOutPanels()
 
 void TBrowserTimerJobs::PortablePanelCheck()
 {
-    Browser.PortablePanelCheck();
+    Browser.TabSlots->PortablePanelCheck();
 }
 
 void TBrowserTimerJobs::FavOnOffHover()

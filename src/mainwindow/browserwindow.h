@@ -23,6 +23,7 @@ class TWordProcessorModule;
 class TMasterTimer;
 class TBrowserTimerJobs;
 class TBrowserServices;
+class TfrmMySpecialMenu;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
 // names), the master timer and one module object per feature subsystem, which holds that
@@ -133,6 +134,10 @@ public:
         int trustLevel = 3;
     };
     THandOverTarget PrepareHandOverTarget(const QString &target);
+
+    // --- The program's own drop-down menu form (the host's frmMySpecialMenu), made with the
+    // window; null once it went.
+    TfrmMySpecialMenu *SpecialMenu() const;
 
     // --- Layout.
     void DoFakeFormResize();
@@ -258,7 +263,6 @@ public:
     bool PluginHoverLookup(); // TRUE when the tick is to end
     void ControlAreaHover();
     void AutoHidePopOutPanels();
-    void PortablePanelCheck();
     // The message hook, the clickless scroller and the 3D navigator pad.
     void ReattachApplicationMessageHook();
     void BottomControlsAutoHide();

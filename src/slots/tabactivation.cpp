@@ -440,7 +440,7 @@ void TTabSlotsModule::TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int iE
 
 void TTabSlotsModule::EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount()
 {
-    BindTabMoveButtons(); // the buttons take their presses from their first look on
+    BindTabPanelButtons(); // the buttons take their presses from their first look on
     const bool enabled = Browser.iLayerTabCount[Browser.iActiveLayer] >= 2;
     setPicture(Browser.imageMoveLeft,
                enabled ? QStringLiteral("imageMoveLeftEnabled") : QStringLiteral("imageMoveLeftDisabled"));

@@ -138,4 +138,25 @@ bool CheckedTabsAfter(const QList<bool> &checked, int activePosition)
     return false;
 }
 
+QList<TCloseMenuRow> CloseMenuRows(const QList<bool> &checked, int activePosition)
+{
+    QList<TCloseMenuRow> rows;
+    rows.append({ QStringLiteral("Close ALL tabs (except this one)"), kMenuCloseAll });
+    if (activePosition > 0)
+        rows.append({ QStringLiteral("Close all BEFORE this tab"), kMenuCloseBefore });
+    if (activePosition < checked.size() - 1)
+        rows.append({ QStringLiteral("Close all AFTER this tab"), kMenuCloseAfter });
+    if (CheckedTabsBefore(checked, activePosition) || CheckedTabsAfter(checked, activePosition)) {
+        const bool activeChecked = activePosition >= 0 && activePosition < checked.size() && checked[activePosition];
+        rows.append({ activeChecked ? QStringLiteral("Close UNCHECKED tabs")
+                                    : QStringLiteral("Close UNCHECKED tabs (including this one)"),
+                      kMenuCloseUnchecked });
+        rows.append({ activeChecked ? QStringLiteral("Close CHECKED tabs (including this one)")
+                                    : QStringLiteral("Close CHECKED tabs"),
+                      kMenuCloseChecked });
+    }
+    rows.append({ QStringLiteral("Close this menu"), kMenuCloseMenu });
+    return rows;
+}
+
 } // namespace TabClose

@@ -55,4 +55,25 @@ QString ClosedGroupCaption(const QList<QString> &lines, const QDateTime &when);
 bool CheckedTabsBefore(const QList<bool> &checked, int activePosition);
 bool CheckedTabsAfter(const QList<bool> &checked, int activePosition);
 
+// The rows of the close menu of the floating tab panel, each with the command it runs.
+enum TCloseMenuCommand {
+    kMenuCloseAll, // every other tab
+    kMenuCloseBefore,
+    kMenuCloseAfter,
+    kMenuCloseUnchecked,
+    kMenuCloseChecked,
+    kMenuCloseMenu // only closes the menu
+};
+struct TCloseMenuRow
+{
+    QString caption;
+    TCloseMenuCommand command = kMenuCloseMenu;
+    bool operator==(const TCloseMenuRow &) const = default;
+};
+// The rows for the active position of a layer (`checked` in position order): close all others;
+// before it unless it is the first; after it unless it is the last; the unchecked and the
+// checked tabs when another tab of the layer is checked (naming the active tab where it is one
+// of them); and closing the menu. Two to six rows.
+QList<TCloseMenuRow> CloseMenuRows(const QList<bool> &checked, int activePosition);
+
 } // namespace TabClose

@@ -629,36 +629,30 @@ void TTabSlotsModule::CloseAllTabsOnAllLayers()
     }
 }
 
-namespace {
-
-// The check marks of the active layer's tabs in position order (FALSE where no tab stands).
-QList<bool> activeLayerCheckMarks(TTabSlotsModule &module)
+QList<bool> TTabSlotsModule::ActiveLayerCheckMarks()
 {
     QList<bool> checked;
-    TfrmBrowser &browser = module.Browser;
-    const int layer = browser.iActiveLayer;
+    const int layer = Browser.iActiveLayer;
     if (!IsLayer(layer))
         return checked;
-    for (int pos = 0; pos < browser.iLayerTabCount[layer]; ++pos) {
-        const int slot = module.GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
-        TTabPanel *tab = IsSlot(slot) ? browser.TP[slot].data() : nullptr;
+    for (int pos = 0; pos < Browser.iLayerTabCount[layer]; ++pos) {
+        const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
+        TTabPanel *tab = IsSlot(slot) ? Browser.TP[slot].data() : nullptr;
         checked.append(tab && tab->CheckBx && tab->CheckBx->bChecked);
     }
     return checked;
 }
 
-} // namespace
-
 bool TTabSlotsModule::ThereAreCheckedTabsBeforeActiveTabFunc()
 {
     const int layer = Browser.iActiveLayer;
-    return IsLayer(layer) && TabClose::CheckedTabsBefore(activeLayerCheckMarks(*this), iActivePageNDX[layer]);
+    return IsLayer(layer) && TabClose::CheckedTabsBefore(ActiveLayerCheckMarks(), iActivePageNDX[layer]);
 }
 
 bool TTabSlotsModule::ThereAreCheckedTabsAfterActiveTabFunc()
 {
     const int layer = Browser.iActiveLayer;
-    return IsLayer(layer) && TabClose::CheckedTabsAfter(activeLayerCheckMarks(*this), iActivePageNDX[layer]);
+    return IsLayer(layer) && TabClose::CheckedTabsAfter(ActiveLayerCheckMarks(), iActivePageNDX[layer]);
 }
 
 // --- Commands.

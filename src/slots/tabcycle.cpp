@@ -1,19 +1,14 @@
 // Switching to the previous or next tab of the active layer (cyclic): the toolbar buttons, the
-// keyboard, the navigator pad and the move buttons of the floating tab panel.
+// keyboard, the navigator pad and the move buttons of the floating tab panel (tabportable.cpp).
 #include "tabslotsmodule.h"
 
-#include "foundation/clickrelay.h"
 #include "foundation/controlhost.h"
-#include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
 
 #include <QCursor>
-#include <QEvent>
-#include <QMouseEvent>
-#include <QTimer>
 
 using namespace TabModel;
 
@@ -25,57 +20,6 @@ bool shown(const QWidget *w)
 }
 
 } // namespace
-
-void TTabSlotsModule::BindTabMoveButtons()
-{
-    if (m_tabMoveButtonsBound)
-        return;
-    const std::initializer_list<QWidget *> buttons { Browser.imageHistBack,    Browser.imageBack,
-                                                      Browser.imageForward,     Browser.imageRefresh,
-                                                      Browser.imageCloseExcept, Browser.imageScrollDown,
-                                                      Browser.imageMoveLeft,    Browser.imageMoveRight };
-    for (QWidget *w : buttons)
-        if (!w)
-            return;
-    m_tabMoveButtonsBound = true;
-    for (QWidget *w : buttons) {
-        TClickRelay::OnMouseDown(
-            w, [this, w](Qt::MouseButton button) { TabPanelButtonsMouseDown(w, button); }, true);
-        TClickRelay::OnMouseUp(w, [this, w](Qt::MouseButton button, bool) { TabPanelButtonsMouseUp(w, button); });
-    }
-}
-
-void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton Button)
-{
-    TMasterTimer &timer = *Browser.MasterTimer;
-    if (Button == Qt::MiddleButton || Button == Qt::RightButton || timer.state.bClosingMultipleTabs ||
-        Browser.bClosingAllTabs || Browser.bShuttingDown || Browser.bDestroying || Browser.bStartingUp ||
-        Browser.bCloseOrRelaunchBtnDown)
-        return;
-    // The other buttons of the floating panel act on the release (TabPanelButtonsMouseUp).
-    if (Sender != Browser.imageMoveLeft && Sender != Browser.imageMoveRight)
-        return;
-    // The page keeps off the focus for ten master-timer ticks.
-    bTabCycleHold = true;
-    iTabCycleHoldTicks = 10;
-    QTimer::singleShot(iTabCycleHoldTicks * qMax(1, Browser.timerMASTER().interval()), &Browser, [this] {
-        bTabCycleHold = false;
-        iTabCycleHoldTicks = kIdle;
-    });
-    Browser.iTabMoveClickTicksLeft = 3;
-    if (Sender == Browser.imageMoveLeft)
-        btnPreviousTabClick(Sender);
-    else
-        btnNextTabClick(Sender);
-}
-
-void TTabSlotsModule::TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton)
-{
-    // The move buttons did their work on the press.
-    if (Sender == Browser.imageMoveLeft || Sender == Browser.imageMoveRight)
-        return;
-    CVN_STANDIN("tabs", "TabPanelButtonsMouseUp");
-}
 
 void TTabSlotsModule::btnPreviousTabClick(QObject *Sender)
 {

@@ -94,8 +94,12 @@ void TTabSlotsModule::RememberFormerAddress(int slot, const QString &address)
 
 void TTabSlotsModule::SetSlotCanGoBackOrForward(int slot, bool back, bool can)
 {
-    if (IsSlot(slot))
-        (back ? Slot[slot].bSlotCanGoBack : Slot[slot].bSlotCanGoForward) = can;
+    if (!IsSlot(slot))
+        return;
+    (back ? Slot[slot].bSlotCanGoBack : Slot[slot].bSlotCanGoForward) = can;
+    // The floating tab panel's button follows the active slot at once.
+    if (slot == iActivePanelNum)
+        ShowBackOrForwardPicture(back, can);
 }
 
 void TTabSlotsModule::SetPendingTabURL(int slot, const QString &url)

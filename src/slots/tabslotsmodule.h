@@ -148,7 +148,8 @@ public:
     void FollowActiveDocument(TEmbeddedWB *wb);
     // The address the slot's page was last at.
     void RememberFormerAddress(int slot, const QString &address);
-    // Whether the slot's browser or its own history can go back (TRUE) or forward.
+    // Whether the slot's browser or its own history can go back (TRUE) or forward; for the
+    // active slot the floating tab panel's Back or Forward picture follows.
     void SetSlotCanGoBackOrForward(int slot, bool back, bool can);
     // The address waiting for the slot's next tab; "about:blank" stands for none.
     void SetPendingTabURL(int slot, const QString &url);
@@ -247,6 +248,9 @@ public:
     void SetGlyphsForActiveTabPanelIfNeeded(int iIconIndex);
     void ShowGenericGlyphForPanelNumber(int iSlot);
     void ChangeToTabGlyphAndResetTabStuff(int iSlot);
+    // The floating tab panel's Back (TRUE) or Forward picture and state for whether it can step:
+    // dormant (0) or disabled (2).
+    void ShowBackOrForwardPicture(bool back, bool can);
     void AssignTitleBarCaptionAndHint(const QString &sText);
     void AssignTabPanelErrorStrings(int iSlot);
     void MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions();
@@ -329,6 +333,8 @@ public:
     void CloseAllTabsOnAllLayers();
     // Closes the gap left at position iTabIndex of layer iLayer.
     void ReindexTPsOnLAYERforDeletedOrMovedTabIndex(int iLayer, int iTabIndex);
+    // The check marks of the active layer's tabs in position order (FALSE where no tab stands).
+    QList<bool> ActiveLayerCheckMarks();
     bool ThereAreCheckedTabsBeforeActiveTabFunc();
     bool ThereAreCheckedTabsAfterActiveTabFunc();
     // The close-all commands (with the warn-once question).
@@ -386,14 +392,24 @@ public:
     // pShortcutSender or the navigator pad).
     void btnPreviousTabClick(QObject *Sender);
     void btnNextTabClick(QObject *Sender);
-    // A press on a button of the floating tab panel.
-    void TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton Button);
-    // A release on a button of the floating tab panel: its home/history, back, forward, refresh,
-    // close-several and scroll actions.
-    void TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Button);
-    // Binds the presses of the floating panel's move buttons (once).
-    void BindTabMoveButtons();
     int iTabCycleHoldTicks = -9; // ticks the page focus is held after a previous/next press
+
+    // ====================================================================== tabportable.cpp
+    // The buttons of the floating tab-button panel (the eight pictures, and the panels of the
+    // six that have one). A press gives a button its pressed look, holds the page scroll or
+    // switches to the previous or next tab; the release runs the button's command: home or the
+    // slot's page list, back, forward (or their lists), refresh, the close menu, the end of the
+    // scroll; a right release elsewhere opens the tab menu.
+    void TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton Button);
+    // `At`: the release point in Sender's own coordinates.
+    void TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Button, const QPoint &At);
+    // Binds the presses and releases of the panel's buttons (once).
+    void BindTabPanelButtons();
+    // Fills the close menu (frmMySpecialMenu) for the active tab and shows it under the
+    // close-several button.
+    void ShowTabCloseMenu();
+    // The master timer's check each second: the panel hides once the pointer left the tab row.
+    void PortablePanelCheck();
 
     // ========================================================================= tabmenus.cpp
     // The tab menu (the host's PopupTabPanel, filled here), the new-tab mode menu and the stop
@@ -469,8 +485,10 @@ private:
     std::shared_ptr<int> m_siteIconsAlive = std::make_shared<int>(0);
     bool m_layerControlsMade = false;
     QPointer<QObject> m_tabDrag; // the watch of a tab drag under way
-    bool m_tabMoveButtonsBound = false;
+    bool m_tabPanelButtonsBound = false;
     void SwitchToNeighbourTab(QObject *Sender, bool bNext);
+    // The home/history button's right release: the active slot's own page list drops down.
+    void ShowSlotPageListUnderHistoryButton(QObject *Sender);
     // The pointer auto-position ([prf] PtrAutoPos): when the pointer lies on the tab row, it
     // moves onto `at` of `target` (after a tab command moved the button it was on). TRUE when it
     // moved.

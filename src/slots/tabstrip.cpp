@@ -277,27 +277,11 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
             Browser.btnBack->setEnabled(canBack);
         if (Browser.btnBack)
             Browser.btnBack->setAttribute(Qt::WA_AlwaysShowToolTips, canBack);
-        if (canBack) {
-            if (iBackBtnState != 0) {
-                setPicture(Browser.imageBack, QStringLiteral("imageBackDormant"));
-                iBackBtnState = 0;
-            }
-        } else if (iBackBtnState != 2) {
-            setPicture(Browser.imageBack, QStringLiteral("imageBackDisabled"));
-            iBackBtnState = 2;
-        }
+        ShowBackOrForwardPicture(true, canBack);
         const bool canForward = Slot[iSlot].bSlotCanGoForward;
         if (Browser.btnFwd)
             Browser.btnFwd->setEnabled(canForward);
-        if (canForward) {
-            if (iFwdBtnState != 0) {
-                setPicture(Browser.imageForward, QStringLiteral("imageForwardDormant"));
-                iFwdBtnState = 0;
-            }
-        } else if (iFwdBtnState != 2) {
-            setPicture(Browser.imageForward, QStringLiteral("imageForwardDisabled"));
-            iFwdBtnState = 2;
-        }
+        ShowBackOrForwardPicture(false, canForward);
         // The back and forward history buttons (btnBackHistory, btnFwdHistory) and the 3D
         // navigator pad's pictures would follow them too; they are not made yet.
 
@@ -312,6 +296,21 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
             setPicture(Browser.imageHistBack, QStringLiteral("imageHistBackDormant"));
         }
     } catch (const std::exception &) { }
+}
+
+void TTabSlotsModule::ShowBackOrForwardPicture(bool back, bool can)
+{
+    int &state = back ? iBackBtnState : iFwdBtnState;
+    TImage *image = back ? Browser.imageBack : Browser.imageForward;
+    if (can) {
+        if (state != 0) {
+            setPicture(image, back ? QStringLiteral("imageBackDormant") : QStringLiteral("imageForwardDormant"));
+            state = 0;
+        }
+    } else if (state != 2) {
+        setPicture(image, back ? QStringLiteral("imageBackDisabled") : QStringLiteral("imageForwardDisabled"));
+        state = 2;
+    }
 }
 
 // --- Captions.
@@ -383,6 +382,10 @@ void TTabSlotsModule::HidePnlPortableAndResetItsButtonPositions()
             image->move(1, 1);
     if (Browser.imageScrollDown)
         Browser.imageScrollDown->move(1, 2);
+    for (TPanel *panel : { Browser.pnlButtonHistBack, Browser.pnlBtnBackTabNav, Browser.pnlButtonForward,
+                           Browser.pnlButtonRefresh, Browser.pnlButtonCloseExcept, Browser.pnlScrollDown })
+        if (panel)
+            panel->setBevelOuter(TPanel::TBevel::Raised);
 }
 
 void TTabSlotsModule::imagePnlButtonMouseMove(QObject *Sender)

@@ -1,7 +1,9 @@
 // The choices of closing tabs without a window: the tab activated after a close, the tabs a
-// multi-close takes, the closed-tab lines and the checked-tab tests.
+// multi-close takes, the closed-tab lines, the checked-tab tests and the close menu's rows.
 #include "slots/tabclose.h"
 #include "slots/tabhistory.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -151,4 +153,63 @@ TEST(TabCloseChoice, CheckedTabsBeforeAndAfterTheActiveOne)
     EXPECT_FALSE(CheckedTabsAfter(firstChecked, 0));
     EXPECT_FALSE(CheckedTabsAfter({ true }, 0));
     EXPECT_FALSE(CheckedTabsAfter(lastChecked, -1));
+}
+
+TEST(TabCloseChoice, CloseMenuRowsFollowThePositionAndTheCheckMarks)
+{
+    // Captions, shortened to their command words: A all others, B before, F after, U unchecked,
+    // U+ unchecked with the active tab, C checked, C+ checked with the active tab, M the menu.
+    const auto words = [](const QList<TCloseMenuRow> &rows) {
+        QStringList w;
+        for (const TCloseMenuRow &r : rows) {
+            const bool including = r.caption.contains(QLatin1String("(including this one)"));
+            switch (r.command) {
+            case kMenuCloseAll:
+                EXPECT_EQ(r.caption, QStringLiteral("Close ALL tabs (except this one)"));
+                w << QStringLiteral("A");
+                break;
+            case kMenuCloseBefore:
+                EXPECT_EQ(r.caption, QStringLiteral("Close all BEFORE this tab"));
+                w << QStringLiteral("B");
+                break;
+            case kMenuCloseAfter:
+                EXPECT_EQ(r.caption, QStringLiteral("Close all AFTER this tab"));
+                w << QStringLiteral("F");
+                break;
+            case kMenuCloseUnchecked:
+                EXPECT_TRUE(r.caption.startsWith(QLatin1String("Close UNCHECKED tabs")));
+                w << (including ? QStringLiteral("U+") : QStringLiteral("U"));
+                break;
+            case kMenuCloseChecked:
+                EXPECT_TRUE(r.caption.startsWith(QLatin1String("Close CHECKED tabs")));
+                w << (including ? QStringLiteral("C+") : QStringLiteral("C"));
+                break;
+            case kMenuCloseMenu:
+                EXPECT_EQ(r.caption, QStringLiteral("Close this menu"));
+                w << QStringLiteral("M");
+                break;
+            }
+        }
+        return w.join(QLatin1Char(' '));
+    };
+    struct Case
+    {
+        const char *what;
+        QList<bool> checked;
+        int active;
+        const char *rows;
+    };
+    const QList<bool> none { false, false, false };
+    const Case cases[] = {
+        { "first of three, none checked", none, 0, "A F M" },
+        { "middle of three", none, 1, "A B F M" },
+        { "last of three", none, 2, "A B M" },
+        { "two tabs, the first", { false, false }, 0, "A F M" },
+        { "a checked tab before, active unchecked", { true, false, false }, 1, "A B F U+ C M" },
+        { "a checked tab after, active checked", { false, true, true }, 1, "A B F U C+ M" },
+        { "only the active tab checked", { false, true, false }, 1, "A B F M" },
+        { "checked before the last, active checked", { true, false, true }, 2, "A B U C+ M" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(words(CloseMenuRows(c.checked, c.active)), QLatin1String(c.rows)) << c.what;
 }

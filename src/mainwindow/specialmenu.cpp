@@ -1,0 +1,122 @@
+#include "specialmenu.h"
+
+#include "browserwindow.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/clickrelay.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+const QColor kHighlight(206, 215, 222);
+
+} // namespace
+
+TfrmMySpecialMenu::TfrmMySpecialMenu(TfrmBrowser &owner)
+    : QWidget(&owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    , Browser(owner)
+{
+    setObjectName(QStringLiteral("frmMySpecialMenu"));
+    // The menu floats over the window without taking the activation from it.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    for (int row = 1; row <= kRowCount; ++row) {
+        auto *panel = new TPanel(this);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(row));
+        panel->setTag(row);
+        panel->setColor(Qt::white);
+        panel->setGeometry(2, 2 + (row - 1) * kRowHeight, kRowWidth, kRowHeight);
+        panel->setMouseTracking(true);
+        panel->installEventFilter(this);
+        auto *label = new QLabel(panel);
+        label->setObjectName(QStringLiteral("Label%1").arg(row));
+        label->move(10, 4);
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
+        Panel[row] = panel;
+        Label[row] = label;
+    }
+    resize(kRowWidth + 5, kRowHeight + 5);
+    hide();
+}
+
+void TfrmMySpecialMenu::SetAllMenuPanelsToWidth(int width)
+{
+    for (int row = 1; row <= kRowCount; ++row)
+        Panel[row]->resize(width, Panel[row]->height());
+}
+
+void TfrmMySpecialMenu::SetRowMouseDown(int row, std::function<void(QObject *, Qt::MouseButton)> handler)
+{
+    if (row < 1 || row > kRowCount)
+        return;
+    for (QWidget *control : { static_cast<QWidget *>(Panel[row]), static_cast<QWidget *>(Label[row]) })
+        TClickRelay::OnMouseDown(control, [handler, control](Qt::MouseButton button) {
+            if (handler)
+                handler(control, button);
+        });
+}
+
+int TfrmMySpecialMenu::RowOf(const QObject *control) const
+{
+    for (int row = 1; row <= kRowCount; ++row)
+        if (control && (control == Panel[row] || control == Label[row]))
+            return row;
+    return 0;
+}
+
+void TfrmMySpecialMenu::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TfrmMySpecialMenu::FormShow()
+{
+    resize(Panel[1]->width() + 5, kRowHeight * iItemCount + 5);
+    for (int row = 1; row <= kRowCount; ++row) {
+        if (row >= 2)
+            Panel[row]->setVisible(iItemCount >= Panel[row]->Tag());
+        Panel[row]->setColor(Qt::white);
+    }
+    // The menu stays inside the main window's right edge.
+    const int overhang = x() + width() + Browser.iSideBorderCX - (Browser.x() + Browser.width());
+    if (overhang > 0)
+        move(x() - overhang, y());
+}
+
+void TfrmMySpecialMenu::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    if (!frameGeometry().contains(Browser.CursorPos()))
+        hide();
+}
+
+void TfrmMySpecialMenu::paintEvent(QPaintEvent *)
+{
+    // White, with a raised frame around the rows.
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    const int r = width() - 1;
+    const int b = height() - 1;
+    p.setPen(QColor(160, 160, 160));
+    p.drawRect(0, 0, r, b);
+    p.setPen(QColor(228, 228, 228));
+    p.drawLine(1, 1, r - 1, 1);
+    p.drawLine(1, 1, 1, b - 1);
+}
+
+bool TfrmMySpecialMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && RowOf(watched) != 0)
+        PanelMouseMove(watched);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMySpecialMenu::PanelMouseMove(QObject *over)
+{
+    const int hot = RowOf(over);
+    for (int row = 1; row <= qMin(iItemCount, kRowCount); ++row)
+        Panel[row]->setColor(row == hot ? kHighlight : QColor(Qt::white));
+}
