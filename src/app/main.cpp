@@ -34,8 +34,9 @@ int main(int argc, char *argv[])
     form->FormCreate();
     TBrowserWindows windows;
     if (!bQuitAtStart) {
-        // The word processor's action module will be made first, and the enlarged-thumbnail and
-        // tab drop-down menu forms after the windows, once those features exist.
+        // The word processor's action module will be made first, and the enlarged-thumbnail form
+        // after the windows, once those features exist. The tab drop-down menu form comes with
+        // the main window.
         windows = CreateBrowserWindows(); // TfrmCVN, then TfrmBrowser
 
         // As the first form, the hidden form is shown when the message loop starts.
