@@ -3,6 +3,9 @@
 #include "atomicfile.h"
 #include "shellfolders.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -79,40 +82,110 @@ QJsonObject toJson(const Node &node)
     return o;
 }
 
-Node fromJson(const QJsonObject &o)
+// Reads a key and everything below it. FALSE when anything in it is not as the writer writes
+// it: such a file is damaged, and reading what can be read of it would lose the rest at the
+// next write.
+bool fromJson(const QJsonObject &o, Node *node)
 {
-    Node node;
-    node.name = o.value(QStringLiteral("name")).toString();
-    for (const QJsonValue &jv : o.value(QStringLiteral("values")).toArray()) {
+    const QJsonValue name = o.value(QStringLiteral("name"));
+    const QJsonValue values = o.value(QStringLiteral("values"));
+    const QJsonValue keys = o.value(QStringLiteral("keys"));
+    if (!(name.isString() || name.isUndefined()) || !(values.isArray() || values.isUndefined()) ||
+        !(keys.isArray() || keys.isUndefined()))
+        return false;
+    node->name = name.toString();
+    for (const QJsonValue &jv : values.toArray()) {
+        if (!jv.isObject())
+            return false;
         const QJsonObject vo = jv.toObject();
+        const QJsonValue vname = vo.value(QStringLiteral("name"));
+        const QJsonValue type = vo.value(QStringLiteral("type"));
+        const QJsonValue data = vo.value(QStringLiteral("data"));
+        if (!vname.isString() || !data.isString())
+            return false;
         Value v;
-        v.name = vo.value(QStringLiteral("name")).toString();
-        if (vo.value(QStringLiteral("type")).toString() == QLatin1String("string")) {
+        v.name = vname.toString();
+        if (type.toString() == QLatin1String("string")) {
             v.kind = ValueKind::String;
-            v.text = vo.value(QStringLiteral("data")).toString();
-        } else {
+            v.text = data.toString();
+        } else if (type.toString() == QLatin1String("integer")) {
+            bool ok = false;
             v.kind = ValueKind::Integer;
-            v.number = vo.value(QStringLiteral("data")).toString().toLongLong();
+            v.number = data.toString().toLongLong(&ok);
+            if (!ok)
+                return false;
+        } else {
+            return false;
         }
-        node.values.push_back(v);
+        node->values.push_back(v);
     }
-    for (const QJsonValue &jc : o.value(QStringLiteral("keys")).toArray())
-        node.children.push_back(fromJson(jc.toObject()));
-    return node;
+    for (const QJsonValue &jc : keys.toArray()) {
+        Node child;
+        if (!jc.isObject() || !fromJson(jc.toObject(), &child))
+            return false;
+        node->children.push_back(std::move(child));
+    }
+    return true;
 }
 
-Node load(Hive hive)
+// The hive held by a file's bytes; an empty file is an empty hive. Nothing when the bytes are
+// not a whole hive as the writer writes it.
+std::optional<Node> parseHive(const QByteArray &bytes)
 {
-    const QByteArray bytes = readWholeFile(hiveFile(hive));
     if (bytes.isEmpty())
-        return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    return doc.isObject() ? fromJson(doc.object()) : Node {};
+        return Node {};
+    QJsonParseError error {};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    Node root;
+    if (error.error != QJsonParseError::NoError || !doc.isObject() || !fromJson(doc.object(), &root))
+        return std::nullopt;
+    return root;
+}
+
+QByteArray hiveText(const Node &root)
+{
+    return QJsonDocument(toJson(root)).toJson(QJsonDocument::Indented);
+}
+
+struct Loaded
+{
+    Node root;
+    bool readable = true; // FALSE: the file is there but could not be read whole
+    bool damaged = false; // read whole, but not a hive
+};
+
+Loaded load(Hive hive)
+{
+    bool ok = true;
+    const QByteArray bytes = readWholeFile(hiveFile(hive), nullptr, &ok);
+    if (!ok)
+        return { {}, false, false };
+    std::optional<Node> root = parseHive(bytes);
+    if (!root)
+        return { {}, true, true };
+    return { std::move(*root), true, false };
+}
+
+// A damaged hive file is renamed aside ("<name>.damaged-<date>-<time>") where a person can
+// recover its values; the next change then starts a new file instead of overwriting it.
+void setAside(Hive hive)
+{
+    const QString file = hiveFile(hive);
+    const QString stem = file + QLatin1String(".damaged-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = stem + QLatin1Char('-') + QString::number(n);
+    if (QFile::rename(file, aside))
+        qWarning("Registry: %s is damaged and was not changed; it was renamed %s", qPrintable(file),
+                 qPrintable(aside));
+    else
+        qWarning("Registry: %s is damaged and was not changed; it could not be renamed aside", qPrintable(file));
 }
 
 bool save(Hive hive, const Node &root)
 {
-    return writeFileAtomically(hiveFile(hive), QJsonDocument(toJson(root)).toJson(QJsonDocument::Indented));
+    return writeFileAtomically(hiveFile(hive), hiveText(root));
 }
 
 // Walks to a key; with `create` the missing keys on the way are made.
@@ -133,25 +206,36 @@ Node *walk(Node &root, const QString &key, bool create)
 }
 
 // Runs a change under the hive's exclusive lock on a fresh copy of the file and saves it when
-// the change says so. Returns the change's own answer, or false when the save fails.
+// the change says so. Returns the change's own answer, or false when the save fails. A file
+// that cannot be read whole is never written over: the change fails, and a damaged one is set
+// aside.
 bool change(Hive hive, const std::function<bool(Node &root, bool &dirty)> &fn)
 {
     FileLock lock(hiveFile(hive), FileLock::Exclusive);
     if (!lock.isLocked())
         return false;
-    Node root = load(hive);
+    Loaded loaded = load(hive);
+    if (!loaded.readable) {
+        qWarning("Registry: %s cannot be read and was not changed", qPrintable(hiveFile(hive)));
+        return false;
+    }
+    if (loaded.damaged) {
+        setAside(hive);
+        return false;
+    }
     bool dirty = false;
-    const bool result = fn(root, dirty);
-    if (dirty && !save(hive, root))
+    const bool result = fn(loaded.root, dirty);
+    if (dirty && !save(hive, loaded.root))
         return false;
     return result;
 }
 
+// Readers see a file that cannot be read as an empty hive.
 template<typename T>
 T inspect(Hive hive, const std::function<T(Node &root)> &fn)
 {
     FileLock lock(hiveFile(hive), FileLock::Shared);
-    Node root = load(hive);
+    Node root = load(hive).root;
     return fn(root);
 }
 
@@ -186,6 +270,12 @@ bool writeValue(Hive hive, const QString &key, const QString &name, const Value 
 }
 
 } // namespace
+
+std::optional<QByteArray> rewrittenHiveFile(const QByteArray &fileBytes)
+{
+    const std::optional<Node> root = parseHive(fileBytes);
+    return root ? std::optional<QByteArray>(hiveText(*root)) : std::nullopt;
+}
 
 bool splitRootedPath(const QString &rootedPath, Hive *hive, QString *keyPath)
 {

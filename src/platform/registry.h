@@ -11,6 +11,10 @@
 // a string or an integer; Booleans are integers 0 and 1. The value name "" or "(default)" is
 // the key's default value. Every change is a read-modify-write of the hive file under a file
 // lock, written atomically, so several processes can change different values at once.
+// A hive file that cannot be read whole is never written over: a change fails (false), and a
+// file that was read but is not a hive (damaged) is renamed aside first, as
+// "<file>.damaged-<yyyyMMdd-HHmmss>", with a warning; the next change starts a new file. Readers
+// see such a file as empty.
 namespace Registry {
 
 enum class Hive { CurrentUser, LocalMachine, ClassesRoot };
@@ -38,5 +42,10 @@ std::optional<QString> readString(Hive hive, const QString &key, const QString &
 std::optional<qint64> readInteger(Hive hive, const QString &key, const QString &name);
 std::optional<bool> readBool(Hive hive, const QString &key, const QString &name);
 bool deleteValue(Hive hive, const QString &key, const QString &name);
+
+// The bytes a change that alters nothing would write over a hive file holding `fileBytes`, or
+// nothing when those bytes are not a hive (an empty file is an empty hive). The file reader and
+// writer of this module, for tests that feed them outside input.
+std::optional<QByteArray> rewrittenHiveFile(const QByteArray &fileBytes);
 
 } // namespace Registry

@@ -1,6 +1,9 @@
 #include "platform/registry.h"
 #include "support/testenv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 using namespace Registry;
@@ -86,4 +89,61 @@ TEST_F(RegistryTest, ValuesWrittenByAnotherProcessAreReadAfterItEnded)
     ASSERT_TRUE(reader.waitForFinished(20000));
     EXPECT_EQ(reader.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), QStringLiteral("here"));
+}
+
+TEST_F(RegistryTest, ADamagedHiveIsSetAsideAndNeverWrittenOver)
+{
+    const QString key = QStringLiteral("Software\\Corvalon\\many");
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(writeInteger(Hive::CurrentUser, key, QStringLiteral("v%1").arg(i), i));
+    const QString file = hiveFile(Hive::CurrentUser);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("x"); // one stray byte
+    }
+    const QByteArray damaged = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    // The write fails and the file, all 100 values in it, is kept aside unchanged.
+    EXPECT_FALSE(writeString(Hive::CurrentUser, key, QStringLiteral("new"), QStringLiteral("value")));
+    const QDir folder = QFileInfo(file).dir();
+    const QStringList aside = folder.entryList({ QStringLiteral("hkcu.json.damaged-*") }, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << folder.entryList().join(QLatin1Char(' ')).toStdString();
+    QFile kept(folder.filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_TRUE(rewrittenHiveFile(damaged.chopped(1)).has_value());
+
+    // The next change starts a new hive; the damaged copy stays.
+    EXPECT_TRUE(writeString(Hive::CurrentUser, key, QStringLiteral("new"), QStringLiteral("value")));
+    EXPECT_EQ(valueNames(Hive::CurrentUser, key), QStringList { "new" });
+    EXPECT_TRUE(kept.exists());
+}
+
+TEST_F(RegistryTest, HiveFileReaderAcceptsOnlyWhatTheWriterWrites)
+{
+    const QByteArray good = R"({"name":"","keys":[{"name":"A","values":[
+        {"name":"s","type":"string","data":"x"},{"name":"n","type":"integer","data":"-7"}],"keys":[]}],"values":[]})";
+    const std::optional<QByteArray> written = rewrittenHiveFile(good);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(rewrittenHiveFile(*written), written); // reading what was written changes nothing
+    EXPECT_TRUE(rewrittenHiveFile(QByteArray()).has_value()); // an empty file is an empty hive
+
+    const char *damaged[] = {
+        "{}x", // bytes after the hive
+        "{\"name\":\"\"", // cut short
+        "[]", // not an object
+        "{\"keys\":{}}", // keys not a list
+        "{\"keys\":[1]}",
+        "{\"values\":[{\"name\":\"n\",\"type\":\"integer\",\"data\":\"12a\"}]}", // not a number
+        "{\"values\":[{\"name\":\"n\",\"type\":\"integer\",\"data\":12}]}", // data not text
+        "{\"values\":[{\"name\":\"n\",\"type\":\"binary\",\"data\":\"00\"}]}", // unknown kind
+        "{\"values\":[{\"type\":\"string\",\"data\":\"x\"}]}", // value without a name
+        "{\"keys\":[{\"name\":\"A\",\"values\":[{\"name\":1,\"type\":\"string\",\"data\":\"x\"}]}]}",
+    };
+    for (const char *bytes : damaged)
+        EXPECT_FALSE(rewrittenHiveFile(QByteArray(bytes)).has_value()) << bytes;
 }
