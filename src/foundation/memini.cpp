@@ -2,7 +2,9 @@
 
 #include "platform/atomicfile.h"
 
+#include <QDebug>
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <limits>
@@ -16,50 +18,161 @@ QString stripLineBreaks(QString s)
     return s;
 }
 
+// One line as the reader sees it. Both the reader and the writers' checks use it, so a name
+// the writers accept is exactly a name the reader gives back.
+struct ParsedLine
+{
+    enum Kind { Skip, Section, Entry } kind = Skip;
+    QString name; // the section name or the key
+    QString value;
+};
+
+ParsedLine parseLine(const QString &raw)
+{
+    const QString line = raw.trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        return {};
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+        return { ParsedLine::Section, line.mid(1, line.size() - 2).trimmed(), {} };
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return {};
+    return { ParsedLine::Entry, line.left(eq).trimmed(), line.mid(eq + 1).trimmed() };
+}
+
+// The text of one line of the file. Invalid bytes become U+FFFD; a byte-order mark inside the
+// file stays a character (only the one that starts the file is dropped, by setBytes).
+QString decodeLine(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
+// How a written line reads back: the line as the file will hold it, read as the reader reads.
+ParsedLine readBack(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8();
+    if (bytes.contains('\r') || bytes.contains('\n'))
+        return {};
+    return parseLine(decodeLine(bytes));
+}
+
+// The name by which sections and keys are matched: each character case-folded as
+// QString::compare(..., Qt::CaseInsensitive) folds it, so two names share a hash key exactly
+// when that comparison finds them equal. (The first half of a surrogate pair stays as it is, as
+// in that comparison; the pair's second half takes the folded character's.)
+QString foldedName(const QString &name)
+{
+    QString out = name;
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(d[i + 1])) {
+            d[i + 1] = QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(c, d[i + 1])));
+            ++i;
+        } else {
+            d[i] = static_cast<char16_t>(QChar::toCaseFolded(static_cast<char32_t>(c)));
+        }
+    }
+    return out;
+}
+
+void warnRefused(const QString &fileName, const QString &section, const QString &key)
+{
+    qWarning().nospace() << "Settings " << fileName << ": section " << section << ", key " << key
+                         << " not written: the name would not read back as itself";
+}
+
 } // namespace
 
 TMemIniFile::TMemIniFile(const QString &fileName, bool *ok)
     : m_fileName(fileName)
 {
     bool readOk = true;
-    const QByteArray bytes = readWholeFile(fileName, nullptr, &readOk);
+    const QByteArray data = readWholeFile(fileName, nullptr, &readOk);
     if (ok)
         *ok = readOk;
-    setText(QString::fromUtf8(bytes));
+    setBytes(data);
+}
+
+void TMemIniFile::Section::reindex()
+{
+    index.clear();
+    for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
+        const QString folded = foldedName(entries[size_t(i)].key);
+        if (!index.contains(folded))
+            index.insert(folded, i);
+    }
+}
+
+void TMemIniFile::reindex()
+{
+    m_index.clear();
+    for (qsizetype i = 0; i < qsizetype(m_sections.size()); ++i) {
+        const QString folded = foldedName(m_sections[size_t(i)].name);
+        if (!m_index.contains(folded))
+            m_index.insert(folded, i);
+    }
+}
+
+void TMemIniFile::addLine(const QString &line, const QByteArray &raw, qsizetype &current)
+{
+    const ParsedLine parsed = parseLine(line);
+    switch (parsed.kind) {
+    case ParsedLine::Skip:
+        return;
+    case ParsedLine::Section: {
+        const QString folded = foldedName(parsed.name);
+        const auto it = m_index.constFind(folded);
+        if (it != m_index.cend()) {
+            current = *it; // a repeated section continues the first one
+        } else {
+            current = qsizetype(m_sections.size());
+            m_sections.push_back(Section { parsed.name, raw, {}, {} });
+            m_index.insert(folded, current);
+        }
+        return;
+    }
+    case ParsedLine::Entry: {
+        if (current < 0)
+            return;
+        Section &s = m_sections[size_t(current)];
+        const QString folded = foldedName(parsed.name);
+        if (s.index.contains(folded))
+            return; // the first of two equal keys is the one read and written
+        s.index.insert(folded, qsizetype(s.entries.size()));
+        s.entries.push_back(Entry { parsed.name, parsed.value, raw });
+        return;
+    }
+    }
 }
 
 void TMemIniFile::setText(const QString &text)
 {
-    m_sections.clear();
-    Section *current = nullptr;
+    Clear();
     QString all = text;
     all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (const QString &raw : all.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const QString name = line.mid(1, line.size() - 2).trimmed();
-            current = findSection(name);
-            if (!current) {
-                m_sections.push_back(Section { name, {} });
-                current = &m_sections.back();
-            }
-            continue;
-        }
-        if (!current)
-            continue;
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1).trimmed();
-        bool seen = false;
-        for (const Entry &e : current->entries)
-            seen = seen || e.key.compare(key, Qt::CaseInsensitive) == 0;
-        if (!seen) // the first of two equal keys is the one read and written
-            current->entries.push_back(Entry { key, value });
+    qsizetype current = -1;
+    for (const QString &line : all.split(QLatin1Char('\n')))
+        addLine(line, {}, current);
+}
+
+void TMemIniFile::setBytes(const QByteArray &bytes)
+{
+    Clear();
+    QByteArray all = bytes;
+    if (all.startsWith("\xEF\xBB\xBF"))
+        all.remove(0, 3);
+    all.replace("\r\n", "\n");
+    all.replace('\r', '\n');
+    qsizetype current = -1;
+    for (const QByteArray &raw : all.split('\n')) {
+        const QString line = decodeLine(raw);
+        // Only a line that text cannot carry keeps its bytes.
+        addLine(line, line.toUtf8() == raw ? QByteArray() : raw, current);
     }
 }
 
@@ -75,12 +188,25 @@ QString TMemIniFile::text() const
     return out;
 }
 
+QByteArray TMemIniFile::bytes() const
+{
+    QByteArray out;
+    for (const Section &s : m_sections) {
+        out += s.rawHeader.isEmpty() ? (QLatin1Char('[') + s.name + QLatin1Char(']')).toUtf8() : s.rawHeader;
+        out += "\r\n";
+        for (const Entry &e : s.entries) {
+            out += e.raw.isEmpty() ? (e.key + QLatin1Char('=') + e.value).toUtf8() : e.raw;
+            out += "\r\n";
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
 const TMemIniFile::Section *TMemIniFile::findSection(const QString &name) const
 {
-    for (const Section &s : m_sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+    const auto it = m_index.constFind(foldedName(name));
+    return it == m_index.cend() ? nullptr : &m_sections[size_t(*it)];
 }
 
 TMemIniFile::Section *TMemIniFile::findSection(const QString &name)
@@ -93,10 +219,8 @@ const TMemIniFile::Entry *TMemIniFile::findEntry(const QString &section, const Q
     const Section *s = findSection(section);
     if (!s)
         return nullptr;
-    for (const Entry &e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-            return &e;
-    return nullptr;
+    const auto it = s->index.constFind(foldedName(key));
+    return it == s->index.cend() ? nullptr : &s->entries[size_t(*it)];
 }
 
 bool TMemIniFile::SectionExists(const QString &section) const
@@ -211,68 +335,84 @@ QDate TMemIniFile::ReadDate(const QString &section, const QString &key, const QD
     return d.isValid() ? d : def;
 }
 
-void TMemIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+bool TMemIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    const QString sectionName = stripLineBreaks(section).trimmed();
-    const QString keyName = stripLineBreaks(key).trimmed();
     const QString clean = stripLineBreaks(value).trimmed();
-    Section *s = findSection(sectionName);
+    const ParsedLine header = readBack(QLatin1Char('[') + section + QLatin1Char(']'));
+    const ParsedLine line = readBack(key + QLatin1Char('=') + clean);
+    if (header.kind != ParsedLine::Section || header.name != section || line.kind != ParsedLine::Entry ||
+        line.name != key) {
+        warnRefused(m_fileName, section, key);
+        return false;
+    }
+    Section *s = findSection(section);
     if (!s) {
-        m_sections.push_back(Section { sectionName, {} });
+        m_index.insert(foldedName(section), qsizetype(m_sections.size()));
+        m_sections.push_back(Section { section, {}, {}, {} });
         s = &m_sections.back();
     }
-    for (Entry &e : s->entries) {
-        if (e.key.compare(keyName, Qt::CaseInsensitive) == 0) {
-            e.value = clean;
-            return;
-        }
+    const QString folded = foldedName(key);
+    const auto it = s->index.constFind(folded);
+    if (it == s->index.cend()) {
+        s->index.insert(folded, qsizetype(s->entries.size()));
+        s->entries.push_back(Entry { key, line.value, {} });
+        return true;
     }
-    s->entries.push_back(Entry { keyName, clean });
+    Entry &e = s->entries[size_t(*it)];
+    if (e.value != line.value) { // an unchanged value keeps the line's bytes
+        e.value = line.value;
+        e.raw.clear();
+    }
+    return true;
 }
 
-void TMemIniFile::WriteInteger(const QString &section, const QString &key, int value)
+bool TMemIniFile::WriteInteger(const QString &section, const QString &key, int value)
 {
-    WriteString(section, key, QString::number(value));
+    return WriteString(section, key, QString::number(value));
 }
 
-void TMemIniFile::WriteBool(const QString &section, const QString &key, bool value)
+bool TMemIniFile::WriteBool(const QString &section, const QString &key, bool value)
 {
-    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TMemIniFile::WriteDate(const QString &section, const QString &key, const QDate &value)
+bool TMemIniFile::WriteDate(const QString &section, const QString &key, const QDate &value)
 {
-    WriteString(section, key, dateText(value));
+    return WriteString(section, key, dateText(value));
 }
 
 void TMemIniFile::DeleteKey(const QString &section, const QString &key)
 {
-    if (Section *s = findSection(section)) {
-        auto &v = s->entries;
-        v.erase(std::remove_if(v.begin(), v.end(),
-                               [&](const Entry &e) { return e.key.compare(key, Qt::CaseInsensitive) == 0; }),
-                v.end());
-    }
+    Section *s = findSection(section);
+    if (!s)
+        return;
+    const auto it = s->index.constFind(foldedName(key));
+    if (it == s->index.cend())
+        return;
+    s->entries.erase(s->entries.begin() + *it);
+    s->reindex();
 }
 
 void TMemIniFile::EraseSection(const QString &section)
 {
-    m_sections.erase(
-        std::remove_if(m_sections.begin(), m_sections.end(),
-                       [&](const Section &s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; }),
-        m_sections.end());
+    const auto it = m_index.constFind(foldedName(section));
+    if (it == m_index.cend())
+        return;
+    m_sections.erase(m_sections.begin() + *it);
+    reindex();
 }
 
 void TMemIniFile::Clear()
 {
     m_sections.clear();
+    m_index.clear();
 }
 
 bool TMemIniFile::UpdateFile() const
 {
     if (m_fileName.isEmpty())
         return false;
-    return writeFileAtomically(m_fileName, text().toUtf8());
+    return writeFileAtomically(m_fileName, bytes());
 }
 
 bool ChangeIniFileLocked(const QString &fileName, const std::function<bool(TMemIniFile &)> &change)

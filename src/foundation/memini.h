@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,10 @@
 // Sections and keys keep their file order and are matched without regard to case. Blank lines,
 // lines starting with ";" and lines before the first section are dropped when the file is read.
 // Booleans are "1"/"0"; integers are decimal, read also as hexadecimal after "$" or "0x".
+// The file is UTF-8. A line whose bytes are not valid UTF-8 reads with U+FFFD in their place,
+// but as long as nothing changes its value it is written back with the very bytes it had.
+// Sections and keys are found through a hash of their case-folded names, so reading or
+// writing a section of many keys takes time in proportion to its size.
 class TMemIniFile
 {
 public:
@@ -24,7 +30,11 @@ public:
     void setFileName(const QString &fileName) { m_fileName = fileName; }
 
     void setText(const QString &text);
-    QString text() const; // the whole file as it is written
+    QString text() const; // the whole file as it is written, as text (see bytes() for the bytes)
+    // The file's bytes as read from and written to disk (see above for lines that are not
+    // valid UTF-8; a byte-order mark at the start is dropped).
+    void setBytes(const QByteArray &bytes);
+    QByteArray bytes() const;
 
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &key) const;
@@ -38,12 +48,16 @@ public:
     QDate ReadDate(const QString &section, const QString &key, const QDate &def) const;
 
     // Writers keep a key's place, append a new key at the end of its section and a new
-    // section at the end of the file. Line breaks in names and values are dropped, so a value
-    // can never start a line of its own.
-    void WriteString(const QString &section, const QString &key, const QString &value);
-    void WriteInteger(const QString &section, const QString &key, int value);
-    void WriteBool(const QString &section, const QString &key, bool value);
-    void WriteDate(const QString &section, const QString &key, const QDate &value);
+    // section at the end of the file. Line breaks in values are dropped, so a value can never
+    // start a line of its own, and values are trimmed as the reader trims them. A section name
+    // or key that the reader would not give back as itself is refused: nothing changes, a
+    // warning is logged and the writer returns FALSE. That is a name with a line break or
+    // surrounding white space, a key holding "=" or starting with ";", a key whose line would
+    // read as a section ("[a" with the value "b]"), and a name that is not valid UTF-16.
+    bool WriteString(const QString &section, const QString &key, const QString &value);
+    bool WriteInteger(const QString &section, const QString &key, int value);
+    bool WriteBool(const QString &section, const QString &key, bool value);
+    bool WriteDate(const QString &section, const QString &key, const QDate &value);
 
     void DeleteKey(const QString &section, const QString &key);
     void EraseSection(const QString &section);
@@ -62,18 +76,25 @@ private:
     {
         QString key;
         QString value;
+        QByteArray raw; // the line as read when its bytes are not valid UTF-8, else empty
     };
     struct Section
     {
         QString name;
+        QByteArray rawHeader; // as Entry::raw, for the "[section]" line
         std::vector<Entry> entries;
+        QHash<QString, qsizetype> index; // case-folded key -> place in entries
+        void reindex();
     };
     const Section *findSection(const QString &name) const;
     Section *findSection(const QString &name);
     const Entry *findEntry(const QString &section, const QString &key) const;
+    void addLine(const QString &line, const QByteArray &raw, qsizetype &current);
+    void reindex();
 
     QString m_fileName;
     std::vector<Section> m_sections;
+    QHash<QString, qsizetype> m_index; // case-folded section name -> place in m_sections
 };
 
 // Changes an INI file shared by several processes: takes the file's lock, reads the file

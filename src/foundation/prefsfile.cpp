@@ -11,32 +11,31 @@ bool TPrefsFile::Write1ToPrefs(const QString &section, const QString &key, int k
 {
     if (m_fileName.isEmpty())
         return false;
-    return ChangeIniFileLocked(m_fileName, [&](TMemIniFile &ini) {
+    bool written = true; // FALSE when the writer refused the name
+    const bool changed = ChangeIniFileLocked(m_fileName, [&](TMemIniFile &ini) {
         switch (kind) {
         case KindBool:
-            ini.WriteBool(section, key, b);
+            written = ini.WriteBool(section, key, b);
             break;
         case KindInt:
-            ini.WriteInteger(section, key, i);
+            written = ini.WriteInteger(section, key, i);
             break;
         case KindString:
-            ini.WriteString(section, key, s);
+            written = ini.WriteString(section, key, s);
             break;
         default:
             break; // an unknown kind still rewrites the file as it is
         }
-        return true;
+        return written;
     });
+    return written && changed;
 }
 
 void TPrefsFile::Write1DateToPrefs(const QString &section, const QString &key, const QDate &date) const
 {
     if (m_fileName.isEmpty())
         return;
-    ChangeIniFileLocked(m_fileName, [&](TMemIniFile &ini) {
-        ini.WriteDate(section, key, date);
-        return true;
-    });
+    ChangeIniFileLocked(m_fileName, [&](TMemIniFile &ini) { return ini.WriteDate(section, key, date); });
 }
 
 QString TPrefsFile::Read1StrFromPrefs(const QString &section, const QString &key, bool &exists) const

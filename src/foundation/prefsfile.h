@@ -17,7 +17,8 @@ public:
     void setFileName(const QString &fileName) { m_fileName = fileName; }
 
     // Kind 1 writes `b`, 2 writes `i`, 3 writes `s`; any other kind writes the file unchanged.
-    // TRUE when the file was read and written.
+    // TRUE when the file was read and written; FALSE also when the section or key was refused
+    // because it would not read back as itself (see TMemIniFile::WriteString).
     bool Write1ToPrefs(const QString &section, const QString &key, int kind, bool b, int i, const QString &s) const;
     void Write1DateToPrefs(const QString &section, const QString &key, const QDate &date) const;
 

@@ -3,6 +3,7 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -92,6 +93,101 @@ TEST(MemIniTest, DatesAreWrittenFixedAndReadInThatOrTheLocaleShortForm)
     EXPECT_EQ(ini.ReadDate(QStringLiteral("prf"), QStringLiteral("missing"), def), def);
 }
 
+TEST(MemIniTest, NamesTheReaderWouldNotGiveBackAreRefusedAndAllOthersRoundTrip)
+{
+    // Every pair of awkward names with every awkward value: the writer accepts exactly what
+    // reads back from the file as the same section, key and value.
+    const QStringList names = { "",    "a",   " a",   "a ",  "\ta", ";a",   "a;b",       "[a",           "a]",
+                                "[a]", "[",   "]",    "a=b", "=",   "a\nb", "a\rb",      "\xc3\x9f",     "a\u00a0",
+                                "\u2028a", "#a", "a\"b", QString(QChar(0xD800)) + "x", QStringLiteral("\u00e9t\u00e9") };
+    const QStringList values = { "", "v", "b]", " x ", "a=b", "x\r\ny", ";c", "[s]" };
+    int accepted = 0;
+    for (const QString &section : names) {
+        for (const QString &key : names) {
+            for (const QString &value : values) {
+                TMemIniFile ini;
+                const bool ok = ini.WriteString(section, key, value);
+                TMemIniFile back;
+                back.setBytes(ini.bytes());
+                const QString what = section + QLatin1Char('|') + key + QLatin1Char('|') + value;
+                if (!ok) {
+                    EXPECT_TRUE(ini.ReadSections().isEmpty()) << qPrintable(what);
+                    continue;
+                }
+                ++accepted;
+                EXPECT_EQ(back.ReadSections(), QStringList { section }) << qPrintable(what);
+                EXPECT_EQ(back.ReadSection(section), QStringList { key }) << qPrintable(what);
+                EXPECT_EQ(back.ReadString(section, key, QStringLiteral("<none>")),
+                          ini.ReadString(section, key, QStringLiteral("<none>")))
+                    << qPrintable(what);
+            }
+        }
+    }
+    EXPECT_GT(accepted, 1000);
+
+    const struct
+    {
+        const char *section;
+        const char *key;
+        const char *value;
+        bool accepted;
+    } cases[] = {
+        { "prf", "a=b", "1", false },  { "prf", ";a", "1", false },    { "prf", " a", "1", false },
+        { "prf", "a\nb", "1", false }, { "prf", "[a", "b]", false },   { "prf", "[a", "b", true },
+        { "prf", "", "1", true },      { "prf", "a;b", "1", true },    { "prf", "a]", "1", true },
+        { "a]b", "k", "1", true },     { "[a]", "k", "1", true },      { ";a", "k", "1", true },
+        { "", "k", "1", true },        { " prf", "k", "1", false },    { "p\r\nrf", "k", "1", false },
+    };
+    for (const auto &c : cases) {
+        TMemIniFile ini;
+        EXPECT_EQ(ini.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value)),
+                  c.accepted)
+            << c.section << '|' << c.key << '|' << c.value;
+    }
+}
+
+TEST(MemIniTest, NamesMatchExactlyAsCaseInsensitiveComparisonMatchesThem)
+{
+    const QStringList names = { "Key",  "KEY",          "key",          "\xc3\x9f",     "ss",
+                                "SS",   "\u03a3",       "\u03c3",       "\u03c2",       "\u0130",
+                                "i",    "I",            "\u017f",       "\U00010400",   "\U00010428",
+                                "\u212a", "k",          QString(QChar(0xD801)),         QString(QChar(0xDC00)) };
+    for (const QString &written : names) {
+        TMemIniFile ini;
+        ini.setText(QLatin1Char('[') + written + QLatin1String("]\n") + written + QLatin1String("=1"));
+        ASSERT_EQ(ini.ReadSections(), QStringList { written });
+        for (const QString &asked : names)
+            EXPECT_EQ(ini.ValueExists(asked, asked), written.compare(asked, Qt::CaseInsensitive) == 0)
+                << qPrintable(written.toUtf8().toHex()) << " " << qPrintable(asked.toUtf8().toHex());
+    }
+}
+
+TEST(MemIniTest, ASectionOfManyKeysIsReadAndWrittenInLinearTime)
+{
+    // 50,000 keys took many seconds per read when every key was compared with every other.
+    constexpr int kKeys = 50000;
+    QByteArray file = "[big]\r\n";
+    for (int i = 0; i < kKeys; ++i)
+        file += "Key" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    QElapsedTimer timer;
+    timer.start();
+    TMemIniFile ini;
+    ini.setBytes(file);
+    ASSERT_TRUE(ini.WriteInteger(QStringLiteral("BIG"), QStringLiteral("key49999"), -1));
+    ASSERT_TRUE(ini.WriteInteger(QStringLiteral("big"), QStringLiteral("new"), 1));
+    TMemIniFile back;
+    back.setBytes(ini.bytes());
+    for (int i = 0; i < kKeys; i += 997)
+        ASSERT_EQ(back.ReadInteger(QStringLiteral("big"), QStringLiteral("KEY%1").arg(i), -2), i) << i;
+    EXPECT_EQ(back.ReadInteger(QStringLiteral("big"), QStringLiteral("Key49999"), 0), -1);
+    EXPECT_EQ(back.ReadSection(QStringLiteral("big")).size(), kKeys + 1);
+    back.DeleteKey(QStringLiteral("big"), QStringLiteral("key0"));
+    EXPECT_FALSE(back.ValueExists(QStringLiteral("big"), QStringLiteral("Key0")));
+    EXPECT_EQ(back.ReadInteger(QStringLiteral("big"), QStringLiteral("Key1"), -2), 1);
+    // A generous bound: the quadratic reading needed far longer than this.
+    EXPECT_LT(timer.elapsed(), 10000);
+}
+
 class PrefsFileTest : public TempHomeTest
 {
 protected:
@@ -169,4 +265,37 @@ TEST_F(PrefsFileTest, ProcessesWritingDifferentKeysAtOnceLoseNothing)
     for (int w = 0; w < kWriters; ++w)
         for (int i = 1; i <= kRounds; ++i)
             ASSERT_EQ(ini.ReadInteger(QStringLiteral("prf"), QStringLiteral("w%1k%2").arg(w).arg(i), -1), i);
+}
+
+TEST_F(PrefsFileTest, BytesThatAreNotUtf8SurviveWritesOfOtherKeys)
+{
+    const QByteArray latin1Line = "folder=C:\\Caf\xe9\\Docs";
+    const QByteArray latin1Header = "[Gr\xfc\xdf" "e]";
+    writeBytes(path(), "[prf]\r\n" + latin1Line + "\r\nname=Ann\r\n  odd\xff = \xfe spaced \r\n\r\n" + latin1Header +
+                   "\r\nk=\xff\r\n");
+    const TPrefsFile prefs(path());
+    EXPECT_TRUE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("name"), 3, false, 0, QStringLiteral("Bo")));
+    EXPECT_TRUE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("new"), 2, false, 7, {}));
+    EXPECT_EQ(fileBytes(path()), "[prf]\r\n" + latin1Line + "\r\nname=Bo\r\n  odd\xff = \xfe spaced \r\nnew=7\r\n\r\n" +
+                                     latin1Header + "\r\nk=\xff\r\n\r\n");
+    // The values read with U+FFFD in place of the bytes; writing one of them back changes
+    // nothing, writing a new value replaces the line.
+    bool exists = false;
+    const QString read = prefs.Read1StrFromPrefs(QStringLiteral("prf"), QStringLiteral("folder"), exists);
+    EXPECT_EQ(read, QStringLiteral("C:\\Caf\ufffd\\Docs"));
+    EXPECT_TRUE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("folder"), 3, false, 0, read));
+    EXPECT_TRUE(fileBytes(path()).contains(latin1Line));
+    EXPECT_TRUE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("folder"), 3, false, 0, QStringLiteral("D:")));
+    EXPECT_FALSE(fileBytes(path()).contains("Caf"));
+    EXPECT_TRUE(fileBytes(path()).contains("\r\nfolder=D:\r\n"));
+}
+
+TEST_F(PrefsFileTest, ARefusedNameLeavesTheFileAsItWasAndReportsFailure)
+{
+    writeBytes(path(), "[prf]\r\na=1\r\n\r\n");
+    const TPrefsFile prefs(path());
+    EXPECT_FALSE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("x=y"), 1, true, 0, {}));
+    EXPECT_FALSE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral(";x"), 2, true, 5, {}));
+    EXPECT_FALSE(prefs.Write1ToPrefs(QStringLiteral("p\nrf"), QStringLiteral("x"), 3, true, 0, QStringLiteral("s")));
+    EXPECT_EQ(fileBytes(path()), QByteArray("[prf]\r\na=1\r\n\r\n"));
 }
