@@ -281,8 +281,10 @@ void TfrmCorvalonMain::FormCreate()
     if (CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgradeNowOption())
         return;
 
-    // 13. The folders, and the start files on the user's first run.
+    // 13. The folders, and the start files on the user's first run. Temporary files that
+    // writes cut short by a killed process left are removed.
     GuardedStep([] { CreateUserFolders(); });
+    GuardedStep([] { RemoveStaleWriteLeftovers(); });
     if (firstRun)
         GuardedStep([] { CopyFirstRunFiles(); });
 

@@ -2,6 +2,7 @@
 
 #include "startupglobals.h"
 
+#include "platform/atomicfile.h"
 #include "platform/registry.h"
 #include "platform/shellfolders.h"
 
@@ -216,6 +217,16 @@ void CreateUserFolders()
             // the next folder is tried
         }
     }
+}
+
+int RemoveStaleWriteLeftovers()
+{
+    int removed = 0;
+    const QString folders[] = { sUserKvdatDir, sUserThbDir, sUserSiteIcoDir, sUserUsedDir,
+                                QFileInfo(Registry::hiveFile(Registry::Hive::CurrentUser)).absolutePath() };
+    for (const QString &folder : folders)
+        removed += removeStaleTemporaryFiles(folder);
+    return removed;
 }
 
 bool CopyFileUnlessPresent(const QString &from, const QString &to)

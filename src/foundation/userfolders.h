@@ -62,6 +62,12 @@ bool DeriveUserFolders(const QString &exeDir);
 // skipped.
 void CreateUserFolders();
 
+// Removes the temporary files that writes interrupted by a killed process left (see
+// removeStaleTemporaryFiles) from the folders the program rewrites files in: the user's
+// "kvdat/", the picture folders of the site icons and thumbnails, and the registry's folder.
+// Returns how many were removed.
+int RemoveStaleWriteLeftovers();
+
 // The start files a new user gets from the install folder, copied without replacing files that
 // exist: the dictionary files into the data folder, the search engines, the icons and the
 // templates of "kvdat/". `progress` hears the percentages 30, 35, 45, 55 (dictionary files),

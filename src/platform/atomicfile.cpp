@@ -1,29 +1,115 @@
 #include "atomicfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+const QLatin1String kTemporaryMarker(".partial-");
+constexpr int kTemporarySuffixLength = 8;
+
+bool isTemporaryFileName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.partial-[a-z0-9]{%1}$").arg(kTemporarySuffixLength));
+    return pattern.match(name).hasMatch();
+}
+
+QString temporaryNameFor(const QFileInfo &target)
+{
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < kTemporarySuffixLength; ++i)
+        suffix += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof(kChars) - 1))]);
+    return target.absolutePath() + QLatin1String("/.") + target.fileName() + kTemporaryMarker + suffix;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
+    QFileInfo target(path);
+    for (int hops = 0; hops < 40 && target.isSymLink(); ++hops)
+        target = QFileInfo(target.symLinkTarget());
+    if (!QDir().mkpath(target.absolutePath()))
         return false;
-    // QSaveFile writes a temporary file beside the target, syncs it and renames it on commit.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    const QByteArray targetNative = QFile::encodeName(target.absoluteFilePath());
+    struct stat old
+    {
+    };
+    const bool replacing = ::stat(targetNative.constData(), &old) == 0;
+
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(temporaryNameFor(target));
+        // Private until written; a replaced file's permissions are put on it before the rename.
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
     }
-    return file.commit();
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes);
+    if (ok && replacing)
+        ::fchmod(fd, old.st_mode & 07777); // as before even when the folder's file system refuses
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temporary.constData(), targetNative.constData()) == 0)
+        return true;
+    ::unlink(temporary.constData());
+    return false;
+}
+
+int removeStaleTemporaryFiles(const QString &folder, qint64 minimumAgeSeconds)
+{
+    if (folder.isEmpty())
+        return 0;
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({ QLatin1String(".*") + kTemporaryMarker + QLatin1Char('*') }, QDir::Files | QDir::Hidden | QDir::System);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    int removed = 0;
+    for (const QString &name : names) {
+        if (!isTemporaryFileName(name))
+            continue;
+        const QByteArray native = QFile::encodeName(dir.filePath(name));
+        struct stat st
+        {
+        };
+        // Only a plain file of this user, not written to for the given time.
+        if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
+            now - qint64(st.st_mtime) < minimumAgeSeconds)
+            continue;
+        if (::unlink(native.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 QByteArray readWholeFile(const QString &path, bool *exists, bool *ok)

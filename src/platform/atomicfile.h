@@ -5,9 +5,18 @@
 
 // Writes a whole file safely: the bytes go to a temporary file in the same folder, are flushed
 // to disk and the temporary file is renamed over the target. A crash or power loss leaves
-// either the old file or the new one, never half of one. Missing parent folders are created.
-// Returns false (and leaves the old file untouched) when anything fails.
+// either the old file or the new one, never half of one. Missing parent folders are created;
+// a replaced file keeps its permissions, and a symbolic link at `path` has the file it names
+// replaced. Returns false (and leaves the old file untouched) when anything fails.
+// The temporary file is hidden and named after the target: "." + name + ".partial-" and eight
+// letters or digits. A process killed while writing leaves it behind; see below.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// Removes from `folder` (not below it) the temporary files of writeFileAtomically that are
+// older than `minimumAgeSeconds`: those an interrupted write left. A younger one may belong to
+// a write that is still going on in another process, and is kept, as is anything else.
+// Returns how many files were removed.
+int removeStaleTemporaryFiles(const QString &folder, qint64 minimumAgeSeconds = 10 * 60);
 
 // Reads a whole file. A missing file gives an empty array with `exists` false.
 QByteArray readWholeFile(const QString &path, bool *exists = nullptr, bool *ok = nullptr);

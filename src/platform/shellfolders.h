@@ -17,10 +17,29 @@ QString music();
 QString desktop();
 QString downloads();
 QString temp();
-QString runtime(); // $XDG_RUNTIME_DIR, falling back to a private folder under temp
+// $XDG_RUNTIME_DIR. Without it, the folder "corvalon-runtime-<uid>" under temp, made with mode
+// 0700 (see preparePrivateFolder): its name is predictable, so another local user may have made
+// it first; then the answer is empty and a warning says why.
+QString runtime();
 
 // The folder that holds the running program.
 QString installFolder();
+
+// The private-folder check of runtime(): what a folder found at the path needs before it may
+// hold the user's sockets. Only a real folder (no symbolic link) owned by the user is used; its
+// mode is made 0700 when it is anything else.
+struct FolderFacts
+{
+    bool isSymLink = false;
+    bool isDir = false;
+    uint owner = 0; // user id
+    uint mode = 0; // permission bits (07777)
+};
+enum class PrivateFolderCheck { Use, MakePrivate, Refuse };
+PrivateFolderCheck checkPrivateFolder(const FolderFacts &facts, uint userId, QString *why = nullptr);
+// Creates the folder with mode 0700 unless it exists, then applies checkPrivateFolder to what is
+// there. FALSE, with the reason in `error`, when it is refused or cannot be made private.
+bool preparePrivateFolder(const QString &path, QString *error = nullptr);
 
 // Appends "/" unless the path already ends in one.
 QString withSlash(const QString &path);

@@ -219,7 +219,9 @@ bool decodeListReply(const QByteArray &payload, QList<WireWindow> *windows)
 
 QString folder()
 {
-    return ShellFolders::runtime() + QStringLiteral("corvalon/");
+    // No private runtime folder: no socket folder either (prepareFolder refuses the empty path).
+    const QString runtime = ShellFolders::runtime();
+    return runtime.isEmpty() ? QString() : runtime + QStringLiteral("corvalon/");
 }
 
 bool prepareFolder(const QString &path, QString *error)
@@ -229,6 +231,8 @@ bool prepareFolder(const QString &path, QString *error)
             *error = why;
         return false;
     };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no private runtime folder for the sockets"));
     QString p = path;
     while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
         p.chop(1);

@@ -69,7 +69,8 @@ QByteArray encodeListRequest(); // header included
 QByteArray encodeListReply(const QList<WireWindow> &windows); // header included
 bool decodeListReply(const QByteArray &payload, QList<WireWindow> *windows);
 
-// The user's private folder of the sockets: the runtime folder + "corvalon/", ending in "/".
+// The user's private folder of the sockets: the runtime folder + "corvalon/", ending in "/";
+// empty when the user has no private runtime folder (see ShellFolders::runtime).
 QString folder();
 // Creates the folder with mode 0700 when missing. It must be a real folder owned by this user;
 // a wider mode is narrowed to 0700. False (with a reason) when the folder cannot be trusted.

@@ -7,6 +7,7 @@
 #include "platform/windirectory.h"
 #include "support/testenv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -214,6 +215,16 @@ protected:
 TEST_F(StartupEndToEnd, ChooserStartsTheChosenUsersCopyAndASecondLaunchIsHandedOver)
 {
     createUsers();
+    // What a write killed an hour ago left in the registry's folder goes at the browser's start.
+    const QString leftover = ShellFolders::config() + QStringLiteral("corvalon/registry/.hkcu.json.partial-0a1b2c3d");
+    QDir().mkpath(QFileInfo(leftover).absolutePath());
+    {
+        QFile f(leftover);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{");
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
     const ProgramRun first = launch({ kAddress }, { answer(1, 1) });
     ASSERT_TRUE(first.finished);
     EXPECT_EQ(first.exitCode, 0);
@@ -237,6 +248,7 @@ TEST_F(StartupEndToEnd, ChooserStartsTheChosenUsersCopyAndASecondLaunchIsHandedO
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("kvdat/temp")).isDir());
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("kvgrf/userico/cached")).isDir());
     EXPECT_TRUE(waitFor([&data] { return QFileInfo::exists(data + QStringLiteral("kvdat/uprf.ini")); }));
+    EXPECT_FALSE(QFileInfo::exists(leftover));
 
     // The chooser preselects the user whose browser runs; that browser takes the address.
     const qint64 bobsBrowser = browsers(QStringLiteral("bob")).value(0);

@@ -470,6 +470,27 @@ TEST_F(StartupFolders, UserFoldersComeFromTheProgramFolder)
     sAppDataDir = saved;
 }
 
+TEST_F(StartupFolders, LeftoversOfInterruptedWritesAreRemovedFromTheUsersFoldersAndTheRegistrys)
+{
+    ASSERT_TRUE(DeriveUserFolders(inst + QStringLiteral("alice/")));
+    CreateUserFolders();
+    const QString registry = QFileInfo(Registry::hiveFile(Registry::Hive::CurrentUser)).absolutePath() + QLatin1Char('/');
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const QString stale[] = { sUserKvdatDir + ".uprf.ini.partial-0a1b2c3d", registry + ".hkcu.json.partial-0a1b2c3d",
+                              sUserSiteIcoDir + ".example.com.ico.partial-0a1b2c3d" };
+    for (const QString &file : stale) {
+        writeFile(file);
+        setDate(file, old);
+    }
+    const QString fresh = sUserKvdatDir + QStringLiteral(".uprf.ini.partial-9z8y7x6w");
+    writeFile(fresh);
+
+    EXPECT_EQ(RemoveStaleWriteLeftovers(), 3);
+    for (const QString &file : stale)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+}
+
 TEST_F(StartupFolders, FirstRunCopiesTheStartFilesAndWritesTheControlValue)
 {
     writeFile(inst + QStringLiteral("Glsm.gm3"), "words");

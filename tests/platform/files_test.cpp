@@ -1,10 +1,14 @@
 #include "platform/atomicfile.h"
 #include "platform/shellfolders.h"
+#include "platform/winipcwire.h"
 #include "support/testenv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 class FilesTest : public TempHomeTest
@@ -56,4 +60,129 @@ TEST_F(FilesTest, ShellFoldersFollowTheEnvironmentAndEndInASlash)
     EXPECT_TRUE(ShellFolders::documents().startsWith(tree->home())) << ShellFolders::documents().toStdString();
     EXPECT_EQ(ShellFolders::withSlash(QStringLiteral("/x")), QStringLiteral("/x/"));
     EXPECT_EQ(ShellFolders::withSlash(QStringLiteral("/x/")), QStringLiteral("/x/"));
+}
+
+TEST_F(FilesTest, AtomicWriteKeepsTheReplacedFilesModeAndReplacesTheFileALinkNames)
+{
+    const QString real = tree->path(QStringLiteral("real/settings.ini"));
+    ASSERT_TRUE(writeFileAtomically(real, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    const QString link = tree->path(QStringLiteral("settings.ini"));
+    ASSERT_TRUE(QFile::link(real, link));
+
+    ASSERT_TRUE(writeFileAtomically(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readWholeFile(real), QByteArray("new"));
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(FilesTest, StaleTemporaryFilesOfInterruptedWritesAreRemovedAndNothingElse)
+{
+    const QString dir = tree->path(QStringLiteral("kvdat/"));
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const auto make = [&](const QString &name, const QDateTime &when) {
+        QFile f(dir + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write("[prf]\r\n");
+        f.flush();
+        f.setFileTime(when, QFileDevice::FileModificationTime);
+    };
+    QDir().mkpath(dir);
+    make(QStringLiteral(".uprf.ini.partial-a1b2c3d4"), old); // left by a killed write: removed
+    make(QStringLiteral(".uprf.ini.partial-e5f6g7h8"), QDateTime::currentDateTime()); // a write going on
+    make(QStringLiteral("uprf.ini.partial-a1b2c3d4"), old); // not hidden: not the writer's
+    make(QStringLiteral(".uprf.ini.partial-A1B2C3D4"), old);
+    make(QStringLiteral(".uprf.ini.partial-a1b2c3"), old);
+    make(QStringLiteral("uprf.ini"), old);
+    QDir().mkpath(dir + QStringLiteral(".sub.partial-a1b2c3d4")); // a folder
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("uprf.ini"), dir + QStringLiteral(".x.partial-b1b2c3d4")));
+
+    EXPECT_EQ(removeStaleTemporaryFiles(dir), 1);
+    QStringList left = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList { ".sub.partial-a1b2c3d4", ".uprf.ini.partial-A1B2C3D4", ".uprf.ini.partial-a1b2c3",
+                                   ".uprf.ini.partial-e5f6g7h8", ".x.partial-b1b2c3d4", "uprf.ini",
+                                   "uprf.ini.partial-a1b2c3d4" }));
+    EXPECT_EQ(removeStaleTemporaryFiles(QString()), 0); // never the current folder
+}
+
+TEST(PrivateFolderCheck, OnlyTheUsersOwnRealFolderIsUsedAndItIsMadePrivate)
+{
+    using ShellFolders::FolderFacts;
+    using ShellFolders::PrivateFolderCheck;
+    const uint me = 1000, other = 1001;
+    const struct
+    {
+        FolderFacts facts;
+        PrivateFolderCheck check;
+    } cases[] = {
+        { { false, true, me, 0700 }, PrivateFolderCheck::Use },
+        { { false, true, me, 0777 }, PrivateFolderCheck::MakePrivate },
+        { { false, true, me, 0750 }, PrivateFolderCheck::MakePrivate },
+        { { false, true, me, 01700 }, PrivateFolderCheck::MakePrivate },
+        { { false, true, other, 0700 }, PrivateFolderCheck::Refuse },
+        { { false, true, other, 01777 }, PrivateFolderCheck::Refuse },
+        { { true, false, me, 0777 }, PrivateFolderCheck::Refuse }, // a symbolic link
+        { { false, false, me, 0700 }, PrivateFolderCheck::Refuse }, // a file
+    };
+    for (const auto &c : cases) {
+        QString why;
+        EXPECT_EQ(ShellFolders::checkPrivateFolder(c.facts, me, &why), c.check)
+            << c.facts.isSymLink << c.facts.isDir << ' ' << c.facts.owner << ' ' << std::oct << c.facts.mode;
+        EXPECT_EQ(why.isEmpty(), c.check != PrivateFolderCheck::Refuse);
+    }
+}
+
+TEST_F(FilesTest, RuntimeFolderWithoutXdgRuntimeDirIsPrivateAndNeverAnotherUsersFolder)
+{
+    // The tree restores XDG_RUNTIME_DIR; TMPDIR is restored here.
+    struct RestoreTemp
+    {
+        bool had = qEnvironmentVariableIsSet("TMPDIR");
+        QByteArray value = qgetenv("TMPDIR");
+        ~RestoreTemp() { had ? qputenv("TMPDIR", value) : qunsetenv("TMPDIR"); }
+    } restoreTemp;
+    const QString temp = tree->path(QStringLiteral("tmp"));
+    QDir().mkpath(temp);
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const QString folder = temp + QStringLiteral("/corvalon-runtime-%1").arg(::getuid());
+    const QByteArray native = QFile::encodeName(folder);
+    const auto mode = [&] {
+        struct stat st
+        {
+        };
+        return ::lstat(native.constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+
+    // Made private, and narrowed again when someone widened it.
+    EXPECT_EQ(ShellFolders::runtime(), folder + QLatin1Char('/'));
+    EXPECT_EQ(mode(), 0700u);
+    ASSERT_EQ(::chmod(native.constData(), 0777), 0);
+    EXPECT_EQ(ShellFolders::runtime(), folder + QLatin1Char('/'));
+    EXPECT_EQ(mode(), 0700u);
+
+    // A symbolic link made there first is refused, and with it the socket folder.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QDir().mkpath(temp + QStringLiteral("/elsewhere"));
+    ASSERT_TRUE(QFile::link(temp + QStringLiteral("/elsewhere"), folder));
+    EXPECT_TRUE(ShellFolders::runtime().isEmpty());
+    QString why;
+    EXPECT_FALSE(WinIpc::prepareFolder(WinIpc::folder(), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("/elsewhere/corvalon")));
+
+    // A folder of another user (only root can make one here) is refused as well.
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(QFile::remove(folder));
+        ASSERT_EQ(::mkdir(native.constData(), 0700), 0);
+        ASSERT_EQ(::chmod(native.constData(), 0777), 0);
+        ASSERT_EQ(::chown(native.constData(), 4242, 4242), 0);
+        EXPECT_TRUE(ShellFolders::runtime().isEmpty());
+        EXPECT_EQ(mode(), 0777u); // not touched
+    }
 }
