@@ -199,8 +199,12 @@ bool IsPublicSuffixFunc(const QString &domain)
 
 QString ReturnSiteDomainForAllowListsFromURL(const QString &url)
 {
-    const QString site = ReturnDomainWithoutWWWorPortFromURLorSubDoms(url);
     const QString host = hostWithoutWwwOrPort(url);
+    // A host written fully qualified, with one dot at its end ("bank.com."), is the same site as
+    // without it; the cuts below would take its last two labels as "com." instead.
+    if (host.size() > 1 && host.endsWith(QLatin1Char('.')) && !host.endsWith(QLatin1String("..")))
+        return ReturnSiteDomainForAllowListsFromURL(QLatin1String("http://") + host.chopped(1) + QLatin1Char('/'));
+    const QString site = ReturnDomainWithoutWWWorPortFromURLorSubDoms(url);
     if (site.isEmpty() || site == host || !host.endsWith(site))
         return site;
     // The longest public suffix of the host decides; the registrable domain is one label more.

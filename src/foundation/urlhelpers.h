@@ -47,7 +47,7 @@ bool ContainsLetterOrHyphenFunc(const QString &text);
 // under which unrelated owners have their sites ("co.uk", "com.au", "github.io"): then it is the
 // host's registrable domain, the suffix plus one label ("bbc.co.uk"). Both the writer of an
 // allow entry and every comparison must use it, so an entry never covers more than the site the
-// user named.
+// user named. A host with one dot at its end ("bank.com.") names the same site as without it.
 QString ReturnSiteDomainForAllowListsFromURL(const QString &url);
 // TRUE when the domain is a public suffix (a top-level domain or an ending such as "co.uk" or
 // "github.io" under which unrelated owners register names).

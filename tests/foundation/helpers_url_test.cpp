@@ -91,6 +91,12 @@ TEST(UrlHelpersTest, AllowListSiteDomainNeverCoversAWholePublicSuffix)
         { "http://co.uk/", "co.uk" },
         { "http://good.com%2F@evil.co.uk/", "evil.co.uk" },
         { "about:blank", "" },
+        // A fully qualified host (one dot at its end) is the same site as without it.
+        { "http://bank.com./", "bank.com" },
+        { "https://www.online.bank.com.:443/x", "bank.com" },
+        { "http://news.bbc.co.uk./", "bbc.co.uk" },
+        { "http://192.168.1.20./", "192.168.1.20" },
+        { "http://localhost./", "" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(ReturnSiteDomainForAllowListsFromURL(QLatin1String(c.url)), QLatin1String(c.site)) << c.url;
