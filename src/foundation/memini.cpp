@@ -95,6 +95,7 @@ TMemIniFile::TMemIniFile(const QString &fileName, bool *ok)
     if (ok)
         *ok = readOk;
     setBytes(data);
+    m_unreadFile = !readOk;
 }
 
 void TMemIniFile::Section::reindex()
@@ -412,6 +413,10 @@ bool TMemIniFile::UpdateFile() const
 {
     if (m_fileName.isEmpty())
         return false;
+    if (m_unreadFile) {
+        qWarning("Settings %s could not be read and is not written over", qPrintable(m_fileName));
+        return false;
+    }
     return writeFileAtomically(m_fileName, bytes());
 }
 

@@ -23,11 +23,15 @@ class TMemIniFile
 public:
     TMemIniFile() = default;
     // Reads `fileName`; a missing file gives an empty copy. `ok` is false when the file exists
-    // but cannot be read.
+    // but cannot be read; such a copy is never written back over the file (UpdateFile fails).
     explicit TMemIniFile(const QString &fileName, bool *ok = nullptr);
 
     QString fileName() const { return m_fileName; }
-    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    void setFileName(const QString &fileName)
+    {
+        m_fileName = fileName;
+        m_unreadFile = false;
+    }
 
     void setText(const QString &text);
     QString text() const; // the whole file as it is written, as text (see bytes() for the bytes)
@@ -63,7 +67,8 @@ public:
     void EraseSection(const QString &section);
     void Clear();
 
-    // Writes the whole copy to its file atomically. False when that failed.
+    // Writes the whole copy to its file atomically. False when that failed, or when the copy
+    // was read from this file and the file could not be read: writing would lose its values.
     bool UpdateFile() const;
 
     // Value conversions of the format, shared with other readers of these files.
@@ -93,6 +98,7 @@ private:
     void reindex();
 
     QString m_fileName;
+    bool m_unreadFile = false; // read from m_fileName, which exists but could not be read
     std::vector<Section> m_sections;
     QHash<QString, qsizetype> m_index; // case-folded section name -> place in m_sections
 };

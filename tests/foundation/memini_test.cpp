@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QProcess>
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray fileBytes(const QString &path)
@@ -298,4 +300,22 @@ TEST_F(PrefsFileTest, ARefusedNameLeavesTheFileAsItWasAndReportsFailure)
     EXPECT_FALSE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral(";x"), 2, true, 5, {}));
     EXPECT_FALSE(prefs.Write1ToPrefs(QStringLiteral("p\nrf"), QStringLiteral("x"), 3, true, 0, QStringLiteral("s")));
     EXPECT_EQ(fileBytes(path()), QByteArray("[prf]\r\na=1\r\n\r\n"));
+}
+
+TEST_F(PrefsFileTest, ACopyOfAFileThatCouldNotBeReadIsNeverWrittenOverIt)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads files without read permission";
+    const QString file = tree->path(QStringLiteral("kvdat/dgroups.ini"));
+    writeBytes(file, "[group 1]\r\nURL1=http://a/\r\n\r\n");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::WriteOwner));
+    bool ok = true;
+    TMemIniFile ini(file, &ok);
+    EXPECT_FALSE(ok);
+    ini.WriteString(QStringLiteral("group 2"), QStringLiteral("URL1"), QStringLiteral("http://b/"));
+    EXPECT_FALSE(ini.UpdateFile());
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(fileBytes(file), QByteArray("[group 1]\r\nURL1=http://a/\r\n\r\n"));
+    ini.setFileName(tree->path(QStringLiteral("kvdat/other.ini"))); // another file may be written
+    EXPECT_TRUE(ini.UpdateFile());
 }

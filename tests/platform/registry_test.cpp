@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <unistd.h>
+
 using namespace Registry;
 
 class RegistryTest : public TempHomeTest
@@ -121,6 +123,19 @@ TEST_F(RegistryTest, ADamagedHiveIsSetAsideAndNeverWrittenOver)
     EXPECT_TRUE(writeString(Hive::CurrentUser, key, QStringLiteral("new"), QStringLiteral("value")));
     EXPECT_EQ(valueNames(Hive::CurrentUser, key), QStringList { "new" });
     EXPECT_TRUE(kept.exists());
+}
+
+TEST_F(RegistryTest, AHiveThatCannotBeReadIsLeftAsItIs)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads files without read permission";
+    ASSERT_TRUE(writeInteger(Hive::CurrentUser, QStringLiteral("A"), QStringLiteral("kept"), 1));
+    const QString file = hiveFile(Hive::CurrentUser);
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::WriteOwner));
+    EXPECT_FALSE(writeInteger(Hive::CurrentUser, QStringLiteral("A"), QStringLiteral("new"), 2));
+    EXPECT_EQ(QFileInfo(file).dir().entryList({ QStringLiteral("hkcu.json*") }, QDir::Files), QStringList { "hkcu.json" });
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(valueNames(Hive::CurrentUser, QStringLiteral("A")), QStringList { "kept" });
 }
 
 TEST_F(RegistryTest, HiveFileReaderAcceptsOnlyWhatTheWriterWrites)
