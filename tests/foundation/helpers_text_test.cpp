@@ -304,11 +304,11 @@ TEST(TextHelpersTest, ReplacementStepAgreesWithTheLiteralLoopOnEveryShortText)
 
 TEST(TextHelpersTest, DecodersWorkThroughMegabytesInStride)
 {
-    // Texts of two million characters with an escape or a reference every few words. A decoder
-    // that replaces inside the text moves the rest of it for every occurrence and takes most of
-    // a minute here; one pass takes a fraction of a second. The bound is kept far from both.
+    // Texts of two million characters made of escapes or references. A decoder that replaces
+    // inside the text moves the rest of it for every occurrence and takes half a minute here;
+    // one pass takes a fraction of a second. The bound is kept far from both.
     const qsizetype size = 2 * 1024 * 1024;
-    const QString filler(30, QLatin1Char('x'));
+    const QString filler(1, QLatin1Char('x'));
     const auto repeated = [&](const QString &unit) {
         QString text;
         text.reserve(size + unit.size() + filler.size());
@@ -325,11 +325,11 @@ TEST(TextHelpersTest, DecodersWorkThroughMegabytesInStride)
     const QString decoded = ReplaceLonghandHexCharsWithCommonOnes(percent);
     EXPECT_LT(clock.elapsed(), boundMs);
     EXPECT_EQ(decoded, repeated(QStringLiteral("/%")).left(decoded.size()));
-    EXPECT_EQ(decoded.size(), percent.size() / 38 * 32);
+    EXPECT_EQ(decoded.size(), percent.size() / 9 * 3);
 
     clock.restart();
     const QString plain = ReplaceHTMLFormattedCharsFunc(references, QStringLiteral("Arial"));
     EXPECT_LT(clock.elapsed(), boundMs);
-    EXPECT_EQ(plain.size(), references.size() / 44 * 32);
+    EXPECT_EQ(plain.size(), references.size() / 15 * 3);
     EXPECT_TRUE(plain.startsWith(QStringLiteral("&&") + filler + QStringLiteral("&&")));
 }

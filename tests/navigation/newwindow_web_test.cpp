@@ -290,21 +290,21 @@ TEST_F(NewWindowWebTest, OnlyTheUsersPointerNamesWhatAClickOpened)
     }
 }
 
-// An element's script of a megabyte does not hold the program up while a window it opens is
+// An element's script of megabytes does not hold the program up while a window it opens is
 // decided: the page reports only its beginning, and the decoders read it in one pass.
-TEST_F(NewWindowWebTest, MegabyteClickScriptIsDecidedWithoutStalling)
+TEST_F(NewWindowWebTest, MegabytesOfClickScriptAreDecidedWithoutStalling)
 {
     QByteArray payload;
-    while (payload.size() < 1024 * 1024)
-        payload += "%2F%2525" + QByteArray(30, 'x');
+    while (payload.size() < 2 * 1024 * 1024)
+        payload += "%2F";
     server.page("/bigscript",
                 titled("Source", "<button onclick=\"window.open('/popped', 'pop', 'width=300,height=200'); /*" +
                                      payload + "*/\" style=\"width:400px;height:200px\">open</button>"));
     ASSERT_TRUE(loadSource(QStringLiteral("/bigscript")));
 
     // The longest time the event loop went without turning, from the click until the window is
-    // there. Deciding on the whole script took seconds; the bound is far from that and from the
-    // short stalls of making a tab.
+    // there. Deciding on the whole script took twenty seconds; the bound is far from that and
+    // from the short stalls of making a tab.
     QElapsedTimer sinceTurn;
     qint64 longestStallMs = 0;
     QTimer watch;
@@ -315,8 +315,7 @@ TEST_F(NewWindowWebTest, MegabyteClickScriptIsDecidedWithoutStalling)
     sinceTurn.start();
     watch.start();
     clickAt(QPoint(40, 40));
-    int n = 0;
-    ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/popped"))) != 0; }))
+    EXPECT_TRUE(waitFor([&] { return slotShowing(QStringLiteral("/popped")) != 0; }, 60000))
         << "no tab shows the page's window";
     watch.stop();
     EXPECT_LT(longestStallMs, 2000);

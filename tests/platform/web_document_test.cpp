@@ -211,7 +211,9 @@ TEST_F(WebDocumentTest, PointerCacheTakesOnlyTheUsersMovesAndBoundedTexts)
 // A report is bounded when it is read as well, whoever made it.
 TEST(WebDocumentReports, AreBoundedWhenRead)
 {
-    const QString longText(3 * 1024 * 1024, QLatin1Char('x'));
+    // Each text a little longer than any bound it could meet; addresses longer than the engine's.
+    const QString longText(WebDocument::kOuterHtmlLimit + WebDocument::kTitleLimit, QLatin1Char('x'));
+    const QString longAddress = QStringLiteral("http://example.com/") + QString(WebDocument::kAddressLimit, QLatin1Char('p'));
     const QString address = QStringLiteral("http://example.com/") + QString(100, QLatin1Char('p'));
     QJsonArray hops;
     QJsonArray tags;
@@ -219,11 +221,11 @@ TEST(WebDocumentReports, AreBoundedWhenRead)
         hops.append(QJsonObject { { QStringLiteral("tag"), QStringLiteral("IFRAME") },
                                   { QStringLiteral("name"), longText },
                                   { QStringLiteral("src"), address },
-                                  { QStringLiteral("url"), longText } });
+                                  { QStringLiteral("url"), k == 0 ? longAddress : address } });
         tags.append(longText);
     }
     const QJsonObject pointer { { QStringLiteral("tag"), QStringLiteral("A") },
-                                { QStringLiteral("href"), longText },
+                                { QStringLiteral("href"), longAddress },
                                 { QStringLiteral("anchorHref"), address },
                                 { QStringLiteral("onClick"), longText },
                                 { QStringLiteral("outerHtml"), longText },
@@ -243,8 +245,8 @@ TEST(WebDocumentReports, AreBoundedWhenRead)
     EXPECT_EQ(p.ancestorTags.first().size(), WebDocument::kNameLimit);
     ASSERT_EQ(p.frames.size(), WebDocument::kFrameHopLimit);
     EXPECT_EQ(p.frames.first().name.size(), WebDocument::kNameLimit);
-    EXPECT_EQ(p.frames.first().src, address);
     EXPECT_TRUE(p.frames.first().url.isEmpty());
+    EXPECT_EQ(p.frames.last().url, address);
 
     const QJsonObject focused { { QStringLiteral("tag"), QStringLiteral("INPUT") },
                                 { QStringLiteral("value"), longText },
@@ -257,7 +259,7 @@ TEST(WebDocumentReports, AreBoundedWhenRead)
                             { QStringLiteral("selection"), longText },
                             { QStringLiteral("focused"), focused },
                             { QStringLiteral("links"),
-                              QJsonArray { QJsonObject { { QStringLiteral("href"), longText },
+                              QJsonArray { QJsonObject { { QStringLiteral("href"), longAddress },
                                                          { QStringLiteral("text"), longText } } } } };
     TSnapshotOptions options;
     options.textLimit = 100;
