@@ -261,8 +261,8 @@ bool literalReplaceLoop(QString &text, const QString &what, const QString &with,
 
 TEST(TextHelpersTest, ReplacementStepAgreesWithTheLiteralLoopOnEveryShortText)
 {
-    // Every text of up to six pieces from pieces that make, break and surround the patterns.
-    const QStringList pieces { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(" "), QStringLiteral("%25"),
+    // Every text of up to six fragments that make, break and surround the patterns.
+    const QStringList fragments { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(" "), QStringLiteral("%25"),
                                QStringLiteral("\t") };
     const struct
     {
@@ -276,7 +276,7 @@ TEST(TextHelpersTest, ReplacementStepAgreesWithTheLiteralLoopOnEveryShortText)
     for (qsizetype from = 0, length = 0; length < 6; ++length) {
         const qsizetype to = texts.size();
         for (qsizetype k = from; k < to; ++k)
-            for (const QString &p : pieces)
+            for (const QString &p : fragments)
                 texts << texts[k] + p;
         from = to;
     }
