@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 #include <exception>
 
 namespace {
@@ -11,15 +13,6 @@ namespace {
 bool isLowChar(QChar c)
 {
     return c.unicode() <= 32;
-}
-
-// Number of characters of code 32 or below at the start of `text`.
-qsizetype leadingLowChars(const QString &text)
-{
-    qsizetype n = 0;
-    while (n < text.size() && isLowChar(text.at(n)))
-        ++n;
-    return n;
 }
 
 struct Step
@@ -112,6 +105,8 @@ const Step kHtmlWindowsReferences[] = {
 
 void replaceDecimalReferences(QString &text, int from, int to)
 {
+    if (!text.contains(QLatin1String("&#")))
+        return; // none of them is there
     for (int code = from; code <= to; ++code)
         ReplaceWhilePresent(text, QStringLiteral("&#%1;").arg(code), QString(QChar(code)), true);
 }
@@ -144,28 +139,66 @@ QString UpperAscii(const QString &text)
 
 bool ReplaceWhilePresent(QString &text, const QString &what, const QString &with, bool trimEach)
 {
-    if (what.isEmpty())
+    if (what.isEmpty() || !text.contains(what))
         return false;
-    // A replacement can only create a new occurrence that overlaps the place it was put, so the
-    // search goes on from just before that place instead of from the start: the same result as
-    // searching the whole text again each time.
+    // One pass that builds the result instead of replacing inside the text, so the work grows
+    // with the length of the text and not with the length times the number of replacements.
+    // `out` holds the part already read, which never contains `what` (past `barrier`); `rest`
+    // from `i` to `end` is still to be read. An occurrence can only end at the character just
+    // read, so it is the leftmost one of the whole text: the same one the literal loop, which
+    // searches the text from its start after every replacement, would replace next. A
+    // replacement is read again together with what follows it, unless it holds `what` itself:
+    // then it is kept as it is and the search goes on after it.
+    const qsizetype whatSize = what.size();
+    const QChar lastOfWhat = what.back();
     const bool canRecreate = !with.contains(what);
-    bool replaced = false;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = text.indexOf(what, from);
-        if (at < 0)
-            break;
-        text.replace(at, what.size(), with);
-        replaced = true;
-        from = canRecreate ? qMax<qsizetype>(0, at - what.size() + 1) : at + with.size();
+    QString rest = text;
+    qsizetype i = 0;
+    qsizetype end = rest.size();
+    QString out;
+    out.reserve(rest.size());
+    qsizetype outStart = 0; // characters of `out` before it were trimmed away
+    qsizetype barrier = 0; // no occurrence starts in `out` before it
+    while (i < end) {
+        // Characters other than the last one of `what` cannot end an occurrence.
+        const qsizetype next = QStringView(rest).sliced(i, end - i).indexOf(lastOfWhat);
+        const qsizetype take = next < 0 ? end - i : next + 1;
+        out.append(QStringView(rest).sliced(i, take));
+        i += take;
+        const qsizetype start = out.size() - whatSize;
+        if (next < 0 || start < qMax(outStart, barrier) || QStringView(out).sliced(start) != what)
+            continue;
+        out.truncate(start);
+        if (!canRecreate) {
+            out.append(with);
+            barrier = out.size();
+        } else if (i >= with.size()) {
+            // Read already, so free: the replacement goes there and is read next.
+            i -= with.size();
+            std::copy(with.cbegin(), with.cend(), rest.begin() + i);
+        } else {
+            rest = with + rest.sliced(i, end - i);
+            i = 0;
+            end = rest.size();
+        }
         if (trimEach) {
-            const qsizetype lead = leadingLowChars(text);
-            text = TrimLowChars(text);
-            from = qMax<qsizetype>(0, from - lead);
+            // The whole text, `out` followed by the rest, loses its low characters at both ends.
+            while (outStart < out.size() && isLowChar(out.at(outStart)))
+                ++outStart;
+            if (outStart == out.size()) {
+                while (i < end && isLowChar(rest.at(i)))
+                    ++i;
+            }
+            while (end > i && isLowChar(rest.at(end - 1)))
+                --end;
+            if (end == i) {
+                while (out.size() > outStart && isLowChar(out.back()))
+                    out.chop(1);
+            }
         }
     }
-    return replaced;
+    text = outStart > 0 ? out.sliced(outStart) : out;
+    return true;
 }
 
 QString ReplaceHTMLFormattedCharsFunc(const QString &text, const QString &interfaceFontName)
@@ -208,9 +241,7 @@ QString DoubleAmpersandsAndCorvalBookmarkTagsEtAlFunc(const QString &text)
     const qsizetype tag = s.indexOf(QLatin1String("#CorvalTextTag"));
     if (tag >= 0)
         s.truncate(tag);
-    if (s.contains(QLatin1Char('&')))
-        s.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return s;
+    return ReplaceFirstCharWithSecondString(s, QStringLiteral("&"), QStringLiteral("&&"));
 }
 
 QString RemoveAnyDoubleAmpersandsFunc(const QString &text)
@@ -304,8 +335,18 @@ QString ReplaceFirstCharWithSecondString(const QString &text, const QString &one
 {
     if (oneChar.size() != 1 || !text.contains(oneChar))
         return text;
-    QString s = text;
-    s.replace(oneChar.at(0), replacement);
+    // Built in one pass: the string class's own replacement moves the rest of the text again for
+    // every block of occurrences.
+    const QChar c = oneChar.at(0);
+    QString s;
+    s.reserve(text.size() + text.count(c) * (replacement.size() - 1));
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(c); at >= 0; at = text.indexOf(c, from)) {
+        s.append(QStringView(text).sliced(from, at - from));
+        s.append(replacement);
+        from = at + 1;
+    }
+    s.append(QStringView(text).sliced(from));
     return s;
 }
 

@@ -1272,9 +1272,9 @@ void TEmbeddedWB::RequestSnapshot(const TSnapshotOptions &options, std::function
                              { QStringLiteral("includeFrames"), options.includeFrames } };
     probeRequest(
         QStringLiteral("snapshot"), args,
-        [done](const QJsonValue &v) {
+        [done, options](const QJsonValue &v) {
             if (done)
-                done(v.isObject() ? TDocSnapshot::fromJson(v.toObject()) : TDocSnapshot());
+                done(v.isObject() ? TDocSnapshot::fromJson(v.toObject(), options) : TDocSnapshot());
         },
         2000);
 }

@@ -2,11 +2,42 @@
 
 #include <QJsonArray>
 
+using namespace WebDocument;
+
 namespace {
 
-QString str(const QJsonObject &o, const char *key)
+// A text of a report, cut at `limit` characters.
+QString str(const QJsonObject &o, const char *key, qsizetype limit)
 {
-    return o.value(QLatin1String(key)).toString();
+    QString text = o.value(QLatin1String(key)).toString();
+    if (text.size() > limit)
+        text.truncate(qMax<qsizetype>(limit, 0));
+    return text;
+}
+
+QString name(const QJsonObject &o, const char *key)
+{
+    return str(o, key, kNameLimit);
+}
+
+// An address of a report; one longer than the engine's longest is no address.
+QString address(const QJsonObject &o, const char *key)
+{
+    const QString text = o.value(QLatin1String(key)).toString();
+    return text.size() > kAddressLimit ? QString() : text;
+}
+
+// A list of texts of a report: at most `count` of them, each cut at `limit`.
+QStringList names(const QJsonObject &o, const char *key, qsizetype count)
+{
+    QStringList list;
+    const QJsonArray a = o.value(QLatin1String(key)).toArray();
+    for (qsizetype i = 0; i < a.size() && i < count; ++i) {
+        QString text = a.at(i).toString();
+        text.truncate(kNameLimit);
+        list << text;
+    }
+    return list;
 }
 
 int num(const QJsonObject &o, const char *key)
@@ -16,7 +47,7 @@ int num(const QJsonObject &o, const char *key)
 
 TElementRef ref(const QJsonObject &o)
 {
-    return TElementRef { str(o, "ref") };
+    return TElementRef { name(o, "ref") };
 }
 
 QList<QJsonObject> objects(const QJsonObject &o, const char *key)
@@ -29,59 +60,61 @@ QList<QJsonObject> objects(const QJsonObject &o, const char *key)
     return list;
 }
 
-TDocInfo docFromJson(const QJsonObject &o)
+TDocInfo docFromJson(const QJsonObject &o, const TSnapshotOptions &options)
 {
     TDocInfo d;
     d.parent = o.value(QLatin1String("parent")).toInt(-1);
-    d.url = str(o, "url");
-    d.frameTag = str(o, "frameTag");
-    d.frameName = str(o, "frameName");
+    d.url = address(o, "url");
+    d.frameTag = name(o, "frameTag");
+    d.frameName = name(o, "frameName");
     d.crossOrigin = o.value(QLatin1String("crossOrigin")).toBool();
-    d.title = str(o, "title");
-    d.baseUrl = str(o, "baseUrl");
-    d.readyState = str(o, "readyState");
+    d.title = str(o, "title", kTitleLimit);
+    d.baseUrl = address(o, "baseUrl");
+    d.readyState = name(o, "readyState");
     for (const QJsonObject &l : objects(o, "links"))
-        d.links << TLinkInfo { str(l, "href"), str(l, "text"), str(l, "target"), str(l, "tag"), str(l, "type"),
-                               str(l, "rel"),  ref(l) };
+        d.links << TLinkInfo { address(l, "href"), str(l, "text", kLinkTextLimit),
+                               name(l, "target"),  name(l, "tag"),
+                               name(l, "type"),    name(l, "rel"),
+                               ref(l) };
     for (const QJsonObject &i : objects(o, "images")) {
         TImageInfo img;
-        img.src = str(i, "src");
-        img.alt = str(i, "alt");
-        img.longDesc = str(i, "longDesc");
+        img.src = address(i, "src");
+        img.alt = name(i, "alt");
+        img.longDesc = address(i, "longDesc");
         img.width = num(i, "width");
         img.height = num(i, "height");
         img.naturalWidth = num(i, "naturalWidth");
         img.naturalHeight = num(i, "naturalHeight");
-        img.enclosingHref = str(i, "enclosingHref");
+        img.enclosingHref = address(i, "enclosingHref");
         img.ref = ref(i);
         d.images << img;
     }
     for (const QJsonObject &e : objects(o, "embeds"))
-        d.embeds << TEmbedInfo { str(e, "tag"),      str(e, "src"),   str(e, "type"),   str(e, "classId"),
-                                 str(e, "codeBase"), num(e, "width"), num(e, "height"), ref(e) };
+        d.embeds << TEmbedInfo { name(e, "tag"),         address(e, "src"), name(e, "type"),   name(e, "classId"),
+                                 address(e, "codeBase"), num(e, "width"),   num(e, "height"), ref(e) };
     for (const QJsonObject &f : objects(o, "frames"))
-        d.frames << TFrameInfo { str(f, "tag"),
-                                 str(f, "name"),
-                                 str(f, "src"),
+        d.frames << TFrameInfo { name(f, "tag"),
+                                 name(f, "name"),
+                                 address(f, "src"),
                                  QRect(num(f, "x"), num(f, "y"), num(f, "w"), num(f, "h")),
                                  f.value(QLatin1String("visible")).toBool(true),
                                  ref(f) };
     for (const QJsonObject &f : objects(o, "feeds"))
-        d.feeds << TFeedInfo { str(f, "href"), str(f, "title"), str(f, "type") };
-    d.bodyText = str(o, "bodyText");
-    d.bodyMarkup = str(o, "bodyMarkup");
+        d.feeds << TFeedInfo { address(f, "href"), str(f, "title", kTitleLimit), name(f, "type") };
+    d.bodyText = str(o, "bodyText", options.textLimit);
+    d.bodyMarkup = str(o, "bodyMarkup", options.markupLimit);
     d.textCapped = o.value(QLatin1String("textCapped")).toBool();
     d.markupCapped = o.value(QLatin1String("markupCapped")).toBool();
-    d.selection = str(o, "selection");
+    d.selection = str(o, "selection", options.textLimit);
     const QJsonObject f = o.value(QLatin1String("focused")).toObject();
-    d.focused.tag = str(f, "tag");
-    d.focused.type = str(f, "type");
-    d.focused.value = str(f, "value");
-    d.focused.innerText = str(f, "innerText");
-    d.focused.outerText = str(f, "outerText");
-    d.focused.href = str(f, "href");
-    d.focused.onClick = str(f, "onClick");
-    d.focused.onKeyPress = str(f, "onKeyPress");
+    d.focused.tag = name(f, "tag");
+    d.focused.type = name(f, "type");
+    d.focused.value = str(f, "value", kInnerTextLimit);
+    d.focused.innerText = str(f, "innerText", kInnerTextLimit);
+    d.focused.outerText = str(f, "outerText", kInnerTextLimit);
+    d.focused.href = address(f, "href");
+    d.focused.onClick = str(f, "onClick", kScriptLimit);
+    d.focused.onKeyPress = str(f, "onKeyPress", kScriptLimit);
     d.focused.editable = f.value(QLatin1String("editable")).toBool();
     d.focused.ref = ref(f);
     d.scrollHeight = num(o, "scrollHeight");
@@ -109,13 +142,13 @@ QList<TImageInfo> TDocSnapshot::allImages() const
     return all;
 }
 
-TDocSnapshot TDocSnapshot::fromJson(const QJsonObject &o)
+TDocSnapshot TDocSnapshot::fromJson(const QJsonObject &o, const TSnapshotOptions &options)
 {
     TDocSnapshot s;
     s.ok = true;
     s.complete = o.value(QLatin1String("complete")).toBool();
     for (const QJsonObject &d : objects(o, "docs"))
-        s.docs << docFromJson(d);
+        s.docs << docFromJson(d, options);
     return s;
 }
 
@@ -124,26 +157,26 @@ namespace WebDocument {
 TPointerInfo pointerFromJson(const QJsonObject &o)
 {
     TPointerInfo p;
-    if (o.isEmpty() || str(o, "tag").isEmpty())
+    if (o.isEmpty() || name(o, "tag").isEmpty())
         return p;
     p.valid = true;
     p.pos = QPoint(num(o, "x"), num(o, "y"));
-    p.tag = str(o, "tag");
-    p.href = str(o, "href");
-    p.anchorHref = str(o, "anchorHref");
-    p.anchorTarget = str(o, "anchorTarget");
-    p.imageSrc = str(o, "imageSrc");
-    p.cursor = str(o, "cursor");
-    for (const QJsonValue &v : o.value(QLatin1String("cursors")).toArray())
-        p.cursors << v.toString();
-    for (const QJsonValue &v : o.value(QLatin1String("ancestorTags")).toArray())
-        p.ancestorTags << v.toString();
-    p.outerHtml = str(o, "outerHtml");
-    p.onClick = str(o, "onClick");
-    p.documentUrl = str(o, "documentUrl");
-    p.documentTitle = str(o, "documentTitle");
-    for (const QJsonObject &f : objects(o, "frames"))
-        p.frames << TFrameHop { str(f, "tag"), str(f, "name"), str(f, "src"), str(f, "url") };
+    p.tag = name(o, "tag");
+    p.href = address(o, "href");
+    p.anchorHref = address(o, "anchorHref");
+    p.anchorTarget = name(o, "anchorTarget");
+    p.imageSrc = address(o, "imageSrc");
+    p.cursor = name(o, "cursor");
+    p.cursors = names(o, "cursors", kAncestorLimit);
+    p.ancestorTags = names(o, "ancestorTags", kAncestorLimit);
+    p.outerHtml = str(o, "outerHtml", kOuterHtmlLimit);
+    p.onClick = str(o, "onClick", kScriptLimit);
+    p.documentUrl = address(o, "documentUrl");
+    p.documentTitle = str(o, "documentTitle", kTitleLimit);
+    const QList<QJsonObject> hops = objects(o, "frames");
+    for (qsizetype i = 0; i < hops.size() && i < kFrameHopLimit; ++i)
+        p.frames << TFrameHop { name(hops[i], "tag"), name(hops[i], "name"), address(hops[i], "src"),
+                                address(hops[i], "url") };
     p.editable = o.value(QLatin1String("editable")).toBool();
     p.ref = ref(o);
     return p;

@@ -14,6 +14,11 @@
 // wait (still loading, or showing an engine page where the probe does not run) is listed
 // with its address and no content, and the snapshot is marked incomplete. All texts and
 // addresses are as the page gives them, never interpreted; addresses are absolute.
+//
+// Every text is bounded (the limits below): longer texts are cut, and an address longer than
+// the engine's longest is left out (empty), since a cut one would name another place. The
+// probe cuts at the same bounds; the parsers here cut again, so that no report, however it was
+// made, hands the program more.
 
 // An element that the probe has reported and can act on later. Empty when none.
 struct TElementRef
@@ -46,7 +51,7 @@ struct TPointerInfo
     QStringList cursors; // of the element and its 3 nearest ancestors, nearest first
     QStringList ancestorTags; // up to 8 ancestors, nearest first, upper case
     QString outerHtml; // capped
-    QString onClick; // the element's onclick attribute text
+    QString onClick; // the element's onclick attribute text, capped
     QString documentUrl; // the document that holds the element
     QString documentTitle;
     QList<TFrameHop> frames; // empty for the top document
@@ -167,7 +172,7 @@ struct TSnapshotOptions
         All = 0x3FF,
     };
     int parts = All;
-    int textLimit = 200000; // characters of body text per document
+    int textLimit = 200000; // characters of body text (and of the selection) per document
     int markupLimit = 200000; // characters of markup per document
     bool includeFrames = true; // also the documents of frames
 };
@@ -183,10 +188,22 @@ struct TDocSnapshot
     QList<TLinkInfo> allLinks() const;
     QList<TImageInfo> allImages() const;
 
-    static TDocSnapshot fromJson(const QJsonObject &o);
+    // Body texts, markups and selections are cut at the limits of `options`.
+    static TDocSnapshot fromJson(const QJsonObject &o, const TSnapshotOptions &options = {});
 };
 
 namespace WebDocument {
+// The bounds of the probe's reports, in characters (platform/webscripts/probe.js has the same).
+constexpr qsizetype kOuterHtmlLimit = 10000; // an element's outer markup (2000 while hovering)
+constexpr qsizetype kLinkTextLimit = 300;
+constexpr qsizetype kInnerTextLimit = 2000; // a focused element's text and value
+constexpr qsizetype kScriptLimit = 2000; // an element's onclick and onkeypress scripts
+constexpr qsizetype kTitleLimit = 4096;
+constexpr qsizetype kNameLimit = 1000; // tag and frame names, targets, types, cursors, alternative texts
+constexpr qsizetype kAddressLimit = 2 * 1024 * 1024; // the engine's longest address
+constexpr qsizetype kFrameHopLimit = 64; // frames between the top document and an element
+constexpr qsizetype kAncestorLimit = 8; // ancestor tags (and cursors) of an element
+
 TPointerInfo pointerFromJson(const QJsonObject &o);
 // Escapes text for use inside markup the program builds.
 QString escapeHtml(const QString &text);

@@ -1,4 +1,8 @@
 #include "foundation/texthelpers.h"
+#include "foundation/urlhelpers.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -147,4 +151,185 @@ TEST(TextHelpersTest, ReplacementStepTrimsAndRepeatsLikeTheLiteralLoop)
     EXPECT_EQ(TrimLowChars(QStringLiteral("\t\x01 x \r\n")), QStringLiteral("x"));
     EXPECT_EQ(TrimLowChars(QStringLiteral(" x\u00A0")), QStringLiteral("x\u00A0")); // only codes 32 and below
     EXPECT_EQ(UpperAscii(QStringLiteral("abz\u00E9")), QStringLiteral("ABZ\u00E9"));
+}
+
+TEST(TextHelpersTest, HtmlReferencesThatBuildReferences)
+{
+    // References made of, next to and around other references, and blanks they leave at the ends.
+    const struct
+    {
+        const char16_t *in;
+        const char16_t *arial;
+        const char16_t *tahoma;
+    } cases[] = {
+        { u"&amp;amp;amp;", u"&", u"&" },
+        { u"&amp;#39;", u"'", u"'" },
+        { u"&&amp;lt;", u"&<", u"&<" },
+        { u"&#3&#38;8;", u"&#3&8;", u"&#3&8;" },
+        { u"&#38;#38;", u"&", u"&" },
+        { u"&#38;amp;", u"&amp;", u"&amp;" },
+        { u"&amp;nbsp;", u"", u"" },
+        { u"&#38;#160;", u"", u"" },
+        { u"&ampamp;", u"&ampamp;", u"&ampamp;" },
+        { u"&amp;&amp;&amp;&amp;&amp;", u"&&&&&", u"&&&&&" },
+        { u" &nbsp; x &nbsp; ", u"x", u"x" },
+        { u"&nbsp;&nbsp;a", u"a", u"a" },
+        { u"a&nbsp;", u"a", u"a" },
+        { u"&#160;&#32;x&#32;", u"x", u"x" },
+        { u"&#32;&#32;", u"", u"" },
+        { u"&#160;&#160;&#160;b", u"b", u"b" },
+        { u"&nbsp nbsp; &nbsp;", u"&nbsp", u"&nbsp" },
+        { u"&lt;&gt;&quot;&apos;&#39;#39;", u"<>''''", u"<>''''" },
+        { u"&#; &#x41; &#065;", u"&#; &#x41; &#065;", u"&#; &#x41; &#065;" },
+        { u"x&#9;y", u"x&#9;y", u"x&#9;y" },
+        { u"&#10;a&#10;", u"&#10;a&#10;", u"&#10;a&#10;" },
+        { u"&#3&#56;;", u"&#3&#56;;", u"&#3&#56;;" },
+        { u"&#6&#51;;", u"&#6&#51;;", u"&#6&#51;;" },
+        { u"&&&", u"&&&", u"&&&" },
+        { u"\u00C2\u00A0", u"\u00A0", u"\u00A0" },
+        { u"\u201C&amp;\u201D", u"\"&\"", u"\u201C&\u201D" },
+        { u"&#8217;&#8217;", u"\u2019\u2019", u"\u2019\u2019" },
+        { u"\u00E2\u20AC\u2122\u00E2\u20AC\u2122", u"''", u"''" },
+        { u"\u00E2\u20AC\u00E2\u20AC\u2122\u2122", u"\u00E2\u20AC'\u2122", u"\u00E2\u20AC'\u2122" },
+    };
+    for (const auto &c : cases) {
+        const QString in = QString::fromUtf16(c.in);
+        EXPECT_EQ(ReplaceHTMLFormattedCharsFunc(in, QStringLiteral("Arial")), QString::fromUtf16(c.arial)) << qPrintable(in);
+        EXPECT_EQ(ReplaceHTMLFormattedCharsFunc(in, QStringLiteral("Tahoma")), QString::fromUtf16(c.tahoma))
+            << qPrintable(in);
+    }
+
+    const struct
+    {
+        const char *in;
+        const char *out;
+    } captions[] = {
+        { "A &amp;&amp;&amp; B%2520C", "A & B C" },
+        { "  %20&nbsp;x&amp;amp;&&&&y%2F ", "  x&y/" },
+        { "Internet Explorer cannot display%20it", "Corvalon cannot display it" },
+        { "&&%26%26", "&&&" },
+    };
+    for (const auto &c : captions)
+        EXPECT_EQ(GoCleanUpNaughtyCharactersInTheCaptionString(QLatin1String(c.in), QStringLiteral("Arial")),
+                  QLatin1String(c.out))
+            << c.in;
+
+    const struct
+    {
+        const char *in;
+        const char *single;
+        const char *doubled;
+    } ampersands[] = {
+        { "&&&&&", "&", "&&&&&&&&&&" },
+        { "a&&b&&&c", "a&b&c", "a&&&&b&&&&&&c" },
+        { "&", "&", "&&" },
+        { "", "", "" },
+    };
+    for (const auto &c : ampersands) {
+        EXPECT_EQ(RemoveAnyDoubleAmpersandsFunc(QLatin1String(c.in)), QLatin1String(c.single)) << c.in;
+        EXPECT_EQ(DoubleAmpersandsAndCorvalBookmarkTagsEtAlFunc(QLatin1String(c.in)), QLatin1String(c.doubled)) << c.in;
+    }
+}
+
+namespace {
+
+// The replacement step as its definition reads: replace the first occurrence in the whole text,
+// trim, look again from the start. A replacement that holds the pattern is passed over instead.
+bool literalReplaceLoop(QString &text, const QString &what, const QString &with, bool trimEach)
+{
+    const bool passOver = with.contains(what);
+    bool replaced = false;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(what, passOver ? from : 0);
+        if (at < 0)
+            return replaced;
+        text.replace(at, what.size(), with);
+        replaced = true;
+        from = at + with.size();
+        if (trimEach) {
+            qsizetype lead = 0;
+            while (lead < text.size() && text.at(lead).unicode() <= 32)
+                ++lead;
+            from = qMax<qsizetype>(0, from - lead);
+            text = TrimLowChars(text);
+        }
+    }
+}
+
+} // namespace
+
+TEST(TextHelpersTest, ReplacementStepAgreesWithTheLiteralLoopOnEveryShortText)
+{
+    // Every text of up to six fragments that make, break and surround the patterns.
+    const QStringList fragments { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral(" "), QStringLiteral("%25"),
+                               QStringLiteral("\t") };
+    const struct
+    {
+        const char *what;
+        const char *with;
+    } steps[] = {
+        { "%25", "%" }, { "aa", "a" }, { "ab", "ba" }, { "ba", "aab" }, { "a", "aa" },  { " ", "" },
+        { "b", " " },   { "  ", " " }, { "a ", " a" }, { "%", "%25" },  { "\t", " " }, { "a%", "" },
+    };
+    QStringList texts { QString() };
+    for (qsizetype from = 0, length = 0; length < 6; ++length) {
+        const qsizetype to = texts.size();
+        for (qsizetype k = from; k < to; ++k)
+            for (const QString &p : fragments)
+                texts << texts[k] + p;
+        from = to;
+    }
+    int mismatches = 0;
+    for (const auto &step : steps) {
+        const QString what = QLatin1String(step.what);
+        const QString with = QLatin1String(step.with);
+        for (const bool trim : { false, true }) {
+            for (const QString &text : texts) {
+                QString expected = text;
+                const bool expectedReplaced = literalReplaceLoop(expected, what, with, trim);
+                QString actual = text;
+                const bool replaced = ReplaceWhilePresent(actual, what, with, trim);
+                if (actual != expected || replaced != expectedReplaced) {
+                    if (++mismatches <= 10)
+                        ADD_FAILURE() << "\"" << qPrintable(text) << "\" " << step.what << " -> " << step.with
+                                      << (trim ? " trimmed" : "") << ": \"" << qPrintable(actual) << "\", expected \""
+                                      << qPrintable(expected) << "\"";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(TextHelpersTest, DecodersWorkThroughMegabytesInStride)
+{
+    // Texts of two million characters made of escapes or references. A decoder that replaces
+    // inside the text moves the rest of it for every occurrence and takes half a minute here;
+    // one pass takes a fraction of a second. The bound is kept far from both.
+    const qsizetype size = 2 * 1024 * 1024;
+    const QString filler(1, QLatin1Char('x'));
+    const auto repeated = [&](const QString &unit) {
+        QString text;
+        text.reserve(size + unit.size() + filler.size());
+        while (text.size() < size)
+            text += unit + filler;
+        return text;
+    };
+    const QString percent = repeated(QStringLiteral("%2F%2525"));
+    const QString references = repeated(QStringLiteral("&amp;amp;&#38;"));
+    const qint64 boundMs = 3000;
+    QElapsedTimer clock;
+
+    clock.start();
+    const QString decoded = ReplaceLonghandHexCharsWithCommonOnes(percent);
+    EXPECT_LT(clock.elapsed(), boundMs);
+    EXPECT_EQ(decoded, repeated(QStringLiteral("/%")).left(decoded.size()));
+    EXPECT_EQ(decoded.size(), percent.size() / 9 * 3);
+
+    clock.restart();
+    const QString plain = ReplaceHTMLFormattedCharsFunc(references, QStringLiteral("Arial"));
+    EXPECT_LT(clock.elapsed(), boundMs);
+    EXPECT_EQ(plain.size(), references.size() / 15 * 3);
+    EXPECT_TRUE(plain.startsWith(QStringLiteral("&&") + filler + QStringLiteral("&&")));
 }

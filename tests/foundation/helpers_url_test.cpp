@@ -25,6 +25,55 @@ TEST(UrlHelpersTest, PercentDecodersKnowOnlyTheirListedEscapes)
     }
 }
 
+TEST(UrlHelpersTest, PercentDecodersOnEscapesThatBuildEscapes)
+{
+    // Escapes next to, inside and made from other escapes, partial ones and letter case.
+    struct Case
+    {
+        const char16_t *in;
+        const char16_t *main;
+        const char16_t *display;
+    };
+    const Case cases[] = {
+        { u"%2525252F", u"/", u"/" },
+        { u"%%41", u"%%41", u"%%41" },
+        { u"%%2541", u"%%41", u"%%41" },
+        { u"%2%35", u"%2%35", u"%2%35" },
+        { u"%252%35", u"%2%35", u"%2%35" },
+        { u"%25%32%30", u"%%32%30", u"%%32%30" },
+        { u"%2520%2520", u"  ", u"" },
+        { u"%2", u"%2", u"%2" },
+        { u"%", u"%", u"%" },
+        { u"%25", u"%", u"%" },
+        { u"%2525", u"%", u"%" },
+        { u"%252525", u"%", u"%" },
+        { u"%25%25%25", u"%%%", u"%%%" },
+        { u"%2525%", u"%%", u"%%" },
+        { u"%25%3", u"%%3", u"%%3" },
+        { u"%2%2525F", u"%2%F", u"%2%F" },
+        { u"%%2F2F", u"%/2F", u"%/2F" },
+        { u"%2%2F", u"%2/", u"%2/" },
+        { u"%25 2F", u"% 2F", u"% 2F" },
+        { u"%%%%", u"%%%%", u"%%%%" },
+        { u"%2f%2F%2A%2a%3A%3a%7E%7e%5f%5F", u"//**::~~__", u"//**::~~__" },
+        { u"%252e", u".", u"." },
+        { u"%2F%2f%25%2f", u"//%/", u"//%/" },
+        { u"%22%2522", u"\"\"", u"%22%22" },
+        { u" %20a%20 ", u"  a  ", u"a" },
+        { u"%20%20%20", u"   ", u"" },
+        { u"%2520", u" ", u"" },
+        { u"%0D%0A%C3%A9", u"%0D%0A%C3%A9", u"%0D%0A%C3%A9" },
+        { u"a%2Bb+c", u"a+b+c", u"a+b+c" },
+        { u"\u00E9%20\u00FC", u"\u00E9 \u00FC", u"\u00E9 \u00FC" },
+        { u"%3C%2Fscript%3E", u"</script>", u"</script>" },
+    };
+    for (const Case &c : cases) {
+        const QString in = QString::fromUtf16(c.in);
+        EXPECT_EQ(ReplaceLonghandHexCharsWithCommonOnes(in), QString::fromUtf16(c.main)) << qPrintable(in);
+        EXPECT_EQ(DecodeUrlForDisplay(in), QString::fromUtf16(c.display)) << qPrintable(in);
+    }
+}
+
 TEST(UrlHelpersTest, HostHostWithoutWwwAndSiteDomain)
 {
     struct Case

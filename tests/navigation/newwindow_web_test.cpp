@@ -16,7 +16,9 @@
 #include "slots/tabslotsmodule.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -240,4 +242,82 @@ TEST_F(NewWindowWebTest, UnrequestedScriptWindowFollowsThePopupLevel)
     EXPECT_EQ(slots_->iActivePanelNum, source);
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 1);
     EXPECT_EQ(strayBrowserWindows(), strays);
+}
+
+// At the level that blocks every window not asked for by a click on something that opens one,
+// the element under the pointer decides. A page cannot name that element itself: a mousemove it
+// dispatches over a hidden link before its script opens a window does not count, while the
+// user's own pointer on a link does.
+TEST_F(NewWindowWebTest, OnlyTheUsersPointerNamesWhatAClickOpened)
+{
+    const QByteArray opens = "window.open('/popped', 'pop', 'width=300,height=200');";
+    server.page("/forgedpointer",
+                "<html><body style=\"margin:0;height:600px\">"
+                "<a id=\"hidden\" href=\"/linked\" style=\"position:absolute;left:-2000px;top:0\">hidden</a>"
+                "<script>document.addEventListener('click', function () {"
+                "document.getElementById('hidden').dispatchEvent("
+                "new MouseEvent('mousemove', { bubbles: true, clientX: 40, clientY: 40 }));" +
+                    opens + "});</script></body></html>");
+    server.page("/userpointer",
+                "<html><body style=\"margin:0;height:600px\">"
+                "<a id=\"l\" href=\"/linked\" style=\"display:block;width:400px;height:200px\">open</a>"
+                "<script>document.getElementById('l').addEventListener('click', function (e) {"
+                "e.preventDefault();" +
+                    opens + "});</script></body></html>");
+    browser->Protection->iIntPopZapLevel = 3;
+    // Each case clicks at a point of its own, so that the pointer really moves onto its page.
+    const struct
+    {
+        const char *path;
+        QPoint at;
+        bool opens;
+    } cases[] = { { "/forgedpointer", QPoint(300, 300), false }, { "/userpointer", QPoint(40, 40), true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(loadSource(QLatin1String(c.path)));
+        const int blocked = browser->Protection->iPopupsBlockedCount;
+        clickAt(c.at);
+        if (c.opens) {
+            EXPECT_TRUE(waitFor([&] { return slotShowing(QStringLiteral("/popped")) != 0; }))
+                << "no tab shows the page's window";
+            EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked);
+        } else {
+            ASSERT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount == blocked + 1; }))
+                << "the page's window was not counted as blocked";
+            EXPECT_EQ(slotShowing(QStringLiteral("/popped")), 0);
+            EXPECT_EQ(slotShowing(QStringLiteral("/linked")), 0);
+        }
+    }
+}
+
+// An element's script of megabytes does not hold the program up while a window it opens is
+// decided: the page reports only its beginning, and the decoders read it in one pass.
+TEST_F(NewWindowWebTest, MegabytesOfClickScriptAreDecidedWithoutStalling)
+{
+    QByteArray payload;
+    while (payload.size() < 2 * 1024 * 1024)
+        payload += "%2F";
+    server.page("/bigscript",
+                titled("Source", "<button onclick=\"window.open('/popped', 'pop', 'width=300,height=200'); /*" +
+                                     payload + "*/\" style=\"width:400px;height:200px\">open</button>"));
+    ASSERT_TRUE(loadSource(QStringLiteral("/bigscript")));
+
+    // The longest time the event loop went without turning, from the click until the window is
+    // there. Deciding on the whole script took twenty seconds; the bound is far from that and
+    // from the short stalls of making a tab.
+    QElapsedTimer sinceTurn;
+    qint64 longestStallMs = 0;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        longestStallMs = qMax(longestStallMs, sinceTurn.restart());
+    });
+    sinceTurn.start();
+    watch.start();
+    clickAt(QPoint(40, 40));
+    EXPECT_TRUE(waitFor([&] { return slotShowing(QStringLiteral("/popped")) != 0; }, 60000))
+        << "no tab shows the page's window";
+    watch.stop();
+    EXPECT_LT(longestStallMs, 2000);
+    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
 }

@@ -2,6 +2,11 @@
 // cross-origin frames, and the commands that change a page.
 #include "webtestkit.h"
 
+#include "platform/webdocument.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
 namespace {
 
 // Moves the pointer to `pos` until the page reports what `done` waits for.
@@ -171,6 +176,108 @@ TEST_F(WebDocumentTest, PointerCacheAndHitTestAnswerTheLinkUnderAPoint)
         EXPECT_EQ(hit.href, c.href) << c.at.x() << "," << c.at.y();
         EXPECT_EQ(hit.frames.size(), c.frames) << c.at.x() << "," << c.at.y();
     }
+}
+
+// Only the user's own pointer moves count: a page dispatching a mousemove of its own over a
+// link does not make the link the element under the pointer. What is reported is bounded.
+TEST_F(WebDocumentTest, PointerCacheTakesOnlyTheUsersMovesAndBoundedTexts)
+{
+    const QByteArray script(1024 * 1024, 'x');
+    server.page("/forged",
+                "<html><head><title>" + QByteArray(5000, 'T') +
+                    "</title></head><body style='margin:0'>"
+                    "<div id='plain' onclick='/*" +
+                    script +
+                    "*/' style='width:400px;height:200px'>plain</div>"
+                    "<a id='far' href='/far' style='position:absolute;left:-2000px'>far</a>"
+                    "<script>document.getElementById('far').dispatchEvent("
+                    "new MouseEvent('mousemove', { bubbles: true, clientX: 50, clientY: 50 }));</script>"
+                    "</body></html>");
+    TEmbeddedWB *b = newBrowser();
+    ASSERT_TRUE(load(b, server.url("/forged").toString()));
+    // The answer to a request travels behind any report the page's event made.
+    ASSERT_TRUE(snapshot(b).ok);
+    EXPECT_FALSE(b->ElementUnderPointer().valid) << qPrintable(b->ElementUnderPointer().href);
+
+    ASSERT_TRUE(hover(b, QPoint(50, 50), [&] { return b->ElementUnderPointer().tag == QLatin1String("DIV"); }));
+    const TPointerInfo p = b->ElementUnderPointer();
+    EXPECT_TRUE(p.href.isEmpty() && p.anchorHref.isEmpty());
+    EXPECT_EQ(p.onClick.size(), WebDocument::kScriptLimit);
+    EXPECT_TRUE(p.onClick.startsWith(QLatin1String("/*xxx")));
+    EXPECT_EQ(p.documentTitle.size(), WebDocument::kTitleLimit);
+    EXPECT_LE(p.outerHtml.size(), WebDocument::kOuterHtmlLimit);
+}
+
+// A report is bounded when it is read as well, whoever made it.
+TEST(WebDocumentReports, AreBoundedWhenRead)
+{
+    // Each text a little longer than any bound it could meet; addresses longer than the engine's.
+    const QString longText(WebDocument::kOuterHtmlLimit + WebDocument::kTitleLimit, QLatin1Char('x'));
+    const QString longAddress = QStringLiteral("http://example.com/") + QString(WebDocument::kAddressLimit, QLatin1Char('p'));
+    const QString address = QStringLiteral("http://example.com/") + QString(100, QLatin1Char('p'));
+    QJsonArray hops;
+    QJsonArray tags;
+    for (int k = 0; k < 100; ++k) {
+        hops.append(QJsonObject { { QStringLiteral("tag"), QStringLiteral("IFRAME") },
+                                  { QStringLiteral("name"), longText },
+                                  { QStringLiteral("src"), address },
+                                  { QStringLiteral("url"), k == 0 ? longAddress : address } });
+        tags.append(longText);
+    }
+    const QJsonObject pointer { { QStringLiteral("tag"), QStringLiteral("A") },
+                                { QStringLiteral("href"), longAddress },
+                                { QStringLiteral("anchorHref"), address },
+                                { QStringLiteral("onClick"), longText },
+                                { QStringLiteral("outerHtml"), longText },
+                                { QStringLiteral("documentTitle"), longText },
+                                { QStringLiteral("cursor"), longText },
+                                { QStringLiteral("ancestorTags"), tags },
+                                { QStringLiteral("frames"), hops } };
+    const TPointerInfo p = WebDocument::pointerFromJson(pointer);
+    ASSERT_TRUE(p.valid);
+    EXPECT_TRUE(p.href.isEmpty()); // longer than any address the engine goes to
+    EXPECT_EQ(p.anchorHref, address);
+    EXPECT_EQ(p.onClick.size(), WebDocument::kScriptLimit);
+    EXPECT_EQ(p.outerHtml.size(), WebDocument::kOuterHtmlLimit);
+    EXPECT_EQ(p.documentTitle.size(), WebDocument::kTitleLimit);
+    EXPECT_EQ(p.cursor.size(), WebDocument::kNameLimit);
+    EXPECT_EQ(p.ancestorTags.size(), WebDocument::kAncestorLimit);
+    EXPECT_EQ(p.ancestorTags.first().size(), WebDocument::kNameLimit);
+    ASSERT_EQ(p.frames.size(), WebDocument::kFrameHopLimit);
+    EXPECT_EQ(p.frames.first().name.size(), WebDocument::kNameLimit);
+    EXPECT_TRUE(p.frames.first().url.isEmpty());
+    EXPECT_EQ(p.frames.last().url, address);
+
+    const QJsonObject focused { { QStringLiteral("tag"), QStringLiteral("INPUT") },
+                                { QStringLiteral("value"), longText },
+                                { QStringLiteral("onClick"), longText },
+                                { QStringLiteral("onKeyPress"), longText } };
+    const QJsonObject doc { { QStringLiteral("url"), address },
+                            { QStringLiteral("title"), longText },
+                            { QStringLiteral("bodyText"), longText },
+                            { QStringLiteral("bodyMarkup"), longText },
+                            { QStringLiteral("selection"), longText },
+                            { QStringLiteral("focused"), focused },
+                            { QStringLiteral("links"),
+                              QJsonArray { QJsonObject { { QStringLiteral("href"), longAddress },
+                                                         { QStringLiteral("text"), longText } } } } };
+    TSnapshotOptions options;
+    options.textLimit = 100;
+    options.markupLimit = 200;
+    const TDocSnapshot s = TDocSnapshot::fromJson(QJsonObject { { QStringLiteral("docs"), QJsonArray { doc } } }, options);
+    ASSERT_EQ(s.docs.size(), 1);
+    const TDocInfo &d = s.docs.first();
+    EXPECT_EQ(d.url, address);
+    EXPECT_EQ(d.title.size(), WebDocument::kTitleLimit);
+    EXPECT_EQ(d.bodyText.size(), 100);
+    EXPECT_EQ(d.bodyMarkup.size(), 200);
+    EXPECT_EQ(d.selection.size(), 100);
+    EXPECT_EQ(d.focused.value.size(), WebDocument::kInnerTextLimit);
+    EXPECT_EQ(d.focused.onClick.size(), WebDocument::kScriptLimit);
+    EXPECT_EQ(d.focused.onKeyPress.size(), WebDocument::kScriptLimit);
+    ASSERT_EQ(d.links.size(), 1);
+    EXPECT_TRUE(d.links.first().href.isEmpty());
+    EXPECT_EQ(d.links.first().text.size(), WebDocument::kLinkTextLimit);
 }
 
 TEST_F(WebDocumentTest, HighlightKeepsPageTextAsText)

@@ -7,6 +7,12 @@
 //
 // Everything the probe writes into a page is made of DOM nodes whose text is set as text:
 // page text and search terms never become markup.
+//
+// Only events the user made (isTrusted) are reported as the user's: a page can dispatch a
+// mousemove of its own over any element, and the program takes the element under the pointer
+// for the one the user acted on. Every text and address a report carries is bounded, so that
+// a page cannot hand the program megabytes to work through; the program cuts at the same
+// bounds (platform/webdocument.h) in case a report exceeds them.
 (function () {
     'use strict';
     if (window.__cvnProbe)
@@ -19,6 +25,10 @@
     const HIT_OUTER = 10000;
     const LINK_TEXT = 300;
     const INNER_TEXT = 2000;
+    const SCRIPT_TEXT = 2000; // an element's onclick and onkeypress scripts
+    const TITLE_TEXT = 4096; // document titles
+    const NAME_TEXT = 1000; // tag and frame names, targets, types, cursors, alternative texts
+    const ADDRESS = 2 * 1024 * 1024; // the engine's longest address; a longer one is left out
 
     function randomKey() {
         const a = new Uint32Array(2);
@@ -31,15 +41,29 @@
         return text.length > limit ? text.slice(0, limit) : text;
     }
 
+    function nameText(text) {
+        return cap(text, NAME_TEXT);
+    }
+
+    // An address, or '' for one longer than any the engine goes to (a cut one would be wrong).
+    function address(text) {
+        text = text == null ? '' : String(text);
+        return text.length > ADDRESS ? '' : text;
+    }
+
     function upperTag(el) {
-        return el && el.tagName ? String(el.tagName).toUpperCase() : '';
+        return el && el.tagName ? nameText(el.tagName).toUpperCase() : '';
     }
 
     function hrefOf(el) {
         const h = el.href;
         if (typeof h === 'string')
-            return h;
-        return h && typeof h.baseVal === 'string' ? h.baseVal : '';
+            return address(h);
+        return h && typeof h.baseVal === 'string' ? address(h.baseVal) : '';
+    }
+
+    function attribute(el, attr, limit) {
+        return el.getAttribute ? cap(el.getAttribute(attr) || '', limit) : '';
     }
 
     // Elements reported to the program, so that later commands can name them.
@@ -117,7 +141,7 @@
 
     window.addEventListener('message', function (e) {
         const d = e.data;
-        if (!d || typeof d !== 'object' || d.__cvn !== SECRET)
+        if (!e.isTrusted || !d || typeof d !== 'object' || d.__cvn !== SECRET)
             return;
         e.stopImmediatePropagation();
         try {
@@ -177,7 +201,7 @@
 
     function cursorOf(el) {
         try {
-            return getComputedStyle(el).cursor || '';
+            return nameText(getComputedStyle(el).cursor || '');
         } catch (e) {
             return '';
         }
@@ -197,16 +221,16 @@
             cursors: [],
             ancestorTags: [],
             outerHtml: cap(el.outerHTML, outerLimit),
-            onClick: el.getAttribute ? el.getAttribute('onclick') || '' : '',
-            documentUrl: doc ? doc.URL : '',
-            documentTitle: doc ? doc.title : '',
+            onClick: attribute(el, 'onclick', SCRIPT_TEXT),
+            documentUrl: doc ? address(doc.URL) : '',
+            documentTitle: doc ? cap(doc.title, TITLE_TEXT) : '',
             editable: !!el.isContentEditable || tag === 'INPUT' || tag === 'TEXTAREA',
             frames: []
         };
         if ((tag === 'A' || tag === 'AREA' || tag === 'LINK') && hrefOf(el).trim())
             info.href = hrefOf(el);
         if (tag === 'IMG')
-            info.imageSrc = el.currentSrc || el.src || '';
+            info.imageSrc = address(el.currentSrc || el.src || '');
         info.cursors.push(info.cursor);
         let anchorSeen = false;
         let p = el.parentElement;
@@ -220,7 +244,7 @@
                 const h = hrefOf(p);
                 if (h.trim()) {
                     info.anchorHref = h;
-                    info.anchorTarget = p.target || '';
+                    info.anchorTarget = nameText(p.target || '');
                 }
             }
         }
@@ -243,7 +267,7 @@
         const info = describe(lastMove.el, HOVER_OUTER);
         info.x = lastMove.x;
         info.y = lastMove.y;
-        info.rootUrl = location.href;
+        info.rootUrl = address(location.href);
         if (IS_TOP)
             toProgram('hover', JSON.stringify(info));
         else
@@ -251,6 +275,8 @@
     }
 
     window.addEventListener('mousemove', function (e) {
+        if (!e.isTrusted)
+            return; // the page's own event: the pointer did not go there
         lastMove = { x: e.clientX, y: e.clientY, el: e.target };
         if (e.target !== lastSentElement || Date.now() - lastSentAt > 100)
             sendHover();
@@ -269,9 +295,9 @@
         const r = frameEl.getBoundingClientRect();
         info.x = Number(info.x) + r.left + frameEl.clientLeft;
         info.y = Number(info.y) + r.top + frameEl.clientTop;
-        info.frames = [{ tag: upperTag(frameEl), name: frameEl.name || '', src: frameEl.src || '', url: String(info.rootUrl || '') }]
+        info.frames = [{ tag: upperTag(frameEl), name: nameText(frameEl.name || ''), src: address(frameEl.src || ''), url: address(info.rootUrl || '') }]
             .concat(Array.isArray(info.frames) ? info.frames : []);
-        info.rootUrl = location.href;
+        info.rootUrl = address(location.href);
         if (IS_TOP)
             toProgram('hover', JSON.stringify(info));
         else
@@ -286,12 +312,12 @@
             return Promise.resolve(null);
         const tag = upperTag(el);
         if (tag !== 'IFRAME' && tag !== 'FRAME')
-            return Promise.resolve(Object.assign(describe(el, HIT_OUTER), { rootUrl: doc.URL }));
+            return Promise.resolve(Object.assign(describe(el, HIT_OUTER), { rootUrl: address(doc.URL) }));
         const r = el.getBoundingClientRect();
         const cx = x - r.left - el.clientLeft;
         const cy = y - r.top - el.clientTop;
-        const hop = { tag: tag, name: el.name || '', src: el.src || '', url: '' };
-        const own = Object.assign(describe(el, HIT_OUTER), { rootUrl: doc.URL });
+        const hop = { tag: tag, name: nameText(el.name || ''), src: address(el.src || ''), url: '' };
+        const own = Object.assign(describe(el, HIT_OUTER), { rootUrl: address(doc.URL) });
         const cd = childDocument(el);
         const inner = cd ? hitIn(cd, cx, cy, deadline)
                          : el.contentWindow ? askChild(el.contentWindow, 'hit', { x: cx, y: cy }, deadline)
@@ -299,9 +325,9 @@
         return inner.then(function (res) {
             if (!res || !res.tag)
                 return own;
-            hop.url = String(res.rootUrl || '');
+            hop.url = address(res.rootUrl || '');
             res.frames = [hop].concat(Array.isArray(res.frames) ? res.frames : []);
-            res.rootUrl = doc.URL;
+            res.rootUrl = address(doc.URL);
             return res;
         });
     }
@@ -317,12 +343,15 @@
     function collect(doc, a) {
         const parts = Number(a.parts) || 0;
         const win = doc.defaultView;
-        const d = { url: doc.URL, title: doc.title || '', baseUrl: doc.baseURI || '', readyState: doc.readyState };
+        const textLimit = Number(a.textLimit) || 0;
+        const d = {
+            url: address(doc.URL), title: cap(doc.title, TITLE_TEXT), baseUrl: address(doc.baseURI), readyState: doc.readyState
+        };
         if (parts & PART.links) {
             d.links = Array.from(doc.links).map(function (el) {
                 return {
-                    href: hrefOf(el), text: cap(textOf(el), LINK_TEXT), target: el.target && typeof el.target === 'string' ? el.target : '',
-                    tag: upperTag(el), type: el.type || '', rel: el.rel || '', ref: refOf(el)
+                    href: hrefOf(el), text: cap(textOf(el), LINK_TEXT), target: el.target && typeof el.target === 'string' ? nameText(el.target) : '',
+                    tag: upperTag(el), type: nameText(el.type), rel: nameText(el.rel), ref: refOf(el)
                 };
             });
         }
@@ -330,7 +359,7 @@
             d.images = Array.from(doc.images).map(function (el) {
                 const a = el.closest('a[href]');
                 return {
-                    src: el.currentSrc || el.src || '', alt: el.alt || '', longDesc: el.longDesc || '',
+                    src: address(el.currentSrc || el.src), alt: nameText(el.alt), longDesc: address(el.longDesc),
                     width: el.width || 0, height: el.height || 0, naturalWidth: el.naturalWidth || 0,
                     naturalHeight: el.naturalHeight || 0, enclosingHref: a ? hrefOf(a) : '', ref: refOf(el)
                 };
@@ -340,8 +369,8 @@
             d.embeds = Array.from(doc.querySelectorAll('embed, object')).map(function (el) {
                 const tag = upperTag(el);
                 return {
-                    tag: tag, src: (tag === 'OBJECT' ? el.data : el.src) || '', type: el.type || '',
-                    classId: el.getAttribute('classid') || '', codeBase: el.getAttribute('codebase') || '',
+                    tag: tag, src: address(tag === 'OBJECT' ? el.data : el.src), type: nameText(el.type),
+                    classId: attribute(el, 'classid', NAME_TEXT), codeBase: address(el.getAttribute('codebase')),
                     width: el.offsetWidth || 0, height: el.offsetHeight || 0, ref: refOf(el)
                 };
             });
@@ -350,7 +379,7 @@
             d.frames = frameElements(doc).map(function (el) {
                 const r = el.getBoundingClientRect();
                 return {
-                    tag: upperTag(el), name: el.name || '', src: el.src || '', x: Math.round(r.left), y: Math.round(r.top),
+                    tag: upperTag(el), name: nameText(el.name), src: address(el.src), x: Math.round(r.left), y: Math.round(r.top),
                     w: Math.round(r.width), h: Math.round(r.height), visible: r.width > 0 && r.height > 0, ref: refOf(el)
                 };
             });
@@ -359,14 +388,13 @@
             d.feeds = Array.from(doc.querySelectorAll('link[rel~="alternate" i][href]')).filter(function (el) {
                 return /(rss|atom|rdf)/i.test(el.type || '');
             }).map(function (el) {
-                return { href: el.href, title: el.title || '', type: el.type || '' };
+                return { href: address(el.href), title: cap(el.title, TITLE_TEXT), type: nameText(el.type) };
             });
         }
         if (parts & PART.text) {
             const t = doc.body ? doc.body.innerText : (doc.documentElement ? doc.documentElement.textContent : '');
-            const limit = Number(a.textLimit) || 0;
-            d.textCapped = t.length > limit;
-            d.bodyText = cap(t, limit);
+            d.textCapped = t.length > textLimit;
+            d.bodyText = cap(t, textLimit);
         }
         if (parts & PART.markup) {
             const m = doc.documentElement ? doc.documentElement.outerHTML : '';
@@ -376,7 +404,7 @@
         }
         if (parts & PART.selection) {
             try {
-                d.selection = String(win.getSelection());
+                d.selection = cap(win.getSelection(), textLimit);
             } catch (e) {
                 d.selection = '';
             }
@@ -388,10 +416,10 @@
                 const tag = upperTag(el);
                 const text = cap(el.innerText || '', INNER_TEXT);
                 d.focused = {
-                    tag: tag, type: el.type && typeof el.type === 'string' ? el.type : '',
+                    tag: tag, type: el.type && typeof el.type === 'string' ? nameText(el.type) : '',
                     value: typeof el.value === 'string' ? cap(el.value, INNER_TEXT) : '',
                     innerText: text, outerText: text, href: hrefOf(el),
-                    onClick: el.getAttribute('onclick') || '', onKeyPress: el.getAttribute('onkeypress') || '',
+                    onClick: attribute(el, 'onclick', SCRIPT_TEXT), onKeyPress: attribute(el, 'onkeypress', SCRIPT_TEXT),
                     editable: !!el.isContentEditable || tag === 'INPUT' || tag === 'TEXTAREA', ref: refOf(el)
                 };
             } else if (el) {
@@ -417,7 +445,7 @@
             const info = collect(doc, a);
             info.parent = parent;
             info.frameTag = frameEl ? upperTag(frameEl) : '';
-            info.frameName = frameEl ? frameEl.name || '' : '';
+            info.frameName = frameEl ? nameText(frameEl.name) : '';
             info.crossOrigin = false;
             docs.push(info);
             if (!a.includeFrames)
@@ -441,7 +469,7 @@
                 if (!r || !Array.isArray(r.docs) || !r.docs.length) {
                     complete = false;
                     docs.push({
-                        parent: ans.parent, url: ans.frame.src || '', frameTag: upperTag(ans.frame), frameName: ans.frame.name || '',
+                        parent: ans.parent, url: address(ans.frame.src), frameTag: upperTag(ans.frame), frameName: nameText(ans.frame.name),
                         crossOrigin: true, readyState: ''
                     });
                     return;
@@ -453,7 +481,7 @@
                     if (i === 0) {
                         d.parent = ans.parent;
                         d.frameTag = upperTag(ans.frame);
-                        d.frameName = ans.frame.name || '';
+                        d.frameName = nameText(ans.frame.name);
                         d.crossOrigin = true;
                     } else {
                         d.parent = Number(d.parent) + base;
@@ -705,7 +733,9 @@
     });
 
     if (IS_TOP) {
-        document.addEventListener('readystatechange', function () {
+        document.addEventListener('readystatechange', function (e) {
+            if (!e.isTrusted)
+                return;
             toProgram('readyState', document.readyState, location.href);
         });
         connect(0);
