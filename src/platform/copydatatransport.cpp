@@ -68,7 +68,7 @@ qint64 send(WindowHandle target, WindowHandle sender, quint32 dataCode, const QB
         return finish(SendStatus::Delivered, result);
     }
 
-    if (data.size() > static_cast<qsizetype>(WinIpc::kMaxPayload) - 24)
+    if (data.size() > static_cast<qsizetype>(WinIpc::kMaxRequestPayload - WinIpc::kCopyDataRequestFixedSize))
         return finish(SendStatus::Failed, 0);
     const qint64 deadline = WinIpc::nowMs() + (timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs);
     const QString folder = WinIpc::folder();

@@ -18,6 +18,9 @@
 #include <cstring>
 #include <deque>
 #include <dirent.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +37,7 @@ namespace {
 
 constexpr qint64 kRequestIoLimitMs = 10000; // a peer gets this long to send its request or take its reply
 constexpr qint64 kListWaitMs = 1500; // an enumeration waits this long for the slowest process
+constexpr qsizetype kLargeBufferBytes = 128 * 1024; // freeing one returns memory to the system
 
 qint64 ownPid()
 {
@@ -116,6 +120,7 @@ public:
     void removeSocketNow();
     int incomingNotifier();
     void serveIncoming();
+    WinIpcHub::ServerStats stats();
 
 private:
     Hub();
@@ -140,6 +145,7 @@ private:
     bool m_folderWarned = false;
     int m_wakeFd = -1;
     int m_incomingFd = -1;
+    WinIpcHub::ServerStats m_stats;
     std::thread m_io;
 };
 
@@ -354,6 +360,12 @@ int Hub::incomingNotifier()
     return m_incomingFd;
 }
 
+WinIpcHub::ServerStats Hub::stats()
+{
+    std::lock_guard lock(m_mutex);
+    return m_stats;
+}
+
 void Hub::queueIncoming(Incoming incoming)
 {
     int fd = -1;
@@ -412,20 +424,31 @@ void Hub::serveIncoming()
 // The server thread: accepts connections of this user's processes, answers list requests at
 // once from the registry and hands copy-data requests to the main thread, writing each answer
 // back when the main thread has it. It never runs a window's handler itself.
+//
+// What one peer can make it hold is bounded: at most kMaxConnections connections, each reading
+// only the request its header announced (a list request or a copy-data request of at most
+// kMaxRequestPayload bytes) within kRequestIoLimitMs, and a connection's buffers go with it.
 void Hub::ioLoop()
 {
     enum State { Reading, Waiting, Writing };
     struct Conn
     {
-        QByteArray in;
+        QByteArray in; // the request read so far; once its header is known, room for exactly that request
         QByteArray out;
         qsizetype outPos = 0;
         State state = Reading;
+        bool haveHeader = false;
+        WinIpc::Header header;
+        quint64 acceptedSeq = 0; // the order of acceptance
         quint64 requestId = 0;
         qint64 deadline = 0; // 0: none (a waiting request has no limit here; its sender has one)
     };
     std::map<int, Conn> conns;
     quint64 lastId = 0;
+    quint64 lastAcceptedSeq = 0;
+    WinIpc::AcceptBackoff backoff;
+    WinIpcHub::ServerStats stats;
+    bool releaseFreedMemory = false;
     std::vector<pollfd> fds;
     int wakeFd = -1;
     {
@@ -433,9 +456,18 @@ void Hub::ioLoop()
         wakeFd = m_wakeFd;
     }
 
-    auto closeConn = [&conns](std::map<int, Conn>::iterator it) {
+    auto closeConn = [&conns, &releaseFreedMemory](std::map<int, Conn>::iterator it) {
+        if (it->second.in.capacity() + it->second.out.capacity() >= kLargeBufferBytes)
+            releaseFreedMemory = true;
         ::close(it->first);
         return conns.erase(it);
+    };
+    // A request the server takes: an empty list request, or a copy-data request within the limit.
+    auto acceptable = [](const WinIpc::Header &h) {
+        if (h.type == WinIpc::ListRequest)
+            return h.length == 0;
+        return h.type == WinIpc::CopyDataRequest && h.length >= WinIpc::kCopyDataRequestFixedSize &&
+               h.length <= WinIpc::kMaxRequestPayload;
     };
 
     for (;;) {
@@ -465,10 +497,17 @@ void Hub::ioLoop()
 
         fds.clear();
         fds.push_back({ wakeFd, POLLIN, 0 });
-        if (listenFd >= 0)
-            fds.push_back({ listenFd, POLLIN, 0 });
-        const size_t firstConn = fds.size();
         qint64 timeout = 1000;
+        int listenIndex = -1;
+        if (listenFd >= 0) {
+            if (backoff.paused(now)) {
+                timeout = std::clamp<qint64>(backoff.resumeAtMs() - now, 0, timeout);
+            } else {
+                listenIndex = static_cast<int>(fds.size());
+                fds.push_back({ listenFd, POLLIN, 0 });
+            }
+        }
+        const size_t firstConn = fds.size();
         for (const auto &[fd, conn] : conns) {
             fds.push_back({ fd, static_cast<short>(conn.state == Writing ? POLLOUT : POLLIN), 0 });
             if (conn.deadline > 0)
@@ -499,17 +538,33 @@ void Hub::ioLoop()
                     closeConn(it);
                 continue;
             }
-            // Reading or waiting: take what came.
+            // Reading: only what the request still lacks, its header first. Waiting: the peer
+            // may only hang up; a connection carries one request, and bytes beyond it end it.
             bool closed = false;
+            bool refused = false;
             for (;;) {
-                char buf[8192];
-                const ssize_t n = ::recv(it->first, buf, sizeof(buf), 0);
-                if (n > 0) {
-                    if (c.state == Reading)
-                        c.in.append(buf, n);
-                    if (c.in.size() > WinIpc::kHeaderSize + static_cast<qsizetype>(WinIpc::kMaxPayload)) {
-                        closed = true;
+                qsizetype want = 1;
+                if (c.state == Reading) {
+                    want = c.haveHeader ? WinIpc::kHeaderSize + static_cast<qsizetype>(c.header.length) - c.in.size()
+                                        : WinIpc::kHeaderSize - c.in.size();
+                    if (want == 0)
                         break;
+                }
+                char buf[8192];
+                const ssize_t n = ::recv(it->first, buf, static_cast<size_t>(qMin<qsizetype>(want, sizeof(buf))), 0);
+                if (n > 0) {
+                    if (c.state != Reading) {
+                        refused = true;
+                        break;
+                    }
+                    c.in.append(buf, n);
+                    if (!c.haveHeader && c.in.size() == WinIpc::kHeaderSize) {
+                        if (!WinIpc::decodeHeader(c.in, &c.header) || !acceptable(c.header)) {
+                            refused = true;
+                            break;
+                        }
+                        c.haveHeader = true;
+                        c.in.reserve(WinIpc::kHeaderSize + static_cast<qsizetype>(c.header.length));
                     }
                     continue;
                 }
@@ -520,27 +575,25 @@ void Hub::ioLoop()
                 closed = true; // end of stream or error: the peer gave up
                 break;
             }
-            if (closed) {
+            if (refused)
+                ++stats.framesRefused;
+            if (closed || refused) {
                 closeConn(it);
                 continue;
             }
-            if (c.state != Reading || c.in.size() < WinIpc::kHeaderSize)
+            if (c.state != Reading || !c.haveHeader ||
+                c.in.size() < WinIpc::kHeaderSize + static_cast<qsizetype>(c.header.length))
                 continue;
-            WinIpc::Header header;
-            if (!WinIpc::decodeHeader(c.in.left(WinIpc::kHeaderSize), &header)) {
-                closeConn(it);
-                continue;
-            }
-            if (c.in.size() < WinIpc::kHeaderSize + static_cast<qsizetype>(header.length))
-                continue;
-            const QByteArray payload = c.in.mid(WinIpc::kHeaderSize, header.length);
-            if (header.type == WinIpc::ListRequest && payload.isEmpty()) {
+            if (c.header.type == WinIpc::ListRequest) {
                 c.out = WinIpc::encodeListReply(wireSnapshot());
                 c.state = Writing;
                 c.deadline = now + kRequestIoLimitMs;
-            } else if (header.type == WinIpc::CopyDataRequest) {
+            } else {
                 Incoming incoming;
+                const QByteArray payload =
+                    QByteArray::fromRawData(c.in.constData() + WinIpc::kHeaderSize, c.header.length);
                 if (!WinIpc::decodeCopyDataRequest(payload, &incoming.frame)) {
+                    ++stats.framesRefused;
                     closeConn(it);
                     continue;
                 }
@@ -549,22 +602,51 @@ void Hub::ioLoop()
                 c.state = Waiting;
                 c.deadline = 0;
                 queueIncoming(std::move(incoming));
-            } else {
-                closeConn(it);
             }
+            // The request has been taken: its bytes are no longer needed.
+            if (c.in.capacity() >= kLargeBufferBytes)
+                releaseFreedMemory = true;
+            c.in = QByteArray();
         }
 
-        if (listenFd >= 0 && (fds[1].revents & POLLIN)) {
+        if (listenIndex >= 0 && (fds[static_cast<size_t>(listenIndex)].revents & POLLIN)) {
             for (;;) {
                 const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-                if (fd < 0)
+                if (fd < 0) {
+                    const int err = errno;
+                    if (err == EAGAIN || err == EWOULDBLOCK)
+                        break;
+                    if (!WinIpc::isResourceShortage(err))
+                        continue; // that connection only
+                    // No descriptor or memory left: the connection stays queued and the socket
+                    // readable, so wait before trying again instead of spinning.
+                    backoff.failed(now);
+                    ++stats.acceptFailures;
                     break;
+                }
+                backoff.succeeded();
                 // Only processes of this user are served; anything else is dropped unanswered.
                 if (!WinIpc::peerIsSameUser(fd)) {
                     ::close(fd);
                     continue;
                 }
+                if (conns.size() >= static_cast<size_t>(WinIpc::kMaxConnections)) {
+                    // Full: the oldest connection still reading its request makes room; when all
+                    // of them have sent theirs, the new one is not taken.
+                    auto oldest = conns.end();
+                    for (auto it = conns.begin(); it != conns.end(); ++it)
+                        if (it->second.state == Reading &&
+                            (oldest == conns.end() || it->second.acceptedSeq < oldest->second.acceptedSeq))
+                            oldest = it;
+                    ++stats.connectionsDropped;
+                    if (oldest == conns.end()) {
+                        ::close(fd);
+                        continue;
+                    }
+                    closeConn(oldest);
+                }
                 Conn c;
+                c.acceptedSeq = ++lastAcceptedSeq;
                 c.deadline = now + kRequestIoLimitMs;
                 conns[fd] = std::move(c);
             }
@@ -576,9 +658,28 @@ void Hub::ioLoop()
             else
                 ++it;
         }
+
+        if (releaseFreedMemory) {
+            // Large buffers freed by this thread would otherwise stay with its heap.
+            releaseFreedMemory = false;
+#ifdef __GLIBC__
+            ::malloc_trim(0);
+#endif
+        }
+        stats.connections = static_cast<int>(conns.size());
+        stats.bufferedBytes = 0;
+        for (const auto &[fd, conn] : conns)
+            stats.bufferedBytes += conn.in.capacity() + conn.out.capacity();
+        stats.acceptPaused = backoff.paused(now);
+        {
+            std::lock_guard lock(m_mutex);
+            m_stats = stats;
+        }
     }
     for (auto &[fd, conn] : conns)
         ::close(fd);
+    std::lock_guard lock(m_mutex);
+    m_stats = {};
 }
 
 // Asks every other live process of the user for its windows, all at once, and waits for the
@@ -741,6 +842,11 @@ int incomingNotifier()
 void serveIncoming()
 {
     Hub::instance().serveIncoming();
+}
+
+ServerStats serverStats()
+{
+    return Hub::instance().stats();
 }
 
 } // namespace WinIpcHub

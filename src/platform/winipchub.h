@@ -16,4 +16,16 @@ int incomingNotifier();
 // Handles the waiting messages (main thread only; elsewhere it does nothing).
 void serveIncoming();
 
+// The listening side's bookkeeping, as of the end of its last turn.
+struct ServerStats
+{
+    int connections = 0; // open connections
+    qint64 bufferedBytes = 0; // bytes held for them (requests read, answers to write)
+    quint64 connectionsDropped = 0; // closed unanswered to stay within kMaxConnections
+    quint64 framesRefused = 0; // requests refused for their size or kind
+    quint64 acceptFailures = 0; // accept() failures for lack of resources
+    bool acceptPaused = false;
+};
+ServerStats serverStats();
+
 } // namespace WinIpcHub

@@ -337,6 +337,37 @@ bool writeAll(int fd, const QByteArray &bytes, qint64 deadlineMs)
     return true;
 }
 
+void AcceptBackoff::failed(qint64 nowMs)
+{
+    m_pauseMs = m_failures == 0 ? kFirstPauseMs : qMin(m_pauseMs * 2, kLongestPauseMs);
+    ++m_failures;
+    m_resumeAtMs = nowMs + m_pauseMs;
+}
+
+void AcceptBackoff::succeeded()
+{
+    m_resumeAtMs = 0;
+    m_pauseMs = 0;
+    m_failures = 0;
+}
+
+bool isResourceShortage(int acceptErrno)
+{
+    switch (acceptErrno) {
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+    case EINTR:
+    case ECONNABORTED:
+    case EPROTO:
+    case EPERM: // refused by a firewall rule: that connection only
+        return false;
+    default: // EMFILE, ENFILE, ENOBUFS, ENOMEM and anything unforeseen
+        return true;
+    }
+}
+
 qint64 nowMs()
 {
     return static_cast<qint64>(nowNs() / 1000000u);

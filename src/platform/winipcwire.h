@@ -21,7 +21,18 @@ namespace WinIpc {
 constexpr quint32 kMagic = 0x57564E43u; // "CVNW" as it appears on the wire
 constexpr quint8 kVersion = 1;
 constexpr int kHeaderSize = 12;
-constexpr quint32 kMaxPayload = 16u * 1024u * 1024u;
+constexpr quint32 kMaxPayload = 16u * 1024u * 1024u; // of any frame, list replies included
+
+// --- What a listening process takes from one connection ---
+// A request is at most this large. The largest copy-data text is a launch text: a command-line
+// argument (at most 128 KiB on Linux, up to three UTF-8 bytes per byte once read as text) with
+// a few marker characters around it; 1 MiB leaves a wide margin. A sender refuses larger data.
+constexpr quint32 kMaxRequestPayload = 1024u * 1024u;
+constexpr quint32 kCopyDataRequestFixedSize = 24; // target, sender, data code, byte count
+// Connections served at the same time. A further connection takes the place of the oldest one
+// that has not yet sent its whole request; when every connection has (all wait for the main
+// thread or write their answers), it is closed unanswered.
+constexpr int kMaxConnections = 32;
 
 enum MessageType : quint8 {
     ListRequest = 1,
@@ -94,6 +105,32 @@ bool peerIsSameUser(int fd);
 int connectTo(const QString &path);
 // Waits until the whole buffer is written or `deadlineMs` (monotonic milliseconds) has passed.
 bool writeAll(int fd, const QByteArray &bytes, qint64 deadlineMs);
+
+// --- Pausing the accepting of connections ---
+// accept() fails while the process has no file descriptor (or kernel memory) left, and the
+// connection it could not take keeps the listening socket readable: trying again at once would
+// spin. After such a failure the listener pauses, 50 ms at first, twice as long after each
+// further failure in a row, at most 2 s; an accepted connection ends the series.
+class AcceptBackoff
+{
+public:
+    static constexpr qint64 kFirstPauseMs = 50;
+    static constexpr qint64 kLongestPauseMs = 2000;
+
+    void failed(qint64 nowMs);
+    void succeeded();
+    bool paused(qint64 nowMs) const { return nowMs < m_resumeAtMs; }
+    qint64 resumeAtMs() const { return m_resumeAtMs; } // when accepting may start again
+    int failuresInARow() const { return m_failures; }
+
+private:
+    qint64 m_resumeAtMs = 0;
+    qint64 m_pauseMs = 0;
+    int m_failures = 0;
+};
+// TRUE for the accept() errors that mean a lack of resources, after which the listener pauses;
+// the others concern only the connection at hand (or mean that none is waiting).
+bool isResourceShortage(int acceptErrno);
 
 qint64 nowMs(); // monotonic milliseconds
 quint64 nowNs(); // monotonic nanoseconds, the same clock in every process of the machine
