@@ -163,22 +163,27 @@ bool ContainsLetterOrHyphenFunc(const QString &text)
     return false;
 }
 
+// The last two labels of a host (a dotted numeric address stays whole); empty without a dot.
+static QString lastTwoLabelsOfHost(QString s)
+{
+    for (int round = 0; round < 50; ++round) {
+        const QString remembered = s;
+        const bool digitFirst = !s.isEmpty() && s.at(0) >= QLatin1Char('0') && s.at(0) <= QLatin1Char('9');
+        if (digitFirst && s.size() < 16 && !ContainsLetterOrHyphenFunc(s))
+            break; // a dotted numeric address stays whole
+        s = s.mid(s.indexOf(QLatin1Char('.')) + 1);
+        if (!s.contains(QLatin1Char('.'))) {
+            s = remembered;
+            break;
+        }
+    }
+    return withDot(s);
+}
+
 QString ReturnDomainWithoutWWWorPortFromURLorSubDoms(const QString &url)
 {
     try {
-        QString s = hostWithoutWwwOrPort(url);
-        for (int round = 0; round < 50; ++round) {
-            const QString remembered = s;
-            const bool digitFirst = !s.isEmpty() && s.at(0) >= QLatin1Char('0') && s.at(0) <= QLatin1Char('9');
-            if (digitFirst && s.size() < 16 && !ContainsLetterOrHyphenFunc(s))
-                break; // a dotted numeric address stays whole
-            s = s.mid(s.indexOf(QLatin1Char('.')) + 1);
-            if (!s.contains(QLatin1Char('.'))) {
-                s = remembered;
-                break;
-            }
-        }
-        return withDot(s);
+        return lastTwoLabelsOfHost(hostWithoutWwwOrPort(url));
     } catch (const std::exception &) {
         return QStringLiteral("(unknown)");
     }
@@ -199,12 +204,18 @@ bool IsPublicSuffixFunc(const QString &domain)
 
 QString ReturnSiteDomainForAllowListsFromURL(const QString &url)
 {
-    const QString host = hostWithoutWwwOrPort(url);
+    QString host = hostWithoutWwwOrPort(url);
     // A host written fully qualified, with one dot at its end ("bank.com."), is the same site as
-    // without it; the cuts below would take its last two labels as "com." instead.
+    // without it; the cuts below would take its last two labels as "com." instead. The dot is
+    // cut off the host itself: the site stays the end of the host.
     if (host.size() > 1 && host.endsWith(QLatin1Char('.')) && !host.endsWith(QLatin1String("..")))
-        return ReturnSiteDomainForAllowListsFromURL(QLatin1String("http://") + host.chopped(1) + QLatin1Char('/'));
-    const QString site = ReturnDomainWithoutWWWorPortFromURLorSubDoms(url);
+        host = withDot(host.chopped(1));
+    QString site;
+    try {
+        site = lastTwoLabelsOfHost(host);
+    } catch (const std::exception &) {
+        return QStringLiteral("(unknown)");
+    }
     if (site.isEmpty() || site == host || !host.endsWith(site))
         return site;
     // The longest public suffix of the host decides; the registrable domain is one label more.

@@ -146,6 +146,8 @@ TEST(UrlHelpersTest, AllowListSiteDomainNeverCoversAWholePublicSuffix)
         { "http://news.bbc.co.uk./", "bbc.co.uk" },
         { "http://192.168.1.20./", "192.168.1.20" },
         { "http://localhost./", "" },
+        // Not an address: the site is still the end of what stands as the host.
+        { "a.example#b.com.", "example#b.com" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(ReturnSiteDomainForAllowListsFromURL(QLatin1String(c.url)), QLatin1String(c.site)) << c.url;
