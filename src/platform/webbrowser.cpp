@@ -555,6 +555,7 @@ void TEmbeddedWB::onLoadingChanged(const QWebEngineLoadingInfo &info)
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         m_expectLoad = false;
+        m_loadUrl = info.url();
         m_busy = true;
         m_readyState = READYSTATE_LOADING;
         m_commitPending = true;
@@ -619,6 +620,8 @@ void TEmbeddedWB::onUrlChanged(const QUrl &url)
         return;
     const QString display = TWebProfile::toDisplayUrl(url);
     if (m_busy || m_commitPending || m_expectLoad) {
+        if (m_busy)
+            m_loadUrl = url; // a redirect, or the address the load commits with
         m_expectLoad = false;
         return;
     }
@@ -631,6 +634,11 @@ void TEmbeddedWB::bridgeReadyState(const QString &state, const QString &url)
 {
     if (!m_page || QUrl(url) != m_page->url())
         return; // a report of the document being left
+    // The page's reports can lag behind the engine: one of the document being left may arrive
+    // after the next load started, while the page still names the old address. Only the
+    // document of the load under way says that it is there.
+    if (m_busy && QUrl(url) != m_loadUrl)
+        return;
     if (m_busy && m_commitPending)
         fireNavigateComplete(TWebProfile::toDisplayUrl(m_page->url()));
     if (m_busy && state == QLatin1String("interactive") && m_readyState < READYSTATE_INTERACTIVE)

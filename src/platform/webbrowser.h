@@ -404,6 +404,7 @@ private:
     bool m_expectLoad = false; // a load was asked for and has not yet started
     bool m_certificateError = false;
     QUrl m_lastMainNavigation;
+    QUrl m_loadUrl; // the address of the load under way, as the engine last named it
     QUrl m_ownHeadersUrl; // the request that gets the headers of our own navigation
     QList<QPair<QByteArray, QByteArray>> m_ownHeaders;
     double m_zoom = 1.0;

@@ -160,6 +160,28 @@ TEST_F(WebTest, DocumentCompleteOncePerLoadWithFrames)
                             QStringLiteral("downloadcomplete"), QStringLiteral("doccomplete|") + url }));
 }
 
+// The page's messages can lag behind the engine: the ready-state report of the page being left
+// may arrive after the next load started. It is not taken for the next page, which is reported
+// once, when it is there. (The next page is held back by the server, so the report comes first.)
+TEST_F(WebTest, LateReadyStateOfThePageLeftIsNotTakenForTheNextPage)
+{
+    server.page("/left", titled("Left"));
+    TEmbeddedWB *b = newBrowser();
+    ASSERT_TRUE(load(b, server.url("/left").toString()));
+    const QString left = b->enginePage()->url().toString();
+    const QString next = server.url("/slow?ms=1500&body=next").toString();
+    ASSERT_TRUE(b->Navigate(next));
+    ASSERT_TRUE(waitFor([&] { return b->Busy(); }));
+    logs[0]->clear();
+    b->bridgeReadyState(QStringLiteral("interactive"), left);
+    EXPECT_EQ(logs[0]->count(QStringLiteral("navcomplete|")), 0);
+    EXPECT_EQ(b->ReadyState(), READYSTATE_LOADING);
+
+    ASSERT_TRUE(waitFor([&] { return logs[0]->count(QStringLiteral("doccomplete|")) == 1; }));
+    EXPECT_EQ(logs[0]->matching(QStringLiteral("navcomplete|")), QStringList({ QStringLiteral("navcomplete|") + next }));
+    EXPECT_EQ(b->LocationURL(), next);
+}
+
 TEST_F(WebTest, TitleStatusAndCommandStateArrive)
 {
     server.page("/one",
