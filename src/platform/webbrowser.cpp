@@ -109,10 +109,17 @@ TEmbeddedWB::TEmbeddedWB(QWidget *parent)
 
 TEmbeddedWB::~TEmbeddedWB()
 {
-    // The page is the view's child; the view lets go of it and deletes it.
+    // The page is the view's child; the view lets go of it and deletes it, unless a print
+    // still needs it (the print keeps it until the engine made the PDF). A print that shares
+    // the browser's printer goes on; the print preview's ends here.
     m_requests.clear();
     if (m_page)
         m_page->disconnect(this);
+    if (m_printJob) {
+        m_printJob->disconnect(this);
+        m_printJob->KeepPage(m_page);
+        m_printJob->BrowserGone();
+    }
 }
 
 TEmbeddedWB *TEmbeddedWB::fromPage(QWebEnginePage *page)
@@ -182,7 +189,8 @@ void TEmbeddedWB::replacePage()
     const auto pending = std::exchange(m_requests, {});
     if (old) {
         old->disconnect(this);
-        old->deleteLater();
+        if (!m_printJob || !m_printJob->KeepPage(old))
+            old->deleteLater();
     }
     ensurePage();
     for (const auto &done : pending)
@@ -547,6 +555,7 @@ void TEmbeddedWB::onLoadingChanged(const QWebEngineLoadingInfo &info)
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         m_expectLoad = false;
+        m_loadUrl = info.url();
         m_busy = true;
         m_readyState = READYSTATE_LOADING;
         m_commitPending = true;
@@ -611,6 +620,8 @@ void TEmbeddedWB::onUrlChanged(const QUrl &url)
         return;
     const QString display = TWebProfile::toDisplayUrl(url);
     if (m_busy || m_commitPending || m_expectLoad) {
+        if (m_busy)
+            m_loadUrl = url; // a redirect, or the address the load commits with
         m_expectLoad = false;
         return;
     }
@@ -623,6 +634,11 @@ void TEmbeddedWB::bridgeReadyState(const QString &state, const QString &url)
 {
     if (!m_page || QUrl(url) != m_page->url())
         return; // a report of the document being left
+    // The page's reports can lag behind the engine: one of the document being left may arrive
+    // after the next load started, while the page still names the old address. Only the
+    // document of the load under way says that it is there.
+    if (m_busy && QUrl(url) != m_loadUrl)
+        return;
     if (m_busy && m_commitPending)
         fireNavigateComplete(TWebProfile::toDisplayUrl(m_page->url()));
     if (m_busy && state == QLatin1String("interactive") && m_readyState < READYSTATE_INTERACTIVE)
@@ -1077,13 +1093,30 @@ bool TEmbeddedWB::SaveAs(const QString &filePath)
 QPrinter *TEmbeddedWB::printer()
 {
     if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     return m_printer.get();
+}
+
+TWebPrintJob *TEmbeddedWB::startPrint(QPrinter *borrowed)
+{
+    std::shared_ptr<QPrinter> target;
+    if (borrowed) {
+        target = std::shared_ptr<QPrinter>(std::shared_ptr<QPrinter>(), borrowed); // not the job's to own
+    } else {
+        printer();
+        target = m_printer;
+    }
+    m_printJob = new TWebPrintJob(m_page, target, borrowed != nullptr);
+    connect(m_printJob, &TWebPrintJob::finished, this, [this](bool ok) {
+        m_printJob = nullptr; // the next print may start at once
+        Q_EMIT printFinished(ok);
+    });
+    return m_printJob;
 }
 
 void TEmbeddedWB::Print(bool promptUser)
 {
-    if (!m_page || m_printing)
+    if (!m_page || m_printJob)
         return;
     if (promptUser) {
         if (Silent)
@@ -1097,18 +1130,15 @@ void TEmbeddedWB::Print(bool promptUser)
             return answerWith(dialog.exec() == QDialog::Accepted ? 1 : 0);
         });
         enableModeless(true);
-        if (a.result != 1)
+        if (a.result != 1 || !m_page || m_printJob)
             return;
     }
-    m_printing = true;
-    connect(
-        this, &QWebEngineView::printFinished, this, [this] { m_printing = false; }, Qt::SingleShotConnection);
-    print(printer());
+    startPrint(nullptr);
 }
 
 void TEmbeddedWB::PrintPreview()
 {
-    if (!m_page || Silent || m_printing)
+    if (!m_page || Silent || m_printJob)
         return;
     ModalRequest r;
     r.kind = QStringLiteral("printPreview");
@@ -1117,13 +1147,13 @@ void TEmbeddedWB::PrintPreview()
     ModalSeam::run(r, [&] {
         QPrintPreviewDialog dialog(printer(), this);
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
-            // The engine prints asynchronously; the preview needs the pages now.
+            if (!m_page || m_printJob)
+                return;
+            // The engine prints asynchronously; the preview needs the pages now. Its printer
+            // lives with the dialog: the print is cancelled if this browser goes.
             QEventLoop loop;
-            connect(this, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
-            m_printing = true;
-            print(p);
+            connect(startPrint(p), &TWebPrintJob::finished, &loop, &QEventLoop::quit);
             loop.exec();
-            m_printing = false;
         });
         return answerWith(dialog.exec() == QDialog::Accepted ? 1 : 0);
     });
@@ -1132,7 +1162,8 @@ void TEmbeddedWB::PrintPreview()
 
 void TEmbeddedWB::PageSetup()
 {
-    if (Silent)
+    // The printer of a print under way is drawn on by the print's thread.
+    if (Silent || m_printJob)
         return;
     ModalRequest r;
     r.kind = QStringLiteral("pageSetup");

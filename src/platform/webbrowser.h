@@ -1,6 +1,7 @@
 #pragma once
 
 #include "webdocument.h"
+#include "webprint.h"
 #include "websecurity.h"
 
 #include <QByteArray>
@@ -273,11 +274,16 @@ public:
     QString SelectedText() const;
     // Saves the page (complete, with its files) to a path, or asks for one when empty.
     bool SaveAs(const QString &filePath = QString());
-    void Print(bool promptUser); // on the default printer without prompting
+    // Prints the page on the browser's printer (the default printer, unless the print dialog or
+    // page setup chose another), asking first with promptUser. QWebEngineView::printFinished
+    // tells the end. Nothing happens while a print is under way.
+    void Print(bool promptUser);
     // The printer the print commands use; page setup changes it.
     QPrinter *PrinterSettings() { return printer(); }
+    // The print under way, or null. It outlives the browser: see TWebPrintJob.
+    TWebPrintJob *PrintJob() const { return m_printJob; }
     void PrintPreview();
-    void PageSetup();
+    void PageSetup(); // not while a print is under way
     void ViewSource(); // the page's source in a window of its own
     void SetFocusToDoc();
     // Finds text across the page and its frames and selects the next match.
@@ -380,6 +386,7 @@ private:
     HRESULT enableModeless(bool enable);
     TSecurityManager *querySecurityManager();
     QPrinter *printer();
+    TWebPrintJob *startPrint(QPrinter *borrowed);
 
     TWebPage *m_page = nullptr;
     TWebBridge *m_bridge = nullptr;
@@ -397,6 +404,7 @@ private:
     bool m_expectLoad = false; // a load was asked for and has not yet started
     bool m_certificateError = false;
     QUrl m_lastMainNavigation;
+    QUrl m_loadUrl; // the address of the load under way, as the engine last named it
     QUrl m_ownHeadersUrl; // the request that gets the headers of our own navigation
     QList<QPair<QByteArray, QByteArray>> m_ownHeaders;
     double m_zoom = 1.0;
@@ -411,6 +419,6 @@ private:
     TPointerInfo m_pointer;
     int m_nextRequest = 1;
     QHash<int, std::function<void(const QJsonValue &)>> m_requests;
-    std::unique_ptr<QPrinter> m_printer;
-    bool m_printing = false;
+    std::shared_ptr<QPrinter> m_printer; // shared with a print under way
+    QPointer<TWebPrintJob> m_printJob;
 };

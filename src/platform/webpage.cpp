@@ -48,17 +48,20 @@ TWebBridge::TWebBridge(TEmbeddedWB *browser, QObject *parent)
 
 void TWebBridge::hover(const QString &json)
 {
-    m_browser->bridgeHover(json);
+    if (m_browser)
+        m_browser->bridgeHover(json);
 }
 
 void TWebBridge::reply(int id, const QString &json)
 {
-    m_browser->bridgeReply(id, json);
+    if (m_browser)
+        m_browser->bridgeReply(id, json);
 }
 
 void TWebBridge::readyState(const QString &state, const QString &url)
 {
-    m_browser->bridgeReadyState(state, url);
+    if (m_browser)
+        m_browser->bridgeReadyState(state, url);
 }
 
 TPageRequestInterceptor::TPageRequestInterceptor(TEmbeddedWB *browser, QObject *parent)
@@ -68,17 +71,22 @@ TPageRequestInterceptor::TPageRequestInterceptor(TEmbeddedWB *browser, QObject *
 
 void TPageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
-    m_browser->interceptRequest(info);
+    if (m_browser)
+        m_browser->interceptRequest(info);
+    else
+        info.block(true);
 }
 
 TWebPage::TWebPage(QWebEngineProfile *profile, TEmbeddedWB *browser, const QString &secret)
     : QWebEnginePage(profile, browser)
     , m_browser(browser)
     , m_channel(new QWebChannel(this))
+    , m_bridge(new TWebBridge(browser, m_channel))
+    , m_interceptor(new TPageRequestInterceptor(browser, this))
 {
-    m_channel->registerObject(QStringLiteral("cvnBridge"), new TWebBridge(browser, m_channel));
+    m_channel->registerObject(QStringLiteral("cvnBridge"), m_bridge);
     setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
-    setUrlRequestInterceptor(new TPageRequestInterceptor(browser, this));
+    setUrlRequestInterceptor(m_interceptor);
 
     initWebScripts();
     // The channel's client in the top frame's isolated world, then the probe in every frame.
@@ -89,10 +97,17 @@ TWebPage::TWebPage(QWebEngineProfile *profile, TEmbeddedWB *browser, const QStri
     scripts().insert(isolatedScript(QStringLiteral("cvn-probe"), probeJs, true));
 }
 
+void TWebPage::forgetBrowser()
+{
+    m_browser = nullptr;
+    m_bridge->forgetBrowser();
+    m_interceptor->forgetBrowser();
+}
+
 void TWebPage::triggerAction(WebAction action, bool checked)
 {
     // The engine's own reload (its context menu) goes through the control's refresh event.
-    if ((action == Reload || action == ReloadAndBypassCache) && !m_browser->pageRefreshAction())
+    if ((action == Reload || action == ReloadAndBypassCache) && (!m_browser || !m_browser->pageRefreshAction()))
         return;
     QWebEnginePage::triggerAction(action, checked);
 }
@@ -100,7 +115,7 @@ void TWebPage::triggerAction(WebAction action, bool checked)
 bool TWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     m_used = true;
-    return m_browser->pageAcceptNavigation(url, type, isMainFrame);
+    return m_browser && m_browser->pageAcceptNavigation(url, type, isMainFrame);
 }
 
 QWebEnginePage *TWebPage::createWindow(WebWindowType)
@@ -111,21 +126,23 @@ QWebEnginePage *TWebPage::createWindow(WebWindowType)
 
 void TWebPage::javaScriptAlert(const QUrl &, const QString &msg)
 {
-    m_browser->pageAlert(msg);
+    if (m_browser)
+        m_browser->pageAlert(msg);
 }
 
 bool TWebPage::javaScriptConfirm(const QUrl &, const QString &msg)
 {
-    return m_browser->pageConfirm(msg);
+    return m_browser && m_browser->pageConfirm(msg);
 }
 
 bool TWebPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
 {
-    return m_browser->pagePrompt(msg, defaultValue, result);
+    return m_browser && m_browser->pagePrompt(msg, defaultValue, result);
 }
 
 void TWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
                                         const QString &sourceID)
 {
-    m_browser->pageConsoleMessage(static_cast<int>(level), message, lineNumber, sourceID);
+    if (m_browser)
+        m_browser->pageConsoleMessage(static_cast<int>(level), message, lineNumber, sourceID);
 }

@@ -17,6 +17,7 @@ class TWebBridge : public QObject
     Q_OBJECT
 public:
     explicit TWebBridge(TEmbeddedWB *browser, QObject *parent);
+    void forgetBrowser() { m_browser = nullptr; }
 
 public Q_SLOTS:
     void hover(const QString &json);
@@ -33,6 +34,7 @@ class TPageRequestInterceptor : public QWebEngineUrlRequestInterceptor
 public:
     TPageRequestInterceptor(TEmbeddedWB *browser, QObject *parent);
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+    void forgetBrowser() { m_browser = nullptr; }
 
 private:
     TEmbeddedWB *m_browser;
@@ -46,6 +48,10 @@ public:
     TWebPage(QWebEngineProfile *profile, TEmbeddedWB *browser, const QString &secret);
 
     TEmbeddedWB *browser() const { return m_browser; }
+    // The page outlives its browser (a print keeps it until the engine made its PDF): it no
+    // longer reaches the browser, refuses navigations, windows and requests, and answers its
+    // script boxes with no.
+    void forgetBrowser();
     // True once the page was asked to load anything.
     bool used() const { return m_used; }
     void markUsed() { m_used = true; }
@@ -65,5 +71,7 @@ protected:
 private:
     TEmbeddedWB *m_browser;
     QWebChannel *m_channel;
+    TWebBridge *m_bridge;
+    TPageRequestInterceptor *m_interceptor;
     bool m_used = false;
 };

@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QWebEnginePage>
 
+#include <optional>
+
 namespace {
 
 QByteArray titled(const QByteArray &title, const QByteArray &body = QByteArray())
@@ -156,6 +158,28 @@ TEST_F(WebTest, DocumentCompleteOncePerLoadWithFrames)
     EXPECT_EQ(order.mid(0, 4),
               QStringList({ QStringLiteral("downloadbegin"), QStringLiteral("navcomplete|") + url,
                             QStringLiteral("downloadcomplete"), QStringLiteral("doccomplete|") + url }));
+}
+
+// The page's messages can lag behind the engine: the ready-state report of the page being left
+// may arrive after the next load started. It is not taken for the next page, which is reported
+// once, when it is there. (The next page is held back by the server, so the report comes first.)
+TEST_F(WebTest, LateReadyStateOfThePageLeftIsNotTakenForTheNextPage)
+{
+    server.page("/left", titled("Left"));
+    TEmbeddedWB *b = newBrowser();
+    ASSERT_TRUE(load(b, server.url("/left").toString()));
+    const QString left = b->enginePage()->url().toString();
+    const QString next = server.url("/slow?ms=1500&body=next").toString();
+    ASSERT_TRUE(b->Navigate(next));
+    ASSERT_TRUE(waitFor([&] { return b->Busy(); }));
+    logs[0]->clear();
+    b->bridgeReadyState(QStringLiteral("interactive"), left);
+    EXPECT_EQ(logs[0]->count(QStringLiteral("navcomplete|")), 0);
+    EXPECT_EQ(b->ReadyState(), READYSTATE_LOADING);
+
+    ASSERT_TRUE(waitFor([&] { return logs[0]->count(QStringLiteral("doccomplete|")) == 1; }));
+    EXPECT_EQ(logs[0]->matching(QStringLiteral("navcomplete|")), QStringList({ QStringLiteral("navcomplete|") + next }));
+    EXPECT_EQ(b->LocationURL(), next);
 }
 
 TEST_F(WebTest, TitleStatusAndCommandStateArrive)
@@ -395,23 +419,31 @@ TEST_F(WebTest, PageCommandsZoomSavePrintAndRefresh)
     b->SetZoomFactor(1.0);
 
     // Save without prompting writes the page; with a prompt it asks through the modal seam.
+    // The file is written in parts: wait for the page's text, not for the file.
     const QString saved = tree->path("saved/page.htm");
     ASSERT_TRUE(b->ExecWB(OLECMDID_SAVEAS, OLECMDEXECOPT_DONTPROMPTUSER, saved));
-    ASSERT_TRUE(waitFor([&] { return QFileInfo(saved).size() > 0; }));
-    QFile page(saved);
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(page.readAll().contains("Some text to keep."));
+    EXPECT_TRUE(waitFor([&] {
+        QFile page(saved);
+        return page.open(QIODevice::ReadOnly) && page.readAll().contains("Some text to keep.");
+    }));
     EXPECT_FALSE(b->ExecWB(OLECMDID_SAVEAS, OLECMDEXECOPT_DODEFAULT)); // the scripted dialog is cancelled
     EXPECT_EQ(ModalSeam::shown().value(0).kind, QStringLiteral("saveFile"));
 
-    // Printing without a prompt goes to the browser's printer (here a PDF file).
+    // Printing without a prompt goes to the browser's printer (here a PDF file, at a resolution
+    // that keeps the drawing quick); the end is told by the view's signal.
     const QString pdf = tree->path("printed.pdf");
     b->PrinterSettings()->setOutputFormat(QPrinter::PdfFormat);
     b->PrinterSettings()->setOutputFileName(pdf);
-    bool printed = false;
+    b->PrinterSettings()->setResolution(150);
+    std::optional<bool> printed;
     QObject::connect(b, &QWebEngineView::printFinished, b, [&](bool ok) { printed = ok; });
     ASSERT_TRUE(b->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DONTPROMPTUSER));
-    ASSERT_TRUE(waitFor([&] { return printed; }));
+    TWebPrintJob *job = b->PrintJob();
+    ASSERT_TRUE(job);
+    b->Print(false); // one print at a time on a printer
+    EXPECT_EQ(b->PrintJob(), job);
+    ASSERT_TRUE(waitFor([&] { return printed.has_value(); }, 120000));
+    EXPECT_TRUE(*printed);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 
     // The engine's own reload asks the program first; the program's refresh does not.
@@ -422,8 +454,11 @@ TEST_F(WebTest, PageCommandsZoomSavePrintAndRefresh)
     };
     b->enginePage()->triggerAction(QWebEnginePage::Reload);
     EXPECT_EQ(refreshIds, QList<int>({ 6041 }));
+    // (The saved page may still fetch the document: the reload is told by its completion.)
     const int loads = server.hits("/doc");
+    const int completes = logs[0]->count(QStringLiteral("doccomplete|"));
     b->Refresh();
-    ASSERT_TRUE(waitFor([&] { return server.hits("/doc") == loads + 1; }));
+    ASSERT_TRUE(waitFor([&] { return logs[0]->count(QStringLiteral("doccomplete|")) > completes; }));
+    EXPECT_GT(server.hits("/doc"), loads);
     EXPECT_EQ(refreshIds.size(), 1);
 }

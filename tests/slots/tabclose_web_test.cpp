@@ -15,14 +15,19 @@
 #include "mainwindow/notifypanel.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
+#include "platform/webprint.h"
 #include "platform/websecurity.h"
 #include "slots/tabmodel.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QPdfDocument>
+#include <QPrinter>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 class TabCloseWebTest : public BrowserPageTest
 {
@@ -97,6 +102,46 @@ TEST_F(TabCloseWebTest, CloseButtonClosesTheMiddleTabAndItsBrowserIsFreedAfterIt
     // The slot is free for the next tab.
     EXPECT_EQ(openTab("/four"), second);
     EXPECT_EQ(position(second), 2);
+}
+
+// A tab closed while its page is being printed: the browser is retired and freed on its
+// countdown as always, and the print goes on to its last page.
+TEST_F(TabCloseWebTest, APrintGoesOnAfterItsTabClosedAndItsBrowserWasFreed)
+{
+    constexpr int kPages = 30;
+    QByteArray body;
+    for (int i = 1; i <= kPages; ++i)
+        body += "<p style='page-break-after:always'>Page " + QByteArray::number(i) + "</p>";
+    server.page("/long", "<html><head><title>Long</title></head><body>" + body + "</body></html>");
+    ASSERT_TRUE(load("/one", "  Page One "));
+    const int second = openTab("/long");
+    ASSERT_NE(second, 0);
+    QPointer<TEmbeddedWB> closed(slots_->Slot[second].EWB);
+    const QString pdf = tree->path(QStringLiteral("long.pdf"));
+    QPrinter *printer = closed->PrinterSettings();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    printer->setResolution(150);
+    closed->Print(false);
+    QPointer<TWebPrintJob> job = closed->PrintJob();
+    ASSERT_TRUE(job);
+    std::optional<bool> ended;
+    QObject::connect(job, &TWebPrintJob::finished, job, [&](bool ok) { ended = ok; });
+    ASSERT_TRUE(waitFor([&] { return job && job->Drawing(); }));
+
+    browser->timerMASTER().stop();
+    QTest::mouseClick(browser->TP[second]->CloseBtnImage, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return browser->MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, second) > 0; }));
+    for (int i = 0; i < 10 && closed; ++i)
+        tick();
+    EXPECT_FALSE(closed);
+    browser->timerMASTER().start();
+
+    ASSERT_TRUE(waitFor([&] { return TWebPrintJob::Underway() == 0; }, 120000));
+    EXPECT_EQ(ended, std::optional<bool>(true));
+    QPdfDocument printed;
+    ASSERT_EQ(printed.load(pdf), QPdfDocument::Error::None);
+    EXPECT_EQ(printed.pageCount(), kPages);
 }
 
 TEST_F(TabCloseWebTest, RightActivationAndTheControlPanelCloseButton)

@@ -14,6 +14,7 @@
 #include "slots/tabslotsmodule.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -57,9 +58,13 @@ TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
     EXPECT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
     EXPECT_EQ(ControlHint(browser->btnBack), "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
     EXPECT_FALSE(browser->btnFwd->isEnabled());
-    // Each completed page is on the slot's page list and the session list.
+    // Each completed page is on the slot's page list and the session list (recorded when the
+    // page is there, which the tab's caption need not wait for).
+    ASSERT_TRUE(waitFor([&] {
+        const QStringList &session = browser->slistSessionHistory;
+        return !session.isEmpty() && UrlOfLine(session.last()) == url("/three");
+    }));
     EXPECT_EQ(slots_->Slot[1].PnlWB->slistURLBackHist.size(), 3);
-    EXPECT_EQ(UrlOfLine(browser->slistSessionHistory.last()), url("/three"));
 
     QTest::mouseClick(browser->btnBack, Qt::LeftButton);
     ASSERT_TRUE(shows(url("/two"), "  Page Two "));
@@ -100,6 +105,11 @@ TEST_F(TabHistoryWebTest, BackTheBrowserCannotMakeLoadsTheFirstPageOfTheTab)
     ASSERT_TRUE(waitFor([&] { return !wb->CanGoBack(); }));
     ASSERT_EQ(tp->slistBackHist.size(), 2);
 
+    // A click without a sender reads the keys held from the platform. The offscreen platform
+    // answers with the keys of the last input event, which may still be an earlier Ctrl+click:
+    // no key is held.
+    QTest::keyRelease(browser, Qt::Key_Control);
+    ASSERT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier);
     slots_->btnBackClick(nullptr);
     EXPECT_TRUE(slots_->bBackFallbackNav);
     EXPECT_EQ(slots_->iBackFallbackSlot, 1);
