@@ -462,20 +462,28 @@ void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBac
         const int itemHeight = qMax(1, list->sizeHintForRow(0));
         const int rows = qMin(25, list->count());
         panel->setGeometry(left, top, width, itemHeight * rows + 2);
-        panel->raise();
-        if (Browser.GFXHistList)
-            Browser.GFXHistList->hide();
-        list->show();
-        panel->show();
-        list->setUpdatesEnabled(false);
-        const int previous = list->currentRow();
+        RevealHistoryList(panel, list, Browser.GFXHistList);
+    });
+}
+
+void TTabSlotsModule::RevealHistoryList(QWidget *panel, QListWidget *list, QListWidget *otherList)
+{
+    panel->raise();
+    if (otherList)
+        otherList->hide();
+    list->show();
+    panel->show();
+    // Scrolled to the entry chosen before (else the first), which is then not shown as chosen.
+    list->setUpdatesEnabled(false);
+    const int previous = list->currentRow();
+    if (list->count() > 0) {
         list->setCurrentRow(previous >= 0 ? previous : 0);
         list->scrollToItem(list->currentItem());
         list->clearSelection();
         list->setCurrentRow(-1);
-        list->setUpdatesEnabled(true);
-        list->setFocus();
-    });
+    }
+    list->setUpdatesEnabled(true);
+    list->setFocus();
 }
 
 bool TTabSlotsModule::PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool bWholeSession)

@@ -308,22 +308,7 @@ void TTabSlotsModule::ShowSlotPageListUnderHistoryButton(QObject *Sender)
         return;
     const int itemHeight = qMax(1, list->sizeHintForRow(0));
     panel->resize(panel->width(), qMin(list->count(), 24) * itemHeight + 2);
-    panel->raise();
-    if (Browser.GFXHistListBackFwd)
-        Browser.GFXHistListBackFwd->hide();
-    list->show();
-    panel->show();
-    // Scrolled to the entry chosen before (else the first), which is then not shown as chosen.
-    list->setUpdatesEnabled(false);
-    const int previous = list->currentRow();
-    if (list->count() > 0) {
-        list->setCurrentRow(previous >= 0 ? previous : 0);
-        list->scrollToItem(list->currentItem());
-        list->clearSelection();
-        list->setCurrentRow(-1);
-    }
-    list->setUpdatesEnabled(true);
-    list->setFocus();
+    RevealHistoryList(panel, list, Browser.GFXHistListBackFwd);
 }
 
 void TTabSlotsModule::ShowTabCloseMenu()

@@ -15,6 +15,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QListWidget;
 class QObject;
 class QPoint;
 class QShortcut;
@@ -293,6 +294,9 @@ public:
     void ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBackHistList);
     // Fills the page-list drop-down from the session list or from a slot's page list.
     bool PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool bWholeSession);
+    // Shows a filled history drop-down (`list` in `panel`, `otherList` hidden), scrolled to the
+    // entry chosen before, with the keyboard focus.
+    void RevealHistoryList(QWidget *panel, QListWidget *list, QListWidget *otherList);
     bool ConnectToTravelLogForThisWB(TEmbeddedWB *WB);
     void ClearHistoryForThisWB();
     // The shared mouse-down of the Back and Forward buttons (a right click drops down the list).
