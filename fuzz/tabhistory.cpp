@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PruneForwardAfterLeaving(forward, TitleOfLine(line));
     FUZZ_CHECK(forward.size() == 1);
 
-    // A line written from the input's pieces.
+    // A line written from the input's fields.
     const QList<QByteArray> p = Fuzz::parts(input, 3);
     const QByteArray head = p.at(0).leftJustified(12, '\0');
     const int trust = static_cast<quint8>(head.at(0)) % 7;

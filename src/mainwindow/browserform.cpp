@@ -9,7 +9,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/wallcalendar.h"
 #include "imgbtn.h"
-#include "specialmenu.h"
+#include "tabdropdownmenu.h"
 
 #include <QAction>
 #include <QButtonGroup>

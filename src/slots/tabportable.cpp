@@ -11,7 +11,7 @@
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
-#include "mainwindow/specialmenu.h"
+#include "mainwindow/tabdropdownmenu.h"
 #include "navigation/navigationmodule.h"
 #include "slots/tabclose.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "mainwindow/imgbtn.h"
-#include "mainwindow/specialmenu.h"
+#include "mainwindow/tabdropdownmenu.h"
 #include "platform/modalseam.h"
 
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "specialmenu.h"
+#include "tabdropdownmenu.h"
 
 #include "browserwindow.h"
 #include "foundation/basiccontrols.h"
