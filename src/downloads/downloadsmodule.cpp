@@ -182,3 +182,13 @@ void TDownloadsModule::SelectPlaylistRow(int)
 {
     CVN_STANDIN("media", "SelectPlaylistRow");
 }
+
+void TDownloadsModule::RedockMediaPlayerIfPageLeft()
+{
+    CVN_STANDIN("media", "RedockMediaPlayerIfPageLeft");
+}
+
+void TDownloadsModule::GoSizeMediaPlayerAndControls()
+{
+    CVN_STANDIN("media", "GoSizeMediaPlayerAndControls");
+}

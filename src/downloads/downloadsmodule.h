@@ -87,6 +87,10 @@ public:
     void BuildPopMenuFromPlaylistCollection();
     // The media player has a current media item.
     bool MediaPlayerHasCurrentItem();
+    // The docked media player goes back to its small place when its page was left, and lays out
+    // its page when the page shows.
+    void RedockMediaPlayerIfPageLeft();
+    void GoSizeMediaPlayerAndControls();
     // The player's status text ("Playing"...).
     QString MediaPlayerStatusText();
     // The current media's name when the player has a current playlist and media (`ok`).

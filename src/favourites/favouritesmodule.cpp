@@ -222,3 +222,18 @@ void TFavouritesModule::FavButtonPanelMouseDown(QObject *, Qt::MouseButton)
 {
     CVN_STANDIN("favourites", "FavButtonPanelMouseDown");
 }
+
+void TFavouritesModule::HideOrShowFavButtonsVisAVisPowerTools()
+{
+    CVN_STANDIN("favourites", "HideOrShowFavButtonsVisAVisPowerTools");
+}
+
+void TFavouritesModule::imageWebSearchMouseUp(QObject *, Qt::MouseButton)
+{
+    CVN_STANDIN("address bar", "imageWebSearchMouseUp");
+}
+
+void TFavouritesModule::imageButtonFactoryClick(QObject *)
+{
+    CVN_STANDIN("favourites", "imageButtonFactoryClick");
+}

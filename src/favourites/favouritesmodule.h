@@ -42,6 +42,11 @@ public:
     void InitialLoadOfSearchShelfButtons();
     void LoadFavButtonsAndFavPeopleFromINI();
     void ShowUSearchComboAndWebSearchButtons();
+    // Hides the favourite buttons the tools area would cover and shows the others again.
+    void HideOrShowFavButtonsVisAVisPowerTools();
+    // The search shelf's engine pictures and the favourite-button factory picture.
+    void imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton button);
+    void imageButtonFactoryClick(QObject *Sender);
 
     // The Go button and Enter in the address bar: the typed address opens in the active tab.
     // The one-letter shortcuts and the typed history come with the rest of the address bar.

@@ -128,3 +128,13 @@ void TGroupsModule::GoSizeQGControls()
 {
     CVN_STANDIN("groups", "GoSizeQGControls");
 }
+
+void TGroupsModule::SelectQuickGroupOrFirst(const QString &)
+{
+    CVN_STANDIN("groups", "SelectQuickGroupOrFirst");
+}
+
+void TGroupsModule::RefreshQuickGroupButtonStates()
+{
+    CVN_STANDIN("groups", "RefreshQuickGroupButtonStates");
+}

@@ -84,4 +84,9 @@ public:
     void AuditQuickGroupsAndRestoreZeroedGroupsIfAny();
     // Lays out the QuickGroups page for the current panel sizes.
     void GoSizeQGControls();
+    // Selects the QuickGroup of that caption in the group list, or highlights the first group
+    // when the caption is empty or not found.
+    void SelectQuickGroupOrFirst(const QString &caption);
+    // The QuickGroup buttons' enabled states after the list changed.
+    void RefreshQuickGroupButtonStates();
 };

@@ -26,8 +26,8 @@
 #include "wordprocessor/wordprocessormodule.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -80,8 +80,8 @@ void TfrmBrowser::ConnectButtonHandlers()
     // The title bar's pictures.
     for (TImage *picture : { imageFormMinimize, imageFormRestore, imageFormClose, imageFormRelaunch }) {
         TClickRelay::OnMouseDown(picture, [this, picture](Qt::MouseButton b) { SysImageButtonsMouseDown(picture, b); });
-        TClickRelay::OnMouseUp(picture,
-                               [this, picture](Qt::MouseButton b, bool inside) { SysImageButtonsMouseUp(picture, b, inside); });
+        TClickRelay::OnMouseUp(
+            picture, [this, picture](Qt::MouseButton b, bool inside) { SysImageButtonsMouseUp(picture, b, inside); });
     }
     TClickRelay::OnClick(imageHelp, [this] { imageHelpClick(imageHelp); });
 
@@ -94,9 +94,45 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(btnPresetTitleWave1, this, [this](QObject *s) { btnTitleWaveClick(s); });
     for (QRadioButton *radio : { rbAnimFast, rbAnimMedium, rbAnimSlow, rbAnimNO })
         onToggle(radio, this, [this](QObject *s) { rbAnimSpeedClick(s); });
-    for (TImgBtn *button : { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU })
-        onClick(button, this, [this](QObject *s) { WorkspaceButtonClick(s); });
-    onClick(btnMaxMySpace, this, [this](QObject *s) { btnMaxMySpaceClick(s); });
+    // The maximised workspace: its switch, and the title bar's buttons that return to the
+    // browser or open the tools area's pages as their control-panel buttons do.
+    onClick(btnMaxMySpace, this, [this](QObject *s) { btnMaxWorkSpaceClick(s); });
+    onClick(btnReturntoBrowserMode, this, [this](QObject *s) { btnReturntoBrowserModeClick(s); });
+    onClick(btnQ, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
+    onClick(btnM, this, [this](QObject *s) { Downloads->btnMediaPlayerClick(s); });
+    onClick(btnW, this, [this](QObject *s) { WordProcessor->btnCorvalWPClick(s); });
+    onClick(btnP, this, [this](QObject *s) { Pictures->btnPicStoreClick(s); });
+    onClick(btnN, this, [this](QObject *s) { News->btnNewsfeedsClick(s); });
+    onClick(btnI, this, [this](QObject *s) { News->btnCalendarClockClick(s); });
+    onClick(btnU, this, [this](QObject *s) { btnUserPrefsClick(s); });
+    // The small mode's navigation cluster works as the full one.
+    onClick(btnRefresh2, this, [this](QObject *) { Navigation->btnRefreshClick(); });
+    onClick(btnStop2, this, [this](QObject *) { Navigation->btnStopClick(); });
+    onClick(btnHome2, this, [this](QObject *s) { btnHomeClick(s); });
+    onClick(btnBack2, this, [this](QObject *s) { TabSlots->btnBackClick(s); });
+    onClick(btnFwd2, this, [this](QObject *s) { TabSlots->btnFwdClick(s); });
+    onClick(btnBackHistory, this, [this](QObject *s) { btnGenericButtonClick(s); });
+    onClick(btnFwdHistory, this, [this](QObject *s) { btnGenericButtonClick(s); });
+    // The search shelf's engines and the favourite-button factory.
+    for (TImage *engine : imageWebSearch)
+        TClickRelay::OnMouseUp(engine, [this, engine](Qt::MouseButton b, bool inside) {
+            if (inside)
+                Favourites->imageWebSearchMouseUp(engine, b);
+        });
+    TClickRelay::OnMouseUp(imageSearchAll, [this](Qt::MouseButton b, bool inside) {
+        if (inside)
+            Favourites->imageWebSearchMouseUp(imageSearchAll, b);
+    });
+    TClickRelay::OnClick(imageButtonFactory, [this] { Favourites->imageButtonFactoryClick(imageButtonFactory); });
+    // The tools area's close cross: pressed it moves down a pixel, released over it closes.
+    TClickRelay::OnMouseDown(imageClosePowerTools,
+                             [this](Qt::MouseButton) { imageClosePowerTools->move(imageClosePowerTools->x(), 1); });
+    TClickRelay::OnMouseUp(imageClosePowerTools, [this](Qt::MouseButton, bool inside) {
+        imageClosePowerTools->move(imageClosePowerTools->x(), 0);
+        if (inside)
+            GenericPowerToolsCloseClick();
+    });
+    ConnectLayoutHandlers();
     onClick(btnTools, this, [this](QObject *s) { btnToolsClick(s); });
     onClick(btnUserPrefs, this, [this](QObject *s) { btnUserPrefsClick(s); });
     for (QRadioButton *radio : { rbAllNewWindowsToMiniPops, rbCorvalDecideCapWinOrTabs })
@@ -121,7 +157,8 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(btnToggleQGs, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
     if (auto *undo = qobject_cast<TImgBtn *>(btnUndoBanger.data()))
         onClick(undo, this, [this](QObject *s) { Groups->btnUndoBangerClick(s); });
-    onToggle(cbCloseQuickGroupManagerOnLaunch, this, [this](QObject *s) { Groups->cbCloseQuickGroupManagerOnLaunchClick(s); });
+    onToggle(cbCloseQuickGroupManagerOnLaunch, this,
+             [this](QObject *s) { Groups->cbCloseQuickGroupManagerOnLaunchClick(s); });
 
     // Favourites, the address bar's lists and search.
     onClick(btnFavoriteButtonsONOFF, this, [this](QObject *s) { Favourites->btnFavoriteButtonsONOFFClick(s); });
@@ -235,7 +272,8 @@ void TfrmBrowser::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bool 
 
 void TfrmBrowser::MaximizeRestoreToggle()
 {
-    if (bStartingUp || iPostStartupTicksLeft != -9 || bWindowUpdateLocked || MasterTimer->Ticks(&TCountdowns::iFocusDocTicksLeft) > 0)
+    if (bStartingUp || iPostStartupTicksLeft != -9 || bWindowUpdateLocked ||
+        MasterTimer->Ticks(&TCountdowns::iFocusDocTicksLeft) > 0)
         return;
     bWindowUpdateLocked = true;
     LockWindowUpdateForHandle(this);
@@ -253,12 +291,11 @@ void TfrmBrowser::MaximizeRestoreToggle()
     });
     UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
     const QString nick = Prf.stringValue(QStringLiteral("Unamniktistr"));
-    lblUsernameNickOtherTitlebar->setText(Prf.boolValue(QStringLiteral("Unamnicktitl")) && !nick.trimmed().isEmpty()
-                                              ? nick
-                                              : QStringLiteral("Corvalon"));
+    lblUsernameNickOtherTitlebar->setText(
+        Prf.boolValue(QStringLiteral("Unamnicktitl")) && !nick.trimmed().isEmpty() ? nick : QStringLiteral("Corvalon"));
     lblUsernameNickOtherTitlebar->show();
     setWindowTitle(caption);
-    lblTitleBarCaption->setVisible(cbShowPageTitleOnTitleBar && cbShowPageTitleOnTitleBar->isChecked()
-                                   && lblTitleBarCaption->width() > 19);
+    lblTitleBarCaption->setVisible(cbShowPageTitleOnTitleBar && cbShowPageTitleOnTitleBar->isChecked() &&
+                                   lblTitleBarCaption->width() > 19);
     RedrawWindowNowUnlessLocked(this);
 }

@@ -27,6 +27,7 @@ class TImage;
 class TImageList;
 class TImgBtn;
 class TPageControl;
+class TSplitterBar;
 class TPanel;
 class TShape;
 class TSpinButton;
@@ -361,6 +362,47 @@ struct TBrowserControls
     TImgBtn *btnLinkPreviewOff = nullptr;
     TImgBtn *btnGesturesOn = nullptr;
     TImgBtn *btnGesturesOff = nullptr;
+
+    // --- Control-panel pictures, the second navigation cluster of the small mode, the search
+    // shelf and the tools area's frame (placed by the layout passes, browserlayout.cpp).
+    TImage *imageMnGrad = nullptr; // the control panel's background picture
+    TImage *imageBevelBack = nullptr; // the bevel around the busy animation
+    TImage *imageCorvalLogoSmallest = nullptr; // the logo of the small mode
+    TImage *imageNavBk = nullptr; // the navigation cluster's background
+    TImage *imageNavTopBackground = nullptr;
+    TImage *imageButtonFactory = nullptr; // the favourite-button factory picture
+    TImgBtn *btnBackHistory = nullptr; // the back list's drop-down
+    TImgBtn *btnFwdHistory = nullptr; // the forward list's drop-down
+    TImgBtn *btnRefresh2 = nullptr;
+    TImgBtn *btnBack2 = nullptr;
+    TImgBtn *btnHome2 = nullptr;
+    TImgBtn *btnFwd2 = nullptr;
+    TImgBtn *btnStop2 = nullptr;
+    TImage *imageUSearchBack = nullptr;
+    TImage *imageUSearchBackMiddle = nullptr;
+    TImage *imageUSearchBackRight = nullptr;
+    TImage *imageWebSearch[8] = {}; // imageWebSearch1 to imageWebSearch8
+    TImage *imageSearchAll = nullptr;
+    TPanel *pnlSecureIcon = nullptr; // the padlock over the animation's corner on secure pages
+    TImage *imageSecureLock = nullptr;
+    TPanel *pnlURLSearch = nullptr; // the address drop-down
+    TSplitterBar *splitterPrimary = nullptr; // between the page area and the tools area
+    TPanel *pnlClosePowerTools = nullptr;
+    TImage *imageClosePowerTools = nullptr;
+    TImage *imagePToolTabActive = nullptr; // the tools area's tab backgrounds (templates)
+    TImage *imagePToolTabInactive = nullptr;
+    TImgBtn *btnMaxMySpaceUP = nullptr; // the two faces of btnMaxMySpace (templates)
+    TImgBtn *btnMaxMySpaceDOWN = nullptr;
+    // The tools area's seven pages, in their design order, and their title labels.
+    TTabSheet *tsQuickGroups = nullptr; // "   QuickGroups   "
+    TTabSheet *tsCorvalMedia = nullptr; // " Media Player  "
+    TTabSheet *tsPictureStore = nullptr; // " Picture Tool  "
+    TTabSheet *tsNewsfeeds = nullptr; // "Newsfeeds"
+    TTabSheet *tsInfoCenter = nullptr; // " InfoCenter"
+    QLabel *lblQuickGroups = nullptr;
+    QLabel *lblWP = nullptr;
+    QLabel *lblPictureStore = nullptr;
+    QLabel *lblNewsfeeds = nullptr;
 
     // --- Controls of feature pages not built yet that the master timer's periodic work
     // updates. The form does not make them yet; the work skips a control that is null.

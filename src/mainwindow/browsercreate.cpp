@@ -2,6 +2,7 @@
 // the geometry the form leaves open, the settings and the first-run work, the pre-created slots
 // and one layout pass. The window stays hidden.
 #include "browserwindow.h"
+#include "panelgeometry.h"
 
 #include "browserstartvalues.h"
 #include "cvnform.h"
@@ -230,7 +231,7 @@ QRect TfrmBrowser::DefaultWindowGeometry(int screenWidth, int screenHeight, int 
 
 int TfrmBrowser::StandardPowerToolsHeight(int height)
 {
-    return height < 950 ? (height / 20) * 11 : (height / 20) * 10 + 5;
+    return PanelGeometry::StandardPowerToolsHeight(height);
 }
 
 bool TfrmBrowser::LoadImageListStrip(TImageList *list, const QString &fileName)

@@ -9,6 +9,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/wallcalendar.h"
 #include "imgbtn.h"
+#include "splitterbar.h"
 #include "tabdropdownmenu.h"
 
 #include <QAction>
@@ -131,6 +132,9 @@ void TfrmBrowser::BuildForm()
     // Picture holders let their panel show where they hold no picture.
     for (TImage *image : findChildren<TImage *>())
         image->setTransparent(true);
+    // The pictures the layout draws for its own images (the address and search fields, the
+    // navigation cluster's background, the tools area's tabs).
+    DrawLayoutPictures();
     // The program's own drop-down menu, a form of its own that floats over the window.
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
 }
@@ -166,6 +170,14 @@ void TfrmBrowser::BuildControlPanel()
     pnlControls = panel(pnlClient, "pnlControls", 0, 16, 1024, 99, QColor(0xE3, 0xEC, 0xF7));
     QWidget *c = pnlControls;
 
+    // The panel's background picture and the bevel around the busy animation lie under the rest.
+    imageMnGrad = make<TImage>(c, "imageMnGrad", 0, 0, 1024, 99);
+    imageMnGrad->setStretch(true);
+    imageBevelBack = make<TImage>(c, "imageBevelBack", 2, 4, 142, 90);
+    imageBevelBack->setStretch(true);
+    imageCorvalLogoSmallest = make<TImage>(c, "imageCorvalLogoSmallest", 2, 2, 43, 27, false);
+    imageCorvalLogoSmallest->setStretch(true);
+    imageCorvalLogoSmallest->setProportional(true);
     pnlAnimatedProgress = panel(c, "pnlAnimatedProgress", 3, 5, 140, 88, QColor(0x3A, 0x81, 0xCD));
     imageCorval = make<TImage>(pnlAnimatedProgress, "imageCorval", 0, 0, 140, 88, false);
     imageCorvalMedium = make<TImage>(pnlAnimatedProgress, "imageCorvalMedium", 0, 0, 100, 63, false);
@@ -175,9 +187,17 @@ void TfrmBrowser::BuildControlPanel()
     imageBigThumb = make<TImage>(pnlHDTVThumb, "imageBigThumb", 0, 0, 140, 88);
     auto *anim = make<TAnimateImage>(pnlAnimatedProgress, "AnimateImage1", 0, 0, 140, 88);
     AnimateImage1 = anim;
-    pnlWMPlayer1 = panel(c, "pnlWMPlayer1", 3, 21, 140, 88, Qt::black, false);
+    pnlWMPlayer1 = panel(pnlClient, "pnlWMPlayer1", 3, 21, 140, 88, Qt::black, false);
     pnlLittlePlayerNotification = panel(c, "pnlLittlePlayerNotification", 8, 22, 120, 16, Qt::white, false);
 
+    // The address images, and the search shelf's three images with its engine pictures.
+    imageUSearchBack = make<TImage>(c, "imageUSearchBack", 180, 37, 10, 26);
+    imageUSearchBackMiddle = make<TImage>(c, "imageUSearchBackMiddle", 190, 37, 523, 26);
+    imageUSearchBackRight = make<TImage>(c, "imageUSearchBackRight", 713, 37, 10, 26);
+    for (int i = 0; i < 8; ++i)
+        imageWebSearch[i] = make<TImage>(c, QStringLiteral("imageWebSearch%1").arg(i + 1).toLatin1().constData(),
+                                         185 + 19 * i, 42, 17, 17);
+    imageSearchAll = make<TImage>(c, "imageSearchAll", 339, 43, 17, 16);
     imageURLBack = make<TImage>(c, "imageURLBack", 262, 6, 10, 26);
     auto *urlMiddle = make<TImage>(c, "ImageURLBackMiddle", 272, 6, 400, 26);
     ImageURLBackMiddle = urlMiddle;
@@ -221,6 +241,18 @@ void TfrmBrowser::BuildControlPanel()
     btnPopZapper = button(c, "btnPopZapper", QStringLiteral("Zap"), 760, 36, 34, 26);
     btnInvoke3DNav = button(c, "btnInvoke3DNav", QStringLiteral("Nav"), 2, 4, 18, 18, false);
 
+    imageNavBk = make<TImage>(c, "imageNavBk", 390, 66, 236, 33);
+    imageNavBk->setStretch(true);
+    imageNavTopBackground = make<TImage>(c, "imageNavTopBackground", 450, 76, 170, 22);
+    imageNavTopBackground->setStretch(true);
+    imageButtonFactory = make<TImage>(c, "imageButtonFactory", 760, 66, 58, 28);
+    btnBackHistory = button(c, "btnBackHistory", QStringLiteral("\u25BE"), 411, 87, 14, 12, false);
+    btnFwdHistory = button(c, "btnFwdHistory", QStringLiteral("\u25BE"), 581, 87, 14, 12, false);
+    btnRefresh2 = button(c, "btnRefresh2", QStringLiteral("Refresh"), 0, 40, 24, 24, false);
+    btnBack2 = button(c, "btnBack2", QStringLiteral("Back"), 0, 40, 24, 24, false);
+    btnHome2 = button(c, "btnHome2", QStringLiteral("Home"), 0, 40, 24, 24, false);
+    btnFwd2 = button(c, "btnFwd2", QStringLiteral("Forward"), 0, 40, 24, 24, false);
+    btnStop2 = button(c, "btnStop2", QStringLiteral("Stop"), 0, 40, 24, 24, false);
     btnBack = button(c, "btnBack", QStringLiteral("\u25C0 Back"), 420, 66, 64, 28);
     btnFwd = button(c, "btnFwd", QStringLiteral("Fwd \u25B6"), 486, 66, 58, 28);
     btnRefresh = button(c, "btnRefresh", QStringLiteral("Refresh"), 546, 66, 58, 28);
@@ -251,7 +283,14 @@ void TfrmBrowser::BuildControlPanel()
     imageMoveLeft = make<TImage>(pnlButtonMoveLeft, "imageMoveLeft", 0, 0, 10, 16);
     imageMoveRight = make<TImage>(pnlButtonMoveRight, "imageMoveRight", 0, 0, 10, 16);
 
-    btnReturntoBrowserMode = button(c, "btnReturntoBrowserMode", QStringLiteral("Browse"), 0, 0, 50, 18, false);
+    // The padlock over the animation's corner and the address drop-down float over the panels.
+    pnlSecureIcon = panel(pnlClient, "pnlSecureIcon", 117, 83, 24, 24, QColor(0xE3, 0xEC, 0xF7), false);
+    imageSecureLock = make<TImage>(pnlSecureIcon, "imageSecureLock", 4, 4, 16, 16);
+    pnlURLSearch = panel(pnlClient, "pnlURLSearch", 241, 47, 400, 200, Qt::white, false);
+
+    // The maximised workspace's buttons of the title bar.
+    QWidget *t = pnlFeuxTop;
+    btnReturntoBrowserMode = button(t, "btnReturntoBrowserMode", QStringLiteral("Browse"), 0, 1, 50, 14, false);
     int x = 990;
     for (auto [slot, name, caption] : { std::tuple { &btnQ, "btnQ", "Q" },
                                         { &btnM, "btnM", "M" },
@@ -260,7 +299,7 @@ void TfrmBrowser::BuildControlPanel()
                                         { &btnN, "btnN", "N" },
                                         { &btnI, "btnI", "I" },
                                         { &btnU, "btnU", "U" } }) {
-        *slot = button(c, name, QLatin1String(caption), x, 2, 14, 14, false);
+        *slot = button(t, name, QLatin1String(caption), x, 1, 14, 14, false);
         x += 15;
     }
 }
@@ -371,9 +410,40 @@ void TfrmBrowser::BuildBottomArea()
 
 void TfrmBrowser::BuildFeaturePages()
 {
+    // The tools area: seven pages under owner-drawn tabs, in their design order.
     pcPowerTools = make<TPageControl>(pnlBigBottom, "pcPowerTools", 22, 18, 1002, 0, false);
-    tsQuickSettings = pcPowerTools->AddPage(QStringLiteral("tsQuickSettings"));
-    tsCorvalWP = pcPowerTools->AddPage(QStringLiteral("tsCorvalWP"));
+    pcPowerTools->setTabHeight(26);
+    const auto page = [this](const char *name, const QString &caption) {
+        TTabSheet *sheet = pcPowerTools->AddPage(QLatin1String(name));
+        sheet->Caption = caption;
+        return sheet;
+    };
+    tsQuickGroups = page("tsQuickGroups", QStringLiteral("   QuickGroups   "));
+    tsCorvalMedia = page("tsCorvalMedia", QStringLiteral(" Media Player  "));
+    tsCorvalWP = page("tsCorvalWP", QStringLiteral("   Word Processor   "));
+    tsPictureStore = page("tsPictureStore", QStringLiteral(" Picture Tool  "));
+    tsNewsfeeds = page("tsNewsfeeds", QStringLiteral("Newsfeeds"));
+    tsInfoCenter = page("tsInfoCenter", QStringLiteral(" InfoCenter"));
+    tsQuickSettings = page("tsQuickSettings", QStringLiteral(" User Prefs  "));
+    // The page titles that the maximised workspace moves.
+    lblQuickGroups = make<QLabel>(tsQuickGroups, "lblQuickGroups", 14, 4, 200, 18);
+    lblQuickGroups->setText(QStringLiteral("QuickGroups"));
+    lblWP = make<QLabel>(tsCorvalWP, "lblWP", 12, 4, 200, 18);
+    lblWP->setText(QStringLiteral("Word Processor"));
+    lblPictureStore = make<QLabel>(tsPictureStore, "lblPictureStore", 13, 4, 200, 18);
+    lblPictureStore->setText(QStringLiteral("Picture Tool"));
+    lblNewsfeeds = make<QLabel>(tsNewsfeeds, "lblNewsfeeds", 12, 4, 200, 18);
+    lblNewsfeeds->setText(QStringLiteral("Newsfeeds"));
+    for (QLabel *label : { lblQuickGroups, lblWP, lblPictureStore, lblNewsfeeds }) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    pnlClosePowerTools = panel(pnlBigBottom, "pnlClosePowerTools", 1000, 27, 18, 16, QColor(0xE3, 0xEC, 0xF7), false);
+    imageClosePowerTools = make<TImage>(pnlClosePowerTools, "imageClosePowerTools", 2, 0, 13, 13);
+    splitterPrimary = make<TSplitterBar>(pnlClient, "splitterPrimary", 0, 716, 1024, 2);
+    splitterPrimary->Control = pnlBigBottom;
+    splitterPrimary->MinSize = 26;
     pcUserPrefs = make<TPageControl>(tsQuickSettings, "pcUserPrefs", 0, 0, 994, 430);
     tsGeneralPrefs = pcUserPrefs->AddPage(QStringLiteral("tsGeneralPrefs"));
     tsFlaggerGestures = pcUserPrefs->AddPage(QStringLiteral("tsFlaggerGestures"));
@@ -683,6 +753,11 @@ void TfrmBrowser::BuildPictureTemplates()
         auto *b = new TImgBtn(pnlImageTemplates);
         b->setObjectName(name);
     }
+    // The tools area's tab backgrounds and the two faces of the maximised-workspace button.
+    imagePToolTabActive = make<TImage>(pnlImageTemplates, "imagePToolTabActive", 0, 0, 80, 26);
+    imagePToolTabInactive = make<TImage>(pnlImageTemplates, "imagePToolTabInactive", 0, 0, 80, 26);
+    btnMaxMySpaceUP = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnMaxMySpaceUP"));
+    btnMaxMySpaceDOWN = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnMaxMySpaceDOWN"));
     btnAdsON = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAdsON"));
     btnAdsOFF = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAdsOFF"));
     btnPopCatcherON = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnPopCatcherON"));

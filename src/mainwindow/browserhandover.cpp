@@ -94,7 +94,7 @@ bool TfrmBrowser::RunHandOverActions()
             if (!WordProcessor->WPPageShowing(6)) {
                 WordProcessor->btnCorvalWPClick(nullptr);
             } else if (pnlBigBottom->height() < pnlBottomControls->height() + pnlStatus->height() + 462) {
-                ResizeObjsForPowerToolsPnlSizeChangeTo(462, false, nullptr, 1);
+                ResizeObjsForPowerToolsPnlSizeChangeTo(462, false, nullptr, true);
             }
         });
         GuardedStep([&] { WordProcessor->OpenDocumentFile(sPendingLaunchTarget, 0); });

@@ -266,21 +266,12 @@ bool TfrmBrowser::PictureCaptureOnHover()
 
 // ---- this window's own: the master timer's parts and the frame -----------------------------------
 
-bool TfrmBrowser::MaxWorkspaceOn()
-{
-    CVN_STANDIN("main window", "MaxWorkspaceOn");
-    return false; // the maximised workspace cannot be switched on yet
-}
 
 void TfrmBrowser::EnableTimerTHXIfTrue(bool enable)
 {
     MasterTimer->thx.EnableTimerTHXIfTrue(enable);
 }
 
-void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool, int)
-{
-    CVN_STANDIN("main window", "ShowOrHideExtraControlPanelButtons");
-}
 
 void TfrmBrowser::ShowOrHideExtraBottomPanelButtons(bool, int)
 {

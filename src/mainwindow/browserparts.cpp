@@ -7,6 +7,8 @@
 #include "browserwindow.h"
 
 #include "foundation/standin.h"
+#include "imgbtn.h"
+#include "slots/tabslotsmodule.h"
 
 // --- The frame, activation and the title-bar look.
 
@@ -75,30 +77,6 @@ bool TfrmBrowser::MagnifierLiveMovieMode()
 void TfrmBrowser::UpdateZoomerImageAtCursor()
 {
     CVN_STANDIN("main window", "UpdateZoomerImageAtCursor");
-}
-
-bool TfrmBrowser::IsPowerToolsPageShowingFunc(const QString &, int)
-{
-    CVN_STANDIN("main window", "IsPowerToolsPageShowingFunc");
-    return false;
-}
-
-bool TfrmBrowser::PowerToolsOpen()
-{
-    CVN_STANDIN("main window", "PowerToolsOpen");
-    return false;
-}
-
-bool TfrmBrowser::WPPageActive()
-{
-    CVN_STANDIN("main window", "WPPageActive");
-    return false;
-}
-
-bool TfrmBrowser::QGPageActive()
-{
-    CVN_STANDIN("main window", "QGPageActive");
-    return false;
 }
 
 // --- Hover look-ups and pop-out panels.
@@ -183,11 +161,6 @@ void TfrmBrowser::GenericDblClick(QObject *)
     CVN_STANDIN("main window", "GenericDblClick");
 }
 
-void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int, bool, QObject *, int)
-{
-    CVN_STANDIN("main window", "ResizeObjsForPowerToolsPnlSizeChangeTo");
-}
-
 // --- Buttons and menu entries of the window whose work is not built yet.
 
 void TfrmBrowser::imageHelpClick(QObject *)
@@ -205,24 +178,9 @@ void TfrmBrowser::rbAnimSpeedClick(QObject *)
     CVN_STANDIN("main window", "rbAnimSpeedClick");
 }
 
-void TfrmBrowser::WorkspaceButtonClick(QObject *)
-{
-    CVN_STANDIN("main window", "WorkspaceButtonClick");
-}
-
-void TfrmBrowser::btnMaxMySpaceClick(QObject *)
-{
-    CVN_STANDIN("main window", "btnMaxMySpaceClick");
-}
-
 void TfrmBrowser::btnToolsClick(QObject *)
 {
     CVN_STANDIN("main window", "btnToolsClick");
-}
-
-void TfrmBrowser::btnUserPrefsClick(QObject *)
-{
-    CVN_STANDIN("main window", "btnUserPrefsClick");
 }
 
 void TfrmBrowser::rbNewWindowChoiceClick(QObject *)
@@ -255,7 +213,12 @@ void TfrmBrowser::btnInvoke3DNavClick(QObject *)
     CVN_STANDIN("input", "btnInvoke3DNavClick");
 }
 
-void TfrmBrowser::btnGenericButtonClick(QObject *)
+void TfrmBrowser::btnGenericButtonClick(QObject *sender)
 {
+    // The back and forward lists' drop-down buttons drop the active tab's list.
+    if (sender == btnBackHistory || sender == btnFwdHistory) {
+        TabSlots->ShowTabSpecificBackOrFwdHistory(sender, sender == btnBackHistory);
+        return;
+    }
     CVN_STANDIN("main window", "btnGenericButtonClick");
 }

@@ -23,3 +23,9 @@ target_sources(corvalon_mainwindow PRIVATE
 )
 # The browser slots' web-browser control.
 target_link_libraries(corvalon_mainwindow PUBLIC corvalon_web)
+# The layout: the plain-value geometry and the passes that apply it; the splitter bar.
+target_sources(corvalon_mainwindow PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/browserlayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panelgeometry.cpp ${CMAKE_CURRENT_LIST_DIR}/panelgeometry.h
+  ${CMAKE_CURRENT_LIST_DIR}/splitterbar.cpp ${CMAKE_CURRENT_LIST_DIR}/splitterbar.h
+)

@@ -151,7 +151,7 @@ void TfrmBrowser::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     if (!bDestroying)
-        DoFakeFormResize();
+        FormResize();
 }
 
 // --- Screen metrics, window parameters and priorities.
@@ -222,88 +222,6 @@ void TfrmBrowser::DisplayChanged()
 }
 
 // --- Layout.
-
-void TfrmBrowser::DoFakeFormResize()
-{
-    // The panel stack and the control panel's layout at every width are not built yet; this
-    // stands in for them with the plain stack of the form: from the top the title bar and the
-    // control panel, the bottom area at the bottom, the layer buttons at the left and the tab
-    // area filling the rest.
-    CVN_STANDIN("main window", "DoFakeFormResize");
-    if (!pnlClient || !pnlFeuxTop)
-        return;
-    ++m_layoutPasses;
-    const int w = pnlClient->width();
-    const int h = pnlClient->height();
-    const int feux = pnlFeuxTop->isHidden() ? 0 : pnlFeuxTop->height();
-    pnlFeuxTop->setGeometry(0, 0, w, pnlFeuxTop->height());
-    const int controlsHeight = pnlControls->isHidden() ? 0 : pnlControls->height();
-    pnlControls->setGeometry(0, feux, w, pnlControls->height());
-    const int bottom = pnlBigBottom->height();
-    pnlBigBottom->setGeometry(0, h - bottom, w, bottom);
-    const int top = feux + controlsHeight;
-    const int layerWidth = pnlLayerPanel->isHidden() ? 0 : pnlLayerPanel->width();
-    pnlLayerPanel->setGeometry(0, top, pnlLayerPanel->width(), qMax(0, h - bottom - top));
-    if (QWidget *master = pnlMaster.data())
-        master->setGeometry(layerWidth, top, qMax(0, w - layerWidth), qMax(0, h - bottom - top));
-    const int third = qMax(1, (pnlLayerPanel->height() - iTabRowHeight) / 3);
-    btnMasterPanel1->setGeometry(0, iTabRowHeight + 1, pnlLayerPanel->width(), third - 1);
-    btnMasterPanel2->setGeometry(0, third + iTabRowHeight, pnlLayerPanel->width(), third - 1);
-    btnMasterPanelBottom->setGeometry(0, 2 * (third - 1) + iTabRowHeight + 1, pnlLayerPanel->width(),
-                                      pnlLayerPanel->height() - 2 * third);
-    // Bottom area: the status bar at its top, the bottom controls at its bottom.
-    pnlStatus->setGeometry(0, 0, w, pnlStatus->height());
-    pnlBottomControls->setGeometry(0, bottom - pnlBottomControls->height(), w, pnlBottomControls->height());
-    if (pcPowerTools)
-        pcPowerTools->setGeometry(pnlLeftSpacer->width(), pnlStatus->height(), w - pnlLeftSpacer->width(),
-                                  qMax(0, bottom - pnlStatus->height() - pnlBottomControls->height()));
-    pnlNxFx->setGeometry(0, h - bottom - pnlNxFx->height(), qMax(0, w - 100), pnlNxFx->height());
-    LayOutControlPanelRow();
-    LayOutBottomBar();
-}
-
-void TfrmBrowser::LayOutControlPanelRow()
-{
-    const int w = pnlControls->width();
-    // The busy animation plays the strip of the control panel's size.
-    if (auto *anim = qobject_cast<TAnimateImage *>(AnimateImage1.data())) {
-        TImageList *strip = iControlPanelMode == 2 ? ImageListMediumAnim : ImageListLargeAnim;
-        if (strip && anim->Images() != strip)
-            anim->setImages(strip);
-    }
-    // Title bar: the system images at the right, the caption between the margins.
-    int x = w - 20;
-    for (TImage *image : { imageFormClose, imageFormRelaunch, imageFormRestore, imageFormMinimize }) {
-        image->move(x, 2);
-        x -= 18;
-    }
-    if (lblTitleBarCaption)
-        lblTitleBarCaption->setGeometry(iTitleMargin, 0, qMax(0, pnlFeuxTop->width() - 2 * iTitleMargin),
-                                        lblTitleBarCaption->height());
-    // The address bar stretches between the page buttons and the search box.
-    const int searchLeft = qMax(560, w - 290);
-    comboUSearch->setGeometry(searchLeft, 8, 196, 22);
-    btnFindStuff->move(searchLeft + 200, 6);
-    btnHistory->move(searchLeft - 32, 6);
-    btnFavs->move(searchLeft - 62, 6);
-    btnGo->move(searchLeft - 96, 6);
-    const int addressRight = searchLeft - 100;
-    if (QWidget *middle = ImageURLBackMiddle.data())
-        middle->setGeometry(272, 6, qMax(0, addressRight - 282), 26);
-    imageURLBackRight->move(addressRight - 10, 6);
-    editAddress->setGeometry(290, 8, qMax(40, addressRight - 300), 22);
-    // The navigation cluster in the middle of the third row, the zoom controls at its right.
-    const int navWidth = btnStop->geometry().right() - btnBack->x();
-    int nx = qMax(146, (w - navWidth) / 2);
-    for (TImgBtn *b : { btnBack, btnFwd, btnRefresh, btnHome, btnStop }) {
-        b->move(nx, 66);
-        nx += b->width() + 2;
-    }
-    btnZoomIn->move(w - 40, 70);
-    imagePercentSign->move(w - 52, 72);
-    lblZoomPercent->move(w - 82, 72);
-    btnZoomOut->move(w - 104, 70);
-}
 
 void TfrmBrowser::LayOutBottomBar()
 {

@@ -24,6 +24,7 @@ class TMasterTimer;
 class TBrowserTimerJobs;
 class TBrowserServices;
 class TfrmMySpecialMenu;
+class QPainter;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
 // names), the master timer and one module object per feature subsystem, which holds that
@@ -139,9 +140,36 @@ public:
     // window; null once it went.
     TfrmMySpecialMenu *SpecialMenu() const;
 
-    // --- Layout.
+    // --- Layout (browserlayout.cpp): the control panel at every width and size mode, the panel
+    // stack, the splitter, the tools area and the maximised workspace.
+    void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures);
+    void AdjustNavAndRightOfNavButtonPlacements();
+    void ResizeMasterPanels();
+    void FormResize();
     void DoFakeFormResize();
     void PaintPageAreaBackground();
+    void splitterPrimaryMoved();
+    bool splitterPrimaryCanResize();
+    // Re-places the floating navigator pad at its corner of the window.
+    void Replace3DNavigator();
+    // The tools area.
+    void GenericPowerToolsCloseClick();
+    void pcPowerToolsChanging(bool &allowChange);
+    void pcPowerToolsChange();
+    void pcPowerToolsDrawTab(QPainter &painter, int index, const QRect &rect, bool active);
+    void pcPowerToolsDragDrop(const QPoint &pos);
+    // Opens the tools area at `page` (making room for it as its page change does).
+    void ShowPowerToolsPage(QWidget *page);
+    void SetMaxWorkSpace(bool on, bool relayoutAfter);
+    void btnMaxWorkSpaceClick(QObject *sender);
+    void btnReturntoBrowserModeClick(QObject *sender);
+    bool bUserSizedPowerTools = false;
+    bool bMaxWorkSpace = false;
+    bool bBottomControlsHiddenForMaxSpace = false;
+    bool bResizingMasterPanels = false;
+    QString sLastSelectedQGName;
+    // The control of this window named `name`, null when it has none.
+    QWidget *LayoutControl(const QString &name);
 
     // --- Host operations routed to the modules (browserhost.cpp). Every operation of the
     // shared controls' host (foundation/controlhost.h) is here; each goes to the module that
@@ -226,10 +254,9 @@ public:
     void imageHelpClick(QObject *sender); // the help menu of the title bar
     void btnTitleWaveClick(QObject *sender); // the preset and default title-bar looks
     void rbAnimSpeedClick(QObject *sender); // the title-bar animation speed
-    void WorkspaceButtonClick(QObject *sender); // the tools area's page buttons
-    void btnMaxMySpaceClick(QObject *sender); // the maximised workspace
     void btnToolsClick(QObject *sender); // the tools menu
-    void btnUserPrefsClick(QObject *sender); // the preference pages
+    // Opens the tools area on the preference pages, or closes it when they show.
+    void btnUserPrefsClick(QObject *sender);
     void rbNewWindowChoiceClick(QObject *sender); // where new windows open
     void spinThumbDelayClick(QObject *sender); // the tab thumbnail delay stepped
     void btnCleanScreenToggleClick(QObject *sender); // the clean-screen modes
@@ -250,7 +277,7 @@ public:
     void SetTitleGradientRotation(int angle);
     bool TitleGradientReverse();
     void SetTitleGradientReverse(bool reverse);
-    // The multi-load overlay, the screen magnifier and the power-tools area.
+    // The multi-load overlay and the screen magnifier.
     bool MultiLoadOverlayVisible();
     QWidget *frmZoomer();
     bool MagnifierLiveMovieMode();
@@ -281,8 +308,9 @@ public:
     void MakeTitleBarActiveIfTrue(bool active);
     void pnlFeuxTopMouseDown(QObject *sender, Qt::MouseButton button);
     void GenericDblClick(QObject *sender);
-    // The tools area resized to `height` pixels.
-    void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool flag, QObject *object, int code);
+    // The tools area opened to `height` pixels above the status and bottom bars (0 or 1 closes
+    // it), under a window-update lock when `lock`; `onlyGrow` never lowers the bottom area.
+    void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow);
 
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }
@@ -301,12 +329,18 @@ private:
     void BuildBottomArea();
     void BuildFeaturePages();
     void BuildPictureTemplates();
-    void LayOutControlPanelRow();
     void LayOutBottomBar();
     void ConnectFormHandlers(); // browsersettings.cpp
     void AttachToMasterTimer();
     void ApplyStartValues(); // browserstartvalues.cpp
 
+    void ApplyControlPanelPlaces();
+    void AlignPanels();
+    void ShowOrHideBottomAndStatusForWidth();
+    void DrawLayoutPictures();
+    void ConnectLayoutHandlers();
+    void MakeRoomForPowerToolsPage(int requested, bool compareWithRequestOnly = false);
+    QHash<QString, QPointer<QWidget>> m_layoutControls;
     int m_layoutPasses = 0;
     int m_showCount = 0;
 };

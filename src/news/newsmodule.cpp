@@ -1,6 +1,8 @@
 #include "newsmodule.h"
 
+#include "foundation/basiccontrols.h"
 #include "foundation/standin.h"
+#include "foundation/windowupdatelock.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 
@@ -102,4 +104,27 @@ bool TNewsModule::FeedManagerHasItems()
 void TNewsModule::Check4AndPerformNewsUpdatesDue()
 {
     CVN_STANDIN("news", "Check4AndPerformNewsUpdatesDue");
+}
+
+void TNewsModule::ChangebtnNewsPics(int state)
+{
+    TImgBtn *button = Browser.btnNews;
+    if (!button)
+        return;
+    const int mode = Browser.iControlPanelMode;
+    const QString suffix =
+        mode == 3 ? QStringLiteral("Full") : (mode == 2 ? QStringLiteral("Medium") : QStringLiteral("Light"));
+    const bool normal = state == 1 || Browser.IsPowerToolsPageShowingFunc(QStringLiteral("tsNewsfeeds"), 171);
+    if (auto *source = Browser.findChild<TImgBtn *>(
+            (normal ? QStringLiteral("btnNewsNormal") : QStringLiteral("btnNewsArrived")) + suffix))
+        button->TakePicturesFrom(source);
+    SetControlHint(button, normal ? Browser.sNewsfeedsHint : Browser.sNewsArrivedHint);
+    button->setTag(normal ? 1 : 100);
+    if (!normal && !bWindowUpdateLocked)
+        button->repaint();
+}
+
+void TNewsModule::ListViewColumnClick(int)
+{
+    CVN_STANDIN("news", "ListViewColumnClick");
 }

@@ -24,6 +24,11 @@ public:
     QStringList slistNewsStories;
     bool bNewsfeedInCautious = false; // [prf] LaNfCautMd
     bool bLaunchNewsfeedInNewTab = true; // [prf] LaNfdNTb
+    // The new-story signal on the Newsfeeds button: state 1 the normal picture, any other the
+    // arrived picture (not while the Newsfeeds page shows open).
+    void ChangebtnNewsPics(int state);
+    // Sorts the headline list by a column as a click on its header does.
+    void ListViewColumnClick(int column);
 
     // Shows the clock-time controls of the reminder and hides the countdown ones.
     void ShowClockModeControls();

@@ -12,6 +12,8 @@ class TPicturesModule
 public:
     explicit TPicturesModule(TfrmBrowser &browser);
     TfrmBrowser &Browser;
+    // The picture tool's shell views are being made: the tools area refuses a page change.
+    bool bCreatingPicStoreShellControls = false;
 
     bool bLinkPreviewOn = false; // [prf] lkprvonof
     int iPicStoreDiscardCount = 10; // from the caption of lblEditDiscard

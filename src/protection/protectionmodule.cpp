@@ -425,3 +425,9 @@ void TProtectionModule::NeutralizeSelectedWindowAndDocumentEventHandlers(TEmbedd
 {
     CVN_STANDIN("protection", "NeutralizeSelectedWindowAndDocumentEventHandlers");
 }
+
+QString TProtectionModule::ConstructThePopupZapperHintFunc()
+{
+    CVN_STANDIN("protection", "ConstructThePopupZapperHintFunc");
+    return Browser.btnPopZapper ? Browser.btnPopZapper->toolTip() : QString();
+}

@@ -110,6 +110,8 @@ public:
     // TRUE when the popup zapper stands at least at its recommended level.
     bool IsThePopZaprAtMinimumRecommendedLevelFunc();
     void SetPopZaprButtonBmpsAndHint(bool on);
+    // The popup zapper's hint for the active page (what it would close).
+    QString ConstructThePopupZapperHintFunc();
 
     // --- Lists.
     void LoadAdBlockerWhitelistFile();

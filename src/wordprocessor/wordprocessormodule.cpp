@@ -95,3 +95,8 @@ void TWordProcessorModule::OpenWPPageForPaste()
 {
     CVN_STANDIN("word processor", "OpenWPPageForPaste");
 }
+
+void TWordProcessorModule::ReleaseSpellCheckerDictionaries()
+{
+    CVN_STANDIN("word processor", "ReleaseSpellCheckerDictionaries");
+}

@@ -21,6 +21,8 @@ public:
 
     // Opens the tools area on the word-processor page, or closes it when that page shows.
     void btnCorvalWPClick(QObject *sender);
+    // Releases the spell checker's dictionaries when the word processor's page is left.
+    void ReleaseSpellCheckerDictionaries();
     // Loads a document file into the editor (format 0: the program's own).
     bool OpenDocumentFile(const QString &fileName, int format);
     void SizeWPDocAndRulerPanels();

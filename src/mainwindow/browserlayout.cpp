@@ -1,0 +1,909 @@
+// The main window's layout: the control panel at every width and size mode, the panel stack and
+// its splitter, the tools area with its pages and tabs, and the maximised workspace. The places
+// come from the plain-value geometry (panelgeometry.h); this file applies them to the controls.
+#include "browserwindow.h"
+
+#include "downloads/downloadsmodule.h"
+#include "favourites/favouritesmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/guardedstep.h"
+#include "foundation/imagelistanim.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/standin.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/wallcalendar.h"
+#include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
+#include "imgbtn.h"
+#include "mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "news/newsmodule.h"
+#include "panelgeometry.h"
+#include "pictures/picturesmodule.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+#include "splitterbar.h"
+#include "wordprocessor/wordprocessormodule.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include <optional>
+
+using PanelGeometry::TShow;
+
+namespace {
+
+// The window-update lock of a layout step, taken only when asked and no one holds it.
+struct TLayoutLock
+{
+    std::optional<TUpdateLockScope> scope;
+    TLayoutLock(QWidget *window, bool take)
+    {
+        if (take && !bWindowUpdateLocked)
+            scope.emplace(window, TUpdateLockForm::MainWindow);
+    }
+};
+
+QString modeSuffix(int mode)
+{
+    return mode == 3 ? QStringLiteral("Full") : (mode == 2 ? QStringLiteral("Medium") : QStringLiteral("Light"));
+}
+
+bool shown(const QWidget *w)
+{
+    return w && !w->isHidden();
+}
+
+TTabPanel *activeTabPanel(TfrmBrowser &browser)
+{
+    const auto *wb = qobject_cast<const TEmbeddedWB *>(browser.pGlobalActiveTabsWB.data());
+    return wb && wb->Tag >= 1 && wb->Tag <= 32 ? browser.TP[wb->Tag].data() : nullptr;
+}
+
+// A picture that fills a rectangle with a vertical gradient, for the control panel's
+// background and the tools area's tabs.
+QPixmap gradientPicture(QSize size, const QColor &top, const QColor &bottom)
+{
+    QPixmap pm(size);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(pm.rect(), g);
+    return pm;
+}
+
+// One end or the middle of a rounded field (the address and search images): white inside a
+// blue-grey border, rounded at the ends.
+QPixmap fieldPicture(QSize size, int part, const QColor &border)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(border, 1));
+    p.setBrush(Qt::white);
+    const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+    const qreal radius = size.height() / 2.5;
+    if (part == 0) { // left end: the rounding continues past the right edge
+        p.drawRoundedRect(r.adjusted(0, 0, radius * 2, 0), radius, radius);
+    } else if (part == 2) {
+        p.drawRoundedRect(r.adjusted(-radius * 2, 0, 0, 0), radius, radius);
+    } else {
+        p.fillRect(QRectF(0, 1, size.width(), size.height() - 2), Qt::white);
+        p.drawLine(QPointF(0, 0.5), QPointF(size.width(), 0.5));
+        p.drawLine(QPointF(0, size.height() - 0.5), QPointF(size.width(), size.height() - 0.5));
+    }
+    return pm;
+}
+
+QPixmap roundedPanelPicture(QSize size, const QColor &fill, const QColor &border)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(border, 1));
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, fill.lighter(115));
+    g.setColorAt(1, fill);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 8, 8);
+    return pm;
+}
+
+// The close cross of the tools area.
+QPixmap closeCrossPicture()
+{
+    QPixmap pm(13, 13);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC8, 0x3C, 0x28));
+    p.drawRoundedRect(QRectF(0, 0, 13, 13), 3, 3);
+    p.setPen(QPen(Qt::white, 1.8));
+    p.drawLine(QPointF(3.5, 3.5), QPointF(9.5, 9.5));
+    p.drawLine(QPointF(9.5, 3.5), QPointF(3.5, 9.5));
+    return pm;
+}
+
+} // namespace
+
+QWidget *TfrmBrowser::LayoutControl(const QString &name)
+{
+    const auto it = m_layoutControls.constFind(name);
+    if (it != m_layoutControls.constEnd() && *it)
+        return *it;
+    // The window's own control of that name, not a hidden picture template.
+    QWidget *found = nullptr;
+    for (QWidget *w : findChildren<QWidget *>(name)) {
+        if (pnlImageTemplates && pnlImageTemplates->isAncestorOf(w))
+            continue;
+        found = w;
+        break;
+    }
+    m_layoutControls.insert(name, found);
+    return found;
+}
+
+// --- Pictures of the layout's own images.
+
+void TfrmBrowser::DrawLayoutPictures()
+{
+    const QColor border(0x7F, 0x9D, 0xB9);
+    for (auto [image, part] : { std::pair { imageURLBack, 0 }, { imageURLBackRight, 2 } })
+        image->setPicture(fieldPicture(QSize(10, 26), part, border));
+    if (auto *middle = qobject_cast<TImage *>(ImageURLBackMiddle.data())) {
+        middle->setStretch(true);
+        middle->setPicture(fieldPicture(QSize(64, 26), 1, border));
+    }
+    imageUSearchBack->setPicture(fieldPicture(QSize(10, 26), 0, border));
+    imageUSearchBackRight->setPicture(fieldPicture(QSize(10, 26), 2, border));
+    imageUSearchBackMiddle->setStretch(true);
+    imageUSearchBackMiddle->setPicture(fieldPicture(QSize(64, 26), 1, border));
+    for (TImage *image : { imageURLBack, imageURLBackRight, imageUSearchBack, imageUSearchBackRight })
+        image->setStretch(true);
+    imageNavBk->setPicture(roundedPanelPicture(QSize(236, 33), QColor(0xC9, 0xDA, 0xF0), QColor(0x9F, 0xB6, 0xD6)));
+    imageNavTopBackground->setPicture(QPixmap());
+    imageBevelBack->setPicture(roundedPanelPicture(QSize(142, 90), QColor(0x8E, 0xA9, 0xCF), QColor(0x5D, 0x7C, 0xAA)));
+    imagePToolTabActive->setPicture(gradientPicture(QSize(80, 26), QColor(0xFF, 0xFF, 0xFF), QColor(0xDD, 0xE8, 0xF6)));
+    imagePToolTabInactive->setPicture(
+        gradientPicture(QSize(80, 26), QColor(0x4A, 0x78, 0xC0), QColor(0x23, 0x4E, 0x9A)));
+    imageClosePowerTools->setPicture(closeCrossPicture());
+    SetControlHint(imageClosePowerTools, QStringLiteral("Close this panel     Alt+X"));
+}
+
+// --- The control panel.
+
+void TfrmBrowser::SetControlPanelControlMetrics(int mode, bool keepFavouritePictures)
+{
+    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+        return;
+    if (mode < 1 || mode > 3)
+        mode = 3;
+    // The pictures that depend on the size mode: the switches first, then the mode's sets.
+    GuardedStep([&] {
+        Protection->ChangeTrustLevelButtonAndLevelTo(btnSetSecurityMode->Tag());
+        News->ChangebtnNewsPics(btnNews->Tag());
+        if (!keepFavouritePictures && !bStartingUp)
+            Favourites->ChangebtnFavoriteButtonsONOFFPics(btnFavoriteButtonsONOFF->Tag() == 1 ? 0 : 1);
+    });
+    GuardedStep([&] {
+        const int height = mode == 3 ? 99 : (mode == 2 ? 76 : 32);
+        pnlControls->resize(pnlControls->width(), height);
+        imageMnGrad->setPicture(gradientPicture(QSize(16, height), QColor(0xEE, 0xF4, 0xFC), QColor(0xC9, 0xD9, 0xEE)));
+        const QString suffix = modeSuffix(mode);
+        auto take = [this](TImgBtn *button, const QString &templateName) {
+            if (auto *source = findChild<TImgBtn *>(templateName); source && button)
+                button->TakePicturesFrom(source);
+        };
+        take(btnToggleQGs, QStringLiteral("QG") + suffix);
+        take(btnNewQGroup, QStringLiteral("btnNewQGroup") + suffix);
+        if (mode != 1) {
+            if (imageBigThumb)
+                imageBigThumb->setPicture(mode == 3 ? imageCorval->Picture() : imageCorvalMedium->Picture());
+            auto *anim = qobject_cast<TAnimateImage *>(AnimateImage1.data());
+            TImageList *strip = mode == 3 ? ImageListLargeAnim : ImageListMediumAnim;
+            if (anim && strip && anim->Images() != strip)
+                anim->setImages(strip);
+            for (TImgBtn *b : { btnMediaPlayer, btnCorvalWP, btnPicStore, btnWordFlagger, btnShowVisHist,
+                                btnCalendarClock, btnUserPrefs, btnFindStuff })
+                take(b, b->objectName() + suffix);
+            take(btnWordExplorer1, QStringLiteral("btnWordExplorer") + suffix);
+            take(btnTabDirectionAfterClose,
+                 QStringLiteral("btnTabDirectionAfterClose") +
+                     (btnTabDirectionAfterClose->Tag() == 1 ? QStringLiteral("LEFT") : QStringLiteral("RIGHT")) +
+                     suffix);
+        } else {
+            take(btnWordExplorer1, QStringLiteral("btnWordExplorerLight"));
+            if (imageCorvalLogoSmallest->Picture().isNull())
+                imageCorvalLogoSmallest->setPicture(
+                    imageCorvalMedium->Picture().isNull() ? imageCorval->Picture() : imageCorvalMedium->Picture());
+        }
+    });
+    // The places of the mode, then the cluster and what lies right of it; the address images
+    // show even after a failure above.
+    iControlPanelMode = mode;
+    AdjustNavAndRightOfNavButtonPlacements();
+    for (QWidget *w :
+         { static_cast<QWidget *>(imageURLBack), ImageURLBackMiddle.data(), static_cast<QWidget *>(imageURLBackRight) })
+        if (w)
+            w->show();
+}
+
+void TfrmBrowser::AdjustNavAndRightOfNavButtonPlacements()
+{
+    GuardedStep([&] { ApplyControlPanelPlaces(); });
+    GuardedStep([&] { ShowOrHideBottomAndStatusForWidth(); });
+}
+
+void TfrmBrowser::ApplyControlPanelPlaces()
+{
+    PanelGeometry::TControlPanelInput in;
+    in.mode = iControlPanelMode;
+    in.formWidth = width();
+    in.panelWidth = pnlControls->width();
+    in.feuxTopWidth = pnlFeuxTop->width();
+    in.feuxTopHeight = shown(pnlFeuxTop) ? pnlFeuxTop->height() : 0;
+    in.sideBorder = iSideBorderCX;
+    in.layerPanelAdjWidth = LayerPanelAdjWidthFunc();
+    in.masterWidth = pnlMaster ? pnlMaster->width() : in.panelWidth;
+    bool zoomRead = false;
+    const int zoom = lblZoomPercent->text().trimmed().toInt(&zoomRead);
+    in.zoomPercent = zoomRead ? zoom : -1;
+    const int box = Prf.intValue(QStringLiteral("SrBoSzeWdt"));
+    in.searchBoxWidth = box == 123 || box == 221 || box == 343 ? box : 123;
+    in.feedButtonVisible = shown(btnRSSAvailable.data());
+    in.searchShelfVisible = shown(imageUSearchBack) || iControlPanelMode != 3;
+    in.showPageTitle = !cbShowPageTitleOnTitleBar || cbShowPageTitleOnTitleBar->isChecked();
+    in.generateThumbs = bGenerateThumbs;
+    in.tabDirectionLeft = btnTabDirectionAfterClose->Tag() == 1;
+    in.mediaPageOpen = IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalMedia"), 6);
+    in.maxWorkspace = bMaxWorkSpace;
+    // The nickname takes the width of its text, up to the title's margin.
+    if (lblUsernameNickOtherTitlebar) {
+        const int textWidth =
+            lblUsernameNickOtherTitlebar->fontMetrics().horizontalAdvance(lblUsernameNickOtherTitlebar->text()) + 4;
+        lblUsernameNickOtherTitlebar->resize(qMin(textWidth, 146), lblUsernameNickOtherTitlebar->height());
+    }
+    in.nickRightEdge = shown(lblUsernameNickOtherTitlebar) ? lblUsernameNickOtherTitlebar->geometry().right() + 1 : 0;
+
+    const PanelGeometry::TPlaces places = PanelGeometry::ControlPanelPlaces(in);
+    for (const auto &[name, place] : places.all()) {
+        QWidget *w = LayoutControl(name);
+        if (!w)
+            continue;
+        QRect r = place.rect;
+        // Heights that belong to others: the page title's (set by the screen's density) and the
+        // address drop-down's (by its list).
+        if (name == QLatin1String("lblTitleBarCaption") || name == QLatin1String("pnlURLSearch"))
+            r.setHeight(w->height());
+        if (w->geometry() != r)
+            w->setGeometry(r);
+        if (place.show == TShow::Show)
+            w->show();
+        else if (place.show == TShow::Hide)
+            w->hide();
+    }
+    if (QWidget *anim = AnimateImage1.data())
+        anim->resize(pnlAnimatedProgress->size());
+    imageMnGrad->setGeometry(0, 0, pnlControls->width(), pnlControls->height());
+    imageMnGrad->lower();
+    imageBevelBack->stackUnder(pnlAnimatedProgress);
+    imageNavBk->lower();
+    imageMnGrad->lower();
+    if (pnlSecureIcon)
+        pnlSecureIcon->raise();
+    // The address edit follows its image's middle width (the newsfeed button takes room).
+    if (QWidget *middle = ImageURLBackMiddle.data())
+        ChangeEditAddressWidthProcPerbtnRSSVisibility(middle->width(), in.feedButtonVisible);
+    ++m_layoutPasses;
+}
+
+// Step 7 of the cluster's placement: what the status and bottom bars show at this width. The
+// room rules compare controls of one bar only: a control in another bar is not in their way.
+void TfrmBrowser::ShowOrHideBottomAndStatusForWidth()
+{
+    const int scrollerLeft = imageClicklessScroll->x();
+    const int scrollerRight = imageClicklessScroll->geometry().right() + 1;
+    const auto sameBar = [this](const QWidget *w) {
+        return w && w->parentWidget() == imageClicklessScroll->parentWidget();
+    };
+    const bool skidPadPref = Prf.boolValue(QStringLiteral("visskpd"));
+    imageSkidPad->setVisible(skidPadPref &&
+                             (!sameBar(imageSkidPad) || scrollerLeft >= imageSkidPad->geometry().right() + 1 + 3));
+    const bool scrollerPref = Prf.boolValue(QStringLiteral("visclscr"));
+    imageClicklessScroll->setVisible(scrollerPref &&
+                                     (!sameBar(btnNextMP3small) || scrollerLeft >= btnNextMP3small->x() + 23));
+    if (sameBar(lblAdsObjsKilled))
+        lblAdsObjsKilled->setVisible(lblAdsObjsKilled->x() >= scrollerRight + 3 && !MasterTimer->state.bShowAds);
+    for (QWidget *w : std::initializer_list<QWidget *> { btnAdsONOFF, btnLinkPreviewONOFF, btnGesturesONOFF,
+                                                         btnPopCatcherONOFF, btnUndoBanger.data() })
+        if (sameBar(w))
+            w->setVisible(w->x() >= scrollerRight + 3);
+    pnlClockCalendar->setVisible(pnlStatus2->width() > 399 && cbShowClockCalendar && cbShowClockCalendar->isChecked());
+    ProgressBar1->setVisible(width() > 349);
+}
+
+void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
+{
+    if (bStartingUp)
+        return;
+    bool changed = false;
+    const QList<QWidget *> zoom = { imagePercentSign, lblZoomPercent, btnZoomIn, btnZoomOut };
+    auto setZoomShown = [&](bool on) {
+        for (QWidget *w : zoom)
+            if (w->isHidden() == on) {
+                w->setVisible(on);
+                changed = true;
+            }
+    };
+    if (iControlPanelMode == 1) {
+        if (mouseMove && x > btnStop->x())
+            Favourites->ShowUSearchComboAndWebSearchButtons();
+    } else if (mouseMove) {
+        if (x > btnStop->geometry().right() + 1) {
+            GuardedStep([&] { btnPopZapper->setToolTip(Protection->ConstructThePopupZapperHintFunc()); });
+            setZoomShown(btnZoomIn->x() >= btnNext1->geometry().right() + 1);
+        }
+    } else {
+        const TTabPanel *tab = activeTabPanel(*this);
+        const bool read = tab != nullptr;
+        const int zoomNow = tab ? tab->iZoomPct : 100;
+        if (read && zoomNow == 100) {
+            setZoomShown(false);
+        } else {
+            if (read)
+                lblZoomPercent->setText(QString::number(zoomNow));
+            setZoomShown(true);
+        }
+    }
+    if (changed)
+        pnlControls->repaint();
+}
+
+// --- The panel stack.
+
+void TfrmBrowser::ResizeMasterPanels()
+{
+    bResizingMasterPanels = true;
+    PanelGeometry::TStackInput in;
+    in.clientHeight = pnlClient->height();
+    in.outerHeight = height();
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    in.screenHeight = screen ? screen->geometry().height() : 1024;
+    in.feuxTopHeight = shown(pnlFeuxTop) ? pnlFeuxTop->height() : 0;
+    in.controlsHeight = shown(pnlControls) ? pnlControls->height() : 0;
+    in.tabRowHeight = iTabRowHeight;
+    in.splitterHeight = splitterPrimary->height();
+    in.statusHeight = shown(pnlStatus) ? pnlStatus->height() : 0;
+    in.bottomControlsHeight = shown(pnlBottomControls) ? pnlBottomControls->height() : 0;
+    in.bigBottomHeight = pnlBigBottom->height();
+    in.maxWorkspace = bMaxWorkSpace;
+    in.startingUp = bStartingUp;
+    in.mediaPageOpen = IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalMedia"), 6);
+    in.userSizedPowerTools = bUserSizedPowerTools;
+    const PanelGeometry::TStackResult r = PanelGeometry::MasterPanelHeights(in);
+
+    // 1.-2. The bottom area's height, the tools area's tabs.
+    GuardedStep([&] {
+        pcPowerTools->setTabHeight(r.tabHeight);
+        pnlBigBottom->resize(pnlBigBottom->width(), r.bigBottomHeight);
+        if (r.powerToolsHidden)
+            pcPowerTools->hide();
+    });
+    // 3.-4. The stack, the layer buttons, the slots' browser panels and the layer pictures.
+    GuardedStep([&] { AlignPanels(); });
+    GuardedStep([&] {
+        TabSlots->GoAdjustHeightofAnyPnlWBs1to32AsNeeded();
+        TabSlots->SwapLayerBitmapsAndFontsForActiveLayer(iActiveLayer);
+    });
+    // 5.-6. The QuickGroup and word-processor pages lay themselves out while they show.
+    if (!bStartingUp && IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 6))
+        GuardedStep([&] { Groups->GoSizeQGControls(); });
+    if (IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalWP"), 6))
+        GuardedStep([&] { WordProcessor->FitWPToolBars(); });
+    // 8. The opening height, for the next opening.
+    iPowerToolsPnlHeight = r.powerToolsPnlHeight;
+    // 11. Favourite buttons the tools area would cover.
+    GuardedStep([&] { Favourites->HideOrShowFavButtonsVisAVisPowerTools(); });
+    // 12. The tools area's tabs share its width.
+    GuardedStep([&] {
+        const int pages = qMax(1, pcPowerTools->PageCount());
+        pcPowerTools->setTabWidth((pcPowerTools->width() - 20) / pages - 1);
+        if (pcUserPrefs) {
+            pcUserPrefs->resize(pcPowerTools->width() - 8, pcUserPrefs->height());
+            pcUserPrefs->setTabWidth(qMax(1, pcUserPrefs->width() / qMax(1, pcUserPrefs->PageCount()) - 4));
+        }
+    });
+    // 16. The calendar on the information page.
+    GuardedStep([&] {
+        if (calendarCorval)
+            calendarCorval->resize(PanelGeometry::CalendarSize(width()));
+    });
+    bResizingMasterPanels = false;
+    // 17. The multi-load overlay follows the window.
+    GuardedStep([&] {
+        if (!bStartingUp && frmMultiLoadOverLay && frmMultiLoadOverLay->isVisible())
+            frmMultiLoadOverLay->update();
+    });
+}
+
+// Places the aligned panels of the stack from their present heights: the title bar and the
+// control panel at the top, the bottom area with the splitter above it at the bottom, the layer
+// panel at the left and the tab area filling the rest; inside the bottom area the status bar at
+// its top, the bottom bar at its bottom and the tools area between.
+void TfrmBrowser::AlignPanels()
+{
+    if (!pnlClient || !pnlFeuxTop)
+        return;
+    const int w = pnlClient->width();
+    const int h = pnlClient->height();
+    int top = 0;
+    if (shown(pnlFeuxTop)) {
+        pnlFeuxTop->setGeometry(0, 0, w, pnlFeuxTop->height());
+        top = pnlFeuxTop->height();
+    }
+    if (shown(pnlControls)) {
+        pnlControls->setGeometry(0, top, w, pnlControls->height());
+        top += pnlControls->height();
+    }
+    // Before the window has its size the client area is a stub: nothing to align yet.
+    if (h < top + pnlStatus->height() + pnlBottomControls->height())
+        return;
+    const int bottom = qMin(qMax(pnlBigBottom->height(), 0), h - top);
+    pnlBigBottom->setGeometry(0, h - bottom, w, bottom);
+    int pageBottom = h - bottom;
+    if (shown(splitterPrimary)) {
+        splitterPrimary->setGeometry(0, pageBottom - splitterPrimary->height(), w, splitterPrimary->height());
+        pageBottom -= splitterPrimary->height();
+    }
+    int right = w;
+    if (shown(pnlPlaylistRight)) {
+        pnlPlaylistRight->setGeometry(w - pnlPlaylistRight->width(), top, pnlPlaylistRight->width(), pageBottom - top);
+        right -= pnlPlaylistRight->width();
+    }
+    const int pageHeight = qMax(0, pageBottom - top);
+    int left = 0;
+    if (shown(pnlLayerPanel)) {
+        pnlLayerPanel->setGeometry(0, top, pnlLayerPanel->width(), pageHeight);
+        left = pnlLayerPanel->width();
+    }
+    pnlLeftGap->setGeometry(left, top, pnlLeftGap->width(), pageHeight);
+    left += pnlLeftGap->width();
+    if (QWidget *master = pnlMaster.data())
+        master->setGeometry(left, top, qMax(0, right - left), pageHeight);
+    const PanelGeometry::TLayerButtons b =
+        PanelGeometry::LayerButtonPlaces(pnlLayerPanel->height(), pnlLayerPanel->width(), iTabRowHeight);
+    btnMasterPanel1->setGeometry(b.first);
+    btnMasterPanel2->setGeometry(b.second);
+    btnMasterPanelBottom->setGeometry(b.bottom);
+
+    // Inside the bottom area.
+    int innerTop = 0;
+    if (shown(pnlStatus)) {
+        pnlStatus->setGeometry(0, 0, w, pnlStatus->height());
+        innerTop = pnlStatus->height();
+    }
+    int innerBottom = bottom;
+    if (shown(pnlBottomControls)) {
+        pnlBottomControls->setGeometry(0, bottom - pnlBottomControls->height(), w, pnlBottomControls->height());
+        innerBottom -= pnlBottomControls->height();
+    }
+    const int toolsHeight = qMax(0, innerBottom - innerTop);
+    pnlLeftSpacer->setGeometry(0, innerTop, pnlLeftSpacer->width(), toolsHeight);
+    pcPowerTools->setGeometry(pnlLeftSpacer->width(), innerTop, w - pnlLeftSpacer->width(), toolsHeight);
+    pnlClosePowerTools->move(w - pnlClosePowerTools->width() - 6, bMaxWorkSpace ? 14 - innerTop : innerTop + 5);
+    pnlClosePowerTools->raise();
+    // 13. The real-domain strip just above the splitter.
+    pnlNxFx->setGeometry(0, pageBottom - pnlNxFx->height(), qMax(0, width() - 100), pnlNxFx->height());
+    if (QWidget *domain = lblVidoZidire.data())
+        domain->setGeometry(294, domain->y(), qMax(0, pnlNxFx->width() - 294 - 3), domain->height());
+    LayOutBottomBar();
+}
+
+void TfrmBrowser::FormResize()
+{
+    if (bResizingMasterPanels || m_showCount == 0 || bShuttingDown || bDestroying)
+        return;
+    TLayoutLock lock(this, !bStartingUp && !bWindowUpdateLocked);
+    QList<QTreeWidget *> lists = { ListViewQuickGroups, ListViewItems };
+    for (QTreeWidget *list : lists)
+        if (list)
+            list->setUpdatesEnabled(false);
+    GuardedStep([&] { SetControlPanelControlMetrics(iControlPanelMode, true); });
+    GuardedStep([&] { ResizeMasterPanels(); });
+    GuardedStep([&] {
+        if (pnlHistSelect && pnlHistSelect->isVisible())
+            pnlHistSelect->resize(width() - pnlHistSelect->x() - 8, pnlHistSelect->height());
+    });
+    GuardedStep([&] { Replace3DNavigator(); });
+    GuardedStep([&] { AdjustTabSizesForActiveLayer(); });
+    // Controls the layout moved since the last pass now stand where the panel's width says.
+    GuardedStep([&] { AdjustNavAndRightOfNavButtonPlacements(); });
+    for (QTreeWidget *list : lists)
+        if (list)
+            list->setUpdatesEnabled(true);
+    GuardedStep([&] { UpdateGlobalWindowsSystemMetrics(); });
+    GuardedStep([&] { DoNCBorderRedrawNow(); });
+    if (comboUSearch && comboUSearch->lineEdit())
+        comboUSearch->lineEdit()->deselect();
+}
+
+void TfrmBrowser::DoFakeFormResize()
+{
+    if (!pnlClient || !pnlFeuxTop)
+        return;
+    if (!bResizingMasterPanels) {
+        GuardedStep([&] { AlignPanels(); });
+        GuardedStep([&] { SetControlPanelControlMetrics(iControlPanelMode, true); });
+        GuardedStep([&] { ResizeMasterPanels(); });
+        GuardedStep([&] { AdjustNavAndRightOfNavButtonPlacements(); });
+        GuardedStep([&] {
+            if (pnlHistSelect && pnlHistSelect->isVisible())
+                pnlHistSelect->resize(width() - pnlHistSelect->x() - 8, pnlHistSelect->height());
+        });
+    }
+    GuardedStep([&] { AlignPanels(); });
+    GuardedStep([&] { UpdateGlobalWindowsSystemMetrics(); });
+    GuardedStep([&] { DoNCBorderRedrawNow(); });
+}
+
+void TfrmBrowser::Replace3DNavigator()
+{
+    // The floating navigator pad keeps its corner of the window; it is not made yet.
+    if (!frm3DNavigator())
+        return;
+}
+
+bool TfrmBrowser::splitterPrimaryCanResize()
+{
+    return !bStartingUp && bMultiLoadComplete && MasterTimer->Ticks(&TCountdowns::iSplitterMovedTicks) <= 0;
+}
+
+void TfrmBrowser::splitterPrimaryMoved()
+{
+    if (MasterTimer->Ticks(&TCountdowns::iSplitterMovedTicks) > 0 || bResizingMasterPanels || bStartingUp ||
+        bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+        return;
+    MasterTimer->Arm(&TCountdowns::iSplitterMovedTicks, 10);
+    HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    const int bars = pnlStatus->height() + (shown(pnlBottomControls) ? pnlBottomControls->height() : 0);
+    const int A = bMaxWorkSpace ? pnlBigBottom->height() + 27 : pnlBigBottom->height() - bars;
+    TLayoutLock lock(this, A > 90 && !bWindowUpdateLocked);
+    if (pnlBigBottom->height() < bars)
+        pnlBigBottom->resize(pnlBigBottom->width(), bars);
+    if (A > 90) {
+        bUserSizedPowerTools = true;
+        pnlClosePowerTools->show();
+        ResizeMasterPanels();
+        pcPowerTools->show();
+    } else {
+        ResizeObjsForPowerToolsPnlSizeChangeTo(1, false, nullptr, false);
+        pnlClosePowerTools->hide();
+    }
+    GuardedStep([&] {
+        if (IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 101))
+            Groups->SelectQuickGroupOrFirst(sLastSelectedQGName);
+        else if (!IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 5) && ListViewQuickGroups) {
+            QTreeWidgetItem *item = ListViewQuickGroups->currentItem();
+            sLastSelectedQGName = item ? item->text(0).trimmed() : QString();
+        }
+    });
+    GuardedStep([&] {
+        if (IsPowerToolsPageShowingFunc(QStringLiteral("tsNewsfeeds"), 6))
+            News->ListViewColumnClick(0);
+    });
+    MasterTimer->state.iWPLayoutPasses = 20;
+    MasterTimer->state.iQGLayoutPasses = 20;
+    AlignPanels();
+    update();
+}
+
+// --- The tools area.
+
+bool TfrmBrowser::IsPowerToolsPageShowingFunc(const QString &page, int minHeight)
+{
+    if (bMaxWorkSpace)
+        return true;
+    if (!pcPowerTools || !shown(pcPowerTools) || pcPowerTools->height() < minHeight)
+        return false;
+    const TTabSheet *active = pcPowerTools->ActivePage();
+    // A page inside a page is named after its holder: "tsInfoCenter/tsCalendar".
+    const QString outer = page.section(QLatin1Char('/'), 0, 0);
+    return active && active->objectName() == outer;
+}
+
+bool TfrmBrowser::PowerToolsOpen()
+{
+    return pcPowerTools && shown(pcPowerTools) && pcPowerTools->height() > 5;
+}
+
+bool TfrmBrowser::WPPageActive()
+{
+    return pcPowerTools && pcPowerTools->ActivePage() == tsCorvalWP;
+}
+
+bool TfrmBrowser::QGPageActive()
+{
+    return pcPowerTools && pcPowerTools->ActivePage() == tsQuickGroups;
+}
+
+bool TfrmBrowser::MaxWorkspaceOn()
+{
+    return bMaxWorkSpace;
+}
+
+void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow)
+{
+    TLayoutLock guard(this, sender != pInternalSender.data() && lock && !bWindowUpdateLocked);
+    if (height == 1)
+        height = 0;
+    pnlClosePowerTools->setVisible(height != 0);
+    pcPowerTools->setVisible(height != 0);
+    const int bars = (shown(pnlBottomControls) ? pnlBottomControls->height() : 0) + pnlStatus->height();
+    const int wanted = bars + height;
+    if (!onlyGrow || wanted > pnlBigBottom->height())
+        pnlBigBottom->resize(pnlBigBottom->width(), wanted);
+    ResizeMasterPanels();
+}
+
+void TfrmBrowser::MakeRoomForPowerToolsPage(int requested, bool compareWithRequestOnly)
+{
+    const int bars = (shown(pnlBottomControls) ? pnlBottomControls->height() : 0) + pnlStatus->height();
+    const int needed = compareWithRequestOnly ? requested : bars + requested;
+    if (pnlBigBottom->height() >= needed && shown(pcPowerTools))
+        return;
+    if (bUserSizedPowerTools && shown(pcPowerTools))
+        ResizeMasterPanels();
+    else
+        ResizeObjsForPowerToolsPnlSizeChangeTo(requested, false, nullptr, true);
+}
+
+void TfrmBrowser::GenericPowerToolsCloseClick()
+{
+    if (pcPowerTools->height() < 2 || !shown(pcPowerTools))
+        return;
+    TLayoutLock lock(this, !bWindowUpdateLocked);
+    if (bMaxWorkSpace)
+        SetMaxWorkSpace(false, false);
+    ResizeObjsForPowerToolsPnlSizeChangeTo(1, false, nullptr, false);
+    if (WPPageActive())
+        GuardedStep([&] { WordProcessor->ReleaseSpellCheckerDictionaries(); });
+}
+
+void TfrmBrowser::pcPowerToolsChanging(bool &allowChange)
+{
+    allowChange = !Pictures->bCreatingPicStoreShellControls;
+    if (!allowChange)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    GuardedStep([&] {
+        if (WPPageActive())
+            WordProcessor->ReleaseSpellCheckerDictionaries();
+        if (QGPageActive() && pcPowerTools->height() > 100 && ListViewQuickGroups) {
+            QTreeWidgetItem *item = ListViewQuickGroups->currentItem();
+            sLastSelectedQGName = item ? item->text(0).trimmed() : QString();
+        }
+    });
+}
+
+void TfrmBrowser::ShowPowerToolsPage(QWidget *page)
+{
+    auto *sheet = qobject_cast<TTabSheet *>(page);
+    if (!sheet)
+        return;
+    if (pcPowerTools->ActivePage() != sheet) {
+        bool allow = true;
+        pcPowerToolsChanging(allow);
+        if (!allow)
+            return;
+        // The page change runs the change handler (connected to the control's signal).
+        pcPowerTools->setActivePage(sheet);
+    } else {
+        pcPowerToolsChange();
+    }
+}
+
+void TfrmBrowser::pcPowerToolsChange()
+{
+    TLayoutLock lock(this, !bWindowUpdateLocked);
+    GuardedStep([&] { Downloads->RedockMediaPlayerIfPageLeft(); });
+    QWidget *page = pcPowerTools->ActivePage();
+    GuardedStep([&] {
+        if (page == tsCorvalMedia) {
+            Downloads->GoSizeMediaPlayerAndControls();
+            MakeRoomForPowerToolsPage(iPowerToolsPnlHeight);
+        } else if (page == tsQuickGroups) {
+            const bool pending = Groups->bQuickGroupsLoadPending;
+            if (pending)
+                Groups->CheckAndLoadQuickGroups1stTimeIfNeededProc();
+            MakeRoomForPowerToolsPage(pending ? iPowerToolsPnlHeight : 230);
+            Groups->GoSizeQGControls();
+            if (IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 101))
+                Groups->SelectQuickGroupOrFirst(sLastSelectedQGName);
+        } else if (page == tsCorvalWP) {
+            const int bars = (shown(pnlBottomControls) ? pnlBottomControls->height() : 0) + pnlStatus->height();
+            if (pnlBigBottom->height() >= bars + 231 || bUserSizedPowerTools) {
+                pcPowerTools->show();
+                pnlClosePowerTools->show();
+                ResizeMasterPanels();
+            } else {
+                ResizeObjsForPowerToolsPnlSizeChangeTo(231, false, nullptr, false);
+            }
+            WordProcessor->FitWPToolBars();
+            WordProcessor->FocusEditor();
+        } else if (page == tsPictureStore) {
+            MakeRoomForPowerToolsPage(463);
+        } else if (page == tsNewsfeeds) {
+            News->ChangebtnNewsPics(1);
+            MakeRoomForPowerToolsPage(231);
+            News->ListViewColumnClick(0);
+        } else if (page == tsQuickSettings) {
+            const int bars = (shown(pnlBottomControls) ? pnlBottomControls->height() : 0) + pnlStatus->height();
+            MakeRoomForPowerToolsPage(460 - bars, true);
+        } else {
+            MakeRoomForPowerToolsPage(463);
+        }
+    });
+    QApplication::restoreOverrideCursor();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    GuardedStep([&] { ReattachApplicationMessageHook(); });
+    MasterTimer->timerMASTER.start();
+    GuardedStep([&] { Groups->RefreshQuickGroupButtonStates(); });
+    pcPowerTools->update();
+}
+
+void TfrmBrowser::pcPowerToolsDrawTab(QPainter &p, int index, const QRect &rect, bool active)
+{
+    const auto *sheet = qobject_cast<const TTabSheet *>(pcPowerTools->widget(index));
+    QString caption = sheet ? sheet->Caption : QString();
+    caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    const TImage *pattern = active ? imagePToolTabActive : imagePToolTabInactive;
+    p.fillRect(rect, QBrush(pattern->Picture().scaled(rect.size())));
+    QFont f(sInterfaceFontName.isEmpty() ? QApplication::font().family() : sInterfaceFontName);
+    f.setBold(true);
+    f.setPointSize(active ? 10 : 8);
+    p.setFont(f);
+    // Active: red 29, green 52, blue 216; the others red 255, green 236, blue 100.
+    p.setPen(active ? QColor(29, 52, 216) : QColor(255, 236, 100));
+    p.drawText(rect, Qt::AlignCenter, caption.trimmed());
+}
+
+void TfrmBrowser::pcPowerToolsDragDrop(const QPoint &pos)
+{
+    const int target = pcPowerTools->TabAt(pos);
+    const int active = pcPowerTools->currentIndex();
+    if (target >= 0 && target != active)
+        pcPowerTools->MovePage(active, target);
+}
+
+void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
+{
+    TLayoutLock lock(this, !bWindowUpdateLocked);
+    const QList<TImgBtn *> workspaceButtons = { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU };
+    const TTabPanel *activeTab = activeTabPanel(*this);
+    const bool secureTab = activeTab && activeTab->bSecure;
+    if (on) {
+        bMaxWorkSpace = true;
+        if (secureTab)
+            pnlSecureIcon->hide();
+        Navigation->sHRefUnderMouse.clear();
+        GuardedStep([&] { Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded(); });
+        for (QLabel *label : { lblQuickGroups, lblWP, lblPictureStore, lblNewsfeeds })
+            label->move(26, label->y());
+        pnlNxFx->hide();
+        GuardedStep([&] { TabSlots->AssignTitleBarCaptionAndHint(QString()); });
+        for (TImgBtn *b : workspaceButtons)
+            b->show();
+        btnMaxMySpace->TakePicturesFrom(btnMaxMySpaceDOWN);
+        SetControlHint(btnMaxMySpace, btnMaxMySpaceDOWN->toolTip());
+        iSavedBigBottomHeight = pnlBigBottom->height();
+        pnlStatus->hide();
+        splitterPrimary->hide();
+        pnlControls->hide();
+        pcPowerTools->setTabHeight(1);
+        bBottomControlsHiddenForMaxSpace = btnControlBottomOnOFF->Tag() == 1 && !Downloads->MediaPlayerHasCurrentItem();
+        pnlBigBottom->resize(pnlBigBottom->width(), pnlClient->height() - pnlFeuxTop->height() + 5);
+        if (bBottomControlsHiddenForMaxSpace)
+            btnControlBottomOnOFFClick(btnControlBottomOnOFF);
+        else
+            ResizeMasterPanels();
+        pcPowerTools->show();
+        AlignPanels();
+        if (IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalMedia"), 6))
+            GuardedStep([&] { Downloads->GoSizeMediaPlayerAndControls(); });
+    } else {
+        const int lefts[] = { 14, 12, 13, 12 };
+        int i = 0;
+        for (QLabel *label : { lblQuickGroups, lblWP, lblPictureStore, lblNewsfeeds })
+            label->move(lefts[i++], label->y());
+        bMaxWorkSpace = false;
+        GuardedStep([&] {
+            TabSlots->AssignTitleBarCaptionAndHint(activeTab && activeTab->TitleLabel ? activeTab->TitleLabel->Caption()
+                                                                                      : QString());
+        });
+        for (TImgBtn *b : workspaceButtons)
+            b->hide();
+        btnMaxMySpace->TakePicturesFrom(btnMaxMySpaceUP);
+        SetControlHint(btnMaxMySpace, btnMaxMySpaceUP->toolTip());
+        pcPowerTools->setTabHeight(26);
+        pnlControls->show();
+        pnlStatus->show();
+        splitterPrimary->show();
+        if (bBottomControlsHiddenForMaxSpace) {
+            bBottomControlsHiddenForMaxSpace = false;
+            btnControlBottomOnOFFClick(btnControlBottomOnOFF);
+        }
+        pnlBigBottom->resize(pnlBigBottom->width(), iSavedBigBottomHeight);
+        if (relayoutAfter)
+            ResizeMasterPanels();
+        AlignPanels();
+        AdjustNavAndRightOfNavButtonPlacements();
+        if (secureTab)
+            pnlSecureIcon->show();
+    }
+}
+
+void TfrmBrowser::btnMaxWorkSpaceClick(QObject *)
+{
+    if (!bMaxWorkSpace && !PowerToolsOpen())
+        ShowPowerToolsPage(pcPowerTools->ActivePage());
+    SetMaxWorkSpace(!bMaxWorkSpace, true);
+}
+
+void TfrmBrowser::btnReturntoBrowserModeClick(QObject *)
+{
+    SetMaxWorkSpace(false, true);
+}
+
+void TfrmBrowser::ConnectLayoutHandlers()
+{
+    splitterPrimary->CanResize = [this] { return splitterPrimaryCanResize(); };
+    splitterPrimary->Moved = [this] { splitterPrimaryMoved(); };
+    pcPowerTools->DrawTab = [this](QPainter &p, int i, const QRect &r, bool active) {
+        pcPowerToolsDrawTab(p, i, r, active);
+    };
+    pcPowerTools->Changing = [this] {
+        bool allow = true;
+        pcPowerToolsChanging(allow);
+        return allow;
+    };
+    pcPowerTools->DragDrop = [this](const QPoint &pos) { pcPowerToolsDragDrop(pos); };
+    connect(pcPowerTools, &QStackedWidget::currentChanged, this, [this] { pcPowerToolsChange(); });
+}
+
+void TfrmBrowser::btnUserPrefsClick(QObject *sender)
+{
+    if (bStartingUp || !bMultiLoadComplete)
+        return;
+    HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    TLayoutLock lock(this, true);
+    GuardedStep([&] {
+        if (!shown(pcPowerTools) || pcPowerTools->height() < 2) {
+            ShowPowerToolsPage(tsQuickSettings);
+            ResizeObjsForPowerToolsPnlSizeChangeTo(460, false, nullptr, false);
+        } else if (pcPowerTools->ActivePage() != tsQuickSettings) {
+            ShowPowerToolsPage(tsQuickSettings);
+        } else if (!bMaxWorkSpace) {
+            ResizeObjsForPowerToolsPnlSizeChangeTo(1, false, nullptr, false);
+        }
+    });
+    Q_UNUSED(sender);
+}

@@ -1,0 +1,215 @@
+// The main window laid out at widths from 600 to 2560 pixels in each size mode of its control
+// panel: no two visible controls overlap, none sticks out of its panel, the panel stack fills
+// the client area from the title bar to the bottom bar, and the tools area opens, closes and
+// takes the maximised workspace.
+#include "support/browserfixture.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/pagecontrol.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/splitterbar.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// Pictures that other controls stand on: the backgrounds and the images of the address and
+// search fields (their own controls lie on them), and the padlock over the animation's corner.
+bool isBackground(const QString &name)
+{
+    static const QStringList names = { "imageMnGrad",           "imageBevelBack",   "imageNavBk",
+                                       "imageNavTopBackground", "imageURLBack",     "ImageURLBackMiddle",
+                                       "imageURLBackRight",     "imageUSearchBack", "imageUSearchBackMiddle",
+                                       "imageUSearchBackRight" };
+    return names.contains(name);
+}
+
+struct Overlap
+{
+    QString a, b;
+};
+
+// The visible controls directly on `panel` (not its backgrounds) that overlap, and those that
+// stick out of it.
+QList<Overlap> overlaps(QWidget *panel, QStringList *outside)
+{
+    QList<QWidget *> controls;
+    for (QObject *o : panel->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isHidden() || w->objectName().isEmpty() || isBackground(w->objectName()))
+            continue;
+        if (!w->geometry().intersects(panel->rect()))
+            continue; // below the small panel's single row: not on screen
+        if (!panel->rect().contains(w->geometry()))
+            *outside << w->objectName();
+        controls << w;
+    }
+    QList<Overlap> found;
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j)
+            if (controls[i]->geometry().intersects(controls[j]->geometry()))
+                found << Overlap { controls[i]->objectName(), controls[j]->objectName() };
+    return found;
+}
+
+class LayoutWindowTest : public BrowserWindowTest
+{
+protected:
+    void layOut(int mode, int width, int height = 800)
+    {
+        browser->resize(width, height);
+        QCoreApplication::processEvents();
+        browser->SetControlPanelControlMetrics(mode, false);
+        browser->ResizeMasterPanels();
+        browser->AdjustNavAndRightOfNavButtonPlacements();
+    }
+};
+
+} // namespace
+
+TEST_F(LayoutWindowTest, NoControlsOverlapOrStickOutAtAnyWidthInAnyMode)
+{
+    create();
+    showAndFinishStartup();
+    for (int mode : { 3, 2, 1 }) {
+        for (int width : { 600, 700, 775, 814, 859, 990, 1024, 1152, 1280, 1440, 1600, 1920, 2560 }) {
+            layOut(mode, width);
+            SCOPED_TRACE(QStringLiteral("mode %1, width %2").arg(mode).arg(width).toStdString());
+            QStringList outside;
+            for (const Overlap &o : overlaps(browser->pnlControls, &outside))
+                ADD_FAILURE() << "control panel: " << o.a.toStdString() << " overlaps " << o.b.toStdString();
+            for (const Overlap &o : overlaps(browser->pnlFeuxTop, &outside))
+                ADD_FAILURE() << "title bar: " << o.a.toStdString() << " overlaps " << o.b.toStdString();
+            EXPECT_TRUE(outside.isEmpty()) << outside.join(QLatin1Char(' ')).toStdString();
+            // The control panel keeps its height of the mode; the navigation buttons show in the
+            // two larger modes, the compact ones in the small mode.
+            EXPECT_EQ(browser->pnlControls->height(), mode == 3 ? 99 : (mode == 2 ? 76 : 32));
+            EXPECT_EQ(browser->btnHome->isVisibleTo(browser) && browser->btnHome->y() < browser->pnlControls->height(),
+                      mode != 1);
+            EXPECT_EQ(browser->btnHome2->isVisibleTo(browser), mode == 1);
+            EXPECT_TRUE(browser->editAddress->isVisibleTo(browser));
+            EXPECT_GE(browser->editAddress->width(), 60);
+        }
+    }
+}
+
+TEST_F(LayoutWindowTest, PanelStackFillsTheClientAreaFromTitleBarToBottomBar)
+{
+    create();
+    showAndFinishStartup();
+    for (int width : { 600, 1024, 1920 }) {
+        layOut(3, width, 700);
+        SCOPED_TRACE(width);
+        QWidget *client = browser->pnlClient;
+        EXPECT_EQ(browser->pnlFeuxTop->geometry(), QRect(0, 0, client->width(), browser->pnlFeuxTop->height()));
+        EXPECT_EQ(browser->pnlControls->y(), browser->pnlFeuxTop->height());
+        const QRect bottom = browser->pnlBigBottom->geometry();
+        EXPECT_EQ(bottom.bottom(), client->height() - 1);
+        EXPECT_EQ(bottom.width(), client->width());
+        EXPECT_TRUE(browser->pnlBigBottom->isVisibleTo(browser));
+        EXPECT_EQ(browser->splitterPrimary->geometry().bottom() + 1, bottom.top());
+        const QRect master = browser->pnlMaster->geometry();
+        EXPECT_EQ(master.top(), browser->pnlControls->geometry().bottom() + 1);
+        EXPECT_EQ(master.bottom() + 1, browser->splitterPrimary->y());
+        EXPECT_EQ(master.right(), client->width() - 1);
+        EXPECT_EQ(master.left(), browser->pnlLayerPanel->width());
+        // The status bar at the top of the bottom area, the bottom bar at its bottom.
+        EXPECT_EQ(browser->pnlStatus->y(), 0);
+        EXPECT_EQ(browser->pnlBottomControls->geometry().bottom(), bottom.height() - 1);
+    }
+}
+
+TEST_F(LayoutWindowTest, ToolsAreaOpensClosesAndTakesTheMaximisedWorkspace)
+{
+    create();
+    showAndFinishStartup();
+    layOut(3, 1024, 1000);
+    const int bars = browser->pnlStatus->height() + browser->pnlBottomControls->height();
+    EXPECT_FALSE(browser->PowerToolsOpen());
+
+    // The preference button opens the tools area on its page, 460 pixels high; again closes it.
+    browser->btnUserPrefsClick(browser->btnUserPrefs);
+    EXPECT_TRUE(browser->PowerToolsOpen());
+    EXPECT_EQ(browser->pcPowerTools->ActivePage(), browser->tsQuickSettings);
+    EXPECT_EQ(browser->pnlBigBottom->height(), bars + 460);
+    EXPECT_TRUE(browser->IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickSettings"), 225));
+    EXPECT_EQ(browser->pcPowerTools->TabHeight(), 26);
+
+    // The maximised workspace fills the window under the title bar and hides the browser's
+    // panels; switching it off gives back the exact height the bottom area had.
+    const int before = browser->pnlBigBottom->height();
+    browser->btnMaxWorkSpaceClick(browser->btnMaxMySpace);
+    EXPECT_TRUE(browser->MaxWorkspaceOn());
+    EXPECT_TRUE(browser->pnlControls->isHidden());
+    EXPECT_TRUE(browser->pnlStatus->isHidden());
+    EXPECT_EQ(browser->pcPowerTools->TabHeight(), 1);
+    EXPECT_EQ(browser->pnlBigBottom->y(), browser->pnlFeuxTop->height());
+    EXPECT_TRUE(browser->btnReturntoBrowserMode->isVisibleTo(browser));
+    browser->btnReturntoBrowserModeClick(browser->btnReturntoBrowserMode);
+    EXPECT_FALSE(browser->MaxWorkspaceOn());
+    EXPECT_EQ(browser->pnlBigBottom->height(), before);
+    EXPECT_FALSE(browser->pnlControls->isHidden());
+    EXPECT_FALSE(browser->btnReturntoBrowserMode->isVisibleTo(browser));
+
+    // Closing while the workspace is maximised returns to the browser first, then closes.
+    browser->btnMaxWorkSpaceClick(browser->btnMaxMySpace);
+    browser->GenericPowerToolsCloseClick();
+    EXPECT_FALSE(browser->MaxWorkspaceOn());
+    EXPECT_FALSE(browser->PowerToolsOpen());
+    EXPECT_EQ(browser->pnlBigBottom->height(), bars);
+}
+
+TEST_F(LayoutWindowTest, SplitterDragOpensAboveNinetyPixelsAndClosesAtNinetyOrLess)
+{
+    create();
+    showAndFinishStartup();
+    layOut(3, 1024, 900);
+    const int bars = browser->pnlStatus->height() + browser->pnlBottomControls->height();
+    const int bottomEdge = browser->pnlBigBottom->geometry().bottom() + 1;
+    TSplitterBar *splitter = browser->splitterPrimary;
+    // The bar's drop leaves the bottom area from the bar's bottom to the window's bottom.
+    splitter->DropAt(bottomEdge - bars - 91 - splitter->height());
+    EXPECT_EQ(browser->pnlBigBottom->height(), bars + 91);
+    EXPECT_TRUE(browser->PowerToolsOpen());
+    EXPECT_TRUE(browser->bUserSizedPowerTools);
+    // The splitter is quiet for ten ticks after a move.
+    EXPECT_FALSE(browser->splitterPrimaryCanResize());
+    tick(11);
+    EXPECT_TRUE(browser->splitterPrimaryCanResize());
+    splitter->DropAt(browser->pnlBigBottom->geometry().bottom() + 1 - bars - 90 - splitter->height());
+    EXPECT_FALSE(browser->PowerToolsOpen());
+    EXPECT_EQ(browser->pnlBigBottom->height(), bars);
+}
+
+TEST_F(LayoutWindowTest, ToolsAreaTabsSwitchPagesAndADragReordersThem)
+{
+    create();
+    showAndFinishStartup();
+    layOut(3, 1280, 900);
+    browser->btnUserPrefsClick(browser->btnUserPrefs);
+    TPageControl *pages = browser->pcPowerTools;
+    ASSERT_EQ(pages->PageCount(), 7);
+    const QStringList captions = { "   QuickGroups   ", " Media Player  ", "   Word Processor   ", " Picture Tool  ",
+                                   "Newsfeeds",         " InfoCenter",     " User Prefs  " };
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(qobject_cast<TTabSheet *>(pages->widget(i))->Caption, captions[i]);
+    // Tabs share the width: (width - 20) / 7 - 1.
+    EXPECT_EQ(pages->TabWidth(), (pages->width() - 20) / 7 - 1);
+    // A click on the InfoCenter's tab shows it.
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(5).center());
+    EXPECT_EQ(pages->ActivePage(), browser->tsInfoCenter);
+    // Dragging it onto the first tab moves it there; dropping a tab on itself changes nothing.
+    QTest::mousePress(pages, Qt::LeftButton, {}, pages->TabRect(5).center());
+    QTest::mouseRelease(pages, Qt::LeftButton, {}, pages->TabRect(0).center());
+    EXPECT_EQ(pages->widget(0), browser->tsInfoCenter);
+    EXPECT_EQ(pages->ActivePage(), browser->tsInfoCenter);
+    QTest::mousePress(pages, Qt::LeftButton, {}, pages->TabRect(0).center());
+    QTest::mouseRelease(pages, Qt::LeftButton, {}, pages->TabRect(0).center());
+    EXPECT_EQ(pages->widget(0), browser->tsInfoCenter);
+    EXPECT_EQ(pages->widget(1), browser->tsQuickGroups);
+}
