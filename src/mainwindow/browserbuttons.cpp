@@ -138,8 +138,8 @@ void TfrmBrowser::ConnectButtonHandlers()
     for (QRadioButton *radio : { rbAllNewWindowsToMiniPops, rbCorvalDecideCapWinOrTabs })
         onToggle(radio, this, [this](QObject *s) { rbNewWindowChoiceClick(s); });
     onSpin(spinThumbDelay, this, [this](QObject *s) { spinThumbDelayClick(s); });
-    onClick(btnCleanScreenToggleUp, this, [this](QObject *s) { btnCleanScreenToggleClick(s); });
-    onClick(btnCleanScreenToggleDown, this, [this](QObject *s) { btnCleanScreenToggleClick(s); });
+    onClick(btnCleanScreenToggleUp, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
+    onClick(btnCleanScreenToggleDown, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
     onClick(btnControlBottomOnOFF, this, [this](QObject *s) { btnControlBottomOnOFFClick(s); });
     onClick(btnInvoke3DNav, this, [this](QObject *s) { btnInvoke3DNavClick(s); });
     connect(popupClickless, &QMenu::triggered, this, [this](QAction *item) { popupClicklessClick(item); });

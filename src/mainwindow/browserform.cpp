@@ -367,8 +367,10 @@ void TfrmBrowser::BuildBottomArea()
     btnLayersOnOff = button(b, "btnLayersOnOff", QStringLiteral("Layers"), 450, 3, 48, 26);
     btnLayersOnOff->setTag(1);
     btnMaxMySpace = button(b, "btnMaxMySpace", QStringLiteral("Max"), 500, 3, 36, 26);
-    btnCleanScreenToggleUp = button(b, "btnCleanScreenToggleUp", QStringLiteral("\u25B2"), 538, 3, 20, 12);
-    btnCleanScreenToggleDown = button(b, "btnCleanScreenToggleDown", QStringLiteral("\u25BC"), 538, 17, 20, 12);
+    // The screen-mode toggles stand at the control panel's right end.
+    btnCleanScreenToggleUp = button(pnlControls, "btnCleanScreenToggleUp", QStringLiteral("\u25B2"), 1001, 7, 16, 10);
+    btnCleanScreenToggleDown =
+        button(pnlControls, "btnCleanScreenToggleDown", QStringLiteral("\u25BC"), 1001, 17, 16, 10);
     btnPlayMP3small = button(b, "btnPlayMP3small", QStringLiteral("\u25B6"), 562, 3, 24, 26);
     btnStopMP3small = button(b, "btnStopMP3small", QStringLiteral("\u25A0"), 588, 3, 24, 26);
     btnPrevMP3small = button(b, "btnPrevMP3small", QStringLiteral("|\u25C0"), 614, 3, 24, 26);

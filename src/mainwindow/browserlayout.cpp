@@ -3,6 +3,7 @@
 // come from the plain-value geometry (panelgeometry.h); this file applies them to the controls.
 #include "browserwindow.h"
 
+#include "cvnform.h"
 #include "downloads/downloadsmodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
@@ -10,6 +11,7 @@
 #include "foundation/guardedstep.h"
 #include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/prefsfile.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -454,6 +456,9 @@ void TfrmBrowser::AlignPanels()
         return;
     const int w = pnlClient->width();
     const int h = pnlClient->height();
+    // Before the window has its size the client area is a stub: nothing to align yet.
+    if (h < pnlFeuxTop->height() + pnlControls->height() + pnlStatus->height() + pnlBottomControls->height())
+        return;
     int top = 0;
     if (shown(pnlFeuxTop)) {
         pnlFeuxTop->setGeometry(0, 0, w, pnlFeuxTop->height());
@@ -463,9 +468,6 @@ void TfrmBrowser::AlignPanels()
         pnlControls->setGeometry(0, top, w, pnlControls->height());
         top += pnlControls->height();
     }
-    // Before the window has its size the client area is a stub: nothing to align yet.
-    if (h < top + pnlStatus->height() + pnlBottomControls->height())
-        return;
     const int bottom = qMin(qMax(pnlBigBottom->height(), 0), h - top);
     pnlBigBottom->setGeometry(0, h - bottom, w, bottom);
     int pageBottom = h - bottom;
@@ -906,4 +908,48 @@ void TfrmBrowser::btnUserPrefsClick(QObject *sender)
         }
     });
     Q_UNUSED(sender);
+}
+
+void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
+{
+    if (bScreenModeCycleAllowedWhileStarting)
+        bScreenModeCycleAllowedWhileStarting = false;
+    else if (bStartingUp || !bMultiLoadComplete)
+        return;
+    QLineEdit *search = comboUSearch ? comboUSearch->lineEdit() : nullptr;
+    const bool keepSelection = search && search->hasFocus() && search->hasSelectedText();
+    const int selStart = keepSelection ? search->selectionStart() : -1;
+    const int selLength = keepSelection ? search->selectedText().size() : 0;
+    TLayoutLock lock(this, !bStartingUp);
+    // The search box goes to web-search mode.
+    GuardedStep([&] {
+        MasterTimer->state.iUSearchMode = 1;
+        SetControlHint(comboUSearch,
+                       QStringLiteral("Web search mode.   Ctrl+E to focus,  Alt+1-9 to search,  Ctrl+F "
+                                      "for find text mode"));
+        if (comboUSearch->currentText() == QLatin1String("(enter text to find)"))
+            comboUSearch->setEditText(QString());
+        comboUSearch->repaint();
+        MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
+        MasterTimer->ShowNotifyPanel(true, 4, 1, QStringLiteral("Web search mode"));
+    });
+    int mode = iControlPanelMode;
+    if (sender == btnCleanScreenToggleDown)
+        mode = mode == 1 ? 2 : (mode == 2 ? 3 : 1);
+    else
+        mode = mode == 1 ? 3 : (mode == 3 ? 2 : 1);
+    GuardedStep([&] { SetControlPanelControlMetrics(mode, false); });
+    GuardedStep([&] { ResizeMasterPanels(); });
+    GuardedStep([&] { AlignPanels(); });
+    GuardedStep([&] { AdjustTabSizesForActiveLayer(); });
+    if (!bStartingUp) {
+        if (keepSelection && search->hasFocus())
+            search->setSelection(selStart, selLength);
+        else if (search)
+            search->deselect();
+        GuardedStep([&] {
+            frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lgtpctp"), TPrefsFile::KindInt, false, mode,
+                                  {});
+        });
+    }
 }

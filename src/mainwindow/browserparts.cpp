@@ -193,10 +193,6 @@ void TfrmBrowser::spinThumbDelayClick(QObject *)
     CVN_STANDIN("main window", "spinThumbDelayClick");
 }
 
-void TfrmBrowser::btnCleanScreenToggleClick(QObject *)
-{
-    CVN_STANDIN("input", "btnCleanScreenToggleClick");
-}
 
 void TfrmBrowser::btnControlBottomOnOFFClick(QObject *)
 {

@@ -259,7 +259,8 @@ public:
     void btnUserPrefsClick(QObject *sender);
     void rbNewWindowChoiceClick(QObject *sender); // where new windows open
     void spinThumbDelayClick(QObject *sender); // the tab thumbnail delay stepped
-    void btnCleanScreenToggleClick(QObject *sender); // the clean-screen modes
+    // Cycles the control panel's size mode (the down toggle 1, 2, 3; otherwise 1, 3, 2).
+    void btnCleanScreenToggleUpClick(QObject *sender);
     void btnControlBottomOnOFFClick(QObject *sender); // the bottom controls' auto-hide
     void btnInvoke3DNavClick(QObject *sender); // the 3D navigator pad
     void popupClicklessClick(QAction *item); // the clickless scroller's menu
