@@ -321,6 +321,9 @@ void TfrmBrowser::ApplyControlPanelPlaces()
 // room rules compare controls of one bar only: a control in another bar is not in their way.
 void TfrmBrowser::ShowOrHideBottomAndStatusForWidth()
 {
+    // Before the window has its size the bars' widths say nothing yet.
+    if (!pnlClient || pnlClient->height() < pnlFeuxTop->height() + pnlControls->height() + pnlStatus->height())
+        return;
     const int scrollerLeft = imageClicklessScroll->x();
     const int scrollerRight = imageClicklessScroll->geometry().right() + 1;
     const auto sameBar = [this](const QWidget *w) {
