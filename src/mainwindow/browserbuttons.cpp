@@ -90,10 +90,7 @@ void TfrmBrowser::ConnectButtonHandlers()
     TabSlots->BindTabPanelButtons();
 
     // The window's own work.
-    onClick(btnDefaultTitleWave1, this, [this](QObject *s) { btnTitleWaveClick(s); });
-    onClick(btnPresetTitleWave1, this, [this](QObject *s) { btnTitleWaveClick(s); });
-    for (QRadioButton *radio : { rbAnimFast, rbAnimMedium, rbAnimSlow, rbAnimNO })
-        onToggle(radio, this, [this](QObject *s) { rbAnimSpeedClick(s); });
+    ConnectTitleBarLookHandlers(); // titlebarlookform.cpp
     for (TImgBtn *button : { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU })
         onClick(button, this, [this](QObject *s) { WorkspaceButtonClick(s); });
     onClick(btnMaxMySpace, this, [this](QObject *s) { btnMaxMySpaceClick(s); });
