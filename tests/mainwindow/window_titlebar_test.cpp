@@ -6,6 +6,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/gradient.h"
+#include "foundation/windowsearch.h"
 #include "mainwindow/imgbtn.h"
 
 #include <QCheckBox>
@@ -348,4 +349,50 @@ TEST_F(TitleBarLookTest, TwoSchemesLookDifferentInTheWindow)
         one.save(folder + QStringLiteral("/titlebar-scheme1.png"));
         two.save(folder + QStringLiteral("/titlebar-scheme2.png"));
     }
+}
+
+// A mini browser or download window of the program in front of the main window: the order in
+// which the user last activated the program's windows decides.
+TEST_F(TitleBarLookTest, HelperWindowInFrontOfTheMainWindow)
+{
+    start();
+    showAndFinishStartup();
+    QWidget pop;
+    pop.setObjectName(QLatin1String(kClassBrowsePop));
+    pop.setGeometry(100, 100, 300, 200);
+    pop.show();
+    pop.activateWindow();
+    QApplication::setActiveWindow(&pop);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(browser->ApplicationActive());
+
+    bool inside = false;
+    EXPECT_TRUE(browser->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside));
+    EXPECT_TRUE(inside);
+    EXPECT_TRUE(browser->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(20, 20), false, inside));
+    EXPECT_FALSE(inside);
+    // Asked for the download window only, a mini browser in front counts a click the message
+    // hook saw inside it as the user's.
+    browser->ptLastHookMouse = QPoint(150, 150);
+    EXPECT_TRUE(browser->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), true, inside));
+    EXPECT_TRUE(browser->MasterTimer->state.bPopUserClicked);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iPopUserClickTicksLeft), 60);
+
+    // Painted inactive while the mini browser is in front.
+    browser->MasterTimer->state.iBrowsePopCount = 1;
+    browser->bTitleBarActive = true;
+    browser->MakeTitleBarActiveIfTrue(false);
+    EXPECT_FALSE(browser->bTitleBarActive);
+    EXPECT_EQ(browser->gradTBar->ColorBegin(), QColor(72, 114, 210));
+
+    // Behind the main window, or minimised, it does not count.
+    browser->activateWindow();
+    QApplication::setActiveWindow(browser);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(browser->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside));
+    pop.activateWindow();
+    QApplication::setActiveWindow(&pop);
+    pop.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(browser->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside));
 }
