@@ -314,8 +314,6 @@ void TfrmBrowser::ApplySettingsToControls()
     }
 
     ShowTitleBarLookInControls();
-    // The title bar takes the look (nothing is written while the program starts).
-    ApplyTitleBarLook();
 }
 
 void TfrmBrowser::ShowTitleBarLookInControls()
