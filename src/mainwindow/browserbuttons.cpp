@@ -90,10 +90,7 @@ void TfrmBrowser::ConnectButtonHandlers()
     TabSlots->BindTabPanelButtons();
 
     // The window's own work.
-    onClick(btnDefaultTitleWave1, this, [this](QObject *s) { btnTitleWaveClick(s); });
-    onClick(btnPresetTitleWave1, this, [this](QObject *s) { btnTitleWaveClick(s); });
-    for (QRadioButton *radio : { rbAnimFast, rbAnimMedium, rbAnimSlow, rbAnimNO })
-        onToggle(radio, this, [this](QObject *s) { rbAnimSpeedClick(s); });
+    ConnectTitleBarLookHandlers(); // titlebarlookform.cpp
     // The maximised workspace: its switch, and the title bar's buttons that return to the
     // browser or open the tools area's pages as their control-panel buttons do.
     onClick(btnMaxMySpace, this, [this](QObject *s) { btnMaxWorkSpaceClick(s); });

@@ -129,6 +129,7 @@ void TfrmBrowser::BuildForm()
     BuildTabArea();
     BuildBottomArea();
     BuildFeaturePages();
+    BuildTitleBarLook(); // titlebarlookform.cpp
     // Picture holders let their panel show where they hold no picture.
     for (TImage *image : findChildren<TImage *>())
         image->setTransparent(true);
@@ -507,9 +508,10 @@ void TfrmBrowser::BuildFeaturePages()
     cbxOnlyAnimateWhilePageIsLoading =
         check(g, "cbxOnlyAnimateWhilePageIsLoading", QStringLiteral("Only animate while a page is loading"), y);
     cbxReverseGradient = check(g, "cbxReverseGradient", QStringLiteral("Reverse gradient"), y);
-    lblRotation = make<QLabel>(g, "lblRotation", 8, y, 60, 18);
-    lblRotation->setText(QStringLiteral("Roll:"));
-    lblRotationAmount = make<QLabel>(g, "lblRotationAmount", 70, y, 40, 18);
+    // The roll: its caption, its number and its bar.
+    lblRotationAmount = make<QLabel>(g, "lblRotationAmount", 8, y, 60, 18);
+    lblRotationAmount->setText(QStringLiteral("Roll:"));
+    lblRotation = make<QLabel>(g, "lblRotation", 70, y, 40, 18);
     trackRotation = make<QSlider>(g, "trackRotation", 112, y, 200, 18);
     trackRotation->setOrientation(Qt::Horizontal);
     trackRotation->setRange(-100, 100);
@@ -528,8 +530,12 @@ void TfrmBrowser::BuildFeaturePages()
         *slot = make<TShape>(g, name, sx, y, 20, 20);
         sx += 24;
     }
-    btnPresetTitleWave1 = button(g, "btnPresetTitleWave1", QStringLiteral("Preset"), sx + 8, y, 60, 20);
-    btnDefaultTitleWave1 = button(g, "btnDefaultTitleWave1", QStringLiteral("Default"), sx + 72, y, 60, 20);
+    // The presets stand in a column right of the look's controls (the builder of the title-bar
+    // look adds the other four under these two).
+    btnPresetTitleWave1 =
+        button(g, "btnPresetTitleWave1", QStringLiteral(" User Preset 1 "), 440, cmbWaveType->y(), 100, 20);
+    btnDefaultTitleWave1 =
+        button(g, "btnDefaultTitleWave1", QStringLiteral(" Default Scheme 1 "), 440, cmbWaveType->y() + 52, 154, 20);
     y += 26;
     cbShowHints = check(g, "cbShowHints", QStringLiteral("Show help hints"), y);
     cbPointAutoPosition = check(g, "cbPointAutoPosition", QStringLiteral("Move the pointer onto buttons"), y);

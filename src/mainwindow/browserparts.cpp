@@ -1,5 +1,5 @@
 // Parts of the main window that its master timer, creation, show and start-up ask for and that
-// are not built yet: the frame and the title-bar look, activation, the multi-load overlay, the
+// are not built yet: the frame, activation, the multi-load overlay, the
 // screen magnifier, the power-tools area, the hover look-ups and pop-out panels, the message
 // hook, the clickless scroller, the 3D navigator pad, the display-mode check and the platform
 // settings of a session, and the buttons and menu entries of those parts. Each announces itself
@@ -10,7 +10,7 @@
 #include "imgbtn.h"
 #include "slots/tabslotsmodule.h"
 
-// --- The frame, activation and the title-bar look.
+// --- The frame and activation.
 
 void TfrmBrowser::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
 {
@@ -25,33 +25,6 @@ void TfrmBrowser::FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT()
 void TfrmBrowser::DoNCBorderRedrawNow()
 {
     CVN_STANDIN("main window", "DoNCBorderRedrawNow");
-}
-
-void TfrmBrowser::SampleEyedropperColorAtCursor()
-{
-    CVN_STANDIN("main window", "SampleEyedropperColorAtCursor");
-}
-
-int TfrmBrowser::TitleGradientRotation()
-{
-    CVN_STANDIN("main window", "TitleGradientRotation");
-    return 0;
-}
-
-void TfrmBrowser::SetTitleGradientRotation(int)
-{
-    CVN_STANDIN("main window", "SetTitleGradientRotation");
-}
-
-bool TfrmBrowser::TitleGradientReverse()
-{
-    CVN_STANDIN("main window", "TitleGradientReverse");
-    return false;
-}
-
-void TfrmBrowser::SetTitleGradientReverse(bool)
-{
-    CVN_STANDIN("main window", "SetTitleGradientReverse");
 }
 
 // --- The multi-load overlay, the screen magnifier and the power-tools area.
@@ -146,11 +119,6 @@ void TfrmBrowser::LoadBrowserSettingsINIProc()
     CVN_STANDIN("main window", "LoadBrowserSettingsINIProc");
 }
 
-void TfrmBrowser::MakeTitleBarActiveIfTrue(bool)
-{
-    CVN_STANDIN("main window", "MakeTitleBarActiveIfTrue");
-}
-
 void TfrmBrowser::pnlFeuxTopMouseDown(QObject *, Qt::MouseButton)
 {
     CVN_STANDIN("main window", "pnlFeuxTopMouseDown");
@@ -166,16 +134,6 @@ void TfrmBrowser::GenericDblClick(QObject *)
 void TfrmBrowser::imageHelpClick(QObject *)
 {
     CVN_STANDIN("main window", "imageHelpClick");
-}
-
-void TfrmBrowser::btnTitleWaveClick(QObject *)
-{
-    CVN_STANDIN("main window", "btnTitleWaveClick");
-}
-
-void TfrmBrowser::rbAnimSpeedClick(QObject *)
-{
-    CVN_STANDIN("main window", "rbAnimSpeedClick");
 }
 
 void TfrmBrowser::btnToolsClick(QObject *)

@@ -9,6 +9,7 @@
 #include "favourites/favouritesmodule.h"
 #include "foundation//basiccontrols.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/gradient.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/messagedlg.h"
@@ -317,6 +318,10 @@ void TfrmBrowser::ApplySettingsToControls()
 
 void TfrmBrowser::ShowTitleBarLookInControls()
 {
+    iBorderLightColor = Prf.intValue(QStringLiteral("TWvBdClrLt"));
+    iBorderDarkColor = Prf.intValue(QStringLiteral("TWvBdClrDk"));
+    iGestureTrailColor = Prf.intValue(QStringLiteral("GGstClri"));
+    sGestureTrailColorName = Prf.stringValue(QStringLiteral("GGstClr"));
     cmbWaveType->setCurrentIndex(Prf.intValue(QStringLiteral("TBWvTypdx")));
     switch (Prf.intValue(QStringLiteral("TBAnNoYSpe"))) {
     case 3:
@@ -358,8 +363,6 @@ void TfrmBrowser::ShowTitleBarLookInControls()
     }
     shapeBorderColorDk->setBrushColor(borderDark);
     shapeBorderColorDk->setPenColor(borderDark);
-    // The title bar itself shows the first gradient colour until its own look is drawn.
-    pnlFeuxTop->setColor(gradient1);
     EnableAnimationControls();
 }
 
@@ -396,7 +399,7 @@ void TfrmBrowser::DoFirstRunWork()
         raise();
         activateWindow();
         // 2. The default title-bar look: the preset buttons' handler with the default's button.
-        btnTitleWaveClick(btnDefaultTitleWave1);
+        btnPresetTitleWave1Click(btnDefaultTitleWave1);
         // 3. Ads are shown.
         MasterTimer->state.bShowAds = true;
         Prf.set(QStringLiteral("gfsnfrnt1"), true);
@@ -532,6 +535,12 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
             if (pnlFlagger && value == pnlFlagger->isHidden())
                 Navigation->btnWordFlaggerClick(nullptr);
         }
+    } else if (control == cbxReverseGradient) {
+        // The title bar's gradient turns at once; the animation keeps it so.
+        gradTBar->setReverse(value);
+        TitleAnimationFollowsControls();
+    } else if (control == cbxReverseAnimDirection || control == cbxOnlyAnimateWhilePageIsLoading) {
+        TitleAnimationFollowsControls();
     } else if (control == chkbxLaunchNewsfeedInNewTab1) {
         News->bLaunchNewsfeedInNewTab = value;
     } else if (control == chkbxNewsfeedInCautious) {

@@ -4,6 +4,7 @@
 #include "browserframestate.h"
 #include "foundation/controlhost.h"
 #include "mainwindow/prefkeys.h"
+#include "mainwindow/titlebarlook.h"
 
 #include <QMainWindow>
 
@@ -35,7 +36,11 @@ class QPainter;
 // stays hidden, maximised, its updates marked locked, the master timer off). Showing the window
 // runs FormShow, which places it, reads the command line, creates the first tabs and starts the
 // master timer; the timer then finishes the start-up in two deferred stages.
-class TfrmBrowser : public QMainWindow, public TControlHost, public TBrowserControls, public TBrowserFrameState
+class TfrmBrowser : public QMainWindow,
+                    public TControlHost,
+                    public TBrowserControls,
+                    public TBrowserFrameState,
+                    public TTitleBarLookParts
 {
     Q_OBJECT
 public:
@@ -252,8 +257,6 @@ public:
     void MaximizeRestoreToggle();
     // Work of this window not built yet (browserparts.cpp): each announces itself as a stand-in.
     void imageHelpClick(QObject *sender); // the help menu of the title bar
-    void btnTitleWaveClick(QObject *sender); // the preset and default title-bar looks
-    void rbAnimSpeedClick(QObject *sender); // the title-bar animation speed
     void btnToolsClick(QObject *sender); // the tools menu
     // Opens the tools area on the preference pages, or closes it when they show.
     void btnUserPrefsClick(QObject *sender);
@@ -273,11 +276,6 @@ public:
     void GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
     void FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT(); // the activation click
     void DoNCBorderRedrawNow();
-    void SampleEyedropperColorAtCursor();
-    int TitleGradientRotation(); // the title-bar gradient gradTBar
-    void SetTitleGradientRotation(int angle);
-    bool TitleGradientReverse();
-    void SetTitleGradientReverse(bool reverse);
     // The multi-load overlay and the screen magnifier.
     bool MultiLoadOverlayVisible();
     QWidget *frmZoomer();
@@ -304,14 +302,55 @@ public:
     // The platform settings of a session: prepared at show, their saved values written at creation.
     void ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
     void LoadBrowserSettingsINIProc();
-    // The custom frame: the title bar painted active or inactive, a press on the title bar (it
-    // moves the window) and a double click on it.
-    void MakeTitleBarActiveIfTrue(bool active);
+    // The custom frame: a press on the title bar (it moves the window) and a double click on it.
     void pnlFeuxTopMouseDown(QObject *sender, Qt::MouseButton button);
     void GenericDblClick(QObject *sender);
     // The tools area opened to `height` pixels above the status and bottom bars (0 or 1 closes
     // it), under a window-update lock when `lock`; `onlyGrow` never lowers the bottom area.
     void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow);
+
+    // --- The title-bar look (titlebarlookform.cpp): the gradient gradTBar and the title bar's
+    // labels, the look's controls on the first preference page, presets and the eyedropper.
+    void BuildTitleBarLook(); // the look's own controls; called by the form's builder
+    void ConnectTitleBarLookHandlers();
+    // Applies the whole look to the title bar (nothing but clearing the one-shot no-save flag
+    // while the window closes or a close picture is pressed).
+    void ApplyTitleBarLook();
+    // Writes the twelve look keys of [prf] in one rewrite of uprf.ini.
+    void SaveTitleBarLookToPrefs();
+    // A colour from a colour dialog or the eyedropper: state, samples and file.
+    void SetTitleBarColor1(int color);
+    void SetTitleBarColor2(int color);
+    void SetTitleBarFontColor(int color);
+    void SetWindowBorderColor(int color);
+    void SetGestureTrailColor(int color);
+    // The eyedropper: the master timer samples while it runs; the click that ends it finishes.
+    void SampleEyedropperColorAtCursor();
+    void FinishEyedropperPick();
+    // The pixel of one of this program's windows at a screen point; FALSE outside them.
+    bool SampleOwnWindowPixel(const QPoint &globalPos, QColor &color);
+    // The look's handlers.
+    void cmbWaveTypeChange(QObject *sender);
+    void trackRotationorColorBalanceChange(QObject *sender);
+    void rbAnimNOClick(QObject *sender);
+    void btnPresetTitleWave1Click(QObject *sender);
+    void editUsernameOrNicknameChange(QObject *sender);
+    void editUsernameOrNicknameKeyUp(QObject *sender, int key);
+    void btnApplyNicknameToTitlebarClick(QObject *sender);
+    // The master timer's animation of the gradient.
+    int TitleGradientRotation();
+    void SetTitleGradientRotation(int angle);
+    bool TitleGradientReverse();
+    void SetTitleGradientReverse(bool reverse);
+    // The animation's state follows the look's check boxes and radio buttons.
+    void TitleAnimationFollowsControls();
+    // The title bar painted with the user's look (TRUE) or, when appropriate, inactive (FALSE).
+    void MakeTitleBarActiveIfTrue(bool active);
+    // A visible, not minimised mini browser or download manager window of this program lies in
+    // front of the main window; `pointInside` tells whether `screenPt` lies in the front one.
+    bool BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside);
+    // The current look, as the window holds it.
+    TTitleBarLook CurrentTitleBarLook() const;
 
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }

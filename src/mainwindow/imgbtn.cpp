@@ -97,7 +97,10 @@ void TImgBtn::paintEvent(QPaintEvent *)
     p.setPen(QColor(0x5C, 0x84, 0xBE));
     p.drawPath(path);
     if (!m_caption.isEmpty()) {
-        p.setPen(isEnabled() ? QColor(0x12, 0x2E, 0x5C) : QColor(0x90, 0x98, 0xA4));
+        // A caption colour given to the button (its palette's button text) replaces the face's own.
+        const QColor text = testAttribute(Qt::WA_SetPalette) ? palette().color(QPalette::ButtonText)
+                                                             : QColor(0x12, 0x2E, 0x5C);
+        p.setPen(isEnabled() ? text : QColor(0x90, 0x98, 0xA4));
         QFont f = font();
         f.setPixelSize(qMax(8, qMin(11, height() - 6)));
         p.setFont(f);

@@ -109,3 +109,15 @@ bool TPicturesModule::PictureCaptureOnHover() const
     CVN_STANDIN("pictures", "PictureCaptureOnHover");
     return false;
 }
+
+// --- The special-effects editor's eyedropper.
+
+void TPicturesModule::ShowSpecialFXDropperSample(const QColor &)
+{
+    CVN_STANDIN("pictures", "ShowSpecialFXDropperSample");
+}
+
+void TPicturesModule::UpdateColorFromDropperAndEnableButton(const QColor &)
+{
+    CVN_STANDIN("pictures", "UpdateColorFromDropperAndEnableButton");
+}

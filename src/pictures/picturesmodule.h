@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QObject;
@@ -59,4 +60,10 @@ public:
     // The tools area is open on the picture store with click-to-capture ticked, and the
     // maximised workspace is off.
     bool PictureCaptureOnHover() const;
+
+    // --- The special-effects editor's eyedropper (the main window runs the pick for it).
+    // Shows the colour under the dropper in the editor's outline-colour or colour sample.
+    void ShowSpecialFXDropperSample(const QColor &color);
+    // Takes the picked colour into the editor and enables its dropper button again.
+    void UpdateColorFromDropperAndEnableButton(const QColor &color);
 };

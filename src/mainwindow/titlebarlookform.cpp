@@ -1,0 +1,617 @@
+// The title bar's look in the main window: the gradient gradTBar that fills the title bar, the
+// look's controls on the first preference page (style, roll, colour balance, animation, the
+// presets and the nickname), the colour setters and the eyedropper, and the title bar painted
+// active or inactive.
+#include "browserwindow.h"
+
+#include "cvnform.h"
+#include "downloads/downloadsmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/gradient.h"
+#include "foundation/memini.h"
+#include "foundation/messagedlg.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/startupglobals.h"
+#include "foundation/windowhelpers.h"
+#include "foundation/windowsearch.h"
+#include "foundation/windowupdatelock.h"
+#include "imgbtn.h"
+#include "mastertimer.h"
+#include "pictures/picturesmodule.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <functional>
+
+namespace {
+
+const QString kPrf = QStringLiteral("prf");
+
+// Runs a handler when a key is let go in a control.
+class TKeyUpRelay : public QObject
+{
+public:
+    TKeyUpRelay(QObject *control, std::function<void(int)> handler)
+        : QObject(control)
+        , m_handler(std::move(handler))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease && watched == parent())
+            m_handler(static_cast<QKeyEvent *>(event)->key());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int)> m_handler;
+};
+
+void setTextColor(QWidget *control, QPalette::ColorRole role, const QColor &color)
+{
+    if (!control)
+        return;
+    QPalette palette = control->palette();
+    palette.setColor(role, color);
+    control->setPalette(palette);
+}
+
+void paintShape(TShape *shape, const QColor &color, bool pen)
+{
+    if (!shape)
+        return;
+    shape->setBrushColor(color);
+    if (pen)
+        shape->setPenColor(color);
+}
+
+// The eyedropper's buttons in the order in which a disabled one claims the pick.
+enum TDropper { DropColor1, DropColor2, DropBorder, DropFont, DropGesture, DropNone };
+constexpr const char *kDropperButtons[] = { "btnEyedrop1", "btnEyedrop2", "btnEyedropBorderColor",
+                                            "btnEyedropFontColor", "btnEyedropGestureColor" };
+
+bool isOwnWindowOfClass(const QWidget *w, const char *className)
+{
+    return w->inherits(className) || w->objectName() == QLatin1String(className);
+}
+
+} // namespace
+
+// --- Building and connecting.
+
+void TfrmBrowser::BuildTitleBarLook()
+{
+    // The gradient fills the title bar behind its labels and pictures and lets the mouse through
+    // to the title bar.
+    gradTBar = new TGradient(pnlFeuxTop);
+    gradTBar->setObjectName(QStringLiteral("gradTBar"));
+    gradTBar->setFillsParent(true);
+
+    QWidget *g = tsGeneralPrefs;
+    auto button = [g](const char *name, const QString &caption, int x, int y, int w) {
+        auto *b = new TImgBtn(g);
+        b->setObjectName(QLatin1String(name));
+        b->setCaption(caption);
+        b->setGeometry(x, y, w, 20);
+        return b;
+    };
+    const int px = btnPresetTitleWave1->x();
+    const int py = btnPresetTitleWave1->y();
+    btnPresetSave1 = button("btnPresetSave1", QStringLiteral(" Save "), px + 104, py, 50);
+    btnPresetTitleWave2 = button("btnPresetTitleWave2", QStringLiteral(" User Preset 2 "), px, py + 24, 100);
+    btnPresetSave2 = button("btnPresetSave2", QStringLiteral(" Save "), px + 104, py + 24, 50);
+    btnDefaultTitleWave2 = button("btnDefaultTitleWave2", QStringLiteral(" Default Scheme 2 "), px,
+                                  btnDefaultTitleWave1->y() + 24, 154);
+    btnApplyNicknameToTitlebar = button("btnApplyNicknameToTitlebar", QStringLiteral(" Apply "),
+                                        lblNickName2->geometry().right() + 6, editUsernameOrNickname->y(), 50);
+
+    lblIntensityCaption = new QLabel(QStringLiteral("Colour balance:"), g);
+    lblIntensityCaption->setObjectName(QStringLiteral("lblIntensityCaption"));
+    lblIntensityCaption->setGeometry(8, trackIntensity->y(), 60, 18);
+    lblIntensity = new QLabel(g);
+    lblIntensity->setObjectName(QStringLiteral("lblIntensity"));
+    lblIntensity->setGeometry(lblRotation->x(), trackIntensity->y(), lblRotation->width(), 18);
+}
+
+void TfrmBrowser::ConnectTitleBarLookHandlers()
+{
+    connect(cmbWaveType, &QComboBox::currentIndexChanged, this, [this] { cmbWaveTypeChange(cmbWaveType); });
+    for (QSlider *bar : { trackRotation, trackIntensity })
+        connect(bar, &QSlider::valueChanged, this, [this, bar] { trackRotationorColorBalanceChange(bar); });
+    for (QRadioButton *radio : { rbAnimNO, rbAnimSlow, rbAnimMedium, rbAnimFast })
+        connect(radio, &QAbstractButton::toggled, this, [this, radio] { rbAnimNOClick(radio); });
+    for (TImgBtn *b : { btnPresetTitleWave1, btnPresetTitleWave2, btnPresetSave1, btnPresetSave2, btnDefaultTitleWave1,
+                        btnDefaultTitleWave2 })
+        connect(b, &TImgBtn::clicked, this, [this, b] { btnPresetTitleWave1Click(b); });
+    connect(editUsernameOrNickname, &QLineEdit::textChanged, this,
+            [this] { editUsernameOrNicknameChange(editUsernameOrNickname); });
+    new TKeyUpRelay(editUsernameOrNickname,
+                    [this](int key) { editUsernameOrNicknameKeyUp(editUsernameOrNickname, key); });
+    connect(btnApplyNicknameToTitlebar, &TImgBtn::clicked, this,
+            [this] { btnApplyNicknameToTitlebarClick(btnApplyNicknameToTitlebar); });
+}
+
+// --- The look applied and stored.
+
+TTitleBarLook TfrmBrowser::CurrentTitleBarLook() const
+{
+    TTitleBarLook look = TTitleBarLook::FromPrefs(Prf);
+    look.iBorderLightColor = iBorderLightColor;
+    look.iBorderDarkColor = iBorderDarkColor;
+    return look;
+}
+
+void TfrmBrowser::ApplyTitleBarLook()
+{
+    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown) {
+        bNoWaveTypeSaveOnce = false;
+        return;
+    }
+    try {
+        const TTitleBarLook look = CurrentTitleBarLook();
+        const QColor font = colorFromPlatformInt(look.iFontColor);
+        setTextColor(lblUsernameNickOtherTitlebar, QPalette::WindowText, font);
+        if (lblTitleBarCaption)
+            lblTitleBarCaption->setFontColor(font);
+        cmbWaveTypeChange(cmbWaveType);
+        gradTBar->setColorBegin(colorFromPlatformInt(look.iColor1));
+        gradTBar->setColorEnd(colorFromPlatformInt(look.iColor2));
+        gradTBar->setRotation(look.iRotation);
+        gradTBar->setShift(look.iColorBalance);
+        lblRotation->setText(QString::number(look.iRotation));
+        lblIntensity->setText(QString::number(look.iColorBalance));
+        if (gradTBar->Reverse() != look.bReverseColors)
+            gradTBar->setReverse(look.bReverseColors);
+        for (TImgBtn *b : { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU })
+            setTextColor(b, QPalette::ButtonText, font);
+        TitleAnimationFollowsControls();
+        DoNCBorderRedrawNow();
+    } catch (const std::exception &) {
+        // what was applied stays
+    }
+}
+
+void TfrmBrowser::SaveTitleBarLookToPrefs()
+{
+    const TTitleBarLook look = CurrentTitleBarLook();
+    ChangeIniFileLocked(frmCVN->Prefs().fileName(), [&look](TMemIniFile &ini) {
+        look.WritePrefs(ini);
+        return true;
+    });
+}
+
+void TfrmBrowser::TitleAnimationFollowsControls()
+{
+    TMasterTimerState &state = MasterTimer->state;
+    state.iTitleAnimSpeed = rbAnimSlow->isChecked() ? 1 : rbAnimMedium->isChecked() ? 2 : rbAnimFast->isChecked() ? 3 : 0;
+    state.bTitleGradientReverse = cbxReverseGradient->isChecked();
+    state.bTitleAnimUpward = cbxReverseAnimDirection->isChecked();
+    state.bTitleAnimOnlyWhileBusy = cbxOnlyAnimateWhilePageIsLoading->isChecked();
+}
+
+// --- The look's handlers.
+
+void TfrmBrowser::cmbWaveTypeChange(QObject *)
+{
+    const int index = cmbWaveType->currentIndex();
+    // The one-shot flag holds for this run only, whether or not the program is starting up, so
+    // that it never swallows a later change the user makes.
+    const bool noSave = bNoWaveTypeSaveOnce;
+    bNoWaveTypeSaveOnce = false;
+    if (index < 0)
+        return;
+    try {
+        gradTBar->setGradientStyle(index > 22 ? 15 : index + 1);
+        Prf.set(QStringLiteral("TBWvTypdx"), index);
+        if (!bStartingUp && !noSave)
+            frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TBWvTypdx"), TPrefsFile::KindInt, false, index, {});
+    } catch (const std::exception &) {
+    }
+}
+
+void TfrmBrowser::trackRotationorColorBalanceChange(QObject *sender)
+{
+    const bool roll = sender == trackRotation;
+    QSlider *bar = roll ? trackRotation : trackIntensity;
+    const int value = bar->value();
+    const QString key = roll ? QStringLiteral("TBRottAmut") : QStringLiteral("TBClorBlnc");
+    Prf.set(key, value);
+    if (roll) {
+        gradTBar->setRotation(value);
+        lblRotation->setText(QString::number(value));
+    } else {
+        gradTBar->setShift(value);
+        lblIntensity->setText(QString::number(value));
+    }
+    if (!bStartingUp)
+        frmCVN->Write1ToPrefs(kPrf, key, TPrefsFile::KindInt, false, value, {});
+}
+
+void TfrmBrowser::rbAnimNOClick(QObject *sender)
+{
+    auto *radio = qobject_cast<QRadioButton *>(sender);
+    // Only the button that became ticked speaks.
+    if (!radio || !radio->isChecked())
+        return;
+    const int speed = radio == rbAnimSlow ? 1 : radio == rbAnimMedium ? 2 : radio == rbAnimFast ? 3 : 0;
+    MasterTimer->state.iTitleAnimSpeed = speed;
+    Prf.set(QStringLiteral("TBAnNoYSpe"), speed);
+    EnableAnimationControls();
+    TitleAnimationFollowsControls();
+    if (!bStartingUp)
+        frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TBAnNoYSpe"), TPrefsFile::KindInt, false, speed, {});
+}
+
+void TfrmBrowser::btnPresetTitleWave1Click(QObject *sender)
+{
+    // Takes a whole look: stores it, writes it, shows it in the controls without their handlers
+    // writing, and applies it to the title bar.
+    auto take = [this](const TTitleBarLook &look) {
+        look.StoreIn(Prf);
+        iBorderLightColor = look.iBorderLightColor;
+        iBorderDarkColor = look.iBorderDarkColor;
+        SaveTitleBarLookToPrefs();
+        const bool wasStarting = bStartingUp;
+        bStartingUp = true;
+        try {
+            ShowTitleBarLookInControls();
+        } catch (const std::exception &) {
+        }
+        if (!wasStarting)
+            bStartingUp = false;
+        ApplyTitleBarLook();
+    };
+    try {
+        if (sender == btnDefaultTitleWave1 || sender == btnDefaultTitleWave2) {
+            take(TTitleBarLook::DefaultScheme(sender == btnDefaultTitleWave1 ? 1 : 2));
+            return;
+        }
+        const QString prefsFile = frmCVN->Prefs().fileName();
+        if (sender == btnPresetTitleWave1 || sender == btnPresetTitleWave2) {
+            const int number = sender == btnPresetTitleWave1 ? 1 : 2;
+            const TMemIniFile ini(prefsFile);
+            if (ini.SectionExists(TTitleBarLook::PresetSection(number))) {
+                take(TTitleBarLook::ReadPreset(ini, number));
+            } else if (!bStartingUp) {
+                MessageDlgCorval(QStringLiteral("Preset Not Found"),
+                                 QStringLiteral("\r\rTitle Wave User Preset %1 not found.").arg(number),
+                                 kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+            }
+            return;
+        }
+        if (sender == btnPresetSave1 || sender == btnPresetSave2) {
+            const int number = sender == btnPresetSave1 ? 1 : 2;
+            const int answer =
+                MessageDlgCorval(QStringLiteral("Confirm Overwrite"),
+                                 QStringLiteral("\r\r     Overwrite Title Wave User Preset %1?").arg(number),
+                                 kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+            if (answer == kResultNo)
+                return;
+            const TTitleBarLook look = CurrentTitleBarLook();
+            ChangeIniFileLocked(prefsFile, [&look, number](TMemIniFile &ini) {
+                look.WritePreset(ini, number);
+                return true;
+            });
+            MessageDlgCorval(QStringLiteral("Preset Saved"),
+                             QStringLiteral("\r\r   Current Title Wave settings saved as User Preset %1").arg(number),
+                             kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+void TfrmBrowser::editUsernameOrNicknameChange(QObject *)
+{
+    lblNickName2->setText(editUsernameOrNickname->text());
+}
+
+void TfrmBrowser::editUsernameOrNicknameKeyUp(QObject *, int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        btnApplyNicknameToTitlebarClick(btnApplyNicknameToTitlebar);
+}
+
+void TfrmBrowser::btnApplyNicknameToTitlebarClick(QObject *)
+{
+    try {
+        const QString nick = editUsernameOrNickname->text();
+        Prf.set(QStringLiteral("Unamniktistr"), nick);
+        frmCVN->Write1ToPrefs(kPrf, QStringLiteral("Unamniktistr"), TPrefsFile::KindString, false, 0, nick);
+        if (cbShowUsernameOrNickOnTitlebar->isChecked()) {
+            Prf.set(QStringLiteral("Unamnicktitl"), true);
+            lblUsernameNickOtherTitlebar->setText(nick.trimmed().isEmpty() ? QStringLiteral("Corvalon") : nick);
+        } else {
+            lblUsernameNickOtherTitlebar->setText(QStringLiteral("Corvalon"));
+        }
+        lblUsernameNickOtherTitlebar->show();
+        // The page title: centred on the Home button, clear of both ends of the title bar.
+        if (lblTitleBarCaption && btnHome) {
+            const int homeCentre = btnHome->mapTo(pnlClient, btnHome->rect().center()).x() - pnlFeuxTop->x();
+            const TTitleCaptionPlace place = TitleCaptionPlace(pnlFeuxTop->width(), homeCentre);
+            lblTitleBarCaption->setGeometry(place.left, lblTitleBarCaption->y(), qMax(0, place.width),
+                                            lblTitleBarCaption->height());
+            lblTitleBarCaption->setVisible(place.width >= 20 && cbShowPageTitleOnTitleBar->isChecked());
+        }
+        frmCVN->Write1ToPrefs(kPrf, QStringLiteral("Unamnicktitl"), TPrefsFile::KindBool,
+                              Prf.boolValue(QStringLiteral("Unamnicktitl")), 0, {});
+    } catch (const std::exception &) {
+    }
+}
+
+// --- Colours from a colour dialog or the eyedropper.
+
+void TfrmBrowser::SetTitleBarColor1(int color)
+{
+    Prf.set(QStringLiteral("Tbar1Clri"), color);
+    paintShape(shapeTBarGrad1, colorFromPlatformInt(color), false);
+    setTextColor(editUsernameOrNickname, QPalette::Base, colorFromPlatformInt(color));
+    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("Tbar1Clri"), TPrefsFile::KindInt, false, color, {});
+}
+
+void TfrmBrowser::SetTitleBarColor2(int color)
+{
+    Prf.set(QStringLiteral("Tbar2Clri"), color);
+    paintShape(shapeTBarGrad2, colorFromPlatformInt(color), false);
+    paintShape(shapeUsername2, colorFromPlatformInt(color), false);
+    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("Tbar2Clri"), TPrefsFile::KindInt, false, color, {});
+}
+
+void TfrmBrowser::SetTitleBarFontColor(int color)
+{
+    Prf.set(QStringLiteral("TbarFtClo"), color);
+    setTextColor(editUsernameOrNickname, QPalette::Text, colorFromPlatformInt(color));
+    setTextColor(lblNickName2, QPalette::WindowText, colorFromPlatformInt(color));
+    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TbarFtClo"), TPrefsFile::KindInt, false, color, {});
+}
+
+void TfrmBrowser::SetWindowBorderColor(int color)
+{
+    iBorderLightColor = color;
+    Prf.set(QStringLiteral("TWvBdClrLt"), color);
+    paintShape(shapeBorderColorLt1, colorFromPlatformInt(color), true);
+    paintShape(shapeBorderColorLt2, colorFromPlatformInt(color), true);
+    iBorderDarkColor = BorderShadowColor(color);
+    Prf.set(QStringLiteral("TWvBdClrDk"), iBorderDarkColor);
+    paintShape(shapeBorderColorDk, colorFromPlatformInt(iBorderDarkColor), true);
+    DoNCBorderRedrawNow();
+    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TWvBdClrLt"), TPrefsFile::KindInt, false, color, {});
+    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TWvBdClrDk"), TPrefsFile::KindInt, false, iBorderDarkColor, {});
+}
+
+void TfrmBrowser::SetGestureTrailColor(int color)
+{
+    iGestureTrailColor = color;
+    paintShape(shpGestColor, colorFromPlatformInt(color), false);
+    sGestureTrailColorName = ColorTextOf(color);
+    Prf.set(QStringLiteral("GGstClri"), color);
+    Prf.set(QStringLiteral("GGstClr"), sGestureTrailColorName);
+    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("GGstClri"), TPrefsFile::KindInt, false, color, {});
+    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("GGstClr"), TPrefsFile::KindString, false, 0, sGestureTrailColorName);
+}
+
+// --- The eyedropper.
+
+bool TfrmBrowser::SampleOwnWindowPixel(const QPoint &globalPos, QColor &color)
+{
+    // Only this program's own windows can be read: the desktop's other windows are not ours to
+    // grab. The window under the point is rendered for that one pixel.
+    QWidget *window = QApplication::topLevelAt(globalPos);
+    if (!window && frameGeometry().contains(globalPos))
+        window = this;
+    if (!window || !window->isVisible())
+        return false;
+    const QPoint local = window->mapFromGlobal(globalPos);
+    if (!window->rect().contains(local))
+        return false;
+    const QPixmap pixel = window->grab(QRect(local, QSize(1, 1)));
+    if (pixel.isNull())
+        return false;
+    bmpEyedropperPixel = pixel;
+    color = pixel.toImage().pixelColor(0, 0);
+    return true;
+}
+
+void TfrmBrowser::SampleEyedropperColorAtCursor()
+{
+    try {
+        QColor color;
+        if (!SampleOwnWindowPixel(CursorPos(), color))
+            return;
+        if (bEyedropperForSFX) {
+            Pictures->ShowSpecialFXDropperSample(color);
+            return;
+        }
+        int dropper = DropNone;
+        for (int i = 0; i < DropNone && dropper == DropNone; ++i) {
+            auto *b = findChild<QWidget *>(QLatin1String(kDropperButtons[i]));
+            if (b && !b->isEnabled())
+                dropper = i;
+        }
+        switch (dropper) {
+        case DropColor1:
+            paintShape(shapeTBarGrad1, color, false);
+            break;
+        case DropColor2:
+            paintShape(shapeTBarGrad2, color, false);
+            break;
+        case DropBorder:
+            paintShape(shapeBorderColorLt1, color, true);
+            paintShape(shapeBorderColorLt2, color, true);
+            paintShape(shapeBorderColorDk, colorFromPlatformInt(BorderShadowColor(platformIntFromColor(color))), true);
+            break;
+        case DropFont:
+            setTextColor(editUsernameOrNickname, QPalette::Text, color);
+            setTextColor(lblNickName2, QPalette::WindowText, color);
+            break;
+        case DropGesture:
+            paintShape(shpGestColor, color, false);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+void TfrmBrowser::FinishEyedropperPick()
+{
+    auto releasePick = [] {
+        if (QWidget *grabber = QWidget::mouseGrabber())
+            grabber->releaseMouse();
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    };
+    try {
+        QColor color;
+        if (!bmpEyedropperPixel.isNull())
+            color = bmpEyedropperPixel.toImage().pixelColor(0, 0);
+        if (bEyedropperForSFX) {
+            bEyedropperForSFX = false;
+            releasePick();
+            if (color.isValid())
+                Pictures->UpdateColorFromDropperAndEnableButton(color);
+            return;
+        }
+        for (int i = 0; i < DropNone; ++i) {
+            auto *b = findChild<QWidget *>(QLatin1String(kDropperButtons[i]));
+            if (!b || b->isEnabled())
+                continue;
+            if (color.isValid()) {
+                const int value = platformIntFromColor(color);
+                switch (i) {
+                case DropColor1: SetTitleBarColor1(value); break;
+                case DropColor2: SetTitleBarColor2(value); break;
+                case DropBorder: SetWindowBorderColor(value); break;
+                case DropFont: SetTitleBarFontColor(value); break;
+                default: SetGestureTrailColor(value); break;
+                }
+            }
+            b->setEnabled(true);
+            releasePick();
+            break;
+        }
+        raise();
+        activateWindow();
+        ApplyTitleBarLook();
+    } catch (const std::exception &) {
+    }
+}
+
+// --- The master timer's animation.
+
+int TfrmBrowser::TitleGradientRotation()
+{
+    return gradTBar ? gradTBar->Rotation() : 0;
+}
+
+void TfrmBrowser::SetTitleGradientRotation(int angle)
+{
+    if (gradTBar)
+        gradTBar->setRotation(angle);
+}
+
+bool TfrmBrowser::TitleGradientReverse()
+{
+    return gradTBar && gradTBar->Reverse();
+}
+
+void TfrmBrowser::SetTitleGradientReverse(bool reverse)
+{
+    if (gradTBar)
+        gradTBar->setReverse(reverse);
+}
+
+// --- Active and inactive.
+
+void TfrmBrowser::MakeTitleBarActiveIfTrue(bool active)
+{
+    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+        return;
+    try {
+        if (active) {
+            // Putting the user's look back changes nothing the user chose: nothing is written.
+            bActiveTitleLookApplied = true;
+            bNoWaveTypeSaveOnce = true;
+            ApplyTitleBarLook();
+        } else {
+            const bool helperWindowOpen = MasterTimer->state.iBrowsePopCount > 0 ||
+                (Downloads->DownloadForm && Downloads->DownloadForm->isVisible());
+            bool inside = false;
+            if (helperWindowOpen && BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside))
+                bTitleBarActive = false;
+            if (!bTitleBarActive || !ApplicationActive()) {
+                gradTBar->setColorBegin(colorFromPlatformInt(kInactiveTitleColor1));
+                gradTBar->setColorEnd(colorFromPlatformInt(kInactiveTitleColor2));
+                gradTBar->setGradientStyle(kInactiveTitleStyle);
+                gradTBar->setReverse(false);
+                gradTBar->setRotation(0);
+                gradTBar->setShift(0);
+                const QColor font = colorFromPlatformInt(kInactiveTitleFontColor);
+                setTextColor(lblUsernameNickOtherTitlebar, QPalette::WindowText, font);
+                if (lblTitleBarCaption)
+                    lblTitleBarCaption->setFontColor(font);
+                for (TImgBtn *b : { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU })
+                    setTextColor(b, QPalette::ButtonText, font);
+                MasterTimer->state.iTitleAnimPhase = 0;
+                bActiveTitleLookApplied = false;
+            }
+        }
+        RedrawWindowNowUnlessLocked(this);
+        DoNCBorderRedrawNow();
+    } catch (const std::exception &) {
+    }
+}
+
+bool TfrmBrowser::BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside)
+{
+    if (!ApplicationActive())
+        return false;
+    try {
+        // The mini browser and download windows live in this process, so the order in which the
+        // user last activated the program's windows (GetZOrder) tells which lie in front.
+        const int mainZ = GetZOrder(this);
+        QWidget *front = nullptr;
+        int frontZ = 0;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            const bool pop = isOwnWindowOfClass(w, kClassBrowsePop);
+            if (!pop && !isOwnWindowOfClass(w, kClassDownloadForm))
+                continue;
+            if (!w->isVisible() || w->isMinimized())
+                continue;
+            const int z = GetZOrder(w);
+            if (z < 0 || (mainZ >= 0 && z > mainZ))
+                continue;
+            if (!front || z < frontZ) {
+                front = w;
+                frontZ = z;
+            }
+        }
+        if (!front)
+            return false;
+        if (!downloadOnly || isOwnWindowOfClass(front, kClassDownloadForm)) {
+            pointInside = front->frameGeometry().contains(screenPt);
+            return true;
+        }
+        // A mini browser in front while only the download window was asked for: a click the
+        // message hook saw inside it counts as the user's click in the mini browser.
+        if (front->frameGeometry().contains(ptLastHookMouse) && MasterTimer->Ticks(&TCountdowns::iPopFeuxClickTicks) < 0) {
+            MasterTimer->state.bPopUserClicked = true;
+            MasterTimer->Arm(&TCountdowns::iPopUserClickTicksLeft, 60);
+        }
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
