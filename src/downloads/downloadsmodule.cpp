@@ -182,3 +182,8 @@ void TDownloadsModule::SelectPlaylistRow(int)
 {
     CVN_STANDIN("media", "SelectPlaylistRow");
 }
+
+void TDownloadsModule::PlaySelectedPlaylistRow(int)
+{
+    CVN_STANDIN("media", "PlaySelectedPlaylistRow");
+}

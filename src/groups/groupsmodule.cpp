@@ -128,3 +128,13 @@ void TGroupsModule::GoSizeQGControls()
 {
     CVN_STANDIN("groups", "GoSizeQGControls");
 }
+
+void TGroupsModule::LaunchSelectedQuickGroupItem()
+{
+    CVN_STANDIN("groups", "LaunchSelectedQuickGroupItem");
+}
+
+void TGroupsModule::LoadHighlightedQuickGroup()
+{
+    CVN_STANDIN("groups", "LoadHighlightedQuickGroup");
+}

@@ -83,7 +83,6 @@ void TfrmBrowser::ConnectButtonHandlers()
         TClickRelay::OnMouseUp(picture,
                                [this, picture](Qt::MouseButton b, bool inside) { SysImageButtonsMouseUp(picture, b, inside); });
     }
-    TClickRelay::OnClick(imageHelp, [this] { imageHelpClick(imageHelp); });
 
     // The add-tab button and the floating tab panel's buttons.
     Navigation->BindAddTabPanel();

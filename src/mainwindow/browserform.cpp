@@ -131,6 +131,8 @@ void TfrmBrowser::BuildForm()
     // Picture holders let their panel show where they hold no picture.
     for (TImage *image : findChildren<TImage *>())
         image->setTransparent(true);
+    // The multi-load overlay, the big thumbnail, the tools menu and the shared handlers.
+    BuildFloatingFormsAndUtilityHandlers();
     // The program's own drop-down menu, a form of its own that floats over the window.
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
 }

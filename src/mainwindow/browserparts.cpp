@@ -1,5 +1,5 @@
 // Parts of the main window that its master timer, creation, show and start-up ask for and that
-// are not built yet: the frame and the title-bar look, activation, the multi-load overlay, the
+// are not built yet: the frame and the title-bar look, activation, the
 // screen magnifier, the power-tools area, the hover look-ups and pop-out panels, the message
 // hook, the clickless scroller, the 3D navigator pad, the display-mode check and the platform
 // settings of a session, and the buttons and menu entries of those parts. Each announces itself
@@ -52,13 +52,7 @@ void TfrmBrowser::SetTitleGradientReverse(bool)
     CVN_STANDIN("main window", "SetTitleGradientReverse");
 }
 
-// --- The multi-load overlay, the screen magnifier and the power-tools area.
-
-bool TfrmBrowser::MultiLoadOverlayVisible()
-{
-    CVN_STANDIN("main window", "MultiLoadOverlayVisible");
-    return false;
-}
+// --- The screen magnifier and the power-tools area.
 
 QWidget *TfrmBrowser::frmZoomer()
 {
@@ -178,22 +172,28 @@ void TfrmBrowser::pnlFeuxTopMouseDown(QObject *, Qt::MouseButton)
     CVN_STANDIN("main window", "pnlFeuxTopMouseDown");
 }
 
-void TfrmBrowser::GenericDblClick(QObject *)
-{
-    CVN_STANDIN("main window", "GenericDblClick");
-}
-
 void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int, bool, QObject *, int)
 {
     CVN_STANDIN("main window", "ResizeObjsForPowerToolsPnlSizeChangeTo");
 }
 
-// --- Buttons and menu entries of the window whose work is not built yet.
-
-void TfrmBrowser::imageHelpClick(QObject *)
+bool TfrmBrowser::WorkingOffline()
 {
-    CVN_STANDIN("main window", "imageHelpClick");
+    CVN_STANDIN("main window", "WorkingOffline");
+    return false; // the program works online
 }
+
+void TfrmBrowser::WorkOffline1Click(QObject *)
+{
+    CVN_STANDIN("main window", "WorkOffline1Click");
+}
+
+void TfrmBrowser::btnDefaultGestColorClick(QObject *)
+{
+    CVN_STANDIN("input", "btnDefaultGestColorClick");
+}
+
+// --- Buttons and menu entries of the window whose work is not built yet.
 
 void TfrmBrowser::btnTitleWaveClick(QObject *)
 {
@@ -213,11 +213,6 @@ void TfrmBrowser::WorkspaceButtonClick(QObject *)
 void TfrmBrowser::btnMaxMySpaceClick(QObject *)
 {
     CVN_STANDIN("main window", "btnMaxMySpaceClick");
-}
-
-void TfrmBrowser::btnToolsClick(QObject *)
-{
-    CVN_STANDIN("main window", "btnToolsClick");
 }
 
 void TfrmBrowser::btnUserPrefsClick(QObject *)

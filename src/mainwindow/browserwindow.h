@@ -24,6 +24,9 @@ class TMasterTimer;
 class TBrowserTimerJobs;
 class TBrowserServices;
 class TfrmMySpecialMenu;
+class TfrmMultiLoadOverLay;
+class TfrmBigThumb;
+class TUtilityMouseRouter;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
 // names), the master timer and one module object per feature subsystem, which holds that
@@ -139,6 +142,63 @@ public:
     // window; null once it went.
     TfrmMySpecialMenu *SpecialMenu() const;
 
+    // --- The floating forms, the utility panels and the shared handlers (floatingforms.cpp,
+    // utilitypanels.cpp).
+    // The multi-load overlay and the big thumbnail, made with the window; null once they went.
+    TfrmMultiLoadOverLay *MultiLoadOverlay() const;
+    TfrmBigThumb *BigThumb() const;
+    // Shows the overlay when 4 or more pages are pending and the window is active; TRUE when it
+    // shows. Hides it when forced, or when the window is minimised or no longer active.
+    bool ShowMultiLoadFormIfAppropriate();
+    void HideMultiLoadFormIfAppropriate(bool force);
+    // The layout pass places the overlay again while it shows (unless the user dragged it).
+    void RePositionTheMultiOverlayPanel();
+    // TRUE when `point` (the window's client coordinates) lies in the panel's bounds grown by
+    // `margin` on every side.
+    bool WeAreInExpandedRect(QWidget *panel, const QPoint &point, int margin);
+    bool MultiLoadOverlayVisible();
+    // The handlers many controls share, branching on the sender.
+    void GenericDblClick(QObject *sender);
+    void GenericMouseMove(QObject *sender);
+    void GenericMultiUseMouseUp(QObject *sender, Qt::MouseButton button, bool inside);
+    // The application's hint event: the hint of the control under the mouse in the program's
+    // own hint window (a null sender: the word processor's pending link hint).
+    void ApplicationEvents1Hint(QObject *sender);
+    bool AppHintsOn() const; // all hints show, not only those that explain a state or a shortcut
+    void pnlControlsMouseMove(QObject *sender);
+    void imageNavBkMouseMove(QObject *sender);
+    void SetNavButtonsToNeutralBitmapsExcluding(QObject *excluded);
+    void EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
+    // The help and online entries of the tools menu, the help image and the help command.
+    void ShowCorvalHelpPage(QObject *sender);
+    void imageHelpMouseDown(QObject *sender, Qt::MouseButton button);
+    void imageHelpMouseUp(QObject *sender, Qt::MouseButton button, bool inside);
+    void btnToolsClick(QObject *sender); // the tools menu under its button
+    void popupToolsPopup(); // the tools menu's entries as the window's state says
+    void imageMnGradClick(QObject *sender);
+    void AnimateImage1Click(QObject *sender);
+    void Label57DblClick(QObject *sender);
+    // The tools menu (btnTools) and the Antifreeze note of the preference pages.
+    QMenu *popupTools = nullptr;
+    QAction *WorkOffline1 = nullptr;
+    QAction *PrintMenu1 = nullptr;
+    QAction *IEFavorites1 = nullptr;
+    QAction *IEHistory1 = nullptr;
+    QAction *ShowFlaggedWordspanel1 = nullptr;
+    QAction *menuDividerSmMet = nullptr;
+    QAction *Help1 = nullptr;
+    QAction *Reportabuglaunchesinnewtab1 = nullptr;
+    QAction *CorvalFeedbackForum1 = nullptr;
+    QAction *CorvalBlog1 = nullptr;
+    QAction *CorvalWiki1 = nullptr;
+    QAction *CorvalShopping1 = nullptr;
+    QAction *AboutCorvalon1 = nullptr;
+    QAction *CorvalHomePagelaunchesinanewtab1 = nullptr;
+    QAction *Checkforupdates1 = nullptr;
+    QLabel *Label57 = nullptr;
+    // The maker's pages behind the online entries of the tools menu, by entry name.
+    static QString MakersPageAddress(const QString &entryName);
+
     // --- Layout.
     void DoFakeFormResize();
     void PaintPageAreaBackground();
@@ -223,12 +283,10 @@ public:
     // Switches the window between maximised and normal.
     void MaximizeRestoreToggle();
     // Work of this window not built yet (browserparts.cpp): each announces itself as a stand-in.
-    void imageHelpClick(QObject *sender); // the help menu of the title bar
     void btnTitleWaveClick(QObject *sender); // the preset and default title-bar looks
     void rbAnimSpeedClick(QObject *sender); // the title-bar animation speed
     void WorkspaceButtonClick(QObject *sender); // the tools area's page buttons
     void btnMaxMySpaceClick(QObject *sender); // the maximised workspace
-    void btnToolsClick(QObject *sender); // the tools menu
     void btnUserPrefsClick(QObject *sender); // the preference pages
     void rbNewWindowChoiceClick(QObject *sender); // where new windows open
     void spinThumbDelayClick(QObject *sender); // the tab thumbnail delay stepped
@@ -251,7 +309,6 @@ public:
     bool TitleGradientReverse();
     void SetTitleGradientReverse(bool reverse);
     // The multi-load overlay, the screen magnifier and the power-tools area.
-    bool MultiLoadOverlayVisible();
     QWidget *frmZoomer();
     bool MagnifierLiveMovieMode();
     void UpdateZoomerImageAtCursor();
@@ -276,13 +333,17 @@ public:
     // The platform settings of a session: prepared at show, their saved values written at creation.
     void ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
     void LoadBrowserSettingsINIProc();
-    // The custom frame: the title bar painted active or inactive, a press on the title bar (it
-    // moves the window) and a double click on it.
+    // The custom frame: the title bar painted active or inactive and a press on the title bar
+    // (it moves the window).
     void MakeTitleBarActiveIfTrue(bool active);
     void pnlFeuxTopMouseDown(QObject *sender, Qt::MouseButton button);
-    void GenericDblClick(QObject *sender);
     // The tools area resized to `height` pixels.
     void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool flag, QObject *object, int code);
+    // Offline mode: whether the program works offline, and the tools menu's switch.
+    bool WorkingOffline();
+    void WorkOffline1Click(QObject *sender);
+    // The colour buttons of the appearance preferences (their colour swatches open them too).
+    void btnDefaultGestColorClick(QObject *sender);
 
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }
@@ -306,6 +367,9 @@ private:
     void ConnectFormHandlers(); // browsersettings.cpp
     void AttachToMasterTimer();
     void ApplyStartValues(); // browserstartvalues.cpp
+    void BuildFloatingFormsAndUtilityHandlers(); // utilitypanels.cpp
+    void DestroyFloatingFormsAndUtilityHandlers();
+    TUtilityMouseRouter *m_mouseRouter = nullptr;
 
     int m_layoutPasses = 0;
     int m_showCount = 0;

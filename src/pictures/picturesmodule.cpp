@@ -109,3 +109,14 @@ bool TPicturesModule::PictureCaptureOnHover() const
     CVN_STANDIN("pictures", "PictureCaptureOnHover");
     return false;
 }
+
+void TPicturesModule::OpenSpecialEffectsEditor()
+{
+    CVN_STANDIN("pictures", "OpenSpecialEffectsEditor");
+}
+
+bool TPicturesModule::ScreenCaptureToolExists()
+{
+    CVN_STANDIN("pictures", "ScreenCaptureToolExists");
+    return false; // the tool is never open
+}

@@ -57,4 +57,9 @@ public:
     // The tools area is open on the picture store with click-to-capture ticked, and the
     // maximised workspace is off.
     bool PictureCaptureOnHover() const;
+    // --- The main window's shared handlers (double clicks, hints) reach these.
+    // A double click on the picture store's picture opens it in the special-effects editor.
+    void OpenSpecialEffectsEditor();
+    // The screen-capture tool is open (its one-line " X " hint then shows at the screen's top left).
+    bool ScreenCaptureToolExists();
 };
