@@ -12,6 +12,7 @@
 #include "mainwindow/floatingforms.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/tabdropdownmenu.h"
+#include "platform/system.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
 
@@ -346,4 +347,36 @@ TEST_F(FloatingFormsTest, ADoubleClickOnTheAntifreezeNoteStartsTheTest)
     QTest::mouseDClick(browser->Label57, Qt::LeftButton);
     EXPECT_TRUE(browser->bAntifreezeTestMode);
     EXPECT_EQ(browser->Label57->text(), QStringLiteral("Testing CVN Antifreeze! (Please restart Corvalon after test.)"));
+}
+
+TEST_F(FloatingFormsTest, AMouseMoveOverTheControlPanelCancelsTheHoversAndResetsTheButtonsAtMostEvery334Ms)
+{
+    auto makeHot = [this] {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(browser->btnHome->mapToGlobal(QPoint(2, 2))));
+        QCoreApplication::sendEvent(browser->btnHome, &enter);
+        ASSERT_EQ(browser->btnHome->ShownState(), 1);
+    };
+    TMasterTimerState &state = browser->MasterTimer->state;
+    makeHot();
+    browser->iTabThumbTicksLeft = 12;
+    browser->iBottomControlsHideTicks = 40;
+    state.iPluginHoverTicks = -8; // the plug-in hover was counting
+    state.bThumbButtonsHoverCounting = true;
+    browser->sLastHoverThumbName = QStringLiteral("example_org");
+    browser->bPriorityRestorePending = false;
+    // A move acted on just now: the hovers are cancelled, the buttons wait.
+    browser->dwLastPanelMoveTick = PlatformSystem::monotonicMs();
+    sendMouseMove(browser->pnlControls, QPoint(5, 5));
+    EXPECT_EQ(browser->iTabThumbTicksLeft, -9);
+    EXPECT_EQ(browser->iBottomControlsHideTicks, 0);
+    EXPECT_EQ(state.iPluginHoverTicks, -9);
+    EXPECT_TRUE(browser->bPriorityRestorePending);
+    EXPECT_FALSE(state.bThumbButtonsHoverCounting);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iThumbButtonsHoverTicks), 20);
+    EXPECT_TRUE(browser->sLastHoverThumbName.isEmpty());
+    EXPECT_EQ(browser->btnHome->ShownState(), 1);
+    // The last one acted on is older than 334 ms: the buttons go neutral.
+    browser->dwLastPanelMoveTick = PlatformSystem::monotonicMs() - 400;
+    sendMouseMove(browser->pnlControls, QPoint(5, 5));
+    EXPECT_EQ(browser->btnHome->ShownState(), 0);
 }
