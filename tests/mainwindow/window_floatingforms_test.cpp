@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -379,4 +380,34 @@ TEST_F(FloatingFormsTest, AMouseMoveOverTheControlPanelCancelsTheHoversAndResets
     browser->dwLastPanelMoveTick = PlatformSystem::monotonicMs() - 400;
     sendMouseMove(browser->pnlControls, QPoint(5, 5));
     EXPECT_EQ(browser->btnHome->ShownState(), 0);
+}
+
+TEST_F(FloatingFormsTest, TheMouseEnteringAControlShowsItsHintInTheProgramsHintWindow)
+{
+    TMenuItemHint *hint = browser->MenuItemHintWnd;
+    SetControlHint(browser->btnStop, QStringLiteral("Stop loading\rBack to where you were"));
+    const QPoint at(5, 5);
+    QCursor::setPos(browser->btnStop->mapToGlobal(at));
+    QEnterEvent enter { QPointF(at), QPointF(at), QPointF(browser->btnStop->mapToGlobal(at)) };
+    QCoreApplication::sendEvent(browser->btnStop, &enter);
+    EXPECT_EQ(browser->sLastAppHint, QStringLiteral("Stop loading\rBack to where you were"));
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral(" Stop loading \n Back to where you were "));
+    // The toolkit's own tool tip gives way to it.
+    QHelpEvent tip(QEvent::ToolTip, at, browser->btnStop->mapToGlobal(at));
+    EXPECT_TRUE(browser->MenuItemHintWnd->isVisible());
+    QCoreApplication::sendEvent(browser->btnStop, &tip);
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(FloatingFormsTest, ADoubleClickOnTheTitleBarMaximisesOrRestoresTheWindow)
+{
+    browser->activateWindow();
+    QCoreApplication::processEvents();
+    if (!browser->ApplicationActive())
+        GTEST_SKIP() << "the platform does not make the application active";
+    browser->bTitleBarActive = true;
+    ASSERT_FALSE(browser->isMaximized());
+    QTest::mouseDClick(browser->pnlFeuxTop, Qt::LeftButton, {}, QPoint(400, 8));
+    EXPECT_TRUE(browser->isMaximized());
 }
