@@ -181,7 +181,6 @@ void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
                                                   QStringLiteral("Corvalon Home Page  (launches in a new tab)"));
     Checkforupdates1 = toolsEntry(popupTools, "Checkforupdates1", QStringLiteral("Check for updates"));
     AboutCorvalon1 = toolsEntry(popupTools, "AboutCorvalon1", QStringLiteral("About Corvalon"));
-    connect(popupTools, &QMenu::aboutToShow, this, [this] { popupToolsPopup(); });
     connect(WorkOffline1, &QAction::triggered, this, [this] { WorkOffline1Click(WorkOffline1); });
     connect(PrintMenu1, &QAction::triggered, this, [this] { Navigation->Print1Click(PrintMenu1); });
     connect(IEFavorites1, &QAction::triggered, this, [this] { Favourites->btnFavsClick(IEFavorites1); });
@@ -676,6 +675,7 @@ void TfrmBrowser::btnToolsClick(QObject *)
         return;
     WriteSupplementalModelessFlag(false);
     GuardedStep([&] {
+        popupToolsPopup();
         // Below the button, as the window's frame places it on the screen.
         const QPoint at = btnTools->mapToGlobal(QPoint(0, btnTools->height()));
         PopupMenuThroughSeam(popupTools, at);

@@ -411,3 +411,33 @@ TEST_F(FloatingFormsTest, ADoubleClickOnTheTitleBarMaximisesOrRestoresTheWindow)
     QTest::mouseDClick(browser->pnlFeuxTop, Qt::LeftButton, {}, QPoint(400, 8));
     EXPECT_TRUE(browser->isMaximized());
 }
+
+TEST_F(FloatingFormsTest, TheToolsButtonOpensItsMenuWhoseEntriesReachTheirWork)
+{
+    browser->btnPrint->hide();
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    ModalAnswer help;
+    help.index = 2; // the third entry offered: "Help"
+    ModalSeam::pushAnswer(help);
+    QTest::mouseClick(browser->btnTools, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_FALSE(ModalSeam::shown().isEmpty());
+    const ModalRequest menu = ModalSeam::shown().last();
+    EXPECT_EQ(menu.kind, QStringLiteral("menu"));
+    ASSERT_GE(menu.options.size(), 3);
+    EXPECT_EQ(menu.options.at(0), QStringLiteral("Work Offline"));
+    EXPECT_EQ(menu.options.at(1), QStringLiteral("Print..."));
+    EXPECT_EQ(menu.options.at(2), QStringLiteral("Help"));
+    EXPECT_FALSE(menu.options.contains(QStringLiteral("History")));
+    // The modal bracket closed around the menu.
+    EXPECT_FALSE(browser->bModalUIUp);
+    // "Help" opened the help that comes with the program in a tab.
+    const QString helpPage = QUrl::fromLocalFile(sInstallKvdatDir + QStringLiteral("help/A to Z Help.htm")).toString();
+    bool opened = false;
+    for (int i = 0; i < 100 && !opened; ++i) {
+        tick();
+        for (int slot = 1; slot <= 32 && !opened; ++slot)
+            opened = browser->TP[slot] && browser->TP[slot]->sURL == helpPage;
+    }
+    EXPECT_TRUE(opened);
+}
