@@ -253,6 +253,7 @@ void TfrmBrowser::DestroyFloatingFormsAndUtilityHandlers()
     m_mouseRouter = nullptr;
     delete frmMultiLoadOverLay.data();
     delete frmBigThumb.data();
+    delete frmMySpecialMenu.data(); // its leave handler asks the window for the cursor
 }
 
 TfrmMultiLoadOverLay *TfrmBrowser::MultiLoadOverlay() const
