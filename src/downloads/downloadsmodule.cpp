@@ -192,3 +192,8 @@ void TDownloadsModule::GoSizeMediaPlayerAndControls()
 {
     CVN_STANDIN("media", "GoSizeMediaPlayerAndControls");
 }
+
+void TDownloadsModule::PlaySelectedPlaylistRow(int)
+{
+    CVN_STANDIN("media", "PlaySelectedPlaylistRow");
+}

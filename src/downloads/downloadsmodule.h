@@ -98,4 +98,7 @@ public:
     // The captions of the playlist's rows, and the selection of one row.
     QStringList PlaylistCaptions();
     void SelectPlaylistRow(int row);
+    // --- The main window's shared double-click handler reaches this: with a media player, the
+    // playlist's row `row` becomes the current item and plays.
+    void PlaySelectedPlaylistRow(int row);
 };

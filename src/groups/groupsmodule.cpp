@@ -138,3 +138,13 @@ void TGroupsModule::RefreshQuickGroupButtonStates()
 {
     CVN_STANDIN("groups", "RefreshQuickGroupButtonStates");
 }
+
+void TGroupsModule::LaunchSelectedQuickGroupItem()
+{
+    CVN_STANDIN("groups", "LaunchSelectedQuickGroupItem");
+}
+
+void TGroupsModule::LoadHighlightedQuickGroup()
+{
+    CVN_STANDIN("groups", "LoadHighlightedQuickGroup");
+}

@@ -57,6 +57,11 @@ public:
     // The session launcher (mode 2) or rescue (mode 1) dialog, shown modally with `caption`;
     // returns its modal result (1: reopen the autosaved sessions).
     int ShowRestoreSessionDialog(const QString &caption, int mode);
+    // --- The main window's shared double-click handler reaches these.
+    // Launches the QuickGroup item selected in ListViewItems.
+    void LaunchSelectedQuickGroupItem();
+    // Loads the QuickGroup highlighted in ListViewQuickGroups.
+    void LoadHighlightedQuickGroup();
 
     // --- The undo list and the session autosave as closing tabs uses them.
     // A closed tab's page for the undo list: at once (`now`) or through the pending queue.

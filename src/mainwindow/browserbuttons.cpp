@@ -83,7 +83,6 @@ void TfrmBrowser::ConnectButtonHandlers()
         TClickRelay::OnMouseUp(
             picture, [this, picture](Qt::MouseButton b, bool inside) { SysImageButtonsMouseUp(picture, b, inside); });
     }
-    TClickRelay::OnClick(imageHelp, [this] { imageHelpClick(imageHelp); });
 
     // The add-tab button and the floating tab panel's buttons.
     Navigation->BindAddTabPanel();
@@ -121,14 +120,6 @@ void TfrmBrowser::ConnectButtonHandlers()
             Favourites->imageWebSearchMouseUp(imageSearchAll, b);
     });
     TClickRelay::OnClick(imageButtonFactory, [this] { Favourites->imageButtonFactoryClick(imageButtonFactory); });
-    // The tools area's close cross: pressed it moves down a pixel, released over it closes.
-    TClickRelay::OnMouseDown(imageClosePowerTools,
-                             [this](Qt::MouseButton) { imageClosePowerTools->move(imageClosePowerTools->x(), 1); });
-    TClickRelay::OnMouseUp(imageClosePowerTools, [this](Qt::MouseButton, bool inside) {
-        imageClosePowerTools->move(imageClosePowerTools->x(), 0);
-        if (inside)
-            GenericPowerToolsCloseClick();
-    });
     ConnectLayoutHandlers();
     onClick(btnTools, this, [this](QObject *s) { btnToolsClick(s); });
     onClick(btnUserPrefs, this, [this](QObject *s) { btnUserPrefsClick(s); });

@@ -136,6 +136,8 @@ void TfrmBrowser::BuildForm()
     // The pictures the layout draws for its own images (the address and search fields, the
     // navigation cluster's background, the tools area's tabs).
     DrawLayoutPictures();
+    // The multi-load overlay, the big thumbnail, the tools menu and the shared handlers.
+    BuildFloatingFormsAndUtilityHandlers();
     // The program's own drop-down menu, a form of its own that floats over the window.
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
 }

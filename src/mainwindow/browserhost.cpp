@@ -288,16 +288,6 @@ void TfrmBrowser::ResetToCorvalLogoIfNotShowing(bool flag)
     MasterTimer->bracket.ResetToCorvalLogoIfNotShowing(flag);
 }
 
-void TfrmBrowser::SetNeutralImageButtonsTop()
-{
-    CVN_STANDIN("main window", "SetNeutralImageButtonsTop");
-}
-
-void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *, bool)
-{
-    CVN_STANDIN("main window", "HideUtilityPanelsAndRepaintIfNeeded");
-}
-
 bool TfrmBrowser::ApplicationActive()
 {
     return QGuiApplication::applicationState() == Qt::ApplicationActive;

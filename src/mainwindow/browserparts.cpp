@@ -1,5 +1,5 @@
 // Parts of the main window that its master timer, creation, show and start-up ask for and that
-// are not built yet: the frame, activation, the multi-load overlay, the
+// are not built yet: the frame, activation, the
 // screen magnifier, the power-tools area, the hover look-ups and pop-out panels, the message
 // hook, the clickless scroller, the 3D navigator pad, the display-mode check and the platform
 // settings of a session, and the buttons and menu entries of those parts. Each announces itself
@@ -27,13 +27,7 @@ void TfrmBrowser::DoNCBorderRedrawNow()
     CVN_STANDIN("main window", "DoNCBorderRedrawNow");
 }
 
-// --- The multi-load overlay, the screen magnifier and the power-tools area.
-
-bool TfrmBrowser::MultiLoadOverlayVisible()
-{
-    CVN_STANDIN("main window", "MultiLoadOverlayVisible");
-    return false;
-}
+// --- The screen magnifier.
 
 QWidget *TfrmBrowser::frmZoomer()
 {
@@ -124,22 +118,25 @@ void TfrmBrowser::pnlFeuxTopMouseDown(QObject *, Qt::MouseButton)
     CVN_STANDIN("main window", "pnlFeuxTopMouseDown");
 }
 
-void TfrmBrowser::GenericDblClick(QObject *)
+// --- Offline mode and the gesture colour's default.
+
+bool TfrmBrowser::WorkingOffline()
 {
-    CVN_STANDIN("main window", "GenericDblClick");
+    CVN_STANDIN("main window", "WorkingOffline");
+    return false; // the program works online
+}
+
+void TfrmBrowser::WorkOffline1Click(QObject *)
+{
+    CVN_STANDIN("main window", "WorkOffline1Click");
+}
+
+void TfrmBrowser::btnDefaultGestColorClick(QObject *)
+{
+    CVN_STANDIN("input", "btnDefaultGestColorClick");
 }
 
 // --- Buttons and menu entries of the window whose work is not built yet.
-
-void TfrmBrowser::imageHelpClick(QObject *)
-{
-    CVN_STANDIN("main window", "imageHelpClick");
-}
-
-void TfrmBrowser::btnToolsClick(QObject *)
-{
-    CVN_STANDIN("main window", "btnToolsClick");
-}
 
 void TfrmBrowser::rbNewWindowChoiceClick(QObject *)
 {
@@ -150,7 +147,6 @@ void TfrmBrowser::spinThumbDelayClick(QObject *)
 {
     CVN_STANDIN("main window", "spinThumbDelayClick");
 }
-
 
 void TfrmBrowser::btnControlBottomOnOFFClick(QObject *)
 {

@@ -94,6 +94,9 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
 TfrmBrowser::~TfrmBrowser()
 {
     bDestroying = true;
+    // The shared handlers' mouse routing and the floating forms go first, while the window they
+    // report to is still whole (the toolkit deletes child forms only after the window's parts).
+    DestroyFloatingFormsAndUtilityHandlers();
     // Nothing outside reaches the window's modules from here on.
     Services.reset();
     if (MasterTimer)

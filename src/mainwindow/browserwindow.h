@@ -25,6 +25,9 @@ class TMasterTimer;
 class TBrowserTimerJobs;
 class TBrowserServices;
 class TfrmMySpecialMenu;
+class TfrmMultiLoadOverLay;
+class TfrmBigThumb;
+class TUtilityMouseRouter;
 class QPainter;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
@@ -145,6 +148,63 @@ public:
     // window; null once it went.
     TfrmMySpecialMenu *SpecialMenu() const;
 
+    // --- The floating forms, the utility panels and the shared handlers (floatingforms.cpp,
+    // utilitypanels.cpp).
+    // The multi-load overlay and the big thumbnail, made with the window; null once they went.
+    TfrmMultiLoadOverLay *MultiLoadOverlay() const;
+    TfrmBigThumb *BigThumb() const;
+    // Shows the overlay when 4 or more pages are pending and the window is active; TRUE when it
+    // shows. Hides it when forced, or when the window is minimised or no longer active.
+    bool ShowMultiLoadFormIfAppropriate();
+    void HideMultiLoadFormIfAppropriate(bool force);
+    // The layout pass places the overlay again while it shows (unless the user dragged it).
+    void RePositionTheMultiOverlayPanel();
+    // TRUE when `point` (the window's client coordinates) lies in the panel's bounds grown by
+    // `margin` on every side.
+    bool WeAreInExpandedRect(QWidget *panel, const QPoint &point, int margin);
+    bool MultiLoadOverlayVisible();
+    // The handlers many controls share, branching on the sender.
+    void GenericDblClick(QObject *sender);
+    void GenericMouseMove(QObject *sender);
+    void GenericMultiUseMouseUp(QObject *sender, Qt::MouseButton button, bool inside);
+    // The application's hint event: the hint of the control under the mouse in the program's
+    // own hint window (a null sender: the word processor's pending link hint).
+    void ApplicationEvents1Hint(QObject *sender);
+    bool AppHintsOn() const; // all hints show, not only those that explain a state or a shortcut
+    void pnlControlsMouseMove(QObject *sender);
+    void imageNavBkMouseMove(QObject *sender);
+    void SetNavButtonsToNeutralBitmapsExcluding(QObject *excluded);
+    void EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
+    // The help and online entries of the tools menu, the help image and the help command.
+    void ShowCorvalHelpPage(QObject *sender);
+    void imageHelpMouseDown(QObject *sender, Qt::MouseButton button);
+    void imageHelpMouseUp(QObject *sender, Qt::MouseButton button, bool inside);
+    void btnToolsClick(QObject *sender); // the tools menu under its button
+    void popupToolsPopup(); // the tools menu's entries as the window's state says
+    void imageMnGradClick(QObject *sender);
+    void AnimateImage1Click(QObject *sender);
+    void Label57DblClick(QObject *sender);
+    // The tools menu (btnTools) and the Antifreeze note of the preference pages.
+    QMenu *popupTools = nullptr;
+    QAction *WorkOffline1 = nullptr;
+    QAction *PrintMenu1 = nullptr;
+    QAction *IEFavorites1 = nullptr;
+    QAction *IEHistory1 = nullptr;
+    QAction *ShowFlaggedWordspanel1 = nullptr;
+    QAction *menuDividerSmMet = nullptr;
+    QAction *Help1 = nullptr;
+    QAction *Reportabuglaunchesinnewtab1 = nullptr;
+    QAction *CorvalFeedbackForum1 = nullptr;
+    QAction *CorvalBlog1 = nullptr;
+    QAction *CorvalWiki1 = nullptr;
+    QAction *CorvalShopping1 = nullptr;
+    QAction *AboutCorvalon1 = nullptr;
+    QAction *CorvalHomePagelaunchesinanewtab1 = nullptr;
+    QAction *Checkforupdates1 = nullptr;
+    QLabel *Label57 = nullptr;
+    // The maker's pages behind the online entries of the tools menu, by entry name.
+    static QString MakersPageAddress(const QString &entryName);
+
     // --- Layout (browserlayout.cpp): the control panel at every width and size mode, the panel
     // stack, the splitter, the tools area and the maximised workspace.
     void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures);
@@ -256,8 +316,6 @@ public:
     // Switches the window between maximised and normal.
     void MaximizeRestoreToggle();
     // Work of this window not built yet (browserparts.cpp): each announces itself as a stand-in.
-    void imageHelpClick(QObject *sender); // the help menu of the title bar
-    void btnToolsClick(QObject *sender); // the tools menu
     // Opens the tools area on the preference pages, or closes it when they show.
     void btnUserPrefsClick(QObject *sender);
     void rbNewWindowChoiceClick(QObject *sender); // where new windows open
@@ -277,7 +335,6 @@ public:
     void FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT(); // the activation click
     void DoNCBorderRedrawNow();
     // The multi-load overlay and the screen magnifier.
-    bool MultiLoadOverlayVisible();
     QWidget *frmZoomer();
     bool MagnifierLiveMovieMode();
     void UpdateZoomerImageAtCursor();
@@ -304,7 +361,11 @@ public:
     void LoadBrowserSettingsINIProc();
     // The custom frame: a press on the title bar (it moves the window) and a double click on it.
     void pnlFeuxTopMouseDown(QObject *sender, Qt::MouseButton button);
-    void GenericDblClick(QObject *sender);
+    // Offline mode: whether the program works offline, and the tools menu's switch.
+    bool WorkingOffline();
+    void WorkOffline1Click(QObject *sender);
+    // The colour buttons of the appearance preferences (their colour swatches open them too).
+    void btnDefaultGestColorClick(QObject *sender);
     // The tools area opened to `height` pixels above the status and bottom bars (0 or 1 closes
     // it), under a window-update lock when `lock`; `onlyGrow` never lowers the bottom area.
     void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow);
@@ -374,6 +435,9 @@ private:
     void AttachToMasterTimer();
     void ApplyStartValues(); // browserstartvalues.cpp
 
+    void BuildFloatingFormsAndUtilityHandlers(); // utilitypanels.cpp
+    void DestroyFloatingFormsAndUtilityHandlers();
+    TUtilityMouseRouter *m_mouseRouter = nullptr;
     void ApplyControlPanelPlaces();
     void AlignPanels();
     void ShowOrHideBottomAndStatusForWidth();

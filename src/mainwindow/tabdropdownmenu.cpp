@@ -3,6 +3,7 @@
 #include "browserwindow.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
+#include "utilityrules.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -74,14 +75,15 @@ void TfrmMySpecialMenu::showEvent(QShowEvent *event)
 
 void TfrmMySpecialMenu::FormShow()
 {
-    resize(Panel[1]->width() + 5, kRowHeight * iItemCount + 5);
+    resize(UtilityRules::SpecialMenuSize(iItemCount, Panel[1]->width()));
     for (int row = 1; row <= kRowCount; ++row) {
         if (row >= 2)
             Panel[row]->setVisible(iItemCount >= Panel[row]->Tag());
         Panel[row]->setColor(Qt::white);
     }
     // The menu stays inside the main window's right edge.
-    const int overhang = x() + width() + Browser.iSideBorderCX - (Browser.x() + Browser.width());
+    const QRect main = Browser.frameGeometry();
+    const int overhang = UtilityRules::SpecialMenuLeftShift(x(), width(), Browser.iSideBorderCX, main.x() + main.width());
     if (overhang > 0)
         move(x() - overhang, y());
 }
@@ -89,8 +91,9 @@ void TfrmMySpecialMenu::FormShow()
 void TfrmMySpecialMenu::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
+    // Moving onto a row or a label is no leaving; only the cursor outside the form is.
     if (!frameGeometry().contains(Browser.CursorPos()))
-        hide();
+        close();
 }
 
 void TfrmMySpecialMenu::paintEvent(QPaintEvent *)

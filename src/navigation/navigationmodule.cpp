@@ -18,6 +18,7 @@
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/utilityrules.h"
 #include "navdecisions.h"
 #include "navpagerules.h"
 #include "news/newsmodule.h"
@@ -136,10 +137,11 @@ void TNavigationModule::EndBlankTab()
     bBlankTabInProgress = false;
 }
 
-void TNavigationModule::CheckAndSetPiggyPageMouseMoveInterval(const QString &)
+void TNavigationModule::CheckAndSetPiggyPageMouseMoveInterval(const QString &url)
 {
-    CVN_STANDIN("main window", "CheckAndSetPiggyPageMouseMoveInterval");
-    iPageMouseMoveIntervalMs = 50;
+    // Heavy pages get fewer of the hook's mouse-move reactions.
+    iPageMouseMoveIntervalMs = 100;
+    GuardedStep([&] { iPageMouseMoveIntervalMs = UtilityRules::PageMouseMoveIntervalMs(url, Browser.slistWebmailHosts); });
 }
 
 void TNavigationModule::ForgetHRefUnderMouse()

@@ -121,3 +121,14 @@ void TPicturesModule::UpdateColorFromDropperAndEnableButton(const QColor &)
 {
     CVN_STANDIN("pictures", "UpdateColorFromDropperAndEnableButton");
 }
+
+void TPicturesModule::OpenSpecialEffectsEditor()
+{
+    CVN_STANDIN("pictures", "OpenSpecialEffectsEditor");
+}
+
+bool TPicturesModule::ScreenCaptureToolExists()
+{
+    CVN_STANDIN("pictures", "ScreenCaptureToolExists");
+    return false; // the tool is never open
+}

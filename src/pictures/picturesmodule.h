@@ -66,4 +66,9 @@ public:
     void ShowSpecialFXDropperSample(const QColor &color);
     // Takes the picked colour into the editor and enables its dropper button again.
     void UpdateColorFromDropperAndEnableButton(const QColor &color);
+    // --- The main window's shared handlers (double clicks, hints) reach these.
+    // A double click on the picture store's picture opens it in the special-effects editor.
+    void OpenSpecialEffectsEditor();
+    // The screen-capture tool is open (its one-line " X " hint then shows at the screen's top left).
+    bool ScreenCaptureToolExists();
 };

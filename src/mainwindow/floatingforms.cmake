@@ -1,0 +1,7 @@
+# The floating forms of the main window (the multi-load overlay, the big thumbnail), its utility
+# panels and shared handlers, and their rules on plain values.
+target_sources(corvalon_mainwindow PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/floatingforms.cpp ${CMAKE_CURRENT_LIST_DIR}/floatingforms.h
+  ${CMAKE_CURRENT_LIST_DIR}/utilitypanels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utilityrules.cpp ${CMAKE_CURRENT_LIST_DIR}/utilityrules.h
+)
