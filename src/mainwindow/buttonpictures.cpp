@@ -1255,7 +1255,7 @@ const std::vector<PictureSpec> &Specs()
         { "closetab", { "tab-close", "window-close" }, drawClose },
         { "closepanel", { "window-close" }, drawClose },
         { "go", { "go-jump" }, drawGo },
-        { "mediaplayer", { "multimedia-player", "applications-multimedia" }, drawMediaPlayer },
+        { "mediaplayer", { "applications-multimedia", "multimedia-player" }, drawMediaPlayer },
         { "restore", { "view-restore" }, drawRestore },
         // The program's own.
         { "quickgroups", {}, drawQuickGroups },
@@ -1323,12 +1323,34 @@ const PictureSpec *specFor(const QString &name)
     return byName.value(name, nullptr);
 }
 
+// The theme's icon of that exact name. The icon loader answers a name the theme lacks with the
+// icon of its more generic name ("folder-download" with "folder"), which would show a plain
+// folder for the downloads: such an answer counts as none.
+QIcon exactThemeIcon(const QString &name)
+{
+    const QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull())
+        return {};
+    QString generic = name;
+    while (generic.contains(QLatin1Char('-'))) {
+        generic.truncate(generic.lastIndexOf(QLatin1Char('-')));
+        const QIcon general = QIcon::fromTheme(generic);
+        if (general.isNull())
+            continue;
+        const QSize probe(32, 32);
+        if (general.pixmap(probe, 1.0).toImage() == icon.pixmap(probe, 1.0).toImage())
+            return {};
+        break;
+    }
+    return icon;
+}
+
 QIcon themeIcon(const PictureSpec &spec)
 {
     for (const char *name : spec.theme) {
         if (!name)
             continue;
-        const QIcon icon = QIcon::fromTheme(QLatin1String(name));
+        const QIcon icon = exactThemeIcon(QLatin1String(name));
         if (!icon.isNull())
             return icon;
     }
@@ -1386,7 +1408,7 @@ int PointsForTemplateName(const QString &controlName, int otherwise)
 
 QString FallbackThemeName()
 {
-    return QStringLiteral("Adwaita");
+    return QStringLiteral("Tango");
 }
 
 void UseIconThemes()
@@ -1661,6 +1683,7 @@ void AssignButtonPictures(QWidget &form)
         { QStringLiteral("btnStopMP3small"), QStringLiteral("Stop") },
         { QStringLiteral("btnPrevMP3small"), QStringLiteral("Previous") },
         { QStringLiteral("btnNextMP3small"), QStringLiteral("Next") },
+        { QStringLiteral("btnControlBottomOnOFF"), QStringLiteral("Bottom controls  (on/off)     Alt+B") },
     };
     for (const PictureOfControl &row : PicturesOfControls()) {
         const QString name = QLatin1String(row.control);

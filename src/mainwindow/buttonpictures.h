@@ -14,8 +14,8 @@ class QWidget;
 // look-holders of the on/off switches.
 //
 // Standard actions (back, forward, reload, home, stop, print, find, downloads, media, trust
-// levels...) come from the desktop's icon theme, with the Adwaita theme the install script
-// puts on the machine as the fallback theme; the program's own pictures (QuickGroups, the word
+// levels...) come from the desktop's icon theme, with the Tango theme (public domain, full
+// colour) the install script puts on the machine as the fallback theme; the program's own pictures (QuickGroups, the word
 // tools, the visual history, the popup and ad switches, the clean-screen toggles...) and every
 // standard picture no theme offers are drawn here. Pictures are made at twice the density of
 // the screen's points, so that a button drawing them scaled to its own size stays sharp.
@@ -29,7 +29,7 @@ constexpr int kLightPoints = 20;
 int PointsForTemplateName(const QString &controlName, int otherwise);
 
 // Makes the icon themes reachable: the system's icon folders are searched, and a theme that
-// lacks an icon (or no desktop theme at all, as under a bare X server) falls back to Adwaita.
+// lacks an icon (or no desktop theme at all, as under a bare X server) falls back to Tango.
 // Runs once; later calls do nothing.
 void UseIconThemes();
 // The fallback theme's name.

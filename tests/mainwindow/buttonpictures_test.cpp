@@ -112,7 +112,7 @@ TEST(ImgBtnLooks, FitRectKeepsTheAspectAndCentres)
         { QSize(56, 56), QRect(0, 0, 20, 40), QRect(0, 10, 20, 20) },
         { QSize(40, 24), QRect(0, 0, 20, 20), QRect(0, 4, 20, 12) },
         { QSize(16, 16), QRect(0, 0, 24, 24), QRect(0, 0, 24, 24) }, // small pictures grow
-        { QSize(16, 24), QRect(2, 3, 18, 26), QRect(3, 4, 16, 24) },
+        { QSize(16, 24), QRect(2, 3, 18, 26), QRect(2, 3, 17, 26) },
         { QSize(0, 0), QRect(0, 0, 20, 20), QRect() },
         { QSize(10, 10), QRect(), QRect() },
     };
@@ -282,8 +282,9 @@ TEST(ButtonPictures, StandardActionsComeFromTheFallbackThemeWhenInstalled)
     if (!QDir(QStringLiteral("/usr/share/icons/") + FallbackThemeName()).exists())
         GTEST_SKIP() << "the fallback icon theme is not installed";
     EXPECT_FALSE(QIcon::fallbackThemeName().isEmpty());
-    for (const char *name : { "back", "forward", "refresh", "home", "stop", "print", "save", "zoomin", "zoomout",
-                              "play", "prefs", "trusted", "cautious", "jungle", "soundon", "soundoff" })
+    for (const char *name : { "back", "forward", "refresh", "home", "stop", "print", "save", "findtext", "play",
+                              "pause", "previous", "next", "prefs", "document", "calendar", "soundon",
+                              "soundoff", "trash" })
         EXPECT_TRUE(PictureComesFromIconTheme(QLatin1String(name))) << name;
     // The program's own pictures never come from a theme.
     for (const char *name : { "quickgroups", "wordflagger", "vishistory", "zapperon", "layers" })

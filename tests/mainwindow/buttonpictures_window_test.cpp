@@ -110,8 +110,9 @@ TEST_F(BrowserWindowTest, EveryButtonOfThePanelsShowsAPicture)
             if (!inside(button, area))
                 continue;
             EXPECT_FALSE(button->Picture().isNull()) << button->objectName().toStdString();
-            if (button->isVisibleTo(browser) && button->width() > 4 && button->height() > 4)
+            if (button->isVisibleTo(browser) && button->width() > 4 && button->height() > 4) {
                 EXPECT_GT(distinctColours(button->grab().toImage()), 4) << button->objectName().toStdString();
+            }
         }
     }
 }
