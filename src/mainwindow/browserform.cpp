@@ -8,6 +8,7 @@
 #include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/wallcalendar.h"
+#include "buttonpictures.h"
 #include "imgbtn.h"
 #include "splitterbar.h"
 #include "tabdropdownmenu.h"
@@ -140,6 +141,8 @@ void TfrmBrowser::BuildForm()
     BuildFloatingFormsAndUtilityHandlers();
     // The program's own drop-down menu, a form of its own that floats over the window.
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
+    // Last: every image button made above gets its picture (by name, so this stays last).
+    ButtonPictures::AssignButtonPictures(*this);
 }
 
 TfrmMySpecialMenu *TfrmBrowser::SpecialMenu() const

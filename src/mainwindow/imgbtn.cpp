@@ -36,6 +36,12 @@ void TImgBtn::setDownPicture(const QPixmap &picture)
     update();
 }
 
+void TImgBtn::setDisabledPicture(const QPixmap &picture)
+{
+    m_disabled = picture;
+    update();
+}
+
 void TImgBtn::TakePicturesFrom(const TImgBtn *source)
 {
     if (!source)
@@ -61,26 +67,159 @@ void TImgBtn::setCaption(const QString &caption)
     update();
 }
 
-QPixmap TImgBtn::currentPicture() const
+namespace {
+
+// Runs f over every pixel of the picture as non-premultiplied ARGB; the result keeps the
+// picture's device pixel ratio.
+template<class F>
+QImage mapPixels(const QImage &normal, F f)
 {
+    QImage image = normal.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = f(line[x]);
+    }
+    image.setDevicePixelRatio(normal.devicePixelRatio());
+    return image;
+}
+
+} // namespace
+
+QImage ImgBtnHotLook(const QImage &normal)
+{
+    if (normal.isNull())
+        return {};
+    return mapPixels(normal, [](QRgb c) {
+        auto up = [](int v) { return v + (255 - v) / 3; };
+        return qRgba(up(qRed(c)), up(qGreen(c)), up(qBlue(c)), qAlpha(c));
+    });
+}
+
+QImage ImgBtnDownLook(const QImage &normal)
+{
+    if (normal.isNull())
+        return {};
+    const QImage darker = mapPixels(normal, [](QRgb c) {
+        return qRgba(qRed(c) * 4 / 5, qGreen(c) * 4 / 5, qBlue(c) * 4 / 5, qAlpha(c));
+    });
+    // One point in the picture's own pixels: a picture drawn at twice the density moves by two.
+    const int shift = qMax(1, qRound(normal.devicePixelRatio()));
+    QImage moved(darker.size(), QImage::Format_ARGB32);
+    moved.fill(Qt::transparent);
+    for (int y = shift; y < moved.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(darker.constScanLine(y - shift));
+        auto *to = reinterpret_cast<QRgb *>(moved.scanLine(y));
+        for (int x = shift; x < moved.width(); ++x)
+            to[x] = from[x - shift];
+    }
+    moved.setDevicePixelRatio(normal.devicePixelRatio());
+    return moved;
+}
+
+QImage ImgBtnDisabledLook(const QImage &normal)
+{
+    if (normal.isNull())
+        return {};
+    return mapPixels(normal, [](QRgb c) {
+        const int luma = (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000;
+        const int grey = luma + (255 - luma) * 2 / 5;
+        return qRgba(grey, grey, grey, qAlpha(c) / 2);
+    });
+}
+
+QRect ImgBtnFitRect(const QSize &picture, const QRect &into)
+{
+    if (picture.isEmpty() || into.isEmpty())
+        return {};
+    const QSize fitted = picture.scaled(into.size(), Qt::KeepAspectRatio);
+    return QRect(into.x() + (into.width() - fitted.width()) / 2, into.y() + (into.height() - fitted.height()) / 2,
+                 fitted.width(), fitted.height());
+}
+
+QPixmap TImgBtn::derived(QPixmap &cache, qint64 &cacheKey, QImage (*look)(const QImage &)) const
+{
+    if (m_picture.isNull())
+        return {};
+    if (cache.isNull() || cacheKey != m_picture.cacheKey()) {
+        cache = QPixmap::fromImage(look(m_picture.toImage()));
+        cacheKey = m_picture.cacheKey();
+    }
+    return cache;
+}
+
+QPixmap TImgBtn::HotLook() const
+{
+    return m_over.isNull() ? derived(m_derivedHot, m_derivedHotKey, ImgBtnHotLook) : m_over;
+}
+
+QPixmap TImgBtn::DownLook() const
+{
+    return m_down.isNull() ? derived(m_derivedDown, m_derivedDownKey, ImgBtnDownLook) : m_down;
+}
+
+QPixmap TImgBtn::UpLook() const
+{
+    // After a release the mouse is still over the button: without an up picture it looks hot.
+    return m_up.isNull() ? HotLook() : m_up;
+}
+
+QPixmap TImgBtn::DisabledLook() const
+{
+    return m_disabled.isNull() ? derived(m_derivedDisabled, m_derivedDisabledKey, ImgBtnDisabledLook) : m_disabled;
+}
+
+QPixmap TImgBtn::ShownPicture() const
+{
+    if (!isEnabled())
+        return DisabledLook();
     switch (m_state) {
     case 1:
-        return m_over.isNull() ? m_picture : m_over;
+        return HotLook();
     case 2:
-        return m_down.isNull() ? m_picture : m_down;
+        return DownLook();
     case 3:
-        return m_up.isNull() ? m_picture : m_up;
+        return UpLook();
     default:
         return m_picture;
     }
 }
 
+void TImgBtn::ShowNormalPicture()
+{
+    if (m_state == 0)
+        return;
+    m_state = 0;
+    update();
+}
+
 void TImgBtn::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QPixmap picture = currentPicture();
+    const QPixmap picture = ShownPicture();
     if (!picture.isNull()) {
-        p.drawPixmap(0, 0, picture);
+        // Scaled to fit, aspect kept, centred; the scaled copy is kept until the picture or the
+        // size changes, so repaints under the mouse cost nothing.
+        const QRect target = ImgBtnFitRect(picture.deviceIndependentSize().toSize(), rect());
+        if (target.isEmpty())
+            return;
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
+        if (picture.size() == pixels) {
+            QPixmap same = picture;
+            same.setDevicePixelRatio(ratio);
+            p.drawPixmap(target.topLeft(), same);
+            return;
+        }
+        if (m_scaled.isNull() || m_scaledKey != picture.cacheKey() || m_scaledSize != pixels) {
+            m_scaled = QPixmap::fromImage(
+                picture.toImage().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_scaledKey = picture.cacheKey();
+            m_scaledSize = pixels;
+        }
+        QPixmap scaled = m_scaled;
+        scaled.setDevicePixelRatio(ratio);
+        p.drawPixmap(target.topLeft(), scaled);
         return;
     }
     // A plain face: a rounded, softly shaded rectangle with the caption.
