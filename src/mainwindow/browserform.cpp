@@ -133,6 +133,8 @@ void TfrmBrowser::BuildForm()
         image->setTransparent(true);
     // The program's own drop-down menu, a form of its own that floats over the window.
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
+    // The window's own frame: its border, moving and resizing, the window menu.
+    BuildFrame();
 }
 
 TfrmMySpecialMenu *TfrmBrowser::SpecialMenu() const

@@ -1,5 +1,5 @@
 // Parts of the main window that its master timer, creation, show and start-up ask for and that
-// are not built yet: the frame and the title-bar look, activation, the multi-load overlay, the
+// are not built yet: the title-bar look, the help page, the multi-load overlay, the
 // screen magnifier, the power-tools area, the hover look-ups and pop-out panels, the message
 // hook, the clickless scroller, the 3D navigator pad, the display-mode check and the platform
 // settings of a session, and the buttons and menu entries of those parts. Each announces itself
@@ -8,22 +8,7 @@
 
 #include "foundation/standin.h"
 
-// --- The frame, activation and the title-bar look.
-
-void TfrmBrowser::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
-{
-    CVN_STANDIN("main window", "GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue");
-}
-
-void TfrmBrowser::FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT()
-{
-    CVN_STANDIN("main window", "FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT");
-}
-
-void TfrmBrowser::DoNCBorderRedrawNow()
-{
-    CVN_STANDIN("main window", "DoNCBorderRedrawNow");
-}
+// --- The title-bar look.
 
 void TfrmBrowser::SampleEyedropperColorAtCursor()
 {
@@ -173,9 +158,17 @@ void TfrmBrowser::MakeTitleBarActiveIfTrue(bool)
     CVN_STANDIN("main window", "MakeTitleBarActiveIfTrue");
 }
 
-void TfrmBrowser::pnlFeuxTopMouseDown(QObject *, Qt::MouseButton)
+bool TfrmBrowser::BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &, bool, bool &pointInside)
 {
-    CVN_STANDIN("main window", "pnlFeuxTopMouseDown");
+    // None counts as lying above the main window.
+    CVN_STANDIN("main window", "BrowsePopOrDownloadWindowIsOnTopFunc");
+    pointInside = false;
+    return false;
+}
+
+void TfrmBrowser::ShowCorvalHelpPage(QObject *)
+{
+    CVN_STANDIN("main window", "ShowCorvalHelpPage");
 }
 
 void TfrmBrowser::GenericDblClick(QObject *)
