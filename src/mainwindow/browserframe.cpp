@@ -33,12 +33,15 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
 
 // How far along each side the corners of the border reach.
 constexpr int kCornerReach = 16;
+// How long the window manager is given to maximise the window before its place is checked.
+constexpr int kMaximizedPlaceCheckMs = 300;
 
 QWindow *windowOf(QWidget &widget)
 {
@@ -240,10 +243,11 @@ bool TBrowserFrame::WindowEvent(QEvent *event)
         break;
     }
     case QEvent::WindowStateChange:
+        Browser.WMGetMinMaxInfo();
+        // The window manager places a maximised window in its own time; the place is checked
+        // once it had the time to.
         if (Browser.isMaximized())
-            Browser.ApplyMaximizedPlacement();
-        else
-            Browser.WMGetMinMaxInfo();
+            QTimer::singleShot(kMaximizedPlaceCheckMs, this, [this] { Browser.ApplyMaximizedPlacement(); });
         UpdateWindowMenu();
         Browser.DoNCBorderRedrawNow();
         break;
@@ -448,11 +452,13 @@ TMinMaxResult TfrmBrowser::WMGetMinMaxInfo()
 void TfrmBrowser::ApplyMaximizedPlacement()
 {
     const TMinMaxResult result = WMGetMinMaxInfo();
-    if (!result.placed || !isMaximized())
+    if (!result.placed || !isMaximized() || bDestroying)
         return;
-    // A window manager that leaves a frameless window where it was, or places it otherwise,
-    // gets the maximised place and size set here.
-    if (geometry() != result.maxRect())
+    // A window manager that maximises the window to the screen's available area is left to
+    // it; one that leaves a frameless window where it was, or places it otherwise, gets the
+    // maximised place and size set here.
+    const QScreen *screen = this->screen();
+    if (geometry() != result.maxRect() && (!screen || geometry() != screen->availableGeometry()))
         setGeometry(result.maxRect());
 }
 
