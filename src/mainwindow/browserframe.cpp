@@ -607,8 +607,17 @@ void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("URRlncOCl"), TPrefsFile::KindBool,
                           bCloseThenRelaunchSameTabs, 0, {});
     // The window's close path, as the desktop's close request takes it (posted, as the
-    // platform's close command is).
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    // platform's close command is). The pressed state stays until the window is gone; a close
+    // that is refused (the question before closing several tabs answered No) leaves the window
+    // working, so the state goes with it: while it is set the border, the title bar and the
+    // layout passes do nothing.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!close())
+                bCloseOrRelaunchBtnDown = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void TfrmBrowser::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()

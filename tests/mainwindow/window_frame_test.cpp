@@ -116,6 +116,36 @@ TEST_F(WindowFrameTest, ClosePictureHeldTooLongOrReleasedOutsideDoesNothing)
     EXPECT_TRUE(waitFor([&] { return !browser->isVisible(); }, 5000));
 }
 
+namespace {
+
+// Refuses the window's close, as the question before closing several tabs answered No does.
+struct CloseRefusal : QObject
+{
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowFrameTest, RefusedCloseLeavesTheWindowWorking)
+{
+    openActiveWindow();
+    CloseRefusal refusal;
+    browser->installEventFilter(&refusal);
+    TImage *close = browser->imageFormClose;
+    QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
+    QTest::mouseRelease(close, Qt::LeftButton, {}, close->rect().center());
+    ASSERT_TRUE(waitFor([&] { return !browser->bCloseOrRelaunchBtnDown; }, 5000))
+        << "the refused close left the close picture held: border, title bar and layout stay dead";
+    EXPECT_TRUE(browser->isVisible());
+    browser->removeEventFilter(&refusal);
+}
+
 TEST_F(WindowFrameTest, SessionEndSavesOnTheQueryOnceAndShutsDownAtTheEnd)
 {
     openActiveWindow();
