@@ -146,6 +146,31 @@ TEST_F(WindowFrameTest, RefusedCloseLeavesTheWindowWorking)
     browser->removeEventFilter(&refusal);
 }
 
+TEST_F(WindowFrameTest, RelaunchPictureAsksThenClosesToReopenTheSameTabs)
+{
+    openActiveWindow();
+    TImage *relaunch = browser->imageFormRelaunch;
+    // Any answer but Yes: nothing closes and the picture is released.
+    ModalAnswer no;
+    no.result = kResultNo;
+    ModalSeam::pushAnswer(no);
+    QTest::mouseClick(relaunch, Qt::LeftButton, {}, relaunch->rect().center());
+    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("Close then reload same tabs next session")));
+    EXPECT_FALSE(browser->bCloseOrRelaunchBtnDown);
+    QTest::qWait(50);
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_NE(prf(QStringLiteral("URRlncOCl")), QStringLiteral("1"));
+
+    // Yes: the choice is written and the window closes.
+    ModalAnswer yes;
+    yes.result = kResultYes;
+    ModalSeam::pushAnswer(yes);
+    QTest::mouseClick(relaunch, Qt::LeftButton, {}, relaunch->rect().center());
+    EXPECT_TRUE(browser->bCloseThenRelaunchSameTabs);
+    EXPECT_EQ(prf(QStringLiteral("URRlncOCl")), QStringLiteral("1"));
+    EXPECT_TRUE(waitFor([&] { return !browser->isVisible(); }, 5000));
+}
+
 TEST_F(WindowFrameTest, SessionEndSavesOnTheQueryOnceAndShutsDownAtTheEnd)
 {
     openActiveWindow();
