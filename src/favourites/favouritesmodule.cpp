@@ -134,6 +134,16 @@ void TFavouritesModule::btnFavsClick(QObject *)
     CVN_STANDIN("favourites", "btnFavsClick");
 }
 
+void TFavouritesModule::SetUSearchModeAndFocusForSender(QObject *)
+{
+    CVN_STANDIN("address bar", "SetUSearchModeAndFocusForSender");
+}
+
+void TFavouritesModule::PopupFavoritesMenu1()
+{
+    CVN_STANDIN("favourites", "PopupFavoritesMenu1");
+}
+
 void TFavouritesModule::btnHideSearchShelfClick(QObject *)
 {
     CVN_STANDIN("address bar", "btnHideSearchShelfClick");

@@ -69,6 +69,10 @@ public:
     void chkbxIncludeURLsInSearchClick(QObject *Sender); // search the addresses too
     // The tab menu's " Add Tab Page to IE Favorites...": the active tab's page as a favourite.
     void AddthistabtoyourIEFavorites1Click(QObject *Sender);
+    // The search and favourites application commands of the main window: the search box in
+    // web-search mode with the focus, and the favourites menu FavoritesMenu1.
+    void SetUSearchModeAndFocusForSender(QObject *Sender);
+    void PopupFavoritesMenu1();
     // --- Work the master timer's tick hands to this module.
     // The favourite buttons of the bar, in order (the tick fades their hover colour).
     QList<TFavIB *> FavouriteButtons();

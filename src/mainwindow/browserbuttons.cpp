@@ -238,23 +238,20 @@ void TfrmBrowser::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bool 
         MasterTimer->Arm(&TCountdowns::iSysButtonClickTicks, 50);
         showMinimized();
         MasterTimer->Arm(&TCountdowns::i3DNavShowTicksLeft, 45);
+        if (QWidget *pad = frm3DNavigator(); pad && pad->isVisible())
+            pad->hide();
+        if (frmMultiLoadOverLay)
+            frmMultiLoadOverLay->hide();
         return;
     }
     if (sender == imageFormRestore) {
         MaximizeRestoreToggle();
         return;
     }
-    if (sender == imageFormRelaunch) {
-        // Closing with the same tabs reopened at the next start needs the sessions.
-        bCloseOrRelaunchBtnDown = false;
-        CVN_STANDIN("main window", "CloseThenRelaunchSameTabs");
-        return;
-    }
-    if (sender == imageFormClose) {
-        bCloseThenRelaunchSameTabs = false;
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("URRlncOCl"), TPrefsFile::KindBool, false, 0, {});
-        // The window's close path, as the platform's close request takes it.
-        close();
+    if (sender == imageFormRelaunch || sender == imageFormClose) {
+        // Closes the window (browserframe.cpp); the relaunch picture first asks whether the
+        // same tabs are to open at the next start.
+        CloseThenRelaunchSameTabs(sender == imageFormRelaunch);
     }
 }
 

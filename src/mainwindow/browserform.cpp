@@ -141,6 +141,8 @@ void TfrmBrowser::BuildForm()
     BuildFloatingFormsAndUtilityHandlers();
     // The program's own drop-down menu, a form of its own that floats over the window.
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
+    // The window's own frame: its border, moving and resizing, the window menu.
+    BuildFrame();
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
 }

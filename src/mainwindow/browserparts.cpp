@@ -1,6 +1,5 @@
 // Parts of the main window that its master timer, creation, show and start-up ask for and that
-// are not built yet: the frame, activation, the
-// screen magnifier, the power-tools area, the hover look-ups and pop-out panels, the message
+// are not built yet: the screen magnifier, the hover look-ups and pop-out panels, the message
 // hook, the clickless scroller, the 3D navigator pad, the display-mode check and the platform
 // settings of a session, and the buttons and menu entries of those parts. Each announces itself
 // and gives the neutral answer.
@@ -9,23 +8,6 @@
 #include "foundation/standin.h"
 #include "imgbtn.h"
 #include "slots/tabslotsmodule.h"
-
-// --- The frame and activation.
-
-void TfrmBrowser::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
-{
-    CVN_STANDIN("main window", "GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue");
-}
-
-void TfrmBrowser::FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT()
-{
-    CVN_STANDIN("main window", "FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT");
-}
-
-void TfrmBrowser::DoNCBorderRedrawNow()
-{
-    CVN_STANDIN("main window", "DoNCBorderRedrawNow");
-}
 
 // --- The screen magnifier.
 
@@ -93,8 +75,8 @@ void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool)
     CVN_STANDIN("input", "ShowOrHide3DNavigatorForAppState");
 }
 
-// --- The display-mode check, the platform settings of a session, the custom frame and the
-// tools area's size, as creation, show and start-up ask for them.
+// --- The display-mode check and the platform settings of a session, as creation, show and
+// start-up ask for them.
 
 bool TfrmBrowser::GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt()
 {
@@ -111,11 +93,6 @@ void TfrmBrowser::ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSetting
 void TfrmBrowser::LoadBrowserSettingsINIProc()
 {
     CVN_STANDIN("main window", "LoadBrowserSettingsINIProc");
-}
-
-void TfrmBrowser::pnlFeuxTopMouseDown(QObject *, Qt::MouseButton)
-{
-    CVN_STANDIN("main window", "pnlFeuxTopMouseDown");
 }
 
 // --- Offline mode and the gesture colour's default.

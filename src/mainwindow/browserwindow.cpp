@@ -1,5 +1,6 @@
 #include "browserwindow.h"
 
+#include "browserframe.h"
 #include "browserservices.h"
 #include "browsertimerjobs.h"
 #include "createbrowserwindows.h"

@@ -25,6 +25,9 @@ class TMasterTimer;
 class TBrowserTimerJobs;
 class TBrowserServices;
 class TfrmMySpecialMenu;
+class TBrowserFrame;
+struct TMinMaxResult;
+struct TDocSnapshot;
 class TfrmMultiLoadOverLay;
 class TfrmBigThumb;
 class TUtilityMouseRouter;
@@ -147,6 +150,47 @@ public:
     // --- The program's own drop-down menu form (the host's frmMySpecialMenu), made with the
     // window; null once it went.
     TfrmMySpecialMenu *SpecialMenu() const;
+
+    // --- The custom frame, the window messages and activation (browserframe.cpp,
+    // browseractivation.cpp). The frame object paints the border, resizes and moves the window
+    // through the window manager and hands the window's events to the handlers below.
+    std::unique_ptr<TBrowserFrame> Frame;
+    // The nick label: a left press or a right release pops up the window menu.
+    void lblUsernameNickOtherTitlebarMouseDown(QObject *sender, Qt::MouseButton button);
+    void lblUsernameNickOtherTitlebarMouseUp(QObject *sender, Qt::MouseButton button);
+    // The window menu at a screen point, with the title-bar countdowns of its opening.
+    void WMPopupSystemMenu(const QPoint &globalPos);
+    // The maximised place and size for the screen the window is on; sets iTaskbarEdge and
+    // bMaximizedNow.
+    TMinMaxResult WMGetMinMaxInfo();
+    // A maximised window takes the maximised place and size.
+    void ApplyMaximizedPlacement();
+    // The window was activated (1), activated by a click (2) or deactivated (0).
+    void WMActivate(int how);
+    // An application command (1 back, 2 forward, 3 refresh, 4 stop, 5 search, 6 favourites,
+    // 7 home, 27 help, 33 print): TRUE when it was taken (not passed on).
+    bool WMAppCommand(int command);
+    // The desktop session ends: the query saves (once per process), the real end shuts down.
+    void WMQueryEndSession();
+    void WMEndSession();
+    void EndSessionShutDown(bool final);
+    // The close and relaunch pictures' action: `relaunch` asks whether to reopen the same tabs.
+    void CloseThenRelaunchSameTabs(bool relaunch);
+    // Activation and deactivation of the application and of the window.
+    void ApplicationEvents1Activate(QObject *sender);
+    void ApplicationEvents1Deactivate(QObject *sender);
+    void FormActivate(QObject *sender);
+    void FormDeactivate(QObject *sender);
+    // TRUE when one of the program's own floating windows holds the activation.
+    bool OwnFloatingWindowActive();
+    // TRUE when a screen point lies over the active page (scroll bars excluded).
+    bool PointOverPageArea(const QPoint &globalPos);
+    // Asks the active page whether it can scroll and holds a selection, and arms the
+    // activation click from the answer (ActivationClickDecision).
+    void AskForActivationClickIfPageWantsIt();
+    void ActivationClickDecision(const TDocSnapshot &snapshot, int viewHeight);
+    // The desktop's composition state (always on here).
+    void SetAeroGlassEnabledFlag();
 
     // --- The floating forms, the utility panels and the shared handlers (floatingforms.cpp,
     // utilitypanels.cpp).
@@ -330,7 +374,8 @@ public:
     void btnGenericButtonClick(QObject *sender);
     // --- Parts of the window the master timer's tick asks for that are not built yet
     // (browserparts.cpp): each is a stand-in with the neutral answer.
-    // The frame, activation and the title-bar look.
+    // The frame and activation (browserframe.cpp, browseractivation.cpp): the end of a frame
+    // drag with the minimum-size check, the activation click and the border repaint.
     void GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
     void FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT(); // the activation click
     void DoNCBorderRedrawNow();
@@ -430,6 +475,7 @@ private:
     void BuildBottomArea();
     void BuildFeaturePages();
     void BuildPictureTemplates();
+    void BuildFrame(); // browserframe.cpp
     void LayOutBottomBar();
     void ConnectFormHandlers(); // browsersettings.cpp
     void AttachToMasterTimer();

@@ -51,12 +51,6 @@ public:
 
     // Which picture shows now (for tests): 0 normal, 1 over, 2 down, 3 up.
     int ShownState() const { return m_state; }
-    // Back to the normal picture, whatever the mouse did last (the window's neutral buttons).
-    void ShowNormalPicture()
-    {
-        m_state = 0;
-        update();
-    }
 
 Q_SIGNALS:
     void clicked();

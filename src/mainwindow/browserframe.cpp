@@ -1,0 +1,663 @@
+// The main window's own frame: the border it paints, resizing from the border and moving by
+// the title bar through the window manager, the maximised place, the window menu of the nick
+// label, the title bar's relaunch picture, and the desktop's window messages as Qt gives them
+// (activation, session end, application commands).
+#include "browserframe.h"
+
+#include "browserwindow.h"
+#include "cvnform.h"
+#include "favourites/favouritesmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/messagedlg.h"
+#include "foundation/prefsfile.h"
+#include "foundation/standin.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/windowhelpers.h"
+#include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
+#include "imgbtn.h"
+#include "mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "slots/tabslotsmodule.h"
+#include "warnonce.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// How far along each side the corners of the border reach.
+constexpr int kCornerReach = 16;
+// How long the window manager is given to maximise the window before its place is checked.
+constexpr int kMaximizedPlaceCheckMs = 300;
+
+QWindow *windowOf(QWidget &widget)
+{
+    return widget.windowHandle();
+}
+
+} // namespace
+
+// --- The frame object.
+
+TBrowserFrame::TBrowserFrame(TfrmBrowser &browser)
+    : Browser(browser)
+{
+}
+
+TBrowserFrame::~TBrowserFrame()
+{
+    if (m_attached && qApp)
+        qApp->removeEventFilter(this);
+}
+
+void TBrowserFrame::Attach()
+{
+    if (m_attached)
+        return;
+    m_attached = true;
+    // The user's border colours, when the start read them.
+    if (Browser.Prf.contains(QStringLiteral("TWvBdClrLt")))
+        iBorderLightColor = Browser.Prf.intValue(QStringLiteral("TWvBdClrLt"));
+    if (Browser.Prf.contains(QStringLiteral("TWvBdClrDk")))
+        iBorderDarkColor = Browser.Prf.intValue(QStringLiteral("TWvBdClrDk"));
+    const int border = Browser.iSideBorderCX;
+    Browser.setContentsMargins(border, border, border, border);
+    Browser.setMouseTracking(true);
+    Browser.setMinimumSize(kMinFormWidth, kMinFormHeight);
+    Browser.installEventFilter(this);
+    if (Browser.lblUsernameNickOtherTitlebar)
+        Browser.lblUsernameNickOtherTitlebar->installEventFilter(this);
+    qApp->installEventFilter(this);
+
+    // The application gains or loses the activation.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            Browser.ApplicationEvents1Activate(qApp);
+        else
+            Browser.ApplicationEvents1Deactivate(qApp);
+    });
+    // The end of the desktop session: the session manager asks first, then the program quits.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        CommitDataRequest(manager);
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { Browser.WMEndSession(); });
+
+    popupWindowMenu = new QMenu(&Browser);
+    popupWindowMenu->setObjectName(QStringLiteral("popupWindowMenu"));
+    auto entry = [this](const char *name, const QString &caption, auto action) {
+        QAction *a = popupWindowMenu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, action);
+        return a;
+    };
+    miWindowRestore = entry("miWindowRestore", QStringLiteral("&Restore"), [this] { Browser.showNormal(); });
+    miWindowMove = entry("miWindowMove", QStringLiteral("&Move"), [this] { StartWindowMove(); });
+    miWindowSize = entry("miWindowSize", QStringLiteral("&Size"),
+                         [this] { StartFrameDrag(Qt::RightEdge | Qt::BottomEdge); });
+    miWindowMinimize = entry("miWindowMinimize", QStringLiteral("Mi&nimize"), [this] { Browser.showMinimized(); });
+    miWindowMaximize = entry("miWindowMaximize", QStringLiteral("Ma&ximize"), [this] { Browser.showMaximized(); });
+    popupWindowMenu->addSeparator();
+    miWindowClose = entry("miWindowClose", QStringLiteral("&Close"), [this] { Browser.close(); });
+    miWindowClose->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    UpdateWindowMenu();
+}
+
+void TBrowserFrame::UpdateWindowMenu()
+{
+    if (!popupWindowMenu)
+        return;
+    const bool maximized = Browser.isMaximized();
+    const bool minimized = Browser.isMinimized();
+    miWindowRestore->setEnabled(maximized || minimized);
+    miWindowMove->setEnabled(!maximized);
+    miWindowSize->setEnabled(!maximized);
+    miWindowMinimize->setEnabled(!minimized);
+    miWindowMaximize->setEnabled(!maximized);
+}
+
+Qt::Edges TBrowserFrame::EdgesAt(const QPoint &pos) const
+{
+    if (Browser.isMaximized() || Browser.isFullScreen())
+        return {};
+    return FrameEdgesAt(pos, Browser.size(), Browser.iSideBorderCX, kCornerReach);
+}
+
+bool TBrowserFrame::StartFrameDrag(Qt::Edges edges)
+{
+    QWindow *window = windowOf(Browser);
+    if (!window || !edges || Browser.isMaximized())
+        return false;
+    bTitleDragFrameOn = true;
+    // The master timer ends the drag once the left button is up again.
+    Browser.MasterTimer->Arm(&TCountdowns::iMinSizeCheckTicksLeft, 1);
+    if (window->startSystemResize(edges))
+        return true;
+    // No window manager to resize it: the drag ends at once.
+    Browser.MasterTimer->Arm(&TCountdowns::iMinSizeCheckTicksLeft, kCountdownIdle);
+    Browser.GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
+    return false;
+}
+
+bool TBrowserFrame::StartWindowMove()
+{
+    QWindow *window = windowOf(Browser);
+    return window && !Browser.isMaximized() && window->startSystemMove();
+}
+
+int TBrowserFrame::AppCommandForKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Back:
+        return 1;
+    case Qt::Key_Forward:
+        return 2;
+    case Qt::Key_Refresh:
+        return 3;
+    case Qt::Key_Stop:
+        return 4;
+    case Qt::Key_Search:
+        return 5;
+    case Qt::Key_Favorites:
+        return 6;
+    case Qt::Key_HomePage:
+        return 7;
+    case Qt::Key_Help:
+        return 27;
+    case Qt::Key_Print:
+    case Qt::Key_Printer:
+        return 33;
+    default:
+        return 0;
+    }
+}
+
+int TBrowserFrame::AppCommandForButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::BackButton:
+        return 1;
+    case Qt::ForwardButton:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+bool TBrowserFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &Browser)
+        return WindowEvent(event);
+    if (watched == Browser.lblUsernameNickOtherTitlebar) {
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            Browser.lblUsernameNickOtherTitlebarMouseDown(watched, Qt::LeftButton);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            Browser.lblUsernameNickOtherTitlebarMouseUp(watched, Qt::RightButton);
+            return true;
+        }
+    }
+    return ApplicationEvent(watched, event);
+}
+
+bool TBrowserFrame::WindowEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+        PaintBorder();
+        break;
+    case QEvent::MouseMove: {
+        // Over the border: the pointer shows the edge it would grab.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const Qt::Edges edges = EdgesAt(mouse->position().toPoint());
+        if (edges)
+            Browser.setCursor(FrameCursorFor(edges));
+        else
+            Browser.unsetCursor();
+        break;
+    }
+    case QEvent::Leave:
+        Browser.unsetCursor();
+        break;
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        const Qt::Edges edges = EdgesAt(mouse->position().toPoint());
+        if (edges && !Browser.bShuttingDown && !Browser.bDestroying && !Browser.bCloseOrRelaunchBtnDown)
+            return StartFrameDrag(edges);
+        break;
+    }
+    case QEvent::WindowStateChange:
+        Browser.WMGetMinMaxInfo();
+        // The window manager places a maximised window in its own time; the place is checked
+        // once it had the time to.
+        if (Browser.isMaximized())
+            QTimer::singleShot(kMaximizedPlaceCheckMs, this, [this] { Browser.ApplyMaximizedPlacement(); });
+        UpdateWindowMenu();
+        Browser.DoNCBorderRedrawNow();
+        break;
+    case QEvent::WindowActivate:
+        // A press held while the window becomes active made the activation (a click on it).
+        Browser.WMActivate(QGuiApplication::mouseButtons() != Qt::NoButton ? 2 : 1);
+        Browser.FormActivate(&Browser);
+        break;
+    case QEvent::WindowDeactivate:
+        Browser.WMActivate(0);
+        Browser.FormDeactivate(&Browser);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool TBrowserFrame::ApplicationEvent(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    // A press on the title bar or on the gradient that fills it (a press that the gradient
+    // leaves goes on to the title bar: it counts once).
+    if (type == QEvent::MouseButtonPress && event != m_lastTitleBarPress && Browser.pnlFeuxTop) {
+        auto *pressed = qobject_cast<QWidget *>(watched);
+        if (pressed && (pressed == Browser.pnlFeuxTop ||
+                        (pressed->parentWidget() == Browser.pnlFeuxTop &&
+                         pressed->objectName() == QLatin1String("gradTBar")))) {
+            m_lastTitleBarPress = event;
+            Browser.pnlFeuxTopMouseDown(watched, static_cast<QMouseEvent *>(event)->button());
+            return false;
+        }
+    }
+    if (type == QEvent::MouseButtonRelease)
+        m_lastTitleBarPress = nullptr;
+    // The title bar was pressed: the window moves once the pointer does.
+    if (m_movePending) {
+        if (type == QEvent::MouseMove) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            if ((at - m_movePressPos).manhattanLength() >= QApplication::startDragDistance()) {
+                m_movePending = false;
+                Browser.WriteSupplementalModelessFlag(false);
+                Browser.bLeftButtonUp = false;
+                StartWindowMove();
+                Browser.bLeftButtonUp = true;
+                Browser.WriteSupplementalModelessFlag(true);
+                return true;
+            }
+        } else if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+            m_movePending = false;
+        }
+    }
+    // The application commands: the multimedia keys and the mouse's back and forward buttons,
+    // wherever in the main window they come, pages included.
+    int command = 0;
+    if (type == QEvent::KeyPress) {
+        command = AppCommandForKey(static_cast<QKeyEvent *>(event)->key());
+    } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+               type == QEvent::MouseButtonDblClick) {
+        command = AppCommandForButton(static_cast<QMouseEvent *>(event)->button());
+    }
+    if (command == 0)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != &Browser)
+        return false;
+    // The command runs on the press; the release and the engine's own handling of the
+    // buttons are swallowed with it.
+    if (type == QEvent::MouseButtonRelease)
+        return true;
+    return Browser.WMAppCommand(command);
+}
+
+void TBrowserFrame::PaintBorder()
+{
+    if (Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+        return;
+    GuardedStep([&] {
+        const int border = Browser.iSideBorderCX;
+        const QSize size = Browser.size();
+        const bool activeLook = Browser.bTitleBarActive && Browser.ApplicationActive();
+        const TBorderColors colors =
+            BorderColorsFor(activeLook, Browser.bTitleBarActive, iBorderLightColor, iBorderDarkColor);
+        QPainter p(&Browser);
+        p.save();
+        const QRect whole(QPoint(0, 0), size);
+        // The band around the client area in the outer colour.
+        const QRegion band = QRegion(whole) - QRegion(whole.adjusted(border, border, -border, -border));
+        for (const QRect &r : band)
+            p.fillRect(r, colors.outer);
+        // The inner ring of a display without composition.
+        p.setPen(colors.ring);
+        for (const QRect &r : BorderRingFrames(size, border, Browser.MasterTimer->bracket.bAeroGlassEnabled))
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        // The two-pixel outer edge, and its shadow along the bottom and the right.
+        p.setPen(colors.outer);
+        p.drawRect(whole.adjusted(0, 0, -1, -1));
+        p.drawRect(whole.adjusted(1, 1, -2, -2));
+        p.fillRect(QRect(1, size.height() - 2, size.width() - 3, 2), colors.shadow);
+        p.fillRect(QRect(size.width() - 2, 0, 2, size.height() - 1), colors.shadow);
+        p.restore();
+    });
+}
+
+void TBrowserFrame::CommitDataRequest(QSessionManager &manager)
+{
+    // The session may still be cancelled: what the shut-down saves is saved now, and the
+    // program quits only when the session really ends.
+    Browser.WMQueryEndSession();
+    manager.release();
+}
+
+// --- The window's handlers.
+
+void TfrmBrowser::BuildFrame()
+{
+    Frame = std::make_unique<TBrowserFrame>(*this);
+    Frame->Attach();
+}
+
+void TfrmBrowser::DoNCBorderRedrawNow()
+{
+    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown || !Frame)
+        return;
+    GuardedStep([&] {
+        // The margin follows the border width of the screen metrics.
+        const QMargins margins(iSideBorderCX, iSideBorderCX, iSideBorderCX, iSideBorderCX);
+        if (contentsMargins() != margins)
+            setContentsMargins(margins);
+        const QRect whole = rect();
+        update(QRegion(whole) - QRegion(whole.adjusted(iSideBorderCX, iSideBorderCX, -iSideBorderCX, -iSideBorderCX)));
+    });
+}
+
+void TfrmBrowser::pnlFeuxTopMouseDown(QObject *, Qt::MouseButton button)
+{
+    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+        return;
+    bTitleBarActive = true;
+    MakeTitleBarActiveIfTrue(true);
+    if (button != Qt::LeftButton || isMaximized() || MasterTimer->Ticks(&TCountdowns::iMainClickActivateTicksLeft) > 0)
+        return;
+    // The window manager moves the window from the first move of the pointer on, so that a
+    // double click on the title bar still reaches it.
+    Frame->ArmTitleBarMove(QCursor::pos());
+}
+
+void TBrowserFrame::ArmTitleBarMove(const QPoint &globalPos)
+{
+    m_movePending = true;
+    m_movePressPos = globalPos;
+}
+
+void TfrmBrowser::lblUsernameNickOtherTitlebarMouseDown(QObject *, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton || bStartingUp || bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+        return;
+    MasterTimer->Arm(&TCountdowns::iTitleLabelClickTicks, 1200);
+    WMPopupSystemMenu(QCursor::pos());
+}
+
+void TfrmBrowser::lblUsernameNickOtherTitlebarMouseUp(QObject *, Qt::MouseButton button)
+{
+    if (button != Qt::RightButton || bStartingUp || bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+        return;
+    MasterTimer->Arm(&TCountdowns::iTitleLabelClickTicks, 1200);
+    WMPopupSystemMenu(QCursor::pos());
+}
+
+void TfrmBrowser::WMPopupSystemMenu(const QPoint &globalPos)
+{
+    MasterTimer->Arm(&TCountdowns::iTitleLabelClickTicks, 1200);
+    MasterTimer->Arm(&TCountdowns::iTitleClickReleaseTicks, 35);
+    MasterTimer->Arm(&TCountdowns::i3DNavShowTicksLeft, 275);
+    if (!Frame || !Frame->popupWindowMenu)
+        return;
+    Frame->UpdateWindowMenu();
+    PopupMenuThroughSeam(Frame->popupWindowMenu, globalPos);
+}
+
+TMinMaxResult TfrmBrowser::WMGetMinMaxInfo()
+{
+    TMinMaxResult result;
+    GuardedStep([&] {
+        QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        TMinMaxInput input;
+        input.screen = screen->geometry();
+        input.available = screen->availableGeometry();
+        input.taskbar = TaskbarRectFromScreen(input.screen, input.available).translated(-input.screen.topLeft());
+        input.taskbarAutoHides = IsTaskbarAutoHideChecked();
+        input.state = windowState();
+        result = WMGetMinMaxInfoRule(input);
+        iTaskbarEdge = result.taskbarEdge;
+        if (Frame)
+            Frame->bMaximizedNow = result.maximizedNow;
+    });
+    return result;
+}
+
+void TfrmBrowser::ApplyMaximizedPlacement()
+{
+    const TMinMaxResult result = WMGetMinMaxInfo();
+    if (!result.placed || !isMaximized() || bDestroying)
+        return;
+    // A window manager that maximises the window to the screen's available area is left to
+    // it; one that leaves a frameless window where it was, or places it otherwise, gets the
+    // maximised place and size set here.
+    const QScreen *screen = this->screen();
+    if (geometry() != result.maxRect() && (!screen || geometry() != screen->availableGeometry()))
+        setGeometry(result.maxRect());
+}
+
+void TfrmBrowser::WMActivate(int how)
+{
+    if (!Frame)
+        return;
+    switch (how) {
+    case 2: // activated by a click
+        Frame->bMediaFullScreen = false;
+        Frame->bShockwaveActive = false;
+        MasterTimer->Arm(&TCountdowns::iMainClickActivateTicksLeft, 4);
+        break;
+    case 0: // inactive
+        MasterTimer->Arm(&TCountdowns::iSysButtonClickTicks, 50);
+        Frame->bBrowsePopDeactivated = true;
+        WriteSupplementalModelessFlag(false);
+        break;
+    default: // active
+        if (MasterTimer->Ticks(&TCountdowns::iPampQuietTicks) >= 0)
+            break;
+        Frame->bMediaFullScreen = false;
+        Frame->bShockwaveActive = false;
+        Frame->bBrowsePopDeactivated = false;
+        MasterTimer->state.bDialogOverMain = false;
+        WriteSupplementalModelessFlag(true);
+        MasterTimer->Arm(&TCountdowns::i3DNavHideTicks, 10);
+        break;
+    }
+}
+
+bool TfrmBrowser::WMAppCommand(int command)
+{
+    if (!ApplicationActive() || MasterTimer->Ticks(&TCountdowns::iAppCommandQuietTicks) > 0)
+        return true;
+    MasterTimer->Arm(&TCountdowns::iAppCommandQuietTicks, 5);
+    TTabPanel *tab = pGlobalActiveTP;
+    if (tab && tab->bSecure && cbxDisableInternetMouseKeybOnSecure && cbxDisableInternetMouseKeybOnSecure->isChecked()) {
+        SimpleCorvalInfoMessage(
+            QStringLiteral("\r\rInternet Mouse Navigation Buttons and Internet Keyboard Shortcuts are disabled on "
+                           "secure pages for your protection.\r\r(You can turn off this protective feature on the "
+                           "'Other Tricks' tab in Corval User Preferences)"),
+            TfrmMessageDlg::Variant::MainWindow);
+        MasterTimer->Arm(&TCountdowns::iAppCommandQuietTicks, 35);
+        return true;
+    }
+    switch (command) {
+    case 1:
+        TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(pShortcutSender);
+        return true;
+    case 2:
+        if (btnFwd && btnFwd->isEnabled())
+            TabSlots->btnFwdClick(pShortcutSender);
+        return true;
+    case 3:
+        Navigation->btnRefreshClick();
+        return true;
+    case 4:
+        Navigation->btnStopClick();
+        return true;
+    case 5:
+        Favourites->SetUSearchModeAndFocusForSender(pInternalSender);
+        return true;
+    case 6:
+        Favourites->PopupFavoritesMenu1();
+        return true;
+    case 7:
+        btnHomeClick(pInternalSender);
+        return true;
+    case 27:
+        ShowCorvalHelpPage(pInternalSender);
+        return true;
+    case 33:
+        Navigation->Print1Click(pInternalSender);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmBrowser::WMQueryEndSession()
+{
+    // Once per process: a second request passes through.
+    if (!Frame || Frame->bEndSessionHandled)
+        return;
+    Frame->bEndSessionHandled = true;
+    GuardedStep([&] { EndSessionShutDown(false); });
+    Frame->bEndSessionSaved = true;
+}
+
+void TfrmBrowser::WMEndSession()
+{
+    // The program quits. After a session's query this is the end of the session: the
+    // shut-down runs without its questions, the message hook and the master timer stop and the
+    // QuickGroups are audited once more.
+    if (!Frame || !Frame->bEndSessionHandled || bDestroying)
+        return;
+    setProperty("Tag", 5);
+    GuardedStep([&] {
+        if (QObject *hook = ApplicationMessageHook())
+            qApp->removeEventFilter(hook);
+    });
+    if (MasterTimer)
+        MasterTimer->timerMASTER.stop();
+    GuardedStep([&] { Groups->AuditQuickGroupsAndRestoreZeroedGroupsIfAny(); });
+    GuardedStep([&] { EndSessionShutDown(true); });
+}
+
+void TfrmBrowser::EndSessionShutDown(bool)
+{
+    // The shut-down without questions (skipped since bEndSessionHandled is set): with `final`
+    // FALSE it saves what the shut-down saves while the session may still go on; with TRUE
+    // the window goes.
+    CVN_STANDIN("main window", "EndSessionShutDown");
+}
+
+void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
+{
+    bCloseThenRelaunchSameTabs = false;
+    if (relaunch) {
+        const TPrefsFile prefs = frmCVN->Prefs();
+        if (!UserHasOptedOutOfWarningForFunc(prefs, 550)) {
+            if (!frmMessageDlg)
+                CreateMessageDlgForm();
+            frmMessageDlg->lblDontShow->setText(QStringLiteral(" Don't show me this message again (just do it)"));
+            int answer = kResultNo;
+            GuardedStep([&] {
+                answer = MessageDlgCorval(
+                    QStringLiteral("Message"),
+                    QStringLiteral("\rWhen you click this\r\r        \"Close then reload same tabs next session\" "
+                                   "button\r\rCorval will attempt to reload the same tabs you currently have open "
+                                   "the next time you launch.\r\rDo you want to close Corval and open these same "
+                                   "tabs the next time you launch?"),
+                    kGlyphInformation, kButtonsYesNo, 550, TfrmMessageDlg::Variant::MainWindow);
+            });
+            if (answer != kResultYes) {
+                bCloseOrRelaunchBtnDown = false;
+                return;
+            }
+            if (frmMessageDlg->chkBoxDontShow->isChecked())
+                prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("CloseThenAutoRestoreOnLaunch"),
+                                    TPrefsFile::KindBool, true, 0, {});
+        }
+        bCloseThenRelaunchSameTabs = true;
+    }
+    frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("URRlncOCl"), TPrefsFile::KindBool,
+                          bCloseThenRelaunchSameTabs, 0, {});
+    // The window's close path, as the desktop's close request takes it (posted, as the
+    // platform's close command is). The pressed state stays until the window is gone; a close
+    // that is refused (the question before closing several tabs answered No) leaves the window
+    // working, so the state goes with it: while it is set the border, the title bar and the
+    // layout passes do nothing.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!close())
+                bCloseOrRelaunchBtnDown = false;
+        },
+        Qt::QueuedConnection);
+}
+
+void TfrmBrowser::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
+{
+    if (bDestroying)
+        return;
+    try {
+        // 1. The smallest size.
+        if (!isMaximized() && !isMinimized()) {
+            const QSize least = MinFormSizeCheck(size());
+            if (least != size())
+                resize(least);
+        }
+        // 2. The drag is over; the layout follows the new size.
+        if (Frame)
+            Frame->bTitleDragFrameOn = false;
+        DoFakeFormResize();
+        // 3. The right playlist keeps the page area at least 570 pixels wide.
+        if (pnlPlaylistRight && !pnlPlaylistRight->isHidden() && width() - pnlPlaylistRight->width() < 570) {
+            LockWindowUpdateForHandle(this);
+            pnlPlaylistRight->resize(qMax(50, width() - 532), pnlPlaylistRight->height());
+            AdjustTabSizesForActiveLayer();
+            UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
+            RedrawWindowNowUnlessLocked(this);
+            DoNCBorderRedrawNow();
+        }
+        // 4. The border and the window are drawn again (the window manager drew the drag
+        // frame: no desktop drawing context to release).
+        DoNCBorderRedrawNow();
+        if (bWindowUpdateLocked)
+            UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
+        RedrawWindowNowUnlessLocked(this);
+        // 5. The search box.
+        if (comboUSearch)
+            comboUSearch->update();
+    } catch (const std::exception &) {
+        if (Frame)
+            Frame->bTitleDragFrameOn = false;
+        UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
+        RedrawWindowNowUnlessLocked(this);
+        DoNCBorderRedrawNow();
+    }
+}

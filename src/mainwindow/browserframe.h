@@ -1,0 +1,94 @@
+#pragma once
+
+#include "framegeometry.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QSessionManager;
+class TfrmBrowser;
+
+// The main window's own frame and what the platform's frame messages become on Qt.
+//
+// The window has no frame of the desktop's. This object paints its border in a margin of
+// iSideBorderCX pixels around the client area, turns a press on that border into a resize by
+// the window manager (QWindow::startSystemResize) with the matching pointer shapes, keeps the
+// window's place when maximised, and hands the window's own title bar, window menu,
+// activation, session end and application commands (the multimedia keys and the mouse's back
+// and forward buttons) to the window's handlers (browserframe.cpp, browseractivation.cpp).
+//
+// It watches the window (paint, mouse, state and activation events), the nick label and the
+// application's events (presses on the title bar, the pointer's moves while the title bar is
+// held, and the application commands).
+class TBrowserFrame : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TBrowserFrame(TfrmBrowser &browser);
+    ~TBrowserFrame() override;
+
+    // Starts watching: the window, its title bar, the nick label and the application; makes the
+    // window menu. Called once the form's controls exist.
+    void Attach();
+
+    // --- State of the frame and of the window messages.
+    int iBorderLightColor = 14306344; // [prf] TWvBdClrLt: the active border's outer colour
+    int iBorderDarkColor = 12999712; // [prf] TWvBdClrDk: its shadow
+    bool bMaximizedNow = false; // the window was maximised at the last maximised-size rule
+    bool bTitleDragFrameOn = false; // an own frame drag (resize from the border) runs
+    bool bEndSessionHandled = false; // the end of the desktop session has been handled
+    bool bEndSessionSaved = false; // the session's query saved what the shut-down saves
+    // Flags the window messages clear and the message hook and the mini browsers read.
+    bool bMediaFullScreen = false; // the media player went full screen
+    bool bShockwaveActive = false; // a plug-in window has the activation
+    bool bBrowsePopDeactivated = false; // the main window was left (a mini browser may be next)
+    bool bPriorityRestorePending = false; // the hover work is to put the thread priorities back
+    bool bMediaURLWindowActive = false; // the media-address list window is active
+    // The window menu of the nick label (the desktop's window menu: Restore, Move, Size,
+    // Minimise, Maximise, Close).
+    QMenu *popupWindowMenu = nullptr;
+    QAction *miWindowRestore = nullptr;
+    QAction *miWindowMove = nullptr;
+    QAction *miWindowSize = nullptr;
+    QAction *miWindowMinimize = nullptr;
+    QAction *miWindowMaximize = nullptr;
+    QAction *miWindowClose = nullptr;
+
+    // The edge under a window point (its own coordinates) that a press there resizes; none
+    // while maximised or over the client area.
+    Qt::Edges EdgesAt(const QPoint &pos) const;
+    // A resize by the window manager from `edges`: the own frame drag is on until the left
+    // button is up again (the master timer then ends it with the minimum-size check).
+    bool StartFrameDrag(Qt::Edges edges);
+    // A move by the window manager (the title bar, the window menu's Move).
+    bool StartWindowMove();
+    // The application command of a key or mouse button (WM_APPCOMMAND's command numbers:
+    // 1 back, 2 forward, 3 refresh, 4 stop, 5 search, 6 favourites, 7 home, 27 help, 33
+    // print), 0 for other keys and buttons.
+    static int AppCommandForKey(int key);
+    static int AppCommandForButton(Qt::MouseButton button);
+    // The title bar was pressed at a screen point: the window manager moves the window from the
+    // pointer's first move on (until the button is released).
+    void ArmTitleBarMove(const QPoint &globalPos);
+    bool TitleBarMovePending() const { return m_movePending; }
+    // Sets the window menu's entries for the window's state.
+    void UpdateWindowMenu();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void PaintBorder();
+    bool WindowEvent(QEvent *event);
+    bool ApplicationEvent(QObject *watched, QEvent *event);
+    void CommitDataRequest(QSessionManager &manager);
+
+    TfrmBrowser &Browser;
+    bool m_attached = false;
+    bool m_movePending = false; // the title bar was pressed: the first move of the pointer moves the window
+    QPoint m_movePressPos; // where, on the screen
+    const QEvent *m_lastTitleBarPress = nullptr; // the press last taken as one on the title bar
+};
