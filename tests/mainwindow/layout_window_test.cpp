@@ -25,7 +25,7 @@ bool isBackground(const QString &name)
     static const QStringList names = { "imageMnGrad",           "imageBevelBack",   "imageNavBk",
                                        "imageNavTopBackground", "imageURLBack",     "ImageURLBackMiddle",
                                        "imageURLBackRight",     "imageUSearchBack", "imageUSearchBackMiddle",
-                                       "imageUSearchBackRight" };
+                                       "imageUSearchBackRight", "gradTBar" };
     return names.contains(name);
 }
 
