@@ -236,13 +236,19 @@ void TfrmBrowser::LayOutBottomBar()
     pnlForStatButtonsRightAlign->move(w - 310 - pnlForStatButtonsRightAlign->width(), 0);
     const int status2Width =
         qMax(0, w - pnlStatus1->width() - pnlSecMode->width() - pnlForStatButtonsRightAlign->width() - 96);
-    pnlStatus2->setGeometry(pnlSecMode->x() + pnlSecMode->width(), 0, status2Width, pnlStatus->height());
+    const int status2Left = pnlSecMode->x() + pnlSecMode->width();
+    pnlStatus2->setGeometry(status2Left, 0, status2Width, pnlStatus->height());
+    // The status text ends before the clock; on a narrow window the clock gives way to it.
+    const bool clockFits = lblDateTime->x() - status2Left >= 120;
+    lblDateTime->setVisible(clockFits);
+    const int textRoom = clockFits ? lblDateTime->x() - status2Left - 4 : status2Width;
     pnlStatusBarCaption->setGeometry(0, 0, status2Width, pnlStatus->height());
     pnlHelpButton->move(qMax(0, status2Width - pnlHelpButton->width()), 0);
     if (lblStatusCaption)
-        lblStatusCaption->setGeometry(2, lblStatusCaption->y(),
-                                      qMax(0, pnlStatusBarCaption->width() - pnlHelpButton->width() - 2),
-                                      lblStatusCaption->height());
+        lblStatusCaption->setGeometry(
+            2, lblStatusCaption->y(),
+            qMax(0, qMin(pnlStatusBarCaption->width() - pnlHelpButton->width(), textRoom) - 2),
+            lblStatusCaption->height());
     if (lblStatusText && lblStatusCaption)
         lblStatusText->setGeometry(lblStatusCaption->geometry());
 }

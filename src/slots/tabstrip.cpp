@@ -272,18 +272,26 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
         DrawGlyph(Browser.imageCGActive, tab->iIconIndex, tab->sURL, TabLayout::kPageGlyphFill, false);
 
         // 4. and 5. Back and Forward.
+        // The small mode's Back and Forward follow the full ones; the list drop-downs show while
+        // the tab has pages in that direction.
         const bool canBack = Slot[iSlot].bSlotCanGoBack;
-        if (Browser.btnBack)
-            Browser.btnBack->setEnabled(canBack);
-        if (Browser.btnBack)
-            Browser.btnBack->setAttribute(Qt::WA_AlwaysShowToolTips, canBack);
+        for (QWidget *b : std::initializer_list<QWidget *> { Browser.btnBack, Browser.btnBack2 })
+            if (b) {
+                b->setEnabled(canBack);
+                b->setAttribute(Qt::WA_AlwaysShowToolTips, canBack);
+            }
         ShowBackOrForwardPicture(true, canBack);
         const bool canForward = Slot[iSlot].bSlotCanGoForward;
-        if (Browser.btnFwd)
-            Browser.btnFwd->setEnabled(canForward);
+        for (QWidget *b : std::initializer_list<QWidget *> { Browser.btnFwd, Browser.btnFwd2 })
+            if (b)
+                b->setEnabled(canForward);
         ShowBackOrForwardPicture(false, canForward);
-        // The back and forward history buttons (btnBackHistory, btnFwdHistory) and the 3D
-        // navigator pad's pictures would follow them too; they are not made yet.
+        const TTabPanel *hist = Browser.TP[iSlot];
+        if (Browser.btnBackHistory && hist)
+            Browser.btnBackHistory->setVisible(Browser.iControlPanelMode != 1 && !hist->slistBackHist.isEmpty());
+        if (Browser.btnFwdHistory && hist)
+            Browser.btnFwdHistory->setVisible(Browser.iControlPanelMode != 1 && !hist->slistFwdHist.isEmpty());
+        // The 3D navigator pad's pictures would follow them too; the pad is not made yet.
 
         // 6. The history-back button.
         const TWBPanel *panel = Slot[iSlot].PnlWB;

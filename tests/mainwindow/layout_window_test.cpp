@@ -92,6 +92,12 @@ TEST_F(LayoutWindowTest, NoControlsOverlapOrStickOutAtAnyWidthInAnyMode)
             EXPECT_EQ(browser->btnHome->isVisibleTo(browser) && browser->btnHome->y() < browser->pnlControls->height(),
                       mode != 1);
             EXPECT_EQ(browser->btnHome2->isVisibleTo(browser), mode == 1);
+            // The status text ends before the status bar's clock.
+            const QRect text(browser->lblStatusText->mapTo(browser->pnlStatus, QPoint(0, 0)),
+                             browser->lblStatusText->size());
+            if (browser->lblDateTime->isVisibleTo(browser)) {
+                EXPECT_FALSE(text.intersects(browser->lblDateTime->geometry()));
+            }
             EXPECT_TRUE(browser->editAddress->isVisibleTo(browser));
             EXPECT_GE(browser->editAddress->width(), 60);
         }
