@@ -3,12 +3,12 @@
 // layout pass; the positions given here are those of a 1024-pixel-wide form.
 #include "browserwindow.h"
 
+#include "buttonpictures.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/wallcalendar.h"
-#include "buttonpictures.h"
 #include "imgbtn.h"
 #include "splitterbar.h"
 #include "tabdropdownmenu.h"
@@ -455,12 +455,19 @@ void TfrmBrowser::BuildFeaturePages()
     splitterPrimary->Control = pnlBigBottom;
     splitterPrimary->MinSize = 26;
     pcUserPrefs = make<TPageControl>(tsQuickSettings, "pcUserPrefs", 0, 0, 994, 430);
-    tsGeneralPrefs = pcUserPrefs->AddPage(QStringLiteral("tsGeneralPrefs"));
-    tsFlaggerGestures = pcUserPrefs->AddPage(QStringLiteral("tsFlaggerGestures"));
-    tsTricks = pcUserPrefs->AddPage(QStringLiteral("tsTricks"));
-    tsMediaFileActions = pcUserPrefs->AddPage(QStringLiteral("tsMediaFileActions"));
-    tsPopups = pcUserPrefs->AddPage(QStringLiteral("tsPopups"));
-    tsFoldersAntifreeze = pcUserPrefs->AddPage(QStringLiteral("tsFoldersAntifreeze"));
+    // The preference pages under their own row of tabs.
+    pcUserPrefs->setTabHeight(22);
+    const auto prefsPage = [this](const char *name, const QString &caption) {
+        TTabSheet *sheet = pcUserPrefs->AddPage(QLatin1String(name));
+        sheet->Caption = caption;
+        return sheet;
+    };
+    tsGeneralPrefs = prefsPage("tsGeneralPrefs", QStringLiteral(" Home Page, Titlebar, ...  "));
+    tsFlaggerGestures = prefsPage("tsFlaggerGestures", QStringLiteral(" Veda Vuzo, Gestures  "));
+    tsTricks = prefsPage("tsTricks", QStringLiteral(" Other Tricks  "));
+    tsMediaFileActions = prefsPage("tsMediaFileActions", QStringLiteral(" Downloads, File Actions  "));
+    tsPopups = prefsPage("tsPopups", QStringLiteral(" Popup and Ad Blockers  "));
+    tsFoldersAntifreeze = prefsPage("tsFoldersAntifreeze", QStringLiteral("Folders, Antifreeze"));
 
     // " Home Page, Titlebar, ...  "
     QWidget *g = tsGeneralPrefs;

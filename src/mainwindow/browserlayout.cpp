@@ -432,7 +432,7 @@ void TfrmBrowser::ResizeMasterPanels()
         const int pages = qMax(1, pcPowerTools->PageCount());
         pcPowerTools->setTabWidth((pcPowerTools->width() - 20) / pages - 1);
         if (pcUserPrefs) {
-            pcUserPrefs->resize(pcPowerTools->width() - 8, pcUserPrefs->height());
+            pcUserPrefs->resize(pcPowerTools->width() - 8, qMax(pcUserPrefs->height(), tsQuickSettings->height()));
             pcUserPrefs->setTabWidth(qMax(1, pcUserPrefs->width() / qMax(1, pcUserPrefs->PageCount()) - 4));
         }
     });
