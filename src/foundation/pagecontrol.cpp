@@ -11,10 +11,11 @@ TPageControl::TPageControl(QWidget *parent)
     setContentsMargins(0, 0, 0, 0);
 }
 
-TTabSheet *TPageControl::AddPage(const QString &name)
+TTabSheet *TPageControl::AddPage(const QString &name, const QString &caption)
 {
     auto *page = new TTabSheet(this);
     page->setObjectName(name);
+    page->Caption = caption;
     addWidget(page);
     return page;
 }

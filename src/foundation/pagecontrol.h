@@ -18,8 +18,8 @@ class TPageControl : public QStackedWidget
     Q_OBJECT
 public:
     explicit TPageControl(QWidget *parent = nullptr);
-    // Adds a page and returns it.
-    TTabSheet *AddPage(const QString &name);
+    // Adds a page (with its tab's caption) and returns it.
+    TTabSheet *AddPage(const QString &name, const QString &caption = {});
     TTabSheet *ActivePage() const;
     void setActivePage(TTabSheet *page);
     int PageCount() const { return count(); }

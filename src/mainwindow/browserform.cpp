@@ -6,6 +6,7 @@
 #include "buttonpictures.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/gradient.h"
 #include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/wallcalendar.h"
@@ -424,9 +425,7 @@ void TfrmBrowser::BuildFeaturePages()
     pcPowerTools = make<TPageControl>(pnlBigBottom, "pcPowerTools", 22, 18, 1002, 0, false);
     pcPowerTools->setTabHeight(26);
     const auto page = [this](const char *name, const QString &caption) {
-        TTabSheet *sheet = pcPowerTools->AddPage(QLatin1String(name));
-        sheet->Caption = caption;
-        return sheet;
+        return pcPowerTools->AddPage(QLatin1String(name), caption);
     };
     tsQuickGroups = page("tsQuickGroups", QStringLiteral("   QuickGroups   "));
     tsCorvalMedia = page("tsCorvalMedia", QStringLiteral(" Media Player  "));
@@ -458,9 +457,7 @@ void TfrmBrowser::BuildFeaturePages()
     // The preference pages under their own row of tabs.
     pcUserPrefs->setTabHeight(22);
     const auto prefsPage = [this](const char *name, const QString &caption) {
-        TTabSheet *sheet = pcUserPrefs->AddPage(QLatin1String(name));
-        sheet->Caption = caption;
-        return sheet;
+        return pcUserPrefs->AddPage(QLatin1String(name), caption);
     };
     tsGeneralPrefs = prefsPage("tsGeneralPrefs", QStringLiteral(" Home Page, Titlebar, ...  "));
     tsFlaggerGestures = prefsPage("tsFlaggerGestures", QStringLiteral(" Veda Vuzo, Gestures  "));
@@ -489,29 +486,7 @@ void TfrmBrowser::BuildFeaturePages()
     lblNickName2 = make<QLabel>(g, "lblNickName2", 214, y, 150, 20);
     y += 26;
     cmbWaveType = make<QComboBox>(g, "cmbWaveType", 8, y, 200, 22);
-    cmbWaveType->addItems({ QStringLiteral("Radial from Center"),
-                            QStringLiteral("Radial from Top"),
-                            QStringLiteral("Radial from Bottom"),
-                            QStringLiteral("Radial from Left"),
-                            QStringLiteral("Radial from Right"),
-                            QStringLiteral("Radial from Top Left"),
-                            QStringLiteral("Radial from Top Right"),
-                            QStringLiteral("Radial from Bottom Left"),
-                            QStringLiteral("Radial from Bottom Right"),
-                            QStringLiteral("Linear Horizontal"),
-                            QStringLiteral("Linear Vertical"),
-                            QStringLiteral("Reflected Horizontal"),
-                            QStringLiteral("Reflected Vertical"),
-                            QStringLiteral("Diagonal Right Bottom"),
-                            QStringLiteral("Diagonal Left Bottom"),
-                            QStringLiteral("Diagonal Up to Right"),
-                            QStringLiteral("Diagonal Down to Right"),
-                            QStringLiteral("Arrow Left"),
-                            QStringLiteral("Arrow Right"),
-                            QStringLiteral("Arrow Up"),
-                            QStringLiteral("Arrow Down"),
-                            QStringLiteral("Diamond"),
-                            QStringLiteral("Butterfly") });
+    cmbWaveType->addItems(TGradient::StyleNames());
     y += 28;
     auto *animSpeed = new QButtonGroup(g);
     rbAnimNO = radio(g, "rbAnimNO", QStringLiteral("No animation"), y, animSpeed);
