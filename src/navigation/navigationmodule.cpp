@@ -7,6 +7,7 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
+#include "foundation/prefsfile.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -16,6 +17,7 @@
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/browserwindow.h"
+#include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/utilityrules.h"
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -141,7 +144,8 @@ void TNavigationModule::CheckAndSetPiggyPageMouseMoveInterval(const QString &url
 {
     // Heavy pages get fewer of the hook's mouse-move reactions.
     iPageMouseMoveIntervalMs = 100;
-    GuardedStep([&] { iPageMouseMoveIntervalMs = UtilityRules::PageMouseMoveIntervalMs(url, Browser.slistWebmailHosts); });
+    GuardedStep(
+        [&] { iPageMouseMoveIntervalMs = UtilityRules::PageMouseMoveIntervalMs(url, Browser.slistWebmailHosts); });
 }
 
 void TNavigationModule::ForgetHRefUnderMouse()
@@ -1292,7 +1296,30 @@ void TNavigationModule::btnFindTextClick(QObject *)
 
 void TNavigationModule::btnFindStuffClick(QObject *)
 {
-    CVN_STANDIN("navigation", "btnFindStuffClick");
+    // The full panel cycles its size mode; the medium one grows to the full one first.
+    const int mode = Browser.iControlPanelMode;
+    if (mode == 3) {
+        Browser.btnCleanScreenToggleUpClick(nullptr);
+    } else if (mode == 2) {
+        TUpdateLockScope lock(&Browser, TUpdateLockForm::MainWindow);
+        Browser.SetControlPanelControlMetrics(3, false);
+        Browser.ResizeMasterPanels();
+        Browser.DoFakeFormResize();
+        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lgtpctp"), TPrefsFile::KindInt, false, 3, {});
+    }
+    // From the smaller sizes the search shelf shows and the search box takes the keyboard.
+    if (mode == 1 || mode == 2) {
+        GuardedStep([&] { Browser.Favourites->ShowUSearchComboAndWebSearchButtons(); });
+        Browser.activateWindow();
+        if (Browser.comboUSearch && !Browser.comboUSearch->hasFocus())
+            Browser.comboUSearch->setFocus(Qt::OtherFocusReason);
+    }
+    // The pointer follows the button where the user wants it to (it can be moved on X11 only).
+    if (Browser.Prf.boolValue(QStringLiteral("PtrAutoPos")) && Browser.btnFindStuff &&
+        QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QRect r = Browser.btnFindStuff->rect();
+        QCursor::setPos(Browser.btnFindStuff->mapToGlobal(QPoint(r.center().x() + 1, r.center().y())));
+    }
 }
 
 void TNavigationModule::Print1Click(QObject *)

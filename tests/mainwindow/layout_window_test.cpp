@@ -9,6 +9,7 @@
 #include "foundation/pagecontrol.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/splitterbar.h"
+#include "navigation/navigationmodule.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -218,4 +219,33 @@ TEST_F(LayoutWindowTest, ToolsAreaTabsSwitchPagesAndADragReordersThem)
     QTest::mouseRelease(pages, Qt::LeftButton, {}, pages->TabRect(0).center());
     EXPECT_EQ(pages->widget(0), browser->tsInfoCenter);
     EXPECT_EQ(pages->widget(1), browser->tsQuickGroups);
+}
+
+TEST_F(LayoutWindowTest, ModeTogglesAndTheFindButtonCycleTheControlPanelSizes)
+{
+    create();
+    showAndFinishStartup();
+    layOut(1, 1280, 900);
+    // The down toggle goes 1, 2, 3, 1; the up toggle 1, 3, 2, 1. Each choice is remembered.
+    const QList<std::pair<TImgBtn *, int>> steps = {
+        { browser->btnCleanScreenToggleDown, 2 }, { browser->btnCleanScreenToggleDown, 3 },
+        { browser->btnCleanScreenToggleDown, 1 }, { browser->btnCleanScreenToggleUp, 3 },
+        { browser->btnCleanScreenToggleUp, 2 },   { browser->btnCleanScreenToggleUp, 1 }
+    };
+    for (const auto &[toggle, mode] : steps) {
+        browser->btnCleanScreenToggleUpClick(toggle);
+        EXPECT_EQ(browser->iControlPanelMode, mode);
+        EXPECT_EQ(browser->pnlControls->height(), mode == 3 ? 99 : (mode == 2 ? 76 : 32));
+        EXPECT_EQ(prf(QStringLiteral("lgtpctp")), QString::number(mode));
+        // The page area follows the panel's height.
+        EXPECT_EQ(browser->pnlMaster->y(), browser->pnlFeuxTop->height() + browser->pnlControls->height());
+    }
+    // The find button grows the medium panel to the full one and cycles from there.
+    browser->btnCleanScreenToggleUpClick(browser->btnCleanScreenToggleDown); // 1 -> 2
+    ASSERT_EQ(browser->iControlPanelMode, 2);
+    browser->Navigation->btnFindStuffClick(browser->btnFindStuff);
+    EXPECT_EQ(browser->iControlPanelMode, 3);
+    EXPECT_EQ(prf(QStringLiteral("lgtpctp")), QStringLiteral("3"));
+    browser->Navigation->btnFindStuffClick(browser->btnFindStuff);
+    EXPECT_EQ(browser->iControlPanelMode, 2);
 }
