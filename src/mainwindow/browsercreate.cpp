@@ -432,9 +432,8 @@ void TfrmBrowser::FormCreate()
         lblTitleBarCaption->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(lblTitleBarCaption, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint &at) { PopupMenuThroughSeam(popupTitleBar, lblTitleBarCaption->mapToGlobal(at)); });
-        // Its double-click goes to GenericDblClick and its mouse-down to pnlFeuxTopMouseDown
-        // (eventFilter).
-        lblTitleBarCaption->installEventFilter(this);
+        // It leaves its presses and double-clicks to the title bar below it, which moves the
+        // window on a press and maximises or restores it on a double click.
         lblTitleBarCaption->show();
 
         const QFont statusFont(sInterfaceFontName, 8);

@@ -136,13 +136,6 @@ bool TfrmBrowser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lblVidoZidire.data() && event->type() == QEvent::MouseButtonRelease)
         pnlNxFxClick(watched);
-    // The title label: a press works as one on the title bar, a double click as the title bar's.
-    if (watched == lblTitleBarCaption) {
-        if (event->type() == QEvent::MouseButtonDblClick)
-            GenericDblClick(watched);
-        else if (event->type() == QEvent::MouseButtonPress)
-            pnlFeuxTopMouseDown(watched, static_cast<QMouseEvent *>(event)->button());
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -7,7 +7,9 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/windowupdatelock.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
 #include "mainwindow/splitterbar.h"
 #include "navigation/navigationmodule.h"
 
@@ -248,4 +250,21 @@ TEST_F(LayoutWindowTest, ModeTogglesAndTheFindButtonCycleTheControlPanelSizes)
     EXPECT_EQ(prf(QStringLiteral("lgtpctp")), QStringLiteral("3"));
     browser->Navigation->btnFindStuffClick(browser->btnFindStuff);
     EXPECT_EQ(browser->iControlPanelMode, 2);
+}
+
+TEST_F(LayoutWindowTest, LayoutPassesLeaveNoUpdateLockBehindAndTheWindowStillMaximises)
+{
+    create();
+    showAndFinishStartup();
+    browser->showNormal();
+    layOut(3, 1000, 700);
+    browser->btnUserPrefsClick(browser->btnUserPrefs);
+    browser->btnCleanScreenToggleUpClick(browser->btnCleanScreenToggleDown);
+    browser->FormResize();
+    tick(20);
+    EXPECT_FALSE(bWindowUpdateLocked);
+    EXPECT_EQ(browser->iPostStartupTicksLeft, -9);
+    EXPECT_LE(browser->MasterTimer->Ticks(&TCountdowns::iFocusDocTicksLeft), 0);
+    browser->MaximizeRestoreToggle();
+    EXPECT_TRUE(browser->isMaximized());
 }

@@ -347,7 +347,8 @@ TEST_F(FloatingFormsTest, ADoubleClickOnTheAntifreezeNoteStartsTheTest)
     EXPECT_FALSE(browser->bAntifreezeTestMode);
     QTest::mouseDClick(browser->Label57, Qt::LeftButton);
     EXPECT_TRUE(browser->bAntifreezeTestMode);
-    EXPECT_EQ(browser->Label57->text(), QStringLiteral("Testing CVN Antifreeze! (Please restart Corvalon after test.)"));
+    EXPECT_EQ(browser->Label57->text(),
+              QStringLiteral("Testing CVN Antifreeze! (Please restart Corvalon after test.)"));
 }
 
 TEST_F(FloatingFormsTest, AMouseMoveOverTheControlPanelCancelsTheHoversAndResetsTheButtonsAtMostEvery334Ms)
@@ -410,6 +411,11 @@ TEST_F(FloatingFormsTest, ADoubleClickOnTheTitleBarMaximisesOrRestoresTheWindow)
     ASSERT_FALSE(browser->isMaximized());
     QTest::mouseDClick(browser->pnlFeuxTop, Qt::LeftButton, {}, QPoint(400, 8));
     EXPECT_TRUE(browser->isMaximized());
+    // On the page title that lies over the title bar it toggles once, not twice.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(browser->lblTitleBarCaption->isVisible());
+    QTest::mouseDClick(browser->lblTitleBarCaption, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_FALSE(browser->isMaximized());
 }
 
 TEST_F(FloatingFormsTest, TheToolsButtonOpensItsMenuWhoseEntriesReachTheirWork)
