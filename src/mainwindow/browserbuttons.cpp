@@ -121,6 +121,8 @@ void TfrmBrowser::ConnectButtonHandlers()
     });
     TClickRelay::OnClick(imageButtonFactory, [this] { Favourites->imageButtonFactoryClick(imageButtonFactory); });
     ConnectLayoutHandlers();
+    // The status bar's offline panel goes back online.
+    TClickRelay::OnClick(pnlWorkingOffline, [this] { pnlWorkingOfflineClick(pnlWorkingOffline); });
     onClick(btnTools, this, [this](QObject *s) { btnToolsClick(s); });
     onClick(btnUserPrefs, this, [this](QObject *s) { btnUserPrefsClick(s); });
     for (QRadioButton *radio : { rbAllNewWindowsToMiniPops, rbCorvalDecideCapWinOrTabs })

@@ -350,6 +350,8 @@ void TfrmBrowser::BuildBottomArea()
     imageNetSecurityZoneIcon = make<TImage>(pnlStatus, "imageNetSecurityZoneIcon", 3, 1, 16, 16);
     pnlStatus1 = panel(pnlStatus, "pnlStatus1", 22, 0, 270, 18, QColor(0xEE, 0xF3, 0xFA));
     pnlWorkingOffline = panel(pnlStatus1, "pnlWorkingOffline", 182, 0, 88, 18, QColor(0xFF, 0xE0, 0xE0), false);
+    pnlWorkingOffline->setCaption(QStringLiteral("Click to Connect"));
+    SetControlHint(pnlWorkingOffline, QStringLiteral("Click to go online  (you are currently working offline)"));
     pnlSecMode = panel(pnlStatus, "pnlSecMode", 292, 0, 24, 18, QColor(0xEE, 0xF3, 0xFA));
     pnlStatus2 = panel(pnlStatus, "pnlStatus2", 316, 0, 500, 18, QColor(0xEE, 0xF3, 0xFA));
     pnlStatusBarCaption = panel(pnlStatus2, "pnlStatusBarCaption", 0, 0, 500, 18, QColor(0xEE, 0xF3, 0xFA));

@@ -95,18 +95,7 @@ void TfrmBrowser::LoadBrowserSettingsINIProc()
     CVN_STANDIN("main window", "LoadBrowserSettingsINIProc");
 }
 
-// --- Offline mode and the gesture colour's default.
-
-bool TfrmBrowser::WorkingOffline()
-{
-    CVN_STANDIN("main window", "WorkingOffline");
-    return false; // the program works online
-}
-
-void TfrmBrowser::WorkOffline1Click(QObject *)
-{
-    CVN_STANDIN("main window", "WorkOffline1Click");
-}
+// --- The gesture colour's default.
 
 void TfrmBrowser::btnDefaultGestColorClick(QObject *)
 {

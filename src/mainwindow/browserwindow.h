@@ -406,9 +406,13 @@ public:
     void LoadBrowserSettingsINIProc();
     // The custom frame: a press on the title bar (it moves the window) and a double click on it.
     void pnlFeuxTopMouseDown(QObject *sender, Qt::MouseButton button);
-    // Offline mode: whether the program works offline, and the tools menu's switch.
+    // Offline mode (browseroffline.cpp): whether the program works offline, the switch that
+    // takes the whole program offline or online and gives the active tab its zone's trust level
+    // again, the tools menu's entry and the status bar's "Click to Connect" panel.
     bool WorkingOffline();
+    void SetGlobalOfflineAndShowActiveTabZoneIcon(bool offline, QWidget *wb);
     void WorkOffline1Click(QObject *sender);
+    void pnlWorkingOfflineClick(QObject *sender);
     // The colour buttons of the appearance preferences (their colour swatches open them too).
     void btnDefaultGestColorClick(QObject *sender);
     // The tools area opened to `height` pixels above the status and bottom bars (0 or 1 closes

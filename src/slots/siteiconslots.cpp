@@ -13,6 +13,7 @@
 #include "navigation/navigationmodule.h"
 #include "platform/atomicfile.h"
 #include "platform/webbrowser.h"
+#include "platform/webprofile.h"
 #include "siteiconfetch.h"
 #include "siteicons.h"
 #include "slots/tabhistory.h"
@@ -76,6 +77,9 @@ int TTabSlotsModule::IconIndexOfName(const QString &name, const QImage &loaded)
 bool TTabSlotsModule::StartSiteIconFetchThread(SiteIconFetch::TFetchInput input)
 {
     if (input.slot < 1 || input.slot > kSlotCount)
+        return false;
+    // While the program works offline no icon is asked of a site.
+    if (TWebProfile::IsGlobalOffline())
         return false;
     // A secure page's icon is asked over TLS too: its host never goes out in the clear.
     input.https = input.pageURL.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive);

@@ -4,6 +4,9 @@
 
 #include "foundation/basiccontrols.h"
 #include "mainwindow/imgbtn.h"
+#include "platform/webprofile.h"
+
+#include <QAction>
 
 #include "foundation/windowupdatelock.h"
 
@@ -26,8 +29,8 @@ TEST_F(WindowButtonsTest, RefreshReloadsTheActivePage)
     server.route("/counted", [&served](const TestHttpServer::Request &) {
         TestHttpServer::Response r;
         ++served;
-        r.body = "<html><head><title>Counted</title></head><body>visit " + QByteArray::number(served) +
-            "</body></html>";
+        r.body =
+            "<html><head><title>Counted</title></head><body>visit " + QByteArray::number(served) + "</body></html>";
         return r;
     });
     openWindow();
@@ -73,9 +76,8 @@ TEST_F(WindowButtonsTest, HomeSwitchesAJungleSafeTabToCautiousFirst)
     tp->iTrustLevel = 1;
 
     click(browser->btnHome);
-    EXPECT_TRUE(waitFor([&] {
-        return wb->LocationURL() == url(QStringLiteral("/home")) && wb->ReadyState() == READYSTATE_COMPLETE;
-    }));
+    EXPECT_TRUE(waitFor(
+        [&] { return wb->LocationURL() == url(QStringLiteral("/home")) && wb->ReadyState() == READYSTATE_COMPLETE; }));
     EXPECT_EQ(tp->iTrustLevel, 3);
 }
 
@@ -109,4 +111,38 @@ TEST_F(WindowButtonsTest, TitleBarPicturesCloseMinimiseAndReleaseOutsideDoesNoth
 
     click(close);
     EXPECT_TRUE(waitFor([&] { return !browser->isVisible(); }, 5000)) << "the window is still open";
+}
+
+TEST_F(WindowButtonsTest, OfflineKeepsPagesFromTheServerUntilTheUserGoesOnline)
+{
+    serveNamedPages({ "first", "second" });
+    openWindow();
+    ASSERT_TRUE(load(QStringLiteral("/first"), QStringLiteral("  Page First ")));
+    tp->iTrustLevel = 1; // a Jungle-safe tab stays Jungle-safe whatever its zone says
+    ASSERT_NE(browser->WorkOffline1, nullptr);
+    browser->WorkOffline1->setText(QStringLiteral("Work Offline"));
+    browser->WorkOffline1Click(browser->WorkOffline1);
+    EXPECT_TRUE(browser->WorkingOffline());
+    EXPECT_TRUE(browser->pnlWorkingOffline->isVisibleTo(browser));
+    EXPECT_EQ(tp->iZoneTrustLevel, 1);
+
+    // Offline, the server is never asked for the page.
+    browser->Navigation->Go(wb, url(QStringLiteral("/second")), {}, {}, {});
+    waitFor([&] { return !wb->Busy(); }, 3000);
+    EXPECT_EQ(server.hits("/second"), 0);
+
+    // The status bar's panel goes online again; the page then loads.
+    QTest::mouseClick(browser->pnlWorkingOffline, Qt::LeftButton, {}, QPoint(10, 8));
+    EXPECT_FALSE(browser->WorkingOffline());
+    EXPECT_TRUE(browser->pnlWorkingOffline->isHidden());
+    ASSERT_TRUE(load(QStringLiteral("/second"), QStringLiteral("  Page Second ")));
+    EXPECT_EQ(server.hits("/second"), 1);
+
+    // The menu entry that reads "Click to Connect (Work Online)" always goes online.
+    TWebProfile::SetGlobalOffline(true);
+    browser->WorkOffline1->setText(QStringLiteral("Click to Connect (Work Online)"));
+    browser->WorkOffline1Click(browser->WorkOffline1);
+    EXPECT_FALSE(browser->WorkingOffline());
+    browser->WorkOffline1Click(browser->WorkOffline1);
+    EXPECT_FALSE(browser->WorkingOffline());
 }
