@@ -458,6 +458,8 @@ void TfrmBrowser::FormCreate()
         lblStatus1Text->setFont(statusFont);
         lblStatus1Text->setFontColor(colorFromPlatformInt(0x9D0000));
         lblStatus1Text->show();
+        // The offline panel lies over the status text where it shows (it takes the clicks).
+        pnlWorkingOffline->raise();
         // Mouse moves over it would bring back the hidden bottom controls
         // (StatusBarControlsForBottomShowMouseMove); that comes with the bottom bar's auto-hide
         // (BottomControlsAutoHide stands in for it).

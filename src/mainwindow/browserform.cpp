@@ -351,6 +351,9 @@ void TfrmBrowser::BuildBottomArea()
     pnlStatus1 = panel(pnlStatus, "pnlStatus1", 22, 0, 270, 18, QColor(0xEE, 0xF3, 0xFA));
     pnlWorkingOffline = panel(pnlStatus1, "pnlWorkingOffline", 182, 0, 88, 18, QColor(0xFF, 0xE0, 0xE0), false);
     pnlWorkingOffline->setCaption(QStringLiteral("Click to Connect"));
+    QFont offlineFont = pnlWorkingOffline->font();
+    offlineFont.setPointSize(7);
+    pnlWorkingOffline->setFont(offlineFont);
     SetControlHint(pnlWorkingOffline, QStringLiteral("Click to go online  (you are currently working offline)"));
     pnlSecMode = panel(pnlStatus, "pnlSecMode", 292, 0, 24, 18, QColor(0xEE, 0xF3, 0xFA));
     pnlStatus2 = panel(pnlStatus, "pnlStatus2", 316, 0, 500, 18, QColor(0xEE, 0xF3, 0xFA));
