@@ -187,9 +187,8 @@ void lamp(QPainter &p, bool on)
 QPainterPath arrowRight(qreal x0, qreal x1, qreal y, qreal shaft, qreal head)
 {
     const qreal neck = x1 - head * 0.9;
-    return polygon({ QPointF(x0, y - shaft / 2), QPointF(neck, y - shaft / 2), QPointF(neck, y - head),
-                     QPointF(x1, y), QPointF(neck, y + head), QPointF(neck, y + shaft / 2),
-                     QPointF(x0, y + shaft / 2) });
+    return polygon({ QPointF(x0, y - shaft / 2), QPointF(neck, y - shaft / 2), QPointF(neck, y - head), QPointF(x1, y),
+                     QPointF(neck, y + head), QPointF(neck, y + shaft / 2), QPointF(x0, y + shaft / 2) });
 }
 
 QPainterPath mirrored(const QPainterPath &path, qreal width)
@@ -286,8 +285,9 @@ void drawHome(QPainter &p)
     outlined(p, polygon({ QPointF(5, 11), QPointF(19, 11), QPointF(19, 21.5), QPointF(5, 21.5) }),
              vertical(QRectF(5, 11, 14, 11), Qt::white, kAlu), kSlate);
     outlined(p, roundRect(QRectF(10, 14.5, 4, 7), 0.5), kChocolate, kChocolate.darker(150));
-    outlined(p, polygon({ QPointF(1.5, 12.5), QPointF(12, 2.5), QPointF(22.5, 12.5), QPointF(20, 13.5),
-                          QPointF(12, 6), QPointF(4, 13.5) }),
+    outlined(p,
+             polygon({ QPointF(1.5, 12.5), QPointF(12, 2.5), QPointF(22.5, 12.5), QPointF(20, 13.5), QPointF(12, 6),
+                       QPointF(4, 13.5) }),
              vertical(QRectF(1, 2, 22, 12), kRedLight, kRed), kRedDark);
 }
 
@@ -587,8 +587,8 @@ void drawJungle(QPainter &p)
 void speaker(QPainter &p)
 {
     outlined(p,
-             polygon({ QPointF(2.5, 8.5), QPointF(7, 8.5), QPointF(12.5, 3.5), QPointF(12.5, 20.5),
-                       QPointF(7, 15.5), QPointF(2.5, 15.5) }),
+             polygon({ QPointF(2.5, 8.5), QPointF(7, 8.5), QPointF(12.5, 3.5), QPointF(12.5, 20.5), QPointF(7, 15.5),
+                       QPointF(2.5, 15.5) }),
              vertical(QRectF(2, 3, 11, 18), kAluLight, kAluDark), kSlate);
 }
 
@@ -667,7 +667,8 @@ void drawQuickGroups(QPainter &p)
     {
         qreal x, y;
         QColor light, dark;
-    } cards[] = { { 1.5, 2.5, kOrangeLight, kOrangeDark }, { 4.5, 6, kGreenLight, kGreenDark },
+    } cards[] = { { 1.5, 2.5, kOrangeLight, kOrangeDark },
+                  { 4.5, 6, kGreenLight, kGreenDark },
                   { 7.5, 9.5, kSkyLight, kSky } };
     for (const auto &c : cards) {
         const QRectF r(c.x, c.y, 14.5, 12);
@@ -881,8 +882,7 @@ void drawLayer3(QPainter &p)
 void adSign(QPainter &p, bool muted)
 {
     const QRectF sign(1.5, 3.5, 17, 12);
-    outlined(p, roundRect(sign, 2),
-             muted ? vertical(sign, kAluLight, kAluMid) : vertical(sign, kOrangeLight, kOrange),
+    outlined(p, roundRect(sign, 2), muted ? vertical(sign, kAluLight, kAluMid) : vertical(sign, kOrangeLight, kOrange),
              muted ? kAluDark : kOrangeDark);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(9);
@@ -1057,8 +1057,7 @@ void drawMaxDown(QPainter &p)
 
 void drawPlaylist(QPainter &p)
 {
-    outlined(p, roundRect(QRectF(1.5, 2.5, 17, 19), 1.5), vertical(QRectF(1, 2, 18, 20), Qt::white, kAluLight),
-             kSlate);
+    outlined(p, roundRect(QRectF(1.5, 2.5, 17, 19), 1.5), vertical(QRectF(1, 2, 18, 20), Qt::white, kAluLight), kSlate);
     p.setPen(QPen(kSky, 1.6, Qt::SolidLine, Qt::FlatCap));
     for (int i = 0; i < 4; ++i)
         p.drawLine(QPointF(4, 6.5 + i * 4), QPointF(14, 6.5 + i * 4));
@@ -1201,7 +1200,7 @@ void drawLaunchItems(QPainter &p)
 
 using Draw = void (*)(QPainter &);
 
-struct PictureSpec
+struct PictureRecipe
 {
     const char *name;
     // Standard icon names, tried in order in the icon theme; none for the program's own pictures.
@@ -1214,9 +1213,9 @@ struct PictureSpec
     QSize units = QSize(24, 24);
 };
 
-const std::vector<PictureSpec> &Specs()
+const std::vector<PictureRecipe> &Recipes()
 {
-    static const std::vector<PictureSpec> specs = {
+    static const std::vector<PictureRecipe> recipes = {
         // Standard actions.
         { "back", { "go-previous" }, drawBack },
         { "forward", { "go-next" }, drawForward },
@@ -1309,15 +1308,15 @@ const std::vector<PictureSpec> &Specs()
         { "launchgroups", {}, drawLaunchGroups },
         { "launchitems", {}, drawLaunchItems },
     };
-    return specs;
+    return recipes;
 }
 
-const PictureSpec *specFor(const QString &name)
+const PictureRecipe *recipeFor(const QString &name)
 {
-    static const QHash<QString, const PictureSpec *> byName = [] {
-        QHash<QString, const PictureSpec *> map;
-        for (const PictureSpec &spec : Specs())
-            map.insert(QLatin1String(spec.name), &spec);
+    static const QHash<QString, const PictureRecipe *> byName = [] {
+        QHash<QString, const PictureRecipe *> map;
+        for (const PictureRecipe &recipe : Recipes())
+            map.insert(QLatin1String(recipe.name), &recipe);
         return map;
     }();
     return byName.value(name, nullptr);
@@ -1345,9 +1344,9 @@ QIcon exactThemeIcon(const QString &name)
     return icon;
 }
 
-QIcon themeIcon(const PictureSpec &spec)
+QIcon themeIcon(const PictureRecipe &recipe)
 {
-    for (const char *name : spec.theme) {
+    for (const char *name : recipe.theme) {
         if (!name)
             continue;
         const QIcon icon = exactThemeIcon(QLatin1String(name));
@@ -1357,9 +1356,9 @@ QIcon themeIcon(const PictureSpec &spec)
     return {};
 }
 
-QPixmap makePicture(const PictureSpec &spec, const QSize &points)
+QPixmap makePicture(const PictureRecipe &recipe, const QSize &points)
 {
-    const QSize fitted = spec.units.scaled(points, Qt::KeepAspectRatio);
+    const QSize fitted = recipe.units.scaled(points, Qt::KeepAspectRatio);
     if (fitted.isEmpty())
         return {};
     const QSize pixels = (QSizeF(fitted) * kDensity).toSize();
@@ -1368,7 +1367,7 @@ QPixmap makePicture(const PictureSpec &spec, const QSize &points)
     {
         QPainter p(&image);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        const QIcon icon = themeIcon(spec);
+        const QIcon icon = themeIcon(recipe);
         QPixmap fromTheme;
         if (!icon.isNull())
             fromTheme = icon.pixmap(pixels, 1.0);
@@ -1378,11 +1377,11 @@ QPixmap makePicture(const PictureSpec &spec, const QSize &points)
             scaled.setDevicePixelRatio(1.0);
             p.drawImage(QPoint((pixels.width() - size.width()) / 2, (pixels.height() - size.height()) / 2), scaled);
         }
-        p.scale(qreal(pixels.width()) / spec.units.width(), qreal(pixels.height()) / spec.units.height());
-        if (fromTheme.isNull() && spec.draw)
-            spec.draw(p);
-        if (spec.overlay)
-            spec.overlay(p);
+        p.scale(qreal(pixels.width()) / recipe.units.width(), qreal(pixels.height()) / recipe.units.height());
+        if (fromTheme.isNull() && recipe.draw)
+            recipe.draw(p);
+        if (recipe.overlay)
+            recipe.overlay(p);
     }
     QPixmap picture = QPixmap::fromImage(image);
     picture.setDevicePixelRatio(kDensity);
@@ -1433,8 +1432,8 @@ void UseIconThemes()
 
 QPixmap Picture(const QString &picture, const QSize &points)
 {
-    const PictureSpec *spec = specFor(picture);
-    if (!spec)
+    const PictureRecipe *recipe = recipeFor(picture);
+    if (!recipe)
         return {};
     UseIconThemes();
     static QHash<QString, QPixmap> made;
@@ -1443,25 +1442,25 @@ QPixmap Picture(const QString &picture, const QSize &points)
     auto it = made.constFind(key);
     if (it != made.constEnd())
         return *it;
-    const QPixmap pm = makePicture(*spec, points);
+    const QPixmap pm = makePicture(*recipe, points);
     made.insert(key, pm);
     return pm;
 }
 
 bool PictureComesFromIconTheme(const QString &picture)
 {
-    const PictureSpec *spec = specFor(picture);
-    if (!spec)
+    const PictureRecipe *recipe = recipeFor(picture);
+    if (!recipe)
         return false;
     UseIconThemes();
-    return !themeIcon(*spec).isNull();
+    return !themeIcon(*recipe).isNull();
 }
 
 QStringList PictureNames()
 {
     QStringList names;
-    for (const PictureSpec &spec : Specs())
-        names << QLatin1String(spec.name);
+    for (const PictureRecipe &recipe : Recipes())
+        names << QLatin1String(recipe.name);
     return names;
 }
 
@@ -1700,8 +1699,8 @@ void AssignButtonPictures(QWidget &form)
                 QString caption = button->Caption();
                 caption.removeIf([](QChar c) { return c.category() == QChar::Symbol_Other; });
                 caption = caption.trimmed();
-                const bool wordy = std::any_of(caption.cbegin(), caption.cend(),
-                                               [](QChar c) { return c.isLetterOrNumber(); });
+                const bool wordy =
+                    std::any_of(caption.cbegin(), caption.cend(), [](QChar c) { return c.isLetterOrNumber(); });
                 if (wordy)
                     SetControlHint(button, caption);
                 else if (signHints.contains(name))
@@ -1717,9 +1716,9 @@ void AssignButtonPictures(QWidget &form)
         if (auto *face = form.findChild<TImgBtn *>(QLatin1String(name)))
             face->setDisabledPicture(face->DisabledLook());
     // The visible switches show the look of their state, taken as their features take it.
-    for (const char *name : { "btnSetSecurityMode", "btnNews", "btnFavoriteButtonsONOFF", "btnTabDirectionAfterClose",
-                              "btnPopCatcherONOFF", "btnLinkPreviewONOFF", "btnGesturesONOFF", "btnNext1",
-                              "btnHistoryType" }) {
+    for (const char *name :
+         { "btnSetSecurityMode", "btnNews", "btnFavoriteButtonsONOFF", "btnTabDirectionAfterClose",
+           "btnPopCatcherONOFF", "btnLinkPreviewONOFF", "btnGesturesONOFF", "btnNext1", "btnHistoryType" }) {
         auto *button = form.findChild<TImgBtn *>(QLatin1String(name));
         if (!button)
             continue;
