@@ -429,16 +429,13 @@ void TfrmBrowser::BuildFeaturePages()
     // The tools area: seven pages under owner-drawn tabs, in their design order.
     pcPowerTools = make<TPageControl>(pnlBigBottom, "pcPowerTools", 22, 18, 1002, 0, false);
     pcPowerTools->setTabHeight(26);
-    const auto page = [this](const char *name, const QString &caption) {
-        return pcPowerTools->AddPage(QLatin1String(name), caption);
-    };
-    tsQuickGroups = page("tsQuickGroups", QStringLiteral("   QuickGroups   "));
-    tsCorvalMedia = page("tsCorvalMedia", QStringLiteral(" Media Player  "));
-    tsCorvalWP = page("tsCorvalWP", QStringLiteral("   Word Processor   "));
-    tsPictureStore = page("tsPictureStore", QStringLiteral(" Picture Tool  "));
-    tsNewsfeeds = page("tsNewsfeeds", QStringLiteral("Newsfeeds"));
-    tsInfoCenter = page("tsInfoCenter", QStringLiteral(" InfoCenter"));
-    tsQuickSettings = page("tsQuickSettings", QStringLiteral(" User Prefs  "));
+    tsQuickGroups = pcPowerTools->AddPage(QStringLiteral("tsQuickGroups"), QStringLiteral("   QuickGroups   "));
+    tsCorvalMedia = pcPowerTools->AddPage(QStringLiteral("tsCorvalMedia"), QStringLiteral(" Media Player  "));
+    tsCorvalWP = pcPowerTools->AddPage(QStringLiteral("tsCorvalWP"), QStringLiteral("   Word Processor   "));
+    tsPictureStore = pcPowerTools->AddPage(QStringLiteral("tsPictureStore"), QStringLiteral(" Picture Tool  "));
+    tsNewsfeeds = pcPowerTools->AddPage(QStringLiteral("tsNewsfeeds"), QStringLiteral("Newsfeeds"));
+    tsInfoCenter = pcPowerTools->AddPage(QStringLiteral("tsInfoCenter"), QStringLiteral(" InfoCenter"));
+    tsQuickSettings = pcPowerTools->AddPage(QStringLiteral("tsQuickSettings"), QStringLiteral(" User Prefs  "));
     // The page titles that the maximised workspace moves.
     lblQuickGroups = make<QLabel>(tsQuickGroups, "lblQuickGroups", 14, 4, 200, 18);
     lblQuickGroups->setText(QStringLiteral("QuickGroups"));
@@ -461,15 +458,16 @@ void TfrmBrowser::BuildFeaturePages()
     pcUserPrefs = make<TPageControl>(tsQuickSettings, "pcUserPrefs", 0, 0, 994, 430);
     // The preference pages under their own row of tabs.
     pcUserPrefs->setTabHeight(22);
-    const auto prefsPage = [this](const char *name, const QString &caption) {
-        return pcUserPrefs->AddPage(QLatin1String(name), caption);
-    };
-    tsGeneralPrefs = prefsPage("tsGeneralPrefs", QStringLiteral(" Home Page, Titlebar, ...  "));
-    tsFlaggerGestures = prefsPage("tsFlaggerGestures", QStringLiteral(" Veda Vuzo, Gestures  "));
-    tsTricks = prefsPage("tsTricks", QStringLiteral(" Other Tricks  "));
-    tsMediaFileActions = prefsPage("tsMediaFileActions", QStringLiteral(" Downloads, File Actions  "));
-    tsPopups = prefsPage("tsPopups", QStringLiteral(" Popup and Ad Blockers  "));
-    tsFoldersAntifreeze = prefsPage("tsFoldersAntifreeze", QStringLiteral("Folders, Antifreeze"));
+    tsGeneralPrefs =
+        pcUserPrefs->AddPage(QStringLiteral("tsGeneralPrefs"), QStringLiteral(" Home Page, Titlebar, ...  "));
+    tsFlaggerGestures =
+        pcUserPrefs->AddPage(QStringLiteral("tsFlaggerGestures"), QStringLiteral(" Veda Vuzo, Gestures  "));
+    tsTricks = pcUserPrefs->AddPage(QStringLiteral("tsTricks"), QStringLiteral(" Other Tricks  "));
+    tsMediaFileActions =
+        pcUserPrefs->AddPage(QStringLiteral("tsMediaFileActions"), QStringLiteral(" Downloads, File Actions  "));
+    tsPopups = pcUserPrefs->AddPage(QStringLiteral("tsPopups"), QStringLiteral(" Popup and Ad Blockers  "));
+    tsFoldersAntifreeze =
+        pcUserPrefs->AddPage(QStringLiteral("tsFoldersAntifreeze"), QStringLiteral("Folders, Antifreeze"));
 
     // " Home Page, Titlebar, ...  "
     QWidget *g = tsGeneralPrefs;

@@ -274,7 +274,6 @@ void TfrmBrowser::ApplyControlPanelPlaces()
     in.searchShelfVisible = shown(imageUSearchBack) || iControlPanelMode != 3;
     in.showPageTitle = !cbShowPageTitleOnTitleBar || cbShowPageTitleOnTitleBar->isChecked();
     in.generateThumbs = bGenerateThumbs;
-    in.tabDirectionLeft = btnTabDirectionAfterClose->Tag() == 1;
     in.mediaPageOpen = IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalMedia"), 6);
     in.maxWorkspace = bMaxWorkSpace;
     // The nickname takes the width of its text, up to the title's margin.
@@ -308,7 +307,6 @@ void TfrmBrowser::ApplyControlPanelPlaces()
     imageMnGrad->lower();
     imageBevelBack->stackUnder(pnlAnimatedProgress);
     imageNavBk->lower();
-    imageMnGrad->lower();
     if (pnlSecureIcon)
         pnlSecureIcon->raise();
     // The address edit follows its image's middle width (the newsfeed button takes room).
@@ -383,6 +381,12 @@ void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
 }
 
 // --- The panel stack.
+
+// The bottom area's two bars: the status bar and, while it shows, the bottom control bar.
+int TfrmBrowser::BottomBarsHeight() const
+{
+    return pnlStatus->height() + (shown(pnlBottomControls) ? pnlBottomControls->height() : 0);
+}
 
 void TfrmBrowser::ResizeMasterPanels()
 {
@@ -531,16 +535,16 @@ void TfrmBrowser::FormResize()
     for (QTreeWidget *list : lists)
         if (list)
             list->setUpdatesEnabled(false);
+    // The panels take the new size first (the control panel's places follow the tab area's
+    // width), then the control panel and the stack are laid out.
+    GuardedStep([&] { AlignPanels(); });
     GuardedStep([&] { SetControlPanelControlMetrics(iControlPanelMode, true); });
     GuardedStep([&] { ResizeMasterPanels(); });
     GuardedStep([&] {
         if (pnlHistSelect && pnlHistSelect->isVisible())
             pnlHistSelect->resize(width() - pnlHistSelect->x() - 8, pnlHistSelect->height());
     });
-    GuardedStep([&] { Replace3DNavigator(); });
     GuardedStep([&] { AdjustTabSizesForActiveLayer(); });
-    // Controls the layout moved since the last pass now stand where the panel's width says.
-    GuardedStep([&] { AdjustNavAndRightOfNavButtonPlacements(); });
     for (QTreeWidget *list : lists)
         if (list)
             list->setUpdatesEnabled(true);
@@ -558,7 +562,6 @@ void TfrmBrowser::DoFakeFormResize()
         GuardedStep([&] { AlignPanels(); });
         GuardedStep([&] { SetControlPanelControlMetrics(iControlPanelMode, true); });
         GuardedStep([&] { ResizeMasterPanels(); });
-        GuardedStep([&] { AdjustNavAndRightOfNavButtonPlacements(); });
         GuardedStep([&] {
             if (pnlHistSelect && pnlHistSelect->isVisible())
                 pnlHistSelect->resize(width() - pnlHistSelect->x() - 8, pnlHistSelect->height());
@@ -567,13 +570,6 @@ void TfrmBrowser::DoFakeFormResize()
     GuardedStep([&] { AlignPanels(); });
     GuardedStep([&] { UpdateGlobalWindowsSystemMetrics(); });
     GuardedStep([&] { DoNCBorderRedrawNow(); });
-}
-
-void TfrmBrowser::Replace3DNavigator()
-{
-    // The floating navigator pad keeps its corner of the window; it is not made yet.
-    if (!frm3DNavigator())
-        return;
 }
 
 bool TfrmBrowser::splitterPrimaryCanResize()
@@ -588,7 +584,7 @@ void TfrmBrowser::splitterPrimaryMoved()
         return;
     MasterTimer->Arm(&TCountdowns::iSplitterMovedTicks, 10);
     HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-    const int bars = pnlStatus->height() + (shown(pnlBottomControls) ? pnlBottomControls->height() : 0);
+    const int bars = BottomBarsHeight();
     const int A = bMaxWorkSpace ? pnlBigBottom->height() + 27 : pnlBigBottom->height() - bars;
     TLayoutLock lock(this, A > 90 && !bWindowUpdateLocked);
     if (pnlBigBottom->height() < bars)
@@ -616,7 +612,6 @@ void TfrmBrowser::splitterPrimaryMoved()
     });
     MasterTimer->state.iWPLayoutPasses = 20;
     MasterTimer->state.iQGLayoutPasses = 20;
-    AlignPanels();
     update();
 }
 
@@ -661,7 +656,7 @@ void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, 
         height = 0;
     pnlClosePowerTools->setVisible(height != 0);
     pcPowerTools->setVisible(height != 0);
-    const int bars = (shown(pnlBottomControls) ? pnlBottomControls->height() : 0) + pnlStatus->height();
+    const int bars = BottomBarsHeight();
     const int wanted = bars + height;
     if (!onlyGrow || wanted > pnlBigBottom->height())
         pnlBigBottom->resize(pnlBigBottom->width(), wanted);
@@ -670,7 +665,7 @@ void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, 
 
 void TfrmBrowser::MakeRoomForPowerToolsPage(int requested, bool compareWithRequestOnly)
 {
-    const int bars = (shown(pnlBottomControls) ? pnlBottomControls->height() : 0) + pnlStatus->height();
+    const int bars = BottomBarsHeight();
     const int needed = compareWithRequestOnly ? requested : bars + requested;
     if (pnlBigBottom->height() >= needed && shown(pcPowerTools))
         return;
@@ -697,7 +692,10 @@ void TfrmBrowser::pcPowerToolsChanging(bool &allowChange)
     allowChange = !Pictures->bCreatingPicStoreShellControls;
     if (!allowChange)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!m_powerToolsWaitCursor) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_powerToolsWaitCursor = true;
+    }
     GuardedStep([&] {
         if (WPPageActive())
             WordProcessor->ReleaseSpellCheckerDictionaries();
@@ -743,7 +741,7 @@ void TfrmBrowser::pcPowerToolsChange()
             if (IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 101))
                 Groups->SelectQuickGroupOrFirst(sLastSelectedQGName);
         } else if (page == tsCorvalWP) {
-            const int bars = (shown(pnlBottomControls) ? pnlBottomControls->height() : 0) + pnlStatus->height();
+            const int bars = BottomBarsHeight();
             if (pnlBigBottom->height() >= bars + 231 || bUserSizedPowerTools) {
                 pcPowerTools->show();
                 pnlClosePowerTools->show();
@@ -760,15 +758,17 @@ void TfrmBrowser::pcPowerToolsChange()
             MakeRoomForPowerToolsPage(231);
             News->ListViewColumnClick(0);
         } else if (page == tsQuickSettings) {
-            const int bars = (shown(pnlBottomControls) ? pnlBottomControls->height() : 0) + pnlStatus->height();
+            const int bars = BottomBarsHeight();
             MakeRoomForPowerToolsPage(460 - bars, true);
         } else {
             MakeRoomForPowerToolsPage(463);
         }
     });
-    QApplication::restoreOverrideCursor();
-    while (QApplication::overrideCursor())
+    // The hourglass of the page change (set when the change was allowed) goes.
+    if (m_powerToolsWaitCursor) {
         QApplication::restoreOverrideCursor();
+        m_powerToolsWaitCursor = false;
+    }
     GuardedStep([&] { ReattachApplicationMessageHook(); });
     MasterTimer->timerMASTER.start();
     GuardedStep([&] { Groups->RefreshQuickGroupButtonStates(); });
@@ -943,7 +943,6 @@ void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
         mode = mode == 1 ? 3 : (mode == 3 ? 2 : 1);
     GuardedStep([&] { SetControlPanelControlMetrics(mode, false); });
     GuardedStep([&] { ResizeMasterPanels(); });
-    GuardedStep([&] { AlignPanels(); });
     GuardedStep([&] { AdjustTabSizesForActiveLayer(); });
     if (!bStartingUp) {
         if (keepSelection && search->hasFocus())

@@ -259,8 +259,6 @@ public:
     void PaintPageAreaBackground();
     void splitterPrimaryMoved();
     bool splitterPrimaryCanResize();
-    // Re-places the floating navigator pad at its corner of the window.
-    void Replace3DNavigator();
     // The tools area.
     void GenericPowerToolsCloseClick();
     void pcPowerToolsChanging(bool &allowChange);
@@ -490,6 +488,8 @@ private:
     TUtilityMouseRouter *m_mouseRouter = nullptr;
     void ApplyControlPanelPlaces();
     void AlignPanels();
+    int BottomBarsHeight() const;
+    bool m_powerToolsWaitCursor = false; // the tools area's page change shows the hourglass
     void ShowOrHideBottomAndStatusForWidth();
     void DrawLayoutPictures();
     void ConnectLayoutHandlers();

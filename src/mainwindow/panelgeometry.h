@@ -76,7 +76,6 @@ struct TControlPanelInput
     bool searchShelfVisible = true; // imageUSearchBack shows (mode 3)
     bool showPageTitle = true; // bShowPageTitleOnTitleBar
     bool generateThumbs = true; // bGenerateThumbs
-    bool tabDirectionLeft = true; // btnTabDirectionAfterClose's Tag is 1
     bool mediaPageOpen = false; // the tools area shows the media page, taller than 5 pixels
     bool maxWorkspace = false; // bMaxWorkSpace
     int nickRightEdge = 170; // right edge of lblUsernameNickOtherTitlebar

@@ -1304,7 +1304,6 @@ void TNavigationModule::btnFindStuffClick(QObject *)
         TUpdateLockScope lock(&Browser, TUpdateLockForm::MainWindow);
         Browser.SetControlPanelControlMetrics(3, false);
         Browser.ResizeMasterPanels();
-        Browser.DoFakeFormResize();
         frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lgtpctp"), TPrefsFile::KindInt, false, 3, {});
     }
     // From the smaller sizes the search shelf shows and the search box takes the keyboard.
