@@ -304,9 +304,10 @@ void TfrmBrowser::ApplyControlPanelPlaces()
     if (QWidget *anim = AnimateImage1.data())
         anim->resize(pnlAnimatedProgress->size());
     imageMnGrad->setGeometry(0, 0, pnlControls->width(), pnlControls->height());
-    imageMnGrad->lower();
+    // The cluster's background lies under its buttons, the panel's picture under everything.
     imageBevelBack->stackUnder(pnlAnimatedProgress);
     imageNavBk->lower();
+    imageMnGrad->lower();
     if (pnlSecureIcon)
         pnlSecureIcon->raise();
     // The address edit follows its image's middle width (the newsfeed button takes room).
