@@ -101,6 +101,10 @@ TEST_F(LayoutWindowTest, NoControlsOverlapOrStickOutAtAnyWidthInAnyMode)
             if (browser->lblDateTime->isVisibleTo(browser)) {
                 EXPECT_FALSE(text.intersects(browser->lblDateTime->geometry()));
             }
+            // The panel's picture lies under the cluster's background, which lies under its buttons.
+            const QObjectList order = browser->pnlControls->children();
+            EXPECT_LT(order.indexOf(browser->imageMnGrad), order.indexOf(browser->imageNavBk));
+            EXPECT_LT(order.indexOf(browser->imageNavBk), order.indexOf(browser->btnHome));
             EXPECT_TRUE(browser->editAddress->isVisibleTo(browser));
             EXPECT_GE(browser->editAddress->width(), 60);
         }
