@@ -1,4 +1,8 @@
 #include "downloadsmodule.h"
+#include "platform/webdownload.h"
+
+#include <QWebEngineDownloadRequest>
+
 
 #include "foundation/basiccontrols.h"
 #include "foundation/standin.h"
@@ -196,4 +200,30 @@ void TDownloadsModule::GoSizeMediaPlayerAndControls()
 void TDownloadsModule::PlaySelectedPlaylistRow(int)
 {
     CVN_STANDIN("media", "PlaySelectedPlaylistRow");
+}
+
+int TDownloadsModule::OwnDownloadsRunning() const
+{
+    return TRunningDownloads::instance().count();
+}
+
+void TDownloadsModule::CancelOwnDownloads()
+{
+    TRunningDownloads::instance().cancelAll();
+}
+
+bool TDownloadsModule::DownloadManagerHoldsDownloads()
+{
+    if (!DownloadForm || !DownloadForm->isVisible())
+        return false;
+    CVN_STANDIN("downloads", "DownloadManagerHoldsDownloads");
+    return false;
+}
+
+void TDownloadsModule::HandOffMediaAndFreePlayer()
+{
+    if (!pMediaPlayer)
+        return;
+    CVN_STANDIN("media", "HandOffMediaAndFreePlayer");
+    delete pMediaPlayer.data();
 }

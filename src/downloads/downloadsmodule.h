@@ -41,6 +41,16 @@ public:
     // The platform's own media player application was running when the window was created.
     bool bMediaPlayerAppRunning = false;
 
+    // Downloads the browser controls save themselves, as the platform's own downloads (no
+    // download manager took them), still running; and their cancel.
+    int OwnDownloadsRunning() const;
+    void CancelOwnDownloads();
+    // The download manager window shows with downloads in its list.
+    bool DownloadManagerHoldsDownloads();
+    // The docked media player hands a paused or playing media to the desktop's player; the
+    // player control goes.
+    void HandOffMediaAndFreePlayer();
+
     // Creates DownloadForm, the download manager window (owner the application).
     void CreateDownloadForm();
     // The download component's request method: 1 POST, 0 GET.

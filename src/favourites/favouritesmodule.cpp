@@ -1,4 +1,5 @@
 #include "favouritesmodule.h"
+#include "historylists.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/prefsfile.h"
@@ -44,6 +45,39 @@ void TFavouritesModule::LoadHistoryListsFromFiles(const QString &kvdatDir)
     GuardedStep([&] { LoadHistoryList(Browser.GFXListBoxVisited, kvdatDir + QStringLiteral("listhistvis.dt")); });
     GuardedStep([&] { LoadHistoryList(Browser.GFXListBoxTyped, kvdatDir + QStringLiteral("listhisttyp.dt")); });
     GuardedStep([&] { LoadHistoryList(Browser.GFXListBoxChrono, kvdatDir + QStringLiteral("listhistchr.dt")); });
+}
+
+void TFavouritesModule::TrimAndSaveHistoryLists(const QString &kvdatDir, const QDateTime &now, bool save)
+{
+    struct List
+    {
+        QListWidget *widget;
+        const char *file;
+        int days;
+        bool chronological;
+    };
+    const List lists[] = {
+        { Browser.GFXListBoxVisited, "listhistvis.dt", 5, false },
+        { Browser.GFXListBoxTyped, "listhisttyp.dt", 90, false },
+        { Browser.GFXListBoxChrono, "listhistchr.dt", 5, true },
+    };
+    for (const List &list : lists) {
+        if (!list.widget)
+            continue;
+        GuardedStep([&] {
+            // Each row is kept or taken out where it stands, so the kept rows keep their pictures.
+            QStringList kept;
+            for (int i = 0; i < list.widget->count(); ++i) {
+                const QString entry = list.widget->item(i)->text();
+                if (HistoryLists::EntriesNotOlderThan({ entry }, list.chronological, list.days, now).isEmpty())
+                    delete list.widget->takeItem(i--);
+                else
+                    kept << entry;
+            }
+            if (save && !kvdatDir.isEmpty())
+                HistoryLists::SaveList(kept, kvdatDir + QLatin1String(list.file));
+        });
+    }
 }
 
 void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)

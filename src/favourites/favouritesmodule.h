@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include <QList>
 #include <QString>
 #include <Qt>
@@ -32,6 +34,10 @@ public:
     // on its own (a missing file leaves its list empty).
     void LoadHistoryListsFromFiles(const QString &kvdatDir);
     static bool LoadHistoryList(QListWidget *list, const QString &fileName);
+    // As the window closes: drops visited pages and the chronological history older than 5 days
+    // and typed addresses older than 90 days from the three lists, then (with `save`) writes them
+    // to the user's data folder.
+    void TrimAndSaveHistoryLists(const QString &kvdatDir, const QDateTime &now, bool save);
 
     // Sets the favourite-bar switch's look for the control-panel mode: 1 the "off" look
     // (Tag 0), anything else the "on" look (Tag 1); after start-up it also writes

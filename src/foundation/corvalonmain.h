@@ -37,6 +37,8 @@ public:
     virtual void SetPrfBool(const QString &key, bool value) = 0;
     // Ends the process at once.
     virtual void EndProcessNow() = 0;
+    // Ends the message loop: the program's forms then go in order and the process ends.
+    virtual void QuitApplication() = 0;
 
 protected:
     ~TStartupServices() = default;

@@ -567,14 +567,6 @@ void TfrmBrowser::WMEndSession()
     GuardedStep([&] { EndSessionShutDown(true); });
 }
 
-void TfrmBrowser::EndSessionShutDown(bool)
-{
-    // The shut-down without questions (skipped since bEndSessionHandled is set): with `final`
-    // FALSE it saves what the shut-down saves while the session may still go on; with TRUE
-    // the window goes.
-    CVN_STANDIN("main window", "EndSessionShutDown");
-}
-
 void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
 {
     bCloseThenRelaunchSameTabs = false;

@@ -41,6 +41,7 @@ public:
     bool bTitleDragFrameOn = false; // an own frame drag (resize from the border) runs
     bool bEndSessionHandled = false; // the end of the desktop session has been handled
     bool bEndSessionSaved = false; // the session's query saved what the shut-down saves
+    bool bSessionEnded = false; // the session's real end was reached: the process ends
     // Flags the window messages clear and the message hook and the mini browsers read.
     bool bMediaFullScreen = false; // the media player went full screen
     bool bShockwaveActive = false; // a plug-in window has the activation

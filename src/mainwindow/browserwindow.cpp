@@ -94,6 +94,9 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
 
 TfrmBrowser::~TfrmBrowser()
 {
+    // A window that closed goes through its destruction first.
+    if (m_destroyWhenDeleted)
+        FormDestroy();
     bDestroying = true;
     // The shared handlers' mouse routing and the floating forms go first, while the window they
     // report to is still whole (the toolkit deletes child forms only after the window's parts).

@@ -174,6 +174,23 @@ public:
     void WMQueryEndSession();
     void WMEndSession();
     void EndSessionShutDown(bool final);
+    // --- The close (browsershutdown.cpp). The close query decides (FALSE: the window stays, or
+    // waits hidden as "CVN Waiting..." for downloads and mini browser windows); the hide saves the
+    // session's state and frees the browsers; the close ends the message loop; the destruction
+    // runs as the window is deleted after a close.
+    bool FormCloseQuery();
+    void FormHide();
+    void FormClose();
+    void FormDestroy();
+    // The waiting window ends the process once no download and no mini browser window is left.
+    void EndWaitingCloseIfNothingLeft();
+    // The desktop session's real end was reached: every close handler ends the process at once.
+    bool SessionEnding() const;
+    bool bWaitingToClose = false; // the window hides with "CVN Waiting..." in its caption
+    bool bHidingWindow = false; // the hide step runs
+    // Seams the close calls, built with the desktop's registrations and the platform settings.
+    void OfferDefaultBrowserAndRegisterDocumentTypes();
+    void RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
     // The close and relaunch pictures' action: `relaunch` asks whether to reopen the same tabs.
     void CloseThenRelaunchSameTabs(bool relaunch);
     // Activation and deactivation of the application and of the window.
@@ -465,6 +482,7 @@ public:
     int ShowCount() const { return m_showCount; }
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -497,6 +515,16 @@ private:
     QHash<QString, QPointer<QWidget>> m_layoutControls;
     int m_layoutPasses = 0;
     int m_showCount = 0;
+
+    // The close's own steps (browsershutdown.cpp).
+    void ShowReminderNoticeOnClose();
+    void HideForClose();
+    void WatchWaitingClose();
+    void SaveSettingsOnHide();
+    void ClearActiveSlotForClose();
+    void SwitchMagnifierOffForClose();
+    QMetaObject::Connection m_waitingWatch;
+    bool m_destroyWhenDeleted = false; // the window closed: its deletion runs the destruction
 };
 
 // The process's main window and shared-operations form.

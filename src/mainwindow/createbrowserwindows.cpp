@@ -70,6 +70,7 @@ public:
     bool PrfBool(const QString &key) override { return StartupPrefs().boolValue(key); }
     void SetPrfBool(const QString &key, bool value) override { StartupPrefs().set(key, value); }
     void EndProcessNow() override { KillOwnProcess(); }
+    void QuitApplication() override { QCoreApplication::quit(); }
 };
 
 } // namespace

@@ -128,3 +128,8 @@ void TNewsModule::ListViewColumnClick(int)
 {
     CVN_STANDIN("news", "ListViewColumnClick");
 }
+
+void TNewsModule::PruneNewsArchives(int)
+{
+    CVN_STANDIN("news", "PruneNewsArchives");
+}

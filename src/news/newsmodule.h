@@ -51,6 +51,8 @@ public:
     // --- Work the master timer's tick hands to this module.
     // Sets the reminder alarm and its buttons back after it rang (mode 1) or was cancelled.
     void ResetReminderAlarmToStart(int mode);
+    // Removes from the read and deleted story archives every story older than `days` days.
+    void PruneNewsArchives(int days);
     void LoadFeedsFromINI();
     void InitializeNewsFilterCombo();
     bool FeedManagerHasItems();

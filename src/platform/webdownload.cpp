@@ -38,6 +38,7 @@ bool TWebDownload::accept(const QString &filePath)
     m_request->setDownloadDirectory(fi.absolutePath());
     m_request->setDownloadFileName(fi.fileName());
     m_request->accept();
+    TRunningDownloads::instance().track(m_request);
     m_decided = true;
     m_accepted = true;
     return true;
@@ -74,4 +75,48 @@ QString TWebDownload::freeFileName(const QString &folder, const QString &fileNam
         if (!dir.exists(candidate))
             return dir.filePath(candidate);
     }
+}
+
+TRunningDownloads &TRunningDownloads::instance()
+{
+    static TRunningDownloads running;
+    return running;
+}
+
+void TRunningDownloads::track(QWebEngineDownloadRequest *request)
+{
+    if (!request || request->isFinished())
+        return;
+    m_running << request;
+    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request] {
+        if (request->isFinished())
+            forget(request);
+    });
+    connect(request, &QObject::destroyed, this, [this, request] { forget(request); });
+    Q_EMIT countChanged(count());
+}
+
+int TRunningDownloads::count() const
+{
+    int n = 0;
+    for (const QPointer<QObject> &each : m_running)
+        if (auto *request = qobject_cast<QWebEngineDownloadRequest *>(each.data()); request && !request->isFinished())
+            ++n;
+    return n;
+}
+
+void TRunningDownloads::cancelAll()
+{
+    const QList<QPointer<QObject>> running = m_running;
+    for (const QPointer<QObject> &each : running)
+        if (auto *request = qobject_cast<QWebEngineDownloadRequest *>(each.data()); request && !request->isFinished())
+            request->cancel();
+}
+
+void TRunningDownloads::forget(QWebEngineDownloadRequest *request)
+{
+    const qsizetype before = m_running.size();
+    m_running.removeIf([request](const QPointer<QObject> &each) { return !each || each.data() == request; });
+    if (m_running.size() != before)
+        Q_EMIT countChanged(count());
 }

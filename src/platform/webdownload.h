@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -39,4 +41,25 @@ private:
     QPointer<QWebEngineDownloadRequest> m_request;
     bool m_decided = false;
     bool m_accepted = false;
+};
+
+// The downloads the engine is saving for this process: every accepted download from its
+// acceptance until it completes, fails or is cancelled. The window's close asks for them.
+class TRunningDownloads : public QObject
+{
+    Q_OBJECT
+public:
+    static TRunningDownloads &instance();
+
+    void track(QWebEngineDownloadRequest *request);
+    int count() const;
+    // Stops every running download (the engine removes what it had written).
+    void cancelAll();
+
+Q_SIGNALS:
+    void countChanged(int count);
+
+private:
+    void forget(QWebEngineDownloadRequest *request);
+    QList<QPointer<QObject>> m_running; // the engine's requests
 };

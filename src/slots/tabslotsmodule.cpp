@@ -219,7 +219,10 @@ public:
         if (m.Slot[n].SecurityManager)
             m.Slot[n].SecurityManager->OnProcessUrlAction = nullptr;
     }
-    void SetDisposeTicks(int n, int ticks) override { m.Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, ticks); }
+    void SetDisposeTicks(int n, int ticks) override
+    {
+        m.Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, ticks);
+    }
 };
 
 } // namespace
@@ -236,6 +239,28 @@ void TTabSlotsModule::ShowNotEnoughFreeTabsNotification()
     Browser.MasterTimer->ShowNotifyPanel(true, kNotEnoughTabsNotifyCode, 1, QString());
 }
 
+void TTabSlotsModule::FreeSlotBrowser(int slot)
+{
+    if (!IsSlot(slot))
+        return;
+    // The browser, its security manager and its panel go.
+    if (TEmbeddedWB *wb = Slot[slot].EWB) {
+        Slot[slot].EWB = nullptr;
+        wb->UnbindAllEvents();
+        if (Browser.pGlobalActiveTabsWB == wb)
+            Browser.pGlobalActiveTabsWB = nullptr;
+        if (pGlobalActiveDoc == wb)
+            pGlobalActiveDoc = nullptr;
+        delete wb;
+    }
+    Slot[slot].SecurityManager.reset();
+    if (TWBPanel *panel = Slot[slot].PnlWB) {
+        Slot[slot].PnlWB = nullptr;
+        panel->setParent(nullptr);
+        delete panel;
+    }
+}
+
 void TTabSlotsModule::DisposeOfSlotLeftovers(int slot)
 {
     if (!IsSlot(slot))
@@ -244,20 +269,7 @@ void TTabSlotsModule::DisposeOfSlotLeftovers(int slot)
     if (!wb)
         return;
     if (IsRetiredTag(wb->Tag)) {
-        // The retired browser, its security manager and its panel go.
-        Slot[slot].EWB = nullptr;
-        wb->UnbindAllEvents();
-        if (Browser.pGlobalActiveTabsWB == wb)
-            Browser.pGlobalActiveTabsWB = nullptr;
-        if (pGlobalActiveDoc == wb)
-            pGlobalActiveDoc = nullptr;
-        delete wb;
-        Slot[slot].SecurityManager.reset();
-        if (TWBPanel *panel = Slot[slot].PnlWB) {
-            Slot[slot].PnlWB = nullptr;
-            panel->setParent(nullptr);
-            delete panel;
-        }
+        FreeSlotBrowser(slot);
         return;
     }
     // The browser was taken back into use before its countdown ran out. A slot whose tab lives

@@ -183,6 +183,8 @@ public:
     void ShowNotEnoughFreeTabsNotification();
     // The master timer's disposal of a closed slot's leftovers once its countdown ran out.
     void DisposeOfSlotLeftovers(int slot);
+    // Frees slot `slot`'s browser, its security manager and its panel (the window's close).
+    void FreeSlotBrowser(int slot);
 
     // ===================================================================== slotcreation.cpp
     // Makes a tab in slot `iSlot` on `iLayer`, re-using the slot's browser, panel and security

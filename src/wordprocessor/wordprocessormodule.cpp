@@ -96,6 +96,23 @@ void TWordProcessorModule::OpenWPPageForPaste()
     CVN_STANDIN("word processor", "OpenWPPageForPaste");
 }
 
+bool TWordProcessorModule::SaveModifiedDocumentBeforeClose()
+{
+    CVN_STANDIN("word processor", "SaveModifiedDocumentBeforeClose");
+    return true;
+}
+
+bool TWordProcessorModule::SaveBibliographyBeforeClose()
+{
+    CVN_STANDIN("word processor", "SaveBibliographyBeforeClose");
+    return true;
+}
+
+void TWordProcessorModule::SaveOpenDocumentForSessionEnd()
+{
+    CVN_STANDIN("word processor", "SaveOpenDocumentForSessionEnd");
+}
+
 void TWordProcessorModule::ReleaseSpellCheckerDictionaries()
 {
     CVN_STANDIN("word processor", "ReleaseSpellCheckerDictionaries");

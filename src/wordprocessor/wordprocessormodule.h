@@ -23,6 +23,12 @@ public:
     void btnCorvalWPClick(QObject *sender);
     // Releases the spell checker's dictionaries when the word processor's page is left.
     void ReleaseSpellCheckerDictionaries();
+    // The window's close: a modified document is offered for saving (FALSE: the user cancelled
+    // the close), and so are unsaved bibliography entries.
+    bool SaveModifiedDocumentBeforeClose();
+    bool SaveBibliographyBeforeClose();
+    // The desktop session may end: the open document is saved without a question.
+    void SaveOpenDocumentForSessionEnd();
     // Loads a document file into the editor (format 0: the program's own).
     bool OpenDocumentFile(const QString &fileName, int format);
     void SizeWPDocAndRulerPanels();

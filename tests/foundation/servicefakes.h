@@ -77,6 +77,8 @@ public:
     bool PrfBool(const QString &key) override { return onPrfBool(key); }
     void SetPrfBool(const QString &key, bool value) override { onSetPrfBool(key, value); }
     void EndProcessNow() override { ++endings; }
+    int quits = 0; // calls of QuitApplication: the message loop would have ended
+    void QuitApplication() override { ++quits; }
 };
 
 class FakeWakeUpTarget final : public TWakeUpTarget

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QWebEnginePage>
@@ -68,7 +69,8 @@ TEST_F(WindowFrameTest, BorderMarginAroundTheClientAndMinimumSize)
     EXPECT_EQ(browser->minimumSize(), QSize(kMinFormWidth, kMinFormHeight));
     // The border shows the active colours at the outer edge and the shadow at the bottom right.
     const QImage shot = browser->grab().toImage();
-    const TBorderColors colors = BorderColorsFor(true, true, browser->Frame->iBorderLightColor, browser->Frame->iBorderDarkColor);
+    const TBorderColors colors =
+        BorderColorsFor(true, true, browser->Frame->iBorderLightColor, browser->Frame->iBorderDarkColor);
     EXPECT_EQ(QColor(shot.pixel(0, shot.height() / 2)), colors.outer);
     EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, shot.height() / 2)), colors.shadow);
 }
@@ -177,13 +179,20 @@ TEST_F(WindowFrameTest, SessionEndSavesOnTheQueryOnceAndShutsDownAtTheEnd)
     TBrowserFrame &frame = *browser->Frame;
     ASSERT_FALSE(frame.bEndSessionHandled);
 
+    browser->GFXListBoxTyped->addItem(QStringLiteral("typed.example     [01/02/2099 10:00 am]"));
     browser->WMQueryEndSession();
     EXPECT_TRUE(frame.bEndSessionHandled);
     EXPECT_TRUE(frame.bEndSessionSaved);
-    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("main window: EndSessionShutDown")));
+    // A cancelled logoff loses nothing: the placement and the history are already on disk.
+    EXPECT_EQ(prf(QStringLiteral("iWDonExi")),
+              QString::number(browser->isMaximized() ? browser->normalGeometry().width() : browser->width()));
+    QFile typed(sUserKvdatDir + QStringLiteral("listhisttyp.dt"));
+    ASSERT_TRUE(typed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(typed.readAll().contains("typed.example"));
     // The query may still be cancelled: the program runs on.
     EXPECT_TRUE(browser->timerMASTER().isActive());
     EXPECT_TRUE(browser->isVisible());
+    EXPECT_EQ(startupServices.endings, 0);
 
     // A second request passes through without a second shut-down.
     frame.bEndSessionSaved = false;
@@ -194,6 +203,12 @@ TEST_F(WindowFrameTest, SessionEndSavesOnTheQueryOnceAndShutsDownAtTheEnd)
     browser->WMEndSession();
     EXPECT_FALSE(browser->timerMASTER().isActive());
     EXPECT_EQ(browser->property("Tag").toInt(), 5);
+    // The real end ends the process, and a close handler then only ends it again.
+    EXPECT_EQ(startupServices.endings, 1);
+    EXPECT_TRUE(browser->SessionEnding());
+    browser->FormHide();
+    EXPECT_EQ(startupServices.endings, 2);
+    EXPECT_TRUE(browser->GFXListBoxTyped->count() > 0) << "the hide went on at the session's end";
 }
 
 TEST_F(WindowFrameTest, QuitWithoutSessionEndIsNoSessionShutDown)
@@ -236,7 +251,8 @@ TEST_F(WindowFrameTest, MouseBackButtonOnASecureTabWarnsOnceThenIsQuietFor35Tick
 
     backButton(browser->pnlControls);
     ASSERT_EQ(messagesShown(), before + 1);
-    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("disabled on secure pages for your protection")));
+    EXPECT_TRUE(
+        ModalSeam::shown().last().text.contains(QStringLiteral("disabled on secure pages for your protection")));
     for (int i = 0; i < 34; ++i) {
         tick();
         backButton(browser->pnlControls);
@@ -336,8 +352,8 @@ TEST_F(WindowFrameTest, WindowMenuOfTheNickLabel)
     QLabel *nick = browser->lblUsernameNickOtherTitlebar;
     nick->show();
     TBrowserFrame &frame = *browser->Frame;
-    const QStringList entries = { QStringLiteral("miWindowRestore"), QStringLiteral("miWindowMove"),
-                                  QStringLiteral("miWindowSize"), QStringLiteral("miWindowMinimize"),
+    const QStringList entries = { QStringLiteral("miWindowRestore"),  QStringLiteral("miWindowMove"),
+                                  QStringLiteral("miWindowSize"),     QStringLiteral("miWindowMinimize"),
                                   QStringLiteral("miWindowMaximize"), QStringLiteral("miWindowClose") };
     for (const QString &name : entries)
         EXPECT_NE(frame.popupWindowMenu->findChild<QAction *>(name), nullptr) << name.toStdString();

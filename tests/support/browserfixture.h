@@ -11,6 +11,7 @@
 #include "mainwindow/cvnform.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/modalseam.h"
+#include "foundation/servicefakes.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -144,6 +145,8 @@ protected:
     }
 
     std::unique_ptr<ScriptedDialogs> dialogs;
+    // The program's ends (the message loop's and the process's) are counted, not taken.
+    FakeStartupServices startupServices;
     TfrmCVN *cvn = nullptr;
     TfrmBrowser *browser = nullptr;
 };

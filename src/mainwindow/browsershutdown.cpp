@@ -1,0 +1,408 @@
+// The window's close: the close query decides whether the window may go or must wait hidden for
+// its downloads and mini browser windows; the hide saves the session's state and releases the
+// browsers and helpers; the close ends the message loop; the destruction, when the window goes
+// for good, may leave a pre-started instance for the next launch. Every step runs in its own
+// guard, so one failure never stops the others; where a step must not fail the process ends.
+#include "browserframe.h"
+#include "browserwindow.h"
+#include "cvnform.h"
+#include "shutdownrules.h"
+
+#include "downloads/downloadsmodule.h"
+#include "favourites/favouritesmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/corvalonmain.h"
+#include "foundation/exceptionhandler.h"
+#include "foundation/guardedstep.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/inputhelpers.h"
+#include "foundation/memini.h"
+#include "foundation/messagedlg.h"
+#include "foundation/prefsfile.h"
+#include "foundation/standin.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/userfolders.h"
+#include "foundation/windowsearch.h"
+#include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
+#include "mainwindow/warnonce.h"
+#include "news/newsmodule.h"
+#include "platform/processes.h"
+#include "platform/webbrowser.h"
+#include "platform/webdownload.h"
+#include "platform/windirectory.h"
+#include "slots/tabslotsmodule.h"
+#include "wordprocessor/wordprocessormodule.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr int kTagCloseAllowed = 5;
+constexpr int kReminderOnExitCode = 530;
+constexpr int kDefaultBrowserCode = 540;
+
+// A mini browser window of this process is open.
+bool OwnMiniBrowserWindowOpen()
+{
+    const qint64 self = Processes::currentProcessId();
+    for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
+        if (w.processId == self && w.className == QLatin1String(kClassBrowsePop))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TfrmBrowser::SessionEnding() const
+{
+    return Frame && Frame->bSessionEnded;
+}
+
+void TfrmBrowser::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TfrmBrowser::FormCloseQuery()
+{
+    bool canClose = true;
+    auto refuse = [&] {
+        setProperty("Tag", 0);
+        canClose = false;
+    };
+    // 1. A close request of the window menu counts down first; a close may go when none runs.
+    GuardedStep([&] {
+        if (MasterTimer->Ticks(&TCountdowns::iCloseRequestTicksLeft) <= 0)
+            setProperty("Tag", kTagCloseAllowed);
+    });
+    if (property("Tag").toInt() != kTagCloseAllowed) {
+        bCloseOrRelaunchBtnDown = false;
+        return false;
+    }
+    // 2. A modified word-processor document is offered for saving.
+    GuardedStep([&] {
+        if (!WordProcessor->SaveModifiedDocumentBeforeClose())
+            refuse();
+    });
+    // 3. Downloads the browser controls save themselves (no download manager shows them) end
+    // with the process. Yes lets them complete while the window waits hidden; No ends them with
+    // the window; Cancel keeps the window open.
+    bool waitForOwnDownloads = false;
+    if (canClose) {
+        GuardedStep([&] {
+            if (Downloads->OwnDownloadsRunning() <= 0)
+                return;
+            const int answer = MessageDlgCorval(
+                QStringLiteral("Download in Progress"),
+                QStringLiteral("\r\rIt appears that a user-initiated download is currently in progress. Do you "
+                               "wish to complete the download?"),
+                kGlyphQuestion, kButtonsYesNoCancel, 0, TfrmMessageDlg::Variant::MainWindow);
+            if (answer == kResultYes)
+                waitForOwnDownloads = Downloads->OwnDownloadsRunning() > 0;
+            else if (answer == kResultNo)
+                Downloads->CancelOwnDownloads();
+            else
+                refuse();
+        });
+    }
+    // 4. Unsaved bibliography entries are offered for saving.
+    if (canClose) {
+        GuardedStep([&] {
+            if (!WordProcessor->SaveBibliographyBeforeClose())
+                refuse();
+        });
+    }
+    // 5. A reminder alarm that is still set is named before the browser goes.
+    if (canClose && !SessionEnding())
+        GuardedStep([&] { ShowReminderNoticeOnClose(); });
+    if (canClose) {
+        // 6. Mini browser windows and downloads keep the process: the window waits for them.
+        bool waiting = waitForOwnDownloads;
+        GuardedStep([&] { waiting = waiting || OwnMiniBrowserWindowOpen(); });
+        GuardedStep([&] { waiting = waiting || Downloads->DownloadManagerHoldsDownloads(); });
+        setWindowTitle(waiting ? ShutDownRules::WaitingCaption(sUserName) : ShutDownRules::ClosingCaption());
+        // 7. The waiting window hides; the last download or mini browser window ends the process.
+        if (CaptionHasWaitingMark(windowTitle())) {
+            refuse();
+            bWaitingToClose = true;
+            HideForClose();
+            WatchWaitingClose();
+        }
+    }
+    // 8. In every outcome the close picture's press is over.
+    bCloseOrRelaunchBtnDown = false;
+    return canClose;
+}
+
+void TfrmBrowser::ShowReminderNoticeOnClose()
+{
+    if (!btnArmAlarm || !btnArmAlarm->isChecked())
+        return;
+    const QDateTime alarm = MasterTimer->state.dAlarmTime;
+    if (!alarm.isValid())
+        return;
+    const TPrefsFile prefs = frmCVN->Prefs();
+    if (UserHasOptedOutOfWarningForFunc(prefs, kReminderOnExitCode))
+        return;
+    if (!frmMessageDlg)
+        CreateMessageDlgForm();
+    frmMessageDlg->lblDontShow->setText(QStringLiteral(" Don't remind me about this again as I exit the browser"));
+    const QString message = editReminderMessage ? editReminderMessage->text() : QString();
+    MessageDlgCorval(QStringLiteral("Reminder"),
+                     ShutDownRules::ReminderNoticeText(QDateTime::currentDateTime(), alarm, message), kGlyphInformation,
+                     kButtonsOK, kReminderOnExitCode, TfrmMessageDlg::Variant::MainWindow);
+    if (frmMessageDlg->chkBoxDontShow->isChecked())
+        prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("ShowReminderOnExit"), TPrefsFile::KindBool, true,
+                            0, {});
+}
+
+void TfrmBrowser::HideForClose()
+{
+    if (isVisible())
+        hide();
+    FormHide();
+}
+
+void TfrmBrowser::WatchWaitingClose()
+{
+    // The downloads this window waits for report their end; a mini browser window's close
+    // looks for the waiting window itself.
+    if (!m_waitingWatch)
+        m_waitingWatch = connect(&TRunningDownloads::instance(), &TRunningDownloads::countChanged, this,
+                                 [this] { EndWaitingCloseIfNothingLeft(); });
+    EndWaitingCloseIfNothingLeft();
+}
+
+void TfrmBrowser::EndWaitingCloseIfNothingLeft()
+{
+    if (!bWaitingToClose || isVisible() || !CaptionHasWaitingMark(windowTitle()))
+        return;
+    bool left = false;
+    GuardedStep([&] { left = Downloads->OwnDownloadsRunning() > 0 || OwnMiniBrowserWindowOpen(); });
+    GuardedStep([&] { left = left || Downloads->DownloadManagerHoldsDownloads(); });
+    if (left)
+        return;
+    disconnect(m_waitingWatch);
+    m_waitingWatch = {};
+    // Nothing keeps the process: the window goes for good.
+    m_destroyWhenDeleted = true;
+    GuardedStep([] { GoKillThisUsersSweepwardenCauseSometimesTheyGetStuck(); });
+    StartupServices().QuitApplication();
+}
+
+void TfrmBrowser::FormHide()
+{
+    // 1. The desktop session ends: nothing more is done.
+    if (SessionEnding()) {
+        StartupServices().EndProcessNow();
+        return;
+    }
+    try {
+        // 2. The floating navigator goes; the caption stays as it is while the window hides.
+        GuardedStep([&] {
+            if (QWidget *pad = frm3DNavigator(); pad && pad->isVisible())
+                pad->hide();
+        });
+        bHidingWindow = true;
+        LockWindowUpdateForHandle(this);
+        // 3. Nothing more ticks for the window's look; the magnifier stops.
+        GuardedStep([&] { EnableTimerTHXIfTrue(false); });
+        GuardedStep([&] { SwitchMagnifierOffForClose(); });
+        bShuttingDown = true;
+        bLaunchQuickGroupsAtStart = false;
+        // 4. The QuickGroups are audited; this user's helpers stop.
+        GuardedStep([&] { Groups->AuditQuickGroupsAndRestoreZeroedGroupsIfAny(); });
+        GuardedStep([] { GoKillThisUsersSweepwardenCauseSometimesTheyGetStuck(); });
+        GuardedStep([] { GoKillThisUsersKindlemasterCauseItsNotMakingThumbsOrOnAppHideClose(); });
+        // 5. The settings, in one rewrite of the settings file.
+        GuardedStep([&] { SaveSettingsOnHide(); });
+        // 6. The reminder alarm is disarmed and its panel goes.
+        GuardedStep([&] {
+            if (btnArmAlarm && btnArmAlarm->isEnabled() && btnArmAlarm->isChecked())
+                btnArmAlarm->click();
+        });
+        GuardedStep([&] { pnlAlarm->hide(); });
+        // 7. Every browser is blanked and its slot destroyed.
+        for (int slot = 1; slot <= 32; ++slot) {
+            GuardedStep([&] {
+                TEmbeddedWB *wb = TabSlots->GetWBFromPanelNumFunc(slot);
+                if (!wb || !TabSlots->GetTabPanelFromPanelNumFunc(slot))
+                    return;
+                if (wb->LocationURL() != QLatin1String("about:blank"))
+                    wb->Navigate(QStringLiteral("about:blank"));
+                TabSlots->FreeSlotBrowser(slot);
+            });
+        }
+        // 8. The media player hands a playing media to the desktop's player and goes.
+        GuardedStep([&] { Downloads->HandOffMediaAndFreePlayer(); });
+        // 9. The history lists lose their old entries and are saved (by the primary instance).
+        GuardedStep([&] {
+            Favourites->TrimAndSaveHistoryLists(sUserKvdatDir, QDateTime::currentDateTime(), bIsPrimaryInstance);
+        });
+        // 10. No tab is active any more.
+        GuardedStep([&] { ClearActiveSlotForClose(); });
+        // 11, 12. The default-browser offer and the document types.
+        GuardedStep([&] { OfferDefaultBrowserAndRegisterDocumentTypes(); });
+        // 13. The spell checker lets its dictionaries go.
+        GuardedStep([&] { WordProcessor->ReleaseSpellCheckerDictionaries(); });
+        // 14. The marks go; the window may draw again.
+        bCloseOrRelaunchBtnDown = false;
+        bHidingWindow = false;
+        LockWindowUpdateForHandle(nullptr);
+    } catch (...) {
+        // 15. An error that escaped the steps: the process ends.
+        LockWindowUpdateForHandle(nullptr);
+        StartupServices().EndProcessNow();
+    }
+}
+
+void TfrmBrowser::SaveSettingsOnHide()
+{
+    if (sUserKvdatDir.isEmpty())
+        return;
+    const QString prf = QStringLiteral("prf");
+    const bool primary = bIsPrimaryInstance;
+    const bool maximized = isMaximized();
+    // A maximised window keeps the place it is restored to.
+    const QRect place = maximized && normalGeometry().isValid() ? normalGeometry() : geometry();
+    const QString snooze = editSnooze ? editSnooze->text() : QString();
+    const QString discard = lblEditDiscard ? lblEditDiscard->text() : QString();
+    const bool bottomHiddenForMaxSpace = bMaxWorkSpace && bBottomControlsHiddenForMaxSpace;
+    const QString startSnooze = Prf.stringValue(QStringLiteral("sEditSnoozeText"));
+    const QString startDiscard = Prf.stringValue(QStringLiteral("sDisPgTx"));
+    ChangeIniFileLocked(sUserKvdatDir + QStringLiteral("uprf.ini"), [&](TMemIniFile &ini) {
+        if (primary) {
+            ini.WriteBool(QStringLiteral("absesstrm"), QStringLiteral("prim"), false);
+            ini.WriteBool(prf, QStringLiteral("mXdOneX"), maximized);
+            ini.WriteInteger(prf, QStringLiteral("iHTonExi"), place.height());
+            ini.WriteInteger(prf, QStringLiteral("iWDonExi"), place.width());
+            ini.WriteInteger(prf, QStringLiteral("iTPonExi"), place.top());
+            ini.WriteInteger(prf, QStringLiteral("iLFonExi"), place.left());
+        }
+        if (!snooze.isEmpty() && snooze != startSnooze)
+            ini.WriteString(prf, QStringLiteral("sEditSnoozeText"), snooze);
+        if (!discard.isEmpty() && discard != startDiscard)
+            ini.WriteString(prf, QStringLiteral("sDisPgTx"), discard);
+        if (bottomHiddenForMaxSpace)
+            ini.WriteBool(prf, QStringLiteral("bctls"), true);
+        return true;
+    });
+}
+
+void TfrmBrowser::ClearActiveSlotForClose()
+{
+    pGlobalActiveTP = nullptr;
+    pGlobalActiveTabsWB = nullptr;
+    TabSlots->pGlobalActiveDoc = nullptr;
+    TabSlots->iActivePanelNum = 0;
+    for (TImgBtn *button : { btnBack, btnFwd, btnBack2, btnFwd2 })
+        if (button)
+            button->setEnabled(false);
+}
+
+void TfrmBrowser::FormClose()
+{
+    // 1. The window hides rather than being freed here; the shut-down is under way.
+    bShuttingDown = true;
+    m_destroyWhenDeleted = true;
+    // 2. The desktop session ends: the process ends at once.
+    if (SessionEnding()) {
+        StartupServices().EndProcessNow();
+        return;
+    }
+    // 3. The hide step runs for a visible window; then the message loop ends.
+    try {
+        if (isVisible())
+            HideForClose();
+        StartupServices().QuitApplication();
+    } catch (...) {
+        StartupServices().EndProcessNow();
+    }
+}
+
+void TfrmBrowser::FormDestroy()
+{
+    // 1. From here on an error ends the process; the QuickGroup audit waits for nothing more.
+    bDestroyStarted = true;
+    MasterTimer->Arm(&TCountdowns::iQuickGroupAuditTicksLeft, kCountdownIdle);
+    bDestroying = true;
+    // 2. The platform values the session changed go back once no browser window shows.
+    bOtherVisibleBrowserAnyUser = false;
+    GuardedStep([&] { FindAnyOtherVisibleBrowserWindow(); });
+    const bool otherVisibleAnyUser = bOtherVisibleBrowserAnyUser;
+    GuardedStep([&] { RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser(); });
+    // 3. The desktop session ends: nothing more.
+    if (SessionEnding()) {
+        StartupServices().EndProcessNow();
+        return;
+    }
+    try {
+        // 4. The message hook and the master timer stop.
+        if (QObject *hook = ApplicationMessageHook())
+            qApp->removeEventFilter(hook);
+        MasterTimer->timerMASTER.stop();
+        // 5. The pre-started instance for the next launch.
+        bOtherBrowserOfUser = false;
+        EnumerateTfrmBrowserWindowsForThisUserOtherThanThisWindow(2);
+        const bool waiting = CaptionHasWaitingMark(windowTitle());
+        if (ShutDownRules::StartPrestartedInstance(Prf.boolValue(QStringLiteral("DpQkLdIon")), otherVisibleAnyUser,
+                                                   bOtherBrowserOfUser, waiting))
+            Processes::startProgram(sExeDir + QLatin1String(kBrowserProgramFile), { QStringLiteral("[sfl]") }, sExeDir);
+        // 8. The news archives keep the stories of the weeks the user chose, and two days more.
+        News->PruneNewsArchives(qMax(0, Prf.intValue(QStringLiteral("wAkNwSts"))) * 7 + 2);
+        // 11. The program's other windows close with it.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window != this && window->isVisible() && !window->inherits("TfrmCorvalonMain"))
+                window->close();
+    } catch (...) {
+        // 12. Any error here ends the process.
+        StartupServices().EndProcessNow();
+    }
+}
+
+void TfrmBrowser::EndSessionShutDown(bool final)
+{
+    // What a close would keep, saved without a question: the query may still be cancelled, so
+    // the word processor's document, the window's placement and the history are kept now; at
+    // the session's real end the same is saved once more and the process ends.
+    GuardedStep([&] { WordProcessor->SaveOpenDocumentForSessionEnd(); });
+    GuardedStep([&] { SaveSettingsOnHide(); });
+    GuardedStep(
+        [&] { Favourites->TrimAndSaveHistoryLists(sUserKvdatDir, QDateTime::currentDateTime(), bIsPrimaryInstance); });
+    if (final) {
+        Frame->bSessionEnded = true;
+        StartupServices().EndProcessNow();
+    }
+}
+
+void TfrmBrowser::SwitchMagnifierOffForClose()
+{
+    MasterTimer->state.bMagnifierOn = false;
+}
+
+// --- Until the desktop's registrations and the platform settings are built.
+
+void TfrmBrowser::OfferDefaultBrowserAndRegisterDocumentTypes()
+{
+    CVN_STANDIN("main window", "OfferDefaultBrowserAndRegisterDocumentTypes");
+}
+
+void TfrmBrowser::RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser()
+{
+    CVN_STANDIN("main window", "RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser");
+}
