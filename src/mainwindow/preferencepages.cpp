@@ -405,13 +405,14 @@ void TfrmBrowser::BuildPreferencePages()
     btnBrowseFolderPicStore->setObjectName(QStringLiteral("btnBrowseFolderPicStore"));
     btnBrowseFolderWPDocs->setObjectName(QStringLiteral("btnBrowseFolderWPDocs"));
 
-    // The menu entries: the preference pages and the internet options in the tools menu, the
-    // title-bar look's page in the title bar's menu.
+    // The menu entries: the preference pages and the internet options at the end of the tools
+    // menu, the title-bar look's page in the title bar's menu.
     CorvalUserOptions1 = new QAction(QStringLiteral("Corval User Options"), popupTools);
     CorvalUserOptions1->setObjectName(QStringLiteral("CorvalUserOptions1"));
     InternetOptions1 = new QAction(QStringLiteral(" Internet Options"), popupTools);
     InternetOptions1->setObjectName(QStringLiteral("InternetOptions1"));
-    popupTools->insertActions(menuDividerSmMet, { CorvalUserOptions1, InternetOptions1 });
+    popupTools->addSeparator();
+    popupTools->addActions({ CorvalUserOptions1, InternetOptions1 });
     Changetitlebarcolorandanimationsettings1 =
         popupTitleBar->addAction(QStringLiteral("Change titlebar color and animation settings"));
     Changetitlebarcolorandanimationsettings1->setObjectName(QStringLiteral("Changetitlebarcolorandanimationsettings1"));
