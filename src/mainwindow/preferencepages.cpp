@@ -390,6 +390,9 @@ void TfrmBrowser::BuildPreferencePages()
         (this->*setting.button) = captionButton(page, "", QStringLiteral(" Browse... "), 866, y + 16, 80, 20);
         y += 40;
     }
+    // The Antifreeze note under the folders (the page has no height yet where the note is made).
+    if (Label57)
+        Label57->setGeometry(440, y + 4, 500, 18);
     edFolderDLMgr->setObjectName(QStringLiteral("edFolderDLMgr"));
     edFolderSavePicsAs->setObjectName(QStringLiteral("edFolderSavePicsAs"));
     edFolderCorvalSlideshow->setObjectName(QStringLiteral("edFolderCorvalSlideshow"));
