@@ -8,10 +8,14 @@
 #include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
+#include "foundation/startupglobals.h"
 #include "platform/atomicfile.h"
+#include "platform/registry.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 
 TDownloadsModule::TDownloadsModule(TfrmBrowser &browser)
     : Browser(browser)
@@ -46,6 +50,51 @@ void TDownloadsModule::GoSetMiscDownloadManagerCaptionsIncDownloadForm()
         // The download window's status label and switch follow it too once the download
         // manager's window exists; until then there is none (DownloadForm stays nil).
     });
+}
+
+bool TDownloadsModule::GetDefaultDownloadDirectory(QString &folder)
+{
+    folder = sDownloadFolder.isEmpty() ? sDesktopDir : sDownloadFolder;
+    if (folder.isEmpty())
+        return false;
+    QDir().mkpath(folder);
+    return QFileInfo(folder).isDir();
+}
+
+bool TDownloadsModule::ReadCorvalUserMediaFilePreferenceFromRegistry(const QString &userName, const QString &ext,
+                                                                     int &action, QString &program)
+{
+    if (userName.isEmpty() || ext.isEmpty())
+        return false;
+    const QString key =
+        QStringLiteral("Software\\Corvalon\\") + userName + QStringLiteral("\\FileAssociations\\") + ext;
+    try {
+        if (!Registry::keyExists(Registry::Hive::CurrentUser, key))
+            return false;
+        const std::optional<qint64> stored = Registry::readInteger(Registry::Hive::CurrentUser, key, QString());
+        if (!stored)
+            return false;
+        action = int(*stored);
+        program = Registry::readString(Registry::Hive::CurrentUser, key, QStringLiteral("p")).value_or(QString());
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+QString TDownloadsModule::GetCommonNameOfViewerEXEIfAvailable(const QString &programPath)
+{
+    QString name = QFileInfo(programPath).fileName();
+    if (name.isEmpty())
+        name = programPath;
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("wmplayer.exe"))
+        return QStringLiteral("Windows Media Player");
+    if (lower == QLatin1String("quicktimeplayer.exe"))
+        return QStringLiteral("Quicktime Player");
+    if (lower.contains(QLatin1String("acrord")))
+        return QStringLiteral("Adobe Acrobat Reader");
+    return name;
 }
 
 void TDownloadsModule::LoadDLMgrExcludedDomains(const QString &kvdatDir)

@@ -78,6 +78,21 @@ public:
     bool MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
                                   const QString &sLocURL, const QByteArray &PostData, bool &Cancel);
 
+    // --- The download folder and the per-user file-type preferences, as the preference pages
+    // read them.
+    QString sDownloadFolder; // the chosen download folder ([prf] defsvfdr), ending in "/"; empty: none
+    // The download folder: sDownloadFolder, else the desktop folder; created with its missing
+    // parents. TRUE when it exists afterwards.
+    bool GetDefaultDownloadDirectory(QString &folder);
+    // The stored choice for a file type (`ext`: "." + the extension in small letters) under the
+    // user's registry key "Software\Corvalon\<user>\FileAssociations\<ext>": its default value
+    // is the action (an integer), its value "p" the program. TRUE when the key exists and its
+    // action reads as an integer; any failure gives FALSE.
+    static bool ReadCorvalUserMediaFilePreferenceFromRegistry(const QString &userName, const QString &ext, int &action,
+                                                              QString &program);
+    // The everyday name of a viewer program: a known viewer's name, else the program's file name.
+    static QString GetCommonNameOfViewerEXEIfAvailable(const QString &programPath);
+
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnDownloadMgrClick(QObject *Sender); // the download manager window

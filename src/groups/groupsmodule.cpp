@@ -55,6 +55,13 @@ int TGroupsModule::ShowRestoreSessionDialog(const QString &, int)
     return 0;
 }
 
+int TGroupsModule::ShowLaunchSettingsDialog()
+{
+    // No dialog: nothing changes.
+    CVN_STANDIN("groups", "ShowLaunchSettingsDialog");
+    return 0;
+}
+
 void TGroupsModule::GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool)
 {
     CVN_STANDIN("groups", "GoDecrementMultiPageCountAndHideOverlayFormAsNeeded");

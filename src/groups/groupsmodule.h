@@ -57,6 +57,9 @@ public:
     // The session launcher (mode 2) or rescue (mode 1) dialog, shown modally with `caption`;
     // returns its modal result (1: reopen the autosaved sessions).
     int ShowRestoreSessionDialog(const QString &caption, int mode);
+    // The session launcher's settings dialog (caption "Corvalon Launch Settings"), shown modally
+    // inside the caller's modal bracket; returns its modal result.
+    int ShowLaunchSettingsDialog();
     // --- The main window's shared double-click handler reaches these.
     // Launches the QuickGroup item selected in ListViewItems.
     void LaunchSelectedQuickGroupItem();

@@ -127,10 +127,8 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(btnUserPrefs, this, [this](QObject *s) { btnUserPrefsClick(s); });
     for (QRadioButton *radio : { rbAllNewWindowsToMiniPops, rbCorvalDecideCapWinOrTabs })
         onToggle(radio, this, [this](QObject *s) { rbNewWindowChoiceClick(s); });
-    onSpin(spinThumbDelay, this, [this](QObject *s) { spinThumbDelayClick(s); });
     onClick(btnCleanScreenToggleUp, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
     onClick(btnCleanScreenToggleDown, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
-    onClick(btnControlBottomOnOFF, this, [this](QObject *s) { btnControlBottomOnOFFClick(s); });
     onClick(btnInvoke3DNav, this, [this](QObject *s) { btnInvoke3DNavClick(s); });
     connect(popupClickless, &QMenu::triggered, this, [this](QAction *item) { popupClicklessClick(item); });
 
@@ -178,7 +176,6 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(btnPicStore, this, [this](QObject *s) { Pictures->btnPicStoreClick(s); });
     onToggle(cbClick2CapturePic, this, [this](QObject *s) { Pictures->cbClick2CapturePicClick(s); });
     onToggle(cbSuppressNav4PicDL, this, [this](QObject *s) { Pictures->cbSuppressNav4PicDLClick(s); });
-    onSpin(spinHarvestDiscard, this, [this](QObject *s) { Pictures->spinHarvestDiscardClick(s); });
 
     // Newsfeeds and the InfoCenter's clock and reminders.
     onClick(btnNews, this, [this](QObject *s) { News->btnNewsfeedsClick(s); });

@@ -140,6 +140,8 @@ void TfrmBrowser::BuildForm()
     DrawLayoutPictures();
     // The multi-load overlay, the big thumbnail, the tools menu and the shared handlers.
     BuildFloatingFormsAndUtilityHandlers();
+    // The preference pages' own controls, menu entries and handlers (preferencepages.cpp).
+    BuildPreferencePages();
     // The program's own drop-down menu, a form of its own that floats over the window.
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
     // The window's own frame: its border, moving and resizing, the window menu.

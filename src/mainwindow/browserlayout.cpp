@@ -899,6 +899,8 @@ void TfrmBrowser::btnUserPrefsClick(QObject *sender)
 {
     if (bStartingUp || !bMultiLoadComplete)
         return;
+    // The title bar's menu entry opens the pages on their first page and never closes them.
+    const bool fromTitleBarMenu = sender && sender == Changetitlebarcolorandanimationsettings1;
     HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     TLayoutLock lock(this, true);
     GuardedStep([&] {
@@ -907,11 +909,12 @@ void TfrmBrowser::btnUserPrefsClick(QObject *sender)
             ResizeObjsForPowerToolsPnlSizeChangeTo(460, false, nullptr, false);
         } else if (pcPowerTools->ActivePage() != tsQuickSettings) {
             ShowPowerToolsPage(tsQuickSettings);
-        } else if (!bMaxWorkSpace) {
+        } else if (!bMaxWorkSpace && !fromTitleBarMenu) {
             ResizeObjsForPowerToolsPnlSizeChangeTo(1, false, nullptr, false);
         }
     });
-    Q_UNUSED(sender);
+    if (fromTitleBarMenu)
+        GuardedStep([&] { pcUserPrefs->setActivePage(tsGeneralPrefs); });
 }
 
 void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)

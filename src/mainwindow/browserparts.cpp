@@ -109,16 +109,6 @@ void TfrmBrowser::rbNewWindowChoiceClick(QObject *)
     CVN_STANDIN("main window", "rbNewWindowChoiceClick");
 }
 
-void TfrmBrowser::spinThumbDelayClick(QObject *)
-{
-    CVN_STANDIN("main window", "spinThumbDelayClick");
-}
-
-void TfrmBrowser::btnControlBottomOnOFFClick(QObject *)
-{
-    CVN_STANDIN("input", "btnControlBottomOnOFFClick");
-}
-
 void TfrmBrowser::popupClicklessClick(QAction *)
 {
     CVN_STANDIN("input", "popupClicklessClick");

@@ -17,6 +17,7 @@
 #include "foundation/texthelpers.h"
 #include "imgbtn.h"
 #include "mastertimer.h"
+#include "warnonce.h"
 #include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"
@@ -495,6 +496,14 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
             lblThumbDelay->setText(QStringLiteral("40"));
         if (!bStartingUp)
             frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TbThbPrvDelai"), TPrefsFile::KindInt, false, delay, {});
+        return;
+    }
+    // The Antifreeze switch keeps no state of its own: its warn-once key holds it, TRUE when
+    // the box is not ticked.
+    if (control == cbxEnableCorvalAntifreeze) {
+        if (!bStartingUp)
+            frmCVN->Write1ToPrefs(QLatin1String(kWarnOnceSection), QLatin1String(kNeverShowAntifreezeKey),
+                                  TPrefsFile::KindBool, !control->isChecked(), 0, {});
         return;
     }
     const TPrefBinding *binding = PrefBindingForControl(name.constData());

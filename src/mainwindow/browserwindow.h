@@ -378,10 +378,8 @@ public:
     // Opens the tools area on the preference pages, or closes it when they show.
     void btnUserPrefsClick(QObject *sender);
     void rbNewWindowChoiceClick(QObject *sender); // where new windows open
-    void spinThumbDelayClick(QObject *sender); // the tab thumbnail delay stepped
     // Cycles the control panel's size mode (the down toggle 1, 2, 3; otherwise 1, 3, 2).
     void btnCleanScreenToggleUpClick(QObject *sender);
-    void btnControlBottomOnOFFClick(QObject *sender); // the bottom controls' auto-hide
     void btnInvoke3DNavClick(QObject *sender); // the 3D navigator pad
     void popupClicklessClick(QAction *item); // the clickless scroller's menu
     // --- The window's shared button handler (of buttons and menu entries made by the window
@@ -476,6 +474,51 @@ public:
     bool BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside);
     // The current look, as the window holds it.
     TTitleBarLook CurrentTitleBarLook() const;
+
+    // --- The preference pages (preferencepages.cpp): the controls of the folder, Antifreeze and
+    // file-action settings, the buttons that open further dialogs, and the shared handlers of the
+    // pages' spin buttons, combo boxes, folder choosers and tabs.
+    QCheckBox *cbxEnableCorvalAntifreeze = nullptr; // [wonce] DntShwAFrz4Evr, stored as not ticked
+    QComboBox *comboInitialAntifreezeMinutes = nullptr; // [prf] InitCAgRspCk
+    QComboBox *comboIgnoreAWhileMinutes = nullptr; // [prf] AWhlCAgRspCk
+    QLineEdit *edFolderDLMgr = nullptr;
+    QLineEdit *edFolderSavePicsAs = nullptr;
+    QLineEdit *edFolderCorvalSlideshow = nullptr;
+    QLineEdit *edFolderSaveMediaAs = nullptr;
+    QLineEdit *edFolderDMedia = nullptr;
+    QLineEdit *edFolderPicStore = nullptr;
+    QLineEdit *edFolderWPDocs = nullptr;
+    TImgBtn *btnBrowseFolderDlgMgr = nullptr;
+    TImgBtn *btnBrowseFolderSavePicsAs = nullptr;
+    TImgBtn *btnBrowserFolderCorvalSlideshow = nullptr;
+    TImgBtn *btnBrowseFolderSaveMediaAs = nullptr;
+    TImgBtn *btnBrowseFolderDMedia = nullptr;
+    TImgBtn *btnBrowseFolderPicStore = nullptr;
+    TImgBtn *btnBrowseFolderWPDocs = nullptr;
+    QTreeWidget *ListViewMediaFiles = nullptr; // the file-action list
+    TImgBtn *btnOptOutSettings = nullptr; // " Second Chance Warning Settings... "
+    TImgBtn *btnSessionLauncherSettings = nullptr; // " Browser Session Launcher Settings... "
+    QAction *CorvalUserOptions1 = nullptr; // the tools menu's entry of the preference pages
+    QAction *InternetOptions1 = nullptr; // " Internet Options"
+    QAction *Changetitlebarcolorandanimationsettings1 = nullptr; // the title bar's menu entry
+    void BuildPreferencePages(); // the controls above; called by the form's builder
+    // The spin buttons: the number in the spin's label one up or down (1 to 99, wrapping).
+    void GenericSpinUpClick(QObject *sender);
+    void GenericSpinDownClick(QObject *sender);
+    // The Antifreeze combo boxes: the chosen minutes are written as milliseconds.
+    void comboGenericComboChange(QObject *sender);
+    // A folder's " Browse... " button: the folder dialog, then the folder's key and variable.
+    void btnBrowseToSetUserFolderClick(QObject *sender);
+    // The preference pages' page change (fills the chosen page) and their owner-drawn tabs.
+    void pcUserPrefsChange();
+    void pcUserPrefsDrawTab(TPageControl *pages, QPainter &painter, int index, const QRect &rect, bool active);
+    // The dialogs the preference pages open, each modally inside the modal bracket.
+    void btnOptOutSettingsClick(QObject *sender);
+    void btnSessionLauncherSettingsClick(QObject *sender);
+    void btnInternetOptionsClick(QObject *sender);
+    // The bottom bar on (Tag 1) or off (Tag 0), and its show and hide.
+    void btnControlBottomOnOFFClick(QObject *sender);
+    void ShowHideBottomControls(bool show);
 
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }

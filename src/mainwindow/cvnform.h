@@ -39,6 +39,13 @@ public:
     // The one-line home-page dialog: proposes `url`; OK with a non-empty text makes it the home
     // page, ticks rbUseAsHomePage and writes UDlHePae.
     void InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const QString &url);
+
+    // --- The preference pages (preferencepages.cpp).
+    // The folder and Antifreeze settings into their controls and the program's folder
+    // variables, from one reading of uprf.ini; writes nothing.
+    void PopulateFolderAndAntifreezeSettingsInUserPrefs();
+    // The file-action list: one row per file type with its stored action and program.
+    void PopulateFileTypesInUserPrefs();
 };
 
 extern TfrmCVN *frmCVN;

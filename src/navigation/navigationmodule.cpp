@@ -166,6 +166,11 @@ void TNavigationModule::UpdateVedaVuzoButtonHintAndMenuCaption()
     CVN_STANDIN("navigation", "UpdateVedaVuzoButtonHintAndMenuCaption");
 }
 
+void TNavigationModule::LoadVedaVuzoFlagWordsFile()
+{
+    CVN_STANDIN("navigation", "LoadVedaVuzoFlagWordsFile");
+}
+
 HRESULT TNavigationModule::anyWBShowContextMenu(TEmbeddedWB *, quint32, const QPoint &, const TContextMenuInfo &)
 {
     CVN_STANDIN("navigation", "anyWBShowContextMenu");

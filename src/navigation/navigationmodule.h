@@ -145,6 +145,10 @@ public:
 
     // The Veda Vuzo button's hint and menu caption follow the alert setting ([prf] AlrWhFlgWFd).
     void UpdateVedaVuzoButtonHintAndMenuCaption();
+    // Loads "flagwords.dat" of the user's data folder into the three flagged-word lists of the
+    // Veda Vuzo preference page and sets bFlagWordListsLoaded.
+    void LoadVedaVuzoFlagWordsFile();
+    bool bFlagWordListsLoaded = false;
 
     // --- The navigation entry.
     // Asks a slot browser to load an address (see navdecisions.h PlanGo for the headers);

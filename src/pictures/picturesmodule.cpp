@@ -54,11 +54,6 @@ void TPicturesModule::cbSuppressNav4PicDLClick(QObject *)
     CVN_STANDIN("pictures", "cbSuppressNav4PicDLClick");
 }
 
-void TPicturesModule::spinHarvestDiscardClick(QObject *)
-{
-    CVN_STANDIN("pictures", "spinHarvestDiscardClick");
-}
-
 // --- Work the master timer's tick hands to this module.
 
 void TPicturesModule::HideApplyHueButton()

@@ -40,7 +40,6 @@ public:
     void btnPicStoreClick(QObject *Sender); // the picture store
     void cbClick2CapturePicClick(QObject *Sender); // click a picture to capture it
     void cbSuppressNav4PicDLClick(QObject *Sender); // no navigation while pictures are captured
-    void spinHarvestDiscardClick(QObject *Sender); // the discard count stepped up or down
     // --- Work the master timer's tick hands to this module.
     void HideApplyHueButton();
     // Loads the pictures the user locked for the active page.

@@ -165,6 +165,11 @@ void TProtectionModule::LoadPermanentPopupDomainListFile()
     CVN_STANDIN("protection", "LoadPermanentPopupDomainListFile");
 }
 
+void TProtectionModule::SetUserPrefPopupPageControls()
+{
+    CVN_STANDIN("protection", "SetUserPrefPopupPageControls");
+}
+
 const std::array<const char *, 28> &TProtectionModule::FeatureNames()
 {
     static const std::array<const char *, 28> names = {

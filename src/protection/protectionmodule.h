@@ -117,6 +117,9 @@ public:
     void LoadAdBlockerWhitelistFile();
     void LoadPermanentPopupURLListFile();
     void LoadPermanentPopupDomainListFile();
+    // The popup preference page's radio buttons and lists from the current popup levels and
+    // lists (when that page is chosen).
+    void SetUserPrefPopupPageControls();
 
     // --- The browser control's process-wide feature switches.
     // The 28 features by their number, as the platform lists them ("FEATURE_OBJECT_CACHING"...).

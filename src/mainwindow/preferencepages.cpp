@@ -1,0 +1,723 @@
+// The preference pages of the tools area's " User Prefs  " page: the folder and Antifreeze
+// settings, the file-action list, the shared handlers of the pages' spin buttons and combo
+// boxes, the folder choosers, the owner-drawn tabs, the buttons that open the warn-once,
+// launcher and internet-option dialogs, and the bottom bar's switch. Nearly every control writes
+// its setting to uprf.ini the moment it changes; there is no OK or Cancel.
+#include "preferencepages.h"
+
+#include "browserwindow.h"
+#include "cvnform.h"
+#include "downloads/downloadsmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/guardedstep.h"
+#include "foundation/memini.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/userfolders.h"
+#include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
+#include "imgbtn.h"
+#include "navigation/navigationmodule.h"
+#include "optoutsettings.h"
+#include "platform/filedialogs.h"
+#include "platform/modalseam.h"
+#include "protection/protectionmodule.h"
+#include "warnonce.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <iterator>
+#include <memory>
+
+// --- Plain-value rules.
+
+int StepSpinValue(const QString &text, int defaultValue, bool up)
+{
+    bool ok = false;
+    int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        value = defaultValue;
+    value += up ? 1 : -1;
+    if (value > 99)
+        value = 1;
+    else if (value < 1)
+        value = 99;
+    return value;
+}
+
+namespace {
+
+const int kInitialMinutesMs[] = { 30000, 60000, 90000, 120000, 150000, 180000 };
+const int kIgnoreAWhileMs[] = { 60000, 120000, 180000, 240000, 300000, 600000, 900000, 1200000, 1800000, 3600000 };
+
+template<std::size_t N>
+int indexIn(const int (&values)[N], int ms)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (values[i] == ms)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+int AntifreezeComboMilliseconds(TAntifreezeCombo combo, int index)
+{
+    if (combo == TAntifreezeCombo::InitialMinutes)
+        return index >= 0 && index < int(std::size(kInitialMinutesMs)) ? kInitialMinutesMs[index] : 60000;
+    return index >= 0 && index < int(std::size(kIgnoreAWhileMs)) ? kIgnoreAWhileMs[index] : 300000;
+}
+
+int AntifreezeComboIndex(TAntifreezeCombo combo, int milliseconds)
+{
+    const int index = combo == TAntifreezeCombo::InitialMinutes ? indexIn(kInitialMinutesMs, milliseconds)
+                                                                : indexIn(kIgnoreAWhileMs, milliseconds);
+    if (index >= 0)
+        return index;
+    return combo == TAntifreezeCombo::InitialMinutes ? 1 : 4;
+}
+
+QStringList AntifreezeComboItems(TAntifreezeCombo combo)
+{
+    if (combo == TAntifreezeCombo::InitialMinutes)
+        return { QStringLiteral("0.5"), QStringLiteral("1.0"), QStringLiteral("1.5"),
+                 QStringLiteral("2.0"), QStringLiteral("2.5"), QStringLiteral("3.0") };
+    return { QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("3"),  QStringLiteral("4"),
+             QStringLiteral("5"),  QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
+             QStringLiteral("30"), QStringLiteral("60") };
+}
+
+QString FolderWithTrailingSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+const std::array<TFileTypeRow, 46> &FileActionTypes()
+{
+    static const std::array<TFileTypeRow, 46> rows = { {
+        { "AIF", "Audio Interchange" },
+        { "AIFF", "Audio Interchange (Apple)" },
+        { "ASF", "Advanced Streaming Media" },
+        { "ASX", "ASF Media Redirector" },
+        { "AVI", "AVI Video" },
+        { "CDR", "Corel Draw" },
+        { "DIB", "Device Independent Bitmap" },
+        { "DOC", "Microsoft Word" },
+        { "FLV", "Flash Video" },
+        { "M1V", "MPEG-1 Video" },
+        { "M2A", "Apple MPEG-1/2 Audio" },
+        { "M2V", "MPEG-2 Video" },
+        { "M3V", "MPEG-3 Video" },
+        { "M4V", "MPEG-4 Video" },
+        { "MID", "MIDI Music" },
+        { "MIDI", "MIDI Music" },
+        { "MOV", "Apple Quicktime Video" },
+        { "MP2", "MPEG-2 Audio Stream" },
+        { "MP3", "MP3 Audio" },
+        { "MP4", "MP4 Video" },
+        { "MPA", "MPEG Video" },
+        { "MPE", "MPEG Video" },
+        { "MPEG", "MPEG Video" },
+        { "MPG", "MPEG Video" },
+        { "MPGA", "MPEG-3 Audio Stream" },
+        { "PDF", "Adobe Acrobat" },
+        { "PPT", "Microsoft PowerPoint" },
+        { "PSD", "Adobe Photoshop" },
+        { "QT", "Apple Quicktime Movie" },
+        { "RA", "RealMedia Streaming" },
+        { "RAR", "WinRAR Compressed Archive" },
+        { "RM", "RealMedia Streaming" },
+        { "RAM", "RealMedia Video/Audio" },
+        { "RMM", "RealMedia Metafile" },
+        { "RTF", "Rich Text" },
+        { "TIF", "Tiff Image" },
+        { "TIFF", "Tiff Image" },
+        { "WAV", "Waveform Audio" },
+        { "WMA", "Windows Media Audio" },
+        { "WMF", "Windows Metafile" },
+        { "WMV", "Windows Video/Audio" },
+        { "WPD", "WordPerfect" },
+        { "WRI", "Windows Write" },
+        { "XLS", "Microsoft Excel" },
+        { "ZIP", "Compressed Zip Archive" },
+        { "OGG", "Ogg Vorbis Multimedia" },
+    } };
+    return rows;
+}
+
+QString FileActionText(int action)
+{
+    switch (action) {
+    case 100:
+        return QStringLiteral("Play/Open URL in selected program");
+    case 110:
+        return QStringLiteral("Play URL in Corval's Media Window");
+    case 150:
+        return QStringLiteral("Try to open it in a new tab");
+    case 200:
+        return QStringLiteral("Download using Download Manager");
+    case 210:
+        return QStringLiteral("Download then play/open in selected program");
+    default:
+        return QStringLiteral("(not specified)");
+    }
+}
+
+bool FileActionShowsProgram(int action)
+{
+    return action == 100 || action == 210;
+}
+
+// --- The window's part.
+
+namespace {
+
+const QString kPrf = QStringLiteral("prf");
+
+// Where an empty folder key takes its folder from.
+enum class TFolderDefault { DownloadFolder, PictureStore, Videos, WordProcessor };
+
+// One folder setting: its edit box, its " Browse... " button, its key and its default.
+struct TFolderSetting
+{
+    QLineEdit *TfrmBrowser::*edit;
+    TImgBtn *TfrmBrowser::*button;
+    const char *key;
+    TFolderDefault fallback;
+    const char *caption;
+};
+
+const TFolderSetting kFolderSettings[] = {
+    { &TfrmBrowser::edFolderDLMgr, &TfrmBrowser::btnBrowseFolderDlgMgr, "defsvfdr", TFolderDefault::DownloadFolder,
+      "Download Manager folder" },
+    { &TfrmBrowser::edFolderSavePicsAs, &TfrmBrowser::btnBrowseFolderSavePicsAs, "usrchspsaf",
+      TFolderDefault::PictureStore, "Save pictures in" },
+    { &TfrmBrowser::edFolderCorvalSlideshow, &TfrmBrowser::btnBrowserFolderCorvalSlideshow, "dsspfldr1",
+      TFolderDefault::PictureStore, "Slideshow pictures folder" },
+    { &TfrmBrowser::edFolderSaveMediaAs, &TfrmBrowser::btnBrowseFolderSaveMediaAs, "UFd4sMas", TFolderDefault::Videos,
+      "Save media files in" },
+    { &TfrmBrowser::edFolderDMedia, &TfrmBrowser::btnBrowseFolderDMedia, "UFdDlfMda", TFolderDefault::Videos,
+      "Downloaded media folder" },
+    { &TfrmBrowser::edFolderPicStore, &TfrmBrowser::btnBrowseFolderPicStore, "UF4DPcStr1",
+      TFolderDefault::PictureStore, "Picture Tool folder" },
+    { &TfrmBrowser::edFolderWPDocs, &TfrmBrowser::btnBrowseFolderWPDocs, "UF4CwpDcs1", TFolderDefault::WordProcessor,
+      "Word Processor documents folder" },
+};
+
+QString defaultFolder(TfrmBrowser &browser, TFolderDefault fallback)
+{
+    switch (fallback) {
+    case TFolderDefault::DownloadFolder: {
+        QString folder;
+        browser.Downloads->GetDefaultDownloadDirectory(folder);
+        return folder;
+    }
+    case TFolderDefault::PictureStore:
+        return sMyPicturesDir;
+    case TFolderDefault::Videos:
+        return sMyVideosDir;
+    case TFolderDefault::WordProcessor:
+        return sWPDocsDir;
+    }
+    return {};
+}
+
+// The folder into its edit box and the program's variable (the folders derived from it too).
+void takeFolder(TfrmBrowser &browser, const TFolderSetting &setting, const QString &folder)
+{
+    (browser.*setting.edit)->setText(folder);
+    const QString key = QLatin1String(setting.key);
+    browser.Prf.set(key, folder);
+    if (setting.fallback == TFolderDefault::DownloadFolder)
+        browser.Downloads->sDownloadFolder = folder;
+    else if (key == QLatin1String("UF4DPcStr1"))
+        SetPicturesFolder(folder);
+    else if (key == QLatin1String("UF4CwpDcs1"))
+        SetWPDocsFolder(folder);
+}
+
+// The hourglass while a page fills.
+struct TWaitCursor
+{
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// One of the program's own dialogs up and modal: the own-window and own-dialog marks and the
+// cleanup helper's modal notice around it, taken down also after a failure.
+template<class Show>
+void runOwnModalDialog(TfrmBrowser &browser, Show show)
+{
+    bOwnWindowOpening = true;
+    bOwnDialogShowing = true;
+    browser.WriteSupplementalModelessFlag(false);
+    GuardedStep(show);
+    browser.WriteSupplementalModelessFlag(true);
+    bOwnDialogShowing = false;
+    bOwnWindowOpening = false;
+}
+
+template<class T>
+T *make(QWidget *parent, const char *name, int x, int y, int w, int h)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(x, y, w, h);
+    return control;
+}
+
+TImgBtn *captionButton(QWidget *parent, const char *name, const QString &caption, int x, int y, int w, int h)
+{
+    TImgBtn *b = make<TImgBtn>(parent, name, x, y, w, h);
+    b->setCaption(caption);
+    return b;
+}
+
+// The internet options of this browser: there is no platform dialog for them, so this one shows
+// what the protection feature holds. The default trust level for new tabs can be changed; the
+// zones, the levels' rules and the process's feature switches are shown as they stand.
+class TfrmInternetOptions : public QDialog
+{
+public:
+    TfrmInternetOptions(TfrmBrowser &browser, QWidget *owner)
+        : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    {
+        setObjectName(QStringLiteral("frmInternetOptions"));
+        setWindowTitle(QStringLiteral("Corvalon Internet Options"));
+        auto *column = new QVBoxLayout(this);
+        column->addWidget(new QLabel(QStringLiteral("Default trust level for new tabs:"), this));
+        auto *levels = new QButtonGroup(this);
+        const int current = browser.btnSetSecurityMode ? browser.btnSetSecurityMode->Tag() : 3;
+        for (const int level : { 5, 3, 1 }) {
+            auto *radio = new QRadioButton(TabPanelModel::TrustLevelName(level), this);
+            radio->setObjectName(QStringLiteral("rbDefaultLevel%1").arg(level));
+            radio->setChecked(level == current);
+            levels->addButton(radio, level);
+            column->addWidget(radio);
+        }
+        m_levels = levels;
+        auto *zones = new QLabel(this);
+        zones->setObjectName(QStringLiteral("lblZones"));
+        zones->setWordWrap(true);
+        zones->setText(QStringLiteral(
+            "Security zones: every address belongs to the Internet zone, and a page runs at its tab's "
+            "trust level.\nTrusted-site and Cautious: scripts and plug-ins run.  Jungle-safe: scripts and "
+            "plug-ins are off.\nThese rules and the switches below are shown as they stand; they are not "
+            "changed here."));
+        column->addWidget(zones);
+        auto *features = new QListWidget(this);
+        features->setObjectName(QStringLiteral("listFeatureSwitches"));
+        const auto &names = TProtectionModule::FeatureNames();
+        for (int i = 0; i < int(names.size()); ++i)
+            features->addItem(QLatin1String(names[i]) +
+                              (browser.Protection->FeatureEnabled(i) ? QStringLiteral(": on") : QStringLiteral(": off")));
+        features->setSelectionMode(QAbstractItemView::NoSelection);
+        column->addWidget(features, 1);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        auto *ok = new QPushButton(QStringLiteral(" OK "), this);
+        auto *cancel = new QPushButton(QStringLiteral(" Cancel "), this);
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, this, [this] { done(1); });
+        connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
+        buttons->addWidget(ok);
+        buttons->addWidget(cancel);
+        column->addLayout(buttons);
+        resize(460, 480);
+    }
+    int ChosenLevel() const { return m_levels->checkedId(); }
+
+private:
+    QButtonGroup *m_levels = nullptr;
+};
+
+} // namespace
+
+void TfrmBrowser::BuildPreferencePages()
+{
+    // " Other Tricks  ": the two dialog buttons, right of the page's check boxes.
+    btnOptOutSettings = captionButton(tsTricks, "btnOptOutSettings", QStringLiteral(" Second Chance Warning Settings... "),
+                                      440, 8, 270, 22);
+    btnSessionLauncherSettings = captionButton(tsTricks, "btnSessionLauncherSettings",
+                                               QStringLiteral(" Browser Session Launcher Settings... "), 440, 36, 270, 22);
+
+    // " Downloads, File Actions  ": the file-action list under the download switches.
+    ListViewMediaFiles = make<QTreeWidget>(tsMediaFileActions, "ListViewMediaFiles", 8, 70, 976, 300);
+    ListViewMediaFiles->setRootIsDecorated(false);
+    ListViewMediaFiles->setColumnCount(5);
+    ListViewMediaFiles->setHeaderLabels({ QStringLiteral("Type"), QStringLiteral("Description"),
+                                          QStringLiteral("Action"), QStringLiteral("Program"),
+                                          QStringLiteral("Program location") });
+    ListViewMediaFiles->header()->resizeSection(0, 60);
+    ListViewMediaFiles->header()->resizeSection(1, 200);
+    ListViewMediaFiles->header()->resizeSection(2, 260);
+    ListViewMediaFiles->header()->resizeSection(3, 160);
+
+    // "Folders, Antifreeze": the Antifreeze settings and the seven folders, right of the page's
+    // other controls.
+    QWidget *page = tsFoldersAntifreeze;
+    cbxEnableCorvalAntifreeze = make<QCheckBox>(page, "cbxEnableCorvalAntifreeze", 440, 8, 420, 18);
+    cbxEnableCorvalAntifreeze->setText(QStringLiteral("Enable CVN Antifreeze"));
+    make<QLabel>(page, "lblInitialAntifreezeMinutes", 440, 32, 250, 18)
+        ->setText(QStringLiteral("First check after (minutes):"));
+    comboInitialAntifreezeMinutes = make<QComboBox>(page, "comboInitialAntifreezeMinutes", 700, 30, 70, 22);
+    comboInitialAntifreezeMinutes->addItems(AntifreezeComboItems(TAntifreezeCombo::InitialMinutes));
+    make<QLabel>(page, "lblIgnoreAWhileMinutes", 440, 58, 250, 18)
+        ->setText(QStringLiteral("Wait a while means (minutes):"));
+    comboIgnoreAWhileMinutes = make<QComboBox>(page, "comboIgnoreAWhileMinutes", 700, 56, 70, 22);
+    comboIgnoreAWhileMinutes->addItems(AntifreezeComboItems(TAntifreezeCombo::IgnoreAWhileMinutes));
+    int y = 88;
+    for (const TFolderSetting &setting : kFolderSettings) {
+        make<QLabel>(page, "", 440, y, 420, 16)->setText(QLatin1String(setting.caption));
+        this->*setting.edit = make<QLineEdit>(page, "", 440, y + 16, 420, 20);
+        (this->*setting.button) = captionButton(page, "", QStringLiteral(" Browse... "), 866, y + 16, 80, 20);
+        y += 40;
+    }
+    // The Antifreeze note under the folders (the page has no height yet where the note is made).
+    if (Label57)
+        Label57->setGeometry(440, y + 4, 500, 18);
+    edFolderDLMgr->setObjectName(QStringLiteral("edFolderDLMgr"));
+    edFolderSavePicsAs->setObjectName(QStringLiteral("edFolderSavePicsAs"));
+    edFolderCorvalSlideshow->setObjectName(QStringLiteral("edFolderCorvalSlideshow"));
+    edFolderSaveMediaAs->setObjectName(QStringLiteral("edFolderSaveMediaAs"));
+    edFolderDMedia->setObjectName(QStringLiteral("edFolderDMedia"));
+    edFolderPicStore->setObjectName(QStringLiteral("edFolderPicStore"));
+    edFolderWPDocs->setObjectName(QStringLiteral("edFolderWPDocs"));
+    btnBrowseFolderDlgMgr->setObjectName(QStringLiteral("btnBrowseFolderDlgMgr"));
+    btnBrowseFolderSavePicsAs->setObjectName(QStringLiteral("btnBrowseFolderSavePicsAs"));
+    btnBrowserFolderCorvalSlideshow->setObjectName(QStringLiteral("btnBrowserFolderCorvalSlideshow"));
+    btnBrowseFolderSaveMediaAs->setObjectName(QStringLiteral("btnBrowseFolderSaveMediaAs"));
+    btnBrowseFolderDMedia->setObjectName(QStringLiteral("btnBrowseFolderDMedia"));
+    btnBrowseFolderPicStore->setObjectName(QStringLiteral("btnBrowseFolderPicStore"));
+    btnBrowseFolderWPDocs->setObjectName(QStringLiteral("btnBrowseFolderWPDocs"));
+
+    // The menu entries: the preference pages and the internet options at the end of the tools
+    // menu, the title-bar look's page in the title bar's menu.
+    CorvalUserOptions1 = new QAction(QStringLiteral("Corval User Options"), popupTools);
+    CorvalUserOptions1->setObjectName(QStringLiteral("CorvalUserOptions1"));
+    InternetOptions1 = new QAction(QStringLiteral(" Internet Options"), popupTools);
+    InternetOptions1->setObjectName(QStringLiteral("InternetOptions1"));
+    popupTools->addSeparator();
+    popupTools->addActions({ CorvalUserOptions1, InternetOptions1 });
+    Changetitlebarcolorandanimationsettings1 =
+        popupTitleBar->addAction(QStringLiteral("Change titlebar color and animation settings"));
+    Changetitlebarcolorandanimationsettings1->setObjectName(QStringLiteral("Changetitlebarcolorandanimationsettings1"));
+
+    // Every control to its handler.
+    for (TSpinButton *spin : { spinThumbDelay, spinHarvestDiscard }) {
+        connect(spin, &TSpinButton::UpClick, this, [this, spin] { GenericSpinUpClick(spin); });
+        connect(spin, &TSpinButton::DownClick, this, [this, spin] { GenericSpinDownClick(spin); });
+    }
+    for (QComboBox *combo : { comboInitialAntifreezeMinutes, comboIgnoreAWhileMinutes })
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { comboGenericComboChange(combo); });
+    connect(cbxEnableCorvalAntifreeze, &QAbstractButton::toggled, this,
+            [this] { cbGenericPreferencesCheckboxClick(cbxEnableCorvalAntifreeze); });
+    for (const TFolderSetting &setting : kFolderSettings) {
+        TImgBtn *button = this->*setting.button;
+        connect(button, &TImgBtn::clicked, this, [this, button] { btnBrowseToSetUserFolderClick(button); });
+    }
+    connect(btnOptOutSettings, &TImgBtn::clicked, this, [this] { btnOptOutSettingsClick(btnOptOutSettings); });
+    connect(btnSessionLauncherSettings, &TImgBtn::clicked, this,
+            [this] { btnSessionLauncherSettingsClick(btnSessionLauncherSettings); });
+    connect(btnControlBottomOnOFF, &TImgBtn::clicked, this,
+            [this] { btnControlBottomOnOFFClick(btnControlBottomOnOFF); });
+    connect(CorvalUserOptions1, &QAction::triggered, this, [this] { btnUserPrefsClick(CorvalUserOptions1); });
+    connect(Changetitlebarcolorandanimationsettings1, &QAction::triggered, this,
+            [this] { btnUserPrefsClick(Changetitlebarcolorandanimationsettings1); });
+    connect(InternetOptions1, &QAction::triggered, this, [this] { btnInternetOptionsClick(InternetOptions1); });
+    pcUserPrefs->DrawTab = [this](QPainter &p, int index, const QRect &rect, bool active) {
+        pcUserPrefsDrawTab(pcUserPrefs, p, index, rect, active);
+    };
+    connect(pcUserPrefs, &QStackedWidget::currentChanged, this, [this] { pcUserPrefsChange(); });
+}
+
+// --- Spin buttons.
+
+namespace {
+
+struct TSpinSetting
+{
+    TSpinButton *spin;
+    QLabel *label;
+    int defaultValue;
+};
+
+} // namespace
+
+static void stepSpin(TfrmBrowser &b, QObject *sender, bool up)
+{
+    const TSpinSetting spins[] = { { b.spinHarvestDiscard, b.lblEditDiscard, 10 },
+                                   { b.spinThumbDelay, b.lblThumbDelay, 40 } };
+    for (const TSpinSetting &s : spins) {
+        if (s.spin != sender || !s.label)
+            continue;
+        const int value = StepSpinValue(s.label->text(), s.defaultValue, up);
+        s.label->setText(QString::number(value));
+        // The discard count is written from its label when the window hides; the preview delay
+        // at each step.
+        if (s.spin == b.spinThumbDelay) {
+            b.iTabThumbDelay = value;
+            b.Prf.set(QStringLiteral("TbThbPrvDelai"), value);
+            frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TbThbPrvDelai"), TPrefsFile::KindInt, false, value, {});
+        }
+    }
+}
+
+void TfrmBrowser::GenericSpinUpClick(QObject *sender)
+{
+    GuardedStep([&] { stepSpin(*this, sender, true); });
+}
+
+void TfrmBrowser::GenericSpinDownClick(QObject *sender)
+{
+    GuardedStep([&] { stepSpin(*this, sender, false); });
+}
+
+// --- Combo boxes.
+
+void TfrmBrowser::comboGenericComboChange(QObject *sender)
+{
+    if (bStartingUp)
+        return;
+    GuardedStep([&] {
+        QString key;
+        int ms = 0;
+        if (sender == comboInitialAntifreezeMinutes) {
+            key = QStringLiteral("InitCAgRspCk");
+            ms = AntifreezeComboMilliseconds(TAntifreezeCombo::InitialMinutes,
+                                             comboInitialAntifreezeMinutes->currentIndex());
+        } else if (sender == comboIgnoreAWhileMinutes) {
+            key = QStringLiteral("AWhlCAgRspCk");
+            ms = AntifreezeComboMilliseconds(TAntifreezeCombo::IgnoreAWhileMinutes,
+                                             comboIgnoreAWhileMinutes->currentIndex());
+        } else {
+            return;
+        }
+        Prf.set(key, ms);
+        frmCVN->Write1ToPrefs(kPrf, key, TPrefsFile::KindInt, false, ms, {});
+    });
+}
+
+// --- Folder choosers.
+
+void TfrmBrowser::btnBrowseToSetUserFolderClick(QObject *sender)
+{
+    GuardedStep([&] {
+        const TFolderSetting *setting = nullptr;
+        for (const TFolderSetting &s : kFolderSettings)
+            if (this->*s.button == sender)
+                setting = &s;
+        if (!setting)
+            return;
+        QString folder = FileDialogs::folderName(this, QStringLiteral("Select Folder"), (this->*setting->edit)->text());
+        if (folder.isEmpty())
+            return;
+        folder = FolderWithTrailingSeparator(folder);
+        takeFolder(*this, *setting, folder);
+        frmCVN->Write1ToPrefs(kPrf, QLatin1String(setting->key), TPrefsFile::KindString, false, 0, folder);
+        // The download manager's window shows its default folder, the desktop by name.
+        if (setting->fallback == TFolderDefault::DownloadFolder && Downloads->DownloadForm) {
+            if (auto *label = Downloads->DownloadForm->findChild<QLabel *>(QStringLiteral("lblDefaultSaveFolder"))) {
+                if (folder.endsWith(QLatin1String("Desktop/")))
+                    label->setText(label->text() == QLatin1String("Desktop") ? folder : QStringLiteral("Desktop"));
+                else
+                    label->setText(folder);
+            }
+        }
+    });
+}
+
+void TfrmCVN::PopulateFolderAndAntifreezeSettingsInUserPrefs()
+{
+    if (!frmBrowser)
+        return;
+    TfrmBrowser &b = *frmBrowser;
+    // The controls are set without their change handlers; the blockers go also after a failure.
+    const QSignalBlocker quietSwitch(b.cbxEnableCorvalAntifreeze);
+    const QSignalBlocker quietInitial(b.comboInitialAntifreezeMinutes);
+    const QSignalBlocker quietIgnore(b.comboIgnoreAWhileMinutes);
+    GuardedStep([&] {
+        bool ok = true;
+        const TMemIniFile ini(Prefs().fileName(), &ok);
+        const bool neverShow =
+            ini.ReadBool(QLatin1String(kWarnOnceSection), QLatin1String(kNeverShowAntifreezeKey), false);
+        const int initial = ini.ReadInteger(kPrf, QStringLiteral("InitCAgRspCk"), 60000);
+        const int ignore = ini.ReadInteger(kPrf, QStringLiteral("AWhlCAgRspCk"), 180000);
+        for (const TFolderSetting &setting : kFolderSettings) {
+            QString folder = ini.ReadString(kPrf, QLatin1String(setting.key), QString());
+            if (folder.isEmpty())
+                folder = defaultFolder(b, setting.fallback);
+            takeFolder(b, setting, folder);
+        }
+        b.cbxEnableCorvalAntifreeze->setChecked(!neverShow);
+        b.comboInitialAntifreezeMinutes->setCurrentIndex(
+            AntifreezeComboIndex(TAntifreezeCombo::InitialMinutes, initial));
+        b.comboIgnoreAWhileMinutes->setCurrentIndex(AntifreezeComboIndex(TAntifreezeCombo::IgnoreAWhileMinutes, ignore));
+    });
+}
+
+// --- The file-action list.
+
+void TfrmCVN::PopulateFileTypesInUserPrefs()
+{
+    if (!frmBrowser || !frmBrowser->ListViewMediaFiles)
+        return;
+    QTreeWidget *list = frmBrowser->ListViewMediaFiles;
+    list->clear();
+    list->setUpdatesEnabled(false);
+    GuardedStep([&] {
+        for (const TFileTypeRow &row : FileActionTypes()) {
+            const QString ext = QString::fromLatin1(row.extension).toLower();
+            int action = 0;
+            QString program;
+            if (!TDownloadsModule::ReadCorvalUserMediaFilePreferenceFromRegistry(sUserName, QLatin1Char('.') + ext,
+                                                                                 action, program))
+                action = 0;
+            const bool showsProgram = FileActionShowsProgram(action);
+            new QTreeWidgetItem(list, { ext, QString::fromLatin1(row.description), FileActionText(action),
+                                        showsProgram ? TDownloadsModule::GetCommonNameOfViewerEXEIfAvailable(program)
+                                                     : QString(),
+                                        showsProgram ? program : QString() });
+        }
+    });
+    list->setUpdatesEnabled(true);
+}
+
+// --- The pages and their tabs.
+
+void TfrmBrowser::pcUserPrefsChange()
+{
+    TTabSheet *page = pcUserPrefs->ActivePage();
+    GuardedStep([&] {
+        if (page == tsFlaggerGestures) {
+            if (!Navigation->bFlagWordListsLoaded)
+                Navigation->LoadVedaVuzoFlagWordsFile();
+        } else if (page == tsMediaFileActions) {
+            TWaitCursor hourglass;
+            frmCVN->PopulateFileTypesInUserPrefs();
+        } else if (page == tsPopups) {
+            Protection->SetUserPrefPopupPageControls();
+        } else if (page == tsFoldersAntifreeze) {
+            TWaitCursor hourglass;
+            frmCVN->PopulateFolderAndAntifreezeSettingsInUserPrefs();
+        }
+    });
+}
+
+void TfrmBrowser::pcUserPrefsDrawTab(TPageControl *pages, QPainter &p, int index, const QRect &rect, bool active)
+{
+    if (!pages)
+        return;
+    const auto *sheet = qobject_cast<const TTabSheet *>(pages->widget(index));
+    QString caption = sheet ? sheet->Caption : QString();
+    caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    const TImage *pattern = active ? imagePToolTabActive : imagePToolTabInactive;
+    if (pattern && pattern->hasPicture()) {
+        QBrush brush(pattern->Picture());
+        brush.setTransform(QTransform::fromTranslate(rect.x(), rect.y()));
+        p.fillRect(rect, brush);
+    }
+    QFont f(sInterfaceFontName.isEmpty() ? QApplication::font().family() : sInterfaceFontName);
+    f.setPointSize(8);
+    f.setBold(active);
+    p.setFont(f);
+    // Active: red 29, green 52, blue 216; the others white.
+    p.setPen(active ? QColor(29, 52, 216) : QColor(Qt::white));
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.drawText(rect, Qt::AlignCenter, caption);
+}
+
+// --- The dialogs the pages open.
+
+void TfrmBrowser::btnOptOutSettingsClick(QObject *)
+{
+    runOwnModalDialog(*this, [this] {
+        const auto form = std::make_unique<TfrmOptOutSettings>(sUserKvdatDir, this);
+        form->ShowModal();
+    });
+}
+
+void TfrmBrowser::btnSessionLauncherSettingsClick(QObject *)
+{
+    runOwnModalDialog(*this, [this] { Groups->ShowLaunchSettingsDialog(); });
+}
+
+void TfrmBrowser::btnInternetOptionsClick(QObject *)
+{
+    if (bStartingUp)
+        return;
+    HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    if (!pGlobalActiveTabsWB)
+        return;
+    int level = 0;
+    runOwnModalDialog(*this, [&] {
+        TfrmInternetOptions dialog(*this, this);
+        ModalRequest request;
+        request.kind = QStringLiteral("internetOptions");
+        request.title = dialog.windowTitle();
+        request.initial = QString::number(btnSetSecurityMode->Tag());
+        const ModalAnswer answer =
+            ModalSeam::runDialog(dialog, request, 2, [&](ModalAnswer &a) { a.index = dialog.ChosenLevel(); });
+        if (answer.result == 1)
+            level = answer.index;
+    });
+    GuardedStep([&] {
+        if ((level == 1 || level == 3 || level == 5) && level != btnSetSecurityMode->Tag() &&
+            (level != 5 || Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("for new tabs"))))
+            Protection->ChangeTrustLevelButtonAndLevelTo(level);
+    });
+    // The process's security and zone managers are made again so that changed settings take
+    // effect; this platform has none (the slots' managers ask the protection feature at every
+    // navigation), so they stay nil.
+    pInternetSecurityManager = nullptr;
+    pInternetZoneManager = nullptr;
+}
+
+// --- The bottom bar.
+
+void TfrmBrowser::btnControlBottomOnOFFClick(QObject *)
+{
+    if (bStartingUp || !bMultiLoadComplete)
+        return;
+    TUpdateLockScope lock(this, TUpdateLockForm::MainWindow);
+    GuardedStep([&] {
+        const bool show = btnControlBottomOnOFF->Tag() != 1;
+        btnControlBottomOnOFF->setTag(show ? 1 : 0);
+        ShowHideBottomControls(show);
+    });
+}
+
+void TfrmBrowser::ShowHideBottomControls(bool show)
+{
+    GuardedStep([&] {
+        // The area below the pages grows or shrinks by what the bar gains or loses, so a bar
+        // that already has its height changes nothing.
+        const int change = (show ? 32 : 0) - pnlBottomControls->height();
+        if (change != 0) {
+            pnlBottomControls->resize(pnlBottomControls->width(), show ? 32 : 0);
+            pnlBigBottom->resize(pnlBigBottom->width(), qMax(0, pnlBigBottom->height() + change));
+        }
+        if (!bStartingUp)
+            ResizeMasterPanels();
+    });
+    Prf.set(QStringLiteral("bctls"), show);
+    if (!bStartingUp)
+        frmCVN->Write1ToPrefs(kPrf, QStringLiteral("bctls"), TPrefsFile::KindBool, show, 0, {});
+}
