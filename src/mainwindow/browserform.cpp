@@ -140,6 +140,8 @@ void TfrmBrowser::BuildForm()
     DrawLayoutPictures();
     // The multi-load overlay, the big thumbnail, the tools menu and the shared handlers.
     BuildFloatingFormsAndUtilityHandlers();
+    // The magnifier's entry in the tools menu and its key (zoomer.cpp).
+    BuildZoomerEntries();
     // The program's own drop-down menu, a form of its own that floats over the window.
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
     // The window's own frame: its border, moving and resizing, the window menu.
