@@ -4,6 +4,7 @@
 // window goes on; the picture properties' answer opens the link in a new tab.
 #include "support/browserfixture.h"
 
+#include "foundation/basiccontrols.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/ctrlprops.h"
 #include "mainwindow/displaymodefix.h"
@@ -12,9 +13,12 @@
 #include "pictures/picturesmodule.h"
 #include "slots/tabslotsmodule.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QMenu>
@@ -213,6 +217,39 @@ TEST_F(ZoomerWindowTest, TheTimerFillsThePictureAndQuickSavesNeverOverwrite)
     ASSERT_FALSE(ModalSeam::shown().isEmpty());
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("Error saving file: ") + sMyPicturesDir +
                                                          QStringLiteral("QSaved-")));
+}
+
+TEST_F(ZoomerWindowTest, WhileActiveTheMagnifierCopiesAndQuickSavesByItsKeys)
+{
+    writePrefs({});
+    create();
+    showAndFinishStartup();
+    sMyPicturesDir = tree->path(QStringLiteral("Pictures/"));
+    TfrmZoomer *zoomer = openZoomer();
+    ASSERT_TRUE(zoomer);
+    zoomer->UpdateZoomerImageAtCursor(browser->frameGeometry().topLeft() + QPoint(40, 40));
+    ASSERT_TRUE(zoomer->imageZoomer->hasPicture());
+
+    QApplication::setActiveWindow(zoomer);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(zoomer->isActiveWindow());
+    EXPECT_TRUE(zoomer->bZoomerActive);
+    EXPECT_EQ(zoomer->pnlZoomerInstructions->Caption(),
+              QStringLiteral("Ctrl+C copies to clipboard,  Ctrl+S quick saves to Picture Store"));
+    EXPECT_EQ(zoomer->pnlZoomerInstructions->FontColor(), QColor(255, 45, 45));
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(zoomer, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->image().size(), zoomer->imageZoomer->size());
+    QTest::keyClick(zoomer, Qt::Key_S, Qt::ControlModifier);
+    const QStringList saved = QDir(sMyPicturesDir).entryList({ QStringLiteral("QSaved-*.bmp") }, QDir::Files);
+    EXPECT_EQ(saved.size(), 1);
+
+    QApplication::setActiveWindow(browser);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(zoomer->bZoomerActive);
+    EXPECT_EQ(zoomer->pnlZoomerInstructions->Caption(), QStringLiteral("(click Zoomer title bar for options)"));
+    EXPECT_EQ(zoomer->pnlZoomerInstructions->FontColor(), QColor(0, 0, 128));
 }
 
 TEST_F(ZoomerWindowTest, TheDisplayCheckWarnsOnASmallScreenAndTheWindowGoesOn)
