@@ -359,8 +359,11 @@ void TfrmBrowser::BuildZoomerEntries()
     ShowZoomer1->setObjectName(QStringLiteral("ShowZoomer1"));
     ShowZoomer1->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
     ShowZoomer1->setShortcutContext(Qt::WindowShortcut);
-    if (popupTools)
-        popupTools->insertAction(PrintMenu1, ShowZoomer1);
+    // Last in the tools menu, below the help and online entries.
+    if (popupTools) {
+        popupTools->addSeparator()->setObjectName(QStringLiteral("menuDividerZoomer"));
+        popupTools->addAction(ShowZoomer1);
+    }
     // The key works anywhere in the window, not only while the menu shows.
     addAction(ShowZoomer1);
     connect(ShowZoomer1, &QAction::triggered, this, [this] { ShowZoomer1Click(ShowZoomer1); });
