@@ -175,7 +175,10 @@ HRESULT TNavigationModule::anyWBShowContextMenu(TEmbeddedWB *Sender, quint32, co
     // Over a picture the engine's menu gets the picture's " Properties" entry; the program's own
     // menu is not built yet.
     if (Sender && Info.mediaType == QWebEngineContextMenuRequest::MediaTypeImage && !Info.mediaUrl.isEmpty()) {
-        QMenu *menu = Sender->createStandardContextMenu();
+        // The engine's own entries exist only while it holds the request the menu answers.
+        QMenu *menu = Sender->lastContextMenuRequest() ? Sender->createStandardContextMenu() : nullptr;
+        if (!menu)
+            menu = new QMenu(Sender);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addSeparator();
         QAction *properties = menu->addAction(QStringLiteral(" Properties"));

@@ -12,6 +12,7 @@
 #include "platform/webdocument.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QWebEnginePage>
@@ -79,6 +80,9 @@ int TPicturesModule::ShowPicturePropertiesDialog(TEmbeddedWB *wb, const TPicture
     request.title = form.windowTitle();
     request.text = picture.address;
     request.options = QStringList { picture.linkAddress };
+    request.extra = QVariantMap { { QStringLiteral("altText"), form.edAltText->text() },
+                                  { QStringLiteral("width"), form.lblWidth->text() },
+                                  { QStringLiteral("height"), form.lblHeight->text() } };
     const int result = ModalSeam::runDialog(form, request, TfrmCtrlProps::ResultOK).result;
     Browser.repaint();
 

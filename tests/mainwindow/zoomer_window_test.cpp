@@ -10,7 +10,9 @@
 #include "mainwindow/displaymodefix.h"
 #include "mainwindow/notifypanel.h"
 #include "mainwindow/zoomer.h"
+#include "navigation/navigationmodule.h"
 #include "pictures/picturesmodule.h"
+#include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QUrl>
+#include <QWebEngineContextMenuRequest>
 
 namespace {
 
@@ -320,4 +323,46 @@ TEST_F(ZoomerWindowTest, ThePicturePropertiesLinkOpensInATab)
     ModalSeam::pushAnswer(answer(999));
     EXPECT_EQ(browser->Pictures->ShowPicturePropertiesDialog(nullptr, picture, QPoint(100, 100)), 999);
     EXPECT_TRUE(waitFor([&] { return activeAddress() == link; })) << activeAddress().toStdString();
+}
+
+TEST_F(ZoomerWindowTest, ARightClickOnAPictureReachesItsPropertiesFilledFromThePage)
+{
+    writePrefs({});
+    create();
+    showAndFinishStartup();
+    QImage dot(8, 8, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    const QString picturePath = tree->path(QStringLiteral("site/cat.png"));
+    QDir().mkpath(tree->path(QStringLiteral("site")));
+    ASSERT_TRUE(dot.save(picturePath, "PNG"));
+    const QString page = tree->path(QStringLiteral("site/page.html"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><img src=\"cat.png\" alt=\"A red cat\" width=\"40\" height=\"30\"></body></html>");
+    file.close();
+    const QString address = QUrl::fromLocalFile(page).toString();
+    browser->NavToURLInCurrentORNextAvailTabifTRUE(false, address, 3, false, QString(), false, false);
+    auto *wb = qobject_cast<TEmbeddedWB *>(browser->GetWBFromPanelNumFunc(browser->TabSlots->iActivePanelNum));
+    ASSERT_TRUE(wb);
+    ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == address && wb->ReadyState() == READYSTATE_COMPLETE; }));
+
+    TContextMenuInfo info;
+    info.mediaUrl = QUrl::fromLocalFile(picturePath).toString();
+    info.mediaType = QWebEngineContextMenuRequest::MediaTypeImage;
+    EXPECT_EQ(browser->Navigation->anyWBShowContextMenu(wb, CONTEXT_MENU_IMAGE, QPoint(50, 50), info), WebResult::Ok);
+    QAction *properties = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible() && !properties)
+            properties = menu->findChild<QAction *>(QStringLiteral("Properties1"));
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(properties->text(), QStringLiteral(" Properties"));
+    const qsizetype before = ModalSeam::shown().size();
+    properties->trigger();
+    ASSERT_TRUE(waitFor([&] { return ModalSeam::shown().size() > before; }));
+    const ModalRequest shown = ModalSeam::shown().last();
+    EXPECT_EQ(shown.title, QStringLiteral("Picture Properties"));
+    EXPECT_EQ(shown.text, info.mediaUrl);
+    EXPECT_EQ(shown.extra.value(QStringLiteral("altText")).toString(), QStringLiteral("A red cat"));
+    EXPECT_EQ(shown.extra.value(QStringLiteral("width")).toString(), QStringLiteral("40 pixels"));
+    EXPECT_EQ(shown.extra.value(QStringLiteral("height")).toString(), QStringLiteral("30 pixels"));
 }
