@@ -142,6 +142,8 @@ void TfrmBrowser::BuildForm()
     BuildFloatingFormsAndUtilityHandlers();
     // The preference pages' own controls, menu entries and handlers (preferencepages.cpp).
     BuildPreferencePages();
+    // The magnifier's entry in the tools menu and its key (zoomer.cpp).
+    BuildZoomerEntries();
     // The program's own drop-down menu, a form of its own that floats over the window.
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
     // The window's own frame: its border, moving and resizing, the window menu.

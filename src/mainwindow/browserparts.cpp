@@ -1,32 +1,12 @@
 // Parts of the main window that its master timer, creation, show and start-up ask for and that
-// are not built yet: the screen magnifier, the hover look-ups and pop-out panels, the message
-// hook, the clickless scroller, the 3D navigator pad, the display-mode check and the platform
-// settings of a session, and the buttons and menu entries of those parts. Each announces itself
-// and gives the neutral answer.
+// are not built yet: the hover look-ups and pop-out panels, the message hook, the clickless
+// scroller, the 3D navigator pad and the platform settings of a session, and the buttons and
+// menu entries of those parts. Each announces itself and gives the neutral answer.
 #include "browserwindow.h"
 
 #include "foundation/standin.h"
 #include "imgbtn.h"
 #include "slots/tabslotsmodule.h"
-
-// --- The screen magnifier.
-
-QWidget *TfrmBrowser::frmZoomer()
-{
-    CVN_STANDIN("main window", "frmZoomer");
-    return nullptr;
-}
-
-bool TfrmBrowser::MagnifierLiveMovieMode()
-{
-    CVN_STANDIN("main window", "MagnifierLiveMovieMode");
-    return false;
-}
-
-void TfrmBrowser::UpdateZoomerImageAtCursor()
-{
-    CVN_STANDIN("main window", "UpdateZoomerImageAtCursor");
-}
 
 // --- Hover look-ups and pop-out panels.
 
@@ -75,15 +55,7 @@ void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool)
     CVN_STANDIN("input", "ShowOrHide3DNavigatorForAppState");
 }
 
-// --- The display-mode check and the platform settings of a session, as creation, show and
-// start-up ask for them.
-
-bool TfrmBrowser::GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt()
-{
-    // Every screen counts as adequate: the program goes on.
-    CVN_STANDIN("main window", "GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt");
-    return true;
-}
+// --- The platform settings of a session, as creation, show and start-up ask for them.
 
 void TfrmBrowser::ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings()
 {

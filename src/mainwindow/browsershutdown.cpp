@@ -393,6 +393,8 @@ void TfrmBrowser::EndSessionShutDown(bool final)
 void TfrmBrowser::SwitchMagnifierOffForClose()
 {
     MasterTimer->state.bMagnifierOn = false;
+    if (QWidget *zoomer = frmZoomer())
+        zoomer->hide();
 }
 
 // --- Until the desktop's registrations and the platform settings are built.

@@ -30,6 +30,7 @@
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
 #include "wordprocessor/wordprocessormodule.h"
+#include "zoomer.h" // the magnifier window the main window keeps
 
 #include <QApplication>
 #include <QCheckBox>

@@ -32,6 +32,7 @@ class TfrmMultiLoadOverLay;
 class TfrmBigThumb;
 class TUtilityMouseRouter;
 class QPainter;
+class TfrmZoomer;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
 // names), the master timer and one module object per feature subsystem, which holds that
@@ -392,7 +393,8 @@ public:
     void GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
     void FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT(); // the activation click
     void DoNCBorderRedrawNow();
-    // The multi-load overlay and the screen magnifier.
+    // The multi-load overlay and the screen magnifier (zoomer.cpp): the magnifier window once it
+    // was opened (else null), its live mode and the refresh of its picture.
     QWidget *frmZoomer();
     bool MagnifierLiveMovieMode();
     void UpdateZoomerImageAtCursor();
@@ -412,7 +414,8 @@ public:
     void ShowOrHide3DNavigatorForAppState(bool refocus);
     // --- Parts of the window that its creation, show and start-up steps ask for and that are
     // not built yet (browserparts.cpp): each is a stand-in with the neutral answer.
-    // The display-mode check: TRUE when the program goes on (the screen is adequate).
+    // The display-mode check (displaymodefix.cpp): warns of an inadequate screen; TRUE, the
+    // program goes on.
     bool GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt();
     // The platform settings of a session: prepared at show, their saved values written at creation.
     void ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
@@ -519,6 +522,17 @@ public:
     // The bottom bar on (Tag 1) or off (Tag 0), and its show and hide.
     void btnControlBottomOnOFFClick(QObject *sender);
     void ShowHideBottomControls(bool show);
+    // --- The screen magnifier, the display-mode check (zoomer.cpp, displaymodefix.cpp).
+    // The tools menu's " Zoomer" entry and its key Ctrl+Alt+Z; called by the form's builder.
+    void BuildZoomerEntries();
+    // Opens the magnifier (made on first use) and starts its refresh.
+    void ShowZoomer1Click(QObject *sender);
+    TfrmZoomer *Zoomer() const;
+    QAction *ShowZoomer1 = nullptr;
+    // Colour bits of the screen as the display check last measured them.
+    int iScreenColorBits = 0;
+    // At least 16 colour bits and 1024 x 600 pixels (a platform without a display passes).
+    bool GraphicsCardColorDepthAndDimensionsAreAdequate();
 
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }
@@ -568,6 +582,9 @@ private:
     void SwitchMagnifierOffForClose();
     QMetaObject::Connection m_waitingWatch;
     bool m_destroyWhenDeleted = false; // the window closed: its deletion runs the destruction
+    // The magnifier window: a window of its own (no owner), made on first use, kept until the
+    // main window goes.
+    std::unique_ptr<TfrmZoomer> m_frmZoomer;
 };
 
 // The process's main window and shared-operations form.

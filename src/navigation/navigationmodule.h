@@ -208,6 +208,8 @@ public:
     // The page's context menu (kind dwID at the screen point ppt): Ok when the program showed its
     // own menu, False to let the engine show its menu.
     HRESULT anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info);
+    // The document's own properties dialog of a link (the page command "properties").
+    void ShowDocumentPropertiesOfLink(const QString &link);
 
     // --- New-window requests of the slot browsers (navnewwindow.cpp).
     QString sNewWindowURL; // the requested window's address

@@ -4,7 +4,11 @@
 #include <QString>
 
 class QObject;
+class QPoint;
+class TEmbeddedWB;
 class TfrmBrowser;
+struct TContextMenuInfo;
+struct TPictureProperties;
 
 // Pictures, capture and special effects: the picture store, link previews and the visual
 // history strip, the screen capture and the picture editor.
@@ -70,4 +74,17 @@ public:
     void OpenSpecialEffectsEditor();
     // The screen-capture tool is open (its one-line " X " hint then shows at the screen's top left).
     bool ScreenCaptureToolExists();
+
+    // --- The picture store's preview and the picture properties dialog (pictureproperties.cpp).
+    // Loads a picture file (its name and full path) into the picture tool's preview.
+    void ReinitThePicStoreImageWithThisExtAndThisFullpathFilename(const QString &fileName, const QString &fullPath);
+    // The properties of the picture a page's context menu was opened on (at `globalPos`): asks the
+    // page for what it knows of the picture, then shows the dialog and acts on its answer.
+    void ShowPicturePropertiesDialogThisIMGElementThisAnchorElement(TEmbeddedWB *wb, const TContextMenuInfo &info,
+                                                                   const QPoint &globalPos);
+    // Shows the dialog filled with `picture` near `cursor`, acts on the answer and returns it.
+    int ShowPicturePropertiesDialog(TEmbeddedWB *wb, const TPictureProperties &picture, const QPoint &cursor);
+    // The picture at `address` saved to a file the user names, or to the picture tool.
+    void SaveThisPictureAs(const QString &address);
+    void StorethisimagetoYourPictures1Click(const QString &address);
 };
