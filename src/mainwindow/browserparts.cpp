@@ -1,8 +1,7 @@
 // Parts of the main window that its master timer, creation, show and start-up ask for and that
 // are not built yet: the screen magnifier, the hover look-ups and pop-out panels, the message
-// hook, the clickless scroller, the 3D navigator pad, the display-mode check and the platform
-// settings of a session, and the buttons and menu entries of those parts. Each announces itself
-// and gives the neutral answer.
+// hook, the clickless scroller, the 3D navigator pad and the display-mode check, and the
+// buttons and menu entries of those parts. Each announces itself and gives the neutral answer.
 #include "browserwindow.h"
 
 #include "foundation/standin.h"
@@ -75,24 +74,13 @@ void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool)
     CVN_STANDIN("input", "ShowOrHide3DNavigatorForAppState");
 }
 
-// --- The display-mode check and the platform settings of a session, as creation, show and
-// start-up ask for them.
+// --- The display-mode check, as the show asks for it.
 
 bool TfrmBrowser::GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt()
 {
     // Every screen counts as adequate: the program goes on.
     CVN_STANDIN("main window", "GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt");
     return true;
-}
-
-void TfrmBrowser::ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings()
-{
-    CVN_STANDIN("main window", "ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings");
-}
-
-void TfrmBrowser::LoadBrowserSettingsINIProc()
-{
-    CVN_STANDIN("main window", "LoadBrowserSettingsINIProc");
 }
 
 // --- The gesture colour's default.

@@ -39,6 +39,23 @@ public:
     // The one-line home-page dialog: proposes `url`; OK with a non-empty text makes it the home
     // page, ticks rbUseAsHomePage and writes UDlHePae.
     void InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const QString &url);
+
+    // --- The desktop's default web browser and the registry writer (browserdesktop.cpp,
+    // sessionsettings.cpp).
+    // TRUE: the hide does not offer to make the browser the default web browser.
+    bool bNoDefaultBrowserOffer = true;
+    // The default-browser test: the flag stays TRUE while another visible main window of this
+    // user (not waiting to close) exists, when the desktop's default web browser is this
+    // browser's desktop entry, and when the desktop cannot tell; otherwise it becomes FALSE.
+    void GoGetDefaultBrowserToOfferDefaultChangeOptionIfNoMoreVisibleBrowsersThisUser();
+    // Makes sure a registry key exists and, for a non-empty kind ("integer", "string" or
+    // "boolean"), writes the value when it is missing or differs. `keyPath` starts with a long
+    // root name ("HKEY_CURRENT_USER\Software\...", at most 20 parts below it); the value name
+    // "(default)" is the key's unnamed value. TRUE when the key exists or was made and the
+    // value, when one was due, was written; any other root, or any error, answers FALSE.
+    bool CreateThisRegistryKeyIfNeededThenWriteValueIfAny(const QString &keyPath, const QString &valueName,
+                                                         const QString &kind, qint64 intValue,
+                                                         const QString &stringValue, bool boolValue);
 };
 
 extern TfrmCVN *frmCVN;
