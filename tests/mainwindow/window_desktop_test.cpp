@@ -20,7 +20,8 @@ namespace DI = DesktopIntegration;
 
 namespace {
 
-const QString kQuestionTitle = QStringLiteral("Default Browser Confirmation");
+// The message box puts the program's name before the title, and a line end after the text.
+const QString kQuestionTitle = QStringLiteral("Corvalon - Default Browser Confirmation");
 
 class DesktopWindowTest : public BrowserWindowTest
 {
@@ -154,7 +155,7 @@ TEST_F(DesktopWindowTest, DefaultBrowserQuestionComesOnlyWhenAllowed)
             const ModalRequest &question = ModalSeam::shown().last();
             EXPECT_EQ(question.text,
                       QStringLiteral("\r\r     Make Corvalon your default web browser?\r\r(You may also designate Corval "
-                                     "as your default web browser inside Corval User Preferences, at any time)"));
+                                     "as your default web browser inside Corval User Preferences, at any time)\r"));
             EXPECT_EQ(question.extra.value(QStringLiteral("dontShowCaption")).toString(),
                       QStringLiteral(" Don't ask me about this again"));
         }
@@ -230,8 +231,10 @@ TEST_F(DesktopWindowTest, SessionSettingsStayInTheProcessAndComeBackWithTheLastW
     create();
     // The creation: new tabs default to the Cautious level.
     EXPECT_EQ(browser->btnSetSecurityMode->Tag(), 3);
-    browser->show();
-    // The show: menus open without animation; the engine's version and the system are known.
+    // The show's settings: menus open without animation; the engine's version and the system
+    // are known. A second run does not take its own setting for the original one.
+    browser->ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
+    browser->ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
     EXPECT_GT(browser->iBrowserVersion, 0);
@@ -240,20 +243,20 @@ TEST_F(DesktopWindowTest, SessionSettingsStayInTheProcessAndComeBackWithTheLastW
     // Nothing of the desktop's settings was touched: no remembered values, no platform keys.
     EXPECT_FALSE(QFile::exists(sUserKvdatDir + QStringLiteral("bopt.ini")));
     EXPECT_FALSE(Registry::keyExists(Registry::Hive::CurrentUser, QStringLiteral("Software\\Microsoft")));
-    // A second show does not take its own setting for the original one.
-    browser->hide();
-    browser->show();
 
-    // The window still shows, or a mini browser of another user does: nothing comes back.
-    browser->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
-    EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
-    browser->hide();
+    // A mini browser of another user still shows: nothing comes back.
     addWindow("TfrmBrowsePop", QStringLiteral("Mini browser (other)"));
     browser->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
-    // The last window gone: the effects are as they were before the show.
+    // The last window gone: the effects are as they were before.
     WindowDirectory::unregisterWindow(otherWindows.takeLast());
     browser->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
     EXPECT_TRUE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
+
+    // The show switches them off again, and while this window shows they stay off.
+    browser->show();
+    EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+    browser->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
+    EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
 }
