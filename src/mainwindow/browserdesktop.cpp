@@ -37,10 +37,10 @@ void TfrmBrowser::BuildDesktopIntegration()
         return b;
     };
     // Beside the home page's edit and Apply, and in the free place right of the launch choices.
-    btnIHP = button("btnIHP", QStringLiteral(" Import My IE Home Page "), btnAHp->geometry().right() + 7,
-                    lstf27->y(), 180);
-    btnMakeDefaultWB = button("btnMakeDefaultWB", QStringLiteral(" Make Corval My Default Web Browser "),
-                              btnIHP->x(), rbUseAsHomePage->y(), 240);
+    btnIHP =
+        button("btnIHP", QStringLiteral(" Import My IE Home Page "), btnAHp->geometry().right() + 7, lstf27->y(), 180);
+    btnMakeDefaultWB = button("btnMakeDefaultWB", QStringLiteral(" Make Corval My Default Web Browser "), btnIHP->x(),
+                              rbUseAsHomePage->y(), 240);
     connect(btnIHP, &TImgBtn::clicked, this, [this] { btnIHPClick(btnIHP); });
     connect(btnMakeDefaultWB, &TImgBtn::clicked, this, [this] { btnMakeDefaultWBClick(btnMakeDefaultWB); });
 }
@@ -96,9 +96,9 @@ void TfrmBrowser::OfferDefaultBrowserAndRegisterDocumentTypes()
             CreateMessageDlgForm();
         if (const WarnOnceInfo *info = WarnOnceForCode(540))
             frmMessageDlg->lblDontShow->setText(QLatin1String(info->checkBoxLabel));
-        const int answer = MessageDlgCorval(QStringLiteral("Default Browser Confirmation"),
-                                            QLatin1String(kDefaultBrowserQuestion), kGlyphQuestion, kButtonsYesNo, 540,
-                                            TfrmMessageDlg::Variant::MainWindow);
+        const int answer =
+            MessageDlgCorval(QStringLiteral("Default Browser Confirmation"), QLatin1String(kDefaultBrowserQuestion),
+                             kGlyphQuestion, kButtonsYesNo, 540, TfrmMessageDlg::Variant::MainWindow);
         const bool ticked = frmMessageDlg->chkBoxDontShow->isChecked();
         if (answer == kResultYes)
             GuardedStep([this] { btnMakeDefaultWBClick(nullptr); });

@@ -54,8 +54,8 @@ public:
     // "(default)" is the key's unnamed value. TRUE when the key exists or was made and the
     // value, when one was due, was written; any other root, or any error, answers FALSE.
     bool CreateThisRegistryKeyIfNeededThenWriteValueIfAny(const QString &keyPath, const QString &valueName,
-                                                         const QString &kind, qint64 intValue,
-                                                         const QString &stringValue, bool boolValue);
+                                                          const QString &kind, int intValue, const QString &stringValue,
+                                                          bool boolValue);
 };
 
 extern TfrmCVN *frmCVN;

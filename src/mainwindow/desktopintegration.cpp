@@ -210,8 +210,7 @@ void NotifyAssociationsChanged()
 {
     const QString mimeFolder = dataHome() + QStringLiteral("mime");
     if (s_mimePackageChanged || !QFileInfo::exists(mimeFolder + QStringLiteral("/mime.cache"))) {
-        if (QFileInfo::exists(MimePackageFile()) &&
-            RunTool(QStringLiteral("update-mime-database"), { mimeFolder }))
+        if (QFileInfo::exists(MimePackageFile()) && RunTool(QStringLiteral("update-mime-database"), { mimeFolder }))
             s_mimePackageChanged = false;
     }
     const QString applications = ApplicationsFolder();

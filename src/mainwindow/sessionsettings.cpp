@@ -11,6 +11,7 @@
 #include "cvnform.h"
 
 #include "foundation/guardedstep.h"
+#include "foundation/userfolders.h"
 #include "foundation/windowsearch.h"
 #include "platform/registry.h"
 #include "protection/protectionmodule.h"
@@ -77,42 +78,27 @@ void TfrmBrowser::RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser()
 }
 
 bool TfrmCVN::CreateThisRegistryKeyIfNeededThenWriteValueIfAny(const QString &keyPath, const QString &valueName,
-                                                              const QString &kind, qint64 intValue,
-                                                              const QString &stringValue, bool boolValue)
+                                                               const QString &kind, int intValue,
+                                                               const QString &stringValue, bool boolValue)
 {
-    using Registry::Hive;
-    using Registry::ValueKind;
     // 1. The root: one of the long root names.
-    const int sep = keyPath.indexOf(QLatin1Char('\\'));
-    Hive hive = Hive::CurrentUser;
-    if (!Registry::splitRootedPath(sep < 0 ? keyPath : keyPath.left(sep), &hive, nullptr))
+    Registry::Hive hive = Registry::Hive::CurrentUser;
+    QString key;
+    if (!Registry::splitRootedPath(keyPath, &hive, &key))
         return false;
-    const QStringList parts =
-        (sep < 0 ? QString() : keyPath.mid(sep + 1)).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    const QStringList parts = key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     if (parts.size() > kMaxRegistryPathParts)
         return false;
-    // 2. The walk: a missing first key counts as there; each further key is made with the keys
-    // above it.
-    for (qsizetype i = 1; i < parts.size(); ++i)
-        if (!Registry::createKey(hive, parts.mid(0, i + 1).join(QLatin1Char('\\'))))
-            return false;
-    // 3. The value, written only when it is missing or differs.
-    if (kind.isEmpty())
+    // 2. Only the keys: a missing first key counts as there; each further key is made with the
+    // keys above it.
+    if (kind.isEmpty()) {
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            if (!Registry::createKey(hive, parts.mid(0, i + 1).join(QLatin1Char('\\'))))
+                return false;
         return true;
-    const QString key = parts.join(QLatin1Char('\\'));
-    if (key.isEmpty() || !Registry::createKey(hive, key))
-        return false;
-    const ValueKind present = Registry::valueKind(hive, key, valueName);
-    if (kind == QLatin1String("integer") || kind == QLatin1String("boolean")) {
-        const qint64 wanted = kind == QLatin1String("integer") ? intValue : (boolValue ? 1 : 0);
-        if (present == ValueKind::Integer && Registry::readInteger(hive, key, valueName) == wanted)
-            return true;
-        return Registry::writeInteger(hive, key, valueName, wanted);
     }
-    if (kind == QLatin1String("string")) {
-        if (present == ValueKind::String && Registry::readString(hive, key, valueName) == stringValue)
-            return true;
-        return Registry::writeString(hive, key, valueName, stringValue);
-    }
-    return true;
+    // 3. A value of a known kind: the keys and the value, written only when missing or different.
+    if (kind == QLatin1String("integer") || kind == QLatin1String("string") || kind == QLatin1String("boolean"))
+        return WriteRegistryValueByPath(keyPath, valueName, kind, intValue, stringValue, boolValue);
+    return !parts.isEmpty() && Registry::createKey(hive, key);
 }

@@ -140,14 +140,16 @@ TEST_F(DesktopIntegrationTest, DocumentTypesNameCorvalonInThePrivateHome)
     for (const QString &extension : DI::DocumentExtensions()) {
         SCOPED_TRACE(extension.toStdString());
         const ToolRun query =
-            run(QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("default"), DI::DocumentMimeType(extension) });
+            run(QStringLiteral("xdg-mime"),
+                { QStringLiteral("query"), QStringLiteral("default"), DI::DocumentMimeType(extension) });
         EXPECT_EQ(query.out, QLatin1String(DI::kDesktopFileId));
         // The program's own record under the classes root.
         using Registry::Hive;
         const QString typeKey = extension + QStringLiteral("file");
         EXPECT_EQ(Registry::readString(Hive::ClassesRoot, QLatin1Char('.') + extension, QString()), typeKey);
-        EXPECT_EQ(Registry::readString(Hive::ClassesRoot, typeKey + QStringLiteral("\\shell\\open\\command"), QString()),
-                  QLatin1Char('"') + prog + QStringLiteral("\" \"%1\""));
+        EXPECT_EQ(
+            Registry::readString(Hive::ClassesRoot, typeKey + QStringLiteral("\\shell\\open\\command"), QString()),
+            QLatin1Char('"') + prog + QStringLiteral("\" \"%1\""));
         // The icon names a program that exists (the cleanup helper is not installed here).
         const std::optional<QString> icon =
             Registry::readString(Hive::ClassesRoot, typeKey + QStringLiteral("\\DefaultIcon"), QString());
@@ -182,7 +184,9 @@ namespace {
 
 ino_t hiveInode(Registry::Hive hive)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(Registry::hiveFile(hive)).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -192,13 +196,15 @@ TEST_F(DesktopHomeTest, RegistryWriterFollowsItsPathAndValueRules)
 {
     TfrmCVN cvn;
     using Registry::Hive;
-    auto write = [&cvn](const QString &path, const QString &name, const QString &kind, qint64 i, const QString &s, bool b) {
+    auto write = [&cvn](const QString &path, const QString &name, const QString &kind, int i, const QString &s,
+                        bool b) {
         return cvn.CreateThisRegistryKeyIfNeededThenWriteValueIfAny(path, name, kind, i, s, b);
     };
     // Three new keys below the current user's root, an integer 10.
     const QString three = QStringLiteral("HKEY_CURRENT_USER\\Software\\Acme\\Tool");
     EXPECT_TRUE(write(three, QStringLiteral("Limit"), QStringLiteral("integer"), 10, {}, false));
-    EXPECT_EQ(Registry::readInteger(Hive::CurrentUser, QStringLiteral("Software\\Acme\\Tool"), QStringLiteral("Limit")), 10);
+    EXPECT_EQ(Registry::readInteger(Hive::CurrentUser, QStringLiteral("Software\\Acme\\Tool"), QStringLiteral("Limit")),
+              10);
     // Called again it writes nothing (the hive file is not replaced) and succeeds.
     const ino_t before = hiveInode(Hive::CurrentUser);
     ASSERT_NE(before, ino_t(0));
@@ -206,14 +212,15 @@ TEST_F(DesktopHomeTest, RegistryWriterFollowsItsPathAndValueRules)
     EXPECT_EQ(hiveInode(Hive::CurrentUser), before);
     // A different value is written.
     EXPECT_TRUE(write(three, QStringLiteral("Limit"), QStringLiteral("integer"), 16, {}, false));
-    EXPECT_EQ(Registry::readInteger(Hive::CurrentUser, QStringLiteral("Software\\Acme\\Tool"), QStringLiteral("Limit")), 16);
+    EXPECT_EQ(Registry::readInteger(Hive::CurrentUser, QStringLiteral("Software\\Acme\\Tool"), QStringLiteral("Limit")),
+              16);
 
     struct Case
     {
         const char *path;
         const char *name;
         const char *kind;
-        qint64 i;
+        int i;
         const char *s;
         bool b;
         bool result;
@@ -231,28 +238,33 @@ TEST_F(DesktopHomeTest, RegistryWriterFollowsItsPathAndValueRules)
         { "HKEY_CURRENT_USER\\Software\\Acme", "On", "boolean", 0, "", true, true },
         { "HKEY_CLASSES_ROOT\\.acme", "(default)", "string", 0, "acmefile", false, true },
         // At most 20 keys below the root.
-        { "HKEY_CURRENT_USER\\1\\2\\3\\4\\5\\6\\7\\8\\9\\10\\11\\12\\13\\14\\15\\16\\17\\18\\19\\20", "v", "integer", 20, "",
-          false, true },
-        { "HKEY_CURRENT_USER\\1\\2\\3\\4\\5\\6\\7\\8\\9\\10\\11\\12\\13\\14\\15\\16\\17\\18\\19\\20\\21", "v", "integer", 21,
-          "", false, false },
+        { "HKEY_CURRENT_USER\\1\\2\\3\\4\\5\\6\\7\\8\\9\\10\\11\\12\\13\\14\\15\\16\\17\\18\\19\\20", "v", "integer",
+          20, "", false, true },
+        { "HKEY_CURRENT_USER\\1\\2\\3\\4\\5\\6\\7\\8\\9\\10\\11\\12\\13\\14\\15\\16\\17\\18\\19\\20\\21", "v",
+          "integer", 21, "", false, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(write(QLatin1String(c.path), QLatin1String(c.name), QLatin1String(c.kind), c.i, QLatin1String(c.s), c.b),
-                  c.result);
+        EXPECT_EQ(
+            write(QLatin1String(c.path), QLatin1String(c.name), QLatin1String(c.kind), c.i, QLatin1String(c.s), c.b),
+            c.result);
     }
     EXPECT_FALSE(Registry::keyExists(Hive::CurrentUser, QStringLiteral("Software\\Short")));
     EXPECT_FALSE(Registry::keyExists(Hive::CurrentUser, QStringLiteral("Lonely")));
     EXPECT_TRUE(Registry::keyExists(Hive::CurrentUser, QStringLiteral("Made\\Below")));
-    EXPECT_EQ(Registry::readString(Hive::CurrentUser, QStringLiteral("Software\\Acme"), QString()), QStringLiteral("acme"));
+    EXPECT_EQ(Registry::readString(Hive::CurrentUser, QStringLiteral("Software\\Acme"), QString()),
+              QStringLiteral("acme"));
     EXPECT_EQ(Registry::readInteger(Hive::CurrentUser, QStringLiteral("Software\\Acme"), QStringLiteral("On")), 1);
     EXPECT_EQ(Registry::readString(Hive::ClassesRoot, QStringLiteral(".acme"), QString()), QStringLiteral("acmefile"));
-    EXPECT_FALSE(Registry::keyExists(Hive::CurrentUser, QStringLiteral("1\\2\\3\\4\\5\\6\\7\\8\\9\\10\\11\\12\\13\\14\\15\\16\\17\\18\\19\\20\\21")));
+    EXPECT_FALSE(Registry::keyExists(
+        Hive::CurrentUser,
+        QStringLiteral("1\\2\\3\\4\\5\\6\\7\\8\\9\\10\\11\\12\\13\\14\\15\\16\\17\\18\\19\\20\\21")));
 
     // A value of the other kind with the same text is rewritten with the kind asked for.
-    Registry::writeString(Hive::CurrentUser, QStringLiteral("Software\\Acme"), QStringLiteral("Count"), QStringLiteral("7"));
-    EXPECT_TRUE(write(QStringLiteral("HKEY_CURRENT_USER\\Software\\Acme"), QStringLiteral("Count"), QStringLiteral("integer"),
-                      7, {}, false));
+    Registry::writeString(Hive::CurrentUser, QStringLiteral("Software\\Acme"), QStringLiteral("Count"),
+                          QStringLiteral("7"));
+    EXPECT_TRUE(write(QStringLiteral("HKEY_CURRENT_USER\\Software\\Acme"), QStringLiteral("Count"),
+                      QStringLiteral("integer"), 7, {}, false));
     EXPECT_EQ(Registry::valueKind(Hive::CurrentUser, QStringLiteral("Software\\Acme"), QStringLiteral("Count")),
               Registry::ValueKind::Integer);
 }

@@ -5,11 +5,11 @@
 #include "support/desktopenv.h"
 
 #include "foundation/messagedlg.h"
+#include "foundation/pagecontrol.h"
 #include "foundation/windowsearch.h"
 #include "mainwindow/desktopintegration.h"
 #include "mainwindow/imgbtn.h"
 #include "platform/registry.h"
-#include "foundation/pagecontrol.h"
 #include "platform/windirectory.h"
 
 #include <QApplication>
@@ -63,7 +63,8 @@ protected:
     QString defaultFor(const QString &mimeType) const
     {
         QString answer;
-        DI::RunTool(QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("default"), mimeType }, &answer);
+        DI::RunTool(QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("default"), mimeType },
+                    &answer);
         return answer;
     }
     std::unique_ptr<DesktopEnvGuard> desktop;
@@ -89,7 +90,8 @@ TEST_F(DesktopWindowTest, ImportTakesThePlatformStartPageWhenItIsAnAddress)
         SCOPED_TRACE(c.startPage ? c.startPage : "(none)");
         writePrefs({});
         if (c.startPage)
-            Registry::writeString(Registry::Hive::CurrentUser, QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main"),
+            Registry::writeString(Registry::Hive::CurrentUser,
+                                  QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main"),
                                   QStringLiteral("Start Page"), QLatin1String(c.startPage));
         create();
         bStartingUp = false;
@@ -98,8 +100,8 @@ TEST_F(DesktopWindowTest, ImportTakesThePlatformStartPageWhenItIsAnAddress)
         EXPECT_EQ(browser->btnIHP->parentWidget(), static_cast<QWidget *>(browser->tsGeneralPrefs));
         Q_EMIT browser->btnIHP->clicked(); // as a click on it does
         EXPECT_EQ(browser->lstf27->text(), QLatin1String(c.edit));
-        const std::optional<QString> stored =
-            Registry::readString(Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester")), QString());
+        const std::optional<QString> stored = Registry::readString(
+            Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester")), QString());
         if (c.homePage) {
             EXPECT_EQ(stored, QLatin1String(c.homePage));
             EXPECT_EQ(browser->sHomePageURL, QLatin1String(c.homePage));
@@ -153,9 +155,10 @@ TEST_F(DesktopWindowTest, DefaultBrowserQuestionComesOnlyWhenAllowed)
         EXPECT_EQ(shownTitles().contains(kQuestionTitle), c.asked);
         if (c.asked) {
             const ModalRequest &question = ModalSeam::shown().last();
-            EXPECT_EQ(question.text,
-                      QStringLiteral("\r\r     Make Corvalon your default web browser?\r\r(You may also designate Corval "
-                                     "as your default web browser inside Corval User Preferences, at any time)\r"));
+            EXPECT_EQ(
+                question.text,
+                QStringLiteral("\r\r     Make Corvalon your default web browser?\r\r(You may also designate Corval "
+                               "as your default web browser inside Corval User Preferences, at any time)\r"));
             EXPECT_EQ(question.extra.value(QStringLiteral("dontShowCaption")).toString(),
                       QStringLiteral(" Don't ask me about this again"));
         }
