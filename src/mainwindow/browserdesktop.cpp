@@ -36,11 +36,12 @@ void TfrmBrowser::BuildDesktopIntegration()
         b->setGeometry(x, y, w, 20);
         return b;
     };
-    // Beside the home page's edit and Apply, and in the free place right of the launch choices.
+    // Beside the home page's edit and Apply, and above the column of the title-bar presets,
+    // clear of the launch choices' rows.
     btnIHP =
         button("btnIHP", QStringLiteral(" Import My IE Home Page "), btnAHp->geometry().right() + 7, lstf27->y(), 180);
-    btnMakeDefaultWB = button("btnMakeDefaultWB", QStringLiteral(" Make Corval My Default Web Browser "), btnIHP->x(),
-                              rbUseAsHomePage->y(), 240);
+    btnMakeDefaultWB = button("btnMakeDefaultWB", QStringLiteral(" Make Corval My Default Web Browser "),
+                              btnPresetTitleWave1->x(), rbUseAsHomePage->y(), 240);
     connect(btnIHP, &TImgBtn::clicked, this, [this] { btnIHPClick(btnIHP); });
     connect(btnMakeDefaultWB, &TImgBtn::clicked, this, [this] { btnMakeDefaultWBClick(btnMakeDefaultWB); });
 }

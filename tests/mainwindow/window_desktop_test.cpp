@@ -220,6 +220,16 @@ TEST_F(DesktopWindowTest, MakeDefaultButtonMakesTheBrowserTheDefault)
     create();
     ASSERT_NE(browser->btnMakeDefaultWB, nullptr);
     EXPECT_EQ(browser->btnMakeDefaultWB->parentWidget(), static_cast<QWidget *>(browser->tsGeneralPrefs));
+    // Both buttons lie clear of the page's other controls.
+    for (QWidget *button :
+         { static_cast<QWidget *>(browser->btnIHP), static_cast<QWidget *>(browser->btnMakeDefaultWB) }) {
+        for (QWidget *other : browser->tsGeneralPrefs->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (other != button && !other->isHidden()) {
+                EXPECT_FALSE(button->geometry().intersects(other->geometry()))
+                    << button->objectName().toStdString() << " covers " << other->objectName().toStdString();
+            }
+        }
+    }
     Q_EMIT browser->btnMakeDefaultWB->clicked();
     EXPECT_EQ(DI::DefaultWebBrowser(), QLatin1String(DI::kDesktopFileId));
     EXPECT_EQ(defaultFor(QStringLiteral("x-scheme-handler/https")), QLatin1String(DI::kDesktopFileId));
