@@ -132,6 +132,7 @@ void TfrmBrowser::BuildForm()
     BuildBottomArea();
     BuildFeaturePages();
     BuildTitleBarLook(); // titlebarlookform.cpp
+    BuildDesktopIntegration(); // browserdesktop.cpp: home-page import, default web browser
     // Picture holders let their panel show where they hold no picture.
     for (TImage *image : findChildren<TImage *>())
         image->setTransparent(true);

@@ -1,7 +1,7 @@
 // Parts of the main window that its master timer, creation, show and start-up ask for and that
 // are not built yet: the hover look-ups and pop-out panels, the message hook, the clickless
-// scroller, the 3D navigator pad and the platform settings of a session, and the buttons and
-// menu entries of those parts. Each announces itself and gives the neutral answer.
+// scroller and the 3D navigator pad, and the buttons and menu entries of those parts. Each
+// announces itself and gives the neutral answer.
 #include "browserwindow.h"
 
 #include "foundation/standin.h"
@@ -53,18 +53,6 @@ QWidget *TfrmBrowser::frm3DNavigator()
 void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool)
 {
     CVN_STANDIN("input", "ShowOrHide3DNavigatorForAppState");
-}
-
-// --- The platform settings of a session, as creation, show and start-up ask for them.
-
-void TfrmBrowser::ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings()
-{
-    CVN_STANDIN("main window", "ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings");
-}
-
-void TfrmBrowser::LoadBrowserSettingsINIProc()
-{
-    CVN_STANDIN("main window", "LoadBrowserSettingsINIProc");
 }
 
 // --- The gesture colour's default.

@@ -436,9 +436,7 @@ void TfrmBrowser::DoFirstRunWork()
 void TfrmBrowser::btnAHpClick(QObject *)
 {
     const QString text = TrimLowChars(lstf27->text());
-    const bool valid = text.contains(QLatin1Char('.')) || text == QLatin1String("about:clicks") ||
-        text == QLatin1String("about:blank");
-    if (!valid) {
+    if (!HomePageTextIsValid(text)) {
         if (bStartingUp) {
             sHomePageURL = QStringLiteral("about:blank");
             return;

@@ -396,15 +396,3 @@ void TfrmBrowser::SwitchMagnifierOffForClose()
     if (QWidget *zoomer = frmZoomer())
         zoomer->hide();
 }
-
-// --- Until the desktop's registrations and the platform settings are built.
-
-void TfrmBrowser::OfferDefaultBrowserAndRegisterDocumentTypes()
-{
-    CVN_STANDIN("main window", "OfferDefaultBrowserAndRegisterDocumentTypes");
-}
-
-void TfrmBrowser::RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser()
-{
-    CVN_STANDIN("main window", "RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser");
-}

@@ -30,3 +30,10 @@ target_sources(corvalon_mainwindow PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/panelgeometry.cpp ${CMAKE_CURRENT_LIST_DIR}/panelgeometry.h
   ${CMAKE_CURRENT_LIST_DIR}/splitterbar.cpp ${CMAKE_CURRENT_LIST_DIR}/splitterbar.h
 )
+# The desktop: home-page import, the document types and the default web browser through the
+# freedesktop.org tools, and the platform settings of a session.
+target_sources(corvalon_mainwindow PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/browserdesktop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktopintegration.cpp ${CMAKE_CURRENT_LIST_DIR}/desktopintegration.h
+  ${CMAKE_CURRENT_LIST_DIR}/sessionsettings.cpp
+)

@@ -189,9 +189,6 @@ public:
     bool SessionEnding() const;
     bool bWaitingToClose = false; // the window hides with "CVN Waiting..." in its caption
     bool bHidingWindow = false; // the hide step runs
-    // Seams the close calls, built with the desktop's registrations and the platform settings.
-    void OfferDefaultBrowserAndRegisterDocumentTypes();
-    void RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
     // The close and relaunch pictures' action: `relaunch` asks whether to reopen the same tabs.
     void CloseThenRelaunchSameTabs(bool relaunch);
     // Activation and deactivation of the application and of the window.
@@ -417,9 +414,6 @@ public:
     // The display-mode check (displaymodefix.cpp): warns of an inadequate screen; TRUE, the
     // program goes on.
     bool GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt();
-    // The platform settings of a session: prepared at show, their saved values written at creation.
-    void ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
-    void LoadBrowserSettingsINIProc();
     // The custom frame: a press on the title bar (it moves the window) and a double click on it.
     void pnlFeuxTopMouseDown(QObject *sender, Qt::MouseButton button);
     // Offline mode (browseroffline.cpp): whether the program works offline, the switch that
@@ -533,6 +527,36 @@ public:
     int iScreenColorBits = 0;
     // At least 16 colour bits and 1024 x 600 pixels (a platform without a display passes).
     bool GraphicsCardColorDepthAndDimensionsAreAdequate();
+    // --- The desktop: home page import, the word processor's document types and the default
+    // web browser (browserdesktop.cpp, desktopintegration.h), and the platform settings of a
+    // session (sessionsettings.cpp).
+    TImgBtn *btnIHP = nullptr; // " Import My IE Home Page "
+    TImgBtn *btnMakeDefaultWB = nullptr; // " Make Corval My Default Web Browser "
+    void BuildDesktopIntegration(); // the two buttons on the first preference page
+    // A home-page text holds a "." or is exactly "about:clicks" or "about:blank".
+    static bool HomePageTextIsValid(const QString &text);
+    // Puts the platform start page into the home-page edit and applies it when it is valid.
+    void btnIHPClick(QObject *sender);
+    // Makes the browser the desktop's default web browser (xdg-settings).
+    void btnMakeDefaultWBClick(QObject *sender);
+    // The hide's default-browser offer and document-type registration: the default-browser
+    // test; in the primary instance, unless the test or the user's opt-out forbids it, the
+    // "Default Browser Confirmation" question; then the "cwp" and "cwpe" document types, and
+    // the desktop told that associations changed. Each step is guarded on its own.
+    void OfferDefaultBrowserAndRegisterDocumentTypes();
+    // The platform settings of a session: what the show sets for the session (the
+    // application's menu effects off; the web engine's version and the system's product name
+    // read), what the creation sets (the default trust level for new tabs), and the restore
+    // when no browser or mini browser window of any user is visible any more.
+    void ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
+    void LoadBrowserSettingsINIProc();
+    void RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
+    QString sBrowserVersion; // the web engine's version text ("118.0.5993.220"), empty when unknown
+    int iBrowserVersion = 0; // its major number, 0 when unknown
+    QString sPlatformProductName; // the system's product name ("Debian GNU/Linux 12 (bookworm)")
+    bool bMenuEffectsSwitchedOff = false; // the show switched the application's menu effects off
+    bool bMenuAnimateWasOn = false; // the menu effects as they were before
+    bool bMenuFadeWasOn = false;
 
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }

@@ -46,6 +46,22 @@ public:
     void PopulateFolderAndAntifreezeSettingsInUserPrefs();
     // The file-action list: one row per file type with its stored action and program.
     void PopulateFileTypesInUserPrefs();
+    // --- The desktop's default web browser and the registry writer (browserdesktop.cpp,
+    // sessionsettings.cpp).
+    // TRUE: the hide does not offer to make the browser the default web browser.
+    bool bNoDefaultBrowserOffer = true;
+    // The default-browser test: the flag stays TRUE while another visible main window of this
+    // user (not waiting to close) exists, when the desktop's default web browser is this
+    // browser's desktop entry, and when the desktop cannot tell; otherwise it becomes FALSE.
+    void GoGetDefaultBrowserToOfferDefaultChangeOptionIfNoMoreVisibleBrowsersThisUser();
+    // Makes sure a registry key exists and, for a non-empty kind ("integer", "string" or
+    // "boolean"), writes the value when it is missing or differs. `keyPath` starts with a long
+    // root name ("HKEY_CURRENT_USER\Software\...", at most 20 parts below it); the value name
+    // "(default)" is the key's unnamed value. TRUE when the key exists or was made and the
+    // value, when one was due, was written; any other root, or any error, answers FALSE.
+    bool CreateThisRegistryKeyIfNeededThenWriteValueIfAny(const QString &keyPath, const QString &valueName,
+                                                          const QString &kind, int intValue, const QString &stringValue,
+                                                          bool boolValue);
 };
 
 extern TfrmCVN *frmCVN;

@@ -1,0 +1,113 @@
+// The main window and the desktop: importing the platform start page as the home page, the
+// desktop's default web browser (the test, the hide's offer and the preference page's button)
+// and the word processor's document types registered each time the window hides.
+#include "browserwindow.h"
+#include "cvnform.h"
+#include "desktopintegration.h"
+#include "imgbtn.h"
+#include "warnonce.h"
+
+#include "foundation/guardedstep.h"
+#include "foundation/messagedlg.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/startupglobals.h"
+#include "foundation/texthelpers.h"
+#include "foundation/windowsearch.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+const char *const kDefaultBrowserQuestion =
+    "\r\r     Make Corvalon your default web browser?\r\r(You may also designate Corval as your default web "
+    "browser inside Corval User Preferences, at any time)";
+
+} // namespace
+
+void TfrmBrowser::BuildDesktopIntegration()
+{
+    auto button = [this](const char *name, const QString &caption, int x, int y, int w) {
+        auto *b = new TImgBtn(tsGeneralPrefs);
+        b->setObjectName(QLatin1String(name));
+        b->setCaption(caption);
+        b->setGeometry(x, y, w, 20);
+        return b;
+    };
+    // Beside the home page's edit and Apply, and above the column of the title-bar presets,
+    // clear of the launch choices' rows.
+    btnIHP =
+        button("btnIHP", QStringLiteral(" Import My IE Home Page "), btnAHp->geometry().right() + 7, lstf27->y(), 180);
+    btnMakeDefaultWB = button("btnMakeDefaultWB", QStringLiteral(" Make Corval My Default Web Browser "),
+                              btnPresetTitleWave1->x(), rbUseAsHomePage->y(), 240);
+    connect(btnIHP, &TImgBtn::clicked, this, [this] { btnIHPClick(btnIHP); });
+    connect(btnMakeDefaultWB, &TImgBtn::clicked, this, [this] { btnMakeDefaultWBClick(btnMakeDefaultWB); });
+}
+
+bool TfrmBrowser::HomePageTextIsValid(const QString &text)
+{
+    return text.contains(QLatin1Char('.')) || text == QLatin1String("about:clicks") ||
+        text == QLatin1String("about:blank");
+}
+
+void TfrmBrowser::btnIHPClick(QObject *)
+{
+    // Linux has no platform browser whose start page could be read; the platform start page is
+    // the value the program's registry keeps under the platform browser's key, which the start
+    // also falls back to when the user has no home page of their own.
+    const QString page = ReadPlatformStartPageFunc();
+    lstf27->setText(page);
+    if (HomePageTextIsValid(TrimLowChars(page)))
+        btnAHpClick(btnIHP);
+}
+
+void TfrmBrowser::btnMakeDefaultWBClick(QObject *)
+{
+    // The desktop does the registration; a desktop that refuses leaves everything as it was.
+    if (!DesktopIntegration::MakeDefaultWebBrowser(DesktopIntegration::BrowserProgramPath()))
+        qWarning("The desktop did not make Corvalon the default web browser");
+}
+
+void TfrmCVN::GoGetDefaultBrowserToOfferDefaultChangeOptionIfNoMoreVisibleBrowsersThisUser()
+{
+    bNoDefaultBrowserOffer = true;
+    bOtherVisibleBrowserOfUser = false;
+    EnumerateTfrmBrowserWindowsForThisUserOtherThanThisWindow(3);
+    if (bOtherVisibleBrowserOfUser)
+        return;
+    const std::optional<QString> browser = DesktopIntegration::DefaultWebBrowser();
+    if (!browser)
+        return;
+    bNoDefaultBrowserOffer = DesktopIntegration::NamesOurDesktopEntry(*browser);
+}
+
+void TfrmBrowser::OfferDefaultBrowserAndRegisterDocumentTypes()
+{
+    // The default-browser test, then the question in the primary instance.
+    GuardedStep([] { frmCVN->GoGetDefaultBrowserToOfferDefaultChangeOptionIfNoMoreVisibleBrowsersThisUser(); });
+    GuardedStep([this] {
+        if (!bIsPrimaryInstance || frmCVN->bNoDefaultBrowserOffer)
+            return;
+        const TPrefsFile prefs = frmCVN->Prefs();
+        if (UserHasOptedOutOfWarningForFunc(prefs, 540))
+            return;
+        if (!frmMessageDlg)
+            CreateMessageDlgForm();
+        if (const WarnOnceInfo *info = WarnOnceForCode(540))
+            frmMessageDlg->lblDontShow->setText(QLatin1String(info->checkBoxLabel));
+        const int answer =
+            MessageDlgCorval(QStringLiteral("Default Browser Confirmation"), QLatin1String(kDefaultBrowserQuestion),
+                             kGlyphQuestion, kButtonsYesNo, 540, TfrmMessageDlg::Variant::MainWindow);
+        const bool ticked = frmMessageDlg->chkBoxDontShow->isChecked();
+        if (answer == kResultYes)
+            GuardedStep([this] { btnMakeDefaultWBClick(nullptr); });
+        RecordWarnOnceChoice(prefs, 540, ticked, answer == kResultYes);
+    });
+    // The word processor's two document types, then the desktop learns of the change.
+    const QString program = DesktopIntegration::BrowserProgramPath();
+    for (const QString &extension : DesktopIntegration::DocumentExtensions())
+        GuardedStep([&] { DesktopIntegration::WriteDocumentType(extension, program); });
+    GuardedStep([] { DesktopIntegration::NotifyAssociationsChanged(); });
+}
