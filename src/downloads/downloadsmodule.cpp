@@ -3,12 +3,11 @@
 
 #include <QWebEngineDownloadRequest>
 
-
 #include "foundation/basiccontrols.h"
 #include "foundation/standin.h"
+#include "foundation/startupglobals.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
-#include "foundation/startupglobals.h"
 #include "platform/atomicfile.h"
 #include "platform/registry.h"
 

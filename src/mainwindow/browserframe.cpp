@@ -54,8 +54,7 @@ QWindow *windowOf(QWidget &widget)
 
 TBrowserFrame::TBrowserFrame(TfrmBrowser &browser)
     : Browser(browser)
-{
-}
+{ }
 
 TBrowserFrame::~TBrowserFrame()
 {
@@ -90,9 +89,8 @@ void TBrowserFrame::Attach()
             Browser.ApplicationEvents1Deactivate(qApp);
     });
     // The end of the desktop session: the session manager asks first, then the program quits.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
-        CommitDataRequest(manager);
-    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager &manager) { CommitDataRequest(manager); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { Browser.WMEndSession(); });
 
     popupWindowMenu = new QMenu(&Browser);
@@ -105,8 +103,8 @@ void TBrowserFrame::Attach()
     };
     miWindowRestore = entry("miWindowRestore", QStringLiteral("&Restore"), [this] { Browser.showNormal(); });
     miWindowMove = entry("miWindowMove", QStringLiteral("&Move"), [this] { StartWindowMove(); });
-    miWindowSize = entry("miWindowSize", QStringLiteral("&Size"),
-                         [this] { StartFrameDrag(Qt::RightEdge | Qt::BottomEdge); });
+    miWindowSize =
+        entry("miWindowSize", QStringLiteral("&Size"), [this] { StartFrameDrag(Qt::RightEdge | Qt::BottomEdge); });
     miWindowMinimize = entry("miWindowMinimize", QStringLiteral("Mi&nimize"), [this] { Browser.showMinimized(); });
     miWindowMaximize = entry("miWindowMaximize", QStringLiteral("Ma&ximize"), [this] { Browser.showMaximized(); });
     popupWindowMenu->addSeparator();
@@ -201,7 +199,8 @@ bool TBrowserFrame::eventFilter(QObject *watched, QEvent *event)
     if (watched == &Browser)
         return WindowEvent(event);
     if (watched == Browser.lblUsernameNickOtherTitlebar) {
-        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             Browser.lblUsernameNickOtherTitlebarMouseDown(watched, Qt::LeftButton);
             return true;
         }
@@ -273,9 +272,9 @@ bool TBrowserFrame::ApplicationEvent(QObject *watched, QEvent *event)
     // leaves goes on to the title bar: it counts once).
     if (type == QEvent::MouseButtonPress && event != m_lastTitleBarPress && Browser.pnlFeuxTop) {
         auto *pressed = qobject_cast<QWidget *>(watched);
-        if (pressed && (pressed == Browser.pnlFeuxTop ||
-                        (pressed->parentWidget() == Browser.pnlFeuxTop &&
-                         pressed->objectName() == QLatin1String("gradTBar")))) {
+        if (pressed &&
+            (pressed == Browser.pnlFeuxTop ||
+             (pressed->parentWidget() == Browser.pnlFeuxTop && pressed->objectName() == QLatin1String("gradTBar")))) {
             m_lastTitleBarPress = event;
             Browser.pnlFeuxTopMouseDown(watched, static_cast<QMouseEvent *>(event)->button());
             return false;
@@ -496,7 +495,8 @@ bool TfrmBrowser::WMAppCommand(int command)
         return true;
     MasterTimer->Arm(&TCountdowns::iAppCommandQuietTicks, 5);
     TTabPanel *tab = pGlobalActiveTP;
-    if (tab && tab->bSecure && cbxDisableInternetMouseKeybOnSecure && cbxDisableInternetMouseKeybOnSecure->isChecked()) {
+    if (tab && tab->bSecure && cbxDisableInternetMouseKeybOnSecure &&
+        cbxDisableInternetMouseKeybOnSecure->isChecked()) {
         SimpleCorvalInfoMessage(
             QStringLiteral("\r\rInternet Mouse Navigation Buttons and Internet Keyboard Shortcuts are disabled on "
                            "secure pages for your protection.\r\r(You can turn off this protective feature on the "

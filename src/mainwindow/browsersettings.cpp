@@ -17,13 +17,13 @@
 #include "foundation/texthelpers.h"
 #include "imgbtn.h"
 #include "mastertimer.h"
-#include "warnonce.h"
 #include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"
 #include "platform/registry.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
+#include "warnonce.h"
 
 #include <QAction>
 #include <QApplication>

@@ -72,7 +72,7 @@ QString PictureSizeText(qint64 bytes)
     if (bytes < 1024000)
         return shortNumber(bytes / 1024.0, 1) + QStringLiteral(" KB  (%1 bytes)").arg(bytes);
     return shortNumber(bytes / 1024000.0, 2) + QStringLiteral(" MB  (") + shortNumber(bytes / 1024.0, 1) +
-           QStringLiteral(" KB)");
+        QStringLiteral(" KB)");
 }
 
 QPoint PicturePropertiesPosition(const QPoint &cursor, const QSize &form, const QSize &screen)

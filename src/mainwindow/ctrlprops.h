@@ -50,8 +50,14 @@ class TfrmCtrlProps : public QDialog
 public:
     explicit TfrmCtrlProps(QWidget *parent = nullptr);
 
-    enum Result { ResultOK = 1, ResultShortcutProps = 6, ResultSaveAs = 8, ResultCopy = 9, ResultSaveToTool = 10,
-                  ResultOpenShortcut = 999 };
+    enum Result {
+        ResultOK = 1,
+        ResultShortcutProps = 6,
+        ResultSaveAs = 8,
+        ResultCopy = 9,
+        ResultSaveToTool = 10,
+        ResultOpenShortcut = 999
+    };
 
     TPanel *Panel1 = nullptr;
     QLabel *Image1 = nullptr; // the heading picture

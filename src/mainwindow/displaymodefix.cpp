@@ -191,9 +191,10 @@ TfrmDisplayModeFix::TfrmDisplayModeFix(QWidget *parent)
     setPalette(palette);
 
     const QColor navy(0, 0, 128);
-    lblWarning = makeLabel(this, "lblWarning",
-                           QStringLiteral("One or more of your graphics card display settings are set too low to run Corvalon"),
-                           QRect(20, 14, 550, 20), navy, true);
+    lblWarning =
+        makeLabel(this, "lblWarning",
+                  QStringLiteral("One or more of your graphics card display settings are set too low to run Corvalon"),
+                  QRect(20, 14, 550, 20), navy, true);
     Label1 = makeLabel(this, "Label1", QStringLiteral("Current resolution:"), QRect(20, 44, 130, 18));
     lblResolution = makeLabel(this, "lblResolution", QString(), QRect(154, 44, 300, 18));
     Label2 = makeLabel(this, "Label2", QStringLiteral("Current color level:"), QRect(20, 64, 130, 18));
@@ -212,7 +213,8 @@ TfrmDisplayModeFix::TfrmDisplayModeFix(QWidget *parent)
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionMode(QAbstractItemView::NoSelection);
     ListView1->setHeaderLabels({ QString(), QStringLiteral("Recommended"), QStringLiteral("Resolution (pixels)"),
-                                 QStringLiteral("Color Depth"), QStringLiteral("Refresh Rate"), QStringLiteral("DMI") });
+                                 QStringLiteral("Color Depth"), QStringLiteral("Refresh Rate"),
+                                 QStringLiteral("DMI") });
     const int widths[] = { 1, 110, 150, 140, 120, 1 };
     for (int i = 0; i < 6; ++i)
         ListView1->setColumnWidth(i, widths[i]);
@@ -276,7 +278,7 @@ bool TfrmBrowser::GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt(
     request.kind = QStringLiteral("displayMode");
     request.title = form.windowTitle();
     request.text = form.lblWarning->text() + QLatin1Char('\n') + form.lblResolution->text() + QLatin1Char('\n') +
-                   form.lblColor->text();
+        form.lblColor->text();
     request.options = QStringList { form.btnContinue->text(), form.btnCancel->text() };
     ModalSeam::runDialog(form, request, QDialog::Rejected);
     return true;

@@ -215,8 +215,8 @@ const TFolderSetting kFolderSettings[] = {
       "Save media files in" },
     { &TfrmBrowser::edFolderDMedia, &TfrmBrowser::btnBrowseFolderDMedia, "UFdDlfMda", TFolderDefault::Videos,
       "Downloaded media folder" },
-    { &TfrmBrowser::edFolderPicStore, &TfrmBrowser::btnBrowseFolderPicStore, "UF4DPcStr1",
-      TFolderDefault::PictureStore, "Picture Tool folder" },
+    { &TfrmBrowser::edFolderPicStore, &TfrmBrowser::btnBrowseFolderPicStore, "UF4DPcStr1", TFolderDefault::PictureStore,
+      "Picture Tool folder" },
     { &TfrmBrowser::edFolderWPDocs, &TfrmBrowser::btnBrowseFolderWPDocs, "UF4CwpDcs1", TFolderDefault::WordProcessor,
       "Word Processor documents folder" },
 };
@@ -326,8 +326,9 @@ public:
         features->setObjectName(QStringLiteral("listFeatureSwitches"));
         const auto &names = TProtectionModule::FeatureNames();
         for (int i = 0; i < int(names.size()); ++i)
-            features->addItem(QLatin1String(names[i]) +
-                              (browser.Protection->FeatureEnabled(i) ? QStringLiteral(": on") : QStringLiteral(": off")));
+            features->addItem(
+                QLatin1String(names[i]) +
+                (browser.Protection->FeatureEnabled(i) ? QStringLiteral(": on") : QStringLiteral(": off")));
         features->setSelectionMode(QAbstractItemView::NoSelection);
         column->addWidget(features, 1);
         auto *buttons = new QHBoxLayout;
@@ -353,10 +354,11 @@ private:
 void TfrmBrowser::BuildPreferencePages()
 {
     // " Other Tricks  ": the two dialog buttons, right of the page's check boxes.
-    btnOptOutSettings = captionButton(tsTricks, "btnOptOutSettings", QStringLiteral(" Second Chance Warning Settings... "),
-                                      440, 8, 270, 22);
-    btnSessionLauncherSettings = captionButton(tsTricks, "btnSessionLauncherSettings",
-                                               QStringLiteral(" Browser Session Launcher Settings... "), 440, 36, 270, 22);
+    btnOptOutSettings = captionButton(tsTricks, "btnOptOutSettings",
+                                      QStringLiteral(" Second Chance Warning Settings... "), 440, 8, 270, 22);
+    btnSessionLauncherSettings =
+        captionButton(tsTricks, "btnSessionLauncherSettings", QStringLiteral(" Browser Session Launcher Settings... "),
+                      440, 36, 270, 22);
 
     // " Downloads, File Actions  ": the file-action list under the download switches.
     ListViewMediaFiles = make<QTreeWidget>(tsMediaFileActions, "ListViewMediaFiles", 8, 70, 976, 300);
@@ -569,7 +571,8 @@ void TfrmCVN::PopulateFolderAndAntifreezeSettingsInUserPrefs()
         b.cbxEnableCorvalAntifreeze->setChecked(!neverShow);
         b.comboInitialAntifreezeMinutes->setCurrentIndex(
             AntifreezeComboIndex(TAntifreezeCombo::InitialMinutes, initial));
-        b.comboIgnoreAWhileMinutes->setCurrentIndex(AntifreezeComboIndex(TAntifreezeCombo::IgnoreAWhileMinutes, ignore));
+        b.comboIgnoreAWhileMinutes->setCurrentIndex(
+            AntifreezeComboIndex(TAntifreezeCombo::IgnoreAWhileMinutes, ignore));
     });
 }
 
@@ -591,10 +594,11 @@ void TfrmCVN::PopulateFileTypesInUserPrefs()
                                                                                  action, program))
                 action = 0;
             const bool showsProgram = FileActionShowsProgram(action);
-            new QTreeWidgetItem(list, { ext, QString::fromLatin1(row.description), FileActionText(action),
-                                        showsProgram ? TDownloadsModule::GetCommonNameOfViewerEXEIfAvailable(program)
-                                                     : QString(),
-                                        showsProgram ? program : QString() });
+            new QTreeWidgetItem(
+                list,
+                { ext, QString::fromLatin1(row.description), FileActionText(action),
+                  showsProgram ? TDownloadsModule::GetCommonNameOfViewerEXEIfAvailable(program) : QString(),
+                  showsProgram ? program : QString() });
         }
     });
     list->setUpdatesEnabled(true);

@@ -84,8 +84,9 @@ constexpr int kStatusHeight = 19;
 } // namespace
 
 TfrmZoomer::TfrmZoomer(TfrmBrowser &browser)
-    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr,
+              Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , Browser(browser)
 {
     setObjectName(QStringLiteral("frmZoomer"));
@@ -140,8 +141,9 @@ TfrmZoomer::TfrmZoomer(TfrmBrowser &browser)
     cbxLiveMovieMode = new QCheckBox(QStringLiteral(" Live Movie Mode"), pnlZoomerCtrls);
     cbxLiveMovieMode->setObjectName(QStringLiteral("cbxLiveMovieMode"));
     cbxLiveMovieMode->setGeometry(14, 114, 170, 20);
-    SetControlHint(cbxLiveMovieMode, QStringLiteral("Force frequent zoomer updates to view small movies and "
-                                                    "animations  (fast graphics adapter required)"));
+    SetControlHint(cbxLiveMovieMode,
+                   QStringLiteral("Force frequent zoomer updates to view small movies and "
+                                  "animations  (fast graphics adapter required)"));
 
     sbar = new QLabel(QStringLiteral("  (hover to change settings, drag edges to resize)"), this);
     sbar->setObjectName(QStringLiteral("sbar"));
@@ -337,8 +339,7 @@ QString TfrmZoomer::QuickSaveZoomedImage()
     // written over, not even one of the same second.
     const QString path = FreeQuickSavePath(sMyPicturesDir, QDateTime::currentDateTime());
     const QImage picture = imageZoomer->Picture().toImage();
-    if (sMyPicturesDir.isEmpty() || picture.isNull() || !QDir().mkpath(sMyPicturesDir) ||
-        !picture.save(path, "BMP")) {
+    if (sMyPicturesDir.isEmpty() || picture.isNull() || !QDir().mkpath(sMyPicturesDir) || !picture.save(path, "BMP")) {
         SimpleCorvalWarningMessage(QStringLiteral("Error saving file: ") + path, TfrmMessageDlg::Variant::MainWindow);
         return QString();
     }

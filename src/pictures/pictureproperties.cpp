@@ -33,8 +33,8 @@ void TPicturesModule::StorethisimagetoYourPictures1Click(const QString &)
 }
 
 void TPicturesModule::ShowPicturePropertiesDialogThisIMGElementThisAnchorElement(TEmbeddedWB *wb,
-                                                                                  const TContextMenuInfo &info,
-                                                                                  const QPoint &globalPos)
+                                                                                 const TContextMenuInfo &info,
+                                                                                 const QPoint &globalPos)
 {
     if (!wb)
         return;

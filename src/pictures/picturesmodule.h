@@ -81,7 +81,7 @@ public:
     // The properties of the picture a page's context menu was opened on (at `globalPos`): asks the
     // page for what it knows of the picture, then shows the dialog and acts on its answer.
     void ShowPicturePropertiesDialogThisIMGElementThisAnchorElement(TEmbeddedWB *wb, const TContextMenuInfo &info,
-                                                                   const QPoint &globalPos);
+                                                                    const QPoint &globalPos);
     // Shows the dialog filled with `picture` near `cursor`, acts on the answer and returns it.
     int ShowPicturePropertiesDialog(TEmbeddedWB *wb, const TPictureProperties &picture, const QPoint &cursor);
     // The picture at `address` saved to a file the user names, or to the picture tool.

@@ -132,7 +132,6 @@ public:
     // The state last set for a feature (FALSE when never set).
     bool FeatureEnabled(int feature) const;
 
-
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnAdsONOFFClick(QObject *Sender); // the ad blocker switch

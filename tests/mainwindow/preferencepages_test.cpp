@@ -13,8 +13,8 @@ TEST(PreferencePageRules, SpinStepsWrapAndTextThatIsNoNumberCountsAsTheDefault)
         bool up;
         int result;
     } cases[] = {
-        { "99", 40, true, 1 },  { "1", 40, false, 99 }, { "40", 40, true, 41 }, { "2", 10, false, 1 },
-        { "abc", 40, true, 41 }, { "", 10, false, 9 },  { " 7 ", 10, true, 8 }, { "150", 40, true, 1 },
+        { "99", 40, true, 1 },   { "1", 40, false, 99 }, { "40", 40, true, 41 }, { "2", 10, false, 1 },
+        { "abc", 40, true, 41 }, { "", 10, false, 9 },   { " 7 ", 10, true, 8 }, { "150", 40, true, 1 },
     };
     for (const auto &c : cases)
         EXPECT_EQ(StepSpinValue(QLatin1String(c.text), c.defaultValue, c.up), c.result) << c.text << " " << c.up;

@@ -121,13 +121,13 @@ protected:
     // A file whose values are the opposite of what the table stores.
     QStringList startValues() const
     {
-        return { "NnStAltKSx1=1",   "NnStCtrKSx2=1",    "NnStFunKSx3=1",    "klflshwads=1",     "EEvIsCptr=0",
-                 "DpQkLdIon=0",     "CkdUdtsAu=0",      "ImwsDsOSec=0",     "NvBkOBkpc=0",      "GnPgThbs=0",
-                 "AlrWhFlgWFd=0",   "LgrFltgPrvs=0",    "TbThbPrvDelai=0",  "OnyAnWvOnPPrg=0",  "StpLodOnAdBInt=0",
-                 "TBRvrsCrs=0",     "TBRvrsADrc=0",     "TBAnNoYSpe=2",     "LaNfdNTb=0",       "LaNfCautMd=0",
-                 "BrgPpsFrntDn=0",  "ClsCpdTbOnBk=0",   "BkAftClsCpdPp=0",  "BkAftClsCtxSch=0", "BrgCpdPpFrt=0",
-                 "ShwActFlDlg=0",   "UDbCPcMu=0",       "UDbCTxMu=0",       "ShTonTBr=0",       "ApHntsOn=0",
-                 "PtrAutoPos=0",    "DoDMgAct=0",       "Unamnicktitl=0" };
+        return { "NnStAltKSx1=1",  "NnStCtrKSx2=1",  "NnStFunKSx3=1",   "klflshwads=1",     "EEvIsCptr=0",
+                 "DpQkLdIon=0",    "CkdUdtsAu=0",    "ImwsDsOSec=0",    "NvBkOBkpc=0",      "GnPgThbs=0",
+                 "AlrWhFlgWFd=0",  "LgrFltgPrvs=0",  "TbThbPrvDelai=0", "OnyAnWvOnPPrg=0",  "StpLodOnAdBInt=0",
+                 "TBRvrsCrs=0",    "TBRvrsADrc=0",   "TBAnNoYSpe=2",    "LaNfdNTb=0",       "LaNfCautMd=0",
+                 "BrgPpsFrntDn=0", "ClsCpdTbOnBk=0", "BkAftClsCpdPp=0", "BkAftClsCtxSch=0", "BrgCpdPpFrt=0",
+                 "ShwActFlDlg=0",  "UDbCPcMu=0",     "UDbCTxMu=0",      "ShTonTBr=0",       "ApHntsOn=0",
+                 "PtrAutoPos=0",   "DoDMgAct=0",     "Unamnicktitl=0" };
     }
 
     // The window shown, its start-up over, and the preference pages open.
@@ -149,8 +149,8 @@ protected:
     }
     QString value(const char *section, const char *key) const
     {
-        return TMemIniFile(prefsPath()).ReadString(QLatin1String(section), QLatin1String(key),
-                                                   QStringLiteral("(missing)"));
+        return TMemIniFile(prefsPath())
+            .ReadString(QLatin1String(section), QLatin1String(key), QStringLiteral("(missing)"));
     }
     // What the control shows (the spin's number is its label's).
     QString shown(const PrefRow &row) const
@@ -163,7 +163,7 @@ protected:
         if (auto *combo = browser->findChild<QComboBox *>(name))
             return combo->currentText();
         return browser->findChild<QAbstractButton *>(name)->isChecked() ? QStringLiteral("ticked")
-                                                                           : QStringLiteral("clear");
+                                                                        : QStringLiteral("clear");
     }
     void drive(const PrefRow &row)
     {

@@ -94,7 +94,8 @@ TEST(ZoomerRules, QuickSaveNamesAreZeroPaddedSoNoTwoMomentsShareOne)
 }
 
 class QuickSavePathTest : public TempHomeTest
-{ };
+{
+};
 
 TEST_F(QuickSavePathTest, ATakenNameGetsTheNextFreeNumber)
 {
@@ -178,10 +179,13 @@ protected:
 
 TEST_F(DisplayModeFixTest, TheWarningShowsTheCurrentModeAndListsOnlyAdequateModesAndBothButtonsGoOn)
 {
-    TDisplayModes::SetReader([] { return std::optional<TDisplayMode>(TDisplayMode { 800, 600, 32, 60, 0 }); },
-                             [] {
-                                 return QList<TDisplayMode> { { 800, 600, 32, 60, 0 }, { 1280, 1024, 32, 75, 1 } };
-                             });
+    TDisplayModes::SetReader(
+        [] {
+            return std::optional<TDisplayMode>(TDisplayMode { 800, 600, 32, 60, 0 });
+        },
+        [] {
+            return QList<TDisplayMode> { { 800, 600, 32, 60, 0 }, { 1280, 1024, 32, 75, 1 } };
+        });
     TfrmDisplayModeFix form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Corvalon - Incompatible Display Mode Detected"));
     EXPECT_EQ(form.lblResolution->text(), QStringLiteral("800x600 pixels"));

@@ -70,18 +70,6 @@ protected:
     }
 
     int countOf(const QString &title) const { return int(shownTitles().count(title)); }
-
-    bool waitFor(const std::function<bool()> &condition, int ms = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > ms)
-                return false;
-            QTest::qWait(20);
-        }
-        return true;
-    }
 };
 
 } // namespace
@@ -148,8 +136,9 @@ TEST_F(ZoomerWindowTest, TheMagnifierOpensInsideALargeMainWindowElseAtTheScreens
     QCoreApplication::processEvents();
     openZoomer();
     const QRect main = browser->frameGeometry();
-    EXPECT_EQ(zoomer->frameGeometry().topLeft(),
-              QPoint(main.left() + main.width() - 21 - frame.width(), main.top() + main.height() - frame.height() - 53));
+    EXPECT_EQ(
+        zoomer->frameGeometry().topLeft(),
+        QPoint(main.left() + main.width() - 21 - frame.width(), main.top() + main.height() - frame.height() - 53));
 }
 
 TEST_F(ZoomerWindowTest, TheTimerFillsThePictureAndQuickSavesNeverOverwrite)
@@ -219,7 +208,7 @@ TEST_F(ZoomerWindowTest, TheTimerFillsThePictureAndQuickSavesNeverOverwrite)
     EXPECT_TRUE(zoomer->QuickSaveZoomedImage().isEmpty());
     ASSERT_FALSE(ModalSeam::shown().isEmpty());
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("Error saving file: ") + sMyPicturesDir +
-                                                         QStringLiteral("QSaved-")));
+                                                        QStringLiteral("QSaved-")));
 }
 
 TEST_F(ZoomerWindowTest, WhileActiveTheMagnifierCopiesAndQuickSavesByItsKeys)

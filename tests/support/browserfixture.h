@@ -4,6 +4,7 @@
 // written by the test, dialogs scripted, the master timer driven tick by tick.
 #include "foundation/handoverreceivers.h"
 #include "foundation/memini.h"
+#include "foundation/servicefakes.h"
 #include "foundation/startupglobals.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/browserwindow.h"
@@ -11,12 +12,14 @@
 #include "mainwindow/cvnform.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/modalseam.h"
-#include "foundation/servicefakes.h"
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 
+#include <functional>
 #include <memory>
 
 class BrowserWindowTest : public TempHomeTest
@@ -134,6 +137,20 @@ protected:
     {
         TMemIniFile ini(prefsPath());
         return ini.ReadString(QStringLiteral("prf"), key, def);
+    }
+
+    // Lets the event loop run until `done` holds (FALSE after `timeoutMs`); the engine's replies
+    // and the window's queued work need it.
+    static bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > timeoutMs)
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
     }
 
     QStringList shownTitles() const

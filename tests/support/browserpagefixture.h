@@ -76,19 +76,6 @@ protected:
         }
     }
 
-    static bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
-    {
-        // qWait keeps the event loop running the whole time; the engine's replies need it.
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > timeoutMs)
-                return false;
-            QTest::qWait(20);
-        }
-        return true;
-    }
-
     QString url(const QString &path) const { return server.url(path).toString(); }
 
     // Slot 1 has completed `address` and its tab shows `caption`.
