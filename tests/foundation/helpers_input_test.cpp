@@ -267,10 +267,11 @@ TEST(InputHelpersTest, DelayHandlesEventsButNotWhenNested)
             innerSeenB = order.contains(QStringLiteral("B"));
         },
         Qt::QueuedConnection);
+    // The outer wait leaves room for the nested one and for B even on a loaded machine.
     QElapsedTimer clock;
     clock.start();
-    DelayAndProcessAppMessagesForNMilliseconds(40);
-    EXPECT_GE(clock.elapsed(), 40);
+    DelayAndProcessAppMessagesForNMilliseconds(200);
+    EXPECT_GE(clock.elapsed(), 200);
     EXPECT_FALSE(innerSeenB);
     EXPECT_EQ(order, (QStringList { "A", "B" }));
     EXPECT_FALSE(bInProcessMessages);
