@@ -460,9 +460,8 @@ void TfrmBrowser::FormCreate()
         lblStatus1Text->show();
         // The offline panel lies over the status text where it shows (it takes the clicks).
         pnlWorkingOffline->raise();
-        // Mouse moves over it would bring back the hidden bottom controls
-        // (StatusBarControlsForBottomShowMouseMove); that comes with the bottom bar's auto-hide
-        // (BottomControlsAutoHide stands in for it).
+        // Mouse moves over it bring back the hidden bottom controls
+        // (StatusBarControlsForBottomShowMouseMove, connected by BuildClicklessScroller).
 
         lblVidoZidire = new TStatusEllipsisLabelLeftAlign(pnlNxFx);
         lblVidoZidire->setObjectName(QStringLiteral("lblVidoZidire"));

@@ -145,6 +145,10 @@ void TfrmBrowser::BuildForm()
     BuildPreferencePages();
     // The magnifier's entry in the tools menu and its key (zoomer.cpp).
     BuildZoomerEntries();
+    // The clickless scroller and the bottom bar's pop-up (browserscroller.cpp), the navigator
+    // pad's settings (navigatorpad.cpp).
+    BuildClicklessScroller();
+    BuildNavigatorPad();
     // The program's own drop-down menu, a form of its own that floats over the window.
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
     // The window's own frame: its border, moving and resizing, the window menu.

@@ -3,6 +3,7 @@
 // come from the plain-value geometry (panelgeometry.h); this file applies them to the controls.
 #include "browserwindow.h"
 
+#include "clicklessrules.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
 #include "favourites/favouritesmodule.h"
@@ -940,12 +941,11 @@ void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
         MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
         MasterTimer->ShowNotifyPanel(true, 4, 1, QStringLiteral("Web search mode"));
     });
-    int mode = iControlPanelMode;
-    if (sender == btnCleanScreenToggleDown)
-        mode = mode == 1 ? 2 : (mode == 2 ? 3 : 1);
-    else
-        mode = mode == 1 ? 3 : (mode == 3 ? 2 : 1);
+    const int mode = NextControlPanelMode(iControlPanelMode, sender && sender == btnCleanScreenToggleDown);
     GuardedStep([&] { SetControlPanelControlMetrics(mode, false); });
+    // The full panel puts the search box into web-search mode.
+    if (mode == 3)
+        GuardedStep([&] { Favourites->SetUSearchModeAndFocusForSender(pWebSearchModeSender); });
     GuardedStep([&] { ResizeMasterPanels(); });
     GuardedStep([&] { AdjustTabSizesForActiveLayer(); });
     if (!bStartingUp) {

@@ -1,7 +1,6 @@
 // Parts of the main window that its master timer, creation, show and start-up ask for and that
-// are not built yet: the hover look-ups and pop-out panels, the message hook, the clickless
-// scroller and the 3D navigator pad, and the buttons and menu entries of those parts. Each
-// announces itself and gives the neutral answer.
+// are not built yet: the hover look-ups and pop-out panels, the message hook, and the buttons
+// and menu entries of those parts. Each announces itself and gives the neutral answer.
 #include "browserwindow.h"
 
 #include "foundation/standin.h"
@@ -26,33 +25,11 @@ void TfrmBrowser::AutoHidePopOutPanels()
     CVN_STANDIN("main window", "AutoHidePopOutPanels");
 }
 
-// --- The message hook, the clickless scroller and the 3D navigator pad.
+// --- The message hook.
 
 void TfrmBrowser::ReattachApplicationMessageHook()
 {
     CVN_STANDIN("input", "ReattachApplicationMessageHook");
-}
-
-void TfrmBrowser::BottomControlsAutoHide()
-{
-    CVN_STANDIN("input", "BottomControlsAutoHide");
-}
-
-bool TfrmBrowser::ClicklessScrollerStep()
-{
-    CVN_STANDIN("input", "ClicklessScrollerStep");
-    return false;
-}
-
-QWidget *TfrmBrowser::frm3DNavigator()
-{
-    CVN_STANDIN("input", "frm3DNavigator");
-    return nullptr;
-}
-
-void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool)
-{
-    CVN_STANDIN("input", "ShowOrHide3DNavigatorForAppState");
 }
 
 // --- The gesture colour's default.
@@ -67,16 +44,6 @@ void TfrmBrowser::btnDefaultGestColorClick(QObject *)
 void TfrmBrowser::rbNewWindowChoiceClick(QObject *)
 {
     CVN_STANDIN("main window", "rbNewWindowChoiceClick");
-}
-
-void TfrmBrowser::popupClicklessClick(QAction *)
-{
-    CVN_STANDIN("input", "popupClicklessClick");
-}
-
-void TfrmBrowser::btnInvoke3DNavClick(QObject *)
-{
-    CVN_STANDIN("input", "btnInvoke3DNavClick");
 }
 
 void TfrmBrowser::btnGenericButtonClick(QObject *sender)

@@ -236,7 +236,7 @@ void TfrmBrowser::RunStartupStage2()
     GuardedStep([&] { Downloads->FindCDDrivesForEjectButtons(); });
     GuardedStep([&] {
         bPostStartupNavReady = true;
-        TabSlots->Restore3DNavigatorFromSavedPosition();
+        Restore3DNavigatorFromSavedPosition();
     });
     GuardedStep([&] {
         if (Favourites->bFavButtonsOnAtStart) {

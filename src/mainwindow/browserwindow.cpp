@@ -153,6 +153,8 @@ void TfrmBrowser::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     if (!bDestroying)
         FormResize();
+    // The navigator pad keeps its distances from its corner of the window.
+    Place3DNavigatorByCorner();
 }
 
 // --- Screen metrics, window parameters and priorities.

@@ -33,6 +33,7 @@ class TfrmBigThumb;
 class TUtilityMouseRouter;
 class QPainter;
 class TfrmZoomer;
+class Tfrm3DNavigator;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
 // names), the master timer and one module object per feature subsystem, which holds that
@@ -406,7 +407,7 @@ public:
     // The message hook, the clickless scroller and the 3D navigator pad.
     void ReattachApplicationMessageHook();
     void BottomControlsAutoHide();
-    bool ClicklessScrollerStep(); // TRUE when the scroller moved
+    bool ClicklessScrollerStep(); // TRUE when the tick ends here (a slow zone's wait)
     QWidget *frm3DNavigator();
     void ShowOrHide3DNavigatorForAppState(bool refocus);
     // --- Parts of the window that its creation, show and start-up steps ask for and that are
@@ -558,6 +559,47 @@ public:
     bool bMenuAnimateWasOn = false; // the menu effects as they were before
     bool bMenuFadeWasOn = false;
 
+    // --- The clean screen, the bottom bar's pop-up and auto-hide and the clickless scroller
+    // (browserscroller.cpp, clicklessrules.h).
+    void BuildClicklessScroller(); // connects the scroller, the status bar and the bottom bar
+    // F11 and the tools menu's full-screen entry: the bottom bar and the control panel's mode
+    // together (small -> full with the bar, full -> medium and medium -> small without it).
+    void ToggleNextCleanScreenState();
+    void StatusBarControlsForBottomShowMouseMove(QObject *sender, int x);
+    void RestoreCollapsedBottomControlsBar();
+    void pnlBottomControlsMouseMove(int x);
+    void imageClicklessScrollClick();
+    void ResetClicklessScroller(); // the scroller idle again: no offset, no dwell, no click
+    int iScrollPointerOffset = -1; // pointer x over the scroller's image; -1 when away
+    int iScrollDwellTicks = 0; // ticks the pointer has rested over the scroller
+    int iScrollCycle = 1; // the slow zones' cycle
+    bool bClicklessScrollClicked = false;
+    int iClicklessScrollSpeed = 2; // [prf] clscrsp: 4 slow to very fast, 2 slow to medium
+    int iSkidPadRange = 2; // [prf] clskdprg: 2 large, 3 medium, 4 small
+    bool bClicklessScrollerVisible = true; // [prf] visclscr
+    bool bSkidPadVisible = true; // [prf] visskpd
+    qint64 dwLastBottomPanelMoveTick = 0; // monotonic ms of the last bottom-bar move acted on
+
+    // --- The 3D navigator pad (navigatorpad.cpp): a child of this window, null while it is off.
+    void BuildNavigatorPad(); // its settings from [prf]
+    Tfrm3DNavigator *NavigatorPad() const;
+    // F2: turns a shown pad off, otherwise makes one at the pointer and saves its place.
+    void Invoke3DNavigatorAtCursor();
+    // The page menu's " 3D Navigator": the pad (made when there is none) goes to the pointer.
+    void Menu3DNavigatorAtCursor();
+    void Move3DNavigatorToCursorAndSavePosition();
+    void Save3DNavigatorPosition(); // bopt.ini [ThreeDeeNav]: Quad, Left, Top, UserHasMoved3DNav
+    void EraseStoredPositionOf3DNavigator();
+    void Restore3DNavigatorFromSavedPosition(); // at the delayed start-up
+    void Place3DNavigatorByCorner(); // keeps the pad's distances from its corner
+    void Show3DNavigatorPad(bool refocus);
+    void Start3DNavigatorHoverDelay();
+    bool Is3DNavigatorBlockedFunc();
+    void Go3DNavLayerUp();
+    void Go3DNavLayerDown();
+    void image3DNavDragBarMouseDown(Qt::MouseButton button, int y);
+    int i3DNavHoverDelay = 0; // [prf] 3DtrspDLay100: ticks before the mouse-over alpha
+
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }
     int ShowCount() const { return m_showCount; }
@@ -609,6 +651,8 @@ private:
     // The magnifier window: a window of its own (no owner), made on first use, kept until the
     // main window goes.
     std::unique_ptr<TfrmZoomer> m_frmZoomer;
+    QPointer<Tfrm3DNavigator> m_pad; // the 3D navigator pad
+    void Go3DNavLayer(int layer);
 };
 
 // The process's main window and shared-operations form.

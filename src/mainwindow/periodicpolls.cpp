@@ -8,6 +8,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/windowsearch.h"
 #include "mastertimer.h"
+#include "navigatorpad.h"
 #include "platform/system.h"
 
 #include <QAbstractButton>
@@ -71,16 +72,11 @@ int TMasterTimer::EngineVersionClass(const QString &userAgent)
 
 void TMasterTimer::NavigatorPadTransparency(bool fired)
 {
-    QWidget *pad = jobs.frm3DNavigator();
+    auto *pad = qobject_cast<Tfrm3DNavigator *>(jobs.frm3DNavigator());
     if (!ControlVisible(pad))
         return;
-    const bool inside = pad->frameGeometry().contains(input.cursorPos());
-    const auto setAlpha = [pad](int alpha) {
-        if (qRound(pad->windowOpacity() * 255) == alpha)
-            return;
-        pad->setWindowOpacity(alpha / 255.0);
-        pad->update();
-    };
+    const bool inside = QRect(pad->mapToGlobal(QPoint()), pad->size()).contains(input.cursorPos());
+    const auto setAlpha = [pad](int alpha) { pad->SetAlpha(alpha); };
     if (fired && inside)
         setAlpha(state.i3DNavHoverAlpha);
     else if (!fired && !inside)

@@ -255,8 +255,8 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     }
     if (answer.clearCatchNext)
         bCatchNextNewWindow = false;
-    // Clickless scrolling would start over here (idle, its countdown stopped); the clickless
-    // scroller keeps no state yet (ClicklessScrollerStep stands in for it).
+    // Clickless scrolling starts over: the scroller is idle again.
+    Browser.ResetClicklessScroller();
 
     switch (answer.route) {
     case TRoute::AskJungleQuestion:

@@ -179,8 +179,9 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                         b->setEnabled(false);
                 setPicture(Browser.imageBack, QStringLiteral("imageBackDisabled"));
                 setPicture(Browser.imageForward, QStringLiteral("imageForwardDisabled"));
-                // The 3D navigator pad's back and forward pictures would go disabled too; the pad
-                // is not made yet (frm3DNavigator stands in for it).
+                // The 3D navigator pad draws its back and forward parts from btnBack and btnFwd.
+                if (QWidget *pad = Browser.frm3DNavigator())
+                    pad->update();
                 iBackBtnState = 2;
                 iFwdBtnState = 2;
             });

@@ -283,12 +283,7 @@ void TTabSlotsModule::DisposeOfSlotLeftovers(int slot)
     }
 }
 
-// --- The 3D navigator pad and the direction of activation after a close.
-
-void TTabSlotsModule::Restore3DNavigatorFromSavedPosition()
-{
-    CVN_STANDIN("input", "Restore3DNavigatorFromSavedPosition");
-}
+// --- The direction of activation after a close.
 
 void TTabSlotsModule::btnTabDirectionAfterCloseClick(QObject *)
 {

@@ -480,8 +480,6 @@ public:
     void RunSiteIconUpdateCheckIfDue();
     // Fetches the update service's page for this version into `fileName`; TRUE when it exists.
     bool DownloadUpdateServicePage(const QString &fileName);
-    // Restores the floating navigator pad where the user left it.
-    void Restore3DNavigatorFromSavedPosition();
     // Toggles which neighbour becomes active when a tab closes (Tag 1 = left) and its look;
     // after start-up it also writes [prf] AcTb2Lf.
     void btnTabDirectionAfterCloseClick(QObject *sender);
