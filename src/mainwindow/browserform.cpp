@@ -145,6 +145,8 @@ void TfrmBrowser::BuildForm()
     BuildPreferencePages();
     // The magnifier's entry in the tools menu and its key (zoomer.cpp).
     BuildZoomerEntries();
+    // Mouse gestures over the page and the colour buttons (browsergestures.cpp).
+    BuildGestures();
     // The program's own drop-down menu, a form of its own that floats over the window.
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
     // The window's own frame: its border, moving and resizing, the window menu.

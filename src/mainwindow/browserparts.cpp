@@ -55,13 +55,6 @@ void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool)
     CVN_STANDIN("input", "ShowOrHide3DNavigatorForAppState");
 }
 
-// --- The gesture colour's default.
-
-void TfrmBrowser::btnDefaultGestColorClick(QObject *)
-{
-    CVN_STANDIN("input", "btnDefaultGestColorClick");
-}
-
 // --- Buttons and menu entries of the window whose work is not built yet.
 
 void TfrmBrowser::rbNewWindowChoiceClick(QObject *)
