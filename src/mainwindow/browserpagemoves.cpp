@@ -100,6 +100,8 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
 
     if (!inPage) {
         state.bDblClickMenuSuppressed = false;
+        if (!bStartingUp && bMultiLoadComplete && state.iPluginHoverTicks > -9)
+            bPriorityRestorePending = true;
         state.iPluginHoverTicks = -9;
     } else {
         if (pnlVisualHistory && pnlVisualHistory->isVisible()) {
