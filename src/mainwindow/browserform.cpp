@@ -149,6 +149,8 @@ void TfrmBrowser::BuildForm()
     // pad's settings (navigatorpad.cpp).
     BuildClicklessScroller();
     BuildNavigatorPad();
+    // Mouse gestures over the page and the colour buttons (browsergestures.cpp).
+    BuildGestures();
     // The program's own drop-down menu, a form of its own that floats over the window.
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
     // The window's own frame: its border, moving and resizing, the window menu.

@@ -32,13 +32,6 @@ void TfrmBrowser::ReattachApplicationMessageHook()
     CVN_STANDIN("input", "ReattachApplicationMessageHook");
 }
 
-// --- The gesture colour's default.
-
-void TfrmBrowser::btnDefaultGestColorClick(QObject *)
-{
-    CVN_STANDIN("input", "btnDefaultGestColorClick");
-}
-
 // --- Buttons and menu entries of the window whose work is not built yet.
 
 void TfrmBrowser::rbNewWindowChoiceClick(QObject *)

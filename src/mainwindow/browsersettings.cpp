@@ -583,9 +583,7 @@ void TfrmBrowser::btnGesturesONOFFClick(QObject *sender)
         const QSignalBlocker quiet(cbxNoGestures);
         cbxNoGestures->setChecked(!bGesturesOn);
     }
-    for (QCheckBox *box : { cbxGoBack, cbxGoFwd, cbxGoTop, cbxGoBottom, cbxNewTab, cbxCloseTab, cbxNextTab,
-                            cbxPreviousTab, cbxHomePage })
-        box->setEnabled(bGesturesOn);
+    EnableGestureCheckboxes(bGesturesOn);
 }
 
 void TfrmBrowser::cbxGestureSettingsClick(QObject *sender)
@@ -596,9 +594,7 @@ void TfrmBrowser::cbxGestureSettingsClick(QObject *sender)
     bool &bGesturesOn = MasterTimer->bracket.bGesturesOn;
     if (box == cbxNoGestures) {
         bGesturesOn = !box->isChecked();
-        for (QCheckBox *each : { cbxGoBack, cbxGoFwd, cbxGoTop, cbxGoBottom, cbxNewTab, cbxCloseTab, cbxNextTab,
-                                 cbxPreviousTab, cbxHomePage })
-            each->setEnabled(bGesturesOn);
+        EnableGestureCheckboxes(bGesturesOn);
         Prf.set(QStringLiteral("gestops"), bGesturesOn);
         if (!bStartingUp)
             frmCVN->Write1ToPrefs(kPrf, QStringLiteral("gestops"), TPrefsFile::KindBool, bGesturesOn, 0, {});

@@ -3,6 +3,7 @@
 #include "browsercontrols.h"
 #include "browserframestate.h"
 #include "foundation/controlhost.h"
+#include "mainwindow/gesturerules.h"
 #include "mainwindow/prefkeys.h"
 #include "mainwindow/titlebarlook.h"
 
@@ -34,6 +35,8 @@ class TUtilityMouseRouter;
 class QPainter;
 class TfrmZoomer;
 class Tfrm3DNavigator;
+class TGestureTrailOverlay;
+class TGesturePageFilter;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
 // names), the master timer and one module object per feature subsystem, which holds that
@@ -653,6 +656,69 @@ private:
     std::unique_ptr<TfrmZoomer> m_frmZoomer;
     QPointer<Tfrm3DNavigator> m_pad; // the 3D navigator pad
     void Go3DNavLayer(int layer);
+
+    // --- Mouse moves and gestures over the page and the colour buttons (browsergestures.cpp,
+    // browserpagemoves.cpp). Points are page points: the page view's own coordinates.
+public:
+    // Every mouse move over the window: the smoothed direction of the move (up, down, left,
+    // right or none), kept for the stroke recording and the skid pads.
+    gestures::TGestDir ClassifyPageMouseMove(const QPoint &p);
+    // A stroke starts at p (the button went down on the page).
+    void GestureStrokeStart(const QPoint &p);
+    // A move of the drag to p; `isGesture` tells whether this drag may draw a gesture at all (a
+    // drag that selects text or works a page control does not).
+    void GestureStrokeMove(const QPoint &p, bool isGesture);
+    // The button came up at p: the stroke is recognised and run. TRUE when a stroke was drawn.
+    bool GestureStrokeEnd(const QPoint &p);
+    // Runs the first gesture that matches the stroke record; TRUE when any direction was drawn.
+    bool RecognizeAndRunGesture();
+    // Shows the action's name in the notification panel and runs it (1..9).
+    void RunGestureAction(int action);
+    void EnableGestureCheckboxes(bool enable);
+    // The point lies on the page area of the active tab.
+    bool PointIsOnActivePage(const QPoint &p) const;
+    gestures::TGestureMoveClassifier gestureMoves;
+    gestures::TGestDir iLastMoveClass = gestures::DirNone;
+    QPoint ptLastDrawn; // end of the last trail segment drawn
+    bool bGestureEnding = false; // a button-up is being turned into a gesture
+    bool bNoGestureThisDrag = false; // this drag selects text or works a page control
+    TImgBtn *btnChangeTBarColor1 = nullptr;
+    TImgBtn *btnChangeTBarColor2 = nullptr;
+    TImgBtn *btnChangeFontColor = nullptr;
+    TImgBtn *btnChangeBorderColor = nullptr;
+    TImgBtn *btnEyedrop1 = nullptr;
+    TImgBtn *btnEyedrop2 = nullptr;
+    TImgBtn *btnEyedropFontColor = nullptr;
+    TImgBtn *btnEyedropBorderColor = nullptr;
+    TImgBtn *btnChangeGestColor = nullptr;
+    TImgBtn *btnEyedropGestureColor = nullptr;
+    TImgBtn *btnDefaultGestColor = nullptr;
+
+    // A mouse move over the window: `p` is the page point (the active page view's coordinates),
+    // `globalPos` the screen point. Never swallows the move.
+    void PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::MouseButtons buttons,
+                       Qt::KeyboardModifiers modifiers);
+    // Whether the left-button drag at the pointer may draw a gesture: Ctrl held, the page's
+    // background, or a plain text element while no text is selected.
+    bool LeftDragIsGesture(Qt::KeyboardModifiers modifiers);
+    void EndFavouriteBarHover();
+    qint64 dwLastPageMouseMoveTick = 0; // monotonic ms of the last hover move handled
+    qint64 dwLastExtraButtonsTick = 0; // monotonic ms of the optional buttons' last refresh
+    qint64 dwHoverStartTick = 0; // monotonic ms since which the pointer rests
+    int iSkidPadMoves = 0; // moves counted on the bottom skid pad
+    int iSkidPadAnchor = -1; // where the pointer entered it, -1 outside
+    int iSkidPadLastPos = -1;
+    QString sLastTagUnderMouse;
+    QString sLastStatusTextSeen;
+    QString sHRefFromAnchor;
+
+private:
+    int SkidPadRange() const; // 2 large, 3 medium, 4 small, from the skid pad's menu
+    void BuildGestures(); // the trail overlay, the page watch and the colour buttons
+    void ClearGestureTrail();
+    TGestureTrailOverlay *m_gestureOverlay = nullptr;
+    TGesturePageFilter *m_gestureFilter = nullptr;
+    // --- End of the mouse moves and gestures.
 };
 
 // The process's main window and shared-operations form.

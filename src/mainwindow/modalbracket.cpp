@@ -106,7 +106,7 @@ void TModalBracket::StopAnimationInclResetCorvalLogoAndResetProgBarProc()
 
 void TModalBracket::ResetDrawingFlagsRedrawIfTrueParam(bool)
 {
-    gestureTrail = TGestureTrail();
+    gestureTrail = gestures::TGestureTrail();
 }
 
 void InstallModalBracket(TModalBracket *bracket)

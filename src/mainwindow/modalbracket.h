@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/messagedlg.h"
+#include "mainwindow/gesturerules.h"
 
 #include <QPoint>
 #include <QtGlobal>
@@ -8,15 +9,6 @@
 #include <array>
 
 class TMasterTimer;
-
-// The trail of a mouse gesture as the message hook keeps it.
-struct TGestureTrail
-{
-    std::array<bool, 4> flags {};
-    std::array<int, 5> counters {};
-    QPoint firstPoint { -99999999, -99999999 }; // no point yet
-    std::array<QPoint, 4> points {};
-};
 
 // The modal bracket and the window's busy state.
 //
@@ -37,7 +29,7 @@ public:
     bool bGesturesOn = false;
     bool bVistaOrLater = true;
     bool bAeroGlassEnabled = true; // desktop composition: the window manager always composes
-    TGestureTrail gestureTrail;
+    gestures::TGestureTrail gestureTrail; // the stroke record of the mouse gesture being drawn
 
     // FALSE: modal UI goes up; TRUE: it went down. Never raises.
     void WriteSupplementalModelessFlag(bool modeless) override;

@@ -176,11 +176,11 @@ TEST(BusyTest, LogoResetOnlyWhenSomethingIsBusy)
     EXPECT_FALSE(rig.timer.bracket.bRefreshPending);
     EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iBusyAnimTicks), 30);
     rig.timer.bracket.bGesturesOn = true;
-    rig.timer.bracket.gestureTrail.counters[2] = 5;
-    rig.timer.bracket.gestureTrail.firstPoint = QPoint(1, 1);
+    rig.timer.bracket.gestureTrail.iGestDir[1] = 5;
+    rig.timer.bracket.gestureTrail.ptGestStart = QPoint(1, 1);
     rig.timer.bracket.WriteSupplementalModelessFlag(false);
-    EXPECT_EQ(rig.timer.bracket.gestureTrail.counters[2], 0);
-    EXPECT_EQ(rig.timer.bracket.gestureTrail.firstPoint, QPoint(-99999999, -99999999));
+    EXPECT_EQ(rig.timer.bracket.gestureTrail.iGestDir[1], 0);
+    EXPECT_EQ(rig.timer.bracket.gestureTrail.ptGestStart, QPoint(-99999999, -99999999));
 }
 
 TEST(BusyTest, AttachingTheWindowPlugsTheStripAndTheBracketIn)

@@ -1,0 +1,469 @@
+// Mouse gestures over the page: the stroke record fed by the mouse, the trail drawn over the
+// page, the nine gesture actions, and the colour buttons of the appearance preferences (the
+// title-bar, border, font and gesture-trail colours, with the screen eyedropper).
+//
+// A stroke is drawn with the right button held over the active tab's page. The page view's
+// surface (its focus proxy, the widget the engine takes the mouse through) is watched by one
+// small event filter: the right button's press is held back from the engine while the stroke
+// is drawn; when the button comes up without a stroke the press and release are handed on, so
+// that the page's own menu still opens on a plain right click.
+#include "browserwindow.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/guardedstep.h"
+#include "foundation/inputhelpers.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/prefsfile.h"
+#include "foundation/tabpanel.h"
+#include "imgbtn.h"
+#include "mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "platform/modalseam.h"
+#include "platform/webbrowser.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+using namespace gestures;
+
+namespace {
+
+const QString kPrf = QStringLiteral("prf");
+constexpr int kDefaultGestureTrailColor = 14386765;
+
+} // namespace
+
+// The trail of the stroke being drawn, painted over the page view; the mouse goes through it.
+class TGestureTrailOverlay : public QWidget
+{
+public:
+    explicit TGestureTrailOverlay(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("GestureTrailOverlay"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    // Draws the segment from `from` to `to` (page points) in `color` over `view`.
+    void addSegment(QWidget *view, const QPoint &from, const QPoint &to, const QColor &color)
+    {
+        if (!view)
+            return;
+        if (parentWidget() != view) {
+            setParent(view);
+            m_segments.clear();
+        }
+        setGeometry(view->rect());
+        m_color = color;
+        m_segments.append(QLine(from, to));
+        if (!isVisible())
+            show();
+        raise();
+        update();
+    }
+
+    void clear()
+    {
+        m_segments.clear();
+        hide();
+    }
+
+    const QList<QLine> &segments() const { return m_segments; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(m_color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLines(m_segments);
+    }
+
+private:
+    QList<QLine> m_segments;
+    QColor m_color;
+};
+
+// Watches the main window's mouse moves (handed to the page-move handler), the active page
+// view's surface for the right button's strokes, and ends a running eyedropper pick on the next
+// button press anywhere in the program.
+class TGesturePageFilter : public QObject
+{
+public:
+    explicit TGesturePageFilter(TfrmBrowser &browser)
+        : QObject(&browser)
+        , m_browser(browser)
+    {
+        setObjectName(QStringLiteral("GesturePageFilter"));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
+            type != QEvent::ContextMenu)
+            return false;
+        if (m_replaying)
+            return false;
+        if (type == QEvent::MouseButtonPress && m_browser.MasterTimer &&
+            m_browser.MasterTimer->state.bEyedropperActive) {
+            // The click that ends the eyedropper picks the colour and goes nowhere else.
+            m_browser.MasterTimer->state.bEyedropperActive = false;
+            m_browser.FinishEyedropperPick();
+            return true;
+        }
+        QWidget *surface = activeSurface();
+        if (type == QEvent::MouseMove && !m_stroke) {
+            // Every move over the main window, once (a move that goes on to the parents of its
+            // widget is seen again on the way).
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (!widget || widget->window() != &m_browser ||
+                (mouse->timestamp() == m_lastMoveStamp && mouse->globalPosition() == m_lastMoveAt))
+                return false;
+            m_lastMoveStamp = mouse->timestamp();
+            m_lastMoveAt = mouse->globalPosition();
+            const QPoint global = mouse->globalPosition().toPoint();
+            QWidget *view = m_browser.pGlobalActiveTabsWB;
+            const QPoint p = view ? view->mapFromGlobal(global) : QPoint(-1, -1);
+            m_browser.PageMouseMove(p, global, mouse->buttons(), mouse->modifiers());
+            return false;
+        }
+        if (!surface || watched != surface)
+            return false;
+        if (type == QEvent::ContextMenu) {
+            // The page's menu opens neither while a stroke is drawn nor after it.
+            return m_stroke || m_swallowMenu;
+        }
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint p = mouse->position().toPoint();
+        switch (type) {
+        case QEvent::MouseButtonPress:
+            m_swallowMenu = false;
+            if (mouse->button() != Qt::RightButton || !m_browser.MasterTimer->bracket.bGesturesOn)
+                return false;
+            m_pressPos = p;
+            m_pressGlobal = mouse->globalPosition();
+            m_pressModifiers = mouse->modifiers();
+            m_stroke = true;
+            m_browser.GestureStrokeStart(p);
+            return true;
+        case QEvent::MouseMove:
+            m_browser.ClassifyPageMouseMove(p);
+            if (!(mouse->buttons() & Qt::RightButton)) {
+                m_stroke = false;
+                m_browser.MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+                return false;
+            }
+            m_browser.GestureStrokeMove(p, true);
+            return true;
+        case QEvent::MouseButtonRelease: {
+            if (mouse->button() != Qt::RightButton || !m_stroke)
+                return false;
+            m_stroke = false;
+            if (m_browser.GestureStrokeEnd(p)) {
+                m_swallowMenu = true;
+                return true;
+            }
+            // No stroke: the engine gets the held-back press, then this release, as a plain
+            // right click.
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(m_pressPos), QPointF(m_pressPos), m_pressGlobal,
+                              Qt::RightButton, Qt::RightButton, m_pressModifiers);
+            m_replaying = true;
+            QApplication::sendEvent(surface, &press);
+            m_replaying = false;
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget *activeSurface() const
+    {
+        QWidget *view = m_browser.pGlobalActiveTabsWB;
+        if (!view)
+            return nullptr;
+        return view->focusProxy() ? view->focusProxy() : view;
+    }
+
+    TfrmBrowser &m_browser;
+    bool m_stroke = false; // the right button went down on the page and is still held
+    bool m_replaying = false;
+    bool m_swallowMenu = false;
+    quint64 m_lastMoveStamp = 0;
+    QPointF m_lastMoveAt;
+    QPoint m_pressPos;
+    QPointF m_pressGlobal;
+    Qt::KeyboardModifiers m_pressModifiers;
+};
+
+// --- Building.
+
+void TfrmBrowser::BuildGestures()
+{
+    m_gestureOverlay = new TGestureTrailOverlay(this);
+    m_gestureFilter = new TGesturePageFilter(*this);
+    qApp->installEventFilter(m_gestureFilter);
+
+    auto button = [this](QWidget *page, TImgBtn *&slot, const char *name, const QString &caption, int x, int y, int w) {
+        slot = new TImgBtn(page);
+        slot->setObjectName(QLatin1String(name));
+        slot->setCaption(caption);
+        slot->setGeometry(x, y, w, 20);
+        TImgBtn *b = slot;
+        connect(b, &TImgBtn::clicked, this, [this, b] { btnDefaultGestColorClick(b); });
+    };
+    // The title-bar colours: a change button and an eyedropper beside each colour's swatches.
+    QWidget *g = tsGeneralPrefs;
+    int x = shapeBorderColorDk->geometry().right() + 8;
+    const int y = shapeTBarGrad1->y();
+    const std::tuple<TImgBtn **, TImgBtn **, const char *, const char *, const char *> colours[] = {
+        { &btnChangeTBarColor1, &btnEyedrop1, "btnChangeTBarColor1", "btnEyedrop1", " Colour 1 " },
+        { &btnChangeTBarColor2, &btnEyedrop2, "btnChangeTBarColor2", "btnEyedrop2", " Colour 2 " },
+        { &btnChangeFontColor, &btnEyedropFontColor, "btnChangeFontColor", "btnEyedropFontColor", " Font " },
+        { &btnChangeBorderColor, &btnEyedropBorderColor, "btnChangeBorderColor", "btnEyedropBorderColor", " Border " },
+    };
+    for (const auto &[change, dropper, changeName, dropperName, caption] : colours) {
+        button(g, *change, changeName, QLatin1String(caption), x, y, 56);
+        button(g, *dropper, dropperName, QStringLiteral("\u2316"), x + 58, y, 20);
+        SetControlHint(*dropper, QStringLiteral("Pick the colour from the screen"));
+        x += 84;
+    }
+    // The trail colour, under the gesture switches.
+    QWidget *f = tsFlaggerGestures;
+    const int gy = cbxHomePage->geometry().bottom() + 8;
+    button(f, btnChangeGestColor, "btnChangeGestColor", QStringLiteral(" Trail Colour "), cbxHomePage->x(), gy, 90);
+    button(f, btnEyedropGestureColor, "btnEyedropGestureColor", QStringLiteral("\u2316"), cbxHomePage->x() + 92, gy,
+           20);
+    SetControlHint(btnEyedropGestureColor, QStringLiteral("Pick the colour from the screen"));
+    button(f, btnDefaultGestColor, "btnDefaultGestColor", QStringLiteral(" Default "), cbxHomePage->x() + 116, gy, 60);
+}
+
+// --- The stroke.
+
+TGestDir TfrmBrowser::ClassifyPageMouseMove(const QPoint &p)
+{
+    iLastMoveClass = gestureMoves.Classify(p);
+    return iLastMoveClass;
+}
+
+bool TfrmBrowser::PointIsOnActivePage(const QPoint &p) const
+{
+    const QWidget *view = pGlobalActiveTabsWB;
+    return view && p.x() > 0 && p.y() > 0 && p.x() < view->width() && p.y() < view->height();
+}
+
+void TfrmBrowser::ClearGestureTrail()
+{
+    if (m_gestureOverlay)
+        m_gestureOverlay->clear();
+}
+
+void TfrmBrowser::GestureStrokeStart(const QPoint &p)
+{
+    if (!MasterTimer->bracket.bGesturesOn || bModalUIUp || !PointIsOnActivePage(p))
+        return;
+    MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+    MasterTimer->bracket.gestureTrail.Start(p);
+    gestureMoves.ptLastMove = p;
+    ptLastDrawn = p;
+    ClearGestureTrail();
+    if (MasterTimer->notify.iNotifyLevel > 0)
+        MasterTimer->ShowNotifyPanel(false, 0, 0, QString());
+}
+
+void TfrmBrowser::GestureStrokeMove(const QPoint &p, bool isGesture)
+{
+    TGestureTrail &trail = MasterTimer->bracket.gestureTrail;
+    if (!MasterTimer->bracket.bGesturesOn || !PointIsOnActivePage(p))
+        return;
+    if (bNoGestureThisDrag || !isGesture) {
+        bNoGestureThisDrag = true;
+        MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+        ClearGestureTrail();
+        return;
+    }
+    if (!trail.Started() || bModalUIUp) {
+        MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+        trail.Start(p);
+        ptLastDrawn = p;
+        return;
+    }
+    const bool draw = trail.Record(p, iLastMoveClass);
+    if (draw)
+        GuardedStep([&] {
+            m_gestureOverlay->addSegment(pGlobalActiveTabsWB, ptLastDrawn, p, colorFromPlatformInt(iGestureTrailColor));
+        });
+    ptLastDrawn = p;
+}
+
+bool TfrmBrowser::GestureStrokeEnd(const QPoint &p)
+{
+    bool ran = false;
+    if (MasterTimer->bracket.bGesturesOn && MasterTimer->Ticks(&TCountdowns::iPopUserClickTicksLeft) < 0) {
+        bGestureEnding = true;
+        if (PointIsOnActivePage(p))
+            ran = RecognizeAndRunGesture();
+        bGestureEnding = false;
+    }
+    MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+    bNoGestureThisDrag = false;
+    ClearGestureTrail();
+    return ran;
+}
+
+bool TfrmBrowser::RecognizeAndRunGesture()
+{
+    TGestureTrail &trail = MasterTimer->bracket.gestureTrail;
+    const bool drawn = trail.AnyDirection();
+    try {
+        const TGestureSwitches switches = { bGestGoBack, bGestGoFwd,   bGestGoTop,       bGestGoBottom, bGestCloseTab,
+                                            bGestNewTab, bGestNextTab, bGestPreviousTab, bGestHomePage };
+        const TGestureId id = RecognizeGesture(trail, switches);
+        if (id == GestNone)
+            return drawn;
+        if (auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data()))
+            wb->ExecWB(OLECMDID_CLEARSELECTION, OLECMDEXECOPT_DONTPROMPTUSER);
+        MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+        RunGestureAction(GestureAction(id));
+    } catch (...) { }
+    return drawn;
+}
+
+void TfrmBrowser::RunGestureAction(int action)
+{
+    MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 100);
+    MasterTimer->ShowNotifyPanel(true, 23, 5, QLatin1String(GestureActionName(action)));
+    switch (action) {
+    case 1:
+        PostKeystrokeEx32(Qt::Key_Home, Qt::ControlModifier, false);
+        break;
+    case 2:
+        PostKeystrokeEx32(Qt::Key_End, Qt::ControlModifier, false);
+        break;
+    case 3:
+        if ((btnBack && btnBack->isEnabled()) || (pnlSecureIcon && pnlSecureIcon->isVisible()))
+            TabSlots->btnBackClick(pGestureSender);
+        else
+            TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(pShortcutSender);
+        break;
+    case 4:
+        if (btnFwd && btnFwd->isEnabled())
+            TabSlots->btnFwdClick(pGestureSender);
+        break;
+    case 5:
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        GuardedStep([&] { Closethistab2Click(pGestureSender); });
+        QApplication::restoreOverrideCursor();
+        break;
+    case 6:
+        Navigation->btnBlankTabMouseDown(nullptr, Qt::LeftButton);
+        MasterTimer->Arm(&TCountdowns::iAddressFocusTicksLeft, 30);
+        break;
+    case 7:
+        TabSlots->btnNextTabClick(pShortcutSender);
+        break;
+    case 8:
+        TabSlots->btnPreviousTabClick(pShortcutSender);
+        break;
+    case 9:
+        Navigation->btnBlankTabMouseDown(imageNewTabHome, Qt::LeftButton);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmBrowser::EnableGestureCheckboxes(bool enable)
+{
+    for (QCheckBox *box : { cbxGoBack, cbxGoFwd, cbxGoTop, cbxGoBottom, cbxNewTab, cbxCloseTab, cbxNextTab,
+                            cbxPreviousTab, cbxHomePage })
+        if (box)
+            box->setEnabled(enable);
+}
+
+// --- The colour buttons.
+
+void TfrmBrowser::btnDefaultGestColorClick(QObject *sender)
+{
+    auto *pressed = qobject_cast<QWidget *>(sender);
+    if (!pressed)
+        return;
+    const QString name = pressed->objectName();
+
+    if (name.startsWith(QLatin1String("btnEyedrop"))) {
+        // The eyedropper: the master timer shows the colour under the pointer; the next button
+        // press ends the pick and hands the colour to the pressed button's setter.
+        bEyedropperForSFX = false;
+        QApplication::setOverrideCursor(Qt::CrossCursor);
+        grabMouse();
+        pressed->setEnabled(false);
+        MasterTimer->state.bEyedropperActive = true;
+        return;
+    }
+    if (pressed == btnDefaultGestColor) {
+        SetGestureTrailColor(kDefaultGestureTrailColor);
+        return;
+    }
+
+    // A colour dialog, preset to the current colour; custom colours as the dialog keeps them.
+    QStringList customs;
+    int current = 0;
+    std::function<void(int)> apply;
+    if (pressed == btnChangeGestColor) {
+        customs << QStringLiteral("ColorA=DB864D");
+        if (!sGestureTrailColorName.startsWith(QLatin1String("cl")) && iGestureTrailColor != kDefaultGestureTrailColor)
+            customs << QStringLiteral("ColorB=") + sGestureTrailColorName.mid(3, 6);
+        current = iGestureTrailColor;
+        apply = [this](int c) { SetGestureTrailColor(c); };
+    } else if (pressed == btnChangeTBarColor1) {
+        current = platformIntFromColor(shapeTBarGrad1->BrushColor());
+        apply = [this](int c) { SetTitleBarColor1(c); };
+    } else if (pressed == btnChangeTBarColor2) {
+        current = platformIntFromColor(shapeTBarGrad2->BrushColor());
+        apply = [this](int c) { SetTitleBarColor2(c); };
+    } else if (pressed == btnChangeFontColor) {
+        current = platformIntFromColor(lblNickName2->palette().color(QPalette::WindowText));
+        apply = [this](int c) { SetTitleBarFontColor(c); };
+    } else if (pressed == btnChangeBorderColor) {
+        current = iBorderLightColor;
+        apply = [this](int c) { SetWindowBorderColor(c); };
+    } else {
+        return;
+    }
+
+    GuardedStep([&] { WriteSupplementalModelessFlag(false); });
+    ModalRequest request;
+    request.kind = QStringLiteral("color");
+    request.options = customs;
+    request.initial = colorFromPlatformInt(current).name();
+    // The answer's text is the chosen colour as "#RRGGBB"; result 1 is OK.
+    const ModalAnswer answer = ModalSeam::run(request, [&] {
+        for (int i = 0; i < customs.size(); ++i) {
+            const int value = customs.at(i).mid(customs.at(i).indexOf(QLatin1Char('=')) + 1).toInt(nullptr, 16);
+            QColorDialog::setCustomColor(i, colorFromPlatformInt(value));
+        }
+        ModalAnswer a;
+        const QColor chosen = QColorDialog::getColor(colorFromPlatformInt(current), this);
+        a.result = chosen.isValid() ? 1 : 0;
+        a.text = chosen.isValid() ? chosen.name() : QString();
+        return a;
+    });
+    GuardedStep([&] { WriteSupplementalModelessFlag(true); });
+    const QColor chosen(answer.text);
+    if (answer.result == 1 && chosen.isValid())
+        apply(platformIntFromColor(chosen));
+    if (pressed != btnChangeGestColor)
+        ApplyTitleBarLook();
+}
