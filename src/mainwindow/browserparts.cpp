@@ -28,11 +28,6 @@ void TfrmBrowser::AutoHidePopOutPanels()
 
 // --- The message hook, the clickless scroller and the 3D navigator pad.
 
-void TfrmBrowser::ReattachApplicationMessageHook()
-{
-    CVN_STANDIN("input", "ReattachApplicationMessageHook");
-}
-
 void TfrmBrowser::BottomControlsAutoHide()
 {
     CVN_STANDIN("input", "BottomControlsAutoHide");
@@ -87,4 +82,27 @@ void TfrmBrowser::btnGenericButtonClick(QObject *sender)
         return;
     }
     CVN_STANDIN("main window", "btnGenericButtonClick");
+}
+
+// --- What the message hook hands on: mouse moves over pages, the gesture buttons and the
+// clean-screen key.
+
+void TfrmBrowser::MouseMoveOverPages(const QPoint &, bool)
+{
+    CVN_STANDIN("input", "MouseMoveOverPages");
+}
+
+void TfrmBrowser::GestureButtonDown(const QPoint &, Qt::MouseButton)
+{
+    CVN_STANDIN("input", "GestureButtonDown");
+}
+
+void TfrmBrowser::GestureButtonUp(const QPoint &, Qt::MouseButton)
+{
+    CVN_STANDIN("input", "GestureButtonUp");
+}
+
+void TfrmBrowser::ToggleNextCleanScreenState()
+{
+    CVN_STANDIN("input", "ToggleNextCleanScreenState");
 }
