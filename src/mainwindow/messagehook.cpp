@@ -300,6 +300,7 @@ bool TMessageHook::ButtonDown(QWidget *target, QMouseEvent *mouse)
                 browser->Protection->iNewTabTrustLevel = 9;
                 browser->Navigation->sLinkUnderMouse = link;
                 browser->Navigation->ptLinkPoint = info.pos;
+                browser->Navigation->bNewLinkTabGoesActive = false;
                 browser->Navigation->UserWantsNewTabNEW(false, false);
             });
         });

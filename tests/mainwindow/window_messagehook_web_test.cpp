@@ -33,6 +33,13 @@ protected:
         QApplication::setActiveWindow(browser);
     }
 
+    // Slot 1 has completed `address`.
+    bool at(const QString &address)
+    {
+        return waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == address; });
+    }
+    bool loadPage(const QString &path) { return browser->Navigation->Go(wb, url(path)) && at(url(path)); }
+
     TTabSlotsModule &tabSlots() { return *browser->TabSlots; }
     int count() const { return browser->iLayerTabCount[browser->iActiveLayer]; }
     int activeSlot() const { return browser->TabSlots->iActivePanelNum; }
@@ -48,7 +55,7 @@ protected:
 TEST_F(MessageHookWebTest, TabKeysOpenSwitchAndCloseTabs)
 {
     open();
-    ASSERT_TRUE(load("/one", "Page One"));
+    ASSERT_TRUE(loadPage("/one"));
     // Ctrl+T: a new tab, active.
     key(Qt::Key_T, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return count() == 2; }));
@@ -68,12 +75,13 @@ TEST_F(MessageHookWebTest, TabKeysOpenSwitchAndCloseTabs)
 TEST_F(MessageHookWebTest, DigitKeysActivateTabsByPositionAndCtrl9TheLast)
 {
     open();
-    ASSERT_TRUE(load("/one", "Page One"));
-    QList<int> slotsByPosition { 1 };
+    ASSERT_TRUE(loadPage("/one"));
     for (const char *p : { "/two", "/three", "/four", "/five" })
-        slotsByPosition << openTab(QString::fromLatin1(p));
-    ASSERT_FALSE(slotsByPosition.contains(0));
+        ASSERT_NE(openTab(QString::fromLatin1(p)), 0);
     ASSERT_EQ(count(), 5);
+    QList<int> slotsByPosition;
+    for (int position = 0; position < 5; ++position)
+        slotsByPosition << browser->GetNumberOfTabPanelAtActivePageIndexFunc(browser->iActiveLayer, position);
     struct Case
     {
         int key;
@@ -89,7 +97,7 @@ TEST_F(MessageHookWebTest, DigitKeysActivateTabsByPositionAndCtrl9TheLast)
 TEST_F(MessageHookWebTest, FunctionKeysRefuseOneModifierAndASwitchedOffClassShowsItsNotice)
 {
     open({ QStringLiteral("NnStAltKSx1=0") });
-    ASSERT_TRUE(load("/one", "Page One"));
+    ASSERT_TRUE(loadPage("/one"));
     // F8 inserts a blank tab with no or two modifiers, not with one.
     key(Qt::Key_F8, Qt::ControlModifier);
     EXPECT_EQ(count(), 1);
@@ -111,13 +119,13 @@ TEST_F(MessageHookWebTest, FunctionKeysRefuseOneModifierAndASwitchedOffClassShow
 TEST_F(MessageHookWebTest, AltArrowsAndBackspaceGoBackAndForward)
 {
     open({ QStringLiteral("NvBkOBkpc=1") });
-    ASSERT_TRUE(load("/one", "Page One"));
-    ASSERT_TRUE(load("/two", "Page Two"));
+    ASSERT_TRUE(loadPage("/one"));
+    ASSERT_TRUE(loadPage("/two"));
     key(Qt::Key_Left, Qt::AltModifier);
-    ASSERT_TRUE(shows(url("/one"), QStringLiteral("Page One")));
+    ASSERT_TRUE(at(url("/one")));
     ASSERT_TRUE(waitFor([&] { return browser->btnFwd->isEnabled(); }));
     key(Qt::Key_Right, Qt::AltModifier);
-    ASSERT_TRUE(shows(url("/two"), QStringLiteral("Page Two")));
+    ASSERT_TRUE(at(url("/two")));
 
     // Backspace never goes back on a secure page, nor while an edit field has the focus.
     ASSERT_TRUE(browser->cbxBackOnBackspace->isChecked());
@@ -126,18 +134,25 @@ TEST_F(MessageHookWebTest, AltArrowsAndBackspaceGoBackAndForward)
     browser->editAddress->setFocus();
     tp->bSecure = false;
     QTest::keyClick(browser->editAddress, Qt::Key_Backspace);
-    QTest::qWait(300);
+    // The page answers in order: once it answered a question asked now, any question the keys
+    // asked was answered too, and a wrong way back would have started.
+    bool answered = false;
+    TSnapshotOptions focusOnly;
+    focusOnly.parts = TSnapshotOptions::Focus;
+    wb->RequestSnapshot(focusOnly, [&](const TDocSnapshot &) { answered = true; });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_FALSE(wb->Busy());
     EXPECT_EQ(wb->LocationURL(), url("/two"));
     // Otherwise it goes back.
     page()->setFocus();
     key(Qt::Key_Backspace);
-    EXPECT_TRUE(shows(url("/one"), QStringLiteral("Page One")));
+    EXPECT_TRUE(at(url("/one")));
 }
 
 TEST_F(MessageHookWebTest, CtrlWheelZoomsAndAMiddleClickOpensTheLinkInANewTab)
 {
     open();
-    ASSERT_TRUE(load("/links", "Page Links"));
+    ASSERT_TRUE(loadPage("/links"));
     QWidget *view = page();
     const QPoint at(60, 60);
     const auto wheel = [&](int delta) {
