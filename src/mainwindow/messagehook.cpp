@@ -249,9 +249,10 @@ bool TMessageHook::ButtonDown(QWidget *target, QMouseEvent *mouse)
         if (mouse->type() == QEvent::MouseButtonDblClick)
             return false;
         timer.state.bDblClickMenuSuppressed = false;
-        Browser.GestureButtonDown(global, Qt::LeftButton);
         if (!wb)
             return false;
+        // Gestures are drawn over the page.
+        Browser.GestureButtonDown(global, Qt::LeftButton);
         Browser.bLeftButtonUp = false;
         // Ctrl+click (Ctrl+Shift: in front) on the link the page last reported under the
         // pointer opens it in a new tab; other clicks count as the user's click.
@@ -278,7 +279,8 @@ bool TMessageHook::ButtonDown(QWidget *target, QMouseEvent *mouse)
         return true;
     }
     case Qt::RightButton:
-        Browser.GestureButtonDown(global, Qt::RightButton);
+        if (wb)
+            Browser.GestureButtonDown(global, Qt::RightButton);
         return false;
     case Qt::MiddleButton: {
         Browser.bLeftButtonUp = true;
@@ -311,10 +313,12 @@ bool TMessageHook::ButtonDown(QWidget *target, QMouseEvent *mouse)
     }
 }
 
-bool TMessageHook::ButtonUp(QWidget *, QMouseEvent *mouse)
+bool TMessageHook::ButtonUp(QWidget *target, QMouseEvent *mouse)
 {
     if (iFeuxClickTicks >= 0)
         return false;
+    // The release goes to the widget that took the press: the page's, for a gesture.
+    const bool inPage = ActivePageUnder(target);
     switch (mouse->button()) {
     case Qt::LeftButton:
         Browser.bLeftButtonUp = true;
@@ -322,11 +326,13 @@ bool TMessageHook::ButtonUp(QWidget *, QMouseEvent *mouse)
             bSwallowLeftUp = false;
             return true;
         }
-        Browser.GestureButtonUp(mouse->globalPosition().toPoint(), Qt::LeftButton);
+        if (inPage)
+            Browser.GestureButtonUp(mouse->globalPosition().toPoint(), Qt::LeftButton);
         return false;
     case Qt::RightButton:
         Browser.bLeftButtonUp = true;
-        Browser.GestureButtonUp(mouse->globalPosition().toPoint(), Qt::RightButton);
+        if (inPage)
+            Browser.GestureButtonUp(mouse->globalPosition().toPoint(), Qt::RightButton);
         return false;
     case Qt::MiddleButton:
         Browser.bLeftButtonUp = true;
