@@ -25,13 +25,6 @@ void TfrmBrowser::AutoHidePopOutPanels()
     CVN_STANDIN("main window", "AutoHidePopOutPanels");
 }
 
-// --- The message hook.
-
-void TfrmBrowser::ReattachApplicationMessageHook()
-{
-    CVN_STANDIN("input", "ReattachApplicationMessageHook");
-}
-
 // --- Buttons and menu entries of the window whose work is not built yet.
 
 void TfrmBrowser::rbNewWindowChoiceClick(QObject *)

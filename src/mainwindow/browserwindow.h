@@ -37,6 +37,8 @@ class TfrmZoomer;
 class Tfrm3DNavigator;
 class TGestureTrailOverlay;
 class TGesturePageFilter;
+class TMessageHook;
+enum class TShortcutClass;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
 // names), the master timer and one module object per feature subsystem, which holds that
@@ -612,6 +614,29 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+public:
+    // --- Keyboard, wheel and clicks over pages (messagehook.cpp, shortcuttable.cpp): the
+    // application message hook and the commands of its shortcut table.
+    TMessageHook *MessageHook = nullptr; // a child of the window; made when first attached
+    // TRUE when the class of non-standard shortcuts is on (AltKeyShortcutsAllowedFunc and its
+    // two siblings); a switched-off class shows its notice for 2.5 s.
+    bool ShortcutClassAllowed(TShortcutClass shortcutClass);
+    // Zoom of the active page 10 % in or out (the keys and Ctrl+wheel).
+    static constexpr int kMinZoomPercent = 30;
+    static constexpr int kMaxZoomPercent = 500;
+    static int SpunZoomPercent(int percent, bool in);
+    void btnSpinZoomInClick(QObject *sender);
+    void btnSpinZoomOutClick(QObject *sender);
+    void SpinZoom(bool in);
+    // A point of a page of `page` size off its scroll bars (`scrollBar` pixels wide).
+    static bool PointInPageExcludingScrollBars(const QPoint &at, const QSize &page, int scrollBar);
+    // Ctrl+1 .. Ctrl+9: the tab at position n of the active layer becomes active.
+    void ActivateTabAtPositionByKey(int n);
+    // Backspace (back, when the user wants it) and Ctrl+Backspace (back; with Shift forward);
+    // TRUE when the key is taken. Never on a secure page, never while a text field has the focus.
+    bool BackspaceBackOrForward(int key, Qt::KeyboardModifiers held);
+    // --- End of the keyboard, wheel and clicks block.
 
 private:
     void BuildForm(); // browserform.cpp

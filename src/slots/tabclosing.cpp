@@ -30,7 +30,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 
 using namespace TabModel;
 
@@ -850,15 +849,4 @@ void TTabSlotsModule::BindCloseControls()
     for (TImgBtn *button : { Browser.btnCloseLayer1, Browser.btnCloseLayer2, Browser.btnCloseLayer3 })
         if (button)
             QObject::connect(button, &TImgBtn::clicked, button, [this, button] { btnKillAllTClick(button); });
-    // The close keys, beside the layer keys: Ctrl+W, Ctrl+Delete and F12 close the active tab,
-    // Ctrl+F4 all tabs of the layer.
-    const auto closeKey = [this](const QKeySequence &keys) {
-        auto *key = new QShortcut(keys, &Browser);
-        QObject::connect(key, &QShortcut::activated, &Browser, [this] { Closethistab1Click(Browser.pShortcutSender); });
-    };
-    closeKey(QKeySequence(Qt::CTRL | Qt::Key_W));
-    closeKey(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    closeKey(QKeySequence(Qt::Key_F12));
-    auto *layerKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), &Browser);
-    QObject::connect(layerKey, &QShortcut::activated, &Browser, [this] { btnKillAllTClick(Browser.pShortcutSender); });
 }

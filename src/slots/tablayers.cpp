@@ -19,7 +19,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 
 using namespace TabModel;
 
@@ -184,14 +183,6 @@ void TTabSlotsModule::MakeLayerControls()
         EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount();
         HidePnlPortableAndResetItsButtonPositions();
     }
-
-    // The layer keys, until the application's key hook takes them: Ctrl+F3 the next layer,
-    // Ctrl+L the layer buttons on or off.
-    m_layerKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F3), &Browser);
-    QObject::connect(m_layerKey, &QShortcut::activated, &Browser, [this] { CycleToNextLayerByKey(); });
-    m_layerToggleKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), &Browser);
-    QObject::connect(m_layerToggleKey, &QShortcut::activated, &Browser,
-                     [this] { btnLayersOnOffClick(Browser.btnLayersOnOff); });
 
     SwapLayerBitmapsAndFontsForActiveLayer(Browser.iActiveLayer);
 }

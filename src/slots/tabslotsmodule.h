@@ -18,7 +18,6 @@ class QMenu;
 class QListWidget;
 class QObject;
 class QPoint;
-class QShortcut;
 class QWidget;
 class TEmbeddedWB;
 class TImage;
@@ -501,8 +500,6 @@ private:
     // The positions last stored by StoreCurrentLAYERTPIndexes, by slot.
     std::array<int, kSlotCount + 1> SavedTPIndexes() const;
     qint64 m_layerSwitchFocusUntilMs = 0;
-    QPointer<QShortcut> m_layerKey;
-    QPointer<QShortcut> m_layerToggleKey;
     void MakeLayerControls();
     void RunMultiCloseCommand(int iMode, int iWhich, bool bKeepActive);
     bool RefuseCloseAll() const;

@@ -37,6 +37,9 @@ protected:
             tick();
         browser->bStartingUp = false;
         ensureSlotOne();
+        // The keys, wheel and clicks go through the application message hook, as after the
+        // second start-up stage.
+        browser->ReattachApplicationMessageHook();
     }
 
     // Makes slot 1 the active tab: the one the window made, or one made here with its browser's

@@ -1,0 +1,494 @@
+#include "messagehook.h"
+
+#include "browserframe.h"
+#include "browserwindow.h"
+#include "favourites/favouritesmodule.h"
+#include "foundation/guardedstep.h"
+#include "foundation/inputhelpers.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/windowupdatelock.h"
+#include "imgbtn.h"
+#include "mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "notifypanel.h"
+#include "platform/webbrowser.h"
+#include "platform/webdocument.h"
+#include "protection/protectionmodule.h"
+#include "shortcuttable.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextEdit>
+#include <QWheelEvent>
+
+namespace {
+
+// The heartbeat to the cleanup helper: at most once per 3.5 s, on any event.
+constexpr qint64 kHeartbeatMs = 3500;
+constexpr int kHeartbeatCode = 1; // "d1"
+
+bool isInside(const QWidget *w, const QWidget *ancestor)
+{
+    for (; w; w = w->parentWidget())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+// A text field of the program's own has the focus (the address bar, the search box, ...).
+bool ownEditFocused(QWidget *focus)
+{
+    if (!focus)
+        return false;
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) ||
+        qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus))
+        return true;
+    auto *combo = qobject_cast<QComboBox *>(focus);
+    return combo && combo->isEditable();
+}
+
+bool shown(QWidget *w)
+{
+    return w && w->isVisible();
+}
+
+} // namespace
+
+TMessageHook::TMessageHook(TfrmBrowser &browser) : QObject(&browser), Browser(browser) {}
+
+TMessageHook::~TMessageHook()
+{
+    if (ApplicationMessageHook() == this)
+        SetApplicationMessageHook(nullptr);
+}
+
+TEmbeddedWB *TMessageHook::ActivePageUnder(QWidget *target) const
+{
+    auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+    return wb && isInside(target, wb) ? wb : nullptr;
+}
+
+bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Close:
+        break;
+    default:
+        m_seenEvent = nullptr;
+        return false; // the common path
+    }
+    // An input event its widget ignored goes on to the widget's parents, through this filter
+    // each time: only the first delivery counts.
+    const bool propagated = event == m_seenEvent && type == m_seenType && m_seenReceiver &&
+        watched != m_seenReceiver && isInside(qobject_cast<QWidget *>(m_seenReceiver.data()), qobject_cast<QWidget *>(watched));
+    m_seenEvent = event;
+    m_seenType = type;
+    if (propagated)
+        return false;
+    m_seenReceiver = watched;
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target)
+        return false;
+    bool handled = false;
+    GuardedStep([&] {
+        TMasterTimer &timer = *Browser.MasterTimer;
+        // The heartbeat (signed differences of the monotonic clock: a stamp set ahead never
+        // counts as long ago).
+        if (timer.msSince(timer.bracket.dwLastSweepwardenHeartbeatTick) > kHeartbeatMs && !Browser.bAntifreezeTestMode) {
+            timer.bracket.dwLastSweepwardenHeartbeatTick = timer.input.monotonicMs();
+            timer.jobs.SendTheSweepwardenACopyDataMessage(kHeartbeatCode);
+        }
+        if (Browser.bStartingUp)
+            return;
+        // While the threaded timer runs only closes, the wheel and button presses go on; a move
+        // over the page ends the busy state.
+        if (bTimerTHXEnabled) {
+            if (type == QEvent::MouseMove) {
+                QWidget *pad = Browser.frm3DNavigator();
+                if (!(shown(pad) && isInside(target, pad)) && ActivePageUnder(target))
+                    Browser.ResetToCorvalLogoIfNotShowing(true);
+                return;
+            }
+            if (type == QEvent::KeyPress || type == QEvent::NonClientAreaMouseMove)
+                return;
+        }
+        if (type == QEvent::Close)
+            return; // the close question is the close query's
+        // The program's own dialogs and modal state let their input pass untouched.
+        if (bOwnDialogShowing)
+            return;
+        if (Browser.bModalUIUp && !timer.state.bDialogOverMain && !(Browser.Frame && Browser.Frame->bBrowsePopDeactivated))
+            return;
+        if (Browser.bShuttingDown || Browser.bDestroying)
+            return;
+        // Input for other top-level windows (the magnifier, the mini browsers, dialogs) is
+        // theirs: the magnifier's keys are its own shortcuts.
+        if (target->window() != &Browser)
+            return;
+        switch (type) {
+        case QEvent::KeyPress:
+            handled = KeyDown(target, static_cast<QKeyEvent *>(event));
+            break;
+        case QEvent::Wheel:
+            handled = Wheel(target, static_cast<QWheelEvent *>(event));
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            handled = ButtonDown(target, static_cast<QMouseEvent *>(event));
+            break;
+        case QEvent::MouseButtonRelease:
+            handled = ButtonUp(target, static_cast<QMouseEvent *>(event));
+            break;
+        // Mouse moves and the gesture strokes over the page pass on to the gesture filter
+        // (browsergestures.cpp), which sees every event after this hook.
+        default:
+            break;
+        }
+    });
+    return handled;
+}
+
+// --- Keys.
+
+bool TMessageHook::KeyDown(QWidget *, QKeyEvent *event)
+{
+    if (bReplayingKey)
+        return false;
+    const int key = event->key();
+    TMasterTimer &timer = *Browser.MasterTimer;
+    timer.state.bDblClickMenuSuppressed = false;
+    if (!Browser.ApplicationActive())
+        return false;
+    if (TTabPanel *tab = Browser.pGlobalActiveTP)
+        tab->bDocFocused = false;
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta)
+        return false;
+    const Qt::KeyboardModifiers held = ShortcutModifiers(event->modifiers());
+    if (!Browser.isVisible() || Browser.isMinimized())
+        return false;
+    // Ctrl+Enter completes the typed word in the address bar and goes.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && held == Qt::ControlModifier) {
+        Browser.Favourites->btnGoClick();
+        return true;
+    }
+    const bool altTable = (held & Qt::AltModifier) && !(held & Qt::ControlModifier);
+    const std::vector<TShortcutRow> &table = altTable ? AltKeyShortcuts() : MainWindowShortcuts();
+    const TShortcutRow *row = FindShortcut(table, key, held);
+    // Ctrl+N never reaches the engine (it never opens a window of its own).
+    const bool ctrlN = ShortcutKey(key) == Qt::Key_N && (held & Qt::ControlModifier);
+    if (!row)
+        return ctrlN;
+    if (row->condition && !row->condition(Browser, ShortcutKey(key), held))
+        return ctrlN;
+    if (!Browser.ShortcutClassAllowed(row->shortcutClass))
+        return ctrlN;
+    bool swallow = false;
+    GuardedStep([&] { swallow = row->command(Browser, ShortcutKey(key), held); });
+    return swallow || ctrlN;
+}
+
+// --- Wheel.
+
+bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
+{
+    if (bFakeWheelSent) {
+        bFakeWheelSent = false;
+        return false;
+    }
+    TEmbeddedWB *wb = ActivePageUnder(target);
+    if (!wb)
+        return false;
+    Browser.MasterTimer->state.bHoverReactionsOn = false;
+    // Ctrl+wheel over the page (its scroll bars excluded) zooms by 10 % a notch.
+    const int delta = wheel->angleDelta().y();
+    if (!(wheel->modifiers() & Qt::ControlModifier) || delta == 0 || Browser.MaxWorkspaceOn())
+        return false;
+    const QPoint at = wb->mapFromGlobal(wheel->globalPosition().toPoint());
+    const int bar = wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (!TfrmBrowser::PointInPageExcludingScrollBars(at, wb->size(), bar))
+        return false;
+    if (delta > 0)
+        Browser.btnSpinZoomInClick(Browser.pInternalSender);
+    else
+        Browser.btnSpinZoomOutClick(Browser.pInternalSender);
+    return true;
+}
+
+// --- Buttons.
+
+bool TMessageHook::ButtonDown(QWidget *target, QMouseEvent *mouse)
+{
+    if (iFeuxClickTicks >= 0)
+        return false; // the program's own click
+    const QPoint global = mouse->globalPosition().toPoint();
+    TMasterTimer &timer = *Browser.MasterTimer;
+    TEmbeddedWB *wb = ActivePageUnder(target);
+    switch (mouse->button()) {
+    case Qt::LeftButton: {
+        if (mouse->type() == QEvent::MouseButtonDblClick)
+            return false;
+        timer.state.bDblClickMenuSuppressed = false;
+        if (!wb)
+            return false;
+        Browser.bLeftButtonUp = false;
+        // Ctrl+click (Ctrl+Shift: in front) on the link the page last reported under the
+        // pointer opens it in a new tab; other clicks count as the user's click.
+        if (!(mouse->modifiers() & Qt::ControlModifier)) {
+            timer.state.bUserClicked = true;
+            timer.Arm(&TCountdowns::iUserClickTicksLeft, 30);
+            return false;
+        }
+        const TPointerInfo under = wb->ElementUnderPointer();
+        const QString link = under.href.isEmpty() ? under.anchorHref : under.href;
+        if (link.isEmpty() || (under.pos - wb->mapFromGlobal(global)).manhattanLength() > 3 ||
+            link.toUpper().startsWith(QStringLiteral("FTP")) || link.toUpper().startsWith(QStringLiteral("MAILTO")))
+            return false;
+        Browser.Protection->iNewTabTrustLevel = (mouse->modifiers() & Qt::AltModifier) ? 1 : 9;
+        Browser.Navigation->sLinkUnderMouse = link;
+        Browser.Navigation->bNewLinkTabGoesActive = (mouse->modifiers() & Qt::ShiftModifier);
+        if (link.trimmed().toUpper().startsWith(QStringLiteral("JAVASCRIPT:"))) {
+            timer.state.bUserClicked = true;
+            timer.Arm(&TCountdowns::iUserClickTicksLeft, 30);
+            return false;
+        }
+        bSwallowLeftUp = true;
+        Browser.Navigation->UserWantsNewTabNEW(false, false);
+        return true;
+    }
+    case Qt::RightButton:
+        return false; // a gesture stroke: the gesture filter takes it
+    case Qt::MiddleButton: {
+        Browser.bLeftButtonUp = true;
+        if (!wb)
+            return false;
+        // The link at the point, as the page tells it: it opens in a new tab behind the active
+        // one ("javascript:" links get the click replayed instead).
+        bSwallowMiddleUp = true;
+        QPointer<TEmbeddedWB> view = wb;
+        TfrmBrowser *browser = &Browser;
+        wb->ElementAtPoint(wb->mapFromGlobal(global), [view, browser](const TPointerInfo &info) {
+            if (!view || view != browser->pGlobalActiveTabsWB)
+                return;
+            const QString link = info.href.isEmpty() ? info.anchorHref : info.href;
+            const QString upper = link.toUpper();
+            if (link.isEmpty() || upper.startsWith(QStringLiteral("FTP")) || upper.startsWith(QStringLiteral("MAILTO")))
+                return;
+            GuardedStep([&] {
+                browser->Protection->iNewTabTrustLevel = 9;
+                browser->Navigation->sLinkUnderMouse = link;
+                browser->Navigation->ptLinkPoint = info.pos;
+                browser->Navigation->bNewLinkTabGoesActive = false;
+                browser->Navigation->UserWantsNewTabNEW(false, false);
+            });
+        });
+        return true;
+    }
+    default:
+        return false; // the back and forward buttons are the frame's application commands
+    }
+}
+
+bool TMessageHook::ButtonUp(QWidget *, QMouseEvent *mouse)
+{
+    if (iFeuxClickTicks >= 0)
+        return false;
+    switch (mouse->button()) {
+    case Qt::LeftButton:
+        Browser.bLeftButtonUp = true;
+        if (bSwallowLeftUp) {
+            bSwallowLeftUp = false;
+            return true;
+        }
+        return false;
+    case Qt::RightButton:
+        Browser.bLeftButtonUp = true;
+        return false;
+    case Qt::MiddleButton:
+        Browser.bLeftButtonUp = true;
+        if (bSwallowMiddleUp) {
+            bSwallowMiddleUp = false;
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// --- The window's side: attaching the hook and the commands the table runs.
+
+void TfrmBrowser::ReattachApplicationMessageHook()
+{
+    if (!MessageHook)
+        MessageHook = new TMessageHook(*this);
+    qApp->removeEventFilter(MessageHook);
+    qApp->installEventFilter(MessageHook);
+    SetApplicationMessageHook(MessageHook);
+}
+
+bool TfrmBrowser::ShortcutClassAllowed(TShortcutClass shortcutClass)
+{
+    QCheckBox *off = nullptr;
+    switch (shortcutClass) {
+    case TShortcutClass::Alt:
+        off = cbNonStandardAltKeyShortsDisabled;
+        break;
+    case TShortcutClass::Ctrl:
+        off = cbNonStandardCtrlKeyShortsDisabled;
+        break;
+    case TShortcutClass::Func:
+        off = cbNonStandardFuncKeyShortsDisabled;
+        break;
+    case TShortcutClass::None:
+        return true;
+    }
+    if (!off || !off->isChecked())
+        return true;
+    if (shown(MasterTimer->notify.pnlNotify)) {
+        MasterTimer->ShowNotifyPanel(false, 7, 5, QString());
+        MasterTimer->notify.pnlNotify->repaint();
+    }
+    MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 250);
+    MasterTimer->ShowNotifyPanel(true, 7, 5, ShortcutClassDisabledNotice(shortcutClass));
+    return false;
+}
+
+bool TfrmBrowser::PointInPageExcludingScrollBars(const QPoint &at, const QSize &page, int scrollBar)
+{
+    return at.x() >= 0 && at.y() >= 0 && at.x() < page.width() - scrollBar && at.y() < page.height() - scrollBar;
+}
+
+int TfrmBrowser::SpunZoomPercent(int percent, bool in)
+{
+    return qBound(kMinZoomPercent, percent + (in ? 10 : -10), kMaxZoomPercent);
+}
+
+void TfrmBrowser::btnSpinZoomInClick(QObject *)
+{
+    SpinZoom(true);
+}
+
+void TfrmBrowser::btnSpinZoomOutClick(QObject *)
+{
+    SpinZoom(false);
+}
+
+void TfrmBrowser::SpinZoom(bool in)
+{
+    auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+    TTabPanel *tab = pGlobalActiveTP;
+    if (!wb || !tab || bStartingUp)
+        return;
+    const int percent = SpunZoomPercent(tab->iZoomPct, in);
+    if (percent == tab->iZoomPct)
+        return;
+    tab->iZoomPct = percent;
+    Navigation->ChangePageZoomIfNeeded(wb, percent, true);
+    if (lblZoomPercent)
+        lblZoomPercent->setText(QString::number(percent));
+    EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
+}
+
+void TfrmBrowser::ActivateTabAtPositionByKey(int n)
+{
+    const int layer = iActiveLayer;
+    const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, n - 1);
+    if (slot <= 0 || slot == TabSlots->iActivePanelNum)
+        return;
+    const bool lock = !bWindowUpdateLocked && pnlMaster;
+    if (lock) {
+        bWindowUpdateLocked = true;
+        LockWindowUpdateForHandle(pnlMaster);
+    }
+    GuardedStep([&] {
+        TabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, slot, false);
+        TabSlots->AdjustPageTabSizeProc(layer, n - 1);
+    });
+    if (lock)
+        UnlockWindowUpdateAndClearLockFlag();
+}
+
+bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
+{
+    Q_UNUSED(key);
+    const bool ctrl = held & Qt::ControlModifier;
+    const bool forward = ctrl && (held & Qt::ShiftModifier);
+    QWidget *focus = QApplication::focusWidget();
+    if (MaxWorkspaceOn() || ownEditFocused(focus))
+        return false;
+    if (!ctrl) {
+        TTabPanel *tab = pGlobalActiveTP;
+        if (!cbxBackOnBackspace || !cbxBackOnBackspace->isChecked() || !tab || tab->bSecure)
+            return false;
+        if (bModalUIUp || bOwnDialogShowing || MasterTimer->state.iPluginHoverTicks >= 0)
+            return false;
+        if (pcPowerTools && pcPowerTools->isVisible() && pcPowerTools->height() >= 50)
+            return false;
+        for (QWidget *panel : { static_cast<QWidget *>(pnlURLSearch), pnlHistSelect.data(), pnlSearchSelect.data(),
+                                pnlFavBtnOpts.data(), static_cast<QWidget *>(pnlVisualHistory),
+                                findChild<QWidget *>(QStringLiteral("pnlIconSelect")) })
+            if (shown(panel))
+                return false;
+    }
+    const auto go = [this, forward] {
+        if (forward) {
+            if (btnFwd && btnFwd->isEnabled())
+                TabSlots->btnFwdClick(pShortcutSender);
+        } else {
+            TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(pShortcutSender);
+        }
+    };
+    auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+    if (!wb || !isInside(focus, wb)) {
+        go();
+        return true;
+    }
+    // The page has the focus: the key waits until the page told what its focused element is.
+    // An edit field (in any frame), a plug-in object or an embed keeps the key.
+    QPointer<QWidget> keyTarget = focus;
+    QPointer<TEmbeddedWB> view = wb;
+    const Qt::KeyboardModifiers mods = held;
+    TSnapshotOptions options;
+    options.parts = TSnapshotOptions::Focus;
+    wb->RequestSnapshot(options, [this, keyTarget, view, mods, go](const TDocSnapshot &s) {
+        if (!view || view != pGlobalActiveTabsWB)
+            return;
+        bool keep = !s.ok;
+        for (const TDocInfo &doc : s.docs)
+            if (doc.focused.editable || doc.focused.tag == QLatin1String("OBJECT") ||
+                doc.focused.tag == QLatin1String("EMBED"))
+                keep = true;
+        if (!keep) {
+            GuardedStep(go);
+            return;
+        }
+        if (!keyTarget || !MessageHook)
+            return;
+        MessageHook->bReplayingKey = true;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, mods);
+        QCoreApplication::sendEvent(keyTarget, &press);
+        MessageHook->bReplayingKey = false;
+    });
+    return true;
+}
+
+// The handlers the hook hands moves, gesture buttons and the clean-screen key to live with their
+// features (browserparts.cpp while those are not built).

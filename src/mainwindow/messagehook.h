@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+class QWidget;
+class TfrmBrowser;
+class TEmbeddedWB;
+
+// The application message hook: one event filter on the application that sees every key, button,
+// wheel and move event of the process before its widget does (the page views' focus proxies
+// included, so page keys reach the program before the engine consumes them). It runs the
+// housekeeping steps on every event, then hands keys to the shortcut table, wheel turns and
+// button presses to the page mouse handling, and moves to the move and gesture handlers.
+// Attached once the start-up is over (ReattachApplicationMessageHook), detached around the
+// program's own synthetic clicks and for good at shut-down.
+class TMessageHook : public QObject
+{
+public:
+    explicit TMessageHook(TfrmBrowser &browser);
+    ~TMessageHook() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // A key the program sends on to its widget itself (a Backspace the page keeps): the hook
+    // lets it through once.
+    bool bReplayingKey = false;
+
+private:
+    TfrmBrowser &Browser;
+
+    bool KeyDown(QWidget *target, QKeyEvent *key);
+    bool Wheel(QWidget *target, QWheelEvent *wheel);
+    bool ButtonDown(QWidget *target, QMouseEvent *mouse);
+    bool ButtonUp(QWidget *target, QMouseEvent *mouse);
+    // The view of the active tab when `target` is that view or a widget inside it (its focus
+    // proxy), else null.
+    TEmbeddedWB *ActivePageUnder(QWidget *target) const;
+
+    // The event last seen and its first receiver (see eventFilter).
+    QEvent *m_seenEvent = nullptr;
+    int m_seenType = 0;
+    QPointer<QObject> m_seenReceiver;
+    bool bSwallowLeftUp = false;
+    bool bSwallowMiddleUp = false;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+#include <functional>
+#include <vector>
+
+class TfrmBrowser;
+
+// The browser's keyboard shortcuts as data: each row names a key, the modifiers it needs, the
+// class of non-standard shortcuts it belongs to (which the user may switch off), a condition on
+// the window's state and the command it runs. The application message hook looks a key up here
+// before the key reaches its widget (a page, an edit box).
+
+// The three classes of the program's own non-standard shortcuts (preferences "Alt", "Ctrl" and
+// "F key" shortcuts); None for the standard keys, which cannot be switched off.
+enum class TShortcutClass { None, Alt, Ctrl, Func };
+
+// How the modifiers held with the key must look.
+enum class TModifierRule {
+    Held, // every modifier of `mods` is held; those of `refused` are not; others do not matter
+    Exactly, // the modifiers held are exactly `mods`
+    NotExactlyOne, // no modifier, or two or more (the function keys that refuse a single one)
+};
+
+struct TShortcutRow
+{
+    int key = 0; // Qt key code
+    Qt::KeyboardModifiers mods;
+    Qt::KeyboardModifiers refused;
+    TModifierRule rule = TModifierRule::Held;
+    TShortcutClass shortcutClass = TShortcutClass::None;
+    // The window state the row needs (null: always). When it fails the key passes untouched.
+    std::function<bool(TfrmBrowser &, int key, Qt::KeyboardModifiers)> condition;
+    // The command; TRUE when the key is to be swallowed.
+    std::function<bool(TfrmBrowser &, int key, Qt::KeyboardModifiers)> command;
+    const char *name = "";
+};
+
+// Shift, Ctrl and Alt of a key event, with the keypad mark and the meta key left out.
+Qt::KeyboardModifiers ShortcutModifiers(Qt::KeyboardModifiers held);
+// The key a row compares: the number-row and keypad forms of plus and minus, and the key that
+// carries plus on keyboards where plus needs Shift (the equals key), give one code each.
+int ShortcutKey(int key);
+// TRUE when exactly one of Shift, Alt and Ctrl is held.
+bool ExactlyOneModifierDown(Qt::KeyboardModifiers held);
+// TRUE when the row's key and modifier rule fit the key event.
+bool ShortcutRowFits(const TShortcutRow &row, int key, Qt::KeyboardModifiers held);
+// The first row of `table` that fits, or null.
+const TShortcutRow *FindShortcut(const std::vector<TShortcutRow> &table, int key, Qt::KeyboardModifiers held);
+
+// The keys with Alt of the main window, and the keys of the main window without Alt rows' own
+// (Ctrl, function keys, Esc, Backspace, ...), in the order they are tried.
+const std::vector<TShortcutRow> &AltKeyShortcuts();
+const std::vector<TShortcutRow> &MainWindowShortcuts();
+
+// A key typed in a mini browser window becomes a command text sent to that window ("BP: ..."),
+// or an empty text for a key the mini browser does not take. `editableFocus`: the focused
+// element of the mini page is editable (Ctrl+Backspace and Backspace then stay with the page);
+// `backspaceGoesBack`: the user's Backspace-goes-back preference.
+QString MiniBrowserCommandForKey(int key, Qt::KeyboardModifiers held, bool editableFocus, bool backspaceGoesBack);
+
+// The notice of a switched-off class, as the notification strip shows it.
+QString ShortcutClassDisabledNotice(TShortcutClass shortcutClass);

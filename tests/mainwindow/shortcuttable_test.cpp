@@ -1,0 +1,148 @@
+// The shortcut table's key and modifier rules, the mini browser's key translations and the zoom
+// and scroll-bar arithmetic, on plain values.
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/shortcuttable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+constexpr Qt::KeyboardModifier kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifier kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifier kAlt = Qt::AltModifier;
+
+QString found(const std::vector<TShortcutRow> &table, int key, Qt::KeyboardModifiers mods)
+{
+    const TShortcutRow *row = FindShortcut(table, key, mods);
+    return row ? QString::fromLatin1(row->name) : QStringLiteral("-");
+}
+
+} // namespace
+
+TEST(ShortcutTable, KeysAndModifiersFindTheirRows)
+{
+    struct Case
+    {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char *row;
+    };
+    const Case cases[] = {
+        // The function keys that refuse exactly one modifier act with none or two.
+        { Qt::Key_F8, kNone, "F8" },
+        { Qt::Key_F8, kCtrl, "-" },
+        { Qt::Key_F8, kShift, "-" },
+        { Qt::Key_F8, kCtrl | kShift, "F8" },
+        { Qt::Key_F12, kNone, "F12" },
+        { Qt::Key_F12, kAlt, "-" },
+        { Qt::Key_F9, kCtrl | kAlt, "F9" },
+        { Qt::Key_F7, kCtrl | kAlt, "Ctrl+Alt+F7" },
+        // Exact modifier sets: a further modifier defeats them.
+        { Qt::Key_Tab, kCtrl, "Ctrl+Tab" },
+        { Qt::Key_Backtab, kCtrl | kShift, "Ctrl+Shift+Tab" },
+        { Qt::Key_Tab, kCtrl | kAlt, "-" },
+        { Qt::Key_Period, kCtrl, "Ctrl+period" },
+        { Qt::Key_Right, kCtrl | kAlt, "Ctrl+Alt+Right" },
+        // Refused modifiers.
+        { Qt::Key_W, kCtrl, "Ctrl+W" },
+        { Qt::Key_W, kCtrl | kShift, "-" },
+        { Qt::Key_W, kCtrl | kAlt, "Ctrl+Alt+W" },
+        { Qt::Key_F4, kCtrl, "Ctrl+F4" },
+        { Qt::Key_F4, kCtrl | kAlt, "Ctrl+Alt+F4" },
+        { Qt::Key_5, kCtrl, "Ctrl+digit" },
+        { Qt::Key_5, kCtrl | kShift, "-" },
+        { Qt::Key_T, kCtrl, "Ctrl+T" },
+        { Qt::Key_T, kNone, "-" },
+        // Plus on the number row, with the equals key, and on the keypad.
+        { Qt::Key_Equal, kCtrl, "Ctrl+plus" },
+        { Qt::Key_Plus, kCtrl | Qt::KeypadModifier, "Ctrl+plus" },
+        { Qt::Key_Minus, kCtrl, "Ctrl+minus" },
+        { Qt::Key_Backspace, kNone, "Backspace" },
+        { Qt::Key_Backspace, kShift, "-" },
+        { Qt::Key_Backspace, kCtrl | kShift, "Ctrl+Backspace" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(found(MainWindowShortcuts(), c.key, c.mods), QString::fromLatin1(c.row))
+            << c.key << " " << int(c.mods);
+
+    const Case altCases[] = {
+        { Qt::Key_Left, kAlt, "Alt+Left" },
+        { Qt::Key_Right, kAlt | kShift, "Alt+Right" },
+        { Qt::Key_F1, kAlt, "Alt+F1" },
+        { Qt::Key_F1, kAlt | kShift, "-" },
+        { Qt::Key_D, kAlt, "Alt+D" },
+        { Qt::Key_Y, kAlt, "-" },
+    };
+    for (const Case &c : altCases)
+        EXPECT_EQ(found(AltKeyShortcuts(), c.key, c.mods), QString::fromLatin1(c.row)) << c.key;
+}
+
+TEST(ShortcutTable, OnlyTheProgramsOwnShortcutsCanBeSwitchedOff)
+{
+    const auto classOf = [](const std::vector<TShortcutRow> &table, int key, Qt::KeyboardModifiers mods) {
+        const TShortcutRow *row = FindShortcut(table, key, mods);
+        return row ? row->shortcutClass : TShortcutClass::None;
+    };
+    EXPECT_EQ(classOf(AltKeyShortcuts(), Qt::Key_B, kAlt), TShortcutClass::Alt);
+    EXPECT_EQ(classOf(AltKeyShortcuts(), Qt::Key_D, kAlt), TShortcutClass::None);
+    EXPECT_EQ(classOf(AltKeyShortcuts(), Qt::Key_Left, kAlt), TShortcutClass::None);
+    EXPECT_EQ(classOf(MainWindowShortcuts(), Qt::Key_F8, kNone), TShortcutClass::Func);
+    EXPECT_EQ(classOf(MainWindowShortcuts(), Qt::Key_L, kCtrl), TShortcutClass::Ctrl);
+    EXPECT_EQ(classOf(MainWindowShortcuts(), Qt::Key_T, kCtrl), TShortcutClass::None);
+    EXPECT_EQ(ShortcutClassDisabledNotice(TShortcutClass::Alt),
+              QStringLiteral("(User disabled non-standard Alt-key shortcuts)"));
+    EXPECT_EQ(ShortcutClassDisabledNotice(TShortcutClass::Func),
+              QStringLiteral("(User disabled non-standard F key shortcuts)"));
+}
+
+TEST(ShortcutTable, MiniBrowserKeysBecomeCommandTexts)
+{
+    struct Case
+    {
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool editable;
+        bool backspaceBack;
+        const char *text;
+    };
+    const Case cases[] = {
+        { Qt::Key_F5, kNone, false, false, "BP: Refr" },
+        { Qt::Key_F5, kCtrl, false, false, "" },
+        { Qt::Key_F11, kNone, false, false, "BP: TgCp" },
+        { Qt::Key_Left, kAlt, false, false, "BP: Bc" },
+        { Qt::Key_Right, kAlt, false, false, "BP: Fd" },
+        { Qt::Key_Backspace, kCtrl, false, false, "BP: Bc" },
+        { Qt::Key_Backspace, kCtrl | kShift, false, false, "BP: Fd" },
+        { Qt::Key_Backspace, kCtrl, true, false, "" },
+        { Qt::Key_Backspace, kNone, false, true, "BP: Bz" },
+        { Qt::Key_Backspace, kNone, false, false, "" },
+        { Qt::Key_Backspace, kNone, true, true, "" },
+        { Qt::Key_Equal, kCtrl, false, false, "BP: ZIn" },
+        { Qt::Key_Minus, kCtrl, false, false, "BP: Zot" },
+        { Qt::Key_0, kCtrl, false, false, "BP: Z10" },
+        { Qt::Key_1, kCtrl | kAlt, false, false, "BP: Al1" },
+        { Qt::Key_P, kCtrl, false, false, "BP: QP" },
+        { Qt::Key_P, kCtrl | kAlt, false, false, "BP: AlPopOnOf" },
+        { Qt::Key_S, kCtrl, false, false, "BP: SDc" },
+        { Qt::Key_S, kCtrl | kShift, false, false, "" },
+        { Qt::Key_F, kCtrl | kAlt, false, false, "BP: Ad2Fav" },
+        { Qt::Key_Escape, kNone, false, false, "BP: Stp" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MiniBrowserCommandForKey(c.key, c.mods, c.editable, c.backspaceBack), QString::fromLatin1(c.text))
+            << c.key << " " << int(c.mods);
+}
+
+TEST(ShortcutTable, ZoomStepsAndTheScrollBarsOfThePage)
+{
+    EXPECT_EQ(TfrmBrowser::SpunZoomPercent(100, true), 110);
+    EXPECT_EQ(TfrmBrowser::SpunZoomPercent(100, false), 90);
+    EXPECT_EQ(TfrmBrowser::SpunZoomPercent(TfrmBrowser::kMaxZoomPercent, true), TfrmBrowser::kMaxZoomPercent);
+    EXPECT_EQ(TfrmBrowser::SpunZoomPercent(TfrmBrowser::kMinZoomPercent, false), TfrmBrowser::kMinZoomPercent);
+    const QSize page(400, 300);
+    EXPECT_TRUE(TfrmBrowser::PointInPageExcludingScrollBars(QPoint(10, 10), page, 15));
+    EXPECT_TRUE(TfrmBrowser::PointInPageExcludingScrollBars(QPoint(384, 284), page, 15));
+    EXPECT_FALSE(TfrmBrowser::PointInPageExcludingScrollBars(QPoint(390, 10), page, 15)); // vertical bar
+    EXPECT_FALSE(TfrmBrowser::PointInPageExcludingScrollBars(QPoint(10, 290), page, 15)); // horizontal bar
+}

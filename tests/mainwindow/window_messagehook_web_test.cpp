@@ -1,0 +1,180 @@
+// The application message hook in a real window over served pages: the shortcut keys as a
+// person types them into the page, Ctrl+wheel zoom and the middle click on a link.
+#include "support/browserpagefixture.h"
+
+#include "foundation/tabpanel.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
+#include "mainwindow/notifypanel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+class MessageHookWebTest : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserPageTest::SetUp();
+        serveNamedPages({ "one", "two", "three", "four", "five" });
+        server.page("/links", "<html><head><title>Page Links</title></head><body style='margin:0'>"
+                              "<a href='/two' style='display:block;width:300px;height:200px'>two</a></body></html>");
+    }
+
+    void open(const QStringList &prefs = {})
+    {
+        openWindow(prefs);
+        browser->activateWindow();
+        QApplication::setActiveWindow(browser);
+    }
+
+    // Slot 1 has completed `address`.
+    bool at(const QString &address)
+    {
+        return waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == address; });
+    }
+    bool loadPage(const QString &path) { return browser->Navigation->Go(wb, url(path)) && at(url(path)); }
+
+    TTabSlotsModule &tabSlots() { return *browser->TabSlots; }
+    int count() const { return browser->iLayerTabCount[browser->iActiveLayer]; }
+    int activeSlot() const { return browser->TabSlots->iActivePanelNum; }
+    QWidget *page() { return browser->TabSlots->Slot[activeSlot()].EWB->focusProxy(); }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(page(), Qt::Key(k), mods); }
+    QString notice() const
+    {
+        TNotifyPanel *panel = browser->MasterTimer->notify.pnlNotify;
+        return panel && panel->isVisible() ? panel->Caption() : QString();
+    }
+};
+
+TEST_F(MessageHookWebTest, TabKeysOpenSwitchAndCloseTabs)
+{
+    open();
+    ASSERT_TRUE(loadPage("/one"));
+    // Ctrl+T: a new tab, active.
+    key(Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return count() == 2; }));
+    const int second = activeSlot();
+    EXPECT_NE(second, 1);
+    // Ctrl+Tab: the next tab (round to the first).
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(activeSlot(), 1);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(activeSlot(), second);
+    // Ctrl+W closes it.
+    key(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return count() == 1; }));
+    EXPECT_EQ(activeSlot(), 1);
+}
+
+TEST_F(MessageHookWebTest, DigitKeysActivateTabsByPositionAndCtrl9TheLast)
+{
+    open();
+    ASSERT_TRUE(loadPage("/one"));
+    for (const char *p : { "/two", "/three", "/four", "/five" })
+        ASSERT_NE(openTab(QString::fromLatin1(p)), 0);
+    ASSERT_EQ(count(), 5);
+    QList<int> slotsByPosition;
+    for (int position = 0; position < 5; ++position)
+        slotsByPosition << browser->GetNumberOfTabPanelAtActivePageIndexFunc(browser->iActiveLayer, position);
+    struct Case
+    {
+        int key;
+        int position; // expected active position afterwards
+    };
+    const Case cases[] = { { Qt::Key_1, 0 }, { Qt::Key_9, 4 }, { Qt::Key_2, 1 }, { Qt::Key_6, 1 }, { Qt::Key_5, 4 } };
+    for (const Case &c : cases) {
+        key(c.key, Qt::ControlModifier);
+        EXPECT_EQ(activeSlot(), slotsByPosition[c.position]) << c.key;
+    }
+}
+
+TEST_F(MessageHookWebTest, FunctionKeysRefuseOneModifierAndASwitchedOffClassShowsItsNotice)
+{
+    open({ QStringLiteral("NnStAltKSx1=0") });
+    ASSERT_TRUE(loadPage("/one"));
+    // F8 inserts a blank tab with no or two modifiers, not with one.
+    key(Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(count(), 1);
+    key(Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return count() == 2; }));
+    // The Alt class is off: Alt+B shows the notice and does nothing else; Alt+D still works.
+    ASSERT_TRUE(browser->cbNonStandardAltKeyShortsDisabled->isChecked());
+    key(Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(notice(), QStringLiteral("(User disabled non-standard Alt-key shortcuts)"));
+    key(Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(browser->editAddress->hasFocus());
+    // The F-key class off: F9 shows its notice.
+    browser->cbNonStandardFuncKeyShortsDisabled->setChecked(true);
+    key(Qt::Key_F9);
+    EXPECT_EQ(notice(), QStringLiteral("(User disabled non-standard F key shortcuts)"));
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(MessageHookWebTest, AltArrowsAndBackspaceGoBackAndForward)
+{
+    open({ QStringLiteral("NvBkOBkpc=1") });
+    ASSERT_TRUE(loadPage("/one"));
+    ASSERT_TRUE(loadPage("/two"));
+    key(Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(at(url("/one")));
+    ASSERT_TRUE(waitFor([&] { return browser->btnFwd->isEnabled(); }));
+    key(Qt::Key_Right, Qt::AltModifier);
+    ASSERT_TRUE(at(url("/two")));
+
+    // Backspace never goes back on a secure page, nor while an edit field has the focus.
+    ASSERT_TRUE(browser->cbxBackOnBackspace->isChecked());
+    tp->bSecure = true;
+    key(Qt::Key_Backspace);
+    browser->editAddress->setFocus();
+    tp->bSecure = false;
+    QTest::keyClick(browser->editAddress, Qt::Key_Backspace);
+    // The page answers in order: once it answered a question asked now, any question the keys
+    // asked was answered too, and a wrong way back would have started.
+    bool answered = false;
+    TSnapshotOptions focusOnly;
+    focusOnly.parts = TSnapshotOptions::Focus;
+    wb->RequestSnapshot(focusOnly, [&](const TDocSnapshot &) { answered = true; });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_FALSE(wb->Busy());
+    EXPECT_EQ(wb->LocationURL(), url("/two"));
+    // Otherwise it goes back.
+    page()->setFocus();
+    key(Qt::Key_Backspace);
+    EXPECT_TRUE(at(url("/one")));
+}
+
+TEST_F(MessageHookWebTest, CtrlWheelZoomsAndAMiddleClickOpensTheLinkInANewTab)
+{
+    open();
+    ASSERT_TRUE(loadPage("/links"));
+    QWidget *view = page();
+    const QPoint at(60, 60);
+    const auto wheel = [&](int delta) {
+        QWheelEvent e(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &e);
+    };
+    wheel(120);
+    wheel(120);
+    EXPECT_EQ(tp->iZoomPct, 120);
+    EXPECT_EQ(browser->lblZoomPercent->text(), QStringLiteral("120"));
+    EXPECT_TRUE(waitFor([&] { return qAbs(wb->ZoomFactor() - 1.2) < 0.01; }));
+    wheel(-120);
+    EXPECT_EQ(tp->iZoomPct, 110);
+
+    const int opened = tabSlots().GetNextAvailablePanel();
+    QTest::mouseClick(view, Qt::MiddleButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitFor([&] { return count() == 2; }));
+    EXPECT_TRUE(waitFor([&] {
+        TEmbeddedWB *w = tabSlots().Slot[opened].EWB;
+        return w && w->LocationURL() == url("/two");
+    }));
+    // The link tab opened behind: the page with the link stays active.
+    EXPECT_EQ(activeSlot(), 1);
+}
