@@ -479,12 +479,7 @@ void TfrmBrowser::WMActivate(int how)
     default: // active
         if (MasterTimer->Ticks(&TCountdowns::iPampQuietTicks) >= 0)
             break;
-        Frame->bMediaFullScreen = false;
-        Frame->bShockwaveActive = false;
-        Frame->bBrowsePopDeactivated = false;
-        MasterTimer->state.bDialogOverMain = false;
-        WriteSupplementalModelessFlag(true);
-        MasterTimer->Arm(&TCountdowns::i3DNavHideTicks, 10);
+        MainWindowHoldsTheActivationAgain();
         break;
     }
 }
@@ -537,6 +532,18 @@ bool TfrmBrowser::WMAppCommand(int command)
     default:
         return false;
     }
+}
+
+void TfrmBrowser::MainWindowHoldsTheActivationAgain()
+{
+    // No media, plug-in, mini browser or foreign dialog holds the activation any more; the
+    // navigator pad shows again shortly.
+    Frame->bMediaFullScreen = false;
+    Frame->bShockwaveActive = false;
+    Frame->bBrowsePopDeactivated = false;
+    MasterTimer->state.bDialogOverMain = false;
+    WriteSupplementalModelessFlag(true);
+    MasterTimer->Arm(&TCountdowns::i3DNavHideTicks, 10);
 }
 
 void TfrmBrowser::WMQueryEndSession()

@@ -10,8 +10,8 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
 #include "foundation/ellipsislabel.h"
-#include "foundation/pagecontrol.h"
 #include "foundation/guardedstep.h"
+#include "foundation/pagecontrol.h"
 #include "foundation/prefsfile.h"
 #include "foundation/windowupdatelock.h"
 #include "imgbtn.h"
@@ -32,7 +32,10 @@ namespace {
 class TScrollerMouseFilter : public QObject
 {
 public:
-    TScrollerMouseFilter(TfrmBrowser &browser, QObject *parent) : QObject(parent), m_browser(browser) { }
+    TScrollerMouseFilter(TfrmBrowser &browser, QObject *parent)
+        : QObject(parent)
+        , m_browser(browser)
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -43,8 +46,8 @@ protected:
                 m_browser.pnlBottomControlsMouseMove(x);
             else
                 m_browser.StatusBarControlsForBottomShowMouseMove(watched, x);
-        } else if (event->type() == QEvent::ContextMenu
-                   && (watched == m_browser.imageClicklessScroll || watched == m_browser.imageSkidPad)) {
+        } else if (event->type() == QEvent::ContextMenu &&
+                   (watched == m_browser.imageClicklessScroll || watched == m_browser.imageSkidPad)) {
             m_browser.popupClickless->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
             return true;
         }
@@ -112,8 +115,8 @@ void TfrmBrowser::StatusBarControlsForBottomShowMouseMove(QObject *sender, int x
 
 void TfrmBrowser::RestoreCollapsedBottomControlsBar()
 {
-    if (pnlBottomControls->height() >= 5 || (pcPowerTools->isVisible() && pcPowerTools->height() >= 5)
-        || !pnlStatus->isVisible())
+    if (pnlBottomControls->height() >= 5 || (pcPowerTools->isVisible() && pcPowerTools->height() >= 5) ||
+        !pnlStatus->isVisible())
         return;
     TUpdateLockScope lock(this, TUpdateLockForm::MainWindow);
     GuardedStep([&] {
@@ -130,13 +133,7 @@ void TfrmBrowser::pnlBottomControlsMouseMove(int x)
 {
     if (bStartingUp)
         return;
-    const qint64 now = PlatformSystem::monotonicMs();
-    dwLastUserInputTick = now;
-    iTabThumbTicksLeft = -9;
-    TMasterTimerState &state = MasterTimer->state;
-    if (state.iPluginHoverTicks >= -8 && bMultiLoadComplete)
-        bPriorityRestorePending = true;
-    state.iPluginHoverTicks = -9;
+    const qint64 now = NoteUserMoveOverControls();
     // Signed monotonic milliseconds: the difference never wraps.
     if (now - dwLastBottomPanelMoveTick < 150)
         return;
@@ -153,8 +150,8 @@ void TfrmBrowser::BottomControlsAutoHide()
         return;
     }
     iBottomControlsHideTicks = -9;
-    if (btnControlBottomOnOFF->Tag() == 1 || (pcPowerTools->isVisible() && pcPowerTools->height() >= 5)
-        || !pnlStatus->isVisible())
+    if (btnControlBottomOnOFF->Tag() == 1 || (pcPowerTools->isVisible() && pcPowerTools->height() >= 5) ||
+        !pnlStatus->isVisible())
         return;
     TUpdateLockScope lock(this, TUpdateLockForm::MainWindow);
     GuardedStep([&] {
@@ -250,8 +247,8 @@ void TfrmBrowser::popupClicklessClick(QAction *item)
         write(QStringLiteral("visclscrDAUC"), TPrefsFile::KindBool, item->isChecked(), 0);
     } else if (item == Hideclicklessskidpad1) {
         bSkidPadVisible = showHide(imageSkidPad, QStringLiteral("skidpad"), QStringLiteral("visskpd"));
-    } else if (item == ClicklessSkidpadRangeLarge1 || item == ClicklessSkidpadRangeMedium1
-               || item == ClicklessSkidpadRangeSmall1) {
+    } else if (item == ClicklessSkidpadRangeLarge1 || item == ClicklessSkidpadRangeMedium1 ||
+               item == ClicklessSkidpadRangeSmall1) {
         ClicklessSkidpadRangeLarge1->setChecked(item == ClicklessSkidpadRangeLarge1);
         ClicklessSkidpadRangeMedium1->setChecked(item == ClicklessSkidpadRangeMedium1);
         ClicklessSkidpadRangeSmall1->setChecked(item == ClicklessSkidpadRangeSmall1);

@@ -177,6 +177,12 @@ public:
     // An application command (1 back, 2 forward, 3 refresh, 4 stop, 5 search, 6 favourites,
     // 7 home, 27 help, 33 print): TRUE when it was taken (not passed on).
     bool WMAppCommand(int command);
+    // The window holds the activation again: the flags of media, plug-ins, mini browsers and
+    // foreign dialogs that held it are cleared and the navigator pad shows again shortly.
+    void MainWindowHoldsTheActivationAgain();
+    // A mouse move over the window's controls: notes the user's input (now, returned) and ends
+    // a plug-in hover.
+    qint64 NoteUserMoveOverControls();
     // The desktop session ends: the query saves (once per process), the real end shuts down.
     void WMQueryEndSession();
     void WMEndSession();

@@ -50,8 +50,8 @@ bool ownEditFocused(QWidget *focus)
 {
     if (!focus)
         return false;
-    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) ||
-        qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus))
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus) ||
+        qobject_cast<QAbstractSpinBox *>(focus))
         return true;
     auto *combo = qobject_cast<QComboBox *>(focus);
     return combo && combo->isEditable();
@@ -64,7 +64,10 @@ bool shown(QWidget *w)
 
 } // namespace
 
-TMessageHook::TMessageHook(TfrmBrowser &browser) : QObject(&browser), Browser(browser) {}
+TMessageHook::TMessageHook(TfrmBrowser &browser)
+    : QObject(&browser)
+    , Browser(browser)
+{ }
 
 TMessageHook::~TMessageHook()
 {
@@ -97,8 +100,8 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
     }
     // An input event its widget ignored goes on to the widget's parents, through this filter
     // each time: only the first delivery counts.
-    const bool propagated = event == m_seenEvent && type == m_seenType && m_seenReceiver &&
-        watched != m_seenReceiver && isInside(qobject_cast<QWidget *>(m_seenReceiver.data()), qobject_cast<QWidget *>(watched));
+    const bool propagated = event == m_seenEvent && type == m_seenType && m_seenReceiver && watched != m_seenReceiver &&
+        isInside(qobject_cast<QWidget *>(m_seenReceiver.data()), qobject_cast<QWidget *>(watched));
     m_seenEvent = event;
     m_seenType = type;
     if (propagated)
@@ -112,7 +115,8 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
         TMasterTimer &timer = *Browser.MasterTimer;
         // The heartbeat (signed differences of the monotonic clock: a stamp set ahead never
         // counts as long ago).
-        if (timer.msSince(timer.bracket.dwLastSweepwardenHeartbeatTick) > kHeartbeatMs && !Browser.bAntifreezeTestMode) {
+        if (timer.msSince(timer.bracket.dwLastSweepwardenHeartbeatTick) > kHeartbeatMs &&
+            !Browser.bAntifreezeTestMode) {
             timer.bracket.dwLastSweepwardenHeartbeatTick = timer.input.monotonicMs();
             timer.jobs.SendTheSweepwardenACopyDataMessage(kHeartbeatCode);
         }
@@ -135,7 +139,8 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
         // The program's own dialogs and modal state let their input pass untouched.
         if (bOwnDialogShowing)
             return;
-        if (Browser.bModalUIUp && !timer.state.bDialogOverMain && !(Browser.Frame && Browser.Frame->bBrowsePopDeactivated))
+        if (Browser.bModalUIUp && !timer.state.bDialogOverMain &&
+            !(Browser.Frame && Browser.Frame->bBrowsePopDeactivated))
             return;
         if (Browser.bShuttingDown || Browser.bDestroying)
             return;
@@ -442,9 +447,9 @@ bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
             return false;
         if (pcPowerTools && pcPowerTools->isVisible() && pcPowerTools->height() >= 50)
             return false;
-        for (QWidget *panel : { static_cast<QWidget *>(pnlURLSearch), pnlHistSelect.data(), pnlSearchSelect.data(),
-                                pnlFavBtnOpts.data(), static_cast<QWidget *>(pnlVisualHistory),
-                                findChild<QWidget *>(QStringLiteral("pnlIconSelect")) })
+        for (QWidget *panel :
+             { static_cast<QWidget *>(pnlURLSearch), pnlHistSelect.data(), pnlSearchSelect.data(), pnlFavBtnOpts.data(),
+               static_cast<QWidget *>(pnlVisualHistory), findChild<QWidget *>(QStringLiteral("pnlIconSelect")) })
             if (shown(panel))
                 return false;
     }

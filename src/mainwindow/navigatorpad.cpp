@@ -3,13 +3,13 @@
 // showing and hiding it with the application's state.
 #include "navigatorpad.h"
 
+#include "browserframe.h"
 #include "browserwindow.h"
 #include "cvnform.h"
 #include "foundation/guardedstep.h"
 #include "foundation/memini.h"
 #include "foundation/prefsfile.h"
 #include "foundation/startupglobals.h"
-#include "browserframe.h"
 #include "imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
@@ -38,7 +38,9 @@ QString PadIniPath()
 
 // --- The pad.
 
-Tfrm3DNavigator::Tfrm3DNavigator(TfrmBrowser &browser) : QWidget(&browser), m_browser(browser)
+Tfrm3DNavigator::Tfrm3DNavigator(TfrmBrowser &browser)
+    : QWidget(&browser)
+    , m_browser(browser)
 {
     setObjectName(QStringLiteral("frm3DNavigator"));
     setWindowTitle(QStringLiteral("frm3DNavigator"));
@@ -55,20 +57,31 @@ Tfrm3DNavigator::Tfrm3DNavigator(TfrmBrowser &browser) : QWidget(&browser), m_br
 QRect Tfrm3DNavigator::PartRect(Part part)
 {
     switch (part) {
-    case Refresh: return QRect(0, 0, 19, 17);
-    case Back: return QRect(19, 0, 21, 17);
-    case Forward: return QRect(40, 0, 21, 17);
-    case CloseTab: return QRect(61, 0, 19, 17);
-    case SkidPad: return QRect(0, 17, 19, 56);
+    case Refresh:
+        return QRect(0, 0, 19, 17);
+    case Back:
+        return QRect(19, 0, 21, 17);
+    case Forward:
+        return QRect(40, 0, 21, 17);
+    case CloseTab:
+        return QRect(61, 0, 19, 17);
+    case SkidPad:
+        return QRect(0, 17, 19, 56);
     case CrossLeft:
     case CrossUp:
     case CrossRight:
-    case CrossDown: return QRect(19, 17, 42, 56);
-    case ScrollUp: return QRect(61, 17, 19, 15);
-    case ScrollDown: return QRect(61, 32, 19, 26);
-    case TopOfPage: return QRect(61, 58, 19, 15);
-    case DragBar: return QRect(80, 0, 10, 73);
-    case None: break;
+    case CrossDown:
+        return QRect(19, 17, 42, 56);
+    case ScrollUp:
+        return QRect(61, 17, 19, 15);
+    case ScrollDown:
+        return QRect(61, 32, 19, 26);
+    case TopOfPage:
+        return QRect(61, 58, 19, 15);
+    case DragBar:
+        return QRect(80, 0, 10, 73);
+    case None:
+        break;
     }
     return {};
 }
@@ -104,16 +117,17 @@ void Tfrm3DNavigator::ClearHot3DNavImagesExcept(int part)
 void Tfrm3DNavigator::BuildOptions()
 {
     // The options lie below the closed height: they show while the pad is 152 high.
-    auto *slider = [this](const char *name, int top, int min, int value, const QString &hint) {
-        auto *s = new QSlider(Qt::Horizontal, this);
-        s->setObjectName(QLatin1String(name));
-        s->setGeometry(4, kClosedHeight + top, 75, 16);
-        s->setRange(min, 255);
-        s->setValue(qBound(min, value, 255));
-        s->setToolTip(hint);
-        return s;
-    }("tbarTransparency", 2, 20, m_browser.MasterTimer->state.i3DNavIdleAlpha,
-      QStringLiteral("Resting transparency level"));
+    auto *slider =
+        [this](const char *name, int top, int min, int value, const QString &hint) {
+            auto *s = new QSlider(Qt::Horizontal, this);
+            s->setObjectName(QLatin1String(name));
+            s->setGeometry(4, kClosedHeight + top, 75, 16);
+            s->setRange(min, 255);
+            s->setValue(qBound(min, value, 255));
+            s->setToolTip(hint);
+            return s;
+        }("tbarTransparency", 2, 20, m_browser.MasterTimer->state.i3DNavIdleAlpha,
+          QStringLiteral("Resting transparency level"));
     tbarTransparency = slider;
     tbarMouseoverTransparency = new QSlider(Qt::Horizontal, this);
     tbarMouseoverTransparency->setObjectName(QStringLiteral("tbarMouseoverTransparency"));
@@ -460,12 +474,7 @@ void TfrmBrowser::btnInvoke3DNavClick(QObject *)
     m_pad->move(at);
     m_pad->corner = TPadCorner { 1, at.x(), at.y() };
     m_pad->bUserHasMoved = true;
-    Frame->bMediaFullScreen = false;
-    Frame->bShockwaveActive = false;
-    Frame->bBrowsePopDeactivated = false;
-    MasterTimer->state.bDialogOverMain = false;
-    WriteSupplementalModelessFlag(true);
-    MasterTimer->Arm(&TCountdowns::i3DNavHideTicks, 10);
+    MainWindowHoldsTheActivationAgain();
     m_pad->show();
     m_pad->raise();
 }
@@ -559,9 +568,10 @@ void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool refocus)
         }
         if (m_pad->isVisible())
             return;
-        if (MasterTimer->Ticks(&TCountdowns::i3DNavShowTicksLeft) < -5 && MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) < -5
-            && bLeftButtonUp && bTitleBarActive && MasterTimer->Ticks(&TCountdowns::i3DNavHideTicks) < 0
-            && !MasterTimer->state.bDialogOverMain && !Frame->bBrowsePopDeactivated)
+        if (MasterTimer->Ticks(&TCountdowns::i3DNavShowTicksLeft) < -5 &&
+            MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) < -5 && bLeftButtonUp && bTitleBarActive &&
+            MasterTimer->Ticks(&TCountdowns::i3DNavHideTicks) < 0 && !MasterTimer->state.bDialogOverMain &&
+            !Frame->bBrowsePopDeactivated)
             Show3DNavigatorPad(refocus);
     });
 }
@@ -593,6 +603,7 @@ void TfrmBrowser::image3DNavDragBarMouseDown(Qt::MouseButton button, int y)
         m_pad->bUserHasMoved = true;
         return;
     }
-    m_pad->resize(m_pad->width(), m_pad->height() == Tfrm3DNavigator::kClosedHeight ? Tfrm3DNavigator::kOpenHeight
-                                                                                 : Tfrm3DNavigator::kClosedHeight);
+    m_pad->resize(m_pad->width(),
+                  m_pad->height() == Tfrm3DNavigator::kClosedHeight ? Tfrm3DNavigator::kOpenHeight
+                                                                    : Tfrm3DNavigator::kClosedHeight);
 }

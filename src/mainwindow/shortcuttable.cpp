@@ -27,8 +27,8 @@ constexpr Qt::KeyboardModifier kAlt = Qt::AltModifier;
 using TCommand = std::function<bool(TfrmBrowser &, int, Qt::KeyboardModifiers)>;
 
 // A row with the usual modifier rule.
-TShortcutRow row(const char *name, int key, Qt::KeyboardModifiers mods, Qt::KeyboardModifiers refused,
-                 TShortcutClass c, TCommand command, TCommand condition = {})
+TShortcutRow row(const char *name, int key, Qt::KeyboardModifiers mods, Qt::KeyboardModifiers refused, TShortcutClass c,
+                 TCommand command, TCommand condition = {})
 {
     TShortcutRow r;
     r.name = name;
@@ -56,7 +56,7 @@ TShortcutRow notExactlyOne(const char *name, int key, TShortcutClass c, TCommand
 }
 
 // Runs a command and swallows the key, resp. leaves it to its widget.
-template <typename F>
+template<typename F>
 TCommand swallow(F f)
 {
     return [f](TfrmBrowser &b, int, Qt::KeyboardModifiers) {
@@ -64,7 +64,7 @@ TCommand swallow(F f)
         return true;
     };
 }
-template <typename F>
+template<typename F>
 TCommand pass(F f)
 {
     return [f](TfrmBrowser &b, int, Qt::KeyboardModifiers) {
@@ -257,8 +257,10 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
             })),
         row("Alt+Right", Qt::Key_Right, kAlt, kNone, C::None, swallow(goForward)),
         row("Alt+Left", Qt::Key_Left, kAlt, kNone, C::None, swallow(goBack)),
-        row("Alt+Home", Qt::Key_Home, kAlt, kNone, C::None, pass([](TfrmBrowser &b) { b.btnHomeClick(b.pShortcutSender); })),
-        row("Alt+B", Qt::Key_B, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.btnControlBottomOnOFFClick(nullptr); })),
+        row("Alt+Home", Qt::Key_Home, kAlt, kNone, C::None,
+            pass([](TfrmBrowser &b) { b.btnHomeClick(b.pShortcutSender); })),
+        row("Alt+B", Qt::Key_B, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.btnControlBottomOnOFFClick(nullptr); })),
         row("Alt+D", Qt::Key_D, kAlt, kNone, C::None, pass([](TfrmBrowser &b) {
                 if (b.editAddress) {
                     b.editAddress->setFocus(Qt::ShortcutFocusReason);
@@ -267,20 +269,29 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
             })),
         row("Alt+E", Qt::Key_E, kAlt, kNone, C::Alt,
             [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return b.GoFocusTheCurrentWBIfConditionsPermit(); }),
-        row("Alt+F", Qt::Key_F, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.Favourites->btnFavoriteButtonsONOFFClick(b.pShortcutSender); })),
-        row("Alt+G", Qt::Key_G, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.Downloads->btnDownloadMgrClick(b.pShortcutSender); })),
+        row("Alt+F", Qt::Key_F, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.Favourites->btnFavoriteButtonsONOFFClick(b.pShortcutSender); })),
+        row("Alt+G", Qt::Key_G, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.Downloads->btnDownloadMgrClick(b.pShortcutSender); })),
         row("Alt+H", Qt::Key_H, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.ShowCorvalHelpPage(nullptr); })),
-        row("Alt+L", Qt::Key_L, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.Downloads->btnPlaylistShowHideClick(b.pShortcutSender); })),
-        row("Alt+M", Qt::Key_M, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.Downloads->btnMediaPlayerClick(b.pShortcutSender); })),
-        row("Alt+N", Qt::Key_N, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.News->btnNewsfeedsClick(b.pShortcutSender); })),
-        row("Alt+P", Qt::Key_P, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.Pictures->btnPicStoreClick(b.pShortcutSender); })),
-        row("Alt+T", Qt::Key_T, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.btnCleanScreenToggleUpClick(b.pShortcutSender); })),
-        row("Alt+U", Qt::Key_U, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.btnUserPrefsClick(b.pShortcutSender); })),
+        row("Alt+L", Qt::Key_L, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.Downloads->btnPlaylistShowHideClick(b.pShortcutSender); })),
+        row("Alt+M", Qt::Key_M, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.Downloads->btnMediaPlayerClick(b.pShortcutSender); })),
+        row("Alt+N", Qt::Key_N, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.News->btnNewsfeedsClick(b.pShortcutSender); })),
+        row("Alt+P", Qt::Key_P, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.Pictures->btnPicStoreClick(b.pShortcutSender); })),
+        row("Alt+T", Qt::Key_T, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.btnCleanScreenToggleUpClick(b.pShortcutSender); })),
+        row("Alt+U", Qt::Key_U, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.btnUserPrefsClick(b.pShortcutSender); })),
         row("Alt+V", Qt::Key_V, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) {
                 if (TEmbeddedWB *wb = activeView(b))
                     wb->ViewSource();
             })),
-        row("Alt+W", Qt::Key_W, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.WordProcessor->btnCorvalWPClick(b.pShortcutSender); })),
+        row("Alt+W", Qt::Key_W, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.WordProcessor->btnCorvalWPClick(b.pShortcutSender); })),
         row("Alt+X", Qt::Key_X, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.GenericPowerToolsCloseClick(); })),
         row("Alt+Z", Qt::Key_Z, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) {
                 if (TTabPanel *tab = b.pGlobalActiveTP; tab && activeView(b))
@@ -299,7 +310,8 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             exactly("Ctrl+Shift+Tab", Qt::Key_Tab, kCtrl | kShift, swallow(previousTab)),
             exactly("Ctrl+Tab", Qt::Key_Tab, kCtrl, swallow(nextTab)),
             row("Esc", Qt::Key_Escape, kNone, kNone, C::None, escape),
-            row("Ctrl+Alt+Z", Qt::Key_Z, ctrlAlt, kShift, C::None, swallow([](TfrmBrowser &b) { b.ShowZoomer1Click(nullptr); })),
+            row("Ctrl+Alt+Z", Qt::Key_Z, ctrlAlt, kShift, C::None,
+                swallow([](TfrmBrowser &b) { b.ShowZoomer1Click(nullptr); })),
             row("Ctrl+Alt+Home", Qt::Key_Home, ctrlAlt, kShift, C::None,
                 swallow([](TfrmBrowser &b) { b.Navigation->btnBlankTabMouseDown(b.imageNewTabHome, Qt::LeftButton); })),
             exactly("Ctrl+Alt+Right", Qt::Key_Right, ctrlAlt, swallow(nextTab)),
@@ -312,7 +324,8 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                     else
                         b.Navigation->btnWordFlaggerClick(b.pShortcutSender);
                 })),
-            row("Ctrl+W", Qt::Key_W, kCtrl, kShift, C::None, swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.pShortcutSender); })),
+            row("Ctrl+W", Qt::Key_W, kCtrl, kShift, C::None,
+                swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.pShortcutSender); })),
             row("Ctrl+Delete", Qt::Key_Delete, kCtrl, kShift | kAlt, C::None,
                 swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.pShortcutSender); })),
             row("F1", Qt::Key_F1, kNone, kCtrl | kAlt | kShift, C::None, pass([](TfrmBrowser &b) {
@@ -328,29 +341,39 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                         b.TabSlots->CycleToNextLayerByKey();
                     return true;
                 }),
-            row("Ctrl+Alt+F4", Qt::Key_F4, ctrlAlt, kShift, C::None,
-                swallow([](TfrmBrowser &b) { b.TabSlots->GenerMenuItemCloseAllTabs_MouseDown(nullptr, Qt::LeftButton); })),
-            row("Ctrl+F4", Qt::Key_F4, kCtrl, kShift, C::Ctrl, swallow([](TfrmBrowser &b) { b.TabSlots->btnKillAllTClick(b.pShortcutSender); })),
+            row("Ctrl+Alt+F4", Qt::Key_F4, ctrlAlt, kShift, C::None, swallow([](TfrmBrowser &b) {
+                    b.TabSlots->GenerMenuItemCloseAllTabs_MouseDown(nullptr, Qt::LeftButton);
+                })),
+            row("Ctrl+F4", Qt::Key_F4, kCtrl, kShift, C::Ctrl,
+                swallow([](TfrmBrowser &b) { b.TabSlots->btnKillAllTClick(b.pShortcutSender); })),
             row("Ctrl+Alt+F7", Qt::Key_F7, ctrlAlt, kNone, C::None, swallow([](TfrmBrowser &b) {
                     leaveMaxWorkspace(b);
                     b.TabSlots->Closealltabsonalllayers1Click(b.pShortcutSender);
                 })),
-            row("F5", Qt::Key_F5, kNone, kCtrl, C::None, swallow([](TfrmBrowser &b) { b.Navigation->btnRefreshClick(); })),
-            notExactlyOne("F7", Qt::Key_F7, C::Func, swallow([](TfrmBrowser &b) { b.btnMaxWorkSpaceClick(b.pShortcutSender); })),
+            row("F5", Qt::Key_F5, kNone, kCtrl, C::None,
+                swallow([](TfrmBrowser &b) { b.Navigation->btnRefreshClick(); })),
+            notExactlyOne("F7", Qt::Key_F7, C::Func,
+                          swallow([](TfrmBrowser &b) { b.btnMaxWorkSpaceClick(b.pShortcutSender); })),
             notExactlyOne("F8", Qt::Key_F8, C::Func, swallow([](TfrmBrowser &b) {
                               b.TabSlots->Insertanewblanktab1Click(b.TabSlots->Insertanewblanktabbeforethistab1);
                           })),
-            notExactlyOne("F9", Qt::Key_F9, C::Func, swallow([](TfrmBrowser &b) { b.TabSlots->Insertanewblanktab1Click(nullptr); })),
+            notExactlyOne("F9", Qt::Key_F9, C::Func,
+                          swallow([](TfrmBrowser &b) { b.TabSlots->Insertanewblanktab1Click(nullptr); })),
             notExactlyOne("F11", Qt::Key_F11, C::None, swallow([](TfrmBrowser &b) { b.ToggleNextCleanScreenState(); })),
-            notExactlyOne("F12", Qt::Key_F12, C::Func, swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.pShortcutSender); })),
+            notExactlyOne("F12", Qt::Key_F12, C::Func,
+                          swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.pShortcutSender); })),
             row("Ctrl+Backspace", Qt::Key_Backspace, kCtrl, kNone, C::None, backspace),
             row("Backspace", Qt::Key_Backspace, kNone, kShift | kAlt, C::None, backspace),
             row("Ctrl+Space", Qt::Key_Space, kCtrl, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.TabSlots->btnTabDirectionAfterCloseClick(b.pShortcutSender); })),
-            row("Ctrl+plus", Qt::Key_Plus, kCtrl, kNone, C::None, swallow([](TfrmBrowser &b) { b.btnSpinZoomInClick(b.pShortcutSender); })),
-            row("Ctrl+minus", Qt::Key_Minus, kCtrl, kNone, C::None, swallow([](TfrmBrowser &b) { b.btnSpinZoomOutClick(b.pShortcutSender); })),
-            row("Ctrl+0", Qt::Key_0, kCtrl, kShift, C::None, swallow([](TfrmBrowser &b) { b.GenericDblClick(b.lblZoomPercent); })),
-            row("Ctrl+B", Qt::Key_B, kCtrl, kShift | kAlt, C::Ctrl, swallow([](TfrmBrowser &b) { b.Favourites->imageButtonFactoryClick(b.pShortcutSender); })),
+            row("Ctrl+plus", Qt::Key_Plus, kCtrl, kNone, C::None,
+                swallow([](TfrmBrowser &b) { b.btnSpinZoomInClick(b.pShortcutSender); })),
+            row("Ctrl+minus", Qt::Key_Minus, kCtrl, kNone, C::None,
+                swallow([](TfrmBrowser &b) { b.btnSpinZoomOutClick(b.pShortcutSender); })),
+            row("Ctrl+0", Qt::Key_0, kCtrl, kShift, C::None,
+                swallow([](TfrmBrowser &b) { b.GenericDblClick(b.lblZoomPercent); })),
+            row("Ctrl+B", Qt::Key_B, kCtrl, kShift | kAlt, C::Ctrl,
+                swallow([](TfrmBrowser &b) { b.Favourites->imageButtonFactoryClick(b.pShortcutSender); })),
             row("Ctrl+C", Qt::Key_C, kCtrl, kShift, C::None,
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers) {
                     if (!magnifierShowing(b))
@@ -365,15 +388,18 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                     b.Zoomer()->QuickSaveZoomedImage();
                     return true;
                 }),
-            row("Ctrl+D", Qt::Key_D, kCtrl, kShift, C::Ctrl, swallow([](TfrmBrowser &b) { b.WordProcessor->btnWordExplorer1Click(b.pShortcutSender); })),
+            row("Ctrl+D", Qt::Key_D, kCtrl, kShift, C::Ctrl,
+                swallow([](TfrmBrowser &b) { b.WordProcessor->btnWordExplorer1Click(b.pShortcutSender); })),
             row("Ctrl+E", Qt::Key_E, kCtrl, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.Favourites->SetUSearchModeAndFocusForSender(b.pInternalSender); })),
             row("Ctrl+H", Qt::Key_H, kCtrl, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.Navigation->btnFindAndHighlightTextClick(b.pInternalSender); })),
-            row("Ctrl+L", Qt::Key_L, kCtrl, kShift, C::Ctrl, swallow([](TfrmBrowser &b) { b.TabSlots->btnLayersOnOffClick(b.btnLayersOnOff); })),
+            row("Ctrl+L", Qt::Key_L, kCtrl, kShift, C::Ctrl,
+                swallow([](TfrmBrowser &b) { b.TabSlots->btnLayersOnOffClick(b.btnLayersOnOff); })),
             row("Ctrl+Alt+N", Qt::Key_N, ctrlAlt, kShift, C::None,
                 swallow([](TfrmBrowser &b) { b.TabSlots->Openduplicateofthispageinanewtab1Click(b.pShortcutSender); })),
-            row("Ctrl+M", Qt::Key_M, kCtrl, kShift | kAlt, C::Ctrl, swallow([](TfrmBrowser &b) { b.Downloads->btnMuteWavClick(b.pShortcutSender); })),
+            row("Ctrl+M", Qt::Key_M, kCtrl, kShift | kAlt, C::Ctrl,
+                swallow([](TfrmBrowser &b) { b.Downloads->btnMuteWavClick(b.pShortcutSender); })),
             row("Ctrl+T", Qt::Key_T, kCtrl, kShift | kAlt, C::None,
                 swallow([](TfrmBrowser &b) { b.Navigation->btnBlankTabMouseDown(nullptr, Qt::LeftButton); })),
         };

@@ -167,7 +167,8 @@ void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
     PrintMenu1 = toolsEntry(popupTools, "PrintMenu1", QStringLiteral("Print..."));
     IEFavorites1 = toolsEntry(popupTools, "IEFavorites1", QStringLiteral("Favorites"));
     IEHistory1 = toolsEntry(popupTools, "IEHistory1", QStringLiteral("History"));
-    ShowFlaggedWordspanel1 = toolsEntry(popupTools, "ShowFlaggedWordspanel1", QStringLiteral("Veda Vuzo flagged words"));
+    ShowFlaggedWordspanel1 =
+        toolsEntry(popupTools, "ShowFlaggedWordspanel1", QStringLiteral("Veda Vuzo flagged words"));
     menuDividerSmMet = popupTools->addSeparator();
     menuDividerSmMet->setObjectName(QStringLiteral("menuDividerSmMet"));
     Help1 = toolsEntry(popupTools, "Help1", QStringLiteral("Help"));
@@ -201,7 +202,8 @@ void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
 
     // The help picture of the title bar: pressed while held, the help page on release.
     TClickRelay::OnMouseDown(imageHelp, [this](Qt::MouseButton b) { imageHelpMouseDown(imageHelp, b); });
-    TClickRelay::OnMouseUp(imageHelp, [this](Qt::MouseButton b, bool inside) { imageHelpMouseUp(imageHelp, b, inside); });
+    TClickRelay::OnMouseUp(imageHelp,
+                           [this](Qt::MouseButton b, bool inside) { imageHelpMouseUp(imageHelp, b, inside); });
 
     // The shared handlers, by their sources. Controls of feature pages not made yet
     // (listviewFlagged, ListViewMediaFiles, ListViewHeadlines, RichViewEdit1, btnHighlightFlagged,
@@ -213,18 +215,20 @@ void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
     qApp->installEventFilter(router);
     auto named = [this](const char *name) { return findChild<QWidget *>(QLatin1String(name)); };
     auto dblClick = [this](QObject *sender, QMouseEvent *) { GenericDblClick(sender); };
-    for (QWidget *source : { static_cast<QWidget *>(pnlFeuxTop), named("gradTBar"), static_cast<QWidget *>(lblZoomPercent),
-                             static_cast<QWidget *>(imagePercentSign), static_cast<QWidget *>(imagePicStore),
-                             static_cast<QWidget *>(ListViewItems), static_cast<QWidget *>(ListView1),
-                             static_cast<QWidget *>(ListViewQuickGroups), named("listviewFlagged"),
-                             named("ListViewMediaFiles"), named("ListViewHeadlines"), named("RichViewEdit1") })
+    for (QWidget *source :
+         { static_cast<QWidget *>(pnlFeuxTop), named("gradTBar"), static_cast<QWidget *>(lblZoomPercent),
+           static_cast<QWidget *>(imagePercentSign), static_cast<QWidget *>(imagePicStore),
+           static_cast<QWidget *>(ListViewItems), static_cast<QWidget *>(ListView1),
+           static_cast<QWidget *>(ListViewQuickGroups), named("listviewFlagged"), named("ListViewMediaFiles"),
+           named("ListViewHeadlines"), named("RichViewEdit1") })
         router->route(source, QEvent::MouseButtonDblClick, dblClick);
     auto mouseMove = [this](QObject *sender, QMouseEvent *) { GenericMouseMove(sender); };
     for (QWidget *source : { static_cast<QWidget *>(imageMoveLeft), static_cast<QWidget *>(imageMoveRight),
                              static_cast<QWidget *>(pnlButtonMoveLeft), static_cast<QWidget *>(pnlButtonMoveRight),
                              named("btnHighlightFlagged"), named("btnFindFlagged"), named("gradientWPMain") })
         router->route(source, QEvent::MouseMove, mouseMove);
-    router->route(pnlControls, QEvent::MouseMove, [this](QObject *sender, QMouseEvent *) { pnlControlsMouseMove(sender); });
+    router->route(pnlControls, QEvent::MouseMove,
+                  [this](QObject *sender, QMouseEvent *) { pnlControlsMouseMove(sender); });
     router->route(named("imageNavBk"), QEvent::MouseMove,
                   [this](QObject *sender, QMouseEvent *) { imageNavBkMouseMove(sender); });
     auto mouseUp = [this](QObject *sender, QMouseEvent *event) {
@@ -244,7 +248,8 @@ void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
             if (event->button() == Qt::LeftButton && w && w->rect().contains(event->position().toPoint()))
                 AnimateImage1Click(sender);
         });
-    router->route(Label57, QEvent::MouseButtonDblClick, [this](QObject *sender, QMouseEvent *) { Label57DblClick(sender); });
+    router->route(Label57, QEvent::MouseButtonDblClick,
+                  [this](QObject *sender, QMouseEvent *) { Label57DblClick(sender); });
 }
 
 void TfrmBrowser::DestroyFloatingFormsAndUtilityHandlers()
@@ -335,7 +340,8 @@ void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool
         if (hideAll) {
             if (panelToKeep)
                 hideIf(frmZoomer(), true);
-            for (QWidget *panel : { static_cast<QWidget *>(pnlURLSearch), pnlHistSelect.data(), static_cast<QWidget *>(pnlVisualHistory) })
+            for (QWidget *panel : { static_cast<QWidget *>(pnlURLSearch), pnlHistSelect.data(),
+                                    static_cast<QWidget *>(pnlVisualHistory) })
                 hideIf(panel, panel != panelToKeep && !bModalUIUp);
             hideIf(pnlIconSelect, pnlIconSelect != panelToKeep);
             hideIf(pnlSearchSelect, pnlSearchSelect != panelToKeep);
@@ -347,8 +353,8 @@ void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool
             hideIf(pnlIconSelect, outside(pnlIconSelect, 10));
             hideIf(pnlSearchSelect, outside(pnlSearchSelect, 10));
             hideIf(pnlVisualHistory, !bModalUIUp && outside(pnlVisualHistory, 35));
-            hideIf(frmBigThumb, !bModalUIUp && !linkPreview &&
-                                    (!pnlVisualHistory->isVisible() || outside(pnlVisualHistory, 10)));
+            hideIf(frmBigThumb,
+                   !bModalUIUp && !linkPreview && (!pnlVisualHistory->isVisible() || outside(pnlVisualHistory, 10)));
         }
     });
     if (!hidden || bWindowUpdateLocked)
@@ -380,7 +386,8 @@ void TfrmBrowser::GenericDblClick(QObject *sender)
     if (!sender)
         return;
     if (sender != lblZoomPercent &&
-        (bCloseOrRelaunchBtnDown || MasterTimer->bracket.StartingUpShuttingDownORAnyFormOfBusinessOrAppNotVisibleORActive()))
+        (bCloseOrRelaunchBtnDown ||
+         MasterTimer->bracket.StartingUpShuttingDownORAnyFormOfBusinessOrAppNotVisibleORActive()))
         return;
     const QString name = sender->objectName();
     GuardedStep([&] {
@@ -481,9 +488,9 @@ void TfrmBrowser::GenericMultiUseMouseUp(QObject *sender, Qt::MouseButton button
         // Not while a click of the colour buttons is still being guarded.
         if (MasterTimer->Ticks(&TCountdowns::iClickGuardTicks) != -9)
             return;
-        const char *colourButton = sender == shapeTBarGrad1   ? "btnChangeTBarColor1"
-                                   : sender == shapeTBarGrad2 ? "btnChangeTBarColor2"
-                                                              : "btnChangeGestColor";
+        const char *colourButton = sender == shapeTBarGrad1 ? "btnChangeTBarColor1"
+            : sender == shapeTBarGrad2                      ? "btnChangeTBarColor2"
+                                                            : "btnChangeGestColor";
         btnDefaultGestColorClick(findChild<QObject *>(QLatin1String(colourButton)));
     }
 }
@@ -523,8 +530,8 @@ void TfrmBrowser::ApplicationEvents1Hint(QObject *sender)
         hint->setPalette(palette);
         const QStringList lines = UtilityRules::HintLines(text);
         const QFontMetrics metrics(hint->font());
-        const QSize textSize = UtilityRules::HintTextSize(lines, metrics.height(),
-                                                          [&](const QString &line) { return metrics.horizontalAdvance(line); });
+        const QSize textSize = UtilityRules::HintTextSize(
+            lines, metrics.height(), [&](const QString &line) { return metrics.horizontalAdvance(line); });
         QRect rect;
         if (UtilityRules::HintAtScreenTopLeft(text, captureTool)) {
             const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -539,10 +546,10 @@ void TfrmBrowser::ApplicationEvents1Hint(QObject *sender)
 
 // ---- the control panel's mouse moves and the neutral buttons ------------------------------------
 
-void TfrmBrowser::pnlControlsMouseMove(QObject *)
+qint64 TfrmBrowser::NoteUserMoveOverControls()
 {
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown || bStartingUp)
-        return;
+    // The user is at work: the tab thumbnail waits, and a hover over a plug-in ends (its
+    // priorities are restored once a batch has loaded).
     const qint64 now = PlatformSystem::monotonicMs();
     dwLastUserInputTick = now;
     iTabThumbTicksLeft = -9;
@@ -550,6 +557,15 @@ void TfrmBrowser::pnlControlsMouseMove(QObject *)
     if (state.iPluginHoverTicks >= -8 && bMultiLoadComplete)
         bPriorityRestorePending = true;
     state.iPluginHoverTicks = -9;
+    return now;
+}
+
+void TfrmBrowser::pnlControlsMouseMove(QObject *)
+{
+    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown || bStartingUp)
+        return;
+    const qint64 now = NoteUserMoveOverControls();
+    TMasterTimerState &state = MasterTimer->state;
     if (iBottomControlsHideTicks > 0)
         iBottomControlsHideTicks = 0;
     MasterTimer->Arm(&TCountdowns::iThumbButtonsQuietTicks, 0);
@@ -573,12 +589,13 @@ void TfrmBrowser::imageNavBkMouseMove(QObject *sender)
 void TfrmBrowser::SetNavButtonsToNeutralBitmapsExcluding(QObject *excluded)
 {
     auto named = [this](const char *name) { return findChild<QWidget *>(QLatin1String(name)); };
-    for (QWidget *button : { static_cast<QWidget *>(btnRefresh), static_cast<QWidget *>(btnHome),
-                             static_cast<QWidget *>(btnStop), named("btnRefresh2"), named("btnHome2"), named("btnStop2") })
+    for (QWidget *button :
+         { static_cast<QWidget *>(btnRefresh), static_cast<QWidget *>(btnHome), static_cast<QWidget *>(btnStop),
+           named("btnRefresh2"), named("btnHome2"), named("btnStop2") })
         if (button && button != excluded)
             showNormalPicture(button);
-    for (QWidget *button : { static_cast<QWidget *>(btnBack), static_cast<QWidget *>(btnFwd), named("btnBack2"),
-                             named("btnFwd2") })
+    for (QWidget *button :
+         { static_cast<QWidget *>(btnBack), static_cast<QWidget *>(btnFwd), named("btnBack2"), named("btnFwd2") })
         if (button && button != excluded && button->isEnabled())
             showNormalPicture(button);
 }
@@ -635,7 +652,8 @@ void TfrmBrowser::ShowCorvalHelpPage(QObject *sender)
             Prf.set(QStringLiteral("nVrAv4DlgTu"), false);
             Prf.set(QStringLiteral("dLsVupCk3"), today);
             if (frmCVN) {
-                frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("nVrAv4DlgTu"), TPrefsFile::KindBool, false, 0, {});
+                frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("nVrAv4DlgTu"), TPrefsFile::KindBool, false,
+                                      0, {});
                 frmCVN->Write1DateToPrefs(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), today);
             }
             address = UpdateCheckBaseAddress() + sVersionMarker + QStringLiteral(".html");
@@ -691,9 +709,9 @@ void TfrmBrowser::popupToolsPopup()
                                                : QStringLiteral("Work Offline"));
         // The small control panel hides these buttons; the menu offers them instead.
         const std::pair<QAction *, QWidget *> stand[] = { { PrintMenu1, btnPrint },
-                                                           { IEFavorites1, btnFavs },
-                                                           { IEHistory1, btnHistory },
-                                                           { ShowFlaggedWordspanel1, btnWordFlagger } };
+                                                          { IEFavorites1, btnFavs },
+                                                          { IEHistory1, btnHistory },
+                                                          { ShowFlaggedWordspanel1, btnWordFlagger } };
         for (const auto &[entry, button] : stand)
             entry->setVisible(button && button->isHidden());
         menuDividerSmMet->setVisible(PrintMenu1->isVisible() || IEFavorites1->isVisible() || IEHistory1->isVisible());
