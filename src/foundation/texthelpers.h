@@ -77,3 +77,9 @@ QString LeftPadToLengthFunc(int length, const QString &pad, const QString &text)
 // The value of a hexadecimal text in 32-bit arithmetic: a character that is no hexadecimal
 // digit adds nothing but still takes its place, and a ninth digit from the right has no weight.
 int HexToDec(const QString &hexText);
+
+// A value of a freedesktop desktop entry: backslashes and line breaks escaped.
+QString DesktopEntryValue(const QString &text);
+// A program path as the Exec key's argument, quoted and escaped for the Exec rules and then for
+// the entry's value: a path with blanks, quotes, "$", "`", "\" or "%" starts that program only.
+QString DesktopEntryExecValue(const QString &programPath);

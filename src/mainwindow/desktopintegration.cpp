@@ -1,5 +1,7 @@
 #include "desktopintegration.h"
 
+#include "foundation/texthelpers.h"
+
 #include "foundation/controlimages.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/startupglobals.h"
@@ -71,20 +73,7 @@ QString DocumentMimeType(const QString &extension)
 
 QString QuoteExecArgument(const QString &argument)
 {
-    QString quoted;
-    for (const QChar c : argument) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            quoted += QLatin1Char('\\');
-        quoted += c;
-    }
-    // The file's own string escapes come on top of the Exec quoting: a backslash is written
-    // twice. A percent sign stands for itself only when doubled.
-    quoted.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    quoted.replace(QLatin1String("%"), QLatin1String("%%"));
-    // Line ends cannot stand in a value; a path does not hold them.
-    quoted.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    quoted.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return DesktopEntryExecValue(argument);
 }
 
 QString DesktopEntryText(const QString &programPath, const QString &iconPath)

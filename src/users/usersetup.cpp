@@ -1,5 +1,7 @@
 #include "usersetup.h"
 
+#include "foundation/texthelpers.h"
+
 #include "foundation/userfolders.h"
 
 #include "platform/atomicfile.h"
@@ -72,38 +74,6 @@ bool allowedCharacters(const QString &s)
 bool makeFolder(const QString &path)
 {
     return !path.isEmpty() && QDir().mkpath(path);
-}
-
-// Desktop entry values escape backslashes and line breaks; the Exec key quotes its argument.
-QString entryValue(const QString &s)
-{
-    QString out;
-    for (const QChar c : s) {
-        if (c == QLatin1Char('\\'))
-            out += QStringLiteral("\\\\");
-        else if (c == QLatin1Char('\n'))
-            out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\r'))
-            out += QStringLiteral("\\r");
-        else if (c == QLatin1Char('\t'))
-            out += QStringLiteral("\\t");
-        else
-            out += c;
-    }
-    return out;
-}
-
-QString execArgument(const QString &path)
-{
-    QString quoted = QStringLiteral("\"");
-    for (const QChar c : path) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            quoted += QLatin1Char('\\');
-        if (c == QLatin1Char('%'))
-            quoted += QLatin1Char('%');
-        quoted += c;
-    }
-    return quoted + QLatin1Char('"');
 }
 
 QString canonicalFolder(const QString &folder)
@@ -342,9 +312,9 @@ QString DesktopEntryText(const QString &name, const QString &programFolder)
     text += QStringLiteral("[Desktop Entry]\n");
     text += QStringLiteral("Type=Application\n");
     text += QStringLiteral("Version=1.0\n");
-    text += QStringLiteral("Name=") + entryValue(name + QStringLiteral("'s Corval")) + QLatin1Char('\n');
-    text += QStringLiteral("Exec=") + entryValue(execArgument(program)) + QLatin1Char('\n');
-    text += QStringLiteral("Path=") + entryValue(programFolder) + QLatin1Char('\n');
+    text += QStringLiteral("Name=") + DesktopEntryValue(name + QStringLiteral("'s Corval")) + QLatin1Char('\n');
+    text += QStringLiteral("Exec=") + DesktopEntryExecValue(program) + QLatin1Char('\n');
+    text += QStringLiteral("Path=") + DesktopEntryValue(programFolder) + QLatin1Char('\n');
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("Categories=Network;WebBrowser;\n");
     return text;
