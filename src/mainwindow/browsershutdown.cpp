@@ -34,6 +34,7 @@
 #include "platform/webbrowser.h"
 #include "platform/webdownload.h"
 #include "platform/windirectory.h"
+#include "slots/tabmodel.h"
 #include "slots/tabslotsmodule.h"
 #include "wordprocessor/wordprocessormodule.h"
 
@@ -50,6 +51,7 @@ namespace {
 constexpr int kTagCloseAllowed = 5;
 constexpr int kReminderOnExitCode = 530;
 constexpr int kDefaultBrowserCode = 540;
+constexpr int kCloseSeveralTabsCode = 502;
 
 // A mini browser window of this process is open.
 bool OwnMiniBrowserWindowOpen()
@@ -76,6 +78,47 @@ void TfrmBrowser::closeEvent(QCloseEvent *event)
     }
     FormClose();
     event->accept();
+}
+
+bool TfrmBrowser::CloseCommandApproved()
+{
+    // A close approved a moment ago (the session's end, a confirmed close) goes on.
+    if (property("Tag").toInt() == kTagCloseAllowed)
+        return true;
+    MasterTimer->Arm(&TCountdowns::iCloseRequestTicksLeft, 20);
+    bool several = false;
+    GuardedStep([&] { several = TabModel::SeveralTabsOpen(TabSlots->TabList()); });
+    bool approved = bCloseThenRelaunchSameTabs || !several ||
+        UserHasOptedOutOfWarningForFunc(frmCVN->Prefs(), kCloseSeveralTabsCode);
+    if (!approved) {
+        GuardedStep([&] {
+            if (!frmMessageDlg)
+                CreateMessageDlgForm();
+            frmMessageDlg->lblDontShow->setText(QStringLiteral(" Don't warn me about this again"));
+            const int answer = MessageDlgCorval(
+                QStringLiteral("Confirm"),
+                QStringLiteral("\r  Multiple tabs are currently open.\r\r  Do you still wish to close the "
+                               "browser?\r\r  (FYI:  Corval remembers all of the currently open tabs\r    in one "
+                               "or more of its autosaved 'session' QuickGroups)"),
+                kGlyphQuestion, kButtonsYesNo, kCloseSeveralTabsCode, TfrmMessageDlg::Variant::MainWindow);
+            if (answer != kResultYes)
+                return;
+            approved = true;
+            RecordWarnOnceChoice(frmCVN->Prefs(), kCloseSeveralTabsCode, frmMessageDlg->chkBoxDontShow->isChecked(),
+                                 true);
+        });
+    }
+    if (approved) {
+        // The close query finds the approval; it lapses after three ticks when no close follows.
+        MasterTimer->Arm(&TCountdowns::iCloseRequestTicksLeft, 20);
+        setProperty("Tag", kTagCloseAllowed);
+        MasterTimer->Arm(&TCountdowns::iFormTagResetTicks, 3);
+        return true;
+    }
+    MasterTimer->Arm(&TCountdowns::iCloseRequestTicksLeft, -9);
+    bCloseOrRelaunchBtnDown = false;
+    setProperty("Tag", 0);
+    return false;
 }
 
 bool TfrmBrowser::FormCloseQuery()

@@ -192,6 +192,9 @@ public:
     // session's state and frees the browsers; the close ends the message loop; the destruction
     // runs as the window is deleted after a close.
     bool FormCloseQuery();
+    // The user's close command (the close picture, the window menu, the desktop's close): asks
+    // before closing several tabs unless the user opted out; FALSE refuses the close.
+    bool CloseCommandApproved();
     void FormHide();
     void FormClose();
     void FormDestroy();

@@ -42,6 +42,10 @@ struct TMasterTimerState
     bool bDialogOverMain = false; // a foreign dialog is over the main window
     bool bTabSwitchInProgress = false;
     int iMultiPageCount = 0; // pages of a batch still to load
+    // The images of the running multi-image download: total, still to fetch, last count shown.
+    int iImageDLTotal = 0;
+    int iImageDLLeft = 0;
+    int iImageDLLeftShown = 0;
     bool bElementHitTestBusy = false;
     bool bAdFlashFrameLoopBusy = false;
     bool bYellowsUpdateRunning = false; // the pending tab states are being updated

@@ -3,6 +3,7 @@
 #include "browserframe.h"
 #include "browserwindow.h"
 #include "favourites/favouritesmodule.h"
+#include "floatingforms.h"
 #include "foundation/guardedstep.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/pagecontrol.h"
@@ -120,6 +121,9 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
             timer.bracket.dwLastSweepwardenHeartbeatTick = timer.input.monotonicMs();
             timer.jobs.SendTheSweepwardenACopyDataMessage(kHeartbeatCode);
         }
+        if (EndCancelledMultiLoad())
+            return;
+        PollMultiLoadAndImageCounter();
         if (Browser.bStartingUp)
             return;
         // While the threaded timer runs only closes, the wheel and button presses go on; a move
@@ -134,8 +138,15 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
             if (type == QEvent::KeyPress || type == QEvent::NonClientAreaMouseMove)
                 return;
         }
-        if (type == QEvent::Close)
-            return; // the close question is the close query's
+        // The main window's close command: the question before closing several tabs. A refused
+        // close never reaches the close query.
+        if (type == QEvent::Close) {
+            if (target == &Browser && !Browser.bDestroying && !Browser.CloseCommandApproved()) {
+                event->ignore();
+                handled = true;
+            }
+            return;
+        }
         // The program's own dialogs and modal state let their input pass untouched.
         if (bOwnDialogShowing)
             return;
@@ -169,6 +180,64 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
         }
     });
     return handled;
+}
+
+// --- The multi-load housekeeping.
+
+bool TMessageHook::EndCancelledMultiLoad()
+{
+    if (!Browser.bMultiLoadCancelled)
+        return false;
+    Browser.bMultiLoadCancelled = false;
+    // The batch's pages stop at once: the window works at the highest priority meanwhile.
+    Browser.SetThreadPriorities(256);
+    GuardedStep([&] { Browser.TabSlots->StopBusyBrowsersOnLayer(Browser.iActiveLayer); });
+    Browser.bMultiLoadComplete = true;
+    GuardedStep([&] {
+        if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
+            Browser.lblStatusText->setText(QStringLiteral(" Done"));
+    });
+    Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 1);
+    if (bWindowUpdateLocked)
+        UnlockWindowUpdateAndClearLockFlag();
+    Browser.update();
+    Browser.SetThreadPriorities(32);
+    return true;
+}
+
+void TMessageHook::PollMultiLoadAndImageCounter()
+{
+    TMasterTimer &timer = *Browser.MasterTimer;
+    if (timer.msSince(dwLastMultiLoadCheckTick) <= 250)
+        return;
+    if (timer.state.iMultiPageCount > 3) {
+        dwLastMultiLoadCheckTick = timer.input.monotonicMs();
+        GuardedStep([&] {
+            if (Browser.ShowMultiLoadFormIfAppropriate()) {
+                if (QWidget *overlay = Browser.MultiLoadOverlay())
+                    overlay->update();
+                Browser.update();
+            } else {
+                Browser.HideMultiLoadFormIfAppropriate(false);
+            }
+        });
+    }
+    // Without a batch the image counter is looked at on every event (the stamp stays).
+    TMasterTimerState &state = timer.state;
+    if (state.iImageDLTotal <= 0)
+        return;
+    if (state.iImageDLLeft < state.iImageDLLeftShown) {
+        state.iImageDLLeftShown = state.iImageDLLeft;
+        timer.Arm(&TCountdowns::iNotifyPanelTicksLeft, 850);
+        timer.ShowNotifyPanel(true, 4, 1,
+                              QString::number(state.iImageDLLeft) + QStringLiteral(" of ") +
+                                  QString::number(state.iImageDLTotal) + QStringLiteral(" images remaining"));
+        if (timer.notify.pnlNotify)
+            timer.notify.pnlNotify->repaint();
+    } else {
+        // The panel hides 1.75 s after the last change.
+        timer.Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
+    }
 }
 
 // --- Keys.

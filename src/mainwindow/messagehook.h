@@ -48,4 +48,12 @@ private:
     QPointer<QObject> m_seenReceiver;
     bool bSwallowLeftUp = false;
     bool bSwallowMiddleUp = false;
+
+    // --- The multi-load housekeeping run on every event.
+    // The overlay's cancel was pressed: stops the batch. TRUE when it ran.
+    bool EndCancelledMultiLoad();
+    // Every 250 ms: shows or hides the multi-load overlay and counts down the images of a
+    // multi-image download on the notification panel.
+    void PollMultiLoadAndImageCounter();
+    qint64 dwLastMultiLoadCheckTick = 0;
 };

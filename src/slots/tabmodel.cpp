@@ -96,6 +96,22 @@ int TabCountOnLayer(const TTabList &tabs, int layer)
     return count;
 }
 
+bool SeveralTabsOpen(const TTabList &tabs)
+{
+    int layersWithOnePage = 0;
+    for (int layer = 1; layer <= 3; ++layer) {
+        const int count = TabCountOnLayer(tabs, layer);
+        if (count > 1)
+            return true;
+        if (count != 1)
+            continue;
+        for (const TTabEntry &t : tabs)
+            if (t.layer == layer && !IsBlankAddress(t.url))
+                ++layersWithOnePage;
+    }
+    return layersWithOnePage > 1;
+}
+
 TLayerChoice ChooseLayerActiveTab(const TTabList &tabs, int layer)
 {
     TLayerChoice choice;

@@ -97,6 +97,9 @@ int SlotAtPosition(const TTabList &tabs, int layer, int tabIndex);
 int TabNumberStillExistsOnThisLayer(const TTabList &tabs, int layer, int slot);
 // The number of tabs on a layer.
 int TabCountOnLayer(const TTabList &tabs, int layer);
+// Whether closing the browser closes several tabs: some layer holds more than one tab, or more
+// than one layer holds a single tab showing a real page (not blank, not empty once trimmed).
+bool SeveralTabsOpen(const TTabList &tabs);
 
 // Which tab a switch to `layer` activates and which position sizes its strip: the tab marked
 // active (the highest slot wins when several are marked) at its own position, else the lowest

@@ -152,7 +152,8 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
     browser->RePositionTheMultiOverlayPanel();
     EXPECT_EQ(overlay->pos(), dropped);
 
-    // The close image ends the batch; the cancel image asks the message hook to stop it.
+    // The close image ends the batch; the cancel image asks the message hook to stop it, which it
+    // does at the next event.
     QTest::mousePress(overlay->Image2, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_EQ(browser->MasterTimer->state.iMultiPageCount, 0);
@@ -163,7 +164,8 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
     overlay->show();
     QTest::mousePress(overlay->btnCancelLoading, Qt::LeftButton, {}, QPoint(50, 10));
     EXPECT_FALSE(overlay->isVisible());
-    EXPECT_TRUE(browser->bMultiLoadCancelled);
+    QTest::mouseMove(browser, QPoint(20, 20));
+    EXPECT_FALSE(browser->bMultiLoadCancelled) << "the message hook did not end the batch";
     EXPECT_EQ(browser->MasterTimer->state.iMultiPageCount, 0);
     EXPECT_TRUE(browser->bMultiLoadComplete);
     EXPECT_FALSE(browser->MultiLoadOverlayVisible());

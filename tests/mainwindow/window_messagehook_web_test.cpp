@@ -3,6 +3,7 @@
 #include "support/browserpagefixture.h"
 
 #include "foundation/tabpanel.h"
+#include "mainwindow/floatingforms.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"
@@ -22,8 +23,9 @@ protected:
     {
         BrowserPageTest::SetUp();
         serveNamedPages({ "one", "two", "three", "four", "five" });
-        server.page("/links", "<html><head><title>Page Links</title></head><body style='margin:0'>"
-                              "<a href='/two' style='display:block;width:300px;height:200px'>two</a></body></html>");
+        server.page("/links",
+                    "<html><head><title>Page Links</title></head><body style='margin:0'>"
+                    "<a href='/two' style='display:block;width:300px;height:200px'>two</a></body></html>");
     }
 
     void open(const QStringList &prefs = {})
@@ -177,4 +179,46 @@ TEST_F(MessageHookWebTest, CtrlWheelZoomsAndAMiddleClickOpensTheLinkInANewTab)
     }));
     // The link tab opened behind: the page with the link stays active.
     EXPECT_EQ(activeSlot(), 1);
+}
+
+// The overlay's cancel stops the batch at the next event: the busy pages stop, the status
+// reads " Done"; while no batch runs, a falling image count shows on the notification panel.
+TEST_F(MessageHookWebTest, CancelledMultiLoadStopsTheBusyPagesAndImagesCountDown)
+{
+    TestHttpServer::Response slow;
+    slow.body = "<html><head><title>Slow</title></head><body>slow</body></html>";
+    slow.delayMs = 20000;
+    server.route("/slow", slow);
+    open();
+    ASSERT_TRUE(loadPage("/one"));
+    const int n = openTab("/slow", false);
+    ASSERT_GT(n, 0);
+    TEmbeddedWB *busy = tabSlots().Slot[n].EWB;
+    ASSERT_TRUE(waitFor([&] { return busy->Busy(); }, 5000)) << "the slow page never started";
+
+    browser->MasterTimer->state.iMultiPageCount = 5;
+    browser->bMultiLoadComplete = false;
+    browser->lblStatusText->setText(QStringLiteral(" Loading..."));
+    TfrmMultiLoadOverLay *overlay = browser->MultiLoadOverlay();
+    ASSERT_NE(overlay, nullptr);
+    overlay->show();
+    QTest::mousePress(overlay->btnCancelLoading, Qt::LeftButton, {}, QPoint(50, 10));
+    QTest::mouseMove(page(), QPoint(30, 30));
+    EXPECT_FALSE(browser->bMultiLoadCancelled);
+    EXPECT_TRUE(browser->bMultiLoadComplete);
+    EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" Done"));
+    EXPECT_TRUE(waitFor([&] { return !busy->Busy(); }, 5000)) << "the batch's page still loads";
+
+    TMasterTimerState &state = browser->MasterTimer->state;
+    state.iImageDLTotal = 12;
+    state.iImageDLLeft = 7;
+    state.iImageDLLeftShown = 12;
+    QTest::qWait(300); // the batch's last look at the overlay was less than 250 ms ago
+    QTest::mouseMove(page(), QPoint(31, 30));
+    EXPECT_EQ(notice(), QStringLiteral("7 of 12 images remaining"));
+    EXPECT_EQ(state.iImageDLLeftShown, 7);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iNotifyPanelTicksLeft), 850);
+    QTest::mouseMove(page(), QPoint(32, 30));
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iNotifyPanelTicksLeft), 175)
+        << "with no change the panel hides soon";
 }

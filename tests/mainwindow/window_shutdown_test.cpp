@@ -9,6 +9,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/userfolders.h"
 #include "platform/webdownload.h"
+#include "slots/tabmodel.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -71,6 +72,19 @@ protected:
     {
         QFile f(sUserKvdatDir + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+
+    // Slot 1 shows the served "/one".
+    bool loadOne()
+    {
+        const QString address = url(QStringLiteral("/one"));
+        return browser->Navigation->Go(wb, address) &&
+            waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == address; });
+    }
+
+    QString warnOnceValue(const QString &key) const
+    {
+        return TMemIniFile(prefsPath()).ReadString(QStringLiteral("wonce"), key, QStringLiteral("(missing)"));
     }
 
     QString today(int daysBack) const
@@ -183,4 +197,59 @@ TEST_F(WindowShutDownTest, TheLastWindowLeavesAPrestartedInstanceWithQuickLoad)
     QFile started(marker);
     ASSERT_TRUE(started.open(QIODevice::ReadOnly));
     EXPECT_EQ(started.readAll().trimmed(), QByteArray("[sfl]"));
+}
+
+// Closing the window with pages open on several layers asks first; No keeps everything, Yes with
+// the box ticked closes and is not asked again.
+TEST_F(WindowShutDownTest, ClosingSeveralTabsAsksFirst)
+{
+    serveNamedPages({ "one", "two" });
+    openWindow({ QStringLiteral("DpQkLdIon=0") });
+    ASSERT_TRUE(loadOne());
+    int second = 0;
+    for (const TabModel::TTabEntry &t : browser->TabSlots->TabList())
+        if (t.layer == 2)
+            second = t.slot;
+    ASSERT_GT(second, 0) << "layer 2 has no tab";
+    TEmbeddedWB *other = browser->TabSlots->Slot[second].EWB;
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(browser->Navigation->Go(other, url(QStringLiteral("/two"))));
+    ASSERT_TRUE(waitFor([&] { return browser->TP[second]->sURL == url(QStringLiteral("/two")); }));
+
+    ModalAnswer no;
+    no.result = kResultNo;
+    no.checked = true; // the box counts only with Yes
+    ModalSeam::pushAnswer(no);
+    closeByTitleBar();
+    ASSERT_TRUE(waitFor([&] { return shownTitles().contains(QStringLiteral("Corvalon - Confirm")); }, 5000));
+    QTest::qWait(50);
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_FALSE(browser->bShuttingDown);
+    EXPECT_EQ(browser->property("Tag").toInt(), 0);
+    EXPECT_FALSE(browser->bCloseOrRelaunchBtnDown);
+    EXPECT_EQ(startupServices.quits, 0);
+    EXPECT_EQ(warnOnceValue(QStringLiteral("CloseMultTabsOnExit")), QStringLiteral("(missing)"));
+    const ModalRequest asked = ModalSeam::shown().constLast();
+    EXPECT_TRUE(asked.text.contains(QLatin1String("Multiple tabs are currently open.")));
+    EXPECT_EQ(asked.extra.value(QStringLiteral("warnOnceCode")).toInt(), 502);
+
+    ModalAnswer yes;
+    yes.result = kResultYes;
+    yes.checked = true;
+    ModalSeam::pushAnswer(yes);
+    EXPECT_TRUE(browser->close());
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(startupServices.quits, 1);
+    EXPECT_EQ(warnOnceValue(QStringLiteral("CloseMultTabsOnExit")), QStringLiteral("1"));
+    EXPECT_EQ(shownTitles().count(QStringLiteral("Corvalon - Confirm")), 2);
+}
+
+TEST_F(WindowShutDownTest, OnePageAndBlankTabsCloseWithoutAsking)
+{
+    serveNamedPages({ "one" });
+    openWindow({ QStringLiteral("DpQkLdIon=0") });
+    ASSERT_TRUE(loadOne());
+    EXPECT_TRUE(browser->close());
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_FALSE(shownTitles().contains(QStringLiteral("Corvalon - Confirm")));
 }

@@ -240,6 +240,33 @@ TEST(TabLookups, PositionsAndLayers)
     EXPECT_EQ(saved[2], kIdle);
 }
 
+TEST(TabLookups, SeveralTabsOpenAtTheClose)
+{
+    const auto at = [](int slot, int layer, const char *url) {
+        TTabEntry t = tab(slot, layer, 0);
+        t.url = QString::fromLatin1(url);
+        return t;
+    };
+    struct Row
+    {
+        const char *name;
+        TTabList tabs;
+        bool several;
+    };
+    const Row rows[] = {
+        { "no tab", {}, false },
+        { "one page", { at(1, 1, "http://a.example/") }, false },
+        { "two tabs on one layer, both blank", { at(1, 1, ""), at(2, 1, "about:blank") }, true },
+        { "a page on each of two layers", { at(1, 1, "http://a.example/"), at(31, 2, "http://b.example/") }, true },
+        { "a page and a blank tab", { at(1, 1, "http://a.example/"), at(31, 2, "about:blank") }, false },
+        { "a page and a tab of spaces", { at(1, 1, "http://a.example/"), at(31, 2, "  \t ") }, false },
+        { "a page and the blank page in capitals", { at(1, 1, "http://a.example/"), at(31, 2, "ABOUT:BLANK") }, true },
+        { "three layers, one page", { at(1, 1, "x"), at(31, 2, ""), at(32, 3, "about:blank ") }, false },
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(SeveralTabsOpen(row.tabs), row.several) << row.name;
+}
+
 TEST(LayerSwitch, ChoiceOfTheTabToActivate)
 {
     struct Row
