@@ -3,6 +3,7 @@
 // browser goes on to create its main window and run the message loop.
 #include "foundation/corvalonmain.h"
 #include "foundation/exceptionhandler.h"
+#include "foundation/launcher.h"
 #include "foundation/startupglobals.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/createbrowserwindows.h"
@@ -11,6 +12,7 @@
 #include "platform/webengineenv.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <csignal>
@@ -23,11 +25,23 @@ int main(int argc, char *argv[])
     // with it the first time it writes a line.
     std::signal(SIGPIPE, SIG_IGN);
     WebEngineEnv::prepare(WebEngineEnv::Use::Program);
+    InstallBrowserStartupServices();
+    {
+        // A launcher with nothing to ask hands the launch over before any GUI starts: no
+        // display connection, no fonts, no widgets. Every other start goes on below.
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Corvalon"));
+        try {
+            if (HandOverWithoutGui())
+                return 0;
+        } catch (const std::exception &) {
+            // the GUI start below tries again
+        }
+    }
     // The application object carries the program's exception handler.
     TCorvalApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvalon"));
     ModalSeam::configureFromEnvironment();
-    InstallBrowserStartupServices();
 
     bQuitAtStart = false;
     auto *form = new TfrmCorvalonMain;

@@ -55,36 +55,6 @@ QIcon applicationIcon()
     return QIcon(QStringLiteral(":/controls/ilistCorvalAndSessionICONS_0.png"));
 }
 
-// Another process shows the launcher caption "Corvalon Main": a launcher that is choosing a
-// user, or another browser that has not named its user yet. A launcher ends this start at once.
-// A browser that is still starting names itself moments later, so this start waits for it (at
-// most a few seconds) instead of ending and losing its launch argument.
-bool LauncherIsChoosing()
-{
-    constexpr qint64 kWaitForStartingInstanceMs = 5000;
-    const qint64 until = PlatformSystem::monotonicMs() + kWaitForStartingInstanceMs;
-    for (;;) {
-        QList<qint64> starting;
-        for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
-            if (w.className == QLatin1String(kClassCorvalonMain) && w.handle != hCorvalonMainWnd &&
-                CaptionIsLauncherCaption(w.caption))
-                starting << w.processId;
-        if (starting.isEmpty())
-            return false;
-        for (const Processes::ProcessEntry &p : Processes::processList()) {
-            // A process whose program cannot be read any more is ending.
-            if (!starting.contains(p.pid) || p.exePath.isEmpty())
-                continue;
-            const QFileInfo program(p.exePath);
-            if (QFileInfo::exists(program.absolutePath() + QLatin1Char('/') + QLatin1String(kUserSetupProgramFile)))
-                return true;
-        }
-        if (PlatformSystem::monotonicMs() > until)
-            return false;
-        QThread::msleep(50);
-    }
-}
-
 } // namespace
 
 namespace {

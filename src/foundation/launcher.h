@@ -11,3 +11,12 @@ void RunLauncher();
 
 // The hand-over to sChosenUser.
 void HandOverToChosenUser();
+
+// Another process is a launcher still choosing a user (see the definition).
+bool LauncherIsChoosing();
+
+// The launcher's start when it has nothing to ask (one user, a supported platform, no
+// updater): it hands over as RunLauncher does, needing only the core application, and ends the
+// process. FALSE, with nothing changed, when this start needs the GUI (a user's own copy, a
+// question, a message, the user set-up or the updater).
+bool HandOverWithoutGui();

@@ -115,6 +115,7 @@ public:
 
     void ensureServer();
     void stopServer();
+    void applicationStarting();
     void applicationEnding();
     QString listeningPath();
     void removeSocketNow();
@@ -153,6 +154,14 @@ void hubPostRoutine()
 {
     Hub::instance().applicationEnding();
 }
+
+// A process may make a new application object after an earlier one ended (the launcher's quick
+// hand-over runs on a core application before the GUI start): the directory serves again.
+void hubApplicationStarting()
+{
+    Hub::instance().applicationStarting();
+}
+Q_COREAPP_STARTUP_FUNCTION(hubApplicationStarting)
 
 Hub::Hub()
 {
@@ -331,6 +340,13 @@ void Hub::stopServer()
     m_stopping = false;
 }
 
+void Hub::applicationStarting()
+{
+    std::lock_guard lock(m_mutex);
+    m_applicationEnded = false;
+    m_postRoutineAdded = false; // the ended application's routines were called and dropped
+}
+
 void Hub::applicationEnding()
 {
     {
@@ -467,7 +483,7 @@ void Hub::ioLoop()
         if (h.type == WinIpc::ListRequest)
             return h.length == 0;
         return h.type == WinIpc::CopyDataRequest && h.length >= WinIpc::kCopyDataRequestFixedSize &&
-               h.length <= WinIpc::kMaxRequestPayload;
+            h.length <= WinIpc::kMaxRequestPayload;
     };
 
     for (;;) {
