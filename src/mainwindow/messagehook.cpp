@@ -219,7 +219,8 @@ bool TMessageHook::KeyDown(QWidget *target, QKeyEvent *event)
         return false;
     const bool altTable = (held & Qt::AltModifier) && !(held & Qt::ControlModifier);
     const std::vector<TShortcutRow> &table = altTable ? AltKeyShortcuts() : MainWindowShortcuts();
-    const TShortcutRow *row = FindApplyingShortcut(table, Browser, key, held);
+    // A mouse button held with the keys defeats the rows that want an exact set of modifiers.
+    const TShortcutRow *row = FindApplyingShortcut(table, Browser, key, held, QGuiApplication::mouseButtons());
     // Ctrl+N never reaches the engine (it never opens a window of its own).
     const bool ctrlN = ShortcutKey(key) == Qt::Key_N && (held & Qt::ControlModifier);
     if (!row)

@@ -419,14 +419,14 @@ bool ExactlyOneModifierDown(Qt::KeyboardModifiers held)
     return m == Qt::ShiftModifier || m == Qt::ControlModifier || m == Qt::AltModifier;
 }
 
-bool ShortcutRowFits(const TShortcutRow &r, int key, Qt::KeyboardModifiers held)
+bool ShortcutRowFits(const TShortcutRow &r, int key, Qt::KeyboardModifiers held, Qt::MouseButtons buttons)
 {
     if (ShortcutKey(key) != r.key)
         return false;
     const Qt::KeyboardModifiers m = ShortcutModifiers(held);
     switch (r.rule) {
     case TModifierRule::Exactly:
-        return m == r.mods;
+        return m == r.mods && buttons == Qt::NoButton;
     case TModifierRule::NotExactlyOne:
         return !ExactlyOneModifierDown(m);
     case TModifierRule::Held:
@@ -435,19 +435,20 @@ bool ShortcutRowFits(const TShortcutRow &r, int key, Qt::KeyboardModifiers held)
     return (m & r.mods) == r.mods && !(m & r.refused);
 }
 
-const TShortcutRow *FindShortcut(const std::vector<TShortcutRow> &table, int key, Qt::KeyboardModifiers held)
+const TShortcutRow *FindShortcut(const std::vector<TShortcutRow> &table, int key, Qt::KeyboardModifiers held,
+                                 Qt::MouseButtons buttons)
 {
     for (const TShortcutRow &r : table)
-        if (ShortcutRowFits(r, key, held))
+        if (ShortcutRowFits(r, key, held, buttons))
             return &r;
     return nullptr;
 }
 
 const TShortcutRow *FindApplyingShortcut(const std::vector<TShortcutRow> &table, TfrmBrowser &browser, int key,
-                                         Qt::KeyboardModifiers held)
+                                         Qt::KeyboardModifiers held, Qt::MouseButtons buttons)
 {
     for (const TShortcutRow &r : table) {
-        if (!ShortcutRowFits(r, key, held))
+        if (!ShortcutRowFits(r, key, held, buttons))
             continue;
         if (!r.condition || r.condition(browser, ShortcutKey(key), held))
             return &r;

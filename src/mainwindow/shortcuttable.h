@@ -20,7 +20,7 @@ enum class TShortcutClass { None, Alt, Ctrl, Func };
 // How the modifiers held with the key must look.
 enum class TModifierRule {
     Held, // every modifier of `mods` is held; those of `refused` are not; others do not matter
-    Exactly, // the modifiers held are exactly `mods`
+    Exactly, // the modifiers held are exactly `mods`, and no mouse button is held
     NotExactlyOne, // no modifier, or two or more (the function keys that refuse a single one)
 };
 
@@ -48,15 +48,18 @@ Qt::KeyboardModifiers ShortcutModifiers(Qt::KeyboardModifiers held);
 int ShortcutKey(int key);
 // TRUE when exactly one of Shift, Alt and Ctrl is held.
 bool ExactlyOneModifierDown(Qt::KeyboardModifiers held);
-// TRUE when the row's key and modifier rule fit the key event.
-bool ShortcutRowFits(const TShortcutRow &row, int key, Qt::KeyboardModifiers held);
+// TRUE when the row's key and modifier rule fit the key event (`buttons`: the mouse buttons
+// held with it).
+bool ShortcutRowFits(const TShortcutRow &row, int key, Qt::KeyboardModifiers held,
+                     Qt::MouseButtons buttons = Qt::NoButton);
 // The first row of `table` that fits, or null.
-const TShortcutRow *FindShortcut(const std::vector<TShortcutRow> &table, int key, Qt::KeyboardModifiers held);
+const TShortcutRow *FindShortcut(const std::vector<TShortcutRow> &table, int key, Qt::KeyboardModifiers held,
+                                 Qt::MouseButtons buttons = Qt::NoButton);
 // The row of `table` that takes the key in the window's present state: the first that fits
 // whose condition holds, where a row whose condition fails hands the key on to the later rows
 // only when it says so (`goOn`). Null when no row takes the key.
 const TShortcutRow *FindApplyingShortcut(const std::vector<TShortcutRow> &table, TfrmBrowser &browser, int key,
-                                         Qt::KeyboardModifiers held);
+                                         Qt::KeyboardModifiers held, Qt::MouseButtons buttons);
 
 // The keys with Alt of the main window, and the keys of the main window without Alt rows' own
 // (Ctrl, function keys, Esc, Backspace, ...), in the order they are tried.

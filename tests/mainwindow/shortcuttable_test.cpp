@@ -128,6 +128,20 @@ TEST(ShortcutTable, KeysAndModifiersFindTheirRows)
         EXPECT_EQ(found(AltKeyShortcuts(), c.key, c.mods), QString::fromLatin1(c.row)) << c.key;
 }
 
+TEST(ShortcutTable, AHeldMouseButtonDefeatsTheExactModifierRows)
+{
+    const auto fitsWithButton = [](int key, Qt::KeyboardModifiers mods) {
+        const TShortcutRow *row = FindShortcut(MainWindowShortcuts(), key, mods, Qt::LeftButton);
+        return row ? QString::fromLatin1(row->name) : QStringLiteral("-");
+    };
+    EXPECT_EQ(fitsWithButton(Qt::Key_Up, kCtrl | kShift), QStringLiteral("-"));
+    EXPECT_EQ(fitsWithButton(Qt::Key_Tab, kCtrl), QStringLiteral("-"));
+    EXPECT_EQ(found(MainWindowShortcuts(), Qt::Key_Up, kCtrl | kShift), QStringLiteral("Ctrl+Shift+Up"));
+    // Rows that test one modifier each do not mind the button.
+    EXPECT_EQ(fitsWithButton(Qt::Key_T, kCtrl), QStringLiteral("Ctrl+T"));
+    EXPECT_EQ(fitsWithButton(Qt::Key_F8, kNone), QStringLiteral("F8"));
+}
+
 TEST(ShortcutTable, OnlyTheProgramsOwnShortcutsCanBeSwitchedOff)
 {
     const auto classOf = [](const std::vector<TShortcutRow> &table, int key, Qt::KeyboardModifiers mods) {
