@@ -4,6 +4,7 @@
 #include <QWebEngineDownloadRequest>
 
 #include "foundation/basiccontrols.h"
+#include "foundation/messagedlg.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "mainwindow/browserwindow.h"
@@ -274,4 +275,22 @@ void TDownloadsModule::HandOffMediaAndFreePlayer()
         return;
     CVN_STANDIN("media", "HandOffMediaAndFreePlayer");
     delete pMediaPlayer.data();
+}
+
+// --- The commands the keyboard shortcuts run.
+
+void TDownloadsModule::PlacePlaylistForShortcut()
+{
+    TPanel *right = Browser.pnlPlaylistRight;
+    if (Browser.width() < 533 && !(right && right->isVisible())) {
+        SimpleCorvalInfoMessage(QStringLiteral("\r\rThe main window is currently too narrow to display a playlist."),
+                                TfrmMessageDlg::Variant::MainWindow);
+        return;
+    }
+    CVN_STANDIN("media", "PlacePlaylistForShortcut");
+}
+
+void TDownloadsModule::MediaLinkDownloader1Click(QObject *)
+{
+    CVN_STANDIN("downloads", "MediaLinkDownloader1Click");
 }

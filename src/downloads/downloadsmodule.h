@@ -126,4 +126,11 @@ public:
     // --- The main window's shared double-click handler reaches this: with a media player, the
     // playlist's row `row` becomes the current item and plays.
     void PlaySelectedPlaylistRow(int row);
+
+    // --- The commands the keyboard shortcuts run.
+    // Alt+O: places the playlist beside the window's pages or below the docked player (a window
+    // narrower than 533 pixels without the right playlist panel only tells so).
+    void PlacePlaylistForShortcut();
+    // Not built yet (a stand-in): the media links of the active page for download.
+    void MediaLinkDownloader1Click(QObject *Sender);
 };

@@ -168,9 +168,10 @@ void TFavouritesModule::btnFavsClick(QObject *)
     CVN_STANDIN("favourites", "btnFavsClick");
 }
 
-void TFavouritesModule::SetUSearchModeAndFocusForSender(QObject *)
+bool TFavouritesModule::SetUSearchModeAndFocusForSender(QObject *)
 {
     CVN_STANDIN("address bar", "SetUSearchModeAndFocusForSender");
+    return false;
 }
 
 void TFavouritesModule::PopupFavoritesMenu1()
@@ -280,4 +281,17 @@ void TFavouritesModule::imageWebSearchMouseUp(QObject *, Qt::MouseButton)
 void TFavouritesModule::imageButtonFactoryClick(QObject *)
 {
     CVN_STANDIN("favourites", "imageButtonFactoryClick");
+}
+
+// --- The search and address commands the keyboard shortcuts run, not built yet.
+
+void TFavouritesModule::comboUSearchKeyUp(QObject *, int)
+{
+    CVN_STANDIN("address bar", "comboUSearchKeyUp");
+}
+
+bool TFavouritesModule::GoIfAddressIsSingleCharShortcut(QChar)
+{
+    CVN_STANDIN("address bar", "GoIfAddressIsSingleCharShortcut");
+    return false;
 }

@@ -77,7 +77,8 @@ public:
     void AddthistabtoyourIEFavorites1Click(QObject *Sender);
     // The search and favourites application commands of the main window: the search box in
     // web-search mode with the focus, and the favourites menu FavoritesMenu1.
-    void SetUSearchModeAndFocusForSender(QObject *Sender);
+    // TRUE when the search box took the page's selection as its text.
+    bool SetUSearchModeAndFocusForSender(QObject *Sender);
     void PopupFavoritesMenu1();
     // --- Work the master timer's tick hands to this module.
     // The favourite buttons of the bar, in order (the tick fades their hover colour).
@@ -99,4 +100,12 @@ public:
     bool IsGFXIconSelectEmpty() const;
     // The drag handle and the arrow of a favourite button: relocate it, or open its menu.
     void FavButtonPanelMouseDown(QObject *sender, Qt::MouseButton button);
+
+    // --- The search and address commands the keyboard shortcuts run (not built yet: stand-ins).
+    // A key released in the search box, or sent by an engine's picture (Sender imageWebSearch1
+    // .. imageWebSearch8 with Enter: the search box's text with that engine).
+    void comboUSearchKeyUp(QObject *Sender, int key);
+    // Opens the address of the user's one-letter address-bar shortcut `c`; FALSE when `c` is
+    // none.
+    bool GoIfAddressIsSingleCharShortcut(QChar c);
 };

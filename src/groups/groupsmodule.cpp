@@ -155,3 +155,56 @@ void TGroupsModule::LoadHighlightedQuickGroup()
 {
     CVN_STANDIN("groups", "LoadHighlightedQuickGroup");
 }
+
+// --- The QuickGroup commands the keyboard shortcuts run, not built yet.
+
+void TGroupsModule::btnAddToHoldingTankClick(QObject *)
+{
+    CVN_STANDIN("groups", "btnAddToHoldingTankClick");
+}
+
+void TGroupsModule::btnOpenQGClick(QObject *)
+{
+    CVN_STANDIN("groups", "btnOpenQGClick");
+}
+
+void TGroupsModule::btnDeleteQGItemClick(QObject *)
+{
+    CVN_STANDIN("groups", "btnDeleteQGItemClick");
+}
+
+void TGroupsModule::btnDeletedHighlightedQGClick(QObject *)
+{
+    CVN_STANDIN("groups", "btnDeletedHighlightedQGClick");
+}
+
+void TGroupsModule::FileallcheckedtabsintoanexistingQuickGroup1Click(QObject *)
+{
+    CVN_STANDIN("groups", "FileallcheckedtabsintoanexistingQuickGroup1Click");
+}
+
+void TGroupsModule::btnLoadCheckedQuickGroupsClick(QObject *)
+{
+    CVN_STANDIN("groups", "btnLoadCheckedQuickGroupsClick");
+}
+
+void TGroupsModule::btnLaunchQGItemsCheckedClick(QObject *)
+{
+    CVN_STANDIN("groups", "btnLaunchQGItemsCheckedClick");
+}
+
+void TGroupsModule::CreateanewTabsetusingthistab1Click(QObject *)
+{
+    CVN_STANDIN("groups", "CreateanewTabsetusingthistab1Click");
+}
+
+void TGroupsModule::FilethistabintoanexistingQuickGroup1Click(QObject *)
+{
+    CVN_STANDIN("groups", "FilethistabintoanexistingQuickGroup1Click");
+}
+
+bool TGroupsModule::FocusEditSearchQG()
+{
+    CVN_STANDIN("groups", "FocusEditSearchQG");
+    return false;
+}

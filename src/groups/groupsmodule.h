@@ -97,4 +97,18 @@ public:
     void SelectQuickGroupOrFirst(const QString &caption);
     // The QuickGroup buttons' enabled states after the list changed.
     void RefreshQuickGroupButtonStates();
+
+    // --- The QuickGroup commands the keyboard shortcuts run (not built yet: each announces
+    // itself as a stand-in and does nothing more).
+    void btnAddToHoldingTankClick(QObject *Sender); // the active tab's page into the holding tank
+    void btnOpenQGClick(QObject *Sender); // the tools area on the QuickGroups page
+    void btnDeleteQGItemClick(QObject *Sender); // delete the selected pages of a group
+    void btnDeletedHighlightedQGClick(QObject *Sender); // delete the highlighted group
+    void FileallcheckedtabsintoanexistingQuickGroup1Click(QObject *Sender); // checked tabs into a group
+    void btnLoadCheckedQuickGroupsClick(QObject *Sender); // open the checked groups
+    void btnLaunchQGItemsCheckedClick(QObject *Sender); // open the checked pages of a group
+    void CreateanewTabsetusingthistab1Click(QObject *Sender); // a new group from the active tab
+    void FilethistabintoanexistingQuickGroup1Click(QObject *Sender); // the active tab into a group
+    // The QuickGroups search box editSearchQG takes the focus; FALSE when it could not.
+    bool FocusEditSearchQG();
 };

@@ -242,13 +242,20 @@ void TMessageHook::PollMultiLoadAndImageCounter()
 
 // --- Keys.
 
-bool TMessageHook::KeyDown(QWidget *, QKeyEvent *event)
+bool TMessageHook::KeyDown(QWidget *target, QKeyEvent *event)
 {
     if (bReplayingKey)
         return false;
     const int key = event->key();
     TMasterTimer &timer = *Browser.MasterTimer;
     timer.state.bDblClickMenuSuppressed = false;
+    Browser.iAddressEditPanelNum = 0;
+    Browser.Navigation->bNewWindowByContextMenu = false;
+    if (key != Qt::Key_Control) {
+        // The user is at work: the tab thumbnail waits.
+        Browser.dwLastUserInputTick = timer.input.monotonicMs();
+        Browser.iTabThumbTicksLeft = -9;
+    }
     if (!Browser.ApplicationActive())
         return false;
     if (TTabPanel *tab = Browser.pGlobalActiveTP)
@@ -256,21 +263,36 @@ bool TMessageHook::KeyDown(QWidget *, QKeyEvent *event)
     if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta)
         return false;
     const Qt::KeyboardModifiers held = ShortcutModifiers(event->modifiers());
-    if (!Browser.isVisible() || Browser.isMinimized())
-        return false;
     // Ctrl+Enter completes the typed word in the address bar and goes.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && held == Qt::ControlModifier) {
         Browser.Favourites->btnGoClick();
         return true;
     }
+    // Enter in the active tab's page (a form being submitted) counts as the user's click, so
+    // that a popup that follows counts as requested; the key goes on to the page.
+    if (EnterCountsAsUserClick(key, held)) {
+        if (Browser.Protection->Allow1PopupButtonArmed())
+            timer.state.dwAllow1PopupTick = timer.input.monotonicMs();
+        if (Browser.isVisible() && !Browser.isMinimized() && ActivePageUnder(target)) {
+            timer.state.bUserClicked = true;
+            timer.state.bUserClickForNewTab = true;
+            timer.Arm(&TCountdowns::iUserClickTicksLeft, 60);
+            timer.state.bUserPressedEnter = true;
+            Browser.bTitleBarActive = true;
+        }
+        return false;
+    }
+    Browser.bTitleBarActive = true;
+    timer.Arm(&TCountdowns::iDeactivatedTicksLeft, -9);
+    if (!Browser.isVisible() || Browser.isMinimized())
+        return false;
     const bool altTable = (held & Qt::AltModifier) && !(held & Qt::ControlModifier);
     const std::vector<TShortcutRow> &table = altTable ? AltKeyShortcuts() : MainWindowShortcuts();
-    const TShortcutRow *row = FindShortcut(table, key, held);
+    // A mouse button held with the keys defeats the rows that want an exact set of modifiers.
+    const TShortcutRow *row = FindApplyingShortcut(table, Browser, key, held, QGuiApplication::mouseButtons());
     // Ctrl+N never reaches the engine (it never opens a window of its own).
     const bool ctrlN = ShortcutKey(key) == Qt::Key_N && (held & Qt::ControlModifier);
     if (!row)
-        return ctrlN;
-    if (row->condition && !row->condition(Browser, ShortcutKey(key), held))
         return ctrlN;
     if (!Browser.ShortcutClassAllowed(row->shortcutClass))
         return ctrlN;

@@ -3,19 +3,29 @@
 #include "browserwindow.h"
 #include "downloads/downloadsmodule.h"
 #include "favourites/favouritesmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/messagedlg.h"
+#include "foundation/pagecontrol.h"
 #include "foundation/tabpanel.h"
+#include "groups/groupsmodule.h"
 #include "imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"
 #include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
 #include "wordprocessor/wordprocessormodule.h"
 #include "zoomer.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 namespace {
 
@@ -172,6 +182,191 @@ bool magnifierShowing(TfrmBrowser &b)
     return z && z->isVisible() && z->bZoomerShown;
 }
 
+// The focus is on `w` or inside it.
+bool focusIn(QWidget *w)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return w && focus && (focus == w || w->isAncestorOf(focus));
+}
+QWidget *named(TfrmBrowser &b, const char *name)
+{
+    return b.findChild<QWidget *>(QLatin1String(name));
+}
+// The tools area is open higher than `height` pixels (on any page).
+bool toolsTallerThan(TfrmBrowser &b, int height)
+{
+    return shown(b.pcPowerTools) && b.pcPowerTools->height() > height;
+}
+// The tools area shows `page` and is higher than `height` pixels.
+bool toolsPageTallerThan(TfrmBrowser &b, TTabSheet *page, int height)
+{
+    return page && toolsTallerThan(b, height) && b.pcPowerTools->ActivePage() == page;
+}
+
+// The word processor's page shows when the tools area shows it at least 170 pixels high or
+// the maximised workspace is on; its editor counts as focused when RichViewEdit1 has the focus
+// as well.
+bool wpPageShowing(TfrmBrowser &b)
+{
+    return b.IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalWP"), 170);
+}
+bool wpEditorFocused(TfrmBrowser &b)
+{
+    return wpPageShowing(b) && focusIn(named(b, "RichViewEdit1"));
+}
+bool wpModified(TfrmBrowser &b)
+{
+    return b.WordProcessor->WPDocStatusText() == QLatin1String("Modified");
+}
+bool wpSelection(TfrmBrowser &b)
+{
+    return wpPageShowing(b) && b.WordProcessor->EditorHasSelection();
+}
+// Runs the word processor's action and swallows the key when `when` holds.
+bool wpActionIf(TfrmBrowser &b, bool when, TWPAction action)
+{
+    if (when)
+        b.WordProcessor->ExecuteAction(action);
+    return when;
+}
+
+// The search box's text when it shows, else a null text.
+QString searchBoxText(TfrmBrowser &b)
+{
+    return shown(b.comboUSearch) ? b.comboUSearch->currentText() : QString();
+}
+const QLatin1String kSearchBoxPrompt("(enter text to find)");
+
+// F3: the next match of the search box's text, or the find-text mode with the page's selection.
+bool findNext(TfrmBrowser &b, int, Qt::KeyboardModifiers)
+{
+    if (shown(b.comboUSearch)) {
+        const QString text = searchBoxText(b);
+        if (!text.isEmpty() && text != kSearchBoxPrompt)
+            b.Navigation->FindNext1Click(b.pShortcutSender);
+    } else if (b.Favourites->SetUSearchModeAndFocusForSender(nullptr)) {
+        b.Navigation->FindText1Click(b.pShortcutSender);
+    }
+    return true;
+}
+
+// Ctrl+H: highlights the search box's text in the page, or sets the find-and-highlight mode
+// (with the page's selection as the text, which is highlighted at once).
+void findAndHighlight(TfrmBrowser &b)
+{
+    if (!shown(b.comboUSearch)) {
+        b.Favourites->SetUSearchModeAndFocusForSender(b.pShortcutSender);
+        return;
+    }
+    const QString text = searchBoxText(b).trimmed();
+    if (!text.isEmpty() && text != kSearchBoxPrompt)
+        b.Navigation->btnFindAndHighlightTextClick(b.pInternalSender);
+    else if (b.Favourites->SetUSearchModeAndFocusForSender(b.pShortcutSender))
+        b.Navigation->btnFindAndHighlightTextClick(b.pInternalSender);
+}
+
+// Tab and Shift+Tab on the QuickGroups page move between the group list, the list of the
+// group's pages and the QuickGroups search box.
+bool highlightFirstRow(QTreeWidget *list)
+{
+    if (!list)
+        return false;
+    list->setFocus(Qt::TabFocusReason);
+    if (QTreeWidgetItem *first = list->topLevelItem(0)) {
+        list->setCurrentItem(first);
+        first->setSelected(true);
+    }
+    return true;
+}
+bool quickGroupsTab(TfrmBrowser &b, int, Qt::KeyboardModifiers held)
+{
+    const bool back = held & kShift;
+    if (focusIn(b.ListViewQuickGroups))
+        return back ? b.Groups->FocusEditSearchQG() : highlightFirstRow(b.ListViewItems);
+    if (focusIn(b.ListViewItems))
+        return back ? highlightFirstRow(b.ListViewQuickGroups) : b.Groups->FocusEditSearchQG();
+    return false;
+}
+bool quickGroupsPageTallerThan(TfrmBrowser &b, int height)
+{
+    return toolsPageTallerThan(b, b.tsQuickGroups, height);
+}
+bool hasSelection(QTreeWidget *list)
+{
+    return list && !list->selectedItems().isEmpty();
+}
+
+// Delete in a tall tools area: the focused list's selected entries.
+bool deleteInTools(TfrmBrowser &b, int, Qt::KeyboardModifiers)
+{
+    const bool groups = toolsPageTallerThan(b, b.tsQuickGroups, 170);
+    const bool news = toolsPageTallerThan(b, b.tsNewsfeeds, 170);
+    if (groups && focusIn(b.ListViewItems) && hasSelection(b.ListViewItems))
+        b.Groups->btnDeleteQGItemClick(b.pShortcutSender);
+    else if (news && focusIn(named(b, "ListViewHeadlines")))
+        b.News->btnClear1Click(named(b, "btnClear1"));
+    else if (groups && focusIn(b.ListViewQuickGroups) && hasSelection(b.ListViewQuickGroups))
+        b.Groups->btnDeletedHighlightedQGClick(b.pShortcutSender);
+    return false;
+}
+
+// Alt+1 .. Alt+9: the search box's text with engine n (Alt+9: all engines, each in a new tab).
+bool searchWithEngine(TfrmBrowser &b, int key, Qt::KeyboardModifiers)
+{
+    const int n = key - Qt::Key_0;
+    b.MasterTimer->Arm(&TCountdowns::iSearchClickTicks, n, 100);
+    b.MasterTimer->state.iUSearchMode = 1;
+    if (n <= 8)
+        b.Favourites->comboUSearchKeyUp(b.imageWebSearch[n - 1], Qt::Key_Return);
+    else
+        b.Favourites->imageWebSearchMouseUp(b.imageSearchAll, Qt::LeftButton);
+    return false;
+}
+
+// Ctrl+P: the word processor's print where it is at work, else the quick print of the page.
+bool print(TfrmBrowser &b, int, Qt::KeyboardModifiers held)
+{
+    if (held & kAlt) {
+        b.Protection->popitemPopZaprOnOffClick(b.pShortcutSender);
+        return true;
+    }
+    if (wpEditorFocused(b) && b.WordProcessor->TheWPDocumentContainsActualStuff()) {
+        b.WordProcessor->ExecuteAction(TWPAction::Print);
+        return true;
+    }
+    if (wpPageShowing(b) && (b.MaxWorkspaceOn() || b.WordProcessor->TheWPDocumentContainsActualStuff())) {
+        const int answer = MessageDlgCorval(
+            QStringLiteral("Select Item to Print"),
+            QStringLiteral("\rThe Corval Word Processor is open.\r\rPress Yes for the word processor print "
+                           "dialog.\r\rPress No to quick print the current tab's web page.\r"),
+            kGlyphQuestion, kButtonsYesNoCancel, 0, TfrmMessageDlg::Variant::MainWindow);
+        if (answer == kResultYes)
+            b.WordProcessor->ExecuteAction(TWPAction::Print);
+        else if (answer == kResultNo)
+            b.Navigation->Quickprintofcurrentpage1Click(b.pShortcutSender);
+        return true;
+    }
+    if (b.MaxWorkspaceOn())
+        return false;
+    b.Navigation->Quickprintofcurrentpage1Click(b.pShortcutSender);
+    return true;
+}
+
+// Ctrl+S: the magnified image, the bibliography (with Alt), the word processor's document where
+// it is at work, else the active page.
+bool save(TfrmBrowser &b, int, Qt::KeyboardModifiers held)
+{
+    if (magnifierShowing(b))
+        b.Zoomer()->QuickSaveZoomedImage();
+    else if (held & kAlt)
+        b.WordProcessor->btnViewBiblioClick(named(b, "btnViewBiblio"));
+    else if (wpPageShowing(b) && (wpEditorFocused(b) || wpModified(b)))
+        b.WordProcessor->ExecuteAction(TWPAction::Save);
+    else
+        b.Navigation->Savecurrenttabsdocument1Click(b.pShortcutSender);
+    return true;
+}
+
 } // namespace
 
 Qt::KeyboardModifiers ShortcutModifiers(Qt::KeyboardModifiers held)
@@ -192,8 +387,25 @@ int ShortcutKey(int key)
         return Qt::Key_Period;
     case Qt::Key_Less:
         return Qt::Key_Comma;
+    // The digits as Shift gives them on the usual keyboard (Ctrl+Shift+digit, Alt+Shift+digit).
     case Qt::Key_Exclam:
         return Qt::Key_1;
+    case Qt::Key_At:
+        return Qt::Key_2;
+    case Qt::Key_NumberSign:
+        return Qt::Key_3;
+    case Qt::Key_Dollar:
+        return Qt::Key_4;
+    case Qt::Key_Percent:
+        return Qt::Key_5;
+    case Qt::Key_AsciiCircum:
+        return Qt::Key_6;
+    case Qt::Key_Ampersand:
+        return Qt::Key_7;
+    case Qt::Key_Asterisk:
+        return Qt::Key_8;
+    case Qt::Key_ParenLeft:
+        return Qt::Key_9;
     case Qt::Key_ParenRight:
         return Qt::Key_0;
     default:
@@ -207,14 +419,14 @@ bool ExactlyOneModifierDown(Qt::KeyboardModifiers held)
     return m == Qt::ShiftModifier || m == Qt::ControlModifier || m == Qt::AltModifier;
 }
 
-bool ShortcutRowFits(const TShortcutRow &r, int key, Qt::KeyboardModifiers held)
+bool ShortcutRowFits(const TShortcutRow &r, int key, Qt::KeyboardModifiers held, Qt::MouseButtons buttons)
 {
     if (ShortcutKey(key) != r.key)
         return false;
     const Qt::KeyboardModifiers m = ShortcutModifiers(held);
     switch (r.rule) {
     case TModifierRule::Exactly:
-        return m == r.mods;
+        return m == r.mods && buttons == Qt::NoButton;
     case TModifierRule::NotExactlyOne:
         return !ExactlyOneModifierDown(m);
     case TModifierRule::Held:
@@ -223,12 +435,32 @@ bool ShortcutRowFits(const TShortcutRow &r, int key, Qt::KeyboardModifiers held)
     return (m & r.mods) == r.mods && !(m & r.refused);
 }
 
-const TShortcutRow *FindShortcut(const std::vector<TShortcutRow> &table, int key, Qt::KeyboardModifiers held)
+const TShortcutRow *FindShortcut(const std::vector<TShortcutRow> &table, int key, Qt::KeyboardModifiers held,
+                                 Qt::MouseButtons buttons)
 {
     for (const TShortcutRow &r : table)
-        if (ShortcutRowFits(r, key, held))
+        if (ShortcutRowFits(r, key, held, buttons))
             return &r;
     return nullptr;
+}
+
+const TShortcutRow *FindApplyingShortcut(const std::vector<TShortcutRow> &table, TfrmBrowser &browser, int key,
+                                         Qt::KeyboardModifiers held, Qt::MouseButtons buttons)
+{
+    for (const TShortcutRow &r : table) {
+        if (!ShortcutRowFits(r, key, held, buttons))
+            continue;
+        if (!r.condition || r.condition(browser, ShortcutKey(key), held))
+            return &r;
+        if (!r.goOn)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool EnterCountsAsUserClick(int key, Qt::KeyboardModifiers held)
+{
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) && !ExactlyOneModifierDown(held);
 }
 
 QString ShortcutClassDisabledNotice(TShortcutClass c)
@@ -255,12 +487,36 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
                 leaveMaxWorkspace(b);
                 b.TabSlots->NavToClicksPageInNewOrCurrentTab(true);
             })),
+        row("Alt+F5", Qt::Key_F5, kAlt, noCtrlShift, C::Alt, swallow([](TfrmBrowser &b) {
+                leaveMaxWorkspace(b);
+                b.Protection->miRemoveAdsOnThisPageOneTimeClick(b.pShortcutSender);
+            })),
+        row("Alt+F6", Qt::Key_F6, kAlt, noCtrlShift, C::Alt, swallow([](TfrmBrowser &b) {
+                leaveMaxWorkspace(b);
+                b.Protection->Removealltheflashobjectsonthispagethisonce1Click(b.pShortcutSender);
+            })),
         row("Alt+Right", Qt::Key_Right, kAlt, kNone, C::None, swallow(goForward)),
         row("Alt+Left", Qt::Key_Left, kAlt, kNone, C::None, swallow(goBack)),
         row("Alt+Home", Qt::Key_Home, kAlt, kNone, C::None,
             pass([](TfrmBrowser &b) { b.btnHomeClick(b.pShortcutSender); })),
+        row("Alt+digit", Qt::Key_1, kAlt, kNone, C::Alt, searchWithEngine),
+        row("Alt+digit", Qt::Key_2, kAlt, kNone, C::Alt, searchWithEngine),
+        row("Alt+digit", Qt::Key_3, kAlt, kNone, C::Alt, searchWithEngine),
+        row("Alt+digit", Qt::Key_4, kAlt, kNone, C::Alt, searchWithEngine),
+        row("Alt+digit", Qt::Key_5, kAlt, kNone, C::Alt, searchWithEngine),
+        row("Alt+digit", Qt::Key_6, kAlt, kNone, C::Alt, searchWithEngine),
+        row("Alt+digit", Qt::Key_7, kAlt, kNone, C::Alt, searchWithEngine),
+        row("Alt+digit", Qt::Key_8, kAlt, kNone, C::Alt, searchWithEngine),
+        row("Alt+digit", Qt::Key_9, kAlt, kNone, C::Alt, searchWithEngine),
+        row("Alt+A", Qt::Key_A, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.Groups->btnAddToHoldingTankClick(b.pShortcutSender); })),
         row("Alt+B", Qt::Key_B, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.btnControlBottomOnOFFClick(nullptr); })),
+        row("Alt+C", Qt::Key_C, kAlt, kNone, C::Alt,
+            swallow([](TfrmBrowser &b) { b.cbClick2CapturePic->setChecked(!b.cbClick2CapturePic->isChecked()); }),
+            [](TfrmBrowser &b, int, Qt::KeyboardModifiers) {
+                return b.cbClick2CapturePic && toolsPageTallerThan(b, b.tsPictureStore, 1);
+            }),
         row("Alt+D", Qt::Key_D, kAlt, kNone, C::None, pass([](TfrmBrowser &b) {
                 if (b.editAddress) {
                     b.editAddress->setFocus(Qt::ShortcutFocusReason);
@@ -274,14 +530,20 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
         row("Alt+G", Qt::Key_G, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.Downloads->btnDownloadMgrClick(b.pShortcutSender); })),
         row("Alt+H", Qt::Key_H, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.ShowCorvalHelpPage(nullptr); })),
+        row("Alt+I", Qt::Key_I, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.News->btnInfoCenterClick(b.pShortcutSender); })),
         row("Alt+L", Qt::Key_L, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.Downloads->btnPlaylistShowHideClick(b.pShortcutSender); })),
         row("Alt+M", Qt::Key_M, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.Downloads->btnMediaPlayerClick(b.pShortcutSender); })),
         row("Alt+N", Qt::Key_N, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.News->btnNewsfeedsClick(b.pShortcutSender); })),
+        row("Alt+O", Qt::Key_O, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.Downloads->PlacePlaylistForShortcut(); })),
         row("Alt+P", Qt::Key_P, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.Pictures->btnPicStoreClick(b.pShortcutSender); })),
+        row("Alt+Q", Qt::Key_Q, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.Groups->btnOpenQGClick(b.pShortcutSender); })),
         row("Alt+T", Qt::Key_T, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.btnCleanScreenToggleUpClick(b.pShortcutSender); })),
         row("Alt+U", Qt::Key_U, kAlt, kNone, C::Alt,
@@ -305,17 +567,46 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
 {
     using C = TShortcutClass;
     const auto ctrlAlt = kCtrl | kAlt;
+    const auto ctrlShift = kCtrl | kShift;
     static const std::vector<TShortcutRow> table = [&] {
         std::vector<TShortcutRow> t = {
-            exactly("Ctrl+Shift+Tab", Qt::Key_Tab, kCtrl | kShift, swallow(previousTab)),
+            exactly("Ctrl+Shift+Tab", Qt::Key_Tab, ctrlShift, swallow(previousTab)),
             exactly("Ctrl+Tab", Qt::Key_Tab, kCtrl, swallow(nextTab)),
+        };
+        for (const Qt::KeyboardModifiers mods : { Qt::KeyboardModifiers(kShift), kNone }) {
+            TShortcutRow r = exactly(mods == kNone ? "Tab" : "Shift+Tab", Qt::Key_Tab, mods, quickGroupsTab);
+            r.condition = [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return quickGroupsPageTallerThan(b, 120); };
+            t.push_back(r);
+        }
+        // Ctrl+Shift with a letter or digit: the user's one-letter address-bar shortcuts.
+        const auto addressShortcut = [](TfrmBrowser &b, int key, Qt::KeyboardModifiers) {
+            return b.Favourites->GoIfAddressIsSingleCharShortcut(QChar(key));
+        };
+        for (int k = Qt::Key_0; k <= Qt::Key_9; ++k)
+            t.push_back(row("Ctrl+Shift+character", k, ctrlShift, kNone, C::None, addressShortcut));
+        for (int k = Qt::Key_A; k <= Qt::Key_Z; ++k)
+            t.push_back(row("Ctrl+Shift+character", k, ctrlShift, kNone, C::None, addressShortcut));
+        const std::vector<TShortcutRow> rest = {
             row("Esc", Qt::Key_Escape, kNone, kNone, C::None, escape),
-            row("Ctrl+Alt+Z", Qt::Key_Z, ctrlAlt, kShift, C::None,
-                swallow([](TfrmBrowser &b) { b.ShowZoomer1Click(nullptr); })),
+            // Ctrl+Z: the magnifier with Alt, else the word processor's undo where it is at work.
+            row("Ctrl+Z", Qt::Key_Z, kCtrl, kNone, C::None,
+                [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
+                    if (held & kShift)
+                        return false;
+                    if (held & kAlt) {
+                        b.ShowZoomer1Click(nullptr);
+                        return true;
+                    }
+                    return wpActionIf(b, wpPageShowing(b) && (wpEditorFocused(b) || wpModified(b)), TWPAction::Undo);
+                }),
             row("Ctrl+Alt+Home", Qt::Key_Home, ctrlAlt, kShift, C::None,
                 swallow([](TfrmBrowser &b) { b.Navigation->btnBlankTabMouseDown(b.imageNewTabHome, Qt::LeftButton); })),
+            exactly("Ctrl+Shift+period", Qt::Key_Period, ctrlShift,
+                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.btnPlayMP3small); })),
             exactly("Ctrl+Alt+Right", Qt::Key_Right, ctrlAlt, swallow(nextTab)),
             exactly("Ctrl+period", Qt::Key_Period, kCtrl, swallow(nextTab)),
+            exactly("Ctrl+Shift+comma", Qt::Key_Comma, ctrlShift,
+                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.btnStopMP3small); })),
             exactly("Ctrl+Alt+Left", Qt::Key_Left, ctrlAlt, swallow(previousTab)),
             exactly("Ctrl+comma", Qt::Key_Comma, kCtrl, swallow(previousTab)),
             row("Ctrl+Alt+W", Qt::Key_W, ctrlAlt, kShift, C::None, swallow([](TfrmBrowser &b) {
@@ -328,6 +619,15 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                 swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.pShortcutSender); })),
             row("Ctrl+Delete", Qt::Key_Delete, kCtrl, kShift | kAlt, C::None,
                 swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.pShortcutSender); })),
+            exactly("Ctrl+Shift+Up", Qt::Key_Up, ctrlShift,
+                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.btnPrevMP3small); })),
+            exactly("Ctrl+Shift+Down", Qt::Key_Down, ctrlShift,
+                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.btnNextMP3small); })),
+            [] {
+                TShortcutRow r = notExactlyOne("Delete", Qt::Key_Delete, C::None, deleteInTools);
+                r.condition = [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return toolsTallerThan(b, 170); };
+                return r;
+            }(),
             row("F1", Qt::Key_F1, kNone, kCtrl | kAlt | kShift, C::None, pass([](TfrmBrowser &b) {
                     leaveMaxWorkspace(b);
                     b.ShowCorvalHelpPage(nullptr);
@@ -341,17 +641,35 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                         b.TabSlots->CycleToNextLayerByKey();
                     return true;
                 }),
+            [] {
+                TShortcutRow r = notExactlyOne("F3", Qt::Key_F3, C::None, findNext);
+                r.condition = [](TfrmBrowser &, int, Qt::KeyboardModifiers held) {
+                    return (held & (kAlt | kShift)) != (kAlt | kShift);
+                };
+                return r;
+            }(),
             row("Ctrl+Alt+F4", Qt::Key_F4, ctrlAlt, kShift, C::None, swallow([](TfrmBrowser &b) {
                     b.TabSlots->GenerMenuItemCloseAllTabs_MouseDown(nullptr, Qt::LeftButton);
                 })),
             row("Ctrl+F4", Qt::Key_F4, kCtrl, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.TabSlots->btnKillAllTClick(b.pShortcutSender); })),
+            [] {
+                TShortcutRow r = notExactlyOne("F4", Qt::Key_F4, C::Func, swallow([](TfrmBrowser &b) {
+                                                   b.Navigation->FindNextHighlighted1Click(b.pShortcutSender);
+                                               }));
+                r.condition = [](TfrmBrowser &, int, Qt::KeyboardModifiers held) { return !(held & kShift); };
+                return r;
+            }(),
+            row("Ctrl+Alt+F5", Qt::Key_F5, ctrlAlt, kNone, C::None, swallow([](TfrmBrowser &b) {
+                    leaveMaxWorkspace(b);
+                    b.Protection->miShowAdsThisPageOneTimeClick(b.pShortcutSender);
+                })),
+            row("F5", Qt::Key_F5, kNone, kCtrl, C::None,
+                swallow([](TfrmBrowser &b) { b.Navigation->btnRefreshClick(); })),
             row("Ctrl+Alt+F7", Qt::Key_F7, ctrlAlt, kNone, C::None, swallow([](TfrmBrowser &b) {
                     leaveMaxWorkspace(b);
                     b.TabSlots->Closealltabsonalllayers1Click(b.pShortcutSender);
                 })),
-            row("F5", Qt::Key_F5, kNone, kCtrl, C::None,
-                swallow([](TfrmBrowser &b) { b.Navigation->btnRefreshClick(); })),
             notExactlyOne("F7", Qt::Key_F7, C::Func,
                           swallow([](TfrmBrowser &b) { b.btnMaxWorkSpaceClick(b.pShortcutSender); })),
             notExactlyOne("F8", Qt::Key_F8, C::Func, swallow([](TfrmBrowser &b) {
@@ -360,6 +678,9 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             notExactlyOne("F9", Qt::Key_F9, C::Func,
                           swallow([](TfrmBrowser &b) { b.TabSlots->Insertanewblanktab1Click(nullptr); })),
             notExactlyOne("F11", Qt::Key_F11, C::None, swallow([](TfrmBrowser &b) { b.ToggleNextCleanScreenState(); })),
+            row("Ctrl+F12", Qt::Key_F12, kCtrl, kNone, C::Ctrl,
+                swallow([](TfrmBrowser &b) { b.btnCleanScreenToggleUpClick(b.pShortcutSender); }),
+                [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return b.iControlPanelMode == 3; }),
             notExactlyOne("F12", Qt::Key_F12, C::Func,
                           swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.pShortcutSender); })),
             row("Ctrl+Backspace", Qt::Key_Backspace, kCtrl, kNone, C::None, backspace),
@@ -372,40 +693,119 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                 swallow([](TfrmBrowser &b) { b.btnSpinZoomOutClick(b.pShortcutSender); })),
             row("Ctrl+0", Qt::Key_0, kCtrl, kShift, C::None,
                 swallow([](TfrmBrowser &b) { b.GenericDblClick(b.lblZoomPercent); })),
-            row("Ctrl+B", Qt::Key_B, kCtrl, kShift | kAlt, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.Favourites->imageButtonFactoryClick(b.pShortcutSender); })),
-            row("Ctrl+C", Qt::Key_C, kCtrl, kShift, C::None,
-                [](TfrmBrowser &b, int, Qt::KeyboardModifiers) {
-                    if (!magnifierShowing(b))
+            row("Ctrl+Alt+1", Qt::Key_1, ctrlAlt, kShift, C::None,
+                swallow([](TfrmBrowser &b) { b.Protection->Allow1PopupNextClickClick(b.btnNext1); })),
+        };
+        t.insert(t.end(), rest.begin(), rest.end());
+        // Ctrl+1 .. Ctrl+9.
+        for (int k = Qt::Key_1; k <= Qt::Key_9; ++k)
+            t.push_back(row("Ctrl+digit", k, kCtrl, kShift | kAlt, C::None, tabByNumber, tabByNumberFits));
+        const std::vector<TShortcutRow> letters = {
+            row("Ctrl+A", Qt::Key_A, kCtrl, kShift, C::None,
+                [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
+                    if (held & kAlt) {
+                        b.Groups->FileallcheckedtabsintoanexistingQuickGroup1Click(b.pShortcutSender);
+                        return true;
+                    }
+                    return wpActionIf(b, wpEditorFocused(b), TWPAction::SelectAll);
+                }),
+            // Ctrl+B: bold in the word processor, else a favourite button from the page (a
+            // switched-off Ctrl class shows its notice and leaves the key to the page).
+            row("Ctrl+B", Qt::Key_B, kCtrl, kShift, C::None,
+                [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
+                    if (held & kAlt) {
+                        b.WordProcessor->btnAddCurrentToBiblioClick(b.pShortcutSender);
                         return false;
-                    b.Zoomer()->CopyZoomedImageToClipBoard();
+                    }
+                    if (wpActionIf(b, wpSelection(b), TWPAction::FontBold))
+                        return true;
+                    if (!b.ShortcutClassAllowed(TShortcutClass::Ctrl))
+                        return false;
+                    b.Favourites->imageButtonFactoryClick(b.pShortcutSender);
                     return true;
                 }),
-            row("Ctrl+S", Qt::Key_S, kCtrl, kShift, C::None,
-                [](TfrmBrowser &b, int, Qt::KeyboardModifiers) {
-                    if (!magnifierShowing(b))
+            row("Ctrl+C", Qt::Key_C, kCtrl, kShift, C::None,
+                [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
+                    if (magnifierShowing(b)) {
+                        b.Zoomer()->CopyZoomedImageToClipBoard();
+                        return true;
+                    }
+                    if (!(held & kAlt))
                         return false;
-                    b.Zoomer()->QuickSaveZoomedImage();
+                    b.Pictures->ScreenCaptureTool1Click(b.pShortcutSender);
                     return true;
                 }),
             row("Ctrl+D", Qt::Key_D, kCtrl, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.WordProcessor->btnWordExplorer1Click(b.pShortcutSender); })),
             row("Ctrl+E", Qt::Key_E, kCtrl, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.Favourites->SetUSearchModeAndFocusForSender(b.pInternalSender); })),
-            row("Ctrl+H", Qt::Key_H, kCtrl, kShift, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.Navigation->btnFindAndHighlightTextClick(b.pInternalSender); })),
+        };
+        t.insert(t.end(), letters.begin(), letters.end());
+        // Ctrl+F and Ctrl+K: find in the word processor, the QuickGroups search box, or the page.
+        for (const int k : { Qt::Key_F, Qt::Key_K })
+            t.push_back(row(k == Qt::Key_F ? "Ctrl+F" : "Ctrl+K", k, kCtrl, kShift, C::None,
+                            [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
+                                if (held & kAlt) {
+                                    b.Favourites->AddthistabtoyourIEFavorites1Click(b.pShortcutSender);
+                                    return true;
+                                }
+                                if (wpActionIf(b, wpEditorFocused(b), TWPAction::Find))
+                                    return true;
+                                if (quickGroupsPageTallerThan(b, 100) &&
+                                    (focusIn(b.ListViewQuickGroups) || focusIn(named(b, "btnGoSearchQG")) ||
+                                     focusIn(b.ListViewItems)) &&
+                                    b.Groups->FocusEditSearchQG())
+                                    return true;
+                                b.Favourites->SetUSearchModeAndFocusForSender(nullptr);
+                                b.Navigation->FindText1Click(b.pShortcutSender);
+                                return true;
+                            }));
+        const std::vector<TShortcutRow> more = {
+            row("Ctrl+G", Qt::Key_G, kCtrl, kShift, C::None, swallow([](TfrmBrowser &b) {
+                    if (b.Groups->iCheckedQGroupsCount > 0 && shown(named(b, "btnLaunchCheckQGs")))
+                        b.Groups->btnLoadCheckedQuickGroupsClick(named(b, "btnLaunchCheckQGs"));
+                    if (b.Groups->iCheckedQGItemsCount > 0 && shown(named(b, "btnLaunchCheckQGDetailItems")))
+                        b.Groups->btnLaunchQGItemsCheckedClick(named(b, "btnLaunchCheckQGDetailItems"));
+                }),
+                [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return quickGroupsPageTallerThan(b, 50); }),
+            row("Ctrl+H", Qt::Key_H, kCtrl, kShift, C::Ctrl, swallow(findAndHighlight)),
+            row("Ctrl+I", Qt::Key_I, kCtrl, kShift, C::None,
+                swallow([](TfrmBrowser &b) { wpActionIf(b, wpSelection(b), TWPAction::FontItalic); })),
             row("Ctrl+L", Qt::Key_L, kCtrl, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.TabSlots->btnLayersOnOffClick(b.btnLayersOnOff); })),
             row("Ctrl+Alt+N", Qt::Key_N, ctrlAlt, kShift, C::None,
                 swallow([](TfrmBrowser &b) { b.TabSlots->Openduplicateofthispageinanewtab1Click(b.pShortcutSender); })),
+            // Ctrl+N: the active tab's page in a new browser process at the tab's trust level.
+            row("Ctrl+N", Qt::Key_N, kCtrl, kShift | kAlt, C::None, swallow([](TfrmBrowser &b) {
+                    if (TTabPanel *tab = b.pGlobalActiveTP)
+                        OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(tab->sURL);
+                })),
+            row("Ctrl+Alt+M", Qt::Key_M, ctrlAlt, kShift, C::Ctrl,
+                swallow([](TfrmBrowser &b) { b.Downloads->MediaLinkDownloader1Click(b.pShortcutSender); })),
             row("Ctrl+M", Qt::Key_M, kCtrl, kShift | kAlt, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.Downloads->btnMuteWavClick(b.pShortcutSender); })),
+            row("Ctrl+O", Qt::Key_O, kCtrl, kShift, C::None, swallow([](TfrmBrowser &b) {
+                    if (!wpActionIf(b, wpPageShowing(b), TWPAction::Open))
+                        b.Navigation->Opendocumentincurrenttab1Click(b.pShortcutSender);
+                })),
+            row("Ctrl+P", Qt::Key_P, kCtrl, kShift, C::None, print),
+            row("Ctrl+Alt+Q", Qt::Key_Q, ctrlAlt, kShift, C::None,
+                swallow([](TfrmBrowser &b) { b.Groups->CreateanewTabsetusingthistab1Click(b.pShortcutSender); })),
+            row("Ctrl+Q", Qt::Key_Q, kCtrl, kShift | kAlt, C::Ctrl, swallow([](TfrmBrowser &b) {
+                    b.Groups->FilethistabintoanexistingQuickGroup1Click(b.pShortcutSender);
+                })),
+            row("Ctrl+S", Qt::Key_S, kCtrl, kShift, C::None, save),
+            row("Ctrl+Alt+T", Qt::Key_T, ctrlAlt, kShift, C::None,
+                swallow([](TfrmBrowser &) { LaunchStashprobeMediaTool(); })),
             row("Ctrl+T", Qt::Key_T, kCtrl, kShift | kAlt, C::None,
                 swallow([](TfrmBrowser &b) { b.Navigation->btnBlankTabMouseDown(nullptr, Qt::LeftButton); })),
+            row("Ctrl+U", Qt::Key_U, kCtrl, kShift, C::None,
+                swallow([](TfrmBrowser &b) { wpActionIf(b, wpSelection(b), TWPAction::FontUnderline); })),
         };
-        // Ctrl+1 .. Ctrl+9.
-        for (int k = Qt::Key_1; k <= Qt::Key_9; ++k)
-            t.push_back(row("Ctrl+digit", k, kCtrl, kShift | kAlt, C::None, tabByNumber, tabByNumberFits));
+        t.insert(t.end(), more.begin(), more.end());
+        // A row whose condition fails hands the key on to the later rows.
+        for (TShortcutRow &r : t)
+            r.goOn = true;
         return t;
     }();
     return table;

@@ -20,7 +20,7 @@ enum class TShortcutClass { None, Alt, Ctrl, Func };
 // How the modifiers held with the key must look.
 enum class TModifierRule {
     Held, // every modifier of `mods` is held; those of `refused` are not; others do not matter
-    Exactly, // the modifiers held are exactly `mods`
+    Exactly, // the modifiers held are exactly `mods`, and no mouse button is held
     NotExactlyOne, // no modifier, or two or more (the function keys that refuse a single one)
 };
 
@@ -36,6 +36,9 @@ struct TShortcutRow
     // The command; TRUE when the key is to be swallowed.
     std::function<bool(TfrmBrowser &, int key, Qt::KeyboardModifiers)> command;
     const char *name = "";
+    // When the condition fails, the later rows are tried (the main window's keys); otherwise
+    // the key passes untouched.
+    bool goOn = false;
 };
 
 // Shift, Ctrl and Alt of a key event, with the keypad mark and the meta key left out.
@@ -45,15 +48,27 @@ Qt::KeyboardModifiers ShortcutModifiers(Qt::KeyboardModifiers held);
 int ShortcutKey(int key);
 // TRUE when exactly one of Shift, Alt and Ctrl is held.
 bool ExactlyOneModifierDown(Qt::KeyboardModifiers held);
-// TRUE when the row's key and modifier rule fit the key event.
-bool ShortcutRowFits(const TShortcutRow &row, int key, Qt::KeyboardModifiers held);
+// TRUE when the row's key and modifier rule fit the key event (`buttons`: the mouse buttons
+// held with it).
+bool ShortcutRowFits(const TShortcutRow &row, int key, Qt::KeyboardModifiers held,
+                     Qt::MouseButtons buttons = Qt::NoButton);
 // The first row of `table` that fits, or null.
-const TShortcutRow *FindShortcut(const std::vector<TShortcutRow> &table, int key, Qt::KeyboardModifiers held);
+const TShortcutRow *FindShortcut(const std::vector<TShortcutRow> &table, int key, Qt::KeyboardModifiers held,
+                                 Qt::MouseButtons buttons = Qt::NoButton);
+// The row of `table` that takes the key in the window's present state: the first that fits
+// whose condition holds, where a row whose condition fails hands the key on to the later rows
+// only when it says so (`goOn`). Null when no row takes the key.
+const TShortcutRow *FindApplyingShortcut(const std::vector<TShortcutRow> &table, TfrmBrowser &browser, int key,
+                                         Qt::KeyboardModifiers held, Qt::MouseButtons buttons);
 
 // The keys with Alt of the main window, and the keys of the main window without Alt rows' own
 // (Ctrl, function keys, Esc, Backspace, ...), in the order they are tried.
 const std::vector<TShortcutRow> &AltKeyShortcuts();
 const std::vector<TShortcutRow> &MainWindowShortcuts();
+
+// Enter typed into the active tab's page (a form may be submitted): without exactly one modifier
+// the user's click flags are set, so that a popup that follows counts as the user's own.
+bool EnterCountsAsUserClick(int key, Qt::KeyboardModifiers held);
 
 // A key typed in a mini browser window becomes a command text sent to that window ("BP: ..."),
 // or an empty text for a key the mini browser does not take. `editableFocus`: the focused

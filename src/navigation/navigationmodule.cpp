@@ -1378,3 +1378,35 @@ void TNavigationModule::btnWordFlaggerClick(QObject *)
 {
     CVN_STANDIN("navigation", "btnWordFlaggerClick");
 }
+
+// --- The page commands the keyboard shortcuts run, not built yet.
+
+void TNavigationModule::FindNext1Click(QObject *)
+{
+    CVN_STANDIN("navigation", "FindNext1Click");
+}
+
+void TNavigationModule::FindText1Click(QObject *)
+{
+    CVN_STANDIN("navigation", "FindText1Click");
+}
+
+void TNavigationModule::FindNextHighlighted1Click(QObject *)
+{
+    CVN_STANDIN("navigation", "FindNextHighlighted1Click");
+}
+
+void TNavigationModule::Opendocumentincurrenttab1Click(QObject *)
+{
+    CVN_STANDIN("navigation", "Opendocumentincurrenttab1Click");
+}
+
+void TNavigationModule::Quickprintofcurrentpage1Click(QObject *)
+{
+    CVN_STANDIN("navigation", "Quickprintofcurrentpage1Click");
+}
+
+void TNavigationModule::Savecurrenttabsdocument1Click(QObject *)
+{
+    CVN_STANDIN("navigation", "Savecurrenttabsdocument1Click");
+}

@@ -290,6 +290,13 @@ public:
     void btnZoomInClick(QObject *Sender); // zoom the page in
     void btnZoomOutClick(QObject *Sender); // zoom the page out
     void btnWordFlaggerClick(QObject *Sender); // the word flagger
+    // --- The page commands the keyboard shortcuts run (not built yet: stand-ins).
+    void FindNext1Click(QObject *Sender); // the next match of the search box's text
+    void FindText1Click(QObject *Sender); // find the search box's text in the page
+    void FindNextHighlighted1Click(QObject *Sender); // the next highlighted word
+    void Opendocumentincurrenttab1Click(QObject *Sender); // open a file in the active tab
+    void Quickprintofcurrentpage1Click(QObject *Sender); // print the active page without a dialog
+    void Savecurrenttabsdocument1Click(QObject *Sender); // save the active page
     // --- The double-click menus over a page that the master timer's tick pops up
     // (navdblclickmenus.cpp): the picture menu popupImageDblClickMenu, the word menu
     // popupDictionaryThesaurus and its spelling item Spellling1.

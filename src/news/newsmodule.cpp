@@ -133,3 +133,15 @@ void TNewsModule::PruneNewsArchives(int)
 {
     CVN_STANDIN("news", "PruneNewsArchives");
 }
+
+// --- The commands the keyboard shortcuts run, not built yet.
+
+void TNewsModule::btnInfoCenterClick(QObject *)
+{
+    CVN_STANDIN("news", "btnInfoCenterClick");
+}
+
+void TNewsModule::btnClear1Click(QObject *)
+{
+    CVN_STANDIN("news", "btnClear1Click");
+}

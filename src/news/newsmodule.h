@@ -57,4 +57,9 @@ public:
     void InitializeNewsFilterCombo();
     bool FeedManagerHasItems();
     void Check4AndPerformNewsUpdatesDue();
+
+    // --- The commands the keyboard shortcuts run (not built yet: each announces itself as a
+    // stand-in and does nothing more).
+    void btnInfoCenterClick(QObject *Sender); // the tools area on the InfoCenter page
+    void btnClear1Click(QObject *Sender); // clear the headline list
 };

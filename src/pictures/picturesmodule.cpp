@@ -127,3 +127,10 @@ bool TPicturesModule::ScreenCaptureToolExists()
     CVN_STANDIN("pictures", "ScreenCaptureToolExists");
     return false; // the tool is never open
 }
+
+// --- The command the keyboard shortcuts run, not built yet.
+
+void TPicturesModule::ScreenCaptureTool1Click(QObject *)
+{
+    CVN_STANDIN("pictures", "ScreenCaptureTool1Click");
+}

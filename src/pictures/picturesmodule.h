@@ -87,4 +87,7 @@ public:
     // The picture at `address` saved to a file the user names, or to the picture tool.
     void SaveThisPictureAs(const QString &address);
     void StorethisimagetoYourPictures1Click(const QString &address);
+
+    // --- The command the keyboard shortcuts run (not built yet: a stand-in).
+    void ScreenCaptureTool1Click(QObject *Sender); // the screen-capture tool
 };

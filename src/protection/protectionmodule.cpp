@@ -342,6 +342,33 @@ void TProtectionModule::rgButtonTrustLevelClick(QObject *)
     CVN_STANDIN("protection", "rgButtonTrustLevelClick");
 }
 
+// --- The commands the keyboard shortcuts run, not built yet.
+
+void TProtectionModule::Allow1PopupNextClickClick(QObject *)
+{
+    CVN_STANDIN("protection", "Allow1PopupNextClickClick");
+}
+
+void TProtectionModule::popitemPopZaprOnOffClick(QObject *)
+{
+    CVN_STANDIN("protection", "popitemPopZaprOnOffClick");
+}
+
+void TProtectionModule::miRemoveAdsOnThisPageOneTimeClick(QObject *)
+{
+    CVN_STANDIN("protection", "miRemoveAdsOnThisPageOneTimeClick");
+}
+
+void TProtectionModule::Removealltheflashobjectsonthispagethisonce1Click(QObject *)
+{
+    CVN_STANDIN("protection", "Removealltheflashobjectsonthispagethisonce1Click");
+}
+
+void TProtectionModule::miShowAdsThisPageOneTimeClick(QObject *)
+{
+    CVN_STANDIN("protection", "miShowAdsThisPageOneTimeClick");
+}
+
 // --- Work the master timer's tick hands to this module.
 
 bool TProtectionModule::Allow1PopupButtonArmed() const

@@ -139,6 +139,12 @@ public:
     void btnPopZapperClick(QObject *Sender); // close the popups the page opened
     void btnSetSecurityModeClick(QObject *Sender); // the default trust level of new tabs
     void rgButtonTrustLevelClick(QObject *Sender); // the trust level radio buttons of the preferences
+    // --- The commands the keyboard shortcuts run (not built yet: stand-ins).
+    void Allow1PopupNextClickClick(QObject *Sender); // allow the popups of the next click
+    void popitemPopZaprOnOffClick(QObject *Sender); // the popup blocker on or off
+    void miRemoveAdsOnThisPageOneTimeClick(QObject *Sender); // remove the page's ads this once
+    void Removealltheflashobjectsonthispagethisonce1Click(QObject *Sender); // remove its plug-in objects
+    void miShowAdsThisPageOneTimeClick(QObject *Sender); // show the page's ads this once
     // --- Ad passes of a refreshed page.
     // After a refresh of slot `slot`'s page at `address`: the whitelist test, the ad button's
     // picture and the document special service's passes, at once or armed for later.

@@ -117,3 +117,54 @@ void TWordProcessorModule::ReleaseSpellCheckerDictionaries()
 {
     CVN_STANDIN("word processor", "ReleaseSpellCheckerDictionaries");
 }
+
+// --- The editor and bibliography commands the keyboard shortcuts run, not built yet.
+
+void TWordProcessorModule::ExecuteAction(TWPAction action)
+{
+    switch (action) {
+    case TWPAction::Undo:
+        CVN_STANDIN("word processor", "rvActionUndo1");
+        break;
+    case TWPAction::SelectAll:
+        CVN_STANDIN("word processor", "rvActionSelectAll1");
+        break;
+    case TWPAction::FontBold:
+        CVN_STANDIN("word processor", "rvActionFontBold1");
+        break;
+    case TWPAction::FontItalic:
+        CVN_STANDIN("word processor", "rvActionFontItalic1");
+        break;
+    case TWPAction::FontUnderline:
+        CVN_STANDIN("word processor", "rvActionFontUnderline1");
+        break;
+    case TWPAction::Find:
+        CVN_STANDIN("word processor", "rvActionFind1");
+        break;
+    case TWPAction::Print:
+        CVN_STANDIN("word processor", "rvActionPrint1");
+        break;
+    case TWPAction::Save:
+        CVN_STANDIN("word processor", "rvActionSave1");
+        break;
+    case TWPAction::Open:
+        CVN_STANDIN("word processor", "rvActionOpen1");
+        break;
+    }
+}
+
+bool TWordProcessorModule::EditorHasSelection()
+{
+    CVN_STANDIN("word processor", "EditorHasSelection");
+    return false;
+}
+
+void TWordProcessorModule::btnAddCurrentToBiblioClick(QObject *)
+{
+    CVN_STANDIN("word processor", "btnAddCurrentToBiblioClick");
+}
+
+void TWordProcessorModule::btnViewBiblioClick(QObject *)
+{
+    CVN_STANDIN("word processor", "btnViewBiblioClick");
+}

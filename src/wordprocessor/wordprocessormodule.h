@@ -7,6 +7,9 @@ class QObject;
 class TfrmBrowser;
 
 // The word processor, the bibliography and the dictionary.
+// The editor's actions the keyboard shortcuts run.
+enum class TWPAction { Undo, SelectAll, FontBold, FontItalic, FontUnderline, Find, Print, Save, Open };
+
 class TWordProcessorModule
 {
 public:
@@ -56,4 +59,12 @@ public:
     void AutosaveWPDocumentToNextBackup();
     // Opens the tools area on the word-processor page for a paste into the document.
     void OpenWPPageForPaste();
+
+    // --- The editor and bibliography commands the keyboard shortcuts run (not built yet: each
+    // announces itself as a stand-in and does nothing more).
+    // Runs one of the editor's actions (rvActionUndo1, rvActionSelectAll1, ...).
+    void ExecuteAction(TWPAction action);
+    bool EditorHasSelection(); // the editor RichViewEdit1 holds a selection
+    void btnAddCurrentToBiblioClick(QObject *Sender); // the active page into the bibliography
+    void btnViewBiblioClick(QObject *Sender); // the bibliography
 };

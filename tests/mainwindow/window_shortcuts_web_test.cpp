@@ -1,0 +1,230 @@
+// The shortcut keys in a real window over a served page: the keys reach the commands of their
+// features, a row whose condition fails hands its key on to the later rows, Enter in a page
+// counts as the user's click, and the keys of the tools area's pages.
+#include "support/browserpagefixture.h"
+
+#include "foundation/pagecontrol.h"
+#include "foundation/standin.h"
+#include "mainwindow/mastertimer.h"
+#include "mainwindow/notifypanel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr Qt::KeyboardModifier kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifier kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifier kAlt = Qt::AltModifier;
+
+} // namespace
+
+class ShortcutsWebTest : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserPageTest::SetUp();
+        serveNamedPages({ "one", "two" });
+    }
+
+    void open(const QStringList &prefs = {})
+    {
+        openWindow(prefs);
+        browser->activateWindow();
+        QApplication::setActiveWindow(browser);
+    }
+    bool loadPage(const QString &path)
+    {
+        return browser->Navigation->Go(wb, url(path)) &&
+            waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == url(path); });
+    }
+    int count() const { return browser->iLayerTabCount[browser->iActiveLayer]; }
+    QWidget *page() { return browser->TabSlots->Slot[browser->TabSlots->iActivePanelNum].EWB->focusProxy(); }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(page(), Qt::Key(k), mods); }
+    static bool announced(const char *standIn) { return StandIn::Announced().contains(QLatin1String(standIn)); }
+    QString notice() const
+    {
+        TNotifyPanel *panel = browser->MasterTimer->notify.pnlNotify;
+        return panel && panel->isVisible() ? panel->Caption() : QString();
+    }
+    // Opens the tools area on `sheet`, 300 pixels high.
+    void openTools(TTabSheet *sheet)
+    {
+        browser->ShowPowerToolsPage(sheet);
+        browser->ResizeObjsForPowerToolsPnlSizeChangeTo(300, false, nullptr, false);
+    }
+    static void fill(QTreeWidget *list, const QStringList &rows)
+    {
+        list->clear();
+        for (const QString &text : rows)
+            list->addTopLevelItem(new QTreeWidgetItem(QStringList { text }));
+    }
+};
+
+TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
+{
+    open();
+    ASSERT_TRUE(loadPage("/one"));
+    struct Case
+    {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char *command; // the command's feature and operation
+    };
+    const Case cases[] = {
+        { Qt::Key_I, kAlt, "news: btnInfoCenterClick" },
+        { Qt::Key_Q, kAlt, "groups: btnOpenQGClick" },
+        { Qt::Key_A, kAlt, "groups: btnAddToHoldingTankClick" },
+        { Qt::Key_3, kAlt, "address bar: comboUSearchKeyUp" },
+        { Qt::Key_F5, kAlt, "protection: miRemoveAdsOnThisPageOneTimeClick" },
+        { Qt::Key_F6, kAlt, "protection: Removealltheflashobjectsonthispagethisonce1Click" },
+        { Qt::Key_F5, kCtrl | kAlt, "protection: miShowAdsThisPageOneTimeClick" },
+        { Qt::Key_F4, Qt::NoModifier, "navigation: FindNextHighlighted1Click" },
+        { Qt::Key_1, kCtrl | kAlt, "protection: Allow1PopupNextClickClick" },
+        { Qt::Key_K, kCtrl | kShift, "address bar: GoIfAddressIsSingleCharShortcut" },
+        { Qt::Key_Period, kCtrl | kShift, "media: btnMP3smallClick" },
+        { Qt::Key_K, kCtrl, "navigation: FindText1Click" },
+        { Qt::Key_O, kCtrl, "navigation: Opendocumentincurrenttab1Click" },
+        { Qt::Key_P, kCtrl, "navigation: Quickprintofcurrentpage1Click" },
+        { Qt::Key_P, kCtrl | kAlt, "protection: popitemPopZaprOnOffClick" },
+        { Qt::Key_Q, kCtrl | kAlt, "groups: CreateanewTabsetusingthistab1Click" },
+        { Qt::Key_Q, kCtrl, "groups: FilethistabintoanexistingQuickGroup1Click" },
+        { Qt::Key_S, kCtrl, "navigation: Savecurrenttabsdocument1Click" },
+        { Qt::Key_S, kCtrl | kAlt, "word processor: btnViewBiblioClick" },
+        { Qt::Key_A, kCtrl | kAlt, "groups: FileallcheckedtabsintoanexistingQuickGroup1Click" },
+        { Qt::Key_C, kCtrl | kAlt, "pictures: ScreenCaptureTool1Click" },
+        { Qt::Key_M, kCtrl | kAlt, "downloads: MediaLinkDownloader1Click" },
+        { Qt::Key_B, kCtrl | kAlt, "word processor: btnAddCurrentToBiblioClick" },
+        { Qt::Key_B, kCtrl, "favourites: imageButtonFactoryClick" },
+    };
+    for (const Case &c : cases) {
+        ASSERT_FALSE(announced(c.command)) << c.command;
+        page()->setFocus();
+        key(c.key, c.mods);
+        EXPECT_TRUE(announced(c.command)) << c.command;
+    }
+    // Alt+3 armed the third engine's click countdown and put the search box in web-search mode.
+    EXPECT_GT(browser->MasterTimer->Ticks(&TCountdowns::iSearchClickTicks, 3), 0);
+    EXPECT_EQ(browser->MasterTimer->state.iUSearchMode, 1);
+}
+
+TEST_F(ShortcutsWebTest, SearchBoxKeysFindTheNextMatchOfItsText)
+{
+    open();
+    ASSERT_TRUE(loadPage("/one"));
+    ASSERT_TRUE(browser->comboUSearch->isVisible());
+    // F3 with the prompt as the text finds nothing; with a word it finds the next match.
+    browser->comboUSearch->setEditText(QStringLiteral("(enter text to find)"));
+    key(Qt::Key_F3);
+    EXPECT_FALSE(announced("navigation: FindNext1Click"));
+    key(Qt::Key_F3, kShift); // one modifier: not F3's
+    browser->comboUSearch->setEditText(QStringLiteral("word"));
+    key(Qt::Key_F3, kShift);
+    EXPECT_FALSE(announced("navigation: FindNext1Click"));
+    key(Qt::Key_F3);
+    EXPECT_TRUE(announced("navigation: FindNext1Click"));
+}
+
+TEST_F(ShortcutsWebTest, ARowWhoseConditionFailsHandsTheKeyOnAndASwitchedOffCtrlClassLeavesCtrlB)
+{
+    open({ QStringLiteral("NnStCtrKSx2=0") });
+    ASSERT_TRUE(loadPage("/one"));
+    ASSERT_NE(openTab(QStringLiteral("/two")), 0);
+    ASSERT_EQ(count(), 2);
+    // Ctrl+Shift+F12 is Ctrl+F12's: in the full control panel it steps the screen mode (the
+    // Ctrl class is off: its notice shows instead)...
+    for (int i = 0; i < 3 && browser->iControlPanelMode != 3; ++i)
+        browser->btnCleanScreenToggleUpClick(nullptr);
+    ASSERT_EQ(browser->iControlPanelMode, 3);
+    key(Qt::Key_F12, kCtrl | kShift);
+    EXPECT_EQ(notice(), QStringLiteral("(User disabled non-standard Ctrl-key shortcuts)"));
+    EXPECT_EQ(browser->iControlPanelMode, 3);
+    EXPECT_EQ(count(), 2);
+    browser->cbNonStandardCtrlKeyShortsDisabled->setChecked(false);
+    key(Qt::Key_F12, kCtrl | kShift);
+    EXPECT_NE(browser->iControlPanelMode, 3);
+    EXPECT_EQ(count(), 2);
+    // ... in any other mode it goes on to F12 (two modifiers), which closes the tab.
+    key(Qt::Key_F12, kCtrl | kShift);
+    EXPECT_TRUE(waitFor([&] { return count() == 1; }));
+
+    // Ctrl+B with the Ctrl class off shows the notice and makes no favourite button.
+    browser->cbNonStandardCtrlKeyShortsDisabled->setChecked(true);
+    key(Qt::Key_B, kCtrl);
+    EXPECT_EQ(notice(), QStringLiteral("(User disabled non-standard Ctrl-key shortcuts)"));
+    EXPECT_FALSE(announced("favourites: imageButtonFactoryClick"));
+}
+
+TEST_F(ShortcutsWebTest, EnterInThePageCountsAsTheUsersClick)
+{
+    open();
+    ASSERT_TRUE(loadPage("/one"));
+    TMasterTimerState &state = browser->MasterTimer->state;
+    state.bUserPressedEnter = false;
+    state.bUserClickForNewTab = false;
+    // Exactly one modifier: not a form's submission.
+    key(Qt::Key_Return, kShift);
+    EXPECT_FALSE(state.bUserPressedEnter);
+    // Enter outside the page is not the page's.
+    QTest::keyClick(browser->lblZoomPercent, Qt::Key_Return);
+    EXPECT_FALSE(state.bUserPressedEnter);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(state.bUserPressedEnter);
+    EXPECT_TRUE(state.bUserClickForNewTab);
+    EXPECT_TRUE(state.bUserClicked);
+    EXPECT_GT(browser->MasterTimer->Ticks(&TCountdowns::iUserClickTicksLeft), 0);
+}
+
+TEST_F(ShortcutsWebTest, TheToolPagesKeysMoveBetweenListsDeleteAndCapture)
+{
+    open();
+    ASSERT_TRUE(loadPage("/one"));
+    // Alt+C toggles click-to-capture only while the picture tool shows.
+    const bool capture = browser->cbClick2CapturePic->isChecked();
+    key(Qt::Key_C, kAlt);
+    EXPECT_EQ(browser->cbClick2CapturePic->isChecked(), capture);
+
+    openTools(browser->tsQuickGroups);
+    ASSERT_GT(browser->pcPowerTools->height(), 170);
+    QTreeWidget *groups = browser->ListViewQuickGroups;
+    QTreeWidget *items = browser->ListViewItems;
+    fill(groups, { QStringLiteral("News"), QStringLiteral("Work") });
+    fill(items, { QStringLiteral("a page"), QStringLiteral("another") });
+    // The page's lists show (laying them out is the groups module's).
+    groups->show();
+    items->show();
+    items->setCurrentItem(items->topLevelItem(1));
+    // Tab from the group list: the first page of the group; Shift+Tab back: the first group.
+    groups->setFocus();
+    QTest::keyClick(groups, Qt::Key_Tab);
+    EXPECT_TRUE(items->hasFocus());
+    EXPECT_EQ(items->currentItem(), items->topLevelItem(0));
+    QTest::keyClick(items, Qt::Key_Backtab, kShift);
+    EXPECT_TRUE(groups->hasFocus());
+    EXPECT_EQ(groups->currentItem(), groups->topLevelItem(0));
+    // Tab from the page list goes to the QuickGroups search box.
+    items->setFocus();
+    QTest::keyClick(items, Qt::Key_Tab);
+    EXPECT_TRUE(announced("groups: FocusEditSearchQG"));
+    // Delete: the focused list's selection.
+    items->setFocus();
+    items->topLevelItem(0)->setSelected(true);
+    QTest::keyClick(items, Qt::Key_Delete);
+    EXPECT_TRUE(announced("groups: btnDeleteQGItemClick"));
+    groups->setFocus();
+    groups->topLevelItem(0)->setSelected(true);
+    QTest::keyClick(groups, Qt::Key_Delete, kShift); // exactly one modifier: not the key's
+    EXPECT_FALSE(announced("groups: btnDeletedHighlightedQGClick"));
+    QTest::keyClick(groups, Qt::Key_Delete);
+    EXPECT_TRUE(announced("groups: btnDeletedHighlightedQGClick"));
+
+    openTools(browser->tsPictureStore);
+    key(Qt::Key_C, kAlt);
+    EXPECT_EQ(browser->cbClick2CapturePic->isChecked(), !capture);
+}
