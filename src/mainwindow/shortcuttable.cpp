@@ -517,7 +517,9 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
             [](TfrmBrowser &b, int, Qt::KeyboardModifiers) {
                 return b.cbClick2CapturePic && toolsPageTallerThan(b, b.tsPictureStore, 1);
             }),
-        row("Alt+D", Qt::Key_D, kAlt, kNone, C::None, pass([](TfrmBrowser &b) {
+        // The key's own character never reaches the address it just selected (an edit field
+        // takes Alt+letter as text here).
+        row("Alt+D", Qt::Key_D, kAlt, kNone, C::None, swallow([](TfrmBrowser &b) {
                 if (b.editAddress) {
                     b.editAddress->setFocus(Qt::ShortcutFocusReason);
                     b.editAddress->selectAll();

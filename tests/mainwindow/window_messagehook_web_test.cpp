@@ -111,6 +111,11 @@ TEST_F(MessageHookWebTest, FunctionKeysRefuseOneModifierAndASwitchedOffClassShow
     EXPECT_EQ(notice(), QStringLiteral("(User disabled non-standard Alt-key shortcuts)"));
     key(Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(browser->editAddress->hasFocus());
+    // Pressed again in the address bar it selects the address and types no "d" over it.
+    const QString address = browser->editAddress->text();
+    QTest::keyClick(browser->editAddress, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(browser->editAddress->text(), address);
+    EXPECT_EQ(browser->editAddress->selectedText(), address);
     // The F-key class off: F9 shows its notice.
     browser->cbNonStandardFuncKeyShortsDisabled->setChecked(true);
     key(Qt::Key_F9);
