@@ -296,11 +296,21 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
     if (EndEyedropper())
         return true;
     Browser.iAddressEditPanelNum = 0;
+    TEmbeddedWB *wb = ActivePageUnder(target);
+    const TPlace place = PlaceOf(global);
+    // A click on the page outside the word-flagger panel puts the panel away.
+    if (wb && place.inPage && !place.onFlagger && shown(Browser.pnlFlagger))
+        Browser.pnlFlagger->hide();
+    Browser.MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, -9);
+    if (!Browser.bTitleBarActive) {
+        timer.state.bPopUserClicked = false;
+        Browser.bTitleBarActive = true;
+        Browser.MakeTitleBarActiveIfTrue(true);
+    }
+    timer.state.iMenuFromBrowsePop = false;
     timer.state.bDblClickMenuSuppressed = false;
     Browser.Navigation->bNewWindowByContextMenu = false;
     Browser.iHideHintTicks = 3;
-    TEmbeddedWB *wb = ActivePageUnder(target);
-    const TPlace place = PlaceOf(global);
 
     // The third press of a triple click on a block of text selects it instead of popping the
     // double-click menu.
@@ -336,10 +346,24 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         // Ctrl+click (Ctrl+Shift: in front) on the link the page last reported under the
         // pointer opens it in a new tab.
         const TPointerInfo under = wb->ElementUnderPointer();
-        if ((under.pos - wb->mapFromGlobal(global)).manhattanLength() > 3)
+        if (!under.valid || (under.pos - wb->mapFromGlobal(global)).manhattanLength() > 3)
             return false;
         const QString status = Browser.lblStatusText ? Browser.lblStatusText->text() : QString();
-        const QString link = UsableClickLink(under.href.isEmpty() ? under.anchorHref : under.href, status);
+        const QString raw = under.href.isEmpty() ? under.anchorHref : under.href;
+        const QString link = UsableClickLink(raw, status);
+        if (link.isEmpty() && (raw.trimmed().isEmpty() || IsMarkerLink(raw))) {
+            // No link of its own: whatever the page opens from this click (its script's
+            // navigation) goes to a new tab, for 30 ticks. A tab that has that switch on
+            // already keeps it.
+            TTabPanel *tab = Browser.pGlobalActiveTP;
+            if (place.inPage && tab && !tab->bRediZevu) {
+                tab->bRediZevu = true;
+                timer.state.pTabFlagPanel = tab;
+                timer.Arm(&TCountdowns::iTabFlagResetTicks, 30);
+                userClick(30);
+            }
+            return false;
+        }
         if (link.isEmpty())
             return false;
         Browser.Protection->iNewTabTrustLevel = (mods & Qt::AltModifier) ? 1 : 9;

@@ -98,13 +98,13 @@ protected:
 
     // The left button's press (or the second press of a double click) and release, straight to
     // the page's surface (the platform would make a double click of two quick presses itself).
-    void leftClick(const QPoint &at, QEvent::Type pressType = QEvent::MouseButtonPress)
+    void leftClick(const QPoint &at, QEvent::Type pressType = QEvent::MouseButtonPress,
+                   Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QWidget *s = surface();
-        QMouseEvent press(pressType, at, s->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(pressType, at, s->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, mods);
         QApplication::sendEvent(s, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, s->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, s->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, mods);
         QApplication::sendEvent(s, &release);
     }
     void doubleClick(const QPoint &at) { leftClick(at, QEvent::MouseButtonDblClick); }
@@ -173,6 +173,29 @@ TEST_F(PageClicksWebTest, ADoubleClickArmsTheMenuAndATripleClickOnABlockOfTextCa
         EXPECT_EQ(timer().Ticks(&TCountdowns::iDblClickMenuTicksLeft) < 0, c.cancelled) << c.tag;
         EXPECT_EQ(timer().state.bDblClickMenuSuppressed, c.cancelled) << c.tag;
     }
+}
+
+TEST_F(PageClicksWebTest, ACtrlClickWithoutALinkSendsWhatThePageOpensToANewTabForAWhile)
+{
+    open();
+    ASSERT_TRUE(loadPage("/text"));
+    const QPoint at(40, 20);
+    ASSERT_TRUE(hover(at, QStringLiteral("DIV")));
+    struct Case
+    {
+        bool onBefore;
+        int ticks;
+    };
+    // A tab with the switch on already keeps it: nothing would switch it off again.
+    const Case cases[] = { { false, 30 }, { true, -9 } };
+    for (const Case &c : cases) {
+        tp->bRediZevu = c.onBefore;
+        timer().Arm(&TCountdowns::iTabFlagResetTicks, -9);
+        leftClick(at, QEvent::MouseButtonPress, Qt::ControlModifier);
+        EXPECT_TRUE(tp->bRediZevu) << c.onBefore;
+        EXPECT_EQ(timer().Ticks(&TCountdowns::iTabFlagResetTicks), c.ticks) << c.onBefore;
+    }
+    EXPECT_EQ(count(), 1);
 }
 
 TEST_F(PageClicksWebTest, ADoubleClickOnABlankPageGoesHome)
