@@ -117,8 +117,7 @@ public:
         if (type == QEvent::MouseButtonPress && m_browser.MasterTimer &&
             m_browser.MasterTimer->state.bEyedropperActive) {
             // The click that ends the eyedropper picks the colour and goes nowhere else.
-            m_browser.MasterTimer->state.bEyedropperActive = false;
-            m_browser.FinishEyedropperPick();
+            m_browser.EndEyedropperPickOnClick();
             return true;
         }
         QWidget *surface = activeSurface();
@@ -315,6 +314,10 @@ bool TfrmBrowser::GestureStrokeEnd(const QPoint &p)
         bGestureEnding = true;
         if (PointIsOnActivePage(p))
             ran = RecognizeAndRunGesture();
+        // After a stroke the master timer gives the page the focus back as a click away from
+        // the stroke would (the released button never reached the page).
+        if (ran)
+            MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, 1);
         bGestureEnding = false;
     }
     MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);

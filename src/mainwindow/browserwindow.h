@@ -462,6 +462,9 @@ public:
     // The eyedropper: the master timer samples while it runs; the click that ends it finishes.
     void SampleEyedropperColorAtCursor();
     void FinishEyedropperPick();
+    // The button press that ends a running pick (pageclicks.cpp): the pick ends, the colour is
+    // taken and the navigator pad is put back after 35 ticks.
+    void EndEyedropperPickOnClick();
     // The pixel of one of this program's windows at a screen point; FALSE outside them.
     bool SampleOwnWindowPixel(const QPoint &globalPos, QColor &color);
     // The look's handlers.

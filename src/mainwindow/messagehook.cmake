@@ -1,5 +1,7 @@
 # The application message hook and the keyboard shortcut table.
 target_sources(corvalon_mainwindow PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/messagehook.cpp ${CMAKE_CURRENT_LIST_DIR}/messagehook.h
+  ${CMAKE_CURRENT_LIST_DIR}/pageclicks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pageclickrules.cpp ${CMAKE_CURRENT_LIST_DIR}/pageclickrules.h
   ${CMAKE_CURRENT_LIST_DIR}/shortcuttable.cpp ${CMAKE_CURRENT_LIST_DIR}/shortcuttable.h
 )

@@ -46,8 +46,33 @@ private:
     QEvent *m_seenEvent = nullptr;
     int m_seenType = 0;
     QPointer<QObject> m_seenReceiver;
+
+    // --- The wheel and the buttons over the page (pageclicks.cpp).
+    // Where a screen point lies: the tab area, its tab row, the page, the navigator pad and the
+    // word-flagger panel (`page` in page coordinates).
+    struct TPlace
+    {
+        bool inMaster = false;
+        bool inTabRow = false;
+        bool inPage = false;
+        bool onPad = false;
+        bool onFlagger = false;
+        QPoint page;
+    };
+    TPlace PlaceOf(const QPoint &global) const;
+    bool OnFindOrBackForwardButtons(const QPoint &global) const;
+    bool EasyScrollFocus(TEmbeddedWB *wb, const TPlace &place);
+    bool EndEyedropper();
+    bool LeftDown(QWidget *target, QMouseEvent *mouse);
+    bool DoubleClick(QWidget *target, QMouseEvent *mouse);
+    bool RightDown(QMouseEvent *mouse);
+    bool MiddleDown(QWidget *target, QMouseEvent *mouse);
+    void OpenMiddleClickLink(const QString &link, const QPoint &at);
     bool bSwallowLeftUp = false;
     bool bSwallowMiddleUp = false;
+    bool bWheelRedirected = false; // the wheel being handled was handed on to the page
+    qint64 dtLastDblClick = -1; // monotonic ms of the last double click; -1 none yet
+    int dwDblClickTime = 400; // the system's double-click time then (ms)
 
     // --- The multi-load housekeeping run on every event.
     // The overlay's cancel was pressed: stops the batch. TRUE when it ran.

@@ -44,6 +44,11 @@ void TPicturesModule::btnPicStoreClick(QObject *)
     CVN_STANDIN("pictures", "btnPicStoreClick");
 }
 
+void TPicturesModule::CaptureClickedPicture(const QString &, const QString &)
+{
+    CVN_STANDIN("pictures", "CaptureClickedPicture");
+}
+
 void TPicturesModule::cbClick2CapturePicClick(QObject *)
 {
     CVN_STANDIN("pictures", "cbClick2CapturePicClick");

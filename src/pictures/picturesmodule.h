@@ -44,6 +44,10 @@ public:
     void btnPicStoreClick(QObject *Sender); // the picture store
     void cbClick2CapturePicClick(QObject *Sender); // click a picture to capture it
     void cbSuppressNav4PicDLClick(QObject *Sender); // no navigation while pictures are captured
+    // Click-to-capture: a click on a picture of the page (`imageSrc`, linking to `linkedAddress`
+    // or to nothing) while the picture tool shows with click-to-capture ticked stores the
+    // picture, or the picture it links to, in the user's pictures.
+    void CaptureClickedPicture(const QString &linkedAddress, const QString &imageSrc);
     // --- Work the master timer's tick hands to this module.
     void HideApplyHueButton();
     // Loads the pictures the user locked for the active page.

@@ -1,0 +1,269 @@
+// The wheel and the buttons over pages of a loopback server in a real window, as a person
+// turns and clicks them: the wheel over the tab row scrolls the page, the search box's first
+// notch, the double-click menu and the triple click, the double click on a blank page, the
+// middle click on the tab row and on a script link, the click that ends the eyedropper, and the
+// page's focus given back after a gesture.
+#include "support/browserpagefixture.h"
+
+#include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
+#include "mainwindow/mastertimer.h"
+#include "mainwindow/pageclickrules.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyleHints>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+class PageClicksWebTest : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserPageTest::SetUp();
+        serveNamedPages({ "one", "two" });
+        server.page("/tall", "<html><head><title>Tall</title></head><body style='margin:0'>"
+                             "<div style='height:6000px'>tall</div></body></html>");
+        server.page("/text", "<html><head><title>Text</title></head><body style='margin:0'>"
+                             "<div style='height:200px;font-size:30px'>Some words in a block</div>"
+                             "<p style='height:200px;margin:0'>A paragraph</p></body></html>");
+        server.page("/script", "<html><head><title>Script</title></head><body style='margin:0'>"
+                               "<a href='javascript:void(0)' onclick=\"document.title='clicked'\" "
+                               "style='display:block;width:300px;height:200px'>run</a></body></html>");
+    }
+
+    void open(const QStringList &prefs = {})
+    {
+        openWindow(prefs);
+        browser->activateWindow();
+        QApplication::setActiveWindow(browser);
+    }
+
+    bool loadPage(const QString &path)
+    {
+        const QString address = url(path);
+        return browser->Navigation->Go(wb, address) &&
+            waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == address; });
+    }
+
+    QWidget *surface() { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
+    TMasterTimer &timer() { return *browser->MasterTimer; }
+    int count() const { return browser->iLayerTabCount[browser->iActiveLayer]; }
+
+    // One wheel notch (delta 120 away from the user) at a screen point, to the window's widget
+    // there.
+    void wheelAt(const QPoint &global, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *target = browser->childAt(browser->mapFromGlobal(global));
+        ASSERT_NE(target, nullptr);
+        QWheelEvent e(target->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    }
+
+    // The page's vertical scroll position as the page reports it.
+    int scrollTop()
+    {
+        int top = -1;
+        bool answered = false;
+        TSnapshotOptions metrics;
+        metrics.parts = TSnapshotOptions::Metrics;
+        metrics.includeFrames = false;
+        wb->RequestSnapshot(metrics, [&](const TDocSnapshot &s) {
+            top = s.docs.isEmpty() ? -1 : s.docs.first().scrollTop;
+            answered = true;
+        });
+        waitFor([&] { return answered; });
+        return top;
+    }
+
+    // Moves the pointer over the page until the page reports the element at `at` with `tag`.
+    bool hover(const QPoint &at, const QString &tag)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            QTest::mouseMove(surface(), at + QPoint(attempt % 2, 0));
+            if (QTest::qWaitFor(
+                    [&] {
+                        const TPointerInfo p = wb->ElementUnderPointer();
+                        return p.valid && p.tag == tag && (p.pos - (at + QPoint(attempt % 2, 0))).manhattanLength() <= 1;
+                    },
+                    1000))
+                return true;
+        }
+        return false;
+    }
+
+    // The left button's press (or the second press of a double click) and release, straight to
+    // the page's surface (the platform would make a double click of two quick presses itself).
+    void leftClick(const QPoint &at, QEvent::Type pressType = QEvent::MouseButtonPress,
+                   Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *s = surface();
+        QMouseEvent press(pressType, at, s->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, mods);
+        QApplication::sendEvent(s, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, s->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, mods);
+        QApplication::sendEvent(s, &release);
+    }
+    void doubleClick(const QPoint &at) { leftClick(at, QEvent::MouseButtonDblClick); }
+};
+
+TEST_F(PageClicksWebTest, TheWheelOverTheTabRowScrollsThePageByAFifthOfItsHeight)
+{
+    open();
+    ASSERT_TRUE(loadPage("/tall"));
+    ASSERT_EQ(scrollTop(), 0);
+    ASSERT_GT(browser->pnlMaster->height(), 100);
+    const int step = browser->pnlMaster->height() / 5;
+    // The band right above the page, away from the tab buttons' right end.
+    const QPoint row = wb->mapToGlobal(QPoint(wb->width() / 2, -browser->iTabRowHeight / 2));
+    wheelAt(row, -120);
+    EXPECT_TRUE(waitFor([&] { return scrollTop() == step; }));
+    wheelAt(row, -120);
+    EXPECT_TRUE(waitFor([&] { return scrollTop() == 2 * step; }));
+    wheelAt(row, 120);
+    EXPECT_TRUE(waitFor([&] { return scrollTop() == step; }));
+    // Ctrl held over the tab row: still a scroll, no zoom.
+    wheelAt(row, 120, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return scrollTop() == 0; }));
+    EXPECT_EQ(tp->iZoomPct, 100);
+}
+
+TEST_F(PageClicksWebTest, TheSearchBoxHandsTheFirstNotchToTheAddressBarAndTheNextGivesThePageTheFocus)
+{
+    open();
+    ASSERT_TRUE(loadPage("/tall"));
+    browser->comboUSearch->show();
+    browser->comboUSearch->setFocus();
+    ASSERT_TRUE(waitFor([&] { return browser->comboUSearch->hasFocus(); }));
+    tp->bDocFocused = false;
+    const QPoint over = wb->mapToGlobal(QPoint(200, 200));
+    wheelAt(over, -120);
+    EXPECT_TRUE(browser->editAddress->hasFocus());
+    // The address bar has the focus: the next notch over the page gives the page the focus.
+    wheelAt(over, -120);
+    EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() && wb->isAncestorOf(QApplication::focusWidget()); }));
+    // Neither notch scrolled the page.
+    EXPECT_EQ(scrollTop(), 0);
+}
+
+TEST_F(PageClicksWebTest, ADoubleClickArmsTheMenuAndATripleClickOnABlockOfTextCancelsIt)
+{
+    open();
+    ASSERT_TRUE(loadPage("/text"));
+    const int doubleClickMs = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    struct Case
+    {
+        QPoint at;
+        const char *tag;
+        bool cancelled;
+    };
+    const Case cases[] = { { QPoint(40, 20), "DIV", true }, { QPoint(40, 250), "P", false } };
+    for (const Case &c : cases) {
+        timer().CancelDblClickMenu();
+        ASSERT_TRUE(hover(c.at, QLatin1String(c.tag))) << c.tag;
+        doubleClick(c.at);
+        EXPECT_EQ(timer().Ticks(&TCountdowns::iDblClickMenuTicksLeft), pageclicks::DblClickMenuTicks(doubleClickMs))
+            << c.tag;
+        EXPECT_EQ(timer().DblClickMenuSlot(), 1) << c.tag;
+        // The third press, at once and at the same place.
+        leftClick(c.at);
+        EXPECT_EQ(timer().Ticks(&TCountdowns::iDblClickMenuTicksLeft) < 0, c.cancelled) << c.tag;
+        EXPECT_EQ(timer().state.bDblClickMenuSuppressed, c.cancelled) << c.tag;
+    }
+}
+
+TEST_F(PageClicksWebTest, ACtrlClickWithoutALinkSendsWhatThePageOpensToANewTabForAWhile)
+{
+    open();
+    ASSERT_TRUE(loadPage("/text"));
+    const QPoint at(40, 20);
+    ASSERT_TRUE(hover(at, QStringLiteral("DIV")));
+    struct Case
+    {
+        bool onBefore;
+        int ticks;
+    };
+    // A tab with the switch on already keeps it: nothing would switch it off again.
+    const Case cases[] = { { false, 30 }, { true, -9 } };
+    for (const Case &c : cases) {
+        tp->bRediZevu = c.onBefore;
+        timer().Arm(&TCountdowns::iTabFlagResetTicks, -9);
+        leftClick(at, QEvent::MouseButtonPress, Qt::ControlModifier);
+        EXPECT_TRUE(tp->bRediZevu) << c.onBefore;
+        EXPECT_EQ(timer().Ticks(&TCountdowns::iTabFlagResetTicks), c.ticks) << c.onBefore;
+    }
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(PageClicksWebTest, ADoubleClickOnABlankPageGoesHome)
+{
+    open();
+    ASSERT_TRUE(loadPage("/one"));
+    browser->sHomePageURL = url("/two");
+    ASSERT_TRUE(browser->Navigation->Go(wb, QStringLiteral("about:blank")));
+    ASSERT_TRUE(waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && IsBlankAddress(tp->sURL); }));
+    doubleClick(QPoint(100, 100));
+    EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url("/two"); }));
+    EXPECT_LT(timer().Ticks(&TCountdowns::iDblClickMenuTicksLeft), 0);
+}
+
+TEST_F(PageClicksWebTest, AMiddleClickOnATabClosesItAndOnAScriptLinkReplaysTheClick)
+{
+    open();
+    ASSERT_TRUE(loadPage("/script"));
+    const int second = openTab(QStringLiteral("/one"));
+    ASSERT_NE(second, 0);
+    ASSERT_EQ(count(), 2);
+    // Back to the first tab; the second tab's button is on the tab row.
+    browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(browser->iActiveLayer, 1, false);
+    ASSERT_EQ(browser->TabSlots->iActivePanelNum, 1);
+    TTabPanel *button = browser->TP[second];
+    ASSERT_TRUE(button && button->isVisible());
+    QTest::mouseClick(button, Qt::MiddleButton, {}, QPoint(10, button->height() / 2));
+    EXPECT_EQ(timer().Ticks(&TCountdowns::iHotTabCloseTicksLeft), 4);
+    EXPECT_TRUE(waitFor([&] {
+        tick();
+        return count() == 1;
+    }));
+    EXPECT_TRUE(browser->TP[1] == tp.data());
+
+    // The script link: no new tab, the page's own click runs.
+    QTest::mouseClick(surface(), Qt::MiddleButton, {}, QPoint(60, 60));
+    EXPECT_TRUE(waitFor([&] { return wb->LocationName() == QLatin1String("clicked"); }));
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(PageClicksWebTest, AnyButtonPressEndsTheEyedropperAndPutsThePadBackLater)
+{
+    open();
+    ASSERT_TRUE(loadPage("/one"));
+    for (Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton }) {
+        timer().Arm(&TCountdowns::i3DNavHideTicks, -9);
+        timer().state.bEyedropperActive = true;
+        QTest::mousePress(surface(), button, {}, QPoint(50, 50));
+        EXPECT_FALSE(timer().state.bEyedropperActive) << button;
+        EXPECT_EQ(timer().Ticks(&TCountdowns::i3DNavHideTicks), 35) << button;
+        QTest::mouseRelease(surface(), button, {}, QPoint(50, 50));
+    }
+}
+
+TEST_F(PageClicksWebTest, AGestureAsksForThePagesFocusBackOnceTheButtonIsUp)
+{
+    open({ QStringLiteral("gestops=1") });
+    ASSERT_TRUE(loadPage("/tall"));
+    timer().Arm(&TCountdowns::iTitleBarClickTicksLeft, -9);
+    // Right, then down (a stroke whether or not its gesture is switched on).
+    QWidget *s = surface();
+    QPoint p(100, 100);
+    QTest::mousePress(s, Qt::RightButton, {}, p);
+    for (const QPoint &leg : { QPoint(4, 0), QPoint(0, 4) })
+        for (int i = 0; i < 25; ++i) {
+            p += leg;
+            QTest::mouseMove(s, p);
+        }
+    QTest::mouseRelease(s, Qt::RightButton, {}, p);
+    EXPECT_EQ(timer().Ticks(&TCountdowns::iTitleBarClickTicksLeft), 1);
+}
