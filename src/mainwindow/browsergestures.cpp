@@ -152,7 +152,7 @@ public:
         switch (type) {
         case QEvent::MouseButtonPress:
             m_swallowMenu = false;
-            if (mouse->button() == Qt::LeftButton && type == QEvent::MouseButtonPress) {
+            if (mouse->button() == Qt::LeftButton) {
                 m_browser.LeftButtonStrokeStart(p, mouse->globalPosition().toPoint());
                 return false;
             }
@@ -343,8 +343,7 @@ void TfrmBrowser::LeftButtonStrokeEnd(const QPoint &p, const QPoint &globalPos)
         ClearGestureTrail();
         return;
     }
-    // A drawn stroke: the master timer replays the released click away from the page, so that
-    // the page's press ends without acting as a click.
+    // After a drawn stroke the master timer replays the released click away from the page.
     if (GestureStrokeEnd(p) && !PointIsInAnyVisibleOverlayPanels(globalPos))
         MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, 1);
 }

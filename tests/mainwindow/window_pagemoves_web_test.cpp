@@ -7,6 +7,7 @@
 #include "foundation/pagecontrol.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/navigatorpad.h"
+#include "pictures/picturesmodule.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,7 +18,7 @@ namespace {
 
 // Blocks side by side in the page's top 140 pixels (the picture tool leaves the page little
 // height): two DIVs naming two hosts and one, a quote, a link to a picture and one to a page
-// about it, on a page long enough to scroll.
+// about it; a paragraph below them; on a page long enough to scroll.
 const QByteArray kBlocksPage =
     "<html><head><title>Blocks</title></head><body style='margin:0;height:5000px'>"
     "<div style='position:absolute;left:0;top:0;width:180px;height:140px'>"
@@ -28,6 +29,7 @@ const QByteArray kBlocksPage =
     "the cat</a>"
     "<a href='/pics/cat.jpeg.html' style='position:absolute;display:block;left:640px;top:0;width:120px;"
     "height:140px'>about the cat</a>"
+    "<p style='position:absolute;left:0;top:150px;width:180px;height:100px;margin:0'>a paragraph</p>"
     "</body></html>";
 
 // Where the test points: into each of the blocks above.
@@ -36,6 +38,7 @@ const QPoint kOneHost(280, 70);
 const QPoint kQuote(440, 70);
 const QPoint kPictureLink(570, 70);
 const QPoint kPageAboutPicture(700, 70);
+const QPoint kParagraph(90, 200); // below the blocks: only where the page is high enough
 
 } // namespace
 
@@ -95,8 +98,16 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     EXPECT_TRUE(browser->lblStatusLink->text().endsWith(QStringLiteral("  (1 domain found)")))
         << browser->lblStatusLink->text().toStdString();
 
-    // A quote: no control, no summary.
+    // A quote: no control, no summary. With link previews on, a move to another element starts
+    // the rest again and ends the hold a click put on previews once the page has loaded.
+    browser->Pictures->bLinkPreviewOn = true;
+    browser->Pictures->bLinkPreviewSuppressed = true;
+    browser->Pictures->sPageURLAtClick = wb->LocationURL().trimmed();
+    browser->Pictures->dwLinkPreviewHoverTick = 0;
     ASSERT_TRUE(hover(kQuote));
+    EXPECT_FALSE(browser->Pictures->bLinkPreviewSuppressed);
+    EXPECT_NE(browser->Pictures->dwLinkPreviewHoverTick, 0);
+    browser->Pictures->bLinkPreviewOn = false;
     EXPECT_EQ(browser->Navigation->sHRefUnderMouse, QStringLiteral("GetHRefFromAnchor Mousemove (innoc 1)"));
     EXPECT_EQ(browser->TabSlots->sLinkPreviewURL, QStringLiteral("HakaSomeOtherTag"));
     EXPECT_FALSE(browser->lblStatusLink->text().contains(QStringLiteral("domain")));
@@ -106,6 +117,47 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     EXPECT_EQ(browser->Navigation->sHRefUnderMouse, url(QStringLiteral("/pics/cat.JPEG")));
     EXPECT_TRUE(browser->bHRefIsHTTP);
     EXPECT_EQ(browser->sHRefFromAnchor, url(QStringLiteral("/pics/cat.JPEG")));
+
+    // A paragraph is no plain block: its link is looked for, and with none the link before it is
+    // not kept as the one under the pointer.
+    ASSERT_TRUE(hover(kParagraph));
+    EXPECT_EQ(browser->sLastTagUnderMouse, QStringLiteral("P"));
+    EXPECT_TRUE(browser->Navigation->sHRefUnderMouse.isEmpty());
+    EXPECT_FALSE(browser->bHRefIsHTTP);
+    EXPECT_TRUE(browser->sHRefFromAnchor.isEmpty());
+}
+
+TEST_F(PageMovesWebTest, AnElementInsideAnIframeIsRecordedWithTheFrameItLiesIn)
+{
+    server.page("/inner",
+                "<html><body style='margin:0'><a href='/deep' style='display:block;width:300px;"
+                "height:100px'>deep</a></body></html>");
+    server.page("/framed",
+                "<html><head><title>Framed</title></head><body style='margin:0'>"
+                "<iframe src='/inner' style='position:absolute;left:0;top:0;width:400px;height:140px;"
+                "border:0'></iframe></body></html>");
+    openWindow();
+    ASSERT_TRUE(load(QStringLiteral("/framed"), QStringLiteral("  Framed ")));
+    browser->activateWindow();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 300 && browser->MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0; ++i)
+        tick();
+    if (!browser->ApplicationActive())
+        GTEST_SKIP() << "the platform does not make the application active";
+    browser->Navigation->iPageMouseMoveIntervalMs = -1;
+
+    ASSERT_TRUE(waitFor([&] {
+        // The frame's document answers once it has loaded.
+        hover(QPoint(100, 50));
+        return browser->pFrameElementUnderMouse.valid;
+    }));
+    EXPECT_EQ(browser->sLastTagUnderMouse, QStringLiteral("IFRAME"));
+    EXPECT_EQ(browser->pIFrameUnderMouse.tag, QStringLiteral("IFRAME"));
+    EXPECT_EQ(browser->pIFrameUnderMouse.src, url(QStringLiteral("/inner")));
+    EXPECT_EQ(browser->pFrameElementUnderMouse.tag, QStringLiteral("A"));
+    EXPECT_EQ(browser->ptFrameHitPoint, browser->ptDocHitPoint);
+    EXPECT_EQ(browser->Navigation->sHRefUnderMouse, url(QStringLiteral("/deep")));
+    EXPECT_TRUE(browser->bHRefIsHTTP);
 }
 
 TEST_F(PageMovesWebTest, ThePictureToolTellsWhenTheLinkUnderThePointerNamesAPicture)
