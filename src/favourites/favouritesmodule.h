@@ -95,6 +95,10 @@ public:
     void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible);
     // The favourite buttons' check boxes follow the on and off flags.
     void ShowHideFavButtonsChecksForOnOffFlags(bool show);
+    // The favourite-button bar as ShowHideFavButtonsChecksForOnOffFlags last left it, and whether
+    // a hover over its on/off button brought it up.
+    bool bFavBarShown = false;
+    bool bFavButtonsShownByHover = false;
     // The icon chooser's list: refilled from the user's icon folder; empty or not.
     void ClearAndReloadGFXIconSelector();
     bool IsGFXIconSelectEmpty() const;

@@ -2,11 +2,13 @@
 // page, the nine gesture actions, and the colour buttons of the appearance preferences (the
 // title-bar, border, font and gesture-trail colours, with the screen eyedropper).
 //
-// A stroke is drawn with the right button held over the active tab's page. The page view's
-// surface (its focus proxy, the widget the engine takes the mouse through) is watched by one
-// small event filter: the right button's press is held back from the engine while the stroke
-// is drawn; when the button comes up without a stroke the press and release are handed on, so
-// that the page's own menu still opens on a plain right click.
+// A stroke is drawn with the left button held over the active tab's page, or with the right
+// button. The page view's surface (its focus proxy, the widget the engine takes the mouse
+// through) is watched by one small event filter. The left button's press and release go on to
+// the page as always (a drag over text selects it and never becomes a gesture; the moves between
+// are the page-move handler's). The right button's press is held back from the engine while the
+// stroke is drawn; when the button comes up without a stroke the press and release are handed
+// on, so that the page's own menu still opens on a plain right click.
 #include "browserwindow.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/guardedstep.h"
@@ -28,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 
 using namespace gestures;
 
@@ -148,6 +151,10 @@ public:
         switch (type) {
         case QEvent::MouseButtonPress:
             m_swallowMenu = false;
+            if (mouse->button() == Qt::LeftButton) {
+                m_browser.LeftButtonStrokeStart(p, mouse->globalPosition().toPoint());
+                return false;
+            }
             if (mouse->button() != Qt::RightButton || !m_browser.MasterTimer->bracket.bGesturesOn)
                 return false;
             m_pressPos = p;
@@ -166,6 +173,10 @@ public:
             m_browser.GestureStrokeMove(p, true);
             return true;
         case QEvent::MouseButtonRelease: {
+            if (mouse->button() == Qt::LeftButton) {
+                m_browser.LeftButtonStrokeEnd(p, mouse->globalPosition().toPoint());
+                return false;
+            }
             if (mouse->button() != Qt::RightButton || !m_stroke)
                 return false;
             m_stroke = false;
@@ -247,6 +258,8 @@ void TfrmBrowser::BuildGestures()
            20);
     SetControlHint(btnEyedropGestureColor, QStringLiteral("Pick the colour from the screen"));
     button(f, btnDefaultGestColor, "btnDefaultGestColor", QStringLiteral(" Default "), cbxHomePage->x() + 116, gy, 60);
+
+    BuildPageMoveLabels();
 }
 
 // --- The stroke.
@@ -288,7 +301,8 @@ void TfrmBrowser::GestureStrokeMove(const QPoint &p, bool isGesture)
     if (!MasterTimer->bracket.bGesturesOn || !PointIsOnActivePage(p))
         return;
     if (bNoGestureThisDrag || !isGesture) {
-        bNoGestureThisDrag = true;
+        // Not a gesture (a drag that selects text or works a control has said so for the rest of
+        // the drag): the record is reset and the trail goes.
         MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
         ClearGestureTrail();
         return;
@@ -305,6 +319,32 @@ void TfrmBrowser::GestureStrokeMove(const QPoint &p, bool isGesture)
             m_gestureOverlay->addSegment(pGlobalActiveTabsWB, ptLastDrawn, p, colorFromPlatformInt(iGestureTrailColor));
         });
     ptLastDrawn = p;
+}
+
+void TfrmBrowser::LeftButtonStrokeStart(const QPoint &p, const QPoint &globalPos)
+{
+    auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+    if (!wb || !MasterTimer->bracket.bGesturesOn || bModalUIUp)
+        return;
+    const int bar = wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (!PointInPageExcludingScrollBars(p, wb->size(), bar) || PointIsInAnyVisibleOverlayPanels(globalPos))
+        return;
+    GestureStrokeStart(p);
+}
+
+void TfrmBrowser::LeftButtonStrokeEnd(const QPoint &p, const QPoint &globalPos)
+{
+    auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+    const int bar = wb ? wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    if (!wb || !PointInPageExcludingScrollBars(p, wb->size(), bar)) {
+        MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+        bNoGestureThisDrag = false;
+        ClearGestureTrail();
+        return;
+    }
+    // After a drawn stroke the master timer replays the released click away from the page.
+    if (GestureStrokeEnd(p) && !PointIsInAnyVisibleOverlayPanels(globalPos))
+        MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, 1);
 }
 
 bool TfrmBrowser::GestureStrokeEnd(const QPoint &p)

@@ -525,6 +525,9 @@ void TfrmBrowser::AlignPanels()
     pnlNxFx->setGeometry(0, pageBottom - pnlNxFx->height(), qMax(0, width() - 100), pnlNxFx->height());
     if (QWidget *domain = lblVidoZidire.data())
         domain->setGeometry(294, domain->y(), qMax(0, pnlNxFx->width() - 294 - 3), domain->height());
+    // The status link fills the strip's left part, before the real domain.
+    if (QWidget *link = lblStatusLink.data())
+        link->setGeometry(3, 0, qBound(0, pnlNxFx->width() - 3, 288), pnlNxFx->height());
     LayOutBottomBar();
 }
 

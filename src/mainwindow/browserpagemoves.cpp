@@ -1,24 +1,39 @@
 // Mouse moves over the window and its pages: the move's direction for the gestures and skid
-// pads, the button state a hover move resets, the bottom skid pad's scrolling, the optional
-// buttons' refresh, and the record of what lies under the pointer (its tag and link) that the
-// master timer's hover look-ups read once the pointer rests.
+// pads, the button state a hover move resets, the two skid pads' scrolling, the navigator pad
+// that closes once the pointer leaves its surroundings, the optional buttons' refresh, the
+// favourite bar's hover, and the record of what lies under the pointer (its tag, its link, the
+// frame it lies in and the status link's text) that the master timer's hover look-ups read once
+// the pointer rests.
 //
 // What lies under the pointer comes from the page's own report (the element the page last saw
-// under the pointer); hovered links come from the engine's own signal through the status text.
+// under the pointer, already found inside any frame); hovered links come from the engine's own
+// signal through the status text. Moves are never swallowed.
 #include "browserwindow.h"
+#include "favourites/favouritesmodule.h"
+#include "floatingforms.h"
 #include "foundation/guardedstep.h"
+#include "foundation/pagecontrol.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/windowupdatelock.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
+#include "navigatorpad.h"
+#include "notifypanel.h"
 #include "pagemoverules.h"
+#include "pictures/picturesmodule.h"
 #include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
+#include "tabdropdownmenu.h"
+#include "zoomer.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QStyle>
 
 using namespace gestures;
+using pagemoves::TPadReach;
 
 namespace {
 
@@ -26,18 +41,61 @@ namespace {
 const QString kPlainTags = QStringLiteral("xBODYxHTMLxOBJECTxTDxDIVxSPANxTEXTAREAxCODExSAMPxKBDxCITExBLOCKQUOTEx"
                                           "BUTTONxSELECTxOPTIONxINPUTxTABLExLIxOLxULxHRxFRAMESETx");
 const QString kControlTags = QStringLiteral("xBUTTONxINPUTxTDxDIVxSELECTxOPTIONx");
+// Of the control tags, those whose status link also names the domains in their HTML are the
+// ones outside this list (table cells and blocks).
+const QString kNoDomainSummaryTags = QStringLiteral("xBUTTONxINPUTxSELECTxOPTIONxTEXTAREAx");
 
 bool tagIn(const QString &tag, const QString &list)
 {
     return list.contains(QLatin1Char('x') + tag + QLatin1Char('x'));
 }
 
+bool shown(const QWidget *w)
+{
+    return w && w->isVisible();
+}
+
+bool under(const QWidget *w, const QPoint &globalPos)
+{
+    return shown(w) && w->rect().contains(w->mapFromGlobal(globalPos));
+}
+
 } // namespace
+
+// --- The labels the moves keep current.
+
+void TfrmBrowser::BuildPageMoveLabels()
+{
+    // The status link: the left part of the real-domain strip, before the real domain.
+    lblStatusLink = new QLabel(pnlNxFx);
+    lblStatusLink->setObjectName(QStringLiteral("lblStatusLink"));
+    lblStatusLink->setFont(QFont(sInterfaceFontName, 8));
+    lblStatusLink->setGeometry(3, 0, 288, pnlNxFx->height());
+    lblStatusLink->show();
+    // The picture tool's notices that the picture (or the picture the link names) under the
+    // pointer can be captured with a click.
+    auto notice = [this](const char *name, int y) {
+        auto *label = new QLabel(tsPictureStore);
+        label->setObjectName(QLatin1String(name));
+        label->setText(QStringLiteral(" available "));
+        label->setGeometry(8, y, 70, 16);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));
+        label->setPalette(palette);
+        label->hide();
+        return label;
+    };
+    lblImageDisplayedAvail = notice("lblImageDisplayedAvail", 8);
+    lblImageDownloadAvail = notice("lblImageDownloadAvail", 28);
+}
+
+// --- Small answers the moves ask.
 
 void TfrmBrowser::EndFavouriteBarHover()
 {
     iFavButtonsHoverTicks[0] = -9;
     ShowHideFavButtonsChecksForOnOffFlags(false);
+    Favourites->bFavButtonsShownByHover = false;
 }
 
 int TfrmBrowser::SkidPadRange() const
@@ -50,6 +108,30 @@ int TfrmBrowser::SkidPadRange() const
         return 4;
     return 0;
 }
+
+bool TfrmBrowser::PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt)
+{
+    bool on = false;
+    GuardedStep([&] {
+        for (const QWidget *panel :
+             { static_cast<QWidget *>(pnlFlagger), static_cast<QWidget *>(pnlURLSearch), pnlIconSelect.data(),
+               pnlHistSelect.data(), pnlFavBtnOpts.data(), pnlSearchSelect.data() })
+            if (under(panel, screenPt)) {
+                on = true;
+                return;
+            }
+        if (const QWidget *zoomer = m_frmZoomer.get(); zoomer && zoomer->isVisible())
+            on = zoomer->frameGeometry().contains(screenPt);
+    });
+    return on;
+}
+
+bool TfrmBrowser::LinkPreviewShowing() const
+{
+    return TabSlots->bLinkPreviewActive && frmBigThumb && frmBigThumb->isVisible();
+}
+
+// --- The move.
 
 void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::MouseButtons buttons,
                                 Qt::KeyboardModifiers modifiers)
@@ -67,6 +149,8 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     const bool inPage = PointIsOnActivePage(p);
     const bool hover = !(buttons & Qt::LeftButton);
     const qint64 now = MasterTimer->input.monotonicMs();
+    Tfrm3DNavigator *pad = m_pad.data();
+    const bool onPad = under(pad, globalPos);
     auto releaseButtonState = [&] {
         bLeftButtonUp = true;
         bScrollDownHeld = bScrollUpHeld = false;
@@ -74,7 +158,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
             MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
     };
 
-    if (hover && inPage) {
+    if (hover && inPage && !onPad) {
         if (!pagemoves::HoverMoveDue(now, dwLastPageMouseMoveTick, Navigation->iPageMouseMoveIntervalMs)) {
             state.bElementHitTestBusy = false;
             releaseButtonState();
@@ -83,17 +167,34 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         dwLastPageMouseMoveTick = now;
     }
     if (hover) {
+        if (MasterTimer->Ticks(&TCountdowns::iHotTabCloseHoldTicks) > 0 && PointIsInAnyVisibleOverlayPanels(globalPos))
+            return;
         releaseButtonState();
         if (state.iPluginHoverTicks > 0 && inPage)
             return;
     } else {
-        // The left button is held: a stroke over the page may be a gesture.
+        // The left button is held: over the flagger or the navigator pad it works them (the pad's
+        // skid pad scrolls below); over the page the stroke may be a gesture.
         bLeftButtonUp = false;
         if (ptLastDrawn.x() <= 0 && ptLastDrawn.y() <= 0)
             ptLastDrawn = p;
-        if (gesturesOn && inPage && !bModalUIUp)
-            GestureStrokeMove(p, LeftDragIsGesture(modifiers));
-        return;
+        if (onPad || under(pnlFlagger, globalPos)) {
+            if (MasterTimer->Ticks(&TCountdowns::i3DNavHoverTicks) < 0)
+                MasterTimer->Arm(&TCountdowns::i3DNavHoverTicks, 0);
+            MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+            if (onPad) {
+                const QPoint at = pad->mapFromGlobal(globalPos);
+                if (Tfrm3DNavigator::PartAt(at) == Tfrm3DNavigator::DragBar || at.y() >= Tfrm3DNavigator::kClosedHeight)
+                    return; // the drag bar and the options' sliders
+            }
+        } else {
+            auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+            const int bar = wb ? wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+            if (gesturesOn && wb && bTitleBarActive && !bModalUIUp &&
+                PointInPageExcludingScrollBars(p, wb->size(), bar))
+                GestureStrokeMove(p, LeftDragIsGesture(modifiers));
+            return;
+        }
     }
     if (bScrollDownHeld || bScrollUpHeld)
         return;
@@ -104,20 +205,32 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
             bPriorityRestorePending = true;
         state.iPluginHoverTicks = -9;
     } else {
-        if (pnlVisualHistory && pnlVisualHistory->isVisible()) {
-            if (!pnlVisualHistory->rect().contains(pnlVisualHistory->mapFromGlobal(globalPos))) {
+        if (shown(pnlVisualHistory)) {
+            if (!under(pnlVisualHistory, globalPos)) {
                 pnlVisualHistory->hide();
+                if (shown(frmBigThumb))
+                    frmBigThumb->hide();
                 GoFocusTheCurrentWBIfConditionsPermit();
+                RedrawWindowNowUnlessLocked(this);
             } else {
                 dwHoverStartTick = now;
             }
             return;
         }
+        if (PointIsInAnyVisibleOverlayPanels(globalPos))
+            return;
     }
 
-    if (!isVisible() || isMinimized() || QGuiApplication::applicationState() != Qt::ApplicationActive ||
-        !bMultiLoadComplete || MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0)
+    if (MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0 && LinkPreviewShowing())
+        MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, -9);
+    if (MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0 || !isVisible() || isMinimized() ||
+        QGuiApplication::applicationState() != Qt::ApplicationActive || !bMultiLoadComplete ||
+        shown(MultiLoadOverlay()) || state.bTabSwitchInProgress || shown(SpecialMenu()))
         return;
+    if (under(pnlVisualHistory, globalPos)) {
+        EndFavouriteBarHover();
+        return;
+    }
 
     auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
     if (!wb)
@@ -127,33 +240,19 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         return;
     }
     if (!wb->isVisible() || wb->ReadyState() < 1 || wb->ReadyState() > 4) {
+        iScrollDwellTicks = 0;
         iSkidPadMoves = 0;
+        iNavSkidPadMoves = 0;
         return;
     }
 
-    // The bottom skid pad: sweeping sideways over it scrolls the page, from the sixth move on.
-    if (imageSkidPad && imageSkidPad->isVisible() && pnlBottomControls && pnlBottomControls->height() > 5) {
-        const QRect pad(imageSkidPad->mapToGlobal(QPoint(-10, 0)),
-                        QSize(imageSkidPad->width() + 20, imageSkidPad->height()));
-        if (pad.contains(globalPos)) {
-            if (++iSkidPadMoves >= 6) {
-                const int pos = globalPos.x() - pad.left();
-                if (iSkidPadAnchor == -1)
-                    iSkidPadAnchor = iSkidPadLastPos = pos;
-                if ((iLastMoveClass == DirLeft || iLastMoveClass == DirRight) && pos != iSkidPadLastPos) {
-                    const int step =
-                        pagemoves::BottomSkidPadStep(pos - iSkidPadLastPos, SkidPadRange(), buttons & Qt::RightButton);
-                    iSkidPadLastPos = pos;
-                    if (step != 0)
-                        wb->ScrollBy(0, step);
-                    EndFavouriteBarHover();
-                }
-            }
-            return;
-        }
-        iSkidPadAnchor = -1;
+    if (!NavigatorSkidPadMove(globalPos, buttons, wb) || !BottomSkidPadMove(globalPos, buttons, wb))
+        return;
+    // The tab row's scroll-down button.
+    if (under(pnlScrollDown, globalPos)) {
+        EndFavouriteBarHover();
+        return;
     }
-    iSkidPadMoves = 0;
 
     if (!inPage || !state.bHoverReactionsOn)
         return;
@@ -162,52 +261,265 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         ShowOrHideExtraBottomPanelButtons(false, 0);
         dwLastExtraButtonsTick = now;
     }
+    if (!NavigatorPadReachMove(globalPos))
+        return;
     if (bFavButtonsLoaded && wb->width() - iVScrollWidth <= p.x())
         EndFavouriteBarHover();
 
-    // What lies under the pointer.
-    if (state.bElementHitTestBusy)
+    if (!state.bElementHitTestBusy)
+        LookUpElementUnderPointer(p, now, wb);
+    else
+        AfterPageLookUp(p);
+}
+
+// The navigator pad's skid pad: from the fourth move over it, an up or down move scrolls the page
+// (slower and always down with the left button held, up with the right). FALSE when the move was
+// the pad's.
+bool TfrmBrowser::NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb)
+{
+    Tfrm3DNavigator *pad = m_pad.data();
+    const QRect skid = pad
+        ? QRect(pad->mapToGlobal(Tfrm3DNavigator::SkidPadRect().topLeft()), QSize(19, pagemoves::kNavSkidPadSpan))
+        : QRect();
+    if (!pad || !skid.contains(globalPos))
+        iNavSkidPadAnchor = -1;
+    if (!shown(pad) || !skid.contains(globalPos)) {
+        iNavSkidPadMoves = 0;
+        return true;
+    }
+    if (MasterTimer->Ticks(&TCountdowns::i3DNavHoverTicks) < 0)
+        MasterTimer->Arm(&TCountdowns::i3DNavHoverTicks, 0);
+    if (++iNavSkidPadMoves < pagemoves::kNavSkidPadFirstScrollingMove)
+        return false;
+    if (iNavSkidPadAnchor == -1) {
+        iNavSkidPadAnchor = globalPos.y() - skid.top();
+        iSkidPadSpan = pagemoves::kNavSkidPadSpan;
+        iSkidPadLastPos = iNavSkidPadAnchor;
+    }
+    if (iLastMoveClass != DirUp && iLastMoveClass != DirDown)
+        return false;
+    const int pos = globalPos.y() - skid.top();
+    if (pos == iSkidPadLastPos)
+        return false;
+    const int d = pos - iSkidPadLastPos;
+    iSkidPadLastPos = pos;
+    const int pageHeight = pnlMaster ? pnlMaster->height() : wb->height();
+    const int step =
+        pagemoves::NavSkidPadStep(d, pageHeight, iSkidPadSpan, buttons & Qt::LeftButton, buttons & Qt::RightButton);
+    if (step != 0)
+        wb->ScrollBy(0, step);
+    return false;
+}
+
+// The bottom skid pad (its picture widened by 10 pixels on both sides): from the sixth move over
+// it, a sideways move scrolls the page by the range's pixels per pixel. FALSE when the move was
+// the pad's.
+bool TfrmBrowser::BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb)
+{
+    const QRect skid = imageSkidPad
+        ? QRect(imageSkidPad->mapToGlobal(QPoint(-10, 0)), QSize(imageSkidPad->width() + 20, imageSkidPad->height()))
+        : QRect();
+    if (!skid.contains(globalPos))
+        iSkidPadAnchor = -1;
+    if (!skid.contains(globalPos) || !shown(imageSkidPad) || !pnlBottomControls || pnlBottomControls->height() <= 5) {
+        if (!skid.contains(globalPos))
+            iSkidPadMoves = 0;
+        return true;
+    }
+    if (++iSkidPadMoves < pagemoves::kBottomSkidPadFirstScrollingMove)
+        return false;
+    const int pos = globalPos.x() - skid.left();
+    if (iSkidPadAnchor == -1)
+        iSkidPadAnchor = iSkidPadLastPos = pos;
+    if ((iLastMoveClass == DirLeft || iLastMoveClass == DirRight) && pos != iSkidPadLastPos) {
+        const int step = pagemoves::BottomSkidPadStep(pos - iSkidPadLastPos, SkidPadRange(), buttons & Qt::RightButton);
+        iSkidPadLastPos = pos;
+        if (step != 0)
+            wb->ScrollBy(0, step);
+        EndFavouriteBarHover();
+    }
+    return false;
+}
+
+// The navigator pad loses its hot look once the pointer is off it; near it the favourite bar's
+// hover ends and nothing more happens; far from it a pad the program placed by itself closes.
+// FALSE when the move needs nothing more.
+bool TfrmBrowser::NavigatorPadReachMove(const QPoint &globalPos)
+{
+    Tfrm3DNavigator *pad = m_pad.data();
+    if (!shown(pad))
+        return true;
+    const TPadReach reach = pagemoves::PadReach(QRect(pad->mapToGlobal(QPoint(0, 0)), pad->size()), globalPos);
+    if (reach != TPadReach::On)
+        pad->ClearHot3DNavImagesExcept(Tfrm3DNavigator::None);
+    if (reach == TPadReach::On || reach == TPadReach::Near) {
+        EndFavouriteBarHover();
+        return false;
+    }
+    if (reach == TPadReach::Away && !pad->bUserHasMoved) {
+        EraseStoredPositionOf3DNavigator();
+        pad->hide();
+        pad->deleteLater();
+        m_pad.clear();
+    }
+    return true;
+}
+
+// --- What lies under the pointer.
+
+QString TfrmBrowser::GetHRefFromAnchor(const TPointerInfo &element)
+{
+    bHRefLookupBusy = true;
+    const QString link = element.href.isEmpty() ? element.anchorHref : element.href;
+    if (element.tag == QLatin1String("IMG"))
+        sImgSrcUnderMouse = element.imageSrc;
+    Navigation->sHRefUnderMouse = link;
+    bHRefIsHTTP = link.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive);
+    TabSlots->sLinkPreviewURL = link.isEmpty() ? QStringLiteral("HakaTankaz") : link;
+    bHRefLookupBusy = false;
+    return link;
+}
+
+void TfrmBrowser::DrillToFrameElement(const TPointerInfo &element, bool isIFrame)
+{
+    // The page's report already names the innermost element: the frame's own offset is not part
+    // of it, so the drill offset stays at the top document's.
+    ptFrameDrillOffset = QPoint(0, 0);
+    pFrameElementUnderMouse = element;
+    if (!isIFrame)
+        pIFrameUnderMouse = TFrameHop();
+    // An IFRAME reported with nothing inside (its document did not answer) is the element itself.
+    if (element.frames.isEmpty())
+        pFrameElementUnderMouse = TPointerInfo();
+    sHRefFromAnchor = GetHRefFromAnchor(element);
+}
+
+void TfrmBrowser::ShowStatusLinkForElement(const TPointerInfo &element, bool withDomains)
+{
+    if (!lblStatusLink || !shown(pnlNxFx))
         return;
+    QString info;
+    Protection->GetLinkInfoFromNonAnchorElement(element, element.tag, info);
+    if (withDomains)
+        info += pagemoves::DomainSummary(
+            TProtectionModule::ExtractAndReturnNDomainsFromString(element.outerHtml, 0, false));
+    lblStatusLink->setText(info);
+}
+
+void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbeddedWB *wb)
+{
+    TMasterTimerState &state = MasterTimer->state;
+    auto hideDisplayedNotice = [this] {
+        if (PictureCaptureOnHover() && shown(lblImageDisplayedAvail))
+            lblImageDisplayedAvail->hide();
+    };
     state.bElementHitTestBusy = true;
+    bool lookedUp = false;
     GuardedStep([&] {
         const TPointerInfo info = wb->ElementUnderPointer();
         if (!info.valid) {
             Navigation->sHRefUnderMouse.clear();
             sImgSrcUnderMouse.clear();
             bHRefIsHTTP = false;
+            hideDisplayedNotice();
             return;
         }
-        if (std::abs(p.x() - ptLastDrawn.x()) >= 7 || std::abs(p.y() - ptLastDrawn.y()) >= 5)
+        // The element of the top document: a frame when the element lies inside one.
+        const QString tag = info.frames.isEmpty() ? info.tag : info.frames.first().tag;
+        const bool moved = pagemoves::HoverPointMoved(p, ptLastDrawn);
+        if (moved)
             dwHoverStartTick = now;
+
+        // A link preview waits for the pointer to rest on one element.
+        bool previewReset = false;
+        if (Pictures->bLinkPreviewOn) {
+            if (!moved && tag == sLastTagUnderMouse) {
+                if (MasterTimer->Ticks(&TCountdowns::iLinkPreviewPollTicks) >= 1)
+                    return;
+            } else {
+                // The hold after a click ends once the page loads on, another page shows, or the
+                // page cannot tell.
+                if (Pictures->bLinkPreviewSuppressed) {
+                    bool samePage = false;
+                    GuardedStep([&] {
+                        samePage = wb->ReadyState() < 3 && wb->LocationURL().trimmed() == Pictures->sPageURLAtClick;
+                    });
+                    if (!samePage)
+                        Pictures->bLinkPreviewSuppressed = false;
+                }
+                Pictures->dwLinkPreviewHoverTick = now + 500;
+                previewReset = true;
+                if (LinkPreviewShowing() ||
+                    MasterTimer->notify.pnlNotify->Caption().contains(
+                        QStringLiteral("Fetching safe preview (attempt ")))
+                    Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+            }
+        }
         const QString statusText = lblStatusText ? lblStatusText->text() : QString();
-        if (std::abs(p.x() - ptLastDrawn.x()) <= 3 && std::abs(p.y() - ptLastDrawn.y()) <= 3 &&
-            info.tag == sLastTagUnderMouse && statusText == sLastStatusTextSeen)
+        if (!previewReset && pagemoves::HoverPointSteady(p, ptLastDrawn) && tag == sLastTagUnderMouse &&
+            statusText == sLastStatusTextSeen)
             return; // nothing changed
+
         ptLastDrawn = p;
-        sLastTagUnderMouse = info.tag;
+        sLastTagUnderMouse = tag;
         sLastStatusTextSeen = statusText;
         bHRefIsHTTP = false;
-        const QString link = info.href.isEmpty() ? info.anchorHref : info.href;
-        if (info.tag != QLatin1String("OBJECT") && tagIn(info.tag, kPlainTags) && link.isEmpty()) {
-            if (!tagIn(info.tag, kControlTags)) {
+        hideDisplayedNotice();
+        ptDocHitPoint = p;
+        ptFrameDrillOffset = QPoint(0, 0);
+        lookedUp = true;
+
+        const bool inFrame = !info.frames.isEmpty() || tag == QLatin1String("FRAME") || tag == QLatin1String("IFRAME");
+        if (!inFrame && tag != QLatin1String("OBJECT") && tagIn(tag, kPlainTags) && info.href.isEmpty() &&
+            info.anchorHref.isEmpty()) {
+            // An element of the page that is no link.
+            pFrameElementUnderMouse = TPointerInfo();
+            if (!tagIn(tag, kControlTags)) {
                 Navigation->sHRefUnderMouse = QStringLiteral("GetHRefFromAnchor Mousemove (innoc 1)");
                 TabSlots->sLinkPreviewURL = QStringLiteral("HakaSomeOtherTag");
+                ShowStatusLinkForElement(info, false);
             } else {
                 Navigation->sHRefUnderMouse =
                     QStringLiteral("GetHRefFromAnchor Mousemove 0 xBUTTONxINPUTxTDxDIVxSELECTxOPTIONx");
+                ShowStatusLinkForElement(info, !tagIn(tag, kNoDomainSummaryTags));
             }
             sHRefFromAnchor.clear();
             return;
         }
-        // A link, a picture or a frame: its address.
-        sHRefFromAnchor = link;
-        sImgSrcUnderMouse = info.imageSrc;
-        if (!link.isEmpty()) {
-            Navigation->sHRefUnderMouse = link;
-            bHRefIsHTTP = link.startsWith(QLatin1String("http"), Qt::CaseInsensitive);
+        pFrameElementUnderMouse = TPointerInfo();
+        if (!inFrame) {
+            // A link, a picture or a plug-in: its address.
+            sHRefFromAnchor = GetHRefFromAnchor(info);
+            bHRefLookupBusy = false;
+            return;
         }
+        // The element lies inside a frame: the page found it there.
+        const bool isIFrame = tag == QLatin1String("IFRAME");
+        pIFrameUnderMouse = isIFrame && !info.frames.isEmpty() ? info.frames.first() : TFrameHop();
+        if (isIFrame && info.frames.isEmpty())
+            pIFrameUnderMouse.tag = tag;
+        ptFrameHitPoint = ptDocHitPoint;
+        bFrameDrillMenuMode = false;
+        DrillToFrameElement(info, isIFrame);
     });
     state.bElementHitTestBusy = false;
+    if (lookedUp)
+        AfterPageLookUp(p);
+}
+
+// After every look-up (or in place of one while another runs): the thumbnail buttons' hover
+// starts again, the favourite bar comes up over the page's body, and the picture tool tells
+// whether the link under the pointer names a picture.
+void TfrmBrowser::AfterPageLookUp(const QPoint &p)
+{
+    MasterTimer->Arm(&TCountdowns::iThumbButtonsQuietTicks, 0);
+    MasterTimer->state.bThumbButtonsHoverCounting = false;
+    MasterTimer->Arm(&TCountdowns::iThumbButtonsHoverTicks, 20);
+    const QWidget *page = pGlobalActiveTabsWB;
+    if (!Favourites->bFavBarShown && bLeftButtonUp && page && p.x() < page->width() - 23 && p.y() < page->height() - 24)
+        ShowHideFavButtonsChecksForOnOffFlags(true);
+    if (PictureCaptureOnHover() && lblImageDownloadAvail)
+        lblImageDownloadAvail->setVisible(pagemoves::LinkNamesPicture(Navigation->sHRefUnderMouse));
 }
 
 bool TfrmBrowser::LeftDragIsGesture(Qt::KeyboardModifiers modifiers)

@@ -6,6 +6,7 @@
 #include "mainwindow/gesturerules.h"
 #include "mainwindow/prefkeys.h"
 #include "mainwindow/titlebarlook.h"
+#include "platform/webdocument.h"
 
 #include <QMainWindow>
 
@@ -37,6 +38,7 @@ class TfrmZoomer;
 class Tfrm3DNavigator;
 class TGestureTrailOverlay;
 class TGesturePageFilter;
+class TEmbeddedWB;
 class TMessageHook;
 enum class TShortcutClass;
 
@@ -707,6 +709,11 @@ public:
     void GestureStrokeMove(const QPoint &p, bool isGesture);
     // The button came up at p: the stroke is recognised and run. TRUE when a stroke was drawn.
     bool GestureStrokeEnd(const QPoint &p);
+    // The left button went down or came up on the page's surface at p (`globalPos` on the
+    // screen): a stroke starts off the scroll bars and the drop-down panels; a drawn stroke is
+    // recognised and the released click is replayed away from the page.
+    void LeftButtonStrokeStart(const QPoint &p, const QPoint &globalPos);
+    void LeftButtonStrokeEnd(const QPoint &p, const QPoint &globalPos);
     // Runs the first gesture that matches the stroke record; TRUE when any direction was drawn.
     bool RecognizeAndRunGesture();
     // Shows the action's name in the notification panel and runs it (1..9).
@@ -748,10 +755,50 @@ public:
     QString sLastTagUnderMouse;
     QString sLastStatusTextSeen;
     QString sHRefFromAnchor;
+    // The navigator pad's skid pad: moves counted over it, where the pointer entered it (-1
+    // outside) and its span; iSkidPadLastPos is the last position on either pad.
+    int iNavSkidPadMoves = 0;
+    int iNavSkidPadAnchor = -1;
+    int iSkidPadSpan = 56;
+    // The look-up point in the page, its copy for a frame, and the offset of the frame the
+    // element under the pointer lies in.
+    QPoint ptDocHitPoint;
+    QPoint ptFrameHitPoint;
+    QPoint ptFrameDrillOffset;
+    bool bHRefLookupBusy = false; // GetHRefFromAnchor runs
+    bool bFrameDrillMenuMode = false; // DrillToFrameElement works for the page menu
+    // The element under the pointer inside a frame (invalid when it lies in the top document),
+    // and the IFRAME it lies in (an empty tag when none).
+    TPointerInfo pFrameElementUnderMouse;
+    TFrameHop pIFrameUnderMouse;
+    // The link of an element the page reported under the pointer, its picture and whether the
+    // link is a web address: into sHRefFromAnchor, sHRefUnderMouse, sImgSrcUnderMouse,
+    // bHRefIsHTTP and the link preview's address. Returns the link (empty when none).
+    QString GetHRefFromAnchor(const TPointerInfo &element);
+    // The element the page found inside a FRAME or IFRAME at ptFrameHitPoint (the probe walks
+    // nested frames itself): the frame's offset into ptFrameDrillOffset, the IFRAME kept, and the
+    // element's link recorded as for the top document.
+    void DrillToFrameElement(const TPointerInfo &element, bool isIFrame);
+    // A screen point on one of the window's visible drop-down panels or the magnifier.
+    bool PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt);
+    // The status link on the real-domain strip, and the picture tool's notice that the link under
+    // the pointer names a picture that can be captured.
+    QPointer<QLabel> lblStatusLink;
+    QPointer<QLabel> lblImageDownloadAvail;
 
 private:
     int SkidPadRange() const; // 2 large, 3 medium, 4 small, from the skid pad's menu
     void BuildGestures(); // the trail overlay, the page watch and the colour buttons
+    void BuildPageMoveLabels(); // the status link and the picture tool's " available " labels
+    // The steps of a mouse move over the page (browserpagemoves.cpp); each returns FALSE when
+    // the move needs nothing more.
+    bool NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb);
+    bool BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb);
+    bool NavigatorPadReachMove(const QPoint &globalPos);
+    void LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbeddedWB *wb);
+    void AfterPageLookUp(const QPoint &p);
+    void ShowStatusLinkForElement(const TPointerInfo &element, bool withDomains);
+    bool LinkPreviewShowing() const;
     void ClearGestureTrail();
     TGestureTrailOverlay *m_gestureOverlay = nullptr;
     TGesturePageFilter *m_gestureFilter = nullptr;

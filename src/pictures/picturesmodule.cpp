@@ -2,11 +2,14 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/pagecontrol.h"
 #include "foundation/prefsfile.h"
 #include "foundation/standin.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
+
+#include <QCheckBox>
 
 TPicturesModule::TPicturesModule(TfrmBrowser &browser)
     : Browser(browser)
@@ -106,8 +109,10 @@ QString TPicturesModule::ChewUpURLandSpitOutThumbNameFunc(const QString &) const
 
 bool TPicturesModule::PictureCaptureOnHover() const
 {
-    CVN_STANDIN("pictures", "PictureCaptureOnHover");
-    return false;
+    TfrmBrowser &b = Browser;
+    return b.pcPowerTools && b.pcPowerTools->height() > 1 && b.tsPictureStore &&
+        b.pcPowerTools->ActivePage() == b.tsPictureStore && b.cbClick2CapturePic && b.cbClick2CapturePic->isChecked() &&
+        !b.MaxWorkspaceOn();
 }
 
 // --- The special-effects editor's eyedropper.

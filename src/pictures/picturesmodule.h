@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QtGlobal>
 
 class QObject;
 class QPoint;
@@ -21,6 +22,12 @@ public:
     bool bCreatingPicStoreShellControls = false;
 
     bool bLinkPreviewOn = false; // [prf] lkprvonof
+    // --- Link previews held back after a click in the page: the page's trimmed address at that
+    // click; the hold ends once the page loads on or another page shows. The rest stamp is when
+    // the pointer came to rest on the current link (monotonic ms; ahead of now while held).
+    bool bLinkPreviewSuppressed = false;
+    QString sPageURLAtClick;
+    qint64 dwLinkPreviewHoverTick = 0;
     int iPicStoreDiscardCount = 10; // from the caption of lblEditDiscard
     bool bPicStoreShellControlsPending = true;
     bool bVisHistStripFlag1 = true; // two flags of the visual history strip that start on

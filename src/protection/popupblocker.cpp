@@ -8,6 +8,7 @@
 #include "platform/webbrowser.h"
 #include "protection/popuprules.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 bool TProtectionModule::ShouldZapPop_PassTRUEifaClick(bool bIsAClick, bool bAllowAnyway) const
@@ -71,16 +72,43 @@ bool TProtectionModule::ExamineStringHeuristicsForAdVerbiage(const QString &, bo
     return false;
 }
 
-QStringList TProtectionModule::ExtractAndReturnNDomainsFromString(const QString &text, int maxCount, bool)
+QStringList TProtectionModule::ExtractAndReturnNDomainsFromString(const QString &text, int maxCount,
+                                                                  bool baseDomainsOnly)
 {
-    // The harmful-domain list's host extraction is not built yet: the host of the text read as
-    // one address.
-    CVN_STANDIN("protection", "ExtractAndReturnNDomainsFromString");
+    // Every "http://" and "https://" in the text, in the order found: the host name after it (up
+    // to the first character no host name holds), without a leading "www.". 0 asks for up to 1,000.
+    const int limit = maxCount <= 0 ? 1000 : maxCount;
     QStringList hosts;
-    const QString host = QUrl(text.trimmed()).host();
-    if (maxCount > 0 && !host.isEmpty())
-        hosts << host;
+    static const QRegularExpression scheme(QStringLiteral("https?://"), QRegularExpression::CaseInsensitiveOption);
+    auto it = scheme.globalMatch(text);
+    while (it.hasNext() && hosts.size() < limit) {
+        const QRegularExpressionMatch m = it.next();
+        qsizetype end = m.capturedEnd();
+        while (end < text.size() &&
+               (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('.') ||
+                text.at(end) == QLatin1Char('-') || text.at(end) == QLatin1Char('_')))
+            ++end;
+        QString host = text.mid(m.capturedEnd(), end - m.capturedEnd()).toLower();
+        while (host.endsWith(QLatin1Char('.')))
+            host.chop(1);
+        if (host.startsWith(QLatin1String("www.")))
+            host = host.mid(4);
+        if (baseDomainsOnly) {
+            const QStringList labels = host.split(QLatin1Char('.'));
+            if (labels.size() > 2)
+                host = labels.mid(labels.size() - 2).join(QLatin1Char('.'));
+        }
+        if (!host.isEmpty())
+            hosts << host;
+    }
     return hosts;
+}
+
+void TProtectionModule::GetLinkInfoFromNonAnchorElement(const TPointerInfo &, const QString &, QString &info)
+{
+    // The element's information is not built yet: the status link gets none.
+    CVN_STANDIN("protection", "GetLinkInfoFromNonAnchorElement");
+    info.clear();
 }
 
 bool TProtectionModule::IsDomainInTheDatabaseOfEvil(const QString &)

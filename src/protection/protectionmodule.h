@@ -12,6 +12,7 @@ class QObject;
 class QUuid;
 class TEmbeddedWB;
 class TfrmBrowser;
+struct TPointerInfo;
 
 // Popup, ad and security protection: the popup blocker, the ad blocker and its whitelist, the
 // trust levels and the default level for new tabs, the browser control's process-wide feature
@@ -64,10 +65,15 @@ public:
     static bool URLMightBeAJavascriptLinkFunc(const QString &url);
     // TRUE when a text looks like an advertisement's address.
     static bool ExamineStringHeuristicsForAdVerbiage(const QString &text, bool flag1, bool flag2);
-    // The host names in a text (after "http://" or "https://"), at most `maxCount`.
+    // The host names of the http and https addresses in a text, in the order found, without a
+    // leading "www."; at most `maxCount` (0: 1,000); with `baseDomainsOnly` only the last two
+    // labels of each.
     static QStringList ExtractAndReturnNDomainsFromString(const QString &text, int maxCount, bool baseDomainsOnly);
     // TRUE when a domain is on the harmful-domain list.
     bool IsDomainInTheDatabaseOfEvil(const QString &domain);
+    // The status link's information on an element that is no link (its tag, HTML, onclick
+    // script, probable domain and address, from a parent with a link or a script), into `info`.
+    void GetLinkInfoFromNonAnchorElement(const TPointerInfo &element, const QString &tagName, QString &info);
 
     // --- Trust levels.
     // Sets the default level for new tabs: btnSetSecurityMode's Tag, its pictures for the
