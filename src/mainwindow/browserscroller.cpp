@@ -100,11 +100,9 @@ void TfrmBrowser::BuildClicklessScroller()
     // The tools menu's screen-mode entry: F11's cycle of the control panel and the bottom bar.
     FullScreen1 = new QAction(QStringLiteral("Full Screen\tF11"), this);
     FullScreen1->setObjectName(QStringLiteral("FullScreen1"));
-    if (popupTools) {
-        // First in the menu, above the offline entry.
-        QAction *before = popupTools->actions().contains(WorkOffline1) ? WorkOffline1 : nullptr;
-        popupTools->insertAction(before, FullScreen1);
-    }
+    // Last in the menu, with the magnifier's entry: both change how the window shows.
+    if (popupTools)
+        popupTools->addAction(FullScreen1);
     connect(FullScreen1, &QAction::triggered, this, [this] { FullScreen1Click(FullScreen1); });
 }
 
