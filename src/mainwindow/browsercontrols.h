@@ -184,6 +184,9 @@ struct TBrowserControls
     TImage *imageNetSecurityZoneIcon = nullptr;
     TImage *imageClicklessScroll = nullptr;
     TImage *imageSkidPad = nullptr;
+    // The bottom bar's picture (a double click shows or hides the page counter) and the counter.
+    TImage *imageBottomControls = nullptr;
+    QLabel *lblPageCount = nullptr;
     QLabel *lblDateTime = nullptr;
     QLabel *lblAdsObjsKilled = nullptr;
     QLabel *lblRDAssist = nullptr;

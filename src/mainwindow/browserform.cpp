@@ -4,6 +4,7 @@
 #include "browserwindow.h"
 
 #include "buttonpictures.h"
+#include "clicklessrules.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/gradient.h"
@@ -375,14 +376,19 @@ void TfrmBrowser::BuildBottomArea()
     ProgressBar1 = make<QProgressBar>(pnlStatus, "ProgressBar1", 891, 3, 70, 12);
     ProgressBar1->setTextVisible(false);
     lblDateTime = make<QLabel>(pnlStatus, "lblDateTime", 930, 1, 150, 16);
-    imageClicklessScroll = make<TImage>(pnlStatus, "imageClicklessScroll", 500, 1, 24, 16);
-    imageSkidPad = make<TImage>(pnlStatus, "imageSkidPad", 530, 1, 16, 16);
 
+    // The bottom control bar: its picture under everything; at its left the media buttons, the
+    // page counter, the volume and the skid pad; the clickless scroller in its middle; the on/off
+    // buttons anchored to its right end (LayOutBottomControls places the last two kinds).
     QWidget *b = pnlBottomControls;
+    imageBottomControls = make<TImage>(b, "imageBottomControls", 0, 0, 1024, 32);
+    imageClicklessScroll = make<TImage>(b, "imageClicklessScroll", 436, 3, kClicklessScrollerWidth, 26);
+    imageSkidPad = make<TImage>(b, "imageSkidPad", 270, 3, 16, 26);
     btnAdsONOFF = button(b, "btnAdsONOFF", QStringLiteral("Ads"), 24, 3, 40, 26);
     lblAdsObjsKilled = make<QLabel>(b, "lblAdsObjsKilled", 66, 8, 30, 16);
     btnPopCatcherONOFF = button(b, "btnPopCatcherONOFF", QStringLiteral("Pops"), 98, 3, 40, 26);
-    btnNext1 = button(b, "btnNext1", QStringLiteral("1x"), 140, 3, 26, 26);
+    // The one-set-of-pop-ups button belongs to the control panel, whose layout places it.
+    btnNext1 = button(pnlControls, "btnNext1", QStringLiteral("1x"), 140, 3, 26, 26);
     btnLinkPreviewONOFF = button(b, "btnLinkPreviewONOFF", QStringLiteral("Preview"), 168, 3, 52, 26);
     btnGesturesONOFF = button(b, "btnGesturesONOFF", QStringLiteral("Gestures"), 222, 3, 58, 26);
     shpGestColor = make<TShape>(b, "shpGestColor", 282, 9, 12, 12);
@@ -396,11 +402,19 @@ void TfrmBrowser::BuildBottomArea()
     btnCleanScreenToggleUp = button(pnlControls, "btnCleanScreenToggleUp", QStringLiteral("\u25B2"), 1001, 7, 16, 10);
     btnCleanScreenToggleDown =
         button(pnlControls, "btnCleanScreenToggleDown", QStringLiteral("\u25BC"), 1001, 17, 16, 10);
-    btnPlayMP3small = button(b, "btnPlayMP3small", QStringLiteral("\u25B6"), 562, 3, 24, 26);
-    btnStopMP3small = button(b, "btnStopMP3small", QStringLiteral("\u25A0"), 588, 3, 24, 26);
-    btnPrevMP3small = button(b, "btnPrevMP3small", QStringLiteral("|\u25C0"), 614, 3, 24, 26);
-    btnNextMP3small = button(b, "btnNextMP3small", QStringLiteral("\u25B6|"), 640, 3, 24, 26);
-    btnPlaylistShowHide = button(b, "btnPlaylistShowHide", QStringLiteral("List"), 666, 3, 34, 26);
+    btnPlayMP3small = button(b, "btnPlayMP3small", QStringLiteral("\u25B6"), 24, 3, 24, 26);
+    btnStopMP3small = button(b, "btnStopMP3small", QStringLiteral("\u25A0"), 50, 3, 24, 26);
+    btnPrevMP3small = button(b, "btnPrevMP3small", QStringLiteral("|\u25C0"), 76, 3, 24, 26);
+    btnNextMP3small = button(b, "btnNextMP3small", QStringLiteral("\u25B6|"), 102, 3, 24, 26);
+    btnPlaylistShowHide = button(b, "btnPlaylistShowHide", QStringLiteral("List"), 128, 3, 34, 26);
+    lblPageCount = make<QLabel>(b, "lblPageCount", 166, 8, 34, 16);
+    lblPageCount->setText(QStringLiteral("Count"));
+    lblPageCount->setAlignment(Qt::AlignCenter);
+    SetControlHint(lblPageCount, QStringLiteral("(number of web pages browsed since last launch)    double-click "
+                                                "bottom control panel to hide/show"));
+    VolumeTrackBar = make<QSlider>(b, "VolumeTrackBar", 204, 6, 60, 20);
+    VolumeTrackBar->setOrientation(Qt::Horizontal);
+    SetControlHint(VolumeTrackBar, QStringLiteral("Adjust 'Wave out' volume"));
     btnControlBottomOnOFF = button(pnlStatus, "btnControlBottomOnOFF", QStringLiteral("\u25BE"), 1004, 1, 16, 16);
     btnControlBottomOnOFF->setTag(1);
     lblRDAssist = make<QLabel>(b, "lblRDAssist", 0, 0, 10, 10, false);
@@ -660,8 +674,6 @@ void TfrmBrowser::BuildFeaturePages()
     lblMinsFromNow2 = make<QLabel>(pages, "lblMinsFromNow2", 212, y, 60, 20);
     y += 24;
     cbMixers = make<QComboBox>(pages, "cbMixers", 8, y, 160, 22);
-    VolumeTrackBar = make<QSlider>(pages, "VolumeTrackBar", 176, y, 120, 20);
-    VolumeTrackBar->setOrientation(Qt::Horizontal);
     TrackBarBalance = make<QSlider>(pages, "TrackBarBalance", 300, y, 120, 20);
     TrackBarBalance->setOrientation(Qt::Horizontal);
     y += 26;

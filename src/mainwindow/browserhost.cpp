@@ -273,11 +273,6 @@ void TfrmBrowser::EnableTimerTHXIfTrue(bool enable)
 }
 
 
-void TfrmBrowser::ShowOrHideExtraBottomPanelButtons(bool, int)
-{
-    CVN_STANDIN("main window", "ShowOrHideExtraBottomPanelButtons");
-}
-
 void TfrmBrowser::WriteSupplementalModelessFlag(bool modeless)
 {
     MasterTimer->bracket.WriteSupplementalModelessFlag(modeless);

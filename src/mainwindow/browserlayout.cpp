@@ -317,30 +317,16 @@ void TfrmBrowser::ApplyControlPanelPlaces()
     ++m_layoutPasses;
 }
 
-// Step 7 of the cluster's placement: what the status and bottom bars show at this width. The
-// room rules compare controls of one bar only: a control in another bar is not in their way.
+// Step 7 of the cluster's placement: what the status and bottom bars show at this width.
 void TfrmBrowser::ShowOrHideBottomAndStatusForWidth()
 {
     // Before the window has its size the bars' widths say nothing yet.
     if (!pnlClient || pnlClient->height() < pnlFeuxTop->height() + pnlControls->height() + pnlStatus->height())
         return;
-    const int scrollerLeft = imageClicklessScroll->x();
+    // The bottom bar: what runs into the scroller hides (browserscroller.cpp).
+    ApplyBottomBarRoomRules();
     const int scrollerRight = imageClicklessScroll->geometry().right() + 1;
-    const auto sameBar = [this](const QWidget *w) {
-        return w && w->parentWidget() == imageClicklessScroll->parentWidget();
-    };
-    const bool skidPadPref = Prf.boolValue(QStringLiteral("visskpd"));
-    imageSkidPad->setVisible(skidPadPref &&
-                             (!sameBar(imageSkidPad) || scrollerLeft >= imageSkidPad->geometry().right() + 1 + 3));
-    const bool scrollerPref = Prf.boolValue(QStringLiteral("visclscr"));
-    imageClicklessScroll->setVisible(scrollerPref &&
-                                     (!sameBar(btnNextMP3small) || scrollerLeft >= btnNextMP3small->x() + 23));
-    if (sameBar(lblAdsObjsKilled))
-        lblAdsObjsKilled->setVisible(lblAdsObjsKilled->x() >= scrollerRight + 3 && !MasterTimer->state.bShowAds);
-    for (QWidget *w : std::initializer_list<QWidget *> { btnAdsONOFF, btnLinkPreviewONOFF, btnGesturesONOFF,
-                                                         btnPopCatcherONOFF, btnUndoBanger.data() })
-        if (sameBar(w))
-            w->setVisible(w->x() >= scrollerRight + 3);
+    lblAdsObjsKilled->setVisible(lblAdsObjsKilled->x() >= scrollerRight + 3 && !MasterTimer->state.bShowAds);
     pnlClockCalendar->setVisible(pnlStatus2->width() > 399 && cbShowClockCalendar && cbShowClockCalendar->isChecked());
     ProgressBar1->setVisible(width() > 349);
 }
@@ -529,6 +515,7 @@ void TfrmBrowser::AlignPanels()
     if (QWidget *link = lblStatusLink.data())
         link->setGeometry(3, 0, qBound(0, pnlNxFx->width() - 3, 288), pnlNxFx->height());
     LayOutBottomBar();
+    LayOutBottomControls();
 }
 
 void TfrmBrowser::FormResize()

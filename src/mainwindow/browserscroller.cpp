@@ -22,8 +22,12 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPolygonF>
+#include <QSlider>
 
 namespace {
 
@@ -42,10 +46,20 @@ protected:
     {
         if (event->type() == QEvent::MouseMove) {
             const int x = int(static_cast<QMouseEvent *>(event)->position().x());
-            if (watched == m_browser.pnlBottomControls)
+            // The scroller and the skid pad do nothing with their own moves: the master timer
+            // reads the pointer over the scroller, the message hook handles the skid pad.
+            if (watched == m_browser.imageClicklessScroll || watched == m_browser.imageSkidPad)
+                return false;
+            if (watched == m_browser.pnlBottomControls || watched == m_browser.imageBottomControls) {
+                // The bar's picture lies at the bar's origin: its x is the bar's.
                 m_browser.pnlBottomControlsMouseMove(x);
-            else
-                m_browser.StatusBarControlsForBottomShowMouseMove(watched, x);
+                return watched == m_browser.imageBottomControls;
+            }
+            m_browser.StatusBarControlsForBottomShowMouseMove(watched, x);
+        } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_browser.imageBottomControls &&
+                   static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_browser.imageBottomControlsDblClick();
+            return true;
         } else if (event->type() == QEvent::ContextMenu &&
                    (watched == m_browser.imageClicklessScroll || watched == m_browser.imageSkidPad)) {
             m_browser.popupClickless->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
@@ -67,8 +81,8 @@ void TfrmBrowser::BuildClicklessScroller()
     auto *filter = new TScrollerMouseFilter(*this, this);
     for (QWidget *w : { static_cast<QWidget *>(pnlStatus), static_cast<QWidget *>(pnlStatus1),
                         static_cast<QWidget *>(lblStatus1Text), findChild<QWidget *>(QStringLiteral("pnlNotify")),
-                        static_cast<QWidget *>(pnlBottomControls), static_cast<QWidget *>(imageClicklessScroll),
-                        static_cast<QWidget *>(imageSkidPad) }) {
+                        static_cast<QWidget *>(pnlBottomControls), static_cast<QWidget *>(imageBottomControls),
+                        static_cast<QWidget *>(imageClicklessScroll), static_cast<QWidget *>(imageSkidPad) }) {
         if (!w)
             continue;
         w->setMouseTracking(true);
@@ -80,6 +94,66 @@ void TfrmBrowser::BuildClicklessScroller()
     iSkidPadRange = range >= 2 && range <= 4 ? range : 2;
     bClicklessScrollerVisible = Prf.boolValue(QStringLiteral("visclscr"));
     bSkidPadVisible = Prf.boolValue(QStringLiteral("visskpd"));
+    DrawBottomBarPictures();
+    imageBottomControls->lower();
+
+    // The tools menu's screen-mode entry: F11's cycle of the control panel and the bottom bar.
+    FullScreen1 = new QAction(QStringLiteral("Full Screen\tF11"), this);
+    FullScreen1->setObjectName(QStringLiteral("FullScreen1"));
+    // Last in the menu, with the magnifier's entry: both change how the window shows.
+    if (popupTools)
+        popupTools->addAction(FullScreen1);
+    connect(FullScreen1, &QAction::triggered, this, [this] { FullScreen1Click(FullScreen1); });
+}
+
+// The scroller's picture shows its zones: shaded dark at the fast ends, light towards the neutral
+// middle, with the direction marked at each end; the skid pad's picture is a grooved pad.
+void TfrmBrowser::DrawBottomBarPictures()
+{
+    const QColor rim(0x7F, 0x9D, 0xB9);
+    const QColor fast(0x5A, 0x86, 0xC5);
+    const QColor calm(0xF4, 0xF8, 0xFD);
+    const QSize size = imageClicklessScroll->size();
+    QPixmap scroller(size);
+    scroller.fill(Qt::transparent);
+    {
+        QPainter p(&scroller);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient shade(0, 0, size.width(), 0);
+        const auto at = [&](int offset) { return qreal(offset) / qreal(size.width()); };
+        shade.setColorAt(0, fast);
+        shade.setColorAt(at(12), fast);
+        shade.setColorAt(at(68), calm);
+        shade.setColorAt(at(85), calm);
+        shade.setColorAt(at(135), fast);
+        shade.setColorAt(1, fast);
+        p.setPen(rim);
+        p.setBrush(shade);
+        p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 5), 4, 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        const qreal mid = (size.height() - 4) / 2.0;
+        p.drawPolygon(QPolygonF({ QPointF(4, mid - 3), QPointF(10, mid - 3), QPointF(7, mid + 3) }));
+        const qreal r = size.width() - 4;
+        p.drawPolygon(QPolygonF({ QPointF(r - 6, mid + 3), QPointF(r, mid + 3), QPointF(r - 3, mid - 3) }));
+    }
+    imageClicklessScroll->setPicture(scroller);
+    SetControlHint(imageClicklessScroll, QStringLiteral("Rest the mouse here to scroll the page: left of the "
+                                                        "middle scrolls down, right of it up (right-click for "
+                                                        "options)"));
+
+    QPixmap pad(imageSkidPad->size());
+    pad.fill(Qt::transparent);
+    {
+        QPainter p(&pad);
+        p.setPen(rim);
+        p.setBrush(calm);
+        p.drawRoundedRect(QRectF(0.5, 0.5, pad.width() - 1, pad.height() - 1), 3, 3);
+        p.setPen(fast);
+        for (int x = 4; x < pad.width() - 3; x += 3)
+            p.drawLine(x, 4, x, pad.height() - 5);
+    }
+    imageSkidPad->setPicture(pad);
 }
 
 // --- The screen modes.
@@ -90,6 +164,118 @@ void TfrmBrowser::ToggleNextCleanScreenState()
     if (NextCleanScreenState(iControlPanelMode, barOn).toggleBar)
         btnControlBottomOnOFFClick(btnControlBottomOnOFF);
     btnCleanScreenToggleUpClick(nullptr);
+}
+
+void TfrmBrowser::FullScreen1Click(QObject *)
+{
+    ToggleNextCleanScreenState();
+}
+
+// --- The bottom bar's places, its room rules and the reveal of its extra buttons.
+
+namespace {
+
+// The controls anchored to the bottom bar's right end, left to right: the on/off buttons that
+// give way to the scroller first, then the rest.
+QList<QWidget *> rightHandControls(const TfrmBrowser &b)
+{
+    return { b.btnAdsONOFF,  b.lblAdsObjsKilled, b.btnPopCatcherONOFF, b.btnLinkPreviewONOFF,
+             b.btnGesturesONOFF, b.shpGestColor, b.btnUndoBanger.data(), b.btnMuteWav,
+             b.btnDownloadMgr, b.btnLayersOnOff, b.btnMaxMySpace };
+}
+
+// Set on a control the room rules hid, so that they show it again once it has room: the bar's
+// other controls may be hidden for reasons of their own.
+const char *const kHiddenForRoom = "cvnHiddenForRoom";
+
+} // namespace
+
+void TfrmBrowser::LayOutBottomControls()
+{
+    const int width = pnlBottomControls->width();
+    imageBottomControls->setGeometry(0, 0, width, pnlBottomControls->height());
+    QList<QWidget *> right = rightHandControls(*this);
+    right.removeAll(nullptr);
+    std::vector<int> widths;
+    for (QWidget *w : right)
+        widths.push_back(w->width());
+    const TBottomBarPlaces places = BottomBarPlaces(width, widths);
+    imageClicklessScroll->move(places.scrollerLeft, imageClicklessScroll->y());
+    for (int i = 0; i < right.size(); ++i)
+        right[i]->move(places.rightLefts[std::size_t(i)], right[i]->y());
+    // Nothing lies over the scroller: each of its zones is reachable.
+    imageClicklessScroll->raise();
+}
+
+bool TfrmBrowser::ApplyBottomBarRoomRules()
+{
+    bool changed = false;
+    const auto setShown = [&changed](QWidget *w, bool on) {
+        if (w && w->isHidden() == on) {
+            w->setVisible(on);
+            changed = true;
+        }
+    };
+    const int scrollerLeft = imageClicklessScroll->x();
+    const int scrollerRight = imageClicklessScroll->geometry().right() + 1;
+    setShown(imageSkidPad, bSkidPadVisible && scrollerLeft >= imageSkidPad->geometry().right() + 1 + 3);
+    setShown(imageClicklessScroll, bClicklessScrollerVisible && scrollerLeft >= btnNextMP3small->x() + 23);
+    for (QWidget *w : std::initializer_list<QWidget *> { btnAdsONOFF, btnLinkPreviewONOFF, btnGesturesONOFF,
+                                                         btnPopCatcherONOFF, btnUndoBanger.data() })
+        if (w) {
+            setShown(w, w->x() >= scrollerRight + 3);
+            w->setProperty(kHiddenForRoom, QVariant());
+        }
+    // The bar's other right-hand controls give way to the scroller the same way, and come back
+    // once they have room again; the volume at the left gives way to it too.
+    for (QWidget *w : std::initializer_list<QWidget *> { shpGestColor, btnMuteWav, btnDownloadMgr, btnLayersOnOff,
+                                                         btnMaxMySpace, VolumeTrackBar }) {
+        if (!w || w->parentWidget() != pnlBottomControls)
+            continue;
+        const bool inTheWay = w == VolumeTrackBar ? w->geometry().right() + 1 + 3 > scrollerLeft
+                                                  : w->x() < scrollerRight + 3;
+        if (inTheWay && !w->isHidden()) {
+            setShown(w, false);
+            w->setProperty(kHiddenForRoom, true);
+        } else if (!inTheWay && w->property(kHiddenForRoom).toBool()) {
+            setShown(w, true);
+            w->setProperty(kHiddenForRoom, QVariant());
+        }
+    }
+    return changed;
+}
+
+void TfrmBrowser::ShowOrHideExtraBottomPanelButtons(bool mouseMove, int x)
+{
+    if (bStartingUp || !mouseMove)
+        return;
+    bool changed = false;
+    // 1. Left of the skid pad (or of the scroller when the pad is hidden): the volume.
+    const int volumeLimit = !imageSkidPad->isHidden() ? imageSkidPad->x() - 10 : imageClicklessScroll->x() - 20;
+    if (x < volumeLimit && VolumeTrackBar && VolumeTrackBar->isHidden() &&
+        VolumeTrackBar->geometry().right() + 1 + 3 <= imageClicklessScroll->x()) {
+        VolumeTrackBar->show();
+        VolumeTrackBar->setProperty(kHiddenForRoom, QVariant());
+        changed = true;
+    }
+    // 2. Right of the scroller: the on/off buttons, then the room rules.
+    if (x > imageClicklessScroll->geometry().right() + 1 + 20) {
+        for (QWidget *w : std::initializer_list<QWidget *> { btnAdsONOFF, btnPopCatcherONOFF, btnGesturesONOFF,
+                                                             btnLinkPreviewONOFF })
+            if (w->isHidden()) {
+                w->show();
+                changed = true;
+            }
+        changed = ApplyBottomBarRoomRules() || changed;
+    }
+    // 3. Repaint what changed.
+    if (changed && !bWindowUpdateLocked)
+        pnlBottomControls->repaint();
+}
+
+void TfrmBrowser::imageBottomControlsDblClick()
+{
+    lblPageCount->setVisible(lblPageCount->isHidden());
 }
 
 // --- The bottom bar's pop-up from the status bar, and its collapse.

@@ -153,6 +153,7 @@ void TfrmBrowser::ApplySettingsToControls()
     Hideclicklessskidpad1->setText(skidPad ? QStringLiteral(" Hide clickless skidpad")
                                            : QStringLiteral(" Show clickless skidpad"));
     imageSkidPad->setVisible(skidPad);
+    bSkidPadVisible = skidPad;
     const int range = Prf.intValue(QStringLiteral("clskdprg"));
     if (range >= 2 && range <= 4) {
         ClicklessSkidpadRangeLarge1->setChecked(range == 2);
@@ -163,6 +164,7 @@ void TfrmBrowser::ApplySettingsToControls()
     Hideclicklessscroller1->setText(scroller ? QStringLiteral(" Hide clickless speed scroller")
                                              : QStringLiteral(" Show clickless speed scroller"));
     imageClicklessScroll->setVisible(scroller);
+    bClicklessScrollerVisible = scroller;
     const int speed = Prf.intValue(QStringLiteral("clscrsp"));
     if (speed == 4 || speed == 2) {
         Clicklessscrollspeedslowtoveryfast1->setChecked(speed == 4);

@@ -598,6 +598,14 @@ public:
     bool bClicklessScrollerVisible = true; // [prf] visclscr
     bool bSkidPadVisible = true; // [prf] visskpd
     qint64 dwLastBottomPanelMoveTick = 0; // monotonic ms of the last bottom-bar move acted on
+    // The bottom bar's places for its width (the scroller centred, the on/off buttons at the
+    // right end) and its room rules (what runs into the scroller hides).
+    void LayOutBottomControls();
+    void DrawBottomBarPictures(); // the scroller's and the skid pad's pictures
+    bool ApplyBottomBarRoomRules(); // TRUE when a control was shown or hidden
+    void imageBottomControlsDblClick(); // shows or hides the page counter
+    void FullScreen1Click(QObject *sender); // the tools menu's screen-mode entry
+    QAction *FullScreen1 = nullptr;
 
     // --- The 3D navigator pad (navigatorpad.cpp): a child of this window, null while it is off.
     void BuildNavigatorPad(); // its settings from [prf]

@@ -92,3 +92,16 @@ int NextControlPanelMode(int mode, bool downButton)
         return mode == 1 ? 2 : (mode == 2 ? 3 : 1);
     return mode == 1 ? 3 : (mode == 3 ? 2 : 1);
 }
+
+TBottomBarPlaces BottomBarPlaces(int barWidth, const std::vector<int> &rightWidths)
+{
+    TBottomBarPlaces places;
+    places.scrollerLeft = (barWidth - kClicklessScrollerWidth) / 2;
+    places.rightLefts.resize(rightWidths.size());
+    int right = barWidth - 4;
+    for (std::size_t i = rightWidths.size(); i-- > 0;) {
+        places.rightLefts[i] = right - rightWidths[i];
+        right = places.rightLefts[i] - 2;
+    }
+    return places;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // The arithmetic of the clickless scroller, the two skid pads and the screen-mode cycle, on
 // plain values.
 
@@ -12,6 +14,9 @@ struct TClicklessZone
     int every = 0;
 };
 constexpr int kScrollToEnd = 100000000;
+// The scroller's image is as wide as its zones reach: offsets 0 to 150, so that every zone, from
+// the fastest downwards at the left edge to the fastest upwards at the right, lies under it.
+constexpr int kClicklessScrollerWidth = 151;
 // `speed` 4 is "slow to very fast"; any other value the slower table.
 TClicklessZone ClicklessScrollZone(int offset, int speed);
 
@@ -39,3 +44,16 @@ struct TCleanScreenStep
 TCleanScreenStep NextCleanScreenState(int mode, bool bottomBarOn);
 // The screen-mode buttons: the down button goes 1, 2, 3, 1; anything else 1, 3, 2, 1.
 int NextControlPanelMode(int mode, bool downButton);
+
+// The bottom control bar's places that follow its width: the scroller's image is centred in the
+// bar, and the controls right of it are anchored to the bar's right end, packed from there in the
+// order given (`rightWidths`, left to right, 2 pixels apart, 4 pixels from the end). The controls
+// at the bar's left (media buttons, volume, skid pad) keep their places. A narrowing bar thus
+// brings the right-hand controls towards the scroller, and the room rules hide those that run
+// into it.
+struct TBottomBarPlaces
+{
+    int scrollerLeft = 0;
+    std::vector<int> rightLefts; // the lefts of the right-hand controls, in the order given
+};
+TBottomBarPlaces BottomBarPlaces(int barWidth, const std::vector<int> &rightWidths);

@@ -759,6 +759,9 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     }
     Slot[n].bIconRequested = false;
     ++iPageCount;
+    // The bottom bar's counter of the pages browsed since the start.
+    if (Browser.lblPageCount)
+        Browser.lblPageCount->setText(QString::number(iPageCount));
 
     // Trust level from the address's zone (the active tab's zone icon shows it).
     applyZoneTrustOnCompletion(Sender, tp, address);

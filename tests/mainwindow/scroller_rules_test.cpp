@@ -53,6 +53,44 @@ TEST(ClicklessScrollZones, ASlowZoneScrollsOnEveryNthTickOnly)
     }
 }
 
+TEST(ClicklessScrollZones, TheScrollersImageReachesEveryZoneAndNothingBeyond)
+{
+    // Every offset that scrolls lies on the image; the first offset past it scrolls no more.
+    int lastScrolling = -1;
+    for (int offset = 0; offset < 400; ++offset)
+        if (ClicklessScrollZone(offset, 2).every != 0)
+            lastScrolling = offset;
+    EXPECT_EQ(lastScrolling, kClicklessScrollerWidth - 1);
+    for (int speed : { 2, 4 }) {
+        EXPECT_EQ(ClicklessScrollZone(kClicklessScrollerWidth - 1, speed).every, 1) << speed;
+        EXPECT_EQ(ClicklessScrollZone(kClicklessScrollerWidth, speed).every, 0) << speed;
+    }
+}
+
+TEST(BottomBarPlaces, TheScrollerIsCentredAndTheRightHandControlsPackFromTheRightEnd)
+{
+    struct Row
+    {
+        int barWidth;
+        std::vector<int> widths;
+        int scrollerLeft;
+        std::vector<int> lefts;
+    };
+    const Row rows[] = {
+        { 1024, { 40, 30, 52 }, 436, { 1024 - 4 - 52 - 2 - 30 - 2 - 40, 1024 - 4 - 52 - 2 - 30, 1024 - 4 - 52 } },
+        { 780, { 40 }, 314, { 736 } },
+        { 151, {}, 0, {} },
+        // A bar narrower than the scroller: the image starts left of the bar, the room rules
+        // then hide it (its left is left of the media buttons).
+        { 100, { 10 }, -25, { 86 } },
+    };
+    for (const Row &r : rows) {
+        const TBottomBarPlaces p = BottomBarPlaces(r.barWidth, r.widths);
+        EXPECT_EQ(p.scrollerLeft, r.scrollerLeft) << r.barWidth;
+        EXPECT_EQ(p.rightLefts, r.lefts) << r.barWidth;
+    }
+}
+
 TEST(SkidPads, TheNavigatorPadScrollsByTheAreaOverItsSpanAndTheBottomPadByItsRange)
 {
     struct FactorRow

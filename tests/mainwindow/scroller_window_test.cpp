@@ -3,15 +3,25 @@
 // the pointer by F2 and restored at its corner after a restart, F2 again removing it.
 #include "support/browserfixture.h"
 
+#include "foundation/basiccontrols.h"
 #include "foundation/memini.h"
+#include "mainwindow/clicklessrules.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/navigatorpad.h"
+#include "navigation/navigationmodule.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 class ScrollerWindowTest : public BrowserWindowTest
 {
@@ -29,6 +39,31 @@ protected:
         browser->setWindowState(Qt::WindowNoState);
         browser->setGeometry(40, 30, 780, 560);
         QCoreApplication::processEvents();
+    }
+    void setWidth(int width)
+    {
+        browser->setGeometry(40, 30, width, 560);
+        QCoreApplication::processEvents();
+        browser->FormResize();
+    }
+    // The bottom bar's controls that show over the scroller's image.
+    QStringList overTheScroller() const
+    {
+        QStringList names;
+        const QRect scroller = browser->imageClicklessScroll->geometry();
+        for (QWidget *w : browser->pnlBottomControls->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w != browser->imageClicklessScroll && w != browser->imageBottomControls && !w->isHidden() &&
+                w->geometry().intersects(scroller))
+                names << w->objectName();
+        return names;
+    }
+    // A mouse move over the bottom bar's picture, as the pointer makes it.
+    void moveOverBar(int x)
+    {
+        browser->dwLastBottomPanelMoveTick = -1000000;
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 10), browser->imageBottomControls->mapToGlobal(QPointF(x, 10)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(browser->imageBottomControls, &move);
     }
     QString bopt(const QString &key) const
     {
@@ -115,4 +150,125 @@ TEST_F(ScrollerWindowTest, ThePadTurnedOnByItsButtonAloneIsNotRestored)
     showAndFinishStartup();
     tick(30);
     EXPECT_EQ(browser->NavigatorPad(), nullptr);
+}
+
+TEST_F(ScrollerWindowTest, TheScrollerLiesCentredInTheBottomBarWithEveryZoneReachable)
+{
+    setWidth(780);
+    TImage *scroller = browser->imageClicklessScroll;
+    QWidget *bar = browser->pnlBottomControls;
+    ASSERT_EQ(scroller->parentWidget(), bar);
+    ASSERT_EQ(bar->height(), 32);
+    EXPECT_EQ(scroller->width(), kClicklessScrollerWidth);
+    EXPECT_EQ(scroller->x(), (bar->width() - kClicklessScrollerWidth) / 2);
+    ASSERT_TRUE(scroller->isVisible());
+    EXPECT_TRUE(scroller->hasPicture());
+    // Nothing lies over it: the pointer finds the image at each of its columns.
+    for (int offset = 0; offset < kClicklessScrollerWidth; ++offset)
+        ASSERT_EQ(bar->childAt(scroller->x() + offset, scroller->y() + 5), scroller) << offset;
+    // The master timer reads the pointer's offset in each zone, from the fastest down to the
+    // fastest up; beyond the image's bottom strip it does not.
+    for (int offset : { 5, 20, 55, 70, 100, 140, 150 }) {
+        QCursor::setPos(scroller->mapToGlobal(QPoint(offset, 5)));
+        browser->ClicklessScrollerStep();
+        EXPECT_EQ(browser->iScrollPointerOffset, offset);
+    }
+    QCursor::setPos(scroller->mapToGlobal(QPoint(kClicklessScrollerWidth, 5)));
+    browser->ClicklessScrollerStep();
+    EXPECT_EQ(browser->iScrollPointerOffset, -1);
+    // The one-set-of-pop-ups button is the control panel's, placed by its layout.
+    EXPECT_EQ(browser->btnNext1->parentWidget(), browser->pnlControls);
+}
+
+TEST_F(ScrollerWindowTest, TheRightHandButtonsGiveWayToTheScrollerAndComeBackWithRoom)
+{
+    const QList<QWidget *> named = { browser->btnAdsONOFF, browser->btnPopCatcherONOFF,
+                                     browser->btnLinkPreviewONOFF, browser->btnGesturesONOFF };
+    struct Row
+    {
+        int width;
+        bool namedShow;
+    };
+    for (const Row &r : { Row { 780, false }, Row { 1400, true }, Row { 700, false }, Row { 1300, true } }) {
+        setWidth(r.width);
+        EXPECT_EQ(overTheScroller(), QStringList()) << r.width;
+        for (QWidget *w : named)
+            EXPECT_EQ(!w->isHidden(), r.namedShow) << w->objectName().toStdString() << " at " << r.width;
+        // The far right of the bar keeps its controls.
+        EXPECT_FALSE(browser->btnMaxMySpace->isHidden()) << r.width;
+        EXPECT_EQ(browser->btnMaxMySpace->geometry().right() + 1, browser->pnlBottomControls->width() - 4);
+        // A move right of the scroller reveals the on/off buttons only where they have room.
+        for (QWidget *w : named)
+            w->hide();
+        moveOverBar(browser->imageClicklessScroll->geometry().right() + 1 + 30);
+        for (QWidget *w : named)
+            EXPECT_EQ(!w->isHidden(), r.namedShow) << w->objectName().toStdString() << " at " << r.width;
+        EXPECT_EQ(overTheScroller(), QStringList()) << r.width;
+    }
+}
+
+TEST_F(ScrollerWindowTest, MovesOverTheBarRevealItsExtraControlsByWhereThePointerIs)
+{
+    setWidth(1300);
+    QWidget *volume = browser->VolumeTrackBar;
+    ASSERT_EQ(volume->parentWidget(), browser->pnlBottomControls);
+    const int padLeft = browser->imageSkidPad->x();
+    const int scrollerRight = browser->imageClicklessScroll->geometry().right() + 1;
+    struct Row
+    {
+        int x;
+        bool volumeShows;
+        bool adsShow;
+    };
+    const Row rows[] = {
+        { padLeft - 11, true, false }, // left of the skid pad's margin: the volume
+        { padLeft - 10, false, false }, // at the margin: nothing
+        { scrollerRight + 20, false, false }, // at the scroller's margin: nothing
+        { scrollerRight + 21, false, true }, // right of it: the on/off buttons
+    };
+    for (const Row &r : rows) {
+        volume->hide();
+        browser->btnAdsONOFF->hide();
+        moveOverBar(r.x);
+        EXPECT_EQ(!volume->isHidden(), r.volumeShows) << r.x;
+        EXPECT_EQ(!browser->btnAdsONOFF->isHidden(), r.adsShow) << r.x;
+    }
+    // A move closer than 150 ms to the last one acted on is ignored (here the last one lies
+    // ahead of the clock); so is a call that is not a mouse move.
+    browser->btnAdsONOFF->hide();
+    browser->dwLastBottomPanelMoveTick = std::numeric_limits<qint64>::max() / 2;
+    browser->pnlBottomControlsMouseMove(scrollerRight + 40);
+    EXPECT_TRUE(browser->btnAdsONOFF->isHidden());
+    browser->ShowOrHideExtraBottomPanelButtons(false, scrollerRight + 40);
+    EXPECT_TRUE(browser->btnAdsONOFF->isHidden());
+}
+
+TEST_F(ScrollerWindowTest, ADoubleClickOnTheBarShowsOrHidesThePageCounter)
+{
+    QWidget *bar = browser->pnlBottomControls;
+    const QPoint free(browser->imageClicklessScroll->x() - 8, 16);
+    ASSERT_EQ(bar->childAt(free), browser->imageBottomControls);
+    ASSERT_FALSE(browser->lblPageCount->isHidden());
+    // It counts the pages browsed since the start (the start-up pages among them).
+    ASSERT_GT(browser->Navigation->iPageCount, 0);
+    EXPECT_EQ(browser->lblPageCount->text(), QString::number(browser->Navigation->iPageCount));
+    QTest::mouseDClick(browser->imageBottomControls, Qt::LeftButton, {}, free);
+    EXPECT_TRUE(browser->lblPageCount->isHidden());
+    QTest::mouseDClick(browser->imageBottomControls, Qt::LeftButton, {}, free);
+    EXPECT_FALSE(browser->lblPageCount->isHidden());
+}
+
+TEST_F(ScrollerWindowTest, TheToolsMenusFullScreenEntryCyclesTheScreenModes)
+{
+    ASSERT_NE(browser->FullScreen1, nullptr);
+    EXPECT_TRUE(browser->popupTools->actions().contains(browser->FullScreen1));
+    browser->SetControlPanelControlMetrics(1, false);
+    if (browser->btnControlBottomOnOFF->Tag() == 1)
+        browser->btnControlBottomOnOFFClick(browser->btnControlBottomOnOFF);
+    browser->FullScreen1->trigger();
+    EXPECT_EQ(browser->iControlPanelMode, 3);
+    EXPECT_EQ(browser->btnControlBottomOnOFF->Tag(), 1);
+    browser->FullScreen1->trigger();
+    EXPECT_EQ(browser->iControlPanelMode, 2);
+    EXPECT_EQ(browser->btnControlBottomOnOFF->Tag(), 0);
 }
