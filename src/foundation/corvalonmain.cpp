@@ -225,15 +225,7 @@ void TfrmCorvalonMain::FormCreate()
         return;
     }
 
-    GuardedStep([] {
-        hMainThread = QThread::currentThreadId();
-        Processes::setPriorityClass(Processes::PriorityClass::High);
-        Processes::setCurrentThreadPriority(Processes::ThreadPriority::Highest);
-    });
-    dwLastSweepwardenProbeTick = PlatformSystem::GetTickCount();
-    sExeDir = programFolder;
-    ResolveShellFolders();
-    bLauncherMode = facts.userSetupBesideProgram;
+    SetUpStartingProcess(programFolder, facts.userSetupBesideProgram);
 
     // 10. A launcher hands over and ends.
     if (role == StartRole::Launcher) {

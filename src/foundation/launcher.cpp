@@ -141,6 +141,19 @@ void HandOverToChosenUser()
     QuitAtStart();
 }
 
+void SetUpStartingProcess(const QString &programFolder, bool launcherMode)
+{
+    GuardedStep([] {
+        hMainThread = QThread::currentThreadId();
+        Processes::setPriorityClass(Processes::PriorityClass::High);
+        Processes::setCurrentThreadPriority(Processes::ThreadPriority::Highest);
+    });
+    dwLastSweepwardenProbeTick = PlatformSystem::GetTickCount();
+    sExeDir = programFolder;
+    ResolveShellFolders();
+    bLauncherMode = launcherMode;
+}
+
 bool HandOverWithoutGui()
 {
     // Only the copy in the install folder (the user set-up program lies beside it) is a launcher.
@@ -185,15 +198,7 @@ bool HandOverWithoutGui()
     sLaunchArg = launchArg;
     GuardedStep([] { GoKillANYUsersSweepwardenCauseSometimesTheyGetStuck(); });
     GuardedStep([] { GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck(); });
-    GuardedStep([] {
-        hMainThread = QThread::currentThreadId();
-        Processes::setPriorityClass(Processes::PriorityClass::High);
-        Processes::setCurrentThreadPriority(Processes::ThreadPriority::Highest);
-    });
-    dwLastSweepwardenProbeTick = PlatformSystem::GetTickCount();
-    sExeDir = programFolder;
-    ResolveShellFolders();
-    bLauncherMode = true;
+    SetUpStartingProcess(programFolder, true);
     sChosenUser = facts.handOffUsers.first();
     HandOverToChosenUser();
     unlist();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The launcher: the copy of the browser in the install folder. It decides which user a launch
 // belongs to and passes the launch argument on in the cheapest way that works: to the user's
 // running browser window, to the user's hidden pre-started instance, or by starting the user's
@@ -14,6 +16,10 @@ void HandOverToChosenUser();
 
 // Another process is a launcher still choosing a user (see the definition).
 bool LauncherIsChoosing();
+
+// The starting process's main thread, priorities, program folder and shell folders, for a
+// launcher (`launcherMode`) or a user's browser.
+void SetUpStartingProcess(const QString &programFolder, bool launcherMode);
 
 // The launcher's start when it has nothing to ask (one user, a supported platform, no
 // updater): it hands over as RunLauncher does, needing only the core application, and ends the

@@ -181,6 +181,10 @@ public:
                 return false;
             m_stroke = false;
             if (m_browser.GestureStrokeEnd(p)) {
+                // The master timer gives the page the focus back as a click away from the
+                // stroke would (the released button never reached the page).
+                if (!m_browser.PointIsInAnyVisibleOverlayPanels(mouse->globalPosition().toPoint()))
+                    m_browser.MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, 1);
                 m_swallowMenu = true;
                 return true;
             }
@@ -354,10 +358,6 @@ bool TfrmBrowser::GestureStrokeEnd(const QPoint &p)
         bGestureEnding = true;
         if (PointIsOnActivePage(p))
             ran = RecognizeAndRunGesture();
-        // After a stroke the master timer gives the page the focus back as a click away from
-        // the stroke would (the released button never reached the page).
-        if (ran)
-            MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, 1);
         bGestureEnding = false;
     }
     MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);

@@ -217,7 +217,8 @@ TEST_F(TabPortableWebTest, RightReleasesDropTheListsOrOpenTheTabMenuInsideTheMod
     EXPECT_TRUE(browser->GFXHistList->isVisible());
     EXPECT_FALSE(browser->GFXHistListBackFwd->isVisible());
     ASSERT_EQ(browser->GFXHistList->count(), 1);
-    EXPECT_TRUE(browser->GFXHistList->item(0)->text().contains(QLatin1String("Page One")));
+    EXPECT_TRUE(browser->GFXHistList->item(0)->text().contains(QLatin1String("Page One")))
+        << browser->GFXHistList->item(0)->text().toStdString();
     drop->hide();
     EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/two")));
 
