@@ -66,6 +66,8 @@ private:
     bool LeftDown(QWidget *target, QMouseEvent *mouse);
     bool DoubleClick(QWidget *target, QMouseEvent *mouse);
     bool RightDown(QMouseEvent *mouse);
+    // A click in the page holds link previews back until the page loads on (link previews on).
+    void HoldLinkPreviewsAfterClick(TEmbeddedWB *wb, const QPoint &global);
     bool MiddleDown(QWidget *target, QMouseEvent *mouse);
     void OpenMiddleClickLink(const QString &link, const QPoint &at);
     bool bSwallowLeftUp = false;

@@ -137,7 +137,8 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
     // Position flags: the wheel over one of these scrolls the page.
     const TPlace place = PlaceOf(global);
     bool positionFlag = false;
-    GuardedStep([&] { positionFlag = place.inTabRow || place.onPad || place.onFlagger || OnFindOrBackForwardButtons(global); });
+    GuardedStep(
+        [&] { positionFlag = place.inTabRow || place.onPad || place.onFlagger || OnFindOrBackForwardButtons(global); });
 
     // The search box hands the first notch's focus to the address bar.
     QWidget *focus = QApplication::focusWidget();
@@ -301,6 +302,8 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
     // A click on the page outside the word-flagger panel puts the panel away.
     if (wb && place.inPage && !place.onFlagger && shown(Browser.pnlFlagger))
         Browser.pnlFlagger->hide();
+    if (wb && place.inPage)
+        HoldLinkPreviewsAfterClick(wb, global);
     Browser.MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, -9);
     if (!Browser.bTitleBarActive) {
         timer.state.bPopUserClicked = false;
@@ -315,7 +318,8 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
     // The third press of a triple click on a block of text selects it instead of popping the
     // double-click menu.
     if (wb && place.inPage && dtLastDblClick >= 0 &&
-        IsTripleClickPress(timer.input.monotonicMs() - dtLastDblClick, dwDblClickTime, global, timer.state.ptDblClickPT)) {
+        IsTripleClickPress(timer.input.monotonicMs() - dtLastDblClick, dwDblClickTime, global,
+                           timer.state.ptDblClickPT)) {
         const TPointerInfo under = wb->ElementUnderPointer();
         if (under.valid &&
             TripleClickTarget(under.tag, under.ancestorTags, under.editable) == TTripleClickTarget::TextBlock) {
@@ -479,6 +483,19 @@ bool TMessageHook::RightDown(QMouseEvent *mouse)
     return false; // a gesture stroke or the page's menu: the gesture filter takes it
 }
 
+void TMessageHook::HoldLinkPreviewsAfterClick(TEmbeddedWB *wb, const QPoint &global)
+{
+    TPicturesModule &pictures = *Browser.Pictures;
+    if (!pictures.bLinkPreviewOn)
+        return;
+    pictures.dwLinkPreviewHoverTick = Browser.MasterTimer->input.monotonicMs() + 2000;
+    Browser.ptLastDrawn = wb->mapFromGlobal(global);
+    pictures.bLinkPreviewSuppressed = true;
+    GuardedStep([&] { pictures.ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded(); });
+    pictures.sPageURLAtClick.clear();
+    GuardedStep([&] { pictures.sPageURLAtClick = wb->LocationURL().trimmed(); });
+}
+
 bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
 {
     TMasterTimer &timer = *Browser.MasterTimer;
@@ -494,9 +511,11 @@ bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
     timer.bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
     if (TTabPanel *tab = Browser.pGlobalActiveTP)
         tab->bDocFocused = false;
+    const TPlace place = PlaceOf(global);
+    if (TEmbeddedWB *page = ActivePageUnder(target); page && place.inPage)
+        HoldLinkPreviewsAfterClick(page, global);
     if (Browser.MaxWorkspaceOn())
         return false;
-    const TPlace place = PlaceOf(global);
 
     // On the tab row the tab under the pointer closes (unless a close was just made there).
     if (place.inTabRow) {
@@ -560,7 +579,7 @@ void TMessageHook::OpenMiddleClickLink(const QString &link, const QPoint &at)
     nav.UserWantsNewTabNEW(false, false);
 }
 
-bool TMessageHook::ButtonUp(QWidget *, QMouseEvent *mouse)
+bool TMessageHook::ButtonUp(QWidget *target, QMouseEvent *mouse)
 {
     if (iFeuxClickTicks >= 0)
         return false;
@@ -588,6 +607,9 @@ bool TMessageHook::ButtonUp(QWidget *, QMouseEvent *mouse)
         Browser.bTitleBarActive = true;
         if (TTabPanel *tab = Browser.pGlobalActiveTP)
             tab->bDocFocused = false;
+        const QPoint global = mouse->globalPosition().toPoint();
+        if (TEmbeddedWB *page = ActivePageUnder(target); page && PlaceOf(global).inPage)
+            HoldLinkPreviewsAfterClick(page, global);
         return false;
     }
     case Qt::MiddleButton:

@@ -5,6 +5,8 @@
 // page's focus given back after a gesture.
 #include "support/browserpagefixture.h"
 
+#include "pictures/picturesmodule.h"
+
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "mainwindow/mastertimer.h"
@@ -25,14 +27,17 @@ protected:
     {
         BrowserPageTest::SetUp();
         serveNamedPages({ "one", "two" });
-        server.page("/tall", "<html><head><title>Tall</title></head><body style='margin:0'>"
-                             "<div style='height:6000px'>tall</div></body></html>");
-        server.page("/text", "<html><head><title>Text</title></head><body style='margin:0'>"
-                             "<div style='height:200px;font-size:30px'>Some words in a block</div>"
-                             "<p style='height:200px;margin:0'>A paragraph</p></body></html>");
-        server.page("/script", "<html><head><title>Script</title></head><body style='margin:0'>"
-                               "<a href='javascript:void(0)' onclick=\"document.title='clicked'\" "
-                               "style='display:block;width:300px;height:200px'>run</a></body></html>");
+        server.page("/tall",
+                    "<html><head><title>Tall</title></head><body style='margin:0'>"
+                    "<div style='height:6000px'>tall</div></body></html>");
+        server.page("/text",
+                    "<html><head><title>Text</title></head><body style='margin:0'>"
+                    "<div style='height:200px;font-size:30px'>Some words in a block</div>"
+                    "<p style='height:200px;margin:0'>A paragraph</p></body></html>");
+        server.page("/script",
+                    "<html><head><title>Script</title></head><body style='margin:0'>"
+                    "<a href='javascript:void(0)' onclick=\"document.title='clicked'\" "
+                    "style='display:block;width:300px;height:200px'>run</a></body></html>");
     }
 
     void open(const QStringList &prefs = {})
@@ -59,8 +64,8 @@ protected:
     {
         QWidget *target = browser->childAt(browser->mapFromGlobal(global));
         ASSERT_NE(target, nullptr);
-        QWheelEvent e(target->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QWheelEvent e(target->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      mods, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &e);
     }
 
@@ -88,7 +93,8 @@ protected:
             if (QTest::qWaitFor(
                     [&] {
                         const TPointerInfo p = wb->ElementUnderPointer();
-                        return p.valid && p.tag == tag && (p.pos - (at + QPoint(attempt % 2, 0))).manhattanLength() <= 1;
+                        return p.valid && p.tag == tag &&
+                            (p.pos - (at + QPoint(attempt % 2, 0))).manhattanLength() <= 1;
                     },
                     1000))
                 return true;
@@ -266,4 +272,46 @@ TEST_F(PageClicksWebTest, AGestureAsksForThePagesFocusBackOnceTheButtonIsUp)
         }
     QTest::mouseRelease(s, Qt::RightButton, {}, p);
     EXPECT_EQ(timer().Ticks(&TCountdowns::iTitleBarClickTicksLeft), 1);
+}
+
+// With link previews on, a click of any button in the page holds previews back while that page
+// stays; with previews off a click leaves the hold alone.
+TEST_F(PageClicksWebTest, AClickInThePageHoldsLinkPreviewsBack)
+{
+    open();
+    ASSERT_TRUE(loadPage("/text"));
+    TPicturesModule &pictures = *browser->Pictures;
+    const QPoint at(40, 250);
+    QWidget *s = surface();
+    struct Case
+    {
+        const char *name;
+        bool previewsOn;
+        Qt::MouseButton button;
+        QEvent::Type type;
+    };
+    const Case cases[] = {
+        { "left press, previews off", false, Qt::LeftButton, QEvent::MouseButtonPress },
+        { "left press", true, Qt::LeftButton, QEvent::MouseButtonPress },
+        { "middle press", true, Qt::MiddleButton, QEvent::MouseButtonPress },
+        { "right release", true, Qt::RightButton, QEvent::MouseButtonRelease },
+    };
+    for (const Case &c : cases) {
+        pictures.bLinkPreviewOn = c.previewsOn;
+        pictures.bLinkPreviewSuppressed = false;
+        pictures.sPageURLAtClick.clear();
+        const qint64 before = timer().input.monotonicMs();
+        QMouseEvent e(c.type, at, s->mapToGlobal(at), c.button,
+                      c.type == QEvent::MouseButtonPress ? Qt::MouseButtons(c.button) : Qt::MouseButtons(Qt::NoButton),
+                      Qt::NoModifier);
+        QApplication::sendEvent(s, &e);
+        EXPECT_EQ(pictures.bLinkPreviewSuppressed, c.previewsOn) << c.name;
+        EXPECT_EQ(pictures.sPageURLAtClick, c.previewsOn ? url("/text") : QString()) << c.name;
+        if (c.previewsOn) {
+            EXPECT_GE(pictures.dwLinkPreviewHoverTick, before + 2000) << c.name;
+        }
+        QMouseEvent release(QEvent::MouseButtonRelease, at, s->mapToGlobal(at), c.button, Qt::NoButton, Qt::NoModifier);
+        if (c.type == QEvent::MouseButtonPress)
+            QApplication::sendEvent(s, &release);
+    }
 }
