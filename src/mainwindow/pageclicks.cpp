@@ -31,6 +31,7 @@
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
+#include "splitterbar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -304,6 +305,16 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         Browser.pnlFlagger->hide();
     if (wb && place.inPage)
         HoldLinkPreviewsAfterClick(wb, global);
+    if (!Browser.MaxWorkspaceOn()) {
+        // A click while "allow one set of popups" is armed lets the popups it opens through.
+        if (Browser.Protection->Allow1PopupButtonArmed())
+            timer.state.dwAllow1PopupTick = timer.input.monotonicMs();
+        // A press on the splitter holds the page's hover reactions while it is dragged.
+        if (Browser.bTitleBarActive && Browser.splitterPrimary && Browser.splitterPrimary->isVisible()) {
+            const QRect bar(Browser.splitterPrimary->mapToGlobal(QPoint(0, 0)), Browser.splitterPrimary->size());
+            Browser.bTabButtonMouseDown = bar.adjusted(-3, -3, 3, 3).contains(global);
+        }
+    }
     Browser.MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, -9);
     if (!Browser.bTitleBarActive) {
         timer.state.bPopUserClicked = false;

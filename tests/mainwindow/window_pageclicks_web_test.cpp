@@ -9,8 +9,10 @@
 
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
+#include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/pageclickrules.h"
+#include "mainwindow/splitterbar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -314,4 +316,31 @@ TEST_F(PageClicksWebTest, AClickInThePageHoldsLinkPreviewsBack)
         if (c.type == QEvent::MouseButtonPress)
             QApplication::sendEvent(s, &release);
     }
+}
+
+// A click in the page while "allow one set of popups" is armed renews the allowance; a press on
+// the splitter holds the page's hover reactions until the button is up.
+TEST_F(PageClicksWebTest, APageClickRenewsTheArmedPopupAllowanceAndTheSplitterHoldsHover)
+{
+    open();
+    ASSERT_TRUE(loadPage("/text"));
+    TMasterTimerState &state = timer().state;
+    const qint64 old = timer().input.monotonicMs() - 60000;
+    for (const bool armed : { false, true }) {
+        browser->btnNext1->setTag(armed ? 1 : 0);
+        state.dwAllow1PopupTick = old;
+        leftClick(QPoint(40, 250));
+        EXPECT_EQ(state.dwAllow1PopupTick > old, armed) << armed;
+    }
+
+    QWidget *splitter = browser->splitterPrimary;
+    ASSERT_NE(splitter, nullptr);
+    if (!splitter->isVisible())
+        GTEST_SKIP() << "the splitter is hidden in this layout";
+    browser->bTitleBarActive = true;
+    const QPoint mid = splitter->rect().center();
+    QTest::mousePress(splitter, Qt::LeftButton, {}, mid);
+    EXPECT_TRUE(browser->bTabButtonMouseDown);
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, mid);
+    EXPECT_FALSE(browser->bTabButtonMouseDown);
 }
