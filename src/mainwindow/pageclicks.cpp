@@ -30,6 +30,7 @@
 #include "pictures/picturesmodule.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
+#include "shortcuttable.h"
 #include "slots/tabslotsmodule.h"
 #include "splitterbar.h"
 
@@ -442,7 +443,10 @@ bool TMessageHook::DoubleClick(QWidget *target, QMouseEvent *mouse)
     timer.state.ptDblClickPT = global;
     dwDblClickTime = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     dtLastDblClick = timer.input.monotonicMs();
-    if (Browser.bModalUIUp || Browser.MaxWorkspaceOn())
+    // The program's own drop-down panels and the word processor's editor keep their double
+    // clicks.
+    if (Browser.bModalUIUp || Browser.MaxWorkspaceOn() || WordProcessorEditorFocused(Browser) ||
+        Browser.PointIsInAnyVisibleOverlayPanels(global))
         return false;
     timer.state.ptLinkPoint = global;
     const TPlace place = PlaceOf(global);

@@ -864,3 +864,8 @@ QString MiniBrowserCommandForKey(int key, Qt::KeyboardModifiers held, bool edita
         return QString();
     }
 }
+
+bool WordProcessorEditorFocused(TfrmBrowser &browser)
+{
+    return wpEditorFocused(browser);
+}

@@ -78,3 +78,7 @@ QString MiniBrowserCommandForKey(int key, Qt::KeyboardModifiers held, bool edita
 
 // The notice of a switched-off class, as the notification strip shows it.
 QString ShortcutClassDisabledNotice(TShortcutClass shortcutClass);
+
+// The word processor's editor has the focus on its showing page (the keys and the double click
+// leave it its own).
+bool WordProcessorEditorFocused(TfrmBrowser &browser);
