@@ -26,9 +26,10 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
     WebEngineEnv::prepare(WebEngineEnv::Use::Program);
     InstallBrowserStartupServices();
-    {
+    if (StartedAsLauncher()) {
         // A launcher with nothing to ask hands the launch over before any GUI starts: no
-        // display connection, no fonts, no widgets. Every other start goes on below.
+        // display connection, no fonts, no widgets. Every other start (a user's own copy
+        // included, which never makes this core application) goes on below.
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Corvalon"));
         try {

@@ -199,7 +199,7 @@ void TfrmCorvalonMain::FormCreate()
     // 8. The role.
     const QString programFolder = ShellFolders::installFolder();
     facts.firstArgument = firstArgument;
-    facts.userSetupBesideProgram = QFileInfo::exists(programFolder + QLatin1String(kUserSetupProgramFile));
+    facts.userSetupBesideProgram = StartedAsLauncher();
     GuardedStep([&facts, &programFolder] {
         if (facts.userSetupBesideProgram) {
             facts.handOffUsers = BuildUserList(programFolder);

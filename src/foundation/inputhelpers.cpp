@@ -345,3 +345,16 @@ void GenericBeepSuppressKeyPress(QChar &key, const std::function<void()> &onRetu
         key = QChar();
     }
 }
+
+bool WidgetShown(const QWidget *w)
+{
+    return w && w->isVisible();
+}
+
+bool WidgetIsInside(const QWidget *w, const QWidget *ancestor)
+{
+    for (; w; w = w->parentWidget())
+        if (w == ancestor)
+            return true;
+    return false;
+}

@@ -100,6 +100,10 @@ bool IsMouseButtonDown(int button);
 bool XorYOutOfButtonBoundsFunc(int x, int y, const QWidget *control);
 // TRUE when the point has moved by `tolerance` pixels or more from `reference` along either axis.
 bool PointOutsideToleranceFunc(const QPoint &point, const QPoint &reference, int tolerance);
+// The widget exists and is visible.
+bool WidgetShown(const QWidget *w);
+// `w` is `ancestor` or lies inside it, through any number of parents (other windows included).
+bool WidgetIsInside(const QWidget *w, const QWidget *ancestor);
 // Waits at least `milliseconds` (one round for 0 or less) while the application handles its
 // events. A nested call, or one while the threaded timer runs, only waits.
 void DelayAndProcessAppMessagesForNMilliseconds(int milliseconds);

@@ -154,12 +154,16 @@ void SetUpStartingProcess(const QString &programFolder, bool launcherMode)
     bLauncherMode = launcherMode;
 }
 
+bool StartedAsLauncher()
+{
+    return QFileInfo::exists(ShellFolders::installFolder() + QLatin1String(kUserSetupProgramFile));
+}
+
 bool HandOverWithoutGui()
 {
-    // Only the copy in the install folder (the user set-up program lies beside it) is a launcher.
-    const QString programFolder = ShellFolders::installFolder();
-    if (!QFileInfo::exists(programFolder + QLatin1String(kUserSetupProgramFile)))
+    if (!StartedAsLauncher())
         return false;
+    const QString programFolder = ShellFolders::installFolder();
     // Listed at once, as the hidden first form is, so that a start meanwhile sees a launcher.
     const WindowHandle handle =
         WindowDirectory::registerWindow(QLatin1String(kClassCorvalonMain), QLatin1String(kLauncherCaption), false,

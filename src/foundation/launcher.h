@@ -21,6 +21,10 @@ bool LauncherIsChoosing();
 // launcher (`launcherMode`) or a user's browser.
 void SetUpStartingProcess(const QString &programFolder, bool launcherMode);
 
+// Only the copy in the install folder, with the user set-up program beside it, is a launcher
+// (readable before any application object exists).
+bool StartedAsLauncher();
+
 // The launcher's start when it has nothing to ask (one user, a supported platform, no
 // updater): it hands over as RunLauncher does, needing only the core application, and ends the
 // process. FALSE, with nothing changed, when this start needs the GUI (a user's own copy, a

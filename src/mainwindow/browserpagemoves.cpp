@@ -12,6 +12,7 @@
 #include "favourites/favouritesmodule.h"
 #include "floatingforms.h"
 #include "foundation/guardedstep.h"
+#include "foundation/inputhelpers.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowupdatelock.h"
@@ -50,14 +51,9 @@ bool tagIn(const QString &tag, const QString &list)
     return list.contains(QLatin1Char('x') + tag + QLatin1Char('x'));
 }
 
-bool shown(const QWidget *w)
-{
-    return w && w->isVisible();
-}
-
 bool under(const QWidget *w, const QPoint &globalPos)
 {
-    return shown(w) && w->rect().contains(w->mapFromGlobal(globalPos));
+    return WidgetShown(w) && w->rect().contains(w->mapFromGlobal(globalPos));
 }
 
 } // namespace
@@ -205,10 +201,10 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
             bPriorityRestorePending = true;
         state.iPluginHoverTicks = -9;
     } else {
-        if (shown(pnlVisualHistory)) {
+        if (WidgetShown(pnlVisualHistory)) {
             if (!under(pnlVisualHistory, globalPos)) {
                 pnlVisualHistory->hide();
-                if (shown(frmBigThumb))
+                if (WidgetShown(frmBigThumb))
                     frmBigThumb->hide();
                 GoFocusTheCurrentWBIfConditionsPermit();
                 RedrawWindowNowUnlessLocked(this);
@@ -225,7 +221,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, -9);
     if (MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0 || !isVisible() || isMinimized() ||
         QGuiApplication::applicationState() != Qt::ApplicationActive || !bMultiLoadComplete ||
-        shown(MultiLoadOverlay()) || state.bTabSwitchInProgress || shown(SpecialMenu()))
+        WidgetShown(MultiLoadOverlay()) || state.bTabSwitchInProgress || WidgetShown(SpecialMenu()))
         return;
     if (under(pnlVisualHistory, globalPos)) {
         EndFavouriteBarHover();
@@ -283,7 +279,7 @@ bool TfrmBrowser::NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons
         : QRect();
     if (!pad || !skid.contains(globalPos))
         iNavSkidPadAnchor = -1;
-    if (!shown(pad) || !skid.contains(globalPos)) {
+    if (!WidgetShown(pad) || !skid.contains(globalPos)) {
         iNavSkidPadMoves = 0;
         return true;
     }
@@ -321,7 +317,8 @@ bool TfrmBrowser::BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons bu
         : QRect();
     if (!skid.contains(globalPos))
         iSkidPadAnchor = -1;
-    if (!skid.contains(globalPos) || !shown(imageSkidPad) || !pnlBottomControls || pnlBottomControls->height() <= 5) {
+    if (!skid.contains(globalPos) || !WidgetShown(imageSkidPad) || !pnlBottomControls ||
+        pnlBottomControls->height() <= 5) {
         if (!skid.contains(globalPos))
             iSkidPadMoves = 0;
         return true;
@@ -347,7 +344,7 @@ bool TfrmBrowser::BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons bu
 bool TfrmBrowser::NavigatorPadReachMove(const QPoint &globalPos)
 {
     Tfrm3DNavigator *pad = m_pad.data();
-    if (!shown(pad))
+    if (!WidgetShown(pad))
         return true;
     const TPadReach reach = pagemoves::PadReach(QRect(pad->mapToGlobal(QPoint(0, 0)), pad->size()), globalPos);
     if (reach != TPadReach::On)
@@ -396,7 +393,7 @@ void TfrmBrowser::DrillToFrameElement(const TPointerInfo &element, bool isIFrame
 
 void TfrmBrowser::ShowStatusLinkForElement(const TPointerInfo &element, bool withDomains)
 {
-    if (!lblStatusLink || !shown(pnlNxFx))
+    if (!lblStatusLink || !WidgetShown(pnlNxFx))
         return;
     QString info;
     Protection->GetLinkInfoFromNonAnchorElement(element, element.tag, info);
@@ -410,7 +407,7 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
 {
     TMasterTimerState &state = MasterTimer->state;
     auto hideDisplayedNotice = [this] {
-        if (PictureCaptureOnHover() && shown(lblImageDisplayedAvail))
+        if (PictureCaptureOnHover() && WidgetShown(lblImageDisplayedAvail))
             lblImageDisplayedAvail->hide();
     };
     state.bElementHitTestBusy = true;

@@ -38,14 +38,6 @@ namespace {
 constexpr qint64 kHeartbeatMs = 3500;
 constexpr int kHeartbeatCode = 1; // "d1"
 
-bool isInside(const QWidget *w, const QWidget *ancestor)
-{
-    for (; w; w = w->parentWidget())
-        if (w == ancestor)
-            return true;
-    return false;
-}
-
 // A text field of the program's own has the focus (the address bar, the search box, ...).
 bool ownEditFocused(QWidget *focus)
 {
@@ -56,11 +48,6 @@ bool ownEditFocused(QWidget *focus)
         return true;
     auto *combo = qobject_cast<QComboBox *>(focus);
     return combo && combo->isEditable();
-}
-
-bool shown(QWidget *w)
-{
-    return w && w->isVisible();
 }
 
 } // namespace
@@ -79,7 +66,7 @@ TMessageHook::~TMessageHook()
 TEmbeddedWB *TMessageHook::ActivePageUnder(QWidget *target) const
 {
     auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
-    return wb && isInside(target, wb) ? wb : nullptr;
+    return wb && WidgetIsInside(target, wb) ? wb : nullptr;
 }
 
 bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
@@ -102,7 +89,7 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
     // An input event its widget ignored goes on to the widget's parents, through this filter
     // each time: only the first delivery counts.
     const bool propagated = event == m_seenEvent && type == m_seenType && m_seenReceiver && watched != m_seenReceiver &&
-        isInside(qobject_cast<QWidget *>(m_seenReceiver.data()), qobject_cast<QWidget *>(watched));
+        WidgetIsInside(qobject_cast<QWidget *>(m_seenReceiver.data()), qobject_cast<QWidget *>(watched));
     m_seenEvent = event;
     m_seenType = type;
     if (propagated)
@@ -131,7 +118,7 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
         if (bTimerTHXEnabled) {
             if (type == QEvent::MouseMove) {
                 QWidget *pad = Browser.frm3DNavigator();
-                if (!(shown(pad) && isInside(target, pad)) && ActivePageUnder(target))
+                if (!(WidgetShown(pad) && WidgetIsInside(target, pad)) && ActivePageUnder(target))
                     Browser.ResetToCorvalLogoIfNotShowing(true);
                 return;
             }
@@ -330,7 +317,7 @@ bool TfrmBrowser::ShortcutClassAllowed(TShortcutClass shortcutClass)
     }
     if (!off || !off->isChecked())
         return true;
-    if (shown(MasterTimer->notify.pnlNotify)) {
+    if (WidgetShown(MasterTimer->notify.pnlNotify)) {
         MasterTimer->ShowNotifyPanel(false, 7, 5, QString());
         MasterTimer->notify.pnlNotify->repaint();
     }
@@ -413,7 +400,7 @@ bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
         for (QWidget *panel :
              { static_cast<QWidget *>(pnlURLSearch), pnlHistSelect.data(), pnlSearchSelect.data(), pnlFavBtnOpts.data(),
                static_cast<QWidget *>(pnlVisualHistory), findChild<QWidget *>(QStringLiteral("pnlIconSelect")) })
-            if (shown(panel))
+            if (WidgetShown(panel))
                 return false;
     }
     const auto go = [this, forward] {
@@ -425,7 +412,7 @@ bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
         }
     };
     auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
-    if (!wb || !isInside(focus, wb)) {
+    if (!wb || !WidgetIsInside(focus, wb)) {
         go();
         return true;
     }

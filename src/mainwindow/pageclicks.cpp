@@ -47,19 +47,6 @@ using namespace pageclicks;
 
 namespace {
 
-bool isInside(const QWidget *w, const QWidget *ancestor)
-{
-    for (; w; w = w->parentWidget())
-        if (w == ancestor)
-            return true;
-    return false;
-}
-
-bool shown(const QWidget *w)
-{
-    return w && w->isVisible();
-}
-
 // The widget's bounds in screen coordinates.
 QRect screenRect(const QWidget *w)
 {
@@ -69,7 +56,7 @@ QRect screenRect(const QWidget *w)
 // The screen rectangle from the left edge of `from` to the right edge of `to`, as high as `to`.
 QRect spanRect(const QWidget *from, const QWidget *to)
 {
-    if (!shown(from) || !shown(to))
+    if (!WidgetShown(from) || !WidgetShown(to))
         return {};
     const QRect a = screenRect(from);
     const QRect b = screenRect(to);
@@ -108,8 +95,8 @@ TMessageHook::TPlace TMessageHook::PlaceOf(const QPoint &global) const
         place.inPage = InPage(place.page, view->width(), view->height());
     }
     QWidget *pad = Browser.frm3DNavigator();
-    place.onPad = shown(pad) && screenRect(pad).contains(global);
-    place.onFlagger = shown(Browser.pnlFlagger) && screenRect(Browser.pnlFlagger).contains(global);
+    place.onPad = WidgetShown(pad) && screenRect(pad).contains(global);
+    place.onFlagger = WidgetShown(Browser.pnlFlagger) && screenRect(Browser.pnlFlagger).contains(global);
     return place;
 }
 
@@ -144,7 +131,7 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
 
     // The search box hands the first notch's focus to the address bar.
     QWidget *focus = QApplication::focusWidget();
-    if (!Browser.bComboDroppedDown && Browser.comboUSearch && isInside(focus, Browser.comboUSearch) &&
+    if (!Browser.bComboDroppedDown && Browser.comboUSearch && WidgetIsInside(focus, Browser.comboUSearch) &&
         Browser.isVisible() && Browser.editAddress) {
         Browser.editAddress->setFocus(Qt::OtherFocusReason);
         Browser.editAddress->setCursorPosition(0);
@@ -167,7 +154,7 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
 
     auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
     QWidget *surface = wb ? (wb->focusProxy() ? wb->focusProxy() : static_cast<QWidget *>(wb)) : nullptr;
-    const bool atPage = wb && isInside(target, wb);
+    const bool atPage = wb && WidgetIsInside(target, wb);
     if (wb && !atPage) {
         // The wheel went to a toolbar, the tab row or the frame: over the places that scroll
         // the page it goes on to the page, which scrolls by its own step (below).
@@ -231,7 +218,7 @@ bool TMessageHook::EasyScrollFocus(TEmbeddedWB *wb, const TPlace &place)
                                    Browser.comboFilter,
                                    Browser.findChild<QWidget *>(QStringLiteral("comboXMLURL")) };
     for (const QWidget *field : ownFields)
-        if (field && focus && isInside(focus, field)) {
+        if (field && focus && WidgetIsInside(focus, field)) {
             if (tab)
                 tab->bDocFocused = false;
             Browser.TabSlots->GoFocusTheCurrentDocForEZScrollingIfAppropriate();
@@ -302,7 +289,7 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
     TEmbeddedWB *wb = ActivePageUnder(target);
     const TPlace place = PlaceOf(global);
     // A click on the page outside the word-flagger panel puts the panel away.
-    if (wb && place.inPage && !place.onFlagger && shown(Browser.pnlFlagger))
+    if (wb && place.inPage && !place.onFlagger && WidgetShown(Browser.pnlFlagger))
         Browser.pnlFlagger->hide();
     if (wb && place.inPage)
         HoldLinkPreviewsAfterClick(wb, global);

@@ -5,6 +5,7 @@
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/inputhelpers.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/tabpanel.h"
@@ -113,10 +114,6 @@ void leaveMaxWorkspace(TfrmBrowser &b)
     if (b.MaxWorkspaceOn())
         b.btnMaxWorkSpaceClick(nullptr);
 }
-bool shown(QWidget *w)
-{
-    return w && w->isVisible();
-}
 TEmbeddedWB *activeView(TfrmBrowser &b)
 {
     return qobject_cast<TEmbeddedWB *>(b.pGlobalActiveTabsWB.data());
@@ -132,11 +129,11 @@ bool escape(TfrmBrowser &b, int, Qt::KeyboardModifiers)
         else
             wb->Stop();
     }
-    if (shown(b.pnlURLSearch) || shown(b.pnlHistSelect))
+    if (WidgetShown(b.pnlURLSearch) || WidgetShown(b.pnlHistSelect))
         return false;
     bool hid = false;
     const auto hide = [&hid](QWidget *w) {
-        if (shown(w)) {
+        if (WidgetShown(w)) {
             w->hide();
             hid = true;
         }
@@ -145,7 +142,7 @@ bool escape(TfrmBrowser &b, int, Qt::KeyboardModifiers)
     hide(b.pnlFlagger);
     hide(b.pnlVisualHistory);
     QWidget *iconSelect = b.findChild<QWidget *>(QStringLiteral("pnlIconSelect"));
-    if (shown(b.pnlFavBtnOpts) && shown(iconSelect)) {
+    if (WidgetShown(b.pnlFavBtnOpts) && WidgetShown(iconSelect)) {
         hide(iconSelect);
     } else {
         hide(b.pnlFavBtnOpts);
@@ -185,8 +182,7 @@ bool magnifierShowing(TfrmBrowser &b)
 // The focus is on `w` or inside it.
 bool focusIn(QWidget *w)
 {
-    QWidget *focus = QApplication::focusWidget();
-    return w && focus && (focus == w || w->isAncestorOf(focus));
+    return w && WidgetIsInside(QApplication::focusWidget(), w);
 }
 QWidget *named(TfrmBrowser &b, const char *name)
 {
@@ -195,7 +191,7 @@ QWidget *named(TfrmBrowser &b, const char *name)
 // The tools area is open higher than `height` pixels (on any page).
 bool toolsTallerThan(TfrmBrowser &b, int height)
 {
-    return shown(b.pcPowerTools) && b.pcPowerTools->height() > height;
+    return WidgetShown(b.pcPowerTools) && b.pcPowerTools->height() > height;
 }
 // The tools area shows `page` and is higher than `height` pixels.
 bool toolsPageTallerThan(TfrmBrowser &b, TTabSheet *page, int height)
@@ -233,14 +229,14 @@ bool wpActionIf(TfrmBrowser &b, bool when, TWPAction action)
 // The search box's text when it shows, else a null text.
 QString searchBoxText(TfrmBrowser &b)
 {
-    return shown(b.comboUSearch) ? b.comboUSearch->currentText() : QString();
+    return WidgetShown(b.comboUSearch) ? b.comboUSearch->currentText() : QString();
 }
 const QLatin1String kSearchBoxPrompt("(enter text to find)");
 
 // F3: the next match of the search box's text, or the find-text mode with the page's selection.
 bool findNext(TfrmBrowser &b, int, Qt::KeyboardModifiers)
 {
-    if (shown(b.comboUSearch)) {
+    if (WidgetShown(b.comboUSearch)) {
         const QString text = searchBoxText(b);
         if (!text.isEmpty() && text != kSearchBoxPrompt)
             b.Navigation->FindNext1Click(b.pShortcutSender);
@@ -254,7 +250,7 @@ bool findNext(TfrmBrowser &b, int, Qt::KeyboardModifiers)
 // (with the page's selection as the text, which is highlighted at once).
 void findAndHighlight(TfrmBrowser &b)
 {
-    if (!shown(b.comboUSearch)) {
+    if (!WidgetShown(b.comboUSearch)) {
         b.Favourites->SetUSearchModeAndFocusForSender(b.pShortcutSender);
         return;
     }
@@ -612,7 +608,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             exactly("Ctrl+Alt+Left", Qt::Key_Left, ctrlAlt, swallow(previousTab)),
             exactly("Ctrl+comma", Qt::Key_Comma, kCtrl, swallow(previousTab)),
             row("Ctrl+Alt+W", Qt::Key_W, ctrlAlt, kShift, C::None, swallow([](TfrmBrowser &b) {
-                    if (shown(b.pnlFlagger))
+                    if (WidgetShown(b.pnlFlagger))
                         b.pnlFlagger->hide();
                     else
                         b.Navigation->btnWordFlaggerClick(b.pShortcutSender);
@@ -764,9 +760,9 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                             }));
         const std::vector<TShortcutRow> more = {
             row("Ctrl+G", Qt::Key_G, kCtrl, kShift, C::None, swallow([](TfrmBrowser &b) {
-                    if (b.Groups->iCheckedQGroupsCount > 0 && shown(named(b, "btnLaunchCheckQGs")))
+                    if (b.Groups->iCheckedQGroupsCount > 0 && WidgetShown(named(b, "btnLaunchCheckQGs")))
                         b.Groups->btnLoadCheckedQuickGroupsClick(named(b, "btnLaunchCheckQGs"));
-                    if (b.Groups->iCheckedQGItemsCount > 0 && shown(named(b, "btnLaunchCheckQGDetailItems")))
+                    if (b.Groups->iCheckedQGItemsCount > 0 && WidgetShown(named(b, "btnLaunchCheckQGDetailItems")))
                         b.Groups->btnLaunchQGItemsCheckedClick(named(b, "btnLaunchCheckQGDetailItems"));
                 }),
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return quickGroupsPageTallerThan(b, 50); }),
