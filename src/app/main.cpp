@@ -40,7 +40,9 @@ int main(int argc, char *argv[])
         }
     }
     // The application object carries the program's exception handler.
+    WebEngineEnv::beginGuiApplication();
     TCorvalApplication app(argc, argv);
+    WebEngineEnv::endGuiApplication();
     QApplication::setApplicationName(QStringLiteral("Corvalon"));
     ModalSeam::configureFromEnvironment();
 

@@ -97,6 +97,7 @@ struct TBrowserFrameState
     bool bFirstRunOfUser = false; // [prf] 1xUsStaIns: the first start is still to be recorded
     bool bPostStartupNavReady = false;
     bool bFirstPageStartFailed = false;
+    bool bFirstPageStarted = false; // slot 1 went to the first page (the show handler sends it)
 
     // --- Home page.
     QString sHomePageURL;

@@ -23,6 +23,7 @@
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "pictures/picturesmodule.h"
+#include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
 
@@ -59,6 +60,22 @@ QString TfrmBrowser::UpdateCheckBaseAddress()
 void TfrmBrowser::CreateStartupBlankTabOnLayer(int layer, int slot, const QString &url, int trustLevel)
 {
     TabSlots->CreateNextWBandNavIt(layer, slot, url, trustLevel);
+}
+
+void TfrmBrowser::CreateFirstTab()
+{
+    // Slot 1 is made without its blank page when a first page follows: the page is sent at
+    // once, and loads while the window's painting is still held for the first-show ticks.
+    if (bShowUpdateCheckPage || !sFirstPageURL.isEmpty()) {
+        TabSlots->CreateNextWBandNavIt(1, 1, iFirstPageTrustLevel, false, QString(), true, sAboutBlank, QString(),
+                                       QString(), QString(), QString(), true, 0, false, false);
+        TabSlots->MarkStartupTab(1);
+        if (TEmbeddedWB *browser = TabSlots->GetWBFromPanelNumFunc(1))
+            browser->show();
+        OpenFirstPageInSlot1();
+        return;
+    }
+    CreateStartupBlankTabOnLayer(1, 1, sAboutBlank, iFirstPageTrustLevel);
 }
 
 void TfrmBrowser::SetBrowserControlFeatureSwitches()
@@ -240,7 +257,7 @@ void TfrmBrowser::FormShow()
     // 14. The first page.
     GuardedStep([&] { ApplyStartupCommand(); });
     MasterTimer->Arm(&TCountdowns::iFirstShowTicksLeft, 10);
-    GuardedStep([&] { CreateStartupBlankTabOnLayer(1, 1, sAboutBlank, iFirstPageTrustLevel); });
+    GuardedStep([&] { CreateFirstTab(); });
 
     // 15. The first tabs of layers 2 and 3, at the default level for new tabs.
     GuardedStep([&] {

@@ -61,6 +61,34 @@ private:
 
 } // namespace
 
+void TfrmBrowser::OpenFirstPageInSlot1()
+{
+    // The update-check page, when the person accepted the update notice.
+    if (bShowUpdateCheckPage) {
+        bShowUpdateCheckPage = false;
+        sFirstPageURL = UpdateCheckBaseAddress() + sVersionMarker + QStringLiteral(".html");
+        iFirstPageTrustLevel = 3;
+    }
+    if (sFirstPageURL.isEmpty())
+        return;
+    bFirstPageStarted = true;
+    bFirstPageStartFailed = false;
+    try {
+        const QString address = TrimLowChars(sFirstPageURL);
+        editAddress->setText(address);
+        TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(1);
+        if (tab && tab->iTrustLevel != iFirstPageTrustLevel)
+            tab->ChangeTabPanelTrustStatusTo(iFirstPageTrustLevel, false, QString());
+        if (TEmbeddedWB *browser = TabSlots->GetWBFromPanelNumFunc(1)) {
+            browser->Navigate(address);
+        }
+        TabSlots->SetPendingTabURL(1, sFirstPageURL);
+        sFirstPageURL.clear();
+    } catch (const std::exception &) {
+        bFirstPageStartFailed = true;
+    }
+}
+
 void TfrmBrowser::StartFirstPage()
 {
     // 2. The window's colour behind the pages.
@@ -72,30 +100,14 @@ void TfrmBrowser::StartFirstPage()
             RedrawWindowNowUnlessLocked(this);
         }
     });
-    // 4. The update-check page, when the person accepted the update notice.
-    if (bShowUpdateCheckPage) {
-        bShowUpdateCheckPage = false;
-        sFirstPageURL = UpdateCheckBaseAddress() + sVersionMarker + QStringLiteral(".html");
-        iFirstPageTrustLevel = 3;
-    }
-    // 5. Nothing to open: no bring-to-front either.
-    if (sFirstPageURL.isEmpty())
+    // 4. to 6. Slot 1 went to the first page (the update-check page, when the person accepted the
+    // update notice) as soon as the show handler made it, while painting was still held: the
+    // page loads during these ticks. A first page set only after the show opens now.
+    if (!bFirstPageStarted)
+        OpenFirstPageInSlot1();
+    // Nothing to open: no bring-to-front either.
+    if (!bFirstPageStarted)
         return;
-    // 6. Slot 1 opens the first page.
-    bFirstPageStartFailed = false;
-    try {
-        const QString address = TrimLowChars(sFirstPageURL);
-        editAddress->setText(address);
-        TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(1);
-        if (tab && tab->iTrustLevel != iFirstPageTrustLevel)
-            tab->ChangeTabPanelTrustStatusTo(iFirstPageTrustLevel, false, QString());
-        if (TEmbeddedWB *browser = TabSlots->GetWBFromPanelNumFunc(1))
-            browser->Navigate(address);
-        TabSlots->SetPendingTabURL(1, sFirstPageURL);
-        sFirstPageURL.clear();
-    } catch (const std::exception &) {
-        bFirstPageStartFailed = true;
-    }
     // 7. In every case the window comes to the front five ticks later.
     MasterTimer->Arm(&TCountdowns::iBringToFrontTicksLeft, 5);
 }

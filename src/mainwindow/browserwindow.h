@@ -126,6 +126,7 @@ public:
     // --- Show (FormShow and what it runs).
     void FormShow();
     void CreateStartupBlankTabOnLayer(int layer, int slot, const QString &url, int trustLevel);
+    void CreateFirstTab(); // slot 1, sent to the first page at once when there is one
     void SetBrowserControlFeatureSwitches();
     void ApplyStartupCommand(); // step 14: the first page from the command line
     void ForgetTheWelcomePage(); // the welcome page is shown at the first start only
@@ -140,6 +141,7 @@ public:
 
     // --- Deferred start-up (run by the master timer).
     void StartFirstPage();
+    void OpenFirstPageInSlot1();
     void BringToFront();
     void RunStartupStage1();
     void RunStartupStage2();

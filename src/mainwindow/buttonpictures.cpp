@@ -1410,6 +1410,27 @@ QString FallbackThemeName()
     return QStringLiteral("Tango");
 }
 
+QStringList IconFoldersWorthSearching(const QStringList &folders)
+{
+    // Programs put their own application icons into a "hicolor" folder of the person's icon
+    // folder, mostly without the icon cache the system's folders have. The icon loader then tries
+    // every size and kind folder of the hicolor theme there, for every name a theme lacks: tens of
+    // thousands of file look-ups at each start. Such a folder holds no action pictures, so it is
+    // left out; a folder with a theme of its own, or a cached hicolor, stays.
+    QStringList kept;
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        if (!dir.exists())
+            continue;
+        const QStringList themes = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const bool onlyUncachedAppIcons = themes == QStringList { QStringLiteral("hicolor") } &&
+            !QFileInfo::exists(dir.filePath(QStringLiteral("hicolor/icon-theme.cache")));
+        if (!onlyUncachedAppIcons)
+            kept << folder;
+    }
+    return kept;
+}
+
 void UseIconThemes()
 {
     static bool done = false;
@@ -1420,7 +1441,7 @@ void UseIconThemes()
     for (const QString &folder : { QStringLiteral("/usr/local/share/icons"), QStringLiteral("/usr/share/icons") })
         if (!paths.contains(folder) && QFileInfo(folder).isDir())
             paths << folder;
-    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeSearchPaths(IconFoldersWorthSearching(paths));
     // The desktop's own theme stays in use; where it lacks an icon, or where there is no
     // desktop theme (a bare X server, the offscreen platform), the fallback theme answers.
     const QString fallback = QIcon::fallbackThemeName();

@@ -15,10 +15,10 @@ class QWidget;
 //
 // Standard actions (back, forward, reload, home, stop, print, find, downloads, media, trust
 // levels...) come from the desktop's icon theme, with the Tango theme (public domain, full
-// colour) the install script puts on the machine as the fallback theme; the program's own pictures (QuickGroups, the word
-// tools, the visual history, the popup and ad switches, the clean-screen toggles...) and every
-// standard picture no theme offers are drawn here. Pictures are made at twice the density of
-// the screen's points, so that a button drawing them scaled to its own size stays sharp.
+// colour) the install script puts on the machine as the fallback theme; the program's own pictures (QuickGroups, the
+// word tools, the visual history, the popup and ad switches, the clean-screen toggles...) and every standard picture no
+// theme offers are drawn here. Pictures are made at twice the density of the screen's points, so that a button drawing
+// them scaled to its own size stays sharp.
 namespace ButtonPictures {
 
 // The button sizes of the control panel's modes, in points: full 28, medium 24, small 20. A
@@ -32,6 +32,9 @@ int PointsForTemplateName(const QString &controlName, int otherwise);
 // lacks an icon (or no desktop theme at all, as under a bare X server) falls back to Tango.
 // Runs once; later calls do nothing.
 void UseIconThemes();
+// The icon folders the picture look-ups search, out of the given ones: without folders that do not
+// exist and without those that hold nothing but other programs' uncached application icons.
+QStringList IconFoldersWorthSearching(const QStringList &folders);
 // The fallback theme's name.
 QString FallbackThemeName();
 

@@ -171,14 +171,13 @@ Loaded load(Hive hive)
 void setAside(Hive hive)
 {
     const QString file = hiveFile(hive);
-    const QString stem = file + QLatin1String(".damaged-") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem =
+        file + QLatin1String(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = stem;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = stem + QLatin1Char('-') + QString::number(n);
     if (QFile::rename(file, aside))
-        qWarning("Registry: %s is damaged and was not changed; it was renamed %s", qPrintable(file),
-                 qPrintable(aside));
+        qWarning("Registry: %s is damaged and was not changed; it was renamed %s", qPrintable(file), qPrintable(aside));
     else
         qWarning("Registry: %s is damaged and was not changed; it could not be renamed aside", qPrintable(file));
 }
@@ -257,6 +256,9 @@ bool writeValue(Hive hive, const QString &key, const QString &name, const Value 
     return change(hive, [&](Node &root, bool &dirty) {
         Node *node = walk(root, key, true);
         Value *v = node->value(normalName(name));
+        // A value written again unchanged leaves the file as it is (no rewrite, no flush).
+        if (v && v->kind == value.kind && v->text == value.text && v->number == value.number)
+            return true;
         if (!v) {
             node->values.push_back(Value { normalName(name), ValueKind::None, {}, 0 });
             v = &node->values.back();

@@ -2,9 +2,11 @@
 # and the page scripts in webscripts/).
 file(GLOB web_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/web*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/web*.h)
-find_package(Qt6 REQUIRED COMPONENTS WebChannel Pdf)
+find_package(Qt6 REQUIRED COMPONENTS WebChannel Pdf Quick)
 add_library(corvalon_web STATIC ${web_sources} ${CMAKE_CURRENT_SOURCE_DIR}/webscripts/webscripts.qrc)
 target_link_libraries(corvalon_web PUBLIC corvalon_platform Qt6::WebEngineWidgets Qt6::WebEngineCore
   Qt6::WebChannel Qt6::PrintSupport)
+# The page views' renderer is chosen before the application starts (webengineenv.cpp).
+target_link_libraries(corvalon_web PRIVATE Qt6::Quick)
 # Printing draws the engine's PDF of a page onto the printer.
 target_link_libraries(corvalon_web PRIVATE Qt6::Pdf)

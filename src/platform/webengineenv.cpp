@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEngineUrlScheme>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -19,6 +23,22 @@ static void appendChromiumFlag(const QByteArray &flag)
         flags += ' ';
     flags += flag;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+// Without OpenGL the engine's set-up still asks the window system once for an OpenGL context,
+// and says on the terminal that there is none; that is the intended state, not a fault.
+static QtMessageHandler s_previousHandler = nullptr;
+
+static void withoutOpenGLNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg &&
+        (message.startsWith(QLatin1String("QXcbIntegration: Cannot create platform OpenGL context")) ||
+         message.contains(QLatin1String("No suitable graphics backend"))))
+        return;
+    if (s_previousHandler)
+        s_previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 bool engineLogWanted()
@@ -52,13 +72,38 @@ void prepare(Use use)
     if (use == Use::Test)
         appendChromiumFlag("--disable-background-networking");
 
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The engine draws its pages in software (above); the page views put the finished pictures
+    // on screen with Qt Quick's software renderer. No OpenGL context (and no graphics driver) is
+    // then set up only to show pictures: a start saves the driver's set-up, and every window the
+    // driver's memory. An OpenGL set-up chosen from outside (QT_XCB_GL_INTEGRATION) stays.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QWebEngineUrlScheme scheme(internalScheme().toLatin1());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     // Local: web pages cannot load or link the program's own pages.
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+static bool s_openGLHeldOff = false;
+
+void beginGuiApplication()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        return;
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    s_openGLHeldOff = true;
+    if (!engineLogWanted())
+        s_previousHandler = qInstallMessageHandler(withoutOpenGLNotices);
+}
+
+void endGuiApplication()
+{
+    // The window system read the switch when the engine's set-up asked it for OpenGL, during
+    // the application's construction; it keeps that answer.
+    if (s_openGLHeldOff)
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    s_openGLHeldOff = false;
 }
 
 bool isPrepared()

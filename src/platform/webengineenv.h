@@ -4,7 +4,7 @@
 
 // Engine set-up for every program and test that shows pages, in one place. It must run before
 // the QApplication is constructed: it registers the internal scheme of the program's own pages,
-// turns the GPU off, shares OpenGL contexts as the engine requires, and picks the platform.
+// turns the GPU off, has the page views drawn in software, and picks the platform.
 namespace WebEngineEnv {
 
 enum class Use {
@@ -17,6 +17,13 @@ void prepare(Use use);
 // CORVALON_ENGINE_LOG=1 lets the engine print its own diagnostics on the terminal.
 bool engineLogWanted();
 bool isPrepared();
+
+// Around the construction of a program's GUI application: the window system's OpenGL support is
+// not loaded in this process (the pages are drawn in software), unless QT_XCB_GL_INTEGRATION
+// asks for it. The switch lives in the environment only meanwhile, so that programs started
+// later (a user's own copy, a file opened in another program) keep theirs.
+void beginGuiApplication();
+void endGuiApplication();
 
 // The scheme that serves the program's own pages; "about:<name>" is shown for its addresses.
 QString internalScheme();

@@ -334,6 +334,11 @@ void TTabSlotsModule::CreateNextWBandNavIt(int layer, int slot, const QString &u
 {
     CreateNextWBandNavIt(layer, slot, trustLevel, false, QString(), true, url, QString(), QString(), QString(),
                          QString(), false, 0, false, false);
+    MarkStartupTab(slot);
+}
+
+void TTabSlotsModule::MarkStartupTab(int slot)
+{
     if (IsSlot(slot))
         Slot[slot].bStartupTab = true;
     if (TTabPanel *tab = GetTabPanelFromPanelNumFunc(slot))

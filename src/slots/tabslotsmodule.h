@@ -196,6 +196,8 @@ public:
     // A layer's first tab (the window's show makes the three with it): activated, navigated to
     // `url` at `trustLevel`, then hot; the slot is marked as a start-up tab (bStartupTab).
     void CreateNextWBandNavIt(int layer, int slot, const QString &url, int trustLevel);
+    // A layer's first tab made at start-up: marked as such, and hot.
+    void MarkStartupTab(int slot);
     void MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const QString &sName, int iTop, int iLeft, int iTabIndex,
                                          int iSlot, const QString &sURL, int iTrustLevel, bool bRediZevu,
                                          const QString &sQGNote, bool bIsActiveTab, bool bVisible, int iOpenerSlot,

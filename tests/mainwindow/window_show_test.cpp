@@ -19,6 +19,12 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+// The address slot 1 was sent to by the show handler: its tab keeps it as its pending address.
+static QString FirstPageSent(const TfrmBrowser *browser)
+{
+    return browser->TabSlots->Slot[1].sPendingTabURL;
+}
+
 TEST_F(BrowserWindowTest, ShowNamesTheWindowPlacesItAndStartsTheTimer)
 {
     writePrefs({ QStringLiteral("mXdOneX=0"), QStringLiteral("iTPonExi=-5"), QStringLiteral("iLFonExi=-20"),
@@ -35,7 +41,7 @@ TEST_F(BrowserWindowTest, ShowNamesTheWindowPlacesItAndStartsTheTimer)
     EXPECT_TRUE(browser->TabSlots->Slot[1].bStartupTab);
     EXPECT_TRUE(browser->TabSlots->Slot[31].bStartupTab);
     EXPECT_TRUE(browser->TabSlots->Slot[32].bStartupTab);
-    EXPECT_EQ(browser->sFirstPageURL, QStringLiteral("about:clicks")); // the default launch choice 1
+    EXPECT_EQ(FirstPageSent(browser), QStringLiteral("about:clicks")); // the default launch choice 1
     // The browser control's feature switches, recorded for the process.
     const QString features = QStringLiteral("Software\\Corvalon\\tester\\ProcessFeatures");
     EXPECT_EQ(Registry::readInteger(Registry::Hive::CurrentUser, features, QStringLiteral("FEATURE_ZONE_ELEVATION")),
@@ -102,7 +108,7 @@ TEST_F(BrowserWindowTest, LaunchPageFollowsTheLaunchChoice)
             ? QUrl::fromLocalFile(sInstallKvdatDir + QStringLiteral("help/Welcome to Corval! (first time).htm"))
                   .toString()
             : c.expected;
-        EXPECT_EQ(browser->sFirstPageURL, expected);
+        EXPECT_EQ(FirstPageSent(browser), expected);
         EXPECT_EQ(browser->iFirstPageTrustLevel, 3);
         if (c.expected == welcome) {
             EXPECT_EQ(prf(QStringLiteral("Onthlpdcs")), QStringLiteral("0")); // once only
@@ -136,14 +142,14 @@ TEST_F(BrowserWindowTest, WelcomePageNeverWaitsForALaterStart)
         sPendingCopyDataWord = c.woken ? QStringLiteral("http://woken.example/") : QString();
         create(c.parameter);
         browser->show();
-        EXPECT_EQ(browser->sFirstPageURL, c.firstPage);
+        EXPECT_EQ(FirstPageSent(browser), c.firstPage);
         EXPECT_EQ(prf(QStringLiteral("Onthlpdcs")), QStringLiteral("0"));
         destroyWindows();
 
         // The second start, a plain one.
         create();
         browser->show();
-        EXPECT_EQ(browser->sFirstPageURL, QStringLiteral("http://home.example/"));
+        EXPECT_EQ(FirstPageSent(browser), QStringLiteral("http://home.example/"));
         TearDown();
         SetUp();
     }
@@ -177,7 +183,7 @@ TEST_F(BrowserWindowTest, CommandLineSetsTheFirstPage)
         }
         create(c.parameter);
         browser->show();
-        EXPECT_EQ(browser->sFirstPageURL, c.firstPage);
+        EXPECT_EQ(FirstPageSent(browser), c.firstPage);
         EXPECT_EQ(browser->iFirstPageTrustLevel, c.level);
         EXPECT_EQ(browser->btnSetSecurityMode->Tag(), 3); // new tabs default to Cautious
         EXPECT_EQ(iPendingLaunchAction, c.pendingAction);
@@ -193,7 +199,7 @@ TEST_F(BrowserWindowTest, WordProcessorDocumentOnTheCommandLine)
     create(QStringLiteral("/home/tester/notes.cwp"));
     browser->show();
     EXPECT_EQ(browser->sStartupWPDocument, QStringLiteral("/home/tester/notes.cwp"));
-    EXPECT_EQ(browser->sFirstPageURL, QStringLiteral("about:blank"));
+    EXPECT_EQ(FirstPageSent(browser), QStringLiteral("about:blank"));
     // The first stage hands it to the word processor and forgets it.
     showAndFinishStartup();
     EXPECT_TRUE(browser->sStartupWPDocument.isEmpty());
@@ -206,7 +212,7 @@ TEST_F(BrowserWindowTest, WokenInstanceOpensItsPageAtCautious)
     sPendingCopyDataWord = QStringLiteral("http://woken.example/:::<<<T>>>:::");
     create(QStringLiteral("[sfl]"));
     browser->show();
-    EXPECT_EQ(browser->sFirstPageURL, QStringLiteral("http://woken.example/"));
+    EXPECT_EQ(FirstPageSent(browser), QStringLiteral("http://woken.example/"));
     EXPECT_EQ(browser->iFirstPageTrustLevel, 3);
     EXPECT_FALSE(bPendingSflFirstPage);
     EXPECT_TRUE(shownTitles().isEmpty());
@@ -228,13 +234,17 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     tick(); // skipped
     EXPECT_FALSE(browser->MasterTimer->state.bSkipFirstVisibleTick);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iFirstShowTicksLeft), 10);
-    tick(10);
-    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iFirstShowTicksLeft), 0);
-    EXPECT_TRUE(browser->editAddress->text().isEmpty());
-    tick(); // the first page starts
+    // Slot 1 went to the first page when the show made it; painting stays held meanwhile.
     EXPECT_EQ(browser->editAddress->text(), QStringLiteral("about:clicks"));
     EXPECT_EQ(browser->TabSlots->Slot[1].sPendingTabURL, QStringLiteral("about:clicks"));
     EXPECT_TRUE(browser->sFirstPageURL.isEmpty());
+    EXPECT_TRUE(browser->bFirstPageStarted);
+    tick(10);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iFirstShowTicksLeft), 0);
+    EXPECT_TRUE(bWindowUpdateLocked);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iBringToFrontTicksLeft), -9);
+    tick(); // the first-show ticks are over
+    EXPECT_EQ(browser->editAddress->text(), QStringLiteral("about:clicks"));
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iBringToFrontTicksLeft), 5);
     EXPECT_FALSE(bWindowUpdateLocked); // painting resumed
     EXPECT_TRUE(browser->bStartingUp);
@@ -259,10 +269,13 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
 
 TEST_F(BrowserWindowTest, NoFirstPageMeansNoBringToFrontButTheStagesRun)
 {
+    // A level marker with no address before it names no first page.
     writePrefs({});
-    create();
+    create(QLatin1String(kTrustMarkerCautious));
     browser->show();
-    browser->sFirstPageURL.clear();
+    EXPECT_TRUE(browser->sFirstPageURL.isEmpty());
+    EXPECT_FALSE(browser->bFirstPageStarted);
+    EXPECT_TRUE(browser->TabSlots->Slot[1].bStartupTab); // slot 1 is there, blank
     tick(12);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iBringToFrontTicksLeft), -9);
     tick();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Registry;
@@ -93,6 +94,37 @@ TEST_F(RegistryTest, ValuesWrittenByAnotherProcessAreReadAfterItEnded)
     EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), QStringLiteral("here"));
 }
 
+// A value written again as it stands leaves the file alone: the program records its switches at
+// every start, and each rewrite is a flushed file replacement.
+TEST_F(RegistryTest, AnUnchangedValueIsNotWrittenAgain)
+{
+    const QString key = QStringLiteral("Software\\Corvalon\\bob\\ProcessFeatures");
+    const auto fileIdentity = [] {
+        struct stat st
+        {
+        };
+        return ::stat(hiveFile(Hive::CurrentUser).toLocal8Bit().constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    ASSERT_TRUE(writeInteger(Hive::CurrentUser, key, QStringLiteral("FEATURE_A"), 1));
+    ASSERT_TRUE(writeString(Hive::CurrentUser, key, QStringLiteral("Name"), QStringLiteral("5")));
+    const ino_t first = fileIdentity();
+    ASSERT_NE(first, ino_t(0));
+
+    EXPECT_TRUE(writeInteger(Hive::CurrentUser, key, QStringLiteral("feature_a"), 1));
+    EXPECT_TRUE(writeBool(Hive::CurrentUser, key, QStringLiteral("FEATURE_A"), true));
+    EXPECT_TRUE(writeString(Hive::CurrentUser, key, QStringLiteral("Name"), QStringLiteral("5")));
+    EXPECT_EQ(fileIdentity(), first);
+
+    // A new number, or the same text as another kind, is a change.
+    EXPECT_TRUE(writeInteger(Hive::CurrentUser, key, QStringLiteral("FEATURE_A"), 0));
+    const ino_t second = fileIdentity();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(writeInteger(Hive::CurrentUser, key, QStringLiteral("Name"), 5));
+    EXPECT_NE(fileIdentity(), second);
+    EXPECT_EQ(readInteger(Hive::CurrentUser, key, QStringLiteral("FEATURE_A")).value(), 0);
+    EXPECT_EQ(valueKind(Hive::CurrentUser, key, QStringLiteral("Name")), ValueKind::Integer);
+}
+
 TEST_F(RegistryTest, ADamagedHiveIsSetAsideAndNeverWrittenOver)
 {
     const QString key = QStringLiteral("Software\\Corvalon\\many");
@@ -133,7 +165,8 @@ TEST_F(RegistryTest, AHiveThatCannotBeReadIsLeftAsItIs)
     const QString file = hiveFile(Hive::CurrentUser);
     ASSERT_TRUE(QFile::setPermissions(file, QFile::WriteOwner));
     EXPECT_FALSE(writeInteger(Hive::CurrentUser, QStringLiteral("A"), QStringLiteral("new"), 2));
-    EXPECT_EQ(QFileInfo(file).dir().entryList({ QStringLiteral("hkcu.json*") }, QDir::Files), QStringList { "hkcu.json" });
+    EXPECT_EQ(QFileInfo(file).dir().entryList({ QStringLiteral("hkcu.json*") }, QDir::Files),
+              QStringList { "hkcu.json" });
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(valueNames(Hive::CurrentUser, QStringLiteral("A")), QStringList { "kept" });
 }

@@ -1,6 +1,8 @@
 // barewebview: the plainest browser window Qt WebEngine makes, the yardstick the start-up
 // benchmark holds Corvalon against. One view per address given, in tabs; the window's title is
-// the first page's title, followed by " [all loaded]" once every view finished loading.
+// the first page's title, followed by " [all loaded]" once every view finished loading. Each
+// view comes to the front once its page has loaded, as each page handed to a browser does: a
+// view that was never shown holds none of the memory of a shown one.
 //
 //   barewebview URL [URL...]
 #include <QApplication>
@@ -32,7 +34,8 @@ int main(int argc, char **argv)
         tabs.addTab(view, url);
         QObject::connect(view, &QWebEngineView::titleChanged, &tabs, retitle);
         QObject::connect(view, &QWebEngineView::loadFinished, &tabs, [&, view] {
-            loaded.insert(view);
+            if (loaded.insert(view).second)
+                tabs.setCurrentWidget(view);
             retitle();
         });
         view->load(QUrl::fromUserInput(url));

@@ -9,7 +9,8 @@ Prints figures; it never fails on them. In one run, on one display:
       - the user's own copy of Corvalon started directly,
     interleaved, --runs times each, as medians and ratios to the bare window;
   * memory: the PSS of all the program's processes once the page shows, with one tab and with
-    --tabs tabs (small pages, each of its own site, so each has its own page process).
+    --tabs tabs (small pages, each of its own site, so each has its own page process; each page
+    comes to the front once in both programs, as a page handed to a browser does).
 
 The pages are served on loopback addresses 127.0.0.1 .. 127.0.0.N. Every Corvalon start begins
 from the same saved state of a user "bench" (made once with the user set-up program, then one
@@ -101,6 +102,21 @@ class Programs:
     def pss_mib(self):
         procs = self.running()
         return sum(pss_kib(p) for p in procs) / 1024.0, len(procs)
+
+    def pss_split_mib(self):
+        """The PSS of the engine's own processes (page processes and their zygotes) and of the rest."""
+        engine = other = 0
+        for p in self.running():
+            try:
+                with open(f"/proc/{p}/comm") as f:
+                    is_engine = f.read().strip().startswith("QtWebEngineProc")
+            except OSError:
+                continue
+            if is_engine:
+                engine += pss_kib(p)
+            else:
+                other += pss_kib(p)
+        return other / 1024.0, engine / 1024.0
 
     def kill_all(self):
         for sig in (signal.SIGTERM, signal.SIGKILL):
@@ -331,7 +347,7 @@ def main():
             start(name, urls)
             ok = wait_for_title(PAGE_TITLE.format(1) + " [all loaded]", env)
         time.sleep(2.5)
-        several[name] = procs.pss_mib() + (ok,)
+        several[name] = procs.pss_mib() + procs.pss_split_mib() + (ok,)
         procs.kill_all()
 
     base = statistics.median(times["bare"]) if times["bare"] else None
@@ -349,12 +365,12 @@ def main():
         note = f" ({failed} runs without the page)" if failed else ""
         print(f"| {labels[name]} | {round(med) if med else '-'}{note} | {ratio} | {mem:.0f} | {mem / base_mem:.2f} |")
     print(f"\nWith {args.tabs} loaded tabs (each page its own site):\n")
-    print("| program | PSS MiB | processes | ratio |")
-    print("|---|---|---|---|")
+    print("| program | PSS MiB | processes | ratio | main process MiB | engine processes MiB |")
+    print("|---|---|---|---|---|---|")
     for name in ("bare", "launcher"):
-        mib, count, ok = several[name]
+        mib, count, own, engine, ok = several[name]
         note = "" if ok else " (not every page showed)"
-        print(f"| {labels[name]}{note} | {mib:.0f} | {count} | {mib / several['bare'][0]:.2f} |")
+        print(f"| {labels[name]}{note} | {mib:.0f} | {count} | {mib / several['bare'][0]:.2f} | {own:.0f} | {engine:.0f} |")
 
     for p in display_procs:
         p.terminate()
