@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,8 +68,7 @@ TEST(ImgBtnLooks, DerivedLooksChangeEveryPixelTheWayTheirNameSays)
     // two fifths of the rest, half the alpha.
     const Case cases[] = {
         { QColor(0, 0, 0), qRgba(85, 85, 85, 255), qRgba(0, 0, 0, 255), qRgba(102, 102, 102, 127) },
-        { QColor(255, 255, 255), qRgba(255, 255, 255, 255), qRgba(204, 204, 204, 255),
-          qRgba(255, 255, 255, 127) },
+        { QColor(255, 255, 255), qRgba(255, 255, 255, 255), qRgba(204, 204, 204, 255), qRgba(255, 255, 255, 127) },
         { QColor(200, 100, 50), qRgba(218, 151, 118, 255), qRgba(160, 80, 40, 255), qRgba(176, 176, 176, 127) },
         { QColor(30, 60, 90, 128), qRgba(105, 125, 145, 128), qRgba(24, 48, 72, 128), qRgba(134, 134, 134, 64) },
     };
@@ -196,10 +198,10 @@ TEST(ImgBtnLooks, PaintsItsPictureScaledToFitItsRectangle)
         QRect colouredBox; // the picture's middle half, fitted and centred
     };
     const Case cases[] = {
-        { QSize(20, 20), 40, QRect(5, 5, 10, 10) },  // half size
+        { QSize(20, 20), 40, QRect(5, 5, 10, 10) }, // half size
         { QSize(40, 20), 40, QRect(15, 5, 10, 10) }, // wide button: centred across
-        { QSize(20, 28), 56, QRect(5, 9, 10, 10) },  // tall button: centred down
-        { QSize(32, 32), 16, QRect(8, 8, 16, 16) },  // a small picture grows to fit
+        { QSize(20, 28), 56, QRect(5, 9, 10, 10) }, // tall button: centred down
+        { QSize(32, 32), 16, QRect(8, 8, 16, 16) }, // a small picture grows to fit
     };
     for (const Case &c : cases) {
         QWidget parent;
@@ -262,16 +264,29 @@ TEST(ButtonPictures, OnAndOffLooksDiffer)
 {
     using namespace ButtonPictures;
     const std::pair<const char *, const char *> pairs[] = {
-        { "adson", "adsoff" },           { "adsoff", "adswhitelisted" },   { "popcatcheron", "popcatcheroff" },
-        { "linkpreviewon", "linkpreviewoff" }, { "gestureson", "gesturesoff" }, { "zapperon", "zapperoff" },
-        { "allow1", "allow1waiting" },   { "favbaron", "favbaroff" },      { "tableft", "tabright" },
-        { "news", "newsarrived" },       { "soundon", "soundoff" },        { "maxup", "maxdown" },
-        { "screenup", "screendown" },    { "trusted", "cautious" },        { "cautious", "jungle" },
-        { "historytyped", "historyvisited" }, { "historyvisited", "historychrono" }, { "play", "pause" },
+        { "adson", "adsoff" },
+        { "adsoff", "adswhitelisted" },
+        { "popcatcheron", "popcatcheroff" },
+        { "linkpreviewon", "linkpreviewoff" },
+        { "gestureson", "gesturesoff" },
+        { "zapperon", "zapperoff" },
+        { "allow1", "allow1waiting" },
+        { "favbaron", "favbaroff" },
+        { "tableft", "tabright" },
+        { "news", "newsarrived" },
+        { "soundon", "soundoff" },
+        { "maxup", "maxdown" },
+        { "screenup", "screendown" },
+        { "trusted", "cautious" },
+        { "cautious", "jungle" },
+        { "historytyped", "historyvisited" },
+        { "historyvisited", "historychrono" },
+        { "play", "pause" },
     };
     for (const auto &[a, b] : pairs) {
         const QSize size(24, 24);
-        EXPECT_NE(Picture(QLatin1String(a), size).toImage(), Picture(QLatin1String(b), size).toImage()) << a << " / " << b;
+        EXPECT_NE(Picture(QLatin1String(a), size).toImage(), Picture(QLatin1String(b), size).toImage())
+            << a << " / " << b;
     }
 }
 
@@ -282,13 +297,43 @@ TEST(ButtonPictures, StandardActionsComeFromTheFallbackThemeWhenInstalled)
     if (!QDir(QStringLiteral("/usr/share/icons/") + FallbackThemeName()).exists())
         GTEST_SKIP() << "the fallback icon theme is not installed";
     EXPECT_FALSE(QIcon::fallbackThemeName().isEmpty());
-    for (const char *name : { "back", "forward", "refresh", "home", "stop", "print", "save", "findtext", "play",
-                              "pause", "previous", "next", "prefs", "document", "calendar", "soundon",
-                              "soundoff", "trash" })
+    for (const char *name :
+         { "back", "forward", "refresh", "home", "stop", "print", "save", "findtext", "play", "pause", "previous",
+           "next", "prefs", "document", "calendar", "soundon", "soundoff", "trash" })
         EXPECT_TRUE(PictureComesFromIconTheme(QLatin1String(name))) << name;
     // The program's own pictures never come from a theme.
     for (const char *name : { "quickgroups", "wordflagger", "vishistory", "zapperon", "layers" })
         EXPECT_FALSE(PictureComesFromIconTheme(QLatin1String(name))) << name;
+}
+
+// Other programs' application icons in the person's own folder, without an icon cache, would
+// cost every look-up of a name the theme lacks a probe of each hicolor size folder there.
+TEST(ButtonPictures, IconFoldersOfUncachedApplicationIconsAreNotSearched)
+{
+    using namespace ButtonPictures;
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const auto folder = [&](const QString &name, const QStringList &files) {
+        const QString path = top.filePath(name);
+        for (const QString &file : files) {
+            QDir().mkpath(QFileInfo(path + QLatin1Char('/') + file).absolutePath());
+            QFile f(path + QLatin1Char('/') + file);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        QDir().mkpath(path);
+        return path;
+    };
+    const QString appIcons = folder(QStringLiteral("apps"), { QStringLiteral("hicolor/48x48/apps/x.png") });
+    const QString cached =
+        folder(QStringLiteral("cached"),
+               { QStringLiteral("hicolor/icon-theme.cache"), QStringLiteral("hicolor/48x48/apps/x.png") });
+    const QString themes =
+        folder(QStringLiteral("themes"),
+               { QStringLiteral("hicolor/48x48/apps/x.png"), QStringLiteral("MyTheme/index.theme") });
+    const QString empty = folder(QStringLiteral("empty"), {});
+    const QString missing = top.filePath(QStringLiteral("missing"));
+    EXPECT_EQ(IconFoldersWorthSearching({ appIcons, cached, missing, themes, empty }),
+              (QStringList { cached, themes, empty }));
 }
 
 TEST(ButtonPictures, EveryTableRowNamesAKnownPicture)
