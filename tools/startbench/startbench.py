@@ -4,7 +4,8 @@
 Prints figures; it never fails on them. In one run, on one display:
 
   * time from starting a program to a window whose title holds the page's title, for
-      - barewebview (tools/startbench), a bare engine window that loads the page,
+      - barewebview (tools/startbench), a bare engine window that loads the page, as Qt sets it
+        up by default and once more drawn without OpenGL, as Corvalon draws its pages,
       - Corvalon through its launcher (the installed copy, as users start it),
       - the user's own copy of Corvalon started directly,
     interleaved, --runs times each, as medians and ratios to the bare window;
@@ -286,15 +287,20 @@ def main():
 
     programs = {
         "bare": lambda pages: [bare] + pages,
+        "bare-sw": lambda pages: [bare] + pages,
         "launcher": lambda pages: [os.path.join(inst, "Corvalon"), pages[0]],
         "direct": lambda pages: [user_copy, pages[0]],
     }
+    # Corvalon draws its pages without OpenGL; the bare window drawn the same way shows how much
+    # of the difference that makes. The ratios stay against the plain bare window.
+    software = dict(env, QT_QUICK_BACKEND="software", QT_XCB_GL_INTEGRATION="none")
 
     def start(name, pages):
-        return subprocess.Popen(programs[name](pages), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return subprocess.Popen(programs[name](pages), env=software if name == "bare-sw" else env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def timed_start(name):
-        if name != "bare":
+        if not name.startswith("bare"):
             restore(os.path.join(saved, "home"), home)
             restore(os.path.join(saved, "inst"), inst)
         t0 = time.monotonic()
@@ -334,7 +340,7 @@ def main():
     # Several tabs: the bare window with one view per page; the browser started with the first
     # page and handed the others through its launcher, as a person opening links from elsewhere.
     several = {}
-    for name in ("bare", "launcher"):
+    for name in ("bare", "bare-sw", "launcher"):
         if name == "launcher":
             restore(os.path.join(saved, "home"), home)
             restore(os.path.join(saved, "inst"), inst)
@@ -352,7 +358,8 @@ def main():
 
     base = statistics.median(times["bare"]) if times["bare"] else None
     base_mem = statistics.median(memory["bare"])
-    labels = {"bare": "bare Qt WebEngine window", "launcher": "Corvalon through its launcher",
+    labels = {"bare": "bare Qt WebEngine window", "bare-sw": "bare window drawn without OpenGL (as Corvalon)",
+              "launcher": "Corvalon through its launcher",
               "direct": "Corvalon's user copy, direct"}
     print(f"\nStart to the page's title in the window, {args.runs} interleaved runs each, loopback page:\n")
     print("| program | median ms | ratio | PSS MiB (1 tab) | ratio |")
@@ -367,7 +374,7 @@ def main():
     print(f"\nWith {args.tabs} loaded tabs (each page its own site):\n")
     print("| program | PSS MiB | processes | ratio | main process MiB | engine processes MiB |")
     print("|---|---|---|---|---|---|")
-    for name in ("bare", "launcher"):
+    for name in ("bare", "bare-sw", "launcher"):
         mib, count, own, engine, ok = several[name]
         note = "" if ok else " (not every page showed)"
         print(f"| {labels[name]}{note} | {mib:.0f} | {count} | {mib / several['bare'][0]:.2f} | {own:.0f} | {engine:.0f} |")
