@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -197,6 +198,10 @@ void TfrmBrowser::FormShow()
             const int top = qMax(0, ini.ReadInteger(prf, QStringLiteral("iTPonExi"), rcDefaultGeometry.top()));
             const int left = qMax(0, ini.ReadInteger(prf, QStringLiteral("iLFonExi"), rcDefaultGeometry.left()));
             setGeometry(left, top, w, h);
+            // The native window of an instance started ahead and shown only now can still carry
+            // the maximised state of its creation; the window manager would maximise it again.
+            if (QWindow *native = windowHandle(); native && native->windowStates() != windowState())
+                native->setWindowStates(windowState());
         } else if (!(windowState() & Qt::WindowMaximized)) {
             setWindowState(windowState() | Qt::WindowMaximized);
         }
