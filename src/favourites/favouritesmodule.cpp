@@ -105,24 +105,9 @@ void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("fvbtshhi"), TPrefsFile::KindBool, on, 0, {});
 }
 
-void TFavouritesModule::InitializeBuiltInSearchCombo()
-{
-    CVN_STANDIN("address bar", "InitializeBuiltInSearchCombo");
-}
-
-void TFavouritesModule::InitialLoadOfSearchShelfButtons()
-{
-    CVN_STANDIN("address bar", "InitialLoadOfSearchShelfButtons");
-}
-
 void TFavouritesModule::LoadFavButtonsAndFavPeopleFromINI()
 {
     CVN_STANDIN("favourites", "LoadFavButtonsAndFavPeopleFromINI");
-}
-
-void TFavouritesModule::ShowUSearchComboAndWebSearchButtons()
-{
-    CVN_STANDIN("address bar", "ShowUSearchComboAndWebSearchButtons");
 }
 
 QString TFavouritesModule::ExpandSingleWordToDotComURL(const QString &text)
@@ -273,22 +258,12 @@ void TFavouritesModule::HideOrShowFavButtonsVisAVisPowerTools()
     CVN_STANDIN("favourites", "HideOrShowFavButtonsVisAVisPowerTools");
 }
 
-void TFavouritesModule::imageWebSearchMouseUp(QObject *, Qt::MouseButton)
-{
-    CVN_STANDIN("address bar", "imageWebSearchMouseUp");
-}
-
 void TFavouritesModule::imageButtonFactoryClick(QObject *)
 {
     CVN_STANDIN("favourites", "imageButtonFactoryClick");
 }
 
 // --- The search and address commands the keyboard shortcuts run, not built yet.
-
-void TFavouritesModule::comboUSearchKeyUp(QObject *, int)
-{
-    CVN_STANDIN("address bar", "comboUSearchKeyUp");
-}
 
 bool TFavouritesModule::GoIfAddressIsSingleCharShortcut(QChar)
 {

@@ -1,13 +1,21 @@
 #pragma once
 
+#include "searchengines.h"
+
 #include <QDateTime>
+#include <QPoint>
 
 #include <QList>
 #include <QString>
 #include <Qt>
 
+#include <array>
+
 class QListWidget;
+class QWidget;
+class QMenu;
 class QObject;
+class TEmbeddedWB;
 class TFavIB;
 class TfrmBrowser;
 
@@ -51,7 +59,9 @@ public:
     // Hides the favourite buttons the tools area would cover and shows the others again.
     void HideOrShowFavButtonsVisAVisPowerTools();
     // The search shelf's engine pictures and the favourite-button factory picture.
-    void imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton button);
+    // A release on an engine picture or the search-all picture (the keyboard's Alt+9 releases
+    // the search-all picture at (2, 2)).
+    void imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton button, const QPoint &at = QPoint(2, 2));
     void imageButtonFactoryClick(QObject *Sender);
 
     // The Go button and Enter in the address bar: the typed address opens in the active tab.
@@ -106,10 +116,49 @@ public:
     void FavButtonPanelMouseDown(QObject *sender, Qt::MouseButton button);
 
     // --- The search and address commands the keyboard shortcuts run (not built yet: stand-ins).
-    // A key released in the search box, or sent by an engine's picture (Sender imageWebSearch1
-    // .. imageWebSearch8 with Enter: the search box's text with that engine).
-    void comboUSearchKeyUp(QObject *Sender, int key);
     // Opens the address of the user's one-letter address-bar shortcut `c`; FALSE when `c` is
     // none.
     bool GoIfAddressIsSingleCharShortcut(QChar c);
+
+    // --- The search box, its engines and the search shelf (searchbox.cpp).
+    // A key released in the search box, or sent by an engine's picture (Sender imageWebSearch1
+    // .. imageWebSearch8 with Enter: the search box's text with that engine), or with no Sender
+    // for a pending look-up. The single entry of every search.
+    void comboUSearchKeyUp(QObject *Sender, int key);
+    // The engine slots 1..8 (entry 0 unused); slot 1 also serves the search box.
+    std::array<SearchEngines::TSearchEngine, 9> SearchEngineSlots;
+    // Terms the page menus and the word tool leave for the next search with no sender.
+    SearchEngines::TPendingLookups PendingLookups;
+    QString sLastSearchBoxText = QString::fromLatin1(SearchEngines::kNoLastSearch);
+    int iSearchShelfSlotInUse = 1; // the slot clicked, customised or run by search-all
+    bool bSearchAllRunning = false; // search-all's request of slot iSearchShelfSlotInUse is under way
+    bool bCtxSearchTabPending = false; // the tab about to open comes from the page menu's web search
+    bool bSearchSelectorLoaded = false; // the engine selector's list is filled (once per process)
+    QMenu *popupSearchOpts = nullptr; // the search box's right-click menu
+    // The opener asks whether a blank active tab may take the request: during search-all only
+    // the request of slot 1 may.
+    bool SearchMayReuseBlankTab() const;
+    // Enters the box text into the search history (searchcrit.dt) and its drop-down list.
+    void LoadOrReinitTheSearchComboAsNeeded();
+    // The drop-down's choice: the clear item asks to clear the history.
+    void comboBuiltInSearchSelect(int index);
+    void comboUSearchClick();
+    // Reads engine `name`'s definition (install folder first, then the user's) into slot n;
+    // FALSE when neither folder holds it (the slot keeps its request parts).
+    bool ReadEngineDefinition(int n, const QString &name);
+    // Installs the engine of `iconFileName` ("<name>.srch") in the slot's picture, hint and
+    // request parts; with bSave also stores it in bopt.ini [SRCH<n>]. FALSE when a step failed.
+    bool LoadSearchButtonAndSave(int slot, const QString &iconFileName, bool bSave);
+    void LoadIconsIntoGFXSearchSelector();
+    void imageWebSearchMouseDown(QObject *Sender, Qt::MouseButton button);
+    // The page menu's " Web Search": the selection of `source` (a tab's or the mini browser's
+    // page; null: the active tab's) in a new tab. Nothing happens when nothing is selected.
+    void Websearchinnewtab1Click(TEmbeddedWB *source);
+    // The size items of popupSearchOpts: 123, 221 or 343 pixels.
+    void SearchBoxSizeFromPopMenuClick(int width);
+    int SearchBoxWidth() const;
+    // Connects the search box, the shelf and the selector to their handlers.
+    void ConnectSearchControls();
+    static QString DefaultEngineName(int slot);
+    QWidget *SearchSelectPanel();
 };

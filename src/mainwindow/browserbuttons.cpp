@@ -109,16 +109,9 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(btnFwd2, this, [this](QObject *s) { TabSlots->btnFwdClick(s); });
     onClick(btnBackHistory, this, [this](QObject *s) { btnGenericButtonClick(s); });
     onClick(btnFwdHistory, this, [this](QObject *s) { btnGenericButtonClick(s); });
-    // The search shelf's engines and the favourite-button factory.
-    for (TImage *engine : imageWebSearch)
-        TClickRelay::OnMouseUp(engine, [this, engine](Qt::MouseButton b, bool inside) {
-            if (inside)
-                Favourites->imageWebSearchMouseUp(engine, b);
-        });
-    TClickRelay::OnMouseUp(imageSearchAll, [this](Qt::MouseButton b, bool inside) {
-        if (inside)
-            Favourites->imageWebSearchMouseUp(imageSearchAll, b);
-    });
+    // The search box, the search shelf's engines and their selector.
+    Favourites->ConnectSearchControls();
+    // The favourite-button factory.
     TClickRelay::OnClick(imageButtonFactory, [this] { Favourites->imageButtonFactoryClick(imageButtonFactory); });
     ConnectLayoutHandlers();
     // The status bar's offline panel goes back online.

@@ -1283,8 +1283,10 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
         else
             useActive = true;
     }
+    // A blank last tab takes the address, except the later requests of a search of all engines
+    // (each of those opens its own tab).
     if (tp->iTabIndex == Browser.iLayerTabCount[Browser.iActiveLayer] - 1 && IsBlankAddress(tp->sURL) &&
-        !active->Busy())
+        !active->Busy() && Browser.Favourites->SearchMayReuseBlankTab())
         useActive = true;
     if (!useActive) {
         iBlankTabTrustLevel = iTrustLevel;
