@@ -6,10 +6,12 @@
 #include <QPoint>
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <Qt>
 
 #include <array>
+#include <memory>
 
 class QListWidget;
 class QWidget;
@@ -135,6 +137,9 @@ public:
     bool bCtxSearchTabPending = false; // the tab about to open comes from the page menu's web search
     bool bSearchSelectorLoaded = false; // the engine selector's list is filled (once per process)
     QMenu *popupSearchOpts = nullptr; // the search box's right-click menu
+    // Watches the search box's line and the selector list; it goes with the module, so that the
+    // window's own teardown (which still moves the focus) no longer reaches the module.
+    std::unique_ptr<QObject> searchControlsWatcher;
     // The opener asks whether a blank active tab may take the request: during search-all only
     // the request of slot 1 may.
     bool SearchMayReuseBlankTab() const;

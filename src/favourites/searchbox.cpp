@@ -121,9 +121,8 @@ int shelfIndexOf(const TfrmBrowser &b, const QObject *sender)
 class TSearchBoxWatcher : public QObject
 {
 public:
-    TSearchBoxWatcher(TFavouritesModule &module, QObject *parent)
-        : QObject(parent)
-        , m(module)
+    explicit TSearchBoxWatcher(TFavouritesModule &module)
+        : m(module)
     { }
 
 protected:
@@ -572,7 +571,8 @@ void TFavouritesModule::ShowUSearchComboAndWebSearchButtons()
 void TFavouritesModule::ConnectSearchControls()
 {
     TfrmBrowser &b = Browser;
-    auto *watcher = new TSearchBoxWatcher(*this, &b);
+    auto *watcher = new TSearchBoxWatcher(*this);
+    searchControlsWatcher.reset(watcher);
     if (QComboBox *box = b.comboUSearch) {
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMaxVisibleItems(20);
@@ -666,6 +666,6 @@ void TFavouritesModule::ConnectSearchControls()
         QObject::connect(list, &QListWidget::itemEntered, list, [list](QListWidgetItem *item) {
             list->setCurrentItem(item);
         });
-        QObject::connect(list, &QListWidget::itemClicked, &b, [watcher] { watcher->chooseSelected(); });
+        QObject::connect(list, &QListWidget::itemClicked, watcher, [watcher] { watcher->chooseSelected(); });
     }
 }

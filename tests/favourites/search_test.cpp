@@ -182,8 +182,9 @@ TEST(SearchHistory, NewTextsGoFirstRepeatsAreOnlySelected)
             continue;
         EXPECT_EQ(u.selected, c.selected);
         const QStringList history = c.write ? c.newFile : c.file;
-        if (c.write)
+        if (c.write) {
             EXPECT_EQ(u.fileLines, c.newFile);
+        }
         EXPECT_EQ(u.items, QStringList { clear } + history);
     }
 }

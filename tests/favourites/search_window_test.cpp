@@ -7,6 +7,7 @@
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/memini.h"
+#include "foundation/urlhelpers.h"
 #include "foundation/messagedlg.h"
 #include "mainwindow/browsercontrols.h"
 #include "mainwindow/mastertimer.h"
@@ -269,8 +270,9 @@ TEST_F(SearchWindowTest, BoxWidthComesFromItsMenuAndIsStoredOnlyWhenItChanges)
     item("MediumSearchBox1")->trigger();
     EXPECT_EQ(prf(QStringLiteral("SrBoSzeWdt")), QStringLiteral("221"));
     EXPECT_EQ(fav().SearchBoxWidth(), 221);
-    if (browser->iControlPanelMode == 3)
+    if (browser->iControlPanelMode == 3) {
         EXPECT_EQ(browser->comboUSearch->width(), 221 + 191);
+    }
     // The same width again writes nothing.
     ChangeIniFileLocked(prefsPath(), [](TMemIniFile &ini) {
         ini.DeleteKey(QStringLiteral("prf"), QStringLiteral("SrBoSzeWdt"));
