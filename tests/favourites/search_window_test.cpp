@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QUrlQuery>
+#include <QUrl>
 
 namespace {
 
@@ -83,9 +83,10 @@ protected:
             if (!r.path.startsWith("/e"))
                 continue;
             const QByteArray raw = r.target.mid(r.target.indexOf('?') + 1);
-            found << Hit { r.path.mid(2).toInt(),
-                           QUrlQuery(r.url).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), raw,
-                           r.header("X-Engine") };
+            // The query as a form reads it: "+" is a blank, "%2B" a plus sign.
+            QByteArray value = raw.startsWith("q=") ? raw.mid(2) : QByteArray();
+            value.replace('+', ' ');
+            found << Hit { r.path.mid(2).toInt(), QUrl::fromPercentEncoding(value), raw, r.header("X-Engine") };
         }
         return found;
     }
@@ -119,7 +120,8 @@ TEST_F(SearchWindowTest, EnterInTheBoxSearchesWithSlotOneInANewTabAndKeepsTheTex
     // A click into the box makes it the web search's.
     QTest::mouseClick(boxLine(), Qt::LeftButton);
     EXPECT_EQ(browser->MasterTimer->state.iUSearchMode, 1);
-    QTest::keyClicks(boxLine(), QStringLiteral("fish & chips #1 ü=+"));
+    QTest::keyClicks(boxLine(), QStringLiteral("fish & chips #1 "));
+    boxLine()->insert(QStringLiteral("ü=+")); // the test keyboard types ASCII only
     QTest::keyClick(boxLine(), Qt::Key_Return);
     ASSERT_TRUE(hitCount(1));
     const Hit hit = hits().first();
