@@ -81,7 +81,6 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         { Qt::Key_I, kAlt, "news: btnInfoCenterClick" },
         { Qt::Key_Q, kAlt, "groups: btnOpenQGClick" },
         { Qt::Key_A, kAlt, "groups: btnAddToHoldingTankClick" },
-        { Qt::Key_3, kAlt, "address bar: comboUSearchKeyUp" },
         { Qt::Key_F5, kAlt, "protection: miRemoveAdsOnThisPageOneTimeClick" },
         { Qt::Key_F6, kAlt, "protection: Removealltheflashobjectsonthispagethisonce1Click" },
         { Qt::Key_F5, kCtrl | kAlt, "protection: miShowAdsThisPageOneTimeClick" },
@@ -109,7 +108,10 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         key(c.key, c.mods);
         EXPECT_TRUE(announced(c.command)) << c.command;
     }
-    // Alt+3 armed the third engine's click countdown and put the search box in web-search mode.
+    // Alt+3 (the search box's text with the third engine, tested with engines in the search
+    // tests) armed the third engine's click countdown and put the search box in web-search mode.
+    page()->setFocus();
+    key(Qt::Key_3, kAlt);
     EXPECT_GT(browser->MasterTimer->Ticks(&TCountdowns::iSearchClickTicks, 3), 0);
     EXPECT_EQ(browser->MasterTimer->state.iUSearchMode, 1);
 }
