@@ -3,11 +3,13 @@
 #include <QDateTime>
 
 #include <QList>
+#include <memory>
 #include <QString>
 #include <Qt>
 
 class QListWidget;
 class QObject;
+class THistoryDropDown;
 class TFavIB;
 class TfrmBrowser;
 
@@ -21,7 +23,13 @@ class TFavouritesModule
 {
 public:
     explicit TFavouritesModule(TfrmBrowser &browser);
+    ~TFavouritesModule();
     TfrmBrowser &Browser;
+
+    // --- The history drop-down, its popup, the session history and the history button's menu
+    // (historydropdown.h). Bound to the window's controls once they exist.
+    std::unique_ptr<THistoryDropDown> History;
+    void BindHistoryDropDown();
 
     // --- State.
     int iSearchBoxWidthReserve = 59;
