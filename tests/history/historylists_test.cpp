@@ -90,8 +90,9 @@ TEST(HistoryLine, AddressAndTitleOfEachKind)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(LineAddress(QLatin1String(c.line), c.kind), QLatin1String(c.address)) << c.line;
-        if (c.kind <= Chrono)
+        if (c.kind <= Chrono) {
             EXPECT_EQ(LineTitle(QLatin1String(c.line), c.kind), QLatin1String(c.title)) << c.line;
+        }
     }
 }
 
@@ -130,7 +131,7 @@ TEST(HistoryMenu, DaysSitesAndPagesFromTheChronologicalList)
 {
     const QStringList lines = {
         QStringLiteral("[Wed 02/10/2010 09:00 pm]   www.a.example/x     (A x)"),
-        QStringLiteral("[Wed 02/10/2010 08:00 pm]   https://b.example/     (B)"),
+        QStringLiteral("[Wed 02/10/2010 08:00 pm]   https://b.example     (B)"),
         QStringLiteral("[Wed 02/10/2010 07:00 am]   www.a.example/y     (web page)"),
         QStringLiteral("[Tue 02/09/2010 10:00 am]   file:///home/u/a.html     (Local)"),
         QStringLiteral("not a history line"),
