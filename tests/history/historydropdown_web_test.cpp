@@ -142,13 +142,21 @@ TEST_F(HistoryDropDownWebTest, PopupDeletesClearsAndLaunches)
     browser->Favourites->History->ShowURLSearchListForHistoryType(false, visited, HistoryLists::Visited, false);
     ModalSeam::pushAnswer(choose(1));
     QTest::mouseClick(visited->viewport(), Qt::RightButton, {}, visited->visualItemRect(visited->item(0)).center());
+    ASSERT_EQ(ModalSeam::shown().last().options.value(1), "Launch URL in new tab  (Jungle-safe mode)");
     TTabSlotsModule &tabSlots = *browser->TabSlots;
-    ASSERT_TRUE(waitFor([&] {
-        for (int n = 2; n <= TTabSlotsModule::kSlotCount; ++n)
+    // (The window's blank first tab counts as free.)
+    const bool opened = waitFor([&] {
+        for (int n = 1; n <= TTabSlotsModule::kSlotCount; ++n)
             if (tabSlots.Slot[n].EWB && tabSlots.Slot[n].EWB->LocationURL() == url("/three"))
                 return browser->TP[n] && browser->TP[n]->iTrustLevel == 1;
         return false;
-    }));
+    });
+    QString seen;
+    for (int n = 1; n <= TTabSlotsModule::kSlotCount; ++n)
+        if (tabSlots.Slot[n].EWB)
+            seen += QString("%1 %2 %3; ").arg(n).arg(tabSlots.Slot[n].EWB->LocationURL()).arg(
+                browser->TP[n] ? browser->TP[n]->iTrustLevel : -1);
+    ASSERT_TRUE(opened) << seen.toStdString();
 }
 
 TEST_F(HistoryDropDownWebTest, RightClickOnHomeShowsTheSessionAndTheHistoryButtonItsMenu)
