@@ -1,4 +1,5 @@
 #include "favouritesmodule.h"
+#include "historydropdown.h"
 #include "historylists.h"
 
 #include "foundation/basiccontrols.h"
@@ -18,7 +19,15 @@
 
 TFavouritesModule::TFavouritesModule(TfrmBrowser &browser)
     : Browser(browser)
+    , History(std::make_unique<THistoryDropDown>(browser))
 { }
+
+TFavouritesModule::~TFavouritesModule() = default;
+
+void TFavouritesModule::BindHistoryDropDown()
+{
+    History->Bind();
+}
 
 bool TFavouritesModule::LoadHistoryList(QListWidget *list, const QString &fileName)
 {
@@ -65,12 +74,18 @@ void TFavouritesModule::TrimAndSaveHistoryLists(const QString &kvdatDir, const Q
         if (!list.widget)
             continue;
         GuardedStep([&] {
-            // Each row is kept or taken out where it stands, so the kept rows keep their pictures.
+            // Trailing blank rows go; every other row is kept or taken out where it stands, so the
+            // kept rows keep their pictures. The whole list is walked: a row that repeats the last
+            // one is no reason to stop early.
+            QListWidget *widget = list.widget;
+            while (widget->count() > 0 && widget->item(widget->count() - 1)->text().trimmed().isEmpty())
+                delete widget->takeItem(widget->count() - 1);
             QStringList kept;
-            for (int i = 0; i < list.widget->count(); ++i) {
-                const QString entry = list.widget->item(i)->text();
-                if (HistoryLists::EntriesNotOlderThan({ entry }, list.chronological, list.days, now).isEmpty())
-                    delete list.widget->takeItem(i--);
+            for (int i = 0; i < widget->count(); ++i) {
+                const QString entry = widget->item(i)->text();
+                const std::optional<QDateTime> when = HistoryLists::EntryTime(entry, list.chronological);
+                if (when && HistoryLists::IsExpired(*when, list.days, now))
+                    delete widget->takeItem(i--);
                 else
                     kept << entry;
             }
@@ -169,19 +184,19 @@ void TFavouritesModule::btnHideSearchShelfClick(QObject *)
     CVN_STANDIN("address bar", "btnHideSearchShelfClick");
 }
 
-void TFavouritesModule::btnHistoryClick(QObject *)
+void TFavouritesModule::btnHistoryClick(QObject *Sender)
 {
-    CVN_STANDIN("address bar", "btnHistoryClick");
+    History->btnHistoryClick(Sender);
 }
 
-void TFavouritesModule::btnHistoryTypeClick(QObject *)
+void TFavouritesModule::btnHistoryTypeClick(QObject *Sender)
 {
-    CVN_STANDIN("address bar", "btnHistoryTypeClick");
+    History->btnHistoryTypeClick(Sender);
 }
 
-void TFavouritesModule::btnOpenURLListClick(QObject *)
+void TFavouritesModule::btnOpenURLListClick(QObject *Sender)
 {
-    CVN_STANDIN("address bar", "btnOpenURLListClick");
+    History->btnOpenURLListClick(Sender);
 }
 
 void TFavouritesModule::btnShowVisHistClick(QObject *)

@@ -18,6 +18,7 @@ class QWidget;
 class QMenu;
 class QObject;
 class TEmbeddedWB;
+class THistoryDropDown;
 class TFavIB;
 class TfrmBrowser;
 
@@ -31,7 +32,13 @@ class TFavouritesModule
 {
 public:
     explicit TFavouritesModule(TfrmBrowser &browser);
+    ~TFavouritesModule();
     TfrmBrowser &Browser;
+
+    // --- The history drop-down, its popup, the session history and the history button's menu
+    // (historydropdown.h). Bound to the window's controls once they exist.
+    std::unique_ptr<THistoryDropDown> History;
+    void BindHistoryDropDown();
 
     // --- State.
     int iSearchBoxWidthReserve = 59;

@@ -6,6 +6,13 @@
 
 namespace HistoryLists {
 
+namespace {
+
+const QString kKindMarker = QStringLiteral("     (");
+const QString kPanelUrlMarker = QStringLiteral(" - URL: ");
+
+} // namespace
+
 std::optional<QDateTime> EntryTime(const QString &entry, bool chronological)
 {
     // Month, day, year, hour and minutes with any one-character separators, then am or pm.
@@ -29,14 +36,23 @@ std::optional<QDateTime> EntryTime(const QString &entry, bool chronological)
     return QDateTime(date, time);
 }
 
+bool IsExpired(const QDateTime &when, int days, const QDateTime &now)
+{
+    const qint64 wholeDays = qAbs(when.secsTo(now)) / (24 * 60 * 60);
+    return wholeDays > days;
+}
+
 QStringList EntriesNotOlderThan(const QStringList &entries, bool chronological, int days, const QDateTime &now)
 {
-    const QDateTime cutoff = now.addDays(-days);
+    qsizetype end = entries.size();
+    while (end > 0 && entries.at(end - 1).trimmed().isEmpty())
+        --end;
     QStringList kept;
-    kept.reserve(entries.size());
-    for (const QString &entry : entries) {
+    kept.reserve(end);
+    for (qsizetype i = 0; i < end; ++i) {
+        const QString &entry = entries.at(i);
         const std::optional<QDateTime> when = EntryTime(entry, chronological);
-        if (!when || *when >= cutoff)
+        if (!when || !IsExpired(*when, days, now))
             kept << entry;
     }
     return kept;
@@ -48,6 +64,152 @@ bool SaveList(const QStringList &entries, const QString &fileName)
     for (const QString &entry : entries)
         bytes += entry.toUtf8() + "\r\n";
     return writeFileAtomically(fileName, bytes);
+}
+
+QString AddressPart(const QString &url)
+{
+    QString rest = url.trimmed();
+    QString scheme;
+    QString www;
+    static const struct
+    {
+        const char *prefix;
+        bool secure;
+        bool withWww;
+    } schemes[] = { { "HTTP://WWW.", false, true },
+                    { "HTTP://", false, false },
+                    { "HTTPS://WWW.", true, true },
+                    { "HTTPS://", true, false } };
+    for (const auto &s : schemes) {
+        const QString prefix = QLatin1String(s.prefix);
+        if (!rest.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        if (s.withWww) {
+            const QString written = rest.mid(prefix.size() - 4, 4);
+            if (written == QLatin1String("www.") || written == QLatin1String("WWW."))
+                www = written;
+        }
+        if (s.secure)
+            scheme = QStringLiteral("https://");
+        rest = rest.mid(prefix.size()).trimmed();
+        break;
+    }
+    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    if (slash >= 0 && slash == rest.size() - 1)
+        rest.chop(1);
+    return scheme + www + rest;
+}
+
+QString LineAddress(const QString &line, int kind)
+{
+    if (kind == PanelPages || kind == PanelBackFwd) {
+        const qsizetype at = line.indexOf(kPanelUrlMarker);
+        return at < 0 ? QString() : line.mid(at + kPanelUrlMarker.size()).trimmed();
+    }
+    QString text = line;
+    if (kind == Chrono) {
+        const qsizetype bracket = line.indexOf(QLatin1Char(']'));
+        if (bracket < 0)
+            return QString();
+        text = line.mid(bracket + 4);
+    }
+    const qsizetype at = text.indexOf(kKindMarker);
+    return (at < 0 ? text : text.left(at)).trimmed();
+}
+
+int PagesLineTrustLevel(const QString &line, const QString &trustedName, const QString &cautiousName)
+{
+    const auto standsAt12 = [&](const QString &name) {
+        const QString marked = QLatin1Char('(') + name + QLatin1Char(')');
+        return !name.isEmpty() && line.mid(11, marked.size()) == marked;
+    };
+    if (standsAt12(trustedName))
+        return 5;
+    if (standsAt12(cautiousName))
+        return 3;
+    return 1;
+}
+
+int NextKind(int kind)
+{
+    switch (kind) {
+    case Visited:
+        return Typed;
+    case Typed:
+        return Chrono;
+    default:
+        return Visited;
+    }
+}
+
+int DropDownHeight(int lines, int rowHeight, int maxRows)
+{
+    return rowHeight * qBound(0, lines, maxRows) + 2;
+}
+
+QString LineTitle(const QString &line, int kind)
+{
+    const qsizetype at = line.indexOf(kKindMarker);
+    if (at < 0)
+        return QString();
+    QString text = line.mid(at + kKindMarker.size());
+    if (kind == Chrono) {
+        text.chop(1);
+    } else {
+        const qsizetype date = text.indexOf(QStringLiteral("     ["));
+        if (date >= 0)
+            text = text.left(date);
+        if (text.endsWith(QLatin1Char(')')))
+            text.chop(1);
+    }
+    return text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+QList<MenuDay> BuildMenuTree(const QStringList &chronoLines)
+{
+    QList<MenuDay> days;
+    for (const QString &line : chronoLines) {
+        // "[Wed 02/03/2010 09:05 pm]   address     (title)": the day is the text up to the time.
+        if (!line.startsWith(QLatin1Char('[')))
+            continue;
+        const qsizetype close = line.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            continue;
+        const QString stamp = line.mid(1, close - 1);
+        const qsizetype timeAt = stamp.lastIndexOf(QLatin1Char(' '), stamp.size() - 4);
+        const QString day = timeAt > 0 ? stamp.left(timeAt) : stamp;
+        const QString address = LineAddress(line, Chrono);
+        if (address.isEmpty())
+            continue;
+        QString host = address;
+        const qsizetype schemeEnd = host.indexOf(QStringLiteral("://"));
+        if (schemeEnd >= 0)
+            host = host.mid(schemeEnd + 3);
+        host = host.section(QLatin1Char('/'), 0, 0);
+        if (host.isEmpty())
+            host = address.left(qMax<qsizetype>(0, schemeEnd)) + QStringLiteral(" files");
+        MenuPage page { address, LineTitle(line, Chrono) };
+        if (days.isEmpty() || days.last().caption != day)
+            days.append(MenuDay { day, {} });
+        QList<MenuSite> &sites = days.last().sites;
+        auto site = std::find_if(sites.begin(), sites.end(),
+                                 [&](const MenuSite &s) { return s.host.compare(host, Qt::CaseInsensitive) == 0; });
+        if (site == sites.end()) {
+            sites.append(MenuSite { host, {} });
+            site = sites.end() - 1;
+        }
+        site->pages.append(page);
+    }
+    return days;
+}
+
+QString OpenableAddress(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(QStringLiteral("://")) || trimmed.startsWith(QLatin1String("about:"),
+                                                                                           Qt::CaseInsensitive))
+        return trimmed;
+    return QStringLiteral("http://") + trimmed;
 }
 
 } // namespace HistoryLists

@@ -12,14 +12,71 @@
 // the day's short name: "[Wed mm/dd/yyyy hh:nn am]   address title".
 namespace HistoryLists {
 
-// When the entry was recorded; nothing when the entry holds no recording time it can read.
+// The kinds of list the history drop-down and its popup work on. 1 to 3 are also the tag of the
+// list-type button; 4 and 5 are the two lists of the tab-history panel.
+enum Kind { Visited = 1, Typed = 2, Chrono = 3, PanelPages = 4, PanelBackFwd = 5 };
+
+// When the entry was recorded; nothing when the entry holds no recording time it can read. The
+// time is read by its written pattern (month first), never through the user's locale.
 std::optional<QDateTime> EntryTime(const QString &entry, bool chronological);
 
-// The entries recorded within the last `days` days before `now`, in their order. An entry whose
-// time cannot be read is kept: nothing the user has is dropped on a guess.
+// Whether an entry recorded at `when` has run out: the whole days between it and `now` (either
+// way: a date in the future counts too) are more than `days`.
+bool IsExpired(const QDateTime &when, int days, const QDateTime &now);
+
+// The entries not run out by `now`, in their order; trailing blank lines are dropped. An entry
+// whose time cannot be read is kept: nothing the user has is dropped on a guess.
 QStringList EntriesNotOlderThan(const QStringList &entries, bool chronological, int days, const QDateTime &now);
 
 // Writes the list whole (a failed write leaves the old file as it was).
 bool SaveList(const QStringList &entries, const QString &fileName);
+
+// The address as a history line records it: "http://" (with a "www." right behind it) is taken
+// off, a single "/" that ends the host is dropped and the "www." written in one case is put
+// back. A secure address keeps "https://", so that choosing it later never opens it over http.
+// Other schemes stay as they are.
+QString AddressPart(const QString &url);
+
+// The address a line of a list of the given kind stands for: for the two panel lists the text
+// after " - URL: "; for a chronological line the text four characters after its first "]" up to
+// the first "     ("; for a visited or typed line the text before the first "     (".
+QString LineAddress(const QString &line, int kind);
+
+// The trust level a line of the session or tab page list carries: 5 when "(" + trusted + ")"
+// stands at character 12, 3 for the cautious name, else 1.
+int PagesLineTrustLevel(const QString &line, const QString &trustedName, const QString &cautiousName);
+
+// The next kind of the list-type button: visited, typed, chronological, visited again.
+int NextKind(int kind);
+
+// The height of a drop-down of `lines` rows of `rowHeight` pixels, showing at most `maxRows`.
+int DropDownHeight(int lines, int rowHeight, int maxRows);
+
+// The status-bar text of a visited, typed or chronological line: the title (or kind word) in
+// its parentheses, with doubled "&" made single.
+QString LineTitle(const QString &line, int kind);
+
+// The history menu built from the chronological list: one entry per day (newest first, in the
+// order of the list), each holding its sites in the order met, each holding its pages.
+struct MenuPage
+{
+    QString address; // as recorded (without "http://")
+    QString caption; // the title or kind word
+};
+struct MenuSite
+{
+    QString host;
+    QList<MenuPage> pages;
+};
+struct MenuDay
+{
+    QString caption; // "Wed 02/03/2010"
+    QList<MenuSite> sites;
+};
+QList<MenuDay> BuildMenuTree(const QStringList &chronoLines);
+
+// The address a page of the history menu opens: "http://" is put in front of an address that has
+// no scheme of its own.
+QString OpenableAddress(const QString &address);
 
 } // namespace HistoryLists

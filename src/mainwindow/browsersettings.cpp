@@ -626,6 +626,8 @@ void TfrmBrowser::ConnectFormHandlers()
 {
     // Back and Forward with their history drop-downs.
     TabSlots->BindHistoryControls();
+    // The address bar's history drop-down, its popup and the session history under Home.
+    Favourites->BindHistoryDropDown();
     // The preference controls served by the shared handler.
     for (const TPrefBinding &binding : PrefControlBindings()) {
         if (!binding.writtenOnChange)

@@ -16,6 +16,7 @@
 #include "platform/webprofile.h"
 #include "siteiconfetch.h"
 #include "siteicons.h"
+#include "favourites/historylists.h"
 #include "slots/tabhistory.h"
 #include "tabslotsmodule.h"
 
@@ -219,7 +220,7 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
     }
 
     // The address bar's history lists.
-    const QString shown = DisplayAddressWithWww(sURL);
+    const QString shown = HistoryLists::AddressPart(sURL);
     const QString part = TitlePart(title, pdf, picture);
     const QDateTime now = QDateTime::currentDateTime();
     const QIcon icon(QPixmap::fromImage(IconOfList(index)));

@@ -136,6 +136,20 @@ void RecordLine(bool backList, QStringList &back, QStringList &forward, const QS
         from.removeFirst();
 }
 
+QString StepThroughLists(bool back, int steps, QStringList &backList, QStringList &forwardList,
+                         const QString &currentLine)
+{
+    QStringList &from = back ? backList : forwardList;
+    QStringList &to = back ? forwardList : backList;
+    if (steps < 1 || from.size() < steps)
+        return QString();
+    if (!currentLine.isEmpty())
+        to.prepend(currentLine);
+    for (int i = 0; i < steps - 1; ++i)
+        to.prepend(from.takeFirst());
+    return from.takeFirst();
+}
+
 TForwardPrune PruneForwardAfterLeaving(QStringList &forward, const QString &leftCaption)
 {
     if (forward.isEmpty())

@@ -56,6 +56,13 @@ QString ForwardHint(const QString &title);
 // list is dropped (the page recorded is left towards it).
 void RecordLine(bool backList, QStringList &back, QStringList &forward, const QString &line);
 
+// Steps `steps` pages back (TRUE) or forward at once, as choosing a row of the back or forward
+// drop-down does: the page shown now (`currentLine`) and the pages stepped over go to the head of
+// the other list, nearest first, and the target line leaves its list. Returns the target line;
+// empty (lists unchanged) when the list holds fewer than `steps` lines.
+QString StepThroughLists(bool back, int steps, QStringList &backList, QStringList &forwardList,
+                         const QString &currentLine);
+
 // What leaving a page by a new navigation does to the forward list once the page left has been
 // recorded: the nearest forward page is kept only when it is the page left (same trimmed title);
 // then it is dropped as well. Anything else empties the list.

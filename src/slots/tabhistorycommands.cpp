@@ -466,6 +466,42 @@ void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBac
     });
 }
 
+void TTabSlotsModule::GoToTabHistoryRow(bool bBackHistList, int iRow)
+{
+    if (Browser.bStartingUp || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+        return;
+    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+    QPointer<TTabPanel> tp = Browser.pGlobalActiveTP;
+    if (!wb || !tp || iRow < 0)
+        return;
+    GuardedStep([&] {
+        const int steps = iRow + 1;
+        const QString caption = captionOf(tp);
+        const QString current = IsBlankAddress(tp->sURL)
+            ? QString()
+            : TabDynamicHistoryRec(recordedLevel(tp), tp->bRediZevu, tp->iIconIndex, QDateTime::currentDateTime(),
+                                   tp->sURL, caption);
+        const QString target = StepThroughLists(bBackHistList, steps, tp->slistBackHist, tp->slistFwdHist, current);
+        if (target.isEmpty())
+            return;
+        tp->iPrevTrustLevel = tp->iTrustLevel;
+        SetBackButtonsHint(tp->slistBackHist.isEmpty() ? QString() : BackHint(TitleOfLine(tp->slistBackHist.first())));
+        SetForwardButtonsHint(tp->slistFwdHist.isEmpty() ? QString()
+                                                         : ForwardHint(TitleOfLine(tp->slistFwdHist.first())));
+        ResetSlotStateForHistoryNavigation();
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb);
+        if (Browser.MasterTimer)
+            Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
+        // The browser's own history holds the same pages; when it cannot make the jump, the page
+        // comes by a navigation of its own.
+        if (!wb->TravelTo(bBackHistList ? -steps : steps) && Browser.Navigation)
+            Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, UrlOfLine(target), TrustLevelOfLine(target),
+                                                                      false, QString(), false);
+        if (Browser.Navigation)
+            Browser.Navigation->SelectAllOnNextAddressClick();
+    });
+}
+
 void TTabSlotsModule::RevealHistoryList(QWidget *panel, QListWidget *list, QListWidget *otherList)
 {
     panel->raise();
@@ -631,8 +667,15 @@ void TTabSlotsModule::BindHistoryControls()
             list->hide();
             // Choosing a row opens its page in the active tab; the address-bar history code
             // takes these list boxes over with its own choices once it is built.
-            auto choose = [this, panel](QListWidgetItem *item) {
+            const bool backFwd = list == Browser.GFXHistListBackFwd;
+            auto choose = [this, panel, list, backFwd](QListWidgetItem *item) {
                 panel->hide();
+                if (backFwd) {
+                    // A back or forward row steps the tab's own history, so the pages beyond it stay.
+                    if (item)
+                        GoToTabHistoryRow(bTabHistIsBack, list->row(item));
+                    return;
+                }
                 const QString line = item ? item->data(kHistoryLineRole).toString() : QString();
                 const QString url = UrlOfLine(line);
                 if (!url.isEmpty() && Browser.Navigation)

@@ -295,6 +295,9 @@ public:
     void ResetSlotStateForHistoryNavigation();
     // Drops down the active tab's back or forward list under the button pressed.
     void ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBackHistList);
+    // A row of the back (TRUE) or forward drop-down chosen: the active tab goes that many pages
+    // back or forward in its own history, keeping the pages on the other side.
+    void GoToTabHistoryRow(bool bBackHistList, int iRow);
     // Fills the page-list drop-down from the session list or from a slot's page list.
     bool PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool bWholeSession);
     // Shows a filled history drop-down (`list` in `panel`, `otherList` hidden), scrolled to the

@@ -71,11 +71,12 @@ TEST(HistoryListsTest, OldEntriesGoAndUnreadableOnesStay)
     const QStringList visited = {
         QStringLiteral("new.example     [02/09/2010 10:00 am]"),
         QStringLiteral("edge.example     [02/05/2010 12:00 pm]"), // exactly 5 days
-        QStringLiteral("old.example     [02/05/2010 11:59 am]"),
+        QStringLiteral("old.example     [02/04/2010 12:00 pm]"), // 6 whole days
         QStringLiteral("no time at all"),
+        QStringLiteral("late.example     [02/04/2010 01:00 pm]"), // 5 days and 23 hours
     };
     EXPECT_EQ(HistoryLists::EntriesNotOlderThan(visited, false, 5, now),
-              (QStringList { visited[0], visited[1], visited[3] }));
+              (QStringList { visited[0], visited[1], visited[3], visited[4] }));
     const QStringList chrono = { QStringLiteral("[Tue 02/09/2010 10:00 am]   new.example"),
                                  QStringLiteral("[Mon 01/04/2010 10:00 am]   old.example") };
     EXPECT_EQ(HistoryLists::EntriesNotOlderThan(chrono, true, 5, now), QStringList { chrono[0] });

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QWebEnginePage>
 
@@ -179,7 +180,11 @@ TEST_F(WindowFrameTest, SessionEndSavesOnTheQueryOnceAndShutsDownAtTheEnd)
     TBrowserFrame &frame = *browser->Frame;
     ASSERT_FALSE(frame.bEndSessionHandled);
 
-    browser->GFXListBoxTyped->addItem(QStringLiteral("typed.example     [01/02/2099 10:00 am]"));
+    // Recorded now, so the age trim of the save keeps it.
+    browser->GFXListBoxTyped->addItem(
+        QStringLiteral("typed.example     [") +
+        QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("MM/dd/yyyy hh:mm ap")) +
+        QStringLiteral("]"));
     browser->WMQueryEndSession();
     EXPECT_TRUE(frame.bEndSessionHandled);
     EXPECT_TRUE(frame.bEndSessionSaved);

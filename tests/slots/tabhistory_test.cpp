@@ -156,3 +156,29 @@ TEST(TabHistoryLists, DropDownTexts)
               "09:05 pm - (Jungle-safe) - Tom & Jerry - URL: http://x/");
     EXPECT_EQ(PageListItemText(line("http://x/", "T", 5)), "09:05 pm - (Trusted-site) - T - URL: http://x/");
 }
+
+TEST(TabHistoryLists, ARowOfTheDropDownStepsSeveralPagesAtOnce)
+{
+    // Back list newest first: b2 is the page just left, b0 the tab's first page.
+    const struct
+    {
+        bool back;
+        int steps;
+        QStringList backAfter;
+        QStringList forwardAfter;
+        QString target;
+    } cases[] = {
+        { true, 1, { "b1", "b0" }, { "cur", "f0" }, "b2" },
+        { true, 3, {}, { "b1", "b2", "cur", "f0" }, "b0" },
+        { false, 1, { "cur", "b2", "b1", "b0" }, {}, "f0" },
+        { true, 4, { "b2", "b1", "b0" }, { "f0" }, "" }, // more steps than pages: nothing moves
+        { true, 0, { "b2", "b1", "b0" }, { "f0" }, "" },
+    };
+    for (const auto &c : cases) {
+        QStringList back = { "b2", "b1", "b0" };
+        QStringList forward = { "f0" };
+        EXPECT_EQ(StepThroughLists(c.back, c.steps, back, forward, "cur"), c.target) << c.back << c.steps;
+        EXPECT_EQ(back, c.backAfter) << c.back << c.steps;
+        EXPECT_EQ(forward, c.forwardAfter) << c.back << c.steps;
+    }
+}

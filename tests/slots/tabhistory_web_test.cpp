@@ -213,6 +213,25 @@ TEST_F(TabHistoryWebTest, ARowOfTheBackDropDownOpensItsPageAndTheDropDownCloses)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_FALSE(browser->pnlHistSelect->isVisible());
     ASSERT_TRUE(shows(url("/one"), "  Page One "));
+    // The tab went back in its own history: the pages stepped over are ahead of it, nearest
+    // first, and the browser can go forward to them.
+    EXPECT_TRUE(tp->slistBackHist.isEmpty());
+    ASSERT_EQ(tp->slistFwdHist.size(), 2);
+    EXPECT_EQ(UrlOfLine(tp->slistFwdHist[0]), url("/two"));
+    EXPECT_EQ(UrlOfLine(tp->slistFwdHist[1]), url("/three"));
+    EXPECT_TRUE(wb->CanGoForward());
+
+    // The second row of the forward drop-down goes on to page three.
+    ASSERT_TRUE(waitFor([&] { return browser->btnFwd->isEnabled(); }));
+    QTest::mouseClick(browser->btnFwd, Qt::RightButton);
+    ASSERT_TRUE(browser->pnlHistSelect->isVisible());
+    ASSERT_EQ(list->count(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    ASSERT_TRUE(shows(url("/three"), "  Page Three "));
+    EXPECT_TRUE(tp->slistFwdHist.isEmpty());
+    ASSERT_EQ(tp->slistBackHist.size(), 2);
+    EXPECT_EQ(UrlOfLine(tp->slistBackHist[0]), url("/two"));
+    EXPECT_EQ(UrlOfLine(tp->slistBackHist[1]), url("/one"));
 }
 
 // The first tab of a fresh window shows its start page without offering the blank page it was

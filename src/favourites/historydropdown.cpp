@@ -1,0 +1,639 @@
+#include "historydropdown.h"
+#include "historylists.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/inputbox.h"
+#include "foundation/messagedlg.h"
+#include "foundation/standin.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/windowupdatelock.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/imgbtn.h"
+#include "navigation/navigationmodule.h"
+#include "platform/modalseam.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+#include "slots/siteicons.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxDropDownRows = 20;
+constexpr int kMaxSessionRows = 24;
+
+const char *const kListFiles[] = { "", "listhistvis.dt", "listhisttyp.dt", "listhistchr.dt" };
+
+// Hands the mouse presses and keys of a list box to the drop-down's shared handlers.
+class TListWatch : public QObject
+{
+public:
+    TListWatch(THistoryDropDown &owner, QListWidget *list)
+        : QObject(list)
+        , m_owner(owner)
+        , m_list(list)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched == m_list->viewport()) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            m_owner.GFXListBoxVisitedMouseDown(m_list, mouse->button(), mouse->position().toPoint());
+            return mouse->button() == Qt::RightButton;
+        }
+        if (event->type() == QEvent::KeyPress && watched == m_list)
+            return m_owner.GFXListBoxVisitedKeyDown(m_list, static_cast<QKeyEvent *>(event)->key());
+        if (event->type() == QEvent::KeyRelease && watched == m_list) {
+            switch (static_cast<QKeyEvent *>(event)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_Delete:
+                if (m_list->count() > 0 && m_list->isVisible())
+                    m_owner.ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown(m_list);
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    THistoryDropDown &m_owner;
+    QListWidget *m_list;
+};
+
+// Hands a right press on a Home button to the session history.
+class THomeWatch : public QObject
+{
+public:
+    THomeWatch(THistoryDropDown &owner, QObject *parent)
+        : QObject(parent)
+        , m_owner(owner)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            m_owner.btnHomeMouseDown(watched, Qt::RightButton);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    THistoryDropDown &m_owner;
+};
+
+void selectAfterDelete(QListWidget *list, int deleted)
+{
+    if (list->count() > 0)
+        list->setCurrentRow(qMax(0, deleted - 1));
+}
+
+} // namespace
+
+THistoryDropDown::THistoryDropDown(TfrmBrowser &browser)
+    : Browser(browser)
+{ }
+
+void THistoryDropDown::Bind()
+{
+    if (TPanel *panel = Browser.pnlURLSearch) {
+        if (!panel->layout()) {
+            auto *layout = new QVBoxLayout(panel);
+            layout->setContentsMargins(1, 1, 1, 1);
+            layout->setSpacing(0);
+        }
+        for (QListWidget *list : { Browser.GFXListBoxVisited, Browser.GFXListBoxTyped, Browser.GFXListBoxChrono }) {
+            if (!list || list->parentWidget() == panel)
+                continue;
+            list->setParent(panel);
+            list->setFrameShape(QFrame::NoFrame);
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            panel->layout()->addWidget(list);
+            list->setVisible(list == Browser.GFXListBoxTyped);
+        }
+    }
+    if (Browser.btnHistoryType)
+        Browser.btnHistoryType->setTag(HistoryLists::Typed);
+    for (QListWidget *list : { Browser.GFXListBoxVisited, Browser.GFXListBoxTyped, Browser.GFXListBoxChrono,
+                               Browser.GFXHistList, Browser.GFXHistListBackFwd }) {
+        if (!list)
+            continue;
+        auto *watch = new TListWatch(*this, list);
+        list->installEventFilter(watch);
+        list->viewport()->installEventFilter(watch);
+    }
+    for (QWidget *home : { static_cast<QWidget *>(Browser.btnHome), static_cast<QWidget *>(Browser.btnHome2) })
+        if (home)
+            home->installEventFilter(new THomeWatch(*this, home));
+}
+
+// --- The drop-down.
+
+QListWidget *THistoryDropDown::ListOfKind(int kind) const
+{
+    switch (kind) {
+    case HistoryLists::Visited:
+        return Browser.GFXListBoxVisited;
+    case HistoryLists::Typed:
+        return Browser.GFXListBoxTyped;
+    case HistoryLists::Chrono:
+        return Browser.GFXListBoxChrono;
+    case HistoryLists::PanelPages:
+        return Browser.GFXHistList;
+    case HistoryLists::PanelBackFwd:
+        return Browser.GFXHistListBackFwd;
+    default:
+        return nullptr;
+    }
+}
+
+int THistoryDropDown::KindOfList(const QObject *list) const
+{
+    for (int kind = HistoryLists::Visited; kind <= HistoryLists::PanelBackFwd; ++kind)
+        if (list && ListOfKind(kind) == list)
+            return kind;
+    return 0;
+}
+
+QWidget *THistoryDropDown::PanelOfList(const QListWidget *list) const
+{
+    const int kind = KindOfList(list);
+    if (kind == HistoryLists::PanelPages || kind == HistoryLists::PanelBackFwd)
+        return Browser.pnlHistSelect;
+    return Browser.pnlURLSearch;
+}
+
+void THistoryDropDown::ChangeDropdownHistoryWithoutShowingTo(int kind)
+{
+    if (kind < HistoryLists::Visited || kind > HistoryLists::Chrono)
+        return;
+    if (TImgBtn *button = Browser.btnHistoryType) {
+        button->setTag(kind);
+        static const char *const pictures[] = { "", "btnHistoryTypeVisited", "btnHistoryTypeTyped",
+                                                "btnHistoryTypeChrono" };
+        if (auto *source = Browser.findChild<TImgBtn *>(QLatin1String(pictures[kind])))
+            button->TakePicturesFrom(source);
+    }
+    for (int k = HistoryLists::Visited; k <= HistoryLists::Chrono; ++k)
+        if (QListWidget *list = ListOfKind(k))
+            list->setVisible(k == kind);
+    if (kind == HistoryLists::Chrono)
+        if (QListWidget *chrono = Browser.GFXListBoxChrono; chrono && chrono->count() > 0)
+            chrono->setCurrentRow(0);
+    RedrawWindowNowUnlessLocked(&Browser);
+}
+
+void THistoryDropDown::ShowURLSearchListForHistoryType(bool sizeOnly, QListWidget *list, int kind, bool keepOpen)
+{
+    TPanel *panel = Browser.pnlURLSearch;
+    if (!panel || !list)
+        return;
+    // The keep-open mark of the address bar's completion is the address bar's own; this
+    // drop-down never asks to stay open.
+    Q_UNUSED(keepOpen);
+    const int rowHeight = list->count() > 0 ? qMax(1, list->sizeHintForRow(0)) : 18;
+    panel->resize(panel->width(), HistoryLists::DropDownHeight(list->count(), rowHeight, kMaxDropDownRows));
+    if (list->count() == 0) {
+        panel->hide();
+        return;
+    }
+    if (sizeOnly)
+        return;
+    if (kind == HistoryLists::Chrono || list->currentRow() < 0)
+        list->setCurrentRow(0);
+    list->scrollToItem(list->currentItem());
+    panel->raise();
+    panel->show();
+    list->setFocus();
+}
+
+void THistoryDropDown::btnHistoryTypeClick(QObject *)
+{
+    if (bStartingUp || !Browser.btnHistoryType)
+        return;
+    const int kind = HistoryLists::NextKind(Browser.btnHistoryType->Tag());
+    ChangeDropdownHistoryWithoutShowingTo(kind);
+    ShowURLSearchListForHistoryType(false, ListOfKind(kind), kind, false);
+}
+
+void THistoryDropDown::btnOpenURLListClick(QObject *)
+{
+    if (bStartingUp)
+        return;
+    if (Browser.Navigation)
+        Browser.Navigation->SelectAllOnNextAddressClick();
+    Browser.HideUtilityPanelsAndRepaintIfNeeded(Browser.pnlURLSearch, true);
+    TPanel *panel = Browser.pnlURLSearch;
+    if (!panel)
+        return;
+    if (panel->isVisible()) {
+        panel->hide();
+        RedrawWindowNowUnlessLocked(&Browser);
+        return;
+    }
+    const int kind = Browser.btnHistoryType ? Browser.btnHistoryType->Tag() : HistoryLists::Typed;
+    ShowURLSearchListForHistoryType(false, ListOfKind(kind), kind, false);
+}
+
+// --- The list boxes.
+
+QString THistoryDropDown::AddressOfRow(QListWidget *list, int row) const
+{
+    if (!list || row < 0 || row >= list->count())
+        return QString();
+    return HistoryLists::LineAddress(list->item(row)->text(), KindOfList(list));
+}
+
+void THistoryDropDown::ChooseLine(QListWidget *list, int row)
+{
+    const int kind = KindOfList(list);
+    if (!list || row < 0 || row >= list->count())
+        return;
+    if (kind == HistoryLists::PanelPages || kind == HistoryLists::PanelBackFwd) {
+        // The tab history code owns the choice of its two lists.
+        emit list->itemClicked(list->item(row));
+        return;
+    }
+    auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+    if (!wb)
+        return;
+    const QString address = AddressOfRow(list, row);
+    if (Browser.editAddress) {
+        Browser.editAddress->setText(address);
+        Browser.editAddress->setToolTip(address);
+    }
+    if (Browser.pnlURLSearch)
+        Browser.pnlURLSearch->hide();
+    RedrawWindowNowUnlessLocked(&Browser);
+    // A line chosen from the drop-down is no typed address.
+    if (TTabPanel *tp = Browser.pGlobalActiveTP)
+        tp->bAddressTyped = false;
+    const int icon = qMax(0, list->item(row)->data(Qt::UserRole + 1).toInt());
+    if (icon > 0 && Browser.TabSlots)
+        Browser.TabSlots->SetGlyphsForActiveTabPanelIfNeeded(icon);
+    if (Browser.Navigation)
+        Browser.Navigation->Go(wb, HistoryLists::OpenableAddress(address));
+}
+
+void THistoryDropDown::GFXListBoxVisitedMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &pos)
+{
+    if (bStartingUp || !list)
+        return;
+    QListWidgetItem *item = list->itemAt(pos);
+    if (button == Qt::LeftButton) {
+        const int kind = KindOfList(list);
+        // The two panel lists choose on the click itself (the tab history code's handler).
+        if (item && kind >= HistoryLists::Visited && kind <= HistoryLists::Chrono)
+            ChooseLine(list, list->row(item));
+        return;
+    }
+    if (button != Qt::RightButton)
+        return;
+    const QPoint at = QCursor::pos();
+    iHistPopupListKind = KindOfList(list);
+    iHistPopupItemIndex = item ? list->row(item) : -1;
+    if (!item)
+        return;
+    list->setCurrentItem(item);
+    ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown(list);
+    PopupHistoryPopup();
+    Browser.WriteSupplementalModelessFlag(false);
+    PopupMenuThroughSeam(PopupHistory(), at);
+    Browser.WriteSupplementalModelessFlag(true);
+}
+
+bool THistoryDropDown::GFXListBoxVisitedKeyDown(QListWidget *list, int key)
+{
+    if (bStartingUp || !list || !Browser.pGlobalActiveTabsWB)
+        return false;
+    auto clearStatus = [&] {
+        if (Browser.lblStatusCaption)
+            Browser.lblStatusCaption->setCaption(QString());
+    };
+    switch (key) {
+    case Qt::Key_Delete: {
+        const int row = list->currentRow();
+        if (row >= 0) {
+            delete list->takeItem(row);
+            selectAfterDelete(list, row);
+        }
+        clearStatus();
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        clearStatus();
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ChooseLine(list, list->currentRow());
+        return true;
+    case Qt::Key_Escape: {
+        if (Browser.TabSlots && Browser.editAddress) {
+            const int n = Browser.TabSlots->iActivePanelNum;
+            if (n >= 1 && n <= TTabSlotsModule::kSlotCount)
+                Browser.editAddress->setText(Browser.TabSlots->Slot[n].sFormerAddress);
+        }
+        if (QWidget *panel = PanelOfList(list))
+            panel->hide();
+        RedrawWindowNowUnlessLocked(&Browser);
+        if (Browser.editAddress)
+            Browser.editAddress->setFocus();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void THistoryDropDown::ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown(QListWidget *list)
+{
+    if (!list || !list->currentItem())
+        return;
+    const int kind = KindOfList(list);
+    const QString line = list->currentItem()->text();
+    QString status;
+    if (kind == HistoryLists::PanelPages) {
+        const QString trimmed = line.trimmed();
+        const qsizetype close = trimmed.indexOf(QLatin1Char(')'));
+        const qsizetype url = trimmed.indexOf(QStringLiteral(" - URL: "));
+        if (close >= 0 && url > close)
+            status = trimmed.mid(close + 4, url - close - 4);
+    } else if (kind == HistoryLists::PanelBackFwd) {
+        const qsizetype url = line.indexOf(QStringLiteral(" - URL: "));
+        status = (url < 0 ? line : line.left(url)).trimmed();
+    } else {
+        status = HistoryLists::LineTitle(line, kind);
+    }
+    if (Browser.lblStatusCaption)
+        Browser.lblStatusCaption->setCaption(QLatin1Char(' ') + status.replace(QStringLiteral("&&"), QStringLiteral("&")));
+    QString address = HistoryLists::LineAddress(line, kind);
+    if (!address.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive))
+        address.prepend(QStringLiteral("http://"));
+    list->setToolTip(address);
+    // The page thumbnail beside the hint comes with the page thumbnails.
+    CVN_STANDIN("address bar", "ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown");
+}
+
+// --- The session history.
+
+void THistoryDropDown::btnHomeMouseDown(QObject *Sender, Qt::MouseButton button)
+{
+    if (button != Qt::RightButton || bStartingUp || Browser.bShuttingDown || Browser.bDestroying ||
+        Browser.bCloseOrRelaunchBtnDown)
+        return;
+    Browser.iHideHintTicks = 3;
+    ShowSessionCompleteHistory(Sender);
+}
+
+void THistoryDropDown::ShowSessionCompleteHistory(QObject *button)
+{
+    Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    QWidget *panel = Browser.pnlHistSelect;
+    QListWidget *list = Browser.GFXHistList;
+    if (!panel || !list || !Browser.TabSlots)
+        return;
+    panel->hide();
+    if (!Browser.TabSlots->PopulateTabBackHistMenu(button, Browser.TabSlots->iActivePanelNum, true))
+        return;
+    const int rowHeight = list->count() > 0 ? qMax(1, list->sizeHintForRow(0)) : 18;
+    panel->resize(panel->width(), HistoryLists::DropDownHeight(list->count(), rowHeight, kMaxSessionRows));
+    panel->raise();
+    if (Browser.GFXHistListBackFwd)
+        Browser.GFXHistListBackFwd->hide();
+    list->show();
+    panel->show();
+    list->clearSelection();
+    list->setCurrentRow(-1);
+    list->setFocus();
+}
+
+// --- The history popup.
+
+QMenu *THistoryDropDown::PopupHistory()
+{
+    if (m_popup)
+        return m_popup;
+    auto *menu = new QMenu(&Browser);
+    menu->setObjectName(QStringLiteral("PopupHistory"));
+    auto add = [&](const char *name, const QString &caption, auto handler) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        QObject::connect(action, &QAction::triggered, &Browser, handler);
+        return action;
+    };
+    add("LaunchFromHistoryinNewTabCautious", QStringLiteral("Launch URL in new tab  (Cautious mode)"),
+        [this] { LaunchURLInNewTabFromHistoryClick(3); });
+    add("LaunchFromHistoryinNewTabJungle", QStringLiteral("Launch URL in new tab  (Jungle-safe mode)"),
+        [this] { LaunchURLInNewTabFromHistoryClick(1); });
+    add("LaunchFromHistoryinNewTabTrusted", QStringLiteral("Launch URL in new tab  (Trusted-site mode)"),
+        [this] { LaunchURLInNewTabFromHistoryClick(5); });
+    menu->addSeparator();
+    add("CopyURLtoClipFromHistory", QStringLiteral("Copy highlighted URL to clipboard"),
+        [this] { CopyURLtoClipFromHistoryClick(); });
+    add("Deletethishistoryitem1", QStringLiteral("Delete highlighted history item"),
+        [this] { Deletethishistoryitem1Click(); });
+    add("Clearthishistorylist1", QStringLiteral("Clear this history list"),
+        [this] { ClearThisHistoryListAndDeleteItsDiskFileIfAny(); });
+    add("AddaURLtotheTypedHistory1", QStringLiteral("Add a URL to the Typed History..."),
+        [this] { AddaURLtotheTypedHistory1Click(); })
+        ->setVisible(false);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Close this menu"))->setObjectName(QStringLiteral("Closethismenu4"));
+    m_popup = menu;
+    return menu;
+}
+
+void THistoryDropDown::PopupHistoryPopup()
+{
+    QMenu *menu = PopupHistory();
+    for (QAction *action : menu->actions()) {
+        const QString name = action->objectName();
+        if (name == QLatin1String("Deletethishistoryitem1"))
+            action->setVisible(iHistPopupListKind != HistoryLists::PanelBackFwd);
+        else if (name == QLatin1String("AddaURLtotheTypedHistory1"))
+            action->setVisible(iHistPopupListKind == HistoryLists::Typed);
+        else if (name == QLatin1String("LaunchFromHistoryinNewTabCautious"))
+            action->setVisible(Browser.bCautiousModeOffered);
+        else if (name == QLatin1String("LaunchFromHistoryinNewTabJungle"))
+            action->setVisible(Browser.bJungleModeOffered);
+        else if (name == QLatin1String("LaunchFromHistoryinNewTabTrusted"))
+            action->setVisible(Browser.bTrustedModeOffered);
+    }
+}
+
+void THistoryDropDown::LaunchURLInNewTabFromHistoryClick(int level)
+{
+    if (level == 5 && Browser.Protection &&
+        !Browser.Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("on the new tab")))
+        return;
+    QListWidget *list = ListOfKind(iHistPopupListKind);
+    const QString address = AddressOfRow(list, iHistPopupItemIndex);
+    if (QWidget *panel = PanelOfList(list))
+        panel->hide();
+    if (!address.isEmpty() && Browser.Navigation)
+        Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, HistoryLists::OpenableAddress(address), level,
+                                                                  false, QString(), false);
+}
+
+void THistoryDropDown::CopyURLtoClipFromHistoryClick()
+{
+    QListWidget *list = ListOfKind(iHistPopupListKind);
+    const QString address = AddressOfRow(list, iHistPopupItemIndex).trimmed();
+    if (QWidget *panel = PanelOfList(list))
+        panel->hide();
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(address);
+    }
+}
+
+void THistoryDropDown::Deletethishistoryitem1Click()
+{
+    QListWidget *list = ListOfKind(iHistPopupListKind);
+    if (!list || iHistPopupItemIndex < 0 || iHistPopupItemIndex >= list->count() ||
+        iHistPopupListKind == HistoryLists::PanelBackFwd)
+        return;
+    delete list->takeItem(iHistPopupItemIndex);
+    if (iHistPopupListKind <= HistoryLists::Chrono)
+        ShowURLSearchListForHistoryType(true, list, iHistPopupListKind, false);
+    selectAfterDelete(list, iHistPopupItemIndex);
+}
+
+void THistoryDropDown::ClearThisHistoryListAndDeleteItsDiskFileIfAny()
+{
+    QListWidget *list = ListOfKind(iHistPopupListKind);
+    if (!list)
+        return;
+    if (MessageDlgCorval(QStringLiteral("Confirm"), QStringLiteral("\r\r               Clear this history list?"),
+                         kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow) == kResultYes) {
+        list->clear();
+        if (iHistPopupListKind >= HistoryLists::Visited && iHistPopupListKind <= HistoryLists::Chrono &&
+            !sUserKvdatDir.isEmpty())
+            QFile::remove(QDir(sUserKvdatDir).filePath(QLatin1String(kListFiles[iHistPopupListKind])));
+    }
+    if (Browser.pnlHistSelect)
+        Browser.pnlHistSelect->hide();
+}
+
+void THistoryDropDown::AddaURLtotheTypedHistory1Click()
+{
+    QListWidget *typed = Browser.GFXListBoxTyped;
+    if (!typed)
+        return;
+    TfrmCorvalInput box(&Browser);
+    box.setWindowTitle(QStringLiteral("  Add a URL to the Typed History List"));
+    box.Label1->setText(QStringLiteral("Enter URL (without the leading http://):"));
+    box.Edit1->clear();
+    box.resize(400, box.height());
+    const bool wasShowing = bOwnDialogShowing;
+    bOwnDialogShowing = true;
+    const int result = box.ShowModal();
+    bOwnDialogShowing = wasShowing;
+    const QString text = box.Edit1->text().trimmed();
+    if (result != 1 || text.isEmpty())
+        return;
+    auto *item = new QListWidgetItem(SiteIcons::TypedOrVisitedEntry(text, QStringLiteral("     (web page)"), QDateTime::currentDateTime()));
+    item->setData(Qt::UserRole + 1, -1);
+    typed->addItem(item);
+    typed->sortItems();
+    if (!sUserKvdatDir.isEmpty()) {
+        QStringList lines;
+        for (int i = 0; i < typed->count(); ++i)
+            lines << typed->item(i)->text();
+        HistoryLists::SaveList(lines, QDir(sUserKvdatDir).filePath(QStringLiteral("listhisttyp.dt")));
+    }
+}
+
+// --- The history menu of the history button.
+
+QMenu *THistoryDropDown::RebuildHistoryMenu()
+{
+    if (!m_historyMenu) {
+        m_historyMenu = new QMenu(&Browser);
+        m_historyMenu->setObjectName(QStringLiteral("popupIEHistory"));
+    }
+    QMenu *menu = m_historyMenu;
+    menu->clear();
+    QStringList lines;
+    if (QListWidget *chrono = Browser.GFXListBoxChrono)
+        for (int i = 0; i < chrono->count(); ++i)
+            lines << chrono->item(i)->text();
+    for (const HistoryLists::MenuDay &day : HistoryLists::BuildMenuTree(lines)) {
+        QMenu *dayMenu = menu->addMenu(day.caption);
+        for (const HistoryLists::MenuSite &site : day.sites) {
+            QMenu *siteMenu = dayMenu->addMenu(site.host);
+            for (const HistoryLists::MenuPage &page : site.pages) {
+                QAction *action = siteMenu->addAction(page.caption.isEmpty() ? page.address : page.caption);
+                action->setToolTip(page.address);
+                const QString address = page.address;
+                QObject::connect(action, &QAction::triggered, &Browser,
+                                 [this, address] { CorvalHistoryMenu1URLSelected(QLatin1Char('|') + address); });
+            }
+        }
+    }
+    if (menu->isEmpty())
+        menu->addAction(QStringLiteral(" (Empty) "))->setEnabled(false);
+    return menu;
+}
+
+void THistoryDropDown::btnHistoryClick(QObject *)
+{
+    if (bStartingUp)
+        return;
+    Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    if (!Browser.pGlobalActiveTabsWB)
+        return;
+    QMenu *menu = RebuildHistoryMenu();
+    QPoint at;
+    if (Browser.btnHistory && Browser.btnHistory->isVisible())
+        at = Browser.btnHistory->mapToGlobal(QPoint(-40, Browser.btnHistory->height()));
+    else if (Browser.btnTools)
+        at = Browser.btnTools->mapToGlobal(QPoint(0, Browser.btnTools->height()));
+    Browser.WriteSupplementalModelessFlag(false);
+    // A chosen day or site opens its own submenu in turn when the run is scripted.
+    QAction *chosen = PopupMenuThroughSeam(menu, at);
+    while (chosen && chosen->menu() && ModalSeam::isScripted())
+        chosen = PopupMenuThroughSeam(chosen->menu(), at);
+    Browser.WriteSupplementalModelessFlag(true);
+}
+
+void THistoryDropDown::CorvalHistoryMenu1URLSelected(const QString &url)
+{
+    const QString trimmed = url.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    const QString address = trimmed.mid(1).trimmed();
+    const int level = Browser.btnSetSecurityMode ? Browser.btnSetSecurityMode->Tag() : 3;
+    if (Browser.Navigation)
+        Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, HistoryLists::OpenableAddress(address), level,
+                                                                  false, QString(), false);
+}
