@@ -179,6 +179,14 @@ QString ExpandSingleWordToDotComURL(const QString &text)
     return QStringLiteral("http://") + word + QStringLiteral(".com");
 }
 
+QString ExpandTypedText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String("about:blank"))
+        return text;
+    return ExpandSingleWordToDotComURL(text);
+}
+
 TTypedPlan PlanTypedAddress(const QString &text, const TShortcutTable &table, bool altEnter)
 {
     TTypedPlan plan;
@@ -199,11 +207,9 @@ TTypedPlan PlanTypedAddress(const QString &text, const TShortcutTable &table, bo
     case TShortcutUse::None:
         break;
     }
-    const QString trimmed = plan.shownText.trimmed();
-    if (trimmed.isEmpty())
+    plan.shownText = ExpandTypedText(plan.shownText);
+    if (plan.shownText.trimmed().isEmpty())
         return plan;
-    if (trimmed != QLatin1String("about:blank"))
-        plan.shownText = ExpandSingleWordToDotComURL(plan.shownText);
     plan.address = plan.shownText.trimmed();
     plan.kind = altEnter ? TTypedPlan::NextFreeTab : TTypedPlan::ActiveTab;
     return plan;

@@ -95,6 +95,10 @@ TShortcutLaunch ShortcutLaunchFor(QChar key, const TShortcutTable &table);
 // unchanged.
 QString ExpandSingleWordToDotComURL(const QString &text);
 
+// The text ExpandSingleWordToDotComURL makes of the address bar's text, unless the text is
+// empty or "about:blank".
+QString ExpandTypedText(const QString &text);
+
 // What Enter (drop-down hidden), Alt+Enter or Go does with the address bar's text.
 struct TTypedPlan
 {

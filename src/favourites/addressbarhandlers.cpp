@@ -86,6 +86,16 @@ private:
     TFavouritesModule &m_module;
 };
 
+// A single typed word becomes its ".com" address; the edit's hint repeats the new text.
+void expandTypedWord(QLineEdit *edit)
+{
+    const QString expanded = AddressBar::ExpandTypedText(edit->text());
+    if (expanded == edit->text())
+        return;
+    edit->setText(expanded);
+    SetControlHint(edit, expanded);
+}
+
 } // namespace
 
 void TFavouritesModule::ConnectAddressBar()
@@ -226,13 +236,9 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
             GoIfAddressIsSingleCharShortcut(r.at(0));
             return;
         }
-        const QString trimmed = edit->text().trimmed();
         if ((shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
             Qt::AltModifier) {
-            if (trimmed != kAboutBlankText && !trimmed.isEmpty()) {
-                edit->setText(ExpandSingleWordToDotComURL(edit->text()));
-                SetControlHint(edit, edit->text());
-            }
+            expandTypedWord(edit);
             const QString address = edit->text().trimmed();
             // An empty address would clear the tab it lands in.
             if (!address.isEmpty() && b.Navigation)
@@ -259,10 +265,7 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
         } else {
             if (tp)
                 tp->bAddressTyped = true;
-            if (trimmed != kAboutBlankText && !trimmed.isEmpty()) {
-                edit->setText(ExpandSingleWordToDotComURL(edit->text()));
-                SetControlHint(edit, edit->text());
-            }
+            expandTypedWord(edit);
             const QString address = edit->text().trimmed();
             if (address.isEmpty())
                 return;
@@ -277,7 +280,8 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
                 }
             }
         }
-        if (b.Navigation && b.TabSlots)
+        // An empty address would clear the active tab.
+        if (b.Navigation && b.TabSlots && !edit->text().trimmed().isEmpty())
             if (TEmbeddedWB *wb = b.TabSlots->GetWBFromPanelNumFunc(active))
                 b.Navigation->Go(wb, edit->text().trimmed());
         return;
@@ -397,11 +401,7 @@ void TFavouritesModule::btnGoClick()
     TEmbeddedWB *wb = b.TabSlots ? b.TabSlots->GetWBFromPanelNumFunc(active) : nullptr;
     if (!wb)
         return;
-    const QString trimmed = edit->text().trimmed();
-    if (trimmed != kAboutBlankText && !trimmed.isEmpty()) {
-        edit->setText(ExpandSingleWordToDotComURL(edit->text()));
-        SetControlHint(edit, edit->text());
-    }
+    expandTypedWord(edit);
     if (TTabPanel *tp = b.pGlobalActiveTP)
         tp->bAddressTyped = true;
     b.Navigation->Go(wb, edit->text().trimmed());
