@@ -1,4 +1,5 @@
 #include "favouritesmodule.h"
+#include "addrbarshortcutsform.h"
 #include "historydropdown.h"
 #include "historylists.h"
 
@@ -13,6 +14,8 @@
 #include "slots/tabslotsmodule.h"
 
 #include <QImage>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -127,28 +130,7 @@ void TFavouritesModule::LoadFavButtonsAndFavPeopleFromINI()
 
 QString TFavouritesModule::ExpandSingleWordToDotComURL(const QString &text)
 {
-    const QString word = text.trimmed();
-    if (word.size() < 2 || word.size() > 63)
-        return text;
-    // Only the first hyphen is looked at: it may be neither the first nor the last character.
-    const qsizetype hyphen = word.indexOf(QLatin1Char('-'));
-    if (hyphen == 0 || hyphen == word.size() - 1)
-        return text;
-    for (const QChar c : word)
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) || c.unicode() > 127)
-            return text;
-    return QStringLiteral("http://") + word + QStringLiteral(".com");
-}
-
-void TFavouritesModule::btnGoClick()
-{
-    if (!Browser.editAddress)
-        return;
-    const QString typed = Browser.editAddress->text().trimmed();
-    if (typed.isEmpty())
-        return;
-    Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, ExpandSingleWordToDotComURL(typed), 0, false,
-                                                              QString(), true);
+    return AddressBar::ExpandSingleWordToDotComURL(text);
 }
 
 void TFavouritesModule::AddthistabtoyourIEFavorites1Click(QObject *)
@@ -242,9 +224,12 @@ void TFavouritesModule::ClearAddressBarAndShowDefaultIcon()
         Browser.imageCGActive->setPicture(QPixmap::fromImage(Browser.TabSlots->IconOfList(0)));
 }
 
-void TFavouritesModule::ChangeEditAddressWidthProcPerbtnRSSVisibility(int, bool)
+void TFavouritesModule::ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible)
 {
-    CVN_STANDIN("address bar", "ChangeEditAddressWidthProcPerbtnRSSVisibility");
+    if (Browser.bShuttingDown || Browser.bDestroying || !Browser.editAddress)
+        return;
+    Browser.editAddress->resize(std::max(0, AddressBar::EditWidthFor(width, rssVisible, Browser.iControlPanelMode)),
+                                Browser.editAddress->height());
 }
 
 void TFavouritesModule::ShowHideFavButtonsChecksForOnOffFlags(bool)
@@ -276,12 +261,4 @@ void TFavouritesModule::HideOrShowFavButtonsVisAVisPowerTools()
 void TFavouritesModule::imageButtonFactoryClick(QObject *)
 {
     CVN_STANDIN("favourites", "imageButtonFactoryClick");
-}
-
-// --- The search and address commands the keyboard shortcuts run, not built yet.
-
-bool TFavouritesModule::GoIfAddressIsSingleCharShortcut(QChar)
-{
-    CVN_STANDIN("address bar", "GoIfAddressIsSingleCharShortcut");
-    return false;
 }

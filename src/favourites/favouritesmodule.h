@@ -10,6 +10,8 @@
 #include <QString>
 #include <Qt>
 
+#include "addressbar.h"
+
 #include <array>
 #include <memory>
 
@@ -20,6 +22,7 @@ class QObject;
 class TEmbeddedWB;
 class THistoryDropDown;
 class TFavIB;
+class TfrmAddrBarShortcuts;
 class TfrmBrowser;
 
 // Favourites, address bar, search and history: the favourite buttons, the address bar and its
@@ -73,14 +76,55 @@ public:
     void imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton button, const QPoint &at = QPoint(2, 2));
     void imageButtonFactoryClick(QObject *Sender);
 
-    // The Go button and Enter in the address bar: the typed address opens in the active tab.
-    // The one-letter shortcuts and the typed history come with the rest of the address bar.
-    void btnGoClick();
-
     // A single word of 2 to 63 letters, digits, "-" and "_" whose first "-" is neither its
     // first nor its last character becomes "http://" + word + ".com"; anything else is
     // returned unchanged.
     static QString ExpandSingleWordToDotComURL(const QString &text);
+
+    // --- The address bar and its one-character shortcuts (addressbarhandlers.cpp,
+    // addrbarshortcutsform.cpp).
+    // The handlers of editAddress (through an event filter) and btnGo, connected once the
+    // window's controls exist; the three history lists go into the drop-down pnlURLSearch.
+    void ConnectAddressBar();
+    void editAddressKeyDown(int key, Qt::KeyboardModifiers shift);
+    void editAddressKeyUp(int key, Qt::KeyboardModifiers shift);
+    void editAddressMouseUp(Qt::MouseButton button);
+    void editAddressEnter();
+    void editAddressExit();
+    // The Go button (and Ctrl+Enter through the keyboard hook).
+    void btnGoClick();
+    void StartAddressEditingProc(bool stopLoading);
+    // Carries out a shortcut typed into the address bar: empty, a QuickGroup key, or the script
+    // address it ran; a web shortcut has put its address into the address bar.
+    QString ApplyAddressBarShortcutFunc();
+    QString GetTabURLOfSlotFunc(int slot) const;
+    // The history list in use: the first of the three marked visible (nullptr for none).
+    QListWidget *CurrentHistoryList() const;
+    void PositionAndShowURLSearchPanel();
+    void ShowURLSearchListForHistoryType(bool sizeOnly, QListWidget *list, int historyType, bool keepOpen);
+    void HideURLSearchPanel();
+    bool URLSearchPanelShown() const;
+    void ResetEditAddressToFormerAddress();
+    bool bAddressClickArmed = false;
+    int iLastSelectAllLength = 0;
+    bool bAddressFocusKeyPending = false; // Alt+D focused the address bar; the next key-up only clears it
+    bool bHistListUpdating = false; // the drop-down was opened from the keyboard: no auto-hide
+    bool bStopLoadingOnAddrBarInteraction = true; // [prf] "StpLodOnAdBInt"
+
+    // The shortcut table as last applied (stored in [ABSCts] of the user's settings); the
+    // dialog edits its own copy, so edits not applied never reach the lookup.
+    AddressBar::TShortcutTable ShortcutTable;
+    bool bShortcutTableLoaded = false;
+    void LoadShortcutTableFromINI();
+    const AddressBar::TShortcutTable &Shortcuts();
+    // The settings button, the QuickGroups page's button and the menu entry: the dialog.
+    void btnAddrBarShortcutSettingsClick();
+    TfrmAddrBarShortcuts *AddrBarShortcutsForm();
+    std::unique_ptr<TfrmAddrBarShortcuts> frmAddrBarShortcuts;
+    // Launches a QuickGroup shortcut's group by its name.
+    void LaunchShortcutQuickGroup(const QString &groupName);
+    std::unique_ptr<QObject> addressBarEvents;
+    // --- End of the address bar block.
 
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
@@ -124,9 +168,9 @@ public:
     // The drag handle and the arrow of a favourite button: relocate it, or open its menu.
     void FavButtonPanelMouseDown(QObject *sender, Qt::MouseButton button);
 
-    // --- The search and address commands the keyboard shortcuts run (not built yet: stand-ins).
-    // Opens the address of the user's one-letter address-bar shortcut `c`; FALSE when `c` is
-    // none.
+    // --- The address command the keyboard shortcuts run (addressbarhandlers.cpp).
+    // Carries out the user's one-character shortcut `c` (Shift+Ctrl+c, or a QuickGroup key from
+    // the address bar); FALSE when `c` is none.
     bool GoIfAddressIsSingleCharShortcut(QChar c);
 
     // --- The search box, its engines and the search shelf (searchbox.cpp).

@@ -208,3 +208,16 @@ bool TGroupsModule::FocusEditSearchQG()
     CVN_STANDIN("groups", "FocusEditSearchQG");
     return false;
 }
+
+// --- What the address bar's QuickGroup shortcuts use.
+
+void TGroupsModule::LaunchQGroupDetailRecs(const QString &, int)
+{
+    CVN_STANDIN("groups", "LaunchQGroupDetailRecs");
+}
+
+bool TGroupsModule::GetQGNameFromQGList(bool, const QString &, QString &, QString &)
+{
+    CVN_STANDIN("groups", "GetQGNameFromQGList");
+    return false; // no group chosen
+}

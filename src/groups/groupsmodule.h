@@ -111,4 +111,10 @@ public:
     void FilethistabintoanexistingQuickGroup1Click(QObject *Sender); // the active tab into a group
     // The QuickGroups search box editSearchQG takes the focus; FALSE when it could not.
     bool FocusEditSearchQG();
+
+    // --- What the address bar's QuickGroup shortcuts use (not built yet: each announces itself
+    // as a stand-in). Opens every page of the named group (pageCount pages); lets the user pick
+    // a group, FALSE when none was chosen.
+    void LaunchQGroupDetailRecs(const QString &groupName, int pageCount);
+    bool GetQGNameFromQGList(bool withPageTitle, const QString &caption, QString &groupName, QString &pageTitle);
 };

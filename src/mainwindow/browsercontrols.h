@@ -98,6 +98,10 @@ struct TBrowserControls
     TImgBtn *btnHome = nullptr;
     TImgBtn *btnStop = nullptr;
     TImgBtn *btnGo = nullptr;
+    // The address-bar shortcut dialog's buttons: on the "Other Tricks" preference page and on
+    // the QuickGroups page.
+    TImgBtn *btnAddrBarShortcutSettings = nullptr;
+    TImgBtn *btnShortcutsOnQG = nullptr;
     TImgBtn *btnToggleQGs = nullptr;
     TImgBtn *btnNewQGroup = nullptr;
     TImgBtn *btnMediaPlayer = nullptr;

@@ -464,6 +464,8 @@ void TfrmBrowser::BuildFeaturePages()
     // The page titles that the maximised workspace moves.
     lblQuickGroups = make<QLabel>(tsQuickGroups, "lblQuickGroups", 14, 4, 200, 18);
     lblQuickGroups->setText(QStringLiteral("QuickGroups"));
+    btnShortcutsOnQG = button(tsQuickGroups, "btnShortcutsOnQG", QStringLiteral(" Shortcuts..."), 220, 2, 90, 20);
+    SetControlHint(btnShortcutsOnQG, QStringLiteral("Configure one character address bar and Shift+Ctrl shortcuts"));
     lblWP = make<QLabel>(tsCorvalWP, "lblWP", 12, 4, 200, 18);
     lblWP->setText(QStringLiteral("Word Processor"));
     lblPictureStore = make<QLabel>(tsPictureStore, "lblPictureStore", 13, 4, 200, 18);
@@ -577,6 +579,10 @@ void TfrmBrowser::BuildFeaturePages()
 
     // " Other Tricks  "
     QWidget *t = tsTricks;
+    btnAddrBarShortcutSettings = button(t, "btnAddrBarShortcutSettings",
+                                        QStringLiteral(" Web Page and QuickGroup Shortcuts... "), 440, 8, 260, 22);
+    SetControlHint(btnAddrBarShortcutSettings,
+                   QStringLiteral("Set up your own one character keyboard hotkeys for instant web page launches"));
     y = 8;
     cbBringUpDoubleClickImageMenu =
         check(t, "cbBringUpDoubleClickImageMenu", QStringLiteral("Double-click menu on pictures"), y);

@@ -650,9 +650,8 @@ void TfrmBrowser::ConnectFormHandlers()
     for (QRadioButton *radio : { rbUseAsHomePage, rbUseAboutClicksWhenLaunching, rbUseBlankWhenLaunching })
         connect(radio, &QAbstractButton::toggled, this, [this, radio] { rbHomePageChoicesClick(radio); });
     connect(btnAHp, &TImgBtn::clicked, this, [this] { btnAHpClick(btnAHp); });
-    // The address bar: Enter and the Go button open the typed address.
-    connect(btnGo, &TImgBtn::clicked, this, [this] { Favourites->btnGoClick(); });
-    connect(editAddress, &QLineEdit::returnPressed, this, [this] { Favourites->btnGoClick(); });
+    // The address bar: its keys, clicks and focus, the Go button and the history drop-down.
+    Favourites->ConnectAddressBar();
     // The feature switches of the bottom bar and the control panel.
     connect(btnPopCatcherONOFF, &TImgBtn::clicked, this,
             [this] { Protection->btnPopCatcherONOFFClick(btnPopCatcherONOFF); });

@@ -86,7 +86,6 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         { Qt::Key_F5, kCtrl | kAlt, "protection: miShowAdsThisPageOneTimeClick" },
         { Qt::Key_F4, Qt::NoModifier, "navigation: FindNextHighlighted1Click" },
         { Qt::Key_1, kCtrl | kAlt, "protection: Allow1PopupNextClickClick" },
-        { Qt::Key_K, kCtrl | kShift, "address bar: GoIfAddressIsSingleCharShortcut" },
         { Qt::Key_Period, kCtrl | kShift, "media: btnMP3smallClick" },
         { Qt::Key_K, kCtrl, "navigation: FindText1Click" },
         { Qt::Key_O, kCtrl, "navigation: Opendocumentincurrenttab1Click" },

@@ -1,0 +1,615 @@
+// The address bar on the main window: typing, Enter, Alt+Enter, Esc, Up and Down, the Go
+// button, autocomplete over the history list in use, the select-all click, and the
+// one-character shortcuts with their dialog.
+#include "addrbarshortcutsform.h"
+#include "favouritesmodule.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/guardedstep.h"
+#include "foundation/inputhelpers.h"
+#include "foundation/memini.h"
+#include "foundation/messagedlg.h"
+#include "foundation/standin.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
+#include "foundation/windowupdatelock.h"
+#include "groups/groupsmodule.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/cvnform.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "platform/modalseam.h"
+#include "platform/webbrowser.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAboutBlankText = QStringLiteral("about:blank");
+
+// Hands the edit's keys, clicks and focus changes to the module's handlers.
+class TAddressBarEvents : public QObject
+{
+public:
+    explicit TAddressBarEvents(TFavouritesModule &module)
+        : m_module(module)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            m_module.editAddressKeyDown(key->key(), key->modifiers());
+            // Enter and Esc are handled on their release; the edit makes no sound of them.
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape)
+                return true;
+            break;
+        }
+        case QEvent::KeyRelease: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->isAutoRepeat())
+                m_module.editAddressKeyUp(key->key(), key->modifiers());
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            // After the edit has placed its caret, so a select-all stays.
+            QMetaObject::invokeMethod(
+                watched,
+                [this, button = static_cast<QMouseEvent *>(event)->button()] { m_module.editAddressMouseUp(button); },
+                Qt::QueuedConnection);
+            break;
+        case QEvent::FocusIn:
+            m_module.editAddressEnter();
+            break;
+        case QEvent::FocusOut:
+            m_module.editAddressExit();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    TFavouritesModule &m_module;
+};
+
+// A single typed word becomes its ".com" address; the edit's hint repeats the new text.
+void expandTypedWord(QLineEdit *edit)
+{
+    const QString expanded = AddressBar::ExpandTypedText(edit->text());
+    if (expanded == edit->text())
+        return;
+    edit->setText(expanded);
+    SetControlHint(edit, expanded);
+}
+
+} // namespace
+
+void TFavouritesModule::ConnectAddressBar()
+{
+    TfrmBrowser &b = Browser;
+    if (!b.editAddress || addressBarEvents)
+        return;
+    addressBarEvents = std::make_unique<TAddressBarEvents>(*this);
+    b.editAddress->installEventFilter(addressBarEvents.get());
+    QObject::connect(b.btnGo, &TImgBtn::clicked, &b, [this] { btnGoClick(); });
+    for (TImgBtn *button : { b.btnAddrBarShortcutSettings, b.btnShortcutsOnQG })
+        if (button)
+            QObject::connect(button, &TImgBtn::clicked, &b, [this] { btnAddrBarShortcutSettingsClick(); });
+    // The drop-down holds the three history lists; the list named by the history-type button
+    // (visited when it names none) is the one in use.
+    if (b.pnlURLSearch) {
+        auto *layout = new QVBoxLayout(b.pnlURLSearch);
+        layout->setContentsMargins(1, 1, 1, 1);
+        const int type = b.btnHistoryType && b.btnHistoryType->Tag() >= 1 && b.btnHistoryType->Tag() <= 3
+            ? b.btnHistoryType->Tag()
+            : 1;
+        int kind = 1;
+        for (QListWidget *list : { b.GFXListBoxVisited, b.GFXListBoxTyped, b.GFXListBoxChrono }) {
+            if (!list)
+                continue;
+            list->setParent(b.pnlURLSearch);
+            layout->addWidget(list);
+            list->setVisible(kind++ == type);
+        }
+    }
+    bool exists = false;
+    const bool stop = frmCVN->Read1BoolFromPrefs(QStringLiteral("prf"), QStringLiteral("StpLodOnAdBInt"), exists);
+    bStopLoadingOnAddrBarInteraction = exists ? stop : true;
+    if (b.cbxStopLoadingOnAddrBarInteraction)
+        QObject::connect(b.cbxStopLoadingOnAddrBarInteraction, &QCheckBox::toggled, &b,
+                         [this](bool on) { bStopLoadingOnAddrBarInteraction = on; });
+}
+
+QListWidget *TFavouritesModule::CurrentHistoryList() const
+{
+    for (QListWidget *list : { Browser.GFXListBoxVisited, Browser.GFXListBoxTyped, Browser.GFXListBoxChrono })
+        if (list && !list->isHidden())
+            return list;
+    return nullptr;
+}
+
+bool TFavouritesModule::URLSearchPanelShown() const
+{
+    return Browser.pnlURLSearch && !Browser.pnlURLSearch->isHidden();
+}
+
+void TFavouritesModule::HideURLSearchPanel()
+{
+    if (!URLSearchPanelShown())
+        return;
+    Browser.pnlURLSearch->hide();
+    RedrawWindowNowUnlessLocked(&Browser);
+}
+
+QString TFavouritesModule::GetTabURLOfSlotFunc(int slot) const
+{
+    if (slot < 1 || slot > 32 || !Browser.Navigation)
+        return QString();
+    return Browser.Navigation->Slot[slot].sTabURL;
+}
+
+void TFavouritesModule::StartAddressEditingProc(bool stopLoading)
+{
+    TfrmBrowser &b = Browser;
+    const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
+    b.iAddressEditPanelNum = active;
+    if (!stopLoading || !bStopLoadingOnAddrBarInteraction)
+        return;
+    TTabPanel *tp = b.pGlobalActiveTP;
+    if (!tp || tp->bSecure)
+        return;
+    GuardedStep([&] {
+        TEmbeddedWB *wb = b.TabSlots ? b.TabSlots->GetWBFromPanelNumFunc(active) : nullptr;
+        if (wb && wb->Busy() && wb->LocationURL() != kAboutBlankText)
+            wb->Stop();
+    });
+}
+
+void TFavouritesModule::editAddressKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    if (AddressBar::KeyStartsTyping(key, shift))
+        StartAddressEditingProc(true);
+}
+
+void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
+{
+    TfrmBrowser &b = Browser;
+    if (bAddressFocusKeyPending) {
+        bAddressFocusKeyPending = false;
+        return;
+    }
+    if (b.bStartingUp)
+        return;
+    if (b.Navigation)
+        b.Navigation->bNavFromVisitedList = false;
+    QListWidget *list = CurrentHistoryList();
+    if (!list || !b.editAddress)
+        return;
+    QLineEdit *edit = b.editAddress;
+    TTabPanel *tp = b.pGlobalActiveTP;
+    const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
+    // A new address is being typed: the old site icon goes.
+    const QString text = edit->text();
+    qsizetype lead = 0;
+    while (lead < text.size() && text.at(lead).isSpace())
+        ++lead;
+    const qsizetype leftTrimmed = text.size() - lead;
+    if (leftTrimmed == 2 || leftTrimmed == 3) {
+        if (b.imageCGActive)
+            b.imageCGActive->clearPicture();
+        if (b.TabSlots && active >= 1)
+            if (TImage *icon = b.TabSlots->Slot[active].TabIconImage)
+                icon->clearPicture();
+    }
+    auto selectAllNext = [&] {
+        if (b.Navigation)
+            b.Navigation->bSelectAllOnAddressClick = true;
+    };
+    switch (key) {
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        b.iAddressEditPanelNum = 0;
+        selectAllNext();
+        const QString r = ApplyAddressBarShortcutFunc();
+        if (r.toUpper().startsWith(QLatin1String("JAVASCRIPT:")))
+            return;
+        if (!r.isEmpty()) {
+            GoIfAddressIsSingleCharShortcut(r.at(0));
+            return;
+        }
+        if ((shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+            Qt::AltModifier) {
+            expandTypedWord(edit);
+            const QString address = edit->text().trimmed();
+            // An empty address would clear the tab it lands in.
+            if (!address.isEmpty() && b.Navigation)
+                b.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
+                    true, address, b.btnSetSecurityMode ? b.btnSetSecurityMode->Tag() : 3, false, QString(), false);
+            return;
+        }
+        if (URLSearchPanelShown()) {
+            if (tp)
+                tp->bAddressTyped = false;
+            const int tag = b.btnHistoryType ? b.btnHistoryType->Tag() : 1;
+            QListWidget *named = tag == 2 ? b.GFXListBoxTyped : tag == 3 ? b.GFXListBoxChrono : b.GFXListBoxVisited;
+            if (!named || named->isHidden())
+                named = list;
+            if (QListWidgetItem *item = named->currentItem()) {
+                edit->setText(AddressBar::EntryAddress(item->text(), named == b.GFXListBoxChrono));
+                SetControlHint(edit, edit->text());
+                int icon = 0;
+                GuardedStep([&] { icon = std::max(0, item->data(Qt::UserRole).toInt()); });
+                if (b.TabSlots)
+                    b.TabSlots->SetGlyphsForActiveTabPanelIfNeeded(icon);
+            }
+            HideURLSearchPanel();
+        } else {
+            if (tp)
+                tp->bAddressTyped = true;
+            expandTypedWord(edit);
+            const QString address = edit->text().trimmed();
+            if (address.isEmpty())
+                return;
+            const bool sameSite = !IsImageFileURLFunc(address) &&
+                ReturnDomainFromURL(address).toUpper() == ReturnDomainFromURL(GetTabURLOfSlotFunc(active)).toUpper();
+            if (!sameSite) {
+                if (b.TabSlots && active >= 1)
+                    b.TabSlots->SetGlyphsForPassedTabPanel(active, 0);
+                if (b.imageCGActive) {
+                    b.imageCGActive->clearPicture();
+                    b.imageCGActive->update();
+                }
+            }
+        }
+        // An empty address would clear the active tab.
+        if (b.Navigation && b.TabSlots && !edit->text().trimmed().isEmpty())
+            if (TEmbeddedWB *wb = b.TabSlots->GetWBFromPanelNumFunc(active))
+                b.Navigation->Go(wb, edit->text().trimmed());
+        return;
+    }
+    case Qt::Key_Escape:
+        ResetEditAddressToFormerAddress();
+        SetControlHint(edit, edit->text());
+        if (URLSearchPanelShown()) {
+            HideURLSearchPanel();
+            edit->setFocus();
+            selectAllNext();
+        }
+        return;
+    case Qt::Key_Down:
+        selectAllNext();
+        if (tp)
+            tp->bAddressTyped = false;
+        if (list->currentRow() < list->count() - 1) {
+            if (URLSearchPanelShown()) {
+                list->setFocus();
+                list->setCurrentRow(list->currentRow() + 1);
+            } else {
+                ShowURLSearchListForHistoryType(false, list, b.btnHistoryType ? b.btnHistoryType->Tag() : 1, true);
+            }
+        }
+        return;
+    case Qt::Key_Up:
+        selectAllNext();
+        if (tp)
+            tp->bAddressTyped = false;
+        if (list->currentRow() > 0 && URLSearchPanelShown()) {
+            list->setFocus();
+            list->setCurrentRow(list->currentRow() - 1);
+            if (QListWidgetItem *item = list->currentItem()) {
+                edit->setText(AddressBar::EntryAddress(item->text(), list == b.GFXListBoxChrono));
+                SetControlHint(edit, edit->text());
+            }
+        }
+        return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Space:
+    case Qt::Key_Control:
+        selectAllNext();
+        HideURLSearchPanel();
+        return;
+    default:
+        break;
+    }
+    // Autocomplete: the first entry of the list in use that the typed text selects.
+    selectAllNext();
+    QStringList entries;
+    entries.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    const int match = AddressBar::AutocompleteMatch(entries, edit->text(), list == b.GFXListBoxChrono);
+    if (match < 0) {
+        HideURLSearchPanel();
+        return;
+    }
+    bHistListUpdating = true;
+    list->setUpdatesEnabled(false);
+    list->setCurrentRow(-1);
+    list->setCurrentRow(match);
+    list->setUpdatesEnabled(true);
+    if (!URLSearchPanelShown()) {
+        const int rowHeight = list->count() > 0 ? std::max(1, list->sizeHintForRow(0)) : 18;
+        b.pnlURLSearch->resize(b.pnlURLSearch->width(), AddressBar::DropDownHeight(list->count(), rowHeight));
+        PositionAndShowURLSearchPanel();
+    }
+}
+
+QString TFavouritesModule::ApplyAddressBarShortcutFunc()
+{
+    TfrmBrowser &b = Browser;
+    if (!b.editAddress)
+        return QString();
+    const AddressBar::TShortcutUse use = AddressBar::ApplyShortcut(b.editAddress->text(), Shortcuts());
+    switch (use.kind) {
+    case AddressBar::TShortcutUse::None:
+        return QString();
+    case AddressBar::TShortcutUse::QuickGroup:
+        return QString(use.key);
+    case AddressBar::TShortcutUse::Address:
+        b.editAddress->setText(use.text);
+        return QString();
+    case AddressBar::TShortcutUse::Script:
+        GuardedStep([&] {
+            const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
+            if (TEmbeddedWB *wb = b.TabSlots ? b.TabSlots->GetWBFromPanelNumFunc(active) : nullptr)
+                b.Navigation->Go(wb, use.text);
+        });
+        return use.text;
+    }
+    return QString();
+}
+
+void TFavouritesModule::btnGoClick()
+{
+    TfrmBrowser &b = Browser;
+    if (b.bStartingUp || b.bShuttingDown || b.bDestroying || b.bCloseOrRelaunchBtnDown || !b.editAddress)
+        return;
+    b.iAddressEditPanelNum = 0;
+    if (b.Navigation) {
+        b.Navigation->bNavFromVisitedList = false;
+        b.Navigation->bSelectAllOnAddressClick = true;
+    }
+    b.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    QLineEdit *edit = b.editAddress;
+    if (edit->text().trimmed().isEmpty())
+        return;
+    const QString r = ApplyAddressBarShortcutFunc();
+    if (!r.isEmpty()) {
+        GoIfAddressIsSingleCharShortcut(r.at(0));
+        return;
+    }
+    const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
+    TEmbeddedWB *wb = b.TabSlots ? b.TabSlots->GetWBFromPanelNumFunc(active) : nullptr;
+    if (!wb)
+        return;
+    expandTypedWord(edit);
+    if (TTabPanel *tp = b.pGlobalActiveTP)
+        tp->bAddressTyped = true;
+    b.Navigation->Go(wb, edit->text().trimmed());
+}
+
+void TFavouritesModule::editAddressMouseUp(Qt::MouseButton button)
+{
+    TfrmBrowser &b = Browser;
+    if (button != Qt::LeftButton || b.bStartingUp || b.bShuttingDown || b.bDestroying || b.bCloseOrRelaunchBtnDown ||
+        !b.editAddress || !b.Navigation)
+        return;
+    QLineEdit *edit = b.editAddress;
+    AddressBar::TClickState state { b.Navigation->bSelectAllOnAddressClick, bAddressClickArmed, iLastSelectAllLength };
+    const AddressBar::TClickAction action =
+        AddressBar::AddressClick(state, int(edit->text().size()), int(edit->selectedText().size()));
+    b.Navigation->bSelectAllOnAddressClick = state.selectAllOnClick;
+    bAddressClickArmed = state.clickArmed;
+    iLastSelectAllLength = state.lastSelectAllLength;
+    if (action != AddressBar::TClickAction::SelectAll)
+        return;
+    edit->selectAll();
+    if (b.TabSlots)
+        b.TabSlots->RememberFormerAddress(b.TabSlots->iActivePanelNum, edit->text());
+    HideURLSearchPanel();
+}
+
+void TFavouritesModule::editAddressEnter()
+{
+    if (Browser.Navigation)
+        Browser.Navigation->bSelectAllOnAddressClick = true;
+    if (!Browser.bStartingUp)
+        Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+}
+
+void TFavouritesModule::editAddressExit()
+{
+    if (Browser.Navigation)
+        Browser.Navigation->bSelectAllOnAddressClick = true;
+    if (!Browser.bShuttingDown && !Browser.bDestroying && !Browser.bCloseOrRelaunchBtnDown && Browser.editAddress)
+        MoveEditCaretToTextStart(Browser.editAddress);
+}
+
+void TFavouritesModule::ResetEditAddressToFormerAddress()
+{
+    TfrmBrowser &b = Browser;
+    if (TTabPanel *tp = b.pGlobalActiveTP)
+        tp->bAddressTyped = false;
+    if (!b.TabSlots || !b.editAddress)
+        return;
+    const int active = b.TabSlots->iActivePanelNum;
+    if (active < 1 || active > 32)
+        return;
+    b.editAddress->setText(b.TabSlots->Slot[active].sFormerAddress);
+    const int icon = b.pGlobalActiveTP ? b.pGlobalActiveTP->iIconIndex : 0;
+    b.TabSlots->SetGlyphsForPassedTabPanel(active, icon == -1 ? 0 : icon);
+}
+
+void TFavouritesModule::PositionAndShowURLSearchPanel()
+{
+    TfrmBrowser &b = Browser;
+    QWidget *panel = b.pnlURLSearch;
+    if (!panel || !panel->parentWidget())
+        return;
+    // Under the address bar's frame, from its left end to the window's right edge.
+    QPoint at = panel->pos();
+    if (b.imageURLBack)
+        at = b.imageURLBack->mapTo(panel->parentWidget()->window(), QPoint(2, 25));
+    at = panel->parentWidget()->mapFrom(panel->parentWidget()->window(), at);
+    const int width = panel->parentWidget()->width() - at.x() - 2;
+    if (panel->width() != width)
+        panel->resize(width, panel->height());
+    if (panel->pos() != at)
+        panel->move(at);
+    panel->raise();
+    panel->show();
+}
+
+void TFavouritesModule::ShowURLSearchListForHistoryType(bool sizeOnly, QListWidget *list, int historyType,
+                                                        bool keepOpen)
+{
+    TfrmBrowser &b = Browser;
+    bHistListUpdating = false;
+    if (!list || !b.pnlURLSearch)
+        return;
+    const int rowHeight = list->count() > 0 ? std::max(1, list->sizeHintForRow(0)) : 18;
+    b.pnlURLSearch->resize(b.pnlURLSearch->width(), AddressBar::DropDownHeight(list->count(), rowHeight));
+    int i = list->currentRow();
+    if (i < 0)
+        i = list->count() == 0 ? -1 : 0;
+    if (list->count() == 0) {
+        HideURLSearchPanel();
+        return;
+    }
+    if (keepOpen)
+        bHistListUpdating = true;
+    if (sizeOnly)
+        return;
+    list->setUpdatesEnabled(false);
+    list->setCurrentRow(-1);
+    list->setCurrentRow(historyType == 3 ? 0 : i);
+    list->setUpdatesEnabled(true);
+    PositionAndShowURLSearchPanel();
+    list->setFocus();
+}
+
+// --- The one-character shortcuts.
+
+void TFavouritesModule::LoadShortcutTableFromINI()
+{
+    bool readable = true;
+    const TMemIniFile ini(sUserKvdatDir.isEmpty() ? QString() : sUserKvdatDir + QStringLiteral("uprf.ini"), &readable);
+    ShortcutTable = {};
+    ShortcutTable.LoadFrom(ini);
+    bShortcutTableLoaded = true;
+}
+
+const AddressBar::TShortcutTable &TFavouritesModule::Shortcuts()
+{
+    if (!bShortcutTableLoaded)
+        LoadShortcutTableFromINI();
+    return ShortcutTable;
+}
+
+TfrmAddrBarShortcuts *TFavouritesModule::AddrBarShortcutsForm()
+{
+    if (!frmAddrBarShortcuts)
+        frmAddrBarShortcuts = std::make_unique<TfrmAddrBarShortcuts>(
+            sUserKvdatDir + QStringLiteral("uprf.ini"),
+            [this](QString &group) {
+                QString pageTitle;
+                bool chosen = false;
+                GuardedStep([&] { chosen = Browser.Groups->GetQGNameFromQGList(false, QString(), group, pageTitle); });
+                GuardedStep([&] { Browser.WriteSupplementalModelessFlag(false); });
+                return chosen && !group.trimmed().isEmpty();
+            },
+            [this](const AddressBar::TShortcutTable &table) {
+                ShortcutTable = table;
+                bShortcutTableLoaded = true;
+            });
+    return frmAddrBarShortcuts.get();
+}
+
+void TFavouritesModule::btnAddrBarShortcutSettingsClick()
+{
+    TfrmAddrBarShortcuts *form = AddrBarShortcutsForm();
+    bOwnWindowOpening = true;
+    bOwnDialogShowing = true;
+    GuardedStep([&] { Browser.WriteSupplementalModelessFlag(false); });
+    GuardedStep([&] {
+        ModalRequest request;
+        request.kind = QStringLiteral("dialog");
+        request.title = form->windowTitle();
+        ModalSeam::runDialog(*form, request, QDialog::Rejected);
+    });
+    GuardedStep([&] { Browser.WriteSupplementalModelessFlag(true); });
+    bOwnDialogShowing = false;
+    // Whatever was not applied is dropped: the lookup answers from what is stored.
+    LoadShortcutTableFromINI();
+}
+
+void TFavouritesModule::LaunchShortcutQuickGroup(const QString &groupName)
+{
+    TfrmBrowser &b = Browser;
+    const QString name = groupName.trimmed();
+    QTreeWidget *groups = b.ListViewQuickGroups;
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; groups && i < groups->topLevelItemCount() && !row; ++i)
+        if (groups->topLevelItem(i)->text(0).trimmed() == name)
+            row = groups->topLevelItem(i);
+    if (!row) {
+        SimpleCorvalWarningMessage(QStringLiteral("\r\rThe QuickGroup formerly assigned to that shortcut was not found."),
+                                   TfrmMessageDlg::Variant::MainWindow);
+        return;
+    }
+    bool isNumber = false;
+    int pages = row->text(3).trimmed().toInt(&isNumber);
+    if (!isNumber)
+        pages = 0;
+    if (pages == 0) {
+        SimpleCorvalWarningMessage(
+            QStringLiteral("\r\rThe QuickGroup formerly assigned to that shortcut is empty (no items assigned)."),
+            TfrmMessageDlg::Variant::MainWindow);
+        return;
+    }
+    b.Groups->LaunchQGroupDetailRecs(name, pages);
+}
+
+bool TFavouritesModule::GoIfAddressIsSingleCharShortcut(QChar c)
+{
+    TfrmBrowser &b = Browser;
+    const AddressBar::TShortcutLaunch launch = AddressBar::ShortcutLaunchFor(c, Shortcuts());
+    switch (launch.kind) {
+    case AddressBar::TShortcutLaunch::None:
+        return false;
+    case AddressBar::TShortcutLaunch::Script:
+        GuardedStep([&] {
+            const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
+            if (TEmbeddedWB *wb = b.TabSlots ? b.TabSlots->GetWBFromPanelNumFunc(active) : nullptr)
+                b.Navigation->Go(wb, launch.text);
+        });
+        return true;
+    case AddressBar::TShortcutLaunch::NewTab:
+        b.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
+            true, launch.text, b.btnSetSecurityMode ? b.btnSetSecurityMode->Tag() : 3, false, QString(), false);
+        return true;
+    case AddressBar::TShortcutLaunch::QuickGroup:
+        LaunchShortcutQuickGroup(launch.text);
+        return true;
+    }
+    return true;
+}

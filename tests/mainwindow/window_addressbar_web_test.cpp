@@ -1,0 +1,186 @@
+// The address bar in a real window over served pages: autocomplete from the visited list and
+// Enter opening the chosen entry, Esc restoring the former address, a typed shortcut with
+// search words, the Shift+Ctrl hotkey opening a shortcut in a new tab, and the shortcut
+// dialog dropping edits that were not applied.
+#include "support/browserpagefixture.h"
+
+#include "favourites/addrbarshortcutsform.h"
+#include "favourites/favouritesmodule.h"
+#include "foundation/messagedlg.h"
+#include "platform/modalseam.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+class AddressBarWebTest : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserPageTest::SetUp();
+        serveNamedPages({ "one", "two" });
+    }
+    void open()
+    {
+        openWindow();
+        browser->activateWindow();
+        QApplication::setActiveWindow(browser);
+    }
+    bool loadPage(const QString &path)
+    {
+        return browser->Navigation->Go(wb, url(path)) &&
+            waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == url(path); });
+    }
+    // Adds lines to section [ABSCts] of the user's settings, as the dialog's Apply stores them.
+    void storeShortcuts(const QByteArray &lines)
+    {
+        QFile file(prefsPath());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\r\n[ABSCts]\r\n" + lines);
+        file.close();
+        browser->Favourites->LoadShortcutTableFromINI();
+    }
+    QLineEdit *edit() const { return browser->editAddress; }
+    void typeInto(const QString &text)
+    {
+        edit()->setFocus();
+        edit()->clear();
+        QTest::keyClicks(edit(), text);
+    }
+    QString hostAndPath(const QString &path) const
+    {
+        const QUrl u = server.url(path);
+        return u.host() + QLatin1Char(':') + QString::number(u.port()) + u.path();
+    }
+};
+
+TEST_F(AddressBarWebTest, TypingTheStartOfAVisitedAddressSelectsItAndEnterOpensIt)
+{
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/one")));
+    QListWidget *visited = browser->GFXListBoxVisited;
+    visited->clear();
+    visited->addItems({ QStringLiteral("other.example     (Other)"),
+                        hostAndPath(QStringLiteral("/two")) + QStringLiteral("     (Page Two)") });
+    ASSERT_EQ(browser->Favourites->CurrentHistoryList(), visited);
+
+    typeInto(hostAndPath(QStringLiteral("/tw")).left(6));
+    EXPECT_TRUE(browser->pnlURLSearch->isVisible());
+    EXPECT_EQ(visited->currentRow(), 1);
+    // Typing goes on in the address bar while the list shows.
+    EXPECT_TRUE(edit()->hasFocus() || !QApplication::focusWidget());
+
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_FALSE(browser->pnlURLSearch->isVisible());
+    EXPECT_EQ(edit()->text(), hostAndPath(QStringLiteral("/two")));
+    EXPECT_FALSE(tp->bAddressTyped); // taken from the list, not typed
+    EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url(QStringLiteral("/two")); }))
+        << qPrintable(wb->LocationURL());
+
+    // A typed address that ends as a finished one hides the list; Enter marks it typed.
+    typeInto(QStringLiteral("other.example/"));
+    EXPECT_FALSE(browser->pnlURLSearch->isVisible());
+}
+
+TEST_F(AddressBarWebTest, EscRestoresTheFormerAddressAndTypedTextIsNavigatedAsTyped)
+{
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/one")));
+    const QString former = browser->TabSlots->Slot[1].sFormerAddress;
+    ASSERT_FALSE(former.isEmpty());
+    typeInto(QStringLiteral("something else"));
+    EXPECT_EQ(browser->iAddressEditPanelNum, 1); // typing marks the tab being edited
+    QTest::keyClick(edit(), Qt::Key_Escape);
+    EXPECT_EQ(edit()->text(), former);
+
+    // A full address goes to the active tab unchanged and is marked typed.
+    typeInto(url(QStringLiteral("/two")));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_EQ(browser->iAddressEditPanelNum, 0);
+    EXPECT_TRUE(tp->bAddressTyped);
+    EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url(QStringLiteral("/two")); }));
+}
+
+TEST_F(AddressBarWebTest, ShortcutsOpenTheirAddressWithSearchWordsAndByHotkeyInANewTab)
+{
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/one")));
+    storeShortcuts("tG=" + url(QStringLiteral("/two")).toUtf8() + "\r\ntpreG=?q=\r\n");
+
+    // "g" + words in the address bar: the words are one query value, as typed.
+    typeInto(QStringLiteral("g a&b=c #1"));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    const QString expected = url(QStringLiteral("/two")) + QStringLiteral("?q=a%26b%3Dc%20%231");
+    EXPECT_EQ(edit()->text(), expected);
+    EXPECT_TRUE(waitFor([&] {
+        for (const TestHttpServer::Request &r : server.requests())
+            if (r.target == "/two?q=a%26b%3Dc%20%231")
+                return true;
+        return false;
+    }));
+
+    // Shift+Ctrl+G opens the target in a new tab.
+    const int tabsBefore = browser->iLayerTabCount[browser->iActiveLayer];
+    QWidget *page = browser->TabSlots->Slot[1].EWB->focusProxy();
+    QTest::keyClick(page ? page : static_cast<QWidget *>(wb), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return browser->iLayerTabCount[browser->iActiveLayer] == tabsBefore + 1; }));
+    const int slot = browser->TabSlots->iActivePanelNum;
+    EXPECT_NE(slot, 1);
+    TEmbeddedWB *made = browser->TabSlots->GetWBFromPanelNumFunc(slot);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(waitFor([&] { return made->LocationURL() == url(QStringLiteral("/two")); }));
+    // A key without a shortcut is not taken.
+    EXPECT_FALSE(browser->Favourites->GoIfAddressIsSingleCharShortcut(QChar(u'K')));
+}
+
+TEST_F(AddressBarWebTest, TheDialogDropsEditsThatWereNotAppliedAndApplyStoresThem)
+{
+    open();
+    storeShortcuts("tA=https://stored.example/\r\n");
+    TfrmAddrBarShortcuts *form = browser->Favourites->AddrBarShortcutsForm();
+    form->show();
+    ASSERT_TRUE(form->bFormReady);
+    EXPECT_EQ(form->Rows[0].edit->text(), QStringLiteral("https://stored.example/"));
+    EXPECT_FALSE(form->btnSave->isEnabled());
+
+    // An edit, then Close and Yes: the stored shortcut stays in force.
+    form->Rows[0].edit->setText(QStringLiteral("https://edited.example/"));
+    EXPECT_TRUE(form->bDataChanged);
+    EXPECT_TRUE(form->btnSave->isEnabled());
+    ModalAnswer yes;
+    yes.result = kResultYes;
+    ModalSeam::pushAnswer(yes);
+    form->btnCloseClick();
+    EXPECT_FALSE(form->isVisible());
+    browser->Favourites->LoadShortcutTableFromINI();
+    QString target, prefix, suffix;
+    bool quickGroup = false;
+    ASSERT_TRUE(browser->Favourites->Shortcuts().TestedCharIsValidShortcut(u'a', target, prefix, suffix, quickGroup));
+    EXPECT_EQ(target, QStringLiteral("https://stored.example/"));
+
+    // Shown again: the stored values, no edit pending. Checking a web row's box empties it.
+    form->show();
+    EXPECT_EQ(form->Rows[0].edit->text(), QStringLiteral("https://stored.example/"));
+    EXPECT_FALSE(form->bDataChanged);
+    form->Rows[7].edit->setText(QStringLiteral("https://h.example/"));
+    form->btnSaveClick();
+    EXPECT_FALSE(form->bDataChanged);
+    EXPECT_FALSE(form->btnSave->isEnabled());
+    EXPECT_TRUE(form->isVisible()); // Apply keeps the dialog open
+    ASSERT_TRUE(browser->Favourites->Shortcuts().TestedCharIsValidShortcut(u'h', target, prefix, suffix, quickGroup));
+    EXPECT_EQ(target, QStringLiteral("https://h.example/"));
+    QFile file(prefsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\r\nth=https://h.example/\r\n"));
+    form->Rows[1].chk->click();
+    EXPECT_TRUE(form->Rows[1].btnQGrp->isVisibleTo(form));
+    EXPECT_FALSE(form->Rows[1].editpre->isVisibleTo(form));
+    form->btnCloseClick(); // nothing changed by the click on an empty row: no question
+    EXPECT_FALSE(form->isVisible());
+}
