@@ -110,8 +110,9 @@ void TFavouritesModule::ConnectAddressBar()
         if (button)
             QObject::connect(button, &TImgBtn::clicked, &b, [this] { btnAddrBarShortcutSettingsClick(); });
     // The drop-down holds the three history lists; the list named by the history-type button
-    // (visited when it names none) is the one in use.
-    if (b.pnlURLSearch) {
+    // (visited when it names none) is the one in use. The history drop-down, bound first,
+    // has usually placed them already.
+    if (b.pnlURLSearch && !b.pnlURLSearch->layout()) {
         auto *layout = new QVBoxLayout(b.pnlURLSearch);
         layout->setContentsMargins(1, 1, 1, 1);
         const int type = b.btnHistoryType && b.btnHistoryType->Tag() >= 1 && b.btnHistoryType->Tag() <= 3
@@ -572,8 +573,9 @@ void TFavouritesModule::LaunchShortcutQuickGroup(const QString &groupName)
         if (groups->topLevelItem(i)->text(0).trimmed() == name)
             row = groups->topLevelItem(i);
     if (!row) {
-        SimpleCorvalWarningMessage(QStringLiteral("\r\rThe QuickGroup formerly assigned to that shortcut was not found."),
-                                   TfrmMessageDlg::Variant::MainWindow);
+        SimpleCorvalWarningMessage(
+            QStringLiteral("\r\rThe QuickGroup formerly assigned to that shortcut was not found."),
+            TfrmMessageDlg::Variant::MainWindow);
         return;
     }
     bool isNumber = false;

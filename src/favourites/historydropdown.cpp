@@ -1,6 +1,7 @@
 #include "historydropdown.h"
 #include "historylists.h"
 
+#include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/inputbox.h"
@@ -235,6 +236,8 @@ void THistoryDropDown::btnHistoryTypeClick(QObject *)
 {
     if (bStartingUp || !Browser.btnHistoryType)
         return;
+    if (Browser.Favourites)
+        Browser.Favourites->bHistListUpdating = false; // the list may hide again when left
     const int kind = HistoryLists::NextKind(Browser.btnHistoryType->Tag());
     ChangeDropdownHistoryWithoutShowingTo(kind);
     ShowURLSearchListForHistoryType(false, ListOfKind(kind), kind, false);
@@ -244,6 +247,8 @@ void THistoryDropDown::btnOpenURLListClick(QObject *)
 {
     if (bStartingUp)
         return;
+    if (Browser.Favourites)
+        Browser.Favourites->bHistListUpdating = false;
     if (Browser.Navigation)
         Browser.Navigation->SelectAllOnNextAddressClick();
     Browser.HideUtilityPanelsAndRepaintIfNeeded(Browser.pnlURLSearch, true);
@@ -394,7 +399,8 @@ void THistoryDropDown::ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown(QListWid
         status = HistoryLists::LineTitle(line, kind);
     }
     if (Browser.lblStatusCaption)
-        Browser.lblStatusCaption->setCaption(QLatin1Char(' ') + status.replace(QStringLiteral("&&"), QStringLiteral("&")));
+        Browser.lblStatusCaption->setCaption(QLatin1Char(' ') +
+                                             status.replace(QStringLiteral("&&"), QStringLiteral("&")));
     QString address = HistoryLists::LineAddress(line, kind);
     if (!address.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive))
         address.prepend(QStringLiteral("http://"));
@@ -463,9 +469,9 @@ QMenu *THistoryDropDown::PopupHistory()
         [this] { Deletethishistoryitem1Click(); });
     add("Clearthishistorylist1", QStringLiteral("Clear this history list"),
         [this] { ClearThisHistoryListAndDeleteItsDiskFileIfAny(); });
-    add("AddaURLtotheTypedHistory1", QStringLiteral("Add a URL to the Typed History..."),
-        [this] { AddaURLtotheTypedHistory1Click(); })
-        ->setVisible(false);
+    add("AddaURLtotheTypedHistory1", QStringLiteral("Add a URL to the Typed History..."), [this] {
+        AddaURLtotheTypedHistory1Click();
+    })->setVisible(false);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Close this menu"))->setObjectName(QStringLiteral("Closethismenu4"));
     m_popup = menu;
@@ -561,7 +567,8 @@ void THistoryDropDown::AddaURLtotheTypedHistory1Click()
     const QString text = box.Edit1->text().trimmed();
     if (result != 1 || text.isEmpty())
         return;
-    auto *item = new QListWidgetItem(SiteIcons::TypedOrVisitedEntry(text, QStringLiteral("     (web page)"), QDateTime::currentDateTime()));
+    auto *item = new QListWidgetItem(
+        SiteIcons::TypedOrVisitedEntry(text, QStringLiteral("     (web page)"), QDateTime::currentDateTime()));
     item->setData(Qt::UserRole + 1, -1);
     typed->addItem(item);
     typed->sortItems();

@@ -4,6 +4,9 @@
 // dialog dropping edits that were not applied.
 #include "support/browserpagefixture.h"
 
+#include "favourites/historydropdown.h"
+#include "favourites/historylists.h"
+
 #include "favourites/addrbarshortcutsform.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/messagedlg.h"
@@ -65,6 +68,7 @@ TEST_F(AddressBarWebTest, TypingTheStartOfAVisitedAddressSelectsItAndEnterOpensI
     open();
     ASSERT_TRUE(loadPage(QStringLiteral("/one")));
     QListWidget *visited = browser->GFXListBoxVisited;
+    browser->Favourites->History->ChangeDropdownHistoryWithoutShowingTo(HistoryLists::Visited);
     visited->clear();
     visited->addItems({ QStringLiteral("other.example     (Other)"),
                         hostAndPath(QStringLiteral("/two")) + QStringLiteral("     (Page Two)") });
