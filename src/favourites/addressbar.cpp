@@ -1,5 +1,8 @@
 #include "addressbar.h"
 
+#include <QAbstractItemModel>
+#include <QListWidget>
+
 #include "foundation/memini.h"
 
 #include <QUrl>
@@ -171,8 +174,8 @@ QString ExpandSingleWordToDotComURL(const QString &text)
         return text;
     for (const QChar c : word) {
         const char16_t u = c.unicode();
-        const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
-            u == u'-' || u == u'_';
+        const bool allowed =
+            (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
         if (!allowed)
             return text;
     }
@@ -229,9 +232,9 @@ QString EntryAddress(const QString &entry, bool chronological)
 bool LooksFinished(const QString &text)
 {
     static const QStringList endings = {
-        QStringLiteral(".TV"),   QStringLiteral(".COM"),  QStringLiteral(".ORG"),  QStringLiteral(".NET"),
-        QStringLiteral(".EDU"),  QStringLiteral(".GOV"),  QStringLiteral(".BIZ"),  QStringLiteral(".INFO"),
-        QStringLiteral("/"),
+        QStringLiteral(".TV"),  QStringLiteral(".COM"),  QStringLiteral(".ORG"),
+        QStringLiteral(".NET"), QStringLiteral(".EDU"),  QStringLiteral(".GOV"),
+        QStringLiteral(".BIZ"), QStringLiteral(".INFO"), QStringLiteral("/"),
     };
     const QString s = text.toUpper().trimmed();
     return std::any_of(endings.begin(), endings.end(), [&](const QString &e) { return s.endsWith(e); });
@@ -241,12 +244,75 @@ int AutocompleteMatch(const QStringList &entries, const QString &typed, bool chr
 {
     if (LooksFinished(typed) || typed.trimmed().size() < 2)
         return -1;
+    QStringList upper;
+    upper.reserve(entries.size());
+    for (const QString &entry : entries)
+        upper << entry.toUpper();
+    return AutocompleteMatchUpper(upper, typed, chronological);
+}
+
+namespace {
+
+// The upper-cased texts of one list box, rebuilt after the list changed.
+class TUpperTexts : public QObject
+{
+public:
+    static constexpr const char *kName = "cvnAutocompleteTexts";
+
+    explicit TUpperTexts(QListWidget *list)
+        : QObject(list)
+        , m_list(list)
+    {
+        setObjectName(QLatin1String(kName));
+        const QAbstractItemModel *model = list->model();
+        const auto stale = [this] { m_stale = true; };
+        connect(model, &QAbstractItemModel::rowsInserted, this, stale);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, stale);
+        connect(model, &QAbstractItemModel::rowsMoved, this, stale);
+        connect(model, &QAbstractItemModel::dataChanged, this, stale);
+        connect(model, &QAbstractItemModel::layoutChanged, this, stale);
+        connect(model, &QAbstractItemModel::modelReset, this, stale);
+    }
+    const QStringList &texts()
+    {
+        if (m_stale) {
+            m_texts.clear();
+            m_texts.reserve(m_list->count());
+            for (int i = 0; i < m_list->count(); ++i)
+                m_texts << m_list->item(i)->text().toUpper();
+            m_stale = false;
+        }
+        return m_texts;
+    }
+
+private:
+    QListWidget *m_list;
+    QStringList m_texts;
+    bool m_stale = true;
+};
+
+} // namespace
+
+const QStringList &AutocompleteTexts(QListWidget *list)
+{
+    // Found by its name: the class has no meta-object of its own to be told apart by.
+    auto *texts = static_cast<TUpperTexts *>(
+        list->findChild<QObject *>(QLatin1String(TUpperTexts::kName), Qt::FindDirectChildrenOnly));
+    if (!texts)
+        texts = new TUpperTexts(list);
+    return texts->texts();
+}
+
+int AutocompleteMatchUpper(const QStringList &entries, const QString &typed, bool chronological)
+{
+    if (LooksFinished(typed) || typed.trimmed().size() < 2)
+        return -1;
     const QString t = typed.toUpper();
     const QString dotted = QLatin1Char('.') + t;
     // 0-based: the address starts at 0 (visited, typed) or 28 (chronological).
     const qsizetype at = chronological ? 28 : 0;
     for (int i = 0; i < entries.size(); ++i) {
-        const QString e = entries.at(i).toUpper();
+        const QString &e = entries.at(i);
         if (e.indexOf(t) == at)
             return i;
         const qsizetype d = e.indexOf(dotted);

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QListWidget;
 class TMemIniFile;
 
 // The address bar's rules as plain functions over plain values: the one-character shortcut
@@ -129,6 +130,11 @@ bool LooksFinished(const QString &text);
 // characters (a first host label such as "www"); each test looks at the first occurrence
 // only. A text shorter than 2 characters or looking finished selects nothing.
 int AutocompleteMatch(const QStringList &entries, const QString &typed, bool chronological);
+// The same over entries already upper-cased, as AutocompleteTexts keeps them.
+int AutocompleteMatchUpper(const QStringList &upperEntries, const QString &typed, bool chronological);
+// The upper-cased texts of a history list box, kept in step with the list (rows added, removed,
+// changed, sorted or cleared): a keystroke then reads none of the list's items.
+const QStringList &AutocompleteTexts(QListWidget *list);
 // The drop-down's height: min(count, 20) rows + 2 pixels; 0 for an empty list.
 int DropDownHeight(int count, int itemHeight);
 

@@ -333,11 +333,8 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
     }
     // Autocomplete: the first entry of the list in use that the typed text selects.
     selectAllNext();
-    QStringList entries;
-    entries.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->item(i)->text();
-    const int match = AddressBar::AutocompleteMatch(entries, edit->text(), list == b.GFXListBoxChrono);
+    const int match = AddressBar::AutocompleteMatchUpper(AddressBar::AutocompleteTexts(list), edit->text(),
+                                                         list == b.GFXListBoxChrono);
     if (match < 0) {
         HideURLSearchPanel();
         return;

@@ -3,6 +3,8 @@
 #include "favourites/addressbar.h"
 #include "foundation/memini.h"
 
+#include <QListWidget>
+
 #include <gtest/gtest.h>
 
 using namespace AddressBar;
@@ -77,12 +79,9 @@ TEST(AddressBarTest, SearchWordsArriveAsTyped)
         const char *encoded;
     };
     const Case cases[] = {
-        { "a&b=c", "a%26b%3Dc" },
-        { "#top", "%23top" },
-        { "100%", "100%25" },
-        { "c++", "c%2B%2B" },
-        { "two words", "two%20words" },
-        { "Zürich 東京", "Z%C3%BCrich%20%E6%9D%B1%E4%BA%AC" },
+        { "a&b=c", "a%26b%3Dc" },       { "#top", "%23top" },
+        { "100%", "100%25" },           { "c++", "c%2B%2B" },
+        { "two words", "two%20words" }, { "Zürich 東京", "Z%C3%BCrich%20%E6%9D%B1%E4%BA%AC" },
         { "safe-._~", "safe-._~" },
     };
     for (const Case &c : cases)
@@ -108,7 +107,8 @@ TEST(AddressBarTest, ShortcutTableLookupAndStorage)
     EXPECT_EQ(QuickGroupKeyName(7), QStringLiteral("kH"));
 
     TShortcutTable table = tableWithG();
-    table.rows[RowOfKey(u'H')] = { QStringLiteral("https://h.example/"), QStringLiteral("p"), QStringLiteral("s"), false };
+    table.rows[RowOfKey(u'H')] = { QStringLiteral("https://h.example/"), QStringLiteral("p"), QStringLiteral("s"),
+                                   false };
     table.rows[RowOfKey(u'0')] = { QStringLiteral("Zero group"), {}, {}, true };
     TMemIniFile ini;
     table.SaveTo(ini);
@@ -198,6 +198,27 @@ TEST(AddressBarTest, EntryAddressesAndAutocomplete)
     EXPECT_EQ(DropDownHeight(0, 18), 0);
 }
 
+// The texts autocomplete reads are kept between keystrokes; every change of the list shows in them.
+TEST(AddressBarTest, AutocompleteTextsFollowTheList)
+{
+    QListWidget list;
+    list.addItems({ QStringLiteral("one.example     (One)"), QStringLiteral("two.example     (Two)") });
+    EXPECT_EQ(AddressBar::AutocompleteTexts(&list),
+              (QStringList { QStringLiteral("ONE.EXAMPLE     (ONE)"), QStringLiteral("TWO.EXAMPLE     (TWO)") }));
+    EXPECT_EQ(AddressBar::AutocompleteMatchUpper(AddressBar::AutocompleteTexts(&list), QStringLiteral("tw"), false), 1);
+
+    list.addItem(QStringLiteral("three.example     (Three)"));
+    EXPECT_EQ(AddressBar::AutocompleteMatchUpper(AddressBar::AutocompleteTexts(&list), QStringLiteral("th"), false), 2);
+    list.item(0)->setText(QStringLiteral("www.first.example     (First)"));
+    EXPECT_EQ(AddressBar::AutocompleteMatchUpper(AddressBar::AutocompleteTexts(&list), QStringLiteral("fi"), false), 0);
+    list.sortItems();
+    EXPECT_EQ(AddressBar::AutocompleteTexts(&list).first(), QStringLiteral("THREE.EXAMPLE     (THREE)"));
+    delete list.takeItem(0);
+    EXPECT_EQ(AddressBar::AutocompleteTexts(&list).size(), 2);
+    list.clear();
+    EXPECT_TRUE(AddressBar::AutocompleteTexts(&list).isEmpty());
+}
+
 TEST(AddressBarTest, EditWidthTypingKeysAndClickRule)
 {
     EXPECT_EQ(EditWidthFor(536, true, 1), 536 - 126);
@@ -212,11 +233,11 @@ TEST(AddressBarTest, EditWidthTypingKeysAndClickRule)
         bool typing;
     };
     const Key keys[] = {
-        { Qt::Key_A, Qt::NoModifier, true },      { Qt::Key_5, Qt::NoModifier, true },
+        { Qt::Key_A, Qt::NoModifier, true },         { Qt::Key_5, Qt::NoModifier, true },
         { Qt::Key_Backspace, Qt::NoModifier, true }, { Qt::Key_Left, Qt::NoModifier, true },
-        { Qt::Key_Home, Qt::NoModifier, true },   { Qt::Key_End, Qt::NoModifier, false },
-        { Qt::Key_A, Qt::ShiftModifier, false },  { Qt::Key_5, Qt::KeypadModifier, false },
-        { Qt::Key_Period, Qt::NoModifier, false }, { Qt::Key_Space, Qt::NoModifier, true },
+        { Qt::Key_Home, Qt::NoModifier, true },      { Qt::Key_End, Qt::NoModifier, false },
+        { Qt::Key_A, Qt::ShiftModifier, false },     { Qt::Key_5, Qt::KeypadModifier, false },
+        { Qt::Key_Period, Qt::NoModifier, false },   { Qt::Key_Space, Qt::NoModifier, true },
     };
     for (const Key &k : keys)
         EXPECT_EQ(KeyStartsTyping(k.key, k.mods), k.typing) << k.key;

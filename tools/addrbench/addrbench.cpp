@@ -30,11 +30,8 @@ Figures typeAndTime(QListWidget &list, const QString &text, bool chronological)
         const QString typed = text.left(n);
         QElapsedTimer timer;
         timer.start();
-        QStringList entries;
-        entries.reserve(list.count());
-        for (int i = 0; i < list.count(); ++i)
-            entries << list.item(i)->text();
-        const int match = AddressBar::AutocompleteMatch(entries, typed, chronological);
+        const int match =
+            AddressBar::AutocompleteMatchUpper(AddressBar::AutocompleteTexts(&list), typed, chronological);
         if (match >= 0)
             list.setCurrentRow(match);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
