@@ -266,12 +266,34 @@ public:
         setObjectName(QLatin1String(kName));
         const QAbstractItemModel *model = list->model();
         const auto stale = [this] { m_stale = true; };
-        connect(model, &QAbstractItemModel::rowsInserted, this, stale);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, stale);
+        // A visit adds or moves one line: the copy follows such changes row by row, so typing
+        // after a page load does not wait for the whole list to be copied again.
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+            if (m_stale || first > m_texts.size())
+                return void(m_stale = true);
+            for (int row = first; row <= last; ++row)
+                m_texts.insert(row, upperText(row));
+        });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+            if (m_stale || last >= m_texts.size())
+                return void(m_stale = true);
+            m_texts.remove(first, last - first + 1);
+        });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                    if (m_stale || bottomRight.row() >= m_texts.size())
+                        return void(m_stale = true);
+                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                        m_texts[row] = upperText(row);
+                });
         connect(model, &QAbstractItemModel::rowsMoved, this, stale);
-        connect(model, &QAbstractItemModel::dataChanged, this, stale);
         connect(model, &QAbstractItemModel::layoutChanged, this, stale);
         connect(model, &QAbstractItemModel::modelReset, this, stale);
+    }
+    QString upperText(int row) const
+    {
+        const QListWidgetItem *item = m_list->item(row);
+        return item ? item->text().toUpper() : QString();
     }
     const QStringList &texts()
     {
@@ -279,7 +301,7 @@ public:
             m_texts.clear();
             m_texts.reserve(m_list->count());
             for (int i = 0; i < m_list->count(); ++i)
-                m_texts << m_list->item(i)->text().toUpper();
+                m_texts << upperText(i);
             m_stale = false;
         }
         return m_texts;

@@ -1,5 +1,6 @@
 #include "favouritesmodule.h"
 #include "addrbarshortcutsform.h"
+#include "addressbar.h"
 #include "historydropdown.h"
 #include "historylists.h"
 
@@ -15,10 +16,11 @@
 
 #include <QImage>
 
-#include <algorithm>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QTimer>
+#include <algorithm>
 
 TFavouritesModule::TFavouritesModule(TfrmBrowser &browser)
     : Browser(browser)
@@ -57,6 +59,11 @@ void TFavouritesModule::LoadHistoryListsFromFiles(const QString &kvdatDir)
     GuardedStep([&] { LoadHistoryList(Browser.GFXListBoxVisited, kvdatDir + QStringLiteral("listhistvis.dt")); });
     GuardedStep([&] { LoadHistoryList(Browser.GFXListBoxTyped, kvdatDir + QStringLiteral("listhisttyp.dt")); });
     GuardedStep([&] { LoadHistoryList(Browser.GFXListBoxChrono, kvdatDir + QStringLiteral("listhistchr.dt")); });
+    // The upper-cased copies autocomplete reads are made a while after start-up, when the
+    // program is idle, rather than on the first keystroke in the address bar.
+    for (QListWidget *list : { Browser.GFXListBoxVisited, Browser.GFXListBoxTyped, Browser.GFXListBoxChrono })
+        if (list)
+            QTimer::singleShot(3000, list, [list] { AddressBar::AutocompleteTexts(list); });
 }
 
 void TFavouritesModule::TrimAndSaveHistoryLists(const QString &kvdatDir, const QDateTime &now, bool save)

@@ -13,6 +13,7 @@
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "navigation/navigationmodule.h"
+#include "pictures/picturesmodule.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
@@ -56,6 +57,10 @@ protected:
             auto *mouse = static_cast<QMouseEvent *>(event);
             m_owner.GFXListBoxVisitedMouseDown(m_list, mouse->button(), mouse->position().toPoint());
             return mouse->button() == Qt::RightButton;
+        }
+        if (event->type() == QEvent::MouseMove && watched == m_list->viewport()) {
+            m_owner.GFXListBoxVisitedMouseMove(m_list, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            return false;
         }
         if (event->type() == QEvent::KeyPress && watched == m_list)
             return m_owner.GFXListBoxVisitedKeyDown(m_list, static_cast<QKeyEvent *>(event)->key());
@@ -146,6 +151,7 @@ void THistoryDropDown::Bind()
         auto *watch = new TListWatch(*this, list);
         list->installEventFilter(watch);
         list->viewport()->installEventFilter(watch);
+        list->viewport()->setMouseTracking(true); // the hover follows the mouse without a button
     }
     for (QWidget *home : { static_cast<QWidget *>(Browser.btnHome), static_cast<QWidget *>(Browser.btnHome2) })
         if (home)
@@ -405,8 +411,49 @@ void THistoryDropDown::ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown(QListWid
     if (!address.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive))
         address.prepend(QStringLiteral("http://"));
     list->setToolTip(address);
-    // The page thumbnail beside the hint comes with the page thumbnails.
-    CVN_STANDIN("address bar", "ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown");
+
+    // The page's thumbnail, while page thumbnails are on and no tab is still loading its page.
+    if (!Browser.bGenerateThumbs || !Browser.TabSlots)
+        return;
+    for (int n = 1; n <= 32; ++n) {
+        const TEmbeddedWB *wb = Browser.TabSlots->Slot[n].EWB;
+        if (wb && wb->HasEnginePage() && wb->ReadyState() < READYSTATE_INTERACTIVE)
+            return;
+    }
+    const QString plain = HistoryLists::LineAddress(line, kind).trimmed();
+    if (plain.isEmpty() || plain == QLatin1String("about:blank")) {
+        Browser.sLastHoverThumbName = QStringLiteral("about:blank");
+        if (Browser.AnimateImage1)
+            Browser.AnimateImage1->show();
+        if (Browser.pnlHDTVThumb) {
+            Browser.pnlHDTVThumb->hide();
+            Browser.pnlHDTVThumb->update();
+        }
+        return;
+    }
+    if (Browser.Pictures)
+        Browser.Pictures->ShowBigThumbOfAddress(plain);
+}
+
+void THistoryDropDown::GFXListBoxVisitedMouseMove(QListWidget *list, const QPoint &globalPos)
+{
+    if (!list || bStartingUp || m_hoverBusy)
+        return;
+    if (qAbs(globalPos.x() - m_lastHoverPos.x()) <= 4 && qAbs(globalPos.y() - m_lastHoverPos.y()) <= 2)
+        return;
+    m_hoverBusy = true;
+    m_lastHoverPos = globalPos;
+    const bool done = GuardedStep([&] {
+        QListWidgetItem *item = list->itemAt(list->viewport()->mapFromGlobal(globalPos));
+        if (item)
+            list->setCurrentItem(item);
+        else
+            list->setCurrentRow(-1);
+        ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown(list);
+    });
+    if (!done && Browser.lblStatusCaption)
+        Browser.lblStatusCaption->setCaption(QStringLiteral(" "));
+    m_hoverBusy = false;
 }
 
 // --- The session history.

@@ -38,6 +38,10 @@ public:
     // --- The five list boxes' shared mouse and key handling.
     void GFXListBoxVisitedMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &pos);
     bool GFXListBoxVisitedKeyDown(QListWidget *list, int key);
+    // The mouse moving over a list (`globalPos` in screen coordinates): the line under it is
+    // selected and its hint shown, unless the mouse moved at most 4 pixels sideways and 2 up or
+    // down since the last accepted position.
+    void GFXListBoxVisitedMouseMove(QListWidget *list, const QPoint &globalPos);
     // The status-bar text and hint of the selected line.
     void ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown(QListWidget *list);
     // A line chosen by a left click or Enter: the history lists open it in the active tab, the
@@ -67,6 +71,8 @@ public:
 private:
     QWidget *PanelOfList(const QListWidget *list) const;
     QString AddressOfRow(QListWidget *list, int row) const;
+    QPoint m_lastHoverPos { -10000, -10000 };
+    bool m_hoverBusy = false;
     QPointer<QMenu> m_popup;
     QPointer<QMenu> m_historyMenu;
 };

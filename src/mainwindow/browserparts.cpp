@@ -20,11 +20,6 @@ void TfrmBrowser::ControlAreaHover()
     CVN_STANDIN("main window", "ControlAreaHover");
 }
 
-void TfrmBrowser::AutoHidePopOutPanels()
-{
-    CVN_STANDIN("main window", "AutoHidePopOutPanels");
-}
-
 // --- Buttons and menu entries of the window whose work is not built yet.
 
 void TfrmBrowser::rbNewWindowChoiceClick(QObject *)

@@ -517,6 +517,8 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
         // takes Alt+letter as text here).
         row("Alt+D", Qt::Key_D, kAlt, kNone, C::None, swallow([](TfrmBrowser &b) {
                 if (b.editAddress) {
+                    // The key-up of this very key must not count as typing in the field.
+                    b.Favourites->bAddressFocusKeyPending = true;
                     b.editAddress->setFocus(Qt::ShortcutFocusReason);
                     b.editAddress->selectAll();
                 }

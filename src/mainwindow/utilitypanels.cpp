@@ -366,6 +366,36 @@ void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool
     });
 }
 
+void TfrmBrowser::AutoHidePopOutPanels()
+{
+    bool hidden = false;
+    GuardedStep([&] {
+        const QPoint cursor = mapFromGlobal(CursorPos());
+        auto hideIf = [&](QWidget *panel, bool rule) {
+            if (panel && panel->isVisible() && rule) {
+                panel->hide();
+                hidden = true;
+            }
+        };
+        auto outside = [&](QWidget *panel, int margin) { return !WeAreInExpandedRect(panel, cursor, margin); };
+        // The address drop-down stays while it is being filled or was opened from the keyboard.
+        const bool dropDownKept = Favourites && Favourites->bHistListUpdating;
+        hideIf(pnlURLSearch, !bModalUIUp && !dropDownKept && outside(pnlURLSearch, 35));
+        hideIf(pnlHistSelect, !bModalUIUp && outside(pnlHistSelect, 35));
+        hideIf(pnlVisualHistory, !bModalUIUp && outside(pnlVisualHistory, 35));
+        const auto *bigThumb = qobject_cast<TfrmBigThumb *>(frmBigThumb.data());
+        const bool staysOpen = bigThumb && bigThumb->bBigThumbStaysOpen;
+        const bool nearVisualHistory =
+            pnlVisualHistory && pnlVisualHistory->isVisible() && !outside(pnlVisualHistory, 35);
+        hideIf(frmBigThumb, !nearVisualHistory && !staysOpen && !TabSlots->bLinkPreviewActive);
+        hideIf(pnlIconSelect, iIconSelectTicksLeft < 0 && outside(pnlIconSelect, 10));
+        hideIf(pnlSearchSelect,
+               MasterTimer->Ticks(&TCountdowns::iSearchSelectTicksLeft) < 0 && outside(pnlSearchSelect, 10));
+    });
+    if (hidden && !bWindowUpdateLocked)
+        GuardedStep([&] { RedrawWindowNowUnlessLocked(this); });
+}
+
 void TfrmBrowser::imageMnGradClick(QObject *)
 {
     HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);

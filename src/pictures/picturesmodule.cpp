@@ -107,6 +107,11 @@ QString TPicturesModule::ChewUpURLandSpitOutThumbNameFunc(const QString &) const
     return QString(); // no thumbnail: the tab button arms no thumbnail countdown
 }
 
+void TPicturesModule::ShowBigThumbOfAddress(const QString &)
+{
+    CVN_STANDIN("pictures", "ShowBigThumbOfAddress"); // no stored page thumbnails yet
+}
+
 bool TPicturesModule::PictureCaptureOnHover() const
 {
     TfrmBrowser &b = Browser;

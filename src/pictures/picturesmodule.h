@@ -71,6 +71,10 @@ public:
     // --- Operations the shared controls reach through the main window.
     // The thumbnail file name of an address (empty: no thumbnail to show).
     QString ChewUpURLandSpitOutThumbNameFunc(const QString &url) const;
+    // The history drop-down's hover: the stored thumbnail of `address` (thumbnail name from
+    // ChewUpURLandSpitOutThumbNameFunc; loaded when it differs from sLastHoverThumbName) shown in
+    // pnlHDTVThumb in place of the busy animation, and handed to the big-thumbnail display.
+    void ShowBigThumbOfAddress(const QString &address);
     // The tools area is open on the picture store with click-to-capture ticked, and the
     // maximised workspace is off.
     bool PictureCaptureOnHover() const;

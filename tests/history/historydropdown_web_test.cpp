@@ -81,6 +81,26 @@ TEST_F(HistoryDropDownWebTest, TheDropDownSwitchesListsAndOpensAChosenLine)
     EXPECT_EQ(browser->btnHistoryType->Tag(), HistoryLists::Visited);
     ASSERT_TRUE(browser->GFXListBoxVisited->isVisible());
 
+    // Hovering selects the line under the mouse and shows its title; a move of at most 4 pixels
+    // sideways and 2 up or down is ignored.
+    {
+        QListWidget *list = browser->GFXListBoxVisited;
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        const QPoint second = list->visualItemRect(list->item(1)).center();
+        QTest::mouseMove(list->viewport(), first);
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_EQ(browser->lblStatusCaption->Caption(), " Page One");
+        EXPECT_EQ(list->toolTip(), "http://" + recorded("/one")); // the hint names the scheme
+        list->setCurrentRow(1);
+        QTest::mouseMove(list->viewport(), first + QPoint(4, 2));
+        EXPECT_EQ(list->currentRow(), 1);
+        QTest::mouseMove(list->viewport(), first + QPoint(5, 0));
+        EXPECT_EQ(list->currentRow(), 0);
+        QTest::mouseMove(list->viewport(), second);
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_EQ(browser->lblStatusCaption->Caption(), " Page Two");
+    }
+
     // A left click on the visited line of page one opens it in the active tab.
     QListWidget *visited = browser->GFXListBoxVisited;
     const int row = findIn(visited, recorded("/one"), HistoryLists::Visited);
@@ -154,8 +174,10 @@ TEST_F(HistoryDropDownWebTest, PopupDeletesClearsAndLaunches)
     QString seen;
     for (int n = 1; n <= TTabSlotsModule::kSlotCount; ++n)
         if (tabSlots.Slot[n].EWB)
-            seen += QString("%1 %2 %3; ").arg(n).arg(tabSlots.Slot[n].EWB->LocationURL()).arg(
-                browser->TP[n] ? browser->TP[n]->iTrustLevel : -1);
+            seen += QString("%1 %2 %3; ")
+                        .arg(n)
+                        .arg(tabSlots.Slot[n].EWB->LocationURL())
+                        .arg(browser->TP[n] ? browser->TP[n]->iTrustLevel : -1);
     ASSERT_TRUE(opened) << seen.toStdString();
 }
 

@@ -217,6 +217,26 @@ TEST(AddressBarTest, AutocompleteTextsFollowTheList)
     EXPECT_EQ(AddressBar::AutocompleteTexts(&list).size(), 2);
     list.clear();
     EXPECT_TRUE(AddressBar::AutocompleteTexts(&list).isEmpty());
+
+    // Lines added, inserted and removed one by one (as visits change the lists) keep the copy in
+    // step with the list, row for row.
+    const auto inStep = [&] {
+        QStringList upper;
+        for (int i = 0; i < list.count(); ++i)
+            upper << list.item(i)->text().toUpper();
+        return AddressBar::AutocompleteTexts(&list) == upper;
+    };
+    list.addItems({ QStringLiteral("a.example"), QStringLiteral("b.example"), QStringLiteral("c.example") });
+    EXPECT_TRUE(inStep());
+    list.insertItem(0, QStringLiteral("new.example     (New)"));
+    EXPECT_TRUE(inStep());
+    list.insertItems(2, { QStringLiteral("mid1.example"), QStringLiteral("mid2.example") });
+    EXPECT_TRUE(inStep());
+    delete list.takeItem(3);
+    EXPECT_TRUE(inStep());
+    list.item(list.count() - 1)->setText(QStringLiteral("last.example"));
+    EXPECT_TRUE(inStep());
+    EXPECT_EQ(AddressBar::AutocompleteMatchUpper(AddressBar::AutocompleteTexts(&list), QStringLiteral("ne"), false), 0);
 }
 
 TEST(AddressBarTest, EditWidthTypingKeysAndClickRule)

@@ -5,12 +5,14 @@
 // tools menu and the Antifreeze note.
 #include "support/browserfixture.h"
 
+#include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/hintwindow.h"
 #include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/floatingforms.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
 #include "mainwindow/tabdropdownmenu.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"
@@ -226,6 +228,39 @@ TEST_F(FloatingFormsTest, TheMouseMovingAwayHidesTheHistoryListOnlyBeyondItsMarg
     EXPECT_TRUE(list->isVisible());
     browser->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     EXPECT_FALSE(list->isVisible());
+}
+
+// The master timer's auto-hide of the pop-out panels: the address drop-down goes when the mouse
+// is more than 35 pixels away, unless it is kept open from the keyboard; the engine selector only
+// once its keep-open countdown ran out.
+TEST_F(FloatingFormsTest, PopOutPanelsHideWhenTheMouseStaysAway)
+{
+    QWidget *dropDown = browser->pnlURLSearch;
+    QWidget *selector = browser->pnlSearchSelect;
+    ASSERT_TRUE(dropDown && selector);
+    dropDown->setGeometry(200, 150, 300, 200);
+    selector->setGeometry(600, 150, 100, 100);
+    const QPoint rightEdge = dropDown->mapToGlobal(QPoint(dropDown->width() - 1, 100));
+    dropDown->show();
+    QCursor::setPos(rightEdge + QPoint(35, 0));
+    browser->AutoHidePopOutPanels();
+    EXPECT_TRUE(dropDown->isVisible());
+    QCursor::setPos(rightEdge + QPoint(36, 0));
+    browser->Favourites->bHistListUpdating = true;
+    browser->AutoHidePopOutPanels();
+    EXPECT_TRUE(dropDown->isVisible());
+    browser->Favourites->bHistListUpdating = false;
+    browser->AutoHidePopOutPanels();
+    EXPECT_FALSE(dropDown->isVisible());
+
+    selector->show();
+    QCursor::setPos(selector->mapToGlobal(QPoint(0, 0)) - QPoint(20, 20));
+    browser->MasterTimer->Arm(&TCountdowns::iSearchSelectTicksLeft, 150);
+    browser->AutoHidePopOutPanels();
+    EXPECT_TRUE(selector->isVisible());
+    browser->MasterTimer->Arm(&TCountdowns::iSearchSelectTicksLeft, kCountdownIdle);
+    browser->AutoHidePopOutPanels();
+    EXPECT_FALSE(selector->isVisible());
 }
 
 TEST_F(FloatingFormsTest, AHintNearTheWindowsBottomShowsAboveTheCursor)

@@ -2,6 +2,7 @@
 // person types them into the page, Ctrl+wheel zoom and the middle click on a link.
 #include "support/browserpagefixture.h"
 
+#include "favourites/favouritesmodule.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/floatingforms.h"
 #include "mainwindow/imgbtn.h"
@@ -116,6 +117,12 @@ TEST_F(MessageHookWebTest, FunctionKeysRefuseOneModifierAndASwitchedOffClassShow
     QTest::keyClick(browser->editAddress, Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(browser->editAddress->text(), address);
     EXPECT_EQ(browser->editAddress->selectedText(), address);
+    // Its key-up only ends the shortcut: it is not typing in the address bar.
+    QTest::keyPress(browser->editAddress, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(browser->Favourites->bAddressFocusKeyPending);
+    QTest::keyRelease(browser->editAddress, Qt::Key_D, Qt::AltModifier);
+    EXPECT_FALSE(browser->Favourites->bAddressFocusKeyPending);
+    EXPECT_FALSE(browser->pnlURLSearch->isVisible());
     // The F-key class off: F9 shows its notice.
     browser->cbNonStandardFuncKeyShortsDisabled->setChecked(true);
     key(Qt::Key_F9);

@@ -1,7 +1,7 @@
 // Prints how long the address bar's autocomplete takes per keystroke over a history list of
 // 50,000 lines (or the count given as the first argument): the list box's texts are read and
 // matched as the key-up handler does, for a visited and a chronological list, with typed
-// texts that match early, late and never.
+// texts that match early, late and never, and right after a page visit added a line.
 #include "favourites/addressbar.h"
 
 #include <QApplication>
@@ -66,16 +66,23 @@ int main(int argc, char **argv)
     {
         const char *label;
         QString text;
+        bool visitFirst; // a page visit adds a line at the top just before the typing
     } typings[] = {
-        { "first entry", QStringLiteral("site0.exam") },
-        { "last entry", QStringLiteral("site%1.exam").arg(lines - 1) },
-        { "no entry", QStringLiteral("nowhere-to-be-found") },
+        { "first entry", QStringLiteral("site0.exam"), false },
+        { "last entry", QStringLiteral("site%1.exam").arg(lines - 1), false },
+        { "no entry", QStringLiteral("nowhere-to-be-found"), false },
+        { "after visit", QStringLiteral("site1.exam"), true },
     };
     std::printf("Autocomplete per keystroke over %d history lines\n", lines);
     std::printf("%-14s %-10s %10s %10s %6s\n", "list", "typing", "mean ms", "worst ms", "keys");
     for (const auto &t : typings) {
         for (const bool chronological : { false, true }) {
-            const Figures f = typeAndTime(chronological ? chrono : visited, t.text, chronological);
+            QListWidget &list = chronological ? chrono : visited;
+            if (t.visitFirst)
+                list.insertItem(0,
+                                chronological ? stamp + QStringLiteral("www.visited.example.com/     (web page)")
+                                              : QStringLiteral("www.visited.example.com/     (Visited)"));
+            const Figures f = typeAndTime(list, t.text, chronological);
             std::printf("%-14s %-10s %10.3f %10.3f %6d\n", chronological ? "chronological" : "visited", t.label,
                         f.meanMs, f.worstMs, f.keystrokes);
         }
