@@ -342,8 +342,8 @@ bool THistoryDropDown::GFXListBoxVisitedKeyDown(QListWidget *list, int key)
     if (bStartingUp || !list || !Browser.pGlobalActiveTabsWB)
         return false;
     auto clearStatus = [&] {
-        if (Browser.lblStatusCaption)
-            Browser.lblStatusCaption->setCaption(QString());
+        if (Browser.lblStatusText)
+            Browser.lblStatusText->clear();
     };
     switch (key) {
     case Qt::Key_Delete: {
@@ -404,9 +404,9 @@ void THistoryDropDown::ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown(QListWid
     } else {
         status = HistoryLists::LineTitle(line, kind);
     }
-    if (Browser.lblStatusCaption)
-        Browser.lblStatusCaption->setCaption(QLatin1Char(' ') +
-                                             status.replace(QStringLiteral("&&"), QStringLiteral("&")));
+    // The status bar's text, where the page's status shows.
+    if (Browser.lblStatusText)
+        Browser.lblStatusText->setText(QLatin1Char(' ') + status.replace(QStringLiteral("&&"), QStringLiteral("&")));
     QString address = HistoryLists::LineAddress(line, kind);
     if (!address.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive))
         address.prepend(QStringLiteral("http://"));
@@ -451,8 +451,8 @@ void THistoryDropDown::GFXListBoxVisitedMouseMove(QListWidget *list, const QPoin
             list->setCurrentRow(-1);
         ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown(list);
     });
-    if (!done && Browser.lblStatusCaption)
-        Browser.lblStatusCaption->setCaption(QStringLiteral(" "));
+    if (!done && Browser.lblStatusText)
+        Browser.lblStatusText->setText(QStringLiteral(" "));
     m_hoverBusy = false;
 }
 

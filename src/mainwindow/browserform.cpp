@@ -410,8 +410,9 @@ void TfrmBrowser::BuildBottomArea()
     lblPageCount = make<QLabel>(b, "lblPageCount", 166, 8, 34, 16);
     lblPageCount->setText(QStringLiteral("Count"));
     lblPageCount->setAlignment(Qt::AlignCenter);
-    SetControlHint(lblPageCount, QStringLiteral("(number of web pages browsed since last launch)    double-click "
-                                                "bottom control panel to hide/show"));
+    SetControlHint(lblPageCount,
+                   QStringLiteral("(number of web pages browsed since last launch)    double-click "
+                                  "bottom control panel to hide/show"));
     VolumeTrackBar = make<QSlider>(b, "VolumeTrackBar", 204, 6, 60, 20);
     VolumeTrackBar->setOrientation(Qt::Horizontal);
     SetControlHint(VolumeTrackBar, QStringLiteral("Adjust 'Wave out' volume"));
@@ -577,10 +578,11 @@ void TfrmBrowser::BuildFeaturePages()
     cbxPreviousTab = check(f, "cbxPreviousTab", QStringLiteral("Previous tab"), y);
     cbxHomePage = check(f, "cbxHomePage", QStringLiteral("Home page"), y);
 
-    // " Other Tricks  "
+    // " Other Tricks  " (its shortcut button sits under the page's two settings buttons, which
+    // the preference pages place at 8 and 36).
     QWidget *t = tsTricks;
     btnAddrBarShortcutSettings = button(t, "btnAddrBarShortcutSettings",
-                                        QStringLiteral(" Web Page and QuickGroup Shortcuts... "), 440, 8, 260, 22);
+                                        QStringLiteral(" Web Page and QuickGroup Shortcuts... "), 440, 64, 270, 22);
     SetControlHint(btnAddrBarShortcutSettings,
                    QStringLiteral("Set up your own one character keyboard hotkeys for instant web page launches"));
     y = 8;

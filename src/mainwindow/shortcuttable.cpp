@@ -316,7 +316,9 @@ bool searchWithEngine(TfrmBrowser &b, int key, Qt::KeyboardModifiers)
         b.Favourites->comboUSearchKeyUp(b.imageWebSearch[n - 1], Qt::Key_Return);
     else
         b.Favourites->imageWebSearchMouseUp(b.imageSearchAll, Qt::LeftButton);
-    return false;
+    // Swallowed: an edit field would otherwise take Alt+digit as the digit, typed into the
+    // search text just sent.
+    return true;
 }
 
 // Ctrl+P: the word processor's print where it is at work, else the quick print of the page.

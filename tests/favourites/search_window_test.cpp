@@ -7,8 +7,8 @@
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/memini.h"
-#include "foundation/urlhelpers.h"
 #include "foundation/messagedlg.h"
+#include "foundation/urlhelpers.h"
 #include "mainwindow/browsercontrols.h"
 #include "mainwindow/mastertimer.h"
 
@@ -54,8 +54,8 @@ protected:
         ASSERT_TRUE(writer.write(icon)) << qPrintable(writer.errorString());
         QFile sch(sInstallSrchDir + name + QStringLiteral(".sch"));
         ASSERT_TRUE(sch.open(QIODevice::WriteOnly));
-        sch.write(url(QStringLiteral("/e%1?q=").arg(n)).toUtf8() + "\r\n\r\nPL\r\n  X-Engine: " +
-                  QByteArray::number(n) + "  \r\n");
+        sch.write(url(QStringLiteral("/e%1?q=").arg(n)).toUtf8() +
+                  "\r\n\r\nPL\r\n  X-Engine: " + QByteArray::number(n) + "  \r\n");
     }
 
     void writeShelf()
@@ -155,6 +155,15 @@ TEST_F(SearchWindowTest, EnterInTheBoxSearchesWithSlotOneInANewTabAndKeepsTheTex
     fav().LoadOrReinitTheSearchComboAsNeeded();
     EXPECT_FALSE(QFile::exists(history.fileName()));
     EXPECT_EQ(browser->comboUSearch->count(), 1);
+
+    // Alt+2 in the box searches with engine 2; the digit is not typed into the box.
+    browser->comboUSearch->setEditText(QStringLiteral("pears"));
+    boxLine()->setFocus();
+    QTest::keyClick(boxLine(), Qt::Key_2, Qt::AltModifier);
+    ASSERT_TRUE(hitCount(2));
+    EXPECT_EQ(hits().last().engine, 2);
+    EXPECT_EQ(hits().last().term, QStringLiteral("pears"));
+    EXPECT_EQ(browser->comboUSearch->currentText(), QStringLiteral("pears"));
 }
 
 TEST_F(SearchWindowTest, ShelfClickSearchesWithItsEngineOnlyWhenReleasedOnItWithinASecond)

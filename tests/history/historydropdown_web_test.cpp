@@ -16,6 +16,7 @@
 #include "slots/tabslotsmodule.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -89,7 +90,7 @@ TEST_F(HistoryDropDownWebTest, TheDropDownSwitchesListsAndOpensAChosenLine)
         const QPoint second = list->visualItemRect(list->item(1)).center();
         QTest::mouseMove(list->viewport(), first);
         EXPECT_EQ(list->currentRow(), 0);
-        EXPECT_EQ(browser->lblStatusCaption->Caption(), " Page One");
+        EXPECT_EQ(browser->lblStatusText->text(), " Page One");
         EXPECT_EQ(list->toolTip(), "http://" + recorded("/one")); // the hint names the scheme
         list->setCurrentRow(1);
         QTest::mouseMove(list->viewport(), first + QPoint(4, 2));
@@ -98,7 +99,7 @@ TEST_F(HistoryDropDownWebTest, TheDropDownSwitchesListsAndOpensAChosenLine)
         EXPECT_EQ(list->currentRow(), 0);
         QTest::mouseMove(list->viewport(), second);
         EXPECT_EQ(list->currentRow(), 1);
-        EXPECT_EQ(browser->lblStatusCaption->Caption(), " Page Two");
+        EXPECT_EQ(browser->lblStatusText->text(), " Page Two");
     }
 
     // A left click on the visited line of page one opens it in the active tab.

@@ -420,3 +420,20 @@ TEST_F(PreferencePagesTest, DialogButtonsBottomBarAndInternetOptions)
     browser->InternetOptions1->trigger();
     EXPECT_EQ(browser->btnSetSecurityMode->Tag(), 1);
 }
+
+// No button of a preference page lies over another one of the same page (each stays reachable).
+TEST_F(PreferencePagesTest, NoButtonOfAPageCoversAnother)
+{
+    writePrefs({});
+    create();
+    TPageControl *pages = browser->pcUserPrefs;
+    for (int p = 0; p < pages->PageCount(); ++p) {
+        QWidget *page = pages->widget(p);
+        const QList<TImgBtn *> buttons = page->findChildren<TImgBtn *>(Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < buttons.size(); ++i)
+            for (int j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(buttons[i]->geometry().intersects(buttons[j]->geometry()))
+                    << page->objectName().toStdString() << ": " << buttons[i]->objectName().toStdString() << " and "
+                    << buttons[j]->objectName().toStdString();
+    }
+}
