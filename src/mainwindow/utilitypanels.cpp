@@ -324,18 +324,41 @@ bool TfrmBrowser::WeAreInExpandedRect(QWidget *panel, const QPoint &point, int m
     return UtilityRules::InExpandedRect(bounds, point, margin);
 }
 
+namespace {
+
+// Hides the shown panels whose rule holds and notes whether any went; `outside` tells whether the
+// mouse is farther than a margin from a panel.
+class TPanelSweep
+{
+public:
+    explicit TPanelSweep(TfrmBrowser &browser)
+        : m_browser(browser)
+        , m_cursor(browser.mapFromGlobal(browser.CursorPos()))
+    { }
+    void hideIf(QWidget *panel, bool rule)
+    {
+        if (panel && panel->isVisible() && rule) {
+            panel->hide();
+            hidden = true;
+        }
+    }
+    bool outside(QWidget *panel, int margin) const { return !m_browser.WeAreInExpandedRect(panel, m_cursor, margin); }
+    bool hidden = false;
+
+private:
+    TfrmBrowser &m_browser;
+    QPoint m_cursor;
+};
+
+} // namespace
+
 void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll)
 {
     bool hidden = false;
     GuardedStep([&] {
-        const QPoint cursor = mapFromGlobal(CursorPos());
-        auto hideIf = [&](QWidget *panel, bool rule) {
-            if (panel && panel->isVisible() && rule) {
-                panel->hide();
-                hidden = true;
-            }
-        };
-        auto outside = [&](QWidget *panel, int margin) { return !WeAreInExpandedRect(panel, cursor, margin); };
+        TPanelSweep sweep(*this);
+        const auto hideIf = [&](QWidget *panel, bool rule) { sweep.hideIf(panel, rule); };
+        const auto outside = [&](QWidget *panel, int margin) { return sweep.outside(panel, margin); };
         const bool linkPreview = TabSlots->bLinkPreviewActive;
         if (hideAll) {
             if (panelToKeep)
@@ -356,6 +379,7 @@ void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool
             hideIf(frmBigThumb,
                    !bModalUIUp && !linkPreview && (!pnlVisualHistory->isVisible() || outside(pnlVisualHistory, 10)));
         }
+        hidden = sweep.hidden;
     });
     if (!hidden || bWindowUpdateLocked)
         return;
@@ -370,14 +394,9 @@ void TfrmBrowser::AutoHidePopOutPanels()
 {
     bool hidden = false;
     GuardedStep([&] {
-        const QPoint cursor = mapFromGlobal(CursorPos());
-        auto hideIf = [&](QWidget *panel, bool rule) {
-            if (panel && panel->isVisible() && rule) {
-                panel->hide();
-                hidden = true;
-            }
-        };
-        auto outside = [&](QWidget *panel, int margin) { return !WeAreInExpandedRect(panel, cursor, margin); };
+        TPanelSweep sweep(*this);
+        const auto hideIf = [&](QWidget *panel, bool rule) { sweep.hideIf(panel, rule); };
+        const auto outside = [&](QWidget *panel, int margin) { return sweep.outside(panel, margin); };
         // The address drop-down stays while it is being filled or was opened from the keyboard.
         const bool dropDownKept = Favourites && Favourites->bHistListUpdating;
         hideIf(pnlURLSearch, !bModalUIUp && !dropDownKept && outside(pnlURLSearch, 35));
@@ -391,6 +410,7 @@ void TfrmBrowser::AutoHidePopOutPanels()
         hideIf(pnlIconSelect, iIconSelectTicksLeft < 0 && outside(pnlIconSelect, 10));
         hideIf(pnlSearchSelect,
                MasterTimer->Ticks(&TCountdowns::iSearchSelectTicksLeft) < 0 && outside(pnlSearchSelect, 10));
+        hidden = sweep.hidden;
     });
     if (hidden && !bWindowUpdateLocked)
         GuardedStep([&] { RedrawWindowNowUnlessLocked(this); });
