@@ -5,10 +5,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class IDownloadManager;
+class QNetworkCookieJar;
 class QObject;
 class QWidget;
+class TDownloadForm;
 class TEmbeddedWB;
+class TEngineDownloadDialogs;
 class TfrmBrowser;
+class TIEDownloadMgr;
 
 // Downloads and media: the download engine and manager, the media player with its playlists
 // and the audio mixer, and the per-file-type decision to play, launch or download.
@@ -21,7 +28,6 @@ public:
     // --- State.
     bool bEnableDownloadManager = false; // [prf] DoDMgAct
     QPointer<QWidget> DownloadForm; // the download manager window, nil until created
-    QPointer<QObject> DownloadMgr; // the download-manager object handed to every browser control
     QPointer<QWidget> pMediaPlayer; // the media player control, nil until created
     int iMediaActionCode = 5; // 5: no media action requested
     bool bMayAskFileAction = true;
@@ -93,20 +99,59 @@ public:
     // The everyday name of a viewer program: a known viewer's name, else the program's file name.
     static QString GetCommonNameOfViewerEXEIfAvailable(const QString &programPath);
 
+    // --- The browser's hand-over of downloads to the download manager.
+    ~TDownloadsModule();
+    // The download-manager object handed to every browser control while the manager is on.
+    std::unique_ptr<TIEDownloadMgr> DownloadMgr;
+    // The dialogs that save a browser's download when the manager does not take it.
+    std::unique_ptr<TEngineDownloadDialogs> EngineDownloadDialogs;
+    // The page cookies the download engine sends with a download it fetches again.
+    std::unique_ptr<QNetworkCookieJar> HandOverCookieJar;
+    bool bBrowserDownloadSeen = false; // a browser control has asked for a download manager
+    // The download window, when it exists.
+    TDownloadForm *Form() const;
+    // A browser control of slot `slot` (`browser`) asks for a download manager: the download
+    // manager while it is on and the page's domain is not excluded (the window is created and
+    // shown), else the dialogs that let the browser save it itself.
+    IDownloadManager *DownloadManagerFor(int slot, TEmbeddedWB *browser);
+    // Creates the download window when needed and brings it up; `method` 1 prepares its engine
+    // for a POST, 0 for a GET (forgetting a remembered post). FALSE when there is no window.
+    bool MakeDownloadFormVisibleBringToFrontNormalizeCreateIfNeeded(int method);
+    // Hands one address to the download manager (a link, a selection, a media address).
+    void DownloadThisURLWithCorvalDLManager(const QString &URL, bool AskSaveAs, bool ForceOpen);
+    // The page's domain (of an address or a domain) is in the exclusion list.
+    bool IsDomainInTheDLMgrExclusionList(const QString &text) const;
+    // Writes the exclusion list to "ExclDom.dt" (CR LF lines, in the order added).
+    void SaveDLMgrExcludedDomains();
+    void btnAddDomainToDLMgrExcludeListClick(QObject *Sender);
+    void btnDeleteDomainFromDLMgrExcludeListClick(QObject *Sender);
+    void OpenDownloadsFolder1Click(QObject *Sender);
+    // Forgets a pending form post for the download manager.
+    void ClearPendingPostDownloadData();
+    // Copies the pages' cookies into HandOverCookieJar for a download fetched again.
+    void CopyPageCookiesForHandOver();
+    // After a POST download has started, the window's engine is set back to a plain GET without
+    // post data, so that no later download repeats that post. (The headers noted with a post go
+    // with that one download only; they never reach the engine's own header lines.)
+    void RestorePlainGetAfterPostStart();
+    // The status-bar button's menu item: the download manager on or off (through the
+    // preference box, whose click handler does the rest).
+    void EnableDownloadManager1Click(QObject *Sender);
+    // The before-navigation handler's look at a navigation of slot `n` to a media or document
+    // file (extension `ext`) or at a top-level navigation and its form post: a post that
+    // downloads a file is noted for the download manager, which then keeps the browser's own
+    // answer to that post. TRUE when that ends the handler (with Cancel set or not), FALSE when
+    // the navigation goes on.
+    bool ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext, bool topLevel,
+                                const QByteArray &PostData, const QString &Headers, bool &Cancel);
+
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnDownloadMgrClick(QObject *Sender); // the download manager window
-    void EnableDownloadManager1Click(QObject *Sender); // the download manager on or off
     void btnMediaPlayerClick(QObject *Sender); // the media player
     void btnMuteWavClick(QObject *Sender); // mute the program sounds
     void btnMP3smallClick(QObject *Sender); // play, stop, previous and next of the small media window
     void btnPlaylistShowHideClick(QObject *Sender); // the playlist panel
-    // The before-navigation handler's look at a navigation of slot `n` to a media or document
-    // file (extension `ext`) or at a top-level navigation and its form post: a post that
-    // downloads a file goes to the download manager. TRUE when that ends the handler (with
-    // Cancel set or not), FALSE when the navigation goes on.
-    bool ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext, bool topLevel,
-                                const QByteArray &PostData, const QString &Headers, bool &Cancel);
     // --- Work the master timer's tick hands to this module.
     void PlayNotifySound(const QString &file);
     void BuildPopMenuFromPlaylistCollection();

@@ -440,6 +440,8 @@ void TfrmBrowser::BuildBottomArea()
     popupDownloadMgr = new QMenu(this);
     popupDownloadMgr->setObjectName(QStringLiteral("popupDownloadMgr"));
     EnableDownloadManager1 = menuItem(popupDownloadMgr, "EnableDownloadManager1", QString(), false);
+    OpenDownloadsFolder1 = menuItem(popupDownloadMgr, "OpenDownloadsFolder1",
+                                    QStringLiteral("Open Your Default Downloads Folder  (explore)"), false);
 
     auto *tabMenu = new QMenu(this);
     tabMenu->setObjectName(QStringLiteral("PopupTabPanel"));
@@ -629,7 +631,14 @@ void TfrmBrowser::BuildFeaturePages()
     cbUseCorvalDLMgr = check(m, "cbUseCorvalDLMgr", QStringLiteral("Use the Download Manager"), y);
     cbShowFileActionPrefDlg1 =
         check(m, "cbShowFileActionPrefDlg1", QStringLiteral("Ask what to do with media files"), y);
+    lblDLMgrExcludedDomains = make<QLabel>(m, "lblDLMgrExcludedDomains", 8, y, 420, 18);
+    lblDLMgrExcludedDomains->setText(QStringLiteral("Don't use the Download Manager for these domains:"));
+    y += 20;
     cmbDLMgrExcludedDomains = make<QComboBox>(m, "cmbDLMgrExcludedDomains", 8, y, 260, 22);
+    btnAddDomainToDLMgrExcludeList =
+        button(m, "btnAddDomainToDLMgrExcludeList", QStringLiteral(" Add "), 274, y, 60, 22);
+    btnDeleteDomainFromDLMgrExcludeList =
+        button(m, "btnDeleteDomainFromDLMgrExcludeList", QStringLiteral(" Delete "), 340, y, 60, 22);
     y += 28;
 
     // " Popup and Ad Blockers  "
