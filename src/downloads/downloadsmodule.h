@@ -1,5 +1,7 @@
 #pragma once
 
+#include "downloads/iedownload.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -7,6 +9,7 @@
 
 class QObject;
 class QWidget;
+class TDownloadForm;
 class TEmbeddedWB;
 class TfrmBrowser;
 
@@ -16,6 +19,8 @@ class TDownloadsModule
 {
 public:
     explicit TDownloadsModule(TfrmBrowser &browser);
+    // The download manager window goes with the main window's modules.
+    ~TDownloadsModule();
     TfrmBrowser &Browser;
 
     // --- State.
@@ -78,11 +83,22 @@ public:
     bool MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
                                   const QString &sLocURL, const QByteArray &PostData, bool &Cancel);
 
+    // --- The download manager window and the values its engine shares with the browser.
+    // The chosen download folder, the save-as options and the overwrite countdown.
+    TDownloadShared DownloadShared;
+    // The chosen download folder ([prf] defsvfdr), ending in "/"; empty: none. It is the shared
+    // record's own field, so the preference pages and the engine see one value.
+    QString &sDownloadFolder = DownloadShared.sDownloadFolder;
+    // DownloadForm as the window it is; null until created.
+    TDownloadForm *Form() const;
+    // The download manager window shows its default folder again (the folder changed).
+    void ShowDownloadFolderOnDownloadForm();
+
     // --- The download folder and the per-user file-type preferences, as the preference pages
     // read them.
-    QString sDownloadFolder; // the chosen download folder ([prf] defsvfdr), ending in "/"; empty: none
     // The download folder: sDownloadFolder, else the desktop folder; created with its missing
-    // parents. TRUE when it exists afterwards.
+    // parents. TRUE when it exists afterwards. Every part of the browser that needs the folder
+    // of downloads asks this one rule.
     bool GetDefaultDownloadDirectory(QString &folder);
     // The stored choice for a file type (`ext`: "." + the extension in small letters) under the
     // user's registry key "Software\Corvalon\<user>\FileAssociations\<ext>": its default value
