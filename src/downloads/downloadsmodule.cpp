@@ -1,4 +1,5 @@
 #include "downloadsmodule.h"
+#include "downloads/downloadform.h"
 #include "platform/webdownload.h"
 
 #include "downloads/adddlexcludedom.h"
@@ -23,11 +24,13 @@
 #include <QWebEngineDownloadRequest>
 
 #include "foundation/basiccontrols.h"
+#include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
 #include "platform/atomicfile.h"
 #include "platform/registry.h"
 
@@ -41,6 +44,7 @@
 #include <QNetworkCookieJar>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace {
 
@@ -60,22 +64,72 @@ TDownloadsModule::TDownloadsModule(TfrmBrowser &browser)
     , HandOverCookieJar(std::make_unique<TPageCookieJar>())
 { }
 
-TDownloadsModule::~TDownloadsModule() = default;
+TDownloadsModule::~TDownloadsModule()
+{
+    delete DownloadForm.data();
+}
+
+// --- The download manager window.
+
+TDownloadForm *TDownloadsModule::Form() const
+{
+    return qobject_cast<TDownloadForm *>(DownloadForm.data());
+}
 
 void TDownloadsModule::CreateDownloadForm()
 {
-    CVN_STANDIN("downloads", "CreateDownloadForm"); // DownloadForm stays nil
+    if (DownloadForm)
+        return;
+    DownloadShared.sDesktopDir = sDesktopDir;
+    // A window of its own, owned by the application: it outlives a hidden main window that
+    // waits for its downloads.
+    DownloadForm = new TDownloadForm(Browser, DownloadShared);
 }
 
 int TDownloadsModule::DownloadFormRequestMethod()
 {
-    CVN_STANDIN("downloads", "DownloadFormRequestMethod");
-    return 0;
+    const TDownloadForm *form = Form();
+    return form && form->IEDownload1()->Method == TBindVerbOption::Post ? 1 : 0;
 }
 
-void TDownloadsModule::SetDownloadFormRequestMethod(int)
+void TDownloadsModule::SetDownloadFormRequestMethod(int method)
 {
-    CVN_STANDIN("downloads", "SetDownloadFormRequestMethod");
+    if (TDownloadForm *form = Form())
+        form->IEDownload1()->Method = method == 1 ? TBindVerbOption::Post : TBindVerbOption::Get;
+}
+
+void TDownloadsModule::ShowDownloadFolderOnDownloadForm()
+{
+    if (TDownloadForm *form = Form())
+        form->ShowDefaultFolderInLabel();
+}
+
+bool TDownloadsModule::DownloadManagerHoldsDownloads()
+{
+    const TDownloadForm *form = Form();
+    return form && form->isVisible() && form->RowCount() > 0;
+}
+
+void TDownloadsModule::btnDownloadMgrClick(QObject *)
+{
+    if (bStartingUp || Browser.MasterTimer->state.bPostStartupLoading)
+        return;
+    ClearPendingPostDownloadData();
+    const bool wasVisible = DownloadForm && DownloadForm->isVisible();
+    if (!Check4AndCreateDLFormIfNeeded(0))
+        return;
+    TDownloadForm *form = Form();
+    if (!form)
+        return;
+    if (!form->isVisible())
+        form->show();
+    if (!wasVisible || form->isMinimized()) {
+        if (form->isMinimized())
+            form->showNormal();
+        form->raise();
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+            form->activateWindow();
+    }
 }
 
 void TDownloadsModule::GoSetMiscDownloadManagerCaptionsIncDownloadForm()
@@ -88,13 +142,15 @@ void TDownloadsModule::GoSetMiscDownloadManagerCaptionsIncDownloadForm()
             Browser.EnableDownloadManager1->setText(bEnableDownloadManager
                                                         ? QStringLiteral("Disable the Download Manager")
                                                         : QStringLiteral("Enable the Download Manager"));
-        // The download window's status label and switch follow it too once the download
-        // manager's window exists; until then there is none (DownloadForm stays nil).
+        // The download window's status label and switch follow it too once it exists.
+        if (TDownloadForm *form = Form())
+            form->SetManagerSwitchTexts(bEnableDownloadManager, false);
     });
 }
 
 bool TDownloadsModule::GetDefaultDownloadDirectory(QString &folder)
 {
+    DownloadShared.sDesktopDir = sDesktopDir;
     folder = sDownloadFolder.isEmpty() ? sDesktopDir : sDownloadFolder;
     if (folder.isEmpty())
         return false;
@@ -258,11 +314,6 @@ bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int 
 
 // --- Handlers of the main window's controls for work not built yet.
 
-void TDownloadsModule::btnDownloadMgrClick(QObject *)
-{
-    CVN_STANDIN("downloads", "btnDownloadMgrClick");
-}
-
 void TDownloadsModule::btnMediaPlayerClick(QObject *)
 {
     CVN_STANDIN("media", "btnMediaPlayerClick");
@@ -350,14 +401,6 @@ void TDownloadsModule::CancelOwnDownloads()
     TRunningDownloads::instance().cancelAll();
 }
 
-bool TDownloadsModule::DownloadManagerHoldsDownloads()
-{
-    if (!DownloadForm || !DownloadForm->isVisible())
-        return false;
-    CVN_STANDIN("downloads", "DownloadManagerHoldsDownloads");
-    return false;
-}
-
 void TDownloadsModule::HandOffMediaAndFreePlayer()
 {
     if (!pMediaPlayer)
@@ -385,11 +428,6 @@ void TDownloadsModule::MediaLinkDownloader1Click(QObject *)
 }
 
 // --- The browser's hand-over of downloads to the download manager.
-
-TDownloadForm *TDownloadsModule::Form() const
-{
-    return qobject_cast<TDownloadForm *>(DownloadForm.data());
-}
 
 IDownloadManager *TDownloadsModule::DownloadManagerFor(int, TEmbeddedWB *browser)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "downloads/iedownload.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -23,6 +25,8 @@ class TDownloadsModule
 {
 public:
     explicit TDownloadsModule(TfrmBrowser &browser);
+    // The download manager window goes with the main window's modules.
+    ~TDownloadsModule();
     TfrmBrowser &Browser;
 
     // --- State.
@@ -84,11 +88,22 @@ public:
     bool MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
                                   const QString &sLocURL, const QByteArray &PostData, bool &Cancel);
 
+    // --- The download manager window and the values its engine shares with the browser.
+    // The chosen download folder, the save-as options and the overwrite countdown.
+    TDownloadShared DownloadShared;
+    // The chosen download folder ([prf] defsvfdr), ending in "/"; empty: none. It is the shared
+    // record's own field, so the preference pages and the engine see one value.
+    QString &sDownloadFolder = DownloadShared.sDownloadFolder;
+    // DownloadForm as the window it is; null until created.
+    TDownloadForm *Form() const;
+    // The download manager window shows its default folder again (the folder changed).
+    void ShowDownloadFolderOnDownloadForm();
+
     // --- The download folder and the per-user file-type preferences, as the preference pages
     // read them.
-    QString sDownloadFolder; // the chosen download folder ([prf] defsvfdr), ending in "/"; empty: none
     // The download folder: sDownloadFolder, else the desktop folder; created with its missing
-    // parents. TRUE when it exists afterwards.
+    // parents. TRUE when it exists afterwards. Every part of the browser that needs the folder
+    // of downloads asks this one rule.
     bool GetDefaultDownloadDirectory(QString &folder);
     // The stored choice for a file type (`ext`: "." + the extension in small letters) under the
     // user's registry key "Software\Corvalon\<user>\FileAssociations\<ext>": its default value
@@ -100,7 +115,6 @@ public:
     static QString GetCommonNameOfViewerEXEIfAvailable(const QString &programPath);
 
     // --- The browser's hand-over of downloads to the download manager.
-    ~TDownloadsModule();
     // The download-manager object handed to every browser control while the manager is on.
     std::unique_ptr<TIEDownloadMgr> DownloadMgr;
     // The dialogs that save a browser's download when the manager does not take it.
@@ -108,8 +122,6 @@ public:
     // The page cookies the download engine sends with a download it fetches again.
     std::unique_ptr<QNetworkCookieJar> HandOverCookieJar;
     bool bBrowserDownloadSeen = false; // a browser control has asked for a download manager
-    // The download window, when it exists.
-    TDownloadForm *Form() const;
     // A browser control of slot `slot` (`browser`) asks for a download manager: the download
     // manager while it is on and the page's domain is not excluded (the window is created and
     // shown), else the dialogs that let the browser save it itself.
@@ -134,6 +146,9 @@ public:
     // post data, so that no later download repeats that post. (The headers noted with a post go
     // with that one download only; they never reach the engine's own header lines.)
     void RestorePlainGetAfterPostStart();
+    // The status-bar button, Alt+G and " Download Manager": shows the download window (a pending
+    // form post for it is forgotten).
+    void btnDownloadMgrClick(QObject *Sender);
     // The status-bar button's menu item: the download manager on or off (through the
     // preference box, whose click handler does the rest).
     void EnableDownloadManager1Click(QObject *Sender);
@@ -147,7 +162,6 @@ public:
 
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
-    void btnDownloadMgrClick(QObject *Sender); // the download manager window
     void btnMediaPlayerClick(QObject *Sender); // the media player
     void btnMuteWavClick(QObject *Sender); // mute the program sounds
     void btnMP3smallClick(QObject *Sender); // play, stop, previous and next of the small media window

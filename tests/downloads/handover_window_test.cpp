@@ -253,4 +253,31 @@ TEST_F(HandOverWindowTest, TheBrowserTellsTheAnswerToASubmittedFormFromAPlainDow
     EXPECT_EQ(posts, 1);
 }
 
+TEST_F(HandOverWindowTest, ALinkClickedInARediZevuTabOpensInABackgroundTabBesideIt)
+{
+    server.page("/rz", "<html><head><title>RZ</title></head><body>"
+                       "<a id='go' href='/two'>two</a></body></html>");
+    serveNamedPages({ "two" });
+    openWindow({ QStringLiteral("DoDMgAct=0") });
+    const QString page = url(QStringLiteral("/rz"));
+    ASSERT_TRUE(browser->Navigation->Go(wb, page));
+    ASSERT_TRUE(waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == page; }));
+    TTabSlotsModule &tabs = *browser->TabSlots;
+    const int fresh = tabs.GetNextAvailablePanel();
+    ASSERT_GT(fresh, 1);
+    tp->bRediZevu = true;
+    browser->MasterTimer->state.bUserClicked = true;
+    wb->page()->runJavaScript(QStringLiteral("document.getElementById('go').click();"));
+    ASSERT_TRUE(waitFor([&] {
+        TEmbeddedWB *made = tabs.Slot[fresh].EWB;
+        return made && made->LocationURL() == url(QStringLiteral("/two")) && made->ReadyState() == READYSTATE_COMPLETE;
+    }));
+    // The RediZevu tab keeps its page and stays the active tab; the new one stands right after it.
+    EXPECT_EQ(wb->LocationURL(), page);
+    EXPECT_EQ(tabs.iActivePanelNum, 1);
+    ASSERT_NE(browser->TP[fresh], nullptr);
+    EXPECT_EQ(position(fresh), position(1) + 1);
+    EXPECT_FALSE(browser->MasterTimer->state.bUserClicked);
+}
+
 } // namespace
