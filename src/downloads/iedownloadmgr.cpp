@@ -6,11 +6,9 @@
 
 #include "foundation/guardedstep.h"
 #include "mainwindow/browserwindow.h"
-#include "mainwindow/mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "platform/webdownload.h"
-#include "protection/protectionmodule.h"
 
 #include <QWebEngineDownloadRequest>
 
@@ -21,27 +19,11 @@ TIEDownloadMgr::TIEDownloadMgr(TDownloadsModule &downloads, QObject *owner)
     setObjectName(QStringLiteral("IEDownloadMgr"));
 }
 
-void TIEDownloadMgr::UseUpRecentClickIfPopupWouldBeBlocked()
-{
-    TfrmBrowser &browser = m_downloads.Browser;
-    if (!browser.Protection || !browser.MasterTimer)
-        return;
-    TMasterTimer &timer = *browser.MasterTimer;
-    if (!browser.Protection->ShouldZapPop_PassTRUEifaClick(false, timer.state.bAllow1PopupNextClick))
-        return;
-    timer.Arm(&TCountdowns::iUserClickTicksLeft, -9);
-    timer.state.bUserClicked = false;
-    timer.state.bUserPressedEnter = false;
-    timer.Arm(&TCountdowns::iPopUserClickTicksLeft, -9);
-    timer.state.bPopUserClicked = false;
-}
-
 HRESULT TIEDownloadMgr::Download(TEmbeddedWB *Sender, TWebDownload &download)
 {
     TfrmBrowser &browser = m_downloads.Browser;
     bool handedOver = false;
     GuardedStep([&] {
-        UseUpRecentClickIfPopupWouldBeBlocked();
         // The engine names the address it fetches from (after any redirect) as the download's own.
         const QString url = DownloadHandOverRules::DownloadAddress(QString(), download.url().toString());
         const int slot = Sender ? Sender->Tag : 0;

@@ -23,7 +23,7 @@ public:
     HRESULT Download(TEmbeddedWB *Sender, TWebDownload &download) override;
 
 private:
-    // A popup that would be blocked now uses up the user's recent click.
-    void UseUpRecentClickIfPopupWouldBeBlocked();
+    // (The window's start of each download uses up a recent user click when a popup would be
+    // blocked now, so a download never counts as the click that lets a popup through.)
     TDownloadsModule &m_downloads;
 };
