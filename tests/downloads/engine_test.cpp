@@ -490,6 +490,69 @@ TEST_F(DownloadEngine, ExistingTargetAskedBeforeTheRequest)
     }
 }
 
+TEST_F(DownloadEngine, SaveDialogChoosesTheTarget)
+{
+    const QString chosenFolder = temp.path() + QStringLiteral("/chosen/");
+    const struct
+    {
+        bool always;
+        bool requested;
+        int overwriteTicks;
+        bool assigned;
+        bool accept;
+        int dialogs;
+        quint32 result;
+        const char *savedAs; // in chosenFolder; null: in the download folder as named
+    } cases[] = {
+        { true, false, -9, true, true, 1, DownloadResult::Ok, "mine.bin" },
+        { false, true, -9, true, true, 1, DownloadResult::Ok, "mine.bin" }, // asked once, for this download
+        { true, false, -9, true, false, 1, DownloadResult::Abort, nullptr }, // refused: nothing written
+        { true, false, -9, false, false, 0, DownloadResult::Abort, nullptr }, // nobody to ask: refused
+        { true, false, 0, true, true, 0, DownloadResult::Ok, nullptr }, // an overwrite was just confirmed
+        { false, false, -9, true, true, 0, DownloadResult::Ok, nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.always << c.requested << c.overwriteTicks << c.assigned << c.accept);
+        QDir(chosenFolder).removeRecursively();
+        QFile::remove(folder + QStringLiteral("dialog.bin"));
+        shared.bDLAlwaysShowSaveAs = c.always;
+        shared.bSaveAsRequested = c.requested;
+        shared.iOverwriteConfirmedTicks = c.overwriteTicks;
+        int dialogs = 0;
+        QString proposed, extension;
+        engine->OnSaveDialog = nullptr;
+        if (c.assigned)
+            engine->OnSaveDialog = [&](TBSCB *, const QString &proposal, const QString &defaultExt, QString &chosen) {
+                ++dialogs;
+                proposed = proposal;
+                extension = defaultExt;
+                chosen = chosenFolder + QStringLiteral("mine.bin");
+                return c.accept;
+            };
+        const quint32 result = download(url(QStringLiteral("/download/dialog.bin?size=700")), folder + QStringLiteral("dialog.bin"));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(dialogs, c.dialogs);
+        EXPECT_FALSE(shared.bSaveAsRequested && dialogs > 0);
+        if (dialogs > 0) {
+            EXPECT_EQ(proposed, QStringLiteral("dialog.bin"));
+            EXPECT_EQ(extension, QStringLiteral("bin"));
+        }
+        TBSCB *t = completions.last().sender;
+        if (c.savedAs) {
+            EXPECT_EQ(readFile(chosenFolder + QString::fromLatin1(c.savedAs)), pattern(700));
+            EXPECT_EQ(t->SaveAsName, chosenFolder + QString::fromLatin1(c.savedAs));
+            EXPECT_EQ(t->Folder, chosenFolder);
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("dialog.bin")));
+        } else if (c.result == DownloadResult::Ok) {
+            EXPECT_EQ(readFile(folder + QStringLiteral("dialog.bin")), pattern(700));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("dialog.bin")));
+            EXPECT_FALSE(QFileInfo::exists(chosenFolder + QStringLiteral("mine.bin")));
+            EXPECT_TRUE(t->bAborted);
+        }
+    }
+}
+
 TEST_F(DownloadEngine, HeadersAndBodyBelongToTheirOneDownload)
 {
     const QString defaultLine = QStringLiteral("Content-Type: application/x-www-form-urlencoded");
