@@ -47,7 +47,9 @@ HRESULT TIEDownloadMgr::Download(TEmbeddedWB *Sender, TWebDownload &download)
                 return;
             context.EngineDownload = download.request();
             m_downloads.bMayAskFileAction = true;
-            form->GoStartDownloadOfThisURL(url, QString(), context);
+            // The browser has the server's answer already: the file keeps the name the server
+            // gave it.
+            form->GoStartDownloadOfThisURL(url, download.suggestedFileName(), context);
             m_downloads.RestorePlainGetAfterPostStart();
             // The window sets the target and accepts the transfer as it starts it; one it left
             // undecided is refused by the engine when this returns.

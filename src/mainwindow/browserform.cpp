@@ -631,15 +631,14 @@ void TfrmBrowser::BuildFeaturePages()
     cbUseCorvalDLMgr = check(m, "cbUseCorvalDLMgr", QStringLiteral("Use the Download Manager"), y);
     cbShowFileActionPrefDlg1 =
         check(m, "cbShowFileActionPrefDlg1", QStringLiteral("Ask what to do with media files"), y);
-    lblDLMgrExcludedDomains = make<QLabel>(m, "lblDLMgrExcludedDomains", 8, y, 420, 18);
+    // The exclusion list, right of the switches (the file-action list lies below them).
+    lblDLMgrExcludedDomains = make<QLabel>(m, "lblDLMgrExcludedDomains", 440, 8, 420, 18);
     lblDLMgrExcludedDomains->setText(QStringLiteral("Don't use the Download Manager for these domains:"));
-    y += 20;
-    cmbDLMgrExcludedDomains = make<QComboBox>(m, "cmbDLMgrExcludedDomains", 8, y, 260, 22);
+    cmbDLMgrExcludedDomains = make<QComboBox>(m, "cmbDLMgrExcludedDomains", 440, 30, 260, 22);
     btnAddDomainToDLMgrExcludeList =
-        button(m, "btnAddDomainToDLMgrExcludeList", QStringLiteral(" Add "), 274, y, 60, 22);
+        button(m, "btnAddDomainToDLMgrExcludeList", QStringLiteral(" Add "), 706, 30, 60, 22);
     btnDeleteDomainFromDLMgrExcludeList =
-        button(m, "btnDeleteDomainFromDLMgrExcludeList", QStringLiteral(" Delete "), 340, y, 60, 22);
-    y += 28;
+        button(m, "btnDeleteDomainFromDLMgrExcludeList", QStringLiteral(" Delete "), 772, 30, 60, 22);
 
     // " Popup and Ad Blockers  "
     QWidget *p = tsPopups;

@@ -9,3 +9,7 @@ corvalon_add_test(downloads_handover_test LABEL unit
 corvalon_add_test(downloads_handover_window_test LABEL web TIMEOUT 300
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/handover_window_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/browserpagefixture.h
   LIBS corvalon_mainwindow corvalon_httpserver corvalon_webtestenv)
+# Downloads the browser hands to the download manager, end to end.
+corvalon_add_test(downloads_handover_manager_web_test LABEL web TIMEOUT 300
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/handover_manager_web_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/browserpagefixture.h
+  LIBS corvalon_mainwindow corvalon_httpserver corvalon_webtestenv)

@@ -99,7 +99,9 @@ TEST_F(HandOverManagerTest, AFormsAnswerStaysTheBrowsersTransferShownInTheList)
     wb->page()->runJavaScript(QStringLiteral("document.getElementById('f').submit();"));
     const QString answer = url(QStringLiteral("/export"));
     ASSERT_TRUE(waitFor([&] { return status(answer) == QLatin1String("Done"); })) << status(answer).toStdString();
-    EXPECT_EQ(readWholeFile(downloads + QStringLiteral("export.csv")), QByteArray("a,b\r\n1,2\r\n"));
+    // Saved under the name the server gave it.
+    EXPECT_EQ(readWholeFile(downloads + QStringLiteral("export.csv")), QByteArray("a,b\r\n1,2\r\n"))
+        << QDir(downloads).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
     const QList<TestHttpServer::Request> posted = requestsFor("/export");
     ASSERT_EQ(posted.size(), 1); // posted once, by the browser
     EXPECT_EQ(posted.at(0).method, QByteArray("POST"));
@@ -120,8 +122,7 @@ TEST_F(HandOverManagerTest, APostsNotedHeadersGoWithThatOneDownloadOnly)
     EXPECT_EQ(engine->Method, TBindVerbOption::Get);
     EXPECT_TRUE(engine->PostData.isEmpty());
     EXPECT_FALSE(engine->AdditionalHeader.join(QLatin1Char('\n')).contains(QStringLiteral("X-Saved")));
-    // The next download is a plain GET without them.
-    showPage(QStringLiteral("/links"));
+    // The next download (the page stays: a download is no page) is a plain GET without them.
     wb->page()->runJavaScript(QStringLiteral("document.getElementById('dl').click();"));
     const QString file = url(QStringLiteral("/download/report.bin?size=5000"));
     ASSERT_TRUE(waitFor([&] { return status(file) == QLatin1String("Done"); })) << status(file).toStdString();

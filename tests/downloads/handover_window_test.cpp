@@ -8,6 +8,7 @@
 #include "downloads/enginedownloaddialog.h"
 #include "foundation/messagedlg.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
 #include "platform/modalseam.h"
 #include "platform/webdownload.h"
 
@@ -267,11 +268,14 @@ TEST_F(HandOverWindowTest, ALinkClickedInARediZevuTabOpensInABackgroundTabBeside
     ASSERT_GT(fresh, 1);
     tp->bRediZevu = true;
     browser->MasterTimer->state.bUserClicked = true;
+    browser->MasterTimer->Arm(&TCountdowns::iUserClickTicksLeft, 500);
     wb->page()->runJavaScript(QStringLiteral("document.getElementById('go').click();"));
     ASSERT_TRUE(waitFor([&] {
         TEmbeddedWB *made = tabs.Slot[fresh].EWB;
         return made && made->LocationURL() == url(QStringLiteral("/two")) && made->ReadyState() == READYSTATE_COMPLETE;
-    }));
+    })) << (browser->TP[fresh] ? "tab made" : "no tab") << " / "
+        << (tabs.Slot[fresh].EWB ? tabs.Slot[fresh].EWB->LocationURL().toStdString() : std::string("no browser"))
+        << " / source at " << wb->LocationURL().toStdString();
     // The RediZevu tab keeps its page and stays the active tab; the new one stands right after it.
     EXPECT_EQ(wb->LocationURL(), page);
     EXPECT_EQ(tabs.iActivePanelNum, 1);
