@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -282,6 +283,38 @@ TEST_F(HandOverWindowTest, ALinkClickedInARediZevuTabOpensInABackgroundTabBeside
     ASSERT_NE(browser->TP[fresh], nullptr);
     EXPECT_EQ(position(fresh), position(1) + 1);
     EXPECT_FALSE(browser->MasterTimer->state.bUserClicked);
+}
+
+TEST_F(HandOverWindowTest, TheButtonsMenuOpensTheDownloadFolder)
+{
+    // The desktop's opener is a script of the test's that records what it is given.
+    const QString bin = tree->path(QStringLiteral("bin/"));
+    QDir().mkpath(bin);
+    const QString opened = tree->path(QStringLiteral("opened.txt"));
+    QFile script(bin + QStringLiteral("xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.toUtf8() + "'\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + savedPath);
+    const QString folder = tree->path(QStringLiteral("my downloads/"));
+    openWindow();
+    browser->Downloads->sDownloadFolder = folder;
+    ModalAnswer second;
+    second.index = 1;
+    ModalSeam::pushAnswer(second);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), browser->btnDownloadMgr->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(browser->btnDownloadMgr, &click);
+    // The folder is made when missing and opened.
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    const bool seen = waitFor([&] { return QFile::exists(opened); });
+    qputenv("PATH", savedPath);
+    ASSERT_TRUE(seen);
+    QFile log(opened);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QDir::cleanPath(QString::fromUtf8(log.readAll()).trimmed()), QDir::cleanPath(folder));
+    EXPECT_TRUE(shownOfKind("message").isEmpty());
 }
 
 } // namespace

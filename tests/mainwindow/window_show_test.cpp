@@ -2,6 +2,7 @@
 // tick, and the hand-over actions.
 #include "support/browserfixture.h"
 
+#include "downloads/downloadsmodule.h"
 #include "foundation/handoverseams.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/hintwindow.h"
@@ -429,11 +430,11 @@ TEST_F(BrowserWindowTest, WindowServesTheSharedCodeWhileItLives)
     nav.bBeforeNavPOST = true;
     nav.sBeforeNavPostHeaders = QStringLiteral("Content-Type: x");
     nav.sBeforeNavPostData = QStringLiteral("a=1");
-    EXPECT_FALSE(Check4AndCreateDLFormIfNeeded(0)); // the download manager is not built yet
+    EXPECT_TRUE(Check4AndCreateDLFormIfNeeded(0)); // the download manager's window is made
+    EXPECT_NE(browser->Downloads->DownloadForm, nullptr);
     EXPECT_FALSE(nav.bBeforeNavPOST);
     EXPECT_TRUE(nav.sBeforeNavPostHeaders.isEmpty());
     EXPECT_TRUE(nav.sBeforeNavPostData.isEmpty());
-    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("downloads: CreateDownloadForm")));
 
     delete browser;
     browser = nullptr;
