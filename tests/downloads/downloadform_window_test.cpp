@@ -131,6 +131,14 @@ TEST_F(DownloadWindowTest, TheStatusBarButtonShowsTheWindow)
     EXPECT_TRUE(form->btnAddURL->isEnabled());
     EXPECT_FALSE(form->btnPauseDownload->isEnabled());
     EXPECT_FALSE(form->btnRunOpen->isEnabled());
+    // The switch button turns the manager off and on through the preference box.
+    const bool wasOn = browser->Downloads->bEnableDownloadManager;
+    form->btnTurnOffDLMgr->click();
+    EXPECT_EQ(browser->Downloads->bEnableDownloadManager, !wasOn);
+    EXPECT_EQ(form->lblDLMgrStatus->text(),
+              wasOn ? QStringLiteral("Download Manager is OFF") : QStringLiteral("Can't download a file?"));
+    form->btnTurnOffDLMgr->click();
+    EXPECT_EQ(browser->Downloads->bEnableDownloadManager, wasOn);
     // A second click keeps the one window.
     form->hide();
     QTest::mouseClick(browser->btnDownloadMgr, Qt::LeftButton);
