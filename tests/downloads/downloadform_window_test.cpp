@@ -104,6 +104,16 @@ protected:
         list.SaveOrUpdate(rec);
     }
 
+    // The message box puts the program's name before a title: the titles as the caller gave them.
+    bool shownTitle(const QString &title) const
+    {
+        for (const QString &t : shownTitles())
+            if (t.endsWith(title))
+                return true;
+        return false;
+    }
+    QString lastTitle() const { return shownTitles().isEmpty() ? QString() : shownTitles().last(); }
+
     QString downloads;
     QString opened;
     QByteArray savedPath;
@@ -164,14 +174,14 @@ TEST_F(DownloadWindowTest, AddAURLDownloadsTheFileToDone)
     EXPECT_EQ(readWholeFile(downloads + QStringLiteral("data.bin")), servedBytes(200000));
     // A finished download leaves no line behind; the user was asked about opening it.
     EXPECT_FALSE(fdip().contains(url));
-    EXPECT_TRUE(shownTitles().contains(QStringLiteral("Open Downloaded File?")));
+    ASSERT_TRUE(waitFor([&] { return shownTitle(QStringLiteral("Open Downloaded File?")); }));
     EXPECT_TRUE(openedFiles().isEmpty());
 
     // The same URL again is refused and starts nothing.
     ModalSeam::pushAnswer(answer(kResultOK));
     form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
     EXPECT_EQ(form->RowCount(), 1);
-    EXPECT_EQ(ModalSeam::shown().last().text, QStringLiteral("\r\rRequested URL is already on the current download list."));
+    EXPECT_EQ(ModalSeam::shown().last().text.trimmed(), QStringLiteral("Requested URL is already on the current download list."));
 }
 
 TEST_F(DownloadWindowTest, AForcedOpenOpensTheFinishedFileWithoutAsking)
@@ -183,7 +193,7 @@ TEST_F(DownloadWindowTest, AForcedOpenOpensTheFinishedFileWithoutAsking)
     EXPECT_FALSE(form->bForceOpenAfterDownload); // one-shot
     ASSERT_TRUE(waitFor([&] { return !openedFiles().isEmpty(); }));
     EXPECT_EQ(openedFiles(), QStringList { downloads + QStringLiteral("song.mp3") });
-    EXPECT_FALSE(shownTitles().contains(QStringLiteral("Open Downloaded File?")));
+    EXPECT_FALSE(shownTitle(QStringLiteral("Open Downloaded File?")));
 }
 
 TEST_F(DownloadWindowTest, AnUnfinishedDownloadSurvivesARestartAndResumesByteForByte)
@@ -207,6 +217,7 @@ TEST_F(DownloadWindowTest, AnUnfinishedDownloadSurvivesARestartAndResumesByteFor
     ModalSeam::pushAnswer(answer(kResultNo)); // "Open Downloaded File?"
     form->btnResumeDownload->click();
     ASSERT_TRUE(waitFor([&] { return status(url) == kDone; })) << status(url).toStdString();
+    ASSERT_TRUE(waitFor([&] { return shownTitle(QStringLiteral("Open Downloaded File?")); }));
     EXPECT_EQ(readWholeFile(downloads + QStringLiteral("big.zip")), servedBytes(300000));
     // The resume asked for the missing part only.
     bool ranged = false;
@@ -229,7 +240,7 @@ TEST_F(DownloadWindowTest, OpenPlayOfAnUnfinishedFileStopsAfterTheWarningUnlessI
     row(zip)->setSelected(true);
     ModalSeam::pushAnswer(answer(kResultOK));
     form->btnRunOpen->click();
-    EXPECT_EQ(shownTitles().last(), QStringLiteral("Selected file is not complete"));
+    EXPECT_TRUE(lastTitle().endsWith(QStringLiteral("Selected file is not complete"))) << qPrintable(lastTitle());
 
     row(zip)->setSelected(false);
     row(mp3)->setSelected(true);
@@ -244,7 +255,7 @@ TEST_F(DownloadWindowTest, ClosingWithOnlyFinishedRowsClearsThemAndTheFile)
     const QString url = server.url(QStringLiteral("/download/a.txt?size=100")).toString();
     ModalSeam::pushAnswer(answer(kResultNo)); // "Open Downloaded File?"
     form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
-    ASSERT_TRUE(waitFor([&] { return status(url) == kDone; }));
+    ASSERT_TRUE(waitFor([&] { return shownTitle(QStringLiteral("Open Downloaded File?")); }));
     ASSERT_TRUE(writeFileAtomically(sUserKvdatDir + QStringLiteral("fdip.dat"), "stale\r\n"));
     const int shownBefore = int(ModalSeam::shown().size());
     form->close();
@@ -264,7 +275,7 @@ TEST_F(DownloadWindowTest, ClosingWithAPausedRowAsksAndCancelKeepsTheWindowOpen)
     ModalSeam::pushAnswer(answer(kResultCancel));
     form->close();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(shownTitles().last(), QStringLiteral("Incomplete Download(s) Found"));
+    EXPECT_TRUE(lastTitle().endsWith(QStringLiteral("Incomplete Download(s) Found"))) << qPrintable(lastTitle());
     EXPECT_FALSE(form->bCloseRefused);
     // No: the paused row and its line stay for the next start; the window hides.
     ModalSeam::pushAnswer(answer(kResultNo));
