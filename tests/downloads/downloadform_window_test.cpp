@@ -156,6 +156,37 @@ TEST_F(DownloadWindowTest, TheStatusBarButtonShowsTheWindow)
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(DownloadWindowTest, EveryPartOfTheBrowserUsesOneDownloadFolder)
+{
+    openDownloadWindow();
+    const QString desktop = tree->path(QStringLiteral("home/Desktop/"));
+    QDir().mkpath(desktop);
+    ModalAnswer chosen = answer(1, desktop);
+    // Chosen on the preference page, twice: the window names the desktop each time.
+    for (int i = 0; i < 2; ++i) {
+        ModalSeam::pushAnswer(chosen);
+        QTest::mouseClick(browser->btnBrowseFolderDlgMgr, Qt::LeftButton);
+        EXPECT_EQ(form->lblDefaultSaveFolder->text(), QStringLiteral("Desktop")) << i;
+    }
+    QString folder;
+    ASSERT_TRUE(browser->Downloads->GetDefaultDownloadDirectory(folder));
+    EXPECT_EQ(folder, desktop);
+    EXPECT_EQ(form->Shared.sDownloadFolder, desktop);
+    const QString url = server.url(QStringLiteral("/download/f.txt?size=10")).toString();
+    form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
+    EXPECT_EQ(row(url)->text(ColFolder), desktop);
+
+    // Chosen in the window: the preference page's folder and the setting follow.
+    const QString other = tree->path(QStringLiteral("other/"));
+    QDir().mkpath(other);
+    ModalSeam::pushAnswer(answer(1, other));
+    form->btnChangeDefaultSaveFolder->click();
+    EXPECT_EQ(form->lblDefaultSaveFolder->text(), other);
+    ASSERT_TRUE(browser->Downloads->GetDefaultDownloadDirectory(folder));
+    EXPECT_EQ(folder, other);
+    EXPECT_EQ(prf(QStringLiteral("defsvfdr")), other);
+}
+
 TEST_F(DownloadWindowTest, AddAURLDownloadsTheFileToDone)
 {
     openDownloadWindow();
