@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QRegularExpression>
 #include <QSslKey>
 #include <QSslSocket>
@@ -285,6 +287,7 @@ TEST_F(DownloadEngine, ErrorStatusesEndAsErrorsAndLeaveNoErrorPage)
         { "/status/404", nullptr, "", 404 },
         { "/status/500", nullptr, "", 500 },
         { "/status/503", nullptr, "", 503 },
+        { "/status/401", nullptr, "", 401 },
         { "/status/500", "partial", "Resume", 500 },
         { "/status/403", "partial", "Resume", 403 },
     };
@@ -490,6 +493,69 @@ TEST_F(DownloadEngine, ExistingTargetAskedBeforeTheRequest)
     }
 }
 
+TEST_F(DownloadEngine, SaveDialogChoosesTheTarget)
+{
+    const QString chosenFolder = temp.path() + QStringLiteral("/chosen/");
+    const struct
+    {
+        bool always;
+        bool requested;
+        int overwriteTicks;
+        bool assigned;
+        bool accept;
+        int dialogs;
+        quint32 result;
+        const char *savedAs; // in chosenFolder; null: in the download folder as named
+    } cases[] = {
+        { true, false, -9, true, true, 1, DownloadResult::Ok, "mine.bin" },
+        { false, true, -9, true, true, 1, DownloadResult::Ok, "mine.bin" }, // asked once, for this download
+        { true, false, -9, true, false, 1, DownloadResult::Abort, nullptr }, // refused: nothing written
+        { true, false, -9, false, false, 0, DownloadResult::Abort, nullptr }, // nobody to ask: refused
+        { true, false, 0, true, true, 0, DownloadResult::Ok, nullptr }, // an overwrite was just confirmed
+        { false, false, -9, true, true, 0, DownloadResult::Ok, nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.always << c.requested << c.overwriteTicks << c.assigned << c.accept);
+        QDir(chosenFolder).removeRecursively();
+        QFile::remove(folder + QStringLiteral("dialog.bin"));
+        shared.bDLAlwaysShowSaveAs = c.always;
+        shared.bSaveAsRequested = c.requested;
+        shared.iOverwriteConfirmedTicks = c.overwriteTicks;
+        int dialogs = 0;
+        QString proposed, extension;
+        engine->OnSaveDialog = nullptr;
+        if (c.assigned)
+            engine->OnSaveDialog = [&](TBSCB *, const QString &proposal, const QString &defaultExt, QString &chosen) {
+                ++dialogs;
+                proposed = proposal;
+                extension = defaultExt;
+                chosen = chosenFolder + QStringLiteral("mine.bin");
+                return c.accept;
+            };
+        const quint32 result = download(url(QStringLiteral("/download/dialog.bin?size=700")), folder + QStringLiteral("dialog.bin"));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(dialogs, c.dialogs);
+        EXPECT_FALSE(shared.bSaveAsRequested && dialogs > 0);
+        if (dialogs > 0) {
+            EXPECT_EQ(proposed, QStringLiteral("dialog.bin"));
+            EXPECT_EQ(extension, QStringLiteral("bin"));
+        }
+        TBSCB *t = completions.last().sender;
+        if (c.savedAs) {
+            EXPECT_EQ(readFile(chosenFolder + QString::fromLatin1(c.savedAs)), pattern(700));
+            EXPECT_EQ(t->SaveAsName, chosenFolder + QString::fromLatin1(c.savedAs));
+            EXPECT_EQ(t->Folder, chosenFolder);
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("dialog.bin")));
+        } else if (c.result == DownloadResult::Ok) {
+            EXPECT_EQ(readFile(folder + QStringLiteral("dialog.bin")), pattern(700));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("dialog.bin")));
+            EXPECT_FALSE(QFileInfo::exists(chosenFolder + QStringLiteral("mine.bin")));
+            EXPECT_TRUE(t->bAborted);
+        }
+    }
+}
+
 TEST_F(DownloadEngine, HeadersAndBodyBelongToTheirOneDownload)
 {
     const QString defaultLine = QStringLiteral("Content-Type: application/x-www-form-urlencoded");
@@ -541,6 +607,47 @@ TEST_F(DownloadEngine, HeadersAndBodyBelongToTheirOneDownload)
         EXPECT_EQ(server.requests().first().body, "p=1");
         EXPECT_EQ(progress.first().status, DownloadStatus::Redirecting);
     }
+}
+
+TEST_F(DownloadEngine, FileBytesArriveUncompressed)
+{
+    // A server that compresses whenever the client allows it.
+    const QByteArray whole = pattern(100000);
+    server.route("/packed", [whole](const TestHttpServer::Request &request) {
+        TestHttpServer::Response r;
+        r.contentType = "application/octet-stream";
+        r.body = whole;
+        if (request.header("Accept-Encoding").contains("deflate")) {
+            r.body = qCompress(whole).mid(4); // a zlib stream
+            r.headers.append(header("Content-Encoding", "deflate"));
+        }
+        return r;
+    });
+    const QString file = folder + QStringLiteral("packed.bin");
+    EXPECT_EQ(download(url(QStringLiteral("/packed")), file), DownloadResult::Ok);
+    EXPECT_EQ(readFile(file), whole);
+    // The progress counted the file's bytes, so a resume would ask for the right offset.
+    ASSERT_FALSE(progress.isEmpty());
+    for (const Progress &p : std::as_const(progress)) {
+        if (p.status == DownloadStatus::DownloadingData) {
+            EXPECT_EQ(p.progressMax, whole.size());
+        }
+    }
+    EXPECT_EQ(progress.last().progress, whole.size());
+}
+
+TEST_F(DownloadEngine, CookiesComeFromTheJarGiven)
+{
+    QNetworkCookieJar jar;
+    QNetworkCookie cookie("session", "abc");
+    cookie.setDomain(QStringLiteral("127.0.0.1"));
+    cookie.setPath(QStringLiteral("/"));
+    jar.insertCookie(cookie);
+    engine->setCookieJar(&jar);
+    EXPECT_EQ(jar.parent(), nullptr); // still the caller's
+    EXPECT_EQ(download(url(QStringLiteral("/echo")), QString()), DownloadResult::Ok);
+    EXPECT_EQ(server.requests().last().header("Cookie"), "session=abc");
+    engine.reset(); // the engine goes before the jar
 }
 
 TEST_F(DownloadEngine, AddressesTheEngineCannotFetchEndAtOnce)
