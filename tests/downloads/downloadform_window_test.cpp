@@ -280,6 +280,30 @@ TEST_F(DownloadWindowTest, OpenPlayOfAnUnfinishedFileStopsAfterTheWarningUnlessI
     EXPECT_EQ(openedFiles(), QStringList { downloads + QStringLiteral("tune.mp3") });
 }
 
+TEST_F(DownloadWindowTest, CancelAndClearOfARestoredRow)
+{
+    const QString keep = server.url(QStringLiteral("/download/k.zip?size=1000")).toString();
+    const QString drop = server.url(QStringLiteral("/download/d.zip?size=1000")).toString();
+    leaveUnfinishedDownload(keep, QStringLiteral("k.zip"), 400, 1000);
+    leaveUnfinishedDownload(drop, QStringLiteral("d.zip"), 400, 1000);
+    openDownloadWindow();
+    // A restored row has no transfer; a confirmed cancel still cancels it and drops its line.
+    row(drop)->setSelected(true);
+    EXPECT_TRUE(form->btnCancelHighlighted->isEnabled());
+    ModalSeam::pushAnswer(answer(kResultYes));
+    form->btnCancelHighlighted->click();
+    EXPECT_EQ(status(drop), kCanceled);
+    EXPECT_FALSE(fdip().contains(drop));
+    EXPECT_TRUE(fdip().contains(keep));
+    EXPECT_FALSE(form->btnCancelHighlighted->isEnabled());
+    EXPECT_TRUE(form->btnRemoveItem->isEnabled());
+    // Clearing the cancelled row leaves the other paused row and its line.
+    form->btnRemoveItem->click();
+    EXPECT_EQ(form->RowCount(), 1);
+    EXPECT_EQ(status(keep), kPaused);
+    EXPECT_TRUE(fdip().contains(keep));
+}
+
 TEST_F(DownloadWindowTest, ClosingWithOnlyFinishedRowsClearsThemAndTheFile)
 {
     openDownloadWindow();
