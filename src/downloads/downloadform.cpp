@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -383,12 +384,24 @@ void TDownloadForm::showEvent(QShowEvent *event)
     UpdateDLButtonStates();
 }
 
-void TDownloadForm::changeEvent(QEvent *event)
+bool TDownloadForm::event(QEvent *event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    // The download window in front: the main window's title bar shows inactive.
+    const bool handled = QWidget::event(event);
+    if (event->type() != QEvent::WindowActivate)
+        return handled;
+    // The download window in front: the main window's title bar shows inactive, and no modal
+    // dialog is up, the user works in this window. The main window learns of its deactivation
+    // after this window's activation and then marks a modal as up, so this runs once both
+    // events were handled.
+    QTimer::singleShot(0, this, [this] {
+        if (isActiveWindow())
+            NoteWindowActivated();
+    });
+    return handled;
+}
+
+void TDownloadForm::NoteWindowActivated()
+{
     GuardedStep([&] {
         Browser.bTitleBarActive = false;
         if (Browser.isVisible() && !Browser.isMinimized())
@@ -532,8 +545,9 @@ void TDownloadForm::StopTransfer(TBSCB *transfer)
         transfer->bAborted = true;
         transfer->ResumeMarker.clear();
         transfer->bCompletionSuppressed = true;
-        if (transfer->HasFileStream())
-            transfer->DropFileStream();
+        // Dropping the file (when there is one) also stops the transfer now, a page engine's
+        // own download included, rather than at its next block of data.
+        transfer->DropFileStream();
     });
 }
 
@@ -745,15 +759,20 @@ void TDownloadForm::IEDownload1Complete(TBSCB *Sender, QBuffer *Stream, quint32 
         return;
     }
     const QString status = row->text(ColStatus);
-    // A row that ended already keeps its end: a second report of the same transfer (an empty
-    // answer is reported at once and again when the connection closes) changes nothing.
-    if (status == kDone || status == kCanceled)
+    // A row's completion is taken once: a second report of the same transfer (an empty answer
+    // is reported at once and again when the connection closes) changes nothing, so a finished
+    // file is never shown as cancelled afterwards. The end of the data may have marked the row
+    // "Done" before its completion arrives; the completion still opens or offers the file.
+    if (row->data(ColStatus, CompletionTakenRole).toBool() || status == kCanceled)
         return;
     if (Result == DownloadResult::Ok) {
+        row->setData(ColStatus, CompletionTakenRole, true);
         GuardedStep([&] { MarkRowDone(row); });
         GuardedStep([&] { AfterDownload(row); });
         return;
     }
+    if (status == kDone)
+        return;
     GuardedStep([&] {
         const FailureOutcome outcome =
             FailureOutcomeFor(Sender->HasFileStream(), Result == DownloadResult::Abort, status, resultText);

@@ -95,6 +95,8 @@ public:
     // The item data roles of a row's progress bar (in its "Progress" cell).
     static constexpr int BarPositionRole = Qt::UserRole + 1;
     static constexpr int BarVisibleRole = Qt::UserRole + 2;
+    // Set on a row (its status cell) once its transfer's completion was taken.
+    static constexpr int CompletionTakenRole = Qt::UserRole + 3;
 
     // --- The rows.
     // The first row whose URL column equals `url` exactly; null when none.
@@ -151,10 +153,12 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void FormCreate();
+    // The window became the active one: the main window shows inactive and no modal is up.
+    void NoteWindowActivated();
     void BuildControls();
     void ConnectControls();
     QTreeWidgetItem *AddRow(const QStringList &texts);

@@ -1,5 +1,6 @@
 #include "downloadsmodule.h"
 #include "downloads/downloadform.h"
+#include "downloads/downloadnames.h"
 #include "platform/webdownload.h"
 
 #include "downloads/adddlexcludedom.h"
@@ -151,11 +152,8 @@ void TDownloadsModule::GoSetMiscDownloadManagerCaptionsIncDownloadForm()
 bool TDownloadsModule::GetDefaultDownloadDirectory(QString &folder)
 {
     DownloadShared.sDesktopDir = sDesktopDir;
-    folder = sDownloadFolder.isEmpty() ? sDesktopDir : sDownloadFolder;
-    if (folder.isEmpty())
-        return false;
-    QDir().mkpath(folder);
-    return QFileInfo(folder).isDir();
+    folder = GetDefaultDownloadFolderFunc(DownloadShared);
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
 
 bool TDownloadsModule::ReadCorvalUserMediaFilePreferenceFromRegistry(const QString &userName, const QString &ext,

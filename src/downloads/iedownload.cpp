@@ -242,6 +242,9 @@ void TBSCB::sendRequest(const QUrl &url)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     if (!m_userAgent.isEmpty())
         request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
+    // The file's own bytes, never a compressed form: a resume offset and the progress count bytes
+    // of the file, and a ".gz" the server holds stays as it is.
+    request.setRawHeader("Accept-Encoding", "identity");
     if (RangeBegin != 0 || RangeEnd != 0) {
         QByteArray range = "bytes=" + QByteArray::number(RangeBegin) + '-';
         if (RangeEnd != 0)

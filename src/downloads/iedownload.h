@@ -26,7 +26,9 @@ class QWebEngineDownloadRequest;
 //
 // Transport: QNetworkAccessManager (http and https). A download the page engine already runs
 // (a form post whose answer is a file) is handed over as its QWebEngineDownloadRequest and
-// driven through the same transfer object, so the window treats every row alike.
+// driven through the same transfer object, so the window treats every row alike. An ftp URL ends
+// at once with DownloadResult::FtpNotSupported: the engine speaks http and https (and reads local
+// files).
 //
 // Result codes keep the values the download list and its texts use (downloadtexts.h).
 namespace DownloadResult {
@@ -89,6 +91,8 @@ struct TDownloadHandOver
     quint32 BindVerb = 0; // 0 GET, 1 POST
     QString Headers; // the request's headers
     QString RedirectURL;
+    // The page engine's transfer, accepted already or still requested: a requested one is accepted
+    // by the engine, to the file named at the start, before DownloadHandedOver returns.
     QPointer<QWebEngineDownloadRequest> EngineDownload;
 };
 

@@ -104,6 +104,16 @@ protected:
         list.SaveOrUpdate(rec);
     }
 
+    // The message box puts the program's name before a title: the titles as the caller gave them.
+    bool shownTitle(const QString &title) const
+    {
+        for (const QString &t : shownTitles())
+            if (t.endsWith(title))
+                return true;
+        return false;
+    }
+    QString lastTitle() const { return shownTitles().isEmpty() ? QString() : shownTitles().last(); }
+
     QString downloads;
     QString opened;
     QByteArray savedPath;
@@ -131,11 +141,50 @@ TEST_F(DownloadWindowTest, TheStatusBarButtonShowsTheWindow)
     EXPECT_TRUE(form->btnAddURL->isEnabled());
     EXPECT_FALSE(form->btnPauseDownload->isEnabled());
     EXPECT_FALSE(form->btnRunOpen->isEnabled());
+    // The switch button turns the manager off and on through the preference box.
+    const bool wasOn = browser->Downloads->bEnableDownloadManager;
+    form->btnTurnOffDLMgr->click();
+    EXPECT_EQ(browser->Downloads->bEnableDownloadManager, !wasOn);
+    EXPECT_EQ(form->lblDLMgrStatus->text(),
+              wasOn ? QStringLiteral("Download Manager is OFF") : QStringLiteral("Can't download a file?"));
+    form->btnTurnOffDLMgr->click();
+    EXPECT_EQ(browser->Downloads->bEnableDownloadManager, wasOn);
     // A second click keeps the one window.
     form->hide();
     QTest::mouseClick(browser->btnDownloadMgr, Qt::LeftButton);
     EXPECT_EQ(browser->Downloads->Form(), form);
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(DownloadWindowTest, EveryPartOfTheBrowserUsesOneDownloadFolder)
+{
+    openDownloadWindow();
+    const QString desktop = tree->path(QStringLiteral("home/Desktop/"));
+    QDir().mkpath(desktop);
+    ModalAnswer chosen = answer(1, desktop);
+    // Chosen on the preference page, twice: the window names the desktop each time.
+    for (int i = 0; i < 2; ++i) {
+        ModalSeam::pushAnswer(chosen);
+        QTest::mouseClick(browser->btnBrowseFolderDlgMgr, Qt::LeftButton);
+        EXPECT_EQ(form->lblDefaultSaveFolder->text(), QStringLiteral("Desktop")) << i;
+    }
+    QString folder;
+    ASSERT_TRUE(browser->Downloads->GetDefaultDownloadDirectory(folder));
+    EXPECT_EQ(folder, desktop);
+    EXPECT_EQ(form->Shared.sDownloadFolder, desktop);
+    const QString url = server.url(QStringLiteral("/download/f.txt?size=10")).toString();
+    form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
+    EXPECT_EQ(row(url)->text(ColFolder), desktop);
+
+    // Chosen in the window: the preference page's folder and the setting follow.
+    const QString other = tree->path(QStringLiteral("other/"));
+    QDir().mkpath(other);
+    ModalSeam::pushAnswer(answer(1, other));
+    form->btnChangeDefaultSaveFolder->click();
+    EXPECT_EQ(form->lblDefaultSaveFolder->text(), other);
+    ASSERT_TRUE(browser->Downloads->GetDefaultDownloadDirectory(folder));
+    EXPECT_EQ(folder, other);
+    EXPECT_EQ(prf(QStringLiteral("defsvfdr")), other);
 }
 
 TEST_F(DownloadWindowTest, AddAURLDownloadsTheFileToDone)
@@ -156,14 +205,14 @@ TEST_F(DownloadWindowTest, AddAURLDownloadsTheFileToDone)
     EXPECT_EQ(readWholeFile(downloads + QStringLiteral("data.bin")), servedBytes(200000));
     // A finished download leaves no line behind; the user was asked about opening it.
     EXPECT_FALSE(fdip().contains(url));
-    EXPECT_TRUE(shownTitles().contains(QStringLiteral("Open Downloaded File?")));
+    ASSERT_TRUE(waitFor([&] { return shownTitle(QStringLiteral("Open Downloaded File?")); }));
     EXPECT_TRUE(openedFiles().isEmpty());
 
     // The same URL again is refused and starts nothing.
     ModalSeam::pushAnswer(answer(kResultOK));
     form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
     EXPECT_EQ(form->RowCount(), 1);
-    EXPECT_EQ(ModalSeam::shown().last().text, QStringLiteral("\r\rRequested URL is already on the current download list."));
+    EXPECT_EQ(ModalSeam::shown().last().text.trimmed(), QStringLiteral("Requested URL is already on the current download list."));
 }
 
 TEST_F(DownloadWindowTest, AForcedOpenOpensTheFinishedFileWithoutAsking)
@@ -175,7 +224,7 @@ TEST_F(DownloadWindowTest, AForcedOpenOpensTheFinishedFileWithoutAsking)
     EXPECT_FALSE(form->bForceOpenAfterDownload); // one-shot
     ASSERT_TRUE(waitFor([&] { return !openedFiles().isEmpty(); }));
     EXPECT_EQ(openedFiles(), QStringList { downloads + QStringLiteral("song.mp3") });
-    EXPECT_FALSE(shownTitles().contains(QStringLiteral("Open Downloaded File?")));
+    EXPECT_FALSE(shownTitle(QStringLiteral("Open Downloaded File?")));
 }
 
 TEST_F(DownloadWindowTest, AnUnfinishedDownloadSurvivesARestartAndResumesByteForByte)
@@ -199,6 +248,7 @@ TEST_F(DownloadWindowTest, AnUnfinishedDownloadSurvivesARestartAndResumesByteFor
     ModalSeam::pushAnswer(answer(kResultNo)); // "Open Downloaded File?"
     form->btnResumeDownload->click();
     ASSERT_TRUE(waitFor([&] { return status(url) == kDone; })) << status(url).toStdString();
+    ASSERT_TRUE(waitFor([&] { return shownTitle(QStringLiteral("Open Downloaded File?")); }));
     EXPECT_EQ(readWholeFile(downloads + QStringLiteral("big.zip")), servedBytes(300000));
     // The resume asked for the missing part only.
     bool ranged = false;
@@ -221,7 +271,7 @@ TEST_F(DownloadWindowTest, OpenPlayOfAnUnfinishedFileStopsAfterTheWarningUnlessI
     row(zip)->setSelected(true);
     ModalSeam::pushAnswer(answer(kResultOK));
     form->btnRunOpen->click();
-    EXPECT_EQ(shownTitles().last(), QStringLiteral("Selected file is not complete"));
+    EXPECT_TRUE(lastTitle().endsWith(QStringLiteral("Selected file is not complete"))) << qPrintable(lastTitle());
 
     row(zip)->setSelected(false);
     row(mp3)->setSelected(true);
@@ -230,13 +280,37 @@ TEST_F(DownloadWindowTest, OpenPlayOfAnUnfinishedFileStopsAfterTheWarningUnlessI
     EXPECT_EQ(openedFiles(), QStringList { downloads + QStringLiteral("tune.mp3") });
 }
 
+TEST_F(DownloadWindowTest, CancelAndClearOfARestoredRow)
+{
+    const QString keep = server.url(QStringLiteral("/download/k.zip?size=1000")).toString();
+    const QString drop = server.url(QStringLiteral("/download/d.zip?size=1000")).toString();
+    leaveUnfinishedDownload(keep, QStringLiteral("k.zip"), 400, 1000);
+    leaveUnfinishedDownload(drop, QStringLiteral("d.zip"), 400, 1000);
+    openDownloadWindow();
+    // A restored row has no transfer; a confirmed cancel still cancels it and drops its line.
+    row(drop)->setSelected(true);
+    EXPECT_TRUE(form->btnCancelHighlighted->isEnabled());
+    ModalSeam::pushAnswer(answer(kResultYes));
+    form->btnCancelHighlighted->click();
+    EXPECT_EQ(status(drop), kCanceled);
+    EXPECT_FALSE(fdip().contains(drop));
+    EXPECT_TRUE(fdip().contains(keep));
+    EXPECT_FALSE(form->btnCancelHighlighted->isEnabled());
+    EXPECT_TRUE(form->btnRemoveItem->isEnabled());
+    // Clearing the cancelled row leaves the other paused row and its line.
+    form->btnRemoveItem->click();
+    EXPECT_EQ(form->RowCount(), 1);
+    EXPECT_EQ(status(keep), kPaused);
+    EXPECT_TRUE(fdip().contains(keep));
+}
+
 TEST_F(DownloadWindowTest, ClosingWithOnlyFinishedRowsClearsThemAndTheFile)
 {
     openDownloadWindow();
     const QString url = server.url(QStringLiteral("/download/a.txt?size=100")).toString();
     ModalSeam::pushAnswer(answer(kResultNo)); // "Open Downloaded File?"
     form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
-    ASSERT_TRUE(waitFor([&] { return status(url) == kDone; }));
+    ASSERT_TRUE(waitFor([&] { return shownTitle(QStringLiteral("Open Downloaded File?")); }));
     ASSERT_TRUE(writeFileAtomically(sUserKvdatDir + QStringLiteral("fdip.dat"), "stale\r\n"));
     const int shownBefore = int(ModalSeam::shown().size());
     form->close();
@@ -256,7 +330,7 @@ TEST_F(DownloadWindowTest, ClosingWithAPausedRowAsksAndCancelKeepsTheWindowOpen)
     ModalSeam::pushAnswer(answer(kResultCancel));
     form->close();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(shownTitles().last(), QStringLiteral("Incomplete Download(s) Found"));
+    EXPECT_TRUE(lastTitle().endsWith(QStringLiteral("Incomplete Download(s) Found"))) << qPrintable(lastTitle());
     EXPECT_FALSE(form->bCloseRefused);
     // No: the paused row and its line stay for the next start; the window hides.
     ModalSeam::pushAnswer(answer(kResultNo));

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QRegularExpression>
 #include <QSslKey>
 #include <QSslSocket>
@@ -285,6 +287,7 @@ TEST_F(DownloadEngine, ErrorStatusesEndAsErrorsAndLeaveNoErrorPage)
         { "/status/404", nullptr, "", 404 },
         { "/status/500", nullptr, "", 500 },
         { "/status/503", nullptr, "", 503 },
+        { "/status/401", nullptr, "", 401 },
         { "/status/500", "partial", "Resume", 500 },
         { "/status/403", "partial", "Resume", 403 },
     };
@@ -604,6 +607,47 @@ TEST_F(DownloadEngine, HeadersAndBodyBelongToTheirOneDownload)
         EXPECT_EQ(server.requests().first().body, "p=1");
         EXPECT_EQ(progress.first().status, DownloadStatus::Redirecting);
     }
+}
+
+TEST_F(DownloadEngine, FileBytesArriveUncompressed)
+{
+    // A server that compresses whenever the client allows it.
+    const QByteArray whole = pattern(100000);
+    server.route("/packed", [whole](const TestHttpServer::Request &request) {
+        TestHttpServer::Response r;
+        r.contentType = "application/octet-stream";
+        r.body = whole;
+        if (request.header("Accept-Encoding").contains("deflate")) {
+            r.body = qCompress(whole).mid(4); // a zlib stream
+            r.headers.append(header("Content-Encoding", "deflate"));
+        }
+        return r;
+    });
+    const QString file = folder + QStringLiteral("packed.bin");
+    EXPECT_EQ(download(url(QStringLiteral("/packed")), file), DownloadResult::Ok);
+    EXPECT_EQ(readFile(file), whole);
+    // The progress counted the file's bytes, so a resume would ask for the right offset.
+    ASSERT_FALSE(progress.isEmpty());
+    for (const Progress &p : std::as_const(progress)) {
+        if (p.status == DownloadStatus::DownloadingData) {
+            EXPECT_EQ(p.progressMax, whole.size());
+        }
+    }
+    EXPECT_EQ(progress.last().progress, whole.size());
+}
+
+TEST_F(DownloadEngine, CookiesComeFromTheJarGiven)
+{
+    QNetworkCookieJar jar;
+    QNetworkCookie cookie("session", "abc");
+    cookie.setDomain(QStringLiteral("127.0.0.1"));
+    cookie.setPath(QStringLiteral("/"));
+    jar.insertCookie(cookie);
+    engine->setCookieJar(&jar);
+    EXPECT_EQ(jar.parent(), nullptr); // still the caller's
+    EXPECT_EQ(download(url(QStringLiteral("/echo")), QString()), DownloadResult::Ok);
+    EXPECT_EQ(server.requests().last().header("Cookie"), "session=abc");
+    engine.reset(); // the engine goes before the jar
 }
 
 TEST_F(DownloadEngine, AddressesTheEngineCannotFetchEndAtOnce)

@@ -2,7 +2,6 @@
 // tick, and the hand-over actions.
 #include "support/browserfixture.h"
 
-#include "downloads/downloadsmodule.h"
 #include "foundation/handoverseams.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/hintwindow.h"
@@ -430,11 +429,15 @@ TEST_F(BrowserWindowTest, WindowServesTheSharedCodeWhileItLives)
     nav.bBeforeNavPOST = true;
     nav.sBeforeNavPostHeaders = QStringLiteral("Content-Type: x");
     nav.sBeforeNavPostData = QStringLiteral("a=1");
-    EXPECT_TRUE(Check4AndCreateDLFormIfNeeded(0)); // the download manager's window is made
-    EXPECT_NE(browser->Downloads->DownloadForm, nullptr);
+    EXPECT_TRUE(Check4AndCreateDLFormIfNeeded(0)); // the download manager window is made
     EXPECT_FALSE(nav.bBeforeNavPOST);
     EXPECT_TRUE(nav.sBeforeNavPostHeaders.isEmpty());
     EXPECT_TRUE(nav.sBeforeNavPostData.isEmpty());
+    EXPECT_TRUE(services->DownloadFormExists());
+    EXPECT_EQ(services->DownloadFormRequestMethod(), 0);
+    // A POST hand-over prepares the same window's engine for POST.
+    EXPECT_TRUE(Check4AndCreateDLFormIfNeeded(1));
+    EXPECT_EQ(services->DownloadFormRequestMethod(), 1);
 
     delete browser;
     browser = nullptr;
