@@ -1,40 +1,136 @@
 #include "downloadsmodule.h"
+#include "downloads/downloadform.h"
+#include "downloads/downloadnames.h"
 #include "platform/webdownload.h"
+
+#include "downloads/adddlexcludedom.h"
+#include "downloads/downloadform.h"
+#include "downloads/downloadhandover.h"
+#include "downloads/enginedownloaddialog.h"
+#include "downloads/iedownloadmgr.h"
+#include "foundation/controlhost.h"
+#include "foundation/guardedstep.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/tabpanel.h"
+#include "foundation/windowupdatelock.h"
+#include "pictures/picturesmodule.h"
+#include "slots/tabslotsmodule.h"
+#include "mainwindow/mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "platform/modalseam.h"
+#include "platform/processes.h"
+#include "platform/webbrowser.h"
+#include "platform/webprofile.h"
 
 #include <QWebEngineDownloadRequest>
 
 #include "foundation/basiccontrols.h"
+#include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
 #include "platform/atomicfile.h"
 #include "platform/registry.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkCookieJar>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+
+namespace {
+
+// A cookie jar that takes the pages' cookies whole.
+class TPageCookieJar : public QNetworkCookieJar
+{
+public:
+    void TakeCookies(const QList<QNetworkCookie> &cookies) { setAllCookies(cookies); }
+};
+
+} // namespace
 
 TDownloadsModule::TDownloadsModule(TfrmBrowser &browser)
     : Browser(browser)
+    , DownloadMgr(std::make_unique<TIEDownloadMgr>(*this))
+    , EngineDownloadDialogs(std::make_unique<TEngineDownloadDialogs>(*this))
+    , HandOverCookieJar(std::make_unique<TPageCookieJar>())
 { }
+
+TDownloadsModule::~TDownloadsModule()
+{
+    delete DownloadForm.data();
+}
+
+// --- The download manager window.
+
+TDownloadForm *TDownloadsModule::Form() const
+{
+    return qobject_cast<TDownloadForm *>(DownloadForm.data());
+}
 
 void TDownloadsModule::CreateDownloadForm()
 {
-    CVN_STANDIN("downloads", "CreateDownloadForm"); // DownloadForm stays nil
+    if (DownloadForm)
+        return;
+    DownloadShared.sDesktopDir = sDesktopDir;
+    // A window of its own, owned by the application: it outlives a hidden main window that
+    // waits for its downloads.
+    DownloadForm = new TDownloadForm(Browser, DownloadShared);
 }
 
 int TDownloadsModule::DownloadFormRequestMethod()
 {
-    CVN_STANDIN("downloads", "DownloadFormRequestMethod");
-    return 0;
+    const TDownloadForm *form = Form();
+    return form && form->IEDownload1()->Method == TBindVerbOption::Post ? 1 : 0;
 }
 
-void TDownloadsModule::SetDownloadFormRequestMethod(int)
+void TDownloadsModule::SetDownloadFormRequestMethod(int method)
 {
-    CVN_STANDIN("downloads", "SetDownloadFormRequestMethod");
+    if (TDownloadForm *form = Form())
+        form->IEDownload1()->Method = method == 1 ? TBindVerbOption::Post : TBindVerbOption::Get;
+}
+
+void TDownloadsModule::ShowDownloadFolderOnDownloadForm()
+{
+    if (TDownloadForm *form = Form())
+        form->ShowDefaultFolderInLabel();
+}
+
+bool TDownloadsModule::DownloadManagerHoldsDownloads()
+{
+    const TDownloadForm *form = Form();
+    return form && form->isVisible() && form->RowCount() > 0;
+}
+
+void TDownloadsModule::btnDownloadMgrClick(QObject *)
+{
+    if (bStartingUp || Browser.MasterTimer->state.bPostStartupLoading)
+        return;
+    ClearPendingPostDownloadData();
+    const bool wasVisible = DownloadForm && DownloadForm->isVisible();
+    if (!Check4AndCreateDLFormIfNeeded(0))
+        return;
+    TDownloadForm *form = Form();
+    if (!form)
+        return;
+    if (!form->isVisible())
+        form->show();
+    if (!wasVisible || form->isMinimized()) {
+        if (form->isMinimized())
+            form->showNormal();
+        form->raise();
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+            form->activateWindow();
+    }
 }
 
 void TDownloadsModule::GoSetMiscDownloadManagerCaptionsIncDownloadForm()
@@ -47,18 +143,17 @@ void TDownloadsModule::GoSetMiscDownloadManagerCaptionsIncDownloadForm()
             Browser.EnableDownloadManager1->setText(bEnableDownloadManager
                                                         ? QStringLiteral("Disable the Download Manager")
                                                         : QStringLiteral("Enable the Download Manager"));
-        // The download window's status label and switch follow it too once the download
-        // manager's window exists; until then there is none (DownloadForm stays nil).
+        // The download window's status label and switch follow it too once it exists.
+        if (TDownloadForm *form = Form())
+            form->SetManagerSwitchTexts(bEnableDownloadManager, false);
     });
 }
 
 bool TDownloadsModule::GetDefaultDownloadDirectory(QString &folder)
 {
-    folder = sDownloadFolder.isEmpty() ? sDesktopDir : sDownloadFolder;
-    if (folder.isEmpty())
-        return false;
-    QDir().mkpath(folder);
-    return QFileInfo(folder).isDir();
+    DownloadShared.sDesktopDir = sDesktopDir;
+    folder = GetDefaultDownloadFolderFunc(DownloadShared);
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
 
 bool TDownloadsModule::ReadCorvalUserMediaFilePreferenceFromRegistry(const QString &userName, const QString &ext,
@@ -147,32 +242,75 @@ bool TDownloadsModule::MediaPlayerFullScreen()
     return false;
 }
 
-bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *, int, int, const QString &, const QString &,
-                                                const QByteArray &, bool &)
+bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
+                                                const QString &sLocURL, const QByteArray &PostData, bool &Cancel)
 {
-    // The link is not moved: it opens in its own tab.
-    CVN_STANDIN("navigation", "MoveLinkToNewRediZevuTab");
-    return false;
-}
-
-bool TDownloadsModule::ExamineFileAndFormPost(TEmbeddedWB *, int, const QString &, const QString &, bool,
-                                              const QByteArray &, const QString &, bool &)
-{
-    CVN_STANDIN("downloads", "ExamineFileAndFormPost");
-    return false;
+    TTabSlotsModule *tabs = Browser.TabSlots.get();
+    TTabPanel *source = Browser.GetTabPanelFromPanelNumFunc(n);
+    if (!tabs || !source || freeSlot < 1 || freeSlot > 32)
+        return false;
+    const bool active = n == tabs->iActivePanelNum;
+    // The new tab's request: the post (one character per byte) and the headers of a link click.
+    tabs->sPendingNewTabHeaders.clear();
+    tabs->sPendingNewTabPostData = QString::fromLatin1(PostData);
+    const auto headersWithReferrer = [&](const QString &referrer) {
+        QString headers = QStringLiteral("Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+                                         "application/x-shockwave-flash, application/vnd.ms-excel, "
+                                         "application/vnd.ms-powerpoint, application/msword, */*\r\nReferer: ") +
+            referrer + QStringLiteral("\r\n");
+        if (!tabs->sPendingNewTabPostData.isEmpty())
+            headers += QStringLiteral("Content-Type: application/x-www-form-urlencoded\r\n");
+        return headers;
+    };
+    const QString referrer = sLocURL.isEmpty() || sLocURL == QLatin1String("n/a") ? source->sURL : sLocURL;
+    tabs->sPendingNewTabHeaders = headersWithReferrer(referrer);
+    if (active) {
+        if (Browser.MasterTimer)
+            Browser.MasterTimer->state.bUserClicked = false;
+        Cancel = true;
+        GuardedStep([&] {
+            if (Sender)
+                Sender->Stop();
+        });
+        Browser.ResetToCorvalLogoIfNotShowing(false);
+    }
+    // The source browser is stopped again at the next navigation event, and keeps its icon.
+    if (Browser.Navigation)
+        Browser.Navigation->KeepSourceOfMovedLink(n);
+    const bool lockedHere = !bWindowUpdateLocked;
+    if (lockedHere) {
+        bWindowUpdateLocked = true;
+        LockWindowUpdateForHandle(Browser.pnlMaster);
+    }
+    GuardedStep([&] {
+        const int layer = Browser.iActiveLayer;
+        tabs->StoreCurrentLAYERTPIndexes(layer);
+        tabs->CreateNextWBandNavIt(layer, freeSlot, source->iTrustLevel == 1 ? 1 : 0, false, QString(), false,
+                                    sNavURL, QString(), QString(), tabs->sPendingNewTabPostData,
+                                    tabs->sPendingNewTabHeaders, false, n, false, false);
+        // The new tab stands right after its source.
+        const int k = Browser.iLayerTabCount[layer] - 1;
+        if (k != 0) {
+            if (TTabPanel *made = tabs->pTabPanelFromTabIndex(layer, k)) {
+                const int wanted = source->iTabIndex + 1;
+                made->iTabIndex = wanted < Browser.iLayerTabCount[layer] ? wanted : k;
+                tabs->ReindexTPsOnLAYERforInsertedTab(layer, source->iTabIndex, false, made->objectName());
+            }
+        }
+        tabs->MakeTabActiveTabAndSetiActivePageNDX(layer, n, true);
+        tabs->AdjustTabSizesForActiveLayer();
+    });
+    if (lockedHere)
+        UnlockWindowUpdateAndClearLockFlag();
+    if (Browser.Pictures) {
+        if (tabs->bLinkPreviewActive && active)
+            Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+        Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+    }
+    return true;
 }
 
 // --- Handlers of the main window's controls for work not built yet.
-
-void TDownloadsModule::btnDownloadMgrClick(QObject *)
-{
-    CVN_STANDIN("downloads", "btnDownloadMgrClick");
-}
-
-void TDownloadsModule::EnableDownloadManager1Click(QObject *)
-{
-    CVN_STANDIN("downloads", "EnableDownloadManager1Click");
-}
 
 void TDownloadsModule::btnMediaPlayerClick(QObject *)
 {
@@ -261,14 +399,6 @@ void TDownloadsModule::CancelOwnDownloads()
     TRunningDownloads::instance().cancelAll();
 }
 
-bool TDownloadsModule::DownloadManagerHoldsDownloads()
-{
-    if (!DownloadForm || !DownloadForm->isVisible())
-        return false;
-    CVN_STANDIN("downloads", "DownloadManagerHoldsDownloads");
-    return false;
-}
-
 void TDownloadsModule::HandOffMediaAndFreePlayer()
 {
     if (!pMediaPlayer)
@@ -293,4 +423,233 @@ void TDownloadsModule::PlacePlaylistForShortcut()
 void TDownloadsModule::MediaLinkDownloader1Click(QObject *)
 {
     CVN_STANDIN("downloads", "MediaLinkDownloader1Click");
+}
+
+// --- The browser's hand-over of downloads to the download manager.
+
+IDownloadManager *TDownloadsModule::DownloadManagerFor(int, TEmbeddedWB *browser)
+{
+    bBrowserDownloadSeen = true;
+    bool handOver = false;
+    GuardedStep([&] {
+        if (!bEnableDownloadManager || !browser)
+            return;
+        if (IsDomainInTheDLMgrExclusionList(browser->LocationURL()))
+            return;
+        // The window's engine keeps its request method until the download itself is handed over.
+        if (!Check4AndCreateDLFormIfNeeded(-1) || !DownloadForm)
+            return;
+        if (DownloadForm->isHidden())
+            DownloadForm->show();
+        handOver = true;
+    });
+    if (handOver)
+        return DownloadMgr.get();
+    return EngineDownloadDialogs.get();
+}
+
+bool TDownloadsModule::MakeDownloadFormVisibleBringToFrontNormalizeCreateIfNeeded(int method)
+{
+    bool ok = false;
+    GuardedStep([&] {
+        const bool wasVisible = DownloadForm && DownloadForm->isVisible();
+        if (!Check4AndCreateDLFormIfNeeded(method) || !DownloadForm)
+            return;
+        QWidget *form = DownloadForm.data();
+        if (form->isHidden())
+            form->show();
+        form->update();
+        if (!wasVisible) {
+            if (form->isMinimized())
+                form->showNormal();
+            if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+                form->raise();
+                form->activateWindow();
+            }
+        }
+        ok = true;
+    });
+    return ok;
+}
+
+void TDownloadsModule::DownloadThisURLWithCorvalDLManager(const QString &URL, bool AskSaveAs, bool ForceOpen)
+{
+    GuardedStep([&] {
+        const QString address = DownloadHandOverRules::HandOverAddress(URL);
+        if (Browser.Navigation)
+            Browser.Navigation->ResetBeforeNavPOSTFlags();
+        if (!MakeDownloadFormVisibleBringToFrontNormalizeCreateIfNeeded(0))
+            return;
+        TDownloadForm *form = Form();
+        if (!form)
+            return;
+        form->sDLMgrHandOverURL = address;
+        form->Shared.bSaveAsRequested = AskSaveAs;
+        form->bForceOpenAfterDownload = ForceOpen;
+        form->btnAddURLClick(nullptr);
+    });
+}
+
+bool TDownloadsModule::IsDomainInTheDLMgrExclusionList(const QString &text) const
+{
+    return DownloadHandOverRules::IsExcludedByList(text, slistDLMgrExcludedDomains);
+}
+
+void TDownloadsModule::SaveDLMgrExcludedDomains()
+{
+    QByteArray bytes;
+    for (const QString &line : slistDLMgrExcludedDomains)
+        bytes += line.toUtf8() + "\r\n";
+    // A failed write leaves the list in memory as it is.
+    writeFileAtomically(sUserKvdatDir + QStringLiteral("ExclDom.dt"), bytes);
+    bDLMgrExcludedDomainsInUse = !slistDLMgrExcludedDomains.isEmpty();
+}
+
+void TDownloadsModule::btnAddDomainToDLMgrExcludeListClick(QObject *)
+{
+    bOwnDialogShowing = true;
+    bool alreadyListed = false;
+    GuardedStep([&] {
+        TfrmAddDLExcludeDom form(&Browser);
+        form.editDomainOrURL->clear();
+        ModalRequest request;
+        request.kind = QStringLiteral("dialog");
+        request.title = form.windowTitle();
+        const ModalAnswer answer = ModalSeam::runDialog(form, request, QDialog::Rejected, [&](ModalAnswer &a) {
+            a.text = form.editDomainOrURL->text();
+        });
+        const QString entry = answer.text.trimmed();
+        if (answer.result != QDialog::Accepted || entry.isEmpty())
+            return;
+        switch (DownloadHandOverRules::CheckNewExcludedDomain(entry, slistDLMgrExcludedDomains)) {
+        case DownloadHandOverRules::TExcludedDomainCheck::Invalid:
+            SimpleCorvalWarningMessage(
+                QStringLiteral("\r\rNot a valid Domain  (no 'http' prefix allowed, must include a '.':\r\r") + entry,
+                TfrmMessageDlg::Variant::MainWindow);
+            return;
+        case DownloadHandOverRules::TExcludedDomainCheck::AlreadyListed:
+            alreadyListed = true;
+            return;
+        case DownloadHandOverRules::TExcludedDomainCheck::Valid:
+            break;
+        }
+        slistDLMgrExcludedDomains.append(entry);
+        SaveDLMgrExcludedDomains();
+        if (QComboBox *combo = Browser.cmbDLMgrExcludedDomains) {
+            combo->clear();
+            combo->addItems(slistDLMgrExcludedDomains);
+            combo->setCurrentIndex(0);
+        }
+    });
+    bOwnDialogShowing = false;
+    if (alreadyListed)
+        SimpleCorvalInfoMessage(QStringLiteral("\r\r  That domain is already on the list."),
+                                TfrmMessageDlg::Variant::MainWindow);
+}
+
+void TDownloadsModule::btnDeleteDomainFromDLMgrExcludeListClick(QObject *)
+{
+    QComboBox *combo = Browser.cmbDLMgrExcludedDomains;
+    if (!combo || combo->currentIndex() < 0 || combo->currentText().trimmed().isEmpty())
+        return;
+    const int answer = MessageDlgCorval(QStringLiteral("Confirm"),
+                                        QStringLiteral("\rConfirm deletion of \r\r") + combo->currentText() +
+                                            QStringLiteral("\r\r") +
+                                            QStringLiteral("from the download manager domain exclusion list?") +
+                                            QStringLiteral("\r"),
+                                        kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+    if (answer == kResultNo)
+        return;
+    combo->removeItem(combo->currentIndex());
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+    combo->update();
+    slistDLMgrExcludedDomains.clear();
+    for (int i = 0; i < combo->count(); ++i)
+        slistDLMgrExcludedDomains.append(combo->itemText(i));
+    SaveDLMgrExcludedDomains();
+}
+
+void TDownloadsModule::OpenDownloadsFolder1Click(QObject *)
+{
+    QString folder;
+    GetDefaultDownloadDirectory(folder);
+    if (folder.isEmpty() || !Processes::started(Processes::openWithDesktop(folder)))
+        MessageDlgCorval(QStringLiteral("Message"),
+                         QStringLiteral("\r\rThe download folder could not be opened:\r\r") + folder, kGlyphWarning,
+                         kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+}
+
+void TDownloadsModule::ClearPendingPostDownloadData()
+{
+    if (Browser.Navigation)
+        Browser.Navigation->ResetBeforeNavPOSTFlags();
+}
+
+void TDownloadsModule::CopyPageCookiesForHandOver()
+{
+    auto *jar = static_cast<TPageCookieJar *>(HandOverCookieJar.get());
+    jar->TakeCookies(TWebProfile::instance() ? TWebProfile::instance()->cookies() : QList<QNetworkCookie>());
+    if (TDownloadForm *form = Form())
+        if (TIEDownload *engine = form->IEDownload1())
+            engine->setCookieJar(jar);
+}
+
+void TDownloadsModule::RestorePlainGetAfterPostStart()
+{
+    TDownloadForm *form = Form();
+    TIEDownload *engine = form ? form->IEDownload1() : nullptr;
+    if (!engine)
+        return;
+    engine->Method = TBindVerbOption::Get;
+    engine->PostData.clear();
+}
+
+void TDownloadsModule::EnableDownloadManager1Click(QObject *)
+{
+    if (bStartingUp || !Browser.cbUseCorvalDLMgr)
+        return;
+    // The preference box's click handler switches, stores "DoDMgAct" and refreshes the texts.
+    Browser.cbUseCorvalDLMgr->click();
+}
+
+bool TDownloadsModule::ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext,
+                                              bool, const QByteArray &PostData, const QString &Headers, bool &)
+{
+    TNavigationModule *nav = Browser.Navigation.get();
+    // A post noted for this slot belonged to its former navigation.
+    if (nav && nav->bBeforeNavPOST && nav->iBeforeNavPostSlot == n)
+        nav->ResetBeforeNavPOSTFlags();
+    bMayAskFileAction = false;
+    // One character per byte of the post data.
+    const QString sPost = QString::fromLatin1(PostData);
+    const QString sHdr = Headers;
+    const QString queryExt = DownloadHandOverRules::QueryPartExtension(sNavURL);
+    const bool bQueryExt = !queryExt.isEmpty() && DownloadHandOverRules::IsMediaListExtension(queryExt);
+    if (!DownloadHandOverRules::IsMediaListExtension(ext) && !bQueryExt)
+        return false;
+    if (sPost.trimmed().isEmpty())
+        return false;
+    bMayAskFileAction = true;
+    if (!bEnableDownloadManager)
+        return false;
+    bool excluded = true;
+    GuardedStep([&] { excluded = IsDomainInTheDLMgrExclusionList(Sender ? Sender->LocationURL() : QString()); });
+    if (excluded || !sHdr.contains(QStringLiteral("Content-Type: application/x-www-form-urlencoded")))
+        return false;
+    // Which element of the page has the focus cannot be read while the engine asks about a
+    // navigation, so a submit button's caption never decides here: the post goes on and its
+    // answer, when the browser hands it over as a download, comes to the download manager.
+    if (!DownloadHandOverRules::IsDownloadListExtension(ext) && !DownloadHandOverRules::IsExtraDownloadEnding(ext))
+        return false;
+    GuardedStep([&] {
+        if (Browser.MasterTimer) {
+            if (Browser.TabSlots && n == Browser.TabSlots->iActivePanelNum)
+                Browser.ResetToCorvalLogoIfNotShowing(false);
+            else
+                Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
+        }
+        if (nav)
+            nav->RememberBeforeNavPOST(n, sNavURL, sHdr, sPost);
+    });
+    return true;
 }

@@ -1,14 +1,23 @@
 #pragma once
 
+#include "downloads/iedownload.h"
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class IDownloadManager;
+class QNetworkCookieJar;
 class QObject;
 class QWidget;
+class TDownloadForm;
 class TEmbeddedWB;
+class TEngineDownloadDialogs;
 class TfrmBrowser;
+class TIEDownloadMgr;
 
 // Downloads and media: the download engine and manager, the media player with its playlists
 // and the audio mixer, and the per-file-type decision to play, launch or download.
@@ -16,12 +25,13 @@ class TDownloadsModule
 {
 public:
     explicit TDownloadsModule(TfrmBrowser &browser);
+    // The download manager window goes with the main window's modules.
+    ~TDownloadsModule();
     TfrmBrowser &Browser;
 
     // --- State.
     bool bEnableDownloadManager = false; // [prf] DoDMgAct
     QPointer<QWidget> DownloadForm; // the download manager window, nil until created
-    QPointer<QObject> DownloadMgr; // the download-manager object handed to every browser control
     QPointer<QWidget> pMediaPlayer; // the media player control, nil until created
     int iMediaActionCode = 5; // 5: no media action requested
     bool bMayAskFileAction = true;
@@ -78,11 +88,22 @@ public:
     bool MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
                                   const QString &sLocURL, const QByteArray &PostData, bool &Cancel);
 
+    // --- The download manager window and the values its engine shares with the browser.
+    // The chosen download folder, the save-as options and the overwrite countdown.
+    TDownloadShared DownloadShared;
+    // The chosen download folder ([prf] defsvfdr), ending in "/"; empty: none. It is the shared
+    // record's own field, so the preference pages and the engine see one value.
+    QString &sDownloadFolder = DownloadShared.sDownloadFolder;
+    // DownloadForm as the window it is; null until created.
+    TDownloadForm *Form() const;
+    // The download manager window shows its default folder again (the folder changed).
+    void ShowDownloadFolderOnDownloadForm();
+
     // --- The download folder and the per-user file-type preferences, as the preference pages
     // read them.
-    QString sDownloadFolder; // the chosen download folder ([prf] defsvfdr), ending in "/"; empty: none
     // The download folder: sDownloadFolder, else the desktop folder; created with its missing
-    // parents. TRUE when it exists afterwards.
+    // parents. TRUE when it exists afterwards. Every part of the browser that needs the folder
+    // of downloads asks this one rule.
     bool GetDefaultDownloadDirectory(QString &folder);
     // The stored choice for a file type (`ext`: "." + the extension in small letters) under the
     // user's registry key "Software\Corvalon\<user>\FileAssociations\<ext>": its default value
@@ -93,20 +114,58 @@ public:
     // The everyday name of a viewer program: a known viewer's name, else the program's file name.
     static QString GetCommonNameOfViewerEXEIfAvailable(const QString &programPath);
 
+    // --- The browser's hand-over of downloads to the download manager.
+    // The download-manager object handed to every browser control while the manager is on.
+    std::unique_ptr<TIEDownloadMgr> DownloadMgr;
+    // The dialogs that save a browser's download when the manager does not take it.
+    std::unique_ptr<TEngineDownloadDialogs> EngineDownloadDialogs;
+    // The page cookies the download engine sends with a download it fetches again.
+    std::unique_ptr<QNetworkCookieJar> HandOverCookieJar;
+    bool bBrowserDownloadSeen = false; // a browser control has asked for a download manager
+    // A browser control of slot `slot` (`browser`) asks for a download manager: the download
+    // manager while it is on and the page's domain is not excluded (the window is created and
+    // shown), else the dialogs that let the browser save it itself.
+    IDownloadManager *DownloadManagerFor(int slot, TEmbeddedWB *browser);
+    // Creates the download window when needed and brings it up; `method` 1 prepares its engine
+    // for a POST, 0 for a GET (forgetting a remembered post). FALSE when there is no window.
+    bool MakeDownloadFormVisibleBringToFrontNormalizeCreateIfNeeded(int method);
+    // Hands one address to the download manager (a link, a selection, a media address).
+    void DownloadThisURLWithCorvalDLManager(const QString &URL, bool AskSaveAs, bool ForceOpen);
+    // The page's domain (of an address or a domain) is in the exclusion list.
+    bool IsDomainInTheDLMgrExclusionList(const QString &text) const;
+    // Writes the exclusion list to "ExclDom.dt" (CR LF lines, in the order added).
+    void SaveDLMgrExcludedDomains();
+    void btnAddDomainToDLMgrExcludeListClick(QObject *Sender);
+    void btnDeleteDomainFromDLMgrExcludeListClick(QObject *Sender);
+    void OpenDownloadsFolder1Click(QObject *Sender);
+    // Forgets a pending form post for the download manager.
+    void ClearPendingPostDownloadData();
+    // Copies the pages' cookies into HandOverCookieJar for a download fetched again.
+    void CopyPageCookiesForHandOver();
+    // After a POST download has started, the window's engine is set back to a plain GET without
+    // post data, so that no later download repeats that post. (The headers noted with a post go
+    // with that one download only; they never reach the engine's own header lines.)
+    void RestorePlainGetAfterPostStart();
+    // The status-bar button, Alt+G and " Download Manager": shows the download window (a pending
+    // form post for it is forgotten).
+    void btnDownloadMgrClick(QObject *Sender);
+    // The status-bar button's menu item: the download manager on or off (through the
+    // preference box, whose click handler does the rest).
+    void EnableDownloadManager1Click(QObject *Sender);
+    // The before-navigation handler's look at a navigation of slot `n` to a media or document
+    // file (extension `ext`) or at a top-level navigation and its form post: a post that
+    // downloads a file is noted for the download manager, which then keeps the browser's own
+    // answer to that post. TRUE when that ends the handler (with Cancel set or not), FALSE when
+    // the navigation goes on.
+    bool ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext, bool topLevel,
+                                const QByteArray &PostData, const QString &Headers, bool &Cancel);
+
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
-    void btnDownloadMgrClick(QObject *Sender); // the download manager window
-    void EnableDownloadManager1Click(QObject *Sender); // the download manager on or off
     void btnMediaPlayerClick(QObject *Sender); // the media player
     void btnMuteWavClick(QObject *Sender); // mute the program sounds
     void btnMP3smallClick(QObject *Sender); // play, stop, previous and next of the small media window
     void btnPlaylistShowHideClick(QObject *Sender); // the playlist panel
-    // The before-navigation handler's look at a navigation of slot `n` to a media or document
-    // file (extension `ext`) or at a top-level navigation and its form post: a post that
-    // downloads a file goes to the download manager. TRUE when that ends the handler (with
-    // Cancel set or not), FALSE when the navigation goes on.
-    bool ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext, bool topLevel,
-                                const QByteArray &PostData, const QString &Headers, bool &Cancel);
     // --- Work the master timer's tick hands to this module.
     void PlayNotifySound(const QString &file);
     void BuildPopMenuFromPlaylistCollection();

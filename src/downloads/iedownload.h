@@ -6,13 +6,17 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
 class QBuffer;
 class QFile;
 class QNetworkAccessManager;
+class QElapsedTimer;
 class QNetworkCookieJar;
+class QNetworkReply;
+class QTimer;
 class QWebEngineDownloadRequest;
 
 // The download engine: fetches one URL into a file (or into memory) without the page engine's
@@ -22,7 +26,9 @@ class QWebEngineDownloadRequest;
 //
 // Transport: QNetworkAccessManager (http and https). A download the page engine already runs
 // (a form post whose answer is a file) is handed over as its QWebEngineDownloadRequest and
-// driven through the same transfer object, so the window treats every row alike.
+// driven through the same transfer object, so the window treats every row alike. An ftp URL ends
+// at once with DownloadResult::FtpNotSupported: the engine speaks http and https (and reads local
+// files).
 //
 // Result codes keep the values the download list and its texts use (downloadtexts.h).
 namespace DownloadResult {
@@ -31,6 +37,28 @@ constexpr quint32 Abort = 0x80004004; // E_ABORT: "Canceled"
 constexpr quint32 Fail = 0x80004005; // E_FAIL
 constexpr quint32 InvalidUrl = 0x800401E4; // MK_E_SYNTAX: "Error: Invalid URL syntax"
 constexpr quint32 ConnectionTimeout = 0x800C000B; // INET_E_CONNECTION_TIMEOUT
+
+// --- Further results of the engine's transport (texts in downloadtexts.cpp).
+constexpr quint32 CannotConnect = 0x800C0004; // "Error: Can't connect"
+constexpr quint32 ServerNotFound = 0x800C0005; // "Error: Server not found"
+constexpr quint32 ObjectNotFound = 0x800C0006; // "Error: Object not found"
+constexpr quint32 CannotRetrieve = 0x800C0007; // "Error: Can't retrieve"
+constexpr quint32 ConnectionInterrupted = 0x800C0008; // "Error: Connection interrupted"
+constexpr quint32 AuthenticationRequired = 0x800C0009; // "Error: Authentication required"
+constexpr quint32 UnknownProtocol = 0x800C000D; // "Error: Unknown protocol"
+constexpr quint32 SecurityProblem = 0x800C000E; // "Error: Security problem" (TLS errors stop a download)
+constexpr quint32 CannotCreate = 0x800C0010; // "Error: Can't create": the target file
+constexpr quint32 RedirectFailed = 0x800C0015; // "Error: Request redirected": loop, or https to http
+// The engine's own results (customer codes).
+constexpr quint32 FtpNotSupported = 0xA0040001; // an ftp URL: the engine speaks http and https only
+constexpr quint32 RangeMismatch = 0xA0040002; // a resume answered with another part of the file
+constexpr quint32 WriteFailed = 0xA0040003; // the target file could not be written (disk full...)
+// An HTTP error status (400 to 599, or a redirect without a target) as a result: 0x8019xxxx with
+// the status in the low word; its text names the status.
+constexpr quint32 HttpStatusBase = 0x80190000;
+constexpr quint32 HttpStatus(int status) { return HttpStatusBase | quint32(status & 0xFFFF); }
+constexpr bool IsHttpStatus(quint32 result) { return (result & 0xFFFF0000u) == HttpStatusBase; }
+constexpr int HttpStatusOf(quint32 result) { return int(result & 0xFFFFu); }
 } // namespace DownloadResult
 
 // Binding status codes of the progress reports the window handles.
@@ -63,6 +91,8 @@ struct TDownloadHandOver
     quint32 BindVerb = 0; // 0 GET, 1 POST
     QString Headers; // the request's headers
     QString RedirectURL;
+    // The page engine's transfer, accepted already or still requested: a requested one is accepted
+    // by the engine, to the file named at the start, before DownloadHandedOver returns.
     QPointer<QWebEngineDownloadRequest> EngineDownload;
 };
 
@@ -92,11 +122,55 @@ public:
     void DropFileStream();
 
     TIEDownload *Owner() const;
+    ~TBSCB() override;
 
 private:
     friend class TIEDownload;
     explicit TBSCB(TIEDownload *owner);
     TIEDownload *m_owner;
+
+    // --- The transfer's own work and state (iedownload.cpp): the stages of one download.
+    void begin(); // request stage, then the request
+    bool decideExistingTarget(const QString &path, bool &cancelled);
+    void sendRequest(const QUrl &url);
+    void detachReply();
+    void onMetaData();
+    bool responseStage();
+    bool redirect(const QUrl &target);
+    bool nameNewTarget();
+    bool openTarget(const QString &path, bool append);
+    void onReadyRead();
+    void readAvailable();
+    void onReplyFinished();
+    void reportProgress(quint32 status, qint64 progress, qint64 progressMax);
+    void end(quint32 result);
+    void stopIfAborted();
+    void followEngineDownload();
+    void onEngineDownloadChanged();
+
+    // The request as its start took it from the engine's settings: it belongs to this download.
+    QStringList m_headerLines;
+    QByteArray m_postData;
+    TBindVerbOption m_verb = TBindVerbOption::Get;
+    QString m_userAgent;
+    int m_timeOut = 0;
+    QString m_origin; // scheme, host and port of the URL first asked: the extra headers go only there
+    int m_redirectsLeft = 20;
+    bool m_redirected = false; // a redirect was followed: the request is a GET without body since
+    bool m_timedOut = false;
+    bool m_ended = false; // the end stage ran
+    bool m_responseJudged = false; // the response stage ran for the current reply
+    bool m_inResponseStage = false; // the response stage waits for a handler (a dialog may be open)
+    bool m_finishPending = false; // the reply finished while the response stage waited
+    bool m_overwrite = false; // the existing target is written from byte 0
+    qint64 m_expected = -1; // the current reply's Content-Length; -1 unknown
+    qint64 m_bytesRead = 0; // data of the current reply, without the resume offset
+    qint64 m_startMs = -1; // engine clock at the first data; -1 none yet
+    QNetworkReply *m_reply = nullptr;
+    QFile *m_file = nullptr;
+    QBuffer *m_memory = nullptr;
+    QTimer *m_watchdog = nullptr;
+    QPointer<QWebEngineDownloadRequest> m_engineDownload; // a page engine's transfer followed
 };
 
 class TIEDownload : public QObject
@@ -132,7 +206,8 @@ public:
 
     // The transfers started, in the order started; they stay until the engine goes.
     const QList<TBSCB *> &Transfers() const { return m_transfers; }
-    // The first transfer whose URL equals `url`, or null.
+    // The transfer of `url`: the one started last for that URL (a paused and resumed download has
+    // its earlier, stopped transfer ahead of the running one in the list), or null.
     TBSCB *TransferForURL(const QString &url) const;
 
     // --- Events; an unassigned one is skipped.
@@ -143,7 +218,7 @@ public:
                        const QString &estimated)>
         OnProgress;
     // End of a transfer: `stream` is null for a download into a file, the data for one into
-    // memory. `result` is DownloadResult::Ok on success.
+    // memory (open for reading, valid during the call). `result` is DownloadResult::Ok on success.
     std::function<void(TBSCB *Sender, QBuffer *stream, quint32 result)> OnComplete;
     // The target of a new download exists: Action 0 continue it from its end, 1 overwrite,
     // 2 cancel, 3 write to Sender->SaveAsName; anything else counts as 0.
@@ -156,6 +231,11 @@ public:
         OnSaveDialog;
 
 private:
+    friend class TBSCB;
+    TBSCB *startTransfer(const QString &url, const QString &fileName, const QString &resumeMarker);
+    qint64 clockMs() const;
+
     QList<TBSCB *> m_transfers;
     QNetworkAccessManager *m_network = nullptr;
+    QElapsedTimer *m_clock = nullptr;
 };

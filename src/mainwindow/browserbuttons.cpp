@@ -7,6 +7,7 @@
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
+#include "foundation/controlhost.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/prefsfile.h"
 #include "foundation/standin.h"
@@ -155,6 +156,16 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(btnDownloadMgr, this, [this](QObject *s) { Downloads->btnDownloadMgrClick(s); });
     connect(EnableDownloadManager1, &QAction::triggered, this,
             [this] { Downloads->EnableDownloadManager1Click(EnableDownloadManager1); });
+    // The download manager's switch menu opens on the button's right click.
+    btnDownloadMgr->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btnDownloadMgr, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenuThroughSeam(popupDownloadMgr, btnDownloadMgr->mapToGlobal(at)); });
+    connect(OpenDownloadsFolder1, &QAction::triggered, this,
+            [this] { Downloads->OpenDownloadsFolder1Click(OpenDownloadsFolder1); });
+    onClick(btnAddDomainToDLMgrExcludeList, this,
+            [this](QObject *s) { Downloads->btnAddDomainToDLMgrExcludeListClick(s); });
+    onClick(btnDeleteDomainFromDLMgrExcludeList, this,
+            [this](QObject *s) { Downloads->btnDeleteDomainFromDLMgrExcludeListClick(s); });
     onClick(btnMediaPlayer, this, [this](QObject *s) { Downloads->btnMediaPlayerClick(s); });
     onClick(btnMuteWav, this, [this](QObject *s) { Downloads->btnMuteWavClick(s); });
     for (TImgBtn *button : { btnPlayMP3small, btnStopMP3small, btnPrevMP3small, btnNextMP3small })

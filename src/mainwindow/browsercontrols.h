@@ -223,6 +223,11 @@ struct TBrowserControls
     QAction *DontactivateclicklessspeedscrolluntilIclick1 = nullptr;
     QMenu *popupDownloadMgr = nullptr;
     QAction *EnableDownloadManager1 = nullptr;
+    // --- The download manager's switch menu and its exclusion list on the preference page.
+    QAction *OpenDownloadsFolder1 = nullptr;
+    QLabel *lblDLMgrExcludedDomains = nullptr;
+    TImgBtn *btnAddDomainToDLMgrExcludeList = nullptr;
+    TImgBtn *btnDeleteDomainFromDLMgrExcludeList = nullptr;
 
     // --- Pop-out panels and feature pages.
     TPanel *pnlAlarm = nullptr;

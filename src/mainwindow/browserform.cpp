@@ -441,6 +441,8 @@ void TfrmBrowser::BuildBottomArea()
     popupDownloadMgr = new QMenu(this);
     popupDownloadMgr->setObjectName(QStringLiteral("popupDownloadMgr"));
     EnableDownloadManager1 = menuItem(popupDownloadMgr, "EnableDownloadManager1", QString(), false);
+    OpenDownloadsFolder1 = menuItem(popupDownloadMgr, "OpenDownloadsFolder1",
+                                    QStringLiteral("Open Your Default Downloads Folder  (explore)"), false);
 
     auto *tabMenu = new QMenu(this);
     tabMenu->setObjectName(QStringLiteral("PopupTabPanel"));
@@ -631,8 +633,14 @@ void TfrmBrowser::BuildFeaturePages()
     cbUseCorvalDLMgr = check(m, "cbUseCorvalDLMgr", QStringLiteral("Use the Download Manager"), y);
     cbShowFileActionPrefDlg1 =
         check(m, "cbShowFileActionPrefDlg1", QStringLiteral("Ask what to do with media files"), y);
-    cmbDLMgrExcludedDomains = make<QComboBox>(m, "cmbDLMgrExcludedDomains", 8, y, 260, 22);
-    y += 28;
+    // The exclusion list, right of the switches (the file-action list lies below them).
+    lblDLMgrExcludedDomains = make<QLabel>(m, "lblDLMgrExcludedDomains", 440, 8, 420, 18);
+    lblDLMgrExcludedDomains->setText(QStringLiteral("Don't use the Download Manager for these domains:"));
+    cmbDLMgrExcludedDomains = make<QComboBox>(m, "cmbDLMgrExcludedDomains", 440, 30, 260, 22);
+    btnAddDomainToDLMgrExcludeList =
+        button(m, "btnAddDomainToDLMgrExcludeList", QStringLiteral(" Add "), 706, 30, 60, 22);
+    btnDeleteDomainFromDLMgrExcludeList =
+        button(m, "btnDeleteDomainFromDLMgrExcludeList", QStringLiteral(" Delete "), 772, 30, 60, 22);
 
     // " Popup and Ad Blockers  "
     QWidget *p = tsPopups;

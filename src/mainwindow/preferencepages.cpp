@@ -535,14 +535,8 @@ void TfrmBrowser::btnBrowseToSetUserFolderClick(QObject *sender)
         takeFolder(*this, *setting, folder);
         frmCVN->Write1ToPrefs(kPrf, QLatin1String(setting->key), TPrefsFile::KindString, false, 0, folder);
         // The download manager's window shows its default folder, the desktop by name.
-        if (setting->fallback == TFolderDefault::DownloadFolder && Downloads->DownloadForm) {
-            if (auto *label = Downloads->DownloadForm->findChild<QLabel *>(QStringLiteral("lblDefaultSaveFolder"))) {
-                if (folder.endsWith(QLatin1String("Desktop/")))
-                    label->setText(label->text() == QLatin1String("Desktop") ? folder : QStringLiteral("Desktop"));
-                else
-                    label->setText(folder);
-            }
-        }
+        if (setting->fallback == TFolderDefault::DownloadFolder)
+            Downloads->ShowDownloadFolderOnDownloadForm();
     });
 }
 

@@ -1,5 +1,7 @@
 #include "navigationmodule.h"
 
+#include "downloads/downloadhandover.h"
+
 #include "downloads/downloadsmodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
@@ -377,6 +379,31 @@ void TNavigationModule::ResetBeforeNavPOSTFlags()
     bBeforeNavPOST = false;
     sBeforeNavPostHeaders.clear();
     sBeforeNavPostData.clear();
+    iBeforeNavPostSlot = 0;
+    sBeforeNavPostURL.clear();
+}
+
+void TNavigationModule::RememberBeforeNavPOST(int slot, const QString &url, const QString &headers,
+                                              const QString &data)
+{
+    bBeforeNavPOST = true;
+    iBeforeNavPostSlot = slot;
+    sBeforeNavPostURL = url;
+    sBeforeNavPostHeaders = headers;
+    sBeforeNavPostData = data;
+}
+
+void TNavigationModule::KeepSourceOfMovedLink(int n)
+{
+    if (n < 1 || n > kSlotCount)
+        return;
+    Slot[n].bStopPendingNav = true;
+    Slot[n].bNavIconReset = true;
+}
+
+bool TNavigationModule::BeforeNavPOSTBelongsTo(int slot, const QString &url) const
+{
+    return DownloadHandOverRules::FormPostNoteMatches(bBeforeNavPOST, iBeforeNavPostSlot, sBeforeNavPostURL, slot, url);
 }
 
 bool TNavigationModule::PageExtensionIsAnOleAutomationForbiddenType(TEmbeddedWB *browser) const

@@ -161,6 +161,15 @@ public:
     bool bBeforeNavPOST = false;
     QString sBeforeNavPostHeaders;
     QString sBeforeNavPostData;
+    // The form post belongs to one navigation: the slot that made it and the address it posted
+    // to. Only a download of that address by that slot is its answer.
+    int iBeforeNavPostSlot = 0;
+    QString sBeforeNavPostURL;
+    void RememberBeforeNavPOST(int slot, const QString &url, const QString &headers, const QString &data);
+    bool BeforeNavPOSTBelongsTo(int slot, const QString &url) const;
+    // A link clicked in slot `n` moved into a tab of its own: the slot's browser is stopped again
+    // at the next navigation event of any slot, and its site-icon state is not reset.
+    void KeepSourceOfMovedLink(int n);
     // TRUE when the browser shows a PDF document (or its address cannot be read).
     bool PageExtensionIsAnOleAutomationForbiddenType(TEmbeddedWB *browser) const;
 

@@ -476,6 +476,7 @@ bool TEmbeddedWB::pageAcceptNavigation(const QUrl &url, int type, bool isMainFra
         return false;
     if (isMainFrame) {
         m_lastMainNavigation = url;
+        m_lastMainNavigationFormAnswer = type == QWebEnginePage::NavigationTypeFormSubmitted || !own.postData.isEmpty();
         m_ownHeadersUrl = url;
         m_ownHeaders = own.headerList;
         applyPolicy(url);
@@ -872,6 +873,11 @@ bool TEmbeddedWB::pageRefreshAction()
     return !cancel;
 }
 
+bool TEmbeddedWB::activeFormAnswer(const QUrl &url) const
+{
+    return m_lastMainNavigationFormAnswer && url == m_lastMainNavigation;
+}
+
 void TEmbeddedWB::handleEngineDownload(QWebEngineDownloadRequest *request)
 {
     if (request->isSavePageDownload()) {
@@ -879,6 +885,7 @@ void TEmbeddedWB::handleEngineDownload(QWebEngineDownloadRequest *request)
         return;
     }
     TWebDownload download(request);
+    download.setFormAnswer(activeFormAnswer(request->url()));
     if (!m_policy.downloads) {
         download.cancel();
         return;

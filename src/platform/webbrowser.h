@@ -404,6 +404,9 @@ private:
     bool m_expectLoad = false; // a load was asked for and has not yet started
     bool m_certificateError = false;
     QUrl m_lastMainNavigation;
+    bool m_lastMainNavigationFormAnswer = false; // it submitted a form or posted data
+    // A download of `url` answers the last top-level navigation, which submitted a form.
+    bool activeFormAnswer(const QUrl &url) const;
     QUrl m_loadUrl; // the address of the load under way, as the engine last named it
     QUrl m_ownHeadersUrl; // the request that gets the headers of our own navigation
     QList<QPair<QByteArray, QByteArray>> m_ownHeaders;

@@ -54,6 +54,16 @@ bool TWebDownload::cancel()
     return true;
 }
 
+bool TWebDownload::takeOver()
+{
+    if (m_decided || !m_request)
+        return false;
+    TRunningDownloads::instance().track(m_request);
+    m_decided = true;
+    m_accepted = true;
+    return true;
+}
+
 QString TWebDownload::freeFileName(const QString &folder, const QString &fileName)
 {
     QString name = fileName.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);

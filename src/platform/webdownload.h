@@ -27,6 +27,15 @@ public:
     bool accept(const QString &filePath);
     // Refuses the download; the engine stops it. False when already decided.
     bool cancel();
+    // The host's download manager drives the engine's request itself (through request()): it
+    // sets the target and accepts or cancels it before its Download returns. False when already
+    // decided.
+    bool takeOver();
+
+    // The download answers a form the page submitted (or data the program posted): only the
+    // engine's own request holds that answer, fetching the address again would not repeat it.
+    bool isFormAnswer() const { return m_formAnswer; }
+    void setFormAnswer(bool formAnswer) { m_formAnswer = formAnswer; }
     bool isDecided() const { return m_decided; }
     bool isAccepted() const { return m_accepted; }
 
@@ -41,6 +50,7 @@ private:
     QPointer<QWebEngineDownloadRequest> m_request;
     bool m_decided = false;
     bool m_accepted = false;
+    bool m_formAnswer = false;
 };
 
 // The downloads the engine is saving for this process: every accepted download from its

@@ -1,5 +1,7 @@
 #include "protectionmodule.h"
 
+#include "downloads/downloadsmodule.h"
+
 #include "foundation/basiccontrols.h"
 #include "foundation/guardedstep.h"
 #include "foundation/messagedlg.h"
@@ -272,8 +274,11 @@ HRESULT TProtectionModule::EWBQueryService(int slot, const QUuid &rsid, const QU
         obj.SecurityManager = manager;
         return WebResult::Ok;
     }
-    // The download manager is handed out here too once it exists; until then there is none
-    // (Downloads->DownloadMgr stays nil).
+    if (rsid == IID_IDownloadManager && Browser.Downloads) {
+        TEmbeddedWB *browser = Browser.TabSlots && slot >= 1 && slot <= 32 ? Browser.TabSlots->Slot[slot].EWB : nullptr;
+        obj.DownloadManager = Browser.Downloads->DownloadManagerFor(slot, browser);
+        return obj.DownloadManager ? WebResult::Ok : WebResult::NoInterface;
+    }
     return WebResult::NoInterface;
 }
 

@@ -429,11 +429,15 @@ TEST_F(BrowserWindowTest, WindowServesTheSharedCodeWhileItLives)
     nav.bBeforeNavPOST = true;
     nav.sBeforeNavPostHeaders = QStringLiteral("Content-Type: x");
     nav.sBeforeNavPostData = QStringLiteral("a=1");
-    EXPECT_FALSE(Check4AndCreateDLFormIfNeeded(0)); // the download manager is not built yet
+    EXPECT_TRUE(Check4AndCreateDLFormIfNeeded(0)); // the download manager window is made
     EXPECT_FALSE(nav.bBeforeNavPOST);
     EXPECT_TRUE(nav.sBeforeNavPostHeaders.isEmpty());
     EXPECT_TRUE(nav.sBeforeNavPostData.isEmpty());
-    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("downloads: CreateDownloadForm")));
+    EXPECT_TRUE(services->DownloadFormExists());
+    EXPECT_EQ(services->DownloadFormRequestMethod(), 0);
+    // A POST hand-over prepares the same window's engine for POST.
+    EXPECT_TRUE(Check4AndCreateDLFormIfNeeded(1));
+    EXPECT_EQ(services->DownloadFormRequestMethod(), 1);
 
     delete browser;
     browser = nullptr;

@@ -142,7 +142,12 @@ TEST_F(WindowShutDownTest, ARunningDownloadKeepsTheProcessWaitingHiddenUntilItEn
 {
     HeldDownloadServer held;
     ASSERT_TRUE(held.start());
-    openWindow({ QStringLiteral("DpQkLdIon=0") });
+    // The download manager is off: the browser saves the download itself, where the user says.
+    openWindow({ QStringLiteral("DpQkLdIon=0"), QStringLiteral("DoDMgAct=0") });
+    ModalAnswer saveAs;
+    saveAs.result = 1;
+    saveAs.text = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + QStringLiteral("/held.bin");
+    ModalSeam::pushAnswer(saveAs);
     wb->Navigate(held.url());
     ASSERT_TRUE(waitFor([&] { return browser->Downloads->OwnDownloadsRunning() == 1; }, 20000))
         << "the download did not start";

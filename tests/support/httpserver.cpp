@@ -237,6 +237,9 @@ TestHttpServer::Response TestHttpServer::respond(const Request &request)
         r.body = bytes;
         r.acceptRanges = true;
         r.headers.append(hdr("Content-Disposition", "attachment; filename=\"" + request.path.mid(10) + "\""));
+        if (query.hasQueryItem(QStringLiteral("cut")))
+            r.cutAfter = query.queryItemValue(QStringLiteral("cut")).toLongLong();
+        r.stallAfterCut = query.queryItemValue(QStringLiteral("stall")) == QLatin1String("1");
     } else if (request.path == "/favicon.ico" || request.path == "/icon.ico") {
         r.contentType = "image/x-icon";
         r.body = iconBytes();
@@ -294,7 +297,11 @@ void TestHttpServer::send(QTcpSocket *socket, const Request &request, Response r
     head += "\r\n";
     socket->write(head);
     if (request.method != "HEAD")
-        socket->write(body);
+        socket->write(response.cutAfter >= 0 ? body.left(response.cutAfter) : body);
+    if (response.cutAfter >= 0 && response.stallAfterCut) {
+        Q_EMIT requestServed(request.path);
+        return; // the connection stays open until the client drops it
+    }
     socket->disconnectFromHost();
     Q_EMIT requestServed(request.path);
 }

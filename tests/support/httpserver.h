@@ -22,6 +22,8 @@ class QTcpSocket;
 //   /status/<code>                an answer with that status and a short page
 //   /slow?ms=<n>&body=<text>      the page after n milliseconds
 //   /download/<name>?size=<n>     n bytes (a repeating pattern) as an attachment, with Range
+//                                 (&cut=<k>: only the first k bytes of the answer, then the
+//                                 connection closes; with &stall=1 it stays open, silent)
 //   /favicon.ico, /icon.ico       a 16x16 icon
 //   /echo                         the request (method, path, headers, body) as plain text
 //   /cookie?name=<n>&value=<v>    a page that sets that cookie
@@ -49,6 +51,11 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         int delayMs = 0;
         bool acceptRanges = false; // answer Range requests with 206 and the asked part
+        // --- For the download engine's tests: a connection that breaks off. The headers announce
+        // the whole body, then only this many bytes of it are sent before the connection closes
+        // (-1: the whole body).
+        qsizetype cutAfter = -1;
+        bool stallAfterCut = false; // after cutAfter bytes the connection stays open, silent
     };
     using Handler = std::function<Response(const Request &)>;
 

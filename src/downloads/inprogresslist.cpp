@@ -1,0 +1,208 @@
+#include "inprogresslist.h"
+
+#include "platform/atomicfile.h"
+
+#include <QFile>
+
+namespace InProgress {
+
+namespace {
+
+const QString kMark = QStringLiteral("<<-|f|->>");
+const QString kMarkEscaped = QStringLiteral("<<-%7Cf%7C->>");
+const QString kEscapeLead = QStringLiteral("<<-%");
+const QString kEscapeLeadEscaped = QStringLiteral("<<-%25");
+const QString kFieldEnd = QStringLiteral(" <<-|f|->>");
+
+} // namespace
+
+QString EncodeField(const QString &field)
+{
+    if (!field.contains(QLatin1String("<<-")))
+        return field;
+    QString out;
+    out.reserve(field.size() + 8);
+    for (qsizetype i = 0; i < field.size();) {
+        if (QStringView(field).mid(i).startsWith(kMark)) {
+            out += kMarkEscaped;
+            i += kMark.size();
+        } else if (QStringView(field).mid(i).startsWith(kEscapeLead)) {
+            out += kEscapeLeadEscaped;
+            i += kEscapeLead.size();
+        } else {
+            out += field.at(i++);
+        }
+    }
+    return out;
+}
+
+QString DecodeField(const QString &field)
+{
+    if (!field.contains(kEscapeLead))
+        return field;
+    QString out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size();) {
+        if (QStringView(field).mid(i).startsWith(kMarkEscaped)) {
+            out += kMark;
+            i += kMarkEscaped.size();
+        } else if (QStringView(field).mid(i).startsWith(kEscapeLeadEscaped)) {
+            out += kEscapeLead;
+            i += kEscapeLeadEscaped.size();
+        } else {
+            out += field.at(i++);
+        }
+    }
+    return out;
+}
+
+QString JoinRecord(const TDLInProgressRec &rec)
+{
+    const QStringList fields { rec.Status,  rec.FileName, rec.Size, rec.Percent, rec.Elapsed,
+                               rec.ToGo,    rec.Speed,    rec.URL,  rec.Folder };
+    QStringList encoded;
+    for (const QString &f : fields)
+        encoded << EncodeField(f);
+    return encoded.join(kSeparator);
+}
+
+TDLInProgressRec SplitRecord(const QString &line)
+{
+    // Field 1 ends at the first " <<-|f|->>"; each further field starts after a "<<-|f|->>" and
+    // ends at the next " <<-|f|->>"; the ninth is the whole rest.
+    QString fields[9];
+    const qsizetype firstEnd = line.indexOf(kFieldEnd);
+    fields[0] = (firstEnd >= 0 ? line.left(firstEnd) : line).trimmed();
+    const qsizetype firstMark = line.indexOf(kMark);
+    QString rest = firstMark >= 0 ? line.mid(firstMark + kMark.size()) : QString();
+    for (int i = 1; i < 9; ++i) {
+        if (i == 8) {
+            fields[i] = rest.trimmed();
+            break;
+        }
+        const qsizetype end = rest.indexOf(kFieldEnd);
+        fields[i] = end >= 0 ? rest.left(end).trimmed() : QString();
+        const qsizetype mark = rest.indexOf(kMark);
+        rest = mark >= 0 ? rest.mid(mark + kMark.size()) : QString();
+    }
+    TDLInProgressRec rec;
+    QString *targets[9] = { &rec.Status,  &rec.FileName, &rec.Size, &rec.Percent, &rec.Elapsed,
+                            &rec.ToGo,    &rec.Speed,    &rec.URL,  &rec.Folder };
+    for (int i = 0; i < 9; ++i)
+        *targets[i] = DecodeField(fields[i]);
+    return rec;
+}
+
+bool LineMatches(const QString &line, const QString &fileName, const QString &url, const QString &folder)
+{
+    // The fields are compared one by one: a URL or name that happens to equal another field's
+    // text, or a folder text found earlier in the line, cannot make a line match a download it
+    // does not belong to.
+    const TDLInProgressRec rec = SplitRecord(line);
+    return rec.URL == url.trimmed() && rec.FileName == fileName.trimmed() && rec.Folder == folder.trimmed();
+}
+
+bool KeepLineAtLoad(const QString &line)
+{
+    // Only the status decides whether a download failed: an "error" in a URL or a file name is
+    // part of an ordinary download that can still be resumed.
+    const TDLInProgressRec rec = SplitRecord(line);
+    if (!rec.Status.startsWith(QLatin1String("Downloading")) && !rec.Status.startsWith(QLatin1String("Paused")))
+        return false;
+    const QString upperName = rec.FileName.toUpper();
+    const qsizetype php = upperName.indexOf(QLatin1String(".PHP"));
+    if (php >= 0 && php + 4 == upperName.size() && (rec.Elapsed.isEmpty() || rec.Percent.isEmpty()))
+        return false;
+    return rec.Size != QLatin1String("(unknown)") || !rec.Percent.isEmpty() || !rec.Elapsed.isEmpty();
+}
+
+} // namespace InProgress
+
+TDLInProgressList::TDLInProgressList(const QString &path)
+    : m_path(path)
+{ }
+
+QList<TDLInProgressRec> TDLInProgressList::Load()
+{
+    QList<TDLInProgressRec> restored;
+    if (m_loaded)
+        return restored;
+    m_loaded = true;
+    m_lines.clear();
+    bool exists = false;
+    bool ok = false;
+    const QByteArray bytes = readWholeFile(m_path, &exists, &ok);
+    if (exists && ok) {
+        QString text = QString::fromUtf8(bytes);
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        m_lines = text.split(QLatin1Char('\n'));
+    }
+    bool pruned = false;
+    for (qsizetype i = 0; i < m_lines.size();) {
+        if (m_lines.at(i).trimmed().isEmpty()) {
+            // The empty piece after the last line end is no line of the file.
+            if (i + 1 < m_lines.size() || !m_lines.at(i).isEmpty())
+                pruned = true;
+            m_lines.removeAt(i);
+        } else if (!InProgress::KeepLineAtLoad(m_lines.at(i))) {
+            m_lines.removeAt(i);
+            pruned = true;
+        } else {
+            ++i;
+        }
+    }
+    if (pruned)
+        Write();
+    for (const QString &line : std::as_const(m_lines)) {
+        const TDLInProgressRec rec = InProgress::SplitRecord(line);
+        if (rec.Status == QLatin1String("Downloading") || rec.Status == QLatin1String("Paused"))
+            restored << rec;
+    }
+    return restored;
+}
+
+int TDLInProgressList::IndexOf(const QString &fileName, const QString &url, const QString &folder) const
+{
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (InProgress::LineMatches(m_lines.at(i), fileName, url, folder))
+            return i;
+    return -1;
+}
+
+void TDLInProgressList::SaveOrUpdate(const TDLInProgressRec &rec)
+{
+    const QString line = InProgress::JoinRecord(rec);
+    const int at = IndexOf(rec.FileName, rec.URL, rec.Folder);
+    if (at >= 0)
+        m_lines[at] = line;
+    else
+        m_lines << line;
+    Write();
+}
+
+void TDLInProgressList::Remove(const QString &fileName, const QString &url, const QString &folder)
+{
+    const int at = IndexOf(fileName, url, folder);
+    if (at < 0)
+        return;
+    m_lines.removeAt(at);
+    Write();
+}
+
+void TDLInProgressList::DeleteFile()
+{
+    m_lines.clear();
+    if (!m_path.isEmpty() && QFile::exists(m_path))
+        QFile::remove(m_path);
+}
+
+bool TDLInProgressList::Write() const
+{
+    if (m_path.isEmpty())
+        return false;
+    QByteArray bytes;
+    for (const QString &line : m_lines)
+        bytes += line.toUtf8() + "\r\n";
+    return writeFileAtomically(m_path, bytes);
+}

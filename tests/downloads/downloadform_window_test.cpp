@@ -1,0 +1,384 @@
+// The download manager window in a real main window, its engine fetching from the loopback
+// server: the status-bar button shows it; Add a URL downloads a file with its progress to
+// "Done"; an unfinished download comes back after a restart as "Paused" and Resume completes it
+// byte for byte; the commands keep to their rules (a duplicate URL, Open/Play of an unfinished
+// file, the clean-up when the window closes).
+#include "support/browserpagefixture.h"
+
+#include "downloads/downloadform.h"
+#include "downloads/downloadlist.h"
+#include "downloads/downloadsmodule.h"
+#include "downloads/inprogresslist.h"
+#include "foundation/messagedlg.h"
+#include "mainwindow/browsercontrols.h"
+#include "mainwindow/imgbtn.h"
+#include "platform/atomicfile.h"
+#include "platform/modalseam.h"
+#include "platform/registry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace DownloadList;
+
+namespace {
+
+// The bytes the loopback server sends for /download/<name>?size=<n>.
+QByteArray servedBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('a' + i % 26);
+    return bytes;
+}
+
+class DownloadWindowTest : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserPageTest::SetUp();
+        downloads = tree->path(QStringLiteral("downloads/"));
+        QDir().mkpath(downloads);
+        // Files the window opens go to a recording opener instead of the desktop's.
+        const QString bin = tree->path(QStringLiteral("bin/"));
+        QDir().mkpath(bin);
+        opened = tree->path(QStringLiteral("opened.txt"));
+        QFile script(bin + QStringLiteral("xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.toUtf8() + "'\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.toUtf8() + ':' + savedPath);
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", savedPath);
+        BrowserPageTest::TearDown();
+    }
+
+    void openDownloadWindow()
+    {
+        openWindow({ QStringLiteral("dalshsa=0"), QStringLiteral("defsvfdr=") + downloads });
+        browser->Downloads->btnDownloadMgrClick(nullptr);
+        form = browser->Downloads->Form();
+        ASSERT_NE(form, nullptr);
+    }
+
+    QTreeWidgetItem *row(const QString &url) const { return form->RowForURL(url); }
+    QString status(const QString &url) const { return row(url) ? row(url)->text(ColStatus) : QStringLiteral("(no row)"); }
+    QString fdip() const { return QString::fromUtf8(readWholeFile(sUserKvdatDir + QStringLiteral("fdip.dat"))); }
+    QStringList openedFiles() const
+    {
+        return QString::fromUtf8(readWholeFile(opened)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    static ModalAnswer answer(int result, const QString &text = {})
+    {
+        ModalAnswer a;
+        a.result = result;
+        a.text = text;
+        return a;
+    }
+    // An unfinished download as a restart finds it: the first `have` bytes in the folder and its
+    // paused line in fdip.dat.
+    void leaveUnfinishedDownload(const QString &url, const QString &name, qsizetype have, qsizetype size)
+    {
+        ASSERT_TRUE(writeFileAtomically(downloads + name, servedBytes(size).left(have)));
+        TDLInProgressRec rec { kPaused,
+                               name,
+                               QString::number(size),
+                               QString::number(have * 100 / size) + QLatin1Char('%'),
+                               QStringLiteral("00:00:02"),
+                               QStringLiteral("00:00:03"),
+                               QStringLiteral("50 KB/sec"),
+                               url,
+                               downloads };
+        TDLInProgressList list(sUserKvdatDir + QStringLiteral("fdip.dat"));
+        list.Load();
+        list.SaveOrUpdate(rec);
+    }
+
+    // The message box puts the program's name before a title: the titles as the caller gave them.
+    bool shownTitle(const QString &title) const
+    {
+        for (const QString &t : shownTitles())
+            if (t.endsWith(title))
+                return true;
+        return false;
+    }
+    QString lastTitle() const { return shownTitles().isEmpty() ? QString() : shownTitles().last(); }
+
+    QString downloads;
+    QString opened;
+    QByteArray savedPath;
+    TDownloadForm *form = nullptr;
+};
+
+TEST_F(DownloadWindowTest, TheStatusBarButtonShowsTheWindow)
+{
+    openWindow({ QStringLiteral("dalshsa=0"), QStringLiteral("defsvfdr=") + downloads });
+    EXPECT_EQ(browser->Downloads->Form(), nullptr);
+    QTest::mouseClick(browser->btnDownloadMgr, Qt::LeftButton);
+    form = browser->Downloads->Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Download Manager - Corvalon     (tester)"));
+    QStringList captions;
+    for (int c = 0; c < ColumnCount; ++c)
+        captions << form->ListViewEx1->headerItem()->text(c);
+    EXPECT_EQ(captions, (QStringList { "Status", "Filename", "File Size", "Progress", "%", "Elapsed", "To Go", "Speed",
+                                       "URL", "Folder", "Force Open/Play?" }));
+    EXPECT_TRUE(form->ListViewEx1->isColumnHidden(ColForceOpen));
+    EXPECT_EQ(form->lblDefaultSaveFolder->text(), downloads);
+    EXPECT_FALSE(form->cbDLAlwaysShowSaveAs->isChecked());
+    // Nothing selected: only Add a URL and the clean-up act on the list.
+    EXPECT_TRUE(form->btnAddURL->isEnabled());
+    EXPECT_FALSE(form->btnPauseDownload->isEnabled());
+    EXPECT_FALSE(form->btnRunOpen->isEnabled());
+    // The switch button turns the manager off and on through the preference box.
+    const bool wasOn = browser->Downloads->bEnableDownloadManager;
+    form->btnTurnOffDLMgr->click();
+    EXPECT_EQ(browser->Downloads->bEnableDownloadManager, !wasOn);
+    EXPECT_EQ(form->lblDLMgrStatus->text(),
+              wasOn ? QStringLiteral("Download Manager is OFF") : QStringLiteral("Can't download a file?"));
+    form->btnTurnOffDLMgr->click();
+    EXPECT_EQ(browser->Downloads->bEnableDownloadManager, wasOn);
+    // A second click keeps the one window.
+    form->hide();
+    QTest::mouseClick(browser->btnDownloadMgr, Qt::LeftButton);
+    EXPECT_EQ(browser->Downloads->Form(), form);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(DownloadWindowTest, EveryPartOfTheBrowserUsesOneDownloadFolder)
+{
+    openDownloadWindow();
+    const QString desktop = tree->path(QStringLiteral("home/Desktop/"));
+    QDir().mkpath(desktop);
+    ModalAnswer chosen = answer(1, desktop);
+    // Chosen on the preference page, twice: the window names the desktop each time.
+    for (int i = 0; i < 2; ++i) {
+        ModalSeam::pushAnswer(chosen);
+        QTest::mouseClick(browser->btnBrowseFolderDlgMgr, Qt::LeftButton);
+        EXPECT_EQ(form->lblDefaultSaveFolder->text(), QStringLiteral("Desktop")) << i;
+    }
+    QString folder;
+    ASSERT_TRUE(browser->Downloads->GetDefaultDownloadDirectory(folder));
+    EXPECT_EQ(folder, desktop);
+    EXPECT_EQ(form->Shared.sDownloadFolder, desktop);
+    const QString url = server.url(QStringLiteral("/download/f.txt?size=10")).toString();
+    form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
+    EXPECT_EQ(row(url)->text(ColFolder), desktop);
+
+    // Chosen in the window: the preference page's folder and the setting follow.
+    const QString other = tree->path(QStringLiteral("other/"));
+    QDir().mkpath(other);
+    ModalSeam::pushAnswer(answer(1, other));
+    form->btnChangeDefaultSaveFolder->click();
+    EXPECT_EQ(form->lblDefaultSaveFolder->text(), other);
+    ASSERT_TRUE(browser->Downloads->GetDefaultDownloadDirectory(folder));
+    EXPECT_EQ(folder, other);
+    EXPECT_EQ(prf(QStringLiteral("defsvfdr")), other);
+}
+
+TEST_F(DownloadWindowTest, AddAURLDownloadsTheFileToDone)
+{
+    openDownloadWindow();
+    const QString url = server.url(QStringLiteral("/download/data.bin?size=200000")).toString();
+    ModalSeam::pushAnswer(answer(1, url)); // the URL box
+    ModalSeam::pushAnswer(answer(kResultNo)); // "Open Downloaded File?"
+    form->btnAddURL->click();
+    ASSERT_TRUE(waitFor([&] { return status(url) == kDone; })) << status(url).toStdString();
+    QTreeWidgetItem *r = row(url);
+    EXPECT_EQ(r->text(ColFileName), QStringLiteral("data.bin"));
+    EXPECT_EQ(r->text(ColFileSize), QStringLiteral("200000"));
+    EXPECT_EQ(r->text(ColPercent), QStringLiteral("100%"));
+    EXPECT_EQ(r->text(ColToGo), QStringLiteral("00:00:00"));
+    EXPECT_EQ(r->text(ColFolder), downloads);
+    EXPECT_EQ(r->data(ColProgress, TDownloadForm::BarPositionRole).toInt(), 100);
+    EXPECT_EQ(readWholeFile(downloads + QStringLiteral("data.bin")), servedBytes(200000));
+    // A finished download leaves no line behind; the user was asked about opening it.
+    EXPECT_FALSE(fdip().contains(url));
+    ASSERT_TRUE(waitFor([&] { return shownTitle(QStringLiteral("Open Downloaded File?")); }));
+    EXPECT_TRUE(openedFiles().isEmpty());
+
+    // The same URL again is refused and starts nothing.
+    ModalSeam::pushAnswer(answer(kResultOK));
+    form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
+    EXPECT_EQ(form->RowCount(), 1);
+    EXPECT_EQ(ModalSeam::shown().last().text.trimmed(), QStringLiteral("Requested URL is already on the current download list."));
+}
+
+TEST_F(DownloadWindowTest, AForcedOpenOpensTheFinishedFileWithoutAsking)
+{
+    openDownloadWindow();
+    const QString url = server.url(QStringLiteral("/download/song.mp3?size=5000")).toString();
+    form->bForceOpenAfterDownload = true;
+    form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
+    EXPECT_FALSE(form->bForceOpenAfterDownload); // one-shot
+    ASSERT_TRUE(waitFor([&] { return !openedFiles().isEmpty(); }));
+    EXPECT_EQ(openedFiles(), QStringList { downloads + QStringLiteral("song.mp3") });
+    EXPECT_FALSE(shownTitle(QStringLiteral("Open Downloaded File?")));
+}
+
+TEST_F(DownloadWindowTest, AnUnfinishedDownloadSurvivesARestartAndResumesByteForByte)
+{
+    const QString url = server.url(QStringLiteral("/download/big.zip?size=300000")).toString();
+    leaveUnfinishedDownload(url, QStringLiteral("big.zip"), 120000, 300000);
+    openDownloadWindow();
+    ASSERT_EQ(form->RowCount(), 1);
+    QTreeWidgetItem *r = row(url);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->text(ColStatus), kPaused);
+    EXPECT_EQ(r->text(ColPercent), QStringLiteral("40%"));
+    EXPECT_EQ(r->text(ColFileSize), QStringLiteral("300000"));
+    EXPECT_EQ(r->data(ColProgress, TDownloadForm::BarPositionRole).toInt(), 40);
+    EXPECT_TRUE(r->data(ColProgress, TDownloadForm::BarVisibleRole).toBool());
+    EXPECT_TRUE(r->text(ColForceOpen).isEmpty());
+
+    r->setSelected(true);
+    EXPECT_TRUE(form->btnResumeDownload->isEnabled());
+    EXPECT_FALSE(form->btnPauseDownload->isEnabled());
+    ModalSeam::pushAnswer(answer(kResultNo)); // "Open Downloaded File?"
+    form->btnResumeDownload->click();
+    ASSERT_TRUE(waitFor([&] { return status(url) == kDone; })) << status(url).toStdString();
+    ASSERT_TRUE(waitFor([&] { return shownTitle(QStringLiteral("Open Downloaded File?")); }));
+    EXPECT_EQ(readWholeFile(downloads + QStringLiteral("big.zip")), servedBytes(300000));
+    // The resume asked for the missing part only.
+    bool ranged = false;
+    for (const TestHttpServer::Request &req : server.requests())
+        if (req.path.startsWith("/download/big.zip"))
+            ranged = ranged || req.header("Range") == "bytes=120000-";
+    EXPECT_TRUE(ranged);
+    EXPECT_FALSE(fdip().contains(url));
+}
+
+TEST_F(DownloadWindowTest, OpenPlayOfAnUnfinishedFileStopsAfterTheWarningUnlessItPlays)
+{
+    const QString zip = server.url(QStringLiteral("/download/tool.zip?size=1000")).toString();
+    const QString mp3 = server.url(QStringLiteral("/download/tune.mp3?size=1000")).toString();
+    leaveUnfinishedDownload(zip, QStringLiteral("tool.zip"), 400, 1000);
+    leaveUnfinishedDownload(mp3, QStringLiteral("tune.mp3"), 400, 1000);
+    openDownloadWindow();
+    ASSERT_EQ(form->RowCount(), 2);
+
+    row(zip)->setSelected(true);
+    ModalSeam::pushAnswer(answer(kResultOK));
+    form->btnRunOpen->click();
+    EXPECT_TRUE(lastTitle().endsWith(QStringLiteral("Selected file is not complete"))) << qPrintable(lastTitle());
+
+    row(zip)->setSelected(false);
+    row(mp3)->setSelected(true);
+    form->btnRunOpen->click();
+    ASSERT_TRUE(waitFor([&] { return !openedFiles().isEmpty(); }));
+    EXPECT_EQ(openedFiles(), QStringList { downloads + QStringLiteral("tune.mp3") });
+}
+
+TEST_F(DownloadWindowTest, CancelAndClearOfARestoredRow)
+{
+    const QString keep = server.url(QStringLiteral("/download/k.zip?size=1000")).toString();
+    const QString drop = server.url(QStringLiteral("/download/d.zip?size=1000")).toString();
+    leaveUnfinishedDownload(keep, QStringLiteral("k.zip"), 400, 1000);
+    leaveUnfinishedDownload(drop, QStringLiteral("d.zip"), 400, 1000);
+    openDownloadWindow();
+    // A restored row has no transfer; a confirmed cancel still cancels it and drops its line.
+    row(drop)->setSelected(true);
+    EXPECT_TRUE(form->btnCancelHighlighted->isEnabled());
+    ModalSeam::pushAnswer(answer(kResultYes));
+    form->btnCancelHighlighted->click();
+    EXPECT_EQ(status(drop), kCanceled);
+    EXPECT_FALSE(fdip().contains(drop));
+    EXPECT_TRUE(fdip().contains(keep));
+    EXPECT_FALSE(form->btnCancelHighlighted->isEnabled());
+    EXPECT_TRUE(form->btnRemoveItem->isEnabled());
+    // Clearing the cancelled row leaves the other paused row and its line.
+    form->btnRemoveItem->click();
+    EXPECT_EQ(form->RowCount(), 1);
+    EXPECT_EQ(status(keep), kPaused);
+    EXPECT_TRUE(fdip().contains(keep));
+}
+
+TEST_F(DownloadWindowTest, ClosingWithOnlyFinishedRowsClearsThemAndTheFile)
+{
+    openDownloadWindow();
+    const QString url = server.url(QStringLiteral("/download/a.txt?size=100")).toString();
+    ModalSeam::pushAnswer(answer(kResultNo)); // "Open Downloaded File?"
+    form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
+    ASSERT_TRUE(waitFor([&] { return shownTitle(QStringLiteral("Open Downloaded File?")); }));
+    ASSERT_TRUE(writeFileAtomically(sUserKvdatDir + QStringLiteral("fdip.dat"), "stale\r\n"));
+    const int shownBefore = int(ModalSeam::shown().size());
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->RowCount(), 0);
+    EXPECT_EQ(int(ModalSeam::shown().size()), shownBefore); // no question
+    EXPECT_FALSE(QFile::exists(sUserKvdatDir + QStringLiteral("fdip.dat")));
+    // The downloaded file itself stays.
+    EXPECT_TRUE(QFile::exists(downloads + QStringLiteral("a.txt")));
+}
+
+TEST_F(DownloadWindowTest, ClosingWithAPausedRowAsksAndCancelKeepsTheWindowOpen)
+{
+    const QString url = server.url(QStringLiteral("/download/p.zip?size=1000")).toString();
+    leaveUnfinishedDownload(url, QStringLiteral("p.zip"), 400, 1000);
+    openDownloadWindow();
+    ModalSeam::pushAnswer(answer(kResultCancel));
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(lastTitle().endsWith(QStringLiteral("Incomplete Download(s) Found"))) << qPrintable(lastTitle());
+    EXPECT_FALSE(form->bCloseRefused);
+    // No: the paused row and its line stay for the next start; the window hides.
+    ModalSeam::pushAnswer(answer(kResultNo));
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(status(url), kPaused);
+    EXPECT_TRUE(fdip().contains(url));
+}
+
+TEST_F(DownloadWindowTest, AStoredProgramGetsThePathAsOneArgument)
+{
+    openDownloadWindow();
+    // Programs that write each argument they get on a line of their own.
+    struct Case
+    {
+        QString program;
+        QString name;
+        QStringList arguments;
+    };
+    const QString folder = downloads + QStringLiteral("it's \"odd\" $(x)/");
+    QDir().mkpath(folder);
+    const Case cases[] = {
+        { QStringLiteral("player"), QStringLiteral("a b.mp3"), { folder + QStringLiteral("a b.mp3") } },
+        { QStringLiteral("QuickTimePlayer.exe"), QStringLiteral("c.mov"),
+          { QStringLiteral("-u"), folder + QStringLiteral("c.mov") } },
+    };
+    for (const Case &c : cases) {
+        const QString program = tree->path(QStringLiteral("bin/")) + c.program;
+        const QString record = tree->path(QStringLiteral("args-")) + c.program + QStringLiteral(".txt");
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record.toUtf8() + "'; done\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString ext = c.name.mid(c.name.lastIndexOf(QLatin1Char('.')));
+        const QString key = QStringLiteral("Software\\Corvalon\\tester\\FileAssociations\\") + ext;
+        ASSERT_TRUE(Registry::writeInteger(Registry::Hive::CurrentUser, key, QString(), 100));
+        ASSERT_TRUE(Registry::writeString(Registry::Hive::CurrentUser, key, QStringLiteral("p"), program));
+        form->OpenOrPlayFileCauseUserAskedToThatsWhy(folder, c.name);
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(record); })) << qPrintable(c.program);
+        ASSERT_TRUE(waitFor([&] {
+            return QString::fromUtf8(readWholeFile(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >=
+                c.arguments.size();
+        }));
+        EXPECT_EQ(QString::fromUtf8(readWholeFile(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts), c.arguments)
+            << qPrintable(c.program);
+    }
+    EXPECT_TRUE(openedFiles().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+// The download engine's rules over plain values: names from response headers and URLs, the MIME
+// table, the texts of status and result codes, the response decisions and the progress texts.
+#include "downloads/downloadnames.h"
+#include "downloads/downloadrules.h"
+#include "downloads/downloadtexts.h"
+#include "downloads/iedownload.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MimeTableLoaded : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(LoadMimeTableFromFile(QStringLiteral(CORVALON_DATA_DIR "/kvdat/mimeext.dat")), 499);
+    }
+};
+
+// Headers as the transport gives them: one "Name: value" line each, ended by CR LF.
+QString headers(const QString &disposition, const QString &type)
+{
+    QString text = QStringLiteral("Date: Tue, 15 Dec 2026 08:00:00 GMT\r\n");
+    if (!disposition.isEmpty())
+        text += QStringLiteral("Content-Disposition: ") + disposition + QStringLiteral("\r\n");
+    if (!type.isEmpty())
+        text += QStringLiteral("Content-Type: ") + type + QStringLiteral("\r\n");
+    return text + QStringLiteral("Content-Length: 10\r\n");
+}
+
+TEST_F(MimeTableLoaded, FileNameFromResponseHeaders)
+{
+    const struct
+    {
+        const char *disposition;
+        const char *type;
+        const char *expected;
+    } cases[] = {
+        { "attachment; filename=\"report.pdf\"", "application/pdf", "report.pdf" }, // already fits
+        { "attachment; filename=report", "application/pdf", "report.pdf" }, // ended by CR
+        { "attachment; filename=report", "text/plain", "report.txt" },
+        { "attachment; filename=\"notes.doc\"", "text/plain", "notes.doc" }, // ".doc" is in text/plain's list
+        { "attachment; filename=\"page\"", "text/html; charset=utf-8", "page.html" }, // cut at ";"
+        { "attachment; filename=\"page\"", "Text/HTML", "page" }, // types compare with case
+        { "attachment; filename=\"setup\"", "application/octet-stream", "setup" },
+        { "attachment; filename=\"setup\"", "application/x-msdownload", "setup" },
+        { "attachment; filename=\"data\"", "zz-application/zz-winassoc-XYZ", "data.xyz" },
+        { "attachment; filename=\"data.XYZ\"", "zz-application/zz-winassoc-XYZ", "data.XYZ" },
+        { "attachment; filename=\"data\"", "zz-application/zz-winassoc", "data" }, // "." alone is not appended
+        { "", "application/pdf", "" }, // no FILENAME: no name
+        { "inline", "application/pdf", "" },
+        { "attachment; filename=\"a.pdf.x\"", "application/pdf", "a.pdf.x.pdf" }, // ".pdf" does not end it
+        { "attachment; filename=\"photo\"", "image/jpeg", "photo.jpg" }, // the first of the list
+        { "attachment; filename=\"photo.JPEG\"", "image/jpeg", "photo.JPEG" }, // any listed one, any case
+        { "attachment; filename=\"x\"", "application/unknown-kind", "x" },
+        { "attachment; filename=  'plain.txt\"", "text/plain", "plain.txt" }, // fill stripped in front
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileNameFromResponseHeadersFunc(headers(QString::fromUtf8(c.disposition), QString::fromUtf8(c.type))),
+                  QString::fromUtf8(c.expected))
+            << c.disposition << " / " << c.type;
+    // Without a Content-Type header the name stays as it is.
+    EXPECT_EQ(FileNameFromResponseHeadersFunc(QStringLiteral("Content-Disposition: attachment; filename=raw\r\n")),
+              QStringLiteral("raw"));
+}
+
+TEST_F(MimeTableLoaded, ExtensionListsOfTypes)
+{
+    FillExtensionListForMimeType(QStringLiteral("image/jpeg"));
+    EXPECT_EQ(slistMimeExtensions, (QStringList { ".jpg", ".jpe", ".jpeg", ".jfif" }));
+    FillExtensionListForMimeType(QStringLiteral("Image/JPEG"));
+    EXPECT_TRUE(slistMimeExtensions.isEmpty());
+    EXPECT_EQ(MimeExtensionsFor(QStringLiteral("text/plain")).size(), 46);
+    EXPECT_EQ(MimeExtensionsFor(QStringLiteral("application/exe")).value(0), QStringLiteral(".exe"));
+    EXPECT_EQ(MimeExtensionsFor(QStringLiteral("drawing/x-dwf (old)")), QStringList { ".dwf" });
+    EXPECT_EQ(MimeExtensionsFor(QStringLiteral("application/x-magic-cap-package-1.0")), QStringList { ".mc$" });
+    EXPECT_EQ(MimeTableSize(), 499);
+}
+
+TEST(DownloadNames, DecodeCommonUrlEscapes)
+{
+    const struct
+    {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        { "my%20file%2528x%2529.zip", "my file(x).zip" }, // "%25" first makes the next escapes decodable
+        { "%2528", "(" },
+        { "%2525", "%" },
+        { "a%7eb%7Ec", "a~b~c" },
+        { "a%2fb%2Fc", "a/b/c" },
+        { "%20name%20", "name" }, // trimmed after every replacement
+        { "%41%42", "%41%42" }, // other escapes stay
+        { "..%2F..%2Fx", "../../x" },
+        { "plain.txt", "plain.txt" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DecodeCommonUrlEscapesFunc(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(DownloadNames, LastPartAndSafeNames)
+{
+    EXPECT_EQ(NameAfterLastBackslashFunc(QStringLiteral("C:\\dl\\setup.exe")), QStringLiteral("setup.exe"));
+    EXPECT_EQ(NameAfterLastBackslashFunc(QStringLiteral("dl/setup.exe")), QStringLiteral("dl/setup.exe"));
+    EXPECT_EQ(NameAfterLastBackslashFunc(QString()), QString());
+    EXPECT_EQ(NameAfterLastBackslashFunc(QStringLiteral("dir\\")), QString());
+
+    const QString longName = QString(150, QLatin1Char('a')) + QString(150, QLatin1Char('b')) + QStringLiteral(".zip");
+    const struct
+    {
+        QString in;
+        QString out;
+    } cases[] = {
+        { QStringLiteral("../../x"), QStringLiteral("x") },
+        { QStringLiteral("..\\..\\x.exe"), QStringLiteral("x.exe") },
+        { QStringLiteral("/etc/passwd"), QStringLiteral("passwd") },
+        { QStringLiteral(".."), QString() },
+        { QStringLiteral("."), QString() },
+        { QStringLiteral("a:b*c?d\"e<f>g|h;i.txt"), QStringLiteral("abcdefghi.txt") },
+        { QStringLiteral("tab\tname\r\n.txt"), QStringLiteral("tabname.txt") },
+        { QStringLiteral("  spaced.txt  "), QStringLiteral("spaced.txt") },
+        { QStringLiteral(".hidden"), QStringLiteral(".hidden") },
+        { longName, longName.left(90) + QLatin1Char('-') + longName.right(90) },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SafeDownloadFileName(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(DownloadNames, DefaultFolderIsCreated)
+{
+    QTemporaryDir temp;
+    TDownloadShared shared;
+    shared.sDesktopDir = temp.path() + QStringLiteral("/Desktop/");
+    EXPECT_EQ(GetDefaultDownloadFolderFunc(shared), shared.sDesktopDir);
+    EXPECT_TRUE(QFileInfo(shared.sDesktopDir).isDir());
+    shared.sDownloadFolder = temp.path() + QStringLiteral("/a/b/Downloads/");
+    EXPECT_EQ(GetDefaultDownloadFolderFunc(shared), shared.sDownloadFolder);
+    EXPECT_TRUE(QFileInfo(shared.sDownloadFolder).isDir());
+}
+
+TEST(DownloadTexts, StatusTexts)
+{
+    const struct
+    {
+        quint32 code;
+        const char *text;
+    } cases[] = {
+        { 0, "Bindstatus Unknown" },
+        { 1, "Finding resource..." },
+        { 3, "Server redirecting client..." },
+        { 5, "Downloading data..." },
+        { 6, "Download complete." },
+        { 14, "Cache file name available..." },
+        { 15, "BINDSTATUS_BEGINSYNCOPERATION" },
+        { 54, "BINDSTATUS_SSLUX_NAVBLOCKE" },
+        { 55, "Bindstatus Unknown" },
+        { 60, "Bindstatus Unknown" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GetBindStatusTextFunc(c.code), QString::fromLatin1(c.text)) << c.code;
+}
+
+TEST(DownloadTexts, ResultTexts)
+{
+    const struct
+    {
+        quint32 code;
+        const char *text;
+    } cases[] = {
+        { 0, "Done" },
+        { 0x80004004, "Canceled" },
+        { 0x80004005, "Server Error - code: -2147467259" },
+        { 0x800C0012, "Server Error - code: -2146697198" },
+        { 0x800401E4, "Error: Invalid URL syntax" },
+        { 0x800C000B, "Error: Connection timed out" },
+        { 0x800C0014, "Redirecting..." },
+        { 0x800C0016, "Error: Can't lock resource" },
+        { DownloadResult::HttpStatus(404), "Error: Server answered 404 Not Found" },
+        { DownloadResult::HttpStatus(500), "Error: Server answered 500 Internal Server Error" },
+        { DownloadResult::HttpStatus(599), "Error: Server answered 599" },
+        { DownloadResult::SecurityProblem, "Error: Security problem" },
+        { DownloadResult::ConnectionInterrupted, "Error: Connection interrupted" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GetDownloadResultTextFunc(c.code), QString::fromLatin1(c.text)) << std::hex << c.code;
+    EXPECT_TRUE(GetDownloadResultTextFunc(DownloadResult::FtpNotSupported).contains(QLatin1String("ftp")));
+    EXPECT_TRUE(GetDownloadResultTextFunc(DownloadResult::FtpNotSupported).startsWith(QLatin1String("Error: ")));
+}
+
+TEST(DownloadRules, ResponseDecisions)
+{
+    using P = TResponsePlan;
+    const struct
+    {
+        int status;
+        qint64 rangeBegin;
+        const char *contentRange;
+        bool location;
+        TResponseDecision expected;
+    } cases[] = {
+        { 200, 0, "", false, { P::Write, 0 } },
+        { 204, 0, "", false, { P::Write, 0 } },
+        { 0, 0, "", false, { P::Write, 0 } }, // a local file: no statuses
+        { 200, 1000, "", false, { P::Write, 0 } }, // the range was ignored: rewrite from byte 0
+        { 206, 1000, "bytes 1000-4999/5000", false, { P::Append, 0 } },
+        { 206, 1000, "bytes 0-4999/5000", false, { P::Fail, DownloadResult::RangeMismatch } },
+        { 206, 1000, "", false, { P::Fail, DownloadResult::RangeMismatch } },
+        { 206, 0, "bytes 0-499/5000", false, { P::Write, 0 } }, // a range into memory
+        { 302, 0, "", true, { P::Redirect, 0 } },
+        { 307, 1000, "", true, { P::Redirect, 0 } },
+        { 302, 0, "", false, { P::Fail, DownloadResult::HttpStatus(302) } },
+        { 304, 0, "", true, { P::Fail, DownloadResult::HttpStatus(304) } },
+        { 404, 0, "", false, { P::Fail, DownloadResult::HttpStatus(404) } },
+        { 403, 1000, "", false, { P::Fail, DownloadResult::HttpStatus(403) } },
+        { 500, 0, "", false, { P::Fail, DownloadResult::HttpStatus(500) } },
+        { 503, 1000, "", false, { P::Fail, DownloadResult::HttpStatus(503) } },
+        { 416, 5000, "bytes */5000", false, { P::AlreadyComplete, 0 } },
+        { 416, 4000, "bytes */5000", false, { P::Fail, DownloadResult::HttpStatus(416) } },
+        { 416, 0, "bytes */0", false, { P::Fail, DownloadResult::HttpStatus(416) } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DecideResponse(c.status, c.rangeBegin, QByteArray(c.contentRange), c.location), c.expected)
+            << c.status << " from " << c.rangeBegin << " " << c.contentRange;
+    EXPECT_EQ(ContentRangeFirst("bytes 3000000000-3999999999/4000000000"), Q_INT64_C(3000000000));
+    EXPECT_EQ(ContentRangeTotal("bytes */4000000000"), Q_INT64_C(4000000000));
+}
+
+TEST(DownloadRules, ProgressTexts)
+{
+    const struct
+    {
+        qint64 progress;
+        qint64 progressMax;
+        qint64 elapsedMs;
+        TProgressTexts expected;
+    } cases[] = {
+        { 12700, 0, 1000, { "00:00:01", "12 KB/sec", "" } }, // 12.7 bytes per ms; no total: nothing to go
+        { 65000, 0, 65000, { "00:01:05", "1 KB/sec", "" } },
+        { 1000, 61000, 1000, { "00:00:01", "1 KB/sec", "00:01:00" } },
+        { 5000, 1000, 1000, { "00:00:01", "5 KB/sec", "" } }, // total below the progress
+        { 0, 1000, 1000, { "00:00:01", "0 KB/sec", "" } }, // speed 0
+        { 90000000, 0, Q_INT64_C(90000000), { "25:00:00", "1 KB/sec", "" } }, // hours count past 24
+        { Q_INT64_C(3000000000), Q_INT64_C(6000000000), 1000000, { "00:16:40", "3000 KB/sec", "00:16:40" } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DownloadProgressTexts(c.progress, c.progressMax, c.elapsedMs), c.expected)
+            << c.progress << "/" << c.progressMax << " in " << c.elapsedMs;
+}
+
+TEST(DownloadRules, NetworkErrorsAndRedirects)
+{
+    using E = QNetworkReply::NetworkError;
+    const struct
+    {
+        E error;
+        quint32 result;
+    } errors[] = {
+        { E::NoError, DownloadResult::Ok },
+        { E::ConnectionRefusedError, DownloadResult::CannotConnect },
+        { E::HostNotFoundError, DownloadResult::ServerNotFound },
+        { E::RemoteHostClosedError, DownloadResult::ConnectionInterrupted },
+        { E::SslHandshakeFailedError, DownloadResult::SecurityProblem },
+        { E::OperationCanceledError, DownloadResult::Abort },
+        { E::TooManyRedirectsError, DownloadResult::RedirectFailed },
+        { E::ProtocolUnknownError, DownloadResult::UnknownProtocol },
+        { E::ContentNotFoundError, DownloadResult::ObjectNotFound },
+    };
+    for (const auto &c : errors)
+        EXPECT_EQ(ResultForNetworkError(c.error), c.result) << int(c.error);
+
+    const struct
+    {
+        const char *from;
+        const char *to;
+        bool allowed;
+    } redirects[] = {
+        { "http://a.example/x", "https://b.example/y", true },
+        { "https://a.example/x", "https://b.example/y", true },
+        { "https://a.example/x", "http://a.example/y", false }, // never down to plain http
+        { "http://a.example/x", "ftp://a.example/y", false },
+        { "http://a.example/x", "file:///etc/passwd", false },
+    };
+    for (const auto &r : redirects)
+        EXPECT_EQ(RedirectAllowed(QUrl(QString::fromLatin1(r.from)), QUrl(QString::fromLatin1(r.to))), r.allowed)
+            << r.from << " -> " << r.to;
+
+    EXPECT_EQ(UrlOrigin(QUrl(QStringLiteral("http://127.0.0.1:8080/a"))), QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(UrlOrigin(QUrl(QStringLiteral("https://Example.COM/x"))), QStringLiteral("https://example.com:443"));
+    EXPECT_EQ(UrlOrigin(QUrl(QStringLiteral("http://example.com"))), UrlOrigin(QUrl(QStringLiteral("http://example.com:80/"))));
+    EXPECT_NE(UrlOrigin(QUrl(QStringLiteral("http://example.com"))), UrlOrigin(QUrl(QStringLiteral("http://other.com"))));
+}
+
+} // namespace

@@ -1,0 +1,718 @@
+// The download engine against the loopback server: a large file with its progress reports, a
+// broken-off download resumed to an identical file, pause and resume, error statuses, ranges the
+// server ignores, names the server proposes, existing targets, and the request headers and body
+// that belong to one download only.
+#include "downloads/downloadnames.h"
+#include "downloads/downloadtexts.h"
+#include "downloads/iedownload.h"
+#include "httpserver.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QRegularExpression>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QByteArray pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('a' + i % 26);
+    return bytes;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QPair<QByteArray, QByteArray> header(const QByteArray &name, const QByteArray &value)
+{
+    return { name, value };
+}
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// A TLS server on 127.0.0.1 whose certificate nobody trusts (a self-signed one, made for these
+// tests); a client that accepted it would get a short file.
+class UntrustedTlsServer : public QTcpServer
+{
+public:
+    bool start()
+    {
+        QFile cert(QStringLiteral(CORVALON_TEST_CERT_DIR "/loopback-cert.pem"));
+        QFile key(QStringLiteral(CORVALON_TEST_CERT_DIR "/loopback-key.pem"));
+        if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+            return false;
+        m_cert = QSslCertificate(cert.readAll());
+        m_key = QSslKey(key.readAll(), QSsl::Rsa);
+        return !m_cert.isNull() && !m_key.isNull() && listen(QHostAddress::LocalHost, 0);
+    }
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setLocalCertificate(m_cert);
+        socket->setPrivateKey(m_key);
+        connect(socket, &QSslSocket::readyRead, socket, [socket] {
+            if (socket->readAll().contains("\r\n\r\n")) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecret");
+                socket->disconnectFromHost();
+            }
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslCertificate m_cert;
+    QSslKey m_key;
+};
+
+struct Progress
+{
+    qint64 progress;
+    qint64 progressMax;
+    quint32 status;
+    QString elapsed;
+    QString speed;
+    QString estimated;
+};
+
+struct Completion
+{
+    TBSCB *sender;
+    quint32 result;
+};
+
+class DownloadEngine : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { LoadMimeTableFromFile(QStringLiteral(CORVALON_DATA_DIR "/kvdat/mimeext.dat")); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(temp.isValid());
+        folder = temp.path() + QStringLiteral("/dl/inner/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        shared.sDownloadFolder = folder;
+        shared.sDesktopDir = folder;
+        shared.bDLAlwaysShowSaveAs = false;
+        makeEngine();
+    }
+
+    void makeEngine()
+    {
+        engine = std::make_unique<TIEDownload>(shared);
+        engine->OnProgress = [this](TBSCB *, qint64 p, qint64 m, quint32 status, const QString &, const QString &e,
+                                    const QString &s, const QString &est) {
+            progress.append({ p, m, status, e, s, est });
+        };
+        engine->OnComplete = [this](TBSCB *sender, QBuffer *stream, quint32 result) {
+            completions.append({ sender, result });
+            if (stream)
+                memory = stream->readAll();
+        };
+    }
+
+    bool waitForCompletions(int n = 1)
+    {
+        return QTest::qWaitFor([&] { return completions.size() >= n; }, 60000);
+    }
+
+    QString url(const QString &pathAndQuery) const { return server.url(pathAndQuery).toString(); }
+
+    // Downloads and waits for its end; the result.
+    quint32 download(const QString &address, const QString &fileName, const QString &marker = QString())
+    {
+        const qsizetype before = completions.size();
+        engine->Download(address, fileName, marker);
+        if (!waitForCompletions(int(before) + 1))
+            return 0xFFFFFFFF;
+        return completions.last().result;
+    }
+
+    QByteArray lastRangeHeader(const QByteArray &path) const
+    {
+        const auto requests = server.requests();
+        for (qsizetype i = requests.size() - 1; i >= 0; --i)
+            if (requests.at(i).path == path)
+                return requests.at(i).header("Range");
+        return "<no request>";
+    }
+
+    TestHttpServer server;
+    QTemporaryDir temp;
+    QString folder;
+    TDownloadShared shared;
+    std::unique_ptr<TIEDownload> engine;
+    QList<Progress> progress;
+    QList<Completion> completions;
+    QByteArray memory;
+};
+
+TEST_F(DownloadEngine, LargeFileArrivesWithProgressReports)
+{
+    const qint64 size = 5 * 1024 * 1024;
+    const QString file = folder + QStringLiteral("big.bin");
+    ASSERT_EQ(download(url(QStringLiteral("/download/big.bin?size=%1").arg(size)), file), DownloadResult::Ok);
+    ASSERT_EQ(completions.size(), 1);
+    EXPECT_EQ(sha256(readFile(file)), sha256(pattern(size)));
+
+    TBSCB *t = completions.first().sender;
+    EXPECT_EQ(t->StatusCode, 200);
+    EXPECT_EQ(t->DisplayName, QStringLiteral("big.bin"));
+    EXPECT_EQ(t->Folder, folder);
+    EXPECT_EQ(engine->TransferForURL(t->URL), t);
+
+    ASSERT_GE(progress.size(), 3);
+    EXPECT_EQ(progress.first().status, DownloadStatus::BeginDownloadData);
+    EXPECT_EQ(progress.last().status, DownloadStatus::EndDownloadData);
+    EXPECT_EQ(progress.last().progress, size);
+    EXPECT_EQ(progress.last().progressMax, size);
+    qint64 previous = 0;
+    int dataReports = 0;
+    const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    for (const Progress &p : std::as_const(progress)) {
+        if (p.status != DownloadStatus::DownloadingData)
+            continue;
+        ++dataReports;
+        EXPECT_GE(p.progress, previous);
+        EXPECT_EQ(p.progressMax, size);
+        EXPECT_TRUE(time.match(p.elapsed).hasMatch()) << p.elapsed.toStdString();
+        EXPECT_TRUE(p.speed.endsWith(QLatin1String(" KB/sec"))) << p.speed.toStdString();
+        previous = p.progress;
+    }
+    EXPECT_GE(dataReports, 1);
+    EXPECT_EQ(previous, size);
+}
+
+TEST_F(DownloadEngine, BrokenOffDownloadResumesToAnIdenticalFile)
+{
+    const qint64 size = 3 * 1000 * 1000;
+    const qint64 cut = 1000 * 1000;
+    const QString file = folder + QStringLiteral("part.bin");
+    EXPECT_EQ(download(url(QStringLiteral("/download/part.bin?size=%1&cut=%2").arg(size).arg(cut)), file),
+              DownloadResult::ConnectionInterrupted);
+    const qint64 kept = QFileInfo(file).size();
+    ASSERT_GT(kept, 0);
+    ASSERT_LE(kept, cut);
+    EXPECT_EQ(readFile(file), pattern(size).left(kept));
+
+    progress.clear();
+    EXPECT_EQ(download(url(QStringLiteral("/download/part.bin?size=%1").arg(size)), file, QStringLiteral("Resume")),
+              DownloadResult::Ok);
+    EXPECT_EQ(lastRangeHeader("/download/part.bin"), "bytes=" + QByteArray::number(kept) + '-');
+    EXPECT_EQ(sha256(readFile(file)), sha256(pattern(size)));
+    // The progress counts from the start of the file.
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().progress, size);
+    EXPECT_EQ(progress.last().progressMax, size);
+}
+
+TEST_F(DownloadEngine, PausedTransferStopsSilentlyAndResumes)
+{
+    const qint64 size = 2 * 1000 * 1000;
+    const qint64 cut = 600 * 1000;
+    const QString file = folder + QStringLiteral("paused.bin");
+    const QString stalled = url(QStringLiteral("/download/paused.bin?size=%1&cut=%2&stall=1").arg(size).arg(cut));
+    engine->Download(stalled, file, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(file).size() == cut; }, 30000));
+
+    // The window's stop step.
+    TBSCB *t = engine->TransferForURL(stalled);
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->HasFileStream());
+    t->bAborted = true;
+    t->ResumeMarker.clear();
+    t->bCompletionSuppressed = true;
+    t->DropFileStream();
+    EXPECT_FALSE(t->HasFileStream());
+    QTest::qWait(50);
+    EXPECT_TRUE(completions.isEmpty());
+
+    const QString resume = url(QStringLiteral("/download/paused.bin?size=%1").arg(size));
+    EXPECT_EQ(download(resume, file, QStringLiteral("Resume")), DownloadResult::Ok);
+    EXPECT_EQ(completions.size(), 1);
+    EXPECT_EQ(sha256(readFile(file)), sha256(pattern(size)));
+    EXPECT_EQ(lastRangeHeader("/download/paused.bin"), "bytes=" + QByteArray::number(cut) + '-');
+}
+
+TEST_F(DownloadEngine, TransferOfAURLIsTheOneStartedLast)
+{
+    const QString address = url(QStringLiteral("/status/404"));
+    download(address, folder + QStringLiteral("a"));
+    download(address, folder + QStringLiteral("b"));
+    ASSERT_EQ(completions.size(), 2);
+    EXPECT_EQ(engine->TransferForURL(address), completions.last().sender);
+    EXPECT_EQ(engine->Transfers().size(), 2);
+    EXPECT_EQ(engine->TransferForURL(url(QStringLiteral("/nothing"))), nullptr);
+}
+
+TEST_F(DownloadEngine, ErrorStatusesEndAsErrorsAndLeaveNoErrorPage)
+{
+    const struct
+    {
+        const char *path;
+        const char *existing; // the target's content before; null: no target file
+        const char *marker;
+        int status;
+    } cases[] = {
+        { "/status/404", nullptr, "", 404 },
+        { "/status/500", nullptr, "", 500 },
+        { "/status/503", nullptr, "", 503 },
+        { "/status/401", nullptr, "", 401 },
+        { "/status/500", "partial", "Resume", 500 },
+        { "/status/403", "partial", "Resume", 403 },
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString file = folder + QStringLiteral("err%1.bin").arg(++n);
+        if (c.existing)
+            writeFile(file, c.existing);
+        progress.clear();
+        const quint32 result = download(url(QString::fromLatin1(c.path)), file, QString::fromLatin1(c.marker));
+        EXPECT_EQ(result, DownloadResult::HttpStatus(c.status));
+        EXPECT_TRUE(GetDownloadResultTextFunc(result).contains(QString::number(c.status)));
+        if (c.existing)
+            EXPECT_EQ(readFile(file), QByteArray(c.existing));
+        else
+            EXPECT_FALSE(QFileInfo::exists(file));
+        for (const Progress &p : std::as_const(progress))
+            EXPECT_NE(p.status, DownloadStatus::EndDownloadData); // never shown "Done"
+    }
+    EXPECT_EQ(download(url(QStringLiteral("/status/404")), QString()), DownloadResult::HttpStatus(404));
+}
+
+TEST_F(DownloadEngine, ResumeAppendsOnlyToTheAskedPart)
+{
+    const QByteArray whole = pattern(2000);
+    TestHttpServer::Response ignoring;
+    ignoring.contentType = "application/octet-stream";
+    ignoring.body = whole; // 200 with the whole file, "Accept-Ranges: bytes" announced all the same
+    ignoring.headers.append(header("Accept-Ranges", "bytes"));
+    server.route("/ignoring", ignoring);
+    TestHttpServer::Response wrong;
+    wrong.status = 206;
+    wrong.contentType = "application/octet-stream";
+    wrong.body = whole;
+    wrong.headers.append(header("Content-Range", "bytes 0-1999/2000"));
+    server.route("/wrongpart", wrong);
+    TestHttpServer::Response complete;
+    complete.status = 416;
+    complete.headers.append(header("Content-Range", "bytes */1000"));
+    server.route("/complete", complete);
+
+    const struct
+    {
+        const char *path;
+        quint32 result;
+        QByteArray after;
+    } cases[] = {
+        { "/ignoring", DownloadResult::Ok, whole }, // rewritten from byte 0, never appended
+        { "/wrongpart", DownloadResult::RangeMismatch, QByteArray(1000, 'z') }, // left as it was
+        { "/complete", DownloadResult::Ok, QByteArray(1000, 'z') }, // nothing more to fetch
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString file = folder + QStringLiteral("resume.bin");
+        writeFile(file, QByteArray(1000, 'z'));
+        EXPECT_EQ(download(url(QString::fromLatin1(c.path)), file, QStringLiteral("Resume")), c.result);
+        EXPECT_EQ(lastRangeHeader(c.path), "bytes=1000-");
+        EXPECT_EQ(readFile(file), c.after);
+    }
+}
+
+TEST_F(DownloadEngine, ResumeOffsetsBeyondFourGigabytes)
+{
+    const qint64 size = Q_INT64_C(5000000000);
+    TestHttpServer::Response complete;
+    complete.status = 416;
+    complete.headers.append(header("Content-Range", "bytes */" + QByteArray::number(size)));
+    server.route("/huge", complete);
+    const QString file = folder + QStringLiteral("huge.bin");
+    {
+        QFile sparse(file);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(size)); // a sparse file: no disk space used
+    }
+    EXPECT_EQ(download(url(QStringLiteral("/huge")), file, QStringLiteral("Resume")), DownloadResult::Ok);
+    EXPECT_EQ(lastRangeHeader("/huge"), "bytes=5000000000-");
+    EXPECT_EQ(QFileInfo(file).size(), size);
+}
+
+TEST_F(DownloadEngine, EmptyAnswerSavesAnEmptyFile)
+{
+    TestHttpServer::Response empty;
+    empty.contentType = "text/plain";
+    empty.headers.append(header("Content-Disposition", "attachment; filename=\"empty.txt\""));
+    server.route("/empty", empty);
+    EXPECT_EQ(download(url(QStringLiteral("/empty")), folder + QStringLiteral("empty")), DownloadResult::Ok);
+    const QFileInfo saved(folder + QStringLiteral("empty.txt"));
+    EXPECT_TRUE(saved.exists());
+    EXPECT_EQ(saved.size(), 0);
+    EXPECT_EQ(completions.last().sender->FileName, saved.filePath());
+}
+
+TEST_F(DownloadEngine, ServerNamedFilesStayInsideTheFolder)
+{
+    const struct
+    {
+        const char *disposition;
+        const char *saved;
+    } cases[] = {
+        { "attachment; filename=\"../../evil1.txt\"", "evil1.txt" },
+        { "attachment; filename=\"..%2F..%2Fevil2.txt\"", "evil2.txt" },
+        { "attachment; filename=\"..\\\\..\\\\evil3.txt\"", "evil3.txt" },
+        { "attachment; filename=\"a:b*c.txt\"", "abc.txt" },
+        { "attachment; filename=\"..\"", "fromurl" }, // nothing usable: the URL's name
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.disposition);
+        TestHttpServer::Response r;
+        r.contentType = "application/octet-stream"; // no extension is added to the names
+        r.body = "payload";
+        r.headers.append(header("Content-Disposition", c.disposition));
+        server.route("/fromurl", r);
+        EXPECT_EQ(download(url(QStringLiteral("/fromurl")), folder + QStringLiteral("fromurl")), DownloadResult::Ok);
+        EXPECT_EQ(readFile(folder + QString::fromLatin1(c.saved)), QByteArray("payload"));
+        EXPECT_EQ(completions.last().sender->Folder, folder);
+        QFile::remove(folder + QString::fromLatin1(c.saved));
+    }
+    // Nothing landed above the download folder.
+    const QStringList above = QDir(temp.path()).entryList(QDir::Files) + QDir(temp.path() + "/dl").entryList(QDir::Files);
+    EXPECT_TRUE(above.isEmpty()) << above.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(DownloadEngine, ExistingServerNamedFileIsNeverOverwrittenSilently)
+{
+    const QByteArray whole = pattern(3000);
+    server.route("/named", [whole](const TestHttpServer::Request &) {
+        TestHttpServer::Response r;
+        r.contentType = "application/octet-stream";
+        r.body = whole;
+        r.acceptRanges = true;
+        r.headers.append(header("Content-Disposition", "attachment; filename=\"report.bin\""));
+        return r;
+    });
+    const QString existing = folder + QStringLiteral("report.bin");
+    const QString saveAs = folder + QStringLiteral("other.bin");
+    const struct
+    {
+        quint32 action;
+        quint32 result;
+        QByteArray existingAfter;
+        QByteArray saveAsAfter;
+        int requests; // a continued file asks again for the rest
+    } cases[] = {
+        { 2, DownloadResult::Abort, whole.left(1200), "<missing>", 1 },
+        { 1, DownloadResult::Ok, whole, "<missing>", 1 },
+        { 0, DownloadResult::Ok, whole, "<missing>", 2 }, // continued: nothing of the kept part lost
+        { 5, DownloadResult::Ok, whole, "<missing>", 2 }, // any other answer continues too
+        { 3, DownloadResult::Ok, whole.left(1200), whole, 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        writeFile(existing, whole.left(1200));
+        QFile::remove(saveAs);
+        server.clearLog();
+        QStringList asked;
+        engine->OnResume = [&](TBSCB *sender, const QString &fileName, quint32 &action) {
+            asked.append(fileName);
+            action = c.action;
+            if (c.action == 3)
+                sender->SaveAsName = saveAs;
+        };
+        EXPECT_EQ(download(url(QStringLiteral("/named")), folder + QStringLiteral("named")), c.result);
+        EXPECT_EQ(asked, QStringList { existing });
+        EXPECT_EQ(readFile(existing), c.existingAfter);
+        EXPECT_EQ(readFile(saveAs), c.saveAsAfter);
+        EXPECT_EQ(server.hits("/named"), c.requests);
+        if (c.requests == 2) {
+            EXPECT_EQ(lastRangeHeader("/named"), "bytes=1200-");
+        }
+    }
+}
+
+TEST_F(DownloadEngine, ExistingTargetAskedBeforeTheRequest)
+{
+    const QString file = folder + QStringLiteral("asked.bin");
+    const QString address = url(QStringLiteral("/download/asked.bin?size=4000"));
+    const struct
+    {
+        quint32 action;
+        quint32 result;
+        const char *range;
+        QByteArray after;
+    } cases[] = {
+        { 0, DownloadResult::Ok, "bytes=1500-", pattern(4000) },
+        { 1, DownloadResult::Ok, "", pattern(4000) },
+        { 2, DownloadResult::Abort, "<no request>", pattern(1500) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        writeFile(file, pattern(1500));
+        server.clearLog();
+        int asked = 0;
+        engine->OnResume = [&](TBSCB *, const QString &fileName, quint32 &action) {
+            EXPECT_EQ(fileName, file);
+            ++asked;
+            action = c.action;
+        };
+        EXPECT_EQ(download(address, file), c.result);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(lastRangeHeader("/download/asked.bin"), QByteArray(c.range));
+        EXPECT_EQ(readFile(file), c.after);
+    }
+}
+
+TEST_F(DownloadEngine, SaveDialogChoosesTheTarget)
+{
+    const QString chosenFolder = temp.path() + QStringLiteral("/chosen/");
+    const struct
+    {
+        bool always;
+        bool requested;
+        int overwriteTicks;
+        bool assigned;
+        bool accept;
+        int dialogs;
+        quint32 result;
+        const char *savedAs; // in chosenFolder; null: in the download folder as named
+    } cases[] = {
+        { true, false, -9, true, true, 1, DownloadResult::Ok, "mine.bin" },
+        { false, true, -9, true, true, 1, DownloadResult::Ok, "mine.bin" }, // asked once, for this download
+        { true, false, -9, true, false, 1, DownloadResult::Abort, nullptr }, // refused: nothing written
+        { true, false, -9, false, false, 0, DownloadResult::Abort, nullptr }, // nobody to ask: refused
+        { true, false, 0, true, true, 0, DownloadResult::Ok, nullptr }, // an overwrite was just confirmed
+        { false, false, -9, true, true, 0, DownloadResult::Ok, nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.always << c.requested << c.overwriteTicks << c.assigned << c.accept);
+        QDir(chosenFolder).removeRecursively();
+        QFile::remove(folder + QStringLiteral("dialog.bin"));
+        shared.bDLAlwaysShowSaveAs = c.always;
+        shared.bSaveAsRequested = c.requested;
+        shared.iOverwriteConfirmedTicks = c.overwriteTicks;
+        int dialogs = 0;
+        QString proposed, extension;
+        engine->OnSaveDialog = nullptr;
+        if (c.assigned)
+            engine->OnSaveDialog = [&](TBSCB *, const QString &proposal, const QString &defaultExt, QString &chosen) {
+                ++dialogs;
+                proposed = proposal;
+                extension = defaultExt;
+                chosen = chosenFolder + QStringLiteral("mine.bin");
+                return c.accept;
+            };
+        const quint32 result = download(url(QStringLiteral("/download/dialog.bin?size=700")), folder + QStringLiteral("dialog.bin"));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(dialogs, c.dialogs);
+        EXPECT_FALSE(shared.bSaveAsRequested && dialogs > 0);
+        if (dialogs > 0) {
+            EXPECT_EQ(proposed, QStringLiteral("dialog.bin"));
+            EXPECT_EQ(extension, QStringLiteral("bin"));
+        }
+        TBSCB *t = completions.last().sender;
+        if (c.savedAs) {
+            EXPECT_EQ(readFile(chosenFolder + QString::fromLatin1(c.savedAs)), pattern(700));
+            EXPECT_EQ(t->SaveAsName, chosenFolder + QString::fromLatin1(c.savedAs));
+            EXPECT_EQ(t->Folder, chosenFolder);
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("dialog.bin")));
+        } else if (c.result == DownloadResult::Ok) {
+            EXPECT_EQ(readFile(folder + QStringLiteral("dialog.bin")), pattern(700));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("dialog.bin")));
+            EXPECT_FALSE(QFileInfo::exists(chosenFolder + QStringLiteral("mine.bin")));
+            EXPECT_TRUE(t->bAborted);
+        }
+    }
+}
+
+TEST_F(DownloadEngine, HeadersAndBodyBelongToTheirOneDownload)
+{
+    const QString defaultLine = QStringLiteral("Content-Type: application/x-www-form-urlencoded");
+    engine->Method = TBindVerbOption::Post;
+    engine->AdditionalHeader.append(QStringLiteral("X-Secret: one"));
+    engine->PostData = "a=1&b=%26";
+    engine->Download(url(QStringLiteral("/echo")), QString(), QString());
+    // The start took them: the next download begins with the one default line and no body.
+    EXPECT_EQ(engine->AdditionalHeader, QStringList { defaultLine });
+    EXPECT_TRUE(engine->PostData.isEmpty());
+    ASSERT_TRUE(waitForCompletions(1));
+    EXPECT_EQ(completions.last().result, DownloadResult::Ok);
+    TestHttpServer::Request first = server.requests().last();
+    EXPECT_EQ(first.method, "POST");
+    EXPECT_EQ(first.body, "a=1&b=%26"); // exactly the data: no terminating zero byte
+    EXPECT_EQ(first.header("X-Secret"), "one");
+    EXPECT_TRUE(memory.startsWith("POST /echo"));
+
+    engine->Method = TBindVerbOption::Get;
+    EXPECT_EQ(download(url(QStringLiteral("/echo")), QString()), DownloadResult::Ok);
+    EXPECT_EQ(server.requests().last().method, "GET");
+    EXPECT_TRUE(server.requests().last().header("X-Secret").isEmpty());
+
+    // A redirect asks with GET and without body; the headers go only to the host they were given for.
+    const struct
+    {
+        QString target;
+        QByteArray secret;
+    } redirects[] = {
+        { server.url(QStringLiteral("/echo")).toString(), "two" },
+        { server.otherOriginUrl(QStringLiteral("/echo")).toString(), "" },
+    };
+    for (const auto &r : redirects) {
+        SCOPED_TRACE(r.target.toStdString());
+        engine->Method = TBindVerbOption::Post;
+        engine->AdditionalHeader.append(QStringLiteral("X-Secret: two"));
+        engine->PostData = "p=1";
+        progress.clear();
+        server.clearLog();
+        EXPECT_EQ(download(url(QStringLiteral("/redirect?to=")) + QString::fromLatin1(QUrl::toPercentEncoding(r.target)),
+                           QString()),
+                  DownloadResult::Ok);
+        const TestHttpServer::Request followed = server.requests().last();
+        EXPECT_EQ(followed.path, "/echo");
+        EXPECT_EQ(followed.method, "GET");
+        EXPECT_TRUE(followed.body.isEmpty());
+        EXPECT_EQ(followed.header("X-Secret"), r.secret);
+        EXPECT_EQ(server.requests().first().header("X-Secret"), "two");
+        EXPECT_EQ(server.requests().first().body, "p=1");
+        EXPECT_EQ(progress.first().status, DownloadStatus::Redirecting);
+    }
+}
+
+TEST_F(DownloadEngine, FileBytesArriveUncompressed)
+{
+    // A server that compresses whenever the client allows it.
+    const QByteArray whole = pattern(100000);
+    server.route("/packed", [whole](const TestHttpServer::Request &request) {
+        TestHttpServer::Response r;
+        r.contentType = "application/octet-stream";
+        r.body = whole;
+        if (request.header("Accept-Encoding").contains("deflate")) {
+            r.body = qCompress(whole).mid(4); // a zlib stream
+            r.headers.append(header("Content-Encoding", "deflate"));
+        }
+        return r;
+    });
+    const QString file = folder + QStringLiteral("packed.bin");
+    EXPECT_EQ(download(url(QStringLiteral("/packed")), file), DownloadResult::Ok);
+    EXPECT_EQ(readFile(file), whole);
+    // The progress counted the file's bytes, so a resume would ask for the right offset.
+    ASSERT_FALSE(progress.isEmpty());
+    for (const Progress &p : std::as_const(progress)) {
+        if (p.status == DownloadStatus::DownloadingData) {
+            EXPECT_EQ(p.progressMax, whole.size());
+        }
+    }
+    EXPECT_EQ(progress.last().progress, whole.size());
+}
+
+TEST_F(DownloadEngine, CookiesComeFromTheJarGiven)
+{
+    QNetworkCookieJar jar;
+    QNetworkCookie cookie("session", "abc");
+    cookie.setDomain(QStringLiteral("127.0.0.1"));
+    cookie.setPath(QStringLiteral("/"));
+    jar.insertCookie(cookie);
+    engine->setCookieJar(&jar);
+    EXPECT_EQ(jar.parent(), nullptr); // still the caller's
+    EXPECT_EQ(download(url(QStringLiteral("/echo")), QString()), DownloadResult::Ok);
+    EXPECT_EQ(server.requests().last().header("Cookie"), "session=abc");
+    engine.reset(); // the engine goes before the jar
+}
+
+TEST_F(DownloadEngine, AddressesTheEngineCannotFetchEndAtOnce)
+{
+    const struct
+    {
+        const char *address;
+        quint32 result;
+    } cases[] = {
+        { "ftp://127.0.0.1/pub/file.zip", DownloadResult::FtpNotSupported },
+        { "FTP://example.com/x", DownloadResult::FtpNotSupported },
+        { "http://", DownloadResult::InvalidUrl },
+        { "no address", DownloadResult::InvalidUrl },
+        { "gopher://example.com/x", DownloadResult::UnknownProtocol },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        completions.clear();
+        engine->Download(QString::fromLatin1(c.address), folder + QStringLiteral("x"), QString());
+        ASSERT_EQ(completions.size(), 1); // reported within the start
+        EXPECT_EQ(completions.first().result, c.result);
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("x")));
+}
+
+TEST_F(DownloadEngine, UntrustedCertificateStopsTheDownload)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    UntrustedTlsServer tls;
+    ASSERT_TRUE(tls.start());
+    const QString file = folder + QStringLiteral("secret.bin");
+    EXPECT_EQ(download(QStringLiteral("https://127.0.0.1:%1/secret.bin").arg(tls.serverPort()), file),
+              DownloadResult::SecurityProblem);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(GetDownloadResultTextFunc(completions.last().result), QStringLiteral("Error: Security problem"));
+}
+
+TEST_F(DownloadEngine, RangeIntoMemory)
+{
+    engine->RangeBegin = 0;
+    engine->RangeEnd = 499;
+    EXPECT_EQ(download(url(QStringLiteral("/download/r.bin?size=2000")), QString()), DownloadResult::Ok);
+    EXPECT_EQ(lastRangeHeader("/download/r.bin"), "bytes=0-499");
+    EXPECT_EQ(memory, pattern(2000).left(500));
+}
+
+TEST_F(DownloadEngine, SilentServerEndsWithTimeOut)
+{
+    engine->TimeOut = 300;
+    const QString file = folder + QStringLiteral("silent.bin");
+    EXPECT_EQ(download(url(QStringLiteral("/download/silent.bin?size=5000&cut=1000&stall=1")), file),
+              DownloadResult::ConnectionTimeout);
+    EXPECT_EQ(readFile(file), pattern(1000)); // kept for a resume
+}
+
+TEST_F(DownloadEngine, EngineGoesWhileATransferRuns)
+{
+    const QString file = folder + QStringLiteral("gone.bin");
+    engine->Download(url(QStringLiteral("/download/gone.bin?size=5000&cut=1000&stall=1")), file, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(file).size() == 1000; }, 30000));
+    engine.reset();
+    QTest::qWait(50);
+    EXPECT_TRUE(completions.isEmpty());
+    EXPECT_EQ(readFile(file), pattern(1000));
+}
+
+} // namespace
