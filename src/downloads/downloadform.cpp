@@ -44,8 +44,9 @@ using namespace DownloadList;
 namespace {
 
 constexpr int kColumnWidths[ColumnCount] = { 74, 140, 110, 104, 45, 65, 65, 74, 80, 300, 0 };
-const char *const kColumnCaptions[ColumnCount] = { "Status", "Filename", "File Size", "Progress", "%",    "Elapsed",
-                                                   "To Go",  "Speed",    "URL",       "Folder",   "Force Open/Play?" };
+const char *const kColumnCaptions[ColumnCount] = { "Status", "Filename", "File Size",       "Progress",
+                                                   "%",      "Elapsed",  "To Go",           "Speed",
+                                                   "URL",    "Folder",   "Force Open/Play?" };
 // Left-aligned columns; the others are centred.
 bool leftAligned(int column)
 {
@@ -159,7 +160,8 @@ void TDownloadForm::BuildControls()
     header->setMinimumSectionSize(10);
     for (int c = 0; c < ColumnCount; ++c) {
         ListViewEx1->setColumnWidth(c, kColumnWidths[c]);
-        ListViewEx1->headerItem()->setTextAlignment(c, leftAligned(c) ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        ListViewEx1->headerItem()->setTextAlignment(
+            c, leftAligned(c) ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     }
     ListViewEx1->setColumnHidden(ColForceOpen, true);
     // The selection stays visible when the list loses the focus.
@@ -282,7 +284,8 @@ void TDownloadForm::ConnectControls()
     onClick(btnRemoveItem, &TDownloadForm::btnRemoveItemClick);
     onClick(btnItemProperties, &TDownloadForm::btnItemPropertiesClick);
     // The check boxes' handlers run on the user's click only, not when the code ticks them.
-    connect(cbDLAlwaysShowSaveAs, &QCheckBox::clicked, this, [this] { cbDLAlwaysShowSaveAsClick(cbDLAlwaysShowSaveAs); });
+    connect(cbDLAlwaysShowSaveAs, &QCheckBox::clicked, this,
+            [this] { cbDLAlwaysShowSaveAsClick(cbDLAlwaysShowSaveAs); });
     connect(cbAskUserIfWantsToOpen, &QCheckBox::clicked, this,
             [this] { cbAskUserIfWantsToOpenClick(cbAskUserIfWantsToOpen); });
 
@@ -315,7 +318,8 @@ void TDownloadForm::FormCreate()
     m_engine->RangeEnd = 0;
     m_engine->AdditionalHeader = QStringList { QStringLiteral("Content-Type: application/x-www-form-urlencoded") };
     m_engine->OnProgress = [this](TBSCB *s, qint64 p, qint64 m, quint32 c, const QString &t, const QString &e,
-                                  const QString &sp, const QString &est) { IEDownload1Progress(s, p, m, c, t, e, sp, est); };
+                                  const QString &sp,
+                                  const QString &est) { IEDownload1Progress(s, p, m, c, t, e, sp, est); };
     m_engine->OnComplete = [this](TBSCB *s, QBuffer *stream, quint32 r) { IEDownload1Complete(s, stream, r); };
     m_engine->OnResume = [this](TBSCB *s, const QString &f, quint32 &a) { IEDownload1Resume(s, f, a); };
     m_engine->OnData = [this](TBSCB *s, QByteArray &b) { IEDownload1Data(s, b); };
@@ -408,6 +412,16 @@ void TDownloadForm::NoteWindowActivated()
             Browser.MakeTitleBarActiveIfTrue(false);
         Browser.WriteSupplementalModelessFlag(true);
     });
+}
+
+void TDownloadForm::NoteOwnDialogClosed()
+{
+    // The save dialog opened over this window took the activation; this window gets it back, but
+    // the window system may say so only after a fast download has already ended. The mark of a
+    // modal dialog that the main window's deactivation left is cleared now, so the question
+    // after the download is not skipped.
+    if (isVisible() && !isMinimized())
+        NoteWindowActivated();
 }
 
 void TDownloadForm::closeEvent(QCloseEvent *event)
@@ -596,7 +610,8 @@ bool TDownloadForm::PutUpInitialRequestSentVerbiage(const QString &fileName, con
     QStringList texts;
     texts << kRequestSent << (fileName.trimmed().isEmpty() ? QString() : ReturnTheFileNameFunc(fileName))
           << kUnknownSize << QString() << QString() << QString() << QString() << QString() << url
-          << (fullPath.isEmpty() ? folder : folderOfPath(fullPath)) << (forceOpen ? QStringLiteral("Yes") : QStringLiteral("No"));
+          << (fullPath.isEmpty() ? folder : folderOfPath(fullPath))
+          << (forceOpen ? QStringLiteral("Yes") : QStringLiteral("No"));
     AddRow(texts);
     UpdateDLButtonStates();
     FlashTheTaskBarButton(1);
@@ -624,9 +639,10 @@ void TDownloadForm::btnAddURLClick(QObject *Sender)
     if (url.isEmpty())
         return;
     if (!AddURLSchemeAccepted(url)) {
-        MessageDlgCorval(QStringLiteral("Corval Download Manager Message - Invalid URL"),
-                         QStringLiteral("\r\rThe URL is invalid.\r\r(URL must begin with http://, ftp://, or file:///)"),
-                         kGlyphWarning, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+        MessageDlgCorval(
+            QStringLiteral("Corval Download Manager Message - Invalid URL"),
+            QStringLiteral("\r\rThe URL is invalid.\r\r(URL must begin with http://, ftp://, or file:///)"),
+            kGlyphWarning, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
         return;
     }
     QString name;
@@ -671,8 +687,9 @@ void TDownloadForm::IEDownload1Progress(TBSCB *Sender, qint64 ulProgress, qint64
                                         const QString &EstimatedTime)
 {
     Q_UNUSED(szStatusText);
-    if (!Sender || (ulStatusCode != DownloadStatus::BeginDownloadData && ulStatusCode != DownloadStatus::DownloadingData &&
-                    ulStatusCode != DownloadStatus::EndDownloadData))
+    if (!Sender ||
+        (ulStatusCode != DownloadStatus::BeginDownloadData && ulStatusCode != DownloadStatus::DownloadingData &&
+         ulStatusCode != DownloadStatus::EndDownloadData))
         return;
     // A transfer the window stopped (pause, cancel, clear) no longer speaks for its row.
     if (Sender->bAborted)
@@ -791,7 +808,8 @@ void TDownloadForm::GoWriteAnErrorLine(TBSCB *Sender, const QString &Text)
     QStringList texts;
     texts << Text << (url.trimmed().isEmpty() ? kAwaitingResponse : ReturnTheURLFileNameFunc(url)) << kUnknownSize
           << QString() << QString() << QString() << QString() << QString() << url
-          << (Text == kCanceled ? QStringLiteral("(download canceled)") : QStringLiteral("(download error - not saved)"));
+          << (Text == kCanceled ? QStringLiteral("(download canceled)")
+                                : QStringLiteral("(download error - not saved)"));
     AddRow(texts);
     UpdateDLButtonStates();
 }
@@ -814,6 +832,7 @@ void TDownloadForm::IEDownload1Resume(TBSCB *Sender, const QString &Filename, qu
         }
         const bool accepted = OpenSaveFileDialog(this, ext.toLower(), QStringLiteral("All files|*.*"), DefaultFolder(),
                                                  QStringLiteral("Save Download As"), chosen, false);
+        NoteOwnDialogClosed();
         Shared.bSaveAsRequested = false;
         if (accepted) {
             Sender->SaveAsName = chosen;
@@ -864,6 +883,7 @@ bool TDownloadForm::IEDownload1SaveDialog(TBSCB *Sender, const QString &proposal
     QString path = proposal;
     const bool accepted = OpenSaveFileDialog(this, defaultExt, QStringLiteral("All files|*.*"), DefaultFolder(),
                                              QStringLiteral("Save Download As"), path, false);
+    NoteOwnDialogClosed();
     Shared.bSaveAsRequested = false;
     if (accepted)
         chosen = path;
@@ -899,22 +919,25 @@ void TDownloadForm::OpenOrPlayFileCauseUserAskedToThatsWhy(const QString &Folder
         arguments << path;
         const int answer = Processes::startProgram(program.trimmed(), arguments);
         if (!Processes::started(answer))
-            MessageDlgCorval(QStringLiteral("Message"),
-                             QStringLiteral("\rWindows could not launch this file with the specified program.\r\r\r(Windows Error: ") +
-                                 startFailureText(answer) + QLatin1Char(')') + QStringLiteral("\r\r\r") +
-                                 QStringLiteral("(Please go to Corval User Preferences, 'Media File Actions' tab to change "
-                                                "this action if you have set it to recur each time this file type is "
-                                                "launched.)") +
-                                 QStringLiteral("\r"),
-                             kGlyphWarning, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+            MessageDlgCorval(
+                QStringLiteral("Message"),
+                QStringLiteral(
+                    "\rWindows could not launch this file with the specified program.\r\r\r(Windows Error: ") +
+                    startFailureText(answer) + QLatin1Char(')') + QStringLiteral("\r\r\r") +
+                    QStringLiteral("(Please go to Corval User Preferences, 'Media File Actions' tab to change "
+                                   "this action if you have set it to recur each time this file type is "
+                                   "launched.)") +
+                    QStringLiteral("\r"),
+                kGlyphWarning, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
         return;
     }
     const int answer = Processes::openWithDesktop(path);
     if (!Processes::started(answer))
-        MessageDlgCorval(QStringLiteral("Message"),
-                         QStringLiteral("\rWindows could not launch this file with a default program.\r\r\r(Windows Error: ") +
-                             startFailureText(answer) + QLatin1Char(')') + QStringLiteral("\r"),
-                         kGlyphWarning, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+        MessageDlgCorval(
+            QStringLiteral("Message"),
+            QStringLiteral("\rWindows could not launch this file with a default program.\r\r\r(Windows Error: ") +
+                startFailureText(answer) + QLatin1Char(')') + QStringLiteral("\r"),
+            kGlyphWarning, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
 }
 
 void TDownloadForm::AskUserAboutOpeningFile(const QString &Folder, const QString &Name)
@@ -931,7 +954,8 @@ void TDownloadForm::AskUserAboutOpeningFile(const QString &Folder, const QString
     raise();
     if (!frmMessageDlg)
         CreateMessageDlgForm();
-    frmMessageDlg->lblDontShow->setText(QStringLiteral(" Just download files (don't ask me about opening/playing them)"));
+    frmMessageDlg->lblDontShow->setText(
+        QStringLiteral(" Just download files (don't ask me about opening/playing them)"));
     const int answer = MessageDlgCorval(QStringLiteral("Open Downloaded File?"),
                                         QStringLiteral("\r\rOpen ") + QLatin1Char('\'') + Name + QLatin1Char('\'') +
                                             QStringLiteral(" now?") + QStringLiteral("\r\r") +
@@ -939,8 +963,8 @@ void TDownloadForm::AskUserAboutOpeningFile(const QString &Folder, const QString
                                             QLatin1Char(')') + QStringLiteral("\r"),
                                         kGlyphQuestion, kButtonsYesNo, 510, TfrmMessageDlg::Variant::MainWindow);
     if (frmMessageDlg->chkBoxDontShow->isChecked()) {
-        prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("OpenDownloadedFile"), TPrefsFile::KindBool, true, 0,
-                            {});
+        prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("OpenDownloadedFile"), TPrefsFile::KindBool, true,
+                            0, {});
         cbAskUserIfWantsToOpen->setChecked(false); // the box's click handler does not run
         bAskOpenAfterDownload = false;
     }
@@ -976,7 +1000,8 @@ void TDownloadForm::AddThePausedDownloadToTheDownloadListView(const TDLInProgres
 {
     for (int i = 0; i < ListViewEx1->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = ListViewEx1->topLevelItem(i);
-        if (row->text(ColFileName) == rec.FileName && row->text(ColURL) == rec.URL && row->text(ColFolder) == rec.Folder)
+        if (row->text(ColFileName) == rec.FileName && row->text(ColURL) == rec.URL &&
+            row->text(ColFolder) == rec.Folder)
             return;
     }
     // A restored row has no "Force Open/Play?" cell: it counts as "No".
@@ -1057,9 +1082,8 @@ void TDownloadForm::btnResumeDownloadClick(QObject *)
     }
     for (QTreeWidgetItem *row : rows)
         if (row->text(ColStatus) == kPaused)
-            GuardedStep([&] {
-                m_engine->Download(row->text(ColURL), RowFolderAndName(row), QStringLiteral("Resume"));
-            });
+            GuardedStep(
+                [&] { m_engine->Download(row->text(ColURL), RowFolderAndName(row), QStringLiteral("Resume")); });
 }
 
 void TDownloadForm::btnCancelHighlightedClick(QObject *)
@@ -1072,12 +1096,12 @@ void TDownloadForm::btnCancelHighlightedClick(QObject *)
     for (QTreeWidgetItem *row : rows) {
         if (!IsIncompleteStatus(row->text(ColStatus)))
             continue;
-        const int answer = MessageDlgCorval(
-            QStringLiteral("Confirm Cancel Selected Download(s)"),
-            QStringLiteral("\r\rCancel download of '") + row->text(ColFileName) + QStringLiteral("'?") +
-                QStringLiteral("\r\r") + QStringLiteral("(Status: ") + row->text(ColStatus) + QLatin1Char(')') +
-                QStringLiteral("\r"),
-            kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+        const int answer =
+            MessageDlgCorval(QStringLiteral("Confirm Cancel Selected Download(s)"),
+                             QStringLiteral("\r\rCancel download of '") + row->text(ColFileName) +
+                                 QStringLiteral("'?") + QStringLiteral("\r\r") + QStringLiteral("(Status: ") +
+                                 row->text(ColStatus) + QLatin1Char(')') + QStringLiteral("\r"),
+                             kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
         if (answer != kResultYes) {
             row->setSelected(false);
             continue;
@@ -1102,12 +1126,12 @@ void TDownloadForm::btnRemoveItemClick(QObject *Sender)
     }
     for (QTreeWidgetItem *row : rows) {
         if (IsIncompleteStatus(row->text(ColStatus)) && Sender != btnCleanup) {
-            const int answer = MessageDlgCorval(
-                QStringLiteral("Confirm Clear Selected Item(s)"),
-                QStringLiteral("\r\rRemove '") + row->text(ColFileName) + QStringLiteral("' from the download list?") +
-                    QStringLiteral("\r\r\r") + QStringLiteral("(Status: ") + row->text(ColStatus) + QLatin1Char(')') +
-                    QStringLiteral("\r"),
-                kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+            const int answer = MessageDlgCorval(QStringLiteral("Confirm Clear Selected Item(s)"),
+                                                QStringLiteral("\r\rRemove '") + row->text(ColFileName) +
+                                                    QStringLiteral("' from the download list?") +
+                                                    QStringLiteral("\r\r\r") + QStringLiteral("(Status: ") +
+                                                    row->text(ColStatus) + QLatin1Char(')') + QStringLiteral("\r"),
+                                                kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
             if (answer != kResultYes) {
                 row->setSelected(false);
                 continue;
@@ -1131,29 +1155,25 @@ void TDownloadForm::btnCleanupClick(QObject *Sender)
         const QSignalBlocker blocker(ListViewEx1);
         ListViewEx1->clearSelection();
     }
-    const CleanupPlan plan = PlanCleanup(fromButton, bSilentDownloadCleanup, RowCount(), IncompleteRowCount(),
-                                         [](const QString &title, int incomplete) {
-                                             if (title == QLatin1String("Confirm Clear All"))
-                                                 return MessageDlgCorval(
-                                                     title,
-                                                     QStringLiteral("\rSelect and clear all lines from the Download "
-                                                                    "Manager?\r\r - Will clear all files with "
-                                                                    "'Downloading' or 'Paused' status.\r\r - Will NOT "
-                                                                    "delete downloaded files with 'Done' status\r"),
-                                                     kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
-                                             return MessageDlgCorval(
-                                                 title,
-                                                 QStringLiteral("\r") + QString::number(incomplete) +
-                                                     QStringLiteral(" incomplete download(s) found on this list.") +
-                                                     QStringLiteral("\r\r") +
-                                                     QStringLiteral(" Do you wish to clear the incomplete item(s) found?") +
-                                                     QStringLiteral("\r\r") +
-                                                     QStringLiteral(" Press 'Yes' to clear, 'No' to attempt resume "
-                                                                    "(during next download session).") +
-                                                     QStringLiteral("\r"),
-                                                 kGlyphQuestion, kButtonsYesNoCancel, 0,
-                                                 TfrmMessageDlg::Variant::MainWindow);
-                                         });
+    const CleanupPlan plan = PlanCleanup(
+        fromButton, bSilentDownloadCleanup, RowCount(), IncompleteRowCount(), [](const QString &title, int incomplete) {
+            if (title == QLatin1String("Confirm Clear All"))
+                return MessageDlgCorval(title,
+                                        QStringLiteral("\rSelect and clear all lines from the Download "
+                                                       "Manager?\r\r - Will clear all files with "
+                                                       "'Downloading' or 'Paused' status.\r\r - Will NOT "
+                                                       "delete downloaded files with 'Done' status\r"),
+                                        kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+            return MessageDlgCorval(
+                title,
+                QStringLiteral("\r") + QString::number(incomplete) +
+                    QStringLiteral(" incomplete download(s) found on this list.") + QStringLiteral("\r\r") +
+                    QStringLiteral(" Do you wish to clear the incomplete item(s) found?") + QStringLiteral("\r\r") +
+                    QStringLiteral(" Press 'Yes' to clear, 'No' to attempt resume "
+                                   "(during next download session).") +
+                    QStringLiteral("\r"),
+                kGlyphQuestion, kButtonsYesNoCancel, 0, TfrmMessageDlg::Variant::MainWindow);
+        });
     if (plan.refuseClose) {
         bCloseRefused = true;
         return;
@@ -1246,7 +1266,8 @@ void TDownloadForm::btnChangeDefaultSaveFolderClick(QObject *)
     Shared.sDownloadFolder = folder;
     ShowDefaultFolderInLabel();
     if (frmCVN)
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("defsvfdr"), TPrefsFile::KindString, false, 0, folder);
+        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("defsvfdr"), TPrefsFile::KindString, false, 0,
+                              folder);
 }
 
 void TDownloadForm::cbDLAlwaysShowSaveAsClick(QObject *)

@@ -159,6 +159,8 @@ private:
     void FormCreate();
     // The window became the active one: the main window shows inactive and no modal is up.
     void NoteWindowActivated();
+    // After one of this window's own dialogs closed: as NoteWindowActivated.
+    void NoteOwnDialogClosed();
     void BuildControls();
     void ConnectControls();
     QTreeWidgetItem *AddRow(const QStringList &texts);
