@@ -28,15 +28,6 @@ using namespace DownloadList;
 
 namespace {
 
-// The bytes the loopback server sends for /download/<name>?size=<n>.
-QByteArray servedBytes(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>('a' + i % 26);
-    return bytes;
-}
-
 class DownloadWindowTest : public BrowserPageTest
 {
 protected:
@@ -72,7 +63,10 @@ protected:
     }
 
     QTreeWidgetItem *row(const QString &url) const { return form->RowForURL(url); }
-    QString status(const QString &url) const { return row(url) ? row(url)->text(ColStatus) : QStringLiteral("(no row)"); }
+    QString status(const QString &url) const
+    {
+        return row(url) ? row(url)->text(ColStatus) : QStringLiteral("(no row)");
+    }
     QString fdip() const { return QString::fromUtf8(readWholeFile(sUserKvdatDir + QStringLiteral("fdip.dat"))); }
     QStringList openedFiles() const
     {
@@ -89,7 +83,7 @@ protected:
     // paused line in fdip.dat.
     void leaveUnfinishedDownload(const QString &url, const QString &name, qsizetype have, qsizetype size)
     {
-        ASSERT_TRUE(writeFileAtomically(downloads + name, servedBytes(size).left(have)));
+        ASSERT_TRUE(writeFileAtomically(downloads + name, TestHttpServer::downloadBytes(size).left(have)));
         TDLInProgressRec rec { kPaused,
                                name,
                                QString::number(size),
@@ -132,8 +126,9 @@ TEST_F(DownloadWindowTest, TheStatusBarButtonShowsTheWindow)
     QStringList captions;
     for (int c = 0; c < ColumnCount; ++c)
         captions << form->ListViewEx1->headerItem()->text(c);
-    EXPECT_EQ(captions, (QStringList { "Status", "Filename", "File Size", "Progress", "%", "Elapsed", "To Go", "Speed",
-                                       "URL", "Folder", "Force Open/Play?" }));
+    EXPECT_EQ(captions,
+              (QStringList { "Status", "Filename", "File Size", "Progress", "%", "Elapsed", "To Go", "Speed", "URL",
+                             "Folder", "Force Open/Play?" }));
     EXPECT_TRUE(form->ListViewEx1->isColumnHidden(ColForceOpen));
     EXPECT_EQ(form->lblDefaultSaveFolder->text(), downloads);
     EXPECT_FALSE(form->cbDLAlwaysShowSaveAs->isChecked());
@@ -202,7 +197,7 @@ TEST_F(DownloadWindowTest, AddAURLDownloadsTheFileToDone)
     EXPECT_EQ(r->text(ColToGo), QStringLiteral("00:00:00"));
     EXPECT_EQ(r->text(ColFolder), downloads);
     EXPECT_EQ(r->data(ColProgress, TDownloadForm::BarPositionRole).toInt(), 100);
-    EXPECT_EQ(readWholeFile(downloads + QStringLiteral("data.bin")), servedBytes(200000));
+    EXPECT_EQ(readWholeFile(downloads + QStringLiteral("data.bin")), TestHttpServer::downloadBytes(200000));
     // A finished download leaves no line behind; the user was asked about opening it.
     EXPECT_FALSE(fdip().contains(url));
     ASSERT_TRUE(waitFor([&] { return shownTitle(QStringLiteral("Open Downloaded File?")); }));
@@ -212,7 +207,8 @@ TEST_F(DownloadWindowTest, AddAURLDownloadsTheFileToDone)
     ModalSeam::pushAnswer(answer(kResultOK));
     form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
     EXPECT_EQ(form->RowCount(), 1);
-    EXPECT_EQ(ModalSeam::shown().last().text.trimmed(), QStringLiteral("Requested URL is already on the current download list."));
+    EXPECT_EQ(ModalSeam::shown().last().text.trimmed(),
+              QStringLiteral("Requested URL is already on the current download list."));
 }
 
 TEST_F(DownloadWindowTest, AForcedOpenOpensTheFinishedFileWithoutAsking)
@@ -249,7 +245,7 @@ TEST_F(DownloadWindowTest, AnUnfinishedDownloadSurvivesARestartAndResumesByteFor
     form->btnResumeDownload->click();
     ASSERT_TRUE(waitFor([&] { return status(url) == kDone; })) << status(url).toStdString();
     ASSERT_TRUE(waitFor([&] { return shownTitle(QStringLiteral("Open Downloaded File?")); }));
-    EXPECT_EQ(readWholeFile(downloads + QStringLiteral("big.zip")), servedBytes(300000));
+    EXPECT_EQ(readWholeFile(downloads + QStringLiteral("big.zip")), TestHttpServer::downloadBytes(300000));
     // The resume asked for the missing part only.
     bool ranged = false;
     for (const TestHttpServer::Request &req : server.requests())
@@ -354,7 +350,8 @@ TEST_F(DownloadWindowTest, AStoredProgramGetsThePathAsOneArgument)
     QDir().mkpath(folder);
     const Case cases[] = {
         { QStringLiteral("player"), QStringLiteral("a b.mp3"), { folder + QStringLiteral("a b.mp3") } },
-        { QStringLiteral("QuickTimePlayer.exe"), QStringLiteral("c.mov"),
+        { QStringLiteral("QuickTimePlayer.exe"),
+          QStringLiteral("c.mov"),
           { QStringLiteral("-u"), folder + QStringLiteral("c.mov") } },
     };
     for (const Case &c : cases) {

@@ -15,14 +15,6 @@
 
 namespace {
 
-QByteArray pattern(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>('a' + i % 26);
-    return bytes;
-}
-
 // The host's download manager: hands every engine download to the download engine, accepted by
 // the host first (`acceptFirst`) or left to the engine to accept.
 struct HandingManager : IDownloadManager
@@ -65,8 +57,9 @@ protected:
             EXPECT_EQ(stream, nullptr);
         };
         manager.engine = engine.get();
-        server.page("/form", "<html><body><form method='post' action='/formpost'><input name='a' value='1'></form>"
-                             "<script>document.forms[0].submit()</script></body></html>");
+        server.page("/form",
+                    "<html><body><form method='post' action='/formpost'><input name='a' value='1'></form>"
+                    "<script>document.forms[0].submit()</script></body></html>");
     }
 
     void TearDown() override
@@ -98,12 +91,13 @@ protected:
 
 TEST_F(EngineHandOver, FormPostAnswerArrivesThroughTheEnginesEvents)
 {
-    const QByteArray body = pattern(300000);
+    const QByteArray body = TestHttpServer::downloadBytes(300000);
     server.route("/formpost", [body](const TestHttpServer::Request &) {
         TestHttpServer::Response r;
         r.contentType = "application/octet-stream";
         r.body = body;
-        r.headers.append(qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"answer.bin\"")));
+        r.headers.append(
+            qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"answer.bin\"")));
         return r;
     });
     for (const bool acceptFirst : { false, true }) {
@@ -134,7 +128,7 @@ TEST_F(EngineHandOver, StopStepPausesThePageEnginesTransferAndResumeContinuesIt)
     server.route("/formpost", [](const TestHttpServer::Request &) {
         TestHttpServer::Response r;
         r.contentType = "application/octet-stream";
-        r.body = pattern(400000);
+        r.body = TestHttpServer::downloadBytes(400000);
         r.cutAfter = 100000;
         r.stallAfterCut = true;
         r.headers.append(qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"slow.bin\"")));

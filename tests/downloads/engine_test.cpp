@@ -27,14 +27,6 @@
 
 namespace {
 
-QByteArray pattern(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>('a' + i % 26);
-    return bytes;
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -73,6 +65,7 @@ public:
         m_key = QSslKey(key.readAll(), QSsl::Rsa);
         return !m_cert.isNull() && !m_key.isNull() && listen(QHostAddress::LocalHost, 0);
     }
+
 protected:
     void incomingConnection(qintptr descriptor) override
     {
@@ -183,7 +176,7 @@ TEST_F(DownloadEngine, LargeFileArrivesWithProgressReports)
     const QString file = folder + QStringLiteral("big.bin");
     ASSERT_EQ(download(url(QStringLiteral("/download/big.bin?size=%1").arg(size)), file), DownloadResult::Ok);
     ASSERT_EQ(completions.size(), 1);
-    EXPECT_EQ(sha256(readFile(file)), sha256(pattern(size)));
+    EXPECT_EQ(sha256(readFile(file)), sha256(TestHttpServer::downloadBytes(size)));
 
     TBSCB *t = completions.first().sender;
     EXPECT_EQ(t->StatusCode, 200);
@@ -223,13 +216,13 @@ TEST_F(DownloadEngine, BrokenOffDownloadResumesToAnIdenticalFile)
     const qint64 kept = QFileInfo(file).size();
     ASSERT_GT(kept, 0);
     ASSERT_LE(kept, cut);
-    EXPECT_EQ(readFile(file), pattern(size).left(kept));
+    EXPECT_EQ(readFile(file), TestHttpServer::downloadBytes(size).left(kept));
 
     progress.clear();
     EXPECT_EQ(download(url(QStringLiteral("/download/part.bin?size=%1").arg(size)), file, QStringLiteral("Resume")),
               DownloadResult::Ok);
     EXPECT_EQ(lastRangeHeader("/download/part.bin"), "bytes=" + QByteArray::number(kept) + '-');
-    EXPECT_EQ(sha256(readFile(file)), sha256(pattern(size)));
+    EXPECT_EQ(sha256(readFile(file)), sha256(TestHttpServer::downloadBytes(size)));
     // The progress counts from the start of the file.
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last().progress, size);
@@ -260,7 +253,7 @@ TEST_F(DownloadEngine, PausedTransferStopsSilentlyAndResumes)
     const QString resume = url(QStringLiteral("/download/paused.bin?size=%1").arg(size));
     EXPECT_EQ(download(resume, file, QStringLiteral("Resume")), DownloadResult::Ok);
     EXPECT_EQ(completions.size(), 1);
-    EXPECT_EQ(sha256(readFile(file)), sha256(pattern(size)));
+    EXPECT_EQ(sha256(readFile(file)), sha256(TestHttpServer::downloadBytes(size)));
     EXPECT_EQ(lastRangeHeader("/download/paused.bin"), "bytes=" + QByteArray::number(cut) + '-');
 }
 
@@ -284,12 +277,9 @@ TEST_F(DownloadEngine, ErrorStatusesEndAsErrorsAndLeaveNoErrorPage)
         const char *marker;
         int status;
     } cases[] = {
-        { "/status/404", nullptr, "", 404 },
-        { "/status/500", nullptr, "", 500 },
-        { "/status/503", nullptr, "", 503 },
-        { "/status/401", nullptr, "", 401 },
-        { "/status/500", "partial", "Resume", 500 },
-        { "/status/403", "partial", "Resume", 403 },
+        { "/status/404", nullptr, "", 404 },         { "/status/500", nullptr, "", 500 },
+        { "/status/503", nullptr, "", 503 },         { "/status/401", nullptr, "", 401 },
+        { "/status/500", "partial", "Resume", 500 }, { "/status/403", "partial", "Resume", 403 },
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -313,7 +303,7 @@ TEST_F(DownloadEngine, ErrorStatusesEndAsErrorsAndLeaveNoErrorPage)
 
 TEST_F(DownloadEngine, ResumeAppendsOnlyToTheAskedPart)
 {
-    const QByteArray whole = pattern(2000);
+    const QByteArray whole = TestHttpServer::downloadBytes(2000);
     TestHttpServer::Response ignoring;
     ignoring.contentType = "application/octet-stream";
     ignoring.body = whole; // 200 with the whole file, "Accept-Ranges: bytes" announced all the same
@@ -407,13 +397,14 @@ TEST_F(DownloadEngine, ServerNamedFilesStayInsideTheFolder)
         QFile::remove(folder + QString::fromLatin1(c.saved));
     }
     // Nothing landed above the download folder.
-    const QStringList above = QDir(temp.path()).entryList(QDir::Files) + QDir(temp.path() + "/dl").entryList(QDir::Files);
+    const QStringList above =
+        QDir(temp.path()).entryList(QDir::Files) + QDir(temp.path() + "/dl").entryList(QDir::Files);
     EXPECT_TRUE(above.isEmpty()) << above.join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(DownloadEngine, ExistingServerNamedFileIsNeverOverwrittenSilently)
 {
-    const QByteArray whole = pattern(3000);
+    const QByteArray whole = TestHttpServer::downloadBytes(3000);
     server.route("/named", [whole](const TestHttpServer::Request &) {
         TestHttpServer::Response r;
         r.contentType = "application/octet-stream";
@@ -472,13 +463,13 @@ TEST_F(DownloadEngine, ExistingTargetAskedBeforeTheRequest)
         const char *range;
         QByteArray after;
     } cases[] = {
-        { 0, DownloadResult::Ok, "bytes=1500-", pattern(4000) },
-        { 1, DownloadResult::Ok, "", pattern(4000) },
-        { 2, DownloadResult::Abort, "<no request>", pattern(1500) },
+        { 0, DownloadResult::Ok, "bytes=1500-", TestHttpServer::downloadBytes(4000) },
+        { 1, DownloadResult::Ok, "", TestHttpServer::downloadBytes(4000) },
+        { 2, DownloadResult::Abort, "<no request>", TestHttpServer::downloadBytes(1500) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.action);
-        writeFile(file, pattern(1500));
+        writeFile(file, TestHttpServer::downloadBytes(1500));
         server.clearLog();
         int asked = 0;
         engine->OnResume = [&](TBSCB *, const QString &fileName, quint32 &action) {
@@ -532,7 +523,8 @@ TEST_F(DownloadEngine, SaveDialogChoosesTheTarget)
                 chosen = chosenFolder + QStringLiteral("mine.bin");
                 return c.accept;
             };
-        const quint32 result = download(url(QStringLiteral("/download/dialog.bin?size=700")), folder + QStringLiteral("dialog.bin"));
+        const quint32 result =
+            download(url(QStringLiteral("/download/dialog.bin?size=700")), folder + QStringLiteral("dialog.bin"));
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(dialogs, c.dialogs);
         EXPECT_FALSE(shared.bSaveAsRequested && dialogs > 0);
@@ -542,12 +534,12 @@ TEST_F(DownloadEngine, SaveDialogChoosesTheTarget)
         }
         TBSCB *t = completions.last().sender;
         if (c.savedAs) {
-            EXPECT_EQ(readFile(chosenFolder + QString::fromLatin1(c.savedAs)), pattern(700));
+            EXPECT_EQ(readFile(chosenFolder + QString::fromLatin1(c.savedAs)), TestHttpServer::downloadBytes(700));
             EXPECT_EQ(t->SaveAsName, chosenFolder + QString::fromLatin1(c.savedAs));
             EXPECT_EQ(t->Folder, chosenFolder);
             EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("dialog.bin")));
         } else if (c.result == DownloadResult::Ok) {
-            EXPECT_EQ(readFile(folder + QStringLiteral("dialog.bin")), pattern(700));
+            EXPECT_EQ(readFile(folder + QStringLiteral("dialog.bin")), TestHttpServer::downloadBytes(700));
         } else {
             EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("dialog.bin")));
             EXPECT_FALSE(QFileInfo::exists(chosenFolder + QStringLiteral("mine.bin")));
@@ -595,9 +587,10 @@ TEST_F(DownloadEngine, HeadersAndBodyBelongToTheirOneDownload)
         engine->PostData = "p=1";
         progress.clear();
         server.clearLog();
-        EXPECT_EQ(download(url(QStringLiteral("/redirect?to=")) + QString::fromLatin1(QUrl::toPercentEncoding(r.target)),
-                           QString()),
-                  DownloadResult::Ok);
+        EXPECT_EQ(
+            download(url(QStringLiteral("/redirect?to=")) + QString::fromLatin1(QUrl::toPercentEncoding(r.target)),
+                     QString()),
+            DownloadResult::Ok);
         const TestHttpServer::Request followed = server.requests().last();
         EXPECT_EQ(followed.path, "/echo");
         EXPECT_EQ(followed.method, "GET");
@@ -612,7 +605,7 @@ TEST_F(DownloadEngine, HeadersAndBodyBelongToTheirOneDownload)
 TEST_F(DownloadEngine, FileBytesArriveUncompressed)
 {
     // A server that compresses whenever the client allows it.
-    const QByteArray whole = pattern(100000);
+    const QByteArray whole = TestHttpServer::downloadBytes(100000);
     server.route("/packed", [whole](const TestHttpServer::Request &request) {
         TestHttpServer::Response r;
         r.contentType = "application/octet-stream";
@@ -692,7 +685,7 @@ TEST_F(DownloadEngine, RangeIntoMemory)
     engine->RangeEnd = 499;
     EXPECT_EQ(download(url(QStringLiteral("/download/r.bin?size=2000")), QString()), DownloadResult::Ok);
     EXPECT_EQ(lastRangeHeader("/download/r.bin"), "bytes=0-499");
-    EXPECT_EQ(memory, pattern(2000).left(500));
+    EXPECT_EQ(memory, TestHttpServer::downloadBytes(2000).left(500));
 }
 
 TEST_F(DownloadEngine, SilentServerEndsWithTimeOut)
@@ -701,7 +694,7 @@ TEST_F(DownloadEngine, SilentServerEndsWithTimeOut)
     const QString file = folder + QStringLiteral("silent.bin");
     EXPECT_EQ(download(url(QStringLiteral("/download/silent.bin?size=5000&cut=1000&stall=1")), file),
               DownloadResult::ConnectionTimeout);
-    EXPECT_EQ(readFile(file), pattern(1000)); // kept for a resume
+    EXPECT_EQ(readFile(file), TestHttpServer::downloadBytes(1000)); // kept for a resume
 }
 
 TEST_F(DownloadEngine, EngineGoesWhileATransferRuns)
@@ -712,7 +705,7 @@ TEST_F(DownloadEngine, EngineGoesWhileATransferRuns)
     engine.reset();
     QTest::qWait(50);
     EXPECT_TRUE(completions.isEmpty());
-    EXPECT_EQ(readFile(file), pattern(1000));
+    EXPECT_EQ(readFile(file), TestHttpServer::downloadBytes(1000));
 }
 
 } // namespace

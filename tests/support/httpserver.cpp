@@ -129,6 +129,14 @@ QByteArray TestHttpServer::statusText(int status)
     }
 }
 
+QByteArray TestHttpServer::downloadBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('a' + i % 26);
+    return bytes;
+}
+
 QByteArray TestHttpServer::iconBytes()
 {
     QImage image(16, 16, QImage::Format_ARGB32);
@@ -230,11 +238,8 @@ TestHttpServer::Response TestHttpServer::respond(const Request &request)
         const qsizetype size = query.hasQueryItem(QStringLiteral("size"))
             ? query.queryItemValue(QStringLiteral("size")).toLongLong()
             : 1000;
-        QByteArray bytes(size, Qt::Uninitialized);
-        for (qsizetype i = 0; i < size; ++i)
-            bytes[i] = static_cast<char>('a' + i % 26);
         r.contentType = "application/octet-stream";
-        r.body = bytes;
+        r.body = downloadBytes(size);
         r.acceptRanges = true;
         r.headers.append(hdr("Content-Disposition", "attachment; filename=\"" + request.path.mid(10) + "\""));
         if (query.hasQueryItem(QStringLiteral("cut")))

@@ -80,6 +80,8 @@ public:
 
     static QByteArray statusText(int status);
     static QByteArray iconBytes();
+    // The bytes /download/<name>?size=<n> sends: a repeating pattern of the small letters.
+    static QByteArray downloadBytes(qsizetype size);
 
 Q_SIGNALS:
     void requestServed(const QByteArray &path);
