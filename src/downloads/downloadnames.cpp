@@ -80,6 +80,30 @@ bool firstOccurrenceEndsName(const QString &name, const QString &ext)
     return at >= 0 && at + ext.size() == name.size();
 }
 
+// The value of an extended file-name parameter (after "filename*"): "=", then charset, "'",
+// language, "'" and the percent-encoded name, up to ";" or the line's end. UTF-8 and ISO-8859-1
+// names are decoded; a value without the two apostrophes is taken as it stands.
+QString extendedFileNameValue(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char('=') || text.at(i) == QLatin1Char(' ')))
+        ++i;
+    qsizetype end = i;
+    while (end < text.size() && text.at(end) != QLatin1Char(';') && text.at(end) != QLatin1Char('\r') &&
+           text.at(end) != QLatin1Char('\n'))
+        ++end;
+    QString value = text.mid(i, end - i).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    const qsizetype first = value.indexOf(QLatin1Char('\''));
+    const qsizetype second = first >= 0 ? value.indexOf(QLatin1Char('\''), first + 1) : -1;
+    if (second < 0)
+        return value;
+    const QString charset = value.left(first).trimmed().toUpper();
+    const QByteArray bytes = QByteArray::fromPercentEncoding(value.mid(second + 1).toLatin1());
+    return charset == QLatin1String("UTF-8") ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
 } // namespace
 
 QString GetDefaultDownloadFolderFunc(const TDownloadShared &shared)
@@ -116,17 +140,24 @@ QString FileNameFromResponseHeadersFunc(const QString &headers)
     const qsizetype at = upper.indexOf(QLatin1String("FILENAME"));
     if (at < 0)
         return QString();
-    const QString rest = stripLeadingFill(headers.mid(at + 8));
-    const qsizetype quote = rest.indexOf(QLatin1Char('"'));
-    const qsizetype cr = rest.indexOf(QLatin1Char('\r'));
-    qsizetype end = -1;
-    if (quote >= 0 && (cr < 0 || quote < cr))
-        end = quote;
-    else if (cr >= 0)
-        end = cr;
-    if (end < 0)
-        return QString();
-    QString name = rest.left(end).trimmed();
+    QString name;
+    if (headers.mid(at + 8, 1) == QLatin1String("*")) {
+        // The extended form filename*=charset'language'percent-encoded-name: its own end (";" or
+        // CR) and its own decoding, else the name would keep "*=UTF-8''" and the escapes.
+        name = extendedFileNameValue(headers.mid(at + 9));
+    } else {
+        const QString rest = stripLeadingFill(headers.mid(at + 8));
+        const qsizetype quote = rest.indexOf(QLatin1Char('"'));
+        const qsizetype cr = rest.indexOf(QLatin1Char('\r'));
+        qsizetype end = -1;
+        if (quote >= 0 && (cr < 0 || quote < cr))
+            end = quote;
+        else if (cr >= 0)
+            end = cr;
+        if (end < 0)
+            return QString();
+        name = rest.left(end).trimmed();
+    }
     if (name.isEmpty())
         return name;
 
@@ -166,13 +197,12 @@ QString DecodeCommonUrlEscapesFunc(const QString &text)
         const char *escape;
         char character;
     } kEscapes[] = {
-        { "%20", ' ' }, { "%21", '!' }, { "%23", '#' }, { "%24", '$' }, { "%26", '&' }, { "%27", '\'' },
-        { "%28", '(' }, { "%29", ')' }, { "%40", '@' }, { "%60", '`' }, { "%2A", '*' }, { "%2B", '+' },
-        { "%2C", ',' }, { "%2D", '-' }, { "%2E", '.' }, { "%2F", '/' }, { "%3A", ':' }, { "%3B", ';' },
-        { "%3C", '<' }, { "%3D", '=' }, { "%3E", '>' }, { "%3F", '?' }, { "%5F", '_' }, { "%7E", '~' },
-        { "%2a", '*' }, { "%2b", '+' }, { "%2c", ',' }, { "%2d", '-' }, { "%2e", '.' }, { "%2f", '/' },
-        { "%3a", ':' }, { "%3b", ';' }, { "%3c", '<' }, { "%3d", '=' }, { "%3e", '>' }, { "%3f", '?' },
-        { "%5f", '_' }, { "%7e", '~' },
+        { "%20", ' ' }, { "%21", '!' }, { "%23", '#' }, { "%24", '$' }, { "%26", '&' }, { "%27", '\'' }, { "%28", '(' },
+        { "%29", ')' }, { "%40", '@' }, { "%60", '`' }, { "%2A", '*' }, { "%2B", '+' }, { "%2C", ',' },  { "%2D", '-' },
+        { "%2E", '.' }, { "%2F", '/' }, { "%3A", ':' }, { "%3B", ';' }, { "%3C", '<' }, { "%3D", '=' },  { "%3E", '>' },
+        { "%3F", '?' }, { "%5F", '_' }, { "%7E", '~' }, { "%2a", '*' }, { "%2b", '+' }, { "%2c", ',' },  { "%2d", '-' },
+        { "%2e", '.' }, { "%2f", '/' }, { "%3a", ':' }, { "%3b", ';' }, { "%3c", '<' }, { "%3d", '=' },  { "%3e", '>' },
+        { "%3f", '?' }, { "%5f", '_' }, { "%7e", '~' },
     };
     QString s = text;
     auto replaceAll = [&s](QLatin1String escape, QChar character) {

@@ -59,6 +59,11 @@ TEST_F(MimeTableLoaded, FileNameFromResponseHeaders)
         { "attachment; filename=\"photo.JPEG\"", "image/jpeg", "photo.JPEG" }, // any listed one, any case
         { "attachment; filename=\"x\"", "application/unknown-kind", "x" },
         { "attachment; filename=  'plain.txt\"", "text/plain", "plain.txt" }, // fill stripped in front
+        // The extended form: its charset decodes the name, ";" ends it.
+        { "attachment; filename*=UTF-8''na%C3%AFve%20plan.pdf", "application/pdf", "naïve plan.pdf" },
+        { "attachment; filename*=utf-8'en'r%C3%A9sum%C3%A9; size=10", "application/pdf", "résumé.pdf" },
+        { "attachment; filename*=ISO-8859-1''caf%E9.txt", "text/plain", "café.txt" },
+        { "attachment; filename=\"plain.pdf\"; filename*=UTF-8''other.pdf", "application/pdf", "plain.pdf" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(FileNameFromResponseHeadersFunc(headers(QString::fromUtf8(c.disposition), QString::fromUtf8(c.type))),
@@ -279,11 +284,9 @@ TEST(DownloadRules, NetworkErrorsAndRedirects)
         const char *to;
         bool allowed;
     } redirects[] = {
-        { "http://a.example/x", "https://b.example/y", true },
-        { "https://a.example/x", "https://b.example/y", true },
+        { "http://a.example/x", "https://b.example/y", true },  { "https://a.example/x", "https://b.example/y", true },
         { "https://a.example/x", "http://a.example/y", false }, // never down to plain http
-        { "http://a.example/x", "ftp://a.example/y", false },
-        { "http://a.example/x", "file:///etc/passwd", false },
+        { "http://a.example/x", "ftp://a.example/y", false },   { "http://a.example/x", "file:///etc/passwd", false },
     };
     for (const auto &r : redirects)
         EXPECT_EQ(RedirectAllowed(QUrl(QString::fromLatin1(r.from)), QUrl(QString::fromLatin1(r.to))), r.allowed)
@@ -291,8 +294,10 @@ TEST(DownloadRules, NetworkErrorsAndRedirects)
 
     EXPECT_EQ(UrlOrigin(QUrl(QStringLiteral("http://127.0.0.1:8080/a"))), QStringLiteral("http://127.0.0.1:8080"));
     EXPECT_EQ(UrlOrigin(QUrl(QStringLiteral("https://Example.COM/x"))), QStringLiteral("https://example.com:443"));
-    EXPECT_EQ(UrlOrigin(QUrl(QStringLiteral("http://example.com"))), UrlOrigin(QUrl(QStringLiteral("http://example.com:80/"))));
-    EXPECT_NE(UrlOrigin(QUrl(QStringLiteral("http://example.com"))), UrlOrigin(QUrl(QStringLiteral("http://other.com"))));
+    EXPECT_EQ(UrlOrigin(QUrl(QStringLiteral("http://example.com"))),
+              UrlOrigin(QUrl(QStringLiteral("http://example.com:80/"))));
+    EXPECT_NE(UrlOrigin(QUrl(QStringLiteral("http://example.com"))),
+              UrlOrigin(QUrl(QStringLiteral("http://other.com"))));
 }
 
 } // namespace
