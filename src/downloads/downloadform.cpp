@@ -1265,6 +1265,10 @@ void TDownloadForm::btnChangeDefaultSaveFolderClick(QObject *)
     folder = FolderWithTrailingSeparator(folder);
     Shared.sDownloadFolder = folder;
     ShowDefaultFolderInLabel();
+    // The preference page shows the same folder.
+    if (Browser.edFolderDLMgr)
+        Browser.edFolderDLMgr->setText(folder);
+    Browser.Prf.set(QStringLiteral("defsvfdr"), folder);
     if (frmCVN)
         frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("defsvfdr"), TPrefsFile::KindString, false, 0,
                               folder);

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -180,6 +181,7 @@ TEST_F(DownloadWindowTest, EveryPartOfTheBrowserUsesOneDownloadFolder)
     ASSERT_TRUE(browser->Downloads->GetDefaultDownloadDirectory(folder));
     EXPECT_EQ(folder, other);
     EXPECT_EQ(prf(QStringLiteral("defsvfdr")), other);
+    EXPECT_EQ(browser->edFolderDLMgr->text(), other);
 }
 
 TEST_F(DownloadWindowTest, AddAURLDownloadsTheFileToDone)
