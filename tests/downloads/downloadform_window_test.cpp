@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,6 +277,37 @@ TEST_F(DownloadWindowTest, OpenPlayOfAnUnfinishedFileStopsAfterTheWarningUnlessI
     form->btnRunOpen->click();
     ASSERT_TRUE(waitFor([&] { return !openedFiles().isEmpty(); }));
     EXPECT_EQ(openedFiles(), QStringList { downloads + QStringLiteral("tune.mp3") });
+}
+
+// A running download paused from the window stops writing, keeps its line as "Paused" and can
+// be resumed; a confirmed cancel then ends it. The server sends part of the file and then waits,
+// so the download is caught while it runs.
+TEST_F(DownloadWindowTest, PauseStopsARunningDownloadAndKeepsItForResume)
+{
+    openDownloadWindow();
+    const QString url = server.url(QStringLiteral("/download/live.bin?size=300000&cut=100000&stall=1")).toString();
+    form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
+    const QString file = downloads + QStringLiteral("live.bin");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(file).size() == 100000; })) << QFileInfo(file).size();
+    EXPECT_EQ(status(url), kDownloading);
+    row(url)->setSelected(true);
+    EXPECT_TRUE(form->btnPauseDownload->isEnabled());
+    EXPECT_FALSE(form->btnResumeDownload->isEnabled());
+
+    form->btnPauseDownload->click();
+    EXPECT_EQ(status(url), kPaused);
+    EXPECT_TRUE(fdip().contains(url));
+    EXPECT_TRUE(fdip().startsWith(kPaused));
+    EXPECT_FALSE(form->btnPauseDownload->isEnabled());
+    EXPECT_TRUE(form->btnResumeDownload->isEnabled());
+    QTest::qWait(300);
+    EXPECT_EQ(status(url), kPaused); // no late report of the stopped transfer turns the row
+    EXPECT_EQ(QFileInfo(file).size(), 100000);
+
+    ModalSeam::pushAnswer(answer(kResultYes));
+    form->btnCancelHighlighted->click();
+    EXPECT_EQ(status(url), kCanceled);
+    EXPECT_FALSE(fdip().contains(url));
 }
 
 TEST_F(DownloadWindowTest, CancelAndClearOfARestoredRow)
