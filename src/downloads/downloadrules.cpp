@@ -9,12 +9,12 @@ qint64 ContentRangeFirst(const QByteArray &contentRange)
     const QByteArray text = contentRange.trimmed();
     if (!text.toLower().startsWith("bytes "))
         return -1;
-    const QByteArray spec = text.mid(6).trimmed();
-    const int dash = spec.indexOf('-');
+    const QByteArray range = text.mid(6).trimmed();
+    const int dash = range.indexOf('-');
     if (dash <= 0)
         return -1;
     bool ok = false;
-    const qint64 first = spec.left(dash).trimmed().toLongLong(&ok);
+    const qint64 first = range.left(dash).trimmed().toLongLong(&ok);
     return ok && first >= 0 ? first : -1;
 }
 

@@ -141,7 +141,7 @@ QList<TDLInProgressRec> TDLInProgressList::Load()
     bool pruned = false;
     for (qsizetype i = 0; i < m_lines.size();) {
         if (m_lines.at(i).trimmed().isEmpty()) {
-            // The empty piece after the last line end is no line of the file.
+            // The empty text after the last line end is no line of the file.
             if (i + 1 < m_lines.size() || !m_lines.at(i).isEmpty())
                 pruned = true;
             m_lines.removeAt(i);
