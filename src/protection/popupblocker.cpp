@@ -104,13 +104,6 @@ QStringList TProtectionModule::ExtractAndReturnNDomainsFromString(const QString 
     return hosts;
 }
 
-void TProtectionModule::GetLinkInfoFromNonAnchorElement(const TPointerInfo &, const QString &, QString &info)
-{
-    // The element's information is not built yet: the status link gets none.
-    CVN_STANDIN("protection", "GetLinkInfoFromNonAnchorElement");
-    info.clear();
-}
-
 bool TProtectionModule::IsDomainInTheDatabaseOfEvil(const QString &)
 {
     // The harmful-domain list is not built yet: no domain is listed.

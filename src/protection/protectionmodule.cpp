@@ -282,13 +282,6 @@ HRESULT TProtectionModule::EWBQueryService(int slot, const QUuid &rsid, const QU
     return WebResult::NoInterface;
 }
 
-int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(bool, const QString &)
-{
-    // Until the zones and the zone icon are built every address is in the ordinary zone.
-    CVN_STANDIN("protection", "ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel");
-    return 3;
-}
-
 void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *)
 {
     CVN_STANDIN("protection", "GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB");

@@ -71,9 +71,6 @@ public:
     static QStringList ExtractAndReturnNDomainsFromString(const QString &text, int maxCount, bool baseDomainsOnly);
     // TRUE when a domain is on the harmful-domain list.
     bool IsDomainInTheDatabaseOfEvil(const QString &domain);
-    // The status link's information on an element that is no link (its tag, HTML, onclick
-    // script, probable domain and address, from a parent with a link or a script), into `info`.
-    void GetLinkInfoFromNonAnchorElement(const TPointerInfo &element, const QString &tagName, QString &info);
 
     // --- Trust levels.
     // Sets the default level for new tabs: btnSetSecurityMode's Tag, its pictures for the
@@ -91,9 +88,6 @@ public:
                                             quint32 cbPolicy, quint32 *pdwOutFlags);
     // What slot `slot`'s browser is handed when it asks for a service: its security manager.
     HRESULT EWBQueryService(int slot, const QUuid &rsid, const QUuid &iid, TServiceObject &obj);
-    // The trust level of the address's security zone (5 trusted, 1 restricted, 3 otherwise);
-    // with `showIcon` the zone icon of the main window shows it.
-    int ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(bool showIcon, const QString &url);
     // The ad-blocker button shows whether the browser's page is on the ad-block whitelist.
     void GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *wb);
     // TRUE when the address or its domain is on the ad-block whitelist.
@@ -105,6 +99,21 @@ public:
                                                              const QString &address);
     // TRUE when a page message ("caption - text") is a fake security alert; may ask the user.
     bool TestForMalWareDialogVerbg(const QString &text);
+
+    // --- Security zones, the zone icon and the VidoZidire assistant (securityzones.cpp).
+    // The trust level of the address's security zone (5 trusted, 1 restricted, 3 otherwise);
+    // with `showIcon` the zone icon of the main window shows it.
+    int ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(bool showIcon, const QString &url);
+    // The status link's information on an element that is no link (its tag, HTML, onclick
+    // script, probable domain and address, from a parent with a link or a script), into `info`.
+    void GetLinkInfoFromNonAnchorElement(const TPointerInfo &element, const QString &tagName, QString &info);
+    // --- end of the zones' block.
+
+    // --- Trust levels (trustlevels.cpp).
+    // --- end of the trust levels' block.
+
+    // --- The URL-action policy (urlpolicy.cpp).
+    // --- end of the policy's block.
 
     // --- Pop Catcher.
     // Tag 1: the Pop Catcher goes off, otherwise on; the button takes the look of
