@@ -234,54 +234,6 @@ bool TProtectionModule::FeatureEnabled(int feature) const
 
 // --- The slots' security managers.
 
-HRESULT TProtectionModule::SecurityManagerProcessUrlAction(int slot, const QString &, quint32 action, quint8 *pPolicy,
-                                                           quint32 cbPolicy, quint32 *)
-{
-    // The URL-action policy is not built yet. Until then the trust levels' main rule: levels 3
-    // and 5 allow scripts, Java and ActiveX, level 1 forbids them; every other action is left to
-    // the platform.
-    CVN_STANDIN("protection", "SecurityManagerProcessUrlAction");
-    const TTabPanel *tab = Browser.TabSlots ? Browser.TabSlots->GetTabPanelFromPanelNumFunc(slot) : nullptr;
-    if (!tab || !pPolicy || cbPolicy < 4)
-        return WebResult::DefaultAction;
-    const bool allowed = tab->iTrustLevel == 3 || tab->iTrustLevel == 5;
-    quint32 policy = 0;
-    switch (action) {
-    case URLACTION_SCRIPT_RUN:
-    case URLACTION_ACTIVEX_RUN:
-        policy = allowed ? URLPOLICY_ALLOW : URLPOLICY_DISALLOW;
-        break;
-    case URLACTION_JAVA_PERMISSIONS:
-        policy = allowed ? URLPOLICY_JAVA_HIGH : URLPOLICY_JAVA_PROHIBIT;
-        break;
-    default:
-        return WebResult::DefaultAction;
-    }
-    for (int i = 0; i < 4; ++i)
-        pPolicy[i] = quint8((policy >> (8 * i)) & 0xFF);
-    return WebResult::Ok;
-}
-
-HRESULT TProtectionModule::EWBQueryService(int slot, const QUuid &rsid, const QUuid &iid, TServiceObject &obj)
-{
-    if (rsid == IID_IInternetSecurityManager || rsid == IID_IInternetSecurityManagerEx ||
-        rsid == IID_IInternetSecurityManagerEx2) {
-        Q_UNUSED(iid);
-        TSecurityManager *manager =
-            Browser.TabSlots && slot >= 1 && slot <= 32 ? Browser.TabSlots->Slot[slot].SecurityManager.get() : nullptr;
-        if (!manager)
-            return WebResult::NoInterface;
-        obj.SecurityManager = manager;
-        return WebResult::Ok;
-    }
-    if (rsid == IID_IDownloadManager && Browser.Downloads) {
-        TEmbeddedWB *browser = Browser.TabSlots && slot >= 1 && slot <= 32 ? Browser.TabSlots->Slot[slot].EWB : nullptr;
-        obj.DownloadManager = Browser.Downloads->DownloadManagerFor(slot, browser);
-        return obj.DownloadManager ? WebResult::Ok : WebResult::NoInterface;
-    }
-    return WebResult::NoInterface;
-}
-
 void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *)
 {
     CVN_STANDIN("protection", "GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB");

@@ -81,12 +81,12 @@ public:
     bool ShowTrustedLevelWONCEWarningIfNotOptedOut(const QString &phrase);
 
     // --- The slots' security managers.
-    // The URL-action handler of slot `slot`'s security manager (its three events share it): the
-    // one policy by the tab's trust level. Writes the policy (4 bytes) and answers Ok, or
-    // answers DefaultAction to leave the action to the platform.
+    // The URL-action handler of slot `slot`'s security manager (its three events share it):
+    // ProcessUrlActionPolicyForTab for the slot's tab.
     HRESULT SecurityManagerProcessUrlAction(int slot, const QString &url, quint32 action, quint8 *pPolicy,
                                             quint32 cbPolicy, quint32 *pdwOutFlags);
-    // What slot `slot`'s browser is handed when it asks for a service: its security manager.
+    // What slot `slot`'s browser is handed when it asks for a service: its security manager
+    // (none for a webmail page), or the download manager; nothing while the window closes.
     HRESULT EWBQueryService(int slot, const QUuid &rsid, const QUuid &iid, TServiceObject &obj);
     // The ad-blocker button shows whether the browser's page is on the ad-block whitelist.
     void GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *wb);
@@ -113,6 +113,21 @@ public:
     // --- end of the trust levels' block.
 
     // --- The URL-action policy (urlpolicy.cpp).
+    // The host of each slot's top-level page in upper case, without "www." and port; set when
+    // the slot's top frame starts a navigation, kept when its tab closes.
+    std::array<QString, 33> sSlotTopDomain;
+    // The hosts whose pages get no security manager from their slot (webmail pages, which need
+    // their scripts whatever the tab's level): upper case; one ending in "." stands for that
+    // name under any top-level domain.
+    static const QStringList &WebmailHostPrefixes();
+    static bool IsWebmailHost(const QString &upperHost);
+    // The top-domain form of an address ("HTTP://www.Example.com:8080/x" -> "EXAMPLE.COM").
+    static QString SlotTopDomainOf(const QString &url);
+    // The answer of the one policy to a URL action for a tab (nil: the slot has none): Ok with
+    // the policy written into the buffer, False when the buffer is smaller than 4 bytes,
+    // DefaultAction when the platform is to decide.
+    HRESULT ProcessUrlActionPolicyForTab(const class TTabPanel *tab, const QString &url, quint32 action,
+                                         quint8 *pPolicy, quint32 cbPolicy);
     // --- end of the policy's block.
 
     // --- Pop Catcher.
