@@ -62,7 +62,7 @@ public:
         QString sCapturedCaption; // its caption meanwhile, with the time of the capture
         bool bStopPendingNav = false;
         // Upper-cased domain of the slot's top-level navigation (read by the security managers).
-        QString sTabDomain;
+        QString sSlotTopDomain;
         // A completed page whose slot is a thumbnail candidate (bThumbCandidate, set by
         // navigation complete) gets its thumbnail saved when iThumbDueTicks (100 ms steps) has
         // run out and the tab still shows the same address.

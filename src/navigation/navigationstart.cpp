@@ -30,7 +30,7 @@ void TNavigationModule::RecordTopLevelDomain(int n, const QString &address)
     QString host = QUrl(address.trimmed()).host().toUpper();
     if (host.startsWith(QStringLiteral("WWW.")))
         host = host.mid(4);
-    Slot[n].sTabDomain = host;
+    Slot[n].sSlotTopDomain = host;
 }
 
 void TNavigationModule::ResetAdStateForNavigation(int n, bool topLevel)
@@ -150,6 +150,12 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
     facts.scriptLink = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp->sURL, false);
     if (ShouldRecordBackHistory(facts) && Browser.TabSlots)
         Browser.TabSlots->AddBackBtnHistAndUpdateBtnHint(tp);
+
+    // The level the new page's security zone implies, beside the tab's own: the page's
+    // switches and the slot's security manager answer for it from the first request on.
+    if (!facts.scriptLink)
+        if (TEmbeddedWB *wb = browserOf(n))
+            applyZoneTrust(wb, tp, n == activeSlot(), sNavURL);
 }
 
 void TNavigationModule::UpdateCapturedTabState(TTabPanel *, const QString &, const QString &)

@@ -228,6 +228,13 @@ void TEmbeddedWB::connectPage()
         if (!cancel && isWindow())
             close();
     });
+    // No URL action grants a page the camera, the microphone, the location, notifications or
+    // the pointer lock: every such request is refused at once.
+    connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl &origin, QWebEnginePage::Feature feature) {
+                if (m_page)
+                    m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+            });
     connect(m_page, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError &) {
         // The engine refuses the page (nothing here accepts a bad certificate): no padlock.
         m_certificateError = true;
@@ -514,7 +521,68 @@ TWebPolicy TEmbeddedWB::evaluatePolicy(const QString &url)
     p.downloads = ask(URLACTION_SHELL_FILE_DOWNLOAD, URLPOLICY_ALLOW) != URLPOLICY_DISALLOW;
     p.javaPolicy = ask(URLACTION_JAVA_PERMISSIONS, URLPOLICY_JAVA_HIGH);
     p.images = (DownloadOptions & DLCTL_DLIMAGES) != 0;
+    p.clipboard = ask(URLACTION_SCRIPT_PASTE, URLPOLICY_ALLOW) == URLPOLICY_ALLOW;
+    p.foreignFrames = ask(URLACTION_HTML_SUBFRAME_NAVIGATE, URLPOLICY_ALLOW) == URLPOLICY_ALLOW;
+    p.forms = ask(URLACTION_HTML_SUBMIT_FORMS, URLPOLICY_ALLOW) == URLPOLICY_ALLOW;
+    p.fonts = ask(URLACTION_HTML_FONT_DOWNLOAD, URLPOLICY_ALLOW) == URLPOLICY_ALLOW;
+    p.mixedContent = ask(URLACTION_HTML_MIXED_CONTENT, URLPOLICY_ALLOW) == URLPOLICY_ALLOW;
+    // The engine keeps local pages from reading remote addresses unless a manager allows it.
+    p.localReadsRemote = manager && ask(URLACTION_CROSS_DOMAIN_DATA, URLPOLICY_DISALLOW) == URLPOLICY_ALLOW;
     return p;
+}
+
+namespace {
+
+// A host without case, trailing dot or leading "www.", for telling a page's frames apart.
+QString frameHost(const QUrl &url)
+{
+    QString host = url.host().toLower();
+    while (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    if (host.startsWith(QStringLiteral("www.")))
+        host = host.mid(4);
+    return host;
+}
+
+} // namespace
+
+bool TEmbeddedWB::PolicyRefusesRequest(const TWebPolicy &policy, const QUrl &url, const QUrl &pageUrl,
+                                       int resourceType, int navigationType)
+{
+    using Info = QWebEngineUrlRequestInfo;
+    switch (resourceType) {
+    case Info::ResourceTypeSubFrame:
+        if (!policy.foreignFrames && frameHost(url) != frameHost(pageUrl))
+            return true;
+        break;
+    case Info::ResourceTypeScript:
+    case Info::ResourceTypeWorker:
+    case Info::ResourceTypeSharedWorker:
+    case Info::ResourceTypeServiceWorker:
+        if (!policy.scripts)
+            return true;
+        break;
+    case Info::ResourceTypeImage:
+    case Info::ResourceTypeFavicon:
+        if (!policy.images)
+            return true;
+        break;
+    case Info::ResourceTypeFontResource:
+        if (!policy.fonts)
+            return true;
+        break;
+    default:
+        break;
+    }
+    if ((resourceType == Info::ResourceTypeMainFrame || resourceType == Info::ResourceTypeSubFrame) &&
+        navigationType == Info::NavigationTypeFormSubmitted && !policy.forms)
+        return true;
+    // A plain-http file of an https page (frames and the page itself are navigations of their own).
+    if (!policy.mixedContent && resourceType != Info::ResourceTypeMainFrame &&
+        pageUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+        url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
+        return true;
+    return false;
 }
 
 void TEmbeddedWB::applyPolicy(const QUrl &url)
@@ -526,10 +594,17 @@ void TEmbeddedWB::applyPolicy(const QUrl &url)
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, m_policy.scripts);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, m_policy.plugins);
     s->setAttribute(QWebEngineSettings::AutoLoadImages, m_policy.images);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, m_policy.clipboard);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, m_policy.localReadsRemote);
 }
 
 void TEmbeddedWB::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
+    if (PolicyRefusesRequest(m_policy, info.requestUrl(), info.firstPartyUrl(), int(info.resourceType()),
+                             int(info.navigationType()))) {
+        info.block(true);
+        return;
+    }
     if (RequestBlocker) {
         TWebRequest r;
         r.url = info.requestUrl();

@@ -328,6 +328,11 @@ public:
         QByteArray method;
     };
     std::function<bool(const TWebRequest &)> RequestBlocker;
+    // True when a page's policy refuses one of its requests: frames of other hosts, scripts,
+    // pictures, fonts, form submissions and plain-http files of an https page, as the policy
+    // says (resource and navigation types of QWebEngineUrlRequestInfo).
+    static bool PolicyRefusesRequest(const TWebPolicy &policy, const QUrl &url, const QUrl &pageUrl, int resourceType,
+                                     int navigationType);
 
     // ---- for the engine glue ------------------------------------------------------------------
     bool HasEnginePage() const { return m_page != nullptr; }

@@ -12,21 +12,30 @@
 // manager component that answers URL actions for one browser.
 //
 // Before each top-level navigation a browser asks its host (OnQueryService) for a security
-// manager and asks that manager about the actions it can switch on the engine:
-//   URLACTION_SCRIPT_RUN        -> scripts of the page
-//   URLACTION_ACTIVEX_RUN       -> the engine's plug-ins (the PDF viewer); its answer is also
-//                                  recorded as the ActiveX answer, there being no ActiveX
-//   URLACTION_SHELL_POPUPMGR    -> recorded: "allow" means a pop-up manager is in use, and the
-//                                  new-window events are that manager, so the engine lets every
-//                                  request through to them
-//   URLACTION_SHELL_FILE_DOWNLOAD -> engine downloads of the page; refused ones are cancelled
-//   URLACTION_JAVA_PERMISSIONS  -> recorded only (no Java)
+// manager and asks that manager about the actions the engine can carry out:
+//   URLACTION_SCRIPT_RUN           -> scripts of the page (and its script files are not fetched)
+//   URLACTION_ACTIVEX_RUN          -> the engine's plug-ins (the PDF viewer); its answer is also
+//                                     recorded as the ActiveX answer, there being no ActiveX
+//   URLACTION_SHELL_POPUPMGR       -> recorded: "allow" means a pop-up manager is in use, and the
+//                                     new-window events are that manager, so the engine lets
+//                                     every request through to them
+//   URLACTION_SHELL_FILE_DOWNLOAD  -> engine downloads of the page; refused ones are cancelled
+//   URLACTION_SCRIPT_PASTE         -> scripts may write the clipboard (reading it stays the
+//                                     user's own paste)
+//   URLACTION_HTML_SUBFRAME_NAVIGATE -> frames of other hosts than the page's; refused ones are
+//                                     not loaded
+//   URLACTION_HTML_SUBMIT_FORMS    -> form submissions of the page and its frames
+//   URLACTION_HTML_FONT_DOWNLOAD   -> web fonts
+//   URLACTION_HTML_MIXED_CONTENT   -> plain-http files of an https page
+//   URLACTION_CROSS_DOMAIN_DATA    -> local pages reading remote addresses
+//   URLACTION_JAVA_PERMISSIONS     -> recorded only (no Java)
 // Pictures follow the download-control flag DLCTL_DLIMAGES, as they do on the platform; the
 // flags DLCTL_NO_SCRIPTS and DLCTL_NO_RUNACTIVEXCTLS switch scripts and plug-ins off whatever
 // the manager says. A browser without a manager, or an answer left to the platform
-// (INET_E_DEFAULT_ACTION), gets the Internet zone's defaults: everything above allowed. A
-// "query" answer counts as refused (nobody can be asked in the middle of a load), except for
-// downloads, where OnFileDownload is that question.
+// (INET_E_DEFAULT_ACTION), gets the engine's own defaults, which no answer loosens. A "query"
+// answer counts as refused (nobody can be asked in the middle of a load), except for
+// downloads, where OnFileDownload is that question. Pages never get the camera, microphone,
+// location, notifications or the pointer lock: no URL action grants device access.
 // The answers apply to the document that the navigation loads; frames share their page's.
 
 using HRESULT = qint32;
@@ -47,7 +56,13 @@ constexpr quint32 URLACTION_DOWNLOAD_UNSIGNED_ACTIVEX = 0x1004;
 constexpr quint32 URLACTION_ACTIVEX_RUN = 0x1200;
 constexpr quint32 URLACTION_SCRIPT_RUN = 0x1400;
 constexpr quint32 URLACTION_SCRIPT_JAVA_USE = 0x1402;
+constexpr quint32 URLACTION_CROSS_DOMAIN_DATA = 0x1406;
+constexpr quint32 URLACTION_SCRIPT_PASTE = 0x1407;
+constexpr quint32 URLACTION_HTML_SUBMIT_FORMS = 0x1601;
+constexpr quint32 URLACTION_HTML_FONT_DOWNLOAD = 0x1604;
 constexpr quint32 URLACTION_HTML_JAVA_RUN = 0x1605;
+constexpr quint32 URLACTION_HTML_SUBFRAME_NAVIGATE = 0x1607;
+constexpr quint32 URLACTION_HTML_MIXED_CONTENT = 0x1609;
 constexpr quint32 URLACTION_SHELL_FILE_DOWNLOAD = 0x1803;
 constexpr quint32 URLACTION_SHELL_POPUPMGR = 0x1809;
 constexpr quint32 URLACTION_COOKIES = 0x1A02;
@@ -154,5 +169,11 @@ struct TWebPolicy
     quint32 popupPolicy = URLPOLICY_ALLOW; // URLACTION_SHELL_POPUPMGR
     quint32 activeXPolicy = URLPOLICY_ALLOW; // URLACTION_ACTIVEX_RUN
     quint32 javaPolicy = URLPOLICY_JAVA_HIGH; // URLACTION_JAVA_PERMISSIONS
+    bool clipboard = true; // scripts may write the clipboard
+    bool foreignFrames = true; // frames of other hosts load
+    bool forms = true; // forms may be submitted
+    bool fonts = true; // web fonts load
+    bool mixedContent = true; // plain-http files of an https page load (where the engine lets them)
+    bool localReadsRemote = false; // a local page may read remote addresses
     QString url; // the address the answers were asked for
 };

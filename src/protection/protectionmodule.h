@@ -113,16 +113,11 @@ public:
     // --- end of the trust levels' block.
 
     // --- The URL-action policy (urlpolicy.cpp).
-    // The host of each slot's top-level page in upper case, without "www." and port; set when
-    // the slot's top frame starts a navigation, kept when its tab closes.
-    std::array<QString, 33> sSlotTopDomain;
     // The hosts whose pages get no security manager from their slot (webmail pages, which need
     // their scripts whatever the tab's level): upper case; one ending in "." stands for that
     // name under any top-level domain.
     static const QStringList &WebmailHostPrefixes();
     static bool IsWebmailHost(const QString &upperHost);
-    // The top-domain form of an address ("HTTP://www.Example.com:8080/x" -> "EXAMPLE.COM").
-    static QString SlotTopDomainOf(const QString &url);
     // The answer of the one policy to a URL action for a tab (nil: the slot has none): Ok with
     // the policy written into the buffer, False when the buffer is smaller than 4 bytes,
     // DefaultAction when the platform is to decide.

@@ -3,6 +3,7 @@
 #include "downloads/downloadsmodule.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/browserwindow.h"
+#include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "protectionmodule.h"
 #include "slots/tabslotsmodule.h"
@@ -188,14 +189,6 @@ bool TProtectionModule::IsWebmailHost(const QString &upperHost)
     return false;
 }
 
-QString TProtectionModule::SlotTopDomainOf(const QString &url)
-{
-    QString host = QUrl(url.trimmed()).host().toUpper();
-    if (host.startsWith(QStringLiteral("WWW.")))
-        host = host.mid(4);
-    return host;
-}
-
 HRESULT TProtectionModule::ProcessUrlActionPolicyForTab(const TTabPanel *tab, const QString &, quint32 action,
                                                         quint8 *pPolicy, quint32 cbPolicy)
 {
@@ -230,7 +223,7 @@ HRESULT TProtectionModule::EWBQueryService(int slot, const QUuid &rsid, const QU
         const bool validSlot = Browser.TabSlots && slot >= 1 && slot <= 32;
         if (rsid == IID_IInternetSecurityManager || rsid == IID_IInternetSecurityManagerEx ||
             rsid == IID_IInternetSecurityManagerEx2) {
-            if (iid != rsid || !validSlot || IsWebmailHost(sSlotTopDomain[slot]))
+            if (iid != rsid || !validSlot || (Browser.Navigation && IsWebmailHost(Browser.Navigation->Slot[slot].sSlotTopDomain)))
                 return WebResult::NoInterface;
             TSecurityManager *manager = Browser.TabSlots->Slot[slot].SecurityManager.get();
             if (!manager)
