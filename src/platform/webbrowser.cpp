@@ -454,6 +454,14 @@ QString TEmbeddedWB::LocationName() const
 
 bool TEmbeddedWB::pageAcceptNavigation(const QUrl &url, int type, bool isMainFrame)
 {
+    // A user name or password inside an address is never used: such addresses disguise the
+    // host they lead to.
+    if (!url.userInfo().isEmpty()) {
+        if (isMainFrame)
+            setStatus(QStringLiteral("Addresses that carry a user name or password are not opened: %1")
+                          .arg(url.toDisplayString(QUrl::RemoveUserInfo)));
+        return false;
+    }
     if (type == QWebEnginePage::NavigationTypeRedirect) {
         // The platform asks nothing again on a server redirect; the policy follows the address.
         if (isMainFrame)
@@ -630,6 +638,10 @@ void TEmbeddedWB::onLoadingChanged(const QWebEngineLoadingInfo &info)
     QPointer<TEmbeddedWB> self(this);
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        // The engine reports the start of a load it was refused (an address with a user name
+        // or password): nothing loads, and the address is not shown.
+        if (!info.url().userInfo().isEmpty())
+            return;
         m_expectLoad = false;
         m_loadUrl = info.url();
         m_busy = true;

@@ -361,3 +361,77 @@ TEST_F(WebTest, WindowClosingAndRetiredBrowsers)
     EXPECT_TRUE(logs[0]->lines.isEmpty());
     EXPECT_EQ(b->LocationURL(), server.url("/after").toString());
 }
+
+// What a page's policy refuses among its requests, by resource and navigation type.
+TEST(WebPolicyRequests, RefusedRequestsFollowThePolicy)
+{
+    using Info = QWebEngineUrlRequestInfo;
+    const QUrl page("https://news.example/a");
+    const QUrl plainPage("http://news.example/a");
+    TWebPolicy open;
+    TWebPolicy closed;
+    closed.scripts = closed.images = closed.foreignFrames = closed.forms = closed.fonts = closed.mixedContent = false;
+    const struct
+    {
+        const char *name;
+        const char *url;
+        const QUrl &page;
+        int type;
+        int navigation;
+        bool refusedWhenClosed;
+    } cases[] = {
+        { "frame of another host", "https://ads.example/f", page, Info::ResourceTypeSubFrame, Info::NavigationTypeOther, true },
+        { "frame of the page's host", "https://www.news.example/f", page, Info::ResourceTypeSubFrame, Info::NavigationTypeOther, false },
+        { "script file", "https://news.example/s.js", page, Info::ResourceTypeScript, Info::NavigationTypeOther, true },
+        { "worker", "https://news.example/w.js", page, Info::ResourceTypeWorker, Info::NavigationTypeOther, true },
+        { "picture", "https://news.example/p.png", page, Info::ResourceTypeImage, Info::NavigationTypeOther, true },
+        { "font", "https://news.example/f.woff", page, Info::ResourceTypeFontResource, Info::NavigationTypeOther, true },
+        { "style sheet", "https://news.example/s.css", page, Info::ResourceTypeStylesheet, Info::NavigationTypeOther, false },
+        { "plain-http style sheet of an https page", "http://news.example/s.css", page, Info::ResourceTypeStylesheet, Info::NavigationTypeOther, true },
+        { "plain-http style sheet of a plain page", "http://news.example/s.css", plainPage, Info::ResourceTypeStylesheet, Info::NavigationTypeOther, false },
+        { "form sent by the page", "https://news.example/post", page, Info::ResourceTypeMainFrame, Info::NavigationTypeFormSubmitted, true },
+        { "form sent by a frame", "https://news.example/post", page, Info::ResourceTypeSubFrame, Info::NavigationTypeFormSubmitted, true },
+        { "page followed by a link", "http://other.example/", page, Info::ResourceTypeMainFrame, Info::NavigationTypeLink, false },
+    };
+    for (const auto &c : cases) {
+        const QUrl url(QString::fromLatin1(c.url));
+        EXPECT_FALSE(TEmbeddedWB::PolicyRefusesRequest(open, url, c.page, c.type, c.navigation)) << c.name;
+        EXPECT_EQ(TEmbeddedWB::PolicyRefusesRequest(closed, url, c.page, c.type, c.navigation), c.refusedWhenClosed)
+            << c.name;
+    }
+}
+
+// A refused form is not sent, and an address with a user name and password is not opened.
+TEST_F(WebTest, RefusedFormsAndAddressesWithCredentialsNeverReachTheServer)
+{
+    // The page sends its form as soon as it has loaded.
+    server.page("/form", "<html><head><title>form</title></head><body onload='document.forms[0].submit()'>"
+                         "<form method='post' action='/post'><input name='q' value='x'></form></body></html>");
+    server.page("/post", "<html><head><title>posted</title></head><body>posted</body></html>");
+    TableManager table;
+    table.answers.insert(URLACTION_HTML_SUBMIT_FORMS, URLPOLICY_DISALLOW);
+    TEmbeddedWB *b = newBrowser(false);
+    table.attach(b);
+    ASSERT_TRUE(load(b, server.url("/form").toString()));
+    EXPECT_FALSE(b->AppliedPolicy().forms);
+    QTest::qWait(800);
+    EXPECT_EQ(server.hits("/post"), 0);
+    // Allowed, the same form is sent.
+    TableManager allowing;
+    allowing.answers.insert(URLACTION_HTML_SUBMIT_FORMS, URLPOLICY_ALLOW);
+    TEmbeddedWB *d = newBrowser(false);
+    allowing.attach(d);
+    d->Navigate(server.url("/form?allowed").toString());
+    EXPECT_TRUE(waitFor([&] { return server.hits("/post") == 1; }));
+
+    QString status;
+    TEmbeddedWB *c = newBrowser(false);
+    c->OnStatusTextChange = [&](TEmbeddedWB *, const QString &text) { status = text; };
+    QUrl withCredentials = server.url("/form?credentials");
+    withCredentials.setUserInfo(QStringLiteral("bob:secret"));
+    c->Navigate(withCredentials.toString());
+    QTest::qWait(800);
+    EXPECT_EQ(server.hits("/form"), 2);
+    EXPECT_TRUE(status.contains(QStringLiteral("user name or password"))) << qPrintable(status);
+    EXPECT_FALSE(status.contains(QStringLiteral("secret")));
+}
