@@ -975,6 +975,8 @@ void TEmbeddedWB::handleEngineDownload(QWebEngineDownloadRequest *request)
     download.setFormAnswer(activeFormAnswer(request->url()));
     if (!m_policy.downloads) {
         download.cancel();
+        setStatus(QStringLiteral("This page's security settings do not allow downloads: %1")
+                      .arg(request->url().toDisplayString(QUrl::RemoveUserInfo)));
         return;
     }
     QPointer<TEmbeddedWB> self(this);

@@ -236,7 +236,7 @@ TEST_F(WebTest, DownloadsArriveAsTheFileDownloadEvent)
     EXPECT_TRUE(waitFor([&] { return QFileInfo(downloads + QStringLiteral("plain (2).bin")).size() == 10; }));
 }
 
-TEST_F(WebTest, DownloadsRefusedByPolicyAreCancelledUnseen)
+TEST_F(WebTest, DownloadsRefusedByPolicyAreCancelledWithANotice)
 {
     TableManager table;
     table.answers.insert(URLACTION_SHELL_FILE_DOWNLOAD, URLPOLICY_DISALLOW);
@@ -244,10 +244,15 @@ TEST_F(WebTest, DownloadsRefusedByPolicyAreCancelledUnseen)
     table.attach(b);
     int events = 0;
     b->OnFileDownload = [&](TEmbeddedWB *, bool, bool &, TWebDownload &) { ++events; };
+    QStringList statuses;
+    b->OnStatusTextChange = [&](TEmbeddedWB *, const QString &text) { statuses << text; };
     ASSERT_TRUE(b->Navigate(server.url("/download/refused.bin").toString()));
     ASSERT_TRUE(waitFor([&] { return server.hits("/download/refused.bin") == 1 && !b->Busy(); }));
     EXPECT_FALSE(b->AppliedPolicy().downloads);
     EXPECT_EQ(events, 0);
+    // The person who clicked is told why nothing arrives.
+    EXPECT_TRUE(statuses.join(QLatin1Char('|')).contains(QStringLiteral("do not allow downloads")))
+        << qPrintable(statuses.join(QLatin1Char('|')));
     EXPECT_FALSE(QFile::exists(ShellFolders::downloads() + QStringLiteral("refused.bin")));
 }
 

@@ -276,6 +276,7 @@ TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
     EXPECT_EQ(wb->Tag, 2000);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, 2), 3);
     EXPECT_FALSE(slots_->Slot[2].SecurityManager->OnProcessUrlAction);
+    EXPECT_FALSE(slots_->Slot[2].SecurityManager->OnProcessUrlActionEx2);
 
     // It shows the blank page before its countdown runs out and is taken for a new tab.
     wb->Navigate(QStringLiteral("about:blank"));
@@ -288,6 +289,7 @@ TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
 
     // Its security manager answers for the Jungle-safe tab again: no scripts on its page.
     ASSERT_TRUE(slots_->Slot[2].SecurityManager->OnProcessUrlAction);
+    ASSERT_TRUE(slots_->Slot[2].SecurityManager->OnProcessUrlActionEx2);
     quint32 policy = URLPOLICY_ALLOW;
     EXPECT_EQ(slots_->Slot[2].SecurityManager->QueryUrlAction(server.url(QStringLiteral("/script")).toString(),
                                                               URLACTION_SCRIPT_RUN, policy),
