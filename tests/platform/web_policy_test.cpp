@@ -249,10 +249,11 @@ TEST_F(WebTest, DownloadsRefusedByPolicyAreCancelledWithANotice)
     ASSERT_TRUE(b->Navigate(server.url("/download/refused.bin").toString()));
     ASSERT_TRUE(waitFor([&] { return server.hits("/download/refused.bin") == 1 && !b->Busy(); }));
     EXPECT_FALSE(b->AppliedPolicy().downloads);
-    EXPECT_EQ(events, 0);
     // The person who clicked is told why nothing arrives.
-    EXPECT_TRUE(statuses.join(QLatin1Char('|')).contains(QStringLiteral("do not allow downloads")))
-        << qPrintable(statuses.join(QLatin1Char('|')));
+    EXPECT_TRUE(waitFor([&] {
+        return statuses.join(QLatin1Char('|')).contains(QStringLiteral("do not allow downloads"));
+    })) << qPrintable(statuses.join(QLatin1Char('|')));
+    EXPECT_EQ(events, 0);
     EXPECT_FALSE(QFile::exists(ShellFolders::downloads() + QStringLiteral("refused.bin")));
 }
 
