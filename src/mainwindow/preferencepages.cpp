@@ -378,6 +378,7 @@ private:
         auto *entry = new QHBoxLayout;
         s.edit = new QLineEdit(this);
         s.edit->setObjectName(QStringLiteral("edit%1Site").arg(name));
+        s.edit->setPlaceholderText(QStringLiteral("example.com, *.example.com"));
         auto *add = new QPushButton(QStringLiteral(" Add "), this);
         add->setObjectName(QStringLiteral("btnAdd%1Site").arg(name));
         s.remove = new QPushButton(QStringLiteral(" Remove "), this);

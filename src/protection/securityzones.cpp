@@ -17,6 +17,7 @@
 #include "platform/webbrowser.h"
 #include "platform/webdocument.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace {
@@ -153,13 +154,19 @@ void TProtectionModule::BuildVidoZidireCaptions()
     if (!strip)
         return;
     const int height = Browser.lblVidoZidire ? Browser.lblVidoZidire->height() : strip->height();
+    // The captions share the strip's left part up to the real-domain label at 294; the hint
+    // ends in an ellipsis where the interface font is too wide for it.
+    constexpr int kCaptionsRight = 291;
+    int x = 3;
     QFont font(Browser.sInterfaceFontName, 8);
     if (QLabel *title = Browser.lblRDAssist) {
         title->setParent(strip);
         font.setBold(true);
         title->setFont(font);
         title->setText(QStringLiteral("VidoZidire"));
-        title->setGeometry(3, 0, 62, height);
+        const int width = qMin(QFontMetrics(font).horizontalAdvance(title->text()) + 2, kCaptionsRight - x);
+        title->setGeometry(x, 0, width, height);
+        x += width + 6;
         SetControlHint(title,
                        QStringLiteral("Corval VidoZidire Assistant helps you identify the actual domain of a "
                                       "link, as opposed to the domain represented by the web page"));
@@ -169,8 +176,10 @@ void TProtectionModule::BuildVidoZidireCaptions()
         hint->setParent(strip);
         font.setBold(false);
         hint->setFont(font);
-        hint->setText(QStringLiteral("Hover over a link to see actual domain -->"));
-        hint->setGeometry(66, 0, 225, height);
+        const int width = qMax(0, kCaptionsRight - x);
+        hint->setText(QFontMetrics(font).elidedText(QStringLiteral("Hover over a link to see actual domain -->"),
+                                                    Qt::ElideRight, width));
+        hint->setGeometry(x, 0, width, height);
         hint->show();
     }
 }

@@ -143,7 +143,10 @@ TEST_F(ZonesWindowTest, TheZoneIconsClicksShowAndHideTheAssistant)
     EXPECT_EQ(browser->lblRDAssist->parentWidget(), strip);
     EXPECT_EQ(browser->lblRDAssist->text(), QStringLiteral("VidoZidire"));
     EXPECT_EQ(browser->lxSpecialMsg->parentWidget(), strip);
-    EXPECT_EQ(browser->lxSpecialMsg->text(), QStringLiteral("Hover over a link to see actual domain -->"));
+    EXPECT_TRUE(QStringLiteral("Hover over a link to see actual domain -->")
+                    .startsWith(browser->lxSpecialMsg->text().remove(QChar(0x2026))))
+        << browser->lxSpecialMsg->text().toStdString();
+    EXPECT_LE(browser->lxSpecialMsg->geometry().right(), browser->lblVidoZidire->x());
     const QPoint middle(8, 8);
     const int top = secMode->y();
 
