@@ -312,12 +312,13 @@ void TfrmBrowser::FormCreate()
         sNewsUpdateInProgress = QStringLiteral("Newsfeed update already in progress, please retry later.");
         sCloseThisMenu = QStringLiteral("Close this menu");
         sChangeMarkerA = QStringLiteral("Z1w04[-b7");
-        sChangeMarkerB = QStringLiteral("JabaWabaLabaFCr");
-        sChangeMarkerC = QStringLiteral("TingTangWalaWalaBingBang");
+        sLastZoneIconFile = QStringLiteral("JabaWabaLabaFCr");
+        sLastZoneIconResource = QStringLiteral("TingTangWalaWalaBingBang");
         sLinkPreviewURLMarker = QStringLiteral("HakaMalakeech");
         Navigation->CGID_MSHTML = QUuid(QStringLiteral("{DE4BA900-59CA-11CF-9592-444553540000}"));
-        // The platform's URL security and zone managers have no counterpart here: they stay
-        // nil and the internet-options command does nothing.
+        // The platform's URL security and zone managers have no counterpart here: the zone
+        // service of platform/zonemap.h answers in their place and needs no object, so they stay
+        // nil.
         pInternetSecurityManager = nullptr;
         pInternetZoneManager = nullptr;
         // The media player keeps no stored location to forget yet: there is no media player.
@@ -768,11 +769,13 @@ void TfrmBrowser::FormCreate()
 
     // 41. The security-zone icon with its hint.
     GuardedStep([&] {
-        // The session and zone icon list holds the generic page icon; icon 7 is shown as it.
-        imageNetSecurityZoneIcon->setPicture(ControlPicture(QStringLiteral("ilistCorvalAndSessionICONS_0")));
+        // Picture 7 of the session and zone icons: no zone yet.
+        imageNetSecurityZoneIcon->setPicture(ControlPicture(QStringLiteral("ilistCorvalAndSessionICONS_7")));
+        imageNetSecurityZoneIcon->setPictureName(QStringLiteral("ilistCorvalAndSessionICONS_7"));
         SetControlHint(imageNetSecurityZoneIcon,
-                       QStringLiteral("Current page security zone: Unknown") +
-                           QStringLiteral("\r\r Click to activate the VidoZidire Assistant."));
+                       QStringLiteral("Current page security zone: Unknown") + Protection->sZoneHintSuffix);
+        Protection->BuildVidoZidireCaptions();
+        Protection->WireZoneIconAndAssistant();
     });
 
     // 42. The gesture colour.

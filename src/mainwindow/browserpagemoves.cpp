@@ -11,6 +11,7 @@
 #include "browserwindow.h"
 #include "favourites/favouritesmodule.h"
 #include "floatingforms.h"
+#include "foundation/ellipsislabel.h"
 #include "foundation/guardedstep.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/pagecontrol.h"
@@ -395,12 +396,20 @@ void TfrmBrowser::ShowStatusLinkForElement(const TPointerInfo &element, bool wit
 {
     if (!lblStatusLink || !WidgetShown(pnlNxFx))
         return;
+    // The element's own information goes to the assistant's real-domain label; the status link
+    // before it shows the domains the element's HTML names, in place of the assistant's captions.
     QString info;
     Protection->GetLinkInfoFromNonAnchorElement(element, element.tag, info);
+    if (lblVidoZidire)
+        lblVidoZidire->setCaption(info);
+    QString summary;
     if (withDomains)
-        info += pagemoves::DomainSummary(
+        summary = pagemoves::DomainSummary(
             TProtectionModule::ExtractAndReturnNDomainsFromString(element.outerHtml, 0, false));
-    lblStatusLink->setText(info);
+    lblStatusLink->setText(summary);
+    for (QLabel *caption : { lblRDAssist, lxSpecialMsg })
+        if (caption)
+            caption->setVisible(summary.isEmpty());
 }
 
 void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbeddedWB *wb)

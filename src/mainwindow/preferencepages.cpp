@@ -11,6 +11,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/guardedstep.h"
 #include "foundation/memini.h"
+#include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -22,6 +23,7 @@
 #include "optoutsettings.h"
 #include "platform/filedialogs.h"
 #include "platform/modalseam.h"
+#include "platform/zonemap.h"
 #include "protection/protectionmodule.h"
 #include "warnonce.h"
 
@@ -42,6 +44,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <vector>
 
 #include <iterator>
 #include <memory>
@@ -290,9 +294,12 @@ TImgBtn *captionButton(QWidget *parent, const char *name, const QString &caption
     return b;
 }
 
-// The internet options of this browser: there is no platform dialog for them, so this one shows
-// what the protection feature holds. The default trust level for new tabs can be changed; the
-// zones, the levels' rules and the process's feature switches are shown as they stand.
+// The internet options of this browser: there is no platform dialog for them, so this one holds
+// what the protection feature keeps. The default trust level for new tabs is Cautious or
+// Jungle-safe (a new tab is never trusted by default; a site is, through the trusted list). The
+// user's trusted and restricted site lists are edited here: an entry is added or removed at once,
+// as the zone service keeps the lists, whatever button closes the dialog. The process's feature
+// switches are shown as they stand.
 class TfrmInternetOptions : public QDialog
 {
 public:
@@ -305,10 +312,10 @@ public:
         column->addWidget(new QLabel(QStringLiteral("Default trust level for new tabs:"), this));
         auto *levels = new QButtonGroup(this);
         const int current = browser.btnSetSecurityMode ? browser.btnSetSecurityMode->Tag() : 3;
-        for (const int level : { 5, 3, 1 }) {
+        for (const int level : { 3, 1 }) {
             auto *radio = new QRadioButton(TabPanelModel::TrustLevelName(level), this);
             radio->setObjectName(QStringLiteral("rbDefaultLevel%1").arg(level));
-            radio->setChecked(level == current);
+            radio->setChecked(level == (current == 1 ? 1 : 3));
             levels->addButton(radio, level);
             column->addWidget(radio);
         }
@@ -317,11 +324,14 @@ public:
         zones->setObjectName(QStringLiteral("lblZones"));
         zones->setWordWrap(true);
         zones->setText(QStringLiteral(
-            "Security zones: every address belongs to the Internet zone, and a page runs at its tab's "
-            "trust level.\nTrusted-site and Cautious: scripts and plug-ins run.  Jungle-safe: scripts and "
-            "plug-ins are off.\nThese rules and the switches below are shown as they stand; they are not "
-            "changed here."));
+            "Security zones: pages of a trusted site run at the Trusted-site level; pages of a restricted "
+            "site are held at Jungle-safe, whatever their tab's level. Every other address runs at its "
+            "tab's level."));
         column->addWidget(zones);
+        auto *lists = new QHBoxLayout;
+        addSiteList(lists, ZoneMap::Trusted, QStringLiteral("Trusted"), QStringLiteral("Trusted sites"));
+        addSiteList(lists, ZoneMap::Untrusted, QStringLiteral("Restricted"), QStringLiteral("Restricted sites"));
+        column->addLayout(lists, 1);
         auto *features = new QListWidget(this);
         features->setObjectName(QStringLiteral("listFeatureSwitches"));
         const auto &names = TProtectionModule::FeatureNames();
@@ -341,12 +351,86 @@ public:
         buttons->addWidget(ok);
         buttons->addWidget(cancel);
         column->addLayout(buttons);
-        resize(460, 480);
+        reloadSiteLists();
+        resize(560, 600);
     }
     int ChosenLevel() const { return m_levels->checkedId(); }
 
 private:
+    struct SiteList
+    {
+        int zone = 0;
+        QListWidget *list = nullptr;
+        QLineEdit *edit = nullptr;
+        QPushButton *remove = nullptr;
+    };
+
+    // One list with its caption, the edit box for a new entry and its two buttons.
+    void addSiteList(QHBoxLayout *row, int zone, const QString &name, const QString &caption)
+    {
+        auto *box = new QVBoxLayout;
+        box->addWidget(new QLabel(caption, this));
+        SiteList s;
+        s.zone = zone;
+        s.list = new QListWidget(this);
+        s.list->setObjectName(QStringLiteral("list%1Sites").arg(name));
+        box->addWidget(s.list, 1);
+        auto *entry = new QHBoxLayout;
+        s.edit = new QLineEdit(this);
+        s.edit->setObjectName(QStringLiteral("edit%1Site").arg(name));
+        s.edit->setPlaceholderText(QStringLiteral("example.com, *.example.com"));
+        auto *add = new QPushButton(QStringLiteral(" Add "), this);
+        add->setObjectName(QStringLiteral("btnAdd%1Site").arg(name));
+        s.remove = new QPushButton(QStringLiteral(" Remove "), this);
+        s.remove->setObjectName(QStringLiteral("btnRemove%1Site").arg(name));
+        entry->addWidget(s.edit, 1);
+        entry->addWidget(add);
+        entry->addWidget(s.remove);
+        box->addLayout(entry);
+        row->addLayout(box, 1);
+        const int index = int(m_sites.size());
+        m_sites.push_back(s);
+        connect(add, &QPushButton::clicked, this, [this, index] { addSite(m_sites[index]); });
+        connect(s.edit, &QLineEdit::returnPressed, this, [this, index] { addSite(m_sites[index]); });
+        connect(s.remove, &QPushButton::clicked, this, [this, index] { removeSite(m_sites[index]); });
+        connect(s.list, &QListWidget::currentRowChanged, this,
+                [this, index](int row) { m_sites[index].remove->setEnabled(row >= 0); });
+    }
+
+    void addSite(const SiteList &s)
+    {
+        QString error;
+        if (!ZoneMap::AddSite(s.zone, s.edit->text(), &error)) {
+            SimpleCorvalWarningMessage(error, TfrmMessageDlg::Variant::MainWindow);
+            return;
+        }
+        s.edit->clear();
+        // An entry added to one list leaves the other.
+        reloadSiteLists();
+    }
+
+    void removeSite(const SiteList &s)
+    {
+        const QListWidgetItem *item = s.list->currentItem();
+        if (!item)
+            return;
+        if (!ZoneMap::RemoveSite(item->text()))
+            SimpleCorvalWarningMessage(QStringLiteral("The site list could not be saved."),
+                                       TfrmMessageDlg::Variant::MainWindow);
+        reloadSiteLists();
+    }
+
+    void reloadSiteLists()
+    {
+        for (const SiteList &s : m_sites) {
+            s.list->clear();
+            s.list->addItems(ZoneMap::Sites(s.zone));
+            s.remove->setEnabled(false);
+        }
+    }
+
     QButtonGroup *m_levels = nullptr;
+    std::vector<SiteList> m_sites;
 };
 
 } // namespace
@@ -676,16 +760,15 @@ void TfrmBrowser::btnInternetOptionsClick(QObject *)
         if (answer.result == 1)
             level = answer.index;
     });
+    // New tabs open Cautious or Jungle-safe: Trusted-site is never their default.
     GuardedStep([&] {
-        if ((level == 1 || level == 3 || level == 5) && level != btnSetSecurityMode->Tag() &&
-            (level != 5 || Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("for new tabs"))))
+        if ((level == 1 || level == 3) && level != btnSetSecurityMode->Tag())
             Protection->ChangeTrustLevelButtonAndLevelTo(level);
     });
-    // The process's security and zone managers are made again so that changed settings take
-    // effect; this platform has none (the slots' managers ask the protection feature at every
-    // navigation), so they stay nil.
-    pInternetSecurityManager = nullptr;
-    pInternetZoneManager = nullptr;
+    // The site lists may have changed: the active tab's zone icon shows its zone again. (The
+    // zone service reads the lists at every look-up; there are no platform managers to make
+    // again.)
+    GuardedStep([&] { Protection->RefreshActiveTabZoneIcon(); });
 }
 
 // --- The bottom bar.

@@ -56,8 +56,15 @@ ModalAnswer ModalSeam::run(const ModalRequest &request, const Dialog &dialog, co
     ModalAnswer answer = cancelled;
     if (!s.answers.isEmpty())
         answer = s.answers.dequeue();
-    else if (s.responder)
-        answer = s.responder(request);
+    else if (s.responder) {
+        // The responder may drive the dialog it answers for, and that dialog may show further
+        // ones through this seam: it runs without the lock (held, a nested dialog would wait
+        // for it forever).
+        const Responder responder = s.responder;
+        lock.unlock();
+        answer = responder(request);
+        lock.relock();
+    }
     if (!s.logPath.isEmpty())
         appendLog(s.logPath, request, answer);
     return answer;

@@ -170,6 +170,7 @@ TPointerInfo pointerFromJson(const QJsonObject &o)
     p.cursors = names(o, "cursors", kAncestorLimit);
     p.ancestorTags = names(o, "ancestorTags", kAncestorLimit);
     p.outerHtml = str(o, "outerHtml", kOuterHtmlLimit);
+    p.parentOuterHtml = str(o, "parentOuterHtml", kOuterHtmlLimit);
     p.onClick = str(o, "onClick", kScriptLimit);
     p.documentUrl = address(o, "documentUrl");
     p.documentTitle = str(o, "documentTitle", kTitleLimit);

@@ -51,6 +51,10 @@ struct TPointerInfo
     QStringList cursors; // of the element and its 3 nearest ancestors, nearest first
     QStringList ancestorTags; // up to 8 ancestors, nearest first, upper case
     QString outerHtml; // capped
+    // The parent element's outer HTML, capped; given only when the element's own HTML (its
+    // first 1,000 characters) names no link, address or onclick script, as the real-domain
+    // strip then reads the parent instead. Its tag is ancestorTags' first.
+    QString parentOuterHtml;
     QString onClick; // the element's onclick attribute text, capped
     QString documentUrl; // the document that holds the element
     QString documentTitle;

@@ -4,11 +4,13 @@
 #include <QStringList>
 
 #include "platform/websecurity.h"
+#include "platform/zonemap.h"
 
 #include <array>
 
 class QAction;
 class QObject;
+class QPoint;
 class QUuid;
 class TEmbeddedWB;
 class TfrmBrowser;
@@ -101,12 +103,36 @@ public:
     bool TestForMalWareDialogVerbg(const QString &text);
 
     // --- Security zones, the zone icon and the VidoZidire assistant (securityzones.cpp).
+    // The sentence about the assistant at the end of the zone icon's hint (activate or hide).
+    QString sZoneHintSuffix = QStringLiteral("\r\r Click to activate the VidoZidire Assistant.");
+    // How many times the zone icon loaded a picture (an unchanged zone loads none).
+    int iZoneIconLoads = 0;
+    // The zone of an address (the program's start page "about:clicks" is on this computer) and
+    // the zone's attributes; FALSE when the address maps to no zone or the zone has no
+    // attributes.
+    bool GetZoneAttributes(const QString &url, ZoneMap::TZoneAttributes &attributes) const;
     // The trust level of the address's security zone (5 trusted, 1 restricted, 3 otherwise);
-    // with `showIcon` the zone icon of the main window shows it.
+    // with `showIcon` the zone icon of the main window shows the zone, with a hint naming it
+    // and the active tab's SSL status.
     int ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(bool showIcon, const QString &url);
-    // The status link's information on an element that is no link (its tag, HTML, onclick
-    // script, probable domain and address, from a parent with a link or a script), into `info`.
+    // The zone icon shows the picture of a zone's icon path ("<file>#<resource>"); nothing is
+    // loaded when the path's parts are the ones shown last.
+    void GetZoneIcon(const QString &iconPath);
+    // The assistant's text for an element that is no link (its tag, HTML, onclick script,
+    // probable domain and address, from its parent when the element holds none), into `info`;
+    // the real-domain label takes the text's colour.
     void GetLinkInfoFromNonAnchorElement(const TPointerInfo &element, const QString &tagName, QString &info);
+    // The zone icon's presses: a press pushes pnlSecMode down a pixel, the release lifts it and,
+    // over the icon, shows or hides the VidoZidire assistant. Right presses do nothing.
+    void imageNetSecurityZoneIconMouseDown(Qt::MouseButton button);
+    void imageNetSecurityZoneIconMouseUp(Qt::MouseButton button, const QPoint &at);
+    // The assistant's two captions, "VidoZidire" and its hover hint, at the left of its strip,
+    // before the real-domain label.
+    void BuildVidoZidireCaptions();
+    // Binds the zone icon's presses and the assistant's labels to their handlers.
+    void WireZoneIconAndAssistant();
+    // The active tab's zone on the icon again (after the site lists changed).
+    void RefreshActiveTabZoneIcon();
     // --- end of the zones' block.
 
     // --- Trust levels (trustlevels.cpp).

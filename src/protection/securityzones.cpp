@@ -1,17 +1,208 @@
+// Security zones on the main window: the zone of the active tab's page as the icon in the status
+// bar with a hint naming the zone and the page's SSL status, the trust level a zone implies, and
+// the VidoZidire assistant, the strip that names the real domain behind the element under the
+// pointer. The rules themselves are plain values (zonerules.h); the zones come from the
+// program's own zone service (platform/zonemap.h), which needs no platform object and is always
+// there.
 #include "protectionmodule.h"
+#include "zonerules.h"
 
-#include "foundation/standin.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/clickrelay.h"
+#include "foundation/controlimages.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/guardedstep.h"
+#include "foundation/tabpanel.h"
+#include "mainwindow/browserwindow.h"
+#include "platform/webbrowser.h"
+#include "platform/webdocument.h"
 
-int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(bool, const QString &)
+#include <QFontMetrics>
+#include <QLabel>
+
+namespace {
+
+void showZonePicture(TfrmBrowser &browser, int picture)
 {
-    // Until the zones and the zone icon are built every address is in the ordinary zone.
-    CVN_STANDIN("protection", "ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel");
-    return 3;
+    if (!browser.imageNetSecurityZoneIcon)
+        return;
+    browser.imageNetSecurityZoneIcon->clearPicture();
+    const QString name = QStringLiteral("ilistCorvalAndSessionICONS_%1").arg(picture);
+    browser.imageNetSecurityZoneIcon->setPicture(ControlPicture(name));
+    browser.imageNetSecurityZoneIcon->setPictureName(name);
 }
 
-void TProtectionModule::GetLinkInfoFromNonAnchorElement(const TPointerInfo &, const QString &, QString &info)
+void storeMarkers(TfrmBrowser &browser, const ZoneRules::TZoneIconParts &markers)
 {
-    // The element's information is not built yet: the status link gets none.
-    CVN_STANDIN("protection", "GetLinkInfoFromNonAnchorElement");
-    info.clear();
+    browser.sLastZoneIconFile = markers.file;
+    browser.sLastZoneIconResource = markers.resource;
+}
+
+} // namespace
+
+bool TProtectionModule::GetZoneAttributes(const QString &url, ZoneMap::TZoneAttributes &attributes) const
+{
+    int zone = ZoneMap::Internet;
+    if (!ZoneMap::MapUrlToZone(url, zone))
+        return false;
+    // The program's own start page belongs to this computer.
+    if (url == Browser.sAboutClicks)
+        zone = ZoneMap::LocalMachine;
+    return ZoneMap::GetZoneAttributes(zone, attributes);
+}
+
+int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(bool showIcon, const QString &url)
+{
+    QString sslPart;
+    if (showIcon) {
+        if (url == Browser.sAboutBlank) {
+            storeMarkers(Browser, ZoneRules::kZoneIconBlankMarkers);
+            showZonePicture(Browser, ZoneRules::ZonePictureNone);
+            SetControlHint(Browser.imageNetSecurityZoneIcon, ZoneRules::kZoneHintBlank + sZoneHintSuffix);
+            return 3;
+        }
+        if (url.isEmpty() || url == QLatin1String("nil")) {
+            storeMarkers(Browser, ZoneRules::kZoneIconUnknownMarkers);
+            showZonePicture(Browser, ZoneRules::ZonePictureNone);
+            SetControlHint(Browser.imageNetSecurityZoneIcon, ZoneRules::kZoneHintUnknown + sZoneHintSuffix);
+            return 3;
+        }
+        // The SSL status always describes the active tab's page, whichever address is passed.
+        const auto *wb = qobject_cast<const TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+        sslPart = ZoneRules::SslStatusPart(
+            ZoneRules::SslStatusDescription(wb != nullptr, wb ? wb->SecureLockIcon() : secureLockIconUnsecure));
+    }
+    ZoneMap::TZoneAttributes attributes;
+    bool found = false;
+    GuardedStep([&] { found = GetZoneAttributes(url, attributes); });
+    if (!found) {
+        if (showIcon) {
+            storeMarkers(Browser, ZoneRules::kZoneIconErrorMarkers);
+            showZonePicture(Browser, ZoneRules::ZonePictureNone);
+            SetControlHint(Browser.imageNetSecurityZoneIcon, ZoneRules::kZoneHintPageError + sZoneHintSuffix);
+        }
+        return 3;
+    }
+    if (showIcon) {
+        GetZoneIcon(attributes.iconPath);
+        SetControlHint(Browser.imageNetSecurityZoneIcon,
+                       ZoneRules::ZoneHint(attributes.displayName, sslPart, sZoneHintSuffix));
+    }
+    // The level follows the zone's number: a display name in another language changes nothing.
+    return ZoneRules::TrustLevelOfZone(attributes.zone);
+}
+
+void TProtectionModule::GetZoneIcon(const QString &iconPath)
+{
+    const ZoneRules::TZoneIconParts parts = ZoneRules::SplitZoneIconPath(iconPath);
+    if (parts.file == Browser.sLastZoneIconFile && parts.resource == Browser.sLastZoneIconResource)
+        return;
+    GuardedStep([&] {
+        showZonePicture(Browser, ZoneRules::ZonePictureOfIconPath(iconPath));
+        ++iZoneIconLoads;
+    });
+    Browser.sLastZoneIconFile = parts.file;
+    Browser.sLastZoneIconResource = parts.resource;
+}
+
+void TProtectionModule::GetLinkInfoFromNonAnchorElement(const TPointerInfo &element, const QString &tagName,
+                                                        QString &info)
+{
+    GuardedStep([&] {
+        ZoneRules::TNonLinkElement e;
+        e.tag = tagName;
+        e.outerHtml = element.outerHtml;
+        e.parentTag = element.ancestorTags.value(0);
+        e.parentOuterHtml = element.parentOuterHtml;
+        const TTabPanel *tab = Browser.pGlobalActiveTP;
+        const ZoneRules::TNonLinkText text =
+            ZoneRules::NonLinkElementText(e, tab ? tab->sBaseRef : QString(), tab ? tab->sURL : QString());
+        if (Browser.lblVidoZidire)
+            Browser.lblVidoZidire->setFontColor(colorFromPlatformInt(text.colour));
+        info = text.text;
+    });
+}
+
+void TProtectionModule::imageNetSecurityZoneIconMouseDown(Qt::MouseButton button)
+{
+    if (button == Qt::RightButton || !Browser.pnlSecMode)
+        return;
+    Browser.pnlSecMode->move(Browser.pnlSecMode->x(), Browser.pnlSecMode->y() + 1);
+}
+
+void TProtectionModule::imageNetSecurityZoneIconMouseUp(Qt::MouseButton button, const QPoint &at)
+{
+    if (button == Qt::RightButton || !Browser.pnlSecMode)
+        return;
+    Browser.pnlSecMode->move(Browser.pnlSecMode->x(), Browser.pnlSecMode->y() - 1);
+    const QWidget *icon = Browser.imageNetSecurityZoneIcon;
+    if (!icon || !icon->rect().adjusted(-2, -2, 2, 2).contains(at) || !Browser.pnlNxFx)
+        return;
+    if (Browser.pnlNxFx->isVisible()) {
+        Browser.pnlNxFx->hide();
+        sZoneHintSuffix = ZoneRules::kZoneHintActivateAgainSuffix;
+    } else {
+        Browser.pnlNxFx->show();
+        Browser.pnlNxFx->raise();
+        sZoneHintSuffix = ZoneRules::kZoneHintHideSuffix;
+    }
+}
+
+void TProtectionModule::BuildVidoZidireCaptions()
+{
+    QWidget *strip = Browser.pnlNxFx;
+    if (!strip)
+        return;
+    const int height = Browser.lblVidoZidire ? Browser.lblVidoZidire->height() : strip->height();
+    // The captions share the strip's left part up to the real-domain label at 294; the hint
+    // ends in an ellipsis where the interface font is too wide for it.
+    constexpr int kCaptionsRight = 291;
+    int x = 3;
+    QFont font(Browser.sInterfaceFontName, 8);
+    if (QLabel *title = Browser.lblRDAssist) {
+        title->setParent(strip);
+        font.setBold(true);
+        title->setFont(font);
+        title->setText(QStringLiteral("VidoZidire"));
+        const int width = qMin(QFontMetrics(font).horizontalAdvance(title->text()) + 2, kCaptionsRight - x);
+        title->setGeometry(x, 0, width, height);
+        x += width + 6;
+        SetControlHint(title,
+                       QStringLiteral("Corval VidoZidire Assistant helps you identify the actual domain of a "
+                                      "link, as opposed to the domain represented by the web page"));
+        title->show();
+    }
+    if (QLabel *hint = Browser.lxSpecialMsg) {
+        hint->setParent(strip);
+        font.setBold(false);
+        hint->setFont(font);
+        const int width = qMax(0, kCaptionsRight - x);
+        hint->setText(QFontMetrics(font).elidedText(QStringLiteral("Hover over a link to see actual domain -->"),
+                                                    Qt::ElideRight, width));
+        hint->setGeometry(x, 0, width, height);
+        hint->show();
+    }
+}
+
+void TProtectionModule::WireZoneIconAndAssistant()
+{
+    if (TImage *icon = Browser.imageNetSecurityZoneIcon) {
+        TClickRelay::OnMouseDown(icon, [this](Qt::MouseButton b) { imageNetSecurityZoneIconMouseDown(b); });
+        TClickRelay::OnMouseUpAt(
+            icon, [this](Qt::MouseButton b, const QPoint &at) { imageNetSecurityZoneIconMouseUp(b, at); });
+    }
+    // The strip and its two captions hide the assistant when clicked (the real-domain label
+    // reaches the same handler through the window's event filter).
+    for (QWidget *w : { static_cast<QWidget *>(Browser.pnlNxFx), static_cast<QWidget *>(Browser.lblRDAssist),
+                        static_cast<QWidget *>(Browser.lxSpecialMsg) }) {
+        if (w)
+            TClickRelay::OnClick(w, [this, w] { Browser.pnlNxFxClick(w); });
+    }
+}
+
+void TProtectionModule::RefreshActiveTabZoneIcon()
+{
+    const TTabPanel *tab = Browser.pGlobalActiveTP;
+    const QString url = Browser.pGlobalActiveTabsWB && tab ? tab->sURL : QStringLiteral("nil");
+    ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(true, url);
 }

@@ -4,6 +4,8 @@
 #include "support/browserpagefixture.h"
 
 #include "favourites/favouritesmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
 #include "foundation/pagecontrol.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/navigatorpad.h"
@@ -91,6 +93,9 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     EXPECT_EQ(browser->Navigation->sHRefUnderMouse, controlMark);
     EXPECT_EQ(browser->sLastTagUnderMouse, QStringLiteral("DIV"));
     EXPECT_EQ(browser->lblStatusLink->text(), QStringLiteral(" - 2 domains found:  alpha.example, zeta.example "));
+    // The assistant's real-domain label names the first address of the block, in dark blue.
+    EXPECT_EQ(browser->lblVidoZidire->Caption(), QStringLiteral("zeta.example"));
+    EXPECT_EQ(browser->lblVidoZidire->FontColor(), colorFromPlatformInt(0x9D0000));
 
     // A block naming one host.
     ASSERT_TRUE(hover(kOneHost));
@@ -111,6 +116,9 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     EXPECT_EQ(browser->Navigation->sHRefUnderMouse, QStringLiteral("GetHRefFromAnchor Mousemove (innoc 1)"));
     EXPECT_EQ(browser->TabSlots->sLinkPreviewURL, QStringLiteral("HakaSomeOtherTag"));
     EXPECT_FALSE(browser->lblStatusLink->text().contains(QStringLiteral("domain")));
+    // The quote names nothing: its parent, the page's body, is tried, in grey.
+    EXPECT_EQ(browser->lblVidoZidire->Caption(), QStringLiteral("(BODY)"));
+    EXPECT_EQ(browser->lblVidoZidire->FontColor(), colorFromPlatformInt(0x808080));
 
     // A link: its address, a web address.
     ASSERT_TRUE(hover(kPictureLink));

@@ -85,12 +85,12 @@ protected:
         for (TSpinButton *b : browser->findChildren<TSpinButton *>())
             if (!anyConnected(b, { SIGNAL(UpClick()), SIGNAL(DownClick()) }))
                 missing << describe(b);
-        // The pictures that act as buttons: the title bar's and the floating tab panel's.
+        // The pictures that act as buttons: the title bar's, the floating tab panel's and the zone icon.
         for (TImage *picture : { browser->imageHelp, browser->imageFormMinimize, browser->imageFormRestore,
                                  browser->imageFormRelaunch, browser->imageFormClose, browser->imageHistBack,
                                  browser->imageBack, browser->imageForward, browser->imageRefresh,
                                  browser->imageCloseExcept, browser->imageScrollDown, browser->imageMoveLeft,
-                                 browser->imageMoveRight, browser->imageAddTab }) {
+                                 browser->imageMoveRight, browser->imageAddTab, browser->imageNetSecurityZoneIcon }) {
             EXPECT_NE(picture, nullptr);
             if (picture && !TClickRelay::IsWired(picture))
                 missing << describe(picture);

@@ -58,6 +58,31 @@ TEST(ModalSeamTest, ResponderAndFileDialogsAnswerAtOnce)
     EXPECT_EQ(ModalSeam::shown().at(1).options, (QStringList { "Documents (*.cwp)", "All (*)" }));
 }
 
+// A responder that drives the dialog it answers may make that dialog show a further one (a
+// message about a refused entry): the nested dialog is answered too, and both are recorded in
+// the order shown.
+TEST(ModalSeamTest, AResponderMayShowANestedDialog)
+{
+    ScriptedDialogs scripted;
+    ModalSeam::setResponder([](const ModalRequest &r) {
+        ModalAnswer a;
+        if (r.kind == QLatin1String("outer")) {
+            ModalRequest inner;
+            inner.kind = QStringLiteral("message");
+            a.text = QStringLiteral("inner answered %1").arg(ModalSeam::run(inner, {}).result);
+        } else {
+            a.result = 7;
+        }
+        return a;
+    });
+    ModalRequest outer;
+    outer.kind = QStringLiteral("outer");
+    EXPECT_EQ(ModalSeam::run(outer, {}).text, QStringLiteral("inner answered 7"));
+    ASSERT_EQ(ModalSeam::shown().size(), 2);
+    EXPECT_EQ(ModalSeam::shown().at(0).kind, QStringLiteral("outer"));
+    EXPECT_EQ(ModalSeam::shown().at(1).kind, QStringLiteral("message"));
+}
+
 TEST(ModalSeamTest, UnscriptedFileDialogWithoutAnswerGivesCancelledInTests)
 {
     ScriptedDialogs scripted;

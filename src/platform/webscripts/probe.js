@@ -207,6 +207,20 @@
         }
     }
 
+    // The parent's outer HTML, only when the element's own first 1,000 characters (line breaks
+    // removed) name no link ("<A "), no address ("HTTP") and no onclick script: the program's
+    // real-domain strip then tries the parent, and the parent's HTML is not serialised for
+    // nothing on every move.
+    function parentHtmlIfNeeded(el, outerLimit) {
+        const p = el.parentElement;
+        if (!p || upperTag(el) === 'BODY')
+            return '';
+        const own = String(el.outerHTML || '').trim().slice(0, 1000).replace(/[\r\n]/g, '').toUpperCase();
+        if (own.indexOf('<A ') >= 0 || own.indexOf('HTTP') >= 0 || own.indexOf('ONCLICK') >= 0)
+            return '';
+        return cap(p.outerHTML, outerLimit);
+    }
+
     function describe(el, outerLimit) {
         const tag = upperTag(el);
         const doc = el.ownerDocument;
@@ -221,6 +235,7 @@
             cursors: [],
             ancestorTags: [],
             outerHtml: cap(el.outerHTML, outerLimit),
+            parentOuterHtml: parentHtmlIfNeeded(el, outerLimit),
             onClick: attribute(el, 'onclick', SCRIPT_TEXT),
             documentUrl: doc ? address(doc.URL) : '',
             documentTitle: doc ? cap(doc.title, TITLE_TEXT) : '',
