@@ -1408,15 +1408,17 @@ void TEmbeddedWB::ResizePicture(const TElementRef &ref, int width, int height, T
                done);
 }
 
-void TEmbeddedWB::NeutralizePageHandlers(TCountCallback done)
+void TEmbeddedWB::NeutralizePageHandlers(TCountCallback done, bool alsoUnload)
 {
     // The top document directly in its own world, whatever its content policy; frames through
     // the probe.
     if (m_page && m_page->used())
-        m_page->runJavaScript(
-            QStringLiteral("window.onbeforeunload = null; window.onerror = null; window.onscroll = null;"),
-            QWebEngineScript::MainWorld);
-    probeCount(QStringLiteral("neutralize"), { { QStringLiteral("allFrames"), true } }, done);
+        m_page->runJavaScript(QStringLiteral("window.onbeforeunload = null; ") +
+                                  (alsoUnload ? QStringLiteral("window.onunload = null; ") : QString()) +
+                                  QStringLiteral("window.onerror = null; window.onscroll = null;"),
+                              QWebEngineScript::MainWorld);
+    probeCount(QStringLiteral("neutralize"),
+               { { QStringLiteral("allFrames"), true }, { QStringLiteral("alsoUnload"), alsoUnload } }, done);
 }
 
 void TEmbeddedWB::InsertMarkup(const QString &html, InsertAt where, TCountCallback done)

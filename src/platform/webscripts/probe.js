@@ -640,7 +640,8 @@
             if (!win || !doc.documentElement)
                 return 0;
             const script = doc.createElement('script');
-            script.textContent = 'window.onbeforeunload = null; window.onerror = null; window.onscroll = null;';
+            script.textContent = 'window.onbeforeunload = null; ' + (a.alsoUnload ? 'window.onunload = null; ' : '') +
+                'window.onerror = null; window.onscroll = null;';
             doc.documentElement.appendChild(script);
             script.remove();
             return 1;
