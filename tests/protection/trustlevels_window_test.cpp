@@ -192,3 +192,43 @@ TEST_F(TrustLevelsWindowTest, AJungleSafePageLosesItsWindowHandlersAfterLoadingA
             << pageAnswer(wb, probe).toStdString();
     }
 }
+
+TEST_F(TrustLevelsWindowTest, LeavingAPageBelowCautiousDropsItsBeforeUnloadHandler)
+{
+    // The page's before-unload handler reports to the server when it runs.
+    server.page("/reporting",
+                "<html><head><title>reporting</title><script>"
+                "window.onbeforeunload = function () { navigator.sendBeacon('/left'); };"
+                "</script></head><body>page</body></html>");
+    server.page("/left", "");
+    serveNamedPages({ "next" });
+    openWindow();
+    struct Case
+    {
+        const char *what;
+        int level; // the tab's level once the page has loaded (no reload)
+        int popupLevel;
+        int reports;
+    };
+    const Case cases[] = {
+        { "a Cautious page keeps it", 3, 2, 1 },
+        { "a Jungle-safe page loses it", 1, 2, 0 },
+        { "with every popup allowed a Jungle-safe page keeps it", 1, 1, 1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tp->ChangeTabPanelTrustStatusTo(3, false, QString());
+        ASSERT_TRUE(load(QStringLiteral("/reporting"), QStringLiteral("  reporting ")));
+        ASSERT_EQ(pageAnswer(wb, QStringLiteral("typeof window.onbeforeunload")), QStringLiteral("function"));
+        // Scripts keep running in the loaded page; the tab's level decides what leaving it does.
+        tp->ChangeTabPanelTrustStatusTo(c.level, false, QString());
+        browser->Protection->iIntPopZapLevel = c.popupLevel;
+        server.clearLog();
+        ASSERT_TRUE(load(QStringLiteral("/next"), QStringLiteral("  Page Next ")));
+        if (c.reports)
+            EXPECT_TRUE(waitFor([&] { return server.hits("/left") == c.reports; }));
+        else
+            EXPECT_EQ(server.hits("/left"), 0);
+        browser->Protection->iIntPopZapLevel = 2;
+    }
+}
