@@ -157,29 +157,36 @@ TEST_F(TrustLevelsWindowTest, AJungleSafePageLosesItsWindowHandlersAfterLoadingA
     // The page sets its window handlers as soon as it is parsed; a slow picture keeps it loading
     // long enough for the tab to go down to Jungle-safe (without a reload) before it completes,
     // so its scripts ran and the handlers are there when the load ends.
-    server.page("/armed",
-                "<html><head><title>loading</title><script>"
-                "window.onbeforeunload = function () {}; window.onunload = function () {};"
-                "window.onerror = function () {}; window.onscroll = function () {};"
-                "document.title = 'armed';"
-                "</script></head><body>page<img src='/slow?ms=5000&body=x'></body></html>");
+    const QByteArray handlers = "window.onbeforeunload = function () {}; window.onunload = function () {};"
+                                "window.onerror = function () {}; window.onscroll = function () {};";
+    const QByteArray rest = "document.title = 'armed';"
+                            "</script></head><body>page<img src='/slow?ms=5000&body=x'></body></html>";
+    server.page("/armed", "<html><head><title>loading</title><script>" + handlers + rest);
+    // A page whose before-unload handler refuses to be replaced.
+    server.page("/stubborn",
+                "<html><head><title>loading</title><script>" + handlers +
+                    "Object.defineProperty(window, 'onbeforeunload', { configurable: false,"
+                    " get: function () { return function () {}; }, set: function () { throw new Error('no'); } });" +
+                    rest);
     openWindow();
     const QString probe =
         QStringLiteral("[!!window.onbeforeunload, !!window.onunload, !!window.onerror, !!window.onscroll].join(',')");
     struct Case
     {
         const char *what;
+        const char *page;
         int levelWhileLoading;
         const char *handlers; // before unload, unload, error, scroll
     };
     const Case cases[] = {
-        { "Cautious keeps them", 3, "true,true,true,true" },
-        { "Jungle-safe loses all four", 1, "false,false,false,false" },
+        { "Cautious keeps them", "/armed", 3, "true,true,true,true" },
+        { "Jungle-safe loses all four", "/armed", 1, "false,false,false,false" },
+        { "one the page refuses to drop keeps only itself", "/stubborn", 1, "true,false,false,false" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         tp->ChangeTabPanelTrustStatusTo(3, false, QString());
-        const QString address = url(QStringLiteral("/armed?") + QString::number(c.levelWhileLoading));
+        const QString address = url(QLatin1String(c.page) + QStringLiteral("?") + QString::number(c.levelWhileLoading));
         ASSERT_TRUE(browser->Navigation->Go(wb, address));
         ASSERT_TRUE(waitFor([&] {
             return wb->LocationURL() == address &&
