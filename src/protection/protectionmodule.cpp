@@ -229,10 +229,14 @@ HRESULT TProtectionModule::CoInternetSetFeatureEnabled(int feature, int flags, b
         return E_NOTIMPL_HRESULT;
     // The popup management: with it off, pages may open windows and the program's own
     // new-window handling decides about them.
-    if ((flags & SET_FEATURE_ON_PROCESS) && WebEngineEnv::isPrepared() && QCoreApplication::instance()) {
-        if (TWebProfile *profile = TWebProfile::instance())
-            profile->engineProfile()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, !enable);
-    }
+    // The engine's setting holds for the whole process: a switch for anything narrower (a thread,
+    // a registry scope) is not applied.
+    if (!(flags & SET_FEATURE_ON_PROCESS) || !WebEngineEnv::isPrepared() || !QCoreApplication::instance())
+        return E_NOTIMPL_HRESULT;
+    TWebProfile *profile = TWebProfile::instance();
+    if (!profile)
+        return E_NOTIMPL_HRESULT;
+    profile->engineProfile()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, !enable);
     return WebResult::Ok;
 }
 

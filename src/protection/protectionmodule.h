@@ -223,9 +223,10 @@ public:
     // Sets feature `feature` (flags SET_FEATURE_ON_PROCESS and the like). Whatever the answer,
     // the value asked for is recorded, under the user's registry key
     // "Software\Corvalon\<user>\ProcessFeatures" as the 32-bit BOOL the platform takes (-1 on,
-    // 0 off) and for FeatureEnabled. Answers 0 (S_OK) when the engine applied it, and E_NOTIMPL
-    // (0x80004001) for every feature it has no counterpart for: the engine is left as it is, so
-    // no protection of the engine is ever switched off through here.
+    // 0 off) and for FeatureEnabled. Answers 0 (S_OK) when the engine applied it (for the whole
+    // process), and E_NOTIMPL (0x80004001) otherwise, for every feature it has no counterpart for
+    // above all: the engine is left as it is, so no protection of the engine is ever switched off
+    // through here.
     HRESULT CoInternetSetFeatureEnabled(int feature, int flags, bool enable);
     // Whether a feature is on: 0 (S_OK) on, 1 (S_FALSE) off, by the state recorded for a feature
     // the engine applies; E_NOTIMPL for a feature never set and for one the engine has no

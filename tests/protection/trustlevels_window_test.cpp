@@ -144,6 +144,12 @@ TEST_F(TrustLevelsWindowTest, FeatureSwitchesAnswerWhatTheEngineApplies)
                                                               QStringLiteral("http://example.org/"), nullptr),
                   notImplemented);
     }
+    // The engine's setting is the process's: a narrower switch is not applied.
+    const bool canOpen = settings->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows);
+    constexpr int SET_FEATURE_ON_THREAD = 0x00000001;
+    EXPECT_EQ(protection.CoInternetSetFeatureEnabled(5, SET_FEATURE_ON_THREAD, canOpen), notImplemented);
+    EXPECT_EQ(settings->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows), canOpen);
+    protection.CoInternetSetFeatureEnabled(5, SET_FEATURE_ON_PROCESS, !canOpen);
     EXPECT_EQ(protection.CoInternetIsFeatureZoneElevationEnabled(QStringLiteral("http://example.org/"),
                                                                  QStringLiteral("file:///"), nullptr, 0),
               notImplemented);
