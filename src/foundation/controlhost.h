@@ -189,7 +189,10 @@ public:
     // Popup, ad and security protection.
     virtual void DisableScriptsJavaActiveXThisWB(QWidget *wb) = 0;
     virtual void AdjustScriptsJavaActiveXonWBforTrustLevel(QWidget *wb, int trustLevel) = 0;
-    virtual void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb) = 0;
+    // Before a browser leaves or drops its page: a tab's browser passes FALSE, FALSE, 0 (TRUE when
+    // its slot closes), a browser of no tab TRUE for bNotATab and its own level.
+    virtual void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb, bool bForceJungleSafe, bool bNotATab,
+                                                                  int iTrustLevel) = 0;
 
     // Favourites, address bar, search and history.
     virtual void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible) = 0;

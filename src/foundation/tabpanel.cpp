@@ -980,7 +980,7 @@ void TTabPanel::ChangeTabPanelTrustStatusTo(int NewLevel, bool Reload, const QSt
                 host.SetWBSilent(wb, true);
                 host.DetachWBEventHandlers(wb);
                 GuardedStep([&] { host.DisableScriptsJavaActiveXThisWB(wb); });
-                GuardedStep([&] { host.NeutralizeSelectedWindowAndDocumentEventHandlers(wb); });
+                GuardedStep([&] { host.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0); });
                 iTrustLevel = 1;
                 iZoneTrustLevel = 1;
                 if (wb && wb == host.pGlobalActiveTabsWB) {

@@ -210,9 +210,11 @@ void TfrmBrowser::AdjustScriptsJavaActiveXonWBforTrustLevel(QWidget *wb, int tru
     Protection->AdjustScriptsJavaActiveXonWBforTrustLevel(browserOf(wb), trustLevel);
 }
 
-void TfrmBrowser::NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb)
+void TfrmBrowser::NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb, bool bForceJungleSafe, bool bNotATab,
+                                                                   int iTrustLevel)
 {
-    Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(browserOf(wb));
+    Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(browserOf(wb), bForceJungleSafe, bNotATab,
+                                                                 iTrustLevel);
 }
 
 // ---- favourites and the address bar -------------------------------------------------------------
@@ -266,12 +268,10 @@ bool TfrmBrowser::PictureCaptureOnHover()
 
 // ---- this window's own: the master timer's parts and the frame -----------------------------------
 
-
 void TfrmBrowser::EnableTimerTHXIfTrue(bool enable)
 {
     MasterTimer->thx.EnableTimerTHXIfTrue(enable);
 }
-
 
 void TfrmBrowser::WriteSupplementalModelessFlag(bool modeless)
 {

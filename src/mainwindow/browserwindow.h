@@ -353,7 +353,8 @@ public:
     // Protection.
     void DisableScriptsJavaActiveXThisWB(QWidget *wb) override;
     void AdjustScriptsJavaActiveXonWBforTrustLevel(QWidget *wb, int trustLevel) override;
-    void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb) override;
+    void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb, bool bForceJungleSafe, bool bNotATab,
+                                                          int iTrustLevel) override;
     // Favourites and the address bar.
     void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible) override;
     void ShowHideFavButtonsChecksForOnOffFlags(bool show) override;

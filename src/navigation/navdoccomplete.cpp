@@ -2,6 +2,7 @@
 // that need the page's text (immediate refresh, icon link, site-icon fetch).
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/guardedstep.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
@@ -394,8 +395,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     bSkipAddressFocusOnComplete = false;
     // A page below Cautious loses its window handlers whatever its title says: an error-page
     // title must not keep a hostile page's handlers alive.
-    if (EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel) < 3)
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender);
+    GuardedStep([&] { Browser.Protection->DeNatureWorstParentWindowOnHandlersIfNotTrusted(Sender); });
     CompletionCleanupAndResetFlags(n, activeSlot());
     if (location.toUpper().contains(QStringLiteral("RES://")))
         return;

@@ -300,7 +300,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     // The page being left loses its unload handlers where the tab's level asks for it.
     if (tp && browser->LocationURL() != kAboutBlank && !IsBlankAddress(tp->sURL) && browser->ReadyState() >= 1 &&
         browser->ReadyState() <= 4 && tp->iTrustLevel < 3)
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser);
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser, false, false, 0);
     if (n >= 1) {
         Slot[n].bRefreshingDoc = false;
         Slot[n].bSlotNavResetDone = false;
@@ -749,11 +749,11 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
                                             "Javascript activated.\r\r(navigating this link successfully may require a "
                                             "higher page security mode/trust level setting)\r"),
                              kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender);
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender, false, false, 0);
         return;
     }
     UpdateCapturedTabState(tp, sNavURL, TargetFrameName);
-    Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender);
+    Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender, false, false, 0);
     ResetSlotIconStateOnce(n);
     ClearBeforeNavMarks(n);
 }

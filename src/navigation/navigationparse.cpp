@@ -155,7 +155,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
     } else {
         Slot[n].bRefreshingDoc = true;
         Slot[n].bRefreshNav = true;
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser);
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser, false, false, 0);
         if (Browser.MasterTimer)
             Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         QPointer<TEmbeddedWB> guard(browser);

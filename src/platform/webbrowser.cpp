@@ -1497,15 +1497,21 @@ void TEmbeddedWB::ResizePicture(const TElementRef &ref, int width, int height, T
                done);
 }
 
-void TEmbeddedWB::NeutralizePageHandlers(TCountCallback done)
+void TEmbeddedWB::NeutralizePageHandlers(TCountCallback done, bool alsoUnload)
 {
+    // Each handler in a step of its own: a page that refuses one change keeps that handler only.
+    QString clear;
+    for (const char *handler : { "onbeforeunload", "onunload", "onerror", "onscroll" }) {
+        if (!alsoUnload && qstrcmp(handler, "onunload") == 0)
+            continue;
+        clear += QStringLiteral("try { window.%1 = null; } catch (e) {} ").arg(QLatin1String(handler));
+    }
     // The top document directly in its own world, whatever its content policy; frames through
     // the probe.
     if (m_page && m_page->used())
-        m_page->runJavaScript(
-            QStringLiteral("window.onbeforeunload = null; window.onerror = null; window.onscroll = null;"),
-            QWebEngineScript::MainWorld);
-    probeCount(QStringLiteral("neutralize"), { { QStringLiteral("allFrames"), true } }, done);
+        m_page->runJavaScript(clear, QWebEngineScript::MainWorld);
+    probeCount(QStringLiteral("neutralize"),
+               { { QStringLiteral("allFrames"), true }, { QStringLiteral("alsoUnload"), alsoUnload } }, done);
 }
 
 void TEmbeddedWB::InsertMarkup(const QString &html, InsertAt where, TCountCallback done)

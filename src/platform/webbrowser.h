@@ -311,8 +311,9 @@ public:
     void ActOnElement(const TElementRef &ref, ElementAction action, TCountCallback done = {});
     void ActOnSelector(const QString &cssSelector, ElementAction action, bool allFrames, TCountCallback done = {});
     void ResizePicture(const TElementRef &ref, int width, int height, TCountCallback done = {});
-    // Clears the window handlers onbeforeunload, onerror and onscroll of the page and its frames.
-    void NeutralizePageHandlers(TCountCallback done = {});
+    // Clears the window handlers onbeforeunload, onerror and onscroll of the page and its frames;
+    // with `alsoUnload` onunload as well.
+    void NeutralizePageHandlers(TCountCallback done = {}, bool alsoUnload = false);
     // Inserts markup the program built into the top document. Page text inside it must be
     // escaped first (WebDocument::escapeHtml): it becomes live markup of the page.
     enum class InsertAt { BodyStart, BodyEnd, Selection };

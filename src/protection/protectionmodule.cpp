@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int kFeaturePopupManagement = 5;
-constexpr int E_NOTIMPL_RESULT = int(0x80004001u);
 
 // The suffix of the template buttons for a control-panel mode.
 QString modeSuffix(int mode)
@@ -51,6 +50,7 @@ TProtectionModule::TProtectionModule(TfrmBrowser &browser)
     : Browser(browser)
 {
     m_features.fill(-1);
+    BuildSecModesMenu();
 }
 
 void TProtectionModule::RunAdPassesAfterRefresh(TEmbeddedWB *, int, const QString &)
@@ -71,7 +71,8 @@ void TProtectionModule::ClearNewTabTrustLevel()
 void TProtectionModule::ChangeTrustLevelButtonAndLevelTo(int level)
 {
     TImgBtn *button = Browser.btnSetSecurityMode;
-    if (!button)
+    // Only the three levels are defaults; any other value changes nothing.
+    if (!button || (level != 5 && level != 3 && level != 1))
         return;
     button->setTag(level);
     QString kind = QStringLiteral("btnJungleImages");
@@ -81,7 +82,7 @@ void TProtectionModule::ChangeTrustLevelButtonAndLevelTo(int level)
         kind = QStringLiteral("btnCautiousImages");
     button->TakePicturesFrom(Browser.findChild<TImgBtn *>(kind + modeSuffix(Browser.iControlPanelMode)));
     SetControlHint(button,
-                   QStringLiteral("(Current trust level: ") + TabPanelModel::TrustLevelName(level) +
+                   QStringLiteral("(Current trust level: ") + ReturnSecurityLevelStringFromInteger(level) +
                        QStringLiteral(") - click to change default trust level for new tabs"));
 }
 
@@ -207,24 +208,54 @@ const std::array<const char *, 28> &TProtectionModule::FeatureNames()
     return names;
 }
 
-int TProtectionModule::CoInternetSetFeatureEnabled(int feature, int flags, bool enable)
+bool TProtectionModule::FeatureHasEngineCounterpart(int feature)
+{
+    return feature == kFeaturePopupManagement;
+}
+
+HRESULT TProtectionModule::CoInternetSetFeatureEnabled(int feature, int flags, bool enable)
 {
     if (feature < 0 || feature >= int(FeatureNames().size()))
-        return E_NOTIMPL_RESULT;
+        return E_NOTIMPL_HRESULT;
+    // The value asked for is kept as the platform takes it: a 32-bit BOOL, all bits set for TRUE.
+    const int asked = enable ? -1 : 0;
     m_features[feature] = enable ? 1 : 0;
     if (!sUserName.isEmpty()) {
         Registry::writeInteger(Registry::Hive::CurrentUser,
                                QStringLiteral("Software\\Corvalon\\") + sUserName + QStringLiteral("\\ProcessFeatures"),
-                               QLatin1String(FeatureNames()[feature]), enable ? 1 : 0);
+                               QLatin1String(FeatureNames()[feature]), asked);
     }
-    // The engine has a switch of its own only for the popup management: with it off, pages may
-    // open windows and the program's own new-window handling decides about them.
-    if (feature == kFeaturePopupManagement && (flags & SET_FEATURE_ON_PROCESS) && WebEngineEnv::isPrepared() &&
-        QCoreApplication::instance()) {
-        if (TWebProfile *profile = TWebProfile::instance())
-            profile->engineProfile()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, !enable);
-    }
-    return 0;
+    if (!FeatureHasEngineCounterpart(feature))
+        return E_NOTIMPL_HRESULT;
+    // The popup management: with it off, pages may open windows and the program's own
+    // new-window handling decides about them.
+    // The engine's setting holds for the whole process: a switch for anything narrower (a thread,
+    // a registry scope) is not applied.
+    if (!(flags & SET_FEATURE_ON_PROCESS) || !WebEngineEnv::isPrepared() || !QCoreApplication::instance())
+        return E_NOTIMPL_HRESULT;
+    TWebProfile *profile = TWebProfile::instance();
+    if (!profile)
+        return E_NOTIMPL_HRESULT;
+    profile->engineProfile()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, !enable);
+    return WebResult::Ok;
+}
+
+HRESULT TProtectionModule::CoInternetIsFeatureEnabled(int feature, int) const
+{
+    if (!FeatureHasEngineCounterpart(feature) || m_features[feature] < 0)
+        return E_NOTIMPL_HRESULT;
+    return m_features[feature] == 1 ? WebResult::Ok : WebResult::False;
+}
+
+HRESULT TProtectionModule::CoInternetIsFeatureEnabledForUrl(int, int, const QString &, TSecurityManager *) const
+{
+    return E_NOTIMPL_HRESULT;
+}
+
+HRESULT TProtectionModule::CoInternetIsFeatureZoneElevationEnabled(const QString &, const QString &, TSecurityManager *,
+                                                                   int) const
+{
+    return E_NOTIMPL_HRESULT;
 }
 
 bool TProtectionModule::FeatureEnabled(int feature) const
@@ -280,11 +311,6 @@ void TProtectionModule::btnNext1Click(QObject *)
 void TProtectionModule::btnPopZapperClick(QObject *)
 {
     CVN_STANDIN("protection", "btnPopZapperClick");
-}
-
-void TProtectionModule::btnSetSecurityModeClick(QObject *)
-{
-    CVN_STANDIN("protection", "btnSetSecurityModeClick");
 }
 
 void TProtectionModule::rgButtonTrustLevelClick(QObject *)
@@ -401,11 +427,6 @@ void TProtectionModule::AdjustScriptsJavaActiveXonWBforTrustLevel(TEmbeddedWB *w
         wb->DownloadOptions &= ~kNoActiveContent;
         wb->UserInterfaceOptions &= ~DOCHOSTUIFLAG_DISABLE_SCRIPT_INACTIVE;
     });
-}
-
-void TProtectionModule::NeutralizeSelectedWindowAndDocumentEventHandlers(TEmbeddedWB *)
-{
-    CVN_STANDIN("protection", "NeutralizeSelectedWindowAndDocumentEventHandlers");
 }
 
 QString TProtectionModule::ConstructThePopupZapperHintFunc()

@@ -9,6 +9,8 @@
 #include <array>
 
 class QAction;
+class QMenu;
+class QPoint;
 class QObject;
 class QPoint;
 class QUuid;
@@ -136,6 +138,81 @@ public:
     // --- end of the zones' block.
 
     // --- Trust levels (trustlevels.cpp).
+    // The name of a trust level in messages, hints and menus: 5 "Trusted-site", 3 "Cautious",
+    // any other value "Jungle-safe".
+    static QString ReturnSecurityLevelStringFromInteger(int level);
+    // The level a name stands for: "Trusted-site" or "Trusted" 5, "Cautious" 3, anything else 1.
+    // The comparison is exact: case and blanks count.
+    static int ReturnSecurityLevelIntegerFromString(const QString &name);
+
+    // The menu of btnSetSecurityMode, the default level for new tabs: it offers the one of
+    // Cautious and Jungle-safe that is not the default now (never Trusted-site).
+    QMenu *popupSecModes = nullptr;
+    QAction *SwitchtoJungle1 = nullptr;
+    QAction *SwitchtoCautious1 = nullptr;
+    QAction *Closemenu1 = nullptr;
+    void BuildSecModesMenu(); // made once, with the module
+    // Pops popupSecModes up below the button (nothing while starting up), bracketed as modal.
+    void btnSetSecurityModeClick(QObject *Sender);
+    // SwitchtoCautious1 makes Cautious the default for new tabs, SwitchtoJungle1 Jungle-safe.
+    void SwitchDefaulttoTrustLevelClick(QObject *Sender);
+    // The width the menu's placement counts with: the caption's width in the menu font plus 69;
+    // 321 when the caption could not be measured (a width of 0 or less).
+    static int SecModesMenuWidth(int captionWidth);
+    // Where popupSecModes opens, from the window's left edge, width and top, the screen's width,
+    // the menu's width, the control panel's size mode, the button's top and height and the heights
+    // of the window's top border and title bar: the menu keeps inside the screen's right edge.
+    struct TSecModesMenuPlace
+    {
+        int windowLeft = 0;
+        int windowWidth = 0;
+        int windowTop = 0;
+        int screenWidth = 0;
+        int menuWidth = 0;
+        int controlPanelMode = 3; // 3 full, 2 medium, any other small
+        int buttonTop = 0;
+        int buttonHeight = 0;
+        int topBorderCY = 0;
+        int feuxTopHeight = 0;
+    };
+    static QPoint SecModesMenuPosition(const TSecModesMenuPlace &place);
+
+    // --- Clearing a page's window handlers.
+    // What is known when a browser is about to leave or drop its page.
+    struct TLeavingPageFacts
+    {
+        bool startingUp = false;
+        bool allPopupsAllowed = false; // the internal popup level is 1
+        bool allow1PopupArmed = false; // "allow 1 set of popups" is armed
+        bool hasBrowser = true;
+        bool browserGoingAway = false; // the control is being destroyed
+        bool notATab = false; // a browser of no tab (newsfeed display, mini browser window)
+        int passedLevel = 0; // the level the caller gives for a browser of no tab
+        bool hasTab = false; // the control's slot has a tab
+        bool forceJungleSafe = false;
+        int tabLevel = 1; // the tab's iTrustLevel
+        int tabZoneLevel = 1; // the tab's iZoneTrustLevel
+        QString url; // the control's address, decoded for display and trimmed
+        int readyState = 0;
+        bool hasDocument = false;
+    };
+    struct TLeavingPageVerdict
+    {
+        bool setTabJungleSafe = false; // the tab's iTrustLevel becomes 1 first
+        bool clearHandlers = false; // onbeforeunload, onerror and onscroll are cleared
+    };
+    static TLeavingPageVerdict LeavingPageHandlersVerdict(const TLeavingPageFacts &facts);
+    // TRUE when a page that has just loaded loses its onbeforeunload, onunload, onerror and
+    // onscroll handlers: it has a document and a tab whose own and zone levels are both below 3.
+    static bool LoadedPageHandlersToClear(bool hasDocument, bool hasTab, int tabLevel, int tabZoneLevel);
+    // Before WB leaves or drops its page. A tab's browser passes FALSE, FALSE, 0 (or TRUE, FALSE,
+    // 0 when its slot closes: the tab becomes Jungle-safe first); a browser of no tab passes
+    // bNotATab TRUE and its own level.
+    void NeutralizeSelectedWindowAndDocumentEventHandlers(TEmbeddedWB *WB, bool bForceJungleSafe, bool bNotATab,
+                                                          int iTrustLevel);
+    // After a tab's page has loaded (the document-complete handler): below Cautious by both
+    // levels, the page window's unload handlers go as well.
+    void DeNatureWorstParentWindowOnHandlersIfNotTrusted(TEmbeddedWB *WB);
     // --- end of the trust levels' block.
 
     // --- The URL-action policy (urlpolicy.cpp).
@@ -175,11 +252,30 @@ public:
     // --- The browser control's process-wide feature switches.
     // The 28 features by their number, as the platform lists them ("FEATURE_OBJECT_CACHING"...).
     static const std::array<const char *, 28> &FeatureNames();
-    // Sets feature `feature` for the whole process (flags 2). The state is recorded under the
-    // user's registry key "Software\Corvalon\<user>\ProcessFeatures" and applied to the web
-    // engine where the engine has a matching setting. Returns 0, or E_NOTIMPL (0x80004001) for a
-    // feature number the platform does not list.
-    int CoInternetSetFeatureEnabled(int feature, int flags, bool enable);
+    // TRUE for the features the web engine has a setting of its own for, which a switch applies
+    // (FEATURE_WEBOC_POPUPMANAGEMENT: whether pages may open windows by script). Every other
+    // feature belongs to the platform's URL-moniker library, which this system does not have.
+    static bool FeatureHasEngineCounterpart(int feature);
+    // Sets feature `feature` (flags SET_FEATURE_ON_PROCESS and the like). Whatever the answer,
+    // the value asked for is recorded, under the user's registry key
+    // "Software\Corvalon\<user>\ProcessFeatures" as the 32-bit BOOL the platform takes (-1 on,
+    // 0 off) and for FeatureEnabled. Answers 0 (S_OK) when the engine applied it (for the whole
+    // process), and E_NOTIMPL (0x80004001) otherwise, for every feature it has no counterpart for
+    // above all: the engine is left as it is, so no protection of the engine is ever switched off
+    // through here.
+    HRESULT CoInternetSetFeatureEnabled(int feature, int flags, bool enable);
+    // Whether a feature is on: 0 (S_OK) on, 1 (S_FALSE) off, by the state recorded for a feature
+    // the engine applies; E_NOTIMPL for a feature never set and for one the engine has no
+    // counterpart for.
+    HRESULT CoInternetIsFeatureEnabled(int feature, int flags) const;
+    // The same for one address and a security manager: the engine decides nothing per address,
+    // so always E_NOTIMPL.
+    HRESULT CoInternetIsFeatureEnabledForUrl(int feature, int flags, const QString &url,
+                                             TSecurityManager *securityManager) const;
+    // Whether moving from one address to another counts as a zone elevation: E_NOTIMPL (the
+    // engine has no zones).
+    HRESULT CoInternetIsFeatureZoneElevationEnabled(const QString &fromUrl, const QString &toUrl,
+                                                    TSecurityManager *securityManager, int flags) const;
     // The state last set for a feature (FALSE when never set).
     bool FeatureEnabled(int feature) const;
 
@@ -188,7 +284,6 @@ public:
     void btnAdsONOFFClick(QObject *Sender); // the ad blocker switch
     void btnNext1Click(QObject *Sender); // allow the next set of popups
     void btnPopZapperClick(QObject *Sender); // close the popups the page opened
-    void btnSetSecurityModeClick(QObject *Sender); // the default trust level of new tabs
     void rgButtonTrustLevelClick(QObject *Sender); // the trust level radio buttons of the preferences
     // --- The commands the keyboard shortcuts run (not built yet: stand-ins).
     void Allow1PopupNextClickClick(QObject *Sender); // allow the popups of the next click
@@ -214,15 +309,16 @@ public:
     // warning "on this tab", SwitchToCautiousPage 3, SwitchToJunglePage 1). Failures are dropped.
     void SwitchPageTrustLevelClick(QAction *item);
     // The browser control's script, Java and ActiveX switches for a trust level (3 and 5 allow
-    // them, any other level forbids them), switching them all off, and clearing the page
-    // window's unload, error and scroll handlers below Cautious. Until these are built the
+    // them, any other level forbids them), and switching them all off. Until these are built the
     // slots' security managers apply the tab's level when a page loads.
     void DisableScriptsJavaActiveXThisWB(TEmbeddedWB *wb);
     void AdjustScriptsJavaActiveXonWBforTrustLevel(TEmbeddedWB *wb, int trustLevel);
-    void NeutralizeSelectedWindowAndDocumentEventHandlers(TEmbeddedWB *wb);
 
 private:
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on
 };
 
 inline constexpr int SET_FEATURE_ON_PROCESS = 0x00000002;
+inline constexpr int GET_FEATURE_FROM_PROCESS = 0x00000002;
+// The answer of a feature switch the system does not have.
+inline constexpr HRESULT E_NOTIMPL_HRESULT = static_cast<HRESULT>(0x80004001);

@@ -345,7 +345,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                 wb->OnEnableModeless = nullptr;
                 // 5.
                 GuardedStep([&] { Browser.DisableScriptsJavaActiveXThisWB(wb); });
-                GuardedStep([&] { Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb); });
+                GuardedStep([&] { Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, true, false, 0); });
                 // 6.
                 wb->OnBeforeNavigate2 = [this](TEmbeddedWB *s, const TWebDispatch &, const QString &url,
                                                const QVariant &, const QString &, const QByteArray &, const QString &,

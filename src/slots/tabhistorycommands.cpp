@@ -200,7 +200,7 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
         else
             module.SetForwardButtonsHint(nextHint);
 
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb);
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0);
         if (Browser.MasterTimer)
             Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         const bool moved = back ? wb->GoBack() : wb->GoForward();
@@ -489,7 +489,7 @@ void TTabSlotsModule::GoToTabHistoryRow(bool bBackHistList, int iRow)
         SetForwardButtonsHint(tp->slistFwdHist.isEmpty() ? QString()
                                                          : ForwardHint(TitleOfLine(tp->slistFwdHist.first())));
         ResetSlotStateForHistoryNavigation();
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb);
+        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0);
         if (Browser.MasterTimer)
             Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         // The browser's own history holds the same pages; when it cannot make the jump, the page

@@ -42,10 +42,10 @@ TEST_F(BrowserWindowTest, ShowNamesTheWindowPlacesItAndStartsTheTimer)
     EXPECT_TRUE(browser->TabSlots->Slot[31].bStartupTab);
     EXPECT_TRUE(browser->TabSlots->Slot[32].bStartupTab);
     EXPECT_EQ(FirstPageSent(browser), QStringLiteral("about:clicks")); // the default launch choice 1
-    // The browser control's feature switches, recorded for the process.
+    // The browser control's feature switches, recorded for the process as asked (-1 on, 0 off).
     const QString features = QStringLiteral("Software\\Corvalon\\tester\\ProcessFeatures");
     EXPECT_EQ(Registry::readInteger(Registry::Hive::CurrentUser, features, QStringLiteral("FEATURE_ZONE_ELEVATION")),
-              1);
+              -1); // TRUE as the platform's BOOL
     EXPECT_EQ(Registry::readInteger(Registry::Hive::CurrentUser, features, QStringLiteral("FEATURE_OBJECT_CACHING")),
               0);
     EXPECT_EQ(

@@ -123,7 +123,7 @@ public:
     {
         calls << QStringLiteral("AdjustScripts(%1)").arg(level);
     }
-    void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *) override { }
+    void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *, bool, bool, int) override { }
 
     // --- Favourites and the address bar.
     void ChangeEditAddressWidthProcPerbtnRSSVisibility(int, bool) override { }

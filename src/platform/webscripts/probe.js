@@ -655,7 +655,12 @@
             if (!win || !doc.documentElement)
                 return 0;
             const script = doc.createElement('script');
-            script.textContent = 'window.onbeforeunload = null; window.onerror = null; window.onscroll = null;';
+            // Each handler in a step of its own: one the page refuses to drop keeps only itself.
+            script.textContent = ['onbeforeunload', 'onunload', 'onerror', 'onscroll'].filter(function (h) {
+                return h !== 'onunload' || a.alsoUnload;
+            }).map(function (h) {
+                return 'try { window.' + h + ' = null; } catch (e) {}';
+            }).join(' ');
             doc.documentElement.appendChild(script);
             script.remove();
             return 1;
