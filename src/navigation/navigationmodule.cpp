@@ -383,8 +383,7 @@ void TNavigationModule::ResetBeforeNavPOSTFlags()
     sBeforeNavPostURL.clear();
 }
 
-void TNavigationModule::RememberBeforeNavPOST(int slot, const QString &url, const QString &headers,
-                                              const QString &data)
+void TNavigationModule::RememberBeforeNavPOST(int slot, const QString &url, const QString &headers, const QString &data)
 {
     bBeforeNavPOST = true;
     iBeforeNavPostSlot = slot;

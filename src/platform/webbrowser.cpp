@@ -554,8 +554,8 @@ QString frameHost(const QUrl &url)
 
 } // namespace
 
-bool TEmbeddedWB::PolicyRefusesRequest(const TWebPolicy &policy, const QUrl &url, const QUrl &pageUrl,
-                                       int resourceType, int navigationType)
+bool TEmbeddedWB::PolicyRefusesRequest(const TWebPolicy &policy, const QUrl &url, const QUrl &pageUrl, int resourceType,
+                                       int navigationType)
 {
     using Info = QWebEngineUrlRequestInfo;
     switch (resourceType) {
@@ -975,8 +975,7 @@ void TEmbeddedWB::handleEngineDownload(QWebEngineDownloadRequest *request)
     download.setFormAnswer(activeFormAnswer(request->url()));
     if (!m_policy.downloads) {
         download.cancel();
-        setStatus(QStringLiteral("This page's security settings do not allow downloads: %1")
-                      .arg(request->url().toDisplayString(QUrl::RemoveUserInfo)));
+        setStatus(QStringLiteral("Downloads are off at this trust level"));
         return;
     }
     QPointer<TEmbeddedWB> self(this);

@@ -72,9 +72,12 @@ TDocInfo docFromJson(const QJsonObject &o, const TSnapshotOptions &options)
     d.baseUrl = address(o, "baseUrl");
     d.readyState = name(o, "readyState");
     for (const QJsonObject &l : objects(o, "links"))
-        d.links << TLinkInfo { address(l, "href"), str(l, "text", kLinkTextLimit),
-                               name(l, "target"),  name(l, "tag"),
-                               name(l, "type"),    name(l, "rel"),
+        d.links << TLinkInfo { address(l, "href"),
+                               str(l, "text", kLinkTextLimit),
+                               name(l, "target"),
+                               name(l, "tag"),
+                               name(l, "type"),
+                               name(l, "rel"),
                                ref(l) };
     for (const QJsonObject &i : objects(o, "images")) {
         TImageInfo img;
@@ -90,7 +93,7 @@ TDocInfo docFromJson(const QJsonObject &o, const TSnapshotOptions &options)
         d.images << img;
     }
     for (const QJsonObject &e : objects(o, "embeds"))
-        d.embeds << TEmbedInfo { name(e, "tag"),         address(e, "src"), name(e, "type"),   name(e, "classId"),
+        d.embeds << TEmbedInfo { name(e, "tag"),         address(e, "src"), name(e, "type"),  name(e, "classId"),
                                  address(e, "codeBase"), num(e, "width"),   num(e, "height"), ref(e) };
     for (const QJsonObject &f : objects(o, "frames"))
         d.frames << TFrameInfo { name(f, "tag"),

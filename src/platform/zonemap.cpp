@@ -80,8 +80,7 @@ QString NormalizeSitePattern(const QString &entry, QString *error)
         text.chop(1);
     static const QRegularExpression hostName(
         QStringLiteral("^([a-z0-9]([a-z0-9_-]*[a-z0-9])?)(\\.([a-z0-9]([a-z0-9_-]*[a-z0-9])?))*$"));
-    const bool ipv6 = text.startsWith(QLatin1Char('[')) &&
-        !QHostAddress(text.mid(1, text.size() - 2)).isNull();
+    const bool ipv6 = text.startsWith(QLatin1Char('[')) && !QHostAddress(text.mid(1, text.size() - 2)).isNull();
     if (text.isEmpty() || (!ipv6 && !hostName.match(text).hasMatch()) || (wildcard && ipv6))
         return fail(QStringLiteral("\"%1\" is not a valid host name.").arg(entry.trimmed()));
     if (wildcard && !text.contains(QLatin1Char('.')))

@@ -161,7 +161,6 @@ HRESULT WriteUrlPolicyAnswer(const TUrlPolicyAnswer &answer, quint8 *pPolicy, qu
 
 // ---- the slots' security managers -------------------------------------------------------------
 
-
 const QStringList &TProtectionModule::WebmailHostPrefixes()
 {
     static const QStringList prefixes { QStringLiteral("MAIL.GOOGLE."), QStringLiteral("OUTLOOK.LIVE.COM"),
@@ -223,7 +222,8 @@ HRESULT TProtectionModule::EWBQueryService(int slot, const QUuid &rsid, const QU
         const bool validSlot = Browser.TabSlots && slot >= 1 && slot <= 32;
         if (rsid == IID_IInternetSecurityManager || rsid == IID_IInternetSecurityManagerEx ||
             rsid == IID_IInternetSecurityManagerEx2) {
-            if (iid != rsid || !validSlot || (Browser.Navigation && IsWebmailHost(Browser.Navigation->Slot[slot].sSlotTopDomain)))
+            if (iid != rsid || !validSlot ||
+                (Browser.Navigation && IsWebmailHost(Browser.Navigation->Slot[slot].sSlotTopDomain)))
                 return WebResult::NoInterface;
             TSecurityManager *manager = Browser.TabSlots->Slot[slot].SecurityManager.get();
             if (!manager)

@@ -114,6 +114,16 @@ void TTabSlotsModule::BindSecurityManager(int slot)
     }
 }
 
+void TTabSlotsModule::UnbindSecurityManager(int slot)
+{
+    TSecurityManager *manager = IsSlot(slot) ? Slot[slot].SecurityManager.get() : nullptr;
+    if (!manager)
+        return;
+    manager->OnProcessUrlAction = nullptr;
+    manager->OnProcessUrlActionEx = nullptr;
+    manager->OnProcessUrlActionEx2 = nullptr;
+}
+
 void TTabSlotsModule::BindPageEvents(TEmbeddedWB *wb)
 {
     if (!wb)

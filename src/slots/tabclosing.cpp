@@ -505,13 +505,8 @@ void TTabSlotsModule::DyingWBDocumentComplete(TEmbeddedWB *Sender, bool topLevel
         if (TImage *icon = Slot[n].TabIconImage)
             icon->setPicture(QPixmap());
     });
-    // A retired browser's manager answers from its own options (everything refused) until the
-    // slot is used again and its handlers are bound anew.
-    if (retired && Slot[n].SecurityManager) {
-        Slot[n].SecurityManager->OnProcessUrlAction = nullptr;
-        Slot[n].SecurityManager->OnProcessUrlActionEx = nullptr;
-        Slot[n].SecurityManager->OnProcessUrlActionEx2 = nullptr;
-    }
+    if (retired)
+        UnbindSecurityManager(n);
 }
 
 // A retired mini browser window's control has nothing to do when a page completes: this

@@ -495,8 +495,8 @@ void TTabSlotsModule::GoToTabHistoryRow(bool bBackHistList, int iRow)
         // The browser's own history holds the same pages; when it cannot make the jump, the page
         // comes by a navigation of its own.
         if (!wb->TravelTo(bBackHistList ? -steps : steps) && Browser.Navigation)
-            Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, UrlOfLine(target), TrustLevelOfLine(target),
-                                                                      false, QString(), false);
+            Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
+                false, UrlOfLine(target), TrustLevelOfLine(target), false, QString(), false);
         if (Browser.Navigation)
             Browser.Navigation->SelectAllOnNextAddressClick();
     });

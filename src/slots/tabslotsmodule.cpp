@@ -214,11 +214,7 @@ public:
     QString BrowserLocation(int n) override { return m.Slot[n].EWB->LocationURL(); }
     int DisposeTicks(int n) override { return m.Browser.MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, n); }
     void SetBrowserTag(int n, int tag) override { m.Slot[n].EWB->Tag = tag; }
-    void DetachUrlActionHandler(int n) override
-    {
-        if (m.Slot[n].SecurityManager)
-            m.Slot[n].SecurityManager->OnProcessUrlAction = nullptr;
-    }
+    void DetachUrlActionHandler(int n) override { m.UnbindSecurityManager(n); }
     void SetDisposeTicks(int n, int ticks) override
     {
         m.Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, ticks);

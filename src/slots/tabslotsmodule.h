@@ -214,6 +214,9 @@ public:
     // Binds the URL-action handlers of a slot's security manager and the browser's service
     // query (which hands that manager out).
     void BindSecurityManager(int slot);
+    // A retired browser's manager loses its handlers and answers from its own options
+    // (everything refused) until the slot is used again.
+    void UnbindSecurityManager(int slot);
 
     // ==================================================================== tabactivation.cpp
     // Makes the tab of `iSlot` (on the active layer `iLayer`) the active tab, and everything

@@ -72,25 +72,27 @@ protected:
         for (TImgBtn *b : browser->findChildren<TImgBtn *>()) {
             if (insideTemplates(b, templates))
                 continue;
-            if (!anyConnected(b, { SIGNAL(clicked()), SIGNAL(mouseDown(Qt::MouseButton)), SIGNAL(mouseUp(Qt::MouseButton)) })
-                && !TClickRelay::IsWired(b))
+            if (!anyConnected(
+                    b, { SIGNAL(clicked()), SIGNAL(mouseDown(Qt::MouseButton)), SIGNAL(mouseUp(Qt::MouseButton)) }) &&
+                !TClickRelay::IsWired(b))
                 missing << describe(b);
         }
         for (QAbstractButton *b : browser->findChildren<QAbstractButton *>()) {
             if (insideTemplates(b, templates))
                 continue;
-            if (!anyConnected(b, { SIGNAL(clicked(bool)), SIGNAL(toggled(bool)), SIGNAL(pressed()), SIGNAL(released()) }))
+            if (!anyConnected(b,
+                              { SIGNAL(clicked(bool)), SIGNAL(toggled(bool)), SIGNAL(pressed()), SIGNAL(released()) }))
                 missing << describe(b);
         }
         for (TSpinButton *b : browser->findChildren<TSpinButton *>())
             if (!anyConnected(b, { SIGNAL(UpClick()), SIGNAL(DownClick()) }))
                 missing << describe(b);
         // The pictures that act as buttons: the title bar's, the floating tab panel's and the zone icon.
-        for (TImage *picture : { browser->imageHelp, browser->imageFormMinimize, browser->imageFormRestore,
-                                 browser->imageFormRelaunch, browser->imageFormClose, browser->imageHistBack,
-                                 browser->imageBack, browser->imageForward, browser->imageRefresh,
-                                 browser->imageCloseExcept, browser->imageScrollDown, browser->imageMoveLeft,
-                                 browser->imageMoveRight, browser->imageAddTab, browser->imageNetSecurityZoneIcon }) {
+        for (TImage *picture :
+             { browser->imageHelp, browser->imageFormMinimize, browser->imageFormRestore, browser->imageFormRelaunch,
+               browser->imageFormClose, browser->imageHistBack, browser->imageBack, browser->imageForward,
+               browser->imageRefresh, browser->imageCloseExcept, browser->imageScrollDown, browser->imageMoveLeft,
+               browser->imageMoveRight, browser->imageAddTab, browser->imageNetSecurityZoneIcon }) {
             EXPECT_NE(picture, nullptr);
             if (picture && !TClickRelay::IsWired(picture))
                 missing << describe(picture);

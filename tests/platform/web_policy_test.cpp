@@ -251,7 +251,7 @@ TEST_F(WebTest, DownloadsRefusedByPolicyAreCancelledWithANotice)
     EXPECT_FALSE(b->AppliedPolicy().downloads);
     // The person who clicked is told why nothing arrives.
     EXPECT_TRUE(waitFor([&] {
-        return statuses.join(QLatin1Char('|')).contains(QStringLiteral("do not allow downloads"));
+        return statuses.join(QLatin1Char('|')).contains(QStringLiteral("Downloads are off at this trust level"));
     })) << qPrintable(statuses.join(QLatin1Char('|')));
     EXPECT_EQ(events, 0);
     EXPECT_FALSE(QFile::exists(ShellFolders::downloads() + QStringLiteral("refused.bin")));
@@ -386,18 +386,27 @@ TEST(WebPolicyRequests, RefusedRequestsFollowThePolicy)
         int navigation;
         bool refusedWhenClosed;
     } cases[] = {
-        { "frame of another host", "https://ads.example/f", page, Info::ResourceTypeSubFrame, Info::NavigationTypeOther, true },
-        { "frame of the page's host", "https://www.news.example/f", page, Info::ResourceTypeSubFrame, Info::NavigationTypeOther, false },
+        { "frame of another host", "https://ads.example/f", page, Info::ResourceTypeSubFrame, Info::NavigationTypeOther,
+          true },
+        { "frame of the page's host", "https://www.news.example/f", page, Info::ResourceTypeSubFrame,
+          Info::NavigationTypeOther, false },
         { "script file", "https://news.example/s.js", page, Info::ResourceTypeScript, Info::NavigationTypeOther, true },
         { "worker", "https://news.example/w.js", page, Info::ResourceTypeWorker, Info::NavigationTypeOther, true },
         { "picture", "https://news.example/p.png", page, Info::ResourceTypeImage, Info::NavigationTypeOther, true },
-        { "font", "https://news.example/f.woff", page, Info::ResourceTypeFontResource, Info::NavigationTypeOther, true },
-        { "style sheet", "https://news.example/s.css", page, Info::ResourceTypeStylesheet, Info::NavigationTypeOther, false },
-        { "plain-http style sheet of an https page", "http://news.example/s.css", page, Info::ResourceTypeStylesheet, Info::NavigationTypeOther, true },
-        { "plain-http style sheet of a plain page", "http://news.example/s.css", plainPage, Info::ResourceTypeStylesheet, Info::NavigationTypeOther, false },
-        { "form sent by the page", "https://news.example/post", page, Info::ResourceTypeMainFrame, Info::NavigationTypeFormSubmitted, true },
-        { "form sent by a frame", "https://news.example/post", page, Info::ResourceTypeSubFrame, Info::NavigationTypeFormSubmitted, true },
-        { "page followed by a link", "http://other.example/", page, Info::ResourceTypeMainFrame, Info::NavigationTypeLink, false },
+        { "font", "https://news.example/f.woff", page, Info::ResourceTypeFontResource, Info::NavigationTypeOther,
+          true },
+        { "style sheet", "https://news.example/s.css", page, Info::ResourceTypeStylesheet, Info::NavigationTypeOther,
+          false },
+        { "plain-http style sheet of an https page", "http://news.example/s.css", page, Info::ResourceTypeStylesheet,
+          Info::NavigationTypeOther, true },
+        { "plain-http style sheet of a plain page", "http://news.example/s.css", plainPage,
+          Info::ResourceTypeStylesheet, Info::NavigationTypeOther, false },
+        { "form sent by the page", "https://news.example/post", page, Info::ResourceTypeMainFrame,
+          Info::NavigationTypeFormSubmitted, true },
+        { "form sent by a frame", "https://news.example/post", page, Info::ResourceTypeSubFrame,
+          Info::NavigationTypeFormSubmitted, true },
+        { "page followed by a link", "http://other.example/", page, Info::ResourceTypeMainFrame,
+          Info::NavigationTypeLink, false },
     };
     for (const auto &c : cases) {
         const QUrl url(QString::fromLatin1(c.url));
@@ -411,8 +420,9 @@ TEST(WebPolicyRequests, RefusedRequestsFollowThePolicy)
 TEST_F(WebTest, RefusedFormsAndAddressesWithCredentialsNeverReachTheServer)
 {
     // The page sends its form as soon as it has loaded.
-    server.page("/form", "<html><head><title>form</title></head><body onload='document.forms[0].submit()'>"
-                         "<form method='post' action='/post'><input name='q' value='x'></form></body></html>");
+    server.page("/form",
+                "<html><head><title>form</title></head><body onload='document.forms[0].submit()'>"
+                "<form method='post' action='/post'><input name='q' value='x'></form></body></html>");
     server.page("/post", "<html><head><title>posted</title></head><body>posted</body></html>");
     TableManager table;
     table.answers.insert(URLACTION_HTML_SUBMIT_FORMS, URLPOLICY_DISALLOW);

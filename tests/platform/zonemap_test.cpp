@@ -42,18 +42,12 @@ TEST_F(ZoneMapTest, EntriesMatchWholeHostLabelsAndTheirScheme)
         const char *url;
         bool matches;
     } cases[] = {
-        { "bank.com", "http://bank.com/", true },
-        { "bank.com", "https://BANK.com:444/x", true },
-        { "bank.com", "http://www.bank.com/", false },
-        { "bank.com", "http://bank.com.evil.net/", false },
-        { "bank.com", "http://mybank.com/", false },
-        { "*.bank.com", "http://bank.com/", true },
-        { "*.bank.com", "http://a.b.bank.com/", true },
-        { "*.bank.com", "http://xbank.com/", false },
-        { "https://bank.com", "http://bank.com/", false },
-        { "https://bank.com", "https://bank.com/", true },
-        { "bank.com", "ftp://bank.com/", false },
-        { "http://[::1]", "http://[::1]:8080/", true },
+        { "bank.com", "http://bank.com/", true },          { "bank.com", "https://BANK.com:444/x", true },
+        { "bank.com", "http://www.bank.com/", false },     { "bank.com", "http://bank.com.evil.net/", false },
+        { "bank.com", "http://mybank.com/", false },       { "*.bank.com", "http://bank.com/", true },
+        { "*.bank.com", "http://a.b.bank.com/", true },    { "*.bank.com", "http://xbank.com/", false },
+        { "https://bank.com", "http://bank.com/", false }, { "https://bank.com", "https://bank.com/", true },
+        { "bank.com", "ftp://bank.com/", false },          { "http://[::1]", "http://[::1]:8080/", true },
     };
     for (const auto &c : cases)
         EXPECT_EQ(SitePatternMatches(QString::fromUtf8(c.entry), QUrl(QString::fromUtf8(c.url))), c.matches)

@@ -18,8 +18,9 @@ protected:
                     "<body>page<script>document.title = 'JS on'</script></body></html>");
         server.page("/file.js", "var fromFile = 1;");
         server.page("/frame", "<html><body>frame</body></html>");
-        server.page("/framed", "<html><head><title>framed</title></head><body>"
-                               "<iframe src='/frame?same'></iframe></body></html>");
+        server.page("/framed",
+                    "<html><head><title>framed</title></head><body>"
+                    "<iframe src='/frame?same'></iframe></body></html>");
     }
 
     // Puts slot 1's tab at a level without a reload, then opens a page in it as the address
@@ -34,7 +35,8 @@ protected:
                 tp->TitleLabel->Caption() == expected;
         });
         if (!shown)
-            ADD_FAILURE() << "caption " << qPrintable(tp->TitleLabel->Caption()) << " for " << qPrintable(url.toString());
+            ADD_FAILURE() << "caption " << qPrintable(tp->TitleLabel->Caption()) << " for "
+                          << qPrintable(url.toString());
         return shown;
     }
 };
@@ -72,8 +74,10 @@ TEST_F(TrustWebTest, FramesOfOtherHostsLoadOnlyFromCautiousUp)
 {
     // The page frames one page of its own host and one of another.
     const QByteArray foreign = server.otherOriginUrl(QStringLiteral("/frame?foreign")).toString().toUtf8();
-    server.page("/frames", "<html><head><title>frames</title></head><body><iframe src='/frame?own'></iframe>"
-                           "<iframe src='" + foreign + "'></iframe></body></html>");
+    server.page("/frames",
+                "<html><head><title>frames</title></head><body><iframe src='/frame?own'></iframe>"
+                "<iframe src='" +
+                    foreign + "'></iframe></body></html>");
     openWindow();
     const auto frameHits = [&](const char *query) {
         int hits = 0;
