@@ -335,10 +335,13 @@ public:
         auto *features = new QListWidget(this);
         features->setObjectName(QStringLiteral("listFeatureSwitches"));
         const auto &names = TProtectionModule::FeatureNames();
+        // Only a switch the engine has a setting for is applied; the others are listed as asked.
         for (int i = 0; i < int(names.size()); ++i)
             features->addItem(
                 QLatin1String(names[i]) +
-                (browser.Protection->FeatureEnabled(i) ? QStringLiteral(": on") : QStringLiteral(": off")));
+                (browser.Protection->FeatureEnabled(i) ? QStringLiteral(": on") : QStringLiteral(": off")) +
+                (TProtectionModule::FeatureHasEngineCounterpart(i) ? QString()
+                                                                   : QStringLiteral("  (asked; no engine setting)")));
         features->setSelectionMode(QAbstractItemView::NoSelection);
         column->addWidget(features, 1);
         auto *buttons = new QHBoxLayout;
