@@ -12,17 +12,24 @@ constexpr int kAllowAll = 1;
 constexpr int kBlockUnlessClicked = 2; // the level a new user starts with
 constexpr int kBlockAll = 3;
 
+// A stored level as the blocker uses it: a value outside 1..3 (an edited or damaged settings
+// file) counts as the strictest level, so the blocker never fails open.
+inline int ValidPopupLevel(int level)
+{
+    return level >= kAllowAll && level <= kBlockAll ? level : kBlockAll;
+}
+
 // The block decision: TRUE blocks the request. `allowAnyway` is "allow 1 set of popups".
-// A level value outside 1..3 (an edited settings file) blocks nothing.
 inline bool ShouldZapPop(int level, bool isAClick, bool allowAnyway)
 {
+    level = ValidPopupLevel(level);
     if (level == kAllowAll)
         return false;
     if (allowAnyway)
         return false;
     if (level == kBlockUnlessClicked)
         return !isAClick;
-    return level == kBlockAll;
+    return true;
 }
 
 // The focused-element test for one element: TRUE when the element does not look like something

@@ -134,7 +134,13 @@ TEST(NewWindowFlags, PopupBlockDecisionAndFocusedElement)
     EXPECT_FALSE(ShouldZapPop(2, true, false));
     EXPECT_TRUE(ShouldZapPop(3, true, false)); // block all, also a click
     EXPECT_FALSE(ShouldZapPop(3, true, true)); // unless "allow 1 set" is armed
-    EXPECT_FALSE(ShouldZapPop(7, false, false)); // a level outside 1..3 blocks nothing
+    // A level outside 1..3 blocks as the strictest level: also a click, unless "allow 1 set".
+    for (const int level : { 0, -1, 4, 7 }) {
+        EXPECT_TRUE(ShouldZapPop(level, false, false)) << level;
+        EXPECT_TRUE(ShouldZapPop(level, true, false)) << level;
+        EXPECT_FALSE(ShouldZapPop(level, true, true)) << level;
+        EXPECT_EQ(PopupRules::ValidPopupLevel(level), 3) << level;
+    }
 
     using PopupRules::ElementIsABannedTagForPopups;
     struct Row
