@@ -71,6 +71,7 @@ void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         facts.clickFlag = bNewWindowUserInited || timer->state.bUserClicked;
         facts.allow1 = timer->state.bAllow1PopupNextClick;
         facts.popLevel = protection->iIntPopZapLevel;
+        protection->RefreshPermanentPopupListsIfChanged(); // another process may have written them
         facts.listsInUse = protection->bPermPopupURLsInUse || protection->bPermPopupDomainsInUse;
         if (facts.listsInUse)
             facts.listAnswer = protection->WeShouldAllowPopupsThisURLorDomainFunc(Sender, tp->sURL);
@@ -152,6 +153,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     f.popLevel = protection->iIntPopZapLevel;
     f.popCatcherOn = protection->bPopCatcherOn;
     f.allNewWindowsToMiniPops = protection->bAllNewWindowsToMiniPops;
+    protection->RefreshPermanentPopupListsIfChanged(); // another process may have written them
     f.listsInUse = protection->bPermPopupURLsInUse || protection->bPermPopupDomainsInUse;
     f.newTabTrustLevel = protection->iNewTabTrustLevel;
     f.defaultTrustLevel = Browser.btnSetSecurityMode ? Browser.btnSetSecurityMode->Tag() : 3;

@@ -3,10 +3,13 @@
 #include "protectionmodule.h"
 
 #include "foundation/standin.h"
+#include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/webbrowser.h"
 #include "protection/popuprules.h"
+#include "slots/tabmodel.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -50,11 +53,25 @@ void TProtectionModule::IncrementAndShowPopupNotification(int iKind)
     timer->ShowNotifyPanel(true, 11, 9, text);
 }
 
-int TProtectionModule::WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *, const QString &)
+int TProtectionModule::WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sender, const QString &url)
 {
-    // The permanent popup lists are not built yet: no rule.
-    CVN_STANDIN("protection", "WeShouldAllowPopupsThisURLorDomainFunc");
-    return 3;
+    if (url.trimmed().isEmpty() || IsBlankAddress(url))
+        return PopupLists::kNoRule;
+    // The tab of the asking browser, or the active tab.
+    TTabPanel *tp = nullptr;
+    if (Sender) {
+        if (Sender->Tag >= 1 && Sender->Tag <= TabModel::kSlotCount)
+            tp = Browser.GetTabPanelFromPanelNumFunc(Sender->Tag);
+    } else {
+        tp = Browser.pGlobalActiveTP;
+    }
+    if (!tp)
+        return PopupLists::kNoRule;
+    // Popups of secure pages are never blocked.
+    if (tp->bSecure)
+        return PopupLists::kAllow;
+    const int byUrl = GetURLPopupsPERMAListStatusFunc(url);
+    return byUrl != PopupLists::kNoRule ? byUrl : GetDomainPopupsPERMAListStatusFunc(url);
 }
 
 bool TProtectionModule::URLMightBeAJavascriptLinkFunc(const QString &url)

@@ -9,6 +9,7 @@
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
+#include "foundation/texthelpers.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
@@ -18,11 +19,13 @@
 #include "platform/webbrowser.h"
 #include "platform/webengineenv.h"
 #include "platform/webprofile.h"
+#include "protection/dialogwording.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -158,14 +161,67 @@ void TProtectionModule::LoadAdBlockerWhitelistFile()
     CVN_STANDIN("protection", "LoadAdBlockerWhitelistFile");
 }
 
+namespace {
+
+// Loads one permanent popup list: the file's lines as they are, the in-use flag set while the
+// list has a line, and the look-up built from them. A file that cannot be read changes nothing.
+template <typename TRules>
+void loadPopupList(const QString &fileName, QStringList &lines, bool &inUse, TRules &rules,
+                   PopupLists::TFileStamp &stamp)
+{
+    const QString path = QDir(sUserKvdatDir).filePath(fileName);
+    const PopupLists::TFileStamp now = PopupLists::StampOf(path);
+    QStringList read;
+    if (!PopupLists::ReadListFile(path, read))
+        return;
+    lines = read;
+    inUse = !lines.isEmpty();
+    rules = TRules(lines);
+    stamp = now;
+}
+
+} // namespace
+
 void TProtectionModule::LoadPermanentPopupURLListFile()
 {
-    CVN_STANDIN("protection", "LoadPermanentPopupURLListFile");
+    loadPopupList(PopupLists::kUrlListFile, slistPermPopupURLs, bPermPopupURLsInUse, PermPopupURLRules,
+                  PermPopupURLsStamp);
+    bPermPopupListsLoaded = true;
 }
 
 void TProtectionModule::LoadPermanentPopupDomainListFile()
 {
-    CVN_STANDIN("protection", "LoadPermanentPopupDomainListFile");
+    loadPopupList(PopupLists::kDomainListFile, slistPermPopupDomains, bPermPopupDomainsInUse,
+                  PermPopupDomainRules, PermPopupDomainsStamp);
+    bPermPopupListsLoaded = true;
+}
+
+void TProtectionModule::RefreshPermanentPopupListsIfChanged()
+{
+    // Before the start-up load the lists stay empty, as they are for the whole first stage.
+    if (!bPermPopupListsLoaded)
+        return;
+    const QDir dir(sUserKvdatDir);
+    if (PopupLists::StampOf(dir.filePath(PopupLists::kUrlListFile)) != PermPopupURLsStamp)
+        LoadPermanentPopupURLListFile();
+    if (PopupLists::StampOf(dir.filePath(PopupLists::kDomainListFile)) != PermPopupDomainsStamp)
+        LoadPermanentPopupDomainListFile();
+}
+
+int TProtectionModule::GetURLPopupsPERMAListStatusFunc(const QString &url)
+{
+    RefreshPermanentPopupListsIfChanged();
+    if (!bPermPopupURLsInUse)
+        return PopupLists::kNoRule;
+    return PermPopupURLRules.Lookup(url);
+}
+
+int TProtectionModule::GetDomainPopupsPERMAListStatusFunc(const QString &url)
+{
+    RefreshPermanentPopupListsIfChanged();
+    if (!bPermPopupDomainsInUse)
+        return PopupLists::kNoRule;
+    return PermPopupDomainRules.Lookup(url);
 }
 
 void TProtectionModule::SetUserPrefPopupPageControls()
@@ -282,10 +338,20 @@ void TProtectionModule::LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmb
     CVN_STANDIN("protection", "LoopThruThisDocsFramesForSpecialAdAndOrFlashService");
 }
 
-bool TProtectionModule::TestForMalWareDialogVerbg(const QString &)
+bool TProtectionModule::TestForMalWareDialogVerbg(const QString &text)
 {
-    CVN_STANDIN("protection", "TestForMalWareDialogVerbg");
-    return false;
+    // The preference "Intercept installer dialogs" ([prf] EEvIsCptr, on by default).
+    if (Browser.cbEvilInstallIntercept && !Browser.cbEvilInstallIntercept->isChecked())
+        return false;
+    const QString cleaned = ReplaceCRSandLFSandMultiSpacesandTabsFunc(text);
+    const DialogWording::TVerdict verdict = DialogWording::Classify(cleaned);
+    if (verdict == DialogWording::TVerdict::None)
+        return false;
+    const int answer = MessageDlgCorval(DialogWording::kTitle, DialogWording::Question(verdict, cleaned),
+                                        kGlyphWarning, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+    // "No" keeps the page's box from appearing; the browser keeps running, so nothing the user
+    // has open (documents, downloads, the session) is lost to a page's wording.
+    return answer == kResultNo;
 }
 
 bool TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url, const QString &, bool)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/websecurity.h"
+#include "protection/popuplists.h"
 #include "platform/zonemap.h"
 
 #include <array>
@@ -101,7 +102,9 @@ public:
     void LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmbeddedWB *wb, bool forced, bool flashOnly,
                                                              bool pumpMessages, int mode, int slot,
                                                              const QString &address);
-    // TRUE when a page message ("caption - text") is a fake security alert; may ask the user.
+    // The wording test of a page's message box ("caption - text"): when the wording looks like a
+    // fake security product the user is asked whether the box may show. TRUE: do not show it
+    // (the user answered "No"); FALSE: show it as asked.
     bool TestForMalWareDialogVerbg(const QString &text);
 
     // --- Security zones, the zone icon and the VidoZidire assistant (securityzones.cpp).
@@ -245,6 +248,20 @@ public:
     void LoadAdBlockerWhitelistFile();
     void LoadPermanentPopupURLListFile();
     void LoadPermanentPopupDomainListFile();
+
+    // --- The permanent popup lists (PrmPpUrl.dt, PrmPpDom.dt in the user's kvdat folder).
+    // The URL list's rule for an address: 1 allow, 2 block, 3 no rule.
+    int GetURLPopupsPERMAListStatusFunc(const QString &url);
+    // The domain list's rule for an address's domain: 1 allow, 2 block, 3 no rule.
+    int GetDomainPopupsPERMAListStatusFunc(const QString &url);
+    // Reads a list file again when another process of the user rewrote it since it was read
+    // (after the first load at start-up); the look-ups and the new-window decision call it first.
+    void RefreshPermanentPopupListsIfChanged();
+    PopupLists::TUrlRules PermPopupURLRules; // slistPermPopupURLs as a look-up
+    PopupLists::TDomainRules PermPopupDomainRules; // slistPermPopupDomains as a look-up
+    PopupLists::TFileStamp PermPopupURLsStamp; // the URL file as last read
+    PopupLists::TFileStamp PermPopupDomainsStamp; // the domain file as last read
+    bool bPermPopupListsLoaded = false; // the start-up load ran
     // The popup preference page's radio buttons and lists from the current popup levels and
     // lists (when that page is chosen).
     void SetUserPrefPopupPageControls();
