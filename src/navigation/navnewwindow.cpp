@@ -19,6 +19,7 @@
 #include "navnewwindowdecision.h"
 #include "platform/processes.h"
 #include "platform/webbrowser.h"
+#include "protection/harmfuldomains.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
 
@@ -225,10 +226,9 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
                 sHRefUnderMouse = f.linkUrl;
             f.focusedScriptHasHistoryGo = pointer.onClick.toUpper().contains(QLatin1String("HISTORY.GO"));
         }
-        // The same site: the site domains of the new window and of its opener.
-        const QString newSite = ReturnDomainWithoutWWWorPortFromURLorSubDoms(sNewWindowURL).toUpper();
-        const QString openerSite = ReturnDomainWithoutWWWorPortFromURLorSubDoms(sNewWindowOpenerURL).toUpper();
-        f.sameSite = newSite == openerSite;
+        // The same site: the registrable domains of the new window and of its opener ("a.co.uk"
+        // and "b.co.uk" are two sites, not the one "co.uk").
+        f.sameSite = HarmfulDomains::SameSite(sNewWindowURL, sNewWindowOpenerURL);
         // A harmful destination: an advertisement's address or a host on the harmful list.
         if (TProtectionModule::ExamineStringHeuristicsForAdVerbiage(sNewWindowURL, false, false)) {
             f.harmfulDestination = true;

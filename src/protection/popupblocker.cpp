@@ -8,6 +8,10 @@
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/webbrowser.h"
+#include "foundation/startupglobals.h"
+#include "foundation/urlhelpers.h"
+#include "protection/adheuristics.h"
+#include "protection/harmfuldomains.h"
 #include "protection/popuprules.h"
 #include "slots/tabmodel.h"
 
@@ -76,24 +80,21 @@ int TProtectionModule::WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sende
 
 bool TProtectionModule::URLMightBeAJavascriptLinkFunc(const QString &url)
 {
-    // The script-link heuristics are not built yet: an address that is almost certainly a script
-    // link might be one.
-    CVN_STANDIN("protection", "URLMightBeAJavascriptLinkFunc");
-    return URLIsAlmostCertainlyAJavascriptLinkFunc(url, QString(), true);
+    return AdHeuristics::MightBeScriptLink(url);
 }
 
-bool TProtectionModule::ExamineStringHeuristicsForAdVerbiage(const QString &, bool, bool)
+bool TProtectionModule::ExamineStringHeuristicsForAdVerbiage(const QString &text, bool flag1, bool flag2)
 {
-    // The ad heuristics are not built yet: nothing looks like an advertisement.
-    CVN_STANDIN("protection", "ExamineStringHeuristicsForAdVerbiage");
-    return false;
+    return AdHeuristics::LooksLikeAdOrTracker(text, flag1, flag2);
 }
 
-QStringList TProtectionModule::ExtractAndReturnNDomainsFromString(const QString &text, int maxCount,
+QStringList TProtectionModule::ExtractAndReturnNDomainsFromString(const QString &rawText, int maxCount,
                                                                   bool baseDomainsOnly)
 {
     // Every "http://" and "https://" in the text, in the order found: the host name after it (up
     // to the first character no host name holds), without a leading "www.". 0 asks for up to 1,000.
+    // Escaped addresses inside a text ("?u=http%3A%2F%2F...") count as written out.
+    const QString text = ReplaceLonghandHexCharsWithCommonOnes(rawText);
     const int limit = maxCount <= 0 ? 1000 : maxCount;
     QStringList hosts;
     static const QRegularExpression scheme(QStringLiteral("https?://"), QRegularExpression::CaseInsensitiveOption);
@@ -110,20 +111,18 @@ QStringList TProtectionModule::ExtractAndReturnNDomainsFromString(const QString 
             host.chop(1);
         if (host.startsWith(QLatin1String("www.")))
             host = host.mid(4);
-        if (baseDomainsOnly) {
-            const QStringList labels = host.split(QLatin1Char('.'));
-            if (labels.size() > 2)
-                host = labels.mid(labels.size() - 2).join(QLatin1Char('.'));
-        }
-        if (!host.isEmpty())
+        // The site of a host is its registrable domain: "shop.bbc.co.uk" is "bbc.co.uk", never
+        // the "co.uk" that every British site shares.
+        if (baseDomainsOnly)
+            host = HarmfulDomains::RegistrableDomainOfHost(host);
+        // A name without a dot ("http://intranet/") is no internet host.
+        if (host.contains(QLatin1Char('.')))
             hosts << host;
     }
     return hosts;
 }
 
-bool TProtectionModule::IsDomainInTheDatabaseOfEvil(const QString &)
+bool TProtectionModule::IsDomainInTheDatabaseOfEvil(const QString &domain)
 {
-    // The harmful-domain list is not built yet: no domain is listed.
-    CVN_STANDIN("protection", "IsDomainInTheDatabaseOfEvil");
-    return false;
+    return HarmfulDomains::IsListed(sInstallKvdatDir + QStringLiteral("thedoe.dat"), domain);
 }

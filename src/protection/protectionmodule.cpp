@@ -19,6 +19,7 @@
 #include "platform/webbrowser.h"
 #include "platform/webengineenv.h"
 #include "platform/webprofile.h"
+#include "protection/adheuristics.h"
 #include "protection/dialogwording.h"
 #include "slots/tabslotsmodule.h"
 
@@ -354,12 +355,10 @@ bool TProtectionModule::TestForMalWareDialogVerbg(const QString &text)
     return answer == kResultNo;
 }
 
-bool TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url, const QString &, bool)
+bool TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url, const QString &currentUrl,
+                                                                bool checkExtension)
 {
-    // The script-link heuristics are not built yet: only the script schemes count.
-    CVN_STANDIN("protection", "URLIsAlmostCertainlyAJavascriptLinkFunc");
-    const QString up = url.trimmed().toUpper();
-    return up.startsWith(QStringLiteral("JAVASCRIPT:")) || up.startsWith(QStringLiteral("VBSCRIPT:"));
+    return AdHeuristics::AlmostCertainlyScriptLink(url, currentUrl, checkExtension);
 }
 
 // --- Handlers of the main window's controls for work not built yet.

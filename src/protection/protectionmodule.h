@@ -48,7 +48,9 @@ public:
     void ClearNewTabTrustLevel(); // 9: none chosen
 
     // --- Script links.
-    // TRUE when an address is almost certainly a script link ("javascript:" and the like).
+    // TRUE when an address is almost certainly a script link ("javascript:" and the like); with a
+    // current page address, a bare "#" link counts only when it leads to that same page
+    // (AdHeuristics::AlmostCertainlyScriptLink).
     static bool URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url, const QString &currentUrl,
                                                         bool checkExtension);
 
@@ -68,13 +70,16 @@ public:
     int WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sender, const QString &url);
     // TRUE when an address might run a script instead of loading a page.
     static bool URLMightBeAJavascriptLinkFunc(const QString &url);
-    // TRUE when a text looks like an advertisement's address.
+    // TRUE when a text looks like an advertisement or a tracker; flag1 also tries the separated
+    // ad tokens, flag2 is the strict look at a picture of the page's own site
+    // (AdHeuristics::LooksLikeAdOrTracker).
     static bool ExamineStringHeuristicsForAdVerbiage(const QString &text, bool flag1, bool flag2);
     // The host names of the http and https addresses in a text, in the order found, without a
-    // leading "www."; at most `maxCount` (0: 1,000); with `baseDomainsOnly` only the last two
-    // labels of each.
+    // leading "www.", percent-escapes decoded first; at most `maxCount` (0: 1,000); with
+    // `baseDomainsOnly` the registrable domain of each ("bbc.co.uk", "example.org").
     static QStringList ExtractAndReturnNDomainsFromString(const QString &text, int maxCount, bool baseDomainsOnly);
-    // TRUE when a domain is on the harmful-domain list.
+    // TRUE when a domain is on the harmful-domain list, the installation's kvdat/thedoe.dat (any
+    // letter case; re-read when the file changed).
     bool IsDomainInTheDatabaseOfEvil(const QString &domain);
 
     // --- Trust levels.
