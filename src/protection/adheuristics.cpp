@@ -74,8 +74,9 @@ bool separatedAdTokens(const QString &t)
     for (const L &w : { L(" AD"), L("_AD"), L("-AD"), L(" ADS"), L("_ADS"), L("-ADS") })
         if (t.contains(QString(w) + QLatin1Char('"')))
             return true;
-    if (containsAny(t, { L(" AD("), L("_AD("), L("-AD("), L(" ADS("), L("_ADS("), L("-ADS("), L(" ADV("),
-                         L("_ADV("), L("-ADV(") }))
+    if (containsAny(t,
+                    { L(" AD("), L("_AD("), L("-AD("), L(" ADS("), L("_ADS("), L("-ADS("), L(" ADV("), L("_ADV("),
+                      L("-ADV(") }))
         return true;
     // A text ending in a separated "AD" or "ADS". A bare "ADS" at the end is not taken: it
     // would make every text ending in "...LOADS" or "...HEADS" an advertisement.
@@ -85,34 +86,32 @@ bool separatedAdTokens(const QString &t)
 // Ad servers and ad products of particular networks (each holds "AD"); any current list of the
 // same kind may replace it.
 const std::initializer_list<L> kAdNetworkFragments = {
-    L("GOOGLEADSERVICES"), L("PAGEAD2."),      L("ADNXS.COM"),        L("ADSRVR.ORG"),
-    L("ADFORM.NET"),       L("ADROLL.COM"),    L("ADZERK.NET"),       L("TRADEDOUBLER"),
-    L("ADTECH."),          L("ADITION."),      L("SMARTADSERVER"),    L("ADCOLONY"),
-    L("ADSAFEPROTECTED"),  L("ADVERTISING.COM"), L("ADBLADE."),       L("MOATADS"),
-    L("POPADS."),          L("PROPELLERADS"),  L("ADSYMPTOTIC"),      L("ADMOB."),
+    L("GOOGLEADSERVICES"), L("PAGEAD2."),   L("ADNXS.COM"),       L("ADSRVR.ORG"),      L("ADFORM.NET"),
+    L("ADROLL.COM"),       L("ADZERK.NET"), L("TRADEDOUBLER"),    L("ADTECH."),         L("ADITION."),
+    L("SMARTADSERVER"),    L("ADCOLONY"),   L("ADSAFEPROTECTED"), L("ADVERTISING.COM"), L("ADBLADE."),
+    L("MOATADS"),          L("POPADS."),    L("PROPELLERADS"),    L("ADSYMPTOTIC"),     L("ADMOB."),
 };
 
 bool adWords(const QString &t)
 {
     if (!t.contains(L("AD")))
         return false;
-    if (containsAny(t, { L("&ADID"),   L("/ADID"),     L("=ADID"),     L(";ADID="),     L("?ADID="),
-                         L(";ADVID="), L("?ADVID="),   L("&ADVID"),    L("=AD;"),       L("&AD_ID"),
-                         L("_AD'"),    L("_AD\""),     L("_AD/"),      L("_AD_"),       L("_AD."),
-                         L(".AD_"),    L("/AD."),      L("/AD_"),      L("/AD/"),       L("/ADV."),
-                         L("/ADV_"),   L("/ADV/"),     L("-AD-"),      L("-AD."),       L("\"AD."),
-                         L("\"AD_"),   L("'AD."),      L("'AD_"),      L("-ADS."),      L("-ADS-"),
-                         L("/ADS"),    L("_ADS"),      L("POPUPAD"),   L(".AD."),       L(".ADS."),
-                         L("ADSPOT"),  L("ADSERV"),    L("ADSRV"),     L("ADVERT"),     L("ADUNIT"),
-                         L("/ADMANAG"), L("ADTAG"),    L("ADREMOTE"),  L("ADBOT."),     L("ADMEDIA"),
-                         L("/ADFEAT"), L("/ADTYPE"),   L("&ADTYPE"),   L("/ADPOS"),     L("&ADPOS"),
-                         L("_ADLINK"), L("_ADPROD"),   L("/ADLINK"),   L("&ADLINK"),    L("?ADLINK"),
-                         L("/ADCLICK"), L("/ADGRA"),   L("PAGEAD/"),   L("PAGEAD."),    L("PAGEADS"),
-                         L("PAGE-ADS"), L("CURRENTADS"), L("WEBAD/"),  L("WEBAD."),     L("REFRESHADS"),
-                         L("ADCOUNTER"), L("ADCREATIVE"), L("/ADBLOCK"), L("-ADBLOCK"), L("BANNERAD"),
-                         L("BANNER_AD"), L("ADBANNER"), L("AD_BANNER"), L("FLASHAD"),   L("FLASH_AD"),
-                         L("DIRECTADS"), L("/ADIMG."), L(".ADIMG."),   L("/ADIMAGE"),   L("/ADLOG."),
-                         L(".ADLOG."), L("SHOPPINGAD"), L("FETCHAD"),  L("RENDER_AD"),  L("/ADTRACK") }))
+    if (containsAny(t,
+                    { L("&ADID"),      L("/ADID"),      L("=ADID"),    L(";ADID="),     L("?ADID="),     L(";ADVID="),
+                      L("?ADVID="),    L("&ADVID"),     L("=AD;"),     L("&AD_ID"),     L("_AD'"),       L("_AD\""),
+                      L("_AD/"),       L("_AD_"),       L("_AD."),     L(".AD_"),       L("/AD."),       L("/AD_"),
+                      L("/AD/"),       L("/ADV."),      L("/ADV_"),    L("/ADV/"),      L("-AD-"),       L("-AD."),
+                      L("\"AD."),      L("\"AD_"),      L("'AD."),     L("'AD_"),       L("-ADS."),      L("-ADS-"),
+                      L("/ADS"),       L("_ADS"),       L("POPUPAD"),  L(".AD."),       L(".ADS."),      L("ADSPOT"),
+                      L("ADSERV"),     L("ADSRV"),      L("ADVERT"),   L("ADUNIT"),     L("/ADMANAG"),   L("ADTAG"),
+                      L("ADREMOTE"),   L("ADBOT."),     L("ADMEDIA"),  L("/ADFEAT"),    L("/ADTYPE"),    L("&ADTYPE"),
+                      L("/ADPOS"),     L("&ADPOS"),     L("_ADLINK"),  L("_ADPROD"),    L("/ADLINK"),    L("&ADLINK"),
+                      L("?ADLINK"),    L("/ADCLICK"),   L("/ADGRA"),   L("PAGEAD/"),    L("PAGEAD."),    L("PAGEADS"),
+                      L("PAGE-ADS"),   L("CURRENTADS"), L("WEBAD/"),   L("WEBAD."),     L("REFRESHADS"), L("ADCOUNTER"),
+                      L("ADCREATIVE"), L("/ADBLOCK"),   L("-ADBLOCK"), L("BANNERAD"),   L("BANNER_AD"),  L("ADBANNER"),
+                      L("AD_BANNER"),  L("FLASHAD"),    L("FLASH_AD"), L("DIRECTADS"),  L("/ADIMG."),    L(".ADIMG."),
+                      L("/ADIMAGE"),   L("/ADLOG."),    L(".ADLOG."),  L("SHOPPINGAD"), L("FETCHAD"),    L("RENDER_AD"),
+                      L("/ADTRACK") }))
         return true;
     if (containsFollowedByDigit(t, { L("/AD"), L("_AD"), L(".ADS"), L(".AD") }))
         return true;
@@ -121,40 +120,40 @@ bool adWords(const QString &t)
 
 bool campaignAndTrackerWords(const QString &t)
 {
-    return containsAny(t, { L("CAMPAIGN_ID"), L("CAMPAIGNID"), L("_CAMPAIGN="), L("VENDORID"),  L("VENDOR_ID"),
-                            L("?PARTNER="),   L("/PARTNER"),   L(".PARTNER."),  L(".PARTNERS."), L("/OFFERS"),
-                            L("/OFFER/"),     L("OFFERID"),    L("BANNER_ID"),  L("BANNERID"),  L("/MARKETPLACE"),
+    return containsAny(t, { L("CAMPAIGN_ID"),  L("CAMPAIGNID"), L("_CAMPAIGN="),  L("VENDORID"),     L("VENDOR_ID"),
+                            L("?PARTNER="),    L("/PARTNER"),   L(".PARTNER."),   L(".PARTNERS."),   L("/OFFERS"),
+                            L("/OFFER/"),      L("OFFERID"),    L("BANNER_ID"),   L("BANNERID"),     L("/MARKETPLACE"),
                             L("MARKETPLACE/"), L("/AFFILIATE"), L(".AFFILIATE."), L(".AFFILIATES."), L("/POPUP."),
-                            L("/TRACK."),     L("/TRACKER."),  L("/TRACKING."), L(".TRACK."),   L(".TRACKER."),
-                            L(".TRACKING."),  L("LINKTRACK"),  L("/TE.") });
+                            L("/TRACK."),      L("/TRACKER."),  L("/TRACKING."),  L(".TRACK."),      L(".TRACKER."),
+                            L(".TRACKING."),   L("LINKTRACK"),  L("/TE.") });
 }
 
 // Hosts and host fragments of ad networks, trackers and hit counters; any current list of the
 // same kind may replace it.
 const std::initializer_list<L> kTrackerFragments = {
-    L("DOUBLECLICK."),   L("GOOGLESYNDICATION"), L("GOOGLE-ANALYTICS"), L("GOOGLETAGMANAGER"),
-    L("SCORECARDRESEARCH"), L("QUANTSERVE"),     L("TABOOLA."),         L("OUTBRAIN."),
-    L("CRITEO."),        L("RUBICONPROJECT"),    L("PUBMATIC"),         L("OPENX.NET"),
-    L("CASALEMEDIA"),    L("STATCOUNTER"),       L("SITEMETER"),        L("CHARTBEAT"),
-    L("HOTJAR."),        L("MIXPANEL."),         L("OMTRDC.NET"),       L(".2O7.NET"),
-    L("REVCONTENT"),     L("MGID.COM"),          L("EXOCLICK"),         L("ZEDO.COM"),
-    L("YIELDMANAGER"),   L("ATDMT.COM"),         L("BIDSWITCH"),        L("CONTEXTWEB"),
-    L("LIJIT.COM"),      L("COUNTER.YADRO"),     L("HITSLINK"),         L("NEDSTAT"),
+    L("DOUBLECLICK."), L("GOOGLESYNDICATION"), L("GOOGLE-ANALYTICS"), L("GOOGLETAGMANAGER"), L("SCORECARDRESEARCH"),
+    L("QUANTSERVE"),   L("TABOOLA."),          L("OUTBRAIN."),        L("CRITEO."),          L("RUBICONPROJECT"),
+    L("PUBMATIC"),     L("OPENX.NET"),         L("CASALEMEDIA"),      L("STATCOUNTER"),      L("SITEMETER"),
+    L("CHARTBEAT"),    L("HOTJAR."),           L("MIXPANEL."),        L("OMTRDC.NET"),       L(".2O7.NET"),
+    L("REVCONTENT"),   L("MGID.COM"),          L("EXOCLICK"),         L("ZEDO.COM"),         L("YIELDMANAGER"),
+    L("ATDMT.COM"),    L("BIDSWITCH"),         L("CONTEXTWEB"),       L("LIJIT.COM"),        L("COUNTER.YADRO"),
+    L("HITSLINK"),     L("NEDSTAT"),
 };
 
 bool countersPopupsAndServices(const QString &t)
 {
-    return containsAny(t, { L("/STATS."),  L("/TOOLBAR."),   L(".POP."),       L(".POPUP."),
-                            L(".TE."),     L("STATS."),      L(".TOOLBAR."),   L("POPUNDER"),
-                            L("CLICKTRACK"), L("/COUNTER."), L("-COUNTER."),   L("_COUNTER."),
-                            L("WEBCOUNTER"), L("DIALER"),    L("ENTRY-STATS"), L("GGV2ID") }) ||
+    return containsAny(t,
+                       { L("/STATS."), L("/TOOLBAR."), L(".POP."), L(".POPUP."), L(".TE."), L("STATS."), L(".TOOLBAR."),
+                         L("POPUNDER"), L("CLICKTRACK"), L("/COUNTER."), L("-COUNTER."), L("_COUNTER."),
+                         L("WEBCOUNTER"), L("DIALER"), L("ENTRY-STATS"), L("GGV2ID") }) ||
         containsAny(t, kTrackerFragments);
 }
 
 bool promotionWords(const QString &t)
 {
-    return containsAny(t, { L("/PROMO"), L("_PROMO."), L("-PROMO."), L("PROMO"), L("/BANNER"), L("_BANNERS"),
-                            L(".BANNER."), L(".BANNERS.") });
+    return containsAny(t,
+                       { L("/PROMO"), L("_PROMO."), L("-PROMO."), L("PROMO"), L("/BANNER"), L("_BANNERS"),
+                         L(".BANNER."), L(".BANNERS.") });
 }
 
 // The part of an http(s) address after its host: from after the "/" that ends the host, or

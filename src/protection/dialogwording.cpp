@@ -42,7 +42,7 @@ bool occurs(const QString &text, const QString &word, TFit fit)
     return false;
 }
 
-template <std::size_t N>
+template<std::size_t N>
 bool anyOccurs(const QString &text, const TWord (&words)[N])
 {
     for (const TWord &w : words)
@@ -60,9 +60,9 @@ const TWord kStrong[] = {
 
 // Product names with a year ("Antivirus 2009"); a text naming Norton is left to the weak words.
 const TWord kYearly[] = {
-    { "ANTIVIRUS 20", TFit::Stem },       { "ANTIVIRUS20", TFit::Stem },       { "ANTI-VIRUS20", TFit::Stem },
-    { "ANTI-VIRUS 20", TFit::Stem },      { "ANTI VIRUS 20", TFit::Stem },     { "ANTI VIRUS20", TFit::Stem },
-    { "SPYWAREREMOVER 20", TFit::Stem },  { "SPYWAREREMOVER20", TFit::Stem },  { "SPYWARE-REMOVER20", TFit::Stem },
+    { "ANTIVIRUS 20", TFit::Stem },       { "ANTIVIRUS20", TFit::Stem },        { "ANTI-VIRUS20", TFit::Stem },
+    { "ANTI-VIRUS 20", TFit::Stem },      { "ANTI VIRUS 20", TFit::Stem },      { "ANTI VIRUS20", TFit::Stem },
+    { "SPYWAREREMOVER 20", TFit::Stem },  { "SPYWAREREMOVER20", TFit::Stem },   { "SPYWARE-REMOVER20", TFit::Stem },
     { "SPYWARE-REMOVER 20", TFit::Stem }, { "SPYWARE REMOVER 20", TFit::Stem }, { "SPYWARE REMOVER20", TFit::Stem },
 };
 
@@ -75,12 +75,12 @@ const TWord kWeakBefore[] = {
 const TWord kRun[] = { { "RUN", TFit::Word } };
 
 const TWord kWeakAfter[] = {
-    { "CODEC", TFit::Word },   { "TOOLBAR", TFit::Word }, { "REGISTRY", TFit::Word }, { "FREE", TFit::Word },
-    { "SCAN", TFit::Stem },    { "OPTIMIZ", TFit::Stem }, { "CASINO", TFit::Word },   { "DOCTOR", TFit::Word },
-    { "KILL", TFit::Word },    { "TROJAN", TFit::Word },  { "FIX", TFit::Word },      { "INFECT", TFit::Stem },
-    { "HEAL", TFit::Word },    { "ANALY", TFit::Stem },   { "VAULT", TFit::Word },    { "WORM", TFit::Word },
-    { "ALERT", TFit::Word },   { "GAME", TFit::Word },    { "CLEAN", TFit::Stem },    { "SPEED", TFit::Word },
-    { "DETECT", TFit::Stem },  { "PROTECT", TFit::Stem }, { "VICTIM", TFit::Word },
+    { "CODEC", TFit::Word },  { "TOOLBAR", TFit::Word }, { "REGISTRY", TFit::Word }, { "FREE", TFit::Word },
+    { "SCAN", TFit::Stem },   { "OPTIMIZ", TFit::Stem }, { "CASINO", TFit::Word },   { "DOCTOR", TFit::Word },
+    { "KILL", TFit::Word },   { "TROJAN", TFit::Word },  { "FIX", TFit::Word },      { "INFECT", TFit::Stem },
+    { "HEAL", TFit::Word },   { "ANALY", TFit::Stem },   { "VAULT", TFit::Word },    { "WORM", TFit::Word },
+    { "ALERT", TFit::Word },  { "GAME", TFit::Word },    { "CLEAN", TFit::Stem },    { "SPEED", TFit::Word },
+    { "DETECT", TFit::Stem }, { "PROTECT", TFit::Stem }, { "VICTIM", TFit::Word },
 };
 
 const QString kStrongIntro = QStringLiteral(
@@ -89,9 +89,9 @@ const QString kStrongIntro = QStringLiteral(
     "dialogs.)\r\rPress the \"No\" button below to perform a Corval security shutdown, which will close the browser "
     "without allowing the dialog to do any damage. (When you restart Corval make sure you don't restore your full "
     "session since the bad page could be reloaded.)\r\r<--- text of intercepted dialog follows --->\r");
-const QString kStrongClose = QStringLiteral(
-    "Press \"No\" for immediate Corval security shutdown...\r\r(if you press \"Yes\" the intercepted dialog will show and "
-    "your computer may be harmed)");
+const QString kStrongClose = QStringLiteral("Press \"No\" for immediate Corval security shutdown...\r\r(if you press "
+                                            "\"Yes\" the intercepted dialog will show and "
+                                            "your computer may be harmed)");
 const QString kWeakIntro = QStringLiteral(
     "Potential Security Issue   (please read carefully):\r\rCorval has intercepted a dialog launched by a web page "
     "before it appeared. Based on its wording it may be an attempt to install a virus, spyware, or adware on your "

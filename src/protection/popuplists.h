@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QHash>
-#include <QtGlobal>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <vector>
 

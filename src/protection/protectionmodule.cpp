@@ -166,7 +166,7 @@ namespace {
 
 // Loads one permanent popup list: the file's lines as they are, the in-use flag set while the
 // list has a line, and the look-up built from them. A file that cannot be read changes nothing.
-template <typename TRules>
+template<typename TRules>
 void loadPopupList(const QString &fileName, QStringList &lines, bool &inUse, TRules &rules,
                    PopupLists::TFileStamp &stamp)
 {
@@ -192,8 +192,8 @@ void TProtectionModule::LoadPermanentPopupURLListFile()
 
 void TProtectionModule::LoadPermanentPopupDomainListFile()
 {
-    loadPopupList(PopupLists::kDomainListFile, slistPermPopupDomains, bPermPopupDomainsInUse,
-                  PermPopupDomainRules, PermPopupDomainsStamp);
+    loadPopupList(PopupLists::kDomainListFile, slistPermPopupDomains, bPermPopupDomainsInUse, PermPopupDomainRules,
+                  PermPopupDomainsStamp);
     bPermPopupListsLoaded = true;
 }
 
@@ -348,8 +348,8 @@ bool TProtectionModule::TestForMalWareDialogVerbg(const QString &text)
     const DialogWording::TVerdict verdict = DialogWording::Classify(cleaned);
     if (verdict == DialogWording::TVerdict::None)
         return false;
-    const int answer = MessageDlgCorval(DialogWording::kTitle, DialogWording::Question(verdict, cleaned),
-                                        kGlyphWarning, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+    const int answer = MessageDlgCorval(DialogWording::kTitle, DialogWording::Question(verdict, cleaned), kGlyphWarning,
+                                        kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
     // "No" keeps the page's box from appearing; the browser keeps running, so nothing the user
     // has open (documents, downloads, the session) is lost to a page's wording.
     return answer == kResultNo;

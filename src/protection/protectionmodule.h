@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "platform/websecurity.h"
-#include "protection/popuplists.h"
 #include "platform/zonemap.h"
+#include "protection/popuplists.h"
 
 #include <array>
 

@@ -143,8 +143,8 @@ TEST(AdHeuristicsTest, TheModuleAsksTheHeuristics)
     EXPECT_TRUE(TProtectionModule::ExamineStringHeuristicsForAdVerbiage(QStringLiteral("/ads/x.gif"), false, false));
     EXPECT_FALSE(TProtectionModule::URLMightBeAJavascriptLinkFunc(QStringLiteral("http://javascript.example/")));
     EXPECT_TRUE(TProtectionModule::URLMightBeAJavascriptLinkFunc(QStringLiteral("http://a.example/x#")));
-    EXPECT_FALSE(TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(QStringLiteral("http://a.example/p#"),
-                                                                           QStringLiteral("http://a.example/q"), false));
+    EXPECT_FALSE(TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(
+        QStringLiteral("http://a.example/p#"), QStringLiteral("http://a.example/q"), false));
 }
 
 bool writeFile(const QString &path, const QByteArray &text)
@@ -160,8 +160,9 @@ TEST(HarmfulDomainsTest, EveryLineOfTheListInAnyCase)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("thedoe.dat"));
-    ASSERT_TRUE(writeFile(path, "FIRST.EXAMPLE\r\nSecond.Example\r\n  spaced.example  \r\n\r\n"
-                                "ADVERTISER LIST TITLE\r\nlast.example"));
+    ASSERT_TRUE(writeFile(path,
+                          "FIRST.EXAMPLE\r\nSecond.Example\r\n  spaced.example  \r\n\r\n"
+                          "ADVERTISER LIST TITLE\r\nlast.example"));
     struct Case
     {
         const char *domain;
@@ -174,7 +175,7 @@ TEST(HarmfulDomainsTest, EveryLineOfTheListInAnyCase)
         { "Spaced.Example", true },
         { " spaced.example ", true },
         { "last.example", true }, // the last line without a line break
-        { "", false },            // a blank line names no domain
+        { "", false }, // a blank line names no domain
         { "ADVERTISER LIST TITLE", false },
         { "example", false },
         { "sub.first.example", false },
@@ -229,12 +230,16 @@ TEST(HarmfulDomainsTest, HostsOfTheAddressesInAText)
     const Case cases[] = {
         // the earliest address first, whatever its scheme
         { "https://evil.example/?u=http://good.example/", 1, false, { QStringLiteral("evil.example") } },
-        { "https://evil.example/?u=http://good.example/", 0, false,
+        { "https://evil.example/?u=http://good.example/",
+          0,
+          false,
           { QStringLiteral("evil.example"), QStringLiteral("good.example") } },
         // a host at the very end of the text
         { "go to http://end.example", 0, false, { QStringLiteral("end.example") } },
         // an escaped address inside a query
-        { "http://r.example/?to=http%3A%2F%2Fhidden.example%2Fp", 0, false,
+        { "http://r.example/?to=http%3A%2F%2Fhidden.example%2Fp",
+          0,
+          false,
           { QStringLiteral("r.example"), QStringLiteral("hidden.example") } },
         // a port is no part of the host; a host without a dot is none
         { "http://a.example:8080/x", 0, false, { QStringLiteral("a.example") } },
@@ -258,11 +263,8 @@ TEST(HarmfulDomainsTest, RegistrableDomains)
         const char *domain;
     };
     const Case cases[] = {
-        { "news.bbc.co.uk", "bbc.co.uk" },
-        { "bbc.co.uk", "bbc.co.uk" },
-        { "a.b.example.org", "example.org" },
-        { "example.org", "example.org" },
-        { "intranet", "intranet" },
+        { "news.bbc.co.uk", "bbc.co.uk" }, { "bbc.co.uk", "bbc.co.uk" }, { "a.b.example.org", "example.org" },
+        { "example.org", "example.org" },  { "intranet", "intranet" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(HarmfulDomains::RegistrableDomainOfHost(QString::fromUtf8(c.host)), QString::fromUtf8(c.domain))

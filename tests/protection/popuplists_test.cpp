@@ -94,11 +94,7 @@ TEST(PopupLists, UrlLookup)
 TEST(PopupLists, DomainLookup)
 {
     const TDomainRules rules({
-        A + "example.com",
-        B + "www.only-www.com",
-        A + "ported.com:8080",
-        B + "sub.example.com",
-        A + "  Spaced.Org  ",
+        A + "example.com", B + "www.only-www.com", A + "ported.com:8080", B + "sub.example.com", A + "  Spaced.Org  ",
         B + "example.com", // a later line of the same domain never answers
     });
     struct Case
@@ -151,13 +147,21 @@ TEST(PopupLists, ReadsListFiles)
     const Case cases[] = {
         { "missing file", {}, true, {} },
         { "empty file", "", false, {} },
-        { "CR LF lines", "[popups allowed]  a.com\r\n[popups blocked]  b.com\r\n", false,
+        { "CR LF lines",
+          "[popups allowed]  a.com\r\n[popups blocked]  b.com\r\n",
+          false,
           { A + "a.com", B + "b.com" } },
-        { "no break after the last line", "[popups allowed]  a.com\r\n[popups blocked]  b.com", false,
+        { "no break after the last line",
+          "[popups allowed]  a.com\r\n[popups blocked]  b.com",
+          false,
           { A + "a.com", B + "b.com" } },
-        { "LF lines and a blank line kept in place", "[popups allowed]  a.com\n\n[popups blocked]  b.com\n", false,
+        { "LF lines and a blank line kept in place",
+          "[popups allowed]  a.com\n\n[popups blocked]  b.com\n",
+          false,
           { A + "a.com", QString(), B + "b.com" } },
-        { "8-bit text", "[popups allowed]  http://caf\xe9.com/\r\n", false,
+        { "8-bit text",
+          "[popups allowed]  http://caf\xe9.com/\r\n",
+          false,
           { A + QStringLiteral("http://caf\u00e9.com/") } },
     };
     const QString path = dir.filePath(kUrlListFile);

@@ -57,13 +57,10 @@ TEST_F(PopupListsWindowTest, ListsLoadAtStartAndFollowAnotherWriter)
     };
     const Case cases[] = {
         { "http://site.com/bad", false, 2 }, // the URL rule before the domain rule
-        { "http://site.com/other", false, 1 },
-        { "http://www.site.com/other", false, 1 },
-        { "http://bank.com", false, 1 },
-        { "http://bank.com.evil.net/", false, 3 },
+        { "http://site.com/other", false, 1 }, { "http://www.site.com/other", false, 1 },
+        { "http://bank.com", false, 1 },       { "http://bank.com.evil.net/", false, 3 },
         { "http://site.com/bad", true, 1 }, // a secure tab's popups are never blocked
-        { "about:blank", false, 3 },
-        { "   ", true, 3 },
+        { "about:blank", false, 3 },           { "   ", true, 3 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url);
