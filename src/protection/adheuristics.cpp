@@ -14,28 +14,29 @@ namespace {
 
 using L = QLatin1String;
 
-bool containsAny(const QString &t, std::initializer_list<L> words)
+// TRUE when `test` holds for the text and any of the words.
+template<class Test>
+bool anyWord(const QString &t, std::initializer_list<L> words, Test test)
 {
     for (const L &w : words)
-        if (t.contains(w))
+        if (test(t, w))
             return true;
     return false;
+}
+
+bool containsAny(const QString &t, std::initializer_list<L> words)
+{
+    return anyWord(t, words, [](const QString &text, L w) { return text.contains(w); });
 }
 
 bool startsWithAny(const QString &t, std::initializer_list<L> words)
 {
-    for (const L &w : words)
-        if (t.startsWith(w))
-            return true;
-    return false;
+    return anyWord(t, words, [](const QString &text, L w) { return text.startsWith(w); });
 }
 
 bool endsWithAny(const QString &t, std::initializer_list<L> words)
 {
-    for (const L &w : words)
-        if (t.endsWith(w))
-            return true;
-    return false;
+    return anyWord(t, words, [](const QString &text, L w) { return text.endsWith(w); });
 }
 
 // Every pattern followed by one digit 0 to 9.
