@@ -3,7 +3,7 @@
 #include "downloads/downloadnames.h"
 #include "platform/webdownload.h"
 
-#include "downloads/adddlexcludedom.h"
+#include "foundation/listentrydialog.h"
 #include "downloads/downloadform.h"
 #include "downloads/downloadhandover.h"
 #include "downloads/enginedownloaddialog.h"
