@@ -1,5 +1,6 @@
 #include "foundation/exceptionhandler.h"
 #include "foundation/inputbox.h"
+#include "foundation/listentrydialog.h"
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
 #include "foundation/windowupdatelock.h"
@@ -18,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <stdexcept>
@@ -439,5 +442,27 @@ TEST(ExceptionHandlerTest, ProgramsGoOnAfterAnErrorAndEndOnPrivilegedFaultOrDuri
                       QStringLiteral("\r\rCorval has encountered an error and needs to close.\r\r(error: privileged "
                                      "instruction)\r\r"));
         }
+    }
+}
+
+TEST(ListEntryDialogTest, EnterAddsTheTypedTextAndClosingCancels)
+{
+    for (const bool pressEnter : { true, false }) {
+        TfrmAddAllowBlock form;
+        EXPECT_TRUE(form.rbAllow->isChecked());
+        EXPECT_EQ(form.btnOK->text(), QStringLiteral(" Add "));
+        QTimer::singleShot(0, &form, [&] {
+            EXPECT_TRUE(form.timerBringToFront->isActive());
+            form.editDomainOrURL->setFocus();
+            QTest::keyClicks(form.editDomainOrURL, QStringLiteral("http://example.com/*"));
+            if (pressEnter)
+                QTest::keyClick(form.editDomainOrURL, Qt::Key_Return);
+            else
+                form.close();
+        });
+        const int result = form.exec();
+        EXPECT_EQ(result, pressEnter ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(form.editDomainOrURL->text(), QStringLiteral("http://example.com/*"));
+        EXPECT_FALSE(form.timerBringToFront->isActive());
     }
 }
