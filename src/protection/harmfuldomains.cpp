@@ -80,6 +80,13 @@ bool IsListed(const QString &path, const QString &domain)
     return list.domains.contains(key);
 }
 
+QSet<QString> ListedDomains(const QString &path)
+{
+    TLoadedList &list = loadedList();
+    refresh(list, path);
+    return list.domains;
+}
+
 QString RegistrableDomainOfHost(const QString &host)
 {
     if (!host.contains(QLatin1Char('.')))
