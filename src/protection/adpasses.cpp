@@ -66,17 +66,24 @@ QString addressOf(const TAdElementFacts &f)
     return f.src;
 }
 
-// The documents a pass services: every document, but at most 100 frames of each document (and
-// nothing inside the frames left out).
+// The engine's own pages (the error page of a refused or failed frame) are not the page's.
+bool enginePage(const QString &url)
+{
+    return url.startsWith(QLatin1String("chrome-error:"), Qt::CaseInsensitive) ||
+        url.startsWith(QLatin1String("chrome:"), Qt::CaseInsensitive);
+}
+
+// The documents a pass services: every document of the page, but at most 100 frames of each
+// document (and nothing inside the frames left out).
 QList<bool> servicedDocuments(const TAdFactsSnapshot &snap)
 {
     QList<bool> serviced(snap.docs.size(), true);
     QHash<int, int> framesOf;
     for (int i = 0; i < snap.docs.size(); ++i) {
         const int parent = snap.docs.at(i).parent;
-        if (parent < 0)
-            continue;
-        if (parent >= i || !serviced.at(parent) || ++framesOf[parent] > kFramesPerDocument)
+        if (enginePage(snap.docs.at(i).url))
+            serviced[i] = false;
+        else if (parent >= 0 && (parent >= i || !serviced.at(parent) || ++framesOf[parent] > kFramesPerDocument))
             serviced[i] = false;
     }
     return serviced;

@@ -139,13 +139,25 @@
         });
     }
 
+    // A frame answers the frames above it: its parent, or a frame further up that reads the
+    // frames between directly (they are of its own origin).
+    function isAncestor(win) {
+        let w = window;
+        for (let i = 0; i < 64 && w !== w.parent; i++) {
+            w = w.parent;
+            if (w === win)
+                return true;
+        }
+        return false;
+    }
+
     window.addEventListener('message', function (e) {
         const d = e.data;
         if (!e.isTrusted || !d || typeof d !== 'object' || d.__cvn !== SECRET)
             return;
         e.stopImmediatePropagation();
         try {
-            if (d.kind === 'req' && e.source === window.parent && !IS_TOP) {
+            if (d.kind === 'req' && !IS_TOP && isAncestor(e.source)) {
                 runOperation(d.op, d.args || {}, Number(d.deadline) || Date.now() + 1000)
                     .then(function (result) {
                         post(e.source, { kind: 'rep', id: d.id, result: result });
@@ -658,8 +670,11 @@
                 if (!r.complete)
                     complete = false;
                 if (ans.fact) {
+                    // The engine's own error page (a refused or failed load) stands for the
+                    // address the frame asked for.
+                    const u = String(r.docs[0].url || '');
                     ans.fact.hasFrameDocument = true;
-                    ans.fact.frameDocumentUrl = address(r.docs[0].url || '');
+                    ans.fact.frameDocumentUrl = address(/^chrome-error:/i.test(u) ? ans.frame.src || '' : u);
                     ans.fact.frameMarkupHead = cap(r.docs[0].head, MARKUP_HEAD);
                 }
                 const base = docs.length;
