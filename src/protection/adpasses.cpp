@@ -140,8 +140,8 @@ void TProtectionModule::CountRemovedAds(int slot, int count)
 }
 
 void TProtectionModule::LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmbeddedWB *wb, bool forced,
-                                                                            bool flashOnly, bool pumpMessages,
-                                                                            int mode, int slot, const QString &address)
+                                                                            bool flashOnly, bool pumpMessages, int mode,
+                                                                            int slot, const QString &address)
 {
     // The probe answers through the message loop, so every pass lets other events run;
     // `pumpMessages` asks for nothing more.
@@ -236,7 +236,8 @@ void TProtectionModule::DoAdPassOnSlot(int slot)
         busy = false;
     }
     // A refreshed page that is still loading gets another pass when it is further on.
-    if (afterRefresh && wb->ReadyState() < READYSTATE_COMPLETE && PlatformSystem::monotonicMs() - dwRefreshTick < 10000) {
+    if (afterRefresh && wb->ReadyState() < READYSTATE_COMPLETE &&
+        PlatformSystem::monotonicMs() - dwRefreshTick < 10000) {
         bAdPassAfterRefresh = true;
         timer->ArmAdPass(slot, 85);
     }
@@ -299,7 +300,8 @@ void TProtectionModule::InstallAdRequestBlocker(TEmbeddedWB *wb, int slot)
         TTabPanel *tab = window->GetTabPanelFromPanelNumFunc(slot);
         facts.adsShownOneTime = !tab || tab->bAdPassOff;
         if (!facts.showAds && !facts.adsShownOneTime)
-            facts.whitelisted = self->bAdblockWhitelistInUse && self->IsDomainOrURLOnAdblockWhitelistFunc(facts.pageUrl);
+            facts.whitelisted =
+                self->bAdblockWhitelistInUse && self->IsDomainOrURLOnAdblockWhitelistFunc(facts.pageUrl);
         const QSet<QString> harmful = facts.showAds
             ? QSet<QString>()
             : HarmfulDomains::ListedDomains(sInstallKvdatDir + QStringLiteral("thedoe.dat"));

@@ -21,7 +21,7 @@ const QStringList &flashClassIds()
 const QStringList &flashMarkers()
 {
     static const QStringList markers = { QStringLiteral("SHOCKWAVE"), QStringLiteral("FLASH"), QStringLiteral(".SWF"),
-                                         QStringLiteral(".FLV"),      QStringLiteral(".F4V"),   QStringLiteral(".F4P"),
+                                         QStringLiteral(".FLV"),      QStringLiteral(".F4V"),  QStringLiteral(".F4P"),
                                          QStringLiteral(".SWC"),      QStringLiteral(".SPL") };
     return markers;
 }
@@ -33,17 +33,17 @@ const QStringList &flashMarkers()
 const QSet<QString> &socialAndFeedSites()
 {
     static const QSet<QString> sites = {
-        QStringLiteral("FACEBOOK.COM"),   QStringLiteral("TWITTER.COM"),    QStringLiteral("X.COM"),
-        QStringLiteral("LINKEDIN.COM"),   QStringLiteral("PINTEREST.COM"),  QStringLiteral("REDDIT.COM"),
-        QStringLiteral("TUMBLR.COM"),     QStringLiteral("DIGG.COM"),       QStringLiteral("FLIPBOARD.COM"),
-        QStringLiteral("GETPOCKET.COM"),  QStringLiteral("FEEDLY.COM"),     QStringLiteral("INOREADER.COM"),
+        QStringLiteral("FACEBOOK.COM"),   QStringLiteral("TWITTER.COM"),      QStringLiteral("X.COM"),
+        QStringLiteral("LINKEDIN.COM"),   QStringLiteral("PINTEREST.COM"),    QStringLiteral("REDDIT.COM"),
+        QStringLiteral("TUMBLR.COM"),     QStringLiteral("DIGG.COM"),         QStringLiteral("FLIPBOARD.COM"),
+        QStringLiteral("GETPOCKET.COM"),  QStringLiteral("FEEDLY.COM"),       QStringLiteral("INOREADER.COM"),
         QStringLiteral("NEWSBLUR.COM"),   QStringLiteral("THEOLDREADER.COM"), QStringLiteral("NETVIBES.COM"),
-        QStringLiteral("FEEDBURNER.COM"), QStringLiteral("BLOGLOVIN.COM"),  QStringLiteral("MEDIUM.COM"),
-        QStringLiteral("SUBSTACK.COM"),   QStringLiteral("YCOMBINATOR.COM"), QStringLiteral("SLASHDOT.ORG"),
-        QStringLiteral("FARK.COM"),       QStringLiteral("MIX.COM"),        QStringLiteral("WHATSAPP.COM"),
-        QStringLiteral("T.ME"),           QStringLiteral("MASTODON.SOCIAL"), QStringLiteral("BSKY.APP"),
-        QStringLiteral("THREADS.NET"),    QStringLiteral("VK.COM"),         QStringLiteral("ADDTOANY.COM"),
-        QStringLiteral("YAHOO.COM"),      QStringLiteral("MSN.COM"),        QStringLiteral("AOL.COM"),
+        QStringLiteral("FEEDBURNER.COM"), QStringLiteral("BLOGLOVIN.COM"),    QStringLiteral("MEDIUM.COM"),
+        QStringLiteral("SUBSTACK.COM"),   QStringLiteral("YCOMBINATOR.COM"),  QStringLiteral("SLASHDOT.ORG"),
+        QStringLiteral("FARK.COM"),       QStringLiteral("MIX.COM"),          QStringLiteral("WHATSAPP.COM"),
+        QStringLiteral("T.ME"),           QStringLiteral("MASTODON.SOCIAL"),  QStringLiteral("BSKY.APP"),
+        QStringLiteral("THREADS.NET"),    QStringLiteral("VK.COM"),           QStringLiteral("ADDTOANY.COM"),
+        QStringLiteral("YAHOO.COM"),      QStringLiteral("MSN.COM"),          QStringLiteral("AOL.COM"),
         QStringLiteral("GOOGLE.COM"),
     };
     return sites;
@@ -60,8 +60,8 @@ const QSet<QString> &portalSites()
 const QStringList &portalWidgets()
 {
     static const QStringList widgets = { QStringLiteral("ADD.MY.YAHOO.COM"), QStringLiteral("FUSION.GOOGLE.COM/ADD"),
-                                         QStringLiteral("MY.MSN.COM/ADDTOMYMSN"), QStringLiteral("FEEDS.MY.AOL.COM/ADD"),
-                                         QStringLiteral("/SUBSCRIBE?") };
+                                         QStringLiteral("MY.MSN.COM/ADDTOMYMSN"),
+                                         QStringLiteral("FEEDS.MY.AOL.COM/ADD"), QStringLiteral("/SUBSCRIBE?") };
     return widgets;
 }
 
@@ -189,8 +189,8 @@ TJudge::Step TJudge::imageStep()
         v.info.clear();
     if (startsWithAny(v.info, kPortalRedirects)) {
         const bool portalPicture = v.src.contains(kPortalImageHostPath);
-        const bool videoSearch = startsWithAny(v.info, kPortalTrackedRedirects) &&
-            e.documentUrl.toUpper().contains(kPortalVideoSearchHost);
+        const bool videoSearch =
+            startsWithAny(v.info, kPortalTrackedRedirects) && e.documentUrl.toUpper().contains(kPortalVideoSearchHost);
         if (portalPicture || videoSearch) {
             v.src.clear();
             v.info.clear();
@@ -288,8 +288,7 @@ bool TJudge::decide()
     }
     // The page's own pictures and scripts that name no other site stay, unless they say "AD".
     const auto ownOrNone = [&](const QString &d) { return d.isEmpty() || d == v.srcDom; };
-    if (v.remove && (v.img || v.script) && v.srcDom == page.pageBaseDomain && ownOrNone(v.dom1) &&
-        ownOrNone(v.dom2)) {
+    if (v.remove && (v.img || v.script) && v.srcDom == page.pageBaseDomain && ownOrNone(v.dom1) && ownOrNone(v.dom2)) {
         if (v.evil && !v.gif)
             v.remove = false;
         else
@@ -435,8 +434,8 @@ TRequestGate MakeRequestGate(const TRequestGateFacts &facts, const QSet<QString>
     const QUrl url(facts.pageUrl);
     const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     gate.pageBaseDomain = PageBaseDomain(facts.pageUrl);
-    gate.active = !facts.showAds && !secure && !facts.whitelisted && !facts.adsShownOneTime &&
-        !gate.pageBaseDomain.isEmpty();
+    gate.active =
+        !facts.showAds && !secure && !facts.whitelisted && !facts.adsShownOneTime && !gate.pageBaseDomain.isEmpty();
     gate.harmfulDomains = harmfulDomains;
     return gate;
 }

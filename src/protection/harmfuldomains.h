@@ -23,7 +23,8 @@ bool IsListed(const QString &path, const QString &domain);
 QSet<QString> ListedDomains(const QString &path);
 
 // The registrable domain of a host name: the public suffix plus one label ("bbc.co.uk" for
-// "news.bbc.co.uk", "example.org" for "a.b.example.org"); a host without a dot stays as it is.
+// "news.bbc.co.uk", "example.org" for "a.b.example.org"); a host without a dot and a numeric
+// address stay as they are.
 QString RegistrableDomainOfHost(const QString &host);
 
 // TRUE when two addresses lie on the same site: their registrable domains are equal, in any

@@ -35,10 +35,12 @@ protected:
         server.page("/adpage",
                     "<html><head><title>Ad page</title><script src='" + adScript +
                         "'></script></head><body><p>news</p>"
-                        "<a href='" + adLink + "'><img src='" + adGif +
+                        "<a href='" +
+                        adLink + "'><img src='" + adGif +
                         "'></a>"
                         "<img src='/pics/cat.gif'><img src='/ads/own.gif'>"
-                        "<iframe src='" + evilFrame +
+                        "<iframe src='" +
+                        evilFrame +
                         "'></iframe>"
                         "<object id='svg' data='/pic.svg' type='image/svg+xml' width='20' height='20'></object>"
                         "<object id='other' classid='clsid:0000-1111' width='20' height='20'></object>"
@@ -52,13 +54,16 @@ protected:
         server.route("/ads/own.gif", gif());
         server.route("/pics/cat.gif", gif());
         server.page("/evilframe", "<html><body>evil</body></html>");
-        server.route("/pic.svg", content("image/svg+xml", "<svg xmlns='http://www.w3.org/2000/svg' width='20' "
-                                                          "height='20'><rect width='20' height='20'/></svg>"));
+        server.route("/pic.svg",
+                     content("image/svg+xml",
+                             "<svg xmlns='http://www.w3.org/2000/svg' width='20' "
+                             "height='20'><rect width='20' height='20'/></svg>"));
         server.page("/nest1", "<html><body>one<iframe src='" + nest2 + "'></iframe></body></html>");
         server.page("/nest2", "<html><body>two<iframe src='" + nest3 + "'></iframe></body></html>");
         // Two adjacent ads three frames deep.
-        server.page("/nest3", "<html><body>three<img src='" + deepAd1 + "'><img src='" + deepAd2 +
-                                  "'><img src='/pics/cat.gif'></body></html>");
+        server.page("/nest3",
+                    "<html><body>three<img src='" + deepAd1 + "'><img src='" + deepAd2 +
+                        "'><img src='/pics/cat.gif'></body></html>");
     }
 
     static TestHttpServer::Response content(const QByteArray &type, const QByteArray &body)

@@ -127,6 +127,23 @@ TEST(AdServiceTest, ElementVerdictsOfTheAdSourcePass)
         EXPECT_EQ(AdSourceVerdict(c.mode, c.facts, pageAt(c.page)), c.remove) << c.what;
 }
 
+TEST(AdServiceTest, BaseDomainsOfPages)
+{
+    const struct
+    {
+        const char *url;
+        const char *base;
+    } cases[] = {
+        { "http://news.example.com/story", "EXAMPLE.COM" },
+        { "https://www.shop.bbc.co.uk/", "BBC.CO.UK" },
+        { "http://10.0.0.1:8080/", "10.0.0.1" }, // a numeric address is a site of its own
+        { "http://192.168.0.1/", "192.168.0.1" },
+        { "about:blank", "" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PageBaseDomain(QString::fromUtf8(c.url)), QString::fromUtf8(c.base)) << c.url;
+}
+
 TEST(AdServiceTest, FlashObjectsAndEmbeds)
 {
     const char *flashId = "clsid:d27cdb6e-ae6d-11cf-96b8-444553540000";
