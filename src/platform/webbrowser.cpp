@@ -131,6 +131,7 @@ TEmbeddedWB *TEmbeddedWB::fromPage(QWebEnginePage *page)
 void TEmbeddedWB::UnbindAllEvents()
 {
     OnBeforeNavigate2 = nullptr;
+    OnRequestBlockerPrepare = nullptr;
     OnNavigateComplete2 = nullptr;
     OnDocumentComplete = nullptr;
     OnNewWindow2 = nullptr;
@@ -604,6 +605,8 @@ void TEmbeddedWB::applyPolicy(const QUrl &url)
     s->setAttribute(QWebEngineSettings::AutoLoadImages, m_policy.images);
     s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, m_policy.clipboard);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, m_policy.localReadsRemote);
+    if (OnRequestBlockerPrepare)
+        OnRequestBlockerPrepare(this, url);
 }
 
 void TEmbeddedWB::interceptRequest(QWebEngineUrlRequestInfo &info)
@@ -1403,6 +1406,39 @@ void TEmbeddedWB::RequestSnapshot(const TSnapshotOptions &options, std::function
                 done(v.isObject() ? TDocSnapshot::fromJson(v.toObject(), options) : TDocSnapshot());
         },
         2000);
+}
+
+void TEmbeddedWB::RequestAdFacts(const QString &tagName, std::function<void(const TAdFactsSnapshot &)> done)
+{
+    if (!m_page || !m_page->used() || LocationURL() == kAboutBlank || tagName.isEmpty()) {
+        // The blank page holds no elements; it answers at once.
+        TAdFactsSnapshot s;
+        s.ok = s.complete = true;
+        if (done)
+            done(s);
+        return;
+    }
+    probeRequest(
+        QStringLiteral("adFacts"), { { QStringLiteral("tag"), tagName } },
+        [done](const QJsonValue &v) {
+            if (done)
+                done(v.isObject() ? TAdFactsSnapshot::fromJson(v.toObject()) : TAdFactsSnapshot());
+        },
+        2000);
+}
+
+void TEmbeddedWB::RemoveElements(const QList<TElementRef> &refs, std::function<void(int)> done)
+{
+    if (refs.isEmpty()) {
+        if (done)
+            done(0);
+        return;
+    }
+    QJsonArray list;
+    for (const TElementRef &r : refs)
+        if (!r.isNull())
+            list.append(r.id);
+    probeCount(QStringLiteral("removeRefs"), { { QStringLiteral("refs"), list } }, done);
 }
 
 void TEmbeddedWB::DocumentSource(int limit, std::function<void(const QString &)> done)

@@ -296,6 +296,12 @@ public:
     // The element at a point of the view, asked of the page.
     void ElementAtPoint(const QPoint &pos, std::function<void(const TPointerInfo &)> done);
     void RequestSnapshot(const TSnapshotOptions &options, std::function<void(const TDocSnapshot &)> done);
+    // The ad blocker's facts of every element of one tag name ("SCRIPT", "OBJECT", "EMBED",
+    // "IMG", "IFRAME") in every document of the page, frames of other origins too.
+    void RequestAdFacts(const QString &tagName, std::function<void(const TAdFactsSnapshot &)> done);
+    // Removes the elements named, each with its content, in whichever document holds them;
+    // `done` gets how many were removed (-1: no answer).
+    void RemoveElements(const QList<TElementRef> &refs, std::function<void(int)> done = {});
     // The page source as the engine has it, capped.
     void DocumentSource(int limit, std::function<void(const QString &)> done);
 
@@ -329,6 +335,10 @@ public:
         QByteArray method;
     };
     std::function<bool(const TWebRequest &)> RequestBlocker;
+    // Called on the main thread each time the policy of a top-level navigation is made (once per
+    // navigation and per server redirect), before the new page makes any request: the place to
+    // prepare what RequestBlocker decides by.
+    std::function<void(TEmbeddedWB *, const QUrl &)> OnRequestBlockerPrepare;
     // True when a page's policy refuses one of its requests: frames of other hosts, scripts,
     // pictures, fonts, form submissions and plain-http files of an https page, as the policy
     // says (resource and navigation types of QWebEngineUrlRequestInfo).

@@ -192,3 +192,38 @@ QString escapeHtml(const QString &text)
 }
 
 } // namespace WebDocument
+
+TAdFactsSnapshot TAdFactsSnapshot::fromJson(const QJsonObject &o)
+{
+    TAdFactsSnapshot s;
+    s.ok = o.value(QLatin1String("docs")).isArray();
+    s.complete = s.ok && o.value(QLatin1String("complete")).toBool();
+    for (const QJsonObject &d : objects(o, "docs")) {
+        TAdFactsDoc doc;
+        doc.parent = d.value(QLatin1String("parent")).toInt(-1);
+        doc.url = address(d, "url");
+        for (const QJsonObject &e : objects(d, "elements")) {
+            TAdElementFacts f;
+            f.tag = name(e, "tag");
+            f.ref = ref(e);
+            f.src = address(e, "src");
+            f.text = str(e, "text", kElementTextLimit);
+            f.htmlFor = name(e, "htmlFor");
+            f.parentIsLink = e.value(QLatin1String("parentIsLink")).toBool();
+            f.parentLink = address(e, "parentLink");
+            f.gifOfKnownSize = e.value(QLatin1String("gifOfKnownSize")).toBool();
+            f.hasFrameDocument = e.value(QLatin1String("hasFrameDocument")).toBool();
+            f.frameDocumentUrl = address(e, "frameDocumentUrl");
+            f.frameMarkupHead = str(e, "frameMarkupHead", kMarkupHeadLimit);
+            f.classId = name(e, "classId");
+            f.baseAddress = address(e, "baseAddress");
+            f.movie = address(e, "movie");
+            f.name = name(e, "name");
+            f.altHtml = str(e, "altHtml", kElementTextLimit);
+            f.outerHtml = str(e, "outerHtml", kOuterHtmlLimit);
+            doc.elements << f;
+        }
+        s.docs << doc;
+    }
+    return s;
+}

@@ -196,6 +196,45 @@ struct TDocSnapshot
     static TDocSnapshot fromJson(const QJsonObject &o, const TSnapshotOptions &options = {});
 };
 
+// --- What the ad blocker reads of a page: the elements of one tag name in every document.
+// One element: its reference and the facts its kind has (the others stay empty).
+struct TAdElementFacts
+{
+    QString tag; // "SCRIPT", "OBJECT", "EMBED", "IMG" or "IFRAME"
+    TElementRef ref;
+    QString src; // SCRIPT, EMBED: the source address; IMG: the absolute address
+    QString text; // SCRIPT: the script text (kElementTextLimit)
+    QString htmlFor; // SCRIPT: the "for" attribute
+    bool parentIsLink = false; // IMG: the parent element is an A element
+    QString parentLink; // IMG: that link's address
+    bool gifOfKnownSize = false; // IMG: a loaded GIF picture
+    bool hasFrameDocument = false; // IFRAME: the frame holds (or is loading) a document
+    QString frameDocumentUrl; // IFRAME: its address
+    QString frameMarkupHead; // IFRAME: the start of its markup (kMarkupHeadLimit)
+    QString classId; // OBJECT
+    QString baseAddress; // OBJECT: the data address, else the code base
+    QString movie; // OBJECT: its movie parameter, else its data address
+    QString name; // OBJECT
+    QString altHtml; // OBJECT: its fallback markup besides the parameters (kElementTextLimit)
+    QString outerHtml; // capped (kOuterHtmlLimit)
+};
+
+struct TAdFactsDoc
+{
+    int parent = -1; // index of the parent document, -1 for the top document
+    QString url;
+    QList<TAdElementFacts> elements;
+};
+
+struct TAdFactsSnapshot
+{
+    bool ok = false; // the probe answered
+    bool complete = false; // every frame answered in time
+    QList<TAdFactsDoc> docs;
+    static TAdFactsSnapshot fromJson(const QJsonObject &o);
+};
+// --- end of the ad blocker's block.
+
 namespace WebDocument {
 // The bounds of the probe's reports, in characters (platform/webscripts/probe.js has the same).
 constexpr qsizetype kOuterHtmlLimit = 10000; // an element's outer markup (2000 while hovering)
@@ -207,6 +246,8 @@ constexpr qsizetype kNameLimit = 1000; // tag and frame names, targets, types, c
 constexpr qsizetype kAddressLimit = 2 * 1024 * 1024; // the engine's longest address
 constexpr qsizetype kFrameHopLimit = 64; // frames between the top document and an element
 constexpr qsizetype kAncestorLimit = 8; // ancestor tags (and cursors) of an element
+constexpr qsizetype kElementTextLimit = 10000; // a script's text, an object's fallback markup
+constexpr qsizetype kMarkupHeadLimit = 5000; // the start of a frame document's markup
 
 TPointerInfo pointerFromJson(const QJsonObject &o);
 // Escapes text for use inside markup the program builds.

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 
 namespace HarmfulDomains {
 
@@ -80,9 +81,17 @@ bool IsListed(const QString &path, const QString &domain)
     return list.domains.contains(key);
 }
 
+QSet<QString> ListedDomains(const QString &path)
+{
+    TLoadedList &list = loadedList();
+    refresh(list, path);
+    return list.domains;
+}
+
 QString RegistrableDomainOfHost(const QString &host)
 {
-    if (!host.contains(QLatin1Char('.')))
+    // A numeric address is a site of its own: "10.0.0.1" and "192.168.0.1" are not one site.
+    if (!host.contains(QLatin1Char('.')) || !QHostAddress(host).isNull())
         return host;
     const QString site = ReturnSiteDomainForAllowListsFromURL(QStringLiteral("http://") + host + QLatin1Char('/'));
     return site.isEmpty() || site == QLatin1String("(unknown)") ? host : site;

@@ -18,8 +18,13 @@ QSet<QString> ParseList(const QByteArray &fileText);
 // modification time or size has changed; a missing or unreadable file is an empty list.
 bool IsListed(const QString &path, const QString &domain);
 
+// The whole list in the file at `path` (upper case), read as IsListed reads it. The set is a
+// copy that never changes, so it may be handed to other threads.
+QSet<QString> ListedDomains(const QString &path);
+
 // The registrable domain of a host name: the public suffix plus one label ("bbc.co.uk" for
-// "news.bbc.co.uk", "example.org" for "a.b.example.org"); a host without a dot stays as it is.
+// "news.bbc.co.uk", "example.org" for "a.b.example.org"); a host without a dot and a numeric
+// address stay as they are.
 QString RegistrableDomainOfHost(const QString &host);
 
 // TRUE when two addresses lie on the same site: their registrable domains are equal, in any

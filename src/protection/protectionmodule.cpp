@@ -57,11 +57,6 @@ TProtectionModule::TProtectionModule(TfrmBrowser &browser)
     BuildSecModesMenu();
 }
 
-void TProtectionModule::RunAdPassesAfterRefresh(TEmbeddedWB *, int, const QString &)
-{
-    CVN_STANDIN("protection", "RunAdPassesAfterRefresh");
-}
-
 void TProtectionModule::ChooseNewTabTrustLevel(int level)
 {
     iNewTabTrustLevel = level;
@@ -333,12 +328,6 @@ bool TProtectionModule::IsDomainOrURLOnAdblockWhitelistFunc(const QString &)
     return false;
 }
 
-void TProtectionModule::LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmbeddedWB *, bool, bool, bool, int, int,
-                                                                            const QString &)
-{
-    CVN_STANDIN("protection", "LoopThruThisDocsFramesForSpecialAdAndOrFlashService");
-}
-
 bool TProtectionModule::TestForMalWareDialogVerbg(const QString &text)
 {
     // The preference "Intercept installer dialogs" ([prf] EEvIsCptr, on by default).
@@ -426,11 +415,6 @@ void TProtectionModule::ResetAllow1PopupButton()
     if (Browser.pnlImageTemplates)
         button->TakePicturesFrom(Browser.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAllow1")));
     SetControlHint(button, Browser.sAllow1PopupHint);
-}
-
-void TProtectionModule::DoAdPassOnSlot(int)
-{
-    CVN_STANDIN("protection", "DoAdPassOnSlot");
 }
 
 // ---- the trust change of one tab ------------------------------------------------------------

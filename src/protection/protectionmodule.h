@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -335,6 +337,22 @@ public:
     // slots' security managers apply the tab's level when a page loads.
     void DisableScriptsJavaActiveXThisWB(TEmbeddedWB *wb);
     void AdjustScriptsJavaActiveXonWBforTrustLevel(TEmbeddedWB *wb, int trustLevel);
+
+    // --- The document special service's passes and the ad request gate (adpasses.cpp).
+    // Adds `count` removed or refused ads to the count of slot `slot`'s tab (slot 0 or no tab:
+    // nothing is counted); the active tab's count shows in lblAdsObjsKilled at once.
+    void CountRemovedAds(int slot, int count);
+    // Gives slot `slot`'s browser the ad blocker's request gate: while the blocker works on its
+    // page, scripts, pictures, frames and objects of other sites that look like ads or come from
+    // harmful domains are refused before they load, and counted on the tab.
+    void InstallAdRequestBlocker(TEmbeddedWB *wb, int slot);
+    // The addresses the request gate refused on each slot's current page, counted already: an
+    // element of such an address that a pass removes is not counted again.
+    QHash<int, QSet<QString>> RefusedAdAddresses;
+    // The deferred pass a refresh armed: re-armed while the page still loads.
+    bool bAdPassAfterRefresh = false;
+    qint64 dwRefreshTick = 0;
+    // --- end of the passes' block.
 
 private:
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on

@@ -281,6 +281,9 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
             CreateSecurityManager(n);
         else
             BindSecurityManager(n); // a re-used browser gets its URL-action handlers back
+        // The ad blocker's request gate.
+        if (Browser.Protection)
+            Browser.Protection->InstallAdRequestBlocker(wb, n);
 
         // 9. The layer's count and its label.
         const int count = ++Browser.iLayerTabCount[iLayer];

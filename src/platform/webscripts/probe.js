@@ -139,13 +139,25 @@
         });
     }
 
+    // A frame answers the frames above it: its parent, or a frame further up that reads the
+    // frames between directly (they are of its own origin).
+    function isAncestor(win) {
+        let w = window;
+        for (let i = 0; i < 64 && w !== w.parent; i++) {
+            w = w.parent;
+            if (w === win)
+                return true;
+        }
+        return false;
+    }
+
     window.addEventListener('message', function (e) {
         const d = e.data;
         if (!e.isTrusted || !d || typeof d !== 'object' || d.__cvn !== SECRET)
             return;
         e.stopImmediatePropagation();
         try {
-            if (d.kind === 'req' && e.source === window.parent && !IS_TOP) {
+            if (d.kind === 'req' && !IS_TOP && isAncestor(e.source)) {
                 runOperation(d.op, d.args || {}, Number(d.deadline) || Date.now() + 1000)
                     .then(function (result) {
                         post(e.source, { kind: 'rep', id: d.id, result: result });
@@ -508,6 +520,173 @@
         });
     }
 
+    // ---- the ad blocker's facts ----------------------------------------------------------------
+
+    const MARKUP_HEAD = 5000; // the start of a frame document's markup
+    const ELEMENT_TEXT = 10000; // a script's text, and an object's fallback markup
+
+    // A GIF picture that has loaded, so its size is known: by the type the server gave when the
+    // engine tells it, else by the address.
+    function gifOfKnownSize(el) {
+        if (!el.complete || !el.naturalWidth)
+            return false;
+        const src = String(el.currentSrc || el.src || '');
+        try {
+            const entries = performance.getEntriesByName(src);
+            for (let i = 0; i < entries.length; i++) {
+                const type = entries[i].contentType;
+                if (typeof type === 'string' && type)
+                    return type.toLowerCase() === 'image/gif';
+            }
+        } catch (e) {
+        }
+        if (/^data:image\/gif[;,]/i.test(src))
+            return true;
+        try {
+            return /\.gif$/i.test(new URL(src).pathname);
+        } catch (e) {
+            return false;
+        }
+    }
+
+    function absolute(text, doc) {
+        if (!text)
+            return '';
+        try {
+            return address(new URL(String(text), doc.baseURI).href);
+        } catch (e) {
+            return address(text);
+        }
+    }
+
+    function frameDocFacts(f, cd) {
+        f.hasFrameDocument = true;
+        f.frameDocumentUrl = address(cd.URL);
+        f.frameMarkupHead = cd.documentElement ? cap(cd.documentElement.outerHTML, MARKUP_HEAD) : '';
+    }
+
+    function adElementFacts(el, doc) {
+        const tag = upperTag(el);
+        const f = { tag: tag, ref: refOf(el), outerHtml: cap(el.outerHTML, HIT_OUTER) };
+        switch (tag) {
+        case 'SCRIPT':
+            f.src = address(el.src || '');
+            f.text = cap(el.text, ELEMENT_TEXT);
+            f.htmlFor = nameText(el.htmlFor);
+            break;
+        case 'IMG': {
+            f.src = address(el.src || '');
+            const p = el.parentElement;
+            if (p && upperTag(p) === 'A') {
+                f.parentIsLink = true;
+                f.parentLink = hrefOf(p);
+            }
+            f.gifOfKnownSize = gifOfKnownSize(el);
+            break;
+        }
+        case 'EMBED':
+            f.src = address(el.src || '');
+            break;
+        case 'OBJECT': {
+            f.classId = attribute(el, 'classid', NAME_TEXT);
+            f.baseAddress = address(el.data || '') || absolute(el.getAttribute('codebase'), doc);
+            f.name = nameText(el.name || el.getAttribute('name'));
+            let fallback = '';
+            Array.from(el.childNodes).forEach(function (n) {
+                if (n.nodeType === 1 && upperTag(n) === 'PARAM') {
+                    const pn = String(n.getAttribute('name') || '').toLowerCase();
+                    if ((pn === 'movie' || pn === 'src') && !f.movie)
+                        f.movie = absolute(n.getAttribute('value'), doc);
+                } else if (fallback.length < ELEMENT_TEXT) {
+                    fallback += n.nodeType === 1 ? n.outerHTML : (n.nodeType === 3 ? n.data : '');
+                }
+            });
+            if (!f.movie)
+                f.movie = address(el.data || '');
+            f.altHtml = cap(fallback.trim(), ELEMENT_TEXT);
+            break;
+        }
+        case 'IFRAME': {
+            const cd = childDocument(el);
+            if (cd)
+                frameDocFacts(f, cd);
+            break;
+        }
+        }
+        return f;
+    }
+
+    // The facts of every element of one tag name, in every document of the page. A frame's
+    // document that does not answer in time is taken by the address its frame asked for.
+    function adFactsTree(a, deadline) {
+        const tag = String(a.tag || '').toLowerCase();
+        const docs = [];
+        const waits = [];
+        function visit(doc, parent) {
+            const index = docs.length;
+            const info = { parent: parent, url: address(doc.URL), elements: [] };
+            if (tag === 'iframe')
+                info.head = doc.documentElement ? cap(doc.documentElement.outerHTML, MARKUP_HEAD) : '';
+            docs.push(info);
+            const byElement = new Map();
+            let list = [];
+            try {
+                list = tag ? Array.from(doc.getElementsByTagName(tag)) : [];
+            } catch (e) {
+            }
+            list.forEach(function (el) {
+                try {
+                    const f = adElementFacts(el, doc);
+                    info.elements.push(f);
+                    byElement.set(el, f);
+                } catch (e) {
+                }
+            });
+            frameElements(doc).forEach(function (fr) {
+                const cd = childDocument(fr);
+                if (cd) {
+                    visit(cd, index);
+                } else if (fr.contentWindow) {
+                    waits.push(askChild(fr.contentWindow, 'adFacts', a, deadline).then(function (r) {
+                        return { parent: index, frame: fr, fact: byElement.get(fr), result: r };
+                    }));
+                }
+            });
+        }
+        visit(document, -1);
+        return Promise.all(waits).then(function (answers) {
+            let complete = true;
+            answers.forEach(function (ans) {
+                const r = ans.result;
+                if (!r || !Array.isArray(r.docs) || !r.docs.length) {
+                    complete = false;
+                    if (ans.fact) {
+                        ans.fact.hasFrameDocument = true;
+                        ans.fact.frameDocumentUrl = address(ans.frame.src || '');
+                        ans.fact.frameMarkupHead = '';
+                    }
+                    return;
+                }
+                if (!r.complete)
+                    complete = false;
+                if (ans.fact) {
+                    // The engine's own error page (a refused or failed load) stands for the
+                    // address the frame asked for.
+                    const u = String(r.docs[0].url || '');
+                    ans.fact.hasFrameDocument = true;
+                    ans.fact.frameDocumentUrl = address(/^chrome-error:/i.test(u) ? ans.frame.src || '' : u);
+                    ans.fact.frameMarkupHead = cap(r.docs[0].head, MARKUP_HEAD);
+                }
+                const base = docs.length;
+                r.docs.forEach(function (d, i) {
+                    d.parent = i === 0 ? ans.parent : Number(d.parent) + base;
+                    docs.push(d);
+                });
+            });
+            return { docs: docs, complete: complete };
+        });
+    }
+
     // ---- commands ------------------------------------------------------------------------------
 
     let highlights = [];
@@ -639,6 +818,19 @@
             const el = elementOf(a.ref);
             return el && el.ownerDocument === doc ? actOn(el, a) : 0;
         }
+        case 'removeRefs': {
+            // The elements the program named, each with its content; only those still in place
+            // count.
+            let n = 0;
+            (Array.isArray(a.refs) ? a.refs : []).forEach(function (r) {
+                const el = elementOf(r);
+                if (el && el.ownerDocument === doc && el.isConnected) {
+                    el.remove();
+                    n++;
+                }
+            });
+            return n;
+        }
         case 'select': {
             let n = 0;
             try {
@@ -722,8 +914,11 @@
             case 'insert':
                 return Promise.resolve(insertMarkup(a));
             case 'element':
+            case 'removeRefs':
                 a.allFrames = true;
                 return commandTree(op, a, deadline);
+            case 'adFacts':
+                return adFactsTree(a, deadline);
             default:
                 return commandTree(op, a, deadline);
             }

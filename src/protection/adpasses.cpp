@@ -1,0 +1,333 @@
+// The document special service: the ad blocker's passes over a loaded page and its frames, and
+// the request gate that refuses ads before they load.
+//
+// A pass asks the page probe for the facts of every element of the mode's tag name in every
+// document of the page, decides each element (AdService), and has the probe remove the ones that
+// go. The probe answers asynchronously, so the message loop runs between the passes in any case;
+// a page that navigates meanwhile answers the removal with nothing removed, since its elements
+// are gone.
+#include "protectionmodule.h"
+
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/mastertimer.h"
+#include "navigation/navigationmodule.h"
+#include "platform/blankpage.h"
+#include "platform/system.h"
+#include "platform/webbrowser.h"
+#include "protection/adservice.h"
+#include "protection/harmfuldomains.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QWebEngineUrlRequestInfo>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// At most this many frames of one document are serviced.
+constexpr int kFramesPerDocument = 100;
+
+AdService::TElementFacts factsOf(const TAdElementFacts &f, const QString &documentUrl)
+{
+    AdService::TElementFacts e;
+    e.src = f.src;
+    e.text = f.text;
+    e.htmlFor = f.htmlFor;
+    e.parentIsLink = f.parentIsLink;
+    e.parentLink = f.parentLink;
+    e.gifOfKnownSize = f.gifOfKnownSize;
+    e.hasFrameDocument = f.hasFrameDocument;
+    e.frameDocumentUrl = f.frameDocumentUrl;
+    e.frameMarkupHead = f.frameMarkupHead;
+    e.classId = f.classId;
+    e.baseAddress = f.baseAddress;
+    e.movie = f.movie;
+    e.name = f.name;
+    e.altHtml = f.altHtml;
+    e.outerHtml = f.outerHtml;
+    e.documentUrl = documentUrl;
+    return e;
+}
+
+// The address an element loads from, as its request named it.
+QString addressOf(const TAdElementFacts &f)
+{
+    if (f.tag == QLatin1String("IFRAME"))
+        return f.frameDocumentUrl;
+    if (f.tag == QLatin1String("OBJECT"))
+        return f.baseAddress;
+    return f.src;
+}
+
+// The engine's own pages (the error page of a refused or failed frame) are not the page's.
+bool enginePage(const QString &url)
+{
+    return url.startsWith(QLatin1String("chrome-error:"), Qt::CaseInsensitive) ||
+        url.startsWith(QLatin1String("chrome:"), Qt::CaseInsensitive);
+}
+
+// The documents a pass services: every document of the page, but at most 100 frames of each
+// document (and nothing inside the frames left out).
+QList<bool> servicedDocuments(const TAdFactsSnapshot &snap)
+{
+    QList<bool> serviced(snap.docs.size(), true);
+    QHash<int, int> framesOf;
+    for (int i = 0; i < snap.docs.size(); ++i) {
+        const int parent = snap.docs.at(i).parent;
+        if (enginePage(snap.docs.at(i).url))
+            serviced[i] = false;
+        else if (parent >= 0 && (parent >= i || !serviced.at(parent) || ++framesOf[parent] > kFramesPerDocument))
+            serviced[i] = false;
+    }
+    return serviced;
+}
+
+AdService::RequestKind requestKind(int resourceType)
+{
+    switch (resourceType) {
+    case QWebEngineUrlRequestInfo::ResourceTypeScript:
+        return AdService::RequestKind::Script;
+    case QWebEngineUrlRequestInfo::ResourceTypeImage:
+        return AdService::RequestKind::Image;
+    case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+        return AdService::RequestKind::SubFrame;
+    case QWebEngineUrlRequestInfo::ResourceTypeObject:
+    case QWebEngineUrlRequestInfo::ResourceTypePluginResource:
+        return AdService::RequestKind::Object;
+    default:
+        return AdService::RequestKind::Other;
+    }
+}
+
+// The gate of one browser: made anew on the main thread for each navigation, read by the
+// request interceptor on whatever thread the engine asks it.
+struct TGateHolder
+{
+    std::mutex lock;
+    std::shared_ptr<const AdService::TRequestGate> gate;
+
+    std::shared_ptr<const AdService::TRequestGate> current()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return gate;
+    }
+    void set(std::shared_ptr<const AdService::TRequestGate> g)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        gate = std::move(g);
+    }
+};
+
+} // namespace
+
+void TProtectionModule::CountRemovedAds(int slot, int count)
+{
+    if (slot <= 0 || count <= 0)
+        return;
+    TTabPanel *tab = Browser.GetTabPanelFromPanelNumFunc(slot);
+    if (!tab)
+        return;
+    tab->iAdsBlockedCount += count;
+    if (tab == Browser.pGlobalActiveTP.data() && Browser.lblAdsObjsKilled)
+        Browser.lblAdsObjsKilled->setText(QString::number(TMasterTimer::BlockedAdsShownCount(tab->iAdsBlockedCount)));
+}
+
+void TProtectionModule::LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmbeddedWB *wb, bool forced,
+                                                                            bool flashOnly, bool pumpMessages, int mode,
+                                                                            int slot, const QString &address)
+{
+    // The probe answers through the message loop, so every pass lets other events run;
+    // `pumpMessages` asks for nothing more.
+    Q_UNUSED(pumpMessages);
+    if (!wb)
+        return;
+    AdService::TPassSwitches sw;
+    sw.showAds = Browser.MasterTimer ? Browser.MasterTimer->state.bShowAds : true;
+    sw.forceAdService = forced;
+    sw.flashOnly = flashOnly;
+    sw.keepFlash = !(Browser.cbKillAllFlashWithAdBlocker && Browser.cbKillAllFlashWithAdBlocker->isChecked());
+    const QString tag = AdService::TagOfMode(mode);
+    if (tag.isEmpty() || (!AdService::RunsAdSourcePass(sw) && !AdService::RunsFlashPass(sw, mode)))
+        return;
+    QPointer<TfrmBrowser> window(&Browser);
+    QPointer<TEmbeddedWB> guard(wb);
+    wb->RequestAdFacts(tag, [window, guard, sw, mode, slot, address, tag](const TAdFactsSnapshot &snap) {
+        if (!window || !guard || !snap.ok || !window->Protection)
+            return;
+        TProtectionModule *self = window->Protection.get();
+        AdService::TPageContext page;
+        page.pageBaseDomain = AdService::PageBaseDomain(address);
+        page.isHarmful = [self](const QString &domain) { return self->IsDomainInTheDatabaseOfEvil(domain); };
+        const QList<bool> serviced = servicedDocuments(snap);
+        // Elements whose address the request gate refused were counted then.
+        const QSet<QString> refused = self->RefusedAdAddresses.value(slot);
+        QList<TElementRef> doomed;
+        QList<TElementRef> counted;
+        for (int i = 0; i < snap.docs.size(); ++i) {
+            if (!serviced.at(i))
+                continue;
+            const TAdFactsDoc &doc = snap.docs.at(i);
+            for (const TAdElementFacts &f : doc.elements) {
+                if (f.tag != tag || f.ref.isNull())
+                    continue;
+                try {
+                    if (AdService::PassVerdict(mode, sw, factsOf(f, doc.url), page))
+                        (refused.contains(addressOf(f)) ? doomed : counted) << f.ref;
+                } catch (...) {
+                    // An element that cannot be judged stays.
+                }
+            }
+        }
+        if (!doomed.isEmpty())
+            guard->RemoveElements(doomed);
+        if (!counted.isEmpty())
+            guard->RemoveElements(counted, [window, slot](int removed) {
+                if (window && window->Protection && removed > 0)
+                    window->Protection->CountRemovedAds(slot, removed);
+            });
+    });
+}
+
+namespace {
+
+// The passes of a full service, in their order; a Jungle-safe tab runs no scripts, so only its
+// pictures are looked at.
+QList<int> fullServiceModes(int trustLevel)
+{
+    if (trustLevel == 1)
+        return { AdService::ModeImages };
+    return { AdService::ModeScripts, AdService::ModeIFrames, AdService::ModeObjects, AdService::ModeEmbeds,
+             AdService::ModeImages };
+}
+
+} // namespace
+
+void TProtectionModule::DoAdPassOnSlot(int slot)
+{
+    TMasterTimer *timer = Browser.MasterTimer.get();
+    if (!timer)
+        return;
+    const bool afterRefresh = bAdPassAfterRefresh;
+    bAdPassAfterRefresh = false;
+    TTabPanel *tab = Browser.GetTabPanelFromPanelNumFunc(slot);
+    TEmbeddedWB *wb = Browser.TabSlots ? Browser.TabSlots->GetWBFromPanelNumFunc(slot) : nullptr;
+    if (timer->state.bShowAds || !tab || !wb || tab->bSecure || tab->bAdPassOff)
+        return;
+    const QString location = wb->LocationURL();
+    if (location == kAboutBlank)
+        return;
+    if (bAdblockWhitelistInUse && IsDomainOrURLOnAdblockWhitelistFunc(location))
+        return;
+    // A page is serviced once by the deferred pass, unless a refresh asked for it again.
+    if (!afterRefresh && !tab->sAdPassedURL.isEmpty() && tab->sAdPassedURL == tab->sURL)
+        return;
+    tab->sAdPassedURL = tab->sURL;
+    bool &busy = timer->state.bAdFlashFrameLoopBusy;
+    for (int mode : fullServiceModes(tab->iTrustLevel)) {
+        busy = true;
+        LoopThruThisDocsFramesForSpecialAdAndOrFlashService(wb, false, false, false, mode, slot, location);
+        busy = false;
+    }
+    // A refreshed page that is still loading gets another pass when it is further on.
+    if (afterRefresh && wb->ReadyState() < READYSTATE_COMPLETE &&
+        PlatformSystem::monotonicMs() - dwRefreshTick < 10000) {
+        bAdPassAfterRefresh = true;
+        timer->ArmAdPass(slot, 85);
+    }
+}
+
+void TProtectionModule::RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const QString &address)
+{
+    TMasterTimer *timer = Browser.MasterTimer.get();
+    TTabPanel *tab = Browser.GetTabPanelFromPanelNumFunc(slot);
+    if (!timer || !wb || !tab || timer->state.bShowAds || tab->bSecure || tab->bAdPassOff)
+        return;
+    if (address.trimmed().isEmpty() || address == kAboutBlank)
+        return;
+    const QString location = wb->LocationURL();
+    if (bAdblockWhitelistInUse && IsDomainOrURLOnAdblockWhitelistFunc(location))
+        return;
+    if (!wb->HasEnginePage())
+        return;
+    // The reloaded page is a new page: its count starts again.
+    if (Browser.Navigation) {
+        Browser.Navigation->sLastCompleteURL.clear();
+        Browser.Navigation->iSameURLCompleteCount = 0;
+    }
+    tab->sAdPassedURL = tab->sURL;
+    tab->iAdsBlockedCount = 0;
+    tab->bAdsAnnounced = false;
+    bool &busy = timer->state.bAdFlashFrameLoopBusy;
+    for (int mode : fullServiceModes(tab->iTrustLevel)) {
+        busy = true;
+        LoopThruThisDocsFramesForSpecialAdAndOrFlashService(wb, false, false, true, mode, slot, location);
+        busy = false;
+    }
+    // The active page is serviced again once the reload is further on.
+    const int active = Browser.TabSlots ? Browser.TabSlots->iActivePanelNum : 0;
+    if (slot == active && timer->Ticks(&TCountdowns::iAdPassTicksLeft) == kCountdownIdle) {
+        const int state = wb->ReadyState();
+        timer->ArmAdPass(slot, state == READYSTATE_COMPLETE ? 35 : state == READYSTATE_INTERACTIVE ? 150 : 250);
+        dwRefreshTick = PlatformSystem::monotonicMs();
+        bAdPassAfterRefresh = true;
+    }
+}
+
+void TProtectionModule::InstallAdRequestBlocker(TEmbeddedWB *wb, int slot)
+{
+    if (!wb)
+        return;
+    auto holder = std::make_shared<TGateHolder>();
+    QPointer<TfrmBrowser> window(&Browser);
+    // Once per navigation, on the main thread: what the page's requests are judged by.
+    wb->OnRequestBlockerPrepare = [window, holder, slot](TEmbeddedWB *, const QUrl &url) {
+        if (!window || !window->Protection || !window->MasterTimer) {
+            holder->set(nullptr);
+            return;
+        }
+        TProtectionModule *self = window->Protection.get();
+        self->RefusedAdAddresses.remove(slot);
+        AdService::TRequestGateFacts facts;
+        facts.showAds = window->MasterTimer->state.bShowAds;
+        facts.pageUrl = url.toString();
+        TTabPanel *tab = window->GetTabPanelFromPanelNumFunc(slot);
+        facts.adsShownOneTime = !tab || tab->bAdPassOff;
+        if (!facts.showAds && !facts.adsShownOneTime)
+            facts.whitelisted =
+                self->bAdblockWhitelistInUse && self->IsDomainOrURLOnAdblockWhitelistFunc(facts.pageUrl);
+        const QSet<QString> harmful = facts.showAds
+            ? QSet<QString>()
+            : HarmfulDomains::ListedDomains(sInstallKvdatDir + QStringLiteral("thedoe.dat"));
+        holder->set(std::make_shared<const AdService::TRequestGate>(AdService::MakeRequestGate(facts, harmful)));
+    };
+    // Per request, possibly off the main thread: only the gate is read; a refusal is counted on
+    // the main thread.
+    wb->RequestBlocker = [holder, window, slot](const TEmbeddedWB::TWebRequest &r) {
+        const std::shared_ptr<const AdService::TRequestGate> gate = holder->current();
+        if (!gate)
+            return false;
+        const AdService::RequestKind kind = requestKind(r.resourceType);
+        if (!AdService::RefusesRequest(*gate, kind, r.url.toString(), r.firstPartyUrl.toString()))
+            return false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [window, slot, address = r.url.toString()] {
+                if (window && window->Protection) {
+                    QSet<QString> &refused = window->Protection->RefusedAdAddresses[slot];
+                    if (refused.contains(address))
+                        return;
+                    refused.insert(address);
+                    window->Protection->CountRemovedAds(slot, 1);
+                }
+            },
+            Qt::QueuedConnection);
+        return true;
+    };
+}
