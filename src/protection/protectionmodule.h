@@ -8,6 +8,10 @@
 #include "protection/popuplists.h"
 
 #include <array>
+#include <vector>
+
+#include <QPointer>
+#include <QUrl>
 
 class QAction;
 class QMenu;
@@ -66,6 +70,12 @@ public:
     // Counts one blocked popup and shows it (kind 3: from a popup window, 4: from a background
     // tab, others the default text).
     void IncrementAndShowPopupNotification(int iKind);
+
+    // --- The page's own dialogs (pagedialogs.cpp).
+    // The popup blocker's word on an alert, confirm or prompt of WB's page: FALSE keeps the box
+    // from appearing (the page's scripts are switched off for the moment and the blocked popup is
+    // counted). A box that was let through exempts the rest of that page's boxes.
+    bool PageDialogMayShow(TEmbeddedWB *WB);
     // The permanent lists' rule for a page: 1 allow, 2 block, 3 no rule.
     int WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sender, const QString &url);
     // TRUE when an address might run a script instead of loading a page.
@@ -338,6 +348,9 @@ public:
 
 private:
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on
+    // --- The page's own dialogs: the page of each browser whose dialog was let through
+    // (PageDialogMayShow); a browser that goes away drops out.
+    std::vector<std::pair<QPointer<TEmbeddedWB>, QUrl>> m_allowedPageDialogs;
 };
 
 inline constexpr int SET_FEATURE_ON_PROCESS = 0x00000002;
