@@ -48,7 +48,7 @@ bool TProtectionModule::PageDialogMayShow(TEmbeddedWB *WB)
     // larger of its own level and its zone's).
     DisableScriptsJavaActiveXThisWB(WB);
     TTabPanel *tp = WB->Tag >= 1 && WB->Tag <= TabModel::kSlotCount ? Browser.GetTabPanelFromPanelNumFunc(WB->Tag)
-                                                                    : Browser.pGlobalActiveTP;
+                                                                    : Browser.pGlobalActiveTP.data();
     const int level = tp ? std::max(tp->iTrustLevel, tp->iZoneTrustLevel) : 1;
     AdjustScriptsJavaActiveXonWBforTrustLevel(WB, level);
     IncrementAndShowPopupNotification(1);

@@ -1,7 +1,7 @@
 // The popup blocker in a real window, against pages of the loopback server: boxes a page's
 // script opens without a click of the user stay away and are counted, a clicked one shows, a
-// "No" to a suspicious box keeps only that box away, and a page on the allowed popup list opens
-// its window while it loads.
+// "No" to a suspicious box keeps only that box away, and the allowed popup list lets a page's
+// window through at the strictest level.
 #include "support/browserpagefixture.h"
 
 #include "foundation/messagedlg.h"
@@ -112,21 +112,31 @@ TEST_F(PopupWebTest, NoToSuspiciousWordingKeepsOnlyThatBoxAway)
     EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/suspicious")));
 }
 
-TEST_F(PopupWebTest, PageOnTheAllowedListOpensItsWindowWhileLoading)
+// At the level that blocks every window, a clicked window of a page opens only once its site is
+// on the allowed popup list; the list file is read again when it changes.
+TEST_F(PopupWebTest, AllowedPopupListLetsAClickedWindowOpenAtBlockAll)
 {
     server.page("/popped", titled("Popped", "popup page"));
-    server.page("/onload", titled("Opening", "<script>window.open('/popped', 'pop', 'width=300,height=200');"
-                                             "</script>page that opens a window"));
+    server.page("/button", titled("Opening", bigButton("window.open('/popped', 'pop', 'width=300,height=200');")));
+    openWindow();
+    // The window's start ends early here: the lists load as its last start-up stage loads them.
+    browser->Protection->LoadPermanentPopupURLListFile();
+    browser->Protection->iIntPopZapLevel = 3;
+    const int blocked = browser->Protection->iPopupsBlockedCount;
+    ASSERT_TRUE(load(QStringLiteral("/button"), QStringLiteral("  Opening ")));
+    clickAt(QPoint(40, 40));
+    ASSERT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount == blocked + 1; }))
+        << "the clicked window was not blocked";
+    EXPECT_EQ(slotShowing(QStringLiteral("/popped")), 0);
+
     QFile list(sUserKvdatDir + PopupLists::kUrlListFile);
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write((PopupLists::MakeLine(true, url(QStringLiteral("/")) + QLatin1Char('*')) + QStringLiteral("\r\n"))
                    .toLatin1());
     list.close();
-    openWindow();
-    ASSERT_EQ(browser->Protection->iIntPopZapLevel, 2);
-    const int blocked = browser->Protection->iPopupsBlockedCount;
-    ASSERT_TRUE(load(QStringLiteral("/onload"), QStringLiteral("  Opening ")));
+    ASSERT_EQ(browser->Protection->GetURLPopupsPERMAListStatusFunc(url(QStringLiteral("/button"))), 1);
+    clickAt(QPoint(40, 40));
     EXPECT_TRUE(waitFor([&] { return slotShowing(QStringLiteral("/popped")) != 0; }))
         << "the listed page's window did not open";
-    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked);
+    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked + 1);
 }
