@@ -28,6 +28,13 @@ bool isScriptLike(const QString &markup)
         markup.contains(QLatin1String("')")) || markup.contains(QLatin1String("\")"));
 }
 
+// An input element of type button. The engine writes markup with its attribute values quoted.
+bool isButtonInput(const QString &markup)
+{
+    return markup.contains(QLatin1String("TYPE=BUTTON")) || markup.contains(QLatin1String("TYPE=\"BUTTON\"")) ||
+        markup.contains(QLatin1String("TYPE='BUTTON'"));
+}
+
 // A frame's focused element that tells nothing about a click: the scan goes on.
 bool isSuspicious(const QString &tag, const QString &markup)
 {
@@ -64,8 +71,7 @@ bool FocusedElementIsBannedForPopups(const QList<TFocusDocument> &docs, bool ent
                 return top.tag == kBody; // the frame's focused element cannot be read
             if (frame.tag == kFrame)
                 break; // descend into this frame
-            if (frame.tag == QLatin1String("INPUT") &&
-                (frame.markup.contains(QLatin1String("TYPE=BUTTON")) || enterWithClickPending))
+            if (frame.tag == QLatin1String("INPUT") && (isButtonInput(frame.markup) || enterWithClickPending))
                 return false;
             if (!isSuspicious(frame.tag, frame.markup))
                 return false;

@@ -55,6 +55,10 @@ TEST(PopupFocusedElement, WalkThroughTheFrames)
         { "a div going back", { doc("DIV", "<DIV ONCLICK=\"HISTORY.GO(-1)\">") }, false, true },
         // Frames: with BODY or FRAME focused in the top document the frames' elements decide.
         { "frame with a button", { doc("BODY", "", { 1 }), button }, false, false },
+        { "frame with a button going back, as the engine quotes it",
+          { doc("BODY", "", { 1, 2 }), doc("INPUT", "<INPUT TYPE=\"BUTTON\" ONCLICK=\"HISTORY.GO(-1)\">"),
+            unreadable() },
+          false, false },
         { "frame with a link after a suspicious one", { doc("BODY", "", { 1, 2 }), list, link }, false, false },
         { "frame with a text input", { doc("BODY", "", { 1 }), text }, false, false },
         { "frame going back, then an unreadable frame", { doc("BODY", "", { 1, 2 }), submitBack, unreadable() },
