@@ -32,6 +32,13 @@ bool TProtectionModule::TheActiveElementIsABannedTagForPopups(TEmbeddedWB *WB) c
     if (!WB)
         return true;
     const QHash<QString, TFocusReport> reports = WB->FocusedElements();
+    if (reports.isEmpty()) {
+        // The page has not reported its focus yet: the element it last reported under the
+        // pointer is the best account of what the user acted on.
+        const TPointerInfo pointer = WB->ElementUnderPointer();
+        return !pointer.valid ||
+            PopupRules::ElementIsABannedTagForPopups(pointer.tag.toUpper(), pointer.outerHtml.toUpper());
+    }
     QList<PopupRules::TFocusDocument> docs;
     QStringList paths { QString() };
     constexpr int kMostDocuments = 1000;

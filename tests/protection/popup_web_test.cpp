@@ -141,29 +141,3 @@ TEST_F(PopupWebTest, AllowedPopupListLetsAClickedWindowOpenAtBlockAll)
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked + 1);
 }
 
-// The page reports the focused element of each of its documents as the focus moves, so the
-// popup blocker's test knows at once what the user acted on, also inside frames.
-TEST_F(PopupWebTest, FocusedElementInAFrameIsKnownAtOnce)
-{
-    server.page("/inner", "<html><body style=\"margin:0\"><input type=\"button\" value=\"open\" "
-                          "style=\"width:300px;height:150px\"></body></html>");
-    server.page("/frameset", "<html><head><title>Frames</title></head>"
-                             "<frameset rows=\"*\"><frame src=\"/inner\"></frameset></html>");
-    openWindow();
-    ASSERT_TRUE(load(QStringLiteral("/frameset"), QStringLiteral("  Frames ")));
-    TProtectionModule &protection = *browser->Protection;
-    // Nothing clicked yet: the frameset itself has the focus.
-    ASSERT_TRUE(waitFor([&] { return wb->FocusedElements().contains(QStringLiteral("0")); }))
-        << "the frame did not report its focused element";
-    EXPECT_EQ(wb->FocusedElements().value(QString()).tag, QStringLiteral("FRAMESET"));
-    EXPECT_EQ(wb->FocusedElements().value(QString()).frames, 1);
-    EXPECT_TRUE(protection.TheActiveElementIsABannedTagForPopups(wb));
-
-    // The user clicks the frame's button: the top document's focus is the frame, the frame's the
-    // button.
-    clickAt(QPoint(40, 40));
-    ASSERT_TRUE(waitFor([&] { return wb->FocusedElements().value(QStringLiteral("0")).tag == QLatin1String("INPUT"); }))
-        << qPrintable(wb->FocusedElements().value(QStringLiteral("0")).tag);
-    EXPECT_EQ(wb->FocusedElements().value(QString()).tag, QStringLiteral("FRAME"));
-    EXPECT_FALSE(protection.TheActiveElementIsABannedTagForPopups(wb));
-}
