@@ -1023,15 +1023,11 @@ HRESULT TNavigationModule::anyWBShowMessage(TEmbeddedWB *, const QString &lpstrT
 {
     plResult = WebBox::IDCANCEL;
     TPageMessageFacts route;
-    route.malwareDialogSeen = bMalwareDialogSeen;
     route.closingOrGoingAway = Browser.bClosingAllTabs ||
         (Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs) || windowGoingAway();
     route.minimized = Browser.isMinimized();
     route.suppressed = PageMessageSuppressed(lpstrText);
     switch (PageMessageRoute(route)) {
-    case TPageMessageRoute::EndProgram:
-        // The last page message was a fake security alert: the program ends before this one.
-        KillOwnProcess();
     case TPageMessageRoute::NoBox:
         return WebResult::Ok;
     case TPageMessageRoute::Test:
@@ -1039,9 +1035,12 @@ HRESULT TNavigationModule::anyWBShowMessage(TEmbeddedWB *, const QString &lpstrT
     }
     bOwnWindowOpening = true;
     bOwnDialogShowing = true;
-    bMalwareDialogSeen = Browser.Protection &&
+    // The popup blocker already let this box through (OnPageDialogOpening); its wording may still
+    // keep it away. "No" to the question only keeps this one box away: the page, the tab and the
+    // program go on.
+    const bool suspicious = Browser.Protection &&
         Browser.Protection->TestForMalWareDialogVerbg(lpstrCaption + QStringLiteral(" - ") + lpstrText);
-    if (bMalwareDialogSeen) {
+    if (suspicious) {
         bOwnDialogShowing = false;
         bOwnWindowOpening = false;
         return WebResult::Ok;

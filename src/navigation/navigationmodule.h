@@ -98,7 +98,6 @@ public:
     bool bNewWindowUserRequested = false;
     bool bUserClickMark = false;
     bool bNavFromVisitedList = false;
-    bool bMalwareDialogSeen = false;
     // One-shot requests of a new tab (set right before the call, put back by it).
     bool bNewLinkTabGoesActive = false;
     int iBlankTabTrustLevel = 0; // 0 = the default level

@@ -225,8 +225,6 @@ bool PictureCaptureSuppressesNavigation(const TPictureCaptureFacts &f)
 
 TPageMessageRoute PageMessageRoute(const TPageMessageFacts &f)
 {
-    if (f.malwareDialogSeen)
-        return TPageMessageRoute::EndProgram;
     if (f.closingOrGoingAway || f.minimized || f.suppressed)
         return TPageMessageRoute::NoBox;
     return TPageMessageRoute::Test;

@@ -142,13 +142,11 @@ bool PictureCaptureSuppressesNavigation(const TPictureCaptureFacts &facts);
 
 // --- Page messages.
 enum class TPageMessageRoute {
-    EndProgram, // a fake security alert was seen before: the program ends
     NoBox, // nothing is shown
     Test // the text is tested for a fake security alert, then shown in the program's box
 };
 struct TPageMessageFacts
 {
-    bool malwareDialogSeen = false;
     bool closingOrGoingAway = false;
     bool minimized = false;
     bool suppressed = false; // the text is on the list of messages never shown

@@ -146,6 +146,7 @@ void TEmbeddedWB::UnbindAllEvents()
     OnSetSecureLockIcon = nullptr;
     OnNavigateError = nullptr;
     OnShowMessage = nullptr;
+    OnPageDialogOpening = nullptr;
     OnScriptError = nullptr;
     OnFileDownload = nullptr;
     OnShowContextMenu = nullptr;
@@ -645,6 +646,7 @@ void TEmbeddedWB::onLoadingChanged(const QWebEngineLoadingInfo &info)
         // or password): nothing loads, and the address is not shown.
         if (!info.url().userInfo().isEmpty())
             return;
+        m_focus.clear(); // the new page's documents report their own
         m_expectLoad = false;
         m_loadUrl = info.url();
         m_busy = true;
@@ -872,6 +874,8 @@ HRESULT TEmbeddedWB::enableModeless(bool enable)
 
 void TEmbeddedWB::pageAlert(const QString &text)
 {
+    if (OnPageDialogOpening && !OnPageDialogOpening(this))
+        return;
     int result = WebBox::IDOK;
     if (OnShowMessage &&
         OnShowMessage(this, text, kScriptBoxCaption, WebBox::MB_OK | WebBox::MB_ICONEXCLAMATION, QString(), 0,
@@ -894,6 +898,8 @@ void TEmbeddedWB::pageAlert(const QString &text)
 
 bool TEmbeddedWB::pageConfirm(const QString &text)
 {
+    if (OnPageDialogOpening && !OnPageDialogOpening(this))
+        return false;
     int result = WebBox::IDCANCEL;
     if (OnShowMessage &&
         OnShowMessage(this, text, kScriptBoxCaption, WebBox::MB_OKCANCEL | WebBox::MB_ICONQUESTION, QString(), 0,
@@ -920,6 +926,8 @@ bool TEmbeddedWB::pageConfirm(const QString &text)
 
 bool TEmbeddedWB::pagePrompt(const QString &text, const QString &defaultValue, QString *result)
 {
+    if (OnPageDialogOpening && !OnPageDialogOpening(this))
+        return false;
     if (Silent)
         return false;
     ModalRequest r;
@@ -1358,6 +1366,26 @@ void TEmbeddedWB::bridgeHover(const QString &json)
     info.stampMs = PlatformSystem::monotonicMs();
     m_pointer = info;
     Q_EMIT pointerInfoChanged();
+}
+
+void TEmbeddedWB::bridgeFocus(const QString &json)
+{
+    const QJsonObject o = parseJsonValue(json).toObject();
+    QStringList path;
+    for (const QJsonValue &v : o.value(QStringLiteral("path")).toArray()) {
+        if (!v.isDouble() || v.toInt() < 0)
+            return;
+        path << QString::number(v.toInt());
+    }
+    TFocusReport report;
+    report.tag = o.value(QStringLiteral("tag")).toString().left(64).toUpper();
+    report.outerHtml = o.value(QStringLiteral("markup")).toString().left(WebDocument::kOuterHtmlLimit);
+    report.frames = qBound(0, o.value(QStringLiteral("frames")).toInt(), 1000);
+    // A bounded number of documents: a page cannot make the program keep more than this.
+    const QString key = path.join(QLatin1Char('.'));
+    if (m_focus.size() >= 1000 && !m_focus.contains(key))
+        return;
+    m_focus.insert(key, report);
 }
 
 void TEmbeddedWB::probeCount(const QString &op, const QJsonObject &args, TCountCallback done)

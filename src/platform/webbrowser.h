@@ -215,6 +215,10 @@ public:
     TEnableModelessEvent OnEnableModeless;
     TRefreshEvent OnRefresh;
     TQueryServiceEvent OnQueryService;
+    // Asked before any box of the page's script appears (alert, confirm, prompt), before
+    // OnShowMessage: false keeps the box away (an alert returns, a confirm answers false, a
+    // prompt is cancelled).
+    std::function<bool(TEmbeddedWB *Sender)> OnPageDialogOpening;
 
     // Clears every event handler: a retired browser then answers nothing to the program.
     void UnbindAllEvents();
@@ -293,6 +297,10 @@ public:
     // ---- document access ---------------------------------------------------------------------
     // The element under the pointer as the page last reported it (at once, no waiting).
     TPointerInfo ElementUnderPointer() const { return m_pointer; }
+    // The focused element of each document of the page as the page last reported it (at once, no
+    // waiting), by frame path: "" the top document, "1" its second frame, "1.0" that frame's
+    // first frame. A document that never reported is missing. Cleared when a page load starts.
+    QHash<QString, TFocusReport> FocusedElements() const { return m_focus; }
     // The element at a point of the view, asked of the page.
     void ElementAtPoint(const QPoint &pos, std::function<void(const TPointerInfo &)> done);
     void RequestSnapshot(const TSnapshotOptions &options, std::function<void(const TDocSnapshot &)> done);
@@ -356,6 +364,7 @@ public:
     void pageConsoleMessage(int level, const QString &message, int line, const QString &source);
     bool pageRefreshAction();
     void bridgeHover(const QString &json);
+    void bridgeFocus(const QString &json);
     void bridgeReply(int id, const QString &json);
     void bridgeReadyState(const QString &state, const QString &url);
     // Per request of the page: the blocker's verdict, and our own navigation's headers.
@@ -436,6 +445,7 @@ private:
     QList<TOwnNavigation> m_ownNavigations; // started by Navigate, not yet seen by the engine
     TWebPolicy m_policy;
     TPointerInfo m_pointer;
+    QHash<QString, TFocusReport> m_focus;
     int m_nextRequest = 1;
     QHash<int, std::function<void(const QJsonValue &)>> m_requests;
     std::shared_ptr<QPrinter> m_printer; // shared with a print under way

@@ -37,6 +37,14 @@ struct TFrameHop
     QString url; // the address of the document inside it
 };
 
+// The focused element of one document of a page as the page last reported it.
+struct TFocusReport
+{
+    QString tag; // upper case; empty when nothing has the focus
+    QString outerHtml; // capped
+    int frames = 0; // the frame elements the document holds
+};
+
 // The element at a point of the page (or under the pointer).
 struct TPointerInfo
 {

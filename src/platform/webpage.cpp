@@ -52,6 +52,12 @@ void TWebBridge::hover(const QString &json)
         m_browser->bridgeHover(json);
 }
 
+void TWebBridge::focus(const QString &json)
+{
+    if (m_browser)
+        m_browser->bridgeFocus(json);
+}
+
 void TWebBridge::reply(int id, const QString &json)
 {
     if (m_browser)

@@ -86,21 +86,21 @@ const TWord kWeakAfter[] = {
 const QString kStrongIntro = QStringLiteral(
     "Security Alert!   (please read carefully):\r\rCorval believes it has intercepted a dialog that will attempt to "
     "install malware on your computer (a virus, spyware, or adware). (Many attacks pretend to be helpful installation "
-    "dialogs.)\r\rPress the \"No\" button below to perform a Corval security shutdown, which will close the browser "
-    "without allowing the dialog to do any damage. (When you restart Corval make sure you don't restore your full "
-    "session since the bad page could be reloaded.)\r\r<--- text of intercepted dialog follows --->\r");
-const QString kStrongClose = QStringLiteral("Press \"No\" for immediate Corval security shutdown...\r\r(if you press "
+    "dialogs.)\r\rPress the \"No\" button below to keep the dialog from showing, so that it cannot do any damage. "
+    "(Consider closing the tab that opened it, since the bad page could try again.)\r\r<--- text of intercepted "
+    "dialog follows --->\r");
+const QString kStrongClose = QStringLiteral("Press \"No\" to keep this dialog from showing...\r\r(if you press "
                                             "\"Yes\" the intercepted dialog will show and "
                                             "your computer may be harmed)");
 const QString kWeakIntro = QStringLiteral(
     "Potential Security Issue   (please read carefully):\r\rCorval has intercepted a dialog launched by a web page "
     "before it appeared. Based on its wording it may be an attempt to install a virus, spyware, or adware on your "
     "computer. If the intercepted dialog was not in response to something you just requested or seems suspicious you "
-    "should press the \"No\" button to shut down Corval before your computer is harmed. (When you restart Corval be "
-    "sure not to restore your full session since the bad page could be reloaded.)\r\rOn the other hand, if you wish "
+    "should press the \"No\" button to keep it from showing before your computer is harmed. (Consider closing the "
+    "tab that opened it, since the bad page could try again.)\r\rOn the other hand, if you wish "
     "to allow this dialog to show then press \"Yes\" to continue.\r\r<--- text of intercepted dialog follows --->\r");
 const QString kWeakClose =
-    QStringLiteral("Allow this dialog to show?\r\r(Press \"No\" for immediate Corval security shutdown)");
+    QStringLiteral("Allow this dialog to show?\r\r(Press \"No\" to keep it from showing)");
 
 } // namespace
 

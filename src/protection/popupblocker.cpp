@@ -2,11 +2,11 @@
 // decision asks of the protection code.
 #include "protectionmodule.h"
 
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "mainwindow/browserwindow.h"
+#include "mainwindow/countdown.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/webbrowser.h"
 #include "protection/adheuristics.h"
@@ -26,16 +26,42 @@ bool TProtectionModule::ShouldZapPop_PassTRUEifaClick(bool bIsAClick, bool bAllo
 
 bool TProtectionModule::TheActiveElementIsABannedTagForPopups(TEmbeddedWB *WB) const
 {
-    // The page's focused element and the walk through its frames are not built yet: the element
-    // the page last reported under the pointer stands for the one the user acted on; it is
-    // already the innermost element of any frame.
-    CVN_STANDIN("protection", "TheActiveElementIsABannedTagForPopups");
+    // The page's documents report their focused elements as the focus moves (the new-window
+    // request asks at once, without waiting on the page): they are laid out as the walk through
+    // the frames reads them, the top document first, each document's frames in page order.
     if (!WB)
         return true;
-    const TPointerInfo pointer = WB->ElementUnderPointer();
-    if (!pointer.valid)
-        return true;
-    return PopupRules::ElementIsABannedTagForPopups(pointer.tag.toUpper(), pointer.outerHtml.toUpper());
+    const QHash<QString, TFocusReport> reports = WB->FocusedElements();
+    if (reports.isEmpty()) {
+        // The page has not reported its focus yet: the element it last reported under the
+        // pointer is the best account of what the user acted on.
+        const TPointerInfo pointer = WB->ElementUnderPointer();
+        return !pointer.valid ||
+            PopupRules::ElementIsABannedTagForPopups(pointer.tag.toUpper(), pointer.outerHtml.toUpper());
+    }
+    QList<PopupRules::TFocusDocument> docs;
+    QStringList paths { QString() };
+    constexpr int kMostDocuments = 1000;
+    for (int i = 0; i < paths.size(); ++i) {
+        PopupRules::TFocusDocument doc;
+        const auto it = reports.constFind(paths.at(i));
+        if (it != reports.constEnd()) {
+            doc.readable = true;
+            doc.tag = it->tag.toUpper();
+            doc.markup = it->outerHtml.toUpper();
+            for (int f = 0; f < it->frames && paths.size() < kMostDocuments; ++f) {
+                doc.frames << int(paths.size());
+                paths << (paths.at(i).isEmpty() ? QString::number(f)
+                                                : paths.at(i) + QLatin1Char('.') + QString::number(f));
+            }
+        }
+        docs << doc;
+    }
+    bool enterWithClickPending = false;
+    if (const TMasterTimer *timer = Browser.MasterTimer.get())
+        enterWithClickPending =
+            timer->state.bUserPressedEnter && timer->Ticks(&TCountdowns::iUserClickTicksLeft) > 0;
+    return PopupRules::FocusedElementIsBannedForPopups(docs, enterWithClickPending);
 }
 
 void TProtectionModule::IncrementAndShowPopupNotification(int iKind)

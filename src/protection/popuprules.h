@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -55,5 +56,38 @@ inline bool ElementIsABannedTagForPopups(const QString &tag, const QString &mark
         return true;
     return historyGo;
 }
+
+// --- The focused element of a page with frames.
+
+// What is known of one document of a page: its focused element and its frames.
+struct TFocusDocument
+{
+    bool readable = false; // the document and its focused element could be read
+    QString tag; // upper-cased tag of its focused element; empty when nothing has the focus
+    QString markup; // upper-cased outer markup of that element
+    QList<int> frames; // the documents of its frames, in page order (indices into the list)
+};
+
+// The focused-element test over a page's documents (index 0 is the top document): TRUE when the
+// element that has the focus does not look like something the user clicked to open a window.
+// `enterWithClickPending`: the last user action was the Enter key and its click state still runs.
+// A page whose frames cannot be read counts as TRUE (the caller cannot tell what was clicked).
+bool FocusedElementIsBannedForPopups(const QList<TFocusDocument> &docs, bool enterWithClickPending);
+
+// --- The page's own dialogs (alert, confirm, prompt).
+struct TPageDialogFacts
+{
+    bool activeTabSecure = false;
+    bool pageAlreadyAllowed = false; // a dialog of this page was let through before
+    int level = kBlockUnlessClicked; // the internal popup level
+    bool userClicked = false;
+    bool allow1 = false; // "allow 1 set of popups" is armed
+};
+enum class TPageDialogVerdict {
+    Show, // shown, nothing remembered
+    ShowAndRemember, // shown; the page's later dialogs are not examined again
+    Block // not shown; the page's scripts are neutralised and a blocked popup is counted
+};
+TPageDialogVerdict PageDialogVerdict(const TPageDialogFacts &facts);
 
 } // namespace PopupRules

@@ -10,6 +10,10 @@
 #include "protection/popuplists.h"
 
 #include <array>
+#include <vector>
+
+#include <QPointer>
+#include <QUrl>
 
 class QAction;
 class QMenu;
@@ -62,12 +66,19 @@ public:
     int iPopupsBlockedCount = 0; // popups blocked in this process
     // TRUE blocks a page's new window (PopupRules::ShouldZapPop at the internal level).
     bool ShouldZapPop_PassTRUEifaClick(bool bIsAClick, bool bAllowAnyway) const;
-    // TRUE when the element the user last acted on in WB's page does not look like something
-    // clicked to open a window.
+    // TRUE when the element that has the focus in WB's page (or in its frames, as the page last
+    // reported them) does not look like something clicked to open a window
+    // (PopupRules::FocusedElementIsBannedForPopups).
     bool TheActiveElementIsABannedTagForPopups(TEmbeddedWB *WB) const;
     // Counts one blocked popup and shows it (kind 3: from a popup window, 4: from a background
     // tab, others the default text).
     void IncrementAndShowPopupNotification(int iKind);
+
+    // --- The page's own dialogs (pagedialogs.cpp).
+    // The popup blocker's word on an alert, confirm or prompt of WB's page: FALSE keeps the box
+    // from appearing (the page's scripts are switched off for the moment and the blocked popup is
+    // counted). A box that was let through exempts the rest of that page's boxes.
+    bool PageDialogMayShow(TEmbeddedWB *WB);
     // The permanent lists' rule for a page: 1 allow, 2 block, 3 no rule.
     int WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sender, const QString &url);
     // TRUE when an address might run a script instead of loading a page.
@@ -356,6 +367,9 @@ public:
 
 private:
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on
+    // --- The page's own dialogs: the page of each browser whose dialog was let through
+    // (PageDialogMayShow); a browser that goes away drops out.
+    std::vector<std::pair<QPointer<TEmbeddedWB>, QUrl>> m_allowedPageDialogs;
 };
 
 inline constexpr int SET_FEATURE_ON_PROCESS = 0x00000002;

@@ -276,10 +276,6 @@ TEST(NavScriptMessages, RouteOfAPageMessage)
     f = {};
     f.closingOrGoingAway = true;
     EXPECT_EQ(PageMessageRoute(f), TPageMessageRoute::NoBox);
-    // After a fake security alert the next page message ends the program, whatever it is.
-    f.malwareDialogSeen = true;
-    f.suppressed = true;
-    EXPECT_EQ(PageMessageRoute(f), TPageMessageRoute::EndProgram);
 }
 
 TEST(NavStatus, PageDialogsTellTheCleanupHelper)

@@ -115,6 +115,9 @@ TEST_F(PopupListsWindowTest, SuspiciousPageBoxAsksAndNoNeverEndsTheProgram)
             EXPECT_TRUE(shown.last().title.endsWith(QStringLiteral("Suspicious Dialog Verbiage Warning")));
             EXPECT_TRUE(shown.last().text.contains(QStringLiteral("\"Setup - please run setup\"")) ||
                         shown.last().text.contains(QStringLiteral("\"Antivirus 2009 - scan now\"")));
+            // "No" only keeps the box away: the question promises nothing else.
+            EXPECT_FALSE(shown.last().text.contains(QStringLiteral("shut"), Qt::CaseInsensitive));
+            EXPECT_TRUE(shown.last().text.contains(QStringLiteral("keep")));
         }
     }
     EXPECT_EQ(startupServices.endings, 0);

@@ -170,6 +170,8 @@
                 }
             } else if (d.kind === 'hover') {
                 relayHover(d.info, e.source);
+            } else if (d.kind === 'focus') {
+                relayFocus(d.info, e.source);
             }
         } catch (err) {
         }
@@ -330,6 +332,55 @@
         else
             post(window.parent, { kind: 'hover', info: info });
     }
+
+    // ---- the focused element -------------------------------------------------------------------
+    // Every document reports its focused element (and how many frames it holds) when it is ready
+    // and whenever the focus moves, so that the program knows synchronously what the user last
+    // acted on when the page asks for a new window. Frames report through their parents, which
+    // put their own frame index in front of the path.
+
+    function sendFocus() {
+        const el = document.activeElement;
+        const info = {
+            tag: el ? upperTag(el) : '',
+            markup: el ? cap(el.outerHTML || '', HOVER_OUTER) : '',
+            frames: frameElements(document).length,
+            path: []
+        };
+        if (IS_TOP)
+            toProgram('focus', JSON.stringify(info));
+        else
+            post(window.parent, { kind: 'focus', info: info });
+    }
+
+    function relayFocus(info, source) {
+        if (!info || typeof info !== 'object' || !Array.isArray(info.path))
+            return;
+        const index = frameElements(document).findIndex(function (f) {
+            return f.contentWindow === source;
+        });
+        if (index < 0)
+            return; // only our own child frames report here
+        info.path = [index].concat(info.path);
+        if (IS_TOP)
+            toProgram('focus', JSON.stringify(info));
+        else
+            post(window.parent, { kind: 'focus', info: info });
+    }
+
+    function onFocusMoved(e) {
+        if (!e.isTrusted)
+            return;
+        // The focus settles after the event: read it a moment later.
+        setTimeout(sendFocus, 0);
+    }
+    document.addEventListener('focusin', onFocusMoved, true);
+    document.addEventListener('focusout', onFocusMoved, true);
+    document.addEventListener('mousedown', onFocusMoved, true);
+    if (document.readyState === 'loading')
+        document.addEventListener('DOMContentLoaded', sendFocus);
+    else
+        setTimeout(sendFocus, 0);
 
     // ---- the element at a point ----------------------------------------------------------------
 

@@ -1,0 +1,143 @@
+// The popup blocker in a real window, against pages of the loopback server: boxes a page's
+// script opens without a click of the user stay away and are counted, a clicked one shows, a
+// "No" to a suspicious box keeps only that box away, and the allowed popup list lets a page's
+// window through at the strictest level.
+#include "support/browserpagefixture.h"
+
+#include "foundation/messagedlg.h"
+#include "protection/popuplists.h"
+#include "protection/protectionmodule.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray titled(const QByteArray &title, const QByteArray &body)
+{
+    return "<html><head><title>" + title + "</title></head><body style=\"margin:0\">" + body + "</body></html>";
+}
+
+// A button filling the top-left corner of the page, so that a click at (40, 40) hits it.
+QByteArray bigButton(const QByteArray &onclick)
+{
+    return "<button onclick=\"" + onclick + "\" style=\"width:400px;height:200px\">go</button>";
+}
+
+ModalAnswer answer(int result)
+{
+    ModalAnswer a;
+    a.result = result;
+    return a;
+}
+
+// How many recorded boxes carried this text.
+int boxesWithText(const QString &text)
+{
+    int count = 0;
+    for (const ModalRequest &r : ModalSeam::shown())
+        count += r.text == text ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class PopupWebTest : public BrowserPageTest
+{
+protected:
+    // A click as a person makes it, on the page's own input widget.
+    void clickAt(QPoint pos)
+    {
+        QWidget *input = wb->focusProxy() ? wb->focusProxy() : wb.data();
+        QTest::mouseMove(input, pos);
+        QTest::qWait(150);
+        QTest::mouseClick(input, Qt::LeftButton, {}, pos);
+    }
+
+    // The slot other than 1 whose tab shows `path`, 0 when none.
+    int slotShowing(const QString &path) const
+    {
+        for (int n = 2; n <= 32; ++n)
+            if (browser->TP[n] && browser->TabSlots->Slot[n].EWB &&
+                browser->TabSlots->Slot[n].EWB->LocationURL() == url(path))
+                return n;
+        return 0;
+    }
+};
+
+TEST_F(PopupWebTest, PageBoxWithoutAClickStaysAwayAndAClickedOneShows)
+{
+    server.page("/alertonload", titled("Alerting", "<script>alert('Hello on load');</script>loaded"));
+    server.page("/clickalert",
+                titled("Clicking", bigButton("alert('Hello after click');"
+                                             "setTimeout(function () { alert('Later from the same page'); }, 200);")));
+    openWindow();
+    TProtectionModule &protection = *browser->Protection;
+    ASSERT_EQ(protection.iIntPopZapLevel, 2);
+    const int blocked = protection.iPopupsBlockedCount;
+    ASSERT_TRUE(load(QStringLiteral("/alertonload"), QStringLiteral("  Alerting ")));
+    ASSERT_TRUE(waitFor([&] { return protection.iPopupsBlockedCount == blocked + 1; }))
+        << "the page's box was not counted as a blocked popup";
+    EXPECT_EQ(boxesWithText(QStringLiteral("Hello on load")), 0);
+
+    // A click lets the page's box through (answered through the seam); the same page's later box
+    // is not examined again although no click came before it.
+    ASSERT_TRUE(load(QStringLiteral("/clickalert"), QStringLiteral("  Clicking ")));
+    ModalSeam::pushAnswer(answer(WebBox::IDOK));
+    clickAt(QPoint(40, 40));
+    EXPECT_TRUE(waitFor([&] { return boxesWithText(QStringLiteral("Hello after click")) == 1; }))
+        << "the clicked box did not show";
+    EXPECT_TRUE(waitFor([&] { return boxesWithText(QStringLiteral("Later from the same page")) == 1; }))
+        << "the page's later box did not show";
+    EXPECT_EQ(protection.iPopupsBlockedCount, blocked + 1);
+}
+
+TEST_F(PopupWebTest, NoToSuspiciousWordingKeepsOnlyThatBoxAway)
+{
+    server.page("/suspicious",
+                titled("Suspicious", bigButton("alert('Setup - please run setup');"
+                                               "setTimeout(function () { alert('Thank you'); }, 200);")));
+    openWindow();
+    ASSERT_TRUE(load(QStringLiteral("/suspicious"), QStringLiteral("  Suspicious ")));
+    ModalSeam::pushAnswer(answer(kResultNo)); // the wording question
+    ModalSeam::pushAnswer(answer(WebBox::IDOK)); // the page's next box
+    clickAt(QPoint(40, 40));
+    // The program goes on: the page's next box shows, and the page is still there.
+    ASSERT_TRUE(waitFor([&] { return boxesWithText(QStringLiteral("Thank you")) == 1; }))
+        << "the box after the suspicious one did not show";
+    EXPECT_EQ(boxesWithText(QStringLiteral("Setup - please run setup")), 0);
+    bool asked = false;
+    for (const ModalRequest &r : ModalSeam::shown())
+        asked = asked || r.title.endsWith(QStringLiteral("Suspicious Dialog Verbiage Warning"));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/suspicious")));
+}
+
+// At the level that blocks every window, a clicked window of a page opens only once its site is
+// on the allowed popup list; the list file is read again when it changes.
+TEST_F(PopupWebTest, AllowedPopupListLetsAClickedWindowOpenAtBlockAll)
+{
+    server.page("/popped", titled("Popped", "popup page"));
+    server.page("/button", titled("Opening", bigButton("window.open('/popped', 'pop', 'width=300,height=200');")));
+    openWindow();
+    // The window's start ends early here: the lists load as its last start-up stage loads them.
+    browser->Protection->LoadPermanentPopupURLListFile();
+    browser->Protection->iIntPopZapLevel = 3;
+    const int blocked = browser->Protection->iPopupsBlockedCount;
+    ASSERT_TRUE(load(QStringLiteral("/button"), QStringLiteral("  Opening ")));
+    clickAt(QPoint(40, 40));
+    ASSERT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount == blocked + 1; }))
+        << "the clicked window was not blocked";
+    EXPECT_EQ(slotShowing(QStringLiteral("/popped")), 0);
+
+    QFile list(sUserKvdatDir + PopupLists::kUrlListFile);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write((PopupLists::MakeLine(true, url(QStringLiteral("/")) + QLatin1Char('*')) + QStringLiteral("\r\n"))
+                   .toLatin1());
+    list.close();
+    ASSERT_EQ(browser->Protection->GetURLPopupsPERMAListStatusFunc(url(QStringLiteral("/button"))), 1);
+    clickAt(QPoint(40, 40));
+    EXPECT_TRUE(waitFor([&] { return slotShowing(QStringLiteral("/popped")) != 0; }))
+        << "the listed page's window did not open";
+    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked + 1);
+}
+

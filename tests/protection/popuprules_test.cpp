@@ -1,0 +1,119 @@
+// The popup blocker's rules for the focused element of a page with frames and for the page's
+// own dialogs.
+#include "protection/popuprules.h"
+
+#include <gtest/gtest.h>
+
+using namespace PopupRules;
+
+namespace {
+
+TFocusDocument doc(const char *tag, const char *markup = "", QList<int> frames = {})
+{
+    TFocusDocument d;
+    d.readable = true;
+    d.tag = QString::fromLatin1(tag);
+    d.markup = QString::fromLatin1(markup);
+    d.frames = frames;
+    return d;
+}
+
+TFocusDocument unreadable()
+{
+    return TFocusDocument();
+}
+
+} // namespace
+
+TEST(PopupFocusedElement, WalkThroughTheFrames)
+{
+    struct Case
+    {
+        const char *what;
+        QList<TFocusDocument> docs;
+        bool enterPending;
+        bool banned;
+    };
+    const TFocusDocument button = doc("INPUT", "<INPUT TYPE=BUTTON VALUE=OPEN>");
+    const TFocusDocument back = doc("INPUT", "<INPUT TYPE=BUTTON ONCLICK=\"HISTORY.GO(-1)\">");
+    const TFocusDocument text = doc("INPUT", "<INPUT TYPE=TEXT>");
+    const TFocusDocument submitBack = doc("INPUT", "<INPUT TYPE=SUBMIT ONCLICK=\"HISTORY.GO(-1)\">");
+    const TFocusDocument link = doc("A", "<A HREF=\"/NEXT\">NEXT</A>");
+    const TFocusDocument scripted = doc("IMG", "<IMG ONLOAD=\"OPEN('/AD')\">");
+    const TFocusDocument list = doc("LI", "<LI>ITEM</LI>");
+    const Case cases[] = {
+        { "no document", {}, false, true },
+        { "top document unreadable", { unreadable() }, false, true },
+        { "nothing focused", { doc("") }, false, true },
+        { "body without frames", { doc("BODY", "<BODY>") }, false, true },
+        { "a link", { link }, false, false },
+        { "an input button", { button }, false, false },
+        { "an input button going back", { back }, false, true },
+        { "a structural tag", { list }, false, true },
+        { "a script-like picture", { scripted }, false, true },
+        { "a button holding script text is neutral", { doc("BUTTON", "<BUTTON ONCLICK=\"GO();\">") }, false, false },
+        { "a div going back", { doc("DIV", "<DIV ONCLICK=\"HISTORY.GO(-1)\">") }, false, true },
+        // Frames: with BODY or FRAME focused in the top document the frames' elements decide.
+        { "frame with a button", { doc("BODY", "", { 1 }), button }, false, false },
+        { "frame with a button going back, as the engine quotes it",
+          { doc("BODY", "", { 1, 2 }), doc("INPUT", "<INPUT TYPE=\"BUTTON\" ONCLICK=\"HISTORY.GO(-1)\">"),
+            unreadable() },
+          false, false },
+        { "frame with a link after a suspicious one", { doc("BODY", "", { 1, 2 }), list, link }, false, false },
+        { "frame with a text input", { doc("BODY", "", { 1 }), text }, false, false },
+        { "frame going back, then an unreadable frame", { doc("BODY", "", { 1, 2 }), submitBack, unreadable() },
+          false, true },
+        { "the same after Enter", { doc("BODY", "", { 1, 2 }), submitBack, unreadable() }, true, false },
+        { "every frame suspicious, the last one without frames", { doc("BODY", "", { 1, 2 }), list, scripted },
+          false, false },
+        { "frames nested: the inner frame's button", { doc("BODY", "", { 1 }), doc("FRAME", "", { 2 }), button },
+          false, false },
+        { "frames nested: inner frame unreadable, top BODY", { doc("BODY", "", { 1 }), doc("FRAME", "", { 2 }),
+                                                               unreadable() },
+          false, true },
+        { "frames nested: inner frame unreadable, top FRAME", { doc("FRAME", "", { 1 }), doc("FRAME", "", { 2 }),
+                                                                unreadable() },
+          false, false },
+        { "frame index out of range", { doc("BODY", "", { 5 }) }, false, false },
+        { "a frame that holds itself ends the walk", { doc("BODY", "", { 1 }), doc("FRAME", "", { 1 }) }, false,
+          true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FocusedElementIsBannedForPopups(c.docs, c.enterPending), c.banned);
+    }
+}
+
+TEST(PopupPageDialogs, Verdicts)
+{
+    struct Case
+    {
+        const char *what;
+        bool secure;
+        bool allowed;
+        int level;
+        bool clicked;
+        bool allow1;
+        TPageDialogVerdict verdict;
+    };
+    const Case cases[] = {
+        { "no click at level 2", false, false, 2, false, false, TPageDialogVerdict::Block },
+        { "a click at level 2", false, false, 2, true, false, TPageDialogVerdict::ShowAndRemember },
+        { "a click at level 3", false, false, 3, true, false, TPageDialogVerdict::Block },
+        { "allow 1 set at level 3", false, false, 3, false, true, TPageDialogVerdict::ShowAndRemember },
+        { "level 1", false, false, 1, false, false, TPageDialogVerdict::ShowAndRemember },
+        { "a damaged level blocks", false, false, 7, true, false, TPageDialogVerdict::Block },
+        { "a secure active tab", true, false, 3, false, false, TPageDialogVerdict::Show },
+        { "the page's dialog was let through before", false, true, 3, false, false, TPageDialogVerdict::Show },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TPageDialogFacts f;
+        f.activeTabSecure = c.secure;
+        f.pageAlreadyAllowed = c.allowed;
+        f.level = c.level;
+        f.userClicked = c.clicked;
+        f.allow1 = c.allow1;
+        EXPECT_EQ(PageDialogVerdict(f), c.verdict);
+    }
+}
