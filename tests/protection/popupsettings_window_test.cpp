@@ -63,7 +63,13 @@ protected:
         sweepwarden = WindowDirectory::registerWindow(QLatin1String(kClassSweepwarden),
                                                       QStringLiteral("frmCorvalAssist     (tester)"), false,
                                                       [this](const CopyDataMessage &m) {
-                                                          told << QString::fromLatin1(m.data).remove(QChar(0));
+                                                          // The level and list commands; the window's
+                                                          // own commands (d1, d+, d-) are not kept.
+                                                          const QString text =
+                                                              QString::fromLatin1(m.data).remove(QChar(0));
+                                                          if (text.startsWith(QLatin1String("die")) ||
+                                                              text.startsWith(QLatin1String("dr")))
+                                                              told << text;
                                                           return qint64(0);
                                                       });
     }
