@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString kNoValidUrl = QStringLiteral("\r\r  No valid URL found for current page.");
-
 // The address of the active tab, trimmed; empty when there is none.
 QString activeTabUrl(const TfrmBrowser &b)
 {
@@ -82,7 +80,7 @@ void TProtectionModule::ThisURLPermAllowORBlockClick(QObject *Sender)
 {
     const QString url = activeTabUrl(Browser);
     if (url.isEmpty() || IsBlankAddress(url)) {
-        SimpleCorvalInfoMessage(kNoValidUrl, TfrmMessageDlg::Variant::MainWindow);
+        SimpleCorvalInfoMessage(PopupSettings::kNoValidUrlNotice, TfrmMessageDlg::Variant::MainWindow);
         return;
     }
     AddPopupListEntry(true, Sender == ThisURLPermAllow, url);
@@ -93,7 +91,7 @@ void TProtectionModule::ThisDomainPermAllowORBlockClick(QObject *Sender)
     const QString url = activeTabUrl(Browser);
     const QString domain = url.isEmpty() ? QString() : ReturnDomainFromURL(url).trimmed();
     if (url.isEmpty() || IsBlankAddress(url) || domain.isEmpty()) {
-        SimpleCorvalInfoMessage(kNoValidUrl, TfrmMessageDlg::Variant::MainWindow);
+        SimpleCorvalInfoMessage(PopupSettings::kNoValidUrlNotice, TfrmMessageDlg::Variant::MainWindow);
         return;
     }
     AddPopupListEntry(false, Sender == ThisDomainPermAllow, domain);

@@ -248,7 +248,6 @@ void TProtectionModule::BuildPopupKillerMenu()
     ThisDomainPermAllow = menuItem(perPage, "ThisDomainPermAllow", QString(), true);
     ThisDomainPermBlock = menuItem(perPage, "ThisDomainPermBlock", QString(), true);
     invalidURL1 = menuItem(perPage, "invalidURL1", QStringLiteral("(No valid URL found for current page)"));
-    invalidURL1->setEnabled(false);
     perPage->addSeparator();
     EditPopupSettingsAndLists =
         menuItem(perPage, "EditPopupSettingsAndLists", QStringLiteral("Edit popup settings and lists..."));
@@ -268,6 +267,10 @@ void TProtectionModule::BuildPopupKillerMenu()
         QObject::connect(a, &QAction::triggered, m, [this, a] { ThisURLPermAllowORBlockClick(a); });
     for (QAction *a : { ThisDomainPermAllow, ThisDomainPermBlock })
         QObject::connect(a, &QAction::triggered, m, [this, a] { ThisDomainPermAllowORBlockClick(a); });
+    // The stand-in entry for a tab without a page says so once more when chosen.
+    QObject::connect(invalidURL1, &QAction::triggered, m, [] {
+        SimpleCorvalInfoMessage(PopupSettings::kNoValidUrlNotice, TfrmMessageDlg::Variant::MainWindow);
+    });
     for (QAction *a : { EditPopupSettingsAndLists, OtherPopupSettings })
         QObject::connect(a, &QAction::triggered, m, [this, a] { EditQuickSettingsClick(a); });
 }

@@ -40,6 +40,9 @@ QString Shortened(const QString &text, int maxLength, int keep);
 inline QString ShownUrl(const QString &url) { return Shortened(url, 81, 39); }
 inline QString ShownDomain(const QString &domain) { return Shortened(domain, 51, 24); }
 
+// The notice when the active tab shows no page a list entry could name.
+inline const QString kNoValidUrlNotice = QStringLiteral("\r\r  No valid URL found for current page.");
+
 // Whether a typed entry may go on a list: a URL holds ".", begins with "HTTP", holds "/" and has
 // at least 6 characters; a domain holds ".", does not begin with "HTTP" and has at least 6
 // characters (letter case aside).
