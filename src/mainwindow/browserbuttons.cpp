@@ -133,6 +133,16 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(btnSetSecurityMode, this, [this](QObject *s) { Protection->btnSetSecurityModeClick(s); });
     for (QRadioButton *radio : { rbTrustLevelTrusted, rbTrustLevelCautious, rbTrustLevelJungle })
         onToggle(radio, this, [this](QObject *s) { Protection->rgButtonTrustLevelClick(s); });
+    // The popup page: the eight level radio buttons and the permanent lists' buttons.
+    for (QRadioButton *radio : { rbInternalAllowAll, rbInternalDisallowUnlessClick, rbInternalDisallowAll,
+                                 rbExternalAllowAll, rbExternalKillOnlyIntrusivePops, rbExternalKillAllIntrusiveWindows,
+                                 rbExternalKillAllLonePopStyle, rbExternalKillAllIEWindows })
+        onToggle(radio, this, [this](QObject *s) { Protection->rbSecurityLevelClick(s); });
+    onClick(btnAddPopURL, this, [this](QObject *s) { Protection->btnAddPopURLorDomainClick(s); });
+    onClick(btnAddPopDomain, this, [this](QObject *s) { Protection->btnAddPopURLorDomainClick(s); });
+    onClick(btnDeleteFromURLAllowedBlockedList, this, [this](QObject *s) { Protection->btnDeletePopURLClick(s); });
+    onClick(btnDeleteFromDomainAllowedBlockedList, this,
+            [this](QObject *s) { Protection->btnDeletePopDomainClick(s); });
 
     // QuickGroups and the undo ring.
     onClick(btnNewQGroup, this, [this](QObject *s) { Groups->btnNewQGroupClick(s); });

@@ -431,4 +431,21 @@ struct TBrowserControls
     QLabel *lblAlertCurrTime = nullptr;
     TImage *imageAlarm = nullptr; // blinks while pnlAlarm shows
     QLCDNumber *lcdClock = nullptr;
+
+    // --- The popup page's levels and permanent lists (tsPopups).
+    QRadioButton *rbInternalAllowAll = nullptr;
+    QRadioButton *rbInternalDisallowUnlessClick = nullptr;
+    QRadioButton *rbInternalDisallowAll = nullptr;
+    QRadioButton *rbExternalAllowAll = nullptr;
+    QRadioButton *rbExternalKillOnlyIntrusivePops = nullptr;
+    QRadioButton *rbExternalKillAllIntrusiveWindows = nullptr;
+    QRadioButton *rbExternalKillAllLonePopStyle = nullptr;
+    QRadioButton *rbExternalKillAllIEWindows = nullptr;
+    QComboBox *comboURLPops = nullptr;
+    QComboBox *comboDomainPops = nullptr;
+    TImgBtn *btnAddPopURL = nullptr;
+    TImgBtn *btnAddPopDomain = nullptr;
+    TImgBtn *btnDeleteFromURLAllowedBlockedList = nullptr;
+    TImgBtn *btnDeleteFromDomainAllowedBlockedList = nullptr;
+    // --- end of the popup page's block.
 };

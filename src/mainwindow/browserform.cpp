@@ -656,6 +656,71 @@ void TfrmBrowser::BuildFeaturePages()
     rbCorvalDecideCapWinOrTabs = radio(p, "rbCorvalDecideCapWinOrTabs",
                                        QStringLiteral("Let Corvalon decide between windows and tabs"), y, newWindows);
     comboAdWhitelist = make<QComboBox>(p, "comboAdWhitelist", 8, y, 260, 22);
+    // The popup levels and the permanent popup lists, in a column of their own right of the
+    // switches.
+    {
+        auto placed = [](QRadioButton *r, int &py) {
+            r->move(440, py);
+            r->resize(420, 18);
+            return r;
+        };
+        int py = 8;
+        auto *internal = new QButtonGroup(p);
+        int ry = 0;
+        rbInternalAllowAll = placed(radio(p, "rbInternalAllowAll", QStringLiteral("Allow all Corval popups"), ry, internal), py);
+        py += 20;
+        rbInternalDisallowUnlessClick = placed(
+            radio(p, "rbInternalDisallowUnlessClick",
+                  QStringLiteral("Block Corval popups unless I click the mouse or press Enter  (recommended)"), ry,
+                  internal),
+            py);
+        py += 20;
+        rbInternalDisallowAll = placed(radio(p, "rbInternalDisallowAll",
+                                             QStringLiteral("Block all Corval popups except those on my allowed list"),
+                                             ry, internal),
+                                       py);
+        py += 26;
+        auto *external = new QButtonGroup(p);
+        rbExternalAllowAll = placed(
+            radio(p, "rbExternalAllowAll", QStringLiteral("Allow all outside browser windows and popups"), ry, external),
+            py);
+        py += 20;
+        rbExternalKillOnlyIntrusivePops = placed(
+            radio(p, "rbExternalKillOnlyIntrusivePops",
+                  QStringLiteral("Block outside popup-style windows from pesky domains"), ry, external),
+            py);
+        py += 20;
+        rbExternalKillAllIntrusiveWindows = placed(
+            radio(p, "rbExternalKillAllIntrusiveWindows",
+                  QStringLiteral("Block all outside windows from pesky domains  (recommended)"), ry, external),
+            py);
+        py += 20;
+        rbExternalKillAllLonePopStyle = placed(
+            radio(p, "rbExternalKillAllLonePopStyle",
+                  QStringLiteral("Block all lone outside popups without address bars"), ry, external),
+            py);
+        py += 20;
+        rbExternalKillAllIEWindows = placed(radio(p, "rbExternalKillAllIEWindows",
+                                                  QStringLiteral("Block all outside browser windows while I browse"),
+                                                  ry, external),
+                                            py);
+        py += 28;
+        auto *urlLabel = make<QLabel>(p, "lblURLPops", 440, py, 420, 18);
+        urlLabel->setText(QStringLiteral("URLs whose popups are always allowed or blocked:"));
+        py += 20;
+        comboURLPops = make<QComboBox>(p, "comboURLPops", 440, py, 260, 22);
+        btnAddPopURL = button(p, "btnAddPopURL", QStringLiteral(" Add "), 706, py, 60, 22);
+        btnDeleteFromURLAllowedBlockedList =
+            button(p, "btnDeleteFromURLAllowedBlockedList", QStringLiteral(" Delete "), 772, py, 60, 22);
+        py += 30;
+        auto *domainLabel = make<QLabel>(p, "lblDomainPops", 440, py, 420, 18);
+        domainLabel->setText(QStringLiteral("Domains whose popups are always allowed or blocked:"));
+        py += 20;
+        comboDomainPops = make<QComboBox>(p, "comboDomainPops", 440, py, 260, 22);
+        btnAddPopDomain = button(p, "btnAddPopDomain", QStringLiteral(" Add "), 706, py, 60, 22);
+        btnDeleteFromDomainAllowedBlockedList =
+            button(p, "btnDeleteFromDomainAllowedBlockedList", QStringLiteral(" Delete "), 772, py, 60, 22);
+    }
 
     // The feature pages (their own forms come with their features): the controls the settings
     // fill already exist here.

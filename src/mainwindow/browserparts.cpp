@@ -5,6 +5,7 @@
 
 #include "foundation/standin.h"
 #include "imgbtn.h"
+#include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
 
 // --- Hover look-ups and pop-out panels.
@@ -22,9 +23,9 @@ void TfrmBrowser::ControlAreaHover()
 
 // --- Buttons and menu entries of the window whose work is not built yet.
 
-void TfrmBrowser::rbNewWindowChoiceClick(QObject *)
+void TfrmBrowser::rbNewWindowChoiceClick(QObject *sender)
 {
-    CVN_STANDIN("main window", "rbNewWindowChoiceClick");
+    Protection->rbCorvalDecideCapWinOrTabsClick(sender);
 }
 
 void TfrmBrowser::btnGenericButtonClick(QObject *sender)

@@ -227,6 +227,10 @@ void TfrmBrowser::ApplySettingsToControls()
     }
 
     binding("AlNwWn2MiniPps");
+    Protection->bAllNewWindowsToMiniPops = Prf.boolValue(QStringLiteral("AlNwWn2MiniPps"));
+    // The popup blocker's two levels, its button and the popup page's radio buttons.
+    Protection->ApplyPopupLevelsFromPrefs(Prf.intValue(QStringLiteral("IntPopZapL")),
+                                          Prf.intValue(QStringLiteral("ExtIEPopL")));
 
     // The link-preview delay.
     int delay = Prf.intValue(QStringLiteral("TbThbPrvDelai"));

@@ -55,6 +55,7 @@ TProtectionModule::TProtectionModule(TfrmBrowser &browser)
 {
     m_features.fill(-1);
     BuildSecModesMenu();
+    BuildPopupKillerMenu();
 }
 
 void TProtectionModule::ChooseNewTabTrustLevel(int level)
@@ -134,23 +135,8 @@ void TProtectionModule::btnPopCatcherONOFFClick(QObject *)
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("ppctonof"), TPrefsFile::KindBool, turnOn, 0, {});
 }
 
-bool TProtectionModule::ShowPopCatcherWarningIfNotOptedOut()
-{
-    // No warning is shown: the Pop Catcher goes on as after Yes.
-    CVN_STANDIN("protection", "ShowPopCatcherWarningIfNotOptedOut");
-    return true;
-}
 
-bool TProtectionModule::IsThePopZaprAtMinimumRecommendedLevelFunc()
-{
-    CVN_STANDIN("protection", "IsThePopZaprAtMinimumRecommendedLevelFunc");
-    return false;
-}
 
-void TProtectionModule::SetPopZaprButtonBmpsAndHint(bool)
-{
-    CVN_STANDIN("protection", "SetPopZaprButtonBmpsAndHint");
-}
 
 void TProtectionModule::LoadAdBlockerWhitelistFile()
 {
@@ -183,6 +169,7 @@ void TProtectionModule::LoadPermanentPopupURLListFile()
     loadPopupList(PopupLists::kUrlListFile, slistPermPopupURLs, bPermPopupURLsInUse, PermPopupURLRules,
                   PermPopupURLsStamp);
     bPermPopupListsLoaded = true;
+    GuardedStep([&] { FillPopupListCombos(); });
 }
 
 void TProtectionModule::LoadPermanentPopupDomainListFile()
@@ -190,6 +177,7 @@ void TProtectionModule::LoadPermanentPopupDomainListFile()
     loadPopupList(PopupLists::kDomainListFile, slistPermPopupDomains, bPermPopupDomainsInUse, PermPopupDomainRules,
                   PermPopupDomainsStamp);
     bPermPopupListsLoaded = true;
+    GuardedStep([&] { FillPopupListCombos(); });
 }
 
 void TProtectionModule::RefreshPermanentPopupListsIfChanged()
@@ -220,10 +208,6 @@ int TProtectionModule::GetDomainPopupsPERMAListStatusFunc(const QString &url)
     return PermPopupDomainRules.Lookup(url);
 }
 
-void TProtectionModule::SetUserPrefPopupPageControls()
-{
-    CVN_STANDIN("protection", "SetUserPrefPopupPageControls");
-}
 
 const std::array<const char *, 28> &TProtectionModule::FeatureNames()
 {
@@ -357,15 +341,7 @@ void TProtectionModule::btnAdsONOFFClick(QObject *)
     CVN_STANDIN("protection", "btnAdsONOFFClick");
 }
 
-void TProtectionModule::btnNext1Click(QObject *)
-{
-    CVN_STANDIN("protection", "btnNext1Click");
-}
 
-void TProtectionModule::btnPopZapperClick(QObject *)
-{
-    CVN_STANDIN("protection", "btnPopZapperClick");
-}
 
 void TProtectionModule::rgButtonTrustLevelClick(QObject *)
 {
@@ -374,15 +350,7 @@ void TProtectionModule::rgButtonTrustLevelClick(QObject *)
 
 // --- The commands the keyboard shortcuts run, not built yet.
 
-void TProtectionModule::Allow1PopupNextClickClick(QObject *)
-{
-    CVN_STANDIN("protection", "Allow1PopupNextClickClick");
-}
 
-void TProtectionModule::popitemPopZaprOnOffClick(QObject *)
-{
-    CVN_STANDIN("protection", "popitemPopZaprOnOffClick");
-}
 
 void TProtectionModule::miRemoveAdsOnThisPageOneTimeClick(QObject *)
 {
@@ -478,8 +446,3 @@ void TProtectionModule::AdjustScriptsJavaActiveXonWBforTrustLevel(TEmbeddedWB *w
     });
 }
 
-QString TProtectionModule::ConstructThePopupZapperHintFunc()
-{
-    CVN_STANDIN("protection", "ConstructThePopupZapperHintFunc");
-    return Browser.btnPopZapper ? Browser.btnPopZapper->toolTip() : QString();
-}

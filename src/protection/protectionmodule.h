@@ -259,7 +259,7 @@ public:
     // TRUE when the popup zapper stands at least at its recommended level.
     bool IsThePopZaprAtMinimumRecommendedLevelFunc();
     void SetPopZaprButtonBmpsAndHint(bool on);
-    // The popup zapper's hint for the active page (what it would close).
+    // The popup blocker button's hint: both levels and the session's count of blocked popups.
     QString ConstructThePopupZapperHintFunc();
 
     // --- Lists.
@@ -283,6 +283,56 @@ public:
     // The popup preference page's radio buttons and lists from the current popup levels and
     // lists (when that page is chosen).
     void SetUserPrefPopupPageControls();
+
+    // --- The popup blocker's levels, menu and preference page (popupsettings.cpp).
+    int iExtIEPopLevel = 13; // the outside level CorvalSweepwarden applies, 11..15
+    // The levels as read at start-up ([prf] IntPopZapL, ExtIEPopL; values out of range take the
+    // defaults' strictness), with the button, the toggle's caption and the page's radio buttons.
+    void ApplyPopupLevelsFromPrefs(int internalLevel, int externalLevel);
+    QMenu *popupPopupKiller = nullptr;
+    QAction *popitemPopZaprOnOff = nullptr;
+    QAction *Allow1setofpopupsonnextclick1 = nullptr;
+    QAction *ControlInternalPopups1 = nullptr;
+    QAction *ControlExternalIEPopups1 = nullptr;
+    QAction *PermanentPagePopupSettings = nullptr;
+    QAction *OtherPopupSettings = nullptr;
+    QList<QAction *> InternalLevelItems; // levels 1..3
+    QList<QAction *> ExternalLevelItems; // levels 11..15
+    QAction *ThisURLPermAllow = nullptr;
+    QAction *ThisURLPermBlock = nullptr;
+    QAction *ThisDomainPermAllow = nullptr;
+    QAction *ThisDomainPermBlock = nullptr;
+    QAction *invalidURL1 = nullptr;
+    QAction *EditPopupSettingsAndLists = nullptr;
+    void BuildPopupKillerMenu(); // made once, with the module; binds the page's controls too
+    // Check marks of the level submenus from the two levels.
+    void SetPopupLevelMenuBulletsClick(QObject *Sender);
+    // A level item or radio button: sets its level, saves it and updates the button and page.
+    void rbSecurityLevelClick(QObject *Sender);
+    // Either routing radio button of the popup page.
+    void rbCorvalDecideCapWinOrTabsClick(QObject *Sender);
+    // Opens the tools area on the preferences (the popup page for the popup entries).
+    void EditQuickSettingsClick(QObject *Sender);
+    // The level of a level item or radio button (0: none).
+    int PopupLevelOfControl(const QObject *control) const;
+    // --- end of the popup levels' block.
+
+    // --- Editing of the permanent popup lists (popuplistedit.cpp).
+    // The per-page submenu as it opens: captions, check marks, or the "no valid URL" item.
+    void PermanentPagePopupSettingsClick(QObject *Sender);
+    void ThisURLPermAllowORBlockClick(QObject *Sender);
+    void ThisDomainPermAllowORBlockClick(QObject *Sender);
+    void btnAddPopURLorDomainClick(QObject *Sender);
+    void btnDeletePopURLClick(QObject *Sender);
+    void btnDeletePopDomainClick(QObject *Sender);
+    // Puts the line for `value` into a list (replacing that value's line in place) and saves the
+    // list; FALSE with an error box when the file could not be written.
+    bool AddPopupListEntry(bool urlList, bool allow, const QString &value);
+    // Removes one line from a list and saves it; FALSE when the file could not be written.
+    bool RemovePopupListLine(bool urlList, const QString &line);
+    // Fills the page's two list boxes from the lists.
+    void FillPopupListCombos();
+    // --- end of the list editing's block.
 
     // --- The browser control's process-wide feature switches.
     // The 28 features by their number, as the platform lists them ("FEATURE_OBJECT_CACHING"...).
@@ -314,15 +364,17 @@ public:
     // The state last set for a feature (FALSE when never set).
     bool FeatureEnabled(int feature) const;
 
-    // --- Handlers of the main window's controls for work not built yet: each announces itself
-    // as a stand-in (foundation/standin.h) and does nothing more.
+    // --- Handlers of the main window's controls.
     void btnAdsONOFFClick(QObject *Sender); // the ad blocker switch
-    void btnNext1Click(QObject *Sender); // allow the next set of popups
-    void btnPopZapperClick(QObject *Sender); // close the popups the page opened
+    void btnNext1Click(QObject *Sender); // "allow 1 set of popups", as Allow1PopupNextClickClick
+    void btnPopZapperClick(QObject *Sender); // the popup blocker menu under its button
     void rgButtonTrustLevelClick(QObject *Sender); // the trust level radio buttons of the preferences
-    // --- The commands the keyboard shortcuts run (not built yet: stand-ins).
-    void Allow1PopupNextClickClick(QObject *Sender); // allow the popups of the next click
-    void popitemPopZaprOnOffClick(QObject *Sender); // the popup blocker on or off
+    // --- The commands the keyboard shortcuts run.
+    // Arms "allow 1 set of popups" for 180 s (or until 5 s after the click that used it), or
+    // cancels it when armed.
+    void Allow1PopupNextClickClick(QObject *Sender);
+    // Allows all popups (levels 1 and 11) or blocks them (3 and 13), by the toggle item's caption.
+    void popitemPopZaprOnOffClick(QObject *Sender);
     void miRemoveAdsOnThisPageOneTimeClick(QObject *Sender); // remove the page's ads this once
     void Removealltheflashobjectsonthispagethisonce1Click(QObject *Sender); // remove its plug-in objects
     void miShowAdsThisPageOneTimeClick(QObject *Sender); // show the page's ads this once

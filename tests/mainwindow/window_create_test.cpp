@@ -6,6 +6,7 @@
 #include "favourites/favouritesmodule.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/imagelistanim.h"
+#include "foundation/messagedlg.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/imgbtn.h"
 #include "minibrowser/minibrowsermodule.h"
@@ -412,6 +413,9 @@ TEST_F(BrowserWindowTest, ChangingAControlWritesItsKey)
     EXPECT_EQ(prf(QStringLiteral("AlLnChoPtn")), QStringLiteral("2"));
     // The feature switches write theirs too.
     browser->btnPopCatcherONOFF->setTag(0);
+    ModalAnswer agreed; // switching the Pop Catcher on asks first
+    agreed.result = kResultYes;
+    ModalSeam::pushAnswer(agreed);
     browser->Protection->btnPopCatcherONOFFClick(browser->btnPopCatcherONOFF);
     EXPECT_EQ(prf(QStringLiteral("ppctonof")), QStringLiteral("1"));
     browser->TabSlots->btnTabDirectionAfterCloseClick(nullptr);

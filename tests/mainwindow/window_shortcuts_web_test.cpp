@@ -5,8 +5,10 @@
 
 #include "foundation/pagecontrol.h"
 #include "foundation/standin.h"
+#include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"
+#include "protection/protectionmodule.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,12 +87,10 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         { Qt::Key_F6, kAlt, "protection: Removealltheflashobjectsonthispagethisonce1Click" },
         { Qt::Key_F5, kCtrl | kAlt, "protection: miShowAdsThisPageOneTimeClick" },
         { Qt::Key_F4, Qt::NoModifier, "navigation: FindNextHighlighted1Click" },
-        { Qt::Key_1, kCtrl | kAlt, "protection: Allow1PopupNextClickClick" },
         { Qt::Key_Period, kCtrl | kShift, "media: btnMP3smallClick" },
         { Qt::Key_K, kCtrl, "navigation: FindText1Click" },
         { Qt::Key_O, kCtrl, "navigation: Opendocumentincurrenttab1Click" },
         { Qt::Key_P, kCtrl, "navigation: Quickprintofcurrentpage1Click" },
-        { Qt::Key_P, kCtrl | kAlt, "protection: popitemPopZaprOnOffClick" },
         { Qt::Key_Q, kCtrl | kAlt, "groups: CreateanewTabsetusingthistab1Click" },
         { Qt::Key_Q, kCtrl, "groups: FilethistabintoanexistingQuickGroup1Click" },
         { Qt::Key_S, kCtrl, "navigation: Savecurrenttabsdocument1Click" },
@@ -107,6 +107,16 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         key(c.key, c.mods);
         EXPECT_TRUE(announced(c.command)) << c.command;
     }
+    // The popup blocker's keys: Ctrl+Alt+1 arms "allow 1 set of popups", Ctrl+Alt+P switches
+    // between allowing and blocking all popups.
+    page()->setFocus();
+    key(Qt::Key_1, kCtrl | kAlt);
+    EXPECT_EQ(browser->btnNext1->Tag(), 1);
+    EXPECT_TRUE(browser->MasterTimer->state.bAllow1PopupNextClick);
+    page()->setFocus();
+    key(Qt::Key_P, kCtrl | kAlt);
+    EXPECT_EQ(browser->Protection->iIntPopZapLevel, 1);
+    EXPECT_FALSE(browser->MasterTimer->state.bAllow1PopupNextClick);
     // Alt+3 (the search box's text with the third engine, tested with engines in the search
     // tests) armed the third engine's click countdown and put the search box in web-search mode.
     page()->setFocus();

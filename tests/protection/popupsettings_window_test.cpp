@@ -1,0 +1,364 @@
+// The popup blocker in a real window: its menu and level submenus, the level radio buttons of the
+// popup page, the toggle, "allow 1 set of popups", the Pop Catcher's warning, the per-page
+// submenu and the Add and Delete buttons of the permanent popup lists, with the notices
+// CorvalSweepwarden receives.
+#include "support/browserfixture.h"
+
+#include "foundation/basiccontrols.h"
+#include "foundation/memini.h"
+#include "foundation/messagedlg.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/tabpanel.h"
+#include "foundation/windowsearch.h"
+#include "mainwindow/imgbtn.h"
+#include "platform/copydatatransport.h"
+#include "platform/windirectory.h"
+#include "protection/protectionmodule.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QMenu>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+ModalAnswer answer(int result, const QString &text = {}, bool checked = false)
+{
+    ModalAnswer a;
+    a.result = result;
+    a.text = text;
+    a.checked = checked;
+    return a;
+}
+
+} // namespace
+
+class PopupSettingsWindowTest : public BrowserWindowTest
+{
+protected:
+    void open(const QStringList &prefs = {})
+    {
+        writePrefs(prefs);
+        create();
+        showAndFinishStartup();
+        protection = browser->Protection.get();
+        ASSERT_TRUE(protection);
+        // The user's CorvalSweepwarden, logging the commands it receives.
+        sweepwarden = WindowDirectory::registerWindow(QLatin1String(kClassSweepwarden),
+                                                      QStringLiteral("frmCorvalAssist     (tester)"), false,
+                                                      [this](const CopyDataMessage &m) {
+                                                          // The level and list commands; the window's
+                                                          // own commands (d1, d+, d-) are not kept.
+                                                          const QString text =
+                                                              QString::fromLatin1(m.data).remove(QChar(0));
+                                                          if (text.startsWith(QLatin1String("die")) ||
+                                                              text.startsWith(QLatin1String("dr")))
+                                                              told << text;
+                                                          return qint64(0);
+                                                      });
+    }
+    void TearDown() override
+    {
+        if (sweepwarden)
+            WindowDirectory::unregisterWindow(sweepwarden);
+        ModalSeam::setResponder({});
+        BrowserWindowTest::TearDown();
+    }
+    // Clicks the popup blocker button; the menu answers `pick` (empty: closed) and its shown
+    // entries are kept in `offered`.
+    void openBlockerMenu(const QString &pick = {})
+    {
+        ModalSeam::setResponder([&](const ModalRequest &r) {
+            ModalAnswer a;
+            a.index = -1;
+            if (r.kind == QLatin1String("menu")) {
+                offered = r.options;
+                a.index = r.options.indexOf(pick);
+            }
+            return a;
+        });
+        TImgBtn *button = browser->btnPopZapper;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ModalSeam::setResponder({});
+    }
+    // Opens a submenu as a person does (its check marks and captions are set) and picks an item.
+    static void pickFrom(QAction *submenu, QAction *item)
+    {
+        emit submenu->menu()->aboutToShow();
+        if (item)
+            item->trigger();
+    }
+    QString wonce(const QString &key) const
+    {
+        return TMemIniFile(prefsPath()).ReadString(QStringLiteral("wonce"), key, QStringLiteral("(missing)"));
+    }
+    QString kvdat(const char *name) const { return sUserKvdatDir + QLatin1String(name); }
+
+    TProtectionModule *protection = nullptr;
+    WindowHandle sweepwarden = 0;
+    QStringList told;
+    QStringList offered;
+};
+
+TEST_F(PopupSettingsWindowTest, LevelsFromTheMenuAndThePageAreSavedAndSent)
+{
+    open();
+    EXPECT_EQ(protection->iIntPopZapLevel, 2);
+    EXPECT_EQ(protection->iExtIEPopLevel, 13);
+    EXPECT_TRUE(browser->rbInternalDisallowUnlessClick->isChecked());
+    EXPECT_TRUE(browser->rbExternalKillAllIntrusiveWindows->isChecked());
+
+    openBlockerMenu();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Allow All Popup Windows")));
+    pickFrom(protection->ControlInternalPopups1, nullptr);
+    EXPECT_TRUE(protection->InternalLevelItems.at(1)->isChecked());
+    EXPECT_FALSE(protection->InternalLevelItems.at(2)->isChecked());
+
+    // Block all: level 3, saved, shown in the hint and on the page.
+    pickFrom(protection->ControlInternalPopups1, protection->InternalLevelItems.at(2));
+    EXPECT_EQ(protection->iIntPopZapLevel, 3);
+    EXPECT_EQ(prf(QStringLiteral("IntPopZapL")), QStringLiteral("3"));
+    EXPECT_TRUE(ControlHint(browser->btnPopZapper).contains(QStringLiteral("Internal Popups:  Block all")));
+    EXPECT_TRUE(browser->rbInternalDisallowAll->isChecked());
+    EXPECT_TRUE(told.isEmpty()) << "the internal level is the browser's own";
+
+    // An outside level goes to CorvalSweepwarden.
+    pickFrom(protection->ControlExternalIEPopups1, protection->ExternalLevelItems.at(4));
+    EXPECT_EQ(prf(QStringLiteral("ExtIEPopL")), QStringLiteral("15"));
+    EXPECT_EQ(told, QStringList { QStringLiteral("die15") });
+    EXPECT_TRUE(browser->rbExternalKillAllIEWindows->isChecked());
+
+    // The toggle: all allowed, then all blocked again.
+    told.clear();
+    openBlockerMenu(QStringLiteral("Allow All Popup Windows"));
+    EXPECT_EQ(protection->iIntPopZapLevel, 1);
+    EXPECT_EQ(protection->iExtIEPopLevel, 11);
+    EXPECT_EQ(prf(QStringLiteral("IntPopZapL")), QStringLiteral("1"));
+    EXPECT_TRUE(browser->rbInternalAllowAll->isChecked());
+    openBlockerMenu(QStringLiteral("Block All Popup Windows"));
+    EXPECT_EQ(protection->iIntPopZapLevel, 3);
+    EXPECT_EQ(protection->iExtIEPopLevel, 13);
+    EXPECT_EQ(prf(QStringLiteral("ExtIEPopL")), QStringLiteral("13"));
+    EXPECT_EQ(told, (QStringList { QStringLiteral("die11"), QStringLiteral("die13") }));
+
+    // A radio button of the page.
+    browser->rbInternalAllowAll->click();
+    EXPECT_EQ(protection->iIntPopZapLevel, 1);
+    EXPECT_EQ(prf(QStringLiteral("IntPopZapL")), QStringLiteral("1"));
+    EXPECT_EQ(protection->popitemPopZaprOnOff->text(), QStringLiteral("Block All Popup Windows"));
+
+    // Other popup settings opens the preferences on the popup page.
+    openBlockerMenu(QStringLiteral("Other popup settings..."));
+    EXPECT_EQ(browser->pcUserPrefs->ActivePage(), browser->tsPopups);
+}
+
+TEST_F(PopupSettingsWindowTest, StoredLevelsOutOfRangeNeverLeaveTheBlockerOpen)
+{
+    open({ QStringLiteral("IntPopZapL=7"), QStringLiteral("ExtIEPopL=2") });
+    EXPECT_EQ(protection->iIntPopZapLevel, 3);
+    EXPECT_EQ(protection->iExtIEPopLevel, 13);
+    EXPECT_TRUE(protection->ShouldZapPop_PassTRUEifaClick(true, false));
+}
+
+TEST_F(PopupSettingsWindowTest, AllowOneSetArmsAndCancels)
+{
+    open();
+    TImgBtn *button = browser->btnNext1;
+    TMasterTimer &timer = *browser->MasterTimer;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(button->Tag(), 1);
+    EXPECT_TRUE(timer.state.bAllow1PopupNextClick);
+    EXPECT_GT(timer.state.dwAllow1PopupTick, timer.input.monotonicMs() + 170000);
+    EXPECT_EQ(ControlHint(button),
+              QStringLiteral("1 set of popups will be allowed on next click only  (click to disallow)     Ctrl+Alt+1"));
+    EXPECT_FALSE(protection->ShouldZapPop_PassTRUEifaClick(false, timer.state.bAllow1PopupNextClick));
+
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(button->Tag(), 0);
+    EXPECT_FALSE(timer.state.bAllow1PopupNextClick);
+    EXPECT_LT(timer.state.dwAllow1PopupTick, timer.input.monotonicMs() - 5000);
+    EXPECT_EQ(ControlHint(button), QStringLiteral("Click to allow 1 set of popups (on next click only)     Ctrl+Alt+1"));
+}
+
+TEST_F(PopupSettingsWindowTest, PopCatcherAsksFirstAndTheRoutingSwitchesItOff)
+{
+    open();
+    TImgBtn *button = browser->btnPopCatcherONOFF;
+    ASSERT_EQ(button->Tag(), 0);
+    const int before = int(ModalSeam::shown().size());
+    ModalSeam::pushAnswer(answer(kResultNo));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_EQ(int(ModalSeam::shown().size()), before + 1);
+    EXPECT_TRUE(ModalSeam::shown().last().title.contains(QStringLiteral("Warning - Advanced User Feature")));
+    EXPECT_EQ(button->Tag(), 0);
+    EXPECT_FALSE(protection->bPopCatcherOn);
+
+    ModalSeam::pushAnswer(answer(kResultYes, {}, true));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_TRUE(protection->bPopCatcherOn);
+    EXPECT_EQ(prf(QStringLiteral("ppctonof")), QStringLiteral("1"));
+    EXPECT_EQ(wonce(QStringLiteral("PpcchWrn")), QStringLiteral("1"));
+
+    // Every new window to a mini browser window: the Pop Catcher goes off, both are saved.
+    browser->rbAllNewWindowsToMiniPops->click();
+    EXPECT_TRUE(protection->bAllNewWindowsToMiniPops);
+    EXPECT_FALSE(protection->bPopCatcherOn);
+    EXPECT_EQ(prf(QStringLiteral("AlNwWn2MiniPps")), QStringLiteral("1"));
+    EXPECT_EQ(prf(QStringLiteral("ppctonof")), QStringLiteral("0"));
+    browser->rbCorvalDecideCapWinOrTabs->click();
+    EXPECT_FALSE(protection->bAllNewWindowsToMiniPops);
+    EXPECT_EQ(prf(QStringLiteral("AlNwWn2MiniPps")), QStringLiteral("0"));
+}
+
+TEST_F(PopupSettingsWindowTest, PerPageSubmenuListsThePageAndItsDomain)
+{
+    open();
+    TTabPanel tab;
+    tab.sURL = QStringLiteral(" http://www.site.example/page.html ");
+    browser->pGlobalActiveTP = &tab;
+    openBlockerMenu();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Allow or Block Popups for this URL or Domain")));
+
+    QAction *perPage = protection->PermanentPagePopupSettings;
+    pickFrom(perPage, protection->ThisURLPermBlock);
+    EXPECT_EQ(readFile(kvdat("PrmPpUrl.dt")), QByteArray("[popups blocked]  http://www.site.example/page.html\r\n"));
+    EXPECT_EQ(told, QStringList { QStringLiteral("dru  ") });
+    pickFrom(perPage, protection->ThisDomainPermAllow);
+    EXPECT_EQ(readFile(kvdat("PrmPpDom.dt")), QByteArray("[popups allowed]  www.site.example\r\n"));
+    EXPECT_EQ(told, (QStringList { QStringLiteral("dru  "), QStringLiteral("drd  ") }));
+
+    pickFrom(perPage, nullptr);
+    EXPECT_EQ(protection->ThisURLPermBlock->text(),
+              QStringLiteral("Block all popups for this URL   [http://www.site.example/page.html]"));
+    EXPECT_EQ(protection->ThisDomainPermAllow->text(),
+              QStringLiteral("Allow all popups this domain   (except blocked URLs)   [www.site.example]"));
+    EXPECT_TRUE(protection->ThisURLPermBlock->isChecked());
+    EXPECT_FALSE(protection->ThisURLPermAllow->isChecked());
+    EXPECT_FALSE(protection->invalidURL1->isVisible());
+
+    // The same page allowed: its line changes in place.
+    pickFrom(perPage, protection->ThisURLPermAllow);
+    EXPECT_EQ(readFile(kvdat("PrmPpUrl.dt")), QByteArray("[popups allowed]  http://www.site.example/page.html\r\n"));
+    EXPECT_EQ(browser->comboURLPops->currentText(),
+              QStringLiteral("[popups allowed]  http://www.site.example/page.html"));
+
+    tab.sURL = QStringLiteral("about:blank");
+    pickFrom(perPage, nullptr);
+    EXPECT_TRUE(protection->invalidURL1->isVisible());
+    EXPECT_FALSE(protection->ThisURLPermAllow->isVisible());
+    browser->pGlobalActiveTP = nullptr;
+}
+
+TEST_F(PopupSettingsWindowTest, AddButtonsCheckTheEntryAndKeepAnotherProcesssLines)
+{
+    writeFile(sUserKvdatDir + QStringLiteral("PrmPpUrl.dt"), "[popups allowed]  http://a.org/\r\n");
+    open();
+    ASSERT_EQ(browser->comboURLPops->count(), 1);
+    // Another process of the user adds a line after this one read the file.
+    writeFile(kvdat("PrmPpUrl.dt"), "[popups allowed]  http://a.org/\r\n[popups blocked]  http://other.org/*\r\n");
+
+    struct Case
+    {
+        const char *what;
+        TImgBtn *TfrmBrowser::*button;
+        ModalAnswer reply;
+        bool warned;
+        const char *urlFile;
+        const char *domainFile;
+    };
+    const Case cases[] = {
+        { "a URL, blocked", &TfrmBrowser::btnAddPopURL, answer(QDialog::Accepted, QStringLiteral(" http://b.org/x* ")),
+          false, "[popups allowed]  http://a.org/\r\n[popups blocked]  http://other.org/*\r\n[popups blocked]  http://b.org/x*\r\n",
+          "(missing)" },
+        { "a URL without a dot", &TfrmBrowser::btnAddPopURL, answer(QDialog::Accepted, QStringLiteral("http://local/")),
+          true, "[popups allowed]  http://a.org/\r\n[popups blocked]  http://other.org/*\r\n[popups blocked]  http://b.org/x*\r\n",
+          "(missing)" },
+        { "cancelled", &TfrmBrowser::btnAddPopDomain, answer(QDialog::Rejected, QStringLiteral("site.org")), false,
+          nullptr, "(missing)" },
+        { "a five-character domain", &TfrmBrowser::btnAddPopDomain, answer(QDialog::Accepted, QStringLiteral("a.com")),
+          true, nullptr, "(missing)" },
+        { "a domain, allowed", &TfrmBrowser::btnAddPopDomain,
+          answer(QDialog::Accepted, QStringLiteral("site.org"), true), false, nullptr, "[popups allowed]  site.org\r\n" },
+        { "the same domain blocked replaces it", &TfrmBrowser::btnAddPopDomain,
+          answer(QDialog::Accepted, QStringLiteral("site.org"), false), false, nullptr,
+          "[popups blocked]  site.org\r\n" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray urlBefore = readFile(kvdat("PrmPpUrl.dt"));
+        const int shown = int(ModalSeam::shown().size());
+        ModalSeam::pushAnswer(c.reply);
+        TImgBtn *button = browser->*c.button;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        const QList<ModalRequest> requests = ModalSeam::shown();
+        ASSERT_EQ(int(requests.size()), shown + (c.warned ? 2 : 1));
+        if (c.warned) {
+            EXPECT_TRUE(requests.last().text.contains(QStringLiteral("Not a valid")));
+        }
+        EXPECT_EQ(readFile(kvdat("PrmPpUrl.dt")), c.urlFile ? QByteArray(c.urlFile) : urlBefore);
+        EXPECT_EQ(readFile(kvdat("PrmPpDom.dt")), QByteArray(c.domainFile));
+        EXPECT_FALSE(bOwnDialogShowing);
+    }
+    EXPECT_EQ(protection->GetURLPopupsPERMAListStatusFunc(QStringLiteral("http://other.org/p")), 2);
+    EXPECT_EQ(browser->comboDomainPops->count(), 1);
+}
+
+TEST_F(PopupSettingsWindowTest, DeleteTakesOnlyYesAndAFailedSaveIsReported)
+{
+    writeFile(sUserKvdatDir + QStringLiteral("PrmPpDom.dt"), "[popups allowed]  site.org\r\n");
+    open();
+    QComboBox *combo = browser->comboDomainPops;
+    ASSERT_EQ(combo->count(), 1);
+    TImgBtn *button = browser->btnDeleteFromDomainAllowedBlockedList;
+    struct Case
+    {
+        const char *what;
+        bool queued; // FALSE: the box is closed
+        int reply;
+        int linesLeft;
+    };
+    for (const Case &c : { Case { "No keeps it", true, kResultNo, 1 }, Case { "closing keeps it", false, 0, 1 },
+                           Case { "Yes deletes", true, kResultYes, 0 } }) {
+        SCOPED_TRACE(c.what);
+        if (c.queued)
+            ModalSeam::pushAnswer(answer(c.reply));
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        EXPECT_TRUE(ModalSeam::shown().last().text.contains(
+            QStringLiteral("\r   Confirm deletion of \r\r     [popups allowed]  site.org\r\r   from the domain popups")));
+        EXPECT_EQ(combo->count(), c.linesLeft);
+        EXPECT_EQ(protection->slistPermPopupDomains.size(), c.linesLeft);
+    }
+    EXPECT_FALSE(protection->bPermPopupDomainsInUse);
+    EXPECT_EQ(readFile(kvdat("PrmPpDom.dt")), QByteArray());
+    EXPECT_EQ(told, QStringList { QStringLiteral("drd  ") });
+
+    // A list file that cannot be written: an error box, and no notice.
+    told.clear();
+    QFile::remove(kvdat("PrmPpUrl.dt"));
+    ASSERT_TRUE(QDir().mkpath(kvdat("PrmPpUrl.dt")));
+    TTabPanel tab;
+    tab.sURL = QStringLiteral("http://site.org/a");
+    browser->pGlobalActiveTP = &tab;
+    const int shown = int(ModalSeam::shown().size());
+    pickFrom(protection->PermanentPagePopupSettings, protection->ThisURLPermAllow);
+    ASSERT_EQ(int(ModalSeam::shown().size()), shown + 1);
+    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("could not be saved")));
+    EXPECT_TRUE(told.isEmpty());
+    browser->pGlobalActiveTP = nullptr;
+}
