@@ -655,7 +655,19 @@ void TfrmBrowser::BuildFeaturePages()
         radio(p, "rbAllNewWindowsToMiniPops", QStringLiteral("All new windows open as mini browsers"), y, newWindows);
     rbCorvalDecideCapWinOrTabs = radio(p, "rbCorvalDecideCapWinOrTabs",
                                        QStringLiteral("Let Corvalon decide between windows and tabs"), y, newWindows);
-    comboAdWhitelist = make<QComboBox>(p, "comboAdWhitelist", 8, y, 260, 22);
+
+    // The ad blocker's whitelist, in the right half of the page: its label, the entries and the
+    // buttons that add and delete one.
+    {
+        constexpr int left = 460;
+        int top = 8;
+        lblAdWhitelist = make<QLabel>(p, "lblAdWhitelist", left, top, 400, 18);
+        lblAdWhitelist->setText(QStringLiteral("Ad Blocker Whitelist   (domains & URLs excluded from ad blocking)"));
+        top += 22;
+        comboAdWhitelist = make<QComboBox>(p, "comboAdWhitelist", left, top, 260, 22);
+        btnAddAdWhite = button(p, "btnAddAdWhite", QStringLiteral(" Add "), left + 266, top, 60, 22);
+        btnDeleteAdWhite = button(p, "btnDeleteAdWhite", QStringLiteral(" Delete "), left + 332, top, 60, 22);
+    }
 
     // The feature pages (their own forms come with their features): the controls the settings
     // fill already exist here.

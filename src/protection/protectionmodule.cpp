@@ -157,10 +157,6 @@ void TProtectionModule::SetPopZaprButtonBmpsAndHint(bool)
     CVN_STANDIN("protection", "SetPopZaprButtonBmpsAndHint");
 }
 
-void TProtectionModule::LoadAdBlockerWhitelistFile()
-{
-    CVN_STANDIN("protection", "LoadAdBlockerWhitelistFile");
-}
 
 namespace {
 
@@ -322,16 +318,7 @@ bool TProtectionModule::FeatureEnabled(int feature) const
 
 // --- The slots' security managers.
 
-void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *)
-{
-    CVN_STANDIN("protection", "GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB");
-}
 
-bool TProtectionModule::IsDomainOrURLOnAdblockWhitelistFunc(const QString &)
-{
-    CVN_STANDIN("protection", "IsDomainOrURLOnAdblockWhitelistFunc");
-    return false;
-}
 
 void TProtectionModule::LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmbeddedWB *, bool, bool, bool, int, int,
                                                                             const QString &)
@@ -363,10 +350,6 @@ bool TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &u
 
 // --- Handlers of the main window's controls for work not built yet.
 
-void TProtectionModule::btnAdsONOFFClick(QObject *)
-{
-    CVN_STANDIN("protection", "btnAdsONOFFClick");
-}
 
 void TProtectionModule::btnNext1Click(QObject *)
 {
@@ -395,20 +378,8 @@ void TProtectionModule::popitemPopZaprOnOffClick(QObject *)
     CVN_STANDIN("protection", "popitemPopZaprOnOffClick");
 }
 
-void TProtectionModule::miRemoveAdsOnThisPageOneTimeClick(QObject *)
-{
-    CVN_STANDIN("protection", "miRemoveAdsOnThisPageOneTimeClick");
-}
 
-void TProtectionModule::Removealltheflashobjectsonthispagethisonce1Click(QObject *)
-{
-    CVN_STANDIN("protection", "Removealltheflashobjectsonthispagethisonce1Click");
-}
 
-void TProtectionModule::miShowAdsThisPageOneTimeClick(QObject *)
-{
-    CVN_STANDIN("protection", "miShowAdsThisPageOneTimeClick");
-}
 
 // --- Work the master timer's tick hands to this module.
 
