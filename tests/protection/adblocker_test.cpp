@@ -87,8 +87,9 @@ TEST(AdWhitelist, UrlPromptCheck)
     for (const Case &c : cases) {
         const std::optional<QString> got = AdWhitelist::AcceptUrlEntry(QString::fromLatin1(c.typed));
         ASSERT_EQ(got.has_value(), c.added != nullptr) << c.typed;
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, QString::fromLatin1(c.added)) << c.typed;
+        }
     }
 }
 
@@ -116,8 +117,9 @@ TEST(AdWhitelist, DomainPromptCheck)
     for (const Case &c : cases) {
         const std::optional<QString> got = AdWhitelist::AcceptDomainEntry(QString::fromLatin1(c.typed));
         ASSERT_EQ(got.has_value(), c.added != nullptr) << c.typed;
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, QString::fromLatin1(c.added)) << c.typed;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "navigation/navigationmodule.h"
 #include "protection/protectionmodule.h"
 
 #include <QCheckBox>
@@ -35,6 +36,12 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A click on a picture button, as the mouse gives it.
+void press(TImgBtn *button)
+{
+    emit button->clicked();
 }
 
 bool storedBool(const char *section, const char *key, bool &exists)
@@ -69,7 +76,7 @@ TEST_F(AdBlockerWindowTest, SwitchingOnAsksFirst)
         SCOPED_TRACE(c.what);
         const int before = int(ModalSeam::shown().size());
         ModalSeam::pushAnswer(reply(c.answer, c.dontWarn));
-        browser->btnAdsONOFF->click();
+        press(browser->btnAdsONOFF);
         ASSERT_EQ(int(ModalSeam::shown().size()), before + 1);
         EXPECT_EQ(ModalSeam::shown().last().title.contains(QStringLiteral("Warning - Advanced User Feature")), true);
         EXPECT_EQ(showAds(), !c.blocking);
@@ -83,7 +90,7 @@ TEST_F(AdBlockerWindowTest, SwitchingOnAsksFirst)
     }
     // Switching off asks nothing.
     const int before = int(ModalSeam::shown().size());
-    browser->btnAdsONOFF->click();
+    press(browser->btnAdsONOFF);
     EXPECT_EQ(int(ModalSeam::shown().size()), before);
     EXPECT_TRUE(showAds());
     EXPECT_FALSE(browser->lblAdsObjsKilled->isVisibleTo(browser));
@@ -93,13 +100,13 @@ TEST_F(AdBlockerWindowTest, NoWithTheDontWarnBoxTickedStoresTheChoice)
 {
     openWindow({ QStringLiteral("gfsnfrnt1=1") });
     ModalSeam::pushAnswer(reply(kResultNo, true));
-    browser->btnAdsONOFF->click();
+    press(browser->btnAdsONOFF);
     EXPECT_TRUE(showAds());
     bool exists = false;
     EXPECT_TRUE(storedBool("wonce", "AdblkrWrn", exists));
     // The next switch-on asks no more.
     const int before = int(ModalSeam::shown().size());
-    browser->btnAdsONOFF->click();
+    press(browser->btnAdsONOFF);
     EXPECT_EQ(int(ModalSeam::shown().size()), before);
     EXPECT_FALSE(showAds());
 }
@@ -131,12 +138,14 @@ TEST_F(AdBlockerWindowTest, RightClickMenuOffersThePageCommands)
 TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
 {
     serveNamedPages({ "one" });
+    openWindow();
+    const QString address = url(QStringLiteral("/one"));
+    ASSERT_TRUE(browser->Navigation->Go(wb, address));
+    ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == address && wb->ReadyState() == READYSTATE_COMPLETE; }));
     // The blocker on, its warning opted out of.
-    openWindow({ QStringLiteral("gfsnfrnt1=0") });
     frmCVN->Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("AdblkrWrn"), TPrefsFile::KindBool, true, 0, {});
-    ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("Page One")));
     if (showAds())
-        browser->btnAdsONOFF->click();
+        press(browser->btnAdsONOFF);
     ASSERT_FALSE(showAds());
     TProtectionModule *protection = browser->Protection.get();
     ASSERT_EQ(browser->btnAdsONOFF->Tag(), 0);
@@ -174,12 +183,12 @@ TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
     ModalSeam::setResponder({});
     for (int answer : { kResultCancel, kResultNo }) {
         ModalSeam::pushAnswer(reply(answer));
-        browser->btnDeleteAdWhite->click();
+        press(browser->btnDeleteAdWhite);
         EXPECT_EQ(fileBytes(file), QByteArray("127.0.0.1\r\n")) << answer;
         EXPECT_EQ(protection->slistAdWhitelist.size(), 1) << answer;
     }
     ModalSeam::pushAnswer(reply(kResultYes));
-    browser->btnDeleteAdWhite->click();
+    press(browser->btnDeleteAdWhite);
     EXPECT_TRUE(fileBytes(file).isEmpty());
     EXPECT_FALSE(protection->bAdblockWhitelistInUse);
     EXPECT_FALSE(protection->IsDomainOrURLOnAdblockWhitelistFunc(url(QStringLiteral("/one"))));
