@@ -226,3 +226,32 @@ TEST_F(AdBlockerWindowTest, AFailedWriteIsReportedAndChangesNothing)
     EXPECT_EQ(browser->comboAdWhitelist->count(), 0);
     sUserKvdatDir = saved;
 }
+
+TEST_F(AdBlockerWindowTest, PreferencePageAddTakesEntriesLongerThanFourCharacters)
+{
+    openWindow();
+    TProtectionModule *protection = browser->Protection.get();
+    struct Case
+    {
+        int result;
+        const char *typed;
+        int entries; // afterwards
+    };
+    const Case cases[] = {
+        { 1, " a.bc ", 0 }, // four characters
+        { 2, "example.com", 0 }, // cancelled
+        { 1, "  example.com ", 1 },
+        { 1, "example.com", 2 }, // a duplicate is a second line
+    };
+    for (const Case &c : cases) {
+        ModalSeam::pushAnswer(reply(c.result, false, QString::fromLatin1(c.typed)));
+        press(browser->btnAddAdWhite);
+        EXPECT_EQ(protection->slistAdWhitelist.size(), c.entries) << c.typed;
+    }
+    EXPECT_EQ(fileBytes(sUserKvdatDir + QStringLiteral("abwlst.dat")), QByteArray("example.com\r\nexample.com\r\n"));
+    // Deleting one of two identical entries leaves the other in force.
+    ModalSeam::pushAnswer(reply(kResultYes));
+    press(browser->btnDeleteAdWhite);
+    EXPECT_EQ(protection->slistAdWhitelist, QStringList { QStringLiteral("example.com") });
+    EXPECT_TRUE(protection->IsDomainOrURLOnAdblockWhitelistFunc(QStringLiteral("http://www.example.com/")));
+}
