@@ -4,6 +4,7 @@
 #include "support/browserpagefixture.h"
 
 #include "foundation/messagedlg.h"
+#include "foundation/pagecontrol.h"
 #include "foundation/prefsfile.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -133,6 +134,16 @@ TEST_F(AdBlockerWindowTest, RightClickMenuOffersThePageCommands)
         QStringLiteral("Close this menu"),
     };
     EXPECT_EQ(offered, expected);
+
+    // The settings entry opens the preferences on the blockers' page.
+    ModalSeam::setResponder([&](const ModalRequest &r) {
+        ModalAnswer a;
+        a.index = r.options.indexOf(QStringLiteral("Ad Blocker whitelist, settings..."));
+        return a;
+    });
+    emit browser->btnAdsONOFF->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_EQ(browser->pcUserPrefs->ActivePage(), browser->tsPopups);
+    EXPECT_EQ(browser->pcPowerTools->ActivePage(), browser->tsQuickSettings);
 }
 
 TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
