@@ -269,11 +269,11 @@ void TProtectionModule::btnDeleteAdWhiteClick()
     const QString item = combo->currentText();
     if (index < 0 || item.trimmed().isEmpty())
         return;
-    const int answer = MessageDlgCorval(QStringLiteral("Confirm"),
-                                        QStringLiteral("\r     Confirm deletion of \r\r       ") + item +
-                                            QStringLiteral("\r\r") +
-                                            QStringLiteral("     from the Ad Blocker Whitelist?") + QStringLiteral("\r"),
-                                        kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+    const int answer =
+        MessageDlgCorval(QStringLiteral("Confirm"),
+                         QStringLiteral("\r     Confirm deletion of \r\r       ") + item + QStringLiteral("\r\r") +
+                             QStringLiteral("     from the Ad Blocker Whitelist?") + QStringLiteral("\r"),
+                         kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
     // Only a plain Yes deletes: closing the box keeps the entry.
     if (answer != kResultYes)
         return;
@@ -362,15 +362,16 @@ void TProtectionModule::WireAdBlockerControls()
         QObject::connect(a, &QAction::triggered, &Browser, [this, a] { Browser.btnGenericButtonClick(a); });
         return a;
     };
-    miShowAdsThisPageOneTime = entry("miShowAdsThisPageOneTime",
-                                     QStringLiteral("Show this page's ads                        (one time)"));
+    miShowAdsThisPageOneTime =
+        entry("miShowAdsThisPageOneTime", QStringLiteral("Show this page's ads                        (one time)"));
     miRemoveAdsOnThisPageOneTime = entry("miRemoveAdsOnThisPageOneTime",
                                          QStringLiteral("Remove this page's ads                    (one time)     "));
     Removealltheflashobjectsonthispagethisonce1 =
         entry("Removealltheflashobjectsonthispagethisonce1",
               QStringLiteral("Remove this page's flash objects     (one time)     "));
     popupAdKiller->addSeparator();
-    Allowadswithinthisdomain1 = entry("Allowadswithinthisdomain1", QStringLiteral("Allow ads (whitelist) this domain..."));
+    Allowadswithinthisdomain1 =
+        entry("Allowadswithinthisdomain1", QStringLiteral("Allow ads (whitelist) this domain..."));
     AllowadsthisURL1 = entry("AllowadsthisURL1", QStringLiteral("Allow ads (whitelist) this URL/page..."));
     popupAdKiller->addSeparator();
     ManageAdBlockerWhitelist1 = popupAdKiller->addAction(QStringLiteral("Ad Blocker whitelist, settings..."));
@@ -387,7 +388,8 @@ void TProtectionModule::WireAdBlockerControls()
     }
     for (TImgBtn *button : { Browser.btnAddAdWhite, Browser.btnDeleteAdWhite }) {
         if (button)
-            QObject::connect(button, &TImgBtn::clicked, &Browser, [this, button] { Browser.btnGenericButtonClick(button); });
+            QObject::connect(button, &TImgBtn::clicked, &Browser,
+                             [this, button] { Browser.btnGenericButtonClick(button); });
     }
 }
 

@@ -130,7 +130,8 @@ TEST(AdWhitelist, FileRoundTrip)
     const QByteArray bytes = AdWhitelist::FileBytes(entries);
     EXPECT_EQ(bytes, QByteArray("example.com\r\nhttp://a.example.org/x*\r\nexample.com\r\n"));
     EXPECT_EQ(AdWhitelist::ParseFile(bytes), entries);
-    EXPECT_EQ(AdWhitelist::ParseFile("a.com\nb.com"), QStringList({ QStringLiteral("a.com"), QStringLiteral("b.com") }));
+    EXPECT_EQ(AdWhitelist::ParseFile("a.com\nb.com"),
+              QStringList({ QStringLiteral("a.com"), QStringLiteral("b.com") }));
     EXPECT_TRUE(AdWhitelist::ParseFile("").isEmpty());
     EXPECT_TRUE(AdWhitelist::FileBytes({}).isEmpty());
 }
