@@ -228,6 +228,10 @@ struct TBrowserControls
     QLabel *lblDLMgrExcludedDomains = nullptr;
     TImgBtn *btnAddDomainToDLMgrExcludeList = nullptr;
     TImgBtn *btnDeleteDomainFromDLMgrExcludeList = nullptr;
+    // --- The ad blocker's whitelist on the preference page "Popup and Ad Blockers".
+    QLabel *lblAdWhitelist = nullptr;
+    TImgBtn *btnAddAdWhite = nullptr;
+    TImgBtn *btnDeleteAdWhite = nullptr;
 
     // --- Pop-out panels and feature pages.
     TPanel *pnlAlarm = nullptr;

@@ -625,7 +625,7 @@ void TfrmBrowser::FormCreate()
     GuardedStep([&] {
         Protection->slistPermPopupURLs.clear();
         Protection->slistPermPopupDomains.clear();
-        Protection->slistAdblockWhitelist.clear();
+        Protection->slistAdWhitelist.clear();
         Protection->bPermPopupURLsInUse = false;
         Protection->bPermPopupDomainsInUse = false;
         Protection->bAdblockWhitelistInUse = false;
@@ -777,6 +777,9 @@ void TfrmBrowser::FormCreate()
         Protection->BuildVidoZidireCaptions();
         Protection->WireZoneIconAndAssistant();
     });
+
+    // The ad blocker's right-click menu and the whitelist's buttons.
+    GuardedStep([&] { Protection->WireAdBlockerControls(); });
 
     // 42. The gesture colour.
     GuardedStep([&] { shpGestColor->setBrushColor(colorFromPlatformInt(Prf.intValue(QStringLiteral("GGstClri")))); });

@@ -655,7 +655,6 @@ void TfrmBrowser::BuildFeaturePages()
         radio(p, "rbAllNewWindowsToMiniPops", QStringLiteral("All new windows open as mini browsers"), y, newWindows);
     rbCorvalDecideCapWinOrTabs = radio(p, "rbCorvalDecideCapWinOrTabs",
                                        QStringLiteral("Let Corvalon decide between windows and tabs"), y, newWindows);
-    comboAdWhitelist = make<QComboBox>(p, "comboAdWhitelist", 8, y, 260, 22);
     // The popup levels and the permanent popup lists, in a column of their own right of the
     // switches.
     {
@@ -720,6 +719,19 @@ void TfrmBrowser::BuildFeaturePages()
         btnAddPopDomain = button(p, "btnAddPopDomain", QStringLiteral(" Add "), 706, py, 60, 22);
         btnDeleteFromDomainAllowedBlockedList =
             button(p, "btnDeleteFromDomainAllowedBlockedList", QStringLiteral(" Delete "), 772, py, 60, 22);
+    }
+
+    // The ad blocker's whitelist, below the switches (the popup levels and lists fill the right
+    // column): its label, the entries and the buttons that add and delete one.
+    {
+        constexpr int left = 8;
+        int top = y + 12;
+        lblAdWhitelist = make<QLabel>(p, "lblAdWhitelist", left, top, 400, 18);
+        lblAdWhitelist->setText(QStringLiteral("Ad Blocker Whitelist   (domains & URLs excluded from ad blocking)"));
+        top += 22;
+        comboAdWhitelist = make<QComboBox>(p, "comboAdWhitelist", left, top, 260, 22);
+        btnAddAdWhite = button(p, "btnAddAdWhite", QStringLiteral(" Add "), left + 266, top, 60, 22);
+        btnDeleteAdWhite = button(p, "btnDeleteAdWhite", QStringLiteral(" Delete "), left + 332, top, 60, 22);
     }
 
     // The feature pages (their own forms come with their features): the controls the settings

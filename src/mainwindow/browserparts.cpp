@@ -35,5 +35,8 @@ void TfrmBrowser::btnGenericButtonClick(QObject *sender)
         TabSlots->ShowTabSpecificBackOrFwdHistory(sender, sender == btnBackHistory);
         return;
     }
+    // The ad blocker's commands (its menu entries and the whitelist's buttons).
+    if (Protection && Protection->AdBlockerButtonClick(sender))
+        return;
     CVN_STANDIN("main window", "btnGenericButtonClick");
 }

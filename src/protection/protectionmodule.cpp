@@ -138,10 +138,6 @@ void TProtectionModule::btnPopCatcherONOFFClick(QObject *)
 
 
 
-void TProtectionModule::LoadAdBlockerWhitelistFile()
-{
-    CVN_STANDIN("protection", "LoadAdBlockerWhitelistFile");
-}
 
 namespace {
 
@@ -301,16 +297,7 @@ bool TProtectionModule::FeatureEnabled(int feature) const
 
 // --- The slots' security managers.
 
-void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *)
-{
-    CVN_STANDIN("protection", "GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB");
-}
 
-bool TProtectionModule::IsDomainOrURLOnAdblockWhitelistFunc(const QString &)
-{
-    CVN_STANDIN("protection", "IsDomainOrURLOnAdblockWhitelistFunc");
-    return false;
-}
 
 bool TProtectionModule::TestForMalWareDialogVerbg(const QString &text)
 {
@@ -336,10 +323,6 @@ bool TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &u
 
 // --- Handlers of the main window's controls for work not built yet.
 
-void TProtectionModule::btnAdsONOFFClick(QObject *)
-{
-    CVN_STANDIN("protection", "btnAdsONOFFClick");
-}
 
 
 
@@ -352,20 +335,8 @@ void TProtectionModule::rgButtonTrustLevelClick(QObject *)
 
 
 
-void TProtectionModule::miRemoveAdsOnThisPageOneTimeClick(QObject *)
-{
-    CVN_STANDIN("protection", "miRemoveAdsOnThisPageOneTimeClick");
-}
 
-void TProtectionModule::Removealltheflashobjectsonthispagethisonce1Click(QObject *)
-{
-    CVN_STANDIN("protection", "Removealltheflashobjectsonthispagethisonce1Click");
-}
 
-void TProtectionModule::miShowAdsThisPageOneTimeClick(QObject *)
-{
-    CVN_STANDIN("protection", "miShowAdsThisPageOneTimeClick");
-}
 
 // --- Work the master timer's tick hands to this module.
 

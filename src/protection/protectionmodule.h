@@ -44,7 +44,7 @@ public:
     bool bHarmfulDomainsLoadPending = true; // the harmful-domain list loads on first use
     QStringList slistPermPopupURLs;
     QStringList slistPermPopupDomains;
-    QStringList slistAdblockWhitelist;
+    QStringList slistAdWhitelist; // the ad blocker's whitelist, in the file's order
     bool bPermPopupURLsInUse = false;
     bool bPermPopupDomainsInUse = false;
     bool bAdblockWhitelistInUse = false;
@@ -416,8 +416,43 @@ public:
     bool bAdPassAfterRefresh = false;
     qint64 dwRefreshTick = 0;
     // --- end of the passes' block.
+    // --- The ad blocker's switch, its whitelist and the one-time page commands (adblocker.cpp).
+    // The right-click menu of btnAdsONOFF; its entries run through the main window's
+    // btnGenericButtonClick (ManageAdBlockerWhitelist1 opens the preferences' blocker page).
+    QMenu *popupAdKiller = nullptr;
+    QAction *miShowAdsThisPageOneTime = nullptr;
+    QAction *miRemoveAdsOnThisPageOneTime = nullptr;
+    QAction *Removealltheflashobjectsonthispagethisonce1 = nullptr;
+    QAction *Allowadswithinthisdomain1 = nullptr;
+    QAction *AllowadsthisURL1 = nullptr;
+    QAction *ManageAdBlockerWhitelist1 = nullptr;
+    // Builds popupAdKiller and binds the right click of btnAdsONOFF and the whitelist's buttons
+    // on the preference page (once, when the window is created).
+    void WireAdBlockerControls();
+    // The ad blocker's part of btnGenericButtonClick: TRUE when `sender` was one of its commands.
+    bool AdBlockerButtonClick(QObject *sender);
+    // abwlst.dat in the user's kvdat folder.
+    static QString AdWhitelistFileName();
+    // Appends one entry and saves the list; FALSE (after telling the user) when the file could
+    // not be written, in which case the list is left as it was.
+    bool AddAGoodStringToTheAdBlockerWhitelistAndReloadIt(const QString &entry);
+    // The prompts of the right-click menu: one domain (and its subdomains) or one address prefix.
+    void AskForAdWhitelistEntry(bool domain);
+    // The preference page's buttons: add an entry typed in the list-entry window; delete the
+    // chosen entry after the user confirmed with Yes.
+    void btnAddAdWhiteClick();
+    void btnDeleteAdWhiteClick();
+    // Removes the active page's ads (or only its plug-in objects) this once.
+    void RemoveActivePageAdsOneTime(bool flashOnly);
+    // Opens the preferences on the "Popup and Ad Blockers" page.
+    void OpenAdBlockerPreferences();
+    // --- end of the ad blocker's block.
 
 private:
+    // Writes the whole list to abwlst.dat; FALSE when that failed (the user is told).
+    bool SaveAdWhitelist(const QStringList &entries);
+    // comboAdWhitelist and bAdblockWhitelistInUse from slistAdWhitelist.
+    void ShowAdWhitelistInControls();
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on
     // --- The page's own dialogs: the page of each browser whose dialog was let through
     // (PageDialogMayShow); a browser that goes away drops out.

@@ -6,6 +6,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/standin.h"
 #include "mainwindow/imgbtn.h"
+#include "foundation/tabpanel.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"
 #include "protection/protectionmodule.h"
@@ -83,9 +84,6 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         { Qt::Key_I, kAlt, "news: btnInfoCenterClick" },
         { Qt::Key_Q, kAlt, "groups: btnOpenQGClick" },
         { Qt::Key_A, kAlt, "groups: btnAddToHoldingTankClick" },
-        { Qt::Key_F5, kAlt, "protection: miRemoveAdsOnThisPageOneTimeClick" },
-        { Qt::Key_F6, kAlt, "protection: Removealltheflashobjectsonthispagethisonce1Click" },
-        { Qt::Key_F5, kCtrl | kAlt, "protection: miShowAdsThisPageOneTimeClick" },
         { Qt::Key_F4, Qt::NoModifier, "navigation: FindNextHighlighted1Click" },
         { Qt::Key_Period, kCtrl | kShift, "media: btnMP3smallClick" },
         { Qt::Key_K, kCtrl, "navigation: FindText1Click" },
@@ -117,6 +115,23 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
     key(Qt::Key_P, kCtrl | kAlt);
     EXPECT_EQ(browser->Protection->iIntPopZapLevel, 1);
     EXPECT_FALSE(browser->MasterTimer->state.bAllow1PopupNextClick);
+    // The one-time ad commands act on the active tab: Ctrl+Alt+F5 shows its ads this once,
+    // Alt+F6 removes only its plug-in objects (the page keeps showing its ads), Alt+F5 removes
+    // its ads.
+    TTabPanel *tab = browser->pGlobalActiveTP;
+    ASSERT_TRUE(tab);
+    struct AdCase
+    {
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool adsShownOneTime;
+    };
+    for (const AdCase &c : { AdCase { Qt::Key_F5, kCtrl | kAlt, true }, AdCase { Qt::Key_F6, kAlt, true },
+                             AdCase { Qt::Key_F5, kAlt, false } }) {
+        page()->setFocus();
+        key(c.key, c.mods);
+        EXPECT_EQ(tab->bAdPassOff, c.adsShownOneTime) << c.key;
+    }
     // Alt+3 (the search box's text with the third engine, tested with engines in the search
     // tests) armed the third engine's click countdown and put the search box in web-search mode.
     page()->setFocus();
