@@ -648,8 +648,6 @@ void TfrmBrowser::BuildFeaturePages()
     cbBringPopsToFrontWhenDoneLoading1 =
         check(p, "cbBringPopsToFrontWhenDoneLoading1", QStringLiteral("Bring popups to front when loaded"), y);
     cbEvilInstallIntercept = check(p, "cbEvilInstallIntercept", QStringLiteral("Intercept installer dialogs"), y);
-    cbKillAllFlashWithAdBlocker =
-        check(p, "cbKillAllFlashWithAdBlocker", QStringLiteral("Leave Flash alone with the ad blocker"), y);
     auto *newWindows = new QButtonGroup(p);
     rbAllNewWindowsToMiniPops =
         radio(p, "rbAllNewWindowsToMiniPops", QStringLiteral("All new windows open as mini browsers"), y, newWindows);
@@ -666,43 +664,44 @@ void TfrmBrowser::BuildFeaturePages()
         int py = 8;
         auto *internal = new QButtonGroup(p);
         int ry = 0;
-        rbInternalAllowAll = placed(radio(p, "rbInternalAllowAll", QStringLiteral("Allow all Corval popups"), ry, internal), py);
+        rbInternalAllowAll =
+            placed(radio(p, "rbInternalAllowAll", QStringLiteral("Allow all Corval popups"), ry, internal), py);
         py += 20;
-        rbInternalDisallowUnlessClick = placed(
-            radio(p, "rbInternalDisallowUnlessClick",
-                  QStringLiteral("Block Corval popups unless I click the mouse or press Enter  (recommended)"), ry,
-                  internal),
-            py);
+        rbInternalDisallowUnlessClick =
+            placed(radio(p, "rbInternalDisallowUnlessClick",
+                         QStringLiteral("Block Corval popups unless I click the mouse or press Enter  (recommended)"),
+                         ry, internal),
+                   py);
         py += 20;
-        rbInternalDisallowAll = placed(radio(p, "rbInternalDisallowAll",
-                                             QStringLiteral("Block all Corval popups except those on my allowed list"),
-                                             ry, internal),
-                                       py);
+        rbInternalDisallowAll =
+            placed(radio(p, "rbInternalDisallowAll",
+                         QStringLiteral("Block all Corval popups except those on my allowed list"), ry, internal),
+                   py);
         py += 26;
         auto *external = new QButtonGroup(p);
-        rbExternalAllowAll = placed(
-            radio(p, "rbExternalAllowAll", QStringLiteral("Allow all outside browser windows and popups"), ry, external),
-            py);
+        rbExternalAllowAll = placed(radio(p, "rbExternalAllowAll",
+                                          QStringLiteral("Allow all outside browser windows and popups"), ry, external),
+                                    py);
         py += 20;
-        rbExternalKillOnlyIntrusivePops = placed(
-            radio(p, "rbExternalKillOnlyIntrusivePops",
-                  QStringLiteral("Block outside popup-style windows from pesky domains"), ry, external),
-            py);
+        rbExternalKillOnlyIntrusivePops =
+            placed(radio(p, "rbExternalKillOnlyIntrusivePops",
+                         QStringLiteral("Block outside popup-style windows from pesky domains"), ry, external),
+                   py);
         py += 20;
-        rbExternalKillAllIntrusiveWindows = placed(
-            radio(p, "rbExternalKillAllIntrusiveWindows",
-                  QStringLiteral("Block all outside windows from pesky domains  (recommended)"), ry, external),
-            py);
+        rbExternalKillAllIntrusiveWindows =
+            placed(radio(p, "rbExternalKillAllIntrusiveWindows",
+                         QStringLiteral("Block all outside windows from pesky domains  (recommended)"), ry, external),
+                   py);
         py += 20;
-        rbExternalKillAllLonePopStyle = placed(
-            radio(p, "rbExternalKillAllLonePopStyle",
-                  QStringLiteral("Block all lone outside popups without address bars"), ry, external),
-            py);
+        rbExternalKillAllLonePopStyle =
+            placed(radio(p, "rbExternalKillAllLonePopStyle",
+                         QStringLiteral("Block all lone outside popups without address bars"), ry, external),
+                   py);
         py += 20;
-        rbExternalKillAllIEWindows = placed(radio(p, "rbExternalKillAllIEWindows",
-                                                  QStringLiteral("Block all outside browser windows while I browse"),
-                                                  ry, external),
-                                            py);
+        rbExternalKillAllIEWindows =
+            placed(radio(p, "rbExternalKillAllIEWindows",
+                         QStringLiteral("Block all outside browser windows while I browse"), ry, external),
+                   py);
         py += 28;
         auto *urlLabel = make<QLabel>(p, "lblURLPops", 440, py, 420, 18);
         urlLabel->setText(QStringLiteral("URLs whose popups are always allowed or blocked:"));
@@ -732,6 +731,11 @@ void TfrmBrowser::BuildFeaturePages()
         comboAdWhitelist = make<QComboBox>(p, "comboAdWhitelist", left, top, 260, 22);
         btnAddAdWhite = button(p, "btnAddAdWhite", QStringLiteral(" Add "), left + 266, top, 60, 22);
         btnDeleteAdWhite = button(p, "btnDeleteAdWhite", QStringLiteral(" Delete "), left + 332, top, 60, 22);
+        // The long caption spans the page below both columns.
+        cbKillAllFlashWithAdBlocker = make<QCheckBox>(p, "cbKillAllFlashWithAdBlocker", left, 316, 970, 18);
+        cbKillAllFlashWithAdBlocker->setText(
+            QStringLiteral(" Block/remove all flash animations and movies for non-whitelisted pages while Ad Blocker "
+                           "is on  (not recommended - may remove important content)"));
     }
 
     // The feature pages (their own forms come with their features): the controls the settings

@@ -427,7 +427,7 @@ bool TNavigationModule::PictureCaptureClickUnderWay(int n) const
 // ---- before navigation -------------------------------------------------------------------------
 
 void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL,
-                                             const QVariant &, const QString &TargetFrameName,
+                                             const QVariant &Flags, const QString &TargetFrameName,
                                              const QByteArray &PostData, const QString &Headers, bool &Cancel)
 {
     const int n = slotOf(Sender);
@@ -435,6 +435,9 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         return;
     TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
     const bool topLevel = pDisp.topLevel;
+    // "Show this page's ads once" lasts until the tab goes to another page; a reload keeps it.
+    if (topLevel && tp && Flags.toInt() != NAVKIND_RELOAD)
+        tp->bAdPassOff = false;
     const QString urlText = URL;
     const QString sURL = ReplaceLonghandHexCharsWithCommonOnes(urlText).trimmed();
     if (topLevel)

@@ -341,15 +341,6 @@ void TProtectionModule::miShowAdsThisPageOneTimeClick(QObject *)
     }
 }
 
-void TProtectionModule::OpenAdBlockerPreferences()
-{
-    if (!Browser.pcPowerTools || !Browser.pcPowerTools->isVisible() || Browser.pcPowerTools->height() < 2 ||
-        Browser.pcPowerTools->ActivePage() != Browser.tsQuickSettings)
-        Browser.btnUserPrefsClick(nullptr);
-    if (Browser.pcUserPrefs && Browser.tsPopups)
-        Browser.pcUserPrefs->setActivePage(Browser.tsPopups);
-}
-
 // --- The menu and the shared click handler's ad branches.
 
 void TProtectionModule::WireAdBlockerControls()
@@ -376,7 +367,8 @@ void TProtectionModule::WireAdBlockerControls()
     popupAdKiller->addSeparator();
     ManageAdBlockerWhitelist1 = popupAdKiller->addAction(QStringLiteral("Ad Blocker whitelist, settings..."));
     ManageAdBlockerWhitelist1->setObjectName(QStringLiteral("ManageAdBlockerWhitelist1"));
-    QObject::connect(ManageAdBlockerWhitelist1, &QAction::triggered, &Browser, [this] { OpenAdBlockerPreferences(); });
+    QObject::connect(ManageAdBlockerWhitelist1, &QAction::triggered, &Browser,
+                     [this] { EditQuickSettingsClick(ManageAdBlockerWhitelist1); });
     popupAdKiller->addSeparator();
     popupAdKiller->addAction(QStringLiteral("Close this menu"))->setObjectName(QStringLiteral("CloseAdKillerMenu1"));
 

@@ -99,8 +99,7 @@ const QString kWeakIntro = QStringLiteral(
     "should press the \"No\" button to keep it from showing before your computer is harmed. (Consider closing the "
     "tab that opened it, since the bad page could try again.)\r\rOn the other hand, if you wish "
     "to allow this dialog to show then press \"Yes\" to continue.\r\r<--- text of intercepted dialog follows --->\r");
-const QString kWeakClose =
-    QStringLiteral("Allow this dialog to show?\r\r(Press \"No\" to keep it from showing)");
+const QString kWeakClose = QStringLiteral("Allow this dialog to show?\r\r(Press \"No\" to keep it from showing)");
 
 } // namespace
 

@@ -19,8 +19,8 @@
 
 bool TProtectionModule::ShouldZapPop_PassTRUEifaClick(bool bIsAClick, bool bAllowAnyway) const
 {
-    // The level is read from [prf] IntPopZapL and changed by the popup blocker's menu once they
-    // are built (btnPopZapperClick stands in for the menu); until then it stays at its default 2.
+    // The level is read from [prf] IntPopZapL at start-up and changed by the popup blocker's menu
+    // and preference page.
     return PopupRules::ShouldZapPop(iIntPopZapLevel, bIsAClick, bAllowAnyway);
 }
 
@@ -59,8 +59,7 @@ bool TProtectionModule::TheActiveElementIsABannedTagForPopups(TEmbeddedWB *WB) c
     }
     bool enterWithClickPending = false;
     if (const TMasterTimer *timer = Browser.MasterTimer.get())
-        enterWithClickPending =
-            timer->state.bUserPressedEnter && timer->Ticks(&TCountdowns::iUserClickTicksLeft) > 0;
+        enterWithClickPending = timer->state.bUserPressedEnter && timer->Ticks(&TCountdowns::iUserClickTicksLeft) > 0;
     return PopupRules::FocusedElementIsBannedForPopups(docs, enterWithClickPending);
 }
 

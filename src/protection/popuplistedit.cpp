@@ -142,10 +142,10 @@ bool TProtectionModule::AddPopupListEntry(bool urlList, bool allow, const QStrin
                                PermPopupDomainRules, PermPopupDomainsStamp, change);
     FillPopupListCombos();
     if (!saved) {
-        SimpleCorvalWarningMessage(QStringLiteral("\r\rThe popups allowed/blocked list could not be saved:\r\r") +
-                                       QDir(sUserKvdatDir).filePath(urlList ? PopupLists::kUrlListFile
-                                                                            : PopupLists::kDomainListFile),
-                                   TfrmMessageDlg::Variant::MainWindow);
+        SimpleCorvalWarningMessage(
+            QStringLiteral("\r\rThe popups allowed/blocked list could not be saved:\r\r") +
+                QDir(sUserKvdatDir).filePath(urlList ? PopupLists::kUrlListFile : PopupLists::kDomainListFile),
+            TfrmMessageDlg::Variant::MainWindow);
         return false;
     }
     GuardedStep([&] { SendTheSweepwardenACopyDataMessage(urlList ? 31 : 32); });
@@ -164,10 +164,10 @@ bool TProtectionModule::RemovePopupListLine(bool urlList, const QString &line)
                                PermPopupDomainRules, PermPopupDomainsStamp, change);
     FillPopupListCombos();
     if (!saved) {
-        SimpleCorvalWarningMessage(QStringLiteral("\r\rThe popups allowed/blocked list could not be saved:\r\r") +
-                                       QDir(sUserKvdatDir).filePath(urlList ? PopupLists::kUrlListFile
-                                                                            : PopupLists::kDomainListFile),
-                                   TfrmMessageDlg::Variant::MainWindow);
+        SimpleCorvalWarningMessage(
+            QStringLiteral("\r\rThe popups allowed/blocked list could not be saved:\r\r") +
+                QDir(sUserKvdatDir).filePath(urlList ? PopupLists::kUrlListFile : PopupLists::kDomainListFile),
+            TfrmMessageDlg::Variant::MainWindow);
         return false;
     }
     GuardedStep([&] { SendTheSweepwardenACopyDataMessage(urlList ? 31 : 32); });
@@ -185,8 +185,9 @@ void TProtectionModule::btnAddPopURLorDomainClick(QObject *Sender)
         if (urlList) {
             form.setWindowTitle(QStringLiteral("  Corvalon - Add URL to Popups Allowed/Blocked List"));
             form.lblDomainOrURL->setText(QStringLiteral("URL"));
-            form.lblExample->setText(QStringLiteral("(example:  http://www.example.com/news/page.html   -  a \"*\" "
-                                                    "wildcard may be used at the end:  http://www.example.com/news/*)"));
+            form.lblExample->setText(
+                QStringLiteral("(example:  http://www.example.com/news/page.html   -  a \"*\" "
+                               "wildcard may be used at the end:  http://www.example.com/news/*)"));
         } else {
             form.setWindowTitle(QStringLiteral("  Corvalon - Add Domain to Popups Allowed/Blocked List"));
             form.lblDomainOrURL->setText(QStringLiteral("Domain"));

@@ -74,8 +74,9 @@ QString ExternalHintLine(int level)
 QString ZapperHint(int internalLevel, int externalLevel, int blockedCount)
 {
     return QStringLiteral("  Popup Blocker Status: \r\r") + InternalHintLine(internalLevel) + QStringLiteral("\r") +
-        ExternalHintLine(externalLevel) + QStringLiteral("\r") + QStringLiteral("     Secure/SSL Pages:  (never blocked)") +
-        QStringLiteral("\r\r") + QStringLiteral("     (") + QString::number(blockedCount) +
+        ExternalHintLine(externalLevel) + QStringLiteral("\r") +
+        QStringLiteral("     Secure/SSL Pages:  (never blocked)") + QStringLiteral("\r\r") + QStringLiteral("     (") +
+        QString::number(blockedCount) +
         (blockedCount == 1 ? QStringLiteral(" popup blocked this session)")
                            : QStringLiteral(" popups blocked this session)")) +
         QStringLiteral("     Ctrl+Alt+P to switch between Allow all/Block all popups  ");
@@ -216,17 +217,18 @@ void TProtectionModule::BuildPopupKillerMenu()
     Allow1setofpopupsonnextclick1 =
         menuItem(m, "Allow1setofpopupsonnextclick1", QStringLiteral("Allow 1 set of popups on next click"));
     m->addSeparator();
-    QMenu *internal = subMenu(m, "ControlInternalPopups1", QStringLiteral("Control Internal Popups"),
-                              ControlInternalPopups1);
+    QMenu *internal =
+        subMenu(m, "ControlInternalPopups1", QStringLiteral("Control Internal Popups"), ControlInternalPopups1);
     InternalLevelItems = {
         menuItem(internal, "AllowallCorvalpopups1", QStringLiteral("Allow all Corval popups"), true),
         menuItem(internal, "BlockallCorvalpopupsunlessIclickthemouseorpressEnter1",
-                 QStringLiteral("Block all Corval popups unless I click the mouse or press Enter  (recommended)"), true),
+                 QStringLiteral("Block all Corval popups unless I click the mouse or press Enter  (recommended)"),
+                 true),
         menuItem(internal, "Blockallinternalpopupsexceptthoseonmyallowedlist1",
                  QStringLiteral("Block all internal popups except those on my allowed list"), true),
     };
-    QMenu *external = subMenu(m, "ControlExternalIEPopups1", QStringLiteral("Control External IE Popups"),
-                              ControlExternalIEPopups1);
+    QMenu *external =
+        subMenu(m, "ControlExternalIEPopups1", QStringLiteral("Control External IE Popups"), ControlExternalIEPopups1);
     ExternalLevelItems = {
         menuItem(external, "AllowallexternalInternetExplorerwindowsandpopups1",
                  QStringLiteral("Allow all external Internet Explorer windows and popups"), true),
@@ -241,8 +243,9 @@ void TProtectionModule::BuildPopupKillerMenu()
                  QStringLiteral("Kill all Internet Explorer windows while in Corval"), true),
     };
     m->addSeparator();
-    QMenu *perPage = subMenu(m, "PermanentPagePopupSettings",
-                             QStringLiteral("Allow or Block Popups for this URL or Domain"), PermanentPagePopupSettings);
+    QMenu *perPage =
+        subMenu(m, "PermanentPagePopupSettings", QStringLiteral("Allow or Block Popups for this URL or Domain"),
+                PermanentPagePopupSettings);
     ThisURLPermAllow = menuItem(perPage, "ThisURLPermAllow", QString(), true);
     ThisURLPermBlock = menuItem(perPage, "ThisURLPermBlock", QString(), true);
     ThisDomainPermAllow = menuItem(perPage, "ThisDomainPermAllow", QString(), true);
@@ -257,12 +260,14 @@ void TProtectionModule::BuildPopupKillerMenu()
                      [this] { popitemPopZaprOnOffClick(popitemPopZaprOnOff); });
     QObject::connect(Allow1setofpopupsonnextclick1, &QAction::triggered, m,
                      [this] { Allow1PopupNextClickClick(Allow1setofpopupsonnextclick1); });
-    QObject::connect(internal, &QMenu::aboutToShow, m, [this] { SetPopupLevelMenuBulletsClick(ControlInternalPopups1); });
+    QObject::connect(internal, &QMenu::aboutToShow, m,
+                     [this] { SetPopupLevelMenuBulletsClick(ControlInternalPopups1); });
     QObject::connect(external, &QMenu::aboutToShow, m,
                      [this] { SetPopupLevelMenuBulletsClick(ControlExternalIEPopups1); });
     for (QAction *a : InternalLevelItems + ExternalLevelItems)
         QObject::connect(a, &QAction::triggered, m, [this, a] { rbSecurityLevelClick(a); });
-    QObject::connect(perPage, &QMenu::aboutToShow, m, [this] { PermanentPagePopupSettingsClick(PermanentPagePopupSettings); });
+    QObject::connect(perPage, &QMenu::aboutToShow, m,
+                     [this] { PermanentPagePopupSettingsClick(PermanentPagePopupSettings); });
     for (QAction *a : { ThisURLPermAllow, ThisURLPermBlock })
         QObject::connect(a, &QAction::triggered, m, [this, a] { ThisURLPermAllowORBlockClick(a); });
     for (QAction *a : { ThisDomainPermAllow, ThisDomainPermBlock })
@@ -317,10 +322,14 @@ int TProtectionModule::PopupLevelOfControl(const QObject *control) const
     if (external >= 0)
         return 11 + external;
     const QRadioButton *const radios[] = {
-        Browser.rbInternalAllowAll,           Browser.rbInternalDisallowUnlessClick,
-        Browser.rbInternalDisallowAll,        Browser.rbExternalAllowAll,
-        Browser.rbExternalKillOnlyIntrusivePops, Browser.rbExternalKillAllIntrusiveWindows,
-        Browser.rbExternalKillAllLonePopStyle,   Browser.rbExternalKillAllIEWindows,
+        Browser.rbInternalAllowAll,
+        Browser.rbInternalDisallowUnlessClick,
+        Browser.rbInternalDisallowAll,
+        Browser.rbExternalAllowAll,
+        Browser.rbExternalKillOnlyIntrusivePops,
+        Browser.rbExternalKillAllIntrusiveWindows,
+        Browser.rbExternalKillAllLonePopStyle,
+        Browser.rbExternalKillAllIEWindows,
     };
     const int levels[] = { 1, 2, 3, 11, 12, 13, 14, 15 };
     for (int i = 0; i < 8; ++i)
@@ -439,8 +448,9 @@ void TProtectionModule::btnPopZapperClick(QObject *)
         }
         const QScreen *screen = Browser.screen();
         place.screenWidth = screen ? screen->geometry().width() : 0;
-        const int captionWidth = QFontMetrics(QApplication::font("QMenu"))
-                                     .horizontalAdvance(PermanentPagePopupSettings->text() + QStringLiteral("   Ctrl+Alt+P"));
+        const int captionWidth =
+            QFontMetrics(QApplication::font("QMenu"))
+                .horizontalAdvance(PermanentPagePopupSettings->text() + QStringLiteral("   Ctrl+Alt+P"));
         place.menuWidth = PopupSettings::MenuWidth(captionWidth);
         place.topBorderHeight = Browser.iTopBorderMetric;
         place.titleBarHeight = Browser.iFeuxTopHeight;
@@ -517,8 +527,7 @@ bool TProtectionModule::ShowPopCatcherWarningIfNotOptedOut()
     int answer = kResultNo;
     const auto rememberOptOut = [&] {
         if (frmMessageDlg->chkBoxDontShow->isChecked())
-            prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("PpcchWrn"), TPrefsFile::KindBool, true, 0,
-                                {});
+            prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("PpcchWrn"), TPrefsFile::KindBool, true, 0, {});
     };
     try {
         answer = MessageDlgCorval(QStringLiteral("Warning - Advanced User Feature"), text, kGlyphWarning, kButtonsYesNo,
@@ -562,8 +571,9 @@ void TProtectionModule::EditQuickSettingsClick(QObject *Sender)
             Browser.ShowPowerToolsPage(Browser.tsQuickSettings);
         }
     });
-    if (Sender && (Sender == OtherPopupSettings || Sender == EditPopupSettingsAndLists ||
-                   Sender->objectName() == QLatin1String("ManageAdBlockerWhitelist1")))
+    if (Sender &&
+        (Sender == OtherPopupSettings || Sender == EditPopupSettingsAndLists ||
+         Sender->objectName() == QLatin1String("ManageAdBlockerWhitelist1")))
         GuardedStep([&] {
             if (Browser.pcUserPrefs && Browser.tsPopups)
                 Browser.pcUserPrefs->setActivePage(Browser.tsPopups);

@@ -37,8 +37,14 @@ inline const QString kBlockAllCaption = QStringLiteral("Block All Popup Windows"
 // A text longer than `maxLength` becomes its first `keep` characters, "..." and its last `keep`.
 QString Shortened(const QString &text, int maxLength, int keep);
 // The page's address and domain in the per-page menu's captions.
-inline QString ShownUrl(const QString &url) { return Shortened(url, 81, 39); }
-inline QString ShownDomain(const QString &domain) { return Shortened(domain, 51, 24); }
+inline QString ShownUrl(const QString &url)
+{
+    return Shortened(url, 81, 39);
+}
+inline QString ShownDomain(const QString &domain)
+{
+    return Shortened(domain, 51, 24);
+}
 
 // The notice when the active tab shows no page a list entry could name.
 inline const QString kNoValidUrlNotice = QStringLiteral("\r\r  No valid URL found for current page.");
@@ -81,6 +87,9 @@ struct TMenuPlace
 };
 QPoint MenuPosition(const TMenuPlace &place);
 // The menu's width: the caption's measured width plus 84, or 321 when it could not be measured.
-inline int MenuWidth(int captionWidth) { return captionWidth > 0 ? captionWidth + 84 : 321; }
+inline int MenuWidth(int captionWidth)
+{
+    return captionWidth > 0 ? captionWidth + 84 : 321;
+}
 
 } // namespace PopupSettings

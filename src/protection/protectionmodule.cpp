@@ -135,10 +135,6 @@ void TProtectionModule::btnPopCatcherONOFFClick(QObject *)
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("ppctonof"), TPrefsFile::KindBool, turnOn, 0, {});
 }
 
-
-
-
-
 namespace {
 
 // Loads one permanent popup list: the file's lines as they are, the in-use flag set while the
@@ -203,7 +199,6 @@ int TProtectionModule::GetDomainPopupsPERMAListStatusFunc(const QString &url)
         return PopupLists::kNoRule;
     return PermPopupDomainRules.Lookup(url);
 }
-
 
 const std::array<const char *, 28> &TProtectionModule::FeatureNames()
 {
@@ -297,8 +292,6 @@ bool TProtectionModule::FeatureEnabled(int feature) const
 
 // --- The slots' security managers.
 
-
-
 bool TProtectionModule::TestForMalWareDialogVerbg(const QString &text)
 {
     // The preference "Intercept installer dialogs" ([prf] EEvIsCptr, on by default).
@@ -321,22 +314,12 @@ bool TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &u
     return AdHeuristics::AlmostCertainlyScriptLink(url, currentUrl, checkExtension);
 }
 
-// --- Handlers of the main window's controls for work not built yet.
-
-
-
+// --- The trust-level choice of the tab-set editor, not built yet.
 
 void TProtectionModule::rgButtonTrustLevelClick(QObject *)
 {
     CVN_STANDIN("protection", "rgButtonTrustLevelClick");
 }
-
-// --- The commands the keyboard shortcuts run, not built yet.
-
-
-
-
-
 
 // --- Work the master timer's tick hands to this module.
 
@@ -416,4 +399,3 @@ void TProtectionModule::AdjustScriptsJavaActiveXonWBforTrustLevel(TEmbeddedWB *w
         wb->UserInterfaceOptions &= ~DOCHOSTUIFLAG_DISABLE_SCRIPT_INACTIVE;
     });
 }
-

@@ -444,8 +444,6 @@ public:
     void btnDeleteAdWhiteClick();
     // Removes the active page's ads (or only its plug-in objects) this once.
     void RemoveActivePageAdsOneTime(bool flashOnly);
-    // Opens the preferences on the "Popup and Ad Blockers" page.
-    void OpenAdBlockerPreferences();
     // --- end of the ad blocker's block.
 
 private:
