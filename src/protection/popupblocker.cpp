@@ -2,10 +2,12 @@
 // decision asks of the protection code.
 #include "protectionmodule.h"
 
+#include "foundation/guardedstep.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "mainwindow/browserwindow.h"
+#include "mainwindow/imgbtn.h"
 #include "mainwindow/countdown.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/webbrowser.h"
@@ -70,6 +72,10 @@ void TProtectionModule::IncrementAndShowPopupNotification(int iKind)
         timer->CancelDblClickMenu();
     }
     ++iPopupsBlockedCount;
+    // The button's hint names the count: it follows at once, not only when the pointer next
+    // crosses the control bar.
+    if (Browser.btnPopZapper)
+        GuardedStep([&] { Browser.btnPopZapper->setToolTip(ConstructThePopupZapperHintFunc()); });
     if (!timer || !Browser.isVisible() || Browser.isMinimized())
         return;
     QString text;

@@ -1,5 +1,6 @@
 // A main window shown offscreen with a tab in slot 1, its browser's events handled by the
 // navigation module; pages come from the loopback server.
+#include "protection/protectionmodule.h"
 #include "support/browserpagefixture.h"
 
 #include "foundation/ellipsislabel.h"
@@ -92,6 +93,8 @@ TEST_F(NavigationWebTest, NotFoundPageGetsTheErrorCaption)
 
 TEST_F(NavigationWebTest, PageAlertGoesThroughTheProgramsBox)
 {
+    // The page's box comes without a click: at "allow all" the popup blocker lets it through.
+    browser->Protection->iIntPopZapLevel = 1;
     server.page("/alert",
                 "<html><head><title>Alerting</title></head><body>"
                 "<script>alert('Hello from the page');</script></body></html>");
@@ -190,6 +193,8 @@ TEST_F(NavigationWebTest, AddressFromOutsideDataNeverRunsAScriptInThePage)
 
 TEST_F(NavigationWebTest, PageConfirmAnswerGoesBackToThePage)
 {
+    // The page's box comes without a click: at "allow all" the popup blocker lets it through.
+    browser->Protection->iIntPopZapLevel = 1;
     server.page("/confirm",
                 "<html><head><title>Asking</title></head><body>"
                 "<script>setTimeout(function () { document.title = confirm('Sure?') ? 'Said yes' : "

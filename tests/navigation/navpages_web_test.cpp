@@ -1,5 +1,6 @@
 // Completed pages in a real main window and engine: the icon link of a served page, the ad
 // blocker's treatment of a completed page and the start page's link texts.
+#include "protection/protectionmodule.h"
 #include "support/browserpagefixture.h"
 
 #include "foundation/ellipsislabel.h"
@@ -106,6 +107,8 @@ TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
 
 TEST_F(NavPagesWebTest, PageDialogTellsTheCleanupHelperThatTheBrowserWaits)
 {
+    // The page's box comes without a click: at "allow all" the popup blocker lets it through.
+    browser->Protection->iIntPopZapLevel = 1;
     // A stand-in for the user's CorvalSweepwarden, logging what it receives.
     const QString log = tree->path(QStringLiteral("helper.log"));
     auto helper = startIpcPeer(*tree,
