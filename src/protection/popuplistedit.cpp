@@ -132,30 +132,17 @@ bool changeListFile(const QString &fileName, QStringList &lines, bool &inUse, TR
 
 bool TProtectionModule::AddPopupListEntry(bool urlList, bool allow, const QString &value)
 {
-    bool saved = false;
-    const auto change = [&](QStringList &lines) { PopupSettings::ReplaceOrAppend(lines, allow, value); };
-    if (urlList)
-        saved = changeListFile(PopupLists::kUrlListFile, slistPermPopupURLs, bPermPopupURLsInUse, PermPopupURLRules,
-                               PermPopupURLsStamp, change);
-    else
-        saved = changeListFile(PopupLists::kDomainListFile, slistPermPopupDomains, bPermPopupDomainsInUse,
-                               PermPopupDomainRules, PermPopupDomainsStamp, change);
-    FillPopupListCombos();
-    if (!saved) {
-        SimpleCorvalWarningMessage(
-            QStringLiteral("\r\rThe popups allowed/blocked list could not be saved:\r\r") +
-                QDir(sUserKvdatDir).filePath(urlList ? PopupLists::kUrlListFile : PopupLists::kDomainListFile),
-            TfrmMessageDlg::Variant::MainWindow);
-        return false;
-    }
-    GuardedStep([&] { SendTheSweepwardenACopyDataMessage(urlList ? 31 : 32); });
-    return true;
+    return ChangePopupList(urlList, [&](QStringList &lines) { PopupSettings::ReplaceOrAppend(lines, allow, value); });
 }
 
 bool TProtectionModule::RemovePopupListLine(bool urlList, const QString &line)
 {
+    return ChangePopupList(urlList, [&](QStringList &lines) { PopupSettings::RemoveLine(lines, line); });
+}
+
+bool TProtectionModule::ChangePopupList(bool urlList, const std::function<void(QStringList &)> &change)
+{
     bool saved = false;
-    const auto change = [&](QStringList &lines) { PopupSettings::RemoveLine(lines, line); };
     if (urlList)
         saved = changeListFile(PopupLists::kUrlListFile, slistPermPopupURLs, bPermPopupURLsInUse, PermPopupURLRules,
                                PermPopupURLsStamp, change);

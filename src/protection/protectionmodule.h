@@ -10,6 +10,7 @@
 #include "protection/popuplists.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include <QPointer>
@@ -330,6 +331,9 @@ public:
     bool AddPopupListEntry(bool urlList, bool allow, const QString &value);
     // Removes one line from a list and saves it; FALSE when the file could not be written.
     bool RemovePopupListLine(bool urlList, const QString &line);
+    // Changes one list under the file lock, saves it whole, refills the page's lists, and
+    // sends CorvalSweepwarden its reload notice; a failed save is reported and sends none.
+    bool ChangePopupList(bool urlList, const std::function<void(QStringList &)> &change);
     // Fills the page's two list boxes from the lists.
     void FillPopupListCombos();
     // --- end of the list editing's block.
