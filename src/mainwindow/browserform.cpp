@@ -658,7 +658,7 @@ void TfrmBrowser::BuildFeaturePages()
     {
         auto placed = [](QRadioButton *r, int &py) {
             r->move(440, py);
-            r->resize(420, 18);
+            r->resize(520, 18);
             return r;
         };
         int py = 8;
