@@ -140,7 +140,7 @@ void TProtectionModule::LoadAdBlockerWhitelistFile()
     bool ok = false;
     const QByteArray bytes = readWholeFile(AdWhitelistFileName(), &exists, &ok);
     if (exists && ok)
-        slistAdWhitelist = AdWhitelist::ParseFile(bytes);
+        slistAdWhitelist = PopupLists::ParseListFile(bytes);
     ShowAdWhitelistInControls();
 }
 
@@ -162,7 +162,7 @@ bool TProtectionModule::SaveAdWhitelist(const QStringList &entries)
     {
         QDir().mkpath(QFileInfo(fileName).absolutePath());
         FileLock lock(fileName);
-        written = writeFileAtomically(fileName, AdWhitelist::FileBytes(entries));
+        written = writeFileAtomically(fileName, PopupLists::ListFileBytes(entries));
     }
     if (!written)
         SimpleCorvalWarningMessage(QStringLiteral("\r\rThe Ad Blocker whitelist could not be saved to\r\r   ") +

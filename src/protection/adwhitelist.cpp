@@ -89,30 +89,4 @@ std::optional<QString> AcceptDomainEntry(const QString &typed)
     return std::nullopt;
 }
 
-QByteArray FileBytes(const QStringList &entries)
-{
-    QByteArray bytes;
-    for (const QString &entry : entries) {
-        bytes += entry.toLatin1();
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
-QStringList ParseFile(const QByteArray &bytes)
-{
-    QStringList entries;
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        // The text after the last line end is a line only when it holds something.
-        if (i == lines.size() - 1 && line.isEmpty())
-            break;
-        entries << QString::fromLatin1(line);
-    }
-    return entries;
-}
-
 } // namespace AdWhitelist

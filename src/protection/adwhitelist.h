@@ -35,8 +35,4 @@ std::optional<QString> AcceptUrlEntry(const QString &typed);
 // ":", "/" or a blank.
 std::optional<QString> AcceptDomainEntry(const QString &typed);
 
-// abwlst.dat: one entry a line, every line ended by CR LF, 8-bit text.
-QByteArray FileBytes(const QStringList &entries);
-QStringList ParseFile(const QByteArray &bytes);
-
 } // namespace AdWhitelist

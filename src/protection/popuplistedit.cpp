@@ -122,7 +122,7 @@ bool changeListFile(const QString &fileName, QStringList &lines, bool &inUse, TR
     rules = TRules(lines);
     if (!ok)
         return false;
-    if (!writeFileAtomically(path, PopupSettings::FileBytes(lines)))
+    if (!writeFileAtomically(path, PopupLists::ListFileBytes(lines)))
         return false;
     stamp = PopupLists::StampOf(path);
     return true;

@@ -137,18 +137,35 @@ bool ReadListFile(const QString &path, QStringList &lines)
     }
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = QString::fromLatin1(file.readAll());
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    QStringList read = text.split(QLatin1Char('\n'));
-    for (QString &line : read)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    // The break after the last line starts no line of its own.
-    if (!read.isEmpty() && read.last().isEmpty())
-        read.removeLast();
-    lines = read;
+    lines = ParseListFile(bytes);
     return true;
+}
+
+QByteArray ListFileBytes(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+QStringList ParseListFile(const QByteArray &bytes)
+{
+    QStringList lines;
+    const QList<QByteArray> read = bytes.split('\n');
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        QByteArray line = read[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        // The break after the last line starts no line of its own.
+        if (i == read.size() - 1 && line.isEmpty())
+            break;
+        lines << QString::fromLatin1(line);
+    }
+    return lines;
 }
 
 int CombinedLookup(const TUrlRules &urls, const TDomainRules &domains, const QString &url)

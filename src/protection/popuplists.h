@@ -97,6 +97,10 @@ TFileStamp StampOf(const QString &path);
 // Reads a list file: its lines (8-bit text, CR LF or LF between lines), a missing file gives no
 // lines. FALSE when the file exists but cannot be read; `lines` is then left as it was.
 bool ReadListFile(const QString &path, QStringList &lines);
+// The format shared by the program's list files (the popup lists, the ad whitelist): one entry a
+// line, 8-bit text, every line ended by CR LF (a lone LF is read too).
+QByteArray ListFileBytes(const QStringList &lines);
+QStringList ParseListFile(const QByteArray &bytes);
 
 // Both lists together: the URL list first, the domain list when the URL list has no rule.
 int CombinedLookup(const TUrlRules &urls, const TDomainRules &domains, const QString &url);

@@ -139,14 +139,6 @@ bool RemoveLine(QStringList &lines, const QString &line)
     return true;
 }
 
-QByteArray FileBytes(const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
-
 QString DeleteQuestion(const QString &line, bool urlList)
 {
     return QStringLiteral("\r   Confirm deletion of \r\r     ") + line + QStringLiteral("\r\r") +

@@ -64,8 +64,6 @@ QString InvalidDomainWarning(const QString &entry);
 int ReplaceOrAppend(QStringList &lines, bool allow, const QString &value);
 // Removes the first line equal to `line`; FALSE when there is none.
 bool RemoveLine(QStringList &lines, const QString &line);
-// A list file's bytes: each line in 8-bit text followed by CR LF.
-QByteArray FileBytes(const QStringList &lines);
 
 // The delete question for a list line (`urlList`: the URL list, otherwise the domain list).
 QString DeleteQuestion(const QString &line, bool urlList);

@@ -1,6 +1,7 @@
 // The ad blocker's whitelist as plain values: which page addresses an entry covers, what the
 // two prompts accept and how abwlst.dat is written and read.
 #include "protection/adwhitelist.h"
+#include "protection/popuplists.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +128,11 @@ TEST(AdWhitelist, FileRoundTrip)
 {
     const QStringList entries { QStringLiteral("example.com"), QStringLiteral("http://a.example.org/x*"),
                                 QStringLiteral("example.com") };
-    const QByteArray bytes = AdWhitelist::FileBytes(entries);
+    const QByteArray bytes = PopupLists::ListFileBytes(entries);
     EXPECT_EQ(bytes, QByteArray("example.com\r\nhttp://a.example.org/x*\r\nexample.com\r\n"));
-    EXPECT_EQ(AdWhitelist::ParseFile(bytes), entries);
-    EXPECT_EQ(AdWhitelist::ParseFile("a.com\nb.com"),
+    EXPECT_EQ(PopupLists::ParseListFile(bytes), entries);
+    EXPECT_EQ(PopupLists::ParseListFile("a.com\nb.com"),
               QStringList({ QStringLiteral("a.com"), QStringLiteral("b.com") }));
-    EXPECT_TRUE(AdWhitelist::ParseFile("").isEmpty());
-    EXPECT_TRUE(AdWhitelist::FileBytes({}).isEmpty());
+    EXPECT_TRUE(PopupLists::ParseListFile("").isEmpty());
+    EXPECT_TRUE(PopupLists::ListFileBytes({}).isEmpty());
 }

@@ -79,11 +79,15 @@ TEST(PopupSettings, TypedEntriesAreCheckedBeforeTheyGoOnAList)
         bool url, domain;
     };
     const Case cases[] = {
-        { "http://a.com/", true, false },    { "HTTPS://site.org/x*", true, false },
+        { "http://a.com/", true, false },
+        { "HTTPS://site.org/x*", true, false },
         { "http://localhost/", false, false }, // no dot
-        { "www.a/", false, true },           { "a.com", false, false }, // five characters
-        { "ab.com", false, true },           { "httpbin.org", false, false }, // begins with "http"
-        { "site.org", false, true },         { "http:/", false, false },
+        { "www.a/", false, true },
+        { "a.com", false, false }, // five characters
+        { "ab.com", false, true },
+        { "httpbin.org", false, false }, // begins with "http"
+        { "site.org", false, true },
+        { "http:/", false, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry);
@@ -111,13 +115,25 @@ TEST(PopupSettings, AListLineIsReplacedInPlaceOrAppended)
         QStringList after;
     };
     const Case cases[] = {
-        { "the other tag replaces the line in place", false, "http://a.com/", 0,
+        { "the other tag replaces the line in place",
+          false,
+          "http://a.com/",
+          0,
           { QStringLiteral("[popups blocked]  http://a.com/"), start[1], start[2] } },
-        { "letter case counts", true, "http://b.com/X*", 3,
+        { "letter case counts",
+          true,
+          "http://b.com/X*",
+          3,
           { start[0], start[1], start[2], QStringLiteral("[popups allowed]  http://b.com/X*") } },
-        { "the first equal line is the one replaced", true, "http://b.com/x*", 1,
+        { "the first equal line is the one replaced",
+          true,
+          "http://b.com/x*",
+          1,
           { start[0], QStringLiteral("[popups allowed]  http://b.com/x*"), start[2] } },
-        { "a new value is appended", false, "c.org", 3,
+        { "a new value is appended",
+          false,
+          "c.org",
+          3,
           { start[0], start[1], start[2], QStringLiteral("[popups blocked]  c.org") } },
     };
     for (const Case &c : cases) {
@@ -130,8 +146,9 @@ TEST(PopupSettings, AListLineIsReplacedInPlaceOrAppended)
     EXPECT_TRUE(RemoveLine(lines, start[1]));
     EXPECT_EQ(lines, (QStringList { start[0], start[2] }));
     EXPECT_FALSE(RemoveLine(lines, start[1]));
-    EXPECT_EQ(FileBytes(lines), QByteArray("[popups allowed]  http://a.com/\r\n[popups allowed]  http://B.com/x*\r\n"));
-    EXPECT_TRUE(FileBytes({}).isEmpty());
+    EXPECT_EQ(PopupLists::ListFileBytes(lines),
+              QByteArray("[popups allowed]  http://a.com/\r\n[popups allowed]  http://B.com/x*\r\n"));
+    EXPECT_TRUE(PopupLists::ListFileBytes({}).isEmpty());
 }
 
 TEST(PopupSettings, TheMenuOpensLeftOfTheButtonOrAgainstTheScreensEdge)
