@@ -260,6 +260,12 @@ void TFavouritesModule::FavButtonPanelMouseDown(QObject *, Qt::MouseButton)
     CVN_STANDIN("favourites", "FavButtonPanelMouseDown");
 }
 
+void TFavouritesModule::ShowRestoredFavButton(int, bool)
+{
+    // The section is written; the button appears when the favourite buttons are loaded.
+    CVN_STANDIN("favourites", "ShowRestoredFavButton");
+}
+
 void TFavouritesModule::HideOrShowFavButtonsVisAVisPowerTools()
 {
     CVN_STANDIN("favourites", "HideOrShowFavButtonsVisAVisPowerTools");

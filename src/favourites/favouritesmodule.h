@@ -167,6 +167,9 @@ public:
     bool IsGFXIconSelectEmpty() const;
     // The drag handle and the arrow of a favourite button: relocate it, or open its menu.
     void FavButtonPanelMouseDown(QObject *sender, Qt::MouseButton button);
+    // The undo of a deleted button wrote its section [Fav<number>] of bopt.ini: the button is
+    // made from it and shown (its RediZevu switch is not in the section).
+    void ShowRestoredFavButton(int number, bool rediZevu);
 
     // --- The address command the keyboard shortcuts run (addressbarhandlers.cpp).
     // Carries out the user's one-character shortcut `c` (Shift+Ctrl+c, or a QuickGroup key from

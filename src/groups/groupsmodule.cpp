@@ -1,11 +1,83 @@
 #include "groupsmodule.h"
 
+#include "foundation/controlhost.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/guardedstep.h"
+#include "foundation/messagedlg.h"
+#include "foundation/pagecontrol.h"
 #include "foundation/standin.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "groups/groupswindowservices.h"
+#include "groups/qgroupstore.h"
+#include "groups/undorestore.h"
 #include "mainwindow/browserwindow.h"
+#include "mainwindow/countdown.h"
+#include "mainwindow/mastertimer.h"
+#include "platform/atomicfile.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <chrono>
+
+namespace {
+
+// Milliseconds of the monotonic clock, for the autosave schedule.
+qint64 MonotonicMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The busy cursor while a scope runs.
+class TBusyCursor
+{
+public:
+    explicit TBusyCursor(Qt::CursorShape shape = Qt::BusyCursor) { QApplication::setOverrideCursor(shape); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor &) = delete;
+    TBusyCursor &operator=(const TBusyCursor &) = delete;
+};
+
+const QString kSessionLayer1 = QStringLiteral("zz session - layer 1");
+
+} // namespace
 
 TGroupsModule::TGroupsModule(TfrmBrowser &browser)
     : Browser(browser)
+    , m_services(std::make_unique<TGroupsWindowServices>(browser))
 { }
+
+TGroupsModule::~TGroupsModule() = default;
+
+TQuickGroupStore &TGroupsModule::Store()
+{
+    if (!m_store)
+        m_store = std::make_unique<TQuickGroupStore>(sUserKvdatDir, sUserUsedDir, sUserIconDir, sUserSiteIcoDir,
+                                                     *m_services);
+    return *m_store;
+}
+
+TUndoRing &TGroupsModule::UndoRing()
+{
+    if (!m_undoRing)
+        m_undoRing = std::make_unique<TUndoRing>(sUserKvdatDir);
+    return *m_undoRing;
+}
+
+TUndoRestorers &TGroupsModule::Restorers()
+{
+    if (!m_restorers)
+        m_restorers = std::make_unique<TUndoRestorers>(UndoRing(), *m_services);
+    return *m_restorers;
+}
 
 void TGroupsModule::ResetCheckedQGroupsTracking()
 {
@@ -26,16 +98,6 @@ void TGroupsModule::ResetCheckedQGItemsTracking()
 void TGroupsModule::CreateQuickGroupDialogsIfNeeded()
 {
     CVN_STANDIN("groups", "CreateQuickGroupDialogsIfNeeded");
-}
-
-void TGroupsModule::CheckAndLoadQuickGroups1stTimeIfNeededProc()
-{
-    CVN_STANDIN("groups", "CheckAndLoadQuickGroups1stTimeIfNeededProc");
-}
-
-void TGroupsModule::MoveNewerAutosaveFilesToOlder(int)
-{
-    CVN_STANDIN("groups", "MoveNewerAutosaveFilesToOlder");
 }
 
 void TGroupsModule::RecoverReloadAutosavedSessions()
@@ -60,31 +122,6 @@ int TGroupsModule::ShowLaunchSettingsDialog()
     // No dialog: nothing changes.
     CVN_STANDIN("groups", "ShowLaunchSettingsDialog");
     return 0;
-}
-
-void TGroupsModule::GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool)
-{
-    CVN_STANDIN("groups", "GoDecrementMultiPageCountAndHideOverlayFormAsNeeded");
-}
-
-void TGroupsModule::WritePageDeletionToPendingMemoryQueue(TTabPanel *, bool)
-{
-    CVN_STANDIN("groups", "WritePageDeletionToPendingMemoryQueue");
-}
-
-void TGroupsModule::WriteToMasterUndoList(int, const QString &, int)
-{
-    CVN_STANDIN("groups", "WriteToMasterUndoList");
-}
-
-void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool)
-{
-    CVN_STANDIN("groups", "DoStandardQGroupAutosaveCurrentLayer");
-}
-
-void TGroupsModule::GoDoDelayedAutosave()
-{
-    CVN_STANDIN("groups", "GoDoDelayedAutosave");
 }
 
 void TGroupsModule::AddtothisQuickGroup1Click(QObject *)
@@ -114,22 +151,12 @@ void TGroupsModule::btnToggleQGsClick(QObject *)
     CVN_STANDIN("groups", "btnToggleQGsClick");
 }
 
-void TGroupsModule::btnUndoBangerClick(QObject *)
-{
-    CVN_STANDIN("groups", "btnUndoBangerClick");
-}
-
 void TGroupsModule::cbCloseQuickGroupManagerOnLaunchClick(QObject *)
 {
     CVN_STANDIN("groups", "cbCloseQuickGroupManagerOnLaunchClick");
 }
 
 // --- Work the master timer's tick hands to this module.
-
-void TGroupsModule::AuditQuickGroupsAndRestoreZeroedGroupsIfAny()
-{
-    CVN_STANDIN("groups", "AuditQuickGroupsAndRestoreZeroedGroupsIfAny");
-}
 
 void TGroupsModule::GoSizeQGControls()
 {

@@ -1,14 +1,26 @@
 #pragma once
 
+#include "groups/autosaveschedule.h"
+#include "groups/undoring.h"
+
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
+class QAction;
+class QMenu;
 class QObject;
+class QTimer;
 class QWidget;
+class TGroupsWindowServices;
+class TQuickGroupStore;
 class TTabPanel;
+class TUndoRestorers;
+class TUndoRing;
 class TfrmBrowser;
 
 // QuickGroups, tabsets and sessions: the QuickGroup lists and dialogs, the per-layer session
@@ -17,7 +29,14 @@ class TGroupsModule
 {
 public:
     explicit TGroupsModule(TfrmBrowser &browser);
+    ~TGroupsModule();
     TfrmBrowser &Browser;
+
+    // --- The user's QuickGroup files and undo ring, made on first use (the user's folders are
+    // known only once the start-up has run).
+    TQuickGroupStore &Store();
+    TUndoRing &UndoRing();
+    TUndoRestorers &Restorers();
 
     // --- State.
     std::array<bool, 4> bLayerSessionDirty { false, true, true, true }; // [1..3]: write at first autosave
@@ -48,7 +67,8 @@ public:
     // Loads the QuickGroup categories and list on first use, or again when
     // bQuickGroupsLoadPending is set.
     void CheckAndLoadQuickGroups1stTimeIfNeededProc();
-    // Copies each layer's autosaved session file over its previous one (0: all three layers).
+    // Copies each layer's autosaved session file over its previous one (0: all three layers);
+    // only the user's primary browser does this, once at its start.
     void MoveNewerAutosaveFilesToOlder(int layer);
     // Reopens the pages of the three layers' session files.
     void RecoverReloadAutosavedSessions();
@@ -66,22 +86,64 @@ public:
     // Loads the QuickGroup highlighted in ListViewQuickGroups.
     void LoadHighlightedQuickGroup();
 
-    // --- The undo list and the session autosave as closing tabs uses them.
-    // A closed tab's page for the undo list: at once (`now`) or through the pending queue.
+    // --- The undo list as closing tabs uses it.
+    // A closed tab's page for the undo list: at once (`now`) or through the pending queue,
+    // which the next timed session autosave writes out.
     void WritePageDeletionToPendingMemoryQueue(TTabPanel *tab, bool now);
-    // An entry of the master undo list (kind 3: a group of tabs, with its line count).
-    void WriteToMasterUndoList(int kind, const QString &caption, int count);
-    // Writes the active layer's session now (`onlyIfDirty`: only when it changed).
-    void DoStandardQGroupAutosaveCurrentLayer(bool onlyIfDirty);
+    // An entry of the master undo list (kind 1..6) under its key; the caller writes the detail
+    // record (count: the tabs of a kind-3 entry).
+    void WriteToMasterUndoList(int kind, const QString &key, int count);
+    // The tabs closed together by a multi-close: their record in dgroups.ini and one kind-3
+    // entry.
+    void WriteClosedTabGroupToUndoList(const QList<TClosedTab> &tabs);
+
+    // --- The session autosave: each layer's tabs in "zz session - layer <n>".
+    bool bAutosaveRunning = false;
+    TAutosaveSchedule AutosaveSchedule;
+    QPointer<QTimer> timerAutosave;
+    // Writes the changed layers' sessions now (`deleteFirst`: the layers are written anew, as
+    // after a tab was closed or moved), then refreshes the QuickGroups list.
+    void DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst);
     // Starts the short autosave delay when a layer's session changed (a tab closed, its icon or
     // page changed) and nothing is closing.
     void GoDoDelayedAutosave();
+    // The delay ended (also called by tests with their own clock).
+    void timerAutosaveEvent();
+    void GoFreeTheAutosaveTimer();
+    // A delayed autosave is waiting.
+    bool AutosaveTimerPending() const;
+
+    // --- The undo button and its menu popupUndoList (newest entry first).
+    bool bUndoHotSpotDown = false; // the last press fell into the button's quick-undo spot
+    QPointer<QMenu> popupUndoList;
+    QPointer<QAction> ClearUndoList1;
+    QPointer<QAction> N7;
+    std::array<QPointer<QAction>, 31> Undo {}; // Undo[1..30]
+    QPointer<QAction> UndoEmpty1;
+    QPointer<QAction> N9;
+    QPointer<QAction> HidetheUndoList1;
+    // A press on the undo button at `pos` (button coordinates).
+    void btnUndoBangerMouseDown(QObject *Sender, Qt::MouseButton button, const QPoint &pos);
+    // One of Undo1 .. Undo30 chosen.
+    void UndoItemClick(QObject *Sender);
+    void ClearUndoList1Click(QObject *Sender);
+    // The screen point the undo menu pops up at.
+    QPoint UndoMenuPoint() const;
+
+    // --- The QuickGroups list and its audit.
+    bool bLoadingQuickGroups = false; // the list is being loaded: no audit meanwhile
+    // Refills ListViewQuickGroups from the group files (`buildAudit`: the audit list too).
+    void LoadExistingQGroupsIntoListView(bool buildAudit);
+    // Selects and shows the row of that group (selecting the selected row again re-fires).
+    void ScrollIntoViewAndSelectSpecifiedQGroup(const QString &name);
+    // The "# Pages" of the list's first row of that caption, -1 when none.
+    int ShownPagesOfGroup(const QString &name) const;
 
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnNewQGroupClick(QObject *Sender); // a new QuickGroup from the open tabs
     void btnToggleQGsClick(QObject *Sender); // the QuickGroup manager
-    void btnUndoBangerClick(QObject *Sender); // the undo ring
+    void btnUndoBangerClick(QObject *Sender); // the undo menu, or the quick undo
     void cbCloseQuickGroupManagerOnLaunchClick(QObject *Sender); // the QuickGroup manager closes on launch
     // --- The tab menu's QuickGroup entries (the active tab's page).
     void AddtothisQuickGroup1Click(QObject *Sender);
@@ -117,4 +179,11 @@ public:
     // a group, FALSE when none was chosen.
     void LaunchQGroupDetailRecs(const QString &groupName, int pageCount);
     bool GetQGNameFromQGList(bool withPageTitle, const QString &caption, QString &groupName, QString &pageTitle);
+
+private:
+    std::unique_ptr<TGroupsWindowServices> m_services;
+    std::unique_ptr<TQuickGroupStore> m_store;
+    std::unique_ptr<TUndoRing> m_undoRing;
+    std::unique_ptr<TUndoRestorers> m_restorers;
+    void MakeUndoMenu();
 };

@@ -147,8 +147,12 @@ void TfrmBrowser::ConnectButtonHandlers()
     // QuickGroups and the undo ring.
     onClick(btnNewQGroup, this, [this](QObject *s) { Groups->btnNewQGroupClick(s); });
     onClick(btnToggleQGs, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
-    if (auto *undo = qobject_cast<TImgBtn *>(btnUndoBanger.data()))
+    if (auto *undo = qobject_cast<TImgBtn *>(btnUndoBanger.data())) {
+        QObject::connect(undo, &TImgBtn::mouseDownAt, this, [this, undo](Qt::MouseButton button, const QPoint &pos) {
+            Groups->btnUndoBangerMouseDown(undo, button, pos);
+        });
         onClick(undo, this, [this](QObject *s) { Groups->btnUndoBangerClick(s); });
+    }
     onToggle(cbCloseQuickGroupManagerOnLaunch, this,
              [this](QObject *s) { Groups->cbCloseQuickGroupManagerOnLaunchClick(s); });
 

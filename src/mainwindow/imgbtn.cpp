@@ -266,6 +266,7 @@ void TImgBtn::mousePressEvent(QMouseEvent *event)
     m_state = 2;
     update();
     Q_EMIT mouseDown(event->button());
+    Q_EMIT mouseDownAt(event->button(), event->position().toPoint());
 }
 
 void TImgBtn::mouseReleaseEvent(QMouseEvent *event)

@@ -55,6 +55,8 @@ public:
 Q_SIGNALS:
     void clicked();
     void mouseDown(Qt::MouseButton button);
+    // The same press with its point in the button's coordinates.
+    void mouseDownAt(Qt::MouseButton button, const QPoint &pos);
     void mouseUp(Qt::MouseButton button);
 
 protected:

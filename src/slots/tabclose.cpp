@@ -1,6 +1,5 @@
 #include "tabclose.h"
 
-#include "slots/tabhistory.h"
 
 #include <climits>
 
@@ -102,19 +101,6 @@ TMultiClosePlan PlanMultiClose(const QList<TCloseTab> &tabs, int mode, int which
     if (!present)
         plan.activeSlot = layer.isEmpty() ? 0 : layer.first().slot;
     return plan;
-}
-
-QString ClosedTabLine(int trustLevel, bool rediZevu, const QString &url)
-{
-    return QString::number(trustLevel) + (rediZevu ? QLatin1Char('T') : QLatin1Char('F')) + url.trimmed();
-}
-
-QString ClosedGroupCaption(const QList<QString> &lines, const QDateTime &when)
-{
-    if (lines.isEmpty())
-        return QString();
-    return lines.first().mid(2).trimmed() + QStringLiteral(" deleted ") +
-        TabHistory::RecordingTime(when, TabHistory::LocaleSeparators());
 }
 
 bool CheckedTabsBefore(const QList<bool> &checked, int activePosition)

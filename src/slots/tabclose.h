@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -42,13 +41,6 @@ struct TMultiClosePlan
 // tab the last qualifying tab that would empty the layer is blanked, and the rightmost tab that
 // stayed (or the blanked one) becomes active; with one, the kept tab stays active.
 TMultiClosePlan PlanMultiClose(const QList<TCloseTab> &tabs, int mode, int which, int keepSlot);
-
-// One line per closed tab: the trust level's digit, "T" or "F" for RediZevu, the trimmed
-// address.
-QString ClosedTabLine(int trustLevel, bool rediZevu, const QString &url);
-// The section name and undo caption of a closed group: the first line's address + " deleted "
-// + the time as "mm/dd/yyyy hh:nn am/pm". Empty for an empty list.
-QString ClosedGroupCaption(const QList<QString> &lines, const QDateTime &when);
 
 // A checked tab lies before / after the active position (`checked` in position order). Both
 // answer FALSE for a layer of one tab or an active position out of range.

@@ -267,9 +267,9 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
     });
     if (!timer.state.bClosingMultipleTabs && !bWindowUpdateLocked)
         GuardedStep([&] { RedrawWindowNowUnlessLocked(&Browser); });
-    // No autosave timer runs in this window: the layer's session is written at once.
+    // Unless a delayed autosave is waiting, the layers' sessions are written at once.
     GuardedStep([&] {
-        if (Browser.Groups)
+        if (Browser.Groups && !Browser.Groups->AutosaveTimerPending())
             Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(true);
     });
     bClosingTab = false;
@@ -526,7 +526,7 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
     GuardedStep([&] { Browser.SetThreadPriorities(128); });
     timer.state.bClosingMultipleTabs = true;
     TCursorScope cursor;
-    QStringList lines;
+    QList<TClosedTab> closed; // the tabs that go, for the undo list
     bool locked = false;
     try {
         // 2.
@@ -563,7 +563,7 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
         const TabClose::TMultiClosePlan plan = TabClose::PlanMultiClose(tabs, iMode, iWhich, keepSlot);
         for (int slot : plan.closedSlots)
             if (TTabPanel *tab = Browser.TP[slot])
-                lines.append(TabClose::ClosedTabLine(tab->iTrustLevel, tab->bRediZevu, tab->sURL));
+                closed.append({ tab->sURL, tab->iTrustLevel, tab->bRediZevu });
         try {
             for (int slot : plan.destroyedSlots) {
                 TTabPanel *tab = Browser.TP[slot];
@@ -599,17 +599,11 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
     timer.state.bTabSwitchInProgress = false;
     cursor.normal();
     // 6. The undo record of the group.
-    if (!lines.isEmpty()) {
+    if (!closed.isEmpty())
         GuardedStep([&] {
-            const QString caption = TabClose::ClosedGroupCaption(lines, QDateTime::currentDateTime());
             if (Browser.Groups)
-                Browser.Groups->WriteToMasterUndoList(3, caption, lines.size());
-            TMemIniFile ini(QDir(sUserKvdatDir).filePath(QStringLiteral("dgroups.ini")));
-            for (int i = 0; i < lines.size(); ++i)
-                ini.WriteString(caption, QStringLiteral("URL") + QString::number(i + 1), lines[i].trimmed());
-            ini.UpdateFile();
+                Browser.Groups->WriteClosedTabGroupToUndoList(closed);
         });
-    }
     timer.state.bClosingMultipleTabs = false;
     GuardedStep([&] { Browser.SetThreadPriorities(32); });
 }

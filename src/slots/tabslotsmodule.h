@@ -327,6 +327,13 @@ public:
     // completed; a layer's last tab is blanked in place instead.
     bool bClosingTab = false; // a single close runs
     bool bSessionRewritePending = false; // the next session autosave rewrites the layer's file
+    // The session autosave takes the rewrite request (it is then clear).
+    bool TakeSessionRewritePending()
+    {
+        const bool pending = bSessionRewritePending;
+        bSessionRewritePending = false;
+        return pending;
+    }
     bool bNoPointerMoveOnNextClose = false; // one-shot: the next single close leaves the pointer
     bool bActivateLeftAfterClose = true; // [prf] AcTb2Lf: the left neighbour becomes active
 

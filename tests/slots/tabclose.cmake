@@ -1,4 +1,4 @@
-# Closing tabs: the activation choice, the multi-close walk and the closed-tab lines, without a
+# Closing tabs: the activation choice and the multi-close walk, without a
 # window.
 corvalon_add_test(slots_close_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tabclose_test.cpp

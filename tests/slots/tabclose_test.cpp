@@ -1,7 +1,6 @@
 // The choices of closing tabs without a window: the tab activated after a close, the tabs a
 // multi-close takes, the closed-tab lines, the checked-tab tests and the close menu's rows.
 #include "slots/tabclose.h"
-#include "slots/tabhistory.h"
 
 #include <QStringList>
 
@@ -119,23 +118,6 @@ TEST(TabCloseChoice, MultiCloseTakesTheRightTabs)
         EXPECT_EQ(plan.blankedSlot, c.blanked) << c.what;
         EXPECT_EQ(plan.activeSlot, c.active) << c.what;
     }
-}
-
-TEST(TabCloseChoice, ClosedTabLinesAndGroupCaption)
-{
-    EXPECT_EQ(ClosedTabLine(3, false, QStringLiteral("  http://a.example/x  ")),
-              QStringLiteral("3Fhttp://a.example/x"));
-    EXPECT_EQ(ClosedTabLine(5, true, QStringLiteral("http://b/")), QStringLiteral("5Thttp://b/"));
-    EXPECT_EQ(ClosedTabLine(1, false, QString()), QStringLiteral("1F"));
-
-    const QDateTime when(QDate(2026, 12, 14), QTime(13, 5));
-    const QString caption =
-        ClosedGroupCaption({ QStringLiteral("3Fhttp://a.example/x"), QStringLiteral("1Thttp://b/") }, when);
-    EXPECT_EQ(caption,
-              QStringLiteral("http://a.example/x deleted ") +
-                  TabHistory::RecordingTime(when, TabHistory::LocaleSeparators()));
-    EXPECT_TRUE(caption.endsWith(QStringLiteral("01") + TabHistory::LocaleSeparators().time + QStringLiteral("05 pm")));
-    EXPECT_TRUE(ClosedGroupCaption({}, when).isEmpty());
 }
 
 TEST(TabCloseChoice, CheckedTabsBeforeAndAfterTheActiveOne)

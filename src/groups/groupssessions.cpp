@@ -1,0 +1,245 @@
+// The layers' sessions: the delayed autosave, the autosave itself with the refresh of the
+// QuickGroups list, the start-up copy to the "previous" files, and the batch page counter that
+// holds the autosave back while many pages load.
+#include "groupsmodule.h"
+
+#include "foundation/guardedstep.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/startupglobals.h"
+#include "foundation/windowupdatelock.h"
+#include "groups/groupswindowservices.h"
+#include "groups/qgroupfile.h"
+#include "groups/qgroupstore.h"
+#include "groups/undoring.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/floatingforms.h"
+#include "mainwindow/mastertimer.h"
+#include "platform/atomicfile.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <chrono>
+
+namespace {
+
+qint64 MonotonicMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr int kSessionRowsPerList = 3;
+
+} // namespace
+
+// --- The delayed autosave.
+
+namespace {
+
+TAutosaveSchedule::TState AutosaveStateOf(const TGroupsModule &groups)
+{
+    const TfrmBrowser &b = groups.Browser;
+    TAutosaveSchedule::TState state;
+    state.anyLayerDirty = groups.bLayerSessionDirty[1] || groups.bLayerSessionDirty[2] || groups.bLayerSessionDirty[3];
+    state.closingWindow = b.bShuttingDown || b.bDestroying;
+    state.batchLoading = !b.bMultiLoadComplete;
+    state.closingTabs = b.bClosingAllTabs || (b.MasterTimer && b.MasterTimer->state.bClosingMultipleTabs);
+    state.autosaveRunning = groups.bAutosaveRunning;
+    state.leftButtonDown = QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+    return state;
+}
+
+} // namespace
+
+void TGroupsModule::GoDoDelayedAutosave()
+{
+    GuardedStep([&] {
+        if (!AutosaveSchedule.Request(MonotonicMs(), AutosaveStateOf(*this)))
+            return;
+        if (timerAutosave) { // a stopped leftover goes
+            timerAutosave->stop();
+            timerAutosave->deleteLater();
+        }
+        timerAutosave = new QTimer(&Browser);
+        timerAutosave->setObjectName(QStringLiteral("timerAutosave"));
+        timerAutosave->setSingleShot(true);
+        timerAutosave->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timerAutosave, &QTimer::timeout, &Browser, [this] { timerAutosaveEvent(); });
+        timerAutosave->start(AutosaveSchedule.Interval());
+    });
+}
+
+bool TGroupsModule::AutosaveTimerPending() const
+{
+    return timerAutosave && timerAutosave->isActive();
+}
+
+void TGroupsModule::GoFreeTheAutosaveTimer()
+{
+    AutosaveSchedule.Cancel();
+    if (timerAutosave) {
+        timerAutosave->stop();
+        timerAutosave->deleteLater();
+        timerAutosave = nullptr;
+    }
+}
+
+void TGroupsModule::timerAutosaveEvent()
+{
+    if (timerAutosave)
+        timerAutosave->stop();
+    // The timer fired for the moment the schedule set, however early the clock says it is.
+    const qint64 now = std::max(MonotonicMs(), AutosaveSchedule.DueAt());
+    switch (AutosaveSchedule.Due(now, AutosaveStateOf(*this))) {
+    case TAutosaveSchedule::Fire::Wait:
+        break; // stopped while the window closes
+    case TAutosaveSchedule::Fire::Retry:
+        if (timerAutosave)
+            timerAutosave->start(AutosaveSchedule.Interval());
+        break;
+    case TAutosaveSchedule::Fire::Drop:
+        GoFreeTheAutosaveTimer();
+        break;
+    case TAutosaveSchedule::Fire::Save:
+        try {
+            DoStandardQGroupAutosaveCurrentLayer(false);
+        } catch (const std::exception &) {
+            GoFreeTheAutosaveTimer();
+        }
+        // The pages of tabs closed meanwhile reach the undo list.
+        GuardedStep([&] { UndoRing().WritePendingPageDeletionsToUndoBangerAndDelFiles(); });
+        break;
+    }
+}
+
+// --- The autosave.
+
+namespace {
+
+// The QuickGroups page is on screen in the tools panel (at least 100 pixels high).
+bool QuickGroupsPageShown(const TfrmBrowser &b)
+{
+    return b.pcPowerTools && b.tsQuickGroups && b.pcPowerTools->height() >= 100 &&
+        b.pcPowerTools->ActivePage() == b.tsQuickGroups;
+}
+
+} // namespace
+
+void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
+{
+    if (Browser.bStartingUp || Browser.MultiLoadOverlayVisible())
+        return;
+    bAutosaveRunning = true;
+    try {
+        GuardedStep([&] { GoFreeTheAutosaveTimer(); });
+        const bool pageShown = QuickGroupsPageShown(Browser);
+        QString selected;
+        if (pageShown && Browser.ListViewQuickGroups && Browser.ListViewQuickGroups->currentItem())
+            selected = Browser.ListViewQuickGroups->currentItem()->text(0);
+        if (Browser.TabSlots && Browser.TabSlots->TakeSessionRewritePending())
+            deleteFirst = true;
+        const bool created = Store().SaveCurrentQGroupAs_TrueIfDidntExist(
+            QGroupFile::SessionGroupNameForLayer(1), QString(), QStringLiteral("General"), 0, -1, true, deleteFirst, *m_services);
+
+        bool reloaded = false;
+        if (created && !pageShown) {
+            LoadExistingQGroupsIntoListView(false);
+            reloaded = true;
+        }
+        bool dirtySessionRow = false;
+        if (!reloaded && Browser.ListViewQuickGroups) {
+            // The session rows are brought up to date in place.
+            QTreeWidget *list = Browser.ListViewQuickGroups;
+            list->setUpdatesEnabled(false);
+            int met = 0;
+            for (int i = 0; i < list->topLevelItemCount() && met < kSessionRowsPerList; ++i) {
+                QTreeWidgetItem *row = list->topLevelItem(i);
+                int layer = 0;
+                for (int n = 1; n <= 3; ++n)
+                    if (row->text(0) == QGroupFile::SessionGroupNameForLayer(n))
+                        layer = n;
+                if (!layer)
+                    continue;
+                ++met;
+                if (bLayerSessionDirty[layer])
+                    dirtySessionRow = true;
+                if (row == list->currentItem()) {
+                    list->setCurrentItem(i > 0 ? list->topLevelItem(i - 1) : nullptr);
+                    list->setCurrentItem(row);
+                    continue;
+                }
+                const QString path = Store().TbsPath(row->text(0));
+                const QFileInfo file(path);
+                if (path.isEmpty() || !file.exists())
+                    continue;
+                row->setText(2, QGroupFile::FormatSaveTime(file.lastModified()));
+                row->setText(3, QString::number(std::max(0, int(QGroupFile::SplitLines(readWholeFile(path)).size()) - 1)));
+            }
+            list->setUpdatesEnabled(true);
+        }
+        if (!pageShown && (created || dirtySessionRow) && !reloaded) {
+            LoadExistingQGroupsIntoListView(false);
+            ScrollIntoViewAndSelectSpecifiedQGroup(selected);
+        }
+    } catch (const std::exception &) { }
+    bAutosaveRunning = false;
+}
+
+// --- The start-up copy.
+
+void TGroupsModule::MoveNewerAutosaveFilesToOlder(int layer)
+{
+    for (int n = 1; n <= 3; ++n) {
+        if (layer != 0 && layer != n)
+            continue;
+        GuardedStep([&] {
+            const QString session = Store().TbsPath(QGroupFile::SessionGroupNameForLayer(n));
+            const QString previous = Store().TbsPath(QGroupFile::PreviousSessionGroupNameForLayer(n));
+            bool exists = false;
+            bool ok = false;
+            const QByteArray bytes = readWholeFile(session, &exists, &ok);
+            // The previous file is replaced whole, never deleted first.
+            if (exists && ok)
+                writeFileAtomically(previous, bytes);
+        });
+    }
+}
+
+// --- The batch page counter.
+
+void TGroupsModule::GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool doNotCount)
+{
+    if (!Browser.MasterTimer)
+        return;
+    GuardedStep([&] {
+        int &count = Browser.MasterTimer->state.iMultiPageCount;
+        if (!doNotCount)
+            count = std::max(0, count - 1);
+        TfrmMultiLoadOverLay *overlay = Browser.MultiLoadOverlay();
+        const bool shown = overlay && overlay->isVisible();
+        if ((Browser.bMultiLoadComplete && count < 4) || count <= 1) {
+            count = 0;
+            if (shown) {
+                overlay->hide();
+                if (bWindowUpdateLocked)
+                    UnlockWindowUpdateAndClearLockFlag();
+                RedrawWindowNowUnlessLocked(&Browser);
+                if (Browser.TabSlots)
+                    Browser.TabSlots->TakeSessionRewritePending();
+                GoDoDelayedAutosave();
+            }
+            return;
+        }
+        if (shown && overlay->lblPgCount) {
+            overlay->lblPgCount->setText(QString::number(count));
+            overlay->lblPgCount->repaint();
+            RedrawWindowNowUnlessLocked(&Browser);
+            overlay->repaint();
+        }
+    });
+}

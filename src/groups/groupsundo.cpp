@@ -1,0 +1,152 @@
+// The undo button and its menu, and the closed tabs that reach the undo ring.
+#include "groupsmodule.h"
+
+#include "foundation/controlhost.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/messagedlg.h"
+#include "foundation/tabpanel.h"
+#include "groups/undorestore.h"
+#include "groups/undoring.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/mastertimer.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QApplication>
+#include <QMenu>
+
+namespace {
+
+constexpr int kUndoEmptyNotifyCode = 7;
+constexpr int kUndoEmptyNotifyPriority = 9;
+constexpr int kUndoNotifyTicks = 175;
+
+} // namespace
+
+void TGroupsModule::WritePageDeletionToPendingMemoryQueue(TTabPanel *tab, bool now)
+{
+    if (!tab)
+        return;
+    const QString title = tab->TitleLabel ? tab->TitleLabel->Caption() : QString();
+    UndoRing().WritePageDeletionToPendingMemoryQueue(tab->sURL, title, tab->iTrustLevel, tab->bRediZevu, now);
+}
+
+void TGroupsModule::WriteToMasterUndoList(int kind, const QString &key, int count)
+{
+    UndoRing().WriteToMasterUndoList(kind, key, count);
+}
+
+void TGroupsModule::WriteClosedTabGroupToUndoList(const QList<TClosedTab> &tabs)
+{
+    UndoRing().WriteClosedTabGroup(tabs);
+}
+
+void TGroupsModule::MakeUndoMenu()
+{
+    if (popupUndoList)
+        return;
+    popupUndoList = new QMenu(&Browser);
+    popupUndoList->setObjectName(QStringLiteral("popupUndoList"));
+    const auto item = [this](const char *name, const QString &caption) {
+        QAction *a = popupUndoList->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    ClearUndoList1 = item("ClearUndoList1", QLatin1String(Undo::kMenuClear));
+    QObject::connect(ClearUndoList1, &QAction::triggered, &Browser,
+                     [this] { ClearUndoList1Click(ClearUndoList1.data()); });
+    N7 = popupUndoList->addSeparator();
+    for (int i = 1; i <= Undo::kRingSize; ++i) {
+        QAction *a = popupUndoList->addAction(QLatin1String(Undo::kMenuItemUnfilled));
+        a->setObjectName(QStringLiteral("Undo") + QString::number(i));
+        QObject::connect(a, &QAction::triggered, &Browser, [this, a] { UndoItemClick(a); });
+        Undo[i] = a;
+    }
+    UndoEmpty1 = item("UndoEmpty1", QLatin1String(Undo::kMenuEmpty));
+    N9 = popupUndoList->addSeparator();
+    // Choosing it only closes the menu.
+    HidetheUndoList1 = item("HidetheUndoList1", QLatin1String(Undo::kMenuHide));
+}
+
+void TGroupsModule::btnUndoBangerMouseDown(QObject *, Qt::MouseButton button, const QPoint &pos)
+{
+    if (button == Qt::LeftButton || button == Qt::RightButton)
+        bUndoHotSpotDown = Undo::IsInQuickUndoSpot(pos.x(), pos.y());
+}
+
+QPoint TGroupsModule::UndoMenuPoint() const
+{
+    // Just below the top of the undo button.
+    QWidget *button = Browser.btnUndoBanger;
+    if (!button)
+        return Browser.mapToGlobal(QPoint(0, 0));
+    return button->mapToGlobal(QPoint(0, 5));
+}
+
+void TGroupsModule::btnUndoBangerClick(QObject *)
+{
+    if (Browser.bStartingUp)
+        return;
+    MakeUndoMenu();
+    Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const TUndoMenu menu = UndoRing().BuildMenu();
+    for (int i = 1; i <= Undo::kRingSize; ++i) {
+        QAction *a = Undo[i];
+        const TUndoMenuItem &entry = menu.items[i];
+        a->setText(entry.visible ? entry.caption : QString::fromLatin1(Undo::kMenuItemUnfilled));
+        a->setData(entry.tag);
+        a->setVisible(entry.visible);
+    }
+    QApplication::restoreOverrideCursor();
+    if (bUndoHotSpotDown) {
+        // The quick-undo spot: the newest entry comes back at once.
+        if (Undo[1]->isVisible())
+            UndoItemClick(Undo[1]);
+        else
+            m_services->ShowNotice(kUndoEmptyNotifyCode, kUndoEmptyNotifyPriority, kUndoNotifyTicks,
+                                   QLatin1String(Undo::kNoticeEmpty));
+        return;
+    }
+    const bool any = menu.AnyShown();
+    UndoEmpty1->setVisible(!any);
+    ClearUndoList1->setVisible(any);
+    N7->setVisible(any);
+    N9->setVisible(true);
+    HidetheUndoList1->setVisible(true);
+    Browser.WriteSupplementalModelessFlag(false);
+    PopupMenuThroughSeam(popupUndoList, UndoMenuPoint());
+    Browser.WriteSupplementalModelessFlag(true);
+}
+
+void TGroupsModule::UndoItemClick(QObject *Sender)
+{
+    if (Browser.bStartingUp)
+        return;
+    int index = 0;
+    for (int i = 1; i <= Undo::kRingSize && !index; ++i)
+        if (Undo[i] && Undo[i].data() == Sender)
+            index = i;
+    if (!index)
+        return;
+    if (!Undo[1] || !Undo[1]->isVisible()) {
+        m_services->ShowNotice(kUndoEmptyNotifyCode, kUndoEmptyNotifyPriority, kUndoNotifyTicks,
+                               QLatin1String(Undo::kNoticeEmpty));
+        return;
+    }
+    const TUndoOutcome outcome = Restorers().UndoItem(index);
+    if (outcome.ringEmpty)
+        m_services->ShowNotice(kUndoEmptyNotifyCode, kUndoEmptyNotifyPriority, kUndoNotifyTicks,
+                               QLatin1String(Undo::kNoticeEmpty));
+    if (outcome.notEnoughTabs)
+        Browser.TabSlots->ShowNotEnoughFreeTabsNotification();
+}
+
+void TGroupsModule::ClearUndoList1Click(QObject *)
+{
+    const int answer =
+        MessageDlgCorval(QLatin1String(Undo::kClearQuestionTitle), QLatin1String(Undo::kClearQuestionText),
+                         kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+    if (!Undo::ClearAnswerGoesOn(answer))
+        return;
+    UndoRing().ClearUndoList();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "groups/qgrouphost.h"
+#include "groups/undorestore.h"
+
+class TTabPanel;
+class TfrmBrowser;
+
+// The main window as the QuickGroup store and the undo ring's restorers see it: its layers and
+// tabs, its notices and broadcasts, its browser slots, the favourite-button factory and the
+// feed list. Made once by the QuickGroups module.
+class TGroupsWindowServices final : public IQGroupLayerModel, public IQGroupHost, public IUndoRestoreServices
+{
+public:
+    explicit TGroupsWindowServices(TfrmBrowser &browser);
+
+    // What the store needs to know of one tab.
+    TTabFacts FactsOf(const TTabPanel &tab) const;
+
+    // --- IQGroupLayerModel
+    int ActiveLayer() const override;
+    int LayerTabCount(int layer) const override;
+    bool TabAt(int layer, int position, TTabFacts &facts) const override;
+    bool IsLayerSessionDirty(int layer) const override;
+    void ClearLayerSessionDirty(int layer) override;
+
+    // --- IQGroupHost
+    bool MainWindowVisible() const override;
+    bool ShuttingDown() const override;
+    bool StartingUp() const override;
+    void ShowNotice(int code, int priority, int ticks, const QString &text) override;
+    void BroadcastQuickGroupsChanged() override;
+
+    // --- IUndoRestoreServices
+    int ActiveSlot() override;
+    int GetNextAvailablePanel() override;
+    int ActiveLayerTabCount() override;
+    QString ActiveLayerSingleTabUrl() override;
+    void CreateTab(int slot, const QString &url, int trust, bool rediZevu, int openerSlot, bool activate) override;
+    void NavigateActiveTab(const QString &url, int trust, bool rediZevu) override;
+    void MakeTabActive(int slot) override;
+    void AdjustTabSizes() override;
+    bool BeginWindowUpdateLock() override;
+    void EndWindowUpdateLock() override;
+    void BeginBatchLoad() override;
+    void CountBatchPage() override;
+    void EndBatchLoad() override;
+    void RepaintWindow() override;
+    bool GroupExists(const QString &name) override;
+    bool CreateGroup(const QString &name, const QString &category) override;
+    bool InsertPageAsFirstPage(const QString &group, const QString &title, const QString &url,
+                               const QString &rediZevuCode, const QString &trustCode, const QString &icon) override;
+    bool RestoreTbk(const QString &name) override;
+    void ReloadGroupListAndSelect(const QString &name) override;
+    QPoint FavButtonFactoryPosition() override;
+    void ShowRestoredFavButton(int number, bool rediZevu) override;
+    void LoadFeedsFromINI() override;
+    void ShowInfoMessage(const QString &text) override;
+
+private:
+    TfrmBrowser &Browser;
+};
