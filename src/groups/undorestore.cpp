@@ -29,11 +29,16 @@ bool isBlankPage(const QString &url)
     return u.isEmpty() || u.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
 }
 
-// Erases a detail record and saves its store.
-bool eraseRecord(TMemIniFile &ini, const QString &section)
+// Erases a detail record from its store, under the store's lock: several browser windows of
+// the user write the stores.
+bool eraseRecord(const TMemIniFile &store, const QString &section)
 {
-    ini.EraseSection(section);
-    return ini.UpdateFile();
+    return ChangeIniFileLocked(store.fileName(), [&](TMemIniFile &ini) {
+        if (!ini.SectionExists(section))
+            return false;
+        ini.EraseSection(section);
+        return true;
+    });
 }
 
 } // namespace
@@ -115,31 +120,33 @@ bool TUndoRestorers::RestoreDeletedFavIconButton(const QString &key)
     const QString icon = readIcon(favs, section, QStringLiteral("Icon"));
 
     // The stored button sections are the slot table: a number is taken while its section is
-    // active.
-    TMemIniFile bopt(m_ring.FilePath(QStringLiteral("bopt.ini")));
-    int number = 0;
-    for (int n = 1; n <= Undo::kFavButtonCount && number == 0; ++n)
-        if (bopt.ReadInteger(QStringLiteral("Fav") + QString::number(n), QStringLiteral("Active"), 0) == 0)
-            number = n;
-    if (number == 0) {
-        m_services.ShowInfoMessage(Undo::MsgNoFavButtonFree());
-        return false;
-    }
-
-    // The section as the favourite buttons save it, anchored top-left under the factory.
+    // active. The number is chosen and its section written under the file's lock, so two
+    // windows cannot take the same one.
     const QPoint at = m_services.FavButtonFactoryPosition();
-    const QString fav = QStringLiteral("Fav") + QString::number(number);
     QString name = title;
     name.replace(QLatin1Char('|'), QLatin1Char('-'));
-    bopt.WriteBool(fav, QStringLiteral("Active"), true);
-    bopt.WriteString(fav, QStringLiteral("Name"), name);
-    bopt.WriteString(fav, QStringLiteral("URL"), key);
-    bopt.WriteInteger(fav, QStringLiteral("TrustLevel"), trust);
-    bopt.WriteString(fav, QStringLiteral("UserIconFile"), icon.left(255));
-    bopt.WriteInteger(fav, QStringLiteral("Quad"), 1);
-    bopt.WriteInteger(fav, QStringLiteral("Left"), at.x());
-    bopt.WriteInteger(fav, QStringLiteral("Top"), at.y());
-    if (!bopt.UpdateFile())
+    int number = 0;
+    const bool saved = ChangeIniFileLocked(m_ring.FilePath(QStringLiteral("bopt.ini")), [&](TMemIniFile &bopt) {
+        for (int n = 1; n <= Undo::kFavButtonCount && number == 0; ++n)
+            if (bopt.ReadInteger(QStringLiteral("Fav") + QString::number(n), QStringLiteral("Active"), 0) == 0)
+                number = n;
+        if (number == 0)
+            return false;
+        // The section as the favourite buttons save it, anchored top-left under the factory.
+        const QString fav = QStringLiteral("Fav") + QString::number(number);
+        bopt.WriteBool(fav, QStringLiteral("Active"), true);
+        bopt.WriteString(fav, QStringLiteral("Name"), name);
+        bopt.WriteString(fav, QStringLiteral("URL"), key);
+        bopt.WriteInteger(fav, QStringLiteral("TrustLevel"), trust);
+        bopt.WriteString(fav, QStringLiteral("UserIconFile"), icon.left(255));
+        bopt.WriteInteger(fav, QStringLiteral("Quad"), 1);
+        bopt.WriteInteger(fav, QStringLiteral("Left"), at.x());
+        bopt.WriteInteger(fav, QStringLiteral("Top"), at.y());
+        return true;
+    });
+    if (saved && number == 0)
+        m_services.ShowInfoMessage(Undo::MsgNoFavButtonFree());
+    if (!saved || number == 0)
         return false;
     m_services.ShowRestoredFavButton(number, rediZevu);
     eraseRecord(favs, section);
@@ -279,17 +286,19 @@ bool TUndoRestorers::RestoreDeletedNewsfeed(const QString &key)
         return false;
     const QString feedName = store.ReadString(section, QStringLiteral("FeedName"), QString());
 
-    TMemIniFile feeds(m_ring.FilePath(QStringLiteral("feeds.ini")));
     const QString feed = Undo::StoredKey(key);
-    feeds.WriteString(feed, QStringLiteral("FeedN"), feed);
-    feeds.WriteString(feed, QStringLiteral("FeedName"), feedName);
-    for (const char *k : { "URL", "FeedSrc", "UpdFreq", "DelAfter" }) {
-        const QString name = QString::fromLatin1(k);
-        feeds.WriteString(feed, name, store.ReadString(section, name, QString()));
-    }
-    feeds.WriteBool(feed, QStringLiteral("ManuAdd"), store.ReadBool(section, QStringLiteral("ManuAdd"), false));
-    feeds.WriteBool(feed, QStringLiteral("Checked"), store.ReadBool(section, QStringLiteral("Checked"), true));
-    if (!feeds.UpdateFile())
+    const bool saved = ChangeIniFileLocked(m_ring.FilePath(QStringLiteral("feeds.ini")), [&](TMemIniFile &feeds) {
+        feeds.WriteString(feed, QStringLiteral("FeedN"), feed);
+        feeds.WriteString(feed, QStringLiteral("FeedName"), feedName);
+        for (const char *k : { "URL", "FeedSrc", "UpdFreq", "DelAfter" }) {
+            const QString name = QString::fromLatin1(k);
+            feeds.WriteString(feed, name, store.ReadString(section, name, QString()));
+        }
+        feeds.WriteBool(feed, QStringLiteral("ManuAdd"), store.ReadBool(section, QStringLiteral("ManuAdd"), false));
+        feeds.WriteBool(feed, QStringLiteral("Checked"), store.ReadBool(section, QStringLiteral("Checked"), true));
+        return true;
+    });
+    if (!saved)
         return false;
     eraseRecord(store, section);
     m_services.LoadFeedsFromINI();

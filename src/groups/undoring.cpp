@@ -187,16 +187,19 @@ bool TUndoRing::WriteToMasterUndoList(int kind, const QString &key, int count)
     const QString keyName = Undo::KeyName(kind);
     if (keyName.isEmpty())
         return false;
-    TMemIniFile ini(FilePath(QString::fromLatin1(Undo::kRingFile)));
-    const int slot = ringSlot(ini.ReadInteger(kNextSection, kNextKey, 1));
-    ini.WriteInteger(kNextSection, kNextKey, slot == Undo::kRingSize ? 1 : slot + 1);
-    // The oldest entry gives way.
-    const QString section = slotSection(slot);
-    ini.EraseSection(section);
-    ini.WriteInteger(section, QStringLiteral("Type"), kind);
-    ini.WriteString(section, keyName, key);
-    ini.WriteString(section, QStringLiteral("Caption"), Undo::EntryCaption(kind, key, count, Now()));
-    return ini.UpdateFile();
+    const QString caption = Undo::EntryCaption(kind, key, count, Now());
+    // Every browser window of the user writes to the ring: each change is made under the file's lock.
+    return ChangeIniFileLocked(FilePath(QString::fromLatin1(Undo::kRingFile)), [&](TMemIniFile &ini) {
+        const int slot = ringSlot(ini.ReadInteger(kNextSection, kNextKey, 1));
+        ini.WriteInteger(kNextSection, kNextKey, slot == Undo::kRingSize ? 1 : slot + 1);
+        // The oldest entry gives way.
+        const QString section = slotSection(slot);
+        ini.EraseSection(section);
+        ini.WriteInteger(section, QStringLiteral("Type"), kind);
+        ini.WriteString(section, keyName, key);
+        ini.WriteString(section, QStringLiteral("Caption"), caption);
+        return true;
+    });
 }
 
 bool TUndoRing::WritePageDeletionToPendingMemoryQueue(const QString &url, const QString &title, int trust,
@@ -218,8 +221,7 @@ bool TUndoRing::WritePageDeletionToPendingMemoryQueue(const QString &url, const 
 
 int TUndoRing::WritePendingPageDeletionsToUndoBangerAndDelFiles()
 {
-    TMemIniFile pages;
-    bool pagesOpen = false;
+    QList<TPendingPageDeletion> records;
     int written = 0;
     for (int i = 1; i <= Undo::kPendingSize; ++i) {
         TPendingPageDeletion &slot = m_pending[size_t(i)];
@@ -233,19 +235,20 @@ int TUndoRing::WritePendingPageDeletionsToUndoBangerAndDelFiles()
         if (!WriteToMasterUndoList(Undo::kWebPage, key))
             continue;
         ++written;
-        if (!pagesOpen) {
-            pages = TMemIniFile(FilePath(QString::fromLatin1(Undo::kPagesFile)));
-            pagesOpen = true;
-        }
-        const QString section = Undo::DetailSectionName(key);
-        pages.WriteString(section, QStringLiteral("Title"), p.title);
-        pages.WriteInteger(section, QStringLiteral("Trust"), p.trust);
-        pages.WriteBool(section, QStringLiteral("RT"), p.rediZevu);
+        records.append(p);
     }
     // A store that cannot be written leaves the entries without their records: the restorer
     // then opens the page with the default trust level.
-    if (pagesOpen)
-        pages.UpdateFile();
+    if (!records.isEmpty())
+        ChangeIniFileLocked(FilePath(QString::fromLatin1(Undo::kPagesFile)), [&](TMemIniFile &pages) {
+            for (const TPendingPageDeletion &p : records) {
+                const QString section = Undo::DetailSectionName(p.url);
+                pages.WriteString(section, QStringLiteral("Title"), p.title);
+                pages.WriteInteger(section, QStringLiteral("Trust"), p.trust);
+                pages.WriteBool(section, QStringLiteral("RT"), p.rediZevu);
+            }
+            return true;
+        });
     return written;
 }
 
@@ -280,10 +283,10 @@ TUndoMenu TUndoRing::BuildMenu()
             }
         }
         newest = found;
-        if (found > 0) {
-            ini.WriteInteger(kNextSection, kNextKey, found == Undo::kRingSize ? 1 : found + 1);
-            ini.UpdateFile();
-        }
+        if (found > 0)
+            ChangeIniFileLocked(path, [&](TMemIniFile &ring) {
+                return ring.WriteInteger(kNextSection, kNextKey, found == Undo::kRingSize ? 1 : found + 1);
+            });
     }
     if (newest == 0)
         return m_menu;
@@ -306,25 +309,26 @@ TUndoMenu TUndoRing::BuildMenu()
 
 bool TUndoRing::AfterUndo(int itemIndex, int slot)
 {
-    TMemIniFile ini(FilePath(QString::fromLatin1(Undo::kRingFile)));
-    if (itemIndex == 1) {
-        const int n = ini.ReadInteger(kNextSection, kNextKey, 2);
-        ini.WriteInteger(kNextSection, kNextKey, n <= 1 || n > Undo::kRingSize ? Undo::kRingSize : n - 1);
-    }
-    ini.EraseSection(slotSection(slot));
-    return ini.UpdateFile();
+    return ChangeIniFileLocked(FilePath(QString::fromLatin1(Undo::kRingFile)), [&](TMemIniFile &ini) {
+        if (itemIndex == 1) {
+            const int n = ini.ReadInteger(kNextSection, kNextKey, 2);
+            ini.WriteInteger(kNextSection, kNextKey, n <= 1 || n > Undo::kRingSize ? Undo::kRingSize : n - 1);
+        }
+        ini.EraseSection(slotSection(slot));
+        return true;
+    });
 }
 
 bool TUndoRing::ClearUndoList()
 {
     bool ok = true;
     const QString ring = FilePath(QString::fromLatin1(Undo::kRingFile));
-    if (QFile::exists(ring)) {
-        TMemIniFile ini(ring);
-        for (int s = 1; s <= Undo::kRingSize; ++s)
-            ini.EraseSection(slotSection(s));
-        ok = ini.UpdateFile();
-    }
+    if (QFile::exists(ring))
+        ok = ChangeIniFileLocked(ring, [](TMemIniFile &ini) {
+            for (int s = 1; s <= Undo::kRingSize; ++s)
+                ini.EraseSection(slotSection(s));
+            return true;
+        });
     for (const char *store : { Undo::kFavsFile, Undo::kDetailFile, Undo::kPagesFile, Undo::kGroupsFile,
                                Undo::kFeedsStoreFile, Undo::kPeopleFile })
         QFile::remove(FilePath(QString::fromLatin1(store)));
@@ -344,17 +348,20 @@ QString TUndoRing::WriteClosedTabGroup(const QList<TClosedTab> &tabs)
     }
     if (lines.isEmpty())
         return QString();
-    TMemIniFile groups(FilePath(QString::fromLatin1(Undo::kGroupsFile)));
     const QString base =
         Undo::StoredKey(tabs.first().url.trimmed() + QStringLiteral(" deleted ") + Undo::GroupTime(Now()));
     QString key = base;
-    for (int n = 2; groups.SectionExists(Undo::DetailSectionName(key)); ++n)
-        key = base + QStringLiteral(" #") + QString::number(n);
-    const QString section = Undo::DetailSectionName(key);
-    for (int i = 0; i < lines.size(); ++i)
-        groups.WriteString(section, QStringLiteral("URL") + QString::number(i + 1), lines[i]);
     // The record first: an entry without its record would restore nothing.
-    if (!groups.UpdateFile())
+    bool recorded = true;
+    const bool saved = ChangeIniFileLocked(FilePath(QString::fromLatin1(Undo::kGroupsFile)), [&](TMemIniFile &groups) {
+        for (int n = 2; groups.SectionExists(Undo::DetailSectionName(key)); ++n)
+            key = base + QStringLiteral(" #") + QString::number(n);
+        const QString section = Undo::DetailSectionName(key);
+        for (int i = 0; i < lines.size() && recorded; ++i)
+            recorded = groups.WriteString(section, QStringLiteral("URL") + QString::number(i + 1), lines[i]);
+        return recorded; // a refused line: nothing is written
+    });
+    if (!saved || !recorded)
         return QString();
     WriteToMasterUndoList(Undo::kTabGroup, key, int(lines.size()));
     return key;
