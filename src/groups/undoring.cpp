@@ -258,6 +258,7 @@ TUndoMenu TUndoRing::BuildMenu()
     for (int i = 1; i <= Undo::kRingSize; ++i)
         m_menu.items[size_t(i)].caption = QString::fromLatin1(Undo::kMenuItemUnfilled);
     sUndoKey.fill(QString());
+    m_entryCaption.fill(QString());
 
     const QString path = FilePath(QString::fromLatin1(Undo::kRingFile));
     if (!QFile::exists(path))
@@ -300,6 +301,7 @@ TUndoMenu TUndoRing::BuildMenu()
         TUndoMenuItem &item = m_menu.items[size_t(i)];
         const QString caption = ini.ReadString(section, QStringLiteral("Caption"), QString());
         item.caption = s == newest ? QString::fromLatin1(Undo::kNewestMark) + caption : caption;
+        m_entryCaption[size_t(s)] = caption;
         item.visible = true;
         item.tag = s * 1000 + type;
         sUndoKey[size_t(s)] = ini.ReadString(section, Undo::KeyName(type), QString());
@@ -309,14 +311,31 @@ TUndoMenu TUndoRing::BuildMenu()
 
 bool TUndoRing::AfterUndo(int itemIndex, int slot)
 {
-    return ChangeIniFileLocked(FilePath(QString::fromLatin1(Undo::kRingFile)), [&](TMemIniFile &ini) {
-        if (itemIndex == 1) {
-            const int n = ini.ReadInteger(kNextSection, kNextKey, 2);
-            ini.WriteInteger(kNextSection, kNextKey, n <= 1 || n > Undo::kRingSize ? Undo::kRingSize : n - 1);
-        }
-        ini.EraseSection(slotSection(slot));
+    if (itemIndex < 1 || itemIndex > Undo::kRingSize || slot < 1 || slot > Undo::kRingSize)
+        return false;
+    const TUndoMenuItem &item = m_menu.items[size_t(itemIndex)];
+    if (!item.visible || item.tag / 1000 != slot)
+        return false;
+    const int kind = item.tag % 1000;
+    const QString key = sUndoKey[size_t(slot)];
+    const QString caption = m_entryCaption[size_t(slot)];
+    bool erased = false;
+    const bool saved = ChangeIniFileLocked(FilePath(QString::fromLatin1(Undo::kRingFile)), [&](TMemIniFile &ini) {
+        // Another window may have written to the ring since the menu was built: an entry that
+        // took the slot meanwhile stays, and "Next" steps back only while it still points just
+        // past the restored entry, so no newer entry is overwritten by the next deletion.
+        const QString section = slotSection(slot);
+        if (ini.ReadInteger(section, QStringLiteral("Type"), 0) != kind ||
+            ini.ReadString(section, Undo::KeyName(kind), QString()) != key ||
+            ini.ReadString(section, QStringLiteral("Caption"), QString()) != caption)
+            return false;
+        if (itemIndex == 1 && ini.ReadInteger(kNextSection, kNextKey, 2) == (slot == Undo::kRingSize ? 1 : slot + 1))
+            ini.WriteInteger(kNextSection, kNextKey, slot);
+        ini.EraseSection(section);
+        erased = true;
         return true;
     });
+    return saved && erased;
 }
 
 bool TUndoRing::ClearUndoList()

@@ -159,8 +159,10 @@ public:
     // sUndoKey[slot], slot 1..30: the entry keys read by the last rebuild.
     std::array<QString, Undo::kRingSize + 1> sUndoKey;
 
-    // After a successful restore of the entry shown as Undo<itemIndex> from `slot`: for Undo1
-    // "Next" steps back so the next deletion reuses the slot; the slot's section is erased.
+    // After a successful restore of the entry shown as Undo<itemIndex> from `slot` by the last
+    // BuildMenu: the slot's section is erased, and for Undo1 "Next" steps back so the next
+    // deletion reuses the slot. An entry written to the slot since the menu was built is left
+    // alone (false).
     bool AfterUndo(int itemIndex, int slot);
 
     // Erases the entries "1".."30" ("Next" stays, so the numbering goes on), deletes the detail
@@ -182,4 +184,5 @@ private:
     Clock m_clock;
     std::array<TPendingPageDeletion, Undo::kPendingSize + 1> m_pending {};
     TUndoMenu m_menu;
+    std::array<QString, Undo::kRingSize + 1> m_entryCaption; // the captions read by the last rebuild
 };

@@ -176,12 +176,42 @@ TEST_F(UndoRingTest, UndoingNewestStepsBackAndOlderLeavesAGap)
     EXPECT_EQ(menu.items[2].caption, QStringLiteral("Undo"));
     ASSERT_TRUE(ring.WriteToMasterUndoList(Undo::kWebPage, QStringLiteral("http://p/new")));
     EXPECT_EQ(ShownSlots(ring.BuildMenu()), std::vector<int>({ 4, 3, 1 }));
-    // Undoing Undo1 from slot 1 turns "Next" round to 30.
-    TMemIniFile ini = Ini(Undo::kRingFile);
-    ini.WriteInteger(QStringLiteral("Next"), QStringLiteral("N"), 1);
-    ASSERT_TRUE(ini.UpdateFile());
+    // Undoing the newest entry from slot 30 turns "Next" round to 30.
+    for (int i = 5; i <= 30; ++i)
+        ASSERT_TRUE(ring.WriteToMasterUndoList(Undo::kWebPage, QStringLiteral("http://p/%1").arg(i)));
+    EXPECT_EQ(Next(), 1);
+    EXPECT_EQ(ring.BuildMenu().items[1].tag / 1000, 30);
     ASSERT_TRUE(ring.AfterUndo(1, 30));
     EXPECT_EQ(Next(), 30);
+}
+
+TEST_F(UndoRingTest, EntriesWrittenSinceTheMenuWasBuiltStay)
+{
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(ring.WriteToMasterUndoList(Undo::kWebPage, QStringLiteral("http://p/%1").arg(i)));
+    ring.BuildMenu();
+    // Another window closes a tab while this menu is up: slot 4 is taken.
+    TUndoRing other(dir.path(), [this] { return now; });
+    ASSERT_TRUE(other.WriteToMasterUndoList(Undo::kWebPage, QStringLiteral("http://other/")));
+    // Undo1 (slot 3) is undone: "Next" does not step back over the newer entry.
+    ASSERT_TRUE(ring.AfterUndo(1, 3));
+    EXPECT_EQ(Next(), 5);
+    ASSERT_TRUE(ring.WriteToMasterUndoList(Undo::kWebPage, QStringLiteral("http://p/5")));
+    EXPECT_EQ(ShownSlots(ring.BuildMenu()), std::vector<int>({ 5, 4, 2, 1 }));
+    // An entry that took a listed slot meanwhile is not erased for the one the menu showed.
+    TMemIniFile ini = Ini(Undo::kRingFile);
+    ini.WriteString(QStringLiteral("1"), QStringLiteral("URL"), QStringLiteral("http://newer/"));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_FALSE(ring.AfterUndo(4, 1));
+    EXPECT_EQ(Read(Undo::kRingFile, QStringLiteral("1"), "URL"), QStringLiteral("http://newer/"));
+    // The same page closed again later: same kind and key, another time.
+    ini = Ini(Undo::kRingFile);
+    ini.WriteString(QStringLiteral("2"), QStringLiteral("Caption"), QStringLiteral("[12-15-26 Tue 05:09 pm]   later"));
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_FALSE(ring.AfterUndo(3, 2));
+    EXPECT_TRUE(Ini(Undo::kRingFile).SectionExists(QStringLiteral("2")));
+    // Nor is anything done for an item the menu does not show.
+    EXPECT_FALSE(ring.AfterUndo(5, 3));
 }
 
 TEST_F(UndoRingTest, MissingNewestSectionsAreWalkedBackAndNextSaved)
