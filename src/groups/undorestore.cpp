@@ -138,7 +138,7 @@ bool TUndoRestorers::RestoreDeletedFavIconButton(const QString &key)
         bopt.WriteString(fav, QStringLiteral("Name"), name);
         bopt.WriteString(fav, QStringLiteral("URL"), key);
         bopt.WriteInteger(fav, QStringLiteral("TrustLevel"), trust);
-        bopt.WriteString(fav, QStringLiteral("UserIconFile"), icon.left(255));
+        bopt.WriteString(fav, QStringLiteral("UserIconFile"), icon);
         bopt.WriteInteger(fav, QStringLiteral("Quad"), 1);
         bopt.WriteInteger(fav, QStringLiteral("Left"), at.x());
         bopt.WriteInteger(fav, QStringLiteral("Top"), at.y());

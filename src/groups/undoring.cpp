@@ -222,33 +222,32 @@ bool TUndoRing::WritePageDeletionToPendingMemoryQueue(const QString &url, const 
 int TUndoRing::WritePendingPageDeletionsToUndoBangerAndDelFiles()
 {
     QList<TPendingPageDeletion> records;
-    int written = 0;
     for (int i = 1; i <= Undo::kPendingSize; ++i) {
         TPendingPageDeletion &slot = m_pending[size_t(i)];
         if (!slot.used)
             continue;
-        const TPendingPageDeletion p = slot;
+        if (!isBlankPage(slot.url))
+            records.append(slot);
         slot = TPendingPageDeletion {};
-        if (isBlankPage(p.url))
-            continue;
-        const QString key = Undo::StoredKey(p.url);
-        if (!WriteToMasterUndoList(Undo::kWebPage, key))
-            continue;
-        ++written;
-        records.append(p);
     }
-    // A store that cannot be written leaves the entries without their records: the restorer
-    // then opens the page with the default trust level.
-    if (!records.isEmpty())
-        ChangeIniFileLocked(FilePath(QString::fromLatin1(Undo::kPagesFile)), [&](TMemIniFile &pages) {
-            for (const TPendingPageDeletion &p : records) {
-                const QString section = Undo::DetailSectionName(p.url);
-                pages.WriteString(section, QStringLiteral("Title"), p.title);
-                pages.WriteInteger(section, QStringLiteral("Trust"), p.trust);
-                pages.WriteBool(section, QStringLiteral("RT"), p.rediZevu);
-            }
-            return true;
-        });
+    if (records.isEmpty())
+        return 0;
+    // The records first, then the entries: an entry never waits for its record. A store that
+    // cannot be written leaves the entries without records; the restorer then opens the page
+    // with the default trust level.
+    ChangeIniFileLocked(FilePath(QString::fromLatin1(Undo::kPagesFile)), [&](TMemIniFile &pages) {
+        for (const TPendingPageDeletion &p : records) {
+            const QString section = Undo::DetailSectionName(p.url);
+            pages.WriteString(section, QStringLiteral("Title"), p.title);
+            pages.WriteInteger(section, QStringLiteral("Trust"), p.trust);
+            pages.WriteBool(section, QStringLiteral("RT"), p.rediZevu);
+        }
+        return true;
+    });
+    int written = 0;
+    for (const TPendingPageDeletion &p : records)
+        if (WriteToMasterUndoList(Undo::kWebPage, Undo::StoredKey(p.url)))
+            ++written;
     return written;
 }
 
