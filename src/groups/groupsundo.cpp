@@ -93,7 +93,9 @@ void TGroupsModule::btnUndoBangerClick(QObject *)
     for (int i = 1; i <= Undo::kRingSize; ++i) {
         QAction *a = Undo[i];
         const TUndoMenuItem &entry = menu.items[i];
-        a->setText(entry.visible ? entry.caption : QString::fromLatin1(Undo::kMenuItemUnfilled));
+        // A menu takes "&" as the mark of a shortcut letter: captions show it doubled.
+        QString caption = entry.visible ? entry.caption : QString::fromLatin1(Undo::kMenuItemUnfilled);
+        a->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setData(entry.tag);
         a->setVisible(entry.visible);
     }
