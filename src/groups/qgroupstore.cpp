@@ -262,9 +262,11 @@ bool TQuickGroupStore::SaveCurrentQGroupAs_TrueIfDidntExist(const QString &name,
             if (layers.LayerTabCount(layer) == 1 && layers.TabAt(layer, 0, only) && IsBlankPage(only.url) &&
                 QFileInfo(TbsPath(group)).isFile()) {
                 FileLock lock(TbsPath(group));
-                QFile::remove(TbsPath(group));
-                result = true;
-                layers.ClearLayerSessionDirty(layer);
+                // A file that could not be deleted keeps the layer dirty for the next autosave.
+                if (QFile::remove(TbsPath(group))) {
+                    result = true;
+                    layers.ClearLayerSessionDirty(layer);
+                }
                 continue;
             }
         }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -688,4 +689,61 @@ TEST_F(QGroupStoreTest, PageRowsShowWhatCanBeRead)
     EXPECT_EQ(rows.at(1).url, QStringLiteral("http://a/"));
     EXPECT_TRUE(rows.at(2).damaged);
     EXPECT_EQ(rows.at(2).rediZevu, QStringLiteral("off"));
+}
+
+TEST_F(QGroupStoreTest, IconsAreCachedFromTheIconFoldersOnly)
+{
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path("siteico/s.ico"), "PNG"));
+    ASSERT_TRUE(picture.save(path("siteico/t.ico"), "PNG"));
+    ASSERT_TRUE(picture.save(path("icons/u.ico"), "PNG"));
+    ASSERT_TRUE(picture.save(path("outside.ico"), "PNG"));
+
+    // A session save loads site icons where they lie; any other save copies them first.
+    struct Case
+    {
+        int mode;
+        const char *icon;
+        bool copiedToUsed;
+    };
+    const Case cases[] = { { -1, "s.ico", false }, { 1, "t.ico", true } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.icon);
+        TTabFacts tab = Tab("http://a/", "A");
+        tab.iconName = QString::fromLatin1(c.icon);
+        layers.tabs[1] = { tab };
+        layers.dirty[1] = true;
+        store->SaveCurrentQGroupAs_TrueIfDidntExist("Iconic", "", "General", 0, c.mode, false, false, layers);
+        EXPECT_EQ(QFileInfo::exists(path("used/") + c.icon), c.copiedToUsed);
+        EXPECT_TRUE(store->slistQGIconNames.contains(QString::fromLatin1(c.icon)));
+    }
+    EXPECT_EQ(store->slistQGIconNames.size(), store->ilistUserIconMaster4QGsEtc.size());
+    EXPECT_EQ(store->slistQGIconNames.mid(0, 2), (QStringList { "def_ico", "multi_def" }));
+
+    // Names reaching outside the folders are never looked up nor copied.
+    const qsizetype known = store->slistQGIconNames.size();
+    for (const char *name : { "../outside.ico", "../../outside.ico", "def_ico", "", "missing.ico" }) {
+        store->MakeSureThisIconIsSavedTo_sUserUsedDir(QString::fromLatin1(name));
+        store->SaveIListIconAsUserIconAndAddtoUserQGListUnlessAlreadyOnQGList(QString::fromLatin1(name), false);
+    }
+    EXPECT_EQ(store->slistQGIconNames.size(), known);
+    EXPECT_EQ(QDir(path("used")).entryList(QDir::Files), (QStringList { "t.ico" }));
+
+    // Page rows find user icons; group rows find used and user icons.
+    ASSERT_TRUE(writeFileAtomically(tbs("Rows"), JoinLines({ "General||t||uIco||u.ico", [] {
+                                                                TPageFields f;
+                                                                f.icon = "u.ico";
+                                                                return BuildPageLine(f);
+                                                            }() })));
+    const QList<TQGPageRow> pages = store->ReadPageRows("Rows");
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(store->slistQGIconNames.value(pages.first().imageIndex), QStringLiteral("u.ico"));
+    bool found = false;
+    for (const TQGroupRow &row : store->ReadGroupRows(false))
+        if (row.name == u"Rows") {
+            found = true;
+            EXPECT_EQ(store->slistQGIconNames.value(row.imageIndex), QStringLiteral("u.ico"));
+        }
+    EXPECT_TRUE(found);
 }
