@@ -1,0 +1,69 @@
+// A QuickGroup file survives its writer being killed at any moment: after each SIGKILL the
+// group file and its backup read whole, as one of the versions that were written.
+#include "groups/qgroupfile.h"
+#include "platform/atomicfile.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <signal.h>
+
+using namespace QGroupFile;
+
+namespace {
+
+constexpr int kLargest = 40;
+
+// Checks one file: a header and k whole pages, 1 <= k <= kLargest, each exactly as the writer
+// made it for version k.
+void ExpectWholeVersion(const QString &path)
+{
+    bool exists = false;
+    const QByteArray bytes = readWholeFile(path, &exists);
+    ASSERT_TRUE(exists) << path.toStdString();
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    const QStringList lines = SplitLines(bytes);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("General||")));
+    const int pages = int(lines.size()) - 1;
+    ASSERT_LE(pages, kLargest);
+    for (int position = 0; position < pages; ++position) {
+        const TPageLine page = ReadPageLine(lines.at(position + 1));
+        ASSERT_TRUE(page.prefixComplete);
+        ASSERT_TRUE(page.hasIconField);
+        EXPECT_EQ(page.icon, QStringLiteral("def_ico"));
+        EXPECT_EQ(page.url, QStringLiteral("http://example.com/%1/%2").arg(pages).arg(position));
+        EXPECT_EQ(page.title, QStringLiteral("Page %1 of %2 ").arg(position).arg(pages) + QString(120, u'x'));
+    }
+}
+
+} // namespace
+
+TEST(QGroupKill, FilesReadWholeAfterTheWriterIsKilled)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::mt19937 random(4242);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        QProcess writer;
+        writer.start(QStringLiteral(CORVALON_QGWRITER_PATH), { dir.path(), QString::number(kLargest) });
+        ASSERT_TRUE(writer.waitForStarted(30000));
+        while (!writer.readAllStandardOutput().contains("ready"))
+            ASSERT_TRUE(writer.waitForReadyRead(30000));
+        QThread::usleep(random() % 20000);
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        ASSERT_TRUE(writer.waitForFinished(30000));
+        ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit);
+        ExpectWholeVersion(dir.filePath(QStringLiteral("Killed.tbs")));
+        ExpectWholeVersion(dir.filePath(QStringLiteral("Killed.qgb")));
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
