@@ -64,7 +64,7 @@ void TGroupsModule::CheckAndLoadQuickGroups1stTimeIfNeededProc()
     if (!bQuickGroupsLoadPending)
         return;
     bLoadingQuickGroups = true;
-    QApplication::setOverrideCursor(Qt::AppStartingCursor);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     try {
         Store().slistQGroupAudit.clear();
         // The tabset categories file is made with its defaults on the first load.

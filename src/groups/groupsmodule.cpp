@@ -25,31 +25,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <chrono>
-
-namespace {
-
-// Milliseconds of the monotonic clock, for the autosave schedule.
-qint64 MonotonicMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// The busy cursor while a scope runs.
-class TBusyCursor
-{
-public:
-    explicit TBusyCursor(Qt::CursorShape shape = Qt::BusyCursor) { QApplication::setOverrideCursor(shape); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor &) = delete;
-    TBusyCursor &operator=(const TBusyCursor &) = delete;
-};
-
-const QString kSessionLayer1 = QStringLiteral("zz session - layer 1");
-
-} // namespace
-
 TGroupsModule::TGroupsModule(TfrmBrowser &browser)
     : Browser(browser)
     , m_services(std::make_unique<TGroupsWindowServices>(browser))

@@ -5,6 +5,7 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/messagedlg.h"
 #include "foundation/tabpanel.h"
+#include "groups/groupswindowservices.h"
 #include "groups/undorestore.h"
 #include "groups/undoring.h"
 #include "mainwindow/browserwindow.h"

@@ -217,13 +217,18 @@ QStringList SessionGroupNames()
     for (int layer = 1; layer <= 3; ++layer)
         names << SessionGroupNameForLayer(layer);
     for (int layer = 1; layer <= 3; ++layer)
-        names << QStringLiteral("zz session, previous - layer %1").arg(layer);
+        names << PreviousSessionGroupNameForLayer(layer);
     return names;
 }
 
 QString SessionGroupNameForLayer(int layer)
 {
     return QStringLiteral("zz session - layer %1").arg(layer);
+}
+
+QString PreviousSessionGroupNameForLayer(int layer)
+{
+    return QStringLiteral("zz session, previous - layer %1").arg(layer);
 }
 
 bool IsSessionGroupName(const QString &name)

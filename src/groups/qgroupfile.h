@@ -111,6 +111,8 @@ bool IsValidGroupName(const QString &name);
 // The six session groups: "zz session - layer 1".."3", "zz session, previous - layer 1".."3".
 QStringList SessionGroupNames();
 QString SessionGroupNameForLayer(int layer); // "zz session - layer " + layer
+// The copy the primary browser keeps of a layer's session from before its start.
+QString PreviousSessionGroupNameForLayer(int layer); // "zz session, previous - layer " + layer
 bool IsSessionGroupName(const QString &name); // trimmed, case-insensitive
 
 // The file's lines. Accepts CR LF and LF line ends; a last line without a line end counts. The

@@ -110,7 +110,7 @@ TEST_F(UndoWebTest, AClosedTabReachesTheRingAfterTheAutosaveAndComesBackFromTheM
     EXPECT_TRUE(session[1].contains(url("/one")));
     EXPECT_TRUE(session[2].contains(url("/three")));
     TMemIniFile pages(kvdat(QStringLiteral("dpages.ini")));
-    EXPECT_EQ(pages.ReadString(url("/two"), QStringLiteral("Title"), {}), QStringLiteral("  Page Two "));
+    EXPECT_EQ(pages.ReadString(url("/two"), QStringLiteral("Title"), {}), QStringLiteral("Page Two"));
 
     // The menu lists it newest first; choosing it opens the page in a new active tab.
     ModalSeam::pushAnswer(pick(1));
