@@ -21,7 +21,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -35,8 +37,8 @@ TGroupsModule::~TGroupsModule() = default;
 TQuickGroupStore &TGroupsModule::Store()
 {
     if (!m_store)
-        m_store = std::make_unique<TQuickGroupStore>(sUserKvdatDir, sUserUsedDir, sUserIconDir, sUserSiteIcoDir,
-                                                     *m_services);
+        m_store =
+            std::make_unique<TQuickGroupStore>(sUserKvdatDir, sUserUsedDir, sUserIconDir, sUserSiteIcoDir, *m_services);
     return *m_store;
 }
 

@@ -143,8 +143,9 @@ void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
             selected = Browser.ListViewQuickGroups->currentItem()->text(0);
         if (Browser.TabSlots && Browser.TabSlots->TakeSessionRewritePending())
             deleteFirst = true;
-        const bool created = Store().SaveCurrentQGroupAs_TrueIfDidntExist(
-            QGroupFile::SessionGroupNameForLayer(1), QString(), QStringLiteral("General"), 0, -1, true, deleteFirst, *m_services);
+        const bool created = Store().SaveCurrentQGroupAs_TrueIfDidntExist(QGroupFile::SessionGroupNameForLayer(1),
+                                                                          QString(), QStringLiteral("General"), 0, -1,
+                                                                          true, deleteFirst, *m_services);
 
         bool reloaded = false;
         if (created && !pageShown) {
@@ -178,7 +179,8 @@ void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
                 if (path.isEmpty() || !file.exists())
                     continue;
                 row->setText(2, QGroupFile::FormatSaveTime(file.lastModified()));
-                row->setText(3, QString::number(std::max(0, int(QGroupFile::SplitLines(readWholeFile(path)).size()) - 1)));
+                row->setText(3,
+                             QString::number(std::max(0, int(QGroupFile::SplitLines(readWholeFile(path)).size()) - 1)));
             }
             list->setUpdatesEnabled(true);
         }

@@ -40,8 +40,8 @@ TTabFacts TGroupsWindowServices::FactsOf(const TTabPanel &tab) const
     facts.checked = tab.CheckBx && tab.CheckBx->bChecked;
     facts.isActiveTab = Browser.pGlobalActiveTP == &tab;
     const QStringList &icons = Browser.slistSessionIconFiles;
-    facts.iconName = tab.iIconIndex >= 0 && tab.iIconIndex < icons.size() ? icons.at(tab.iIconIndex)
-                                                                           : QStringLiteral("def_ico");
+    facts.iconName =
+        tab.iIconIndex >= 0 && tab.iIconIndex < icons.size() ? icons.at(tab.iIconIndex) : QStringLiteral("def_ico");
     return facts;
 }
 

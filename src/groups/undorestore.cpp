@@ -1,6 +1,7 @@
 #include "groups/undorestore.h"
 
 #include "foundation/memini.h"
+#include "groups/qgroupfile.h"
 
 #include <QFile>
 
@@ -44,24 +45,6 @@ bool eraseRecord(const TMemIniFile &store, const QString &section)
 } // namespace
 
 namespace Undo {
-
-bool IsSessionGroupName(const QString &name)
-{
-    const QString n = name.trimmed();
-    for (int layer = 1; layer <= 3; ++layer) {
-        const QString l = QString::number(layer);
-        if (n.compare(QStringLiteral("zz session - layer ") + l, Qt::CaseInsensitive) == 0 ||
-            n.compare(QStringLiteral("zz session, previous - layer ") + l, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-bool IsPlainGroupName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-        !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
 
 QString MsgNoFavButtonFree()
 {
@@ -230,7 +213,7 @@ bool TUndoRestorers::RestoreDeletedTabset(const QString &key)
 {
     const QString name = key.trimmed();
     // The name comes from a file: it may only name a file of the data folder.
-    if (!Undo::IsPlainGroupName(name) || !QFile::exists(m_ring.FilePath(name + QStringLiteral(".tbk"))))
+    if (!QGroupFile::IsValidGroupName(name) || !QFile::exists(m_ring.FilePath(name + QStringLiteral(".tbk"))))
         return false;
     // A group of that name made since the deletion keeps its place; the deleted one waits in
     // its ".tbk" until the name is free.
@@ -258,13 +241,13 @@ bool TUndoRestorers::RestoreDeletedDetailRec(const QString &key)
     const QString trustCode = QStringLiteral("0") + QString::number(trust);
 
     QString target = tabset;
-    if (!Undo::IsPlainGroupName(target) || !m_services.GroupExists(target))
-        target = QString::fromLatin1(Undo::kDefaultPageTarget);
+    if (!QGroupFile::IsValidGroupName(target) || !m_services.GroupExists(target))
+        target = QGroupFile::SessionGroupNameForLayer(1);
     // A session group is rewritten from the open tabs at the next autosave, which would drop
     // the page again: it goes to the holding tank instead.
-    const bool redirected = Undo::IsSessionGroupName(target);
+    const bool redirected = QGroupFile::IsSessionGroupName(target);
     if (redirected) {
-        target = QString::fromLatin1(Undo::kHoldingTank);
+        target = QGroupFile::kHoldingTankName;
         if (!m_services.GroupExists(target) &&
             !m_services.CreateGroup(target, QString::fromLatin1(Undo::kHoldingTankCategory)))
             return false;

@@ -63,15 +63,8 @@ public:
 
 namespace Undo {
 
-inline constexpr const char *kHoldingTank = "( Holding Tank )";
-inline constexpr const char *kDefaultPageTarget = "zz session - layer 1";
 inline constexpr const char *kHoldingTankCategory = "General";
 inline constexpr int kFavButtonCount = 100;
-
-// Whether the name is one of the six session groups, which the session autosave rewrites.
-bool IsSessionGroupName(const QString &name);
-// Whether the name can stand for a file of the data folder (no folder part, not "." or "..").
-bool IsPlainGroupName(const QString &name);
 
 // Messages.
 QString MsgNoFavButtonFree();

@@ -2,6 +2,7 @@
 
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
+#include "groups/qgroupfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,13 +85,6 @@ QString CaptionTime(const QDateTime &when)
     return QLatin1Char('[') + twoDigits(d.month()) + QLatin1Char('-') + twoDigits(d.day()) + QLatin1Char('-') +
         twoDigits(d.year() % 100) + QLatin1Char(' ') + day + QLatin1Char(' ') + clockText(when.time()) +
         QLatin1Char(']');
-}
-
-QString GroupTime(const QDateTime &when)
-{
-    const QDate d = when.date();
-    return twoDigits(d.month()) + QLatin1Char('/') + twoDigits(d.day()) + QLatin1Char('/') +
-        QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')) + QLatin1Char(' ') + clockText(when.time());
 }
 
 QString EntryCaption(int kind, const QString &key, int count, const QDateTime &when)
@@ -367,7 +361,7 @@ QString TUndoRing::WriteClosedTabGroup(const QList<TClosedTab> &tabs)
     if (lines.isEmpty())
         return QString();
     const QString base =
-        Undo::StoredKey(tabs.first().url.trimmed() + QStringLiteral(" deleted ") + Undo::GroupTime(Now()));
+        Undo::StoredKey(tabs.first().url.trimmed() + QStringLiteral(" deleted ") + QGroupFile::FormatSaveTime(Now()));
     QString key = base;
     // The record first: an entry without its record would restore nothing.
     bool recorded = true;

@@ -65,8 +65,6 @@ QString KeyName(int kind);
 QString CutKey(const QString &key);
 // "[mm-dd-yy ddd hh:nn am/pm]" with English day names whatever the locale.
 QString CaptionTime(const QDateTime &when);
-// "mm/dd/yyyy hh:nn am/pm", the time in the name of a group of closed tabs.
-QString GroupTime(const QDateTime &when);
 // The menu caption of an entry: the time, "   Restore " and the kind's text ("" for an unknown kind).
 QString EntryCaption(int kind, const QString &key, int count, const QDateTime &when);
 

@@ -100,9 +100,8 @@ QImage ImgBtnDownLook(const QImage &normal)
 {
     if (normal.isNull())
         return {};
-    const QImage darker = mapPixels(normal, [](QRgb c) {
-        return qRgba(qRed(c) * 4 / 5, qGreen(c) * 4 / 5, qBlue(c) * 4 / 5, qAlpha(c));
-    });
+    const QImage darker = mapPixels(
+        normal, [](QRgb c) { return qRgba(qRed(c) * 4 / 5, qGreen(c) * 4 / 5, qBlue(c) * 4 / 5, qAlpha(c)); });
     // One point in the picture's own pixels: a picture drawn at twice the density moves by two.
     const int shift = qMax(1, qRound(normal.devicePixelRatio()));
     QImage moved(darker.size(), QImage::Format_ARGB32);
@@ -212,8 +211,8 @@ void TImgBtn::paintEvent(QPaintEvent *)
             return;
         }
         if (m_scaled.isNull() || m_scaledKey != picture.cacheKey() || m_scaledSize != pixels) {
-            m_scaled = QPixmap::fromImage(
-                picture.toImage().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_scaled =
+                QPixmap::fromImage(picture.toImage().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             m_scaledKey = picture.cacheKey();
             m_scaledSize = pixels;
         }
@@ -237,8 +236,8 @@ void TImgBtn::paintEvent(QPaintEvent *)
     p.drawPath(path);
     if (!m_caption.isEmpty()) {
         // A caption colour given to the button (its palette's button text) replaces the face's own.
-        const QColor text = testAttribute(Qt::WA_SetPalette) ? palette().color(QPalette::ButtonText)
-                                                             : QColor(0x12, 0x2E, 0x5C);
+        const QColor text =
+            testAttribute(Qt::WA_SetPalette) ? palette().color(QPalette::ButtonText) : QColor(0x12, 0x2E, 0x5C);
         p.setPen(isEnabled() ? text : QColor(0x90, 0x98, 0xA4));
         QFont f = font();
         f.setPixelSize(qMax(8, qMin(11, height() - 6)));

@@ -101,8 +101,8 @@ protected:
 
 // The looks derived from a normal picture (pure functions over its pixels; alpha is kept, the
 // disabled look is also half transparent).
-QImage ImgBtnHotLook(const QImage &normal);      // every colour a third of the way to white
-QImage ImgBtnDownLook(const QImage &normal);     // a fifth darker, one point right and down
+QImage ImgBtnHotLook(const QImage &normal); // every colour a third of the way to white
+QImage ImgBtnDownLook(const QImage &normal); // a fifth darker, one point right and down
 QImage ImgBtnDisabledLook(const QImage &normal); // grey by luminance, lightened, half alpha
 // Where a picture of the given size is drawn in a rectangle: as large as fits, aspect kept,
 // centred (in whole pixels).

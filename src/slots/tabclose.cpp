@@ -1,6 +1,5 @@
 #include "tabclose.h"
 
-
 #include <climits>
 
 namespace TabClose {

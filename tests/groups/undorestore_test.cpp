@@ -1,6 +1,7 @@
 // The six restorers of the undo ring and the undo menu's flow, over a fake window that records
 // what was asked of it.
 #include "foundation/memini.h"
+#include "groups/qgroupfile.h"
 #include "groups/undorestore.h"
 
 #include <QFile>
@@ -268,7 +269,7 @@ TEST_F(UndoRestoreTest, QuickGroupComesBackOnlyUnderAFreeName)
 
 TEST_F(UndoRestoreTest, GroupPageGoesToItsGroupOrTheHoldingTank)
 {
-    const QString holdingTank = QString::fromLatin1(Undo::kHoldingTank);
+    const QString holdingTank = QGroupFile::kHoldingTankName;
     struct Case
     {
         const char *name;

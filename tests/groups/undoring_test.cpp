@@ -2,6 +2,7 @@
 // tabs, the menu as data, clearing, closed groups and the names of detail-store sections.
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
+#include "groups/qgroupfile.h"
 #include "groups/undoring.h"
 
 #include <QDir>
@@ -84,7 +85,8 @@ TEST(UndoTexts, CaptionsByKindAndTime)
         SCOPED_TRACE(c.kind);
         EXPECT_EQ(Undo::EntryCaption(c.kind, c.key, c.count, QDateTime(kWhen.date(), c.time)), c.caption);
     }
-    EXPECT_EQ(Undo::GroupTime(QDateTime(QDate(2027, 1, 3), QTime(0, 0))), QStringLiteral("01/03/2027 12:00 am"));
+    EXPECT_EQ(QGroupFile::FormatSaveTime(QDateTime(QDate(2027, 1, 3), QTime(0, 0))),
+              QStringLiteral("01/03/2027 12:00 am"));
     EXPECT_EQ(Undo::CaptionTime(QDateTime(QDate(2027, 1, 3), QTime(13, 1))), QStringLiteral("[01-03-27 Sun 01:01 pm]"));
     QLocale::setDefault(saved);
 }
