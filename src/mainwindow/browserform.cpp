@@ -394,7 +394,9 @@ void TfrmBrowser::BuildBottomArea()
     shpGestColor = make<TShape>(b, "shpGestColor", 282, 9, 12, 12);
     btnMuteWav = button(b, "btnMuteWav", QStringLiteral("Mute"), 298, 3, 40, 26);
     btnDownloadMgr = button(b, "btnDownloadMgr", QStringLiteral("Downloads"), 340, 3, 66, 26);
-    btnUndoBanger = button(b, "btnUndoBanger", QStringLiteral("Undo"), 408, 3, 40, 26);
+    // The undo button: a press on its bin (x 9-59) brings the newest deletion back, its right end
+    // opens the list of deletions.
+    btnUndoBanger = button(b, "btnUndoBanger", QStringLiteral("Undo"), 408, 3, 68, 26);
     btnLayersOnOff = button(b, "btnLayersOnOff", QStringLiteral("Layers"), 450, 3, 48, 26);
     btnLayersOnOff->setTag(1);
     btnMaxMySpace = button(b, "btnMaxMySpace", QStringLiteral("Max"), 500, 3, 36, 26);

@@ -1451,6 +1451,27 @@ void UseIconThemes()
         QIcon::setThemeName(FallbackThemeName());
 }
 
+QPixmap UndoButtonPicture(const QPixmap &bin, int width)
+{
+    const int height = 24;
+    QImage image(QSize(std::max(width, 40), height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The bin centred over the quick-undo spot (x 9 to 59).
+    p.drawPixmap(QRect(22, 0, 24, 24), bin);
+    if (image.width() >= 66) {
+        p.setPen(QColor(160, 170, 185));
+        p.drawLine(QPointF(60.5, 4), QPointF(60.5, 20));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(70, 80, 100));
+        const qreal x = 63.5;
+        p.drawPolygon(QPolygonF({ QPointF(x - 2.5, 10), QPointF(x + 2.5, 10), QPointF(x, 14) }));
+    }
+    p.end();
+    return QPixmap::fromImage(image);
+}
+
 QPixmap Picture(const QString &picture, const QSize &points)
 {
     const PictureRecipe *recipe = recipeFor(picture);
@@ -1732,6 +1753,10 @@ void AssignButtonPictures(QWidget &form)
                 image->setPicture(picture);
         }
     }
+    // The undo button shows its bin where a press undoes at once, and a small arrow at its right
+    // end, where a press opens the list of deletions.
+    if (auto *undo = form.findChild<TImgBtn *>(QStringLiteral("btnUndoBanger")))
+        undo->setPicture(UndoButtonPicture(Picture(QStringLiteral("trash"), QSize(24, 24)), undo->width()));
     // The play and pause faces hold a disabled picture of their own: the player copies all five.
     for (const char *name : { "btnPlaySwap", "btnPauseSwap" })
         if (auto *face = form.findChild<TImgBtn *>(QLatin1String(name)))

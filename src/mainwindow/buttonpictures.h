@@ -42,6 +42,9 @@ QString FallbackThemeName();
 // rectangle of the given size in points; a null pixmap for an unknown name. Pictures are made
 // once per name and size.
 QPixmap Picture(const QString &picture, const QSize &points);
+// The undo button's face, `width` pixels wide: the bin over its quick-undo spot and, when there
+// is room, a small arrow at its right end for the list.
+QPixmap UndoButtonPicture(const QPixmap &bin, int width);
 // Whether that picture is a standard action the icon theme in use supplies (for tests).
 bool PictureComesFromIconTheme(const QString &picture);
 // Every picture name the table knows.

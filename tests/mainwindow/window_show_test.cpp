@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 // The address slot 1 was sent to by the show handler: its tab keeps it as its pending address.
 static QString FirstPageSent(const TfrmBrowser *browser)
@@ -357,14 +358,25 @@ TEST_F(BrowserWindowTest, HandOverActionsRunOnTheRunningWindow)
     create();
     showAndFinishStartup();
 
-    // The command word of another window reloads the QuickGroups.
-    browser->Groups->bQuickGroupsLoadPending = false;
+    // The command word of another window reloads the QuickGroups from their files: a group
+    // another window wrote meanwhile is listed.
+    {
+        QFile group(sUserKvdatDir + QStringLiteral("News.tbs"));
+        ASSERT_TRUE(group.open(QIODevice::WriteOnly));
+        group.write("General||12/14/2026 10:00 am\r\n"
+                    "50000FF000MMMSSSAAAFF03FF00000000FF00000000SPL9999x9999        000000(none)||http://a/||  A "
+                    "||uIco||def_ico\r\n");
+    }
     bPendingCopyDataWord = true;
     sPendingCopyDataWord = QStringLiteral("updQGA");
     tick();
     EXPECT_FALSE(bPendingCopyDataWord);
     EXPECT_TRUE(sPendingCopyDataWord.isEmpty());
-    EXPECT_TRUE(browser->Groups->bQuickGroupsLoadPending);
+    EXPECT_FALSE(browser->Groups->bQuickGroupsLoadPending);
+    const QList<QTreeWidgetItem *> rows =
+        browser->ListViewQuickGroups->findItems(QStringLiteral("News"), Qt::MatchExactly, 0);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->text(3), QStringLiteral("1"));
     // Any other word is left alone.
     bPendingCopyDataWord = true;
     sPendingCopyDataWord = QStringLiteral("other");
