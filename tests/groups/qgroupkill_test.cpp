@@ -67,3 +67,54 @@ TEST(QGroupKill, FilesReadWholeAfterTheWriterIsKilled)
             return;
     }
 }
+
+namespace {
+
+// One layer's session file as the autosave writes it: a header and k whole pages of that layer,
+// all from the same save (every address names the layer and the save's page count).
+void ExpectWholeSession(const QString &path, int layer)
+{
+    bool exists = false;
+    const QByteArray bytes = readWholeFile(path, &exists);
+    ASSERT_TRUE(exists) << path.toStdString();
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    const QStringList lines = SplitLines(bytes);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("General||")));
+    const int pages = int(lines.size()) - 1;
+    if (layer == 3) {
+        EXPECT_EQ(pages % 2, 0);
+    }
+    for (int position = 0; position < pages; ++position) {
+        const TPageLine page = ReadPageLine(lines.at(position + 1));
+        ASSERT_TRUE(page.hasIconField);
+        EXPECT_EQ(page.url, QStringLiteral("http://example.com/layer%1/%2/%3").arg(layer).arg(pages).arg(position));
+    }
+}
+
+} // namespace
+
+// The session autosave rewrites every layer anew after a tab closed: killed at any moment, the
+// files of the layers that hold tabs are never missing nor cut short.
+TEST(QGroupKill, SessionFilesReadWholeAfterTheAutosaveIsKilled)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::mt19937 random(777);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        QProcess writer;
+        writer.start(QStringLiteral(CORVALON_QGWRITER_PATH),
+                     { dir.path(), QString::number(kLargest), QStringLiteral("session") });
+        ASSERT_TRUE(writer.waitForStarted(30000));
+        while (!writer.readAllStandardOutput().contains("ready"))
+            ASSERT_TRUE(writer.waitForReadyRead(30000));
+        QThread::usleep(random() % 20000);
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        ASSERT_TRUE(writer.waitForFinished(30000));
+        for (int layer : { 2, 3 })
+            ExpectWholeSession(dir.filePath(QStringLiteral("zz session - layer %1.tbs").arg(layer)), layer);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
