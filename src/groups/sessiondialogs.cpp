@@ -832,13 +832,20 @@ int TfrmLaunchSettings::ShowModal()
 void TfrmLaunchSettings::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    bOwnDialogShowing = true;
     timerBringToFront->start();
 }
 
 void TfrmLaunchSettings::hideEvent(QHideEvent *event)
 {
     timerBringToFront->stop();
+    bOwnDialogShowing = false;
     QDialog::hideEvent(event);
+}
+
+void TfrmLaunchSettings::reject()
+{
+    done(kSessDlgCancel);
 }
 
 void TfrmLaunchSettings::BringToFrontTick()

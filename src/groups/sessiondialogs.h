@@ -219,10 +219,11 @@ public:
     // `result` picks the button.
     int ShowModal();
 
+    void reject() override; // closing the window is the Cancel button
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void reject() override; // closing the window is the Cancel button
 
 private:
     void BuildAbnormalPanel();
@@ -260,6 +261,7 @@ public:
     // As TfrmRestoreSess::ShowModal: a scripted answer's `paths` toggle rows, `index` clicks a
     // radio button, result 1 saves.
     int ShowModal();
+    void reject() override; // closing the window is the Cancel button
 
 protected:
     void showEvent(QShowEvent *event) override;
