@@ -436,7 +436,7 @@ namespace {
 
 constexpr int kAbnormalWidth = 470;
 constexpr int kAbnormalHeight = 196;
-constexpr int kNormalWidth = 620;
+constexpr int kNormalWidth = 640;
 constexpr int kNormalHeight = 540;
 
 QLabel *MakeLabel(const QString &text, QWidget *parent, const QRect &geometry, const QString &objectName = {})
@@ -542,13 +542,13 @@ void TfrmRestoreSess::BuildNormalPanel(const TSessionDialogData &data, const QLi
     cboxSaveQGroupListChanges->setGeometry(16, 314, 350, 22);
     MakeLabel(QStringLiteral("or double-click a QuickGroup to launch it now"), pnlNormal, QRect(16, 340, 350, 20));
 
-    btnRestorePrevious = MakeButton(QStringLiteral(" Restore my previous session "), pnlNormal, QRect(384, 34, 220, 30),
+    btnRestorePrevious = MakeButton(QStringLiteral(" Restore my previous session "), pnlNormal, QRect(384, 34, 240, 30),
                                     QStringLiteral("btnRestorePrevious"));
     lblSessionInfo2 = MakeInfoLink(pnlNormal, QRect(390, 68, 210, 20), QStringLiteral("lblSessionInfo2"));
-    btnNormalSession = MakeButton(QStringLiteral(" Normal new session "), pnlNormal, QRect(384, 100, 220, 30),
+    btnNormalSession = MakeButton(QStringLiteral(" Normal new session "), pnlNormal, QRect(384, 100, 240, 30),
                                   QStringLiteral("btnNormalSession"));
     btnLaunchChecked = MakeButton(QStringLiteral(" Launch QuickGroups checked below "), pnlNormal,
-                                  QRect(384, 142, 220, 30), QStringLiteral("btnLaunchChecked"));
+                                  QRect(384, 142, 240, 30), QStringLiteral("btnLaunchChecked"));
     connect(lblSessionInfo2, &QLabel::linkActivated, this, [this] { SessionInfoClick(); });
     connect(btnRestorePrevious, &QPushButton::clicked, this, [this] { done(kSessDlgOK); });
     connect(btnNormalSession, &QPushButton::clicked, this, [this] { done(kSessDlgCancel); });
@@ -559,7 +559,7 @@ void TfrmRestoreSess::BuildNormalPanel(const TSessionDialogData &data, const QLi
 
     gboxFutureLaunch = new QGroupBox(QStringLiteral(" Future session launch settings "), pnlNormal);
     gboxFutureLaunch->setObjectName(QStringLiteral("gboxFutureLaunch"));
-    gboxFutureLaunch->setGeometry(16, 370, 588, 130);
+    gboxFutureLaunch->setGeometry(16, 370, 608, 130);
     rbLaunchGroups =
         MakeRadio(QStringLiteral(" Always launch checked QuickGroups on start-up  (don't show this dialog)"),
                   gboxFutureLaunch, QStringLiteral("rbLaunchGroups"), 22, 560);
@@ -574,7 +574,7 @@ void TfrmRestoreSess::BuildNormalPanel(const TSessionDialogData &data, const QLi
     for (QRadioButton *radio : Radios())
         connect(radio, &QRadioButton::clicked, this, [this] { RadioButtonClick(); });
     MakeLabel(QStringLiteral(" You can also adjust these settings in Corval User Preferences"), pnlNormal,
-              QRect(16, 508, 588, 20));
+              QRect(16, 508, 608, 20));
 }
 
 QList<QRadioButton *> TfrmRestoreSess::Radios() const
@@ -734,10 +734,9 @@ TfrmLaunchSettings::TfrmLaunchSettings(const QList<TLaunchListRow> &rows, const 
     setObjectName(QStringLiteral("frmLaunchSettings"));
     setWindowTitle(QStringLiteral("Corvalon Launch Settings"));
     setModal(true);
-    setFixedSize(620, 470);
-    MakeLabel(QStringLiteral("QuickGroups to launch on start-up"), this, QRect(16, 12, 345, 20));
+    setFixedSize(740, 440);
     listviewQGroupsToLaunch = new TLaunchListView(this);
-    listviewQGroupsToLaunch->setGeometry(16, 34, 350, 250);
+    listviewQGroupsToLaunch->setGeometry(16, 16, 350, 268);
     listviewQGroupsToLaunch->SetRows(rows, images);
     listviewQGroupsToLaunch->onRecount = [this] { RecountChecked(); };
     lblGroupCount =
@@ -745,21 +744,21 @@ TfrmLaunchSettings::TfrmLaunchSettings(const QList<TLaunchListRow> &rows, const 
     lblPageCount =
         MakeLabel(QStringLiteral("Pages selected: 0"), this, QRect(186, 290, 180, 20), QStringLiteral("lblPageCount"));
     auto *box = new QGroupBox(this);
-    box->setGeometry(16, 318, 588, 110);
+    box->setGeometry(16, 318, 708, 110);
     rbLaunchGroups = MakeRadio(QStringLiteral(" Always launch checked QuickGroups on start-up (without showing the "
                                               "Session Launcher dialog)"),
-                               box, QStringLiteral("rbLaunchGroups"), 6, 570);
+                               box, QStringLiteral("rbLaunchGroups"), 6, 690);
     rbRestorePrevious = MakeRadio(QStringLiteral(" Always restore my previous session on start-up (without showing "
                                                  "the Session Launcher dialog)"),
-                                  box, QStringLiteral("rbRestorePrevious"), 30, 570);
+                                  box, QStringLiteral("rbRestorePrevious"), 30, 690);
     rbShowLauncher = MakeRadio(QStringLiteral(" Always show the Session Launcher dialog on start-up"), box,
-                               QStringLiteral("rbShowLauncher"), 54, 570);
+                               QStringLiteral("rbShowLauncher"), 54, 690);
     rbNormalSession =
         MakeRadio(QStringLiteral(" Don't show the Session Launcher dialog (always launch a normal new session)"), box,
-                  QStringLiteral("rbNormalSession"), 78, 570);
+                  QStringLiteral("rbNormalSession"), 78, 690);
     rbShowLauncher->setChecked(true);
-    btnSave = MakeButton(QStringLiteral(" Save Changes "), this, QRect(384, 34, 220, 30), QStringLiteral("btnSave"));
-    btnCancel = MakeButton(QStringLiteral(" Cancel "), this, QRect(384, 76, 220, 30), QStringLiteral("btnCancel"));
+    btnSave = MakeButton(QStringLiteral(" Save Changes "), this, QRect(384, 16, 240, 30), QStringLiteral("btnSave"));
+    btnCancel = MakeButton(QStringLiteral(" Cancel "), this, QRect(384, 58, 240, 30), QStringLiteral("btnCancel"));
     connect(btnSave, &QPushButton::clicked, this, [this] {
         bSaveClicked = true;
         done(kSessDlgOK);
