@@ -10,6 +10,7 @@
 #include "foundation/tabpanel.h"
 #include "groups/groupswindowservices.h"
 #include "groups/qgroupstore.h"
+#include "groups/sessiondialogs.h"
 #include "groups/undorestore.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/countdown.h"
@@ -87,18 +88,16 @@ void TGroupsModule::LoadLaunchQuickGroups()
     CVN_STANDIN("groups", "LoadLaunchQuickGroups");
 }
 
-int TGroupsModule::ShowRestoreSessionDialog(const QString &, int)
+int TGroupsModule::ShowRestoreSessionDialog(const QString &caption, int mode)
 {
-    // No dialog: neither choice.
-    CVN_STANDIN("groups", "ShowRestoreSessionDialog");
-    return 0;
+    // A window of its own (no owner), so that it has its own taskbar entry at start-up. The
+    // question after an abnormal end shows no row images and leaves the QuickGroup store alone.
+    return RunRestoreSessionDialog(caption, mode, sUserKvdatDir, mode == 2 ? &Store() : nullptr);
 }
 
 int TGroupsModule::ShowLaunchSettingsDialog()
 {
-    // No dialog: nothing changes.
-    CVN_STANDIN("groups", "ShowLaunchSettingsDialog");
-    return 0;
+    return RunLaunchSettingsDialog(sUserKvdatDir, &Store(), &Browser);
 }
 
 void TGroupsModule::AddtothisQuickGroup1Click(QObject *)

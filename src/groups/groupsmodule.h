@@ -75,7 +75,9 @@ public:
     // Opens the QuickGroups of the pending launch list (slQuickGroupsToLaunch).
     void LoadLaunchQuickGroups();
     // The session launcher (mode 2) or rescue (mode 1) dialog, shown modally with `caption`;
-    // returns its modal result (1: reopen the autosaved sessions).
+    // returns its modal result (1: reopen the autosaved sessions; mode 1: 4 for the launcher).
+    // The launcher's choices set slQuickGroupsToLaunch and bLaunchQuickGroupsAtStart and write
+    // its settings to uprf.ini.
     int ShowRestoreSessionDialog(const QString &caption, int mode);
     // The session launcher's settings dialog (caption "Corvalon Launch Settings"), shown modally
     // inside the caller's modal bracket; returns its modal result.
