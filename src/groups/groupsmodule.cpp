@@ -9,6 +9,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "groups/groupswindowservices.h"
+#include "groups/qgrouplaunch.h"
 #include "groups/qgroupstore.h"
 #include "groups/sessiondialogs.h"
 #include "groups/undorestore.h"
@@ -31,6 +32,7 @@
 TGroupsModule::TGroupsModule(TfrmBrowser &browser)
     : Browser(browser)
     , m_services(std::make_unique<TGroupsWindowServices>(browser))
+    , m_launcher(std::make_unique<TQGroupLauncher>(*m_services))
 { }
 
 TGroupsModule::~TGroupsModule() = default;
@@ -48,6 +50,11 @@ TUndoRing &TGroupsModule::UndoRing()
     if (!m_undoRing)
         m_undoRing = std::make_unique<TUndoRing>(sUserKvdatDir);
     return *m_undoRing;
+}
+
+TQGroupLauncher &TGroupsModule::Launcher()
+{
+    return *m_launcher;
 }
 
 TUndoRestorers &TGroupsModule::Restorers()
@@ -80,12 +87,14 @@ void TGroupsModule::CreateQuickGroupDialogsIfNeeded()
 
 void TGroupsModule::RecoverReloadAutosavedSessions()
 {
-    CVN_STANDIN("groups", "RecoverReloadAutosavedSessions");
+    GuardedStep([&] { m_launcher->RecoverReloadAutosavedSessions(); });
+    bRecoverSessionsAtStart = false;
 }
 
 void TGroupsModule::LoadLaunchQuickGroups()
 {
-    CVN_STANDIN("groups", "LoadLaunchQuickGroups");
+    GuardedStep([&] { m_launcher->LoadLaunchQuickGroups(slQuickGroupsToLaunch); });
+    bLaunchQuickGroupsAtStart = false;
 }
 
 int TGroupsModule::ShowRestoreSessionDialog(const QString &caption, int mode)
@@ -214,9 +223,17 @@ bool TGroupsModule::FocusEditSearchQG()
 
 // --- What the address bar's QuickGroup shortcuts use.
 
-void TGroupsModule::LaunchQGroupDetailRecs(const QString &, int)
+bool TGroupsModule::LaunchQGroupDetailRecs(const QString &groupName, int pagesCounted, bool checkedOnly)
 {
-    CVN_STANDIN("groups", "LaunchQGroupDetailRecs");
+    TQGroupLauncher::TCheckedRowTest checkedRows;
+    if (checkedOnly)
+        checkedRows = m_services->CheckedPageRows();
+    return m_launcher->LaunchQGroupDetailRecs(groupName, pagesCounted, checkedOnly, checkedRows);
+}
+
+bool TGroupsModule::LaunchQGroupDetailRecs(const QString &groupName, int pageCount)
+{
+    return m_launcher->LaunchAnnouncedGroup(groupName.trimmed(), pageCount);
 }
 
 bool TGroupsModule::GetQGNameFromQGList(bool, const QString &, QString &, QString &)

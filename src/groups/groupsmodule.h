@@ -17,6 +17,7 @@ class QObject;
 class QTimer;
 class QWidget;
 class TGroupsWindowServices;
+class TQGroupLauncher;
 class TQuickGroupStore;
 class TTabPanel;
 class TUndoRestorers;
@@ -37,6 +38,8 @@ public:
     TQuickGroupStore &Store();
     TUndoRing &UndoRing();
     TUndoRestorers &Restorers();
+    // Opens QuickGroups as tabs: single groups, the start-up groups and the sessions.
+    TQGroupLauncher &Launcher();
 
     // --- State.
     std::array<bool, 4> bLayerSessionDirty { false, true, true, true }; // [1..3]: write at first autosave
@@ -70,9 +73,11 @@ public:
     // Copies each layer's autosaved session file over its previous one (0: all three layers);
     // only the user's primary browser does this, once at its start.
     void MoveNewerAutosaveFilesToOlder(int layer);
-    // Reopens the pages of the three layers' session files.
+    // Reopens the pages of the three layers' session files, each into its layer, and ends on
+    // layer 1; the start-up's recovery request (bRecoverSessionsAtStart) is then done.
     void RecoverReloadAutosavedSessions();
-    // Opens the QuickGroups of the pending launch list (slQuickGroupsToLaunch).
+    // Opens the QuickGroups of the start-up launch list (slQuickGroupsToLaunch) in order; the
+    // start-up's launch request (bLaunchQuickGroupsAtStart) is then done.
     void LoadLaunchQuickGroups();
     // The session launcher (mode 2) or rescue (mode 1) dialog, shown modally with `caption`;
     // returns its modal result (1: reopen the autosaved sessions; mode 1: 4 for the launcher).
@@ -176,14 +181,23 @@ public:
     // The QuickGroups search box editSearchQG takes the focus; FALSE when it could not.
     bool FocusEditSearchQG();
 
-    // --- What the address bar's QuickGroup shortcuts use (not built yet: each announces itself
-    // as a stand-in). Opens every page of the named group (pageCount pages); lets the user pick
-    // a group, FALSE when none was chosen.
-    void LaunchQGroupDetailRecs(const QString &groupName, int pageCount);
+    // --- Launching QuickGroups.
+    // Opens the pages of the group on the active layer (`checkedOnly`: only the pages checked in
+    // ListViewItems). `pagesCounted` 0: the launch counts its pages for the multi-load overlay
+    // itself; else the caller has announced that many and settles the count afterwards
+    // (TQGroupLauncher). FALSE when the group could not be gone through.
+    bool LaunchQGroupDetailRecs(const QString &groupName, int pagesCounted, bool checkedOnly);
+    // The address bar's QuickGroup shortcut: every page of the named group, whose row shows
+    // `pageCount` pages, as one batch (announced, opened, counted as opened, and the
+    // not-enough-tabs notice when the slots ran out).
+    bool LaunchQGroupDetailRecs(const QString &groupName, int pageCount);
+    // Lets the user pick a group (not built yet: announces itself as a stand-in); FALSE when
+    // none was chosen.
     bool GetQGNameFromQGList(bool withPageTitle, const QString &caption, QString &groupName, QString &pageTitle);
 
 private:
     std::unique_ptr<TGroupsWindowServices> m_services;
+    std::unique_ptr<TQGroupLauncher> m_launcher;
     std::unique_ptr<TQuickGroupStore> m_store;
     std::unique_ptr<TUndoRing> m_undoRing;
     std::unique_ptr<TUndoRestorers> m_restorers;

@@ -3,6 +3,7 @@
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/inputhelpers.h"
 #include "foundation/messagedlg.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowsearch.h"
@@ -11,11 +12,19 @@
 #include "groups/qgroupstore.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/countdown.h"
+#include "mainwindow/floatingforms.h"
+#include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "news/newsmodule.h"
+#include "platform/atomicfile.h"
+#include "platform/processes.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTreeWidget>
+
+#include <stdexcept>
 
 namespace {
 
@@ -261,4 +270,163 @@ void TGroupsWindowServices::LoadFeedsFromINI()
 void TGroupsWindowServices::ShowInfoMessage(const QString &text)
 {
     SimpleCorvalInfoMessage(text, TfrmMessageDlg::Variant::MainWindow);
+}
+
+// --- Launching QuickGroups.
+
+bool TGroupsWindowServices::ReadGroupLines(const QString &name, QStringList &lines)
+{
+    const QString path = Browser.Groups->Store().TbsPath(name);
+    if (path.isEmpty())
+        return false;
+    bool exists = false;
+    bool ok = false;
+    const QByteArray bytes = readWholeFile(path, &exists, &ok);
+    if (!exists || !ok)
+        return false;
+    lines = QGroupFile::SplitLines(bytes);
+    return true;
+}
+
+void TGroupsWindowServices::NavigateActiveTabToPage(const TLaunchPage &page)
+{
+    Browser.NavToURLInCurrentORNextAvailTabifTRUE(false, page.url, page.trustLevel, page.rediZevu, QString(),
+                                                  page.ordinary, false);
+}
+
+void TGroupsWindowServices::CreatePageTab(int slot, int openerSlot, const TLaunchPage &page)
+{
+    Browser.TabSlots->CreateNextWBandNavIt(ActiveLayer(), slot, page.trustLevel, page.rediZevu, page.freeText,
+                                           page.activate, page.url, QString(), QString(), QString(), QString(), false,
+                                           openerSlot, false, page.ordinary);
+    TTabPanel *tab = slot >= 1 && slot <= TTabSlotsModule::kSlotCount ? Browser.TP[slot].data() : nullptr;
+    if (!tab)
+        throw std::runtime_error("the page's tab was not made");
+    // The stored title shows until the page brings its own.
+    if (tab->TitleLabel)
+        tab->TitleLabel->setCaption(page.caption);
+    tab->iQGReservedNum = page.reservedNumber;
+}
+
+void TGroupsWindowServices::SwitchToLayer(int layer)
+{
+    if (!IsLayer(layer) || !Browser.TabSlots)
+        return;
+    if (!bTimerTHXEnabled)
+        QCoreApplication::processEvents();
+    TTabSlotsModule &tabSlots = *Browser.TabSlots;
+    TImgBtn *button = layer == 1 ? Browser.btnMasterPanel1
+        : layer == 2             ? Browser.btnMasterPanel2
+                                 : Browser.btnMasterPanelBottom;
+    // The layer switch is refused while a batch loads unless the recovery asks for it.
+    tabSlots.bRecoveringSessions = true;
+    try {
+        if (button) {
+            tabSlots.LayerButtonMouseDown(button, Qt::LeftButton);
+        } else if (Browser.iActiveLayer != layer) {
+            tabSlots.SwapLayerBitmapsAndFontsForActiveLayer(layer);
+            Browser.iActiveLayer = layer;
+            tabSlots.MakeLayerActive(layer);
+        }
+    } catch (const std::exception &) { }
+    tabSlots.bRecoveringSessions = false;
+}
+
+void TGroupsWindowServices::SetBusyCursor(bool busy)
+{
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TGroupsWindowServices::SetLaunchPriorities(bool raised)
+{
+    if (raised) {
+        Processes::setPriorityClass(Processes::PriorityClass::High);
+        Processes::setCurrentThreadPriority(Processes::ThreadPriority::Highest);
+    } else {
+        Processes::setCurrentThreadPriority(Processes::ThreadPriority::Normal);
+        Processes::setPriorityClass(Processes::PriorityClass::Normal);
+    }
+}
+
+int TGroupsWindowServices::MultiPageCount()
+{
+    return Browser.MasterTimer ? Browser.MasterTimer->state.iMultiPageCount : 0;
+}
+
+void TGroupsWindowServices::SetMultiPageCount(int count)
+{
+    if (Browser.MasterTimer)
+        Browser.MasterTimer->state.iMultiPageCount = count;
+}
+
+void TGroupsWindowServices::SetMultiLoadComplete(bool complete)
+{
+    Browser.bMultiLoadComplete = complete;
+}
+
+bool TGroupsWindowServices::OverlayVisible()
+{
+    return Browser.MultiLoadOverlayVisible();
+}
+
+bool TGroupsWindowServices::ShowOverlayIfAppropriate()
+{
+    // Shown again by a launch, the overlay is placed over the page area even if it was dragged.
+    Browser.bMultiOverlayMoved = false;
+    const bool shown = Browser.ShowMultiLoadFormIfAppropriate();
+    if (shown)
+        if (TfrmMultiLoadOverLay *overlay = Browser.MultiLoadOverlay())
+            overlay->repaint();
+    return shown;
+}
+
+void TGroupsWindowServices::HideOverlay()
+{
+    // The overlay's hide ends the batch; a launch that hides it goes on with its own.
+    const bool complete = Browser.bMultiLoadComplete;
+    Browser.HideMultiLoadFormIfAppropriate(true);
+    Browser.bMultiLoadComplete = complete;
+}
+
+void TGroupsWindowServices::RefreshOverlay()
+{
+    Browser.Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(true);
+}
+
+void TGroupsWindowServices::ShowWarningMessage(const QString &text)
+{
+    SimpleCorvalWarningMessage(text, TfrmMessageDlg::Variant::MainWindow);
+}
+
+void TGroupsWindowServices::ShowNotEnoughFreeTabsNotification()
+{
+    if (Browser.TabSlots && Browser.MasterTimer)
+        Browser.TabSlots->ShowNotEnoughFreeTabsNotification();
+}
+
+void TGroupsWindowServices::ArmQuickGroupAudit(int ticks)
+{
+    if (Browser.MasterTimer)
+        Browser.MasterTimer->Arm(&TCountdowns::iQuickGroupAuditTicksLeft, ticks);
+}
+
+TQGroupLauncher::TCheckedRowTest TGroupsWindowServices::CheckedPageRows() const
+{
+    constexpr int kTitleColumn = 0;
+    constexpr int kUrlColumn = 3;
+    QPointer<QTreeWidget> list = Browser.ListViewItems;
+    return [list](const QString &title, const QString &url) {
+        if (!list)
+            return false;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = list->topLevelItem(i);
+            if (row->checkState(kTitleColumn) == Qt::Checked && row->text(kTitleColumn).trimmed() == title &&
+                row->text(kUrlColumn).trimmed() == url)
+                return true;
+        }
+        return false;
+    };
 }

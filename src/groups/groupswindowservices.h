@@ -1,6 +1,7 @@
 #pragma once
 
 #include "groups/qgrouphost.h"
+#include "groups/qgrouplaunch.h"
 #include "groups/undorestore.h"
 
 class TTabPanel;
@@ -8,8 +9,12 @@ class TfrmBrowser;
 
 // The main window as the QuickGroup store and the undo ring's restorers see it: its layers and
 // tabs, its notices and broadcasts, its browser slots, the favourite-button factory and the
-// feed list. Made once by the QuickGroups module.
-class TGroupsWindowServices final : public IQGroupLayerModel, public IQGroupHost, public IUndoRestoreServices
+// feed list; and the launcher's view of the slots, the batch counter and its overlay. Made once
+// by the QuickGroups module.
+class TGroupsWindowServices final : public IQGroupLayerModel,
+                                    public IQGroupHost,
+                                    public IUndoRestoreServices,
+                                    public IQGroupLaunchServices
 {
 public:
     explicit TGroupsWindowServices(TfrmBrowser &browser);
@@ -56,6 +61,28 @@ public:
     void ShowRestoredFavButton(int number, bool rediZevu) override;
     void LoadFeedsFromINI() override;
     void ShowInfoMessage(const QString &text) override;
+
+    // --- IQGroupLaunchServices (the methods of the same name above serve it too)
+    bool ReadGroupLines(const QString &name, QStringList &lines) override;
+    void NavigateActiveTabToPage(const TLaunchPage &page) override;
+    void CreatePageTab(int slot, int openerSlot, const TLaunchPage &page) override;
+    void SwitchToLayer(int layer) override;
+    void SetBusyCursor(bool busy) override;
+    void SetLaunchPriorities(bool raised) override;
+    int MultiPageCount() override;
+    void SetMultiPageCount(int count) override;
+    void SetMultiLoadComplete(bool complete) override;
+    bool OverlayVisible() override;
+    bool ShowOverlayIfAppropriate() override;
+    void HideOverlay() override;
+    void RefreshOverlay() override;
+    void ShowWarningMessage(const QString &text) override;
+    void ShowNotEnoughFreeTabsNotification() override;
+    void ArmQuickGroupAudit(int ticks) override;
+
+    // The launcher's test of the checked rows of the page list ListViewItems (title column and
+    // URL column).
+    TQGroupLauncher::TCheckedRowTest CheckedPageRows() const;
 
 private:
     TfrmBrowser &Browser;

@@ -1,0 +1,123 @@
+// Launching QuickGroups in a real main window, its pages from the loopback server: a group
+// opened from the address bar's shortcut fills the layer's blank tab and new tabs with the
+// stored page settings; the recovery opens each session file into its own layer, leaves blank
+// pages out and ends with layer 1 active.
+#include "support/browserpagefixture.h"
+
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
+#include "groups/groupsmodule.h"
+#include "groups/qgroupfile.h"
+#include "mainwindow/countdown.h"
+#include "mainwindow/mastertimer.h"
+#include "platform/atomicfile.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QDir>
+
+class LaunchWebTest : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserPageTest::SetUp();
+        serveNamedPages({ "one", "two", "three" });
+        openWindow();
+    }
+
+    // Writes a group of those pages (header first, CR LF lines).
+    static void writeGroup(const QString &name, const QList<QGroupFile::TPageFields> &pages)
+    {
+        QStringList lines { QStringLiteral("General||12/15/2026 09:15 am||uIco||multi_def") };
+        for (const QGroupFile::TPageFields &page : pages)
+            lines << QGroupFile::BuildPageLine(page);
+        ASSERT_TRUE(writeFileAtomically(QDir(sUserKvdatDir).filePath(name + ".tbs"), QGroupFile::JoinLines(lines)));
+    }
+
+    static QGroupFile::TPageFields page(const QString &address)
+    {
+        QGroupFile::TPageFields fields;
+        fields.url = address;
+        fields.title = QStringLiteral("stored title");
+        return fields;
+    }
+
+    void writeSession(int layer, const QStringList &urls)
+    {
+        QList<QGroupFile::TPageFields> pages;
+        for (const QString &address : urls)
+            pages << page(address);
+        writeGroup(QGroupFile::SessionGroupNameForLayer(layer), pages);
+    }
+
+    // The addresses of a layer's tabs in position order.
+    QStringList layerUrls(int layer)
+    {
+        QStringList urls;
+        for (int pos = 0; pos < browser->iLayerTabCount[layer]; ++pos)
+            if (TTabPanel *t = browser->TabSlots->pTabPanelFromTabIndex(layer, pos))
+                urls << t->sURL;
+        return urls;
+    }
+};
+
+TEST_F(LaunchWebTest, EachSessionOpensIntoItsOwnLayerAndLayerOneEndsActive)
+{
+    ASSERT_EQ(browser->iActiveLayer, 1);
+    ASSERT_EQ(browser->iLayerTabCount[2], 1);
+    ASSERT_EQ(browser->iLayerTabCount[3], 1);
+    writeSession(1, {}); // no page line
+    writeSession(2, { url("/one"), QStringLiteral("about:blank"), url("/two") });
+    writeSession(3, { url("/three") });
+    bRecoverSessionsAtStart = true;
+
+    browser->Groups->RecoverReloadAutosavedSessions();
+    EXPECT_FALSE(bRecoverSessionsAtStart);
+    EXPECT_EQ(browser->iActiveLayer, 1);
+    EXPECT_TRUE(browser->bMultiLoadComplete);
+    // Each layer's blank tab took its first page; the blank page opened no tab.
+    ASSERT_TRUE(waitFor([&] {
+        return layerUrls(2) == QStringList { url("/one"), url("/two") } &&
+            layerUrls(3) == QStringList { url("/three") };
+    })) << layerUrls(2).join(' ').toStdString()
+        << " | " << layerUrls(3).join(' ').toStdString();
+    EXPECT_EQ(browser->iLayerTabCount[1], 1);
+    // The three pages load and the batch counter comes down with them.
+    EXPECT_TRUE(waitFor([&] { return browser->MasterTimer->state.iMultiPageCount == 0; }));
+    EXPECT_EQ(browser->iActiveLayer, 1);
+}
+
+TEST_F(LaunchWebTest, AShortcutGroupFillsTheBlankTabAndNewTabsAsOneBatch)
+{
+    ASSERT_EQ(browser->iLayerTabCount[1], 1);
+    ASSERT_TRUE(tp->sURL.isEmpty() || tp->sURL == QLatin1String("about:blank")) << tp->sURL.toStdString();
+    QGroupFile::TPageFields second = page(url("/two"));
+    second.trust = QStringLiteral("05");
+    second.rediZevu = true;
+    second.freeText = QStringLiteral("a note");
+    writeGroup(QStringLiteral("Reading"), { page(url("/one")), second });
+
+    // The browsers made ahead for the free slots have shown their blank page, so they count as
+    // free.
+    ASSERT_TRUE(waitFor([&] {
+        for (int n = 2; n <= 30; ++n)
+            if (TEmbeddedWB *w = browser->TabSlots->Slot[n].EWB; w && !browser->TP[n] && w->LocationURL().isEmpty())
+                return false;
+        return true;
+    }));
+    EXPECT_TRUE(browser->Groups->LaunchQGroupDetailRecs(QStringLiteral(" Reading "), 2));
+    EXPECT_TRUE(browser->bMultiLoadComplete);
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iQuickGroupAuditTicksLeft), 300);
+    // The blank tab took the first page and stays the active tab.
+    EXPECT_EQ(browser->pGlobalActiveTP, tp.data());
+    ASSERT_TRUE(waitFor([&] {
+        return layerUrls(1) == QStringList { url("/one"), url("/two") };
+    })) << layerUrls(1).join(' ').toStdString();
+    TTabPanel *made = browser->TabSlots->pTabPanelFromTabIndex(1, 1);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->iTrustLevel, 5);
+    EXPECT_TRUE(made->bRediZevu);
+    EXPECT_EQ(made->sQGNote, QStringLiteral("a note"));
+    EXPECT_EQ(made->iOpenerSlot, 1);
+    EXPECT_TRUE(waitFor([&] { return browser->MasterTimer->state.iMultiPageCount == 0; }));
+}
