@@ -478,6 +478,9 @@ TfrmRestoreSess::TfrmRestoreSess(int mode, const TSessionDialogData &data, const
 {
     setObjectName(QStringLiteral("frmRestoreSess"));
     setModal(true);
+    // Shown before the main window at start-up: closing it must not end the program as the
+    // last window closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QApplication::windowIcon());
     BuildAbnormalPanel();
@@ -732,6 +735,7 @@ TfrmLaunchSettings::TfrmLaunchSettings(const QList<TLaunchListRow> &rows, const 
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLaunchSettings"));
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Corvalon Launch Settings"));
     setModal(true);
     setFixedSize(740, 440);
