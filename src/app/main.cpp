@@ -44,6 +44,9 @@ int main(int argc, char *argv[])
     TCorvalApplication app(argc, argv);
     WebEngineEnv::endGuiApplication();
     QApplication::setApplicationName(QStringLiteral("Corvalon"));
+    // The program ends through its own shut-down only. Boxes shown before the main window (the
+    // session rescue and its information box) must not end it when the last of them closes.
+    QApplication::setQuitOnLastWindowClosed(false);
     ModalSeam::configureFromEnvironment();
 
     bQuitAtStart = false;
