@@ -470,25 +470,49 @@ QPushButton *MakeButton(const QString &caption, QWidget *parent, const QRect &ge
 
 } // namespace
 
-TfrmRestoreSess::TfrmRestoreSess(int mode, const TSessionDialogData &data, const QList<QIcon> &images, QWidget *parent)
+TSessionDialogBase::TSessionDialogBase(QWidget *parent)
     : QDialog(parent)
+{
+    // Shown before the main window at start-up: closing it must not end the program as the
+    // last window closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    timerBringToFront = new QTimer(this);
+    timerBringToFront->setObjectName(QStringLiteral("timerBringToFront"));
+    timerBringToFront->setInterval(500);
+    connect(timerBringToFront, &QTimer::timeout, this, [this] { BringToFront(this); });
+}
+
+void TSessionDialogBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    bOwnDialogShowing = true;
+    timerBringToFront->start();
+}
+
+void TSessionDialogBase::hideEvent(QHideEvent *event)
+{
+    timerBringToFront->stop();
+    bOwnDialogShowing = false;
+    QDialog::hideEvent(event);
+}
+
+void TSessionDialogBase::reject()
+{
+    done(kSessDlgCancel);
+}
+
+TfrmRestoreSess::TfrmRestoreSess(int mode, const TSessionDialogData &data, const QList<QIcon> &images, QWidget *parent)
+    : TSessionDialogBase(parent)
     , iDialogMode(mode)
     , iSessionPageCount(data.iSessionPageCount)
     , sSessionInfo(data.sSessionInfo)
 {
     setObjectName(QStringLiteral("frmRestoreSess"));
     setModal(true);
-    // Shown before the main window at start-up: closing it must not end the program as the
-    // last window closed.
-    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QApplication::windowIcon());
     BuildAbnormalPanel();
     BuildNormalPanel(data, images);
-    timerBringToFront = new QTimer(this);
-    timerBringToFront->setObjectName(QStringLiteral("timerBringToFront"));
-    timerBringToFront->setInterval(500);
-    connect(timerBringToFront, &QTimer::timeout, this, &TfrmRestoreSess::BringToFrontTick);
 
     // Only the panel of the mode shows, at the top left; the window takes its size.
     QFrame *shown = iDialogMode == 1 ? pnlAbnormal : pnlNormal;
@@ -704,38 +728,13 @@ int TfrmRestoreSess::ShowModal()
     return answer.result;
 }
 
-void TfrmRestoreSess::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    bOwnDialogShowing = true;
-    timerBringToFront->start();
-}
-
-void TfrmRestoreSess::hideEvent(QHideEvent *event)
-{
-    timerBringToFront->stop();
-    bOwnDialogShowing = false;
-    QDialog::hideEvent(event);
-}
-
-void TfrmRestoreSess::reject()
-{
-    done(kSessDlgCancel);
-}
-
-void TfrmRestoreSess::BringToFrontTick()
-{
-    BringToFront(this);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The Launch Settings dialog.
 
 TfrmLaunchSettings::TfrmLaunchSettings(const QList<TLaunchListRow> &rows, const QList<QIcon> &images, QWidget *parent)
-    : QDialog(parent)
+    : TSessionDialogBase(parent)
 {
     setObjectName(QStringLiteral("frmLaunchSettings"));
-    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Corvalon Launch Settings"));
     setModal(true);
     setFixedSize(740, 440);
@@ -768,10 +767,6 @@ TfrmLaunchSettings::TfrmLaunchSettings(const QList<TLaunchListRow> &rows, const 
         done(kSessDlgOK);
     });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(kSessDlgCancel); });
-    timerBringToFront = new QTimer(this);
-    timerBringToFront->setObjectName(QStringLiteral("timerBringToFront"));
-    timerBringToFront->setInterval(500);
-    connect(timerBringToFront, &QTimer::timeout, this, &TfrmLaunchSettings::BringToFrontTick);
     CentreOnScreen(this);
 }
 
@@ -830,30 +825,6 @@ int TfrmLaunchSettings::ShowModal()
     if (answer.result == kSessDlgOK)
         bSaveClicked = true;
     return answer.result == kSessDlgOK ? kSessDlgOK : kSessDlgCancel;
-}
-
-void TfrmLaunchSettings::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    bOwnDialogShowing = true;
-    timerBringToFront->start();
-}
-
-void TfrmLaunchSettings::hideEvent(QHideEvent *event)
-{
-    timerBringToFront->stop();
-    bOwnDialogShowing = false;
-    QDialog::hideEvent(event);
-}
-
-void TfrmLaunchSettings::reject()
-{
-    done(kSessDlgCancel);
-}
-
-void TfrmLaunchSettings::BringToFrontTick()
-{
-    BringToFront(this);
 }
 
 // ---------------------------------------------------------------------------------------------

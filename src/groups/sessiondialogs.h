@@ -155,12 +155,29 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
+// What the two session dialogs share: they are the program's own dialogs (bOwnDialogShowing
+// while shown), come to the front every 500 ms while the program is active, closing the window
+// is their Cancel button, and closing them never ends the program (they may show before the
+// main window does).
+class TSessionDialogBase : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TSessionDialogBase(QWidget *parent);
+    QTimer *timerBringToFront = nullptr;
+    void reject() override; // closing the window is the Cancel button
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+};
+
 // The session dialog. Mode 1 asks after an abnormal end whether to restore the previous session
 // (" &Yes " OK, " &Normal start-up " Retry); mode 2 is the Session Launcher (" Restore my
 // previous session " OK, " Normal new session " Cancel, " Launch QuickGroups checked below "
 // Yes, a double-click launches its row with Yes). Closing computes CloseOutcome(); the caller
 // carries it out.
-class TfrmRestoreSess : public QDialog
+class TfrmRestoreSess : public TSessionDialogBase
 {
     Q_OBJECT
 public:
@@ -193,7 +210,6 @@ public:
     QRadioButton *rbRestorePrevious = nullptr;
     QRadioButton *rbShowLauncher = nullptr;
     QRadioButton *rbNormalSession = nullptr;
-    QTimer *timerBringToFront = nullptr;
 
     // The settings of uprf.ini as the dialog shows them (mode 2): rows checked, counts, radio.
     void ShowLaunchSettings(const SessionLaunch::TLaunchSettings &settings);
@@ -219,22 +235,15 @@ public:
     // `result` picks the button.
     int ShowModal();
 
-    void reject() override; // closing the window is the Cancel button
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void BuildAbnormalPanel();
     void BuildNormalPanel(const SessionLaunch::TSessionDialogData &data, const QList<QIcon> &images);
-    void BringToFrontTick();
     QList<QRadioButton *> Radios() const;
 };
 
 // The preference dialog " Browser Session Launcher Settings... ": the same list and radio
 // buttons, " Save Changes " (OK) and " Cancel " (Cancel).
-class TfrmLaunchSettings : public QDialog
+class TfrmLaunchSettings : public TSessionDialogBase
 {
     Q_OBJECT
 public:
@@ -251,7 +260,6 @@ public:
     QRadioButton *rbNormalSession = nullptr;
     QPushButton *btnSave = nullptr;
     QPushButton *btnCancel = nullptr;
-    QTimer *timerBringToFront = nullptr;
 
     void ShowLaunchSettings(const SessionLaunch::TLaunchSettings &settings);
     void RecountChecked();
@@ -261,14 +269,8 @@ public:
     // As TfrmRestoreSess::ShowModal: a scripted answer's `paths` toggle rows, `index` clicks a
     // radio button, result 1 saves.
     int ShowModal();
-    void reject() override; // closing the window is the Cancel button
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
-    void BringToFrontTick();
     QList<QRadioButton *> Radios() const;
 };
 
