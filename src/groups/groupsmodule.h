@@ -121,6 +121,8 @@ public:
     bool AutosaveTimerPending() const;
 
     // --- The undo button and its menu popupUndoList (newest entry first).
+    // A click: the menu, or the quick undo when the press fell into the button's bin.
+    void btnUndoBangerClick(QObject *Sender);
     bool bUndoHotSpotDown = false; // the last press fell into the button's quick-undo spot
     QPointer<QMenu> popupUndoList;
     QPointer<QAction> ClearUndoList1;
@@ -150,7 +152,6 @@ public:
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnNewQGroupClick(QObject *Sender); // a new QuickGroup from the open tabs
     void btnToggleQGsClick(QObject *Sender); // the QuickGroup manager
-    void btnUndoBangerClick(QObject *Sender); // the undo menu, or the quick undo
     void cbCloseQuickGroupManagerOnLaunchClick(QObject *Sender); // the QuickGroup manager closes on launch
     // --- The tab menu's QuickGroup entries (the active tab's page).
     void AddtothisQuickGroup1Click(QObject *Sender);
