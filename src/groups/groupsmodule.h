@@ -97,9 +97,6 @@ public:
     // A closed tab's page for the undo list: at once (`now`) or through the pending queue,
     // which the next timed session autosave writes out.
     void WritePageDeletionToPendingMemoryQueue(TTabPanel *tab, bool now);
-    // An entry of the master undo list (kind 1..6) under its key; the caller writes the detail
-    // record (count: the tabs of a kind-3 entry).
-    void WriteToMasterUndoList(int kind, const QString &key, int count);
     // The tabs closed together by a multi-close: their record in dgroups.ini and one kind-3
     // entry.
     void WriteClosedTabGroupToUndoList(const QList<TClosedTab> &tabs);

@@ -31,11 +31,6 @@ void TGroupsModule::WritePageDeletionToPendingMemoryQueue(TTabPanel *tab, bool n
     UndoRing().WritePageDeletionToPendingMemoryQueue(tab->sURL, title, tab->iTrustLevel, tab->bRediZevu, now);
 }
 
-void TGroupsModule::WriteToMasterUndoList(int kind, const QString &key, int count)
-{
-    UndoRing().WriteToMasterUndoList(kind, key, count);
-}
-
 void TGroupsModule::WriteClosedTabGroupToUndoList(const QList<TClosedTab> &tabs)
 {
     UndoRing().WriteClosedTabGroup(tabs);
@@ -102,12 +97,8 @@ void TGroupsModule::btnUndoBangerClick(QObject *)
     }
     QApplication::restoreOverrideCursor();
     if (bUndoHotSpotDown) {
-        // The quick-undo spot: the newest entry comes back at once.
-        if (Undo[1]->isVisible())
-            UndoItemClick(Undo[1]);
-        else
-            m_services->ShowNotice(kUndoEmptyNotifyCode, kUndoEmptyNotifyPriority, kUndoNotifyTicks,
-                                   QLatin1String(Undo::kNoticeEmpty));
+        // The quick-undo spot: the newest entry comes back at once (or the ring is empty).
+        UndoItemClick(Undo[1]);
         return;
     }
     const bool any = menu.AnyShown();
@@ -131,11 +122,7 @@ void TGroupsModule::UndoItemClick(QObject *Sender)
             index = i;
     if (!index)
         return;
-    if (!Undo[1] || !Undo[1]->isVisible()) {
-        m_services->ShowNotice(kUndoEmptyNotifyCode, kUndoEmptyNotifyPriority, kUndoNotifyTicks,
-                               QLatin1String(Undo::kNoticeEmpty));
-        return;
-    }
+    // The restorers read the menu the last click built; an empty ring is reported back.
     const TUndoOutcome outcome = Restorers().UndoItem(index);
     if (outcome.ringEmpty)
         m_services->ShowNotice(kUndoEmptyNotifyCode, kUndoEmptyNotifyPriority, kUndoNotifyTicks,

@@ -470,8 +470,10 @@ QPushButton *MakeButton(const QString &caption, QWidget *parent, const QRect &ge
 
 } // namespace
 
-TSessionDialogBase::TSessionDialogBase(QWidget *parent)
+TSessionDialogBase::TSessionDialogBase(QWidget *parent, const QString &groupCountText, const QString &pageCountText)
     : QDialog(parent)
+    , m_groupCountText(groupCountText)
+    , m_pageCountText(pageCountText)
 {
     // Shown before the main window at start-up: closing it must not end the program as the
     // last window closed.
@@ -501,8 +503,36 @@ void TSessionDialogBase::reject()
     done(kSessDlgCancel);
 }
 
+QList<QRadioButton *> TSessionDialogBase::Radios() const
+{
+    return { rbLaunchGroups, rbRestorePrevious, rbShowLauncher, rbNormalSession };
+}
+
+void TSessionDialogBase::ShowLaunchSettings(const TLaunchSettings &settings)
+{
+    listviewQGroupsToLaunch->CheckNamed(settings.groups);
+    RecountChecked();
+    Radios().at(int(RadioForLaunchMode(settings.launchMode)))->setChecked(true);
+    LaunchModeShown();
+}
+
+void TSessionDialogBase::RecountChecked()
+{
+    lblGroupCount->setText(m_groupCountText + QString::number(listviewQGroupsToLaunch->CheckedCount()));
+    lblPageCount->setText(m_pageCountText + QString::number(listviewQGroupsToLaunch->CheckedPages()));
+}
+
+TLaunchRadio TSessionDialogBase::CheckedRadio() const
+{
+    const QList<QRadioButton *> radios = Radios();
+    for (int i = 0; i < radios.size(); ++i)
+        if (radios.at(i)->isChecked())
+            return TLaunchRadio(i);
+    return TLaunchRadio::ShowLauncher;
+}
+
 TfrmRestoreSess::TfrmRestoreSess(int mode, const TSessionDialogData &data, const QList<QIcon> &images, QWidget *parent)
-    : TSessionDialogBase(parent)
+    : TSessionDialogBase(parent, QStringLiteral("Groups checked: "), QStringLiteral("Total pages checked: "))
     , iDialogMode(mode)
     , iSessionPageCount(data.iSessionPageCount)
     , sSessionInfo(data.sSessionInfo)
@@ -604,27 +634,6 @@ void TfrmRestoreSess::BuildNormalPanel(const TSessionDialogData &data, const QLi
               QRect(16, 508, 608, 20));
 }
 
-QList<QRadioButton *> TfrmRestoreSess::Radios() const
-{
-    return { rbLaunchGroups, rbRestorePrevious, rbShowLauncher, rbNormalSession };
-}
-
-void TfrmRestoreSess::ShowLaunchSettings(const TLaunchSettings &settings)
-{
-    listviewQGroupsToLaunch->CheckNamed(settings.groups);
-    RecountChecked();
-    Radios().at(int(RadioForLaunchMode(settings.launchMode)))->setChecked(true);
-    HighlightSelectedRadioButton();
-}
-
-void TfrmRestoreSess::RecountChecked()
-{
-    lblGroupCount->setText(QStringLiteral("Groups checked: ") +
-                           QString::number(listviewQGroupsToLaunch->CheckedCount()));
-    lblPageCount->setText(QStringLiteral("Total pages checked: ") +
-                          QString::number(listviewQGroupsToLaunch->CheckedPages()));
-}
-
 void TfrmRestoreSess::RadioButtonClick()
 {
     bLaunchModeChanged = true;
@@ -663,15 +672,6 @@ void TfrmRestoreSess::ListDoubleClick(QTreeWidgetItem *item)
         return;
     sDoubleClickedGroup = item->text(kColName);
     done(kSessDlgYes);
-}
-
-TLaunchRadio TfrmRestoreSess::CheckedRadio() const
-{
-    const QList<QRadioButton *> radios = Radios();
-    for (int i = 0; i < radios.size(); ++i)
-        if (radios.at(i)->isChecked())
-            return TLaunchRadio(i);
-    return TLaunchRadio::ShowLauncher;
 }
 
 TLaunchCloseState TfrmRestoreSess::CloseState() const
@@ -732,7 +732,7 @@ int TfrmRestoreSess::ShowModal()
 // The Launch Settings dialog.
 
 TfrmLaunchSettings::TfrmLaunchSettings(const QList<TLaunchListRow> &rows, const QList<QIcon> &images, QWidget *parent)
-    : TSessionDialogBase(parent)
+    : TSessionDialogBase(parent, QStringLiteral("Groups selected: "), QStringLiteral("Pages selected: "))
 {
     setObjectName(QStringLiteral("frmLaunchSettings"));
     setWindowTitle(QStringLiteral("Corvalon Launch Settings"));
@@ -768,35 +768,6 @@ TfrmLaunchSettings::TfrmLaunchSettings(const QList<TLaunchListRow> &rows, const 
     });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(kSessDlgCancel); });
     CentreOnScreen(this);
-}
-
-QList<QRadioButton *> TfrmLaunchSettings::Radios() const
-{
-    return { rbLaunchGroups, rbRestorePrevious, rbShowLauncher, rbNormalSession };
-}
-
-void TfrmLaunchSettings::ShowLaunchSettings(const TLaunchSettings &settings)
-{
-    listviewQGroupsToLaunch->CheckNamed(settings.groups);
-    RecountChecked();
-    Radios().at(int(RadioForLaunchMode(settings.launchMode)))->setChecked(true);
-}
-
-void TfrmLaunchSettings::RecountChecked()
-{
-    lblGroupCount->setText(QStringLiteral("Groups selected: ") +
-                           QString::number(listviewQGroupsToLaunch->CheckedCount()));
-    lblPageCount->setText(QStringLiteral("Pages selected: ") +
-                          QString::number(listviewQGroupsToLaunch->CheckedPages()));
-}
-
-TLaunchRadio TfrmLaunchSettings::CheckedRadio() const
-{
-    const QList<QRadioButton *> radios = Radios();
-    for (int i = 0; i < radios.size(); ++i)
-        if (radios.at(i)->isChecked())
-            return TLaunchRadio(i);
-    return TLaunchRadio::ShowLauncher;
 }
 
 TLaunchCloseOutcome TfrmLaunchSettings::CloseOutcome() const

@@ -163,11 +163,35 @@ class TSessionDialogBase : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TSessionDialogBase(QWidget *parent);
+    // `groupCountText` and `pageCountText` lead the two count labels.
+    TSessionDialogBase(QWidget *parent, const QString &groupCountText, const QString &pageCountText);
     QTimer *timerBringToFront = nullptr;
     void reject() override; // closing the window is the Cancel button
 
+    // The list of groups to launch, its two counts and the four launch choices, which both
+    // dialogs show.
+    TLaunchListView *listviewQGroupsToLaunch = nullptr;
+    QLabel *lblGroupCount = nullptr;
+    QLabel *lblPageCount = nullptr;
+    QRadioButton *rbLaunchGroups = nullptr;
+    QRadioButton *rbRestorePrevious = nullptr;
+    QRadioButton *rbShowLauncher = nullptr;
+    QRadioButton *rbNormalSession = nullptr;
+
+    // The settings of uprf.ini as the dialog shows them: rows checked, counts, radio.
+    void ShowLaunchSettings(const SessionLaunch::TLaunchSettings &settings);
+    // Recounts the checked rows into the two labels.
+    void RecountChecked();
+    SessionLaunch::TLaunchRadio CheckedRadio() const;
+
 protected:
+    QList<QRadioButton *> Radios() const;
+    // Called by ShowLaunchSettings once the radio button of the launch mode is checked.
+    virtual void LaunchModeShown() { }
+
+private:
+    QString m_groupCountText;
+    QString m_pageCountText;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 };
@@ -197,24 +221,13 @@ public:
     QPushButton *btnNormalStartup = nullptr;
 
     QFrame *pnlNormal = nullptr;
-    TLaunchListView *listviewQGroupsToLaunch = nullptr;
-    QLabel *lblGroupCount = nullptr;
-    QLabel *lblPageCount = nullptr;
     QLabel *lblSessionInfo2 = nullptr;
     QCheckBox *cboxSaveQGroupListChanges = nullptr;
     QPushButton *btnRestorePrevious = nullptr;
     QPushButton *btnNormalSession = nullptr;
     QPushButton *btnLaunchChecked = nullptr;
     QGroupBox *gboxFutureLaunch = nullptr;
-    QRadioButton *rbLaunchGroups = nullptr;
-    QRadioButton *rbRestorePrevious = nullptr;
-    QRadioButton *rbShowLauncher = nullptr;
-    QRadioButton *rbNormalSession = nullptr;
 
-    // The settings of uprf.ini as the dialog shows them (mode 2): rows checked, counts, radio.
-    void ShowLaunchSettings(const SessionLaunch::TLaunchSettings &settings);
-    // Recounts the checked rows into the two labels.
-    void RecountChecked();
     // A radio button was clicked.
     void RadioButtonClick();
     // The checked radio button bold and blue, the others plain.
@@ -224,7 +237,6 @@ public:
     // A double-click on a row: that group is launched now.
     void ListDoubleClick(QTreeWidgetItem *item);
 
-    SessionLaunch::TLaunchRadio CheckedRadio() const;
     // The state the dialog is in now, and what closing it in that state changes.
     SessionLaunch::TLaunchCloseState CloseState() const;
     SessionLaunch::TLaunchCloseOutcome CloseOutcome() const;
@@ -235,10 +247,12 @@ public:
     // `result` picks the button.
     int ShowModal();
 
+protected:
+    void LaunchModeShown() override { HighlightSelectedRadioButton(); }
+
 private:
     void BuildAbnormalPanel();
     void BuildNormalPanel(const SessionLaunch::TSessionDialogData &data, const QList<QIcon> &images);
-    QList<QRadioButton *> Radios() const;
 };
 
 // The preference dialog " Browser Session Launcher Settings... ": the same list and radio
@@ -251,27 +265,14 @@ public:
                        QWidget *parent = nullptr);
 
     bool bSaveClicked = false;
-    TLaunchListView *listviewQGroupsToLaunch = nullptr;
-    QLabel *lblGroupCount = nullptr;
-    QLabel *lblPageCount = nullptr;
-    QRadioButton *rbLaunchGroups = nullptr;
-    QRadioButton *rbRestorePrevious = nullptr;
-    QRadioButton *rbShowLauncher = nullptr;
-    QRadioButton *rbNormalSession = nullptr;
     QPushButton *btnSave = nullptr;
     QPushButton *btnCancel = nullptr;
 
-    void ShowLaunchSettings(const SessionLaunch::TLaunchSettings &settings);
-    void RecountChecked();
-    SessionLaunch::TLaunchRadio CheckedRadio() const;
     SessionLaunch::TLaunchCloseOutcome CloseOutcome() const;
 
     // As TfrmRestoreSess::ShowModal: a scripted answer's `paths` toggle rows, `index` clicks a
     // radio button, result 1 saves.
     int ShowModal();
-
-private:
-    QList<QRadioButton *> Radios() const;
 };
 
 // The rows of the launch settings list: every group not left out, by name, image 1.

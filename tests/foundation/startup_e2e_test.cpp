@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -35,17 +34,6 @@ bool waitFor(const std::function<bool()> &condition, int ms = 20000)
         QTest::qWait(50);
     }
     return true;
-}
-
-void copyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
 }
 
 struct ProgramRun
@@ -79,7 +67,7 @@ protected:
         qputenv("CORVALON_DIALOG_LOG", QFile::encodeName(tree->path(QStringLiteral("dialogs-direct.log"))));
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_BROWSER_PROGRAM), inst + QStringLiteral("Corvalon")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_USERS_PROGRAM), inst + QStringLiteral("CorvalUsers")));
-        copyFolder(QStringLiteral(CORVALON_DATA_FOLDER) + QLatin1Char('/'), inst);
+        CopyFolder(QStringLiteral(CORVALON_DATA_FOLDER) + QLatin1Char('/'), inst);
     }
 
     void TearDown() override

@@ -9,7 +9,6 @@
 #include "support/testenv.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -32,17 +31,6 @@ bool waitFor(const std::function<bool()> &condition, int ms = 60000)
         QTest::qWait(100);
     }
     return true;
-}
-
-void copyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
 }
 
 QString listedWindows()
@@ -74,7 +62,7 @@ TEST_F(BrowserEndToEnd, FirstStartShowsTheMainWindowAndRecordsTheFirstRun)
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_PROGRAM), install + QStringLiteral("Corvalon")));
     QDir().mkpath(install + QStringLiteral("alice"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_PROGRAM), install + QStringLiteral("alice/Corvalon")));
-    copyFolder(QStringLiteral(CORVALON_DATA_DIR) + QLatin1Char('/'), install);
+    CopyFolder(QStringLiteral(CORVALON_DATA_DIR) + QLatin1Char('/'), install);
 
     // The first start's home-page question is answered Yes (keep about:clicks).
     const QString script = tree->path(QStringLiteral("dialogs.json"));

@@ -52,5 +52,9 @@ public:
     ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
 };
 
+// Copies every file below `from` (hidden ones too) into `to`, keeping the sub-folders; both end
+// in "/". Used to lay out an install folder's shared data.
+void CopyFolder(const QString &from, const QString &to);
+
 // Path of the multi-purpose helper program that multi-process tests start.
 QString testHelperProgram();
