@@ -9,7 +9,6 @@
 #include "support/testenv.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -41,17 +40,6 @@ bool waitFor(const std::function<bool()> &condition, int ms)
         QTest::qWait(10);
     }
     return true;
-}
-
-void copyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
 }
 
 // The file's identity: every save replaces the file, so a new inode means a new save.
@@ -91,7 +79,7 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_PROGRAM), install + QStringLiteral("Corvalon")));
         QDir().mkpath(install + QStringLiteral("alice"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_PROGRAM), install + QStringLiteral("alice/Corvalon")));
-        copyFolder(QStringLiteral(CORVALON_DATA_DIR) + QLatin1Char('/'), install);
+        CopyFolder(QStringLiteral(CORVALON_DATA_DIR) + QLatin1Char('/'), install);
         kvdat = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                     .filePath(QStringLiteral("Corvalon Web Browser/alice/kvdat/"));
         QDir().mkpath(kvdat);
@@ -208,7 +196,14 @@ TEST_F(SessionsEndToEnd, EveryRestartAfterAKillReopensTheLastSaveOnItsLayers)
         // them again. The kill comes at a random moment around that save.
         ASSERT_TRUE(waitFor([&] { return shownDialogs().contains("Corvalon Session Rescue"); }, 60000))
             << shownDialogs().toStdString();
-        saves += waitForSaves(1, std::uniform_int_distribution<int>(0, 2500)(random));
+        if (round % 2 == 0) {
+            // Killed at any moment: before, while or after the save runs.
+            saves += waitForSaves(1, std::uniform_int_distribution<int>(0, 2500)(random));
+        } else {
+            // Killed just after a save, however slow the machine is.
+            saves += waitForSaves(1, 60000);
+            QTest::qWait(std::uniform_int_distribution<int>(0, 300)(random));
+        }
         ::kill(pid_t(program.processId()), SIGKILL);
         ASSERT_TRUE(program.waitForFinished(30000));
         started.removeAll(program.processId());
@@ -216,8 +211,8 @@ TEST_F(SessionsEndToEnd, EveryRestartAfterAKillReopensTheLastSaveOnItsLayers)
         if (HasFatalFailure())
             return;
     }
-    // Most kills came after the save, some before or while it ran.
-    EXPECT_GE(saves, 3);
+    // Every other kill came after a save.
+    EXPECT_GE(saves, 6);
 
     // With the preference to reopen the last close's tabs, the restart asks nothing.
     writePrefs(true);

@@ -1,5 +1,6 @@
 # The built browser killed while it autosaves the layers' sessions, then started again.
-corvalon_add_test(groups_sessions_e2e_test LABEL e2e TIMEOUT 300
+# Alone: on a loaded machine a recovered tab's late blank page can reach the autosave first.
+corvalon_add_test(groups_sessions_e2e_test LABEL e2e SERIAL TIMEOUT 300
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sessions_e2e_test.cpp
   LIBS corvalon_mainwindow corvalon_httpserver)
 target_include_directories(groups_sessions_e2e_test PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
