@@ -9,6 +9,7 @@
 #include "memini.h"
 #include "messagedlg.h"
 #include "prefsfile.h"
+#include "sessionwindows.h"
 #include "startupdecisions.h"
 #include "startupglobals.h"
 #include "texthelpers.h"
@@ -268,8 +269,12 @@ void TfrmCorvalonMain::FormCreate()
         break;
     }
 
-    // 15. Another visible browser window of the user makes this one a secondary instance.
+    // 15. Another visible browser window of the user makes this one a secondary instance. A
+    // window started to reopen another window's session is one whatever it finds: the primary
+    // that started it may not be on screen yet.
     GuardedStep([] { FindInstanceWindow(5); });
+    if (SessionWindows::WindowOfRecoveryArgument(sLaunchArg) > 0)
+        bIsPrimaryInstance = false;
 
     // 16. The platform's sound-scheme selection is cleared; the form stays off screen and
     // off the task bar; the caption tells the other processes who this is.
@@ -480,10 +485,21 @@ void TfrmCorvalonMain::DoWhatUsedToBeAllTheMainFormShowStartUpStuff(const QStrin
         };
         hooks.clearRelaunchSameTabs = [&services] { services.SetPrfBool(QStringLiteral("URRlncOCl"), false); };
         hooks.countSessionTabs = [] { return CountAutosavedSessionTabs(sUserKvdatDir); };
-        hooks.showSessionRescue = [] {
+        // The sessions further windows left are looked for by the primary window only.
+        lstRescueSessionWindows.clear();
+        if (bIsPrimaryInstance && !sUserKvdatDir.isEmpty())
+            GuardedStep([] { lstRescueSessionWindows = SessionWindows::AbandonedWindows(sUserKvdatDir); });
+        hooks.countAbandonedWindowPages = [] {
+            int pages = 0;
+            for (const int window : lstRescueSessionWindows)
+                pages += SessionWindows::CountSessionPages(sUserKvdatDir, window);
+            return pages;
+        };
+        hooks.showSessionRescue = [](bool ownLayers) {
             bOwnWindowOpening = true;
             bOwnDialogShowing = true;
             bRestoreSessRescueMode = true;
+            bRescueOwnLayers = ownLayers;
             int result = 2;
             try {
                 // The dialog is the main window's; without one neither choice is made.
@@ -501,6 +517,14 @@ void TfrmCorvalonMain::DoWhatUsedToBeAllTheMainFormShowStartUpStuff(const QStrin
             bShowUpdateCheckPage = true;
         bShowSessionLauncherAtStart = choices.showSessionLauncher;
         bRecoverSessionsAtStart = choices.recoverSessions;
+        bRecoverSessionWindowsAtStart = choices.recoverWindows && !lstRescueSessionWindows.isEmpty();
+        if (choices.discardWindows)
+            for (const int window : std::as_const(lstRescueSessionWindows))
+                SessionWindows::RemoveSessionFiles(sUserKvdatDir, window);
+        // A window started to reopen another window's session does so once it has claimed that
+        // window's number (the main window's show).
+        if (SessionWindows::WindowOfRecoveryArgument(sLaunchArg) > 0)
+            bRecoverSessionsAtStart = true;
         if (choices.launchQuickGroups)
             bLaunchQuickGroupsAtStart = true;
 

@@ -2,6 +2,7 @@
 
 #include "filehelpers.h"
 #include "helpercontrol.h"
+#include "sessionwindows.h"
 #include "texthelpers.h"
 #include "urlhelpers.h"
 
@@ -105,6 +106,9 @@ InstanceStart DecideInstanceStart(const QString &firstArgument, const QString &l
 {
     if (TrimLowChars(firstArgument) == kPrestarted)
         return waitingInstanceExists ? InstanceStart::WakeWaitingInstance : InstanceStart::Prestarted;
+    // A window reopening another window's session is a browser window of its own.
+    if (SessionWindows::WindowOfRecoveryArgument(launchArg) > 0)
+        return InstanceStart::Ordinary;
     if (!waitingInstanceExists)
         return InstanceStart::Ordinary;
     if (launchArg.isEmpty())
@@ -219,6 +223,7 @@ StartupChoices DecideStartupChoices(const StartupChoiceFacts &facts, const Start
             hooks.clearRelaunchSameTabs();
         c.showSessionLauncher = false;
         c.recoverSessions = true;
+        c.recoverWindows = true;
         if (hooks.ensureCleanupHelper)
             hooks.ensureCleanupHelper();
         return c;
@@ -230,16 +235,23 @@ StartupChoices DecideStartupChoices(const StartupChoiceFacts &facts, const Start
     // session that ended abnormally is still offered for rescue.
     const bool noArgument = facts.firstArgument.isEmpty() ||
         (facts.firstArgument == kPrestarted && facts.text.contains(kPrestarted) && !wokenWithPage);
-    if (facts.primary && facts.lastSessionAbnormal) {
-        const int tabs = hooks.countSessionTabs ? hooks.countSessionTabs() : 0;
-        if (tabs > 0 && noArgument) {
+    // The rescue: the primary window's own session when it ended abnormally, and the sessions
+    // that further windows of the user left when they ended abnormally.
+    if (facts.primary && noArgument) {
+        const int ownTabs = facts.lastSessionAbnormal && hooks.countSessionTabs ? hooks.countSessionTabs() : 0;
+        const int windowPages = hooks.countAbandonedWindowPages ? hooks.countAbandonedWindowPages() : 0;
+        if (ownTabs > 0 || windowPages > 0) {
             c.showSessionLauncher = false;
             c.rescueOffered = true;
-            const int result = hooks.showSessionRescue ? hooks.showSessionRescue() : 2;
-            if (result == kRescueResultRecover)
-                c.recoverSessions = true;
-            else if (result == kRescueResultLauncher)
-                c.showSessionLauncher = true;
+            const int result = hooks.showSessionRescue ? hooks.showSessionRescue(ownTabs > 0) : 2;
+            if (result == kRescueResultRecover) {
+                c.recoverSessions = ownTabs > 0;
+                c.recoverWindows = windowPages > 0;
+            } else {
+                if (result == kRescueResultLauncher)
+                    c.showSessionLauncher = true;
+                c.discardWindows = windowPages > 0;
+            }
             if (hooks.ensureCleanupHelper)
                 hooks.ensureCleanupHelper();
         }

@@ -61,6 +61,7 @@ enum class InstanceStart {
 // to the waiting instance, so it is not lost; an argument that asks for a trust level (it ends
 // in a trust marker) is opened by this process instead, whose command-line reader weighs the
 // level (the woken instance opens its page at the default level and would drop the marker).
+// So is the argument that reopens another window's session: that window is a process of its own.
 InstanceStart DecideInstanceStart(const QString &firstArgument, const QString &launchArg, bool waitingInstanceExists);
 
 // The argument ends in one of the trust markers ":::<<<T>>>:::", ":::<<<C>>>:::", ":::<<<J>>>:::".
@@ -133,7 +134,11 @@ struct StartupChoiceHooks
     std::function<bool()> askShowUpdatePage; // the update notice; TRUE for Yes
     std::function<void()> clearRelaunchSameTabs; // in memory
     std::function<int()> countSessionTabs; // tabs of the autosaved sessions
-    std::function<int()> showSessionRescue; // the rescue dialog's result (1 OK, 4 launcher, ...)
+    // pages of the sessions that further browser windows of the user left behind
+    std::function<int()> countAbandonedWindowPages;
+    // the rescue dialog's result (1 OK, 4 launcher, ...); `ownLayers`: it offers this window's
+    // layers too
+    std::function<int(bool ownLayers)> showSessionRescue;
     std::function<void()> ensureCleanupHelper; // make sure CorvalSweepwarden runs
 };
 
@@ -144,6 +149,9 @@ struct StartupChoices
     bool launchQuickGroups = false;
     bool showUpdateCheckPage = false;
     bool rescueOffered = false;
+    // The sessions further windows left behind: reopened, or (the rescue declined) discarded.
+    bool recoverWindows = false;
+    bool discardWindows = false;
 };
 
 inline constexpr int kRescueResultRecover = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -41,6 +42,13 @@ inline bool bLaunchQuickGroupsAtStart = false;
 inline bool bShowUpdateCheckPage = false;
 // Read by the session dialog when it is created: TRUE rescue, FALSE launcher.
 inline bool bRestoreSessRescueMode = false;
+// What the rescue offers: this window's own layers (its session ended abnormally), and the
+// further browser windows whose sessions were left behind (their window numbers).
+inline bool bRescueOwnLayers = true;
+inline QList<int> lstRescueSessionWindows;
+// The windows of lstRescueSessionWindows are reopened, each in a browser window of its own,
+// once the main window has started.
+inline bool bRecoverSessionWindowsAtStart = false;
 // The QuickGroups to open at start-up (uprf.ini section "QGs2Launch", in file order).
 inline QStringList slQuickGroupsToLaunch;
 

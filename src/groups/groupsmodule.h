@@ -73,6 +73,15 @@ public:
     // Copies each layer's autosaved session file over its previous one (0: all three layers);
     // only the user's primary browser does this, once at its start.
     void MoveNewerAutosaveFilesToOlder(int layer);
+    // A further browser window (not the primary) claims its window number, under which it keeps
+    // its sessions; `wanted` (from the command line) is the number of an abandoned session the
+    // window was started to reopen. Without that number there is nothing to reopen.
+    void ClaimSessionWindow(int wanted);
+    // A further window closing normally: its sessions go (see SessionWindows::EndOwnSessions).
+    void EndOwnWindowSessions();
+    // Starts a browser window for each abandoned session of lstRescueSessionWindows when the
+    // rescue said to reopen them (bRecoverSessionWindowsAtStart).
+    void ReopenAbandonedSessionWindows();
     // Reopens the pages of the three layers' session files, each into its layer, and ends on
     // layer 1; the start-up's recovery request (bRecoverSessionsAtStart) is then done.
     void RecoverReloadAutosavedSessions();

@@ -5,7 +5,9 @@
 
 #include "foundation/guardedstep.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/sessionwindows.h"
 #include "foundation/startupglobals.h"
+#include "foundation/userfolders.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupswindowservices.h"
 #include "groups/qgroupfile.h"
@@ -15,6 +17,7 @@
 #include "mainwindow/floatingforms.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/atomicfile.h"
+#include "platform/processes.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QFileInfo>
@@ -210,6 +213,38 @@ void TGroupsModule::MoveNewerAutosaveFilesToOlder(int layer)
                 writeFileAtomically(previous, bytes);
         });
     }
+}
+
+// --- The sessions of further browser windows.
+
+void TGroupsModule::ClaimSessionWindow(int wanted)
+{
+    if (sUserKvdatDir.isEmpty())
+        return;
+    const int window = SessionWindows::ClaimOwnWindow(sUserKvdatDir, wanted);
+    // The session to reopen belongs to a window that runs again, or its number could not be had:
+    // this window starts without it.
+    if (wanted > 0 && window != wanted)
+        bRecoverSessionsAtStart = false;
+}
+
+void TGroupsModule::EndOwnWindowSessions()
+{
+    if (!sUserKvdatDir.isEmpty())
+        SessionWindows::EndOwnSessions(sUserKvdatDir);
+}
+
+void TGroupsModule::ReopenAbandonedSessionWindows()
+{
+    if (!bRecoverSessionWindowsAtStart)
+        return;
+    bRecoverSessionWindowsAtStart = false;
+    for (const int window : std::as_const(lstRescueSessionWindows))
+        GuardedStep([&] {
+            Processes::startProgram(sExeDir + QLatin1String(kBrowserProgramFile),
+                                    { SessionWindows::RecoveryArgument(window) }, sExeDir);
+        });
+    lstRescueSessionWindows.clear();
 }
 
 // --- The batch page counter.

@@ -1,5 +1,7 @@
 #include "groups/qgroupfile.h"
 
+#include "foundation/sessionwindows.h"
+
 #include <QLocale>
 #include <QStringDecoder>
 
@@ -215,7 +217,7 @@ QStringList SessionGroupNames()
 {
     QStringList names;
     for (int layer = 1; layer <= 3; ++layer)
-        names << SessionGroupNameForLayer(layer);
+        names << SessionWindows::SessionNameFor(layer, SessionWindows::kPrimaryWindow);
     for (int layer = 1; layer <= 3; ++layer)
         names << PreviousSessionGroupNameForLayer(layer);
     return names;
@@ -223,7 +225,7 @@ QStringList SessionGroupNames()
 
 QString SessionGroupNameForLayer(int layer)
 {
-    return QStringLiteral("zz session - layer %1").arg(layer);
+    return SessionWindows::SessionNameFor(layer, SessionWindows::OwnWindow());
 }
 
 QString PreviousSessionGroupNameForLayer(int layer)
@@ -234,10 +236,10 @@ QString PreviousSessionGroupNameForLayer(int layer)
 bool IsSessionGroupName(const QString &name)
 {
     const QString trimmed = name.trimmed();
-    for (const QString &session : SessionGroupNames())
-        if (trimmed.compare(session, Qt::CaseInsensitive) == 0)
+    for (int layer = 1; layer <= 3; ++layer)
+        if (trimmed.compare(PreviousSessionGroupNameForLayer(layer), Qt::CaseInsensitive) == 0)
             return true;
-    return false;
+    return SessionWindows::WindowOfSessionName(trimmed) != 0;
 }
 
 QStringList SplitLines(const QByteArray &bytes)

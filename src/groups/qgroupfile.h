@@ -108,12 +108,16 @@ QString SafeIconName(const QString &icon, const QString &fallback = kDefaultPage
 // trimming, holds "/", "\" or a control character, or is "." or "..".
 bool IsValidGroupName(const QString &name);
 
-// The six session groups: "zz session - layer 1".."3", "zz session, previous - layer 1".."3".
+// The six session groups of the primary window: "zz session - layer 1".."3",
+// "zz session, previous - layer 1".."3".
 QStringList SessionGroupNames();
-QString SessionGroupNameForLayer(int layer); // "zz session - layer " + layer
+// The session of a layer of this process's browser window: "zz session - layer " + layer for
+// the primary window, with " (window " + w + ")" after it for a further window w.
+QString SessionGroupNameForLayer(int layer);
 // The copy the primary browser keeps of a layer's session from before its start.
 QString PreviousSessionGroupNameForLayer(int layer); // "zz session, previous - layer " + layer
-bool IsSessionGroupName(const QString &name); // trimmed, case-insensitive
+// One of the six above or a further window's session (trimmed, case-insensitive).
+bool IsSessionGroupName(const QString &name);
 
 // The file's lines. Accepts CR LF and LF line ends; a last line without a line end counts. The
 // bytes are read as UTF-8, or as Latin-1 when they are not valid UTF-8 (older 8-bit files).

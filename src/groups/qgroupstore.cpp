@@ -1,6 +1,7 @@
 #include "groups/qgroupstore.h"
 
 #include "foundation/messagedlg.h"
+#include "foundation/sessionwindows.h"
 #include "foundation/windowhelpers.h"
 #include "platform/atomicfile.h"
 
@@ -243,6 +244,10 @@ bool TQuickGroupStore::SaveCurrentQGroupAs_TrueIfDidntExist(const QString &name,
         mode = 1;
     if (!session && !IsValidGroupName(name))
         return false; // a name that maps to no file of the data folder: nothing is written
+    // A further browser window that found no free window number keeps no session: writing the
+    // primary's files would overwrite another window's tabs.
+    if (session && SessionWindows::OwnWindow() == 0)
+        return false;
 
     QList<int> handled;
     if (session && allLayers)

@@ -2,6 +2,7 @@
 
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
+#include "foundation/sessionwindows.h"
 #include "foundation/startupglobals.h"
 #include "foundation/urlhelpers.h"
 #include "groups/qgroupfile.h"
@@ -111,9 +112,16 @@ QString SessionInfoLine(const QString &line)
     return line.left(cut) + QStringLiteral("...");
 }
 
-TSessionDialogData ReadSessionDialogData(const QString &kvdatDir)
+TSessionDialogData ReadSessionDialogData(const QString &kvdatDir, bool ownLayers, const QList<int> &otherWindows)
 {
     TSessionDialogData data;
+    const auto addSessionInfo = [&data](const QString &heading, const QString &path) {
+        data.sSessionInfo += QStringLiteral("\r\r    ") + heading + QStringLiteral(" - \r");
+        for (const QString &title : FillStringListWithQGroupTitles(ReadGroupLines(path))) {
+            ++data.iSessionPageCount;
+            data.sSessionInfo += SessionInfoLine(title) + QStringLiteral("\r");
+        }
+    };
     const QDir folder(kvdatDir);
     const QFileInfoList files =
         folder.entryInfoList({ QStringLiteral("*.tbs") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -122,16 +130,10 @@ TSessionDialogData ReadSessionDialogData(const QString &kvdatDir)
         if (!QGroupFile::IsValidGroupName(name))
             continue;
         if (IsLeftOutOfLaunchList(name)) {
-            for (int layer = 1; layer <= 3; ++layer) {
-                if (name.compare(QGroupFile::SessionGroupNameForLayer(layer), Qt::CaseInsensitive) != 0)
-                    continue;
-                data.sSessionInfo +=
-                    QStringLiteral("\r\r    Autosaved on Layer ") + QString::number(layer) + QStringLiteral(" - \r");
-                for (const QString &title : FillStringListWithQGroupTitles(ReadGroupLines(file.filePath()))) {
-                    ++data.iSessionPageCount;
-                    data.sSessionInfo += SessionInfoLine(title) + QStringLiteral("\r");
-                }
-            }
+            if (!ownLayers || SessionWindows::WindowOfSessionName(name) != SessionWindows::kPrimaryWindow)
+                continue;
+            const int layer = SessionWindows::LayerOfSessionName(name);
+            addSessionInfo(QStringLiteral("Autosaved on Layer ") + QString::number(layer), file.filePath());
             continue;
         }
         const QStringList lines = ReadGroupLines(file.filePath());
@@ -141,6 +143,13 @@ TSessionDialogData ReadSessionDialogData(const QString &kvdatDir)
         row.iconName = QGroupFile::ReadHeaderLine(lines.value(0)).icon;
         data.rows << row;
     }
+    for (const int window : otherWindows)
+        for (int layer = 1; layer <= 3; ++layer) {
+            const QString path =
+                folder.filePath(SessionWindows::SessionNameFor(layer, window) + QStringLiteral(".tbs"));
+            if (QFileInfo(path).isFile())
+                addSessionInfo(QStringLiteral("Browser window %1, autosaved on Layer %2").arg(window).arg(layer), path);
+        }
     SortLaunchRows(data.rows);
     return data;
 }
@@ -812,7 +821,10 @@ QList<TLaunchListRow> LaunchSettingsRows(const QString &kvdatDir)
 int RunRestoreSessionDialog(const QString &caption, int mode, const QString &kvdatDir, TQuickGroupStore *store,
                             QWidget *parent)
 {
-    TSessionDialogData data = ReadSessionDialogData(kvdatDir);
+    // The rescue offers the primary window's layers when its session ended abnormally, and the
+    // sessions further windows left behind.
+    TSessionDialogData data = mode == 1 ? ReadSessionDialogData(kvdatDir, bRescueOwnLayers, lstRescueSessionWindows)
+                                        : ReadSessionDialogData(kvdatDir);
     QList<QIcon> images;
     if (mode == 2 && store) {
         // The rows' images as the QuickGroups list has them (header icon, else image 1).

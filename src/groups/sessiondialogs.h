@@ -66,9 +66,12 @@ struct TSessionDialogData
     QString sSessionInfo = QStringLiteral("Previous session:");
     int iSessionPageCount = 0;
 };
-// Every "*.tbs" of the folder: the session files of layers 1-3 give the session info, the
-// groups not left out of launch lists give the rows.
-TSessionDialogData ReadSessionDialogData(const QString &kvdatDir);
+// Every "*.tbs" of the folder: the session files of layers 1-3 give the session info (unless
+// `ownLayers` is FALSE), the groups not left out of launch lists give the rows. The sessions
+// that further browser windows left behind, `otherWindows`, follow in the info, a window after
+// the other.
+TSessionDialogData ReadSessionDialogData(const QString &kvdatDir, bool ownLayers = true,
+                                         const QList<int> &otherWindows = {});
 // The text the info links show.
 QString SessionInfoMessage(const QString &sessionInfo, int sessionPageCount);
 

@@ -13,6 +13,7 @@
 #include "foundation/helpercontrol.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/memini.h"
+#include "foundation/sessionwindows.h"
 #include "foundation/startupglobals.h"
 #include "foundation/texthelpers.h"
 #include "foundation/windowhelpers.h"
@@ -248,6 +249,8 @@ void TfrmBrowser::FormShow()
         sStartupWPDocument.clear();
         if (bIsPrimaryInstance)
             Groups->MoveNewerAutosaveFilesToOlder(0);
+        else
+            Groups->ClaimSessionWindow(SessionWindows::WindowOfRecoveryArgument(sCommandLineParam));
     });
 
     // 13. Colours; the trust-level radio group's buttons stay unskinned.

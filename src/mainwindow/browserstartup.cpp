@@ -220,6 +220,9 @@ void TfrmBrowser::RunStartupStage1()
             RedrawWindowNowUnlessLocked(this);
         }
     });
+    // The sessions other browser windows left behind reopen in windows of their own, now that
+    // this one is on screen (they start as further windows).
+    GuardedStep([&] { Groups->ReopenAbandonedSessionWindows(); });
     GuardedStep([&] {
         if (bFirstRunOfUser &&
             frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("1xUsStaIns"), TPrefsFile::KindBool, false, 0,

@@ -2,6 +2,7 @@
 
 #include "foundation/handoverreceivers.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/sessionwindows.h"
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
 
@@ -47,7 +48,9 @@ TStartupCommand readUnmarked(const QString &parameter)
 bool IsNormalStartParameter(const QString &firstParameter)
 {
     const QString trimmed = TrimLowChars(firstParameter);
-    return trimmed.isEmpty() || trimmed == QLatin1String("[sfl]");
+    // A window reopening another window's session starts as a normal start would.
+    return trimmed.isEmpty() || trimmed == QLatin1String("[sfl]") ||
+        SessionWindows::WindowOfRecoveryArgument(trimmed) > 0;
 }
 
 bool IsWordProcessorDocumentArgument(const QString &text)

@@ -39,5 +39,6 @@ TStartupCommand ParseWokenInstanceTarget(const QString &target);
 // TRUE when the first ".CWP" of the text (any case) is its last four characters.
 bool IsWordProcessorDocumentArgument(const QString &text);
 
-// TRUE for no parameter or "[sfl]" with blanks around it.
+// TRUE for no parameter, "[sfl]" with blanks around it, or the argument of a window started to
+// reopen another window's session.
 bool IsNormalStartParameter(const QString &firstParameter);

@@ -20,7 +20,8 @@ constexpr int kTemporarySuffixLength = 8;
 
 bool isTemporaryFileName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.partial-[a-z0-9]{%1}$").arg(kTemporarySuffixLength));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\..+\\.partial-[a-z0-9]{%1}$").arg(kTemporarySuffixLength));
     return pattern.match(name).hasMatch();
 }
 
@@ -91,8 +92,8 @@ int removeStaleTemporaryFiles(const QString &folder, qint64 minimumAgeSeconds)
     if (folder.isEmpty())
         return 0;
     const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({ QLatin1String(".*") + kTemporaryMarker + QLatin1Char('*') }, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = dir.entryList({ QLatin1String(".*") + kTemporaryMarker + QLatin1Char('*') },
+                                            QDir::Files | QDir::Hidden | QDir::System);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     int removed = 0;
     for (const QString &name : names) {
@@ -140,7 +141,7 @@ QString FileLock::lockPathFor(const QString &protectedFile)
     return info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".lock");
 }
 
-FileLock::FileLock(const QString &protectedFile, Mode mode)
+FileLock::FileLock(const QString &protectedFile, Mode mode, Wait wait)
 {
     const QString lockPath = lockPathFor(protectedFile);
     QDir().mkpath(QFileInfo(lockPath).absolutePath());
@@ -150,7 +151,7 @@ FileLock::FileLock(const QString &protectedFile, Mode mode)
         return;
     int rc;
     do {
-        rc = ::flock(m_fd, mode == Exclusive ? LOCK_EX : LOCK_SH);
+        rc = ::flock(m_fd, (mode == Exclusive ? LOCK_EX : LOCK_SH) | (wait == TryOnce ? LOCK_NB : 0));
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         ::close(m_fd);

@@ -28,7 +28,9 @@ class FileLock
 {
 public:
     enum Mode { Shared, Exclusive };
-    explicit FileLock(const QString &protectedFile, Mode mode = Exclusive);
+    enum Wait { WaitForLock, TryOnce };
+    // With TryOnce the lock is taken only when nobody holds it; isLocked() tells.
+    explicit FileLock(const QString &protectedFile, Mode mode = Exclusive, Wait wait = WaitForLock);
     ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;

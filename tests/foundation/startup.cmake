@@ -17,3 +17,7 @@ target_compile_definitions(startup_e2e_test PRIVATE
   CORVALON_BROWSER_PROGRAM="$<TARGET_FILE:Corvalon>"
   CORVALON_USERS_PROGRAM="$<TARGET_FILE:CorvalUsers>"
   CORVALON_DATA_FOLDER="${PROJECT_SOURCE_DIR}/data")
+
+corvalon_add_test(sessionwindows_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/sessionwindows_test.cpp
+  LIBS corvalon_foundation)

@@ -144,6 +144,9 @@ TEST(StartupRole, PrestartedInstanceDecisions)
         // A trust level asked for is weighed by this process's own command-line reader.
         { url + ":::<<<J>>>:::", url + ":::<<<J>>>:::", true, InstanceStart::Ordinary },
         { url + "?q=:::<<<T>>>:::x", url + "?q=:::<<<T>>>:::x", true, InstanceStart::HandToWaitingInstance },
+        // A window reopening another window's session is a process of its own.
+        { QStringLiteral("[rsw]3"), QStringLiteral("[rsw]3"), true, InstanceStart::Ordinary },
+        { QStringLiteral("[rsw]1"), QStringLiteral("[rsw]1"), true, InstanceStart::HandToWaitingInstance },
     };
     for (const auto &c : cases)
         EXPECT_EQ(DecideInstanceStart(c.first, c.launch, c.waiting), c.start) << c.first.toStdString();
@@ -256,9 +259,11 @@ struct ChoiceRun
     int helperChecks = 0;
     bool newerCleared = false;
     bool relaunchCleared = false;
+    bool rescueOfferedOwnLayers = false;
 };
 
-ChoiceRun runChoices(const StartupChoiceFacts &facts, int tabs, int rescueResult = 2, bool updateYes = true)
+ChoiceRun runChoices(const StartupChoiceFacts &facts, int tabs, int rescueResult = 2, bool updateYes = true,
+                     int windowPages = 0)
 {
     ChoiceRun run;
     StartupChoiceHooks hooks;
@@ -269,8 +274,10 @@ ChoiceRun runChoices(const StartupChoiceFacts &facts, int tabs, int rescueResult
     };
     hooks.clearRelaunchSameTabs = [&run] { run.relaunchCleared = true; };
     hooks.countSessionTabs = [tabs] { return tabs; };
-    hooks.showSessionRescue = [&run, rescueResult] {
+    hooks.countAbandonedWindowPages = [windowPages] { return windowPages; };
+    hooks.showSessionRescue = [&run, rescueResult](bool ownLayers) {
         ++run.rescueShown;
+        run.rescueOfferedOwnLayers = ownLayers;
         return rescueResult;
     };
     hooks.ensureCleanupHelper = [&run] { ++run.helperChecks; };
@@ -360,6 +367,44 @@ TEST(StartupChoices, DecisionTable)
     EXPECT_TRUE(run.relaunchCleared);
     EXPECT_EQ(run.rescueShown, 0);
     EXPECT_EQ(run.helperChecks, 1);
+    EXPECT_TRUE(run.choices.recoverWindows);
+}
+
+// Sessions that further browser windows left behind are offered by the primary window's rescue,
+// also after a normal end of the primary window itself; declined, they are discarded.
+TEST(StartupChoices, AbandonedWindowSessionsAreOfferedByThePrimaryRescue)
+{
+    StartupChoiceFacts abnormal = plainStart();
+    abnormal.lastSessionAbnormal = true;
+    StartupChoiceFacts secondary = abnormal;
+    secondary.primary = false;
+
+    const struct
+    {
+        const char *name;
+        StartupChoiceFacts facts;
+        int ownTabs, windowPages, rescueResult;
+        bool rescued, ownOffered, recoverOwn, recoverWindows, discardWindows;
+    } cases[] = {
+        { "normal end, a window left pages, accepted", plainStart(), 3, 4, 1, true, false, false, true, false },
+        { "normal end, a window left pages, declined", plainStart(), 3, 4, 4, true, false, false, false, true },
+        { "abnormal end and a window, accepted", abnormal, 3, 4, 1, true, true, true, true, false },
+        { "abnormal end and a window, dialog closed", abnormal, 3, 4, 2, true, true, false, false, true },
+        { "abnormal end, no window left", abnormal, 3, 0, 1, true, true, true, false, false },
+        { "abnormal end without tabs, a window left", abnormal, 0, 4, 1, true, false, false, true, false },
+        { "nothing left anywhere", abnormal, 0, 0, 1, false, false, false, false, false },
+        { "a further window is never asked", secondary, 3, 4, 1, false, false, false, false, false },
+        { "a start with an address is not asked", withArgument(plainStart(), QStringLiteral("http://a/")), 3, 4, 1,
+          false, false, false, false, false },
+    };
+    for (const auto &c : cases) {
+        const ChoiceRun run = runChoices(c.facts, c.ownTabs, c.rescueResult, true, c.windowPages);
+        EXPECT_EQ(run.rescueShown, c.rescued ? 1 : 0) << c.name;
+        EXPECT_EQ(run.rescueOfferedOwnLayers, c.ownOffered) << c.name;
+        EXPECT_EQ(run.choices.recoverSessions, c.recoverOwn) << c.name;
+        EXPECT_EQ(run.choices.recoverWindows, c.recoverWindows) << c.name;
+        EXPECT_EQ(run.choices.discardWindows, c.discardWindows) << c.name;
+    }
 }
 
 TEST(StartupChoices, UpdateNoticeWaitsForAStartWithoutArgument)
@@ -474,7 +519,8 @@ TEST_F(StartupFolders, LeftoversOfInterruptedWritesAreRemovedFromTheUsersFolders
 {
     ASSERT_TRUE(DeriveUserFolders(inst + QStringLiteral("alice/")));
     CreateUserFolders();
-    const QString registry = QFileInfo(Registry::hiveFile(Registry::Hive::CurrentUser)).absolutePath() + QLatin1Char('/');
+    const QString registry =
+        QFileInfo(Registry::hiveFile(Registry::Hive::CurrentUser)).absolutePath() + QLatin1Char('/');
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
     const QString stale[] = { sUserKvdatDir + ".uprf.ini.partial-0a1b2c3d", registry + ".hkcu.json.partial-0a1b2c3d",
                               sUserSiteIcoDir + ".example.com.ico.partial-0a1b2c3d" };

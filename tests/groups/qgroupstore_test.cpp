@@ -2,6 +2,7 @@
 // the layer writer, the adders, the one-line edits, the list readers, the audit and the undo
 // store of deleted groups. Message boxes go through the scripted modal seam.
 #include "foundation/messagedlg.h"
+#include "foundation/sessionwindows.h"
 #include "groups/qgroupstore.h"
 #include "platform/atomicfile.h"
 #include "platform/modalseam.h"
@@ -255,6 +256,30 @@ TEST_F(QGroupStoreTest, SessionModeWritesDirtyLayersWithoutBackupOrAudit)
     EXPECT_TRUE(store->slistQGroupAudit.isEmpty());
     EXPECT_EQ(host.broadcasts, 0);
     EXPECT_TRUE(host.notices.isEmpty());
+}
+
+TEST_F(QGroupStoreTest, AFurtherWindowAutosavesUnderItsOwnNamesOnly)
+{
+    makeGroup("zz session - layer 1", { "Primary" }, false);
+    const QByteArray primary = bytes(tbs("zz session - layer 1"));
+    layers.tabs[1] = { Tab("http://a/", "A") };
+    layers.tabs[2] = { Tab("http://b/", "B"), Tab("http://c/", "C") };
+    layers.tabs[3] = { Tab("about:blank", "") };
+
+    ASSERT_EQ(SessionWindows::ClaimOwnWindow(store->sUserKvdatDir), 2);
+    EXPECT_TRUE(store->SaveCurrentQGroupAs_TrueIfDidntExist("", "", "General", 0, -1, true, false, layers));
+    EXPECT_EQ(titles("zz session - layer 1 (window 2)"), QStringList { "A" });
+    EXPECT_EQ(titles("zz session - layer 2 (window 2)"), (QStringList { "B", "C" }));
+    EXPECT_EQ(bytes(tbs("zz session - layer 1")), primary);
+    EXPECT_FALSE(QFileInfo::exists(tbs("zz session - layer 2")));
+
+    // Closed normally, the window writes no session any more.
+    ASSERT_TRUE(SessionWindows::EndOwnSessions(store->sUserKvdatDir));
+    layers.dirty[1] = true;
+    EXPECT_FALSE(store->SaveCurrentQGroupAs_TrueIfDidntExist("", "", "General", 0, -1, true, false, layers));
+    EXPECT_FALSE(QFileInfo::exists(tbs("zz session - layer 1 (window 2)")));
+    EXPECT_EQ(bytes(tbs("zz session - layer 1")), primary);
+    SessionWindows::ReleaseOwnWindow();
 }
 
 TEST_F(QGroupStoreTest, AnInconsistentLayerTableLeavesTheOldFileWhole)
