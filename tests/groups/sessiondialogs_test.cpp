@@ -337,6 +337,22 @@ TEST(SessionInfo, ReadFromTheDataFolder)
         EXPECT_FALSE(IsLeftOutOfLaunchList(row.name)) << row.name.toStdString();
         EXPECT_EQ(row.imageIndex, 1);
     }
+
+    // A further window's session is no launch row and is listed only when the rescue offers it,
+    // after the primary's layers or alone.
+    WriteGroup(dir, QStringLiteral("zz session - layer 2 (window 3)"),
+               { { QStringLiteral("Other"), QStringLiteral("http://w3/") } });
+    const TSessionDialogData plain = ReadSessionDialogData(dir);
+    EXPECT_EQ(plain.sSessionInfo, data.sSessionInfo);
+    EXPECT_EQ(plain.rows.size(), 3);
+    const QString window3 =
+        QStringLiteral("\r\r    Browser window 3, autosaved on Layer 2 - \r") + QStringLiteral("        -   Other\r");
+    const TSessionDialogData both = ReadSessionDialogData(dir, true, { 3 });
+    EXPECT_EQ(both.sSessionInfo, data.sSessionInfo + window3);
+    EXPECT_EQ(both.iSessionPageCount, 3);
+    const TSessionDialogData windowOnly = ReadSessionDialogData(dir, false, { 3 });
+    EXPECT_EQ(windowOnly.sSessionInfo, QStringLiteral("Previous session:") + window3);
+    EXPECT_EQ(windowOnly.iSessionPageCount, 1);
 }
 
 TEST(SessionInfo, LaunchListsLeaveOutReservedNames)
