@@ -2,6 +2,7 @@
 // sessions: every restart offers the rescue (answered by the dialog script) and reopens the
 // tabs of the last complete save on their own layers. With the preference to reopen the tabs of
 // the last close, the restart reopens them without asking.
+#include "foundation/sessionwindows.h"
 #include "groups/qgroupfile.h"
 #include "platform/atomicfile.h"
 #include "platform/processes.h"
@@ -101,10 +102,18 @@ protected:
     {
         for (qint64 pid : started)
             Processes::terminateProcess(pid, 0);
+        // Browser windows the program started itself.
+        for (const Processes::ProcessEntry &process : Processes::processList())
+            if (!install.isEmpty() && process.exePath.startsWith(install))
+                Processes::terminateProcess(process.pid, 0);
         TempHomeTest::TearDown();
     }
 
     QString sessionFile(int layer) const { return kvdat + SessionGroupNameForLayer(layer) + QStringLiteral(".tbs"); }
+    QString windowFile(int layer) const
+    {
+        return kvdat + SessionWindows::SessionNameFor(layer, 2) + QStringLiteral(".tbs");
+    }
 
     // A settled user whose last session ended abnormally; `reopenTabs`: the preference to
     // reopen the tabs of the last close.
@@ -183,6 +192,45 @@ protected:
     QString kvdat;
     QList<qint64> started;
 };
+
+// A further browser window killed with the primary: the primary's rescue offers both, and the
+// further window's session comes back in a window of its own, which saves it under its number.
+TEST_F(SessionsEndToEnd, AFurtherWindowsSessionComesBackInAWindowOfItsOwn)
+{
+    for (int layer = 1; layer <= 2; ++layer) {
+        const QByteArray path = "/w2l" + QByteArray::number(layer);
+        server.route(path, [path](const TestHttpServer::Request &) {
+            TestHttpServer::Response r;
+            r.body = "<html><head><title>" + path.mid(1) + "</title></head><body>" + path + "</body></html>";
+            return r;
+        });
+        TPageFields page;
+        page.url = server.url(QString::fromLatin1(path)).toString();
+        page.title = QStringLiteral("  ") + QString::fromLatin1(path.mid(1)) + QLatin1Char(' ');
+        ASSERT_TRUE(writeFileAtomically(
+            windowFile(layer), JoinLines({ QStringLiteral("General||12/14/2026 10:00 am"), BuildPageLine(page) })));
+    }
+    const quint64 before = fileIdentity(windowFile(1));
+    const quint64 primaryBefore = fileIdentity(sessionFile(2));
+
+    QProcess program;
+    start(program, "[{\"result\":1}]");
+    ASSERT_TRUE(waitFor([&] { return shownDialogs().contains("Corvalon Session Rescue"); }, 60000))
+        << shownDialogs().toStdString();
+    // The window reopening window 2's session holds its number and saves its layers again.
+    ASSERT_TRUE(waitFor([&] { return fileIdentity(windowFile(1)) != before; }, 90000)) << "window 2 never saved";
+    EXPECT_TRUE(SessionWindows::WindowIsRunning(kvdat, 2));
+    for (int layer = 1; layer <= 2; ++layer) {
+        SCOPED_TRACE(layer);
+        ASSERT_TRUE(waitFor([&] { return SplitLines(readWholeFile(windowFile(layer))).size() == 2; }, 30000));
+        const QStringList lines = SplitLines(readWholeFile(windowFile(layer)));
+        EXPECT_EQ(QUrl(ReadPageLine(lines.value(1)).url).path(), QStringLiteral("/w2l%1").arg(layer));
+    }
+    // The primary window reopened its own layers and keeps its own files.
+    ASSERT_TRUE(waitFor([&] { return fileIdentity(sessionFile(2)) != primaryBefore; }, 60000));
+    expectTabsOnTheirLayers();
+    EXPECT_FALSE(QFileInfo::exists(kvdat + QStringLiteral("zz session - layer 1 (window 3).tbs")));
+}
 
 TEST_F(SessionsEndToEnd, EveryRestartAfterAKillReopensTheLastSaveOnItsLayers)
 {
