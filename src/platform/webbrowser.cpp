@@ -260,15 +260,25 @@ bool TEmbeddedWB::Navigate(const QString &URL, const QVariant &Flags, const QStr
     if (!nav.url.isValid() || nav.url.scheme().isEmpty())
         return false;
     m_expectLoad = true;
-    if (nav.url.scheme() == QLatin1String("javascript") ||
-        (!m_page && nav.url == QUrl(kAboutBlank) && PostData.isEmpty())) {
+    const bool script = nav.url.scheme() == QLatin1String("javascript");
+    // A script runs in the page and replaces no navigation; every other address does.
+    const quint64 serial = script ? m_navigateSerial : ++m_navigateSerial;
+    const auto superseded = [this, script, serial] { return !script && serial != m_navigateSerial; };
+    if (script || (!m_page && nav.url == QUrl(kAboutBlank) && PostData.isEmpty())) {
         // Answered here: a script address runs in the page; a never-used browser shows its blank
-        // page without starting an engine page.
-        QTimer::singleShot(0, this, [this, nav] { answerItself(nav); });
+        // page without starting an engine page. A blank page asked for just before a real
+        // address must not load over it.
+        QTimer::singleShot(0, this, [this, nav, superseded] {
+            if (!superseded())
+                answerItself(nav);
+        });
         return true;
     }
     if (m_callbackDepth > 0)
-        QTimer::singleShot(0, this, [this, nav] { startOwnNavigation(nav); });
+        QTimer::singleShot(0, this, [this, nav, superseded] {
+            if (!superseded())
+                startOwnNavigation(nav);
+        });
     else
         startOwnNavigation(nav);
     return true;

@@ -442,6 +442,9 @@ private:
     int m_textSize = 2;
     bool m_dropTarget = false;
     int m_callbackDepth = 0;
+    // Counts the page navigations asked for; a navigation that waits for the event loop is
+    // dropped when a later one was asked for meanwhile, as a browser drops a superseded load.
+    quint64 m_navigateSerial = 0;
     QList<TOwnNavigation> m_ownNavigations; // started by Navigate, not yet seen by the engine
     TWebPolicy m_policy;
     TPointerInfo m_pointer;

@@ -51,6 +51,38 @@ TEST_F(WebTest, NeverUsedBrowserAnswersBlankWithoutEnginePage)
     EXPECT_TRUE(b->CanGoBack());
 }
 
+// A new browser is told to show its blank page and, before that is done, a real address (a tab
+// made and filled at once): the real page stays, the blank page is dropped. The same holds for
+// two addresses asked for inside one of the browser's events: the later one loads.
+TEST_F(WebTest, ANavigationAskedForMeanwhileReplacesTheOneWaiting)
+{
+    for (const char *p : { "/real", "/first", "/second", "/trigger" })
+        server.page(p, titled(QByteArray(p).mid(1)));
+    TEmbeddedWB *b = newBrowser(false);
+    EventLog &log = *logs.back();
+    ASSERT_TRUE(b->Navigate(QStringLiteral("about:blank")));
+    ASSERT_TRUE(b->Navigate(server.url("/real").toString()));
+    ASSERT_TRUE(waitFor([&] { return log.count("doccomplete|" + server.url("/real").toString()) == 1; }));
+    QTest::qWait(300);
+    EXPECT_EQ(b->LocationURL(), server.url("/real").toString());
+    EXPECT_EQ(log.count(QStringLiteral("doccomplete|about:blank")), 0) << log.lines.join(u'\n').toStdString();
+
+    // Asked for inside the browser's own event, both wait for the event loop.
+    b->OnBeforeNavigate2 = [&](TEmbeddedWB *s, const TWebDispatch &, const QString &url, const QVariant &,
+                               const QString &, const QByteArray &, const QString &, bool &cancel) {
+        if (!url.endsWith(QLatin1String("/trigger")))
+            return;
+        cancel = true;
+        s->Navigate(server.url("/first").toString());
+        s->Navigate(server.url("/second").toString());
+    };
+    ASSERT_TRUE(b->Navigate(server.url("/trigger").toString()));
+    ASSERT_TRUE(waitFor([&] { return log.count("doccomplete|" + server.url("/second").toString()) == 1; }));
+    QTest::qWait(300);
+    EXPECT_EQ(server.hits("/first"), 0);
+    EXPECT_EQ(b->LocationURL(), server.url("/second").toString());
+}
+
 // A browser whose engine page began with the blank page: its first real page has no Back,
 // while a blank page visited between pages stays in the history.
 TEST_F(WebTest, LeadingBlankPageIsNoHistory)
@@ -178,7 +210,8 @@ TEST_F(WebTest, LateReadyStateOfThePageLeftIsNotTakenForTheNextPage)
     EXPECT_EQ(b->ReadyState(), READYSTATE_LOADING);
 
     ASSERT_TRUE(waitFor([&] { return logs[0]->count(QStringLiteral("doccomplete|")) == 1; }));
-    EXPECT_EQ(logs[0]->matching(QStringLiteral("navcomplete|")), QStringList({ QStringLiteral("navcomplete|") + next }));
+    EXPECT_EQ(logs[0]->matching(QStringLiteral("navcomplete|")),
+              QStringList({ QStringLiteral("navcomplete|") + next }));
     EXPECT_EQ(b->LocationURL(), next);
 }
 
