@@ -104,6 +104,20 @@ int LayerOfSessionName(const QString &name)
     return SessionNamePattern().match(name.trimmed()).captured(1).toInt();
 }
 
+QString PreviousSessionNameFor(int layer, int window)
+{
+    const QString name = QStringLiteral("zz session, previous - layer %1").arg(layer);
+    return window <= kPrimaryWindow ? name : name + QStringLiteral(" (window %1)").arg(window);
+}
+
+bool IsPreviousSessionName(const QString &name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^zz session, previous - layer [123](?: \\(window ([2-9]|[1-9]\\d)\\))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name.trimmed()).hasMatch();
+}
+
 int OwnWindow()
 {
     return OwnClaim().window;
@@ -190,9 +204,24 @@ bool EndOwnSessions(const QString &kvdatDir)
     TOwnClaim &claim = OwnClaim();
     if (!claim.lock || claim.kvdatDir != kvdatDir || claim.window < kFirstSecondaryWindow)
         return false;
-    const bool removed = RemoveFiles(kvdatDir, claim.window);
+    bool moved = true;
+    for (int layer = 1; layer <= 3; ++layer) {
+        const QString current = SessionFile(kvdatDir, layer, claim.window);
+        const QString previous =
+            InFolder(kvdatDir, PreviousSessionNameFor(layer, claim.window) + QStringLiteral(".tbs"));
+        bool exists = false;
+        bool ok = false;
+        const QByteArray bytes = readWholeFile(current, &exists, &ok);
+        if (!exists) {
+            QFile::remove(previous); // from an earlier window of this number
+            continue;
+        }
+        // The copy is complete before the session goes.
+        if (!ok || !writeFileAtomically(previous, bytes) || !QFile::remove(current))
+            moved = false;
+    }
     claim.window = 0;
-    return removed;
+    return moved;
 }
 
 QString RecoveryArgument(int window)

@@ -26,6 +26,12 @@ QString SessionNameFor(int layer, int window);
 int WindowOfSessionName(const QString &name);
 // The window whose layer `name` holds (1..3), 0 for a name that is no window session.
 int LayerOfSessionName(const QString &name);
+// The copy kept of a layer's session from before: "zz session, previous - layer <layer>" for the
+// primary window (made at its start), with " (window <w>)" after it for a further window (made
+// when it is closed normally).
+QString PreviousSessionNameFor(int layer, int window);
+// TRUE for a name PreviousSessionNameFor gives (trimmed, any case).
+bool IsPreviousSessionName(const QString &name);
 
 // The number this process saves its sessions under; 1 until a secondary window claims one.
 int OwnWindow();
@@ -48,9 +54,11 @@ int CountSessionPages(const QString &kvdatDir, int window);
 // starting at this moment cannot claim it. FALSE, and nothing removed, when the window runs
 // (in another process) or a file could not be removed.
 bool RemoveSessionFiles(const QString &kvdatDir, int window);
-// A further window that closes normally: its session files go and it writes no session any
-// more (OwnWindow() is 0 from then on); the number stays held until the process ends. Does
-// nothing in the primary window, whose session the next start offers again.
+// A further window that closes normally: its sessions become its "previous" sessions (a layer
+// without session has none), so the tabs stay in QuickGroups but are not offered back as an
+// abnormal end's, and it writes no session any more (OwnWindow() is 0 from then on); the number
+// stays held until the process ends. Does nothing in the primary window, whose session the next
+// start offers again. FALSE when a file could not be moved (the session then stays in place).
 bool EndOwnSessions(const QString &kvdatDir);
 
 // The command-line argument that starts a browser window reopening the abandoned sessions of

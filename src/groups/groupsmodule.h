@@ -77,7 +77,8 @@ public:
     // its sessions; `wanted` (from the command line) is the number of an abandoned session the
     // window was started to reopen. Without that number there is nothing to reopen.
     void ClaimSessionWindow(int wanted);
-    // A further window closing normally: its sessions go (see SessionWindows::EndOwnSessions).
+    // A further window closing normally: its sessions become its previous ones (see
+    // SessionWindows::EndOwnSessions).
     void EndOwnWindowSessions();
     // Starts a browser window for each abandoned session of lstRescueSessionWindows when the
     // rescue said to reopen them (bRecoverSessionWindowsAtStart).

@@ -230,16 +230,12 @@ QString SessionGroupNameForLayer(int layer)
 
 QString PreviousSessionGroupNameForLayer(int layer)
 {
-    return QStringLiteral("zz session, previous - layer %1").arg(layer);
+    return SessionWindows::PreviousSessionNameFor(layer, SessionWindows::kPrimaryWindow);
 }
 
 bool IsSessionGroupName(const QString &name)
 {
-    const QString trimmed = name.trimmed();
-    for (int layer = 1; layer <= 3; ++layer)
-        if (trimmed.compare(PreviousSessionGroupNameForLayer(layer), Qt::CaseInsensitive) == 0)
-            return true;
-    return SessionWindows::WindowOfSessionName(trimmed) != 0;
+    return SessionWindows::IsPreviousSessionName(name) || SessionWindows::WindowOfSessionName(name) != 0;
 }
 
 QStringList SplitLines(const QByteArray &bytes)

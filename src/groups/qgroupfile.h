@@ -116,7 +116,8 @@ QStringList SessionGroupNames();
 QString SessionGroupNameForLayer(int layer);
 // The copy the primary browser keeps of a layer's session from before its start.
 QString PreviousSessionGroupNameForLayer(int layer); // "zz session, previous - layer " + layer
-// One of the six above or a further window's session (trimmed, case-insensitive).
+// One of the six above or a further window's session or previous session (trimmed,
+// case-insensitive).
 bool IsSessionGroupName(const QString &name);
 
 // The file's lines. Accepts CR LF and LF line ends; a last line without a line end counts. The

@@ -274,8 +274,8 @@ void TfrmBrowser::FormHide()
         GuardedStep([] { GoKillThisUsersKindlemasterCauseItsNotMakingThumbsOrOnAppHideClose(); });
         // 5. The settings, in one rewrite of the settings file.
         GuardedStep([&] { SaveSettingsOnHide(); });
-        // A further window's tabs are closed for good: its sessions go and are not offered back.
-        // Closing to reopen the same tabs keeps them, for the next start to reopen.
+        // A further window's tabs are closed for good: its sessions become its previous ones and
+        // are not offered back. Closing to reopen the same tabs keeps them, for the next start.
         if (!bIsPrimaryInstance && !bCloseThenRelaunchSameTabs)
             GuardedStep([&] { Groups->EndOwnWindowSessions(); });
         // 6. The reminder alarm is disarmed and its panel goes.

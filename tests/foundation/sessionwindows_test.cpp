@@ -98,6 +98,17 @@ TEST(SessionWindowNames, PrimaryAndFurtherWindows)
     }
 }
 
+TEST(SessionWindowNames, PreviousSessions)
+{
+    EXPECT_EQ(PreviousSessionNameFor(1, 1), QStringLiteral("zz session, previous - layer 1"));
+    EXPECT_EQ(PreviousSessionNameFor(3, 12), QStringLiteral("zz session, previous - layer 3 (window 12)"));
+    for (const char *name : { "zz session, previous - layer 2", " ZZ SESSION, PREVIOUS - LAYER 1 (WINDOW 5) " })
+        EXPECT_TRUE(IsPreviousSessionName(QString::fromUtf8(name))) << name;
+    for (const char *name : { "zz session - layer 2", "zz session, previous - layer 1 (window 1)",
+                              "zz session, previous - layer 4", "zz session, previous - layer 1 (window 100)" })
+        EXPECT_FALSE(IsPreviousSessionName(QString::fromUtf8(name))) << name;
+}
+
 TEST(SessionWindowNames, RecoveryArgument)
 {
     EXPECT_EQ(WindowOfRecoveryArgument(RecoveryArgument(5)), 5);
@@ -166,17 +177,28 @@ TEST_F(SessionWindowsTest, SessionsAreRemovedOnlyWhileTheirWindowIsNotRunning)
     KillChild(other);
 }
 
-TEST_F(SessionWindowsTest, AWindowClosedNormallyLeavesNoSessionAndWritesNoMore)
+TEST_F(SessionWindowsTest, AWindowClosedNormallyKeepsItsTabsAsPreviousSessionsAndWritesNoMore)
 {
     // The primary window keeps its session for the next start.
     WriteSession(1, 1, 2);
     EXPECT_FALSE(EndOwnSessions(Kvdat()));
     EXPECT_TRUE(SessionExists(1, 1));
 
+    const auto previous = [this](int layer) {
+        return Kvdat() + PreviousSessionNameFor(layer, 2) + QStringLiteral(".tbs");
+    };
+    // An earlier window of number 2 left previous sessions of layers 1 and 3.
+    ASSERT_TRUE(writeFileAtomically(previous(1), "old\r\n"));
+    ASSERT_TRUE(writeFileAtomically(previous(3), "old\r\n"));
     ASSERT_EQ(ClaimOwnWindow(Kvdat()), 2);
     WriteSession(1, 2, 2);
+    WriteSession(2, 2, 1);
+    const QByteArray layer1 = readWholeFile(Kvdat() + SessionNameFor(1, 2) + ".tbs");
     EXPECT_TRUE(EndOwnSessions(Kvdat()));
-    EXPECT_FALSE(SessionExists(1, 2));
+    EXPECT_FALSE(SessionExists(1, 2) || SessionExists(2, 2));
+    EXPECT_EQ(readWholeFile(previous(1)), layer1);
+    EXPECT_TRUE(QFile::exists(previous(2)));
+    EXPECT_FALSE(QFile::exists(previous(3)));
     EXPECT_EQ(OwnWindow(), 0);
     // Still held until the process ends: no new window takes the number meanwhile.
     EXPECT_TRUE(WindowIsRunning(Kvdat(), 2));

@@ -162,6 +162,9 @@ TEST(QGroupFileFormat, GroupAndSessionNames)
         { "  ZZ Session - Layer 3 ", true },
         { "zz session, previous - layer 2", true },
         { "zz session - layer 4", false },
+        { "zz session - layer 2 (window 4)", true },
+        { "zz session, previous - layer 1 (window 4)", true },
+        { "zz session - layer 2 (window 1)", false },
         { "( Holding Tank )", false },
         { "zz session", false },
     };
