@@ -500,7 +500,7 @@ void TfrmCorvalonMain::DoWhatUsedToBeAllTheMainFormShowStartUpStuff(const QStrin
             bOwnDialogShowing = true;
             bRestoreSessRescueMode = true;
             bRescueOwnLayers = ownLayers;
-            int result = 2;
+            int result = kRescueResultNotShown;
             try {
                 // The dialog is the main window's; without one neither choice is made.
                 if (THandOverServices *window = HandOverServices())
@@ -517,7 +517,7 @@ void TfrmCorvalonMain::DoWhatUsedToBeAllTheMainFormShowStartUpStuff(const QStrin
             bShowUpdateCheckPage = true;
         bShowSessionLauncherAtStart = choices.showSessionLauncher;
         bRecoverSessionsAtStart = choices.recoverSessions;
-        bRecoverSessionWindowsAtStart = choices.recoverWindows && !lstRescueSessionWindows.isEmpty();
+        bRecoverSessionWindowsAtStart = choices.recoverWindows;
         if (choices.discardWindows)
             for (const int window : std::as_const(lstRescueSessionWindows))
                 SessionWindows::RemoveSessionFiles(sUserKvdatDir, window);

@@ -2,36 +2,70 @@
 
 #include "platform/atomicfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cstdio>
 #include <memory>
 
 namespace SessionWindows {
 
 namespace {
 
-const QRegularExpression &SessionNamePattern()
+bool IsWindowNumber(int window)
 {
-    static const QRegularExpression pattern(QStringLiteral("^zz session - layer ([123])(?: \\(window (\\d{1,2})\\))?$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern;
+    return window >= kPrimaryWindow && window <= kLastWindow;
 }
 
-QString InFolder(const QString &folder, const QString &name)
+// " (window <w>)" for a further window, nothing for the primary.
+QString WindowSuffix(int window)
 {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    return window == kPrimaryWindow ? QString() : QStringLiteral(" (window %1)").arg(window);
+}
+
+// The layer and window of a session name; {0, 0} for another name. Only the spelling the program
+// writes counts: no leading zero, no number out of range, no "(window 1)".
+struct TSessionName
+{
+    int layer = 0;
+    int window = 0;
+};
+TSessionName ParseSessionName(const QString &name, bool previous)
+{
+    static const QRegularExpression current(
+        QStringLiteral("^zz session - layer ([123])(?: \\(window ([2-9]|[1-9]\\d)\\))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression before(
+        QStringLiteral("^zz session, previous - layer ([123])(?: \\(window ([2-9]|[1-9]\\d)\\))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = (previous ? before : current).match(name.trimmed());
+    if (!match.hasMatch())
+        return {};
+    return { match.captured(1).toInt(), match.hasCaptured(2) ? match.captured(2).toInt() : kPrimaryWindow };
 }
 
 // The file whose lock stands for a window's number (the lock itself is a hidden sibling).
 QString ClaimFile(const QString &kvdatDir, int window)
 {
-    return InFolder(kvdatDir, QStringLiteral("zz session window %1").arg(window));
+    return QDir(kvdatDir).filePath(QStringLiteral("zz session window %1").arg(window));
 }
 
 QString SessionFile(const QString &kvdatDir, int layer, int window)
 {
-    return InFolder(kvdatDir, SessionNameFor(layer, window) + QStringLiteral(".tbs"));
+    return QDir(kvdatDir).filePath(SessionNameFor(layer, window) + QStringLiteral(".tbs"));
+}
+
+// The page lines of a session file: every line after the header.
+int PagesInFile(const QString &path)
+{
+    const QByteArray bytes = readWholeFile(path);
+    if (bytes.isEmpty())
+        return 0;
+    int lines = int(bytes.count('\n'));
+    if (!bytes.endsWith('\n'))
+        ++lines;
+    return std::max(0, lines - 1);
 }
 
 bool HasSessionFiles(const QString &kvdatDir, int window)
@@ -75,47 +109,42 @@ TOwnClaim &OwnClaim()
     return claim;
 }
 
+// This process holds `window` of `kvdatDir` and still saves under it.
+bool HeldHere(const QString &kvdatDir, int window)
+{
+    const TOwnClaim &claim = OwnClaim();
+    return claim.lock && claim.window == window && claim.kvdatDir == kvdatDir;
+}
+
 } // namespace
 
 QString SessionNameFor(int layer, int window)
 {
-    const QString name = QStringLiteral("zz session - layer %1").arg(layer);
-    return window <= kPrimaryWindow ? name : name + QStringLiteral(" (window %1)").arg(window);
+    if (!IsWindowNumber(window))
+        return QString();
+    return QStringLiteral("zz session - layer %1").arg(layer) + WindowSuffix(window);
 }
 
 int WindowOfSessionName(const QString &name)
 {
-    const QRegularExpressionMatch match = SessionNamePattern().match(name.trimmed());
-    if (!match.hasMatch())
-        return 0;
-    if (!match.hasCaptured(2))
-        return kPrimaryWindow;
-    const int window = match.captured(2).toInt();
-    // Only the spelling the program writes: no leading zero, no number out of range.
-    if (window < kFirstSecondaryWindow || window > kLastWindow || match.captured(2).startsWith(u'0'))
-        return 0;
-    return window;
+    return ParseSessionName(name, false).window;
 }
 
 int LayerOfSessionName(const QString &name)
 {
-    if (WindowOfSessionName(name) == 0)
-        return 0;
-    return SessionNamePattern().match(name.trimmed()).captured(1).toInt();
+    return ParseSessionName(name, false).layer;
 }
 
 QString PreviousSessionNameFor(int layer, int window)
 {
-    const QString name = QStringLiteral("zz session, previous - layer %1").arg(layer);
-    return window <= kPrimaryWindow ? name : name + QStringLiteral(" (window %1)").arg(window);
+    if (!IsWindowNumber(window))
+        return QString();
+    return QStringLiteral("zz session, previous - layer %1").arg(layer) + WindowSuffix(window);
 }
 
 bool IsPreviousSessionName(const QString &name)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^zz session, previous - layer [123](?: \\(window ([2-9]|[1-9]\\d)\\))?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(name.trimmed()).hasMatch();
+    return ParseSessionName(name, true).window != 0;
 }
 
 int OwnWindow()
@@ -157,34 +186,35 @@ void ReleaseOwnWindow()
 
 bool WindowIsRunning(const QString &kvdatDir, int window)
 {
-    const TOwnClaim &claim = OwnClaim();
-    if (claim.lock && claim.window == window && claim.kvdatDir == kvdatDir)
-        return true;
-    return !TryLock(kvdatDir, window);
+    return HeldHere(kvdatDir, window) || !TryLock(kvdatDir, window);
 }
 
 QList<int> AbandonedWindows(const QString &kvdatDir)
 {
+    // The windows that left session files, from one listing of the folder.
     QList<int> windows;
-    for (int window = kFirstSecondaryWindow; window <= kLastWindow; ++window)
-        if (HasSessionFiles(kvdatDir, window) && !WindowIsRunning(kvdatDir, window))
+    const QStringList files =
+        QDir(kvdatDir).entryList({ QStringLiteral("zz session - layer * (window *).tbs") }, QDir::Files);
+    for (const QString &file : files) {
+        const int window = WindowOfSessionName(file.chopped(4));
+        if (window >= kFirstSecondaryWindow && !windows.contains(window))
             windows << window;
+    }
+    std::sort(windows.begin(), windows.end());
+    windows.removeIf([&kvdatDir](int window) { return WindowIsRunning(kvdatDir, window); });
     return windows;
+}
+
+int SessionFilePages(const QString &kvdatDir, int layer, int window)
+{
+    return IsWindowNumber(window) ? PagesInFile(SessionFile(kvdatDir, layer, window)) : 0;
 }
 
 int CountSessionPages(const QString &kvdatDir, int window)
 {
     int pages = 0;
-    for (int layer = 1; layer <= 3; ++layer) {
-        const QByteArray bytes = readWholeFile(SessionFile(kvdatDir, layer, window));
-        if (bytes.isEmpty())
-            continue;
-        // Every line after the header holds a page.
-        int lines = int(bytes.count('\n'));
-        if (!bytes.endsWith('\n'))
-            ++lines;
-        pages += std::max(0, lines - 1);
-    }
+    for (int layer = 1; layer <= 3; ++layer)
+        pages += SessionFilePages(kvdatDir, layer, window);
     return pages;
 }
 
@@ -192,8 +222,7 @@ bool RemoveSessionFiles(const QString &kvdatDir, int window)
 {
     if (window < kFirstSecondaryWindow || window > kLastWindow)
         return false;
-    const TOwnClaim &claim = OwnClaim();
-    if (claim.lock && claim.window == window && claim.kvdatDir == kvdatDir)
+    if (HeldHere(kvdatDir, window))
         return RemoveFiles(kvdatDir, window);
     const auto lock = TryLock(kvdatDir, window);
     return lock && RemoveFiles(kvdatDir, window);
@@ -208,16 +237,13 @@ bool EndOwnSessions(const QString &kvdatDir)
     for (int layer = 1; layer <= 3; ++layer) {
         const QString current = SessionFile(kvdatDir, layer, claim.window);
         const QString previous =
-            InFolder(kvdatDir, PreviousSessionNameFor(layer, claim.window) + QStringLiteral(".tbs"));
-        bool exists = false;
-        bool ok = false;
-        const QByteArray bytes = readWholeFile(current, &exists, &ok);
-        if (!exists) {
+            QDir(kvdatDir).filePath(PreviousSessionNameFor(layer, claim.window) + QStringLiteral(".tbs"));
+        if (!QFile::exists(current)) {
             QFile::remove(previous); // from an earlier window of this number
             continue;
         }
-        // The copy is complete before the session goes.
-        if (!ok || !writeFileAtomically(previous, bytes) || !QFile::remove(current))
+        // One rename: the previous file is replaced whole, the session is never lost on the way.
+        if (std::rename(QFile::encodeName(current).constData(), QFile::encodeName(previous).constData()) != 0)
             moved = false;
     }
     claim.window = 0;
@@ -231,12 +257,9 @@ QString RecoveryArgument(int window)
 
 int WindowOfRecoveryArgument(const QString &argument)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\[rsw\\]([1-9]\\d?)$"));
+    static const QRegularExpression pattern(QStringLiteral("^\\[rsw\\]([2-9]|[1-9]\\d)$"));
     const QRegularExpressionMatch match = pattern.match(argument.trimmed());
-    if (!match.hasMatch())
-        return 0;
-    const int window = match.captured(1).toInt();
-    return window >= kFirstSecondaryWindow && window <= kLastWindow ? window : 0;
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 } // namespace SessionWindows

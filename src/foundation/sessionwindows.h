@@ -19,7 +19,7 @@ inline constexpr int kFirstSecondaryWindow = 2;
 inline constexpr int kLastWindow = 99;
 
 // "zz session - layer <layer>" for the primary window, with " (window <w>)" after it for the
-// others.
+// others; empty for a window without number (0: such a window keeps no session).
 QString SessionNameFor(int layer, int window);
 // The window whose session `name` is (trimmed, any case): 1 for the primary's, 2..99 for the
 // others', 0 for every other name.
@@ -48,7 +48,8 @@ void ReleaseOwnWindow();
 bool WindowIsRunning(const QString &kvdatDir, int window);
 // The secondary windows, lowest first, that left session files and whose lock nobody holds.
 QList<int> AbandonedWindows(const QString &kvdatDir);
-// The pages in the session files of `window`: every page line but blank pages.
+// The page lines of one session file of `window` (every line after the header), and of all three.
+int SessionFilePages(const QString &kvdatDir, int layer, int window);
 int CountSessionPages(const QString &kvdatDir, int window);
 // Removes the session files of a secondary window, holding its lock meanwhile so that a window
 // starting at this moment cannot claim it. FALSE, and nothing removed, when the window runs

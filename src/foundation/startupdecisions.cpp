@@ -23,22 +23,6 @@ QString shortened(const QString &text)
     return text.size() > kShownNameLength ? QStringLiteral("...") + text.right(kShownNameLength) : text;
 }
 
-// Lines of a text file as a string list counts them: a last line without a line end counts,
-// a line end at the very end adds none.
-int lineCount(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = f.readAll();
-    if (bytes.isEmpty())
-        return 0;
-    int lines = int(bytes.count('\n'));
-    if (!bytes.endsWith('\n'))
-        ++lines;
-    return lines;
-}
-
 } // namespace
 
 QString CleanLaunchArgument(const QString &firstArgument)
@@ -243,14 +227,15 @@ StartupChoices DecideStartupChoices(const StartupChoiceFacts &facts, const Start
         if (ownTabs > 0 || windowPages > 0) {
             c.showSessionLauncher = false;
             c.rescueOffered = true;
-            const int result = hooks.showSessionRescue ? hooks.showSessionRescue(ownTabs > 0) : 2;
+            const int result = hooks.showSessionRescue ? hooks.showSessionRescue(ownTabs > 0) : kRescueResultNotShown;
             if (result == kRescueResultRecover) {
                 c.recoverSessions = ownTabs > 0;
                 c.recoverWindows = windowPages > 0;
             } else {
                 if (result == kRescueResultLauncher)
                     c.showSessionLauncher = true;
-                c.discardWindows = windowPages > 0;
+                // Declined by the person; a dialog that could not be shown decides nothing.
+                c.discardWindows = windowPages > 0 && result != kRescueResultNotShown;
             }
             if (hooks.ensureCleanupHelper)
                 hooks.ensureCleanupHelper();
@@ -276,11 +261,7 @@ StartupChoices DecideStartupChoices(const StartupChoiceFacts &facts, const Start
 int CountAutosavedSessionTabs(const QString &kvdatDir)
 {
     int count = 0;
-    for (int layer = 1; layer <= 3 && count == 0; ++layer) {
-        const QString file = kvdatDir + QStringLiteral("zz session - layer %1.tbs").arg(layer);
-        if (QFile::exists(file))
-            // An empty file has no header either; it holds no tabs.
-            count += qMax(0, lineCount(file) - 1);
-    }
+    for (int layer = 1; layer <= 3 && count == 0; ++layer)
+        count = SessionWindows::SessionFilePages(kvdatDir, layer, SessionWindows::kPrimaryWindow);
     return count;
 }

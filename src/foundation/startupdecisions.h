@@ -154,6 +154,7 @@ struct StartupChoices
     bool discardWindows = false;
 };
 
+inline constexpr int kRescueResultNotShown = 0; // no dialog: nothing was chosen
 inline constexpr int kRescueResultRecover = 1;
 inline constexpr int kRescueResultLauncher = 4;
 

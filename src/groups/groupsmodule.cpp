@@ -1,33 +1,14 @@
 #include "groupsmodule.h"
 
-#include "foundation/controlhost.h"
-#include "foundation/ellipsislabel.h"
 #include "foundation/guardedstep.h"
-#include "foundation/messagedlg.h"
-#include "foundation/pagecontrol.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
-#include "foundation/tabpanel.h"
 #include "groups/groupswindowservices.h"
 #include "groups/qgrouplaunch.h"
 #include "groups/qgroupstore.h"
 #include "groups/sessiondialogs.h"
 #include "groups/undorestore.h"
 #include "mainwindow/browserwindow.h"
-#include "mainwindow/countdown.h"
-#include "mainwindow/mastertimer.h"
-#include "platform/atomicfile.h"
-#include "slots/tabslotsmodule.h"
-
-#include <QApplication>
-#include <QFile>
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QIcon>
-#include <QMenu>
-#include <QPixmap>
-#include <QTimer>
-#include <QTreeWidget>
 
 TGroupsModule::TGroupsModule(TfrmBrowser &browser)
     : Browser(browser)
@@ -50,11 +31,6 @@ TUndoRing &TGroupsModule::UndoRing()
     if (!m_undoRing)
         m_undoRing = std::make_unique<TUndoRing>(sUserKvdatDir);
     return *m_undoRing;
-}
-
-TQGroupLauncher &TGroupsModule::Launcher()
-{
-    return *m_launcher;
 }
 
 TUndoRestorers &TGroupsModule::Restorers()
@@ -222,14 +198,6 @@ bool TGroupsModule::FocusEditSearchQG()
 }
 
 // --- What the address bar's QuickGroup shortcuts use.
-
-bool TGroupsModule::LaunchQGroupDetailRecs(const QString &groupName, int pagesCounted, bool checkedOnly)
-{
-    TQGroupLauncher::TCheckedRowTest checkedRows;
-    if (checkedOnly)
-        checkedRows = m_services->CheckedPageRows();
-    return m_launcher->LaunchQGroupDetailRecs(groupName, pagesCounted, checkedOnly, checkedRows);
-}
 
 bool TGroupsModule::LaunchQGroupDetailRecs(const QString &groupName, int pageCount)
 {

@@ -38,8 +38,6 @@ public:
     TQuickGroupStore &Store();
     TUndoRing &UndoRing();
     TUndoRestorers &Restorers();
-    // Opens QuickGroups as tabs: single groups, the start-up groups and the sessions.
-    TQGroupLauncher &Launcher();
 
     // --- State.
     std::array<bool, 4> bLayerSessionDirty { false, true, true, true }; // [1..3]: write at first autosave
@@ -190,11 +188,6 @@ public:
     bool FocusEditSearchQG();
 
     // --- Launching QuickGroups.
-    // Opens the pages of the group on the active layer (`checkedOnly`: only the pages checked in
-    // ListViewItems). `pagesCounted` 0: the launch counts its pages for the multi-load overlay
-    // itself; else the caller has announced that many and settles the count afterwards
-    // (TQGroupLauncher). FALSE when the group could not be gone through.
-    bool LaunchQGroupDetailRecs(const QString &groupName, int pagesCounted, bool checkedOnly);
     // The address bar's QuickGroup shortcut: every page of the named group, whose row shows
     // `pageCount` pages, as one batch (announced, opened, counted as opened, and the
     // not-enough-tabs notice when the slots ran out).

@@ -109,11 +109,7 @@ void TGroupsModule::timerAutosaveEvent()
         GoFreeTheAutosaveTimer();
         break;
     case TAutosaveSchedule::Fire::Save:
-        try {
-            DoStandardQGroupAutosaveCurrentLayer(false);
-        } catch (const std::exception &) {
-            GoFreeTheAutosaveTimer();
-        }
+        DoStandardQGroupAutosaveCurrentLayer(false); // frees the timer, whatever happens
         // The pages of tabs closed meanwhile reach the undo list.
         GuardedStep([&] { UndoRing().WritePendingPageDeletionsToUndoBangerAndDelFiles(); });
         break;
@@ -141,9 +137,6 @@ void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
     try {
         GuardedStep([&] { GoFreeTheAutosaveTimer(); });
         const bool pageShown = QuickGroupsPageShown(Browser);
-        QString selected;
-        if (pageShown && Browser.ListViewQuickGroups && Browser.ListViewQuickGroups->currentItem())
-            selected = Browser.ListViewQuickGroups->currentItem()->text(0);
         if (Browser.TabSlots && Browser.TabSlots->TakeSessionRewritePending())
             deleteFirst = true;
         const bool created = Store().SaveCurrentQGroupAs_TrueIfDidntExist(QGroupFile::SessionGroupNameForLayer(1),
@@ -187,10 +180,9 @@ void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
             }
             list->setUpdatesEnabled(true);
         }
-        if (!pageShown && (created || dirtySessionRow) && !reloaded) {
+        // (The selected row is kept only while the page is shown, so a reload has none to keep.)
+        if (!pageShown && (created || dirtySessionRow) && !reloaded)
             LoadExistingQGroupsIntoListView(false);
-            ScrollIntoViewAndSelectSpecifiedQGroup(selected);
-        }
     } catch (const std::exception &) { }
     bAutosaveRunning = false;
 }

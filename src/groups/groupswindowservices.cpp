@@ -412,21 +412,3 @@ void TGroupsWindowServices::ArmQuickGroupAudit(int ticks)
     if (Browser.MasterTimer)
         Browser.MasterTimer->Arm(&TCountdowns::iQuickGroupAuditTicksLeft, ticks);
 }
-
-TQGroupLauncher::TCheckedRowTest TGroupsWindowServices::CheckedPageRows() const
-{
-    constexpr int kTitleColumn = 0;
-    constexpr int kUrlColumn = 3;
-    QPointer<QTreeWidget> list = Browser.ListViewItems;
-    return [list](const QString &title, const QString &url) {
-        if (!list)
-            return false;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *row = list->topLevelItem(i);
-            if (row->checkState(kTitleColumn) == Qt::Checked && row->text(kTitleColumn).trimmed() == title &&
-                row->text(kUrlColumn).trimmed() == url)
-                return true;
-        }
-        return false;
-    };
-}

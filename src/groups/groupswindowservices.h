@@ -80,10 +80,6 @@ public:
     void ShowNotEnoughFreeTabsNotification() override;
     void ArmQuickGroupAudit(int ticks) override;
 
-    // The launcher's test of the checked rows of the page list ListViewItems (title column and
-    // URL column).
-    TQGroupLauncher::TCheckedRowTest CheckedPageRows() const;
-
 private:
     TfrmBrowser &Browser;
 };

@@ -1,7 +1,6 @@
 #include "groups/qgroupstore.h"
 
 #include "foundation/messagedlg.h"
-#include "foundation/sessionwindows.h"
 #include "foundation/windowhelpers.h"
 #include "platform/atomicfile.h"
 
@@ -244,10 +243,6 @@ bool TQuickGroupStore::SaveCurrentQGroupAs_TrueIfDidntExist(const QString &name,
         mode = 1;
     if (!session && !IsValidGroupName(name))
         return false; // a name that maps to no file of the data folder: nothing is written
-    // A further browser window that found no free window number keeps no session: writing the
-    // primary's files would overwrite another window's tabs.
-    if (session && SessionWindows::OwnWindow() == 0)
-        return false;
 
     QList<int> handled;
     if (session && allLayers)
@@ -261,7 +256,8 @@ bool TQuickGroupStore::SaveCurrentQGroupAs_TrueIfDidntExist(const QString &name,
         QString group = name;
         if (session) {
             group = SessionGroupNameForLayer(layer);
-            if (!layers.IsLayerSessionDirty(layer))
+            // A window without a session name (no window number) keeps no session.
+            if (!IsValidGroupName(group) || !layers.IsLayerSessionDirty(layer))
                 continue;
             TTabFacts only;
             if (layers.LayerTabCount(layer) == 1 && layers.TabAt(layer, 0, only) && IsBlankPage(only.url) &&

@@ -517,6 +517,26 @@ QList<QRadioButton *> TSessionDialogBase::Radios() const
     return { rbLaunchGroups, rbRestorePrevious, rbShowLauncher, rbNormalSession };
 }
 
+ModalAnswer TSessionDialogBase::RunModal(ModalRequest request, bool withRows, bool &scripted)
+{
+    request.title = windowTitle();
+    if (withRows)
+        for (const TLaunchListRow &row : listviewQGroupsToLaunch->Rows())
+            request.options << row.name;
+    bool shownForReal = false;
+    const ModalAnswer answer =
+        ModalSeam::runDialog(*this, request, kSessDlgCancel, [&](ModalAnswer &) { shownForReal = true; });
+    scripted = !shownForReal;
+    if (scripted && withRows) {
+        for (const QString &name : answer.paths)
+            listviewQGroupsToLaunch->ToggleNamed(name);
+        RecountChecked();
+        if (answer.index >= 0 && answer.index < 4)
+            Radios().at(answer.index)->setChecked(true);
+    }
+    return answer;
+}
+
 void TSessionDialogBase::ShowLaunchSettings(const TLaunchSettings &settings)
 {
     listviewQGroupsToLaunch->CheckNamed(settings.groups);
@@ -705,25 +725,15 @@ int TfrmRestoreSess::ShowModal()
 {
     ModalRequest request;
     request.kind = QStringLiteral("restoreSession");
-    request.title = windowTitle();
     request.extra.insert(QStringLiteral("mode"), iDialogMode);
-    if (iDialogMode == 2)
-        for (const TLaunchListRow &row : listviewQGroupsToLaunch->Rows())
-            request.options << row.name;
-    bool shownForReal = false;
-    const ModalAnswer answer =
-        ModalSeam::runDialog(*this, request, kSessDlgCancel, [&](ModalAnswer &) { shownForReal = true; });
-    if (shownForReal)
+    bool scripted = false;
+    const ModalAnswer answer = RunModal(request, iDialogMode == 2, scripted);
+    if (!scripted)
         return answer.result;
     // Scripted: the same handlers run without a window.
     if (iDialogMode == 2) {
-        for (const QString &name : answer.paths)
-            listviewQGroupsToLaunch->ToggleNamed(name);
-        RecountChecked();
-        if (answer.index >= 0 && answer.index < 4) {
-            Radios().at(answer.index)->setChecked(true);
+        if (answer.index >= 0 && answer.index < 4)
             RadioButtonClick();
-        }
         if (answer.checked)
             cboxSaveQGroupListChanges->setChecked(true);
         if (!answer.text.isEmpty())
@@ -788,20 +798,11 @@ int TfrmLaunchSettings::ShowModal()
 {
     ModalRequest request;
     request.kind = QStringLiteral("launchSettings");
-    request.title = windowTitle();
-    for (const TLaunchListRow &row : listviewQGroupsToLaunch->Rows())
-        request.options << row.name;
-    bool shownForReal = false;
-    const ModalAnswer answer =
-        ModalSeam::runDialog(*this, request, kSessDlgCancel, [&](ModalAnswer &) { shownForReal = true; });
-    if (shownForReal)
+    bool scripted = false;
+    const ModalAnswer answer = RunModal(request, true, scripted);
+    if (!scripted)
         return answer.result;
     // Scripted: the same handlers run without a window.
-    for (const QString &name : answer.paths)
-        listviewQGroupsToLaunch->ToggleNamed(name);
-    RecountChecked();
-    if (answer.index >= 0 && answer.index < 4)
-        Radios().at(answer.index)->setChecked(true);
     if (answer.result == kSessDlgOK)
         bSaveClicked = true;
     return answer.result == kSessDlgOK ? kSessDlgOK : kSessDlgCancel;

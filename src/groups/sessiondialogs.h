@@ -18,6 +18,8 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TMemIniFile;
+struct ModalAnswer;
+struct ModalRequest;
 class TQuickGroupStore;
 
 // The start-up choice of uprf.ini ([Flags] LnchMod and [QGs2Launch]) and the two dialogs that
@@ -189,6 +191,11 @@ public:
 
 protected:
     QList<QRadioButton *> Radios() const;
+    // Shows the dialog modally for `request` (its title is the window's), or takes the answer
+    // of the test script (`scripted` TRUE). With `withRows` the request offers the launch list's
+    // rows, and a scripted answer checks the rows it names, recounts and checks the radio button
+    // it gives, as the controls would.
+    ModalAnswer RunModal(ModalRequest request, bool withRows, bool &scripted);
     // Called by ShowLaunchSettings once the radio button of the launch mode is checked.
     virtual void LaunchModeShown() { }
 

@@ -313,15 +313,14 @@ TUndoOutcome TUndoRestorers::UndoItem(int itemIndex)
 {
     TUndoOutcome outcome;
     const TUndoMenu &menu = m_ring.Menu();
-    if (!menu.items[1].visible) {
+    if (!menu.AnyShown()) {
         outcome.ringEmpty = true;
         return outcome;
     }
     if (itemIndex < 1 || itemIndex > Undo::kRingSize || !menu.items[size_t(itemIndex)].visible)
         return outcome;
-    const int tag = menu.items[size_t(itemIndex)].tag;
-    const int kind = tag % 100;
-    const int slot = tag / 1000;
+    const int kind = menu.items[size_t(itemIndex)].Kind();
+    const int slot = menu.items[size_t(itemIndex)].Slot();
     if (slot < 1 || slot > Undo::kRingSize)
         return outcome;
     bNotEnoughFreeTabs = false;

@@ -266,12 +266,17 @@ TUndoMenu TUndoRing::BuildMenu()
     else
         newest = n == 1 ? Undo::kRingSize : n - 1;
 
-    if (newest > 0 && !ini.SectionExists(slotSection(newest))) {
+    // An entry is listed when its section exists with a known kind.
+    const auto listed = [&ini](int s) {
+        const int type = ini.ReadInteger(slotSection(s), QStringLiteral("Type"), 0);
+        return ini.SectionExists(slotSection(s)) && type >= 1 && type <= 6;
+    };
+    if (newest > 0 && !listed(newest)) {
         int s = newest;
         int found = 0;
         for (int step = 0; step < Undo::kRingSize; ++step) {
             s = s == 1 ? Undo::kRingSize : s - 1;
-            if (ini.SectionExists(slotSection(s))) {
+            if (listed(s)) {
                 found = s;
                 break;
             }
@@ -288,9 +293,9 @@ TUndoMenu TUndoRing::BuildMenu()
     for (int s = 1; s <= Undo::kRingSize; ++s) {
         const int i = 1 + (((newest - s) % Undo::kRingSize) + Undo::kRingSize) % Undo::kRingSize;
         const QString section = slotSection(s);
-        const int type = ini.ReadInteger(section, QStringLiteral("Type"), 0);
-        if (type < 1 || type > 6)
+        if (!listed(s))
             continue;
+        const int type = ini.ReadInteger(section, QStringLiteral("Type"), 0);
         TUndoMenuItem &item = m_menu.items[size_t(i)];
         const QString caption = ini.ReadString(section, QStringLiteral("Caption"), QString());
         item.caption = s == newest ? QString::fromLatin1(Undo::kNewestMark) + caption : caption;
@@ -307,9 +312,9 @@ bool TUndoRing::AfterUndo(int itemIndex, int slot)
     if (itemIndex < 1 || itemIndex > Undo::kRingSize || slot < 1 || slot > Undo::kRingSize)
         return false;
     const TUndoMenuItem &item = m_menu.items[size_t(itemIndex)];
-    if (!item.visible || item.tag / 1000 != slot)
+    if (!item.visible || item.Slot() != slot)
         return false;
-    const int kind = item.tag % 1000;
+    const int kind = item.Kind();
     const QString key = sUndoKey[size_t(slot)];
     const QString caption = m_entryCaption[size_t(slot)];
     bool erased = false;

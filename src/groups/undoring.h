@@ -111,6 +111,8 @@ struct TUndoMenuItem
     bool visible = false;
     QString caption; // "Undo" while not filled
     int tag = 0; // slot * 1000 + kind
+    int Kind() const { return tag % 1000; }
+    int Slot() const { return tag / 1000; }
 };
 
 // The undo menu as data: items[1] is Undo1 (the newest entry) .. items[30] Undo30.

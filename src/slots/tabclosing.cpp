@@ -4,7 +4,6 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
-#include "foundation/memini.h"
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -26,8 +25,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateTime>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 

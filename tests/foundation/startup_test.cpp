@@ -390,6 +390,8 @@ TEST(StartupChoices, AbandonedWindowSessionsAreOfferedByThePrimaryRescue)
         { "normal end, a window left pages, declined", plainStart(), 3, 4, 4, true, false, false, false, true },
         { "abnormal end and a window, accepted", abnormal, 3, 4, 1, true, true, true, true, false },
         { "abnormal end and a window, dialog closed", abnormal, 3, 4, 2, true, true, false, false, true },
+        { "the dialog could not be shown: nothing discarded", plainStart(), 3, 4, kRescueResultNotShown, true, false,
+          false, false, false },
         { "abnormal end, no window left", abnormal, 3, 0, 1, true, true, true, false, false },
         { "abnormal end without tabs, a window left", abnormal, 0, 4, 1, true, false, false, true, false },
         { "nothing left anywhere", abnormal, 0, 0, 1, false, false, false, false, false },

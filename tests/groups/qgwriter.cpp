@@ -3,6 +3,7 @@
 // first version is on disk. Arguments: the data folder, the largest page count and, to write the
 // layers' sessions as the autosave does instead, "session": layers 2 and 3 then hold the tabs
 // (layer 3 twice as many as layer 2, up to the largest count) and layer 1 a single blank tab.
+#include "groups/qgroupfile.h"
 #include "groups/qgroupstore.h"
 
 #include <QString>
@@ -68,7 +69,7 @@ int main(int argc, char **argv)
         if (pages.sessions) {
             pages.count = int(version % std::max(1, largest / 2)) + 1;
             // What the autosave writes after a tab was closed: every layer anew.
-            store.SaveCurrentQGroupAs_TrueIfDidntExist(QStringLiteral("zz session - layer 1"), QString(),
+            store.SaveCurrentQGroupAs_TrueIfDidntExist(QGroupFile::SessionGroupNameForLayer(1), QString(),
                                                        QStringLiteral("General"), 0, -1, true, true, pages);
         } else {
             pages.count = int(version % largest) + 1;

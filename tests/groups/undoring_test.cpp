@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -231,6 +233,9 @@ TEST_F(UndoRingTest, MissingNewestSectionsAreWalkedBackAndNextSaved)
         { "walk crosses from 1 to 30", { 29, 30 }, 2, { 30, 29 }, 1 },
         { "no section at all", {}, 9, {}, 9 },
         { "no Next: empty ring", { 1, 2 }, 0, {}, 0 },
+        // A newest section of unknown kind is passed over like a missing one: the newest
+        // listed entry heads the menu, so the undo button restores it.
+        { "newest of an unknown kind", { 1, 2, -3 }, 4, { 2, 1 }, 3 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,8 +244,10 @@ TEST_F(UndoRingTest, MissingNewestSectionsAreWalkedBackAndNextSaved)
         if (c.next != 0)
             ini.WriteInteger(QStringLiteral("Next"), QStringLiteral("N"), c.next);
         for (int s : c.sections) {
-            ini.WriteInteger(QString::number(s), QStringLiteral("Type"), Undo::kWebPage);
-            ini.WriteString(QString::number(s), QStringLiteral("URL"), QStringLiteral("http://s/%1").arg(s));
+            // A negative number: that slot's section holds an unknown kind.
+            const int slot = std::abs(s);
+            ini.WriteInteger(QString::number(slot), QStringLiteral("Type"), s > 0 ? Undo::kWebPage : 9);
+            ini.WriteString(QString::number(slot), QStringLiteral("URL"), QStringLiteral("http://s/%1").arg(slot));
         }
         ASSERT_TRUE(ini.UpdateFile());
         const TUndoMenu menu = ring.BuildMenu();

@@ -4,7 +4,8 @@
 // plain truncate-and-write that neither flushes nor renames (what an unsafe writer would do).
 // Prints the median and the slowest of the runs in milliseconds.
 //
-//   build/tools/autosavebench/autosavebench [runs] [folder]
+//   build/tools/autosavebench/autosavebench [runs] [folder]   (the files go to a temporary
+//   folder inside `folder`, removed at the end)
 #include "groups/qgroupfile.h"
 #include "groups/qgroupstore.h"
 
@@ -67,10 +68,19 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 50;
-    QTemporaryDir temp;
-    const QString folder = argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + QLatin1Char('/')
-                                    : temp.path() + QLatin1Char('/');
-    QDir().mkpath(folder);
+    // A folder given (to measure that disk) holds a temporary folder of the run, removed after
+    // it: a user's data folder given by mistake keeps its own sessions.
+    QString parent;
+    if (argc > 2) {
+        parent = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+        QDir().mkpath(parent);
+    }
+    QTemporaryDir temp(parent.isEmpty() ? QString() : parent + QStringLiteral("/autosavebench-XXXXXX"));
+    if (!temp.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder in %s\n", qPrintable(parent));
+        return 1;
+    }
+    const QString folder = temp.path() + QLatin1Char('/');
     QuietHost host;
     TQuickGroupStore store(folder, folder, folder, folder, host);
     Layers layers;
