@@ -96,13 +96,19 @@ bool TQuickGroupStore::DeletePage(int row, const QString &group, bool *groupDele
                              QStringLiteral("\r\rAfter this deletion the QuickGroup named '") + group +
                                  QStringLiteral("' will be empty.  Would you like to delete this QuickGroup?") + u'\r',
                              kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
-        // Only Yes deletes the group; No and a closed box keep it, emptied of this page.
+        // Only Yes deletes the group; No and a closed box keep it, emptied of this page. The
+        // group goes only as it was asked about: when another window changed it meanwhile, the
+        // single-page delete below takes this page, if it is still where it was.
+        bool deleted = false;
         if (answer == kResultYes) {
-            {
-                FileLock lock(TbsPath(group));
+            FileLock lock(TbsPath(group));
+            if (ReadLines(TbsPath(group)) == before) {
                 QFile::remove(TbsPath(group));
                 QFile::remove(QgbPath(group));
+                deleted = true;
             }
+        }
+        if (deleted) {
             UpdateQGBAuditLog(group, -1, false);
             if (groupDeleted)
                 *groupDeleted = true;
@@ -204,19 +210,26 @@ bool TQuickGroupStore::SaveEditedQGHeader(const QString &oldName, const QString 
     const QString newTbs = TbsPath(newName);
     if (oldTbs.isEmpty() || newTbs.isEmpty())
         return false;
-    QStringList lines = ReadLines(oldTbs);
-    if (lines.size() < 2)
-        return false; // a group with no page is not saved at all
-    lines[0] = BuildHeaderLine(category, QDateTime::currentDateTime(), icon.isEmpty() ? kDefaultGroupIcon : icon);
-
+    const QString header =
+        BuildHeaderLine(category, QDateTime::currentDateTime(), icon.isEmpty() ? kDefaultGroupIcon : icon);
     const bool sameFile = QFileInfo(newTbs).isFile() && SameFile(oldTbs, newTbs);
+    QStringList lines;
+    {
+        // The pages are read under the lock of the file they come from, and the same file is
+        // rewritten inside that lock: a page another window adds meanwhile is not lost.
+        FileLock lock(oldTbs);
+        lines = ReadLines(oldTbs);
+        if (lines.size() < 2)
+            return false; // a group with no page is not saved at all
+        lines[0] = header;
+        if (sameFile)
+            return WriteLines(newTbs, lines);
+    }
     {
         FileLock lock(newTbs);
         if (!WriteLines(newTbs, lines))
             return false;
     }
-    if (sameFile)
-        return true;
 
     // Another group's file was written. Whatever group of that name was there before is gone:
     // its backup and audit entry would let the audit copy its old pages over this group.

@@ -488,6 +488,24 @@ TEST_F(QGroupStoreTest, DeletingPagesAsksOnlyForTheLastOne)
         }
     }
     EXPECT_FALSE(store->DeletePage(-1, "Two"));
+
+    // While the question is open another window adds a page (as the first one): Yes deletes
+    // neither the group nor a page that moved meanwhile, so nothing is lost.
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    makeGroup("Shared", { "A" });
+    ModalSeam::setResponder([&](const ModalRequest &) {
+        TQuickGroupStore other(path("kvdat"), path("used"), path("icons"), path("siteico"), host);
+        FakeLayers added;
+        added.tabs[1] = { Tab("http://new/", "New") };
+        other.SaveAllorCheckedIfTrueTPsToExistingQG(false, "Shared", false, added);
+        return Answer(kResultYes);
+    });
+    bool gone = true;
+    EXPECT_FALSE(store->DeletePage(0, "Shared", &gone));
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(titles("Shared"), (QStringList { "New", "A" }));
+    ModalSeam::reset();
 }
 
 TEST_F(QGroupStoreTest, MissingGroupsAreReportedByTheEdits)
