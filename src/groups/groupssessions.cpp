@@ -175,8 +175,7 @@ void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
                 if (path.isEmpty() || !file.exists())
                     continue;
                 row->setText(2, QGroupFile::FormatSaveTime(file.lastModified()));
-                row->setText(3,
-                             QString::number(std::max(0, int(QGroupFile::SplitLines(readWholeFile(path)).size()) - 1)));
+                row->setText(3, QString::number(std::max(0, int(QGroupFile::ReadGroupFileLines(path).size()) - 1)));
             }
             list->setUpdatesEnabled(true);
         }
@@ -200,9 +199,12 @@ void TGroupsModule::MoveNewerAutosaveFilesToOlder(int layer)
             bool exists = false;
             bool ok = false;
             const QByteArray bytes = readWholeFile(session, &exists, &ok);
-            // The previous file is replaced whole, never deleted first.
-            if (exists && ok)
+            // The previous file is replaced whole, never deleted first, under its lock as every
+            // group file.
+            if (exists && ok) {
+                FileLock lock(previous);
                 writeFileAtomically(previous, bytes);
+            }
         });
     }
 }

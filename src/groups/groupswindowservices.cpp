@@ -276,16 +276,9 @@ void TGroupsWindowServices::ShowInfoMessage(const QString &text)
 
 bool TGroupsWindowServices::ReadGroupLines(const QString &name, QStringList &lines)
 {
-    const QString path = Browser.Groups->Store().TbsPath(name);
-    if (path.isEmpty())
-        return false;
-    bool exists = false;
-    bool ok = false;
-    const QByteArray bytes = readWholeFile(path, &exists, &ok);
-    if (!exists || !ok)
-        return false;
-    lines = QGroupFile::SplitLines(bytes);
-    return true;
+    bool readable = false;
+    lines = QGroupFile::ReadGroupFileLines(Browser.Groups->Store().TbsPath(name), &readable);
+    return readable;
 }
 
 void TGroupsWindowServices::NavigateActiveTabToPage(const TLaunchPage &page)

@@ -16,11 +16,6 @@ QString AuditEntryName(const QString &entry)
     return entry.mid(5).trimmed();
 }
 
-QString AuditEntry(int count, const QString &name)
-{
-    return QString::number(qBound(0, count, 99999)).rightJustified(5, u'0') + name;
-}
-
 } // namespace
 
 int TQuickGroupStore::BackupPageCount(const QString &name) const

@@ -1,6 +1,7 @@
 #include "groups/qgroupfile.h"
 
 #include "foundation/sessionwindows.h"
+#include "platform/atomicfile.h"
 
 #include <QLocale>
 #include <QStringDecoder>
@@ -211,6 +212,27 @@ bool IsValidGroupName(const QString &name)
     if (name.contains(u'/') || name.contains(u'\\'))
         return false;
     return !HasControlCharacter(name);
+}
+
+QStringList ReadGroupFileLines(const QString &path, bool *readable)
+{
+    bool exists = false;
+    bool ok = false;
+    const QByteArray bytes = path.isEmpty() ? QByteArray() : readWholeFile(path, &exists, &ok);
+    if (readable)
+        *readable = exists && ok;
+    return exists && ok ? SplitLines(bytes) : QStringList();
+}
+
+bool IsBlankPageUrl(const QString &url)
+{
+    const QString u = url.trimmed();
+    return u.isEmpty() || u.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
+}
+
+QString AuditEntry(int lineCount, const QString &name)
+{
+    return QString::number(qBound(0, lineCount, 99999)).rightJustified(5, u'0') + name;
 }
 
 QStringList SessionGroupNames()

@@ -107,6 +107,12 @@ QString SafeIconName(const QString &icon, const QString &fallback = kDefaultPage
 // Group names map to files in the data folder only: FALSE for a name that is blank after
 // trimming, holds "/", "\" or a control character, or is "." or "..".
 bool IsValidGroupName(const QString &name);
+// The lines of a group file; none when it is missing or could not be read (`readable` FALSE).
+QStringList ReadGroupFileLines(const QString &path, bool *readable = nullptr);
+// "about:blank" (any case) or an empty address, blanks around it ignored.
+bool IsBlankPageUrl(const QString &url);
+// The audit list's entry of a group: its line count as five digits, then its name.
+QString AuditEntry(int lineCount, const QString &name);
 
 // The six session groups of the primary window: "zz session - layer 1".."3",
 // "zz session, previous - layer 1".."3".

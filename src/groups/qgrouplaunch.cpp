@@ -22,12 +22,6 @@ QString NoSessionPagesNotice()
     return QStringLiteral("(no session pages to recover)");
 }
 
-bool IsBlankPageUrl(const QString &url)
-{
-    const QString u = url.trimmed();
-    return u.isEmpty() || u.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
-}
-
 QString ShownTitle(const QString &title)
 {
     QString shown = title.trimmed();
@@ -69,7 +63,7 @@ bool TQGroupLauncher::PageWanted(const TLaunchPage &page, bool checkedOnly, cons
     if (checkedOnly && !(isChecked && isChecked(ShownTitle(page.title), page.url)))
         return false;
     // A recovered session leaves its layers' blank tabs out.
-    if (bRecoverSessionPending && IsBlankPageUrl(page.url))
+    if (bRecoverSessionPending && QGroupFile::IsBlankPageUrl(page.url))
         return false;
     return true;
 }
@@ -109,6 +103,14 @@ void TQGroupLauncher::SettleCountedPages(int counted, int opened)
     m_services.SetMultiPageCount(std::max(0, m_services.MultiPageCount() + opened - counted));
     if (m_services.OverlayVisible())
         m_services.RefreshOverlay();
+}
+
+void TQGroupLauncher::EndBatch()
+{
+    m_services.SetMultiLoadComplete(true);
+    if (m_services.OverlayVisible())
+        m_services.RefreshOverlay();
+    TellNotEnoughTabsIfNeeded();
 }
 
 void TQGroupLauncher::TellNotEnoughTabsIfNeeded()
@@ -159,7 +161,8 @@ bool TQGroupLauncher::LaunchQGroupDetailRecs(const QString &groupName, int pages
         AnnouncePages(expected);
 
     // The layer's only tab, when blank, takes the first page opened.
-    bool blankTabFree = m_services.ActiveLayerTabCount() == 1 && IsBlankPageUrl(m_services.ActiveLayerSingleTabUrl());
+    bool blankTabFree =
+        m_services.ActiveLayerTabCount() == 1 && QGroupFile::IsBlankPageUrl(m_services.ActiveLayerSingleTabUrl());
     bool tookLock = false;
     bool anyWanted = false;
     int openedCount = 0;
@@ -233,10 +236,7 @@ bool TQGroupLauncher::LaunchAnnouncedGroup(const QString &groupName, int announc
     // Announcing none, the launch counted its pages itself.
     if (announcedPages > 0)
         SettleCountedPages(announcedPages, opened);
-    m_services.SetMultiLoadComplete(true);
-    if (m_services.OverlayVisible())
-        m_services.RefreshOverlay();
-    TellNotEnoughTabsIfNeeded();
+    EndBatch();
     return whole;
 }
 
@@ -269,10 +269,7 @@ void TQGroupLauncher::LoadLaunchQuickGroups(const QStringList &groupsToLaunch)
     // Pages of groups after a failed launch, and those it left, are not waited for.
     if (total > 0)
         SettleCountedPages(total, opened);
-    m_services.SetMultiLoadComplete(true);
-    if (m_services.OverlayVisible())
-        m_services.RefreshOverlay();
-    TellNotEnoughTabsIfNeeded();
+    EndBatch();
 }
 
 void TQGroupLauncher::RecoverReloadAutosavedSessions()
@@ -326,9 +323,6 @@ void TQGroupLauncher::RecoverReloadAutosavedSessions()
     }
 
     m_services.RepaintWindow();
-    m_services.SetMultiLoadComplete(true);
-    if (m_services.OverlayVisible())
-        m_services.RefreshOverlay();
     bRecoverSessionPending = false;
-    TellNotEnoughTabsIfNeeded();
+    EndBatch();
 }

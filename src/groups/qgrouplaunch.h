@@ -94,8 +94,6 @@ QString NoSessionPagesNotice();
 
 // The page of a page line of group `groupName`.
 TLaunchPage PageOfLine(const QString &line, const QString &groupName);
-// "about:blank" or an empty address.
-bool IsBlankPageUrl(const QString &url);
 // A page's title as the rows of the page lists show it (trimmed, each "&&" as "&").
 QString ShownTitle(const QString &title);
 
@@ -164,6 +162,9 @@ private:
                        const TCheckedRowTest &isChecked) const;
     bool PageWanted(const TLaunchPage &page, bool checkedOnly, const TCheckedRowTest &isChecked) const;
     void TellNotEnoughTabsIfNeeded();
+    // The end of a batch: the counter's batch is complete, the overlay shows it, and the
+    // not-enough-tabs notice follows when the slots ran out.
+    void EndBatch();
 
     IQGroupLaunchServices &m_services;
 };

@@ -93,12 +93,7 @@ bool TQuickGroupStore::GroupExists(const QString &name) const
 
 QStringList TQuickGroupStore::ReadLines(const QString &path, bool *exists) const
 {
-    bool found = false;
-    bool ok = false;
-    const QByteArray bytes = path.isEmpty() ? QByteArray() : readWholeFile(path, &found, &ok);
-    if (exists)
-        *exists = found && ok;
-    return SplitLines(bytes);
+    return ReadGroupFileLines(path, exists);
 }
 
 bool TQuickGroupStore::WriteLines(const QString &path, const QStringList &lines) const
@@ -224,12 +219,6 @@ public:
     void ClearLayerSessionDirty(int) override { }
 };
 
-bool IsBlankPage(const QString &url)
-{
-    const QString trimmed = url.trimmed();
-    return trimmed.isEmpty() || trimmed == QStringLiteral("about:blank");
-}
-
 } // namespace
 
 bool TQuickGroupStore::SaveCurrentQGroupAs_TrueIfDidntExist(const QString &name, const QString &ignoredText,
@@ -260,7 +249,7 @@ bool TQuickGroupStore::SaveCurrentQGroupAs_TrueIfDidntExist(const QString &name,
             if (!IsValidGroupName(group) || !layers.IsLayerSessionDirty(layer))
                 continue;
             TTabFacts only;
-            if (layers.LayerTabCount(layer) == 1 && layers.TabAt(layer, 0, only) && IsBlankPage(only.url) &&
+            if (layers.LayerTabCount(layer) == 1 && layers.TabAt(layer, 0, only) && IsBlankPageUrl(only.url) &&
                 QFileInfo(TbsPath(group)).isFile()) {
                 FileLock lock(TbsPath(group));
                 // A file that could not be deleted keeps the layer dirty for the next autosave.
@@ -440,7 +429,7 @@ QList<TQGroupRow> TQuickGroupStore::ReadGroupRows(bool buildAudit)
         row.pages = qMax(0, int(lines.size()) - 1);
         row.iconName = header.icon;
         if (buildAudit && !IsSessionGroupName(name))
-            slistQGroupAudit << QString::number(qMin<qsizetype>(lines.size(), 99999)).rightJustified(5, u'0') + name;
+            slistQGroupAudit << AuditEntry(int(lines.size()), name);
         const int index = ImageIndexForIcon(row.iconName, true);
         row.imageIndex = index < 0 ? 1 : index;
         rows << row;

@@ -43,13 +43,6 @@ QString SettingsPath(const QString &kvdatDir)
     return QDir(kvdatDir).filePath(QStringLiteral("uprf.ini"));
 }
 
-QStringList ReadGroupLines(const QString &path)
-{
-    bool ok = false;
-    const QByteArray bytes = readWholeFile(path, nullptr, &ok);
-    return ok ? QGroupFile::SplitLines(bytes) : QStringList();
-}
-
 } // namespace
 
 TLaunchRadio RadioForLaunchMode(const QString &mode)
@@ -117,7 +110,7 @@ TSessionDialogData ReadSessionDialogData(const QString &kvdatDir, bool ownLayers
     TSessionDialogData data;
     const auto addSessionInfo = [&data](const QString &heading, const QString &path) {
         data.sSessionInfo += QStringLiteral("\r\r    ") + heading + QStringLiteral(" - \r");
-        for (const QString &title : FillStringListWithQGroupTitles(ReadGroupLines(path))) {
+        for (const QString &title : FillStringListWithQGroupTitles(QGroupFile::ReadGroupFileLines(path))) {
             ++data.iSessionPageCount;
             data.sSessionInfo += SessionInfoLine(title) + QStringLiteral("\r");
         }
@@ -136,7 +129,7 @@ TSessionDialogData ReadSessionDialogData(const QString &kvdatDir, bool ownLayers
             addSessionInfo(QStringLiteral("Autosaved on Layer ") + QString::number(layer), file.filePath());
             continue;
         }
-        const QStringList lines = ReadGroupLines(file.filePath());
+        const QStringList lines = QGroupFile::ReadGroupFileLines(file.filePath());
         TLaunchListRow row;
         row.name = name;
         row.pages = std::max(0, int(lines.size()) - 1);

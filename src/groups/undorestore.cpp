@@ -20,14 +20,8 @@ int readTrust(const TMemIniFile &ini, const QString &section)
 
 QString readIcon(const TMemIniFile &ini, const QString &section, const QString &key)
 {
-    const QString icon = ini.ReadString(section, key, QStringLiteral("def_ico"));
-    return icon.compare(QLatin1String("right.ico"), Qt::CaseInsensitive) == 0 ? QStringLiteral("def_ico") : icon;
-}
-
-bool isBlankPage(const QString &url)
-{
-    const QString u = url.trimmed();
-    return u.isEmpty() || u.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
+    const QString icon = ini.ReadString(section, key, QGroupFile::kDefaultPageIcon);
+    return icon.compare(QLatin1String("right.ico"), Qt::CaseInsensitive) == 0 ? QGroupFile::kDefaultPageIcon : icon;
 }
 
 // Erases a detail record from its store, under the store's lock: several browser windows of
@@ -181,7 +175,8 @@ bool TUndoRestorers::RestoreClosedQuickGroup(const QString &key)
         const QString url = line.mid(2).trimmed();
         if (url.isEmpty())
             continue;
-        if (i == 1 && m_services.ActiveLayerTabCount() == 1 && isBlankPage(m_services.ActiveLayerSingleTabUrl())) {
+        if (i == 1 && m_services.ActiveLayerTabCount() == 1 &&
+            QGroupFile::IsBlankPageUrl(m_services.ActiveLayerSingleTabUrl())) {
             m_services.NavigateActiveTab(url, trust, rediZevu);
             m_services.CountBatchPage();
             continue;
@@ -238,7 +233,7 @@ bool TUndoRestorers::RestoreDeletedDetailRec(const QString &key)
     const QString icon = readIcon(detail, section, QStringLiteral("IconFile"));
 
     const QString rediZevuCode = rediZevu ? QStringLiteral("TT") : QStringLiteral("FF");
-    const QString trustCode = QStringLiteral("0") + QString::number(trust);
+    const QString trustCode = QGroupFile::TrustCode(trust);
 
     QString target = tabset;
     if (!QGroupFile::IsValidGroupName(target) || !m_services.GroupExists(target))

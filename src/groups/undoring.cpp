@@ -39,12 +39,6 @@ QString slotSection(int slot)
     return QString::number(slot);
 }
 
-bool isBlankPage(const QString &url)
-{
-    const QString u = url.trimmed();
-    return u.isEmpty() || u.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 namespace Undo {
@@ -220,7 +214,7 @@ int TUndoRing::WritePendingPageDeletionsToUndoBangerAndDelFiles()
         TPendingPageDeletion &slot = m_pending[size_t(i)];
         if (!slot.used)
             continue;
-        if (!isBlankPage(slot.url))
+        if (!QGroupFile::IsBlankPageUrl(slot.url))
             records.append(slot);
         slot = TPendingPageDeletion {};
     }
