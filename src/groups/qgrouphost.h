@@ -43,3 +43,15 @@ public:
     // Tells the user's other browser windows that the QuickGroups changed ("CVNPStr: updQGA").
     virtual void BroadcastQuickGroupsChanged() = 0;
 };
+
+// The host of a store that runs without a window (the measuring and test programs): nothing is
+// shown and nobody is told.
+class TWindowlessQGroupHost : public IQGroupHost
+{
+public:
+    bool MainWindowVisible() const override { return false; }
+    bool ShuttingDown() const override { return false; }
+    bool StartingUp() const override { return false; }
+    void ShowNotice(int, int, int, const QString &) override { }
+    void BroadcastQuickGroupsChanged() override { }
+};

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include <signal.h>
@@ -45,15 +46,19 @@ void ExpectWholeVersion(const QString &path)
 
 } // namespace
 
-TEST(QGroupKill, FilesReadWholeAfterTheWriterIsKilled)
+// Starts the writer with `arguments` after the folder and the largest page count, kills it at a
+// random moment once it has written a first version, 200 times, and checks the folder each time.
+static void KillTheWriterAtRandomMoments(unsigned seed, const QStringList &arguments,
+                                         const std::function<void(const QDir &)> &expectWhole)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    std::mt19937 random(4242);
+    std::mt19937 random(seed);
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         QProcess writer;
-        writer.start(QStringLiteral(CORVALON_QGWRITER_PATH), { dir.path(), QString::number(kLargest) });
+        writer.start(QStringLiteral(CORVALON_QGWRITER_PATH),
+                     QStringList { dir.path(), QString::number(kLargest) } + arguments);
         ASSERT_TRUE(writer.waitForStarted(30000));
         while (!writer.readAllStandardOutput().contains("ready"))
             ASSERT_TRUE(writer.waitForReadyRead(30000));
@@ -61,11 +66,18 @@ TEST(QGroupKill, FilesReadWholeAfterTheWriterIsKilled)
         ::kill(pid_t(writer.processId()), SIGKILL);
         ASSERT_TRUE(writer.waitForFinished(30000));
         ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit);
-        ExpectWholeVersion(dir.filePath(QStringLiteral("Killed.tbs")));
-        ExpectWholeVersion(dir.filePath(QStringLiteral("Killed.qgb")));
+        expectWhole(QDir(dir.path()));
         if (::testing::Test::HasFatalFailure())
             return;
     }
+}
+
+TEST(QGroupKill, FilesReadWholeAfterTheWriterIsKilled)
+{
+    KillTheWriterAtRandomMoments(4242, {}, [](const QDir &dir) {
+        ExpectWholeVersion(dir.filePath(QStringLiteral("Killed.tbs")));
+        ExpectWholeVersion(dir.filePath(QStringLiteral("Killed.qgb")));
+    });
 }
 
 namespace {
@@ -98,23 +110,8 @@ void ExpectWholeSession(const QString &path, int layer)
 // files of the layers that hold tabs are never missing nor cut short.
 TEST(QGroupKill, SessionFilesReadWholeAfterTheAutosaveIsKilled)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    std::mt19937 random(777);
-    for (int round = 0; round < 200; ++round) {
-        SCOPED_TRACE(round);
-        QProcess writer;
-        writer.start(QStringLiteral(CORVALON_QGWRITER_PATH),
-                     { dir.path(), QString::number(kLargest), QStringLiteral("session") });
-        ASSERT_TRUE(writer.waitForStarted(30000));
-        while (!writer.readAllStandardOutput().contains("ready"))
-            ASSERT_TRUE(writer.waitForReadyRead(30000));
-        QThread::usleep(random() % 20000);
-        ::kill(pid_t(writer.processId()), SIGKILL);
-        ASSERT_TRUE(writer.waitForFinished(30000));
+    KillTheWriterAtRandomMoments(777, { QStringLiteral("session") }, [](const QDir &dir) {
         for (int layer : { 2, 3 })
             ExpectWholeSession(dir.filePath(QStringLiteral("zz session - layer %1.tbs").arg(layer)), layer);
-        if (::testing::Test::HasFatalFailure())
-            return;
-    }
+    });
 }

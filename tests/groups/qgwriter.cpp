@@ -13,16 +13,6 @@
 
 namespace {
 
-class HiddenHost : public IQGroupHost
-{
-public:
-    bool MainWindowVisible() const override { return false; }
-    bool ShuttingDown() const override { return false; }
-    bool StartingUp() const override { return false; }
-    void ShowNotice(int, int, int, const QString &) override { }
-    void BroadcastQuickGroupsChanged() override { }
-};
-
 class Pages : public IQGroupLayerModel
 {
 public:
@@ -61,7 +51,7 @@ int main(int argc, char **argv)
     const int largest = QString::fromLocal8Bit(argv[2]).toInt();
     if (largest < 1)
         return 2;
-    HiddenHost host;
+    TWindowlessQGroupHost host;
     TQuickGroupStore store(folder, folder, folder, folder, host);
     Pages pages;
     pages.sessions = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("session");

@@ -23,16 +23,6 @@ namespace {
 
 constexpr int kTabsPerLayer = 32;
 
-class QuietHost : public IQGroupHost
-{
-public:
-    bool MainWindowVisible() const override { return false; }
-    bool ShuttingDown() const override { return false; }
-    bool StartingUp() const override { return false; }
-    void ShowNotice(int, int, int, const QString &) override { }
-    void BroadcastQuickGroupsChanged() override { }
-};
-
 // Three layers of 32 tabs with realistic addresses and titles; every layer changed.
 class Layers : public IQGroupLayerModel
 {
@@ -81,7 +71,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString folder = temp.path() + QLatin1Char('/');
-    QuietHost host;
+    TWindowlessQGroupHost host;
     TQuickGroupStore store(folder, folder, folder, folder, host);
     Layers layers;
 
