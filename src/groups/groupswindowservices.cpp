@@ -68,17 +68,13 @@ int TGroupsWindowServices::LayerTabCount(int layer) const
 
 bool TGroupsWindowServices::TabAt(int layer, int position, TTabFacts &facts) const
 {
-    if (!IsLayer(layer) || position < 0)
+    if (!IsLayer(layer) || position < 0 || !Browser.TabSlots)
         return false;
-    // The tab whose position on the layer this is (first in slot order), as the slots keep it.
-    for (int slot = 1; slot <= TTabSlotsModule::kSlotCount; ++slot) {
-        const TTabPanel *tab = Browser.TP[slot];
-        if (tab && tab->iLayer == layer && tab->iTabIndex == position) {
-            facts = FactsOf(*tab);
-            return true;
-        }
-    }
-    return false;
+    const int slot = Browser.TabSlots->GetNumberOfTabPanelAtActivePageIndexFunc(layer, position);
+    if (slot < 1 || !Browser.TP[slot])
+        return false;
+    facts = FactsOf(*Browser.TP[slot]);
+    return true;
 }
 
 bool TGroupsWindowServices::IsLayerSessionDirty(int layer) const
