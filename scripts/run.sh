@@ -7,10 +7,19 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh" -DBUILD_TESTING=OFF
+build=${CORVALON_BUILD_DIR:-$top/build}
+# A new build folder is configured without the tests; one configured already (by the tests'
+# command, say) keeps its set-up, and the build regenerates itself when a CMake file changed.
+# Only the installed programs are brought up to date, so a start with nothing changed waits
+# for one quick check.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CORVALON_BUILD_TYPE:-RelWithDebInfo}" \
+    -DBUILD_TESTING=OFF >/dev/null
+fi
+cmake --build "$build" --parallel "$(nproc)" --target Corvalon CorvalUsers
 install_dir=${CORVALON_INSTALL_DIR:-$HOME/.local/lib/corvalon}
 mkdir -p "$install_dir"
-cmake --install "${CORVALON_BUILD_DIR:-$top/build}" --prefix "$install_dir" >/dev/null
+cmake --install "$build" --prefix "$install_dir" >/dev/null
 
 # Each user's program folder holds copies of the programs. A new build brings them up to date,
 # as finishing an upgrade would (the copy is replaced, so a running browser keeps its own).
@@ -21,7 +30,7 @@ for folder in "$install_dir"/*/; do
   [ -f "$folder/Corvalon" ] || continue
   users=$((users + 1))
   for program in Corvalon CorvalSweepwarden CorvalKindlemaster CVNPrivacyCleanup CVNCacheMediaTool; do
-    if [ -f "$install_dir/$program" ]; then
+    if [ -f "$install_dir/$program" ] && [ "$install_dir/$program" -nt "$folder/$program" ]; then
       cp --remove-destination "$install_dir/$program" "$folder/$program"
     fi
   done

@@ -4,6 +4,7 @@
 #include "foundation/corvalonmain.h"
 #include "foundation/exceptionhandler.h"
 #include "foundation/launcher.h"
+#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/createbrowserwindows.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     // the launcher has ended; the user's browser it started shares that pipe and must not end
     // with it the first time it writes a line.
     std::signal(SIGPIPE, SIG_IGN);
+    StandIn::KeepOffTerminalUnlessAsked();
     WebEngineEnv::prepare(WebEngineEnv::Use::Program);
     InstallBrowserStartupServices();
     if (StartedAsLauncher()) {

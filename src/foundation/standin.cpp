@@ -20,6 +20,17 @@ QStringList &announcedList()
     return list;
 }
 
+QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
+
+// Runs after every change of the logging rules, so later rules cannot switch the category on.
+void withoutStandInDebug(QLoggingCategory *category)
+{
+    if (s_previousFilter)
+        s_previousFilter(category);
+    if (qstrcmp(category->categoryName(), "corvalon.standin") == 0)
+        category->setEnabled(QtDebugMsg, false);
+}
+
 } // namespace
 
 namespace StandIn {
@@ -34,6 +45,14 @@ void Announce(const char *feature, const char *operation)
         announcedList() << entry;
     }
     qCDebug(lcStandIn).noquote() << "stand-in:" << entry;
+}
+
+void KeepOffTerminalUnlessAsked()
+{
+    const QByteArray asked = qgetenv("CORVALON_STANDIN_LOG");
+    if ((!asked.isEmpty() && asked != "0") || s_previousFilter)
+        return;
+    s_previousFilter = QLoggingCategory::installFilter(withoutStandInDebug);
 }
 
 QStringList Announced()

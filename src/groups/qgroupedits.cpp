@@ -4,6 +4,7 @@
 #include "groups/qgroupstore.h"
 
 #include "foundation/messagedlg.h"
+#include "foundation/standin.h"
 #include "platform/atomicfile.h"
 #include "protection/protectionmodule.h"
 
@@ -60,7 +61,26 @@ QList<TQGPageRow> TQuickGroupStore::ReadPageRows(const QString &group)
     return rows;
 }
 
-bool TQuickGroupStore::SetPageIcon(int row, const QString &icon, const QString &group)
+bool TQuickGroupStore::ModifyAndSaveQGroupDetailRec(int row, int action, const QString &icon, const QString &group,
+                                                    bool *groupDeleted)
+{
+    if (groupDeleted)
+        *groupDeleted = false;
+    switch (action) {
+    case SetIcon:
+        return SetPageIconLine(row, icon, group);
+    case DeletePage:
+        return DeletePageLine(row, group, groupDeleted);
+    case EditPage:
+    case InsertPage:
+        CVN_STANDIN("groups", "ModifyAndSaveQGroupDetailRec page editor");
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TQuickGroupStore::SetPageIconLine(int row, const QString &icon, const QString &group)
 {
     if (ReportIfMissing(group))
         return false;
@@ -78,10 +98,8 @@ bool TQuickGroupStore::SetPageIcon(int row, const QString &icon, const QString &
     });
 }
 
-bool TQuickGroupStore::DeletePage(int row, const QString &group, bool *groupDeleted)
+bool TQuickGroupStore::DeletePageLine(int row, const QString &group, bool *groupDeleted)
 {
-    if (groupDeleted)
-        *groupDeleted = false;
     if (row < 0)
         return false;
     if (ReportIfMissing(group))

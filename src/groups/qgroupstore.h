@@ -112,10 +112,13 @@ public:
     // --- One-line edits. Each that needs the group's file shows "QuickGroup '<name>' not
     // found." and returns FALSE when it is missing. Rows are 0-based page rows (line = row + 1).
     QList<TQGPageRow> ReadPageRows(const QString &group);
-    bool SetPageIcon(int row, const QString &icon, const QString &group);
-    // Deletes one page; asks "Empty QuickGroup" before deleting the last one (only Yes deletes
-    // the whole group). `groupDeleted` tells the caller to reload the list.
-    bool DeletePage(int row, const QString &group, bool *groupDeleted = nullptr);
+    // One action on page row `row` of `group`: 1 sets the page's icon to `icon`; 4 deletes the
+    // page, asking "Empty QuickGroup" before deleting the last one (only Yes deletes the whole
+    // group; `groupDeleted` tells the caller to reload the list). Actions 2 (edit) and 3 (insert
+    // after the row) open the page editor.
+    enum TDetailAction { SetIcon = 1, EditPage = 2, InsertPage = 3, DeletePage = 4 };
+    bool ModifyAndSaveQGroupDetailRec(int row, int action, const QString &icon, const QString &group,
+                                      bool *groupDeleted = nullptr);
     bool SaveEditedQGroupDetailRec(const QString &group, int line, const QString &trustCode,
                                    const QString &rediZevuCode, const QString &url, const QString &title);
     bool SaveNewQGItemRecFromQGDetailInterfaceOrItemRestore(const QString &group, int afterLine, const QString &title,
@@ -148,6 +151,8 @@ public:
     bool RestoreTbk(const QString &name);
 
 private:
+    bool SetPageIconLine(int row, const QString &icon, const QString &group);
+    bool DeletePageLine(int row, const QString &group, bool *groupDeleted);
     QString GroupPath(const QString &name, const QString &extension) const;
     QStringList ReadLines(const QString &path, bool *exists = nullptr) const;
     bool WriteLines(const QString &path, const QStringList &lines) const;

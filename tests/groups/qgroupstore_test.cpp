@@ -406,9 +406,9 @@ TEST_F(QGroupStoreTest, PageAndGroupIconsAreSetInPlace)
     QStringList l = lines(tbs("Icons"));
     l[2] = l.at(2).left(l.at(2).indexOf(kIconSeparator)); // a page without an icon part
     ASSERT_TRUE(writeFileAtomically(tbs("Icons"), JoinLines(l)));
-    EXPECT_TRUE(store->SetPageIcon(0, "one.ico", "Icons"));
-    EXPECT_TRUE(store->SetPageIcon(1, "two.ico", "Icons"));
-    EXPECT_TRUE(store->SetPageIcon(1, "../evil", "Icons"));
+    EXPECT_TRUE(store->ModifyAndSaveQGroupDetailRec(0, TQuickGroupStore::SetIcon, "one.ico", "Icons"));
+    EXPECT_TRUE(store->ModifyAndSaveQGroupDetailRec(1, TQuickGroupStore::SetIcon, "two.ico", "Icons"));
+    EXPECT_TRUE(store->ModifyAndSaveQGroupDetailRec(1, TQuickGroupStore::SetIcon, "../evil", "Icons"));
     l = lines(tbs("Icons"));
     EXPECT_TRUE(l.at(1).endsWith(QStringLiteral("||A||uIco||one.ico")));
     EXPECT_TRUE(l.at(2).endsWith(QStringLiteral("||B||uIco||def_ico")));
@@ -471,7 +471,7 @@ TEST_F(QGroupStoreTest, DeletingPagesAsksOnlyForTheLastOne)
         if (c.answer)
             ModalSeam::pushAnswer(Answer(c.answer));
         bool gone = false;
-        EXPECT_TRUE(store->DeletePage(0, c.name, &gone));
+        EXPECT_TRUE(store->ModifyAndSaveQGroupDetailRec(0, TQuickGroupStore::DeletePage, QString(), c.name, &gone));
         EXPECT_EQ(gone, c.groupGone);
         EXPECT_EQ(!messages().isEmpty(), c.asked);
         if (c.asked) {
@@ -487,7 +487,7 @@ TEST_F(QGroupStoreTest, DeletingPagesAsksOnlyForTheLastOne)
             EXPECT_TRUE(store->slistQGroupAudit.isEmpty());
         }
     }
-    EXPECT_FALSE(store->DeletePage(-1, "Two"));
+    EXPECT_FALSE(store->ModifyAndSaveQGroupDetailRec(-1, TQuickGroupStore::DeletePage, QString(), "Two"));
 
     // While the question is open another window adds a page (as the first one): Yes deletes
     // neither the group nor a page that moved meanwhile, so nothing is lost.
@@ -502,7 +502,7 @@ TEST_F(QGroupStoreTest, DeletingPagesAsksOnlyForTheLastOne)
         return Answer(kResultYes);
     });
     bool gone = true;
-    EXPECT_FALSE(store->DeletePage(0, "Shared", &gone));
+    EXPECT_FALSE(store->ModifyAndSaveQGroupDetailRec(0, TQuickGroupStore::DeletePage, QString(), "Shared", &gone));
     EXPECT_FALSE(gone);
     EXPECT_EQ(titles("Shared"), (QStringList { "New", "A" }));
     ModalSeam::reset();
@@ -511,8 +511,8 @@ TEST_F(QGroupStoreTest, DeletingPagesAsksOnlyForTheLastOne)
 TEST_F(QGroupStoreTest, MissingGroupsAreReportedByTheEdits)
 {
     const std::function<bool()> ops[] = {
-        [&] { return store->SetPageIcon(0, "a.ico", "Gone"); },
-        [&] { return store->DeletePage(0, "Gone"); },
+        [&] { return store->ModifyAndSaveQGroupDetailRec(0, TQuickGroupStore::SetIcon, "a.ico", "Gone"); },
+        [&] { return store->ModifyAndSaveQGroupDetailRec(0, TQuickGroupStore::DeletePage, QString(), "Gone"); },
         [&] { return store->SaveEditedQGroupDetailRec("Gone", 1, "05", "TT", "u", "t"); },
         [&] { return store->SaveNewQGItemRecFromQGDetailInterfaceOrItemRestore("Gone", 0, "t", "u", "FF", "03", ""); },
         [&] { return store->ReplaceQGroupIcon("Gone", "a.ico"); },

@@ -76,6 +76,7 @@ TEST_F(BrowserEndToEnd, FirstStartShowsTheMainWindowAndRecordsTheFirstRun)
     env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
     env.remove(QStringLiteral("CORVALON_ENGINE_LOG"));
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    env.remove(QStringLiteral("CORVALON_STANDIN_LOG"));
     // The web engine refuses to run as root with its sandbox.
     if (::geteuid() == 0)
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
@@ -120,8 +121,9 @@ TEST_F(BrowserEndToEnd, FirstStartShowsTheMainWindowAndRecordsTheFirstRun)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("One-time Corval User Home Page Setup"));
 
-    // The web engine keeps its own diagnostics off the terminal.
+    // The web engine keeps its own diagnostics off the terminal, and the program its stand-ins
+    // (the window's start calls several).
     const QByteArray errors = program.readAllStandardError();
-    for (const char *noise : { "qt.webenginecontext", "Init Parameters", "Sandboxing disabled", ":ERROR:" })
+    for (const char *noise : { "qt.webenginecontext", "Init Parameters", "Sandboxing disabled", ":ERROR:", "stand-in:" })
         EXPECT_FALSE(errors.contains(noise)) << noise << " in:\n" << errors.toStdString();
 }
