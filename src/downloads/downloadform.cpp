@@ -25,6 +25,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -115,6 +117,10 @@ TDownloadForm::TDownloadForm(TfrmBrowser &browser, TDownloadShared &shared)
     BuildControls();
     ConnectControls();
     FormCreate();
+    // Centred on the screen that shows the browser window, at the size its controls need.
+    layout()->activate();
+    if (const QScreen *screen = Browser.screen() ? Browser.screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 TDownloadForm::~TDownloadForm() = default;
@@ -124,7 +130,7 @@ TDownloadForm::~TDownloadForm() = default;
 void TDownloadForm::BuildControls()
 {
     // A window of its own (its own task-bar entry), with the minimise, maximise and help
-    // buttons, centred on the screen.
+    // buttons.
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint);
     resize(861, 420);
@@ -641,7 +647,7 @@ void TDownloadForm::btnAddURLClick(QObject *Sender)
     if (!AddURLSchemeAccepted(url)) {
         MessageDlgCorval(
             QStringLiteral("Corval Download Manager Message - Invalid URL"),
-            QStringLiteral("\r\rThe URL is invalid.\r\r(URL must begin with http://, ftp://, or file:///)"),
+            QStringLiteral("\r\rThe URL is invalid.\r\r(URL must begin with http://, https://, or file:///)"),
             kGlyphWarning, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
         return;
     }
@@ -1107,8 +1113,15 @@ void TDownloadForm::btnCancelHighlightedClick(QObject *)
             continue;
         }
         GuardedStep([&] {
-            // A restored paused row has no transfer to stop; it is cancelled all the same.
-            StopTransfer(TransferOfRow(row));
+            // A restored paused row has no transfer to stop; it is cancelled all the same. The
+            // partly written file goes with the download: nothing can resume it any more, and
+            // under its final name it would pass for the whole file.
+            TBSCB *transfer = TransferOfRow(row);
+            StopTransfer(transfer);
+            if (transfer)
+                transfer->DiscardTarget();
+            else
+                QFile::remove(row->text(ColFolder) + row->text(ColFileName));
             SetCell(row, ColStatus, kCanceled);
             RemoveFromDLsInProgressList(row->text(ColFileName), row->text(ColURL), row->text(ColFolder));
         });

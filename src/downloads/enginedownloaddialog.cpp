@@ -129,6 +129,10 @@ HRESULT TEngineDownloadDialogs::Download(TEmbeddedWB *, TWebDownload &download)
     auto *dialog = new TEngineDownloadDialog(download.request(), path, &m_downloads.Browser);
     m_dialogs.removeIf([](const QPointer<TEngineDownloadDialog> &d) { return !d; });
     m_dialogs << dialog;
+    // Over the middle of the browser window that started it, not at the screen's corner.
+    QWidget &main = m_downloads.Browser;
+    dialog->layout()->activate(); // its final size
+    dialog->move(main.frameGeometry().center() - QPoint(dialog->width() / 2, dialog->height() / 2));
     dialog->show();
     return WebResult::Ok;
 }

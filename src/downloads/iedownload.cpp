@@ -150,6 +150,15 @@ void TBSCB::DropFileStream()
     QTimer::singleShot(0, this, [this] { stopIfAborted(); });
 }
 
+void TBSCB::DiscardTarget()
+{
+    DropFileStream();
+    if (m_engineDownload && !m_engineDownload->isFinished())
+        m_engineDownload->cancel();
+    if (m_targetOpened && !m_completed && !FileName.isEmpty())
+        QFile::remove(FileName);
+}
+
 void TBSCB::stopIfAborted()
 {
     if (m_ended)
@@ -528,6 +537,7 @@ bool TBSCB::openTarget(const QString &path, bool append)
         return false;
     }
     m_file = file;
+    m_targetOpened = true;
     return true;
 }
 
@@ -647,6 +657,7 @@ void TBSCB::end(quint32 result)
         m_watchdog->stop();
     if (m_timedOut)
         result = DownloadResult::ConnectionTimeout;
+    m_completed = result == DownloadResult::Ok;
     if (m_file) {
         m_file->close();
         delete m_file;
@@ -704,6 +715,7 @@ void TBSCB::followEngineDownload()
         download->setDownloadDirectory(folderOf(target));
         download->setDownloadFileName(lastPathPart(target));
         download->accept();
+        m_targetOpened = true;
     }
     FileName = QDir(download->downloadDirectory()).filePath(download->downloadFileName());
     Folder = folderOf(FileName);

@@ -120,6 +120,9 @@ public:
     bool HasFileStream() const;
     // Closes and drops the target file: the next data block then ends the transfer.
     void DropFileStream();
+    // The download is given up: a page engine's transfer is cancelled, and the target file this
+    // transfer opened is removed unless the download finished.
+    void DiscardTarget();
 
     TIEDownload *Owner() const;
     ~TBSCB() override;
@@ -163,6 +166,8 @@ private:
     bool m_inResponseStage = false; // the response stage waits for a handler (a dialog may be open)
     bool m_finishPending = false; // the reply finished while the response stage waited
     bool m_overwrite = false; // the existing target is written from byte 0
+    bool m_targetOpened = false; // this transfer created or opened FileName to write it
+    bool m_completed = false; // the transfer ended with every byte written
     qint64 m_expected = -1; // the current reply's Content-Length; -1 unknown
     qint64 m_bytesRead = 0; // data of the current reply, without the resume offset
     qint64 m_startMs = -1; // engine clock at the first data; -1 none yet

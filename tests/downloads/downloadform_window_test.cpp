@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 using namespace DownloadList;
@@ -125,6 +126,10 @@ TEST_F(DownloadWindowTest, TheStatusBarButtonShowsTheWindow)
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Download Manager - Corvalon     (tester)"));
+    // It opens in the middle of the browser window's screen, not in its corner.
+    ASSERT_NE(browser->screen(), nullptr);
+    EXPECT_LE((form->geometry().center() - browser->screen()->availableGeometry().center()).manhattanLength(), 8)
+        << form->x() << "," << form->y();
     QStringList captions;
     for (int c = 0; c < ColumnCount; ++c)
         captions << form->ListViewEx1->headerItem()->text(c);
@@ -310,6 +315,48 @@ TEST_F(DownloadWindowTest, PauseStopsARunningDownloadAndKeepsItForResume)
     EXPECT_FALSE(fdip().contains(url));
 }
 
+// A cancelled download takes its partly written file with it, whether it was running or paused;
+// under its final name the file would pass for the whole download.
+TEST_F(DownloadWindowTest, CancelRemovesThePartlyWrittenFile)
+{
+    openDownloadWindow();
+    for (const bool pauseFirst : { false, true }) {
+        const QString name = pauseFirst ? QStringLiteral("paused.bin") : QStringLiteral("running.bin");
+        const QString url =
+            server.url(QStringLiteral("/download/") + name + QStringLiteral("?size=300000&cut=100000&stall=1")).toString();
+        form->GoStartDownloadOfThisURL(url, QString(), TDownloadHandOver {});
+        const QString file = downloads + name;
+        ASSERT_TRUE(waitFor([&] { return QFileInfo(file).size() == 100000; })) << name.toStdString();
+        form->ListViewEx1->clearSelection();
+        row(url)->setSelected(true);
+        if (pauseFirst) {
+            form->btnPauseDownload->click();
+            ASSERT_EQ(status(url), kPaused);
+        }
+        ModalSeam::pushAnswer(answer(kResultYes));
+        form->btnCancelHighlighted->click();
+        EXPECT_EQ(status(url), kCanceled) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(file)) << name.toStdString();
+    }
+    EXPECT_EQ(QDir(downloads).entryList(QDir::Files), QStringList {});
+}
+
+// Add a URL names the schemes the engine downloads.
+TEST_F(DownloadWindowTest, AddAURLRefusesAnAddressWithoutADownloadableScheme)
+{
+    openDownloadWindow();
+    for (const char *typed : { "www.example.org/file.zip", "gopher://example.org/file.zip" }) {
+        ModalSeam::pushAnswer(answer(1, QString::fromUtf8(typed))); // the URL box
+        ModalSeam::pushAnswer(answer(kResultOK));
+        form->btnAddURL->click();
+        EXPECT_TRUE(lastTitle().endsWith(QStringLiteral("Corval Download Manager Message - Invalid URL"))) << typed;
+        EXPECT_EQ(ModalSeam::shown().last().text.trimmed(),
+                  QStringLiteral("The URL is invalid.\r\r(URL must begin with http://, https://, or file:///)"))
+            << typed;
+        EXPECT_EQ(form->RowCount(), 0) << typed;
+    }
+}
+
 TEST_F(DownloadWindowTest, CancelAndClearOfARestoredRow)
 {
     const QString keep = server.url(QStringLiteral("/download/k.zip?size=1000")).toString();
@@ -325,6 +372,9 @@ TEST_F(DownloadWindowTest, CancelAndClearOfARestoredRow)
     EXPECT_EQ(status(drop), kCanceled);
     EXPECT_FALSE(fdip().contains(drop));
     EXPECT_TRUE(fdip().contains(keep));
+    // Its partly written file goes; the other row's stays for its resume.
+    EXPECT_FALSE(QFile::exists(downloads + QStringLiteral("d.zip")));
+    EXPECT_EQ(QFileInfo(downloads + QStringLiteral("k.zip")).size(), 400);
     EXPECT_FALSE(form->btnCancelHighlighted->isEnabled());
     EXPECT_TRUE(form->btnRemoveItem->isEnabled());
     // Clearing the cancelled row leaves the other paused row and its line.

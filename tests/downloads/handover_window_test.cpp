@@ -104,6 +104,36 @@ TEST_F(HandOverWindowTest, SwitchedOffTheBrowserSavesTheDownloadWithItsOwnSmallW
     EXPECT_TRUE(waitFor([&] { return gone.isNull(); }));
 }
 
+// The small window opens over the middle of the browser window; cancelled midway, its download
+// leaves nothing in the folder.
+TEST_F(HandOverWindowTest, TheSmallWindowOpensOverTheBrowserAndItsCancelLeavesNoPartialFile)
+{
+    server.page("/slowlinks", "<html><head><title>Slow</title></head><body>"
+                              "<a id='dl' href='/download/report.bin?size=300000&cut=100000&stall=1'>report</a>"
+                              "</body></html>");
+    openWindow({ QStringLiteral("DoDMgAct=0") });
+    browser->setGeometry(200, 150, 900, 640);
+    answerDialogs(target());
+    const QString page = url(QStringLiteral("/slowlinks"));
+    ASSERT_TRUE(browser->Navigation->Go(wb, page));
+    ASSERT_TRUE(waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == page; }));
+    wb->page()->runJavaScript(QStringLiteral("document.getElementById('dl').click();"));
+    ASSERT_TRUE(waitFor([&] { return browser->Downloads->EngineDownloadDialogs->Dialogs().size() == 1; }));
+    TEngineDownloadDialog *window = browser->Downloads->EngineDownloadDialogs->Dialogs().at(0);
+    EXPECT_LE((window->frameGeometry().center() - browser->frameGeometry().center()).manhattanLength(), 8)
+        << window->frameGeometry().x() << "," << window->frameGeometry().y();
+    // The first 100,000 of 300,000 bytes have arrived; the server then stays silent.
+    ASSERT_TRUE(waitFor([&] { return window->progressDownload->value() == 333; }))
+        << window->lblDownloadStatus->text().toStdString();
+    window->btnCancelDownload->click();
+    ASSERT_TRUE(waitFor([&] { return window->lblDownloadStatus->text() == QLatin1String("Canceled"); }));
+    EXPECT_EQ(window->btnCancelDownload->text(), QStringLiteral(" Close "));
+    // The engine wrote into a file of its own beside the chosen name, and removes it.
+    const QDir folder(QFileInfo(target()).absolutePath());
+    EXPECT_TRUE(waitFor([&] { return folder.entryList(QDir::Files | QDir::Hidden).isEmpty(); }))
+        << folder.entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(HandOverWindowTest, CancellingTheSaveQuestionRefusesTheDownload)
 {
     openWindow({ QStringLiteral("DoDMgAct=0") });

@@ -1,5 +1,6 @@
 // Completed pages in a real main window and engine: the icon link of a served page, the ad
-// blocker's treatment of a completed page and the start page's link texts.
+// blocker's treatment of a completed page, the start page's link texts and the help and start
+// pages the program ships.
 #include "protection/protectionmodule.h"
 #include "support/browserpagefixture.h"
 
@@ -14,14 +15,17 @@
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
 #include "support/ipcpeerlauncher.h"
+#include "support/testenv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 #include <QUrl>
+#include <QWebEngineScript>
 
 class NavPagesWebTest : public BrowserPageTest
 {
@@ -103,6 +107,57 @@ TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
     ASSERT_TRUE(load(QStringLiteral("/other"), QStringLiteral("  Other ")));
     nav.anyWBStatusTextChange(wb, QStringLiteral("http://news.example/today#"));
     EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" http://news.example/today#"));
+}
+
+// The pages the program ships, installed as the install step lays them out: the Help command's
+// page and the start page load, and the start page offers its fifty sites without fetching
+// anything itself.
+TEST_F(NavPagesWebTest, TheShippedHelpAndStartPagesLoad)
+{
+    CopyFolder(QStringLiteral(CORVALON_DATA_DIR) + QLatin1Char('/'), tree->installDir() + QLatin1Char('/'));
+    const auto script = [&](TEmbeddedWB *view, const QString &code) {
+        QVariant answer;
+        bool done = false;
+        view->page()->runJavaScript(code, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+            answer = v;
+            done = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return done; })) << code.toStdString();
+        return answer;
+    };
+
+    // F1 (and the Help entries) open the help page in a tab.
+    const QString helpFile = sInstallKvdatDir + QStringLiteral("help/A to Z Help.htm");
+    ASSERT_TRUE(QFile::exists(helpFile));
+    browser->ShowCorvalHelpPage(nullptr);
+    const QString helpPage = QUrl::fromLocalFile(helpFile).toString();
+    TEmbeddedWB *helpView = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (int slot = 1; slot <= 32 && !helpView; ++slot) {
+            TEmbeddedWB *view = browser->TabSlots->Slot[slot].EWB;
+            if (view && view->LocationURL() == helpPage && view->ReadyState() == READYSTATE_COMPLETE)
+                helpView = view;
+        }
+        return helpView != nullptr;
+    }));
+    EXPECT_EQ(script(helpView, QStringLiteral("document.title")).toString(), QStringLiteral("Corvalon A to Z Help"));
+
+    ASSERT_TRUE(browser->Navigation->Go(wb, browser->sAboutClicks));
+    ASSERT_TRUE(waitFor([&] {
+        return tp->sURL == browser->sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE &&
+            wb->LocationURL() == QUrl::fromLocalFile(sInstallAboutsDir + QStringLiteral("clicks.htm")).toString();
+    })) << qPrintable(wb->LocationURL());
+    QSet<QString> sites;
+    for (const QVariant &link : script(wb, QStringLiteral("Array.from(document.links, a => a.href)")).toList()) {
+        const QUrl address(link.toString());
+        if (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"))
+            sites << address.adjusted(QUrl::RemoveFragment).toString();
+    }
+    EXPECT_EQ(sites.size(), 50);
+    EXPECT_EQ(script(wb, QStringLiteral("document.querySelectorAll('script, img, link, iframe, object, embed, "
+                                        "video, audio, source').length"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(NavPagesWebTest, PageDialogTellsTheCleanupHelperThatTheBrowserWaits)

@@ -3,4 +3,5 @@ corvalon_add_test(navigation_pages_web_test LABEL web TIMEOUT 240
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/navpages_web_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/browserfixture.h
   LIBS corvalon_mainwindow corvalon_httpserver corvalon_webtestenv)
 add_dependencies(navigation_pages_web_test corvalon_ipcpeer)
-target_compile_definitions(navigation_pages_web_test PRIVATE CORVALON_IPCPEER="$<TARGET_FILE:corvalon_ipcpeer>")
+target_compile_definitions(navigation_pages_web_test PRIVATE CORVALON_IPCPEER="$<TARGET_FILE:corvalon_ipcpeer>"
+  CORVALON_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
