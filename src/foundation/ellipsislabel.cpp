@@ -15,6 +15,7 @@ void TEllipsisLabelBase::setCaption(const QString &caption)
         return;
     m_caption = caption;
     update();
+    emit captionChanged(m_caption);
 }
 
 void TEllipsisLabelBase::setFontColor(const QColor &color)

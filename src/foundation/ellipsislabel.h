@@ -22,6 +22,9 @@ public:
     // The text as painted in the current width (for tests).
     QString elidedCaption() const;
 
+signals:
+    void captionChanged(const QString &caption);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

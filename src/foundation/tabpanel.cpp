@@ -114,16 +114,14 @@ TTabPanelMetrics MetricsFor(int W, int w)
     return m;
 }
 
-int TitleWidth(bool checkShown, bool progressShown, bool closeShown, int checkLeft, int closeLeft, int panelWidth)
+int TitleWidth(bool checkShown, bool progressShown, bool closeShown, int checkLeft, int closeLeft, int panelWidth,
+               int titleLeft)
 {
-    int w;
     if (checkShown || progressShown)
-        w = checkLeft - 52;
-    else if (closeShown)
-        w = closeLeft - 52;
-    else
-        w = panelWidth - 52;
-    return ClampTitleWidth(w);
+        return TitleWidthTo(checkLeft, titleLeft);
+    if (closeShown)
+        return TitleWidthTo(closeLeft, titleLeft);
+    return TitleWidthTo(panelWidth, titleLeft);
 }
 
 QString TrustPictureName(int level, bool set16)
@@ -229,6 +227,10 @@ TTabPanel::TTabPanel(QWidget *owner)
     titleFont.setPointSize(8);
     TitleLabel->setFont(titleFont);
     TitleLabel->setFontColor(Qt::black);
+    // The tab's own hint is its title, so that pointing anywhere on the tab shows it, also where
+    // the tab is too narrow to show its caption.
+    connect(TitleLabel, &TEllipsisLabelBase::captionChanged, this,
+            [this](const QString &caption) { SetControlHint(this, caption.trimmed()); });
     if (host.iScreenLogPixelsY <= 110)
         TitleLabel->setGeometry(47, 7, qMax(0, w - 52), 13);
     else
@@ -313,6 +315,16 @@ void TTabPanel::setTitleWidth(int w)
     TitleLabel->resize(TabPanelModel::ClampTitleWidth(w), TitleLabel->height());
 }
 
+void TTabPanel::setTitleRight(int right)
+{
+    TitleLabel->resize(TabPanelModel::TitleWidthTo(right, TitleLabel->x()), TitleLabel->height());
+}
+
+bool TTabPanel::CheckBoxShownOnHover() const
+{
+    return bIsActiveTab || CheckBx->bChecked || TabPanelModel::TitleWidthTo(CheckBx->x(), TitleLabel->x()) > 0;
+}
+
 void TTabPanel::loadTrustPicture(bool set16)
 {
     TrustInd->clearPicture();
@@ -368,7 +380,7 @@ void TTabPanel::AdjustTabPanelControlMetrics()
     ButtonImage->resize(qMax(0, w - 2), 27);
 
     setTitleWidth(TabPanelModel::TitleWidth(isShown(CheckBx), isShown(ProgressInd), isShown(CloseBtnImage),
-                                            CheckBx->x(), CloseBtnImage->x(), w));
+                                            CheckBx->x(), CloseBtnImage->x(), w, TitleLabel->x()));
 }
 
 void TTabPanel::PlacePortablePanel()
@@ -661,9 +673,13 @@ void TTabPanel::MakeTabPanelHotPanel(int Slot)
     TControlHost &host = ControlHost();
     bHot = true;
     loadPicture(ButtonImage, QStringLiteral("imageHottrackTab"));
-    setTitleWidth(CheckBx->x() - 52);
     ProgressInd->hide();
-    CheckBx->show();
+    if (CheckBoxShownOnHover()) {
+        setTitleRight(CheckBx->x());
+        CheckBx->show();
+    } else {
+        setTitleRight(CloseBtnImage->x());
+    }
     CloseBtnImage->show();
     MakeHotNotNowWeOverHotOrActiveTabNum(Slot);
     if (host.pnlHistSelect)
@@ -676,16 +692,16 @@ void TTabPanel::takeHoverLookOff(TTabPanel *tab)
     loadPicture(tab->ButtonImage, QStringLiteral("imageInactiveTab"));
     tab->ProgressInd->hide();
     if (tab->CheckBx->bChecked) {
-        tab->setTitleWidth(tab->CheckBx->x() - 52);
+        tab->setTitleRight(tab->CheckBx->x());
         if (!tab->bIsActiveTab)
             tab->CloseBtnImage->hide();
         tab->CheckBx->show();
     } else if (tab->bIsActiveTab) {
-        tab->setTitleWidth(tab->CheckBx->x() - 52);
+        tab->setTitleRight(tab->CheckBx->x());
     } else {
         tab->CheckBx->hide();
         tab->CloseBtnImage->hide();
-        tab->setTitleWidth(tab->width() - 52);
+        tab->setTitleRight(tab->width());
     }
 }
 
@@ -703,8 +719,12 @@ void TTabPanel::MakeHotNotNowWeOverHotOrActiveTabNum(int N)
         // 3.
         if (N >= 1 && N <= 32) {
             if (TTabPanel *tab = host.GetTabPanelFromPanelNumFunc(N)) {
-                tab->setTitleWidth(tab->CheckBx->x() - 52);
-                tab->CheckBx->show();
+                if (tab->CheckBoxShownOnHover()) {
+                    tab->setTitleRight(tab->CheckBx->x());
+                    tab->CheckBx->show();
+                } else {
+                    tab->setTitleRight(tab->CloseBtnImage->x());
+                }
                 tab->CloseBtnImage->show();
             }
         }

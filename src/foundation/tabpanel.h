@@ -42,11 +42,21 @@ struct TTabPanelMetrics
 };
 
 namespace TabPanelModel {
+// Where the caption starts in the widest width class (the narrower classes move it left).
+constexpr int kTitleLeft = 47;
 // The layout row for width class W, with right-edge positions relative to the current width w.
 TTabPanelMetrics MetricsFor(int W, int w);
-// The title width: CheckBx's left - 52 when CheckBx or ProgressInd shows, else CloseBtnImage's
-// left - 52 when it shows, else the panel width - 52; below 20 it is 0.
-int TitleWidth(bool checkShown, bool progressShown, bool closeShown, int checkLeft, int closeLeft, int panelWidth);
+// The title width: from the caption's left to 5 pixels short of CheckBx's left when CheckBx or
+// ProgressInd shows, else of CloseBtnImage's left when it shows, else of the panel's right edge;
+// below 20 it is 0. (With the caption at 47 that is the right edge - 52.)
+int TitleWidth(bool checkShown, bool progressShown, bool closeShown, int checkLeft, int closeLeft, int panelWidth,
+               int titleLeft = kTitleLeft);
+// The caption's width when it runs from titleLeft to 5 pixels short of `right`; below 20 it is 0.
+inline int TitleWidthTo(int right, int titleLeft = kTitleLeft)
+{
+    const int w = right - titleLeft - 5;
+    return w < 20 ? 0 : w;
+}
 // A width below 20 becomes 0.
 inline int ClampTitleWidth(int w)
 {
@@ -160,6 +170,12 @@ public:
 
     // Title width with the 20-pixel rule.
     void setTitleWidth(int w);
+    // The caption runs from its left to 5 pixels short of `right` (0 when under 20 pixels).
+    void setTitleRight(int right);
+    // Whether hovering brings up the check box: always on the active tab and for a ticked box;
+    // on another tab only when the caption keeps its room beside the box. On a narrower tab the
+    // box would come up over the spot a click aims at to switch to the tab, and take that click.
+    bool CheckBoxShownOnHover() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

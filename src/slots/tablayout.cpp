@@ -89,7 +89,7 @@ int ProvisionalTabWidth(int masterWidth, int addTabWidth, int newCount)
     return newCount > 0 ? (masterWidth - addTabWidth) / newCount : masterWidth - addTabWidth;
 }
 
-int CaptionWidth(const TCaptionInputs &c)
+int CaptionWidth(const TCaptionInputs &c, int captionLeft)
 {
     int right = c.tabWidth;
     if (c.progressVisible && !c.checkVisible && !c.checkTicked)
@@ -98,7 +98,7 @@ int CaptionWidth(const TCaptionInputs &c)
         right = c.checkLeft;
     else if (c.closeVisible)
         right = c.closeLeft;
-    const int width = right - 52;
+    const int width = right - captionLeft - 5;
     return width < 20 ? 0 : width;
 }
 

@@ -80,8 +80,9 @@ inline int ProvisionalTabLeft(int tabWidth, int newCount)
     return tabWidth * (newCount - 1) + 1;
 }
 
-// The width of a tab's caption label from what shows on the tab: up to the progress indicator,
-// the check box, the close button or the tab's right edge, less 52 pixels; below 20 it is 0.
+// The width of a tab's caption label from what shows on the tab: from the caption's left up to
+// 5 pixels short of the progress indicator, the check box, the close button or the tab's right
+// edge; below 20 it is 0.
 struct TCaptionInputs
 {
     bool progressVisible = false;
@@ -93,7 +94,8 @@ struct TCaptionInputs
     int closeLeft = 0;
     int tabWidth = 0;
 };
-int CaptionWidth(const TCaptionInputs &c);
+// captionLeft is where the caption starts (47 in the widest width class of a tab).
+int CaptionWidth(const TCaptionInputs &c, int captionLeft = 47);
 
 // The height of every browser panel: the page area less the tab row and one pixel.
 inline int BrowserPanelHeight(int masterHeight, int tabRowHeight = kTabRowHeight)

@@ -69,7 +69,7 @@ void TTabSlotsModule::LayOutCaption(TTabPanel *tab)
     c.checkLeft = tab->CheckBx->x();
     c.closeLeft = tab->CloseBtnImage->x();
     c.tabWidth = tab->width();
-    tab->TitleLabel->resize(TabLayout::CaptionWidth(c), tab->TitleLabel->height());
+    tab->TitleLabel->resize(TabLayout::CaptionWidth(c, tab->TitleLabel->x()), tab->TitleLabel->height());
 }
 
 void TTabSlotsModule::AdjustPageTabSizeProc(int iLayer, int)
