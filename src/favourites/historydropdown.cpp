@@ -304,9 +304,6 @@ void THistoryDropDown::ChooseLine(QListWidget *list, int row)
     if (TTabPanel *tp = Browser.pGlobalActiveTP)
         tp->bAddressTyped = false;
     const int icon = qMax(0, list->item(row)->data(HistoryLists::kPictureIndexRole).toInt());
-    // The tab keeps the line's icon while the page loads.
-    if (icon > 0 && Browser.Navigation)
-        Browser.Navigation->bNavFromVisitedList = true;
     if (icon > 0 && Browser.TabSlots)
         Browser.TabSlots->SetGlyphsForActiveTabPanelIfNeeded(icon);
     if (Browser.Navigation)
