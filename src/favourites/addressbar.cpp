@@ -190,6 +190,23 @@ QString ExpandTypedText(const QString &text)
     return ExpandSingleWordToDotComURL(text);
 }
 
+bool IsSearchText(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (!t.contains(u' ') && !t.contains(u'\t'))
+        return false;
+    if (t.startsWith(u'/') || t.startsWith(u'~') || t.startsWith(u'.'))
+        return false;
+    if (t.size() >= 3 && t.at(0).isLetter() && t.at(1) == u':' && (t.at(2) == u'\\' || t.at(2) == u'/'))
+        return false;
+    static const char *const schemes[] = { "http:",       "https:", "ftp:",         "file:",  "about:",
+                                           "javascript:", "data:",  "view-source:", "mailto:" };
+    for (const char *scheme : schemes)
+        if (t.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
 TTypedPlan PlanTypedAddress(const QString &text, const TShortcutTable &table, bool altEnter)
 {
     TTypedPlan plan;
@@ -215,6 +232,7 @@ TTypedPlan PlanTypedAddress(const QString &text, const TShortcutTable &table, bo
         return plan;
     plan.address = plan.shownText.trimmed();
     plan.kind = altEnter ? TTypedPlan::NextFreeTab : TTypedPlan::ActiveTab;
+    plan.search = IsSearchText(plan.address);
     return plan;
 }
 

@@ -100,6 +100,12 @@ QString ExpandSingleWordToDotComURL(const QString &text);
 // empty or "about:blank".
 QString ExpandTypedText(const QString &text);
 
+// TRUE when the typed text cannot be an address and is searched instead: trimmed, it holds a
+// blank or a tab, and it is neither a path (starting with "/", "~", "." or a drive letter and
+// ":/" or ":\\") nor begins with a scheme the browser opens ("http:", "https:", "ftp:", "file:",
+// "about:", "javascript:", "data:", "view-source:", "mailto:").
+bool IsSearchText(const QString &text);
+
 // What Enter (drop-down hidden), Alt+Enter or Go does with the address bar's text.
 struct TTypedPlan
 {
@@ -114,6 +120,7 @@ struct TTypedPlan
     QString address;
     QChar key;
     QString shownText; // the address bar's text afterwards
+    bool search = false; // ActiveTab, NextFreeTab: `address` is a term for the search box's engine
 };
 TTypedPlan PlanTypedAddress(const QString &text, const TShortcutTable &table, bool altEnter);
 

@@ -3,6 +3,7 @@
 // one-character shortcuts with their dialog.
 #include "addrbarshortcutsform.h"
 #include "favouritesmodule.h"
+#include "historylists.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/guardedstep.h"
@@ -241,6 +242,8 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
             Qt::AltModifier) {
             expandTypedWord(edit);
             const QString address = edit->text().trimmed();
+            if (SearchFromAddressBar(address, true))
+                return;
             // An empty address would clear the tab it lands in.
             if (!address.isEmpty() && b.Navigation)
                 b.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
@@ -258,9 +261,12 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
                 edit->setText(AddressBar::EntryAddress(item->text(), named == b.GFXListBoxChrono));
                 SetControlHint(edit, edit->text());
                 int icon = 0;
-                GuardedStep([&] { icon = std::max(0, item->data(Qt::UserRole).toInt()); });
+                GuardedStep([&] { icon = std::max(0, item->data(HistoryLists::kPictureIndexRole).toInt()); });
                 if (b.TabSlots)
                     b.TabSlots->SetGlyphsForActiveTabPanelIfNeeded(icon);
+                // The tab keeps the entry's icon while the page loads, as a click on the entry.
+                if (icon > 0 && b.Navigation)
+                    b.Navigation->bNavFromVisitedList = true;
             }
             HideURLSearchPanel();
         } else {
@@ -270,6 +276,15 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
             const QString address = edit->text().trimmed();
             if (address.isEmpty())
                 return;
+            if (AddressBar::IsSearchText(address)) {
+                // A search is no typed address: its result page stays out of the typed list.
+                if (tp)
+                    tp->bAddressTyped = false;
+                if (SearchFromAddressBar(address, false))
+                    return;
+                if (tp)
+                    tp->bAddressTyped = true;
+            }
             const bool sameSite = !IsImageFileURLFunc(address) &&
                 ReturnDomainFromURL(address).toUpper() == ReturnDomainFromURL(GetTabURLOfSlotFunc(active)).toUpper();
             if (!sameSite) {
@@ -400,9 +415,33 @@ void TFavouritesModule::btnGoClick()
     if (!wb)
         return;
     expandTypedWord(edit);
+    if (SearchFromAddressBar(edit->text(), false))
+        return;
     if (TTabPanel *tp = b.pGlobalActiveTP)
         tp->bAddressTyped = true;
     b.Navigation->Go(wb, edit->text().trimmed());
+}
+
+bool TFavouritesModule::SearchFromAddressBar(const QString &text, bool nextFreeTab)
+{
+    TfrmBrowser &b = Browser;
+    const SearchEngines::TSearchEngine &engine = SearchEngineSlots[1];
+    if (!AddressBar::IsSearchText(text) || engine.sSearchPrefix.trimmed().isEmpty() || !b.Navigation)
+        return false;
+    // The engine's own escaping: the term goes into the address as one query value.
+    const SearchEngines::TRequest request = SearchEngines::EngineRequest(engine, text);
+    if (nextFreeTab) {
+        b.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, request.address,
+                                                            b.btnSetSecurityMode ? b.btnSetSecurityMode->Tag() : 3,
+                                                            false, request.headers, false);
+        return true;
+    }
+    const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
+    TEmbeddedWB *wb = b.TabSlots ? b.TabSlots->GetWBFromPanelNumFunc(active) : nullptr;
+    if (!wb)
+        return false;
+    b.Navigation->Go(wb, request.address, QString(), QString(), QString(), request.headers);
+    return true;
 }
 
 void TFavouritesModule::editAddressMouseUp(Qt::MouseButton button)

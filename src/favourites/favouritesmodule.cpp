@@ -5,15 +5,21 @@
 #include "historylists.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/guardedstep.h"
 #include "foundation/prefsfile.h"
 #include "foundation/standin.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "navigation/navigationmodule.h"
 #include "platform/atomicfile.h"
+#include "slots/siteicons.h"
 #include "slots/tabslotsmodule.h"
 
+#include <QDir>
+#include <QIcon>
 #include <QImage>
 
 #include <QLineEdit>
@@ -66,43 +72,119 @@ void TFavouritesModule::LoadHistoryListsFromFiles(const QString &kvdatDir)
             QTimer::singleShot(3000, list, [list] { AddressBar::AutocompleteTexts(list); });
 }
 
-void TFavouritesModule::TrimAndSaveHistoryLists(const QString &kvdatDir, const QDateTime &now, bool save)
+void TFavouritesModule::RemoveExpiredHistoryLines(QListWidget *list, int maxDays, bool bracketDate)
 {
-    struct List
+    if (!list)
+        return;
+    GuardedStep([&] {
+        // Every line is kept or taken out where it stands, so the kept ones keep their pictures.
+        // The whole list is walked: a line that repeats the last one is no reason to stop early.
+        while (list->count() > 0 && list->item(list->count() - 1)->text().trimmed().isEmpty())
+            delete list->takeItem(list->count() - 1);
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < list->count(); ++i) {
+            const std::optional<QDateTime> when = HistoryLists::EntryTime(list->item(i)->text(), bracketDate);
+            if (when && HistoryLists::IsExpired(*when, maxDays, now))
+                delete list->takeItem(i--);
+        }
+    });
+}
+
+void TFavouritesModule::SaveHistoryListsToFiles(int which)
+{
+    if (!bIsPrimaryInstance || sUserKvdatDir.isEmpty() || !QDir().mkpath(sUserKvdatDir))
+        return;
+    const struct
     {
-        QListWidget *widget;
+        int kind;
+        QListWidget *list;
         const char *file;
-        int days;
-        bool chronological;
+    } lists[] = {
+        { HistoryLists::Visited, Browser.GFXListBoxVisited, "listhistvis.dt" },
+        { HistoryLists::Typed, Browser.GFXListBoxTyped, "listhisttyp.dt" },
+        { HistoryLists::Chrono, Browser.GFXListBoxChrono, "listhistchr.dt" },
     };
-    const List lists[] = {
-        { Browser.GFXListBoxVisited, "listhistvis.dt", 5, false },
-        { Browser.GFXListBoxTyped, "listhisttyp.dt", 90, false },
-        { Browser.GFXListBoxChrono, "listhistchr.dt", 5, true },
-    };
-    for (const List &list : lists) {
-        if (!list.widget)
+    for (const auto &l : lists) {
+        if (!l.list || (which != 5 && which != l.kind))
             continue;
         GuardedStep([&] {
-            // Trailing blank rows go; every other row is kept or taken out where it stands, so the
-            // kept rows keep their pictures. The whole list is walked: a row that repeats the last
-            // one is no reason to stop early.
-            QListWidget *widget = list.widget;
-            while (widget->count() > 0 && widget->item(widget->count() - 1)->text().trimmed().isEmpty())
-                delete widget->takeItem(widget->count() - 1);
-            QStringList kept;
-            for (int i = 0; i < widget->count(); ++i) {
-                const QString entry = widget->item(i)->text();
-                const std::optional<QDateTime> when = HistoryLists::EntryTime(entry, list.chronological);
-                if (when && HistoryLists::IsExpired(*when, list.days, now))
-                    delete widget->takeItem(i--);
-                else
-                    kept << entry;
-            }
-            if (save && !kvdatDir.isEmpty())
-                HistoryLists::SaveList(kept, kvdatDir + QLatin1String(list.file));
+            QStringList lines;
+            lines.reserve(l.list->count());
+            for (int i = 0; i < l.list->count(); ++i)
+                lines << l.list->item(i)->text();
+            HistoryLists::SaveList(lines, QDir(sUserKvdatDir).filePath(QLatin1String(l.file)));
         });
     }
+}
+
+void TFavouritesModule::RecordPageInHistoryLists(TTabPanel *tab, const QString &url, const QString &title, bool pdf,
+                                                 bool picture, int iconIndex)
+{
+    GuardedStep([&] {
+        const QString shown = HistoryLists::AddressPart(url);
+        const QString part = SiteIcons::TitlePart(title, pdf, picture);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QIcon icon =
+            Browser.TabSlots ? QIcon(QPixmap::fromImage(Browser.TabSlots->IconOfList(iconIndex))) : QIcon();
+        auto lineWithPicture = [&](const QString &text) {
+            auto *item = new QListWidgetItem(text);
+            item->setData(HistoryLists::kPictureIndexRole, iconIndex);
+            item->setIcon(icon);
+            return item;
+        };
+        // A line of the address already there only takes the new picture; its date stays.
+        auto takePictureIfListed = [&](QListWidget *list) {
+            for (int i = 0; i < list->count(); ++i)
+                if (SiteIcons::EntryMatches(list->item(i)->text(), shown)) {
+                    list->item(i)->setData(HistoryLists::kPictureIndexRole, iconIndex);
+                    list->item(i)->setIcon(icon);
+                    return true;
+                }
+            return false;
+        };
+        if (QListWidget *typed = Browser.GFXListBoxTyped)
+            if (!takePictureIfListed(typed) && tab && tab->bAddressTyped)
+                AddHistoryLineSorted(typed, lineWithPicture(SiteIcons::TypedOrVisitedEntry(shown, part, now)));
+        if (QListWidget *visited = Browser.GFXListBoxVisited)
+            if (!takePictureIfListed(visited))
+                AddHistoryLineSorted(visited, lineWithPicture(SiteIcons::TypedOrVisitedEntry(shown, part, now)));
+        if (QListWidget *chrono = Browser.GFXListBoxChrono)
+            chrono->insertItem(0, lineWithPicture(SiteIcons::ChronoEntry(shown, part, now)));
+    });
+    if (tab)
+        tab->bAddressTyped = false;
+}
+
+void TFavouritesModule::SortHistoryList(QListWidget *list)
+{
+    if (!list || list->count() < 2)
+        return;
+    QList<QListWidgetItem *> items;
+    items.reserve(list->count());
+    while (list->count() > 0)
+        items << list->takeItem(0);
+    std::stable_sort(items.begin(), items.end(), [](const QListWidgetItem *a, const QListWidgetItem *b) {
+        return HistoryLists::LineSortsBefore(a->text(), b->text());
+    });
+    for (QListWidgetItem *item : items)
+        list->addItem(item);
+}
+
+void TFavouritesModule::AddHistoryLineSorted(QListWidget *list, QListWidgetItem *item)
+{
+    if (!list || !item)
+        return;
+    // A binary search over the list's texts: after every line that does not sort after it.
+    int low = 0;
+    int high = list->count();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (HistoryLists::LineSortsBefore(item->text(), list->item(mid)->text()))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    list->insertItem(low, item);
 }
 
 void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)

@@ -16,6 +16,8 @@
 #include <memory>
 
 class QListWidget;
+class QListWidgetItem;
+class TTabPanel;
 class QWidget;
 class QMenu;
 class QObject;
@@ -54,10 +56,27 @@ public:
     // on its own (a missing file leaves its list empty).
     void LoadHistoryListsFromFiles(const QString &kvdatDir);
     static bool LoadHistoryList(QListWidget *list, const QString &fileName);
-    // As the window closes: drops visited pages and the chronological history older than 5 days
-    // and typed addresses older than 90 days from the three lists, then (with `save`) writes them
-    // to the user's data folder.
-    void TrimAndSaveHistoryLists(const QString &kvdatDir, const QDateTime &now, bool save);
+    // Trims one list by age: trailing blank lines go, and every line whose recording time lies
+    // more than `maxDays` whole days from now (either way). `bracketDate` selects the
+    // chronological form, where the time stands at the line's start; a line whose time cannot be
+    // read stays. The other lines keep their order and pictures.
+    void RemoveExpiredHistoryLines(QListWidget *list, int maxDays, bool bracketDate);
+    // Writes lists to their files in the user's data folder: `which` 1 visited, 2 typed,
+    // 3 chronological, 5 all three. Only the user's primary instance writes; a list whose file
+    // cannot be written is skipped and the next is still written.
+    void SaveHistoryListsToFiles(int which);
+    // The history step of a completed page of `tab`: the page goes into the visited list once,
+    // into the typed list once when the tab's navigation was typed, and always at the top of the
+    // chronological list. A line already there only takes the new picture index. `title` is
+    // the page's cleaned title; `pdf` and `picture` name what the address points at; `iconIndex`
+    // is the tab's site icon. Clears the tab's typed-navigation mark.
+    void RecordPageInHistoryLists(TTabPanel *tab, const QString &url, const QString &title, bool pdf, bool picture,
+                                  int iconIndex);
+    // Sorts a visited or typed list into its order (HistoryLists::LineSortsBefore); lines that
+    // compare equal keep their order.
+    static void SortHistoryList(QListWidget *list);
+    // Adds a line to a visited or typed list where that order puts it.
+    static void AddHistoryLineSorted(QListWidget *list, QListWidgetItem *item);
 
     // Sets the favourite-bar switch's look for the control-panel mode: 1 the "off" look
     // (Tag 0), anything else the "on" look (Tag 1); after start-up it also writes
@@ -98,6 +117,11 @@ public:
     // address it ran; a web shortcut has put its address into the address bar.
     QString ApplyAddressBarShortcutFunc();
     QString GetTabURLOfSlotFunc(int slot) const;
+    // Text typed into the address bar that cannot be an address (AddressBar::IsSearchText) is
+    // searched with the search box's engine (slot 1): in the active tab, or with `nextFreeTab`
+    // in the next free tab at the toolbar's trust level. FALSE when the text is to be navigated
+    // as an address (or slot 1 has no engine); nothing is done then.
+    bool SearchFromAddressBar(const QString &text, bool nextFreeTab);
     // The history list in use: the first of the three marked visible (nullptr for none).
     QListWidget *CurrentHistoryList() const;
     void PositionAndShowURLSearchPanel();

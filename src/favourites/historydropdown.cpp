@@ -303,7 +303,7 @@ void THistoryDropDown::ChooseLine(QListWidget *list, int row)
     // A line chosen from the drop-down is no typed address.
     if (TTabPanel *tp = Browser.pGlobalActiveTP)
         tp->bAddressTyped = false;
-    const int icon = qMax(0, list->item(row)->data(Qt::UserRole + 1).toInt());
+    const int icon = qMax(0, list->item(row)->data(HistoryLists::kPictureIndexRole).toInt());
     if (icon > 0 && Browser.TabSlots)
         Browser.TabSlots->SetGlyphsForActiveTabPanelIfNeeded(icon);
     if (Browser.Navigation)
@@ -616,9 +616,9 @@ void THistoryDropDown::AddaURLtotheTypedHistory1Click()
         return;
     auto *item = new QListWidgetItem(
         SiteIcons::TypedOrVisitedEntry(text, QStringLiteral("     (web page)"), QDateTime::currentDateTime()));
-    item->setData(Qt::UserRole + 1, -1);
+    item->setData(HistoryLists::kPictureIndexRole, -1);
     typed->addItem(item);
-    typed->sortItems();
+    TFavouritesModule::SortHistoryList(typed);
     if (!sUserKvdatDir.isEmpty()) {
         QStringList lines;
         for (int i = 0; i < typed->count(); ++i)

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace HistoryLists {
 
 namespace {
@@ -12,6 +14,16 @@ const QString kKindMarker = QStringLiteral("     (");
 const QString kPanelUrlMarker = QStringLiteral(" - URL: ");
 
 } // namespace
+
+bool LineSortsBefore(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+qsizetype SortedInsertPosition(const QStringList &lines, const QString &line)
+{
+    return std::upper_bound(lines.begin(), lines.end(), line, LineSortsBefore) - lines.begin();
+}
 
 std::optional<QDateTime> EntryTime(const QString &entry, bool chronological)
 {

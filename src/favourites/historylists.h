@@ -16,6 +16,17 @@ namespace HistoryLists {
 // list-type button; 4 and 5 are the two lists of the tab-history panel.
 enum Kind { Visited = 1, Typed = 2, Chrono = 3, PanelPages = 4, PanelBackFwd = 5 };
 
+// The item role under which a line of the three lists keeps its picture index (an index into
+// the program's icon list; -1 or nothing for none). Kept in memory only, never saved.
+inline constexpr int kPictureIndexRole = Qt::UserRole + 1;
+
+// The order of the visited and typed lists: alphabetical without regard to case. The start-up
+// sort and every line added later use this same order.
+bool LineSortsBefore(const QString &a, const QString &b);
+// Where a new line goes in lines kept in that order: after every line that does not sort after
+// it.
+qsizetype SortedInsertPosition(const QStringList &lines, const QString &line);
+
 // When the entry was recorded; nothing when the entry holds no recording time it can read. The
 // time is read by its written pattern (month first), never through the user's locale.
 std::optional<QDateTime> EntryTime(const QString &entry, bool chronological);

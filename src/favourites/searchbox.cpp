@@ -478,6 +478,9 @@ void TFavouritesModule::imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton b
         XorYOutOfButtonBoundsFunc(at.x(), at.y(), image))
         return;
     if (searchAll) {
+        // Nothing typed: eight empty searches would only fill eight tabs with engine pages.
+        if (!b.comboUSearch || b.comboUSearch->currentText().trimmed().isEmpty())
+            return;
         for (int slot = 1; slot <= 8; ++slot) {
             iSearchShelfSlotInUse = slot;
             b.MasterTimer->Arm(&TCountdowns::iSearchClickTicks, slot, 100);

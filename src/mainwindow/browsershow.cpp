@@ -233,13 +233,12 @@ void TfrmBrowser::FormShow()
         }
     });
 
-    // 11. Status texts; the search box in find mode; the optional buttons.
+    // 11. Status texts; the optional buttons. The search box stays in web-search mode with its
+    // own hint: what is typed into it and entered is searched, until a find command asks for
+    // find mode.
     GuardedStep([&] {
         lblStatusCaption->setCaption(QString());
         lblStatus1Text->setCaption(QString());
-        MasterTimer->state.iUSearchMode = 2;
-        SetControlHint(comboUSearch,
-                       QStringLiteral("Find text mode.   Ctrl+F to focus,  F3 for next,  Ctrl+E for web search mode"));
         ShowOrHideExtraControlPanelButtons(false, 0);
         ShowOrHideExtraBottomPanelButtons(false, 0);
     });

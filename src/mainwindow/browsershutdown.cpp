@@ -63,6 +63,17 @@ bool OwnMiniBrowserWindowOpen()
     return false;
 }
 
+// The history lists as the window hides: the age trim, then the save.
+void saveHistoryListsOnHide(TfrmBrowser &b)
+{
+    // Visited pages and the chronological history keep 5 days, typed addresses 90; each step on
+    // its own, so that a failure does not stop the next.
+    GuardedStep([&] { b.Favourites->RemoveExpiredHistoryLines(b.GFXListBoxVisited, 5, false); });
+    GuardedStep([&] { b.Favourites->RemoveExpiredHistoryLines(b.GFXListBoxTyped, 90, false); });
+    GuardedStep([&] { b.Favourites->RemoveExpiredHistoryLines(b.GFXListBoxChrono, 5, true); });
+    GuardedStep([&] { b.Favourites->SaveHistoryListsToFiles(5); });
+}
+
 } // namespace
 
 bool TfrmBrowser::SessionEnding() const
@@ -298,9 +309,7 @@ void TfrmBrowser::FormHide()
         // 8. The media player hands a playing media to the desktop's player and goes.
         GuardedStep([&] { Downloads->HandOffMediaAndFreePlayer(); });
         // 9. The history lists lose their old entries and are saved (by the primary instance).
-        GuardedStep([&] {
-            Favourites->TrimAndSaveHistoryLists(sUserKvdatDir, QDateTime::currentDateTime(), bIsPrimaryInstance);
-        });
+        saveHistoryListsOnHide(*this);
         // 10. No tab is active any more.
         GuardedStep([&] { ClearActiveSlotForClose(); });
         // 11, 12. The default-browser offer and the document types.
@@ -429,8 +438,7 @@ void TfrmBrowser::EndSessionShutDown(bool final)
     // the session's real end the same is saved once more and the process ends.
     GuardedStep([&] { WordProcessor->SaveOpenDocumentForSessionEnd(); });
     GuardedStep([&] { SaveSettingsOnHide(); });
-    GuardedStep(
-        [&] { Favourites->TrimAndSaveHistoryLists(sUserKvdatDir, QDateTime::currentDateTime(), bIsPrimaryInstance); });
+    saveHistoryListsOnHide(*this);
     if (final) {
         Frame->bSessionEnded = true;
         StartupServices().EndProcessNow();

@@ -190,8 +190,8 @@ void TfrmBrowser::RunStartupStage1()
         for (QListWidget *list : { GFXListBoxVisited, GFXListBoxTyped, GFXListBoxChrono })
             for (int i = 0; i < list->count(); ++i)
                 list->item(i)->setIcon(QIcon());
-        GFXListBoxVisited->sortItems();
-        GFXListBoxTyped->sortItems();
+        TFavouritesModule::SortHistoryList(GFXListBoxVisited);
+        TFavouritesModule::SortHistoryList(GFXListBoxTyped);
     });
     // 7. The QuickGroups.
     GuardedStep([&] { Groups->CheckAndLoadQuickGroups1stTimeIfNeededProc(); });

@@ -1,5 +1,7 @@
 // The site-icon operations of the main window: starting a tab's icon fetch, putting the
 // fetched or a cached icon on the tab, the icon list, and the update check that follows a fetch.
+#include "favourites/favouritesmodule.h"
+#include "favourites/historylists.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -16,7 +18,6 @@
 #include "platform/webprofile.h"
 #include "siteiconfetch.h"
 #include "siteicons.h"
-#include "favourites/historylists.h"
 #include "slots/tabhistory.h"
 #include "tabslotsmodule.h"
 
@@ -36,9 +37,6 @@ bool fileExists(const QString &path)
 {
     return QFileInfo(path).isFile();
 }
-
-// The history lists keep an entry's icon index under this role and show the icon.
-constexpr int kIconIndexRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -219,46 +217,9 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
         }
     }
 
-    // The address bar's history lists.
-    const QString shown = HistoryLists::AddressPart(sURL);
-    const QString part = TitlePart(title, pdf, picture);
-    const QDateTime now = QDateTime::currentDateTime();
-    const QIcon icon(QPixmap::fromImage(IconOfList(index)));
-    auto setPicture = [&](QListWidgetItem *item) {
-        item->setData(kIconIndexRole, index);
-        item->setIcon(icon);
-    };
-    auto matchIn = [&](QListWidget *list) -> QListWidgetItem * {
-        for (int i = 0; list && i < list->count(); ++i)
-            if (EntryMatches(list->item(i)->text(), shown))
-                return list->item(i);
-        return nullptr;
-    };
-    try {
-        if (QListWidget *typed = Browser.GFXListBoxTyped) {
-            if (QListWidgetItem *item = matchIn(typed))
-                setPicture(item);
-            else if (tab->bAddressTyped) {
-                auto *item = new QListWidgetItem(TypedOrVisitedEntry(shown, part, now));
-                setPicture(item);
-                typed->addItem(item);
-            }
-        }
-        if (QListWidget *visited = Browser.GFXListBoxVisited) {
-            if (QListWidgetItem *item = matchIn(visited)) {
-                setPicture(item);
-            } else {
-                auto *entry = new QListWidgetItem(TypedOrVisitedEntry(shown, part, now));
-                setPicture(entry);
-                visited->addItem(entry);
-            }
-        }
-        if (QListWidget *chrono = Browser.GFXListBoxChrono) {
-            auto *item = new QListWidgetItem(ChronoEntry(shown, part, now));
-            setPicture(item);
-            chrono->insertItem(0, item);
-        }
-    } catch (const std::exception &) { }
+    // The address bar's history lists (which also clear the tab's typed-navigation mark).
+    if (Browser.Favourites)
+        Browser.Favourites->RecordPageInHistoryLists(tab, sURL, title, pdf, picture, index);
 
     SetGlyphsForPassedTabPanel(n, index);
     tab->bAddressTyped = false;

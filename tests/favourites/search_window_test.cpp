@@ -166,6 +166,22 @@ TEST_F(SearchWindowTest, EnterInTheBoxSearchesWithSlotOneInANewTabAndKeepsTheTex
     EXPECT_EQ(browser->comboUSearch->currentText(), QStringLiteral("pears"));
 }
 
+TEST_F(SearchWindowTest, TheBoxStartsInWebSearchModeSoEnterSearchesWithoutAClickFirst)
+{
+    writeShelf();
+    openWindow();
+    EXPECT_NE(browser->MasterTimer->state.iUSearchMode, 2);
+    EXPECT_EQ(browser->comboUSearch->toolTip(),
+              QStringLiteral("Enter text to search the web or find in current page  (right-click for options)"));
+    // Reached with the keyboard, not clicked: Enter still searches the web.
+    boxLine()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(boxLine(), QStringLiteral("cats"));
+    QTest::keyClick(boxLine(), Qt::Key_Return);
+    ASSERT_TRUE(hitCount(1));
+    EXPECT_EQ(hits().first().engine, 1);
+    EXPECT_EQ(hits().first().term, QStringLiteral("cats"));
+}
+
 TEST_F(SearchWindowTest, ShelfClickSearchesWithItsEngineOnlyWhenReleasedOnItWithinASecond)
 {
     writeShelf();
@@ -198,8 +214,16 @@ TEST_F(SearchWindowTest, SearchAllSendsEveryEngineAndOnlyTheFirstTakesTheBlankTa
     writeShelf();
     openWindow();
     ASSERT_TRUE(IsBlankAddress(tp->sURL));
-    browser->comboUSearch->setEditText(QStringLiteral("all"));
     const int tabs = openTabs();
+    // With nothing (or only blanks) in the box there is nothing to search.
+    browser->comboUSearch->setEditText(QStringLiteral("   "));
+    click(browser->imageSearchAll, Qt::LeftButton, QPoint(2, 2));
+    tick(5);
+    EXPECT_TRUE(hits().isEmpty());
+    EXPECT_EQ(openTabs(), tabs);
+    EXPECT_TRUE(IsBlankAddress(tp->sURL));
+
+    browser->comboUSearch->setEditText(QStringLiteral("all"));
     click(browser->imageSearchAll, Qt::LeftButton, QPoint(2, 2));
     ASSERT_TRUE(hitCount(8));
     QList<int> engines;

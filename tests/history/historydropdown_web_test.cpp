@@ -6,6 +6,7 @@
 #include "favourites/historydropdown.h"
 #include "favourites/historylists.h"
 #include "foundation/basiccontrols.h"
+#include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "httpserver.h"
 #include "mainwindow/browsercontrols.h"
@@ -15,6 +16,7 @@
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,4 +221,61 @@ TEST_F(HistoryDropDownWebTest, RightClickOnHomeShowsTheSessionAndTheHistoryButto
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().first()->text(), " (Empty) ");
     EXPECT_FALSE(menu->actions().first()->isEnabled());
+}
+
+// The visited and typed lists in their order: sorted without regard to case at start-up, and a
+// page recorded later put where that sort puts it.
+class HistoryOrderWebTest : public BrowserPageTest
+{
+protected:
+    static QStringList texts(const QListWidget *list)
+    {
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines;
+    }
+    static QString line(const QString &address) { return address + "     (web page)     [02/09/2010 10:00 am]"; }
+};
+
+TEST_F(HistoryOrderWebTest, StartUpSortsWithoutRegardToCaseAndNewLinesGoInPlace)
+{
+    const QString h = server.host();
+    const QStringList saved = { line(h + "/beta"),     line("Zeta.example"), line(h + "/Apple"),
+                                line("alpha.example"), line(h + "/Zoo"),     line("Beta.example") };
+    for (const char *file : { "listhistvis.dt", "listhisttyp.dt" }) {
+        QFile f(sUserKvdatDir + file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((saved.join("\r\n") + "\r\n").toUtf8());
+    }
+    serveNamedPages({ "one" });
+    // A completed page is recorded once its site icon is fetched into the icon folders.
+    sUserKvgrfDir = tree->path(QStringLiteral("data/kvgrf/"));
+    sUserThbDir = sUserKvgrfDir + QStringLiteral("thb/");
+    sUserSiteIcoDir = sUserKvgrfDir + QStringLiteral("siteico/");
+    for (const QString &dir : { sUserThbDir, sUserSiteIcoDir })
+        QDir().mkpath(dir);
+    openWindow();
+    QStringList sorted = { line(h + "/Apple"),    line(h + "/beta"),    line(h + "/Zoo"),
+                           line("alpha.example"), line("Beta.example"), line("Zeta.example") };
+    EXPECT_EQ(texts(browser->GFXListBoxVisited), sorted);
+    EXPECT_EQ(texts(browser->GFXListBoxTyped), sorted);
+
+    // A typed address of the server, ".../one", goes between ".../beta" and ".../Zoo".
+    browser->editAddress->setFocus();
+    browser->editAddress->setText(url("/one"));
+    QTest::keyClick(browser->editAddress, Qt::Key_Return);
+    ASSERT_TRUE(shows(url("/one"), "  Page One "));
+    QStringList expected;
+    for (const QString &text : sorted)
+        expected << HistoryLists::LineAddress(text, HistoryLists::Visited);
+    expected.insert(2, HistoryLists::AddressPart(url("/one")));
+    for (QListWidget *list : { browser->GFXListBoxVisited, browser->GFXListBoxTyped }) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ASSERT_TRUE(waitFor([&] { return list->count() == 7; }));
+        QStringList addresses;
+        for (const QString &text : texts(list))
+            addresses << HistoryLists::LineAddress(text, HistoryLists::Visited);
+        EXPECT_EQ(addresses.join(" | "), expected.join(" | "));
+    }
 }

@@ -70,6 +70,23 @@ TEST(HistoryAgeTrim, WholeDaysEitherWayAndDatesByTheirWrittenPattern)
     EXPECT_TRUE(EntriesNotOlderThan({ QString(), QStringLiteral(" ") }, false, 5, now).isEmpty());
 }
 
+TEST(HistoryOrder, AlphabeticalWithoutRegardToCaseAndNewLinesAfterTheirEquals)
+{
+    const QStringList sorted = { "8.example", "Alpha.example", "alpha.example/x", "beta.example", "Gamma.example" };
+    for (qsizetype i = 1; i < sorted.size(); ++i)
+        EXPECT_FALSE(LineSortsBefore(sorted[i], sorted[i - 1])) << qPrintable(sorted[i]);
+    const struct
+    {
+        const char *line;
+        qsizetype at;
+    } cases[] = {
+        { "1.example", 0 },    { "ALPHA.example/a", 2 }, { "alpha.example/x", 3 }, // after its equal
+        { "BETA.example", 4 }, { "delta.example", 4 },   { "zeta.example", 5 },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SortedInsertPosition(sorted, QLatin1String(c.line)), c.at) << c.line;
+}
+
 TEST(HistoryLine, AddressAndTitleOfEachKind)
 {
     const struct

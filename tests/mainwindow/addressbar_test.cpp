@@ -36,6 +36,7 @@ TEST(AddressBarTest, TypedTextGivesTheAddressOrShortcutAndNothingElse)
         bool alt;
         TTypedPlan::Kind kind;
         QString address;
+        bool search = false; // the address is a term for the search box's engine
     };
     const Case cases[] = {
         { QStringLiteral("corvalon"), false, TTypedPlan::ActiveTab, QStringLiteral("http://corvalon.com") },
@@ -43,8 +44,20 @@ TEST(AddressBarTest, TypedTextGivesTheAddressOrShortcutAndNothingElse)
         { word64, false, TTypedPlan::ActiveTab, word64 },
         { QStringLiteral("-x"), false, TTypedPlan::ActiveTab, QStringLiteral("-x") },
         { QStringLiteral("a-b-"), false, TTypedPlan::ActiveTab, QStringLiteral("http://a-b-.com") },
-        { QStringLiteral("two words"), false, TTypedPlan::ActiveTab, QStringLiteral("two words") },
-        { QStringLiteral("hello world"), false, TTypedPlan::ActiveTab, QStringLiteral("hello world") },
+        // Text with blanks that is no address, path or shortcut is searched.
+        { QStringLiteral("two words"), false, TTypedPlan::ActiveTab, QStringLiteral("two words"), true },
+        { QStringLiteral(" hello world "), false, TTypedPlan::ActiveTab, QStringLiteral("hello world"), true },
+        { QStringLiteral("hello world"), true, TTypedPlan::NextFreeTab, QStringLiteral("hello world"), true },
+        { QStringLiteral("what is\tthis"), false, TTypedPlan::ActiveTab, QStringLiteral("what is\tthis"), true },
+        { QStringLiteral("x y"), false, TTypedPlan::ActiveTab, QStringLiteral("x y"), true },
+        { QStringLiteral("/home/me/my file.html"), false, TTypedPlan::ActiveTab,
+          QStringLiteral("/home/me/my file.html") },
+        { QStringLiteral("~/my file.html"), false, TTypedPlan::ActiveTab, QStringLiteral("~/my file.html") },
+        { QStringLiteral("c:\\my file.htm"), false, TTypedPlan::ActiveTab, QStringLiteral("c:\\my file.htm") },
+        { QStringLiteral("FILE:///tmp/a b.html"), false, TTypedPlan::ActiveTab,
+          QStringLiteral("FILE:///tmp/a b.html") },
+        { QStringLiteral("javascript:alert('a b')"), false, TTypedPlan::ActiveTab,
+          QStringLiteral("javascript:alert('a b')") },
         { QStringLiteral("ftp://127.0.0.1/"), false, TTypedPlan::ActiveTab, QStringLiteral("ftp://127.0.0.1/") },
         { QStringLiteral("https://example.org/a b"), false, TTypedPlan::ActiveTab,
           QStringLiteral("https://example.org/a b") },
@@ -67,6 +80,7 @@ TEST(AddressBarTest, TypedTextGivesTheAddressOrShortcutAndNothingElse)
         const TTypedPlan plan = PlanTypedAddress(c.typed, table, c.alt);
         EXPECT_EQ(plan.kind, c.kind) << qPrintable(c.typed);
         EXPECT_EQ(plan.address, c.address) << qPrintable(c.typed);
+        EXPECT_EQ(plan.search, c.search) << qPrintable(c.typed);
     }
     EXPECT_EQ(PlanTypedAddress(QStringLiteral("q"), table, false).key, QChar(u'Q'));
 }

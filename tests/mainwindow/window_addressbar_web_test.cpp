@@ -9,12 +9,14 @@
 
 #include "favourites/addrbarshortcutsform.h"
 #include "favourites/favouritesmodule.h"
+#include "favourites/searchengines.h"
 #include "foundation/messagedlg.h"
 #include "platform/modalseam.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -92,6 +94,54 @@ TEST_F(AddressBarWebTest, TypingTheStartOfAVisitedAddressSelectsItAndEnterOpensI
     EXPECT_FALSE(browser->pnlURLSearch->isVisible());
 }
 
+TEST_F(AddressBarWebTest, AnEntryChosenWithEnterGivesTheTabTheEntrysIconWhileItLoads)
+{
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/one")));
+    // A page of another site that never finishes loading (its picture stalls): no fetched icon
+    // replaces the one the entry gave.
+    server.page("/stall",
+                "<html><head><title>Stall</title></head><body>"
+                "<img src=\"/download/x.bin?size=4000&cut=10&stall=1\"></body></html>");
+    const QUrl stall = server.otherOriginUrl(QStringLiteral("/stall"));
+    const QString entryAddress = stall.host() + QLatin1Char(':') + QString::number(stall.port()) + stall.path();
+    QImage green(16, 16, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    const int entryIcon = browser->TabSlots->IconIndexOfName(QStringLiteral("entry.ico"), green);
+    ASSERT_GT(entryIcon, 0);
+    ASSERT_NE(tp->iIconIndex, entryIcon);
+
+    QListWidget *visited = browser->GFXListBoxVisited;
+    browser->Favourites->History->ChangeDropdownHistoryWithoutShowingTo(HistoryLists::Visited);
+    enum Way { EnterInTheAddressBar, EnterInTheList };
+    for (const Way way : { EnterInTheAddressBar, EnterInTheList }) {
+        SCOPED_TRACE(way == EnterInTheAddressBar ? "Enter in the address bar" : "Enter in the list");
+        ASSERT_TRUE(loadPage(QStringLiteral("/one")));
+        visited->clear();
+        auto *entry = new QListWidgetItem(entryAddress + QStringLiteral("     (Stall)"));
+        entry->setData(HistoryLists::kPictureIndexRole, entryIcon);
+        visited->addItem(entry);
+        if (way == EnterInTheAddressBar) {
+            typeInto(entryAddress.left(6)); // autocomplete selects the entry
+            ASSERT_TRUE(browser->pnlURLSearch->isVisible());
+            QTest::keyClick(edit(), Qt::Key_Return);
+        } else {
+            typeInto(QString());
+            QTest::keyClick(edit(), Qt::Key_Down); // opens the list and gives it the keys
+            ASSERT_TRUE(browser->pnlURLSearch->isVisible());
+            ASSERT_EQ(visited->currentRow(), 0);
+            QTest::keyClick(visited, Qt::Key_Return);
+        }
+        EXPECT_EQ(tp->iIconIndex, entryIcon);
+        // The address bar's text has no scheme: the tab keeps the icon through the start of the
+        // other site's navigation only by the mark that the page events read.
+        if (way == EnterInTheAddressBar) {
+            EXPECT_TRUE(browser->Navigation->bNavFromVisitedList);
+        }
+        ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == stall.toString(); })) << qPrintable(wb->LocationURL());
+    }
+}
+
 TEST_F(AddressBarWebTest, EscRestoresTheFormerAddressAndTypedTextIsNavigatedAsTyped)
 {
     open();
@@ -109,6 +159,62 @@ TEST_F(AddressBarWebTest, EscRestoresTheFormerAddressAndTypedTextIsNavigatedAsTy
     EXPECT_EQ(browser->iAddressEditPanelNum, 0);
     EXPECT_TRUE(tp->bAddressTyped);
     EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url(QStringLiteral("/two")); }));
+}
+
+TEST_F(AddressBarWebTest, TextThatCannotBeAnAddressIsSearchedWithTheSearchBoxEngine)
+{
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/one")));
+    server.page("/found", "<html><head><title>Found</title></head><body>found</body></html>");
+    // The search box's engine (slot 1), as its definition file gives it: blanks as "+".
+    browser->Favourites->SearchEngineSlots[1] =
+        SearchEngines::ParseEngineDefinition({ url(QStringLiteral("/found?q=")), QStringLiteral("&from=bar"),
+                                               QStringLiteral("PL"), QStringLiteral("X-Engine: 1") });
+    // An address with a blank in its path is still navigated as an address.
+    server.page("/a b", "<html><head><title>Spaced</title></head><body>x</body></html>");
+    typeInto(url(QStringLiteral("/a b")));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  Spaced "); }))
+        << qPrintable(wb->LocationURL());
+
+    const auto searched = [&](const QByteArray &target) {
+        return waitFor([&] {
+            for (const TestHttpServer::Request &r : server.requests())
+                if (r.target == target && r.header("X-Engine") == "1")
+                    return true;
+            return false;
+        });
+    };
+    struct Case
+    {
+        const char *typed;
+        enum { Enter, AltEnter, Go } how;
+        QByteArray target;
+    };
+    const Case cases[] = {
+        { "hello world", Case::Enter, "/found?q=hello+world&from=bar" },
+        { " fish & chips=1 ", Case::Go, "/found?q=fish+%26+chips%3D1&from=bar" },
+        { "two words", Case::AltEnter, "/found?q=two+words&from=bar" }, // last: the new tab is active
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int tabs = browser->iLayerTabCount[browser->iActiveLayer];
+        const QString before = wb->LocationURL();
+        typeInto(QString::fromLatin1(c.typed));
+        if (c.how == Case::Go)
+            browser->Favourites->btnGoClick();
+        else
+            QTest::keyClick(edit(), Qt::Key_Return, c.how == Case::AltEnter ? Qt::AltModifier : Qt::NoModifier);
+        ASSERT_TRUE(searched(c.target));
+        if (c.how == Case::AltEnter) {
+            // In a new tab; the page the user was on stays.
+            EXPECT_TRUE(waitFor([&] { return browser->iLayerTabCount[browser->iActiveLayer] == tabs + 1; }));
+            EXPECT_EQ(wb->LocationURL(), before);
+        } else {
+            EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url(QString::fromLatin1(c.target)); }))
+                << qPrintable(wb->LocationURL());
+        }
+    }
 }
 
 TEST_F(AddressBarWebTest, ShortcutsOpenTheirAddressWithSearchWordsAndByHotkeyInANewTab)

@@ -38,7 +38,7 @@ TEST_F(BrowserWindowTest, ShowNamesTheWindowPlacesItAndStartsTheTimer)
     EXPECT_TRUE(browser->timerMASTER().isActive());
     EXPECT_TRUE(browser->MasterTimer->state.bMainFormShown);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iFirstShowTicksLeft), 10);
-    EXPECT_EQ(browser->MasterTimer->state.iUSearchMode, 2);
+    EXPECT_EQ(browser->MasterTimer->state.iUSearchMode, 1); // the search box searches the web
     EXPECT_TRUE(browser->TabSlots->Slot[1].bStartupTab);
     EXPECT_TRUE(browser->TabSlots->Slot[31].bStartupTab);
     EXPECT_TRUE(browser->TabSlots->Slot[32].bStartupTab);
