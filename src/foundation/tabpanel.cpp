@@ -906,8 +906,9 @@ void TTabPanel::TrustIndMouseDown(Qt::MouseButton button)
         setShown("SwitchToCautiousPage", host.bCautiousModeOffered && iTrustLevel != 3);
         setShown("SwitchToJunglePage", host.bJungleModeOffered && iTrustLevel != 1);
         host.iSecModeMenuSlot = iSlot;
-        // Just below the tab button's left edge, as the window frame places it.
-        const QPoint pos = mapToGlobal(QPoint(host.LayerPanelAdjWidthFunc() - 3, height() - 8));
+        // Just below the tab button's left edge. The tab's own place on the screen already lies
+        // right of the layer panel.
+        const QPoint pos = mapToGlobal(QPoint(-3, height() - 8));
         host.WriteSupplementalModelessFlag(false);
         struct Bracket
         {

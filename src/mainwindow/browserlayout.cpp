@@ -349,7 +349,7 @@ void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
             Favourites->ShowUSearchComboAndWebSearchButtons();
     } else if (mouseMove) {
         if (x > btnStop->geometry().right() + 1) {
-            GuardedStep([&] { btnPopZapper->setToolTip(Protection->ConstructThePopupZapperHintFunc()); });
+            GuardedStep([&] { SetControlHint(btnPopZapper, Protection->ConstructThePopupZapperHintFunc()); });
             setZoomShown(btnZoomIn->x() >= btnNext1->geometry().right() + 1);
         }
     } else {

@@ -48,6 +48,8 @@ Tfrm3DNavigator::Tfrm3DNavigator(TfrmBrowser &browser)
     setMouseTracking(true);
     resize(90, kClosedHeight);
     setToolTip(QString());
+    image3DNavMain = new QObject(this);
+    image3DNavMain->setObjectName(QStringLiteral("image3DNavMain"));
     bLoadingSettings = true;
     BuildOptions();
     bLoadingSettings = false;
@@ -351,9 +353,9 @@ void Tfrm3DNavigator::PartRelease(Part part, Qt::MouseButton button, const QPoin
         const int arm = PadCrossArm(pos.x() - cross.left(), pos.y() - cross.top());
         b.TabSlots->bTabCycleHold = true;
         if (arm == CrossLeft)
-            b.TabSlots->btnPreviousTabClick(sender);
+            b.TabSlots->btnPreviousTabClick(image3DNavMain);
         else if (arm == CrossRight)
-            b.TabSlots->btnNextTabClick(sender);
+            b.TabSlots->btnNextTabClick(image3DNavMain);
         else if (arm == CrossUp)
             b.Go3DNavLayerUp();
         else if (arm == CrossDown)

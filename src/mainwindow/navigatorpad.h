@@ -49,6 +49,10 @@ public:
     static constexpr int kClosedHeight = 73;
     static constexpr int kOpenHeight = 152;
 
+    // The four-way cross, as the sender of its tab commands: a tab switched from the cross
+    // shows no move buttons and leaves the pointer where it is.
+    QObject *image3DNavMain = nullptr;
+
     bool bUserHasMoved = true; // every pad that exists has been placed
     bool bLoadingSettings = false;
     TPadCorner corner; // iQuad, iStoredLeft, iStoredTop

@@ -779,6 +779,9 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
     if (n == 0 || !tp)
         return;
+    // The hook's mouse-move reactions follow the active tab's new page.
+    if (pDisp.topLevel && n == activeSlot())
+        CheckAndSetPiggyPageMouseMoveInterval(address);
     if (address.contains(QStringLiteral("#CorvalTextTag")) && Browser.editAddress &&
         address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Browser.editAddress->text().trimmed())
         return;
@@ -988,17 +991,34 @@ void TNavigationModule::anyWBProgressChange(TEmbeddedWB *Sender, int Progress, i
 
 void TNavigationModule::anyWBSetSecureLockIcon(TEmbeddedWB *Sender, int SecureLockIcon)
 {
-    if (Browser.bClosingAllTabs || Browser.bShuttingDown || Browser.bDestroying)
+    QWidget *padlock = Browser.pnlSecureIcon;
+    if (Browser.bClosingAllTabs || Browser.bShuttingDown || Browser.bDestroying) {
+        if (padlock)
+            padlock->hide();
         return;
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(slotOf(Sender));
+    }
+    const int n = slotOf(Sender);
+    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return; // nothing to mark; the next report of the tab's browser sets it
+    // The window's padlock follows the active tab only; a background tab keeps its state for the
+    // moment it becomes active.
+    const bool active = n == activeSlot();
     if (SecureLockIcon != 0) {
         tp->bSecure = true;
+        if (!Browser.pGlobalActiveTabsWB) {
+            if (padlock)
+                padlock->hide();
+            return;
+        }
         if (tp->bRediZevu)
             tp->ChangeRediZevUtatusTo(nullptr, false);
+        if (active && !Browser.bMaxWorkSpace && padlock)
+            padlock->show();
     } else {
         tp->bSecure = false;
+        if ((!Browser.pGlobalActiveTabsWB || active) && padlock)
+            padlock->hide();
     }
 }
 

@@ -1,11 +1,13 @@
 // Bookkeeping at the start of a navigation: the blocks the before-navigation handler runs.
 #include "foundation/basiccontrols.h"
+#include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
+#include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
@@ -136,6 +138,15 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
     if (n == activeSlot())
         sHRefUnderMouse.clear();
     tp->bDocParsed = false;
+    // A background tab whose new-tab highlight is over shows that it is loading a page: the
+    // navigate-warning picture, until the highlight rounds put the inactive-tab picture back.
+    if (!tp->bIsActiveTab && tp->iYellowArmTicks > 99 && tp->ButtonImage) {
+        tp->ButtonImage->setPicture(ControlPicture(QStringLiteral("imageNavigateWarning")));
+        tp->ButtonImage->setPictureName(QStringLiteral("imageNavigateWarning"));
+        if (!bWindowUpdateLocked)
+            tp->ButtonImage->repaint();
+        tp->iYellowTicks = 0;
+    }
 
     TBackRecordFacts facts;
     facts.navUrl = sNavURL;

@@ -2,6 +2,7 @@
 // decision asks of the protection code.
 #include "protectionmodule.h"
 
+#include "foundation/basiccontrols.h"
 #include "foundation/guardedstep.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -73,9 +74,9 @@ void TProtectionModule::IncrementAndShowPopupNotification(int iKind)
     }
     ++iPopupsBlockedCount;
     // The button's hint names the count: it follows at once, not only when the pointer next
-    // crosses the control bar.
+    // crosses the control bar. It is the control's own hint, the one the window's hint shows.
     if (Browser.btnPopZapper)
-        GuardedStep([&] { Browser.btnPopZapper->setToolTip(ConstructThePopupZapperHintFunc()); });
+        GuardedStep([&] { SetControlHint(Browser.btnPopZapper, ConstructThePopupZapperHintFunc()); });
     if (!timer || !Browser.isVisible() || Browser.isMinimized())
         return;
     QString text;

@@ -174,8 +174,10 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
             tab->ActiveTabStrip->repaint();
         tab->CloseBtnImage->show();
 
-        // 20. The secure-lock icon of the status bar has no control on this window; the tab's
-        // padlock glyph shows the state.
+        // 20. The window's padlock shows while the tab's page is secure, unless the workspace
+        // covers the page.
+        if (Browser.pnlSecureIcon)
+            Browser.pnlSecureIcon->setVisible(tab->bSecure && !Browser.bMaxWorkSpace);
 
         // 21. The zoom percentage and its buttons.
         if (Browser.lblZoomPercent)

@@ -7,6 +7,7 @@
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/navigatorpad.h"
 
 #include <QCursor>
 
@@ -82,9 +83,11 @@ void TTabSlotsModule::SwitchToNeighbourTab(QObject *Sender, bool bNext)
         else
             pos = pos <= 0 ? count - 1 : pos - 1;
         slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
-        // 4. The keyboard and the navigator pad do not show the floating panel's move buttons.
-        // (The pad's main image would count here too; the pad is not made yet.)
-        const bool fromKeysOrPad = Sender && Sender == Browser.pShortcutSender;
+        // 4. The keyboard and the navigator pad's cross do not show the floating panel's move
+        // buttons.
+        const Tfrm3DNavigator *pad = Browser.NavigatorPad();
+        const bool fromKeysOrPad =
+            Sender && (Sender == Browser.pShortcutSender || (pad && Sender == pad->image3DNavMain));
         if (IsSlot(slot)) {
             MakeTabActiveTabAndSetiActivePageNDX(layer, slot, !fromKeysOrPad);
             AdjustTabSizesForActiveLayer();

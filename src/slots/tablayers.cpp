@@ -183,6 +183,8 @@ void TTabSlotsModule::MakeLayerControls()
         EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount();
         HidePnlPortableAndResetItsButtonPositions();
     }
+    // The window's padlock shows the picture of the tabs' padlock glyph.
+    setPicture(Browser.imageSecureLock, QStringLiteral("imagePadlockBMP"));
 
     SwapLayerBitmapsAndFontsForActiveLayer(Browser.iActiveLayer);
 }

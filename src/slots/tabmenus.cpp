@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 
 namespace {
 
@@ -452,29 +451,4 @@ void TTabSlotsModule::StopTabBrowserLoading(TEmbeddedWB *WB, TTabPanel *TP)
             nav->anyWBDocumentComplete(s, d, url);
         };
     });
-}
-
-void TTabSlotsModule::RequestCancelLoading()
-{
-    bCancelLoadingRequested = true;
-    QTimer::singleShot(0, &Browser, [this] { ServeCancelLoadingRequest(); });
-}
-
-void TTabSlotsModule::ServeCancelLoadingRequest()
-{
-    if (!bCancelLoadingRequested)
-        return;
-    bCancelLoadingRequested = false;
-    GuardedStep([&] { Browser.SetThreadPriorities(256); });
-    StopBusyBrowsersOnLayer(Browser.iActiveLayer);
-    GuardedStep([&] {
-        Browser.bMultiLoadComplete = true;
-        if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
-            Browser.lblStatusText->setText(QStringLiteral(" Done"));
-        if (Browser.MasterTimer)
-            Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 1);
-        UnlockWindowUpdateAndClearLockFlag();
-        Browser.update();
-    });
-    GuardedStep([&] { Browser.SetThreadPriorities(32); });
 }

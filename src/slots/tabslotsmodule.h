@@ -447,7 +447,6 @@ public:
     QString sActiveTabColorName;
     // The custom colour lines the colour dialog was given last ("ColorA=69E210", ...).
     QStringList slistColorDialogCustomColors;
-    bool bCancelLoadingRequested = false; // the multi-load overlay's cancel was pressed
 
     // Makes both menus and binds their entries (once), and takes the strip colour from the
     // settings.
@@ -467,13 +466,10 @@ public:
     void Changetheactivetabscolor1Click(QObject *Sender);
     // The colour's name as the settings keep it (see sActiveTabColorName).
     static QString ColorToString(int color);
-    // Cancel loading: stops every busy tab of a layer, each through StopTabBrowserLoading.
+    // Cancel loading: stops every busy tab of a layer, each through StopTabBrowserLoading (the
+    // message hook runs it once the multi-load overlay's cancel was pressed).
     void StopBusyBrowsersOnLayer(int iLayer);
     void StopTabBrowserLoading(TEmbeddedWB *WB, TTabPanel *TP);
-    // The overlay's cancel button: raises bCancelLoadingRequested; the request is served on the
-    // next pass of the event loop by ServeCancelLoadingRequest.
-    void RequestCancelLoading();
-    void ServeCancelLoadingRequest();
 
     // ================================ site icons, the update check, the 3D navigator pad
     // The site-icon fetch of a completed page: the worker asks `host` for the icon at

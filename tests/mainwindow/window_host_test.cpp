@@ -113,6 +113,10 @@ TEST_F(BrowserHostTest, TrustMenuOfATabButtonReloadsTheTabAtTheChosenLevel)
         { "to Trusted, agreed", "Trusted-site mode", kResultYes, 5, true, true },
         { "to Cautious", "Cautious mode", 0, 3, true, true },
     };
+    // The menu opens just below the tab button's left edge, wherever the layer panel leaves the
+    // tab row.
+    ASSERT_GT(browser->LayerPanelAdjWidthFunc(), 0);
+    const QPoint below = tp->mapToGlobal(QPoint(0, tp->height())) + QPoint(-3, -8);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QStringList shown;
@@ -120,6 +124,8 @@ TEST_F(BrowserHostTest, TrustMenuOfATabButtonReloadsTheTabAtTheChosenLevel)
             ModalAnswer a;
             if (r.kind == QLatin1String("menu")) {
                 shown << QStringLiteral("menu");
+                EXPECT_EQ(QPoint(r.extra.value(QStringLiteral("x")).toInt(), r.extra.value(QStringLiteral("y")).toInt()),
+                          below);
                 for (int i = 0; i < r.options.size(); ++i)
                     if (r.options.at(i).endsWith(QLatin1String(c.entry)))
                         a.index = i;

@@ -249,3 +249,71 @@ TEST_F(NavigationWebTest, OpeningAnAddressSetsTheTabsSiteIconCacheFlag)
         EXPECT_FALSE(tp->bIconThreadFlag);
     }
 }
+
+// The page the active tab has just reached sets how often the window reacts to mouse moves over
+// the page; a page reached in a background tab leaves that alone.
+TEST_F(NavigationWebTest, ActiveTabsNewPageSetsThePageMouseMoveInterval)
+{
+    serveNamedPages({ "one", "mail" });
+    // The loopback server's /mail pages count as a webmail site (the slowest reactions).
+    browser->slistWebmailHosts = { server.host() + QStringLiteral("/mail") };
+    ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
+    const int background = openTab(QStringLiteral("/one"));
+    ASSERT_NE(background, 0);
+    browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false);
+    TEmbeddedWB *other = browser->TabSlots->Slot[background].EWB;
+    struct Case
+    {
+        const char *what;
+        TEmbeddedWB *in;
+        const char *path;
+        int intervalMs;
+    };
+    const Case cases[] = {
+        { "a webmail page in the active tab", wb, "/mail", 1000 },
+        { "a plain page in the active tab", wb, "/one", 50 },
+        { "a webmail page in a background tab", other, "/mail", 50 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString address = url(QLatin1String(c.path));
+        ASSERT_TRUE(browser->Navigation->Go(c.in, address));
+        ASSERT_TRUE(waitFor([&] { return c.in->LocationURL() == address && c.in->ReadyState() == READYSTATE_COMPLETE; }));
+        EXPECT_EQ(browser->Navigation->iPageMouseMoveIntervalMs, c.intervalMs);
+    }
+}
+
+// A background tab shows the navigate-warning picture from the start of its navigation until
+// the highlight rounds after its page completed put its inactive-tab picture back; the active tab
+// never shows it.
+TEST_F(NavigationWebTest, BackgroundTabShowsTheNavigateWarningWhileItLoads)
+{
+    serveNamedPages({ "one", "two" });
+    server.route("/slow", [](const TestHttpServer::Request &) {
+        TestHttpServer::Response r;
+        r.body = "<html><head><title>Slow</title></head><body>slow</body></html>";
+        r.delayMs = 1500;
+        return r;
+    });
+    ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
+    const int background = openTab(QStringLiteral("/one"));
+    ASSERT_NE(background, 0);
+    browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false);
+    TTabPanel *bgTab = browser->TP[background];
+    TEmbeddedWB *bgWB = browser->TabSlots->Slot[background].EWB;
+    ASSERT_EQ(bgTab->ButtonImage->pictureName(), QStringLiteral("imageInactiveTab"));
+
+    ASSERT_TRUE(browser->Navigation->Go(bgWB, url(QStringLiteral("/slow"))));
+    EXPECT_TRUE(waitFor([&] { return bgTab->ButtonImage->pictureName() == QLatin1String("imageNavigateWarning"); }))
+        << qPrintable(bgTab->ButtonImage->pictureName());
+    ASSERT_TRUE(waitFor([&] {
+        return bgWB->LocationURL() == url(QStringLiteral("/slow")) && bgWB->ReadyState() == READYSTATE_COMPLETE;
+    }));
+    EXPECT_TRUE(waitFor([&] { return bgTab->ButtonImage->pictureName() == QLatin1String("imageInactiveTab"); }))
+        << "the inactive-tab picture did not come back";
+
+    // The active tab keeps its face while it loads.
+    ASSERT_TRUE(browser->Navigation->Go(wb, url(QStringLiteral("/two"))));
+    ASSERT_TRUE(shows(url(QStringLiteral("/two")), QStringLiteral("  Page Two ")));
+    EXPECT_NE(tp->ButtonImage->pictureName(), QStringLiteral("imageNavigateWarning"));
+}

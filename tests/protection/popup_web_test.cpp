@@ -4,7 +4,11 @@
 // window through at the strictest level.
 #include "support/browserpagefixture.h"
 
+#include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
+#include "mainwindow/imgbtn.h"
+#include "mainwindow/mastertimer.h"
+#include "mainwindow/notifypanel.h"
 #include "protection/popuplists.h"
 #include "protection/protectionmodule.h"
 
@@ -141,3 +145,27 @@ TEST_F(PopupWebTest, AllowedPopupListLetsAClickedWindowOpenAtBlockAll)
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked + 1);
 }
 
+// A window a page opens by itself while it loads is blocked: the count in the blocker button's
+// hint (the hint the window shows) rises and the notification says so.
+TEST_F(PopupWebTest, APopupBlockedOnLoadIsCountedInTheButtonsHintAndNotified)
+{
+    server.page("/popped", titled("Popped", "popup page"));
+    server.page("/opensonload",
+                titled("Opening", "<script>window.onload = function () {"
+                                  " window.open('/popped', 'pop', 'width=300,height=200'); };</script>loaded"));
+    openWindow();
+    TProtectionModule &protection = *browser->Protection;
+    ASSERT_EQ(protection.iIntPopZapLevel, 2);
+    ASSERT_EQ(protection.iPopupsBlockedCount, 0);
+    EXPECT_TRUE(ControlHint(browser->btnPopZapper).contains(QStringLiteral("(0 popups blocked this session)")))
+        << qPrintable(ControlHint(browser->btnPopZapper));
+    ASSERT_TRUE(load(QStringLiteral("/opensonload"), QStringLiteral("  Opening ")));
+    ASSERT_TRUE(waitFor([&] { return protection.iPopupsBlockedCount == 1; }))
+        << "the page's window was not counted as blocked";
+    EXPECT_TRUE(ControlHint(browser->btnPopZapper).contains(QStringLiteral("(1 popup blocked this session)")))
+        << qPrintable(ControlHint(browser->btnPopZapper));
+    TNotifyPanel *notice = browser->MasterTimer->notify.pnlNotify;
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->Caption(), QStringLiteral("Popup blocked. \"OK\" button allows pops on next click"));
+}

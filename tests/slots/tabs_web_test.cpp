@@ -9,6 +9,7 @@
 #include "foundation/wbpanel.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/navigatorpad.h"
 #include "platform/webbrowser.h"
 #include "platform/websecurity.h"
 #include "slots/tabslotsmodule.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -243,6 +246,43 @@ TEST_F(TabsWebTest, ActivationCarriesTheAddressBarAndTheCaption)
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 9, false);
     EXPECT_EQ(slots_->iActivePanelNum, 2);
     EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[2]);
+}
+
+// The previous- and next-tab commands show the floating panel's move buttons on the new active
+// tab when a tab control asked for the switch, not when the navigator pad's cross or the
+// keyboard did.
+TEST_F(TabsWebTest, OnlyTheFloatingPanelsSwitchesShowItsMoveButtons)
+{
+    ASSERT_EQ(openTab(QStringLiteral("/one")), 2);
+    ASSERT_EQ(openTab(QStringLiteral("/two")), 3);
+    ASSERT_TRUE(loaded(2, QStringLiteral("/one")));
+    ASSERT_TRUE(loaded(3, QStringLiteral("/two")));
+    browser->btnInvoke3DNavClick(browser->btnInvoke3DNav);
+    Tfrm3DNavigator *pad = browser->NavigatorPad();
+    ASSERT_NE(pad, nullptr);
+    pad->show();
+    // Points on the cross's left and right arms, in the pad.
+    const QPoint leftArm(24, 45), rightArm(54, 45);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> press;
+        int activeAfter;
+        bool moveButtons;
+    };
+    const Case cases[] = {
+        { "the pad's right arm", [&] { QTest::mouseClick(pad, Qt::LeftButton, {}, rightArm); }, 1, false },
+        { "the pad's left arm", [&] { QTest::mouseClick(pad, Qt::LeftButton, {}, leftArm); }, 3, false },
+        { "the next-tab key", [&] { slots_->btnNextTabClick(browser->pShortcutSender); }, 1, false },
+        { "the floating panel's move button",
+          [&] { slots_->btnNextTabClick(browser->pnlButtonMoveRight); }, 2, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.press();
+        EXPECT_EQ(slots_->iActivePanelNum, c.activeAfter);
+        EXPECT_EQ(browser->pnlPortable->isVisible(), c.moveButtons);
+    }
 }
 
 TEST_F(TabsWebTest, ClickingATabButtonActivatesItsTabThroughTheWindow)
