@@ -11,13 +11,13 @@
 #include "browserwindow.h"
 
 #include "downloads/downloadsmodule.h"
-#include "pictures/picturesmodule.h"
-#include "foundation/messagedlg.h"
 #include "foundation/inputhelpers.h"
+#include "foundation/messagedlg.h"
 #include "foundation/windowhelpers.h"
 #include "foundation/windowsearch.h"
 #include "foundation/windowupdatelock.h"
 #include "mastertimer.h"
+#include "pictures/picturesmodule.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"
 #include "platform/windirectory.h"
@@ -274,8 +274,8 @@ void TfrmBrowser::TakeTheActivationBackFromAHelper(bool startingUp)
     }
     MakeTitleBarActiveIfTrue(true);
     bool pointInside = false;
-    const bool noPopOrDownloadWindow = MasterTimer->state.iBrowsePopCount <= 0 &&
-        (!Downloads->DownloadForm || Downloads->DownloadForm->isHidden());
+    const bool noPopOrDownloadWindow =
+        MasterTimer->state.iBrowsePopCount <= 0 && (!Downloads->DownloadForm || Downloads->DownloadForm->isHidden());
     if (bTitleBarActive ||
         (!isMinimized() &&
          (noPopOrDownloadWindow || !BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside)))) {

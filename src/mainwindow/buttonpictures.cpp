@@ -1204,14 +1204,16 @@ void drawEyedropper(QPainter &p)
     outlined(p, rotated(roundRect(QRectF(9, 1.5, 6, 7), 2.5), 45, centre), vertical(QRectF(9, 1.5, 6, 7), kSlate, kInk),
              kInk);
     outlined(p, rotated(roundRect(QRectF(7.5, 8, 9, 2.5), 1), 45, centre), kAluDark, kSlate, 0.8);
-    outlined(p, rotated(polygon({ QPointF(10, 10.5), QPointF(14, 10.5), QPointF(13, 19), QPointF(12, 21.5),
-                                  QPointF(11, 19) }),
-                        45, centre),
-             kAluLight, kAluDark, 0.8);
-    outlined(p, rotated(polygon({ QPointF(10.6, 15), QPointF(13.4, 15), QPointF(13, 19), QPointF(12, 21.5),
-                                  QPointF(11, 19) }),
-                        45, centre),
-             kSky, kSkyDark, 0.6);
+    outlined(
+        p,
+        rotated(polygon({ QPointF(10, 10.5), QPointF(14, 10.5), QPointF(13, 19), QPointF(12, 21.5), QPointF(11, 19) }),
+                45, centre),
+        kAluLight, kAluDark, 0.8);
+    outlined(
+        p,
+        rotated(polygon({ QPointF(10.6, 15), QPointF(13.4, 15), QPointF(13, 19), QPointF(12, 21.5), QPointF(11, 19) }),
+                45, centre),
+        kSky, kSkyDark, 0.6);
     outlined(p, ellipse(QRectF(2, 19, 3.5, 3.5)), kSky, kSkyDark, 0.6);
 }
 

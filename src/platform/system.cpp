@@ -57,8 +57,8 @@ quint32 cardinalProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t pr
 {
     if (property == XCB_ATOM_NONE)
         return 0;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1),
-                                                              nullptr);
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1), nullptr);
     quint32 value = 0;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
         value = *static_cast<const quint32 *>(xcb_get_property_value(reply));
@@ -80,8 +80,7 @@ qint64 ForegroundWindowProcessId()
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
     if (!screens.data)
         return 0;
-    const quint32 active =
-        cardinalProperty(c, screens.data->root, atomNamed(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    const quint32 active = cardinalProperty(c, screens.data->root, atomNamed(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     if (active == 0)
         return 0;
     return cardinalProperty(c, active, atomNamed(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL);

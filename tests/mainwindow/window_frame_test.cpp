@@ -488,8 +488,9 @@ TEST_F(WindowFrameTest, HelperWindowsAreToldByTheirClassWhenTheyTakeTheActivatio
     openWindow();
     const char *const classes[] = { kClassSweepwarden, kClassKindlemaster, kClassBrowsePop };
     for (const char *windowClass : classes) {
-        auto peer = startIpcPeer(*tree, { QStringLiteral("--window"), QLatin1String(windowClass),
-                                          QStringLiteral("Helper (tester)"), QStringLiteral("1"), QStringLiteral("1") });
+        auto peer = startIpcPeer(*tree,
+                                 { QStringLiteral("--window"), QLatin1String(windowClass),
+                                   QStringLiteral("Helper (tester)"), QStringLiteral("1"), QStringLiteral("1") });
         ASSERT_TRUE(peer) << windowClass;
         const bool helper = QLatin1String(windowClass) != QLatin1String(kClassBrowsePop);
         EXPECT_EQ(HelperWindowClassOfProcess(peer->pid), helper ? QLatin1String(windowClass) : QString())

@@ -460,8 +460,8 @@ TEST_F(PreferencePagesTest, PagesShowEveryRowAndTheirCaptions)
             if (!w->isVisibleTo(page) || w->objectName().isEmpty())
                 continue;
             const QRect r(w->mapTo(browser->tsQuickSettings, QPoint(0, 0)), w->size());
-            EXPECT_LE(r.bottom(), shown.bottom()) << page->objectName().toStdString() << ": "
-                                                  << w->objectName().toStdString() << " is cut off";
+            EXPECT_LE(r.bottom(), shown.bottom())
+                << page->objectName().toStdString() << ": " << w->objectName().toStdString() << " is cut off";
         }
     }
     const struct
