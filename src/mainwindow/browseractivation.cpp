@@ -11,13 +11,16 @@
 #include "browserwindow.h"
 
 #include "downloads/downloadsmodule.h"
-#include "pictures/picturesmodule.h"
-#include "foundation/messagedlg.h"
 #include "foundation/inputhelpers.h"
+#include "foundation/messagedlg.h"
 #include "foundation/windowhelpers.h"
+#include "foundation/windowsearch.h"
 #include "foundation/windowupdatelock.h"
 #include "mastertimer.h"
+#include "pictures/picturesmodule.h"
+#include "platform/system.h"
 #include "platform/webbrowser.h"
+#include "platform/windirectory.h"
 #include "slots/tabslotsmodule.h"
 #include "tabdropdownmenu.h"
 
@@ -39,6 +42,72 @@ bool shownAndActive(const QWidget *window)
 }
 
 } // namespace
+
+TActivationTaker ActivationTakerFor(const QString &foregroundClass, bool startingUp)
+{
+    if (foregroundClass != QLatin1String(kClassSweepwarden) && foregroundClass != QLatin1String(kClassKindlemaster))
+        return TActivationTaker::Foreign;
+    return startingUp ? TActivationTaker::HelperWhileStartingUp : TActivationTaker::HelperAfterStartUp;
+}
+
+QString HelperWindowClassOfProcess(qint64 processId)
+{
+    if (processId <= 0)
+        return {};
+    for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows()) {
+        if (w.processId == processId &&
+            (w.className == QLatin1String(kClassSweepwarden) || w.className == QLatin1String(kClassKindlemaster)))
+            return w.className;
+    }
+    return {};
+}
+
+TElementRef FocusedEditableElement(const TDocSnapshot &snapshot)
+{
+    // From the top document into the frame that holds the focus, at most nine frames deep.
+    int doc = 0;
+    for (int depth = 0; depth <= 9 && doc >= 0 && doc < snapshot.docs.size(); ++depth) {
+        const TFocusedInfo &focused = snapshot.docs.at(doc).focused;
+        if (focused.editable)
+            return focused.ref;
+        if (focused.tag != QLatin1String("IFRAME") && focused.tag != QLatin1String("FRAME"))
+            return {};
+        // The frame's document is the child of this one that reports a focused element.
+        const int parent = doc;
+        doc = -1;
+        for (int i = 0; i < snapshot.docs.size(); ++i) {
+            if (snapshot.docs.at(i).parent == parent && !snapshot.docs.at(i).focused.tag.isEmpty()) {
+                doc = i;
+                break;
+            }
+        }
+    }
+    return {};
+}
+
+void TfrmBrowser::RememberEditableElementOfActivePage()
+{
+    if (!Frame)
+        return;
+    Frame->rememberedEditableView.clear();
+    Frame->rememberedEditable = {};
+    QPointer<TEmbeddedWB> view = activeBrowserOf(*this);
+    if (!view)
+        return;
+    TSnapshotOptions options;
+    options.parts = TSnapshotOptions::Focus;
+    options.textLimit = 64;
+    QPointer<TfrmBrowser> self = this;
+    view->RequestSnapshot(options, [self, view](const TDocSnapshot &snapshot) {
+        if (!self || !view || !self->Frame || self->bShuttingDown || self->bDestroying)
+            return;
+        const TElementRef editable = FocusedEditableElement(snapshot);
+        if (editable.isNull())
+            return;
+        self->Frame->rememberedEditableView = view.data();
+        self->Frame->rememberedEditable = editable;
+    });
+}
 
 bool TfrmBrowser::PointOverPageArea(const QPoint &globalPos)
 {
@@ -156,18 +225,65 @@ void TfrmBrowser::ApplicationEvents1Deactivate(QObject *)
         if (!bStartingUp)
             MakeTitleBarActiveIfTrue(false);
         // (The process's working set is the system's to manage here.)
-        // The application no longer holds the activation: another program's window has it. The
-        // program's helper windows (the cleanup and thumbnail helpers) are programs of their
-        // own whose windows this process cannot see; the title bar goes inactive for any.
-        if (!OwnFloatingWindowActive()) {
-            if (!bStartingUp)
-                bTitleBarActive = false;
-            if (Pictures->bLinkPreviewOn)
-                Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+        // The application no longer holds the activation: another program's window has it. One
+        // of the program's helpers (the cleanup and the thumbnail helper) gets it back at once.
+        bool helperTookIt = false;
+        const qint64 foreground = PlatformSystem::ForegroundWindowProcessId();
+        if (!OwnFloatingWindowActive() && foreground != QCoreApplication::applicationPid()) {
+            switch (ActivationTakerFor(HelperWindowClassOfProcess(foreground), bStartingUp)) {
+            case TActivationTaker::Foreign:
+                if (!bStartingUp)
+                    bTitleBarActive = false;
+                if (Pictures->bLinkPreviewOn)
+                    Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+                break;
+            case TActivationTaker::HelperWhileStartingUp:
+                TakeTheActivationBackFromAHelper(true);
+                break;
+            case TActivationTaker::HelperAfterStartUp:
+                helperTookIt = true;
+                TakeTheActivationBackFromAHelper(false);
+                break;
+            }
         }
-        // Otherwise the page's active element would be checked for being editable; the answer
-        // is not used here.
+        // The editable element the user was in, for the page's focus when the window comes
+        // back.
+        if (!bStartingUp && !helperTookIt)
+            RememberEditableElementOfActivePage();
     });
+}
+
+void TfrmBrowser::TakeTheActivationBackFromAHelper(bool startingUp)
+{
+    TEmbeddedWB *view = activeBrowserOf(*this);
+    if (startingUp) {
+        // The session question of the start, when it is up, else the main window.
+        QWidget *front = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("TfrmRestoreSess") && w->isVisible())
+                front = w;
+        if (!front && isVisible())
+            front = this;
+        if (front) {
+            front->raise();
+            front->activateWindow();
+        }
+        if (view)
+            view->SetFocusToDoc();
+        return;
+    }
+    MakeTitleBarActiveIfTrue(true);
+    bool pointInside = false;
+    const bool noPopOrDownloadWindow =
+        MasterTimer->state.iBrowsePopCount <= 0 && (!Downloads->DownloadForm || Downloads->DownloadForm->isHidden());
+    if (bTitleBarActive ||
+        (!isMinimized() &&
+         (noPopOrDownloadWindow || !BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside)))) {
+        raise();
+        activateWindow();
+        if (view)
+            view->SetFocusToDoc();
+    }
 }
 
 void TfrmBrowser::FormActivate(QObject *)
@@ -250,6 +366,10 @@ void TfrmBrowser::FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT()
         if (TEmbeddedWB *view = activeBrowserOf(*this)) {
             view->activateWindow();
             view->SetFocusToDoc();
+            // The editable element the user was in when the application was left takes the
+            // focus again, as the click into the page gives it the page's own focus.
+            if (Frame && Frame->rememberedEditableView == view && !Frame->rememberedEditable.isNull())
+                view->ActOnElement(Frame->rememberedEditable, TEmbeddedWB::ElementAction::Focus);
             MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
             if (!bTimerTHXEnabled)
                 QCoreApplication::processEvents();

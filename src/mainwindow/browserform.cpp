@@ -547,24 +547,34 @@ void TfrmBrowser::BuildFeaturePages()
     int sx = 8;
     for (auto [slot, name] : { std::pair { &shapeTBarGrad1, "shapeTBarGrad1" },
                                { &shapeTBarGrad2, "shapeTBarGrad2" },
-                               { &shapeUsername2, "shapeUsername2" },
                                { &shapeBorderColorLt1, "shapeBorderColorLt1" },
                                { &shapeBorderColorLt2, "shapeBorderColorLt2" },
                                { &shapeBorderColorDk, "shapeBorderColorDk" } }) {
         *slot = make<TShape>(g, name, sx, y, 20, 20);
         sx += 24;
     }
+    // The nickname's sample: the nickname in the title bar's font colour on its second colour,
+    // beside the field.
+    shapeUsername2 = make<TShape>(g, "shapeUsername2", lblNickName2->x(), lblNickName2->y(), lblNickName2->width(),
+                                  lblNickName2->height());
+    lblNickName2->setContentsMargins(4, 0, 4, 0);
+    lblNickName2->raise();
     // The presets stand in a column right of the look's controls (the builder of the title-bar
     // look adds the other four under these two).
     btnPresetTitleWave1 =
         button(g, "btnPresetTitleWave1", QStringLiteral(" User Preset 1 "), 440, cmbWaveType->y(), 100, 20);
     btnDefaultTitleWave1 =
         button(g, "btnDefaultTitleWave1", QStringLiteral(" Default Scheme 1 "), 440, cmbWaveType->y() + 52, 154, 20);
-    y += 26;
-    cbShowHints = check(g, "cbShowHints", QStringLiteral("Show help hints"), y);
-    cbPointAutoPosition = check(g, "cbPointAutoPosition", QStringLiteral("Move the pointer onto buttons"), y);
-    cbCheckForCorvalUpdates = check(g, "cbCheckForCorvalUpdates", QStringLiteral("Check for updates"), y);
-    cbxEnableQuickLoad = check(g, "cbxEnableQuickLoad", QStringLiteral("Quick Load"), y);
+    // The general switches in the right column, under the presets (the page ends above the
+    // bottom bar).
+    int ry = btnDefaultTitleWave1->y() + 80;
+    for (auto [slot, name, text] : { std::tuple { &cbShowHints, "cbShowHints", "Show help hints" },
+                                     { &cbPointAutoPosition, "cbPointAutoPosition", "Move the pointer onto buttons" },
+                                     { &cbCheckForCorvalUpdates, "cbCheckForCorvalUpdates", "Check for updates" },
+                                     { &cbxEnableQuickLoad, "cbxEnableQuickLoad", "Quick Load" } }) {
+        *slot = check(g, name, QLatin1String(text), ry);
+        (*slot)->move(440, (*slot)->y());
+    }
 
     // " Veda Vuzo, Gestures  "
     QWidget *f = tsFlaggerGestures;
@@ -746,15 +756,23 @@ void TfrmBrowser::BuildFeaturePages()
     y = 8;
     cbClick2CapturePic = check(pages, "cbClick2CapturePic", QStringLiteral("Click to capture pictures"), y);
     cbSuppressNav4PicDL = check(pages, "cbSuppressNav4PicDL", QStringLiteral("Stay on the page while capturing"), y);
-    lblEditDiscard = make<QLabel>(pages, "lblEditDiscard", 8, y, 30, 18);
+    // Each number with its captions: "Discard harvested images if under" 10 "K".
+    auto caption = [&](const char *name, const char *text, int x, int top, int w) {
+        make<QLabel>(pages, name, x, top, w, 18)->setText(QLatin1String(text));
+    };
+    caption("lblDiscardHarvested", "Discard harvested images if under", 8, y, 212);
+    lblEditDiscard = make<QLabel>(pages, "lblEditDiscard", 222, y, 30, 18);
     lblEditDiscard->setText(QStringLiteral("10"));
-    spinHarvestDiscard = make<TSpinButton>(pages, "spinHarvestDiscard", 40, y, 14, 18);
+    spinHarvestDiscard = make<TSpinButton>(pages, "spinHarvestDiscard", 254, y, 14, 18);
+    caption("lblDiscardKB2", "K", 272, y, 20);
     y += 22;
     chkbxLaunchNewsfeedInNewTab1 =
         check(pages, "chkbxLaunchNewsfeedInNewTab1", QStringLiteral("Open news stories in a new tab"), y);
     chkbxNewsfeedInCautious = check(pages, "chkbxNewsfeedInCautious", QStringLiteral("Open news stories Cautious"), y);
-    spineditNewsWeeks = make<QSpinBox>(pages, "spineditNewsWeeks", 8, y, 60, 20);
+    caption("lblNewsArchWks1", "Show/archive unsaved for", 8, y + 1, 160);
+    spineditNewsWeeks = make<QSpinBox>(pages, "spineditNewsWeeks", 170, y, 60, 20);
     spineditNewsWeeks->setRange(1, 99);
+    caption("lblNewsArchWks2", "wks", 234, y + 1, 40);
     y += 26;
     cbShowClockCalendar = check(pages, "cbShowClockCalendar", QStringLiteral("Show the clock and calendar"), y);
     cbShowReminderStatusPanel =
@@ -762,6 +780,7 @@ void TfrmBrowser::BuildFeaturePages()
     cbHideInfoCenterOnArm = check(pages, "cbHideInfoCenterOnArm", QStringLiteral("Hide the InfoCenter when armed"), y);
     cbAlarmAudible = check(pages, "cbAlarmAudible", QStringLiteral("Audible alarm"), y);
     editSnooze = make<QLineEdit>(pages, "editSnooze", 8, y, 40, 20);
+    caption("lblSnooze", "Snooze Mins", 52, y + 1, 100);
     y += 24;
     auto *reminderMode = new QButtonGroup(pages);
     rbClockTime = radio(pages, "rbClockTime", QStringLiteral("At a time"), y, reminderMode);
@@ -770,11 +789,16 @@ void TfrmBrowser::BuildFeaturePages()
     editMinsFromNow = make<QLineEdit>(pages, "editMinsFromNow", 92, y, 40, 20);
     spinMinsFromNow = make<TSpinButton>(pages, "spinMinsFromNow", 134, y, 14, 20);
     lblMinsFromNow1 = make<QLabel>(pages, "lblMinsFromNow1", 150, y, 60, 20);
+    lblMinsFromNow1->setText(QStringLiteral("Minutes"));
     lblMinsFromNow2 = make<QLabel>(pages, "lblMinsFromNow2", 212, y, 60, 20);
+    lblMinsFromNow2->setText(QStringLiteral("from Now"));
     y += 24;
+    // The mixer list is not shown; the balance bar says what it does.
     cbMixers = make<QComboBox>(pages, "cbMixers", 8, y, 160, 22);
+    cbMixers->hide();
     TrackBarBalance = make<QSlider>(pages, "TrackBarBalance", 300, y, 120, 20);
     TrackBarBalance->setOrientation(Qt::Horizontal);
+    SetControlHint(TrackBarBalance, QStringLiteral("Adjust system 'Wave out' balance"));
     y += 26;
     editLeftMargin = make<QLineEdit>(pages, "editLeftMargin", 8, y, 40, 20);
     editRightMargin = make<QLineEdit>(pages, "editRightMargin", 52, y, 40, 20);

@@ -241,15 +241,34 @@ bool TBrowserFrame::WindowEvent(QEvent *event)
             return StartFrameDrag(edges);
         break;
     }
-    case QEvent::WindowStateChange:
-        Browser.WMGetMinMaxInfo();
-        // The window manager places a maximised window in its own time; the place is checked
-        // once it had the time to.
+    case QEvent::Show:
+        // A window maximised before it was shown is placed once it shows.
         if (Browser.isMaximized())
             QTimer::singleShot(kMaximizedPlaceCheckMs, this, [this] { Browser.ApplyMaximizedPlacement(); });
+        break;
+    case QEvent::WindowStateChange: {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        Browser.WMGetMinMaxInfo();
+        // The window manager places a maximised window in its own time; the place is checked
+        // once it had the time to. The normal place is kept for the restore.
+        if (Browser.isMaximized()) {
+            m_normalPlace = Browser.normalGeometry();
+            QTimer::singleShot(kMaximizedPlaceCheckMs, this, [this] { Browser.ApplyMaximizedPlacement(); });
+        } else if ((change->oldState() & Qt::WindowMaximized) && !Browser.isMinimized() && !Browser.isFullScreen()) {
+            // A restored window that still covers the maximised place (no window manager put
+            // it back) goes back to its normal place.
+            QTimer::singleShot(kMaximizedPlaceCheckMs, this, [this] {
+                QWindow *native = Browser.windowHandle();
+                const QScreen *screen = Browser.screen();
+                if (native && screen && !Browser.isMaximized() && !Browser.isMinimized() && m_normalPlace.isValid() &&
+                    Browser.geometry().contains(screen->availableGeometry()))
+                    native->setGeometry(m_normalPlace);
+            });
+        }
         UpdateWindowMenu();
         Browser.DoNCBorderRedrawNow();
         break;
+    }
     case QEvent::WindowActivate:
         // A press held while the window becomes active made the activation (a click on it).
         Browser.WMActivate(QGuiApplication::mouseButtons() != Qt::NoButton ? 2 : 1);
@@ -276,6 +295,7 @@ bool TBrowserFrame::ApplicationEvent(QObject *watched, QEvent *event)
             (pressed == Browser.pnlFeuxTop ||
              (pressed->parentWidget() == Browser.pnlFeuxTop && pressed->objectName() == QLatin1String("gradTBar")))) {
             m_lastTitleBarPress = event;
+            m_titleBarPressPos = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
             Browser.pnlFeuxTopMouseDown(watched, static_cast<QMouseEvent *>(event)->button());
             return false;
         }
@@ -283,21 +303,17 @@ bool TBrowserFrame::ApplicationEvent(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonRelease)
         m_lastTitleBarPress = nullptr;
     // The title bar was pressed: the window moves once the pointer does.
-    if (m_movePending) {
+    if (m_movePending || m_moving) {
         if (type == QEvent::MouseMove) {
-            const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-            if ((at - m_movePressPos).manhattanLength() >= QApplication::startDragDistance()) {
-                m_movePending = false;
-                Browser.WriteSupplementalModelessFlag(false);
-                Browser.bLeftButtonUp = false;
-                StartWindowMove();
-                Browser.bLeftButtonUp = true;
-                Browser.WriteSupplementalModelessFlag(true);
-                return true;
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (!(mouse->buttons() & Qt::LeftButton)) {
+                EndTitleBarMove(); // the release went elsewhere
+                return false;
             }
-        } else if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
-            m_movePending = false;
+            return TitleBarMoveTo(mouse->globalPosition().toPoint());
         }
+        if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)
+            EndTitleBarMove();
     }
     // The application commands: the multimedia keys and the mouse's back and forward buttons,
     // wherever in the main window they come, pages included.
@@ -389,15 +405,63 @@ void TfrmBrowser::pnlFeuxTopMouseDown(QObject *, Qt::MouseButton button)
     MakeTitleBarActiveIfTrue(true);
     if (button != Qt::LeftButton || isMaximized() || MasterTimer->Ticks(&TCountdowns::iMainClickActivateTicksLeft) > 0)
         return;
-    // The window manager moves the window from the first move of the pointer on, so that a
-    // double click on the title bar still reaches it.
-    Frame->ArmTitleBarMove(QCursor::pos());
+    // The window moves from the first move of the pointer on, so that a double click on the
+    // title bar still reaches it.
+    Frame->ArmTitleBarMove(Frame->TitleBarPressPos());
 }
 
 void TBrowserFrame::ArmTitleBarMove(const QPoint &globalPos)
 {
     m_movePending = true;
+    m_moving = false;
     m_movePressPos = globalPos;
+    m_moveOrigin = Browser.pos();
+}
+
+bool TBrowserFrame::TitleBarMoveTo(const QPoint &globalPos)
+{
+    const QPoint travelled = globalPos - m_movePressPos;
+    if (m_movePending) {
+        if (travelled.manhattanLength() < QApplication::startDragDistance())
+            return false;
+        m_movePending = false;
+        if (!CanPlaceOwnWindow()) {
+            // On a desktop where a program cannot place its own windows the window manager moves
+            // it, from where the pointer is now.
+            Browser.WriteSupplementalModelessFlag(false);
+            Browser.bLeftButtonUp = false;
+            StartWindowMove();
+            Browser.bLeftButtonUp = true;
+            Browser.WriteSupplementalModelessFlag(true);
+            return true;
+        }
+        m_moving = true;
+        Browser.WriteSupplementalModelessFlag(false);
+        Browser.bLeftButtonUp = false;
+    }
+    if (!m_moving)
+        return false;
+    // The window keeps the place under the pointer where the title bar was pressed: its new
+    // place follows from where it stood at the press and the pointer's whole way since, so no
+    // part of the way is lost, however the moves come.
+    Browser.move(m_moveOrigin + travelled);
+    return true;
+}
+
+void TBrowserFrame::EndTitleBarMove()
+{
+    m_movePending = false;
+    if (!m_moving)
+        return;
+    m_moving = false;
+    Browser.bLeftButtonUp = true;
+    Browser.WriteSupplementalModelessFlag(true);
+}
+
+bool TBrowserFrame::CanPlaceOwnWindow()
+{
+    // Wayland compositors place every window themselves; elsewhere a window can be moved.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void TfrmBrowser::lblUsernameNickOtherTitlebarMouseDown(QObject *, Qt::MouseButton button)
@@ -457,8 +521,13 @@ void TfrmBrowser::ApplyMaximizedPlacement()
     // it; one that leaves a frameless window where it was, or places it otherwise, gets the
     // maximised place and size set here.
     const QScreen *screen = this->screen();
-    if (geometry() != result.maxRect() && (!screen || geometry() != screen->availableGeometry()))
-        setGeometry(result.maxRect());
+    if (geometry() == result.maxRect() || (screen && geometry() == screen->availableGeometry()))
+        return;
+    // The native window is placed, not the widget: a widget given a geometry of its own counts
+    // as a window in the normal state from then on, while the window manager keeps the window
+    // maximised, and the maximise button and the title bar would then act on the wrong state.
+    if (QWindow *native = windowHandle())
+        native->setGeometry(result.maxRect());
 }
 
 void TfrmBrowser::WMActivate(int how)

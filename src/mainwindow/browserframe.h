@@ -1,10 +1,12 @@
 #pragma once
 
 #include "framegeometry.h"
+#include "platform/webdocument.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 class QAction;
 class QMenu;
@@ -23,6 +25,20 @@ class TfrmBrowser;
 // It watches the window (paint, mouse, state and activation events), the nick label and the
 // application's events (presses on the title bar, the pointer's moves while the title bar is
 // held, and the application commands).
+// Who took the activation from the application, by the class of the window now in front: a
+// foreign window, or one of the program's helpers (the cleanup helper's "TfrmCorvalAssist" or
+// the thumbnail helper's "TfrmCorvalKindlemast"), while the program starts up or after it has.
+enum class TActivationTaker { Foreign, HelperWhileStartingUp, HelperAfterStartUp };
+TActivationTaker ActivationTakerFor(const QString &foregroundClass, bool startingUp);
+// The helper window class of a process's windows in the window directory, empty when the
+// process has none (or is no helper).
+QString HelperWindowClassOfProcess(qint64 processId);
+
+// The editable element (an input field, a text area or content the user can edit) that has the
+// focus of a page, followed from the top document into the frames that hold the focus, at most
+// nine deep; none when the focus is elsewhere.
+TElementRef FocusedEditableElement(const TDocSnapshot &snapshot);
+
 class TBrowserFrame : public QObject
 {
     Q_OBJECT
@@ -48,6 +64,10 @@ public:
     bool bBrowsePopDeactivated = false; // the main window was left (a mini browser may be next)
     bool bPriorityRestorePending = false; // the hover work is to put the thread priorities back
     bool bMediaURLWindowActive = false; // the media-address list window is active
+    // The editable element of the active page that had the focus when the application lost the
+    // activation, and the page's browser: the activation click gives it the focus again.
+    QPointer<QWidget> rememberedEditableView;
+    TElementRef rememberedEditable;
     // The window menu of the nick label (the desktop's window menu: Restore, Move, Size,
     // Minimise, Maximise, Close).
     QMenu *popupWindowMenu = nullptr;
@@ -71,10 +91,14 @@ public:
     // print), 0 for other keys and buttons.
     static int AppCommandForKey(int key);
     static int AppCommandForButton(Qt::MouseButton button);
-    // The title bar was pressed at a screen point: the window manager moves the window from the
-    // pointer's first move on (until the button is released).
+    // The title bar was pressed at a screen point: the window follows the pointer from its first
+    // move on until the button is released (on a desktop that places windows itself, the window
+    // manager moves it).
     void ArmTitleBarMove(const QPoint &globalPos);
     bool TitleBarMovePending() const { return m_movePending; }
+    bool TitleBarMoving() const { return m_moving; }
+    // Where on the screen the title bar was last pressed.
+    QPoint TitleBarPressPos() const { return m_titleBarPressPos; }
     // Sets the window menu's entries for the window's state.
     void UpdateWindowMenu();
 
@@ -86,10 +110,17 @@ private:
     bool WindowEvent(QEvent *event);
     bool ApplicationEvent(QObject *watched, QEvent *event);
     void CommitDataRequest(QSessionManager &manager);
+    bool TitleBarMoveTo(const QPoint &globalPos); // TRUE when the move was taken
+    void EndTitleBarMove();
+    static bool CanPlaceOwnWindow();
 
     TfrmBrowser &Browser;
     bool m_attached = false;
     bool m_movePending = false; // the title bar was pressed: the first move of the pointer moves the window
+    bool m_moving = false; // the window follows the pointer
     QPoint m_movePressPos; // where, on the screen
+    QPoint m_moveOrigin; // the window's place at the press
+    QPoint m_titleBarPressPos; // the last press on the title bar, on the screen
+    QRect m_normalPlace; // the maximised window's normal place, for the restore
     const QEvent *m_lastTitleBarPress = nullptr; // the press last taken as one on the title bar
 };

@@ -250,7 +250,7 @@ void TfrmBrowser::BuildGestures()
     };
     for (const auto &[change, dropper, changeName, dropperName, caption] : colours) {
         button(g, *change, changeName, QLatin1String(caption), x, y, 56);
-        button(g, *dropper, dropperName, QStringLiteral("\u2316"), x + 58, y, 20);
+        button(g, *dropper, dropperName, QString(), x + 58, y, 20);
         SetControlHint(*dropper, QStringLiteral("Pick the colour from the screen"));
         x += 84;
     }
@@ -258,8 +258,7 @@ void TfrmBrowser::BuildGestures()
     QWidget *f = tsFlaggerGestures;
     const int gy = cbxHomePage->geometry().bottom() + 8;
     button(f, btnChangeGestColor, "btnChangeGestColor", QStringLiteral(" Trail Colour "), cbxHomePage->x(), gy, 90);
-    button(f, btnEyedropGestureColor, "btnEyedropGestureColor", QStringLiteral("\u2316"), cbxHomePage->x() + 92, gy,
-           20);
+    button(f, btnEyedropGestureColor, "btnEyedropGestureColor", QString(), cbxHomePage->x() + 92, gy, 20);
     SetControlHint(btnEyedropGestureColor, QStringLiteral("Pick the colour from the screen"));
     button(f, btnDefaultGestColor, "btnDefaultGestColor", QStringLiteral(" Default "), cbxHomePage->x() + 116, gy, 60);
 

@@ -45,6 +45,7 @@
 #include <QTreeWidget>
 
 #include <optional>
+#include <utility>
 
 using PanelGeometry::TShow;
 
@@ -720,21 +721,30 @@ void TfrmBrowser::pcPowerToolsChange()
     TLayoutLock lock(this, !bWindowUpdateLocked);
     GuardedStep([&] { Downloads->RedockMediaPlayerIfPageLeft(); });
     QWidget *page = pcPowerTools->ActivePage();
+    // A click on the area's tab row keeps the area as high as it is, so that the tabs stay under
+    // the pointer; a page opened by its button or shortcut gets the room it needs.
+    const bool byTabClick = std::exchange(m_powerToolsTabClicked, false);
+    auto makeRoom = [&](int requested, bool compareWithRequestOnly = false) {
+        if (byTabClick)
+            ResizeMasterPanels();
+        else
+            MakeRoomForPowerToolsPage(requested, compareWithRequestOnly);
+    };
     GuardedStep([&] {
         if (page == tsCorvalMedia) {
             Downloads->GoSizeMediaPlayerAndControls();
-            MakeRoomForPowerToolsPage(iPowerToolsPnlHeight);
+            makeRoom(iPowerToolsPnlHeight);
         } else if (page == tsQuickGroups) {
             const bool pending = Groups->bQuickGroupsLoadPending;
             if (pending)
                 Groups->CheckAndLoadQuickGroups1stTimeIfNeededProc();
-            MakeRoomForPowerToolsPage(pending ? iPowerToolsPnlHeight : 230);
+            makeRoom(pending ? iPowerToolsPnlHeight : 230);
             Groups->GoSizeQGControls();
             if (IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 101))
                 Groups->SelectQuickGroupOrFirst(sLastSelectedQGName);
         } else if (page == tsCorvalWP) {
             const int bars = BottomBarsHeight();
-            if (pnlBigBottom->height() >= bars + 231 || bUserSizedPowerTools) {
+            if (byTabClick || pnlBigBottom->height() >= bars + 231 || bUserSizedPowerTools) {
                 pcPowerTools->show();
                 pnlClosePowerTools->show();
                 ResizeMasterPanels();
@@ -744,16 +754,16 @@ void TfrmBrowser::pcPowerToolsChange()
             WordProcessor->FitWPToolBars();
             WordProcessor->FocusEditor();
         } else if (page == tsPictureStore) {
-            MakeRoomForPowerToolsPage(463);
+            makeRoom(463);
         } else if (page == tsNewsfeeds) {
             News->ChangebtnNewsPics(1);
-            MakeRoomForPowerToolsPage(231);
+            makeRoom(231);
             News->ListViewColumnClick(0);
         } else if (page == tsQuickSettings) {
             const int bars = BottomBarsHeight();
-            MakeRoomForPowerToolsPage(460 - bars, true);
+            makeRoom(460 - bars, true);
         } else {
-            MakeRoomForPowerToolsPage(463);
+            makeRoom(463);
         }
     });
     // The hourglass of the page change (set when the change was allowed) goes.
@@ -880,6 +890,7 @@ void TfrmBrowser::ConnectLayoutHandlers()
     pcPowerTools->Changing = [this] {
         bool allow = true;
         pcPowerToolsChanging(allow);
+        m_powerToolsTabClicked = allow;
         return allow;
     };
     pcPowerTools->DragDrop = [this](const QPoint &pos) { pcPowerToolsDragDrop(pos); };

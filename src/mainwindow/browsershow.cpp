@@ -203,8 +203,14 @@ void TfrmBrowser::FormShow()
             // the maximised state of its creation; the window manager would maximise it again.
             if (QWindow *native = windowHandle(); native && native->windowStates() != windowState())
                 native->setWindowStates(windowState());
-        } else if (!(windowState() & Qt::WindowMaximized)) {
-            setWindowState(windowState() | Qt::WindowMaximized);
+        } else {
+            // A maximised start (the first one, too): the default geometry is the window's
+            // normal place, which the restore brings it back to.
+            const Qt::WindowStates state = windowState();
+            if (state & Qt::WindowMaximized)
+                setWindowState(state & ~Qt::WindowMaximized);
+            setGeometry(rcDefaultGeometry);
+            setWindowState(state | Qt::WindowMaximized);
         }
     });
 

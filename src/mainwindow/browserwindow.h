@@ -223,6 +223,13 @@ public:
     // activation click from the answer (ActivationClickDecision).
     void AskForActivationClickIfPageWantsIt();
     void ActivationClickDecision(const TDocSnapshot &snapshot, int viewHeight);
+    // Asks the active page for the editable element that has its focus and remembers it
+    // (Frame->rememberedEditable) for the next activation click.
+    void RememberEditableElementOfActivePage();
+    // One of the program's helpers took the activation: while starting up the session question or
+    // the main window comes to the front, afterwards the main window takes it back unless a mini
+    // browser or the download window lies over it; the active page gets the focus.
+    void TakeTheActivationBackFromAHelper(bool startingUp);
     // The desktop's composition state (always on here).
     void SetAeroGlassEnabledFlag();
 
@@ -684,6 +691,7 @@ private:
     void AlignPanels();
     int BottomBarsHeight() const;
     bool m_powerToolsWaitCursor = false; // the tools area's page change shows the hourglass
+    bool m_powerToolsTabClicked = false; // the page change comes from a click on the area's tab row
     void ShowOrHideBottomAndStatusForWidth();
     void DrawLayoutPictures();
     void ConnectLayoutHandlers();

@@ -1196,6 +1196,27 @@ void drawLaunchItems(QPainter &p)
     launchChecked(p, true);
 }
 
+// A pipette lying from the top right to the bottom left: its dark bulb, the glass tube and a
+// drop of colour at its tip.
+void drawEyedropper(QPainter &p)
+{
+    const QPointF centre(12, 12);
+    outlined(p, rotated(roundRect(QRectF(9, 1.5, 6, 7), 2.5), 45, centre), vertical(QRectF(9, 1.5, 6, 7), kSlate, kInk),
+             kInk);
+    outlined(p, rotated(roundRect(QRectF(7.5, 8, 9, 2.5), 1), 45, centre), kAluDark, kSlate, 0.8);
+    outlined(
+        p,
+        rotated(polygon({ QPointF(10, 10.5), QPointF(14, 10.5), QPointF(13, 19), QPointF(12, 21.5), QPointF(11, 19) }),
+                45, centre),
+        kAluLight, kAluDark, 0.8);
+    outlined(
+        p,
+        rotated(polygon({ QPointF(10.6, 15), QPointF(13.4, 15), QPointF(13, 19), QPointF(12, 21.5), QPointF(11, 19) }),
+                45, centre),
+        kSky, kSkyDark, 0.6);
+    outlined(p, ellipse(QRectF(2, 19, 3.5, 3.5)), kSky, kSkyDark, 0.6);
+}
+
 // ---- the table of pictures --------------------------------------------------------------------------
 
 using Draw = void (*)(QPainter &);
@@ -1307,6 +1328,7 @@ const std::vector<PictureRecipe> &Recipes()
         { "searchall", {}, drawSearchAll },
         { "launchgroups", {}, drawLaunchGroups },
         { "launchitems", {}, drawLaunchItems },
+        { "eyedropper", { "color-picker", "color-select" }, drawEyedropper },
     };
     return recipes;
 }
@@ -1576,6 +1598,12 @@ const std::vector<PictureOfControl> &PicturesOfControls()
         { "btnI", "calendar", QSize(14, 14) },
         { "btnU", "prefs", QSize(14, 14) },
         { "imageClosePowerTools", "closepanel", QSize(16, 16) },
+        // The eyedroppers of the title-bar colours and of the gesture trail's colour.
+        { "btnEyedrop1", "eyedropper", QSize(16, 16) },
+        { "btnEyedrop2", "eyedropper", QSize(16, 16) },
+        { "btnEyedropFontColor", "eyedropper", QSize(16, 16) },
+        { "btnEyedropBorderColor", "eyedropper", QSize(16, 16) },
+        { "btnEyedropGestureColor", "eyedropper", QSize(16, 16) },
         // The tab area's layer buttons and their close buttons.
         { "btnMasterPanel1", "layer1", QSize(20, 20) },
         { "btnMasterPanel2", "layer2", QSize(20, 20) },

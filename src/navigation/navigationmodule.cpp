@@ -1169,8 +1169,8 @@ void TNavigationModule::btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Bu
     if (Button == Qt::MiddleButton || windowGoingAway())
         return;
     if (!Browser.TabSlots || Browser.TabSlots->GetNextAvailablePanel() == 0) {
-        MessageDlgCorval(QStringLiteral("Corvalon"), QStringLiteral("\r\r  There are no free tabs available"),
-                         kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+        SimpleCorvalInfoMessage(QStringLiteral("\r\r  There are no free tabs available"),
+                                TfrmMessageDlg::Variant::MainWindow);
         return;
     }
     if (Button == Qt::RightButton) {
@@ -1221,9 +1221,8 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     const int n = Browser.TabSlots ? Browser.TabSlots->GetNextAvailablePanel() : 0;
     if (n == 0) {
         iBlankTabTrustLevel = 0;
-        MessageDlgCorval(QStringLiteral("Corvalon"),
-                         QStringLiteral("\r\rNo free tabs available. (please close a tab or tabs and retry)."),
-                         kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+        SimpleCorvalInfoMessage(QStringLiteral("\r\rNo free tabs available. (please close a tab or tabs and retry)."),
+                                TfrmMessageDlg::Variant::MainWindow);
         putBack();
         return;
     }

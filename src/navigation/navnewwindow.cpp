@@ -279,10 +279,9 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         return;
     case TRoute::NoFreeTabs:
         cancelRequest(ppDisp, Cancel);
-        MessageDlgCorval(QStringLiteral("Corvalon"),
-                         QStringLiteral("\r\rNo free tabs available.\r\r(please turn off Redizevu/Popup Catcher or "
-                                        "close a tab before retrying)"),
-                         kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+        SimpleCorvalInfoMessage(QStringLiteral("\r\rNo free tabs available.\r\r(please turn off Redizevu/Popup "
+                                               "Catcher or close a tab before retrying)"),
+                                TfrmMessageDlg::Variant::MainWindow);
         return;
     case TRoute::PopupTab:
     case TRoute::MiniBrowser:

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-// Clocks, the platform version and the user's identity.
+// Clocks, the platform version, the user's identity and the desktop's active window.
 namespace PlatformSystem {
 
 // Milliseconds since an arbitrary start, as 32 bits that wrap after about 49.7 days, like
@@ -30,5 +30,9 @@ PlatformVersion platformVersion();
 
 // The login name of the user running the program.
 QString loginName();
+
+// The process that owns the desktop's active window (another program's too), 0 when that cannot
+// be told: no X server, or a window manager that does not name the active window or its process.
+qint64 ForegroundWindowProcessId();
 
 } // namespace PlatformSystem

@@ -253,8 +253,7 @@ void TTabSlotsModule::OpenNewTabInASpecificModeMIClick(QObject *Sender)
         // When no slot was free the add-tab action says so and makes nothing; the tab that
         // stays active keeps its level then.
         if (GetNextAvailablePanel() == 0) {
-            MessageDlgCorval(QStringLiteral("Corvalon"), kNoFreeTabs, kGlyphInformation, kButtonsOK, 0,
-                             TfrmMessageDlg::Variant::MainWindow);
+            SimpleCorvalInfoMessage(kNoFreeTabs, TfrmMessageDlg::Variant::MainWindow);
             return;
         }
         if (Browser.Navigation)
@@ -300,8 +299,7 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
     if (!nav)
         return;
     if (GetNextAvailablePanel() == 0) {
-        MessageDlgCorval(QStringLiteral("Corvalon"), kNoFreeTabs, kGlyphInformation, kButtonsOK, 0,
-                         TfrmMessageDlg::Variant::MainWindow);
+        SimpleCorvalInfoMessage(kNoFreeTabs, TfrmMessageDlg::Variant::MainWindow);
         return;
     }
     if (!nav->BeginBlankTab())

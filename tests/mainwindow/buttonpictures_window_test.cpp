@@ -1,6 +1,7 @@
 // The pictures of a created main window's image buttons: every button of the control panel, the
-// tab area's layer buttons and the bottom and status bars shows a picture, the hidden templates
-// hold pictures of their mode's size, and the switches show their templates' pictures.
+// tab area's layer buttons, the bottom and status bars and the preference pages' eyedroppers
+// shows a picture, the hidden templates hold pictures of their mode's size, and the switches
+// show their templates' pictures.
 #include "support/browserfixture.h"
 
 #include "mainwindow/buttonpictures.h"
@@ -114,6 +115,25 @@ TEST_F(BrowserWindowTest, EveryButtonOfThePanelsShowsAPicture)
                 EXPECT_GT(distinctColours(button->grab().toImage()), 4) << button->objectName().toStdString();
             }
         }
+    }
+}
+
+// The small buttons of the preference pages show a picture, not a sign the interface font may
+// not have: each paints more than a plain face and carries no caption.
+TEST_F(BrowserWindowTest, PreferencePageEyedroppersShowAPicture)
+{
+    writePrefs({});
+    create();
+    const char *const eyedroppers[] = { "btnEyedrop1", "btnEyedrop2", "btnEyedropFontColor", "btnEyedropBorderColor",
+                                        "btnEyedropGestureColor" };
+    for (const char *name : eyedroppers) {
+        auto *button = browser->findChild<TImgBtn *>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->Picture().isNull()) << name;
+        EXPECT_TRUE(button->Caption().trimmed().isEmpty()) << name;
+        EXPECT_FALSE(ControlHint(button).isEmpty()) << name;
+        button->resize(20, 20);
+        EXPECT_GT(distinctColours(button->grab().toImage()), 4) << name;
     }
 }
 

@@ -227,6 +227,37 @@ TEST_F(LayoutWindowTest, ToolsAreaTabsSwitchPagesAndADragReordersThem)
     EXPECT_EQ(pages->widget(1), browser->tsQuickGroups);
 }
 
+// A click on a tab of the tools area shows its page in the area as it is: the area keeps its
+// height and the tab row stays under the pointer, whatever room the page would ask for when
+// opened by its button.
+TEST_F(LayoutWindowTest, ToolsAreaTabClickKeepsTheAreaHeight)
+{
+    create();
+    showAndFinishStartup();
+    layOut(3, 1280, 900);
+    browser->btnUserPrefsClick(browser->btnUserPrefs);
+    TPageControl *pages = browser->pcPowerTools;
+    const int heights[] = { 200, 300, 560 };
+    for (int height : heights) {
+        browser->ResizeObjsForPowerToolsPnlSizeChangeTo(height, false, nullptr, false);
+        const int bottom = browser->pnlBigBottom->height();
+        for (int i : { 3, 0, 2, 6, 1, 4, 5, 6 }) {
+            const QPoint tabOnScreen = pages->mapToGlobal(pages->TabRect(i).topLeft());
+            QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(i).center());
+            const QString name = pages->widget(i)->objectName();
+            ASSERT_EQ(pages->currentIndex(), i) << height << " " << name.toStdString();
+            EXPECT_EQ(browser->pnlBigBottom->height(), bottom) << height << " " << name.toStdString();
+            EXPECT_EQ(pages->mapToGlobal(pages->TabRect(i).topLeft()), tabOnScreen)
+                << height << " " << name.toStdString();
+        }
+    }
+    // Opened by its button, a page still gets its room.
+    browser->ResizeObjsForPowerToolsPnlSizeChangeTo(200, false, nullptr, false);
+    const int bars = browser->pnlBigBottom->height() - 200;
+    browser->ShowPowerToolsPage(browser->tsPictureStore);
+    EXPECT_EQ(browser->pnlBigBottom->height(), bars + 463);
+}
+
 TEST_F(LayoutWindowTest, ModeTogglesAndTheFindButtonCycleTheControlPanelSizes)
 {
     create();

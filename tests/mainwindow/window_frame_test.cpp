@@ -1,12 +1,16 @@
 // The main window's own frame in a real window over pages of a loopback server: the title
 // bar's close picture, the session end, the application commands (the mouse's back button,
-// also over a page and on a secure tab), activation with the program's own message box, and
-// the activation focus that a page with a selection does not get.
+// also over a page and on a secure tab), activation with the program's own message box, the
+// activation focus that a page with a selection does not get and the remembered field that
+// gets it back, the helpers' windows told by their class, the maximised first start and the
+// title bar's drag.
 #include "support/browserpagefixture.h"
+#include "support/ipcpeerlauncher.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
 #include "foundation/standin.h"
+#include "foundation/windowsearch.h"
 #include "mainwindow/browserframe.h"
 #include "mainwindow/framegeometry.h"
 #include "mainwindow/imgbtn.h"
@@ -14,12 +18,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QWebEnginePage>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -380,4 +387,153 @@ TEST_F(WindowFrameTest, WindowMenuOfTheNickLabel)
     EXPECT_TRUE(frame.miWindowRestore->isEnabled());
     EXPECT_TRUE(frame.bMaximizedNow);
     ModalSeam::setResponder({});
+}
+
+// A window first started without a stored placement opens maximised, with the default
+// geometry as its normal place: the first maximise click restores it to that, the next one
+// maximises it again. Where the window manager leaves the maximised window elsewhere, the window
+// puts itself on the maximised place and still counts as maximised, as the desktop's window does.
+TEST_F(WindowFrameTest, FirstStartMaximisedWindowKnowsItIsMaximised)
+{
+    openActiveWindow();
+    QWindow *native = browser->windowHandle();
+    ASSERT_TRUE(native);
+    ASSERT_TRUE(browser->isMaximized());
+    const QRect maxRect = browser->WMGetMinMaxInfo().maxRect();
+    // The window manager did not place the maximised window (a platform that places it itself
+    // refuses the other place).
+    native->setGeometry(QRect(30, 40, 700, 500));
+    if (waitFor([&] { return browser->geometry() == QRect(30, 40, 700, 500); }, 2000)) {
+        browser->ApplyMaximizedPlacement();
+        ASSERT_TRUE(waitFor([&] { return browser->geometry() == maxRect; }, 5000));
+    }
+    EXPECT_TRUE(browser->isMaximized());
+    EXPECT_TRUE(native->windowStates() & Qt::WindowMaximized);
+    EXPECT_TRUE(browser->Frame->bMaximizedNow);
+
+    const bool maximisedAfter[] = { false, true };
+    for (bool maximised : maximisedAfter) {
+        browser->MaximizeRestoreToggle();
+        EXPECT_TRUE(waitFor([&] { return browser->isMaximized() == maximised; }, 5000)) << maximised;
+        EXPECT_EQ(bool(native->windowStates() & Qt::WindowMaximized), maximised);
+        const QRect expected = maximised ? maxRect : browser->rcDefaultGeometry;
+        EXPECT_TRUE(waitFor([&] { return browser->geometry() == expected; }, 5000))
+            << maximised << " " << qPrintable(QDebug::toString(browser->geometry()));
+    }
+}
+
+// Dragging the title bar moves the window by the pointer's whole way, whether the moves come in
+// small steps, in one jump or back and forth; after the release the window stays.
+TEST_F(WindowFrameTest, TitleBarDragMovesTheWindowWithThePointer)
+{
+    openActiveWindow();
+    browser->showNormal();
+    ASSERT_TRUE(waitFor([&] { return !browser->isMaximized(); }, 5000));
+    browser->setGeometry(60, 50, 900, 640);
+    ASSERT_TRUE(waitFor([&] { return browser->geometry() == QRect(60, 50, 900, 640); }, 5000));
+    tick(6); // past the click activation
+    QWidget *bar = browser->pnlFeuxTop;
+    auto send = [&](QEvent::Type type, const QPoint &global, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(bar->mapFromGlobal(global)), QPointF(global), button, held, {});
+        QApplication::sendEvent(bar, &e);
+    };
+    const struct
+    {
+        const char *name;
+        QList<QPoint> way; // the pointer's places after the press, from the press point
+    } cases[] = {
+        { "small steps", { { 2, 0 }, { 5, 1 }, { 20, 6 }, { 45, 12 }, { 70, 20 }, { 90, 27 }, { 100, 30 } } },
+        { "one jump", { { 100, 30 } } },
+        { "back and forth", { { 60, 0 }, { 140, 50 }, { -20, -10 }, { 100, 30 } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint origin = browser->pos();
+        const QPoint press = bar->mapToGlobal(QPoint(300, 8));
+        send(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        for (const QPoint &step : c.way)
+            send(QEvent::MouseMove, press + step, Qt::NoButton, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return browser->pos() == origin + QPoint(100, 30); }, 5000))
+            << qPrintable(QDebug::toString(browser->pos() - origin));
+        send(QEvent::MouseButtonRelease, press + QPoint(100, 30), Qt::LeftButton, Qt::NoButton);
+        send(QEvent::MouseMove, press + QPoint(160, 60), Qt::NoButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(browser->pos(), origin + QPoint(100, 30));
+    }
+}
+
+// The window that took the activation from the application is told by its class: the cleanup
+// and thumbnail helpers' windows, found through the helper's process in the window directory,
+// are taken back from (differently while the program starts up); any other window is foreign.
+TEST_F(WindowFrameTest, HelperWindowsAreToldByTheirClassWhenTheyTakeTheActivation)
+{
+    const struct
+    {
+        const char *windowClass;
+        bool startingUp;
+        TActivationTaker taker;
+    } rules[] = {
+        { kClassSweepwarden, false, TActivationTaker::HelperAfterStartUp },
+        { kClassKindlemaster, false, TActivationTaker::HelperAfterStartUp },
+        { kClassSweepwarden, true, TActivationTaker::HelperWhileStartingUp },
+        { kClassKindlemaster, true, TActivationTaker::HelperWhileStartingUp },
+        { kClassBrowsePop, false, TActivationTaker::Foreign },
+        { "", false, TActivationTaker::Foreign },
+        { "", true, TActivationTaker::Foreign },
+    };
+    for (const auto &r : rules)
+        EXPECT_EQ(ActivationTakerFor(QLatin1String(r.windowClass), r.startingUp), r.taker)
+            << r.windowClass << " " << r.startingUp;
+
+    openWindow();
+    const char *const classes[] = { kClassSweepwarden, kClassKindlemaster, kClassBrowsePop };
+    for (const char *windowClass : classes) {
+        auto peer = startIpcPeer(*tree,
+                                 { QStringLiteral("--window"), QLatin1String(windowClass),
+                                   QStringLiteral("Helper (tester)"), QStringLiteral("1"), QStringLiteral("1") });
+        ASSERT_TRUE(peer) << windowClass;
+        const bool helper = QLatin1String(windowClass) != QLatin1String(kClassBrowsePop);
+        EXPECT_EQ(HelperWindowClassOfProcess(peer->pid), helper ? QLatin1String(windowClass) : QString())
+            << windowClass;
+    }
+    EXPECT_EQ(HelperWindowClassOfProcess(QCoreApplication::applicationPid()), QString());
+    EXPECT_EQ(HelperWindowClassOfProcess(0), QString());
+}
+
+// The editable field the user was in when the application was left gets the focus back with the
+// activation click, also when the page dropped it meanwhile.
+TEST_F(WindowFrameTest, ActivationClickGivesTheRememberedFieldItsFocusBack)
+{
+    QByteArray page = "<html><head><title>Form</title></head><body><input id='f'>";
+    for (int i = 0; i < 200; ++i)
+        page += "<p>line</p>";
+    page += "</body></html>";
+    server.page("/form", page);
+    openActiveWindow();
+    browser->timerMASTER().stop();
+    ASSERT_TRUE(load(QStringLiteral("/form"), QStringLiteral("  Form ")));
+    ASSERT_TRUE(waitFor([&] { return !wb->Busy(); }));
+    tick(100);
+    auto activeId = [&] { return script(QStringLiteral("document.activeElement ? document.activeElement.id : ''")); };
+    wb->SetFocusToDoc();
+    script(QStringLiteral("document.getElementById('f').focus();"));
+    ASSERT_TRUE(waitFor([&] { return activeId().toString() == QLatin1String("f"); }, 5000));
+
+    browser->ApplicationEvents1Deactivate(qApp);
+    ASSERT_TRUE(waitFor([&] { return !browser->Frame->rememberedEditable.isNull(); }, 5000));
+    EXPECT_EQ(browser->Frame->rememberedEditableView, wb.data());
+    // While the window is left the page drops the field's focus, and the keyboard is elsewhere
+    // when the application comes back.
+    script(QStringLiteral("document.activeElement.blur();"));
+    browser->editAddress->setFocus();
+    ASSERT_TRUE(waitFor([&] { return !browser->WBDocumentHasFocus(wb); }, 5000));
+    ASSERT_NE(activeId().toString(), QStringLiteral("f"));
+
+    browser->ApplicationEvents1Activate(qApp);
+    script(QStringLiteral("1"));
+    ASSERT_EQ(ticks(&TCountdowns::iTitleBarClickTicksLeft), 3);
+    tick(5);
+    EXPECT_TRUE(browser->WBDocumentHasFocus(wb));
+    EXPECT_TRUE(waitFor([&] { return activeId().toString() == QLatin1String("f"); }, 5000))
+        << qPrintable(activeId().toString());
 }

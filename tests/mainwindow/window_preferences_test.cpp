@@ -5,6 +5,7 @@
 #include "support/browserfixture.h"
 
 #include "downloads/downloadsmodule.h"
+#include "foundation/basiccontrols.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
 #include "mainwindow/imgbtn.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -436,4 +438,52 @@ TEST_F(PreferencePagesTest, NoButtonOfAPageCoversAnother)
                     << page->objectName().toStdString() << ": " << buttons[i]->objectName().toStdString() << " and "
                     << buttons[j]->objectName().toStdString();
     }
+}
+
+// Opened by its button, every row of each preference page shows above the bottom bar; the
+// numbers of "Folders, Antifreeze" carry their captions; the nickname's sample shows on the
+// title bar's second colour, not as a bare copy beside the field.
+TEST_F(PreferencePagesTest, PagesShowEveryRowAndTheirCaptions)
+{
+    writePrefs({});
+    create();
+    openPreferences();
+    TPageControl *pages = browser->pcUserPrefs;
+    for (int p = 0; p < pages->PageCount(); ++p) {
+        auto *page = qobject_cast<TTabSheet *>(pages->widget(p));
+        pages->setActivePage(page);
+        QCoreApplication::processEvents();
+        // The part of the page the tools area shows.
+        const QRect shown = browser->tsQuickSettings->rect().intersected(
+            QRect(page->mapTo(browser->tsQuickSettings, QPoint(0, 0)), page->size()));
+        for (QWidget *w : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisibleTo(page) || w->objectName().isEmpty())
+                continue;
+            const QRect r(w->mapTo(browser->tsQuickSettings, QPoint(0, 0)), w->size());
+            EXPECT_LE(r.bottom(), shown.bottom())
+                << page->objectName().toStdString() << ": " << w->objectName().toStdString() << " is cut off";
+        }
+    }
+    const struct
+    {
+        const char *label;
+        const char *caption;
+    } captions[] = {
+        { "lblDiscardHarvested", "Discard harvested images if under" },
+        { "lblDiscardKB2", "K" },
+        { "lblNewsArchWks1", "Show/archive unsaved for" },
+        { "lblNewsArchWks2", "wks" },
+        { "lblSnooze", "Snooze Mins" },
+        { "lblMinsFromNow1", "Minutes" },
+        { "lblMinsFromNow2", "from Now" },
+    };
+    for (const auto &c : captions) {
+        auto *label = browser->tsFoldersAntifreeze->findChild<QLabel *>(QLatin1String(c.label));
+        ASSERT_NE(label, nullptr) << c.label;
+        EXPECT_EQ(label->text(), QLatin1String(c.caption));
+    }
+    EXPECT_TRUE(browser->cbMixers->isHidden());
+    EXPECT_EQ(browser->shapeUsername2->geometry(), browser->lblNickName2->geometry());
+    const QWidgetList order = browser->tsGeneralPrefs->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    EXPECT_LT(order.indexOf(browser->shapeUsername2), order.indexOf(browser->lblNickName2)); // under it
 }

@@ -6,9 +6,11 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/memini.h"
+#include "foundation/messagedlg.h"
 #include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/browsercontrols.h"
+#include "navigation/navigationmodule.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
@@ -18,6 +20,8 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QTest>
+
+#include <functional>
 
 class TabMenusWebTest : public BrowserPageTest
 {
@@ -375,5 +379,48 @@ TEST_F(TabMenusWebTest, ShieldEntriesReloadTheTabAtTheChosenLevel)
         // The other tab keeps its own level and page; the reloaded tab stays in the background.
         EXPECT_EQ(browser->TP[other]->iTrustLevel, 3);
         EXPECT_NE(browser->pGlobalActiveTP, tp);
+    }
+}
+
+// With every slot taken, each way of asking for a new tab says so in the program's information
+// box: captioned "Corvalon - Message", its text ending in an empty line.
+TEST_F(TabMenusWebTest, NoFreeTabBoxesAreInformationMessagesWithTheirLastLineBreak)
+{
+    for (int n = 1; n <= 32; ++n) {
+        if (browser->TP[n])
+            continue;
+        auto *panel = new TTabPanel(browser);
+        panel->iSlot = n;
+        panel->iLayer = 3;
+        browser->TP[n] = panel;
+    }
+    ASSERT_EQ(slots_->GetNextAvailablePanel(), 0);
+    TNavigationModule &nav = *browser->Navigation;
+    const QString addTab = QStringLiteral("\r\r  There are no free tabs available");
+    const QString newTab = QStringLiteral("\r\rNo free tabs available. (please close a tab or tabs and retry).");
+    const struct
+    {
+        const char *name;
+        std::function<void()> ask;
+        QString text;
+    } cases[] = {
+        { "the new-tab button", [&] { nav.btnBlankTabMouseDown(nullptr, Qt::LeftButton); }, addTab },
+        { "insert a tab", [&] { slots_->Insertanewblanktab1Click(nullptr); }, addTab },
+        { "new tab in a mode", [&] { slots_->OpenNewTabInASpecificModeMIClick(slots_->OpenNewTabCautious); }, addTab },
+        { "a new blank tab", [&] { nav.UserWantsNewTabNEW(true, true); }, newTab },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalSeam::reset();
+        ModalSeam::setScripted(true);
+        c.ask();
+        const QList<ModalRequest> shown = ModalSeam::shown();
+        ASSERT_EQ(shown.size(), 1);
+        const ModalRequest &box = shown.first();
+        EXPECT_EQ(box.title, QStringLiteral("Corvalon - Message"));
+        EXPECT_EQ(box.text, c.text + QStringLiteral("\r\r"));
+        EXPECT_EQ(box.extra.value(QStringLiteral("glyph")).toInt(), kGlyphInformation);
+        ASSERT_TRUE(frmMessageDlg);
+        EXPECT_EQ(frmMessageDlg->MemoLines().last(), QString());
     }
 }
