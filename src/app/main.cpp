@@ -10,13 +10,51 @@
 #include "mainwindow/cvnform.h"
 #include "platform/modalseam.h"
 #include "platform/webengineenv.h"
+#include "platform/webprofile.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <csignal>
 #include <exception>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int g_terminatePipe[2] = { -1, -1 };
+
+void onTerminateSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_terminatePipe[1], &byte, 1);
+}
+
+// The system asks the program to end (a plain kill, the machine shutting down): the main window
+// closes as its close button closes it, so that what a close keeps (settings, history, the web
+// profile's cookies and site storage) is kept.
+void CloseOnTerminateSignal(QWidget *window)
+{
+    if (!window || ::pipe2(g_terminatePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_terminatePipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+        char byte = 0;
+        while (::read(g_terminatePipe[0], &byte, 1) > 0) { }
+        window->close();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -41,7 +79,8 @@ int main(int argc, char *argv[])
     }
     // The application object carries the program's exception handler.
     WebEngineEnv::beginGuiApplication();
-    TCorvalApplication app(argc, argv);
+    std::optional<TCorvalApplication> app;
+    app.emplace(argc, argv);
     WebEngineEnv::endGuiApplication();
     QApplication::setApplicationName(QStringLiteral("Corvalon"));
     // The program ends through its own shut-down only. Boxes shown before the main window (the
@@ -54,10 +93,17 @@ int main(int argc, char *argv[])
     form->FormCreate();
     TBrowserWindows windows;
     if (!bQuitAtStart) {
+        // The user's own web profile keeps the pages' cookies, site storage and disk cache in the
+        // user's data folder. A page keeps the profile it was made with, so it opens first. The
+        // user's first window may have been started by a browser of the user that is still
+        // ending (a pre-started instance, a relaunch): it waits for that one to let go of it.
+        if (!sUserDataDir.isEmpty())
+            TWebProfile::openForUser(sUserDataDir, bIsPrimaryInstance ? 15000 : 0);
         // The word processor's action module will be made first, and the enlarged-thumbnail form
         // after the windows, once those features exist. The tab drop-down menu form comes with
         // the main window.
         windows = CreateBrowserWindows(); // TfrmCVN, then TfrmBrowser
+        CloseOnTerminateSignal(windows.browser);
 
         // As the first form, the hidden form is shown when the message loop starts.
         QTimer::singleShot(0, form, &TfrmCorvalonMain::FormShow);
@@ -73,6 +119,10 @@ int main(int argc, char *argv[])
         delete windows.browser;
         delete windows.cvn;
     } catch (const std::exception &) { }
+    // The engine writes what the profile still holds in memory (the newest cookies and site
+    // storage) only when it ends in order, and it ends with the application object: that goes
+    // before the hidden first form ends the process.
+    app.reset();
     delete form;
     return 0;
 }
