@@ -14,6 +14,7 @@
 #include <QUrlQuery>
 
 #include <functional>
+#include <list>
 
 #include <signal.h>
 #include <unistd.h>
@@ -72,6 +73,10 @@ protected:
 
     void TearDown() override
     {
+        for (QProcess &program : programs) {
+            program.kill();
+            program.waitForFinished();
+        }
         // The browsers, and the pre-started ones their closes left behind.
         for (const Processes::ProcessEntry &process : Processes::processList())
             if (!install.isEmpty() && process.exePath.startsWith(install))
@@ -93,12 +98,14 @@ protected:
     }
 
     // Starts the user's browser on a page of the server.
-    void start(QProcess &program, const QString &user, const QString &path)
+    QProcess &start(const QString &user, const QString &path)
     {
+        QProcess &program = programs.emplace_back();
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(install + user + QStringLiteral("/Corvalon"), { server.url(path).toString() });
-        ASSERT_TRUE(program.waitForStarted());
+        EXPECT_TRUE(program.waitForStarted());
+        return program;
     }
 
     // What the read page of the latest start found: its cookie and its stored value.
@@ -119,6 +126,7 @@ protected:
     TestHttpServer server;
     QString install;
     QProcessEnvironment env;
+    std::list<QProcess> programs;
     int foundBefore = 0;
 };
 
@@ -127,8 +135,7 @@ TEST_F(ProfileEndToEnd, CookieAndSiteStorageSurviveARestartAndStayWithTheirUser)
     addUser(QStringLiteral("alice"));
     addUser(QStringLiteral("bob"));
 
-    QProcess first;
-    start(first, QStringLiteral("alice"), QStringLiteral("/keep"));
+    QProcess &first = start(QStringLiteral("alice"), QStringLiteral("/keep"));
     ASSERT_TRUE(waitFor([&] { return server.hits("/kept") > 0; })) << "the page did not keep anything";
     // Closed as the system asks a program to end: the window closes as its close button does.
     ::kill(pid_t(first.processId()), SIGTERM);
@@ -146,12 +153,11 @@ TEST_F(ProfileEndToEnd, CookieAndSiteStorageSurviveARestartAndStayWithTheirUser)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.user);
-        QProcess again;
-        start(again, QString::fromLatin1(c.user), QStringLiteral("/read"));
+        start(QString::fromLatin1(c.user), QStringLiteral("/read"));
         QString cookie;
         QString storage;
         ASSERT_TRUE(found(&cookie, &storage)) << "the read page did not report";
-        EXPECT_EQ(cookie, QLatin1String(c.cookie));
-        EXPECT_EQ(storage, QLatin1String(c.storage));
+        EXPECT_EQ(cookie.toStdString(), c.cookie);
+        EXPECT_EQ(storage.toStdString(), c.storage);
     }
 }

@@ -242,11 +242,12 @@ TEST_F(NavigationWebTest, PageBoxesShowTheirTextAsWritten)
     const QByteArray calls[] = { "alert(t)", "confirm(t)", "prompt(t, 'x')" };
     for (const QByteArray &call : calls) {
         SCOPED_TRACE(call.constData());
-        const QString path = QStringLiteral("/box%1").arg(&call - calls);
+        const QByteArray name = "box" + QByteArray::number(&call - calls);
+        const QString path = QLatin1Char('/') + QString::fromLatin1(name);
         server.page(path.toLatin1(), "<html><head><title>Box</title></head><body><script>"
-                            "var t = '<h1>a<b>c</b></h1><img src=x>';"
-                            "setTimeout(function () { " + call + "; document.title = 'Answered'; }, 200);"
-                            "</script></body></html>");
+                                     "var t = '<h1>a<b>c</b></h1><img src=x>';"
+                                     "setTimeout(function () { " + call + "; document.title = '" + name + "'; }, 200);"
+                                     "</script></body></html>");
         // The real box, not the seam's record: it is read and closed while it is up.
         ModalSeam::reset();
         QList<Qt::TextFormat> formats;
@@ -265,7 +266,7 @@ TEST_F(NavigationWebTest, PageBoxesShowTheirTextAsWritten)
         });
         poll.start(20);
         ASSERT_TRUE(browser->Navigation->Go(wb, server.url(path).toString()));
-        ASSERT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  Answered "); }));
+        ASSERT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  %1 ").arg(name); }));
         poll.stop();
         EXPECT_TRUE(seen) << "no box showed the page's text";
         EXPECT_EQ(formats, QList<Qt::TextFormat> { Qt::PlainText });
