@@ -8,53 +8,18 @@
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/createbrowserwindows.h"
 #include "mainwindow/cvnform.h"
+#include "mainwindow/terminatesignal.h"
 #include "platform/modalseam.h"
 #include "platform/webengineenv.h"
 #include "platform/webprofile.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <csignal>
 #include <exception>
 #include <optional>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-
-int g_terminatePipe[2] = { -1, -1 };
-
-void onTerminateSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_terminatePipe[1], &byte, 1);
-}
-
-// The system asks the program to end (a plain kill, the machine shutting down): the main window
-// closes as its close button closes it, so that what a close keeps (settings, history, the web
-// profile's cookies and site storage) is kept.
-void CloseOnTerminateSignal(QWidget *window)
-{
-    if (!window || ::pipe2(g_terminatePipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(g_terminatePipe[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
-        char byte = 0;
-        while (::read(g_terminatePipe[0], &byte, 1) > 0) { }
-        window->close();
-    });
-    struct sigaction action = {};
-    action.sa_handler = onTerminateSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

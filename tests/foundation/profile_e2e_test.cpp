@@ -137,9 +137,13 @@ TEST_F(ProfileEndToEnd, CookieAndSiteStorageSurviveARestartAndStayWithTheirUser)
 
     QProcess &first = start(QStringLiteral("alice"), QStringLiteral("/keep"));
     ASSERT_TRUE(waitFor([&] { return server.hits("/kept") > 0; })) << "the page did not keep anything";
-    // Closed as the system asks a program to end: the window closes as its close button does.
+    // Closed as the system asks a program to end: the window closes as its close button does,
+    // and no pre-started browser of the user is left for the system to end again.
     ::kill(pid_t(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(60000)) << "the browser did not close";
+    for (const Processes::ProcessEntry &process : Processes::processList())
+        EXPECT_FALSE(process.exePath.startsWith(install + QStringLiteral("alice/")))
+            << "left behind: " << process.exePath.toStdString();
 
     struct Case
     {
