@@ -9,8 +9,10 @@
 #include "mainwindow/browserwindow.h"
 #include "mainwindow/createbrowserwindows.h"
 #include "mainwindow/cvnform.h"
+#include "mainwindow/terminatesignal.h"
 #include "platform/modalseam.h"
 #include "platform/webengineenv.h"
+#include "platform/webprofile.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,6 +20,7 @@
 
 #include <csignal>
 #include <exception>
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -43,7 +46,8 @@ int main(int argc, char *argv[])
     }
     // The application object carries the program's exception handler.
     WebEngineEnv::beginGuiApplication();
-    TCorvalApplication app(argc, argv);
+    std::optional<TCorvalApplication> app;
+    app.emplace(argc, argv);
     WebEngineEnv::endGuiApplication();
     QApplication::setApplicationName(QStringLiteral("Corvalon"));
     // The program ends through its own shut-down only. Boxes shown before the main window (the
@@ -56,10 +60,17 @@ int main(int argc, char *argv[])
     form->FormCreate();
     TBrowserWindows windows;
     if (!bQuitAtStart) {
+        // The user's own web profile keeps the pages' cookies, site storage and disk cache in the
+        // user's data folder. A page keeps the profile it was made with, so it opens first. The
+        // user's first window may have been started by a browser of the user that is still
+        // ending (a pre-started instance, a relaunch): it waits for that one to let go of it.
+        if (!sUserDataDir.isEmpty())
+            TWebProfile::openForUser(sUserDataDir, bIsPrimaryInstance ? 15000 : 0);
         // The word processor's action module will be made first, and the enlarged-thumbnail form
         // after the windows, once those features exist. The tab drop-down menu form comes with
         // the main window.
         windows = CreateBrowserWindows(); // TfrmCVN, then TfrmBrowser
+        CloseOnTerminateSignal(windows.browser);
 
         // As the first form, the hidden form is shown when the message loop starts.
         QTimer::singleShot(0, form, &TfrmCorvalonMain::FormShow);
@@ -75,6 +86,10 @@ int main(int argc, char *argv[])
         delete windows.browser;
         delete windows.cvn;
     } catch (const std::exception &) { }
+    // The engine writes what the profile still holds in memory (the newest cookies and site
+    // storage) only when it ends in order, and it ends with the application object: that goes
+    // before the hidden first form ends the process.
+    app.reset();
     delete form;
     return 0;
 }

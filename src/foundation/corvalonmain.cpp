@@ -418,7 +418,8 @@ void TfrmCorvalonMain::FormDestroy()
 {
     m_destroyed = true;
     try {
-        if (bFontsAdded && !FindOtherCorvalonMainWindow()) {
+        // The fonts belong to the application object; once it ended, they went with it.
+        if (bFontsAdded && QCoreApplication::instance() && !FindOtherCorvalonMainWindow()) {
             for (int id : std::as_const(m_addedFontIds))
                 QFontDatabase::removeApplicationFont(id);
             m_addedFontIds.clear();

@@ -7,6 +7,7 @@
 #include "browserwindow.h"
 #include "cvnform.h"
 #include "shutdownrules.h"
+#include "terminatesignal.h"
 
 #include "downloads/downloadsmodule.h"
 #include "favourites/favouritesmodule.h"
@@ -416,7 +417,9 @@ void TfrmBrowser::FormDestroy()
         bOtherBrowserOfUser = false;
         EnumerateTfrmBrowserWindowsForThisUserOtherThanThisWindow(2);
         const bool waiting = CaptionHasWaitingMark(windowTitle());
-        if (ShutDownRules::StartPrestartedInstance(Prf.boolValue(QStringLiteral("DpQkLdIon")), otherVisibleAnyUser,
+        // Not when the system ends the program: it would only have to end that one too.
+        if (!EndRequestedBySystem() &&
+            ShutDownRules::StartPrestartedInstance(Prf.boolValue(QStringLiteral("DpQkLdIon")), otherVisibleAnyUser,
                                                    bOtherBrowserOfUser, waiting))
             Processes::startProgram(sExeDir + QLatin1String(kBrowserProgramFile), { QStringLiteral("[sfl]") }, sExeDir);
         // 8. The news archives keep the stories of the weeks the user chose, and two days more.

@@ -1058,9 +1058,9 @@ HRESULT TNavigationModule::anyWBShowMessage(TEmbeddedWB *, const QString &lpstrT
     }
     bOwnWindowOpening = true;
     bOwnDialogShowing = true;
-    // The popup blocker already let this box through (OnPageDialogOpening); its wording may still
-    // keep it away. "No" to the question only keeps this one box away: the page, the tab and the
-    // program go on.
+    // A page's box is the platform's own and never goes through the popup blocker; its wording
+    // may still keep it away. "No" to the question only keeps this one box away: the page, the
+    // tab and the program go on.
     const bool suspicious = Browser.Protection &&
         Browser.Protection->TestForMalWareDialogVerbg(lpstrCaption + QStringLiteral(" - ") + lpstrText);
     if (suspicious) {
@@ -1084,6 +1084,8 @@ HRESULT TNavigationModule::anyWBShowMessage(TEmbeddedWB *, const QString &lpstrT
         [&] {
             QMessageBox box(owner);
             box.setWindowTitle(request.title);
+            // The page's text as written: a page cannot draw headings or pictures into the box.
+            box.setTextFormat(Qt::PlainText);
             box.setText(lpstrText);
             const quint32 glyph = style & 0xF0;
             box.setIcon(glyph == 0x10                             ? QMessageBox::Critical

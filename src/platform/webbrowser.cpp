@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
@@ -94,6 +95,15 @@ ModalAnswer answerWith(int result)
     return a;
 }
 
+// The box of a page's script shows the page's text as written, never as markup.
+QMessageBox::StandardButton pageMessageBox(QWidget *owner, QMessageBox::Icon icon, const QString &text,
+                                           QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, kScriptBoxCaption, text, buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 QJsonValue parseJsonValue(const QString &json)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray("[") + json.toUtf8() + QByteArray("]"));
@@ -146,7 +156,6 @@ void TEmbeddedWB::UnbindAllEvents()
     OnSetSecureLockIcon = nullptr;
     OnNavigateError = nullptr;
     OnShowMessage = nullptr;
-    OnPageDialogOpening = nullptr;
     OnScriptError = nullptr;
     OnFileDownload = nullptr;
     OnShowContextMenu = nullptr;
@@ -884,8 +893,6 @@ HRESULT TEmbeddedWB::enableModeless(bool enable)
 
 void TEmbeddedWB::pageAlert(const QString &text)
 {
-    if (OnPageDialogOpening && !OnPageDialogOpening(this))
-        return;
     int result = WebBox::IDOK;
     if (OnShowMessage &&
         OnShowMessage(this, text, kScriptBoxCaption, WebBox::MB_OK | WebBox::MB_ICONEXCLAMATION, QString(), 0,
@@ -900,7 +907,7 @@ void TEmbeddedWB::pageAlert(const QString &text)
     r.options = QStringList { QStringLiteral("OK") };
     enableModeless(false);
     ModalSeam::run(r, [&] {
-        QMessageBox::warning(this, kScriptBoxCaption, text);
+        pageMessageBox(this, QMessageBox::Warning, text, QMessageBox::Ok);
         return answerWith(WebBox::IDOK);
     });
     enableModeless(true);
@@ -908,8 +915,6 @@ void TEmbeddedWB::pageAlert(const QString &text)
 
 bool TEmbeddedWB::pageConfirm(const QString &text)
 {
-    if (OnPageDialogOpening && !OnPageDialogOpening(this))
-        return false;
     int result = WebBox::IDCANCEL;
     if (OnShowMessage &&
         OnShowMessage(this, text, kScriptBoxCaption, WebBox::MB_OKCANCEL | WebBox::MB_ICONQUESTION, QString(), 0,
@@ -926,7 +931,7 @@ bool TEmbeddedWB::pageConfirm(const QString &text)
     const ModalAnswer a = ModalSeam::run(
         r,
         [&] {
-            const auto b = QMessageBox::question(this, kScriptBoxCaption, text, QMessageBox::Ok | QMessageBox::Cancel);
+            const auto b = pageMessageBox(this, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel);
             return answerWith(b == QMessageBox::Ok ? WebBox::IDOK : WebBox::IDCANCEL);
         },
         answerWith(WebBox::IDCANCEL));
@@ -936,8 +941,6 @@ bool TEmbeddedWB::pageConfirm(const QString &text)
 
 bool TEmbeddedWB::pagePrompt(const QString &text, const QString &defaultValue, QString *result)
 {
-    if (OnPageDialogOpening && !OnPageDialogOpening(this))
-        return false;
     if (Silent)
         return false;
     ModalRequest r;
@@ -947,10 +950,16 @@ bool TEmbeddedWB::pagePrompt(const QString &text, const QString &defaultValue, Q
     r.initial = defaultValue;
     enableModeless(false);
     const ModalAnswer a = ModalSeam::run(r, [&] {
-        bool ok = false;
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(kScriptBoxCaption);
+        dialog.setLabelText(text);
+        dialog.setTextValue(defaultValue);
+        // The page's text as written, never as markup.
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            label->setTextFormat(Qt::PlainText);
         ModalAnswer answer;
-        answer.text = QInputDialog::getText(this, kScriptBoxCaption, text, QLineEdit::Normal, defaultValue, &ok);
-        answer.result = ok ? WebBox::IDOK : WebBox::IDCANCEL;
+        answer.result = dialog.exec() == QDialog::Accepted ? WebBox::IDOK : WebBox::IDCANCEL;
+        answer.text = dialog.textValue();
         return answer;
     });
     enableModeless(true);

@@ -215,10 +215,6 @@ public:
     TEnableModelessEvent OnEnableModeless;
     TRefreshEvent OnRefresh;
     TQueryServiceEvent OnQueryService;
-    // Asked before any box of the page's script appears (alert, confirm, prompt), before
-    // OnShowMessage: false keeps the box away (an alert returns, a confirm answers false, a
-    // prompt is cancelled).
-    std::function<bool(TEmbeddedWB *Sender)> OnPageDialogOpening;
 
     // Clears every event handler: a retired browser then answers nothing to the program.
     void UnbindAllEvents();

@@ -18,13 +18,40 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 
+#include <QThread>
+
 #include <atomic>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
 std::atomic<bool> g_offline { false };
 TWebProfile *g_user = nullptr;
 TWebProfile *g_default = nullptr;
+
+// The lock of a profile folder, or -1 when another process holds it past `waitMs`. The file stays
+// out of the programs this process starts.
+int lockProfileFolder(const QString &lockFile, int waitMs)
+{
+    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    for (int waited = 0;; waited += 50) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        if (waited >= waitMs)
+            break;
+        QThread::msleep(50);
+    }
+    ::close(fd);
+    return -1;
+}
 
 bool leavesTheMachine(const QUrl &url)
 {
@@ -140,12 +167,24 @@ TWebProfile::~TWebProfile()
         if (m_owned)
             delete m_profile;
     }
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
 }
 
-TWebProfile *TWebProfile::openForUser(const QString &dataFolder)
+TWebProfile *TWebProfile::openForUser(const QString &dataFolder, int waitMs)
 {
     close();
     const QString folder = QDir(dataFolder).absolutePath() + QLatin1Char('/');
+    QDir().mkpath(folder);
+    const int lockFd = lockProfileFolder(folder + QLatin1String("webdata.lock"), waitMs);
+    if (lockFd < 0) {
+        // Another process keeps the user's profile: this one keeps nothing on disk rather than
+        // share the engine's files with it.
+        auto *offTheRecord = new QWebEngineProfile();
+        offTheRecord->setDownloadPath(ShellFolders::downloads());
+        g_user = new TWebProfile(offTheRecord, true);
+        return g_user;
+    }
     // Each folder gets a storage name of its own, so two users' profiles never share state.
     const QString storageName = QStringLiteral("corvalon-") +
         QString::fromLatin1(QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
@@ -158,6 +197,7 @@ TWebProfile *TWebProfile::openForUser(const QString &dataFolder)
     profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     profile->setDownloadPath(ShellFolders::downloads());
     g_user = new TWebProfile(profile, true);
+    g_user->m_lockFd = lockFd;
     return g_user;
 }
 

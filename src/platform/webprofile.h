@@ -21,8 +21,12 @@ class TWebProfile : public QObject
 public:
     // Opens the persistent profile of a user: storage in `dataFolder` + "webdata/", disk cache in
     // `dataFolder` + "webcache/" (the cache's entries then lie in "webcache/Cache/Cache_Data/").
-    // Replaces a profile opened before (see close()).
-    static TWebProfile *openForUser(const QString &dataFolder);
+    // Replaces a profile opened before (see close()). The engine's storage is not made to be
+    // shared between processes: while a process keeps the folder's profile open it holds the
+    // lock file `dataFolder` + "webdata.lock", which the system lets go of when the process ends.
+    // A process that finds it held waits up to `waitMs` for the other one to end, and otherwise
+    // gets a profile that keeps nothing on disk.
+    static TWebProfile *openForUser(const QString &dataFolder, int waitMs = 0);
     // The open profile, or the one over the engine's default profile.
     static TWebProfile *instance();
     // Closes the user's profile. Every browser that used it must be gone before.
@@ -67,4 +71,5 @@ private:
     TWebRequestInterceptor *m_interceptor = nullptr;
     TInternalPageHandler *m_internalPages = nullptr;
     QList<QNetworkCookie> m_cookies;
+    int m_lockFd = -1;
 };

@@ -86,13 +86,4 @@ bool FocusedElementIsBannedForPopups(const QList<TFocusDocument> &docs, bool ent
     return true;
 }
 
-TPageDialogVerdict PageDialogVerdict(const TPageDialogFacts &f)
-{
-    if (f.activeTabSecure || f.pageAlreadyAllowed)
-        return TPageDialogVerdict::Show;
-    if (ShouldZapPop(f.level, f.userClicked, f.allow1))
-        return TPageDialogVerdict::Block;
-    return TPageDialogVerdict::ShowAndRemember;
-}
-
 } // namespace PopupRules

@@ -74,20 +74,4 @@ struct TFocusDocument
 // A page whose frames cannot be read counts as TRUE (the caller cannot tell what was clicked).
 bool FocusedElementIsBannedForPopups(const QList<TFocusDocument> &docs, bool enterWithClickPending);
 
-// --- The page's own dialogs (alert, confirm, prompt).
-struct TPageDialogFacts
-{
-    bool activeTabSecure = false;
-    bool pageAlreadyAllowed = false; // a dialog of this page was let through before
-    int level = kBlockUnlessClicked; // the internal popup level
-    bool userClicked = false;
-    bool allow1 = false; // "allow 1 set of popups" is armed
-};
-enum class TPageDialogVerdict {
-    Show, // shown, nothing remembered
-    ShowAndRemember, // shown; the page's later dialogs are not examined again
-    Block // not shown; the page's scripts are neutralised and a blocked popup is counted
-};
-TPageDialogVerdict PageDialogVerdict(const TPageDialogFacts &facts);
-
 } // namespace PopupRules

@@ -13,9 +13,6 @@
 #include <functional>
 #include <vector>
 
-#include <QPointer>
-#include <QUrl>
-
 class QAction;
 class QMenu;
 class QPoint;
@@ -75,11 +72,6 @@ public:
     // tab, others the default text).
     void IncrementAndShowPopupNotification(int iKind);
 
-    // --- The page's own dialogs (pagedialogs.cpp).
-    // The popup blocker's word on an alert, confirm or prompt of WB's page: FALSE keeps the box
-    // from appearing (the page's scripts are switched off for the moment and the blocked popup is
-    // counted). A box that was let through exempts the rest of that page's boxes.
-    bool PageDialogMayShow(TEmbeddedWB *WB);
     // The permanent lists' rule for a page: 1 allow, 2 block, 3 no rule.
     int WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sender, const QString &url);
     // TRUE when an address might run a script instead of loading a page.
@@ -456,9 +448,6 @@ private:
     // comboAdWhitelist and bAdblockWhitelistInUse from slistAdWhitelist.
     void ShowAdWhitelistInControls();
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on
-    // --- The page's own dialogs: the page of each browser whose dialog was let through
-    // (PageDialogMayShow); a browser that goes away drops out.
-    std::vector<std::pair<QPointer<TEmbeddedWB>, QUrl>> m_allowedPageDialogs;
 };
 
 inline constexpr int SET_FEATURE_ON_PROCESS = 0x00000002;

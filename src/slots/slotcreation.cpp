@@ -158,12 +158,6 @@ void TTabSlotsModule::BindPageEvents(TEmbeddedWB *wb)
                               const QString &helpFile, quint32 helpContext, int &result) {
         return nav->anyWBShowMessage(s, text, caption, type, helpFile, helpContext, result);
     };
-    // The popup blocker decides first whether a box of the page's script may appear at all; the
-    // boxes it lets through are then tested for suspicious wording (anyWBShowMessage).
-    TfrmBrowser *window = &Browser;
-    wb->OnPageDialogOpening = [window](TEmbeddedWB *s) {
-        return !window->Protection || window->Protection->PageDialogMayShow(s);
-    };
     wb->OnNewWindow3 = [nav](TEmbeddedWB *s, TEmbeddedWB *&disp, bool &cancel, quint32 flags, const QString &context,
                              const QString &url) { nav->anyWBNewWindow3(s, disp, cancel, flags, context, url); };
     wb->OnNewWindow2 = [nav](TEmbeddedWB *s, TEmbeddedWB *&disp, bool &cancel) {

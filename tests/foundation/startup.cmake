@@ -21,3 +21,14 @@ target_compile_definitions(startup_e2e_test PRIVATE
 corvalon_add_test(sessionwindows_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sessionwindows_test.cpp
   LIBS corvalon_foundation)
+
+# The user's web profile across a close and a new start of the built browser, against pages of
+# the loopback server.
+corvalon_add_test(profile_e2e_test LABEL e2e TIMEOUT 300
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/profile_e2e_test.cpp
+  LIBS corvalon_foundation corvalon_httpserver)
+target_include_directories(profile_e2e_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+add_dependencies(profile_e2e_test Corvalon)
+target_compile_definitions(profile_e2e_test PRIVATE
+  CORVALON_BROWSER_PROGRAM="$<TARGET_FILE:Corvalon>"
+  CORVALON_DATA_FOLDER="${PROJECT_SOURCE_DIR}/data")

@@ -12,11 +12,14 @@
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 class NavigationWebTest : public BrowserPageTest
 {
@@ -93,8 +96,6 @@ TEST_F(NavigationWebTest, NotFoundPageGetsTheErrorCaption)
 
 TEST_F(NavigationWebTest, PageAlertGoesThroughTheProgramsBox)
 {
-    // The page's box comes without a click: at "allow all" the popup blocker lets it through.
-    browser->Protection->iIntPopZapLevel = 1;
     server.page("/alert",
                 "<html><head><title>Alerting</title></head><body>"
                 "<script>alert('Hello from the page');</script></body></html>");
@@ -191,27 +192,85 @@ TEST_F(NavigationWebTest, AddressFromOutsideDataNeverRunsAScriptInThePage)
     EXPECT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  Story "); }));
 }
 
-TEST_F(NavigationWebTest, PageConfirmAnswerGoesBackToThePage)
+// A page's boxes are the platform's own, not windows the page opens: they show without a click
+// at every popup level, and nothing is counted as a blocked popup.
+TEST_F(NavigationWebTest, PageConfirmShowsWithoutAClickAndItsAnswerGoesBackToThePage)
 {
-    // The page's box comes without a click: at "allow all" the popup blocker lets it through.
-    browser->Protection->iIntPopZapLevel = 1;
+    struct Case
+    {
+        int level;
+        int button;
+        const char *title;
+    };
+    const Case cases[] = {
+        { 2, WebBox::IDOK, "Said yes" }, // the default level: blocks windows without a click
+        { 3, WebBox::IDCANCEL, "Said no" }, // blocks every window
+    };
     server.page("/confirm",
                 "<html><head><title>Asking</title></head><body>"
                 "<script>setTimeout(function () { document.title = confirm('Sure?') ? 'Said yes' : "
                 "'Said no'; }, 200);</script></body></html>");
-    ModalAnswer ok;
-    ok.result = WebBox::IDOK;
-    ModalSeam::pushAnswer(ok);
-    ASSERT_TRUE(browser->Navigation->Go(wb, server.url(QStringLiteral("/confirm")).toString()));
-    ASSERT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  Said yes "); }))
-        << qPrintable(tp->TitleLabel->Caption());
-    bool asked = false;
-    for (const ModalRequest &r : ModalSeam::shown())
-        if (r.text == QStringLiteral("Sure?")) {
-            asked = true;
-            EXPECT_EQ(r.options, (QStringList { QStringLiteral("OK"), QStringLiteral("Cancel") }));
-        }
-    EXPECT_TRUE(asked);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.level);
+        browser->Protection->iIntPopZapLevel = c.level;
+        const int blocked = browser->Protection->iPopupsBlockedCount;
+        ModalSeam::reset();
+        ModalSeam::setScripted(true);
+        ModalAnswer answer;
+        answer.result = c.button;
+        ModalSeam::pushAnswer(answer);
+        ASSERT_TRUE(browser->Navigation->Go(wb, server.url(QStringLiteral("/confirm?%1").arg(c.level)).toString()));
+        ASSERT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  %1 ").arg(c.title); }))
+            << qPrintable(tp->TitleLabel->Caption());
+        int asked = 0;
+        for (const ModalRequest &r : ModalSeam::shown())
+            if (r.text == QStringLiteral("Sure?")) {
+                ++asked;
+                EXPECT_EQ(r.title, QStringLiteral("Corvalon"));
+                EXPECT_EQ(r.options, (QStringList { QStringLiteral("OK"), QStringLiteral("Cancel") }));
+            }
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked);
+    }
+}
+
+// The real boxes of a page's alert, confirm and prompt show the page's text as written: markup in
+// it is not drawn as a heading.
+TEST_F(NavigationWebTest, PageBoxesShowTheirTextAsWritten)
+{
+    const QString text = QStringLiteral("<h1>a<b>c</b></h1><img src=x>");
+    const QByteArray calls[] = { "alert(t)", "confirm(t)", "prompt(t, 'x')" };
+    for (const QByteArray &call : calls) {
+        SCOPED_TRACE(call.constData());
+        const QByteArray name = "box" + QByteArray::number(&call - calls);
+        const QString path = QLatin1Char('/') + QString::fromLatin1(name);
+        server.page(path.toLatin1(), "<html><head><title>Box</title></head><body><script>"
+                                     "var t = '<h1>a<b>c</b></h1><img src=x>';"
+                                     "setTimeout(function () { " + call + "; document.title = '" + name + "'; }, 200);"
+                                     "</script></body></html>");
+        // The real box, not the seam's record: it is read and closed while it is up.
+        ModalSeam::reset();
+        QList<Qt::TextFormat> formats;
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QLabel *label : box->findChildren<QLabel *>())
+                if (label->text() == text) {
+                    seen = true;
+                    formats << label->textFormat();
+                }
+            box->reject();
+        });
+        poll.start(20);
+        ASSERT_TRUE(browser->Navigation->Go(wb, server.url(path).toString()));
+        ASSERT_TRUE(waitFor([&] { return tp->TitleLabel->Caption() == QStringLiteral("  %1 ").arg(name); }));
+        poll.stop();
+        EXPECT_TRUE(seen) << "no box showed the page's text";
+        EXPECT_EQ(formats, QList<Qt::TextFormat> { Qt::PlainText });
+    }
 }
 
 TEST_F(NavigationWebTest, AddTabPressOpensABlankActiveTab)

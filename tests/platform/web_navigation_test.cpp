@@ -13,6 +13,10 @@
 
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray titled(const QByteArray &title, const QByteArray &body = QByteArray())
@@ -432,6 +436,29 @@ TEST_F(WebTest, UserProfileKeepsItsDataInTheUsersFolder)
     TWebProfile::close();
     EXPECT_FALSE(TWebProfile::instance()->isPersistent());
     EXPECT_TRUE(QDir(folder + "webdata").exists());
+}
+
+// The engine's storage is not shared between processes: while another process keeps a user's
+// profile (its lock file is held), a browser of the same user gets one that keeps nothing on
+// disk; once the other lets go, the user's own opens.
+TEST_F(WebTest, UserProfileIsKeptByOneProcessAtATime)
+{
+    const QString folder = tree->path("home/.local/share/Corvalon Web Browser/someone/");
+    QDir().mkpath(folder);
+    const int other = ::open(QFile::encodeName(folder + "webdata.lock").constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(TWebProfile::openForUser(folder)->isPersistent());
+    EXPECT_FALSE(TWebProfile::openForUser(folder, 200)->isPersistent());
+    ::close(other);
+    EXPECT_TRUE(TWebProfile::openForUser(folder)->isPersistent());
+    // The open profile holds the lock itself.
+    const int again = ::open(QFile::encodeName(folder + "webdata.lock").constData(), O_RDWR);
+    ASSERT_GE(again, 0);
+    EXPECT_NE(::flock(again, LOCK_EX | LOCK_NB), 0);
+    TWebProfile::close();
+    EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0);
+    ::close(again);
 }
 
 TEST_F(WebTest, PageCommandsZoomSavePrintAndRefresh)

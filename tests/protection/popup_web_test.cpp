@@ -1,7 +1,6 @@
-// The popup blocker in a real window, against pages of the loopback server: boxes a page's
-// script opens without a click of the user stay away and are counted, a clicked one shows, a
-// "No" to a suspicious box keeps only that box away, and the allowed popup list lets a page's
-// window through at the strictest level.
+// The popup blocker in a real window, against pages of the loopback server: a "No" to a
+// suspicious box keeps only that box away, and the allowed popup list lets a page's window
+// through at the strictest level.
 #include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
@@ -67,33 +66,6 @@ protected:
         return 0;
     }
 };
-
-TEST_F(PopupWebTest, PageBoxWithoutAClickStaysAwayAndAClickedOneShows)
-{
-    server.page("/alertonload", titled("Alerting", "<script>alert('Hello on load');</script>loaded"));
-    server.page("/clickalert",
-                titled("Clicking", bigButton("alert('Hello after click');"
-                                             "setTimeout(function () { alert('Later from the same page'); }, 200);")));
-    openWindow();
-    TProtectionModule &protection = *browser->Protection;
-    ASSERT_EQ(protection.iIntPopZapLevel, 2);
-    const int blocked = protection.iPopupsBlockedCount;
-    ASSERT_TRUE(load(QStringLiteral("/alertonload"), QStringLiteral("  Alerting ")));
-    ASSERT_TRUE(waitFor([&] { return protection.iPopupsBlockedCount == blocked + 1; }))
-        << "the page's box was not counted as a blocked popup";
-    EXPECT_EQ(boxesWithText(QStringLiteral("Hello on load")), 0);
-
-    // A click lets the page's box through (answered through the seam); the same page's later box
-    // is not examined again although no click came before it.
-    ASSERT_TRUE(load(QStringLiteral("/clickalert"), QStringLiteral("  Clicking ")));
-    ModalSeam::pushAnswer(answer(WebBox::IDOK));
-    clickAt(QPoint(40, 40));
-    EXPECT_TRUE(waitFor([&] { return boxesWithText(QStringLiteral("Hello after click")) == 1; }))
-        << "the clicked box did not show";
-    EXPECT_TRUE(waitFor([&] { return boxesWithText(QStringLiteral("Later from the same page")) == 1; }))
-        << "the page's later box did not show";
-    EXPECT_EQ(protection.iPopupsBlockedCount, blocked + 1);
-}
 
 TEST_F(PopupWebTest, NoToSuspiciousWordingKeepsOnlyThatBoxAway)
 {

@@ -83,37 +83,3 @@ TEST(PopupFocusedElement, WalkThroughTheFrames)
         EXPECT_EQ(FocusedElementIsBannedForPopups(c.docs, c.enterPending), c.banned);
     }
 }
-
-TEST(PopupPageDialogs, Verdicts)
-{
-    struct Case
-    {
-        const char *what;
-        bool secure;
-        bool allowed;
-        int level;
-        bool clicked;
-        bool allow1;
-        TPageDialogVerdict verdict;
-    };
-    const Case cases[] = {
-        { "no click at level 2", false, false, 2, false, false, TPageDialogVerdict::Block },
-        { "a click at level 2", false, false, 2, true, false, TPageDialogVerdict::ShowAndRemember },
-        { "a click at level 3", false, false, 3, true, false, TPageDialogVerdict::Block },
-        { "allow 1 set at level 3", false, false, 3, false, true, TPageDialogVerdict::ShowAndRemember },
-        { "level 1", false, false, 1, false, false, TPageDialogVerdict::ShowAndRemember },
-        { "a damaged level blocks", false, false, 7, true, false, TPageDialogVerdict::Block },
-        { "a secure active tab", true, false, 3, false, false, TPageDialogVerdict::Show },
-        { "the page's dialog was let through before", false, true, 3, false, false, TPageDialogVerdict::Show },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        TPageDialogFacts f;
-        f.activeTabSecure = c.secure;
-        f.pageAlreadyAllowed = c.allowed;
-        f.level = c.level;
-        f.userClicked = c.clicked;
-        f.allow1 = c.allow1;
-        EXPECT_EQ(PageDialogVerdict(f), c.verdict);
-    }
-}
