@@ -4,6 +4,7 @@
 #include "platform/processes.h"
 #include "support/httpserver.h"
 #include "support/testenv.h"
+#include "support/waitfor.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,22 +19,6 @@
 
 #include <signal.h>
 #include <unistd.h>
-
-namespace {
-
-bool waitFor(const std::function<bool()> &condition, int ms = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-} // namespace
 
 class ProfileEndToEnd : public TempHomeTest
 {

@@ -6,6 +6,7 @@
 #include "platform/shellfolders.h"
 #include "platform/windirectory.h"
 #include "support/testenv.h"
+#include "support/waitfor.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,18 +24,6 @@
 namespace {
 
 const QString kAddress = QStringLiteral("http://127.0.0.1:9/first.html");
-
-bool waitFor(const std::function<bool()> &condition, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
 
 struct ProgramRun
 {

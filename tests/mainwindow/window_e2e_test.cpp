@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/windirectory.h"
 #include "support/testenv.h"
+#include "support/waitfor.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,18 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition, int ms = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(100);
-    }
-    return true;
-}
 
 QString listedWindows()
 {

@@ -5,6 +5,7 @@
 
 #include "platform/windirectory.h"
 #include "support/testenv.h"
+#include "support/waitfor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,18 +14,6 @@
 
 #include <functional>
 #include <memory>
-
-inline bool waitFor(const std::function<bool()> &condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 // One running corvalon_ipcpeer with its windows; killed when the test ends.
 struct IpcPeer
