@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -456,15 +457,34 @@ void TTabPanel::mouseMoveEvent(QMouseEvent *event)
     checkDrag(event->globalPosition().toPoint());
 }
 
+namespace {
+
+// Set while a tab's enter or leave handler runs. The handlers show and hide the tabs' check boxes
+// and close buttons; one that comes up under the pointer makes the toolkit send enter and leave
+// at once, from inside the handler, and again to the tab the pointer is leaving and the one it
+// is entering (the toolkit has not yet noted the move it is handling). Handled, that leave hides
+// the entering tab's controls and the enter shows them again, each round deeper on the stack
+// until it overflows. Those nested events tell nothing new: the handler running is handling that
+// very move.
+bool bTabHoverHandlerRunning = false;
+
+} // namespace
+
 void TTabPanel::enterEvent(QEnterEvent *event)
 {
     TPanel::enterEvent(event);
+    if (bTabHoverHandlerRunning)
+        return;
+    const QScopedValueRollback running(bTabHoverHandlerRunning, true);
     MouseEnter();
 }
 
 void TTabPanel::leaveEvent(QEvent *event)
 {
     TPanel::leaveEvent(event);
+    if (bTabHoverHandlerRunning)
+        return;
+    const QScopedValueRollback running(bTabHoverHandlerRunning, true);
     MouseLeave();
 }
 

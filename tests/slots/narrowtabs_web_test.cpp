@@ -1,9 +1,44 @@
 // Narrow tabs in a real main window over pages of the loopback server: with 13 tabs a press
 // anywhere on an inactive tab switches to it and ticks nothing, the captions keep letters where
-// their width class shows them, and pointing at a tab gives its title as the hint.
+// their width class shows them, pointing at a tab gives its title as the hint, and the pointer
+// jumping from one tab onto the spot of another's check box or close button gives that tab the
+// hover look at once, without the tabs' enter and leave handlers re-entering one another.
 #include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
+
+#include <QCursor>
+
+namespace {
+
+// Follows how deeply the enter and leave events of the tabs it watches nest inside one another:
+// it hands each such event to its tab itself. Past a cap it drops the event, so that a run-away
+// nesting fails the test instead of overflowing the stack.
+class TTabEnterLeaveNesting : public QObject
+{
+public:
+    static constexpr int kCap = 8;
+    int deepest = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Enter && event->type() != QEvent::Leave)
+            return false;
+        deepest = qMax(deepest, m_depth + 1);
+        if (m_depth >= kCap)
+            return true;
+        ++m_depth;
+        watched->event(event);
+        --m_depth;
+        return true;
+    }
+
+private:
+    int m_depth = 0;
+};
+
+} // namespace
 
 class NarrowTabsWebTest : public BrowserPageTest
 {
@@ -115,5 +150,49 @@ TEST_F(NarrowTabsWebTest, NarrowCaptionsKeepLettersAndTheTitleIsTheHint)
             else
                 EXPECT_TRUE(shown.isEmpty()) << what << ": \"" << shown.toStdString() << "\"";
         }
+    }
+}
+
+TEST_F(NarrowTabsWebTest, JumpingOntoAnotherTabsControlsGivesItTheHoverLookWithoutReentering)
+{
+    struct Case
+    {
+        int windowWidth;
+        const char *spot; // where on the other tab the pointer lands
+    };
+    const Case cases[] = { { 1280, "check box" }, { 1280, "close button" }, { 820, "check box" },
+                           { 820, "close button" } };
+    for (const Case &c : cases) {
+        setWindowWidth(c.windowWidth);
+        TTabPanel *from = tabs().value(3);
+        TTabPanel *to = tabs().value(5);
+        ASSERT_TRUE(from && to && !from->bIsActiveTab && !to->bIsActiveTab);
+        const std::string what = QStringLiteral("window %1, onto the %2 of a tab %3 wide")
+                                     .arg(c.windowWidth)
+                                     .arg(QLatin1String(c.spot))
+                                     .arg(to->width())
+                                     .toStdString();
+        TTabEnterLeaveNesting nesting;
+        for (TTabPanel *tab : tabs())
+            tab->installEventFilter(&nesting);
+        // On the first tab's caption, then straight onto the spot where the other tab's control
+        // comes up when it is pointed at.
+        QCursor::setPos(from->mapToGlobal(QPoint(from->width() / 2, 13)));
+        ASSERT_TRUE(waitFor([&] { return browser->iHoverTabSlot == from->iSlot; }, 3000)) << what;
+        const QWidget *control = QLatin1String(c.spot) == QLatin1String("check box")
+            ? static_cast<QWidget *>(to->CheckBx)
+            : static_cast<QWidget *>(to->CloseBtnImage);
+        const QRect spot = control->geometry();
+        QCursor::setPos(to->mapToGlobal(spot.center()));
+        EXPECT_TRUE(waitFor([&] { return browser->iHoverTabSlot == to->iSlot; }, 3000)) << what;
+        for (TTabPanel *tab : tabs())
+            tab->removeEventFilter(&nesting);
+        // A tab's handler hands Qt's own nested enter and leave (the pair a control coming up
+        // under the pointer sends) no further.
+        EXPECT_LE(nesting.deepest, 2) << what;
+        EXPECT_TRUE(to->CloseBtnImage->isVisible()) << what;
+        EXPECT_EQ(to->CheckBx->isVisible(), to->CheckBoxShownOnHover()) << what;
+        EXPECT_FALSE(from->CloseBtnImage->isVisible()) << what;
+        EXPECT_FALSE(from->CheckBx->isVisible()) << what;
     }
 }
