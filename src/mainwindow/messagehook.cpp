@@ -63,6 +63,17 @@ TMessageHook::~TMessageHook()
         SetApplicationMessageHook(nullptr);
 }
 
+bool TMessageHook::AltLetterForTextField(const QWidget *target, const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (mods != Qt::AltModifier || key->text().isEmpty() || !key->text().at(0).isPrint())
+        return false;
+    const auto *combo = qobject_cast<const QComboBox *>(target);
+    return qobject_cast<const QLineEdit *>(target) || qobject_cast<const QTextEdit *>(target) ||
+        qobject_cast<const QPlainTextEdit *>(target) || qobject_cast<const QAbstractSpinBox *>(target) ||
+        (combo && combo->isEditable());
+}
+
 TEmbeddedWB *TMessageHook::ActivePageUnder(QWidget *target) const
 {
     auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
@@ -147,9 +158,11 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
         if (target->window() != &Browser)
             return;
         switch (type) {
-        case QEvent::KeyPress:
-            handled = KeyDown(target, static_cast<QKeyEvent *>(event));
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            handled = KeyDown(target, key) || AltLetterForTextField(target, key);
             break;
+        }
         case QEvent::Wheel:
             handled = Wheel(target, static_cast<QWheelEvent *>(event));
             break;

@@ -41,6 +41,9 @@ private:
     // The view of the active tab when `target` is that view or a widget inside it (its focus
     // proxy), else null.
     TEmbeddedWB *ActivePageUnder(QWidget *target) const;
+    // A letter held with Alt is a command, never text: the window's text fields do not type it
+    // (Qt's would), whether a shortcut of the window took the key or not.
+    static bool AltLetterForTextField(const QWidget *target, const QKeyEvent *key);
 
     // The event last seen and its first receiver (see eventFilter).
     QEvent *m_seenEvent = nullptr;

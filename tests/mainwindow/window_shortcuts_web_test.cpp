@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,43 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
     key(Qt::Key_3, kAlt);
     EXPECT_GT(browser->MasterTimer->Ticks(&TCountdowns::iSearchClickTicks, 3), 0);
     EXPECT_EQ(browser->MasterTimer->state.iUSearchMode, 1);
+}
+
+TEST_F(ShortcutsWebTest, AltLettersAreCommandsThatTextFieldsDoNotType)
+{
+    open();
+    ASSERT_TRUE(loadPage("/one"));
+    QLineEdit *address = browser->editAddress;
+    QLineEdit *search = browser->comboUSearch->lineEdit();
+    address->setText(QStringLiteral("http://example.org/"));
+    search->setText(QStringLiteral("words"));
+    struct Case
+    {
+        QWidget *field;
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char *command; // a stand-in the key reaches, or nullptr
+    };
+    const Case cases[] = {
+        { address, Qt::Key_I, kAlt, "news: btnInfoCenterClick" }, // a shortcut of the window
+        { address, Qt::Key_Z, kAlt, nullptr }, // no shortcut: still no letter
+        { browser->comboUSearch, Qt::Key_Q, kAlt | Qt::ShiftModifier, nullptr },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
+        c.field->setFocus();
+        QTest::keyClick(c.field, Qt::Key(c.key), c.mods);
+        if (c.command) {
+            EXPECT_TRUE(announced(c.command));
+        }
+        EXPECT_EQ(address->text(), QStringLiteral("http://example.org/"));
+        EXPECT_EQ(search->text(), QStringLiteral("words"));
+    }
+    // Plain letters still type.
+    address->setFocus();
+    address->setCursorPosition(address->text().size());
+    QTest::keyClick(address, Qt::Key_X);
+    EXPECT_EQ(address->text(), QStringLiteral("http://example.org/x"));
 }
 
 TEST_F(ShortcutsWebTest, SearchBoxKeysFindTheNextMatchOfItsText)
