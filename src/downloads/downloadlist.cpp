@@ -1,5 +1,7 @@
 #include "downloadlist.h"
 
+#include "downloadnames.h"
+
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/messagedlg.h"
@@ -34,9 +36,7 @@ QString CleanDownloadFileName(const QString &name)
     for (const QChar c : name)
         if (!kDropped.contains(c))
             cleaned += c;
-    if (cleaned.size() > 180)
-        cleaned = cleaned.left(90) + QLatin1Char('-') + cleaned.right(90);
-    return cleaned;
+    return ShortenLongFileName(cleaned);
 }
 
 QString DownloadFileNameFor(const QString &url, const QString &fileName)

@@ -50,7 +50,7 @@ QString ReturnTheURLFileNameFunc(const QString &url);
 // The text after the last "/" of a path; the whole text when it holds none.
 QString ReturnTheFileNameFunc(const QString &path);
 // The file-name rule: drops \ / : ; * ? " < > | and shortens a name longer than 180 characters to
-// its first 90 characters, "-" and its last 90.
+// its first 90 characters, "-" and its last 90, then to at most 255 bytes (ShortenLongFileName).
 QString CleanDownloadFileName(const QString &name);
 // The name a started download gets: the given file name decoded, or else the decoded URL's last
 // part before any query ("(awaiting response)" for a URL ending in "/"); then the file-name rule.

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QStringDecoder>
+#include <QTextBoundaryFinder>
 
 QStringList slistMimeExtensions;
 
@@ -80,28 +82,191 @@ bool firstOccurrenceEndsName(const QString &name, const QString &ext)
     return at >= 0 && at + ext.size() == name.size();
 }
 
-// The value of an extended file-name parameter (after "filename*"): "=", then charset, "'",
-// language, "'" and the percent-encoded name, up to ";" or the line's end. UTF-8 and ISO-8859-1
-// names are decoded; a value without the two apostrophes is taken as it stands.
-QString extendedFileNameValue(const QString &text)
+// The Content-Disposition header's value: the first header line of that name (the name compared
+// without regard to case), without the name and its colon; empty when there is none.
+QString contentDispositionValue(const QString &headers)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text.at(i) == QLatin1Char('=') || text.at(i) == QLatin1Char(' ')))
-        ++i;
-    qsizetype end = i;
-    while (end < text.size() && text.at(end) != QLatin1Char(';') && text.at(end) != QLatin1Char('\r') &&
-           text.at(end) != QLatin1Char('\n'))
-        ++end;
-    QString value = text.mid(i, end - i).trimmed();
-    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-        value = value.mid(1, value.size() - 2);
+    static const QLatin1String kName("content-disposition");
+    const QStringList lines = headers.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0 && QStringView(line).left(colon).trimmed().compare(kName, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1);
+    }
+    return QString();
+}
+
+struct DispositionParameter
+{
+    QString name; // lower case
+    QString value; // quoted strings unquoted and unescaped
+};
+
+// The parameters after the disposition type: split at ";" outside quoted strings, each
+// "name=value" with blanks allowed around the "="; a quoted value loses its quotes and its
+// backslash escapes, an unquoted one is trimmed. A quoted string left open runs to the end.
+QList<DispositionParameter> dispositionParameters(const QString &value)
+{
+    QList<DispositionParameter> parameters;
+    qsizetype i = value.indexOf(QLatin1Char(';'));
+    while (i >= 0 && i < value.size()) {
+        ++i; // past the ";"
+        const qsizetype equals = value.indexOf(QLatin1Char('='), i);
+        const qsizetype semicolon = value.indexOf(QLatin1Char(';'), i);
+        if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
+            i = semicolon; // a parameter without a value
+            continue;
+        }
+        DispositionParameter parameter;
+        parameter.name = value.mid(i, equals - i).trimmed().toLower();
+        i = equals + 1;
+        while (i < value.size() && (value.at(i) == QLatin1Char(' ') || value.at(i) == QLatin1Char('\t')))
+            ++i;
+        if (i < value.size() && value.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (i < value.size() && value.at(i) != QLatin1Char('"')) {
+                if (value.at(i) == QLatin1Char('\\') && i + 1 < value.size())
+                    ++i;
+                parameter.value += value.at(i);
+                ++i;
+            }
+            i = value.indexOf(QLatin1Char(';'), i); // whatever follows the closing quote is dropped
+        } else {
+            const qsizetype end = value.indexOf(QLatin1Char(';'), i);
+            parameter.value = value.mid(i, end < 0 ? -1 : end - i).trimmed();
+            i = end;
+        }
+        parameters.append(parameter);
+    }
+    return parameters;
+}
+
+// The header text holds the received bytes one to a character. A plain name whose bytes form
+// valid UTF-8 (as servers commonly send non-ASCII names) is read as UTF-8, else as Latin-1.
+QString plainNameFromBytes(const QString &text)
+{
+    bool ascii = true;
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return text;
+        ascii = ascii && c.unicode() < 0x80;
+    }
+    if (ascii)
+        return text;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder(text.toLatin1());
+    return decoder.hasError() ? text : decoded;
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+        (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// An extended value charset'language'percent-encoded-name, decoded; null when it is malformed
+// (no two apostrophes, a charset other than UTF-8 or ISO-8859-1, a broken escape, a character
+// that must be escaped, bytes that are not valid in the charset).
+QString decodeExtendedValue(const QString &value)
+{
     const qsizetype first = value.indexOf(QLatin1Char('\''));
     const qsizetype second = first >= 0 ? value.indexOf(QLatin1Char('\''), first + 1) : -1;
     if (second < 0)
-        return value;
+        return QString();
     const QString charset = value.left(first).trimmed().toUpper();
-    const QByteArray bytes = QByteArray::fromPercentEncoding(value.mid(second + 1).toLatin1());
-    return charset == QLatin1String("UTF-8") ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    const bool utf8 = charset == QLatin1String("UTF-8");
+    if (!utf8 && charset != QLatin1String("ISO-8859-1"))
+        return QString();
+    const QString encoded = value.mid(second + 1);
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        const QChar c = encoded.at(i);
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7F)
+            return QString();
+        if (c == QLatin1Char('%')) {
+            if (i + 2 >= encoded.size() || !isHexDigit(encoded.at(i + 1)) || !isHexDigit(encoded.at(i + 2)))
+                return QString();
+            i += 2;
+        }
+    }
+    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded.toLatin1());
+    if (!utf8)
+        return QString::fromLatin1(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder(bytes);
+    return decoder.hasError() ? QString() : decoded;
+}
+
+// The file name a Content-Disposition header gives: the "filename*" parameter when it decodes,
+// else the "filename" parameter; each name's first occurrence counts.
+QString dispositionFileName(const QString &headers)
+{
+    const QString value = contentDispositionValue(headers);
+    if (value.isEmpty())
+        return QString();
+    QString plain;
+    QString extended;
+    bool plainSeen = false;
+    bool extendedSeen = false;
+    for (const DispositionParameter &parameter : dispositionParameters(value)) {
+        if (parameter.name == QLatin1String("filename") && !plainSeen) {
+            plainSeen = true;
+            plain = plainNameFromBytes(parameter.value).trimmed();
+        } else if (parameter.name == QLatin1String("filename*") && !extendedSeen) {
+            extendedSeen = true;
+            extended = decodeExtendedValue(parameter.value).trimmed();
+        }
+    }
+    return extended.isEmpty() ? plain : extended;
+}
+
+// UTF-8 is what names are stored as on the disk.
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80)
+            bytes += 1;
+        else if (c < 0x800)
+            bytes += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            bytes += 4;
+            ++i;
+        } else
+            bytes += 3;
+    }
+    return bytes;
+}
+
+// The longest start of `text` that ends on a character boundary (a whole grapheme: no split
+// surrogate pair, combining mark or joined emoji) and takes at most `budget` bytes in UTF-8.
+QString leftWithinBytes(const QString &text, qsizetype budget)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype fit = 0;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        if (utf8Size(QStringView(text).left(at)) > budget)
+            break;
+        fit = at;
+    }
+    return text.left(fit);
+}
+
+// A surrogate pair is one character: a cut at `count` characters from either end moves off its
+// middle by one.
+QString leftWhole(const QString &text, qsizetype count)
+{
+    return count > 0 && count < text.size() && text.at(count - 1).isHighSurrogate() ? text.left(count - 1)
+                                                                                     : text.left(count);
+}
+
+QString rightWhole(const QString &text, qsizetype count)
+{
+    const qsizetype from = text.size() - count;
+    return from > 0 && from < text.size() && text.at(from).isLowSurrogate() ? text.right(count - 1)
+                                                                             : text.right(count);
 }
 
 } // namespace
@@ -136,31 +301,11 @@ void FillExtensionListForMimeType(const QString &mimeType)
 
 QString FileNameFromResponseHeadersFunc(const QString &headers)
 {
-    const QString upper = headers.toUpper();
-    const qsizetype at = upper.indexOf(QLatin1String("FILENAME"));
-    if (at < 0)
-        return QString();
-    QString name;
-    if (headers.mid(at + 8, 1) == QLatin1String("*")) {
-        // The extended form filename*=charset'language'percent-encoded-name: its own end (";" or
-        // CR) and its own decoding, else the name would keep "*=UTF-8''" and the escapes.
-        name = extendedFileNameValue(headers.mid(at + 9));
-    } else {
-        const QString rest = stripLeadingFill(headers.mid(at + 8));
-        const qsizetype quote = rest.indexOf(QLatin1Char('"'));
-        const qsizetype cr = rest.indexOf(QLatin1Char('\r'));
-        qsizetype end = -1;
-        if (quote >= 0 && (cr < 0 || quote < cr))
-            end = quote;
-        else if (cr >= 0)
-            end = cr;
-        if (end < 0)
-            return QString();
-        name = rest.left(end).trimmed();
-    }
+    QString name = dispositionFileName(headers);
     if (name.isEmpty())
         return name;
 
+    const QString upper = headers.toUpper();
     const qsizetype typeAt = upper.indexOf(QLatin1String("CONTENT-TYPE:"));
     if (typeAt < 0)
         return name;
@@ -233,10 +378,33 @@ QString SafeDownloadFileName(const QString &name)
         base += c;
     }
     base = base.trimmed();
-    if (base.size() > 180)
-        base = base.left(90) + QLatin1Char('-') + base.right(90);
+    base = ShortenLongFileName(base);
     bool dotsOnly = true;
     for (const QChar c : std::as_const(base))
         dotsOnly = dotsOnly && c == QLatin1Char('.');
     return dotsOnly ? QString() : base;
+}
+
+QString FitFileNameToBytes(const QString &name, qsizetype maxBytes)
+{
+    if (utf8Size(name) <= maxBytes)
+        return name;
+    // The extension: the part from the last dot, when the dot does not start the name and the
+    // part is short enough to be one.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot > 0 ? name.mid(dot) : QString();
+    const qsizetype extBytes = utf8Size(ext);
+    if (ext.size() < 2 || extBytes > kMaxExtensionBytes || extBytes >= maxBytes)
+        return leftWithinBytes(name, maxBytes);
+    return leftWithinBytes(name.left(dot), maxBytes - extBytes) + ext;
+}
+
+QString ShortenLongFileName(const QString &name)
+{
+    QString shortened = name;
+    if (shortened.size() > 180)
+        shortened = leftWhole(shortened, 90) + QLatin1Char('-') + rightWhole(shortened, 90);
+    // Longer than the file system allows (many Chinese or emoji characters), creating the file
+    // would fail.
+    return FitFileNameToBytes(shortened, kMaxFileNameBytes);
 }

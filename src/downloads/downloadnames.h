@@ -14,9 +14,13 @@ struct TDownloadShared;
 // its missing parents are created (a failure to create them is ignored).
 QString GetDefaultDownloadFolderFunc(const TDownloadShared &shared);
 
-// The file name that response headers (as text, lines ended by CR LF) carry after "FILENAME",
-// with the first extension of the announced MIME type appended when the name has none of that
-// type's extensions at its end; empty when the headers name no file. Not decoded.
+// The file name the Content-Disposition header of response headers (as text, one received byte a
+// character, lines ended by CR LF) carries: its parameters split at ";" outside quoted strings,
+// names matched whole and without regard to case, quoted strings unescaped; "filename*"
+// (charset'language'percent-encoded, UTF-8 or ISO-8859-1) when it decodes, else "filename" (read
+// as UTF-8 when its bytes are valid UTF-8). The first extension of the announced MIME type is
+// appended when the name has none of that type's extensions at its end; empty when the headers
+// name no file. Common URL escapes are not decoded.
 QString FileNameFromResponseHeadersFunc(const QString &headers);
 
 // The extensions (each with its leading dot, in table order) of the MIME type looked up last by
@@ -47,6 +51,22 @@ QString NameAfterLastBackslashFunc(const QString &path);
 
 // A name a server or a URL proposes, made safe to create inside the download folder: its last
 // part after any "/" or "\", without the characters a file name cannot hold (\ / : ; * ? " < > |
-// and control characters), trimmed; a name longer than 180 characters becomes its first 90
-// characters + "-" + its last 90. A name of dots only ("." or "..") gives an empty result.
+// and control characters), trimmed, shortened by ShortenLongFileName. A name of dots only ("." or
+// "..") gives an empty result.
 QString SafeDownloadFileName(const QString &name);
+
+// A name longer than 180 characters becomes its first 90 characters + "-" + its last 90 (a
+// character of two UTF-16 units is never split); a name still over kMaxFileNameBytes is then
+// shortened by FitFileNameToBytes.
+QString ShortenLongFileName(const QString &name);
+
+// The longest name a Linux file system stores, in bytes of UTF-8.
+constexpr qsizetype kMaxFileNameBytes = 255;
+// The longest extension (with its dot, in bytes) kept whole when a name is shortened.
+constexpr qsizetype kMaxExtensionBytes = 32;
+
+// `name` shortened to at most `maxBytes` bytes of UTF-8, cut at a character boundary (never inside
+// a surrogate pair, a combining sequence or a joined emoji). An extension (from the last dot not
+// starting the name, up to kMaxExtensionBytes) is kept and the part before it is shortened; a name
+// without one is cut at its end. A name that fits is returned as it is.
+QString FitFileNameToBytes(const QString &name, qsizetype maxBytes);

@@ -37,6 +37,9 @@ TEST(DownloadFileName, FromTheGivenNameOrTheURL)
         // 300 characters become the first 90, "-" and the last 90; 180 stay whole.
         { QStringLiteral("http://h.example/x"), longName, QString(90, QLatin1Char('a')) + QLatin1Char('-') + QString(90, QLatin1Char('b')) },
         { QStringLiteral("http://h.example/x"), exactly180, exactly180 },
+        // Over the 255 bytes a file system stores: shortened before the extension.
+        { QStringLiteral("http://h.example/x"), QStringLiteral("报").repeated(100) + QStringLiteral(".pdf"),
+          QStringLiteral("报").repeated(83) + QStringLiteral(".pdf") },
     };
     for (const Case &c : cases)
         EXPECT_EQ(DownloadFileNameFor(c.url, c.fileName), c.expected) << c.url.toStdString() << " / "

@@ -58,12 +58,27 @@ TEST_F(MimeTableLoaded, FileNameFromResponseHeaders)
         { "attachment; filename=\"photo\"", "image/jpeg", "photo.jpg" }, // the first of the list
         { "attachment; filename=\"photo.JPEG\"", "image/jpeg", "photo.JPEG" }, // any listed one, any case
         { "attachment; filename=\"x\"", "application/unknown-kind", "x" },
-        { "attachment; filename=  'plain.txt\"", "text/plain", "plain.txt" }, // fill stripped in front
+        { "attachment; FileName = \"spaced.txt\"", "text/plain", "spaced.txt" }, // blanks around "="
+        // Parameters are split at ";" outside quoted strings and matched by their whole name.
+        { "attachment; filename=report.pdf; size=1234", "application/pdf", "report.pdf" },
+        { "attachment; filename=\"a;b.pdf\"; size=1", "application/pdf", "a;b.pdf" },
+        { "attachment; x-filename=\"evil.exe\"", "application/pdf", "" },
+        { "attachment; origfilename=\"a.pdf\"; filename=\"b.pdf\"", "application/pdf", "b.pdf" },
+        // Quoted strings lose their escapes; one left open runs to the line's end.
+        { "attachment; filename=\"say \\\"hi\\\".txt\"", "text/plain", "say \"hi\".txt" },
+        { "attachment; filename=\"back\\\\slash.pdf\"", "application/pdf", "back\\slash.pdf" },
+        { "attachment; filename=\"open.pdf", "application/pdf", "open.pdf" },
         // The extended form: its charset decodes the name, ";" ends it.
         { "attachment; filename*=UTF-8''na%C3%AFve%20plan.pdf", "application/pdf", "naïve plan.pdf" },
         { "attachment; filename*=utf-8'en'r%C3%A9sum%C3%A9; size=10", "application/pdf", "résumé.pdf" },
         { "attachment; filename*=ISO-8859-1''caf%E9.txt", "text/plain", "café.txt" },
-        { "attachment; filename=\"plain.pdf\"; filename*=UTF-8''other.pdf", "application/pdf", "plain.pdf" },
+        // The extended form wins over the plain name wherever it stands; a bad one falls back to it.
+        { "attachment; filename=\"plain.pdf\"; filename*=UTF-8''other.pdf", "application/pdf", "other.pdf" },
+        { "attachment; filename*=UTF-8''caf%E9.pdf; filename=\"cafe.pdf\"", "application/pdf", "cafe.pdf" },
+        { "attachment; filename*=KOI8-R''x.pdf; filename=\"y.pdf\"", "application/pdf", "y.pdf" },
+        { "attachment; filename*=no-charset.pdf; filename=\"y.pdf\"", "application/pdf", "y.pdf" },
+        { "attachment; filename*=UTF-8''bad%2.pdf; filename=\"y.pdf\"", "application/pdf", "y.pdf" },
+        { "attachment; filename*=UTF-8''bad%2.pdf", "application/pdf", "" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(FileNameFromResponseHeadersFunc(headers(QString::fromUtf8(c.disposition), QString::fromUtf8(c.type))),
@@ -72,6 +87,22 @@ TEST_F(MimeTableLoaded, FileNameFromResponseHeaders)
     // Without a Content-Type header the name stays as it is.
     EXPECT_EQ(FileNameFromResponseHeadersFunc(QStringLiteral("Content-Disposition: attachment; filename=raw\r\n")),
               QStringLiteral("raw"));
+    // Only the Content-Disposition header names the file.
+    EXPECT_EQ(FileNameFromResponseHeadersFunc(
+                  QStringLiteral("X-Filename: evil.exe\r\nContent-Disposition: attachment\r\nContent-Type: text/plain\r\n")),
+              QString());
+    EXPECT_EQ(FileNameFromResponseHeadersFunc(
+                  QStringLiteral("X-Note: filename=a.exe\r\ncontent-disposition: attachment; filename=b.txt\r\n")),
+              QStringLiteral("b.txt"));
+    // The headers hold the received bytes one to a character: a plain name sent as UTF-8 is read
+    // as UTF-8, one in Latin-1 stays.
+    EXPECT_EQ(FileNameFromResponseHeadersFunc(headers(QString::fromLatin1(QByteArray("attachment; filename=\"") +
+                                                                          QStringLiteral("年度报告.pdf").toUtf8() + "\""),
+                                                      QStringLiteral("application/pdf"))),
+              QStringLiteral("年度报告.pdf"));
+    EXPECT_EQ(FileNameFromResponseHeadersFunc(
+                  headers(QString::fromLatin1("attachment; filename=caf\xe9.pdf"), QStringLiteral("application/pdf"))),
+              QStringLiteral("café.pdf"));
 }
 
 TEST_F(MimeTableLoaded, ExtensionListsOfTypes)
@@ -134,6 +165,47 @@ TEST(DownloadNames, LastPartAndSafeNames)
     };
     for (const auto &c : cases)
         EXPECT_EQ(SafeDownloadFileName(c.in), c.out) << c.in.toStdString();
+}
+
+// Names longer than the 255 bytes a file system stores are shortened at a character boundary,
+// keeping their extension, and the file can then be created.
+TEST(DownloadNames, LongNamesFitTheFileSystem)
+{
+    const QString han = QStringLiteral("报");
+    const QString emoji = QStringLiteral("😀");
+    const QString accented = QStringLiteral("e\u0301"); // e and a combining acute: one character
+    const auto times = [](const QString &part, int count) { return part.repeated(count); };
+    const QString a = QStringLiteral("a");
+    const QString b = QStringLiteral("b");
+    const struct
+    {
+        QString in;
+        QString out;
+    } cases[] = {
+        // 100 characters of 3 bytes: the part before ".pdf" keeps 83 (249 + 4 bytes).
+        { times(han, 100) + QStringLiteral(".pdf"), times(han, 83) + QStringLiteral(".pdf") },
+        // Without an extension the end goes.
+        { times(han, 100), times(han, 85) },
+        // A hidden name's dot is no extension.
+        { QStringLiteral(".") + times(han, 100), QStringLiteral(".") + times(han, 84) },
+        // Emoji (two UTF-16 units, 4 bytes): the 90/90 rule, then 255 bytes, no emoji split.
+        { times(emoji, 100) + QStringLiteral(".zip"), times(emoji, 45) + QLatin1Char('-') + times(emoji, 17) + QStringLiteral(".zip") },
+        { times(accented, 120) + QStringLiteral(".txt"), times(accented, 45) + QLatin1Char('-') + times(accented, 38) + QStringLiteral(".txt") },
+        // The 90/90 rule never cuts an emoji in two, at either end.
+        { times(a, 89) + emoji + times(b, 95), times(a, 89) + QLatin1Char('-') + times(b, 90) },
+        { times(a, 95) + emoji + times(b, 89), times(a, 90) + QLatin1Char('-') + times(b, 89) },
+        // 255 bytes exactly stay.
+        { times(han, 85), times(han, 85) },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto &c : cases) {
+        const QString name = SafeDownloadFileName(c.in);
+        EXPECT_EQ(name, c.out) << c.in.toStdString();
+        EXPECT_LE(name.toUtf8().size(), 255) << c.in.toStdString();
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString() << ": " << file.errorString().toStdString();
+    }
 }
 
 TEST(DownloadNames, DefaultFolderIsCreated)
