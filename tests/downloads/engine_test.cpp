@@ -402,6 +402,38 @@ TEST_F(DownloadEngine, ServerNamedFilesStayInsideTheFolder)
     EXPECT_TRUE(above.isEmpty()) << above.join(QLatin1Char(',')).toStdString();
 }
 
+// Names as servers send them: parameters after the name, the extended form, raw UTF-8 and names
+// longer than a file system stores; each download is saved under the name shown.
+TEST_F(DownloadEngine, ServerNamesAreReadAsTheHeaderMeansThem)
+{
+    const QString han = QStringLiteral("报");
+    const QByteArray longHan = han.repeated(100).toUtf8();
+    const QByteArray longEmoji = QUrl::toPercentEncoding(QStringLiteral("😀").repeated(100));
+    const struct
+    {
+        QByteArray disposition;
+        QString saved;
+    } cases[] = {
+        { "attachment; filename=report.bin; size=1234", QStringLiteral("report.bin") },
+        { "attachment; filename=\"plain.bin\"; filename*=UTF-8''r%C3%A9sum%C3%A9.bin", QStringLiteral("résumé.bin") },
+        { "attachment; filename=\"" + longHan + ".bin\"", han.repeated(83) + QStringLiteral(".bin") },
+        { "attachment; filename*=UTF-8''" + longEmoji + ".bin",
+          QStringLiteral("😀").repeated(45) + QLatin1Char('-') + QStringLiteral("😀").repeated(17) + QStringLiteral(".bin") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.disposition.toStdString());
+        TestHttpServer::Response r;
+        r.contentType = "application/octet-stream";
+        r.body = "payload";
+        r.headers.append(header("Content-Disposition", c.disposition));
+        server.route("/named", r);
+        EXPECT_EQ(download(url(QStringLiteral("/named")), folder + QStringLiteral("named")), DownloadResult::Ok);
+        EXPECT_EQ(completions.last().sender->DisplayName, c.saved);
+        EXPECT_EQ(readFile(folder + c.saved), QByteArray("payload"));
+        QFile::remove(folder + c.saved);
+    }
+}
+
 TEST_F(DownloadEngine, ExistingServerNamedFileIsNeverOverwrittenSilently)
 {
     const QByteArray whole = TestHttpServer::downloadBytes(3000);
