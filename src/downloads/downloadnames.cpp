@@ -3,6 +3,7 @@
 #include "downloads/iedownload.h"
 #include "foundation/errorlog.h"
 #include "foundation/startupglobals.h"
+#include "foundation/texthelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -349,18 +350,21 @@ QString DecodeCommonUrlEscapesFunc(const QString &text)
         { "%2e", '.' }, { "%2f", '/' }, { "%3a", ':' }, { "%3b", ';' }, { "%3c", '<' }, { "%3d", '=' },  { "%3e", '>' },
         { "%3f", '?' }, { "%5f", '_' }, { "%7e", '~' },
     };
+    // Each pass reads the text once. Trimming after every single replacement ends the same as
+    // trimming once after all of them: no escape holds a blank, so cutting blanks off the ends
+    // neither makes nor breaks an escape, and a decoded blank at an end goes either way.
     QString s = text;
-    auto replaceAll = [&s](QLatin1String escape, QChar character) {
-        qsizetype at;
-        while ((at = s.indexOf(escape, 0, Qt::CaseSensitive)) >= 0) {
-            s.replace(at, escape.size(), character);
-            s = s.trimmed();
-        }
-    };
-    replaceAll(QLatin1String("%25"), QLatin1Char('%'));
-    for (const auto &e : kEscapes)
-        replaceAll(QLatin1String(e.escape), QLatin1Char(e.character));
-    return s;
+    // "%25" can make a new "%25" of the digits after it ("%2525"), so the first-occurrence
+    // rule is followed to the end by the replacement step of the text cleaners.
+    bool replaced = ReplaceWhilePresent(s, QStringLiteral("%25"), QStringLiteral("%"));
+    // None of the other characters is "%" or a hexadecimal digit, so a replacement never makes
+    // a new escape and replacing every occurrence in one pass is the same.
+    for (const auto &e : kEscapes) {
+        const qsizetype before = s.size();
+        s.replace(QLatin1String(e.escape), QLatin1String(&e.character, 1));
+        replaced = replaced || s.size() != before;
+    }
+    return replaced ? s.trimmed() : s;
 }
 
 QString NameAfterLastBackslashFunc(const QString &path)

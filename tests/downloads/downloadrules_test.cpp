@@ -134,9 +134,28 @@ TEST(DownloadNames, DecodeCommonUrlEscapes)
         { "%41%42", "%41%42" }, // other escapes stay
         { "..%2F..%2Fx", "../../x" },
         { "plain.txt", "plain.txt" },
+        { "%2525252F", "/" }, // each "%25" step makes the next one
+        { "%%2525", "%%" },
+        { "%2%2F%2", "%2/%2" }, // partial escapes stay
+        { "%252%2546", "%2%46" }, // "%25" repeats only where it makes a new "%25"
+        { "%20%20a%20b%20%20", "a b" },
+        { "%20%21", "!" },
+        { "x%2F%20", "x/" },
+        { "\u00a0a%2F\t", "a/" }, // any blank at the ends once something was decoded
+        { " a\t", " a\t" }, // nothing decoded: nothing trimmed
+        { "%2f%2F%7e%7E%5F%5f", "//~~__" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(DecodeCommonUrlEscapesFunc(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// A name of megabytes of escapes (a hostile header or address) is decoded in one read of it,
+// not in one read per escape.
+TEST(DownloadNames, DecodeCommonUrlEscapesOfAHugeName)
+{
+    const qsizetype units = 4 * 1024 * 1024 / 9;
+    const QString in = QStringLiteral("%20") + QStringLiteral("a%2f%252F").repeated(units) + QStringLiteral("%20");
+    EXPECT_EQ(DecodeCommonUrlEscapesFunc(in), QStringLiteral("a//").repeated(units));
 }
 
 TEST(DownloadNames, LastPartAndSafeNames)
