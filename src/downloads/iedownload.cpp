@@ -19,6 +19,11 @@
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+
 namespace {
 
 const QString kDefaultHeaderLine = QStringLiteral("Content-Type: application/x-www-form-urlencoded");
@@ -189,17 +194,26 @@ void TBSCB::begin()
     if (!FileName.isEmpty()) {
         RangeBegin = 0;
         RangeEnd = 0;
-        if (QFileInfo::exists(FileName)) {
+        if (TWebDownload::nameTaken(FileName)) {
             bool cancelled = false;
             const QString asked = FileName;
+            const bool link = QFileInfo(asked).isSymLink();
             const qint64 size = QFileInfo(asked).size();
             if (!decideExistingTarget(asked, cancelled) || cancelled || m_ended) {
                 if (!m_ended)
                     end(DownloadResult::Abort);
                 return;
             }
-            if (FileName == asked && !m_overwrite)
-                RangeBegin = size;
+            if (FileName == asked && !m_overwrite) {
+                if (link) {
+                    // A link is no file to continue: the link stays as it is and this download
+                    // gets a free name beside it.
+                    FileName = TWebDownload::freeFileName(folderOf(asked), lastPathPart(asked));
+                    m_linkPassed = asked;
+                } else {
+                    RangeBegin = size;
+                }
+            }
         }
     }
     if (bAborted) {
@@ -485,9 +499,12 @@ bool TBSCB::nameNewTarget()
     DisplayName = name;
     const QString folder = folderOf(FileName).isEmpty() ? GetDefaultDownloadFolderFunc(shared) : folderOf(FileName);
     QString target = folder + name;
-    if (target != FileName && QFileInfo::exists(target)) {
+    if (target == m_linkPassed)
+        target = FileName; // the server names the link already answered for
+    if (target != FileName && TWebDownload::nameTaken(target)) {
         // The server named a file that exists: the owner decides, as for the file asked for.
-        const qint64 size = QFileInfo(target).size();
+        const bool link = QFileInfo(target).isSymLink();
+        const qint64 size = link ? 0 : QFileInfo(target).size();
         bool cancelled = false;
         FileName = target;
         if (!decideExistingTarget(target, cancelled) || cancelled || m_ended || bAborted || !m_reply) {
@@ -499,10 +516,10 @@ bool TBSCB::nameNewTarget()
         }
         if (FileName != target) {
             target = FileName; // the save-as name, from byte 0
-        } else if (!m_overwrite && size > 0) {
-            if (!m_redirected && m_verb != TBindVerbOption::Get) {
-                // A form's answer cannot be asked for again from an offset: the existing file
-                // stays and this one gets a free name beside it.
+        } else if (!m_overwrite && (link || size > 0)) {
+            if (link || (!m_redirected && m_verb != TBindVerbOption::Get)) {
+                // A form's answer cannot be asked for again from an offset, and a link is no file
+                // to continue: the existing entry stays and this one gets a free name beside it.
                 target = folder + lastPathPart(TWebDownload::freeFileName(folder, name));
                 FileName = target;
                 DisplayName = lastPathPart(target);
@@ -524,13 +541,27 @@ bool TBSCB::nameNewTarget()
 bool TBSCB::openTarget(const QString &path, bool append)
 {
     QDir().mkpath(folderOf(path));
+    // The file is never opened through a symbolic link, which could lead out of the download
+    // folder: a file written anew replaces a link that holds its name, a new name is created
+    // exclusively, and continuing refuses a link.
+    if (!append && QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_CREAT;
+    if (append)
+        flags |= O_APPEND;
+    else if (TWebDownload::nameTaken(path))
+        flags |= O_TRUNC;
+    else
+        flags |= O_EXCL;
+    const int descriptor = ::open(QFile::encodeName(path).constData(), flags, 0666);
     auto *file = new QFile(path, this);
     // Unbuffered: every block is on the disk when it has been reported, so the partial file of a
-    // paused or broken-off download holds what the progress showed.
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
-        (append ? QIODevice::Append : QIODevice::Truncate);
-    if (!file->open(mode)) {
-        LogTheErrorProc(QStringLiteral("TBSCB.openTarget"), path, file->errorString(), QStringLiteral("(ours)"));
+    // paused or broken-off download holds what the progress showed. O_APPEND puts every write at
+    // the end of a continued file.
+    if (descriptor < 0 || !file->open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                      QFileDevice::AutoCloseHandle)) {
+        const QString reason = descriptor < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file->errorString();
+        LogTheErrorProc(QStringLiteral("TBSCB.openTarget"), path, reason, QStringLiteral("(ours)"));
         delete file;
         detachReply();
         end(DownloadResult::CannotCreate);
@@ -693,7 +724,7 @@ void TBSCB::followEngineDownload()
         QString target = FileName;
         if (target.isEmpty() || target.endsWith(QLatin1Char('/')))
             target = GetDefaultDownloadFolderFunc(m_owner->Shared) + SafeDownloadFileName(download->suggestedFileName());
-        if (QFileInfo::exists(target)) {
+        if (TWebDownload::nameTaken(target)) {
             bool cancelled = false;
             FileName = target;
             if (!decideExistingTarget(target, cancelled) || cancelled) {

@@ -166,6 +166,7 @@ private:
     bool m_inResponseStage = false; // the response stage waits for a handler (a dialog may be open)
     bool m_finishPending = false; // the reply finished while the response stage waited
     bool m_overwrite = false; // the existing target is written from byte 0
+    QString m_linkPassed; // a link that held the asked name; the download went to a free name
     bool m_targetOpened = false; // this transfer created or opened FileName to write it
     bool m_completed = false; // the transfer ended with every byte written
     qint64 m_expected = -1; // the current reply's Content-Length; -1 unknown

@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QWebEngineDownloadRequest>
+
+#include <sys/stat.h>
 
 TWebDownload::TWebDownload(QWebEngineDownloadRequest *request)
     : m_request(request)
@@ -75,16 +78,22 @@ QString TWebDownload::freeFileName(const QString &folder, const QString &fileNam
     if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String(".."))
         clean = QStringLiteral("download");
     const QDir dir(folder);
-    if (!dir.exists(clean))
+    if (!nameTaken(dir.filePath(clean)))
         return dir.filePath(clean);
     const QFileInfo fi(clean);
     const QString base = fi.completeBaseName();
     const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
     for (int n = 2;; ++n) {
         const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
-        if (!dir.exists(candidate))
+        if (!nameTaken(dir.filePath(candidate)))
             return dir.filePath(candidate);
     }
+}
+
+bool TWebDownload::nameTaken(const QString &path)
+{
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
 
 TRunningDownloads &TRunningDownloads::instance()

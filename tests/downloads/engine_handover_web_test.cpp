@@ -123,6 +123,39 @@ TEST_F(EngineHandOver, FormPostAnswerArrivesThroughTheEnginesEvents)
     }
 }
 
+TEST_F(EngineHandOver, LinkHoldingTheAnswersNameIsNeverWrittenThrough)
+{
+    const QByteArray body = TestHttpServer::downloadBytes(3000);
+    server.route("/formpost", [body](const TestHttpServer::Request &) {
+        TestHttpServer::Response r;
+        r.contentType = "application/octet-stream";
+        r.body = body;
+        return r;
+    });
+    const QString outside = tree->path("outside.bin");
+    const QString link = folder + QStringLiteral("answer.bin");
+    ASSERT_TRUE(QFile::link(outside, link));
+    QStringList asked;
+    engine->OnResume = [&](TBSCB *, const QString &fileName, quint32 &action) {
+        asked << fileName;
+        action = 0;
+    };
+    manager.target = link;
+    TEmbeddedWB *b = browserHandingDownloads();
+    ASSERT_TRUE(b->Navigate(server.url("/form").toString()));
+    ASSERT_TRUE(waitFor([&] { return !results.isEmpty(); }, 60000));
+    EXPECT_EQ(results, QList<quint32> { DownloadResult::Ok });
+    // The dangling link counts as an existing file: the answer gets a free name beside it.
+    EXPECT_EQ(asked, QStringList { link });
+    const QString saved = folder + QStringLiteral("answer (2).bin");
+    EXPECT_EQ(engine->Transfers().last()->FileName, saved);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), body);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(outside));
+}
+
 TEST_F(EngineHandOver, StopStepPausesThePageEnginesTransferAndResumeContinuesIt)
 {
     server.route("/formpost", [](const TestHttpServer::Request &) {

@@ -516,6 +516,62 @@ TEST_F(DownloadEngine, ExistingTargetAskedBeforeTheRequest)
     }
 }
 
+TEST_F(DownloadEngine, SymbolicLinkInTheFolderIsNeverWrittenThrough)
+{
+    const QByteArray whole = TestHttpServer::downloadBytes(3000);
+    server.route("/served", [whole](const TestHttpServer::Request &) {
+        TestHttpServer::Response r;
+        r.contentType = "application/octet-stream";
+        r.body = whole;
+        r.acceptRanges = true;
+        r.headers.append(header("Content-Disposition", "attachment; filename=\"served.bin\""));
+        return r;
+    });
+    const QString outside = temp.path() + QStringLiteral("/outside.bin");
+    const struct
+    {
+        const char *address;
+        const char *asked; // the file name the download is started with
+        const char *link; // the name the link takes in the download folder
+        bool outsideExists; // false: the link dangles
+        quint32 action;
+        const char *savedAs;
+    } cases[] = {
+        { "/download/linked.bin?size=3000", "linked.bin", "linked.bin", false, 0, "linked (2).bin" },
+        { "/download/linked.bin?size=3000", "linked.bin", "linked.bin", true, 0, "linked (2).bin" },
+        { "/download/linked.bin?size=3000", "linked.bin", "linked.bin", false, 1, "linked.bin" },
+        { "/download/linked.bin?size=3000", "linked.bin", "linked.bin", true, 1, "linked.bin" },
+        { "/served", "anything", "served.bin", false, 0, "served (2).bin" },
+        { "/served", "anything", "served.bin", true, 0, "served (2).bin" },
+        { "/served", "anything", "served.bin", false, 1, "served.bin" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.address << ' ' << c.outsideExists << ' ' << c.action);
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden))
+            QFile::remove(folder + name);
+        QFile::remove(outside);
+        if (c.outsideExists)
+            writeFile(outside, "outside");
+        const QString link = folder + QString::fromLatin1(c.link);
+        ASSERT_TRUE(QFile::link(outside, link));
+        QStringList asked;
+        engine->OnResume = [&](TBSCB *, const QString &fileName, quint32 &action) {
+            asked.append(fileName);
+            action = c.action;
+        };
+        EXPECT_EQ(download(url(QString::fromLatin1(c.address)), folder + QString::fromLatin1(c.asked)),
+                  DownloadResult::Ok);
+        // The link's name counts as taken: the owner is asked as for an existing file.
+        EXPECT_EQ(asked, QStringList { link });
+        const QString saved = folder + QString::fromLatin1(c.savedAs);
+        EXPECT_FALSE(QFileInfo(saved).isSymLink());
+        EXPECT_EQ(readFile(saved), whole);
+        EXPECT_EQ(completions.last().sender->FileName, saved);
+        EXPECT_EQ(readFile(outside), c.outsideExists ? QByteArray("outside") : QByteArray("<missing>"));
+        EXPECT_EQ(QFileInfo(link).isSymLink(), saved != link);
+    }
+}
+
 TEST_F(DownloadEngine, SaveDialogChoosesTheTarget)
 {
     const QString chosenFolder = temp.path() + QStringLiteral("/chosen/");
