@@ -45,6 +45,17 @@ QPair<QByteArray, QByteArray> header(const QByteArray &name, const QByteArray &v
     return { name, value };
 }
 
+// A whole file served as an attachment named `name`, byte ranges allowed.
+TestHttpServer::Response attachment(const QByteArray &body, const QByteArray &name)
+{
+    TestHttpServer::Response r;
+    r.contentType = "application/octet-stream";
+    r.body = body;
+    r.acceptRanges = true;
+    r.headers.append(header("Content-Disposition", "attachment; filename=\"" + name + "\""));
+    return r;
+}
+
 QByteArray sha256(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
@@ -437,14 +448,7 @@ TEST_F(DownloadEngine, ServerNamesAreReadAsTheHeaderMeansThem)
 TEST_F(DownloadEngine, ExistingServerNamedFileIsNeverOverwrittenSilently)
 {
     const QByteArray whole = TestHttpServer::downloadBytes(3000);
-    server.route("/named", [whole](const TestHttpServer::Request &) {
-        TestHttpServer::Response r;
-        r.contentType = "application/octet-stream";
-        r.body = whole;
-        r.acceptRanges = true;
-        r.headers.append(header("Content-Disposition", "attachment; filename=\"report.bin\""));
-        return r;
-    });
+    server.route("/named", attachment(whole, "report.bin"));
     const QString existing = folder + QStringLiteral("report.bin");
     const QString saveAs = folder + QStringLiteral("other.bin");
     const struct
@@ -519,14 +523,7 @@ TEST_F(DownloadEngine, ExistingTargetAskedBeforeTheRequest)
 TEST_F(DownloadEngine, SymbolicLinkInTheFolderIsNeverWrittenThrough)
 {
     const QByteArray whole = TestHttpServer::downloadBytes(3000);
-    server.route("/served", [whole](const TestHttpServer::Request &) {
-        TestHttpServer::Response r;
-        r.contentType = "application/octet-stream";
-        r.body = whole;
-        r.acceptRanges = true;
-        r.headers.append(header("Content-Disposition", "attachment; filename=\"served.bin\""));
-        return r;
-    });
+    server.route("/served", attachment(whole, "served.bin"));
     const QString outside = temp.path() + QStringLiteral("/outside.bin");
     const struct
     {
