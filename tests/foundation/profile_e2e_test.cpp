@@ -3,6 +3,7 @@
 // browser does not see it.
 #include "platform/processes.h"
 #include "support/httpserver.h"
+#include "support/programenv.h"
 #include "support/testenv.h"
 #include "support/waitfor.h"
 
@@ -46,14 +47,7 @@ protected:
         ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
         empty.write("[]");
         empty.close();
-        env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
-        env.remove(QStringLiteral("CORVALON_ENGINE_LOG"));
-        env.remove(QStringLiteral("QT_LOGGING_RULES"));
-        if (::geteuid() == 0)
-            env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("CORVALON_DIALOG_SCRIPT"), script);
+        env = ProgramEnvironment(script);
     }
 
     void TearDown() override

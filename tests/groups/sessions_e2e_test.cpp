@@ -7,6 +7,7 @@
 #include "platform/atomicfile.h"
 #include "platform/processes.h"
 #include "support/httpserver.h"
+#include "support/programenv.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -132,14 +133,7 @@ protected:
         const QString script = tree->path(QStringLiteral("dialogs.json"));
         ASSERT_TRUE(writeFileAtomically(script, answers));
         QFile::remove(dialogLog());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
-        env.remove(QStringLiteral("CORVALON_ENGINE_LOG"));
-        env.remove(QStringLiteral("QT_LOGGING_RULES"));
-        if (::geteuid() == 0)
-            env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("CORVALON_DIALOG_SCRIPT"), script);
+        QProcessEnvironment env = ProgramEnvironment(script);
         env.insert(QStringLiteral("CORVALON_DIALOG_LOG"), dialogLog());
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);

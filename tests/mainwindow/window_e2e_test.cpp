@@ -6,6 +6,7 @@
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/windirectory.h"
+#include "support/programenv.h"
 #include "support/testenv.h"
 #include "support/waitfor.h"
 
@@ -60,17 +61,7 @@ TEST_F(BrowserEndToEnd, FirstStartShowsTheMainWindowAndRecordsTheFirstRun)
     s.write("[{\"result\":6}]");
     s.close();
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The program sets its own engine flags (the test's would replace the ones it needs).
-    env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
-    env.remove(QStringLiteral("CORVALON_ENGINE_LOG"));
-    env.remove(QStringLiteral("QT_LOGGING_RULES"));
-    env.remove(QStringLiteral("CORVALON_STANDIN_LOG"));
-    // The web engine refuses to run as root with its sandbox.
-    if (::geteuid() == 0)
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("CORVALON_DIALOG_SCRIPT"), script);
+    QProcessEnvironment env = ProgramEnvironment(script);
     env.insert(QStringLiteral("CORVALON_DIALOG_LOG"), tree->path(QStringLiteral("dialogs.log")));
     program.setProcessEnvironment(env);
     program.start(install + QStringLiteral("alice/Corvalon"), {});
