@@ -6,6 +6,7 @@
 #include "downloads/downloadtexts.h"
 #include "downloads/iedownload.h"
 #include "httpserver.h"
+#include "tlsserver.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -60,43 +61,6 @@ QByteArray sha256(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
-
-// A TLS server on 127.0.0.1 whose certificate nobody trusts (a self-signed one, made for these
-// tests); a client that accepted it would get a short file.
-class UntrustedTlsServer : public QTcpServer
-{
-public:
-    bool start()
-    {
-        QFile cert(QStringLiteral(CORVALON_TEST_CERT_DIR "/loopback-cert.pem"));
-        QFile key(QStringLiteral(CORVALON_TEST_CERT_DIR "/loopback-key.pem"));
-        if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
-            return false;
-        m_cert = QSslCertificate(cert.readAll());
-        m_key = QSslKey(key.readAll(), QSsl::Rsa);
-        return !m_cert.isNull() && !m_key.isNull() && listen(QHostAddress::LocalHost, 0);
-    }
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto *socket = new QSslSocket(this);
-        socket->setSocketDescriptor(descriptor);
-        socket->setLocalCertificate(m_cert);
-        socket->setPrivateKey(m_key);
-        connect(socket, &QSslSocket::readyRead, socket, [socket] {
-            if (socket->readAll().contains("\r\n\r\n")) {
-                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecret");
-                socket->disconnectFromHost();
-            }
-        });
-        socket->startServerEncryption();
-    }
-
-private:
-    QSslCertificate m_cert;
-    QSslKey m_key;
-};
 
 struct Progress
 {
@@ -755,7 +719,8 @@ TEST_F(DownloadEngine, UntrustedCertificateStopsTheDownload)
 {
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "no TLS backend";
-    UntrustedTlsServer tls;
+    // Nobody trusts its certificate; a client that accepted it would get a short file.
+    LoopbackTlsServer tls("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecret");
     ASSERT_TRUE(tls.start());
     const QString file = folder + QStringLiteral("secret.bin");
     EXPECT_EQ(download(QStringLiteral("https://127.0.0.1:%1/secret.bin").arg(tls.serverPort()), file),

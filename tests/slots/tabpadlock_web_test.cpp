@@ -4,14 +4,10 @@
 // The secure pages come from a loopback TLS server with a certificate made for the tests, which
 // the engine of this test program is told to accept.
 #include "support/browserpagefixture.h"
+#include "support/tlsserver.h"
 
 #include "mainwindow/browserwindow.h"
 
-#include <QFile>
-#include <QSslCertificate>
-#include <QSslKey>
-#include <QSslSocket>
-#include <QTcpServer>
 
 namespace {
 
@@ -25,51 +21,12 @@ void acceptTestCertificates()
 }
 Q_CONSTRUCTOR_FUNCTION(acceptTestCertificates)
 
-// An HTTPS server on 127.0.0.1 that answers every request with the same small page.
-class TlsPageServer : public QTcpServer
+QByteArray securePageAnswer()
 {
-public:
-    bool start()
-    {
-        QFile cert(QStringLiteral(CORVALON_TEST_CERT_DIR "/loopback-cert.pem"));
-        QFile key(QStringLiteral(CORVALON_TEST_CERT_DIR "/loopback-key.pem"));
-        if (!QSslSocket::supportsSsl() || !cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
-            return false;
-        m_cert = QSslCertificate(cert.readAll());
-        m_key = QSslKey(key.readAll(), QSsl::Rsa);
-        return !m_cert.isNull() && !m_key.isNull() && listen(QHostAddress::LocalHost, 0);
-    }
-
-    QString url(const QString &path) const
-    {
-        return QStringLiteral("https://127.0.0.1:%1%2").arg(serverPort()).arg(path);
-    }
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto *socket = new QSslSocket(this);
-        socket->setSocketDescriptor(descriptor);
-        socket->setLocalCertificate(m_cert);
-        socket->setPrivateKey(m_key);
-        connect(socket, &QSslSocket::readyRead, socket, [socket] {
-            const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-            socket->setProperty("request", request);
-            if (!request.contains("\r\n\r\n"))
-                return;
-            const QByteArray page = "<html><head><title>Secure</title></head><body>secure</body></html>";
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                          QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
-            socket->disconnectFromHost();
-        });
-        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-        socket->startServerEncryption();
-    }
-
-private:
-    QSslCertificate m_cert;
-    QSslKey m_key;
-};
+    const QByteArray page = "<html><head><title>Secure</title></head><body>secure</body></html>";
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(page.size()) +
+        "\r\nConnection: close\r\n\r\n" + page;
+}
 
 } // namespace
 
@@ -87,7 +44,7 @@ protected:
 
 TEST_F(PadlockWebTest, ThePadlockFollowsTheActiveTabsPage)
 {
-    TlsPageServer tls;
+    LoopbackTlsServer tls(securePageAnswer());
     ASSERT_TRUE(tls.start());
     serveNamedPages({ "one", "two" });
     openWindow();
