@@ -1003,23 +1003,16 @@ void TNavigationModule::anyWBSetSecureLockIcon(TEmbeddedWB *Sender, int SecureLo
         return; // nothing to mark; the next report of the tab's browser sets it
     // The window's padlock follows the active tab only; a background tab keeps its state for the
     // moment it becomes active.
-    const bool active = n == activeSlot();
-    if (SecureLockIcon != 0) {
-        tp->bSecure = true;
-        if (!Browser.pGlobalActiveTabsWB) {
-            if (padlock)
-                padlock->hide();
-            return;
-        }
-        if (tp->bRediZevu)
-            tp->ChangeRediZevUtatusTo(nullptr, false);
-        if (active && !Browser.bMaxWorkSpace && padlock)
-            padlock->show();
-    } else {
-        tp->bSecure = false;
-        if ((!Browser.pGlobalActiveTabsWB || active) && padlock)
+    tp->bSecure = SecureLockIcon != 0;
+    if (!Browser.pGlobalActiveTabsWB) {
+        if (padlock)
             padlock->hide();
+        return;
     }
+    if (tp->bSecure && tp->bRediZevu)
+        tp->ChangeRediZevUtatusTo(nullptr, false);
+    if (n == activeSlot())
+        Browser.TabSlots->ShowSecureIconForActiveTab(tp);
 }
 
 void TNavigationModule::anyWBWindowClosing(TEmbeddedWB *Sender, bool, bool &Cancel)

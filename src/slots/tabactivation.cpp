@@ -176,8 +176,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
 
         // 20. The window's padlock shows while the tab's page is secure, unless the workspace
         // covers the page.
-        if (Browser.pnlSecureIcon)
-            Browser.pnlSecureIcon->setVisible(tab->bSecure && !Browser.bMaxWorkSpace);
+        ShowSecureIconForActiveTab(tab);
 
         // 21. The zoom percentage and its buttons.
         if (Browser.lblZoomPercent)
@@ -448,4 +447,10 @@ void TTabSlotsModule::EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount
                enabled ? QStringLiteral("imageMoveLeftEnabled") : QStringLiteral("imageMoveLeftDisabled"));
     setPicture(Browser.imageMoveRight,
                enabled ? QStringLiteral("imageMoveRightEnabled") : QStringLiteral("imageMoveRightDisabled"));
+}
+
+void TTabSlotsModule::ShowSecureIconForActiveTab(const TTabPanel *tab)
+{
+    if (Browser.pnlSecureIcon)
+        Browser.pnlSecureIcon->setVisible(tab && tab->bSecure && !Browser.bMaxWorkSpace);
 }

@@ -222,6 +222,9 @@ public:
     // Makes the tab of `iSlot` (on the active layer `iLayer`) the active tab, and everything
     // that follows the active tab follow it.
     void MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot, bool bShowTabMoveButtons);
+    // The window's padlock for the active tab: shown while its page is secure, unless the
+    // workspace covers the page.
+    void ShowSecureIconForActiveTab(const TTabPanel *tab);
     void ResetTheActiveTabsStuff(bool bBusyGuard);
     void RefreshBackForwardHintsForActiveTab();
     bool GoFocusTheCurrentWBIfConditionsPermit();
