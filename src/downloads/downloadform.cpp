@@ -542,7 +542,19 @@ TDLInProgressRec TDownloadForm::RecordOfRow(QTreeWidgetItem *row, const QString 
              row->text(ColToGo),
              row->text(ColSpeed),
              row->text(ColURL),
-             row->text(ColFolder) };
+             row->text(ColFolder),
+             ValidatorOfRow(row) };
+}
+
+std::optional<QString> TDownloadForm::ValidatorOfRow(QTreeWidgetItem *row)
+{
+    const QVariant validator = row->data(ColURL, ValidatorRole);
+    return validator.isValid() ? std::optional<QString>(validator.toString()) : std::nullopt;
+}
+
+void TDownloadForm::SetValidatorOfRow(QTreeWidgetItem *row, const std::optional<QString> &validator)
+{
+    row->setData(ColURL, ValidatorRole, validator ? QVariant(*validator) : QVariant());
 }
 
 TBSCB *TDownloadForm::TransferOfRow(QTreeWidgetItem *row) const
@@ -708,6 +720,11 @@ void TDownloadForm::IEDownload1Progress(TBSCB *Sender, qint64 ulProgress, qint64
             MarkRowDone(row);
             return;
         }
+        // The file now holds what this transfer's answers sent: a resumed file begun anew has its
+        // new validator kept at once.
+        const std::optional<QString> kept = ValidatorOfRow(row);
+        const bool validatorChanged = kept && kept != Sender->Validator;
+        SetValidatorOfRow(row, Sender->Validator);
         if (row->text(ColStatus) != kDownloading) {
             SetCell(row, ColStatus, kDownloading);
             UpdateDLButtonStates();
@@ -746,7 +763,7 @@ void TDownloadForm::IEDownload1Progress(TBSCB *Sender, qint64 ulProgress, qint64
         }
         // The line is written when the bar moved, with the name and folder the row has now, so
         // that a download named by the server keeps one line.
-        if (barMoved)
+        if (barMoved || validatorChanged)
             SaveOrUpdateDLsInProgressList(RecordOfRow(row, row->text(ColStatus)));
         ShowDefaultFolderInLabel();
     });
@@ -1013,6 +1030,7 @@ void TDownloadForm::AddThePausedDownloadToTheDownloadListView(const TDLInProgres
     // A restored row has no "Force Open/Play?" cell: it counts as "No".
     QTreeWidgetItem *row = AddRow({ kPaused, rec.FileName, rec.Size, QString(), rec.Percent, rec.Elapsed, rec.ToGo,
                                     rec.Speed, rec.URL, rec.Folder });
+    SetValidatorOfRow(row, rec.Validator);
     int position = 0;
     if (rec.Percent.contains(QLatin1Char('%'))) {
         bool ok = false;
@@ -1088,8 +1106,11 @@ void TDownloadForm::btnResumeDownloadClick(QObject *)
     }
     for (QTreeWidgetItem *row : rows)
         if (row->text(ColStatus) == kPaused)
-            GuardedStep(
-                [&] { m_engine->Download(row->text(ColURL), RowFolderAndName(row), QStringLiteral("Resume")); });
+            GuardedStep([&] {
+                // The rest of the file only while the server still has the file it began.
+                m_engine->ResumeValidator = ValidatorOfRow(row);
+                m_engine->Download(row->text(ColURL), RowFolderAndName(row), QStringLiteral("Resume"));
+            });
 }
 
 void TDownloadForm::btnCancelHighlightedClick(QObject *)

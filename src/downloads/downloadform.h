@@ -97,6 +97,9 @@ public:
     static constexpr int BarVisibleRole = Qt::UserRole + 2;
     // Set on a row (its status cell) once its transfer's completion was taken.
     static constexpr int CompletionTakenRole = Qt::UserRole + 3;
+    // A row's validator of its partial file (TBSCB::Validator, in its URL cell): a QString, or
+    // nothing when unknown. A resume gives it to the engine; the in-progress line keeps it.
+    static constexpr int ValidatorRole = Qt::UserRole + 4;
 
     // --- The rows.
     // The first row whose URL column equals `url` exactly; null when none.
@@ -174,6 +177,8 @@ private:
     static void StopTransfer(TBSCB *transfer);
     void DeleteRow(QTreeWidgetItem *row);
     TDLInProgressRec RecordOfRow(QTreeWidgetItem *row, const QString &status) const;
+    static std::optional<QString> ValidatorOfRow(QTreeWidgetItem *row);
+    static void SetValidatorOfRow(QTreeWidgetItem *row, const std::optional<QString> &validator);
     // The done steps of a row: 100 %, the file's size, its line gone, "Done".
     void MarkRowDone(QTreeWidgetItem *row);
     void AfterDownload(QTreeWidgetItem *row);

@@ -18,6 +18,14 @@ qint64 ContentRangeFirst(const QByteArray &contentRange)
     return ok && first >= 0 ? first : -1;
 }
 
+QString ResumeValidatorOf(const QByteArray &etag, const QByteArray &lastModified)
+{
+    const QByteArray tag = etag.trimmed();
+    if (tag.size() >= 2 && tag.startsWith('"') && tag.endsWith('"'))
+        return QString::fromLatin1(tag);
+    return QString::fromLatin1(lastModified.trimmed());
+}
+
 qint64 ContentRangeTotal(const QByteArray &contentRange)
 {
     const int slash = contentRange.lastIndexOf('/');

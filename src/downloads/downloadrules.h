@@ -34,6 +34,12 @@ struct TResponseDecision
 // status.
 TResponseDecision DecideResponse(int status, qint64 rangeBegin, const QByteArray &contentRange, bool hasLocation);
 
+// The If-Range value that lets a later resume continue this response's file only while the
+// server still has the same file: the ETag when it is a strong one, else the Last-Modified date
+// (a weak ETag "W/..." cannot be used for a range); empty when the response gives neither, and
+// the file then cannot be continued safely.
+QString ResumeValidatorOf(const QByteArray &etag, const QByteArray &lastModified);
+
 // The first byte of a Content-Range "bytes <first>-<last>/<total>"; -1 when it names none.
 qint64 ContentRangeFirst(const QByteArray &contentRange);
 // The total of a Content-Range "bytes <first>-<last>/<total>" or "bytes */<total>"; -1 when unknown.

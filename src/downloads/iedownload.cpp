@@ -210,6 +210,10 @@ void TBSCB::begin()
                     // gets a free name beside it.
                     FileName = TWebDownload::freeFileName(folderOf(asked), lastPathPart(asked));
                     m_linkPassed = asked;
+                } else if (Validator && Validator->isEmpty()) {
+                    // The server gave nothing to tell whether its file is still the one begun:
+                    // the file is fetched anew rather than continued with another file's bytes.
+                    m_refetch = true;
                 } else {
                     RangeBegin = size;
                 }
@@ -273,6 +277,10 @@ void TBSCB::sendRequest(const QUrl &url)
         if (RangeEnd != 0)
             range += QByteArray::number(RangeEnd);
         request.setRawHeader("Range", range);
+        // The rest only of the same file: a server whose file has changed since the part was
+        // written answers with the whole new file instead.
+        if (!FileName.isEmpty() && RangeBegin > 0 && Validator && !Validator->isEmpty())
+            request.setRawHeader("If-Range", Validator->toLatin1());
     }
     // The extra header lines go to the host they were given for, never to another one a redirect
     // names. A line may hold several headers separated by line breaks.
@@ -420,8 +428,11 @@ bool TBSCB::responseStage()
         DisplayName = DecodeCommonUrlEscapesFunc(lastPathPart(FileName));
         return openTarget(FileName, true);
     }
-    if (RangeBegin != 0) {
-        // The server ignored the range and sends the whole file: it is written anew.
+    // The file is written from byte 0 with this answer's content: its validator is this answer's.
+    Validator = ResumeValidatorOf(reply->rawHeader("ETag"), reply->rawHeader("Last-Modified"));
+    if (RangeBegin != 0 || m_refetch) {
+        // The server sends the whole file (it ignored the range, or its file has changed since the
+        // part was written), or the part cannot be continued: the file is written anew.
         RangeBegin = 0;
         DisplayName = DecodeCommonUrlEscapesFunc(lastPathPart(FileName));
         return openTarget(FileName, false);
@@ -880,6 +891,8 @@ TBSCB *TIEDownload::startTransfer(const QString &url, const QString &fileName, c
     t->m_headerLines = AdditionalHeader;
     t->m_postData = PostData;
     t->m_origin = UrlOrigin(QUrl(url));
+    t->Validator = ResumeValidator;
+    ResumeValidator.reset();
     if (fileName.isEmpty()) {
         t->RangeBegin = RangeBegin;
         t->RangeEnd = RangeEnd;
@@ -897,6 +910,7 @@ void TIEDownload::Download(const QString &url, const QString &fileName, const QS
     // A paused page-engine transfer of this URL continues where it stopped.
     TBSCB *last = TransferForURL(url);
     if (last && last->m_engineDownload && !last->m_ended && last->m_engineDownload->isPaused()) {
+        ResumeValidator.reset();
         last->bAborted = false;
         last->bCompletionSuppressed = false;
         last->ResumeMarker = resumeMarker == QLatin1String("Resume") ? resumeMarker : QString();

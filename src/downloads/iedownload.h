@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 class QBuffer;
 class QFile;
@@ -115,6 +116,12 @@ public:
     bool bCompletionSuppressed = false;
     qint64 RangeBegin = 0; // doubles as the resume offset
     qint64 RangeEnd = 0;
+    // The validator of the target file's content (ResumeValidatorOf of the answer that began the
+    // file): a resume sends it as If-Range, so that a server whose file has changed answers with
+    // the whole new file. Empty: that answer had none, and a resume fetches the file anew. Unset:
+    // the file's beginning is not known (a file found on the disk, a list line of an older
+    // version), and a resume asks for the rest without a condition.
+    std::optional<QString> Validator;
 
     // The target file is open while data arrives.
     bool HasFileStream() const;
@@ -166,6 +173,7 @@ private:
     bool m_inResponseStage = false; // the response stage waits for a handler (a dialog may be open)
     bool m_finishPending = false; // the reply finished while the response stage waited
     bool m_overwrite = false; // the existing target is written from byte 0
+    bool m_refetch = false; // an existing target that cannot be continued safely is written anew
     QString m_linkPassed; // a link that held the asked name; the download went to a free name
     bool m_targetOpened = false; // this transfer created or opened FileName to write it
     bool m_completed = false; // the transfer ended with every byte written
@@ -197,6 +205,9 @@ public:
     QString UserAgent; // empty: the transport's own
     qint64 RangeBegin = 0; // used only by downloads into memory
     qint64 RangeEnd = 0;
+    // The validator kept for the partial file the next download continues (TBSCB::Validator);
+    // used by that download only.
+    std::optional<QString> ResumeValidator;
 
     // Cookies sent with the engine's requests (the pages' cookies for hand-overs). Not owned.
     void setCookieJar(QNetworkCookieJar *jar);

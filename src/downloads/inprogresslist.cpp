@@ -93,6 +93,23 @@ TDLInProgressRec SplitRecord(const QString &line)
     return rec;
 }
 
+QString JoinValidator(const QString &validator)
+{
+    return kValidatorTag + kSeparator + EncodeField(validator);
+}
+
+bool IsValidatorLine(const QString &line)
+{
+    const qsizetype end = line.indexOf(kFieldEnd);
+    return end >= 0 && QStringView(line).left(end).trimmed() == kValidatorTag;
+}
+
+QString SplitValidator(const QString &line)
+{
+    const qsizetype mark = line.indexOf(kMark);
+    return mark < 0 ? QString() : DecodeField(line.mid(mark + kMark.size()).trimmed());
+}
+
 bool LineMatches(const QString &line, const QString &fileName, const QString &url, const QString &folder)
 {
     // The fields are compared one by one: a URL or name that happens to equal another field's
@@ -116,6 +133,55 @@ bool KeepLineAtLoad(const QString &line)
     return rec.Size != QLatin1String("(unknown)") || !rec.Percent.isEmpty() || !rec.Elapsed.isEmpty();
 }
 
+QStringList KeptLines(const QByteArray &bytes, bool &pruned)
+{
+    pruned = false;
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList kept;
+    // A validator line stays only right after the record it belongs to.
+    bool afterKeptRecord = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const bool recordBefore = afterKeptRecord;
+        afterKeptRecord = false;
+        if (line.trimmed().isEmpty()) {
+            // The empty text after the last line end is no line of the file.
+            if (i + 1 < lines.size() || !line.isEmpty())
+                pruned = true;
+        } else if (IsValidatorLine(line)) {
+            if (recordBefore)
+                kept << line;
+            else
+                pruned = true;
+        } else if (KeepLineAtLoad(line)) {
+            kept << line;
+            afterKeptRecord = true;
+        } else {
+            pruned = true;
+        }
+    }
+    return kept;
+}
+
+QList<TDLInProgressRec> RestoredRecords(const QStringList &lines)
+{
+    QList<TDLInProgressRec> restored;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (IsValidatorLine(lines.at(i)))
+            continue;
+        TDLInProgressRec rec = SplitRecord(lines.at(i));
+        if (rec.Status != QLatin1String("Downloading") && rec.Status != QLatin1String("Paused"))
+            continue;
+        if (i + 1 < lines.size() && IsValidatorLine(lines.at(i + 1)))
+            rec.Validator = SplitValidator(lines.at(i + 1));
+        restored << rec;
+    }
+    return restored;
+}
+
 } // namespace InProgress
 
 TDLInProgressList::TDLInProgressList(const QString &path)
@@ -124,60 +190,51 @@ TDLInProgressList::TDLInProgressList(const QString &path)
 
 QList<TDLInProgressRec> TDLInProgressList::Load()
 {
-    QList<TDLInProgressRec> restored;
     if (m_loaded)
-        return restored;
+        return {};
     m_loaded = true;
-    m_lines.clear();
     bool exists = false;
     bool ok = false;
     const QByteArray bytes = readWholeFile(m_path, &exists, &ok);
-    if (exists && ok) {
-        QString text = QString::fromUtf8(bytes);
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        m_lines = text.split(QLatin1Char('\n'));
-    }
     bool pruned = false;
-    for (qsizetype i = 0; i < m_lines.size();) {
-        if (m_lines.at(i).trimmed().isEmpty()) {
-            // The empty text after the last line end is no line of the file.
-            if (i + 1 < m_lines.size() || !m_lines.at(i).isEmpty())
-                pruned = true;
-            m_lines.removeAt(i);
-        } else if (!InProgress::KeepLineAtLoad(m_lines.at(i))) {
-            m_lines.removeAt(i);
-            pruned = true;
-        } else {
-            ++i;
-        }
-    }
+    m_lines = InProgress::KeptLines(exists && ok ? bytes : QByteArray(), pruned);
     if (pruned)
         Write();
-    for (const QString &line : std::as_const(m_lines)) {
-        const TDLInProgressRec rec = InProgress::SplitRecord(line);
-        if (rec.Status == QLatin1String("Downloading") || rec.Status == QLatin1String("Paused"))
-            restored << rec;
-    }
-    return restored;
+    return InProgress::RestoredRecords(m_lines);
 }
 
 int TDLInProgressList::IndexOf(const QString &fileName, const QString &url, const QString &folder) const
 {
     for (int i = 0; i < m_lines.size(); ++i)
-        if (InProgress::LineMatches(m_lines.at(i), fileName, url, folder))
+        if (!InProgress::IsValidatorLine(m_lines.at(i)) && InProgress::LineMatches(m_lines.at(i), fileName, url, folder))
             return i;
     return -1;
+}
+
+bool TDLInProgressList::HasValidatorLine(int recordIndex) const
+{
+    return recordIndex + 1 < m_lines.size() && InProgress::IsValidatorLine(m_lines.at(recordIndex + 1));
 }
 
 void TDLInProgressList::SaveOrUpdate(const TDLInProgressRec &rec)
 {
     const QString line = InProgress::JoinRecord(rec);
-    const int at = IndexOf(rec.FileName, rec.URL, rec.Folder);
-    if (at >= 0)
+    int at = IndexOf(rec.FileName, rec.URL, rec.Folder);
+    if (at >= 0) {
         m_lines[at] = line;
-    else
+    } else {
         m_lines << line;
+        at = int(m_lines.size()) - 1;
+    }
+    // The validator line follows the record as the record has it now.
+    if (HasValidatorLine(at)) {
+        if (rec.Validator)
+            m_lines[at + 1] = InProgress::JoinValidator(*rec.Validator);
+        else
+            m_lines.removeAt(at + 1);
+    } else if (rec.Validator) {
+        m_lines.insert(at + 1, InProgress::JoinValidator(*rec.Validator));
+    }
     Write();
 }
 
@@ -186,6 +243,8 @@ void TDLInProgressList::Remove(const QString &fileName, const QString &url, cons
     const int at = IndexOf(fileName, url, folder);
     if (at < 0)
         return;
+    if (HasValidatorLine(at))
+        m_lines.removeAt(at + 1);
     m_lines.removeAt(at);
     Write();
 }

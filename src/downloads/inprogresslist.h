@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The unfinished downloads of the download manager window, kept in "fdip.dat" in the user's
 // data folder: one line per download of nine fields joined by " <<-|f|->> " (status, file name,
@@ -13,6 +16,12 @@
 // with them as "<<-%7Cf%7C->>", and a field's own "<<-%" as "<<-%25", so no field can split a
 // record; lines written without those marks read back as they stand. The file is UTF-8, read
 // with either line end.
+//
+// A download whose server named a validator for its file (the If-Range value of a resume, see
+// TBSCB::Validator) has it on a line of its own right after its record: "If-Range" and the value
+// joined by the same separator (the value empty when the server named none). The nine fields of
+// the record stay as they were; a copy of the program that does not know that line drops it at
+// load like any other line that is no unfinished download, and reads the records as before.
 
 struct TDLInProgressRec
 {
@@ -25,6 +34,8 @@ struct TDLInProgressRec
     QString Speed;
     QString URL;
     QString Folder;
+    // The download's validator (TBSCB::Validator); unset when its line has none.
+    std::optional<QString> Validator;
     bool operator==(const TDLInProgressRec &) const = default;
 };
 
@@ -32,6 +43,7 @@ namespace InProgress {
 
 inline const QString kSeparator = QStringLiteral(" <<-|f|->> ");
 inline const QString kFileName = QStringLiteral("fdip.dat");
+inline const QString kValidatorTag = QStringLiteral("If-Range");
 
 // One field as written, and back.
 QString EncodeField(const QString &field);
@@ -42,6 +54,12 @@ QString DecodeField(const QString &field);
 QString JoinRecord(const TDLInProgressRec &rec);
 TDLInProgressRec SplitRecord(const QString &line);
 
+// The validator line that follows a record, and back; a validator line is one whose first field
+// is "If-Range".
+QString JoinValidator(const QString &validator);
+bool IsValidatorLine(const QString &line);
+QString SplitValidator(const QString &line);
+
 // The line belongs to the download (file name, URL and folder equal, as texts).
 bool LineMatches(const QString &line, const QString &fileName, const QString &url, const QString &folder);
 
@@ -49,6 +67,13 @@ bool LineMatches(const QString &line, const QString &fileName, const QString &ur
 // a size, a percentage or an elapsed time, and it is not a ".php" page name without percentage
 // or elapsed time.
 bool KeepLineAtLoad(const QString &line);
+
+// The load's reading of the file's bytes: the lines that stay (the records the load's rule keeps,
+// each with the validator line right after it, if any), `pruned` telling whether any went; and
+// the records to restore from such lines, with their validators: those whose status is exactly
+// "Downloading" or "Paused".
+QStringList KeptLines(const QByteArray &bytes, bool &pruned);
+QList<TDLInProgressRec> RestoredRecords(const QStringList &lines);
 
 } // namespace InProgress
 
@@ -77,6 +102,7 @@ public:
 
 private:
     int IndexOf(const QString &fileName, const QString &url, const QString &folder) const;
+    bool HasValidatorLine(int recordIndex) const;
     bool Write() const;
 
     QString m_path;

@@ -84,7 +84,8 @@ protected:
     }
     // An unfinished download as a restart finds it: the first `have` bytes in the folder and its
     // paused line in fdip.dat.
-    void leaveUnfinishedDownload(const QString &url, const QString &name, qsizetype have, qsizetype size)
+    void leaveUnfinishedDownload(const QString &url, const QString &name, qsizetype have, qsizetype size,
+                                 const std::optional<QString> &validator = std::nullopt)
     {
         ASSERT_TRUE(writeFileAtomically(downloads + name, TestHttpServer::downloadBytes(size).left(have)));
         TDLInProgressRec rec { kPaused,
@@ -95,7 +96,8 @@ protected:
                                QStringLiteral("00:00:03"),
                                QStringLiteral("50 KB/sec"),
                                url,
-                               downloads };
+                               downloads,
+                               validator };
         TDLInProgressList list(sUserKvdatDir + QStringLiteral("fdip.dat"));
         list.Load();
         list.SaveOrUpdate(rec);
@@ -261,6 +263,65 @@ TEST_F(DownloadWindowTest, AnUnfinishedDownloadSurvivesARestartAndResumesByteFor
             ranged = ranged || req.header("Range") == "bytes=120000-";
     EXPECT_TRUE(ranged);
     EXPECT_FALSE(fdip().contains(url));
+}
+
+// The server's files change while two downloads wait: one left unfinished by an earlier run (its
+// validator kept in fdip.dat), one paused now. Resume asks each for its rest only if the file is
+// still the one begun; the server sends the whole new files, and they are written anew.
+TEST_F(DownloadWindowTest, AResumeAfterTheServerChangedTheFileFetchesItAnew)
+{
+    const QByteArray oldBody = TestHttpServer::downloadBytes(300000);
+    const QByteArray newBody(200000, 'Z');
+    bool changed = false;
+    auto changing = [&](const QByteArray &etag, bool breakOff) {
+        return [&, etag, breakOff](const TestHttpServer::Request &) {
+            TestHttpServer::Response r;
+            r.contentType = "application/octet-stream";
+            r.acceptRanges = true;
+            r.body = changed ? newBody : oldBody;
+            r.etag = changed ? "\"new\"" : etag;
+            if (breakOff && !changed) {
+                r.cutAfter = 100000;
+                r.stallAfterCut = true;
+            }
+            return r;
+        };
+    };
+    server.route("/changed/old.zip", changing("\"old\"", false));
+    server.route("/changed/live.bin", changing("\"live\"", true));
+    const QString restoredUrl = server.url(QStringLiteral("/changed/old.zip")).toString();
+    const QString liveUrl = server.url(QStringLiteral("/changed/live.bin")).toString();
+    leaveUnfinishedDownload(restoredUrl, QStringLiteral("old.zip"), 120000, 300000, QStringLiteral("\"old\""));
+    openDownloadWindow();
+    ASSERT_EQ(form->RowCount(), 1);
+
+    form->GoStartDownloadOfThisURL(liveUrl, QString(), TDownloadHandOver {});
+    const QString liveFile = downloads + QStringLiteral("live.bin");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(liveFile).size() == 100000; })) << QFileInfo(liveFile).size();
+    row(liveUrl)->setSelected(true);
+    form->btnPauseDownload->click();
+    ASSERT_EQ(status(liveUrl), kPaused);
+    // The paused line keeps the validator for a later run.
+    EXPECT_TRUE(fdip().contains(QStringLiteral("\r\nIf-Range <<-|f|->> \"live\"\r\n"))) << fdip().toStdString();
+
+    changed = true;
+    row(restoredUrl)->setSelected(true);
+    ModalSeam::pushAnswer(answer(kResultNo)); // "Open Downloaded File?", twice
+    ModalSeam::pushAnswer(answer(kResultNo));
+    form->btnResumeDownload->click();
+    for (const QString &url : { restoredUrl, liveUrl })
+        ASSERT_TRUE(waitFor([&] { return status(url) == kDone; })) << status(url).toStdString();
+    EXPECT_EQ(readWholeFile(downloads + QStringLiteral("old.zip")), newBody);
+    EXPECT_EQ(readWholeFile(liveFile), newBody);
+    QList<QByteArray> sent;
+    for (const TestHttpServer::Request &req : server.requests())
+        if (!req.header("Range").isEmpty())
+            sent << req.path + ' ' + req.header("Range") + ' ' + req.header("If-Range");
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (QList<QByteArray> { "/changed/live.bin bytes=100000- \"live\"",
+                                         "/changed/old.zip bytes=120000- \"old\"" }));
+    EXPECT_FALSE(fdip().contains(restoredUrl));
+    EXPECT_FALSE(fdip().contains(liveUrl));
 }
 
 TEST_F(DownloadWindowTest, OpenPlayOfAnUnfinishedFileStopsAfterTheWarningUnlessItPlays)

@@ -288,6 +288,27 @@ TEST(DownloadTexts, ResultTexts)
     EXPECT_TRUE(GetDownloadResultTextFunc(DownloadResult::FtpNotSupported).startsWith(QLatin1String("Error: ")));
 }
 
+TEST(DownloadRules, ResumeValidatorOfAnAnswer)
+{
+    const QByteArray date = "Wed, 01 Jan 2025 10:00:00 GMT";
+    const struct
+    {
+        QByteArray etag, lastModified;
+        const char *expected;
+    } cases[] = {
+        { "\"abc\"", date, "\"abc\"" }, // a strong ETag first
+        { " \"abc\" ", "", "\"abc\"" },
+        { "W/\"abc\"", date, "Wed, 01 Jan 2025 10:00:00 GMT" }, // a weak one cannot serve a range
+        { "W/\"abc\"", "", "" },
+        { "abc", date, "Wed, 01 Jan 2025 10:00:00 GMT" }, // no entity tag without its quotes
+        { "\"", "", "" },
+        { "", date, "Wed, 01 Jan 2025 10:00:00 GMT" },
+        { "", "", "" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ResumeValidatorOf(c.etag, c.lastModified), QString::fromLatin1(c.expected)) << c.etag.constData();
+}
+
 TEST(DownloadRules, ResponseDecisions)
 {
     using P = TResponsePlan;

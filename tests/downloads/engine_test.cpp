@@ -315,6 +315,65 @@ TEST_F(DownloadEngine, ResumeAppendsOnlyToTheAskedPart)
     }
 }
 
+// A download broken off, then resumed after the server's file may have changed: the resume asks
+// for the rest only of the file it began (If-Range with the first answer's strong ETag, else its
+// Last-Modified date), and the whole new file the server then sends is written anew, never
+// appended to the old part. Without a usable validator the file is fetched anew.
+TEST_F(DownloadEngine, ResumeOfAChangedFileStartsOver)
+{
+    const QByteArray date1 = "Wed, 01 Jan 2025 10:00:00 GMT";
+    const QByteArray date2 = "Thu, 02 Jan 2025 11:00:00 GMT";
+    const struct
+    {
+        const char *what;
+        QByteArray etag1, etag2; // the ETag before and after; empty: none
+        QByteArray date1, date2; // the Last-Modified date before and after; empty: none
+        bool changed;
+        QByteArray ifRange; // sent with the resume; empty: none
+        bool ranged; // the resume asked for the rest
+    } cases[] = {
+        { "strong ETag, file changed", "\"v1\"", "\"v2\"", date1, date2, true, "\"v1\"", true },
+        { "strong ETag, same file", "\"v1\"", "\"v1\"", date1, date1, false, "\"v1\"", true },
+        { "weak ETag and date, file changed", "W/\"v1\"", "W/\"v2\"", date1, date2, true, date1, true },
+        { "date only, same file", "", "", date1, date1, false, date1, true },
+        { "weak ETag only, file changed", "W/\"v1\"", "W/\"v2\"", "", "", true, "", false },
+        { "no validator, same file", "", "", "", "", false, "", false },
+    };
+    const QByteArray oldBody = TestHttpServer::downloadBytes(1000 * 1000);
+    const QByteArray newBody = QByteArray(1200 * 1000, 'Z');
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray path = "/changing/" + QByteArray::number(++n);
+        const QByteArray name = "changing" + QByteArray::number(n) + ".bin";
+        bool changedNow = false;
+        server.route(path, [&](const TestHttpServer::Request &) {
+            TestHttpServer::Response r = attachment(changedNow && c.changed ? newBody : oldBody, name);
+            r.etag = changedNow ? c.etag2 : c.etag1;
+            r.lastModified = changedNow ? c.date2 : c.date1;
+            if (!changedNow)
+                r.cutAfter = 300 * 1000; // the first answer breaks off
+            return r;
+        });
+        const QString file = folder + QString::fromLatin1(name);
+        ASSERT_EQ(download(url(QString::fromLatin1(path)), file), DownloadResult::ConnectionInterrupted);
+        const qint64 kept = QFileInfo(file).size();
+        ASSERT_GT(kept, 0);
+        EXPECT_EQ(completions.last().sender->Validator.value_or(QStringLiteral("<unset>")),
+                  QString::fromLatin1(c.ifRange));
+
+        changedNow = true;
+        engine->ResumeValidator = completions.last().sender->Validator;
+        EXPECT_EQ(download(url(QString::fromLatin1(path)), file, QStringLiteral("Resume")), DownloadResult::Ok);
+        const TestHttpServer::Request resume = server.requests().last();
+        EXPECT_EQ(resume.header("If-Range"), c.ifRange);
+        EXPECT_EQ(resume.header("Range"), c.ranged ? "bytes=" + QByteArray::number(kept) + '-' : QByteArray());
+        EXPECT_EQ(readFile(file), c.changed ? newBody : oldBody);
+        EXPECT_EQ(completions.last().sender->Validator.value_or(QStringLiteral("<unset>")),
+                  QString::fromLatin1(c.etag2.startsWith('"') ? c.etag2 : c.date2));
+    }
+}
+
 TEST_F(DownloadEngine, ResumeOffsetsBeyondFourGigabytes)
 {
     const qint64 size = Q_INT64_C(5000000000);

@@ -23,7 +23,8 @@ TDLInProgressRec rec(const QString &status, const QString &name, const QString &
              QStringLiteral("00:00:07"),
              QStringLiteral("12 KB/sec"),
              url,
-             folder };
+             folder,
+             std::nullopt };
 }
 
 const QString kSep = QStringLiteral(" <<-|f|->> ");
@@ -175,6 +176,67 @@ TEST_F(InProgressFile, UpdatesReplaceInPlaceAndDownloadsKeepTheirOwnLines)
     // Nothing deleted comes back with the next write.
     list.SaveOrUpdate(rec(QStringLiteral("Downloading"), QStringLiteral("g.zip"), url1, QStringLiteral("/d/")));
     EXPECT_EQ(list.Lines().size(), 1);
+}
+
+// A download's validator has a line of its own after its record: the record's nine fields stay
+// as older copies read them, and their load drops the validator line as no download of theirs.
+TEST_F(InProgressFile, ValidatorsFollowTheirRecordsAndOlderCopiesDropThem)
+{
+    const QString url = QStringLiteral("http://h/a.zip");
+    TDLInProgressRec withTag = rec(QStringLiteral("Paused"), QStringLiteral("a.zip"), url, QStringLiteral("/d/"));
+    withTag.Validator = QStringLiteral("\"v1 <<-|f|->> x\"");
+    TDLInProgressRec withNone = rec(QStringLiteral("Downloading"), QStringLiteral("b.zip"), url, QStringLiteral("/d/"));
+    withNone.Validator = QString(); // the server named none
+    const TDLInProgressRec unknown = rec(QStringLiteral("Paused"), QStringLiteral("c.zip"), url, QStringLiteral("/d/"));
+
+    TDLInProgressList list(path());
+    list.Load();
+    for (const TDLInProgressRec &r : { withTag, withNone, unknown })
+        list.SaveOrUpdate(r);
+    const QStringList expected { InProgress::JoinRecord(withTag),  QStringLiteral("If-Range <<-|f|->> \"v1 <<-%7Cf%7C->> x\""),
+                                 InProgress::JoinRecord(withNone), QStringLiteral("If-Range <<-|f|->> "),
+                                 InProgress::JoinRecord(unknown) };
+    EXPECT_EQ(list.Lines(), expected);
+    for (int i : { 1, 3 })
+        EXPECT_FALSE(InProgress::KeepLineAtLoad(list.Lines().at(i))) << "an older copy keeps line " << i;
+    EXPECT_EQ(InProgress::SplitRecord(list.Lines().at(0)), rec(QStringLiteral("Paused"), QStringLiteral("a.zip"), url, QStringLiteral("/d/")));
+
+    // Read back after a restart, each with its own validator.
+    TDLInProgressList again(path());
+    const QList<TDLInProgressRec> restored = again.Load();
+    EXPECT_EQ(restored, (QList<TDLInProgressRec> { withTag, withNone, unknown }));
+
+    // An update changes, adds or drops the validator line in place; a removal takes it along.
+    TDLInProgressRec changed = withTag;
+    changed.Validator = QStringLiteral("Thu, 02 Jan 2025 11:00:00 GMT");
+    again.SaveOrUpdate(changed);
+    TDLInProgressRec tagged = unknown;
+    tagged.Validator = QStringLiteral("\"c\"");
+    again.SaveOrUpdate(tagged);
+    TDLInProgressRec forgotten = withNone;
+    forgotten.Validator.reset();
+    again.SaveOrUpdate(forgotten);
+    EXPECT_EQ(TDLInProgressList(path()).Load(), (QList<TDLInProgressRec> { changed, forgotten, tagged }));
+    again.Remove(QStringLiteral("a.zip"), url, QStringLiteral("/d/"));
+    again.Remove(QStringLiteral("c.zip"), url, QStringLiteral("/d/"));
+    EXPECT_EQ(again.Lines(), QStringList { InProgress::JoinRecord(forgotten) });
+}
+
+TEST_F(InProgressFile, AValidatorLineStaysOnlyAfterAKeptRecord)
+{
+    const QString kept = InProgress::JoinRecord(rec(QStringLiteral("Paused"), QStringLiteral("a.zip"), QStringLiteral("http://h/a"), QStringLiteral("/d/")));
+    const QString gone = InProgress::JoinRecord(rec(QStringLiteral("Done"), QStringLiteral("b.zip"), QStringLiteral("http://h/b"), QStringLiteral("/d/")));
+    const QString tagA = InProgress::JoinValidator(QStringLiteral("\"a\""));
+    const QString tagB = InProgress::JoinValidator(QStringLiteral("\"b\""));
+    // A validator first, one after a dropped record, one after a blank line, two in a row.
+    writeFile((tagB + QStringLiteral("\r\n") + kept + QStringLiteral("\r\n") + tagA + QStringLiteral("\r\n") + tagB +
+               QStringLiteral("\r\n") + gone + QStringLiteral("\r\n") + tagB + QStringLiteral("\r\n\r\n") + tagB + QStringLiteral("\r\n"))
+                  .toUtf8());
+    TDLInProgressList list(path());
+    const QList<TDLInProgressRec> restored = list.Load();
+    ASSERT_EQ(restored.size(), 1);
+    EXPECT_EQ(restored.first().Validator, QStringLiteral("\"a\""));
+    EXPECT_EQ(fileBytes(), (kept + QStringLiteral("\r\n") + tagA + QStringLiteral("\r\n")).toUtf8());
 }
 
 } // namespace

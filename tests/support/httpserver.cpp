@@ -272,10 +272,19 @@ void TestHttpServer::send(QTcpSocket *socket, const Request &request, Response r
     QByteArray body = response.body;
     int status = response.status;
     QList<QPair<QByteArray, QByteArray>> extra = response.headers;
+    if (!response.etag.isEmpty())
+        extra.append(hdr("ETag", response.etag));
+    if (!response.lastModified.isEmpty())
+        extra.append(hdr("Last-Modified", response.lastModified));
     if (response.acceptRanges) {
         extra.append(hdr("Accept-Ranges", "bytes"));
         const QByteArray range = request.header("Range");
-        if (range.startsWith("bytes=")) {
+        const QByteArray ifRange = request.header("If-Range");
+        // A weak ETag never matches; a date matches the Last-Modified date exactly.
+        const bool sameBody = ifRange.isEmpty() ||
+            (ifRange.startsWith('"') ? !response.etag.startsWith("W/") && ifRange == response.etag
+                                     : !response.lastModified.isEmpty() && ifRange == response.lastModified);
+        if (range.startsWith("bytes=") && sameBody) {
             const QList<QByteArray> parts = range.mid(6).split('-');
             const qsizetype total = body.size();
             const qsizetype from = parts.value(0).toLongLong();

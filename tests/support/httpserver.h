@@ -51,6 +51,11 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         int delayMs = 0;
         bool acceptRanges = false; // answer Range requests with 206 and the asked part
+        // Validators of the body, sent as ETag and Last-Modified when set. A Range request with
+        // If-Range gets the asked part only while its value names the body's validator (a strong
+        // ETag, or the Last-Modified date exactly); otherwise the whole body with 200.
+        QByteArray etag;
+        QByteArray lastModified;
         // --- For the download engine's tests: a connection that breaks off. The headers announce
         // the whole body, then only this many bytes of it are sent before the connection closes
         // (-1: the whole body).
