@@ -203,7 +203,7 @@ void TGroupsModule::MoveNewerAutosaveFilesToOlder(int layer)
             // group file.
             if (exists && ok) {
                 FileLock lock(previous);
-                writeFileAtomically(previous, bytes);
+                writeFileAtomically(previous, bytes, LinkAtTarget::ReplaceLink);
             }
         });
     }

@@ -88,7 +88,7 @@ bool TQuickGroupStore::AuditQuickGroups(const std::function<int(const QString &)
         bool read = false;
         const QByteArray backup = readWholeFile(QgbPath(name), &found, &read);
         // The backup replaces the group in one rename; there is no moment without a file.
-        if (found && read && writeFileAtomically(tbs, backup))
+        if (found && read && writeFileAtomically(tbs, backup, LinkAtTarget::ReplaceLink))
             restored = true;
     }
     return restored;
@@ -128,7 +128,7 @@ bool TQuickGroupStore::RestoreTbk(const QString &name)
         bool read = false;
         const QByteArray bytes = readWholeFile(tbs, nullptr, &read);
         if (read)
-            writeFileAtomically(QgbPath(name), bytes);
+            writeFileAtomically(QgbPath(name), bytes, LinkAtTarget::ReplaceLink);
     }
     UpdateQGBAuditLog(name, 99999, true);
     return true;

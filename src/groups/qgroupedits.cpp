@@ -167,7 +167,7 @@ bool TQuickGroupStore::SaveEditedQGroupDetailRec(const QString &group, int line,
             return false; // a damaged line has no columns to keep
         // Columns 1-21 and 26-69, the free text and the icon stay as they were.
         QString rebuilt = old.left(21) + trustCode + rediZevu + old.mid(25, kPrefixLength - 25);
-        rebuilt += page.freeText + kFieldSeparator + NeutraliseUrl(url) + kFieldSeparator + NeutraliseText(title) +
+        rebuilt += page.freeText + kFieldSeparator + NeutraliseUrl(url) + kFieldSeparator + EncodeTitle(title) +
             kIconSeparator + (page.hasIconField ? page.icon : kDefaultPageIcon);
         lines[line] = rebuilt;
         return lines.size() > 1;

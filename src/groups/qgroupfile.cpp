@@ -54,13 +54,13 @@ TPageLine ReadPageLine(const QString &line)
     // The URL's closing "||" may itself begin "||uIco||" (an empty title).
     const qsizetype iconAt = line.indexOf(kIconSeparator, urlEnd);
     if (iconAt < 0) {
-        page.title = line.mid(titleStart).trimmed();
+        page.title = DecodeTitle(line.mid(titleStart).trimmed());
         page.icon = kDefaultPageIcon;
         return page;
     }
     page.hasIconField = true;
     page.iconSeparatorAt = iconAt;
-    page.title = iconAt >= titleStart ? line.mid(titleStart, iconAt - titleStart).trimmed() : QString();
+    page.title = iconAt >= titleStart ? DecodeTitle(line.mid(titleStart, iconAt - titleStart).trimmed()) : QString();
     page.icon = SafeIconName(line.mid(iconAt + kIconSeparator.size()));
     return page;
 }
@@ -95,6 +95,68 @@ QString NeutraliseUrl(const QString &url)
     out.replace(u'\r', QStringLiteral("%0D"));
     out.replace(u'\n', QStringLiteral("%0A"));
     return out;
+}
+
+namespace {
+
+// "||" never begins a title written plainly; the "%" keeps the encoded text from running into
+// the "||uIco||" behind it (the text holds no "|" of its own, but could be "uIco").
+const QString kEncodedTitleMarker = QStringLiteral("||%");
+const QString kEscapedPercent = QStringLiteral("%25");
+const QString kEscapedBar = QStringLiteral("%7C");
+
+} // namespace
+
+QString EncodeTitle(const QString &title)
+{
+    QString plain = title;
+    plain.replace(u'\r', u' ');
+    plain.replace(u'\n', u' ');
+    // Written plainly, the title must end exactly where the "||uIco||" behind it begins, when
+    // searched for from the "||" in front of it, as the readers do.
+    const QString probe = kFieldSeparator + plain + kIconSeparator;
+    if (!plain.contains(kFieldSeparator) && probe.indexOf(kIconSeparator) == kFieldSeparator.size() + plain.size())
+        return plain;
+    QString encoded = kEncodedTitleMarker;
+    encoded.reserve(plain.size() + 16);
+    for (const QChar c : plain) {
+        if (c == u'%')
+            encoded += kEscapedPercent;
+        else if (c == u'|')
+            encoded += kEscapedBar;
+        else
+            encoded += c;
+    }
+    return encoded;
+}
+
+QString DecodeTitle(const QString &field)
+{
+    if (!field.startsWith(kEncodedTitleMarker))
+        return field;
+    // Only what EncodeTitle writes is decoded: no "|" after the marker, and every "%" starting
+    // one of the two escapes.
+    QString decoded;
+    decoded.reserve(field.size());
+    for (qsizetype i = kEncodedTitleMarker.size(); i < field.size(); ++i) {
+        const QChar c = field.at(i);
+        if (c == u'|')
+            return field;
+        if (c != u'%') {
+            decoded += c;
+            continue;
+        }
+        const QStringView escape = QStringView(field).mid(i, 3);
+        if (escape == kEscapedBar) {
+            decoded += u'|';
+        } else if (escape == kEscapedPercent) {
+            decoded += u'%';
+        } else {
+            return field;
+        }
+        i += 2;
+    }
+    return decoded.trimmed();
 }
 
 QString TrustCode(int trustLevel)
@@ -132,7 +194,7 @@ QString BuildPageLine(const TPageFields &fields)
     line += kFieldSeparator;
     line += NeutraliseUrl(fields.url);
     line += kFieldSeparator;
-    line += NeutraliseText(fields.title);
+    line += EncodeTitle(fields.title);
     line += kIconSeparator;
     line += SafeIconName(fields.icon);
     return line;

@@ -29,7 +29,7 @@ struct TPageLine
     bool prefixComplete = false; // the line holds all 69 prefix characters
     QString freeText; // as stored (not trimmed)
     QString url; // trimmed
-    QString title; // trimmed
+    QString title; // trimmed, decoded (see EncodeTitle)
     QString icon; // trimmed; "def_ico" when missing or not a safe file name
     bool hasIconField = false; // the line holds "||uIco||" after the URL
     qsizetype iconSeparatorAt = -1; // where that "||uIco||" starts in the line, -1 when none
@@ -59,10 +59,22 @@ struct TPageFields
 };
 
 // The page line for these fields. Text that would forge fields or lines is neutralised here:
-// in the title and free text every run of "|" becomes one "|" (so no "||" can appear), a "|"
-// ending the free text is dropped, and line breaks become blanks; in the URL "|" becomes "%7C", CR "%0D" and LF "%0A"
-// (the same address); an icon that is not a safe file name is written as "def_ico".
+// in the free text every run of "|" becomes one "|" (so no "||" can appear), a "|" ending it is
+// dropped, and line breaks become blanks; the title is written by EncodeTitle; in the URL "|"
+// becomes "%7C", CR "%0D" and LF "%0A" (the same address); an icon that is not a safe file
+// name is written as "def_ico".
 QString BuildPageLine(const TPageFields &fields);
+
+// The title as written into a page line. Line breaks become blanks. A title that holds "||", or
+// that would run into the "||uIco||" around it, is written encoded so that it reads back whole:
+// "||%" followed by the title with each "%" written "%25" and each "|" written "%7C". Every other
+// title is written as it is. No title written plainly holds "||", so no plain title reads as an
+// encoded one.
+QString EncodeTitle(const QString &title);
+// The title of a page line as read (already trimmed): an encoded title is decoded and trimmed;
+// any other text, also one that begins with "||%" but holds a "|" or another "%" escape, comes
+// back unchanged.
+QString DecodeTitle(const QString &field);
 
 // The trust column for a trust level: the decimal number padded with "0" to two characters, of
 // which the last two are used.

@@ -98,7 +98,9 @@ QStringList TQuickGroupStore::ReadLines(const QString &path, bool *exists) const
 
 bool TQuickGroupStore::WriteLines(const QString &path, const QStringList &lines) const
 {
-    return !path.isEmpty() && writeFileAtomically(path, JoinLines(lines));
+    // The group files stay in the data folder: a link in their place is replaced, never
+    // written through.
+    return !path.isEmpty() && writeFileAtomically(path, JoinLines(lines), LinkAtTarget::ReplaceLink);
 }
 
 bool TQuickGroupStore::ChangeGroupLocked(const QString &group, bool backup,
@@ -417,7 +419,8 @@ QList<TQGroupRow> TQuickGroupStore::ReadGroupRows(bool buildAudit)
         { QStringLiteral("*.tbs") }, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::Name);
     for (const QFileInfo &file : files) {
         const QString name = file.fileName().chopped(4);
-        if (!IsValidGroupName(name))
+        // Only regular files are groups (a named pipe or device of that name is no group).
+        if (!IsValidGroupName(name) || !file.isFile())
             continue;
         TQGroupRow row;
         row.name = name;

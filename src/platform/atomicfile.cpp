@@ -52,10 +52,10 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 } // namespace
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, LinkAtTarget link)
 {
     QFileInfo target(path);
-    for (int hops = 0; hops < 40 && target.isSymLink(); ++hops)
+    for (int hops = 0; link == LinkAtTarget::FollowLink && hops < 40 && target.isSymLink(); ++hops)
         target = QFileInfo(target.symLinkTarget());
     if (!QDir().mkpath(target.absolutePath()))
         return false;
@@ -63,7 +63,10 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes)
     struct stat old
     {
     };
-    const bool replacing = ::stat(targetNative.constData(), &old) == 0;
+    // A link that is replaced lends the new file nothing: it is made as a new file would be.
+    const bool replacing = link == LinkAtTarget::FollowLink
+        ? ::stat(targetNative.constData(), &old) == 0
+        : ::lstat(targetNative.constData(), &old) == 0 && S_ISREG(old.st_mode);
 
     QByteArray temporary;
     int fd = -1;
@@ -85,6 +88,11 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes)
         return true;
     ::unlink(temporary.constData());
     return false;
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    return writeFileAtomically(path, bytes, LinkAtTarget::FollowLink);
 }
 
 int removeStaleTemporaryFiles(const QString &folder, qint64 minimumAgeSeconds)
@@ -115,23 +123,55 @@ int removeStaleTemporaryFiles(const QString &folder, qint64 minimumAgeSeconds)
 
 QByteArray readWholeFile(const QString &path, bool *exists, bool *ok)
 {
-    QFile file(path);
-    const bool present = file.exists();
-    if (exists)
-        *exists = present;
-    if (!present) {
+    const auto outcome = [&](bool present, bool good) {
+        if (exists)
+            *exists = present;
         if (ok)
-            *ok = true;
+            *ok = good;
+    };
+    if (path.isEmpty()) {
+        outcome(false, true);
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
+    // Opened without waiting: a named pipe would otherwise hold the open until some writer
+    // comes. Its type is then checked on the opened file itself, so nothing can be swapped in
+    // between.
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        outcome(!missing, missing);
         return {};
     }
-    const QByteArray data = file.readAll();
-    if (ok)
-        *ok = file.error() == QFileDevice::NoError;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        outcome(true, false);
+        return {};
+    }
+    QByteArray data;
+    if (st.st_size > 0 && st.st_size < (qint64(1) << 30))
+        data.reserve(qsizetype(st.st_size));
+    char buffer[65536];
+    bool good = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            good = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    outcome(true, good);
     return data;
 }
 

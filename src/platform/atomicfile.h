@@ -6,11 +6,15 @@
 // Writes a whole file safely: the bytes go to a temporary file in the same folder, are flushed
 // to disk and the temporary file is renamed over the target. A crash or power loss leaves
 // either the old file or the new one, never half of one. Missing parent folders are created;
-// a replaced file keeps its permissions, and a symbolic link at `path` has the file it names
-// replaced. Returns false (and leaves the old file untouched) when anything fails.
+// a replaced file keeps its permissions. A symbolic link at `path` has the file it names replaced
+// (FollowLink), or is itself replaced by the new regular file and whatever it names is left alone
+// (ReplaceLink: for files that must stay inside their folder, whatever a link there points at).
+// Returns false (and leaves the old file untouched) when anything fails.
 // The temporary file is hidden and named after the target: "." + name + ".partial-" and eight
 // letters or digits. A process killed while writing leaves it behind; see below.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes);
+enum class LinkAtTarget { FollowLink, ReplaceLink };
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, LinkAtTarget link);
+bool writeFileAtomically(const QString &path, const QByteArray &bytes); // FollowLink
 
 // Removes from `folder` (not below it) the temporary files of writeFileAtomically that are
 // older than `minimumAgeSeconds`: those an interrupted write left. A younger one may belong to
@@ -18,7 +22,9 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes);
 // Returns how many files were removed.
 int removeStaleTemporaryFiles(const QString &folder, qint64 minimumAgeSeconds = 10 * 60);
 
-// Reads a whole file. A missing file gives an empty array with `exists` false.
+// Reads a whole file. A missing file gives an empty array with `exists` false. Only regular
+// files are read: anything else (a named pipe, a device, a folder; a link to one of them) gives
+// an empty array with `ok` false, without waiting for a writer or reading without end.
 QByteArray readWholeFile(const QString &path, bool *exists = nullptr, bool *ok = nullptr);
 
 // An advisory lock shared by every process of the user that rewrites one file. It locks a

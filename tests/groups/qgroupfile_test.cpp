@@ -97,7 +97,7 @@ TEST(QGroupFileFormat, TextsCannotForgeFieldsOrLines)
         QString wantTitle, wantUrl, wantFree, wantIcon;
     };
     const Case cases[] = {
-        { "a||uIco||../../x", "http://a/", "(none)", "ok.ico", "a|uIco|../../x", "http://a/", "(none)", "ok.ico" },
+        { "a||uIco||../../x", "http://a/", "(none)", "ok.ico", "a||uIco||../../x", "http://a/", "(none)", "ok.ico" },
         { "t", "http://a/?q=a||b", "(none)", "def_ico", "t", "http://a/?q=a%7C%7Cb", "(none)", "def_ico" },
         { "t", "http://a/", "x||y|||z", "def_ico", "t", "http://a/", "x|y|z", "def_ico" },
         { "t|", "http://a/", "x||", "def_ico", "t|", "http://a/", "x", "def_ico" },
@@ -124,6 +124,72 @@ TEST(QGroupFileFormat, TextsCannotForgeFieldsOrLines)
         EXPECT_EQ(p.url, c.wantUrl);
         EXPECT_EQ(p.freeText, c.wantFree);
         EXPECT_EQ(p.icon, c.wantIcon);
+    }
+}
+
+TEST(QGroupFileFormat, TitlesHoldingTheSeparatorsReadBackWhole)
+{
+    // The title as a page sets it, the title field as written, the title as read back.
+    struct Case
+    {
+        QString title, written, read;
+    };
+    const Case cases[] = {
+        // Written as always: no "||", and nothing that runs into the "||uIco||" around it.
+        { "Plain", "Plain", "Plain" },
+        { "  (web page) ", "  (web page) ", "(web page)" },
+        { "a|b", "a|b", "a|b" },
+        { "t|", "t|", "t|" },
+        { "|x", "|x", "|x" },
+        { "uIco x", "uIco x", "uIco x" },
+        { "|uIco|x", "|uIco|x", "|uIco|x" },
+        { "100% a%7Cb", "100% a%7Cb", "100% a%7Cb" },
+        { "line\r\nbreak", "line  break", "line  break" },
+        // Encoded: "||%", then "%" as "%25" and "|" as "%7C".
+        { "|uIco||", "||%%7CuIco%7C%7C", "|uIco||" },
+        { "|uIco|", "||%%7CuIco%7C", "|uIco|" },
+        { "|uIco", "||%%7CuIco", "|uIco" },
+        { "uIco", "||%uIco", "uIco" },
+        { "uIco|", "||%uIco%7C", "uIco|" },
+        { "||", "||%%7C%7C", "||" },
+        { "a||b", "||%a%7C%7Cb", "a||b" },
+        { " 50%|||off ", "||% 50%25%7C%7C%7Coff ", "50%|||off" },
+        { "x||uIco||../../y", "||%x%7C%7CuIco%7C%7C../../y", "x||uIco||../../y" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        TPageFields f;
+        f.url = QStringLiteral("http://a/");
+        f.title = c.title;
+        const QString line = BuildPageLine(f);
+        EXPECT_EQ(line.mid(kPrefixLength), QStringLiteral("(none)||http://a/||") + c.written + QStringLiteral("||uIco||def_ico"));
+        const TPageLine p = ReadPageLine(line);
+        EXPECT_EQ(p.title, c.read);
+        EXPECT_EQ(p.url, f.url);
+        EXPECT_EQ(p.icon, kDefaultPageIcon);
+        EXPECT_EQ(p.iconSeparatorAt, line.size() - QStringLiteral("||uIco||def_ico").size());
+    }
+}
+
+TEST(QGroupFileFormat, TitleFieldsNotWrittenEncodedReadAsTheyStand)
+{
+    // Title fields as files may hold them: only the exact encoded form is decoded.
+    const std::pair<const char *, const char *> cases[] = {
+        { "a%7Cb", "a%7Cb" }, // no "||%" in front
+        { "||plain", "||plain" },
+        { "|| %a%7Cb", "|| %a%7Cb" },
+        { "||%a%7Cb|c", "||%a%7Cb|c" }, // a bare "|" after the marker
+        { "||%a%7cb", "||%a%7cb" }, // escapes are written in capitals
+        { "||%a%7Cb%41", "||%a%7Cb%41" }, // an escape that is never written
+        { "||%a%7Cb%7", "||%a%7Cb%7" }, // cut short
+        { "||%  a%7Cb%25  ", "a|b%" },
+    };
+    for (const auto &[field, title] : cases) {
+        SCOPED_TRACE(field);
+        const QString line = Line("000000", QStringLiteral("(none)||http://a/||") + QString::fromUtf8(field) +
+                                      QStringLiteral("||uIco||a.ico"));
+        EXPECT_EQ(ReadPageLine(line).title, QString::fromUtf8(title));
+        EXPECT_EQ(ReadPageLine(line).icon, QStringLiteral("a.ico"));
     }
 }
 
@@ -302,7 +368,9 @@ TEST(QGroupFileFormat, RandomInputNeverBreaksTheReaders)
             ASSERT_EQ(lines.size(), 1);
             const TPageLine p = ReadPageLine(lines.first());
             EXPECT_EQ(p.url, NeutraliseUrl(f.url).trimmed());
-            EXPECT_EQ(p.title, NeutraliseText(f.title).trimmed());
+            QString title = f.title;
+            title.replace(u'\r', u' ').replace(u'\n', u' ');
+            EXPECT_EQ(p.title, title.trimmed());
             EXPECT_EQ(p.freeText, NeutraliseFreeText(f.freeText));
         }
     }

@@ -1,6 +1,7 @@
 // The QuickGroup store on real files in a temporary folder, with a fake window and layers:
 // the layer writer, the adders, the one-line edits, the list readers, the audit and the undo
 // store of deleted groups. Message boxes go through the scripted modal seam.
+#include "foundation/memini.h"
 #include "foundation/messagedlg.h"
 #include "foundation/sessionwindows.h"
 #include "groups/qgroupstore.h"
@@ -15,6 +16,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace QGroupFile;
 
@@ -789,4 +794,107 @@ TEST_F(QGroupStoreTest, IconsAreCachedFromTheIconFoldersOnly)
             EXPECT_EQ(store->slistQGIconNames.value(row.imageIndex), QStringLiteral("u.ico"));
         }
     EXPECT_TRUE(found);
+}
+
+TEST_F(QGroupStoreTest, SpecialFilesNamedLikeGroupsAreNeverWaitedForNorRead)
+{
+    // Named pipes (that no program writes to) and a device, under group and session names and
+    // behind links; each must read as unreadable at once.
+    QDir(dir.path()).mkpath(QStringLiteral("elsewhere"));
+    const auto fifo = [](const QString &at) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0) << at.toStdString();
+    };
+    fifo(tbs("Piped"));
+    fifo(tbs("zz session - layer 1"));
+    fifo(path("elsewhere/pipe"));
+    ASSERT_TRUE(QFile::link(path("elsewhere/pipe"), tbs("Linked")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), tbs("Zero")));
+    fifo(path("kvdat/ndo.ini"));
+    makeGroup("News", { "a" });
+
+    const QString specials[] = { tbs("Piped"), tbs("zz session - layer 1"), tbs("Linked"), tbs("Zero"),
+                                 path("kvdat/ndo.ini") };
+    for (const QString &special : specials) {
+        SCOPED_TRACE(special.toStdString());
+        bool readable = true;
+        EXPECT_TRUE(ReadGroupFileLines(special, &readable).isEmpty());
+        EXPECT_FALSE(readable);
+        bool ok = true;
+        const TMemIniFile ini(special, &ok);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(ini.ReadSections().isEmpty());
+    }
+    EXPECT_EQ(SessionWindows::SessionFilePages(path("kvdat"), 1, SessionWindows::kPrimaryWindow), 0);
+
+    // The list holds the regular groups only.
+    const QList<TQGroupRow> rows = store->ReadGroupRows(true);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0).name, QStringLiteral("News"));
+    EXPECT_EQ(store->slistQGroupAudit, QStringList { "00002News" });
+}
+
+TEST_F(QGroupStoreTest, GroupSavesReplaceALinkInTheirPlaceInsteadOfWritingThroughIt)
+{
+    struct Case
+    {
+        const char *linkName; // in the data folder
+        const char *target; // relative to the test folder
+        bool targetExists;
+        std::function<void()> save;
+        const char *written; // the address the save puts in the file
+    };
+    const QByteArray outside = "General||01/01/2026 10:00 am\r\n" +
+        BuildPageLine([] {
+            TPageFields f;
+            f.url = "http://kept/";
+            f.title = "Kept";
+            return f;
+        }()).toUtf8() +
+        "\r\n";
+    const auto sessionSave = [this] {
+        layers.tabs[1] = { Tab("http://s/", "S") };
+        layers.dirty[1] = true;
+        store->SaveCurrentQGroupAs_TrueIfDidntExist("", "", "General", 0, -1, false, false, layers);
+    };
+    const auto addPage = [this] {
+        EXPECT_TRUE(store->AddThePassedQGItemToQuickGroupNamed("New", 3, "Linked", 0, "http://new/", false));
+    };
+    const Case cases[] = {
+        // The session file, linked out of the data folder, to a file or to nothing.
+        { "zz session - layer 1.tbs", "elsewhere/victim", true, sessionSave, "http://s/" },
+        { "zz session - layer 1.tbs", "elsewhere/none", false, sessionSave, "http://s/" },
+        // The session file, linked to another group of the folder.
+        { "zz session - layer 1.tbs", "kvdat/Other.tbs", true, sessionSave, "http://s/" },
+        // A group and its backup linked out: the group is read through the link, then saved in
+        // the folder.
+        { "Linked.tbs", "elsewhere/group", true, addPage, "http://new/" },
+        { "Linked.qgb", "elsewhere/backup", true, addPage, "http://new/" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.linkName);
+        QDir(path("elsewhere")).removeRecursively();
+        QDir(path("kvdat")).removeRecursively();
+        QDir(dir.path()).mkpath(QStringLiteral("elsewhere"));
+        QDir(dir.path()).mkpath(QStringLiteral("kvdat"));
+        if (QString::fromLatin1(c.linkName) != QStringLiteral("Linked.tbs")) {
+            ASSERT_TRUE(writeFileAtomically(tbs("Linked"), outside));
+        }
+        const QString target = path(QString::fromLatin1(c.target));
+        if (c.targetExists) {
+            ASSERT_TRUE(writeFileAtomically(target, outside));
+        }
+        const QString link = path(QStringLiteral("kvdat/") + QString::fromLatin1(c.linkName));
+        ASSERT_TRUE(QFile::link(target, link));
+
+        c.save();
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(link).isFile());
+        EXPECT_TRUE(bytes(link).contains(c.written));
+        if (c.targetExists)
+            EXPECT_EQ(bytes(target), outside);
+        else
+            EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    // The group read through its link keeps its page under the new one, now in the folder.
+    EXPECT_EQ(titles("Linked"), (QStringList { "New", "Kept" }));
 }
