@@ -364,10 +364,10 @@ QString TBrowserTimerJobs::NewCheck4TextSelectedIncFramesFunc()
     return text.isEmpty() ? QStringLiteral("ZXZXZXZXZXZX9") : text;
 }
 
-void TBrowserTimerJobs::ExecuteBrowserCopy(bool fromBrowsePop)
+QString TBrowserTimerJobs::DblClickBrowserSelectedText(bool fromBrowsePop)
 {
-    if (TEmbeddedWB *wb = dblClickBrowser(fromBrowsePop))
-        wb->Copy();
+    const TEmbeddedWB *wb = dblClickBrowser(fromBrowsePop);
+    return wb ? wb->SelectedText() : QString();
 }
 
 void TBrowserTimerJobs::PopupDblClickMenu(TDblClickMenu menu, const QPoint &at)

@@ -83,7 +83,7 @@ public:
     bool DblClickBrowserHasDocument(bool fromBrowsePop) override;
     QString ElementUnderMouseTag() override;
     QString NewCheck4TextSelectedIncFramesFunc() override;
-    void ExecuteBrowserCopy(bool fromBrowsePop) override;
+    QString DblClickBrowserSelectedText(bool fromBrowsePop) override;
     void PopupDblClickMenu(TDblClickMenu menu, const QPoint &at) override;
     void SetSpellingItemVisible(bool visible) override;
 

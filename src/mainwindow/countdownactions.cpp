@@ -9,7 +9,6 @@
 #include "mastertimer.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,16 +163,10 @@ bool TMasterTimer::DoubleClickMenu()
             return true;
         QString text = jobs.NewCheck4TextSelectedIncFramesFunc();
         if (text == QLatin1String("ZXZXZXZXZXZX9") || text.size() <= 1) {
-            // Through the clipboard, keeping whatever the user had there.
-            StoreClipboardTextToMemAndClearClipboard();
-            try {
-                jobs.ExecuteBrowserCopy(fromBrowsePop);
-                text = QApplication::clipboard()->text();
-            } catch (...) {
-                ClearTempClipboardTextAndPutMemBackIn();
-                throw;
-            }
-            ClearTempClipboardTextAndPutMemBackIn();
+            // The selection of the browser the double click was made in, read from its page. Never
+            // through the clipboard: the engine's copy finishes only later, after the clipboard
+            // would have been put back, and leaves the word there in place of the user's text.
+            text = jobs.DblClickBrowserSelectedText(fromBrowsePop);
         }
         text = TrimLowChars(text);
         static const QRegularExpression separators(QStringLiteral("[ \r\n\t]"));

@@ -116,8 +116,9 @@ public:
     virtual QString ElementUnderMouseTag() = 0;
     // The selected text across frames; "ZXZXZXZXZXZX9" when nothing was found.
     virtual QString NewCheck4TextSelectedIncFramesFunc() = 0;
-    // The browser's copy command, without prompting.
-    virtual void ExecuteBrowserCopy(bool fromBrowsePop) = 0;
+    // The selected text of the browser the double click was made in (the active tab's or the
+    // mini browser's), read from its page; empty when nothing is selected.
+    virtual QString DblClickBrowserSelectedText(bool fromBrowsePop) = 0;
     virtual void PopupDblClickMenu(TDblClickMenu menu, const QPoint &at) = 0;
     virtual void SetSpellingItemVisible(bool visible) = 0;
 

@@ -665,7 +665,7 @@ void TEmbeddedWB::onLoadingChanged(const QWebEngineLoadingInfo &info)
         // or password): nothing loads, and the address is not shown.
         if (!info.url().userInfo().isEmpty())
             return;
-        m_focus.clear(); // the new page's documents report their own
+        m_actions.clear(); // the new page's documents report their own
         m_expectLoad = false;
         m_loadUrl = info.url();
         m_busy = true;
@@ -1387,7 +1387,7 @@ void TEmbeddedWB::bridgeHover(const QString &json)
     Q_EMIT pointerInfoChanged();
 }
 
-void TEmbeddedWB::bridgeFocus(const QString &json)
+void TEmbeddedWB::bridgeUserAction(const QString &json)
 {
     const QJsonObject o = parseJsonValue(json).toObject();
     QStringList path;
@@ -1396,15 +1396,15 @@ void TEmbeddedWB::bridgeFocus(const QString &json)
             return;
         path << QString::number(v.toInt());
     }
-    TFocusReport report;
+    TUserActionReport report;
     report.tag = o.value(QStringLiteral("tag")).toString().left(64).toUpper();
     report.outerHtml = o.value(QStringLiteral("markup")).toString().left(WebDocument::kOuterHtmlLimit);
     report.frames = qBound(0, o.value(QStringLiteral("frames")).toInt(), 1000);
     // A bounded number of documents: a page cannot make the program keep more than this.
     const QString key = path.join(QLatin1Char('.'));
-    if (m_focus.size() >= 1000 && !m_focus.contains(key))
+    if (m_actions.size() >= 1000 && !m_actions.contains(key))
         return;
-    m_focus.insert(key, report);
+    m_actions.insert(key, report);
 }
 
 void TEmbeddedWB::probeCount(const QString &op, const QJsonObject &args, TCountCallback done)

@@ -293,10 +293,11 @@ public:
     // ---- document access ---------------------------------------------------------------------
     // The element under the pointer as the page last reported it (at once, no waiting).
     TPointerInfo ElementUnderPointer() const { return m_pointer; }
-    // The focused element of each document of the page as the page last reported it (at once, no
-    // waiting), by frame path: "" the top document, "1" its second frame, "1.0" that frame's
-    // first frame. A document that never reported is missing. Cleared when a page load starts.
-    QHash<QString, TFocusReport> FocusedElements() const { return m_focus; }
+    // The element of the user's last click or key press in each document of the page as the page
+    // last reported it (at once, no waiting), by frame path: "" the top document, "1" its second
+    // frame, "1.0" that frame's first frame. A document that never reported is missing. Cleared
+    // when a page load starts.
+    QHash<QString, TUserActionReport> UserActionElements() const { return m_actions; }
     // The element at a point of the view, asked of the page.
     void ElementAtPoint(const QPoint &pos, std::function<void(const TPointerInfo &)> done);
     void RequestSnapshot(const TSnapshotOptions &options, std::function<void(const TDocSnapshot &)> done);
@@ -360,7 +361,7 @@ public:
     void pageConsoleMessage(int level, const QString &message, int line, const QString &source);
     bool pageRefreshAction();
     void bridgeHover(const QString &json);
-    void bridgeFocus(const QString &json);
+    void bridgeUserAction(const QString &json);
     void bridgeReply(int id, const QString &json);
     void bridgeReadyState(const QString &state, const QString &url);
     // Per request of the page: the blocker's verdict, and our own navigation's headers.
@@ -444,7 +445,7 @@ private:
     QList<TOwnNavigation> m_ownNavigations; // started by Navigate, not yet seen by the engine
     TWebPolicy m_policy;
     TPointerInfo m_pointer;
-    QHash<QString, TFocusReport> m_focus;
+    QHash<QString, TUserActionReport> m_actions;
     int m_nextRequest = 1;
     QHash<int, std::function<void(const QJsonValue &)>> m_requests;
     std::shared_ptr<QPrinter> m_printer; // shared with a print under way

@@ -37,10 +37,11 @@ struct TFrameHop
     QString url; // the address of the document inside it
 };
 
-// The focused element of one document of a page as the page last reported it.
-struct TFocusReport
+// The element of the user's last click or key press in one document of a page, as the page last
+// reported it (a frame element when the user last acted inside that frame).
+struct TUserActionReport
 {
-    QString tag; // upper case; empty when nothing has the focus
+    QString tag; // upper case; empty when the user has not acted in the document
     QString outerHtml; // capped
     int frames = 0; // the frame elements the document holds
 };

@@ -52,10 +52,10 @@ void TWebBridge::hover(const QString &json)
         m_browser->bridgeHover(json);
 }
 
-void TWebBridge::focus(const QString &json)
+void TWebBridge::action(const QString &json)
 {
     if (m_browser)
-        m_browser->bridgeFocus(json);
+        m_browser->bridgeUserAction(json);
 }
 
 void TWebBridge::reply(int id, const QString &json)

@@ -21,7 +21,7 @@ public:
 
 public Q_SLOTS:
     void hover(const QString &json);
-    void focus(const QString &json);
+    void action(const QString &json);
     void reply(int id, const QString &json);
     void readyState(const QString &state, const QString &url);
 

@@ -29,15 +29,18 @@ bool TProtectionModule::ShouldZapPop_PassTRUEifaClick(bool bIsAClick, bool bAllo
 
 bool TProtectionModule::TheActiveElementIsABannedTagForPopups(TEmbeddedWB *WB) const
 {
-    // The page's documents report their focused elements as the focus moves (the new-window
-    // request asks at once, without waiting on the page): they are laid out as the walk through
-    // the frames reads them, the top document first, each document's frames in page order.
+    // The element each document of the page counts as the one the user acted on is the target of
+    // the user's own last click or key press there, never the focus: a page's script can move the
+    // focus to any element (a hidden link) just before or as the user clicks elsewhere. The
+    // documents report these elements at each action (the new-window request asks at once,
+    // without waiting on the page); they are laid out as the walk through the frames reads them,
+    // the top document first, each document's frames in page order.
     if (!WB)
         return true;
-    const QHash<QString, TFocusReport> reports = WB->FocusedElements();
+    const QHash<QString, TUserActionReport> reports = WB->UserActionElements();
     if (reports.isEmpty()) {
-        // The page has not reported its focus yet: the element it last reported under the
-        // pointer is the best account of what the user acted on.
+        // The page has not reported yet: the element it last reported under the pointer is the
+        // best account of what the user acted on.
         const TPointerInfo pointer = WB->ElementUnderPointer();
         return !pointer.valid ||
             PopupRules::ElementIsABannedTagForPopups(pointer.tag.toUpper(), pointer.outerHtml.toUpper());

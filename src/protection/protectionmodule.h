@@ -64,9 +64,9 @@ public:
     int iPopupsBlockedCount = 0; // popups blocked in this process
     // TRUE blocks a page's new window (PopupRules::ShouldZapPop at the internal level).
     bool ShouldZapPop_PassTRUEifaClick(bool bIsAClick, bool bAllowAnyway) const;
-    // TRUE when the element that has the focus in WB's page (or in its frames, as the page last
-    // reported them) does not look like something clicked to open a window
-    // (PopupRules::FocusedElementIsBannedForPopups).
+    // TRUE when the element of the user's last click or key press in WB's page (or in its frames,
+    // as the page last reported them) does not look like something clicked to open a window
+    // (PopupRules::FocusedElementIsBannedForPopups). The focus is not asked: a script moves it.
     bool TheActiveElementIsABannedTagForPopups(TEmbeddedWB *WB) const;
     // Counts one blocked popup and shows it (kind 3: from a popup window, 4: from a background
     // tab, others the default text).

@@ -199,7 +199,7 @@ public:
         ok = false;
         return {};
     }
-    void ExecuteBrowserCopy(bool) override { }
+    QString DblClickBrowserSelectedText(bool) override { return selection; }
     void SetSpellingItemVisible(bool) override { }
     void GoSizeQGControls() override { }
     void ShowUSearchComboAndWebSearchButtons() override { }

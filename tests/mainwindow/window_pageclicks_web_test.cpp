@@ -15,6 +15,7 @@
 #include "mainwindow/splitterbar.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStyleHints>
@@ -85,6 +86,22 @@ protected:
         });
         waitFor([&] { return answered; });
         return top;
+    }
+
+    // The text selected in the page's documents (frames included), as the page reports it.
+    QString pageSelection()
+    {
+        QString text;
+        bool answered = false;
+        TSnapshotOptions selection;
+        selection.parts = TSnapshotOptions::Selection;
+        wb->RequestSnapshot(selection, [&](const TDocSnapshot &s) {
+            for (const auto &d : s.docs)
+                text += d.selection;
+            answered = true;
+        });
+        waitFor([&] { return answered; });
+        return text;
     }
 
     // Moves the pointer over the page until the page reports the element at `at` with `tag`.
@@ -343,4 +360,57 @@ TEST_F(PageClicksWebTest, APageClickRenewsTheArmedPopupAllowanceAndTheSplitterHo
     EXPECT_TRUE(browser->bTabButtonMouseDown);
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, mid);
     EXPECT_FALSE(browser->bTabButtonMouseDown);
+}
+
+// The double-click word menu takes the word the double click selected from the page, in the
+// top document or in a frame of another site, and leaves the clipboard with what the user had
+// put there.
+TEST_F(PageClicksWebTest, TheDoubleClickWordMenuTakesTheWordFromThePageAndLeavesTheClipboardAlone)
+{
+    QUrl framed(url("/framedword"));
+    framed.setHost(QStringLiteral("localhost")); // another site than the page's 127.0.0.1
+    server.page("/framedword", "<html><body style='margin:0;font-size:30px'><span>framed</span></body></html>");
+    server.page("/words",
+                "<html><head><title>Words</title></head><body style='margin:0;font-size:30px'>"
+                "<div style='height:100px'><span>a</span> <span>standalone</span></div>"
+                "<iframe src='" +
+                    framed.toEncoded() + "' style='border:0;display:block;width:400px;height:100px'></iframe></body></html>");
+    open();
+    ASSERT_TRUE(loadPage("/words"));
+    timer().state.bWordDblClickMenuOn = true;
+    struct Case
+    {
+        const char *what;
+        QPoint at;
+        QString word;
+        bool inSearchBox; // a word of two letters or more goes to the search box
+    };
+    const Case cases[] = {
+        { "a one-letter word", QPoint(8, 20), QStringLiteral("a"), false },
+        { "a word", QPoint(120, 20), QStringLiteral("standalone"), true },
+        { "a word in a frame of another site", QPoint(40, 120), QStringLiteral("framed"), true },
+    };
+    const QString kept = QStringLiteral("the user's own text");
+    for (const Case &c : cases) {
+        browser->comboUSearch->setEditText(QString());
+        QApplication::clipboard()->setText(kept);
+        ASSERT_TRUE(hover(c.at, QStringLiteral("SPAN"))) << c.what;
+        timer().CancelDblClickMenu();
+        leftClick(c.at);
+        doubleClick(c.at);
+        ASSERT_EQ(timer().DblClickMenuSlot(), 1) << c.what;
+        // The engine has selected the word in its document.
+        ASSERT_TRUE(waitFor([&] { return pageSelection().contains(c.word); })) << c.what;
+        for (int i = 0; i < 100 && timer().DblClickMenuSlot() != -99; ++i)
+            tick();
+        ASSERT_EQ(timer().DblClickMenuSlot(), -99) << c.what;
+        if (c.inSearchBox) {
+            EXPECT_EQ(browser->comboUSearch->currentText(), c.word) << c.what;
+        }
+        // Anything the engine was asked to do on the page has been done by the time it answers
+        // a later question.
+        pageSelection();
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), kept.toStdString()) << c.what;
+        wb->ClearSelection();
+    }
 }

@@ -9,6 +9,7 @@
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"
 #include "protection/popuplists.h"
+#include "protection/popuprules.h"
 #include "protection/protectionmodule.h"
 
 #include <QFile>
@@ -88,12 +89,14 @@ TEST_F(PopupWebTest, NoToSuspiciousWordingKeepsOnlyThatBoxAway)
     EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/suspicious")));
 }
 
-// At the level that blocks every window, a clicked window of a page opens only once its site is
-// on the allowed popup list; the list file is read again when it changes.
+// At the level that blocks every window, a window a page opens on a click of an element that
+// does not look like one that opens windows (a paragraph with a script) opens only once its
+// site is on the allowed popup list; the list file is read again when it changes.
 TEST_F(PopupWebTest, AllowedPopupListLetsAClickedWindowOpenAtBlockAll)
 {
     server.page("/popped", titled("Popped", "popup page"));
-    server.page("/button", titled("Opening", bigButton("window.open('/popped', 'pop', 'width=300,height=200');")));
+    server.page("/button", titled("Opening", "<p onclick=\"window.open('/popped', 'pop', 'width=300,height=200');\""
+                                             " style=\"width:400px;height:200px;margin:0\">go</p>"));
     openWindow();
     // The window's start ends early here: the lists load as its last start-up stage loads them.
     browser->Protection->LoadPermanentPopupURLListFile();
@@ -140,4 +143,64 @@ TEST_F(PopupWebTest, APopupBlockedOnLoadIsCountedInTheButtonsHintAndNotified)
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->Caption(), QStringLiteral("Popup blocked. \"OK\" button allows pops on next click"));
+}
+
+// At the level that blocks every window, a click lets a page's window through only when the
+// user clicked something that opens windows. A page that puts the focus on a hidden link (and
+// keeps it there, or moves it there as the user clicks, with clicks of its own on the link)
+// does not make a click on its blank part a click on that link; a click on the link itself
+// still opens the window.
+TEST_F(PopupWebTest, AtBlockAllOnlyTheElementTheUserClickedCountsNeverTheFocus)
+{
+    // A hidden link, and a visible one filling the top of the page that opens the window.
+    const QByteArray links = "<a id='hidden' href='#hidden' style='position:absolute;left:-5000px;top:0'>x</a>"
+                             "<a id='shown' href='#' style='display:block;width:400px;height:100px'"
+                             " onclick=\"window.open('/popped', 'pop', 'width=300,height=200'); return false;\">open</a>";
+    const QByteArray blankClickOpens = "document.addEventListener('click', function (e) {"
+                                       " if (e.target === document.body) {"
+                                       "  hidden.focus(); window.open('/popped', 'pop', 'width=300,height=200'); } });";
+    struct Case
+    {
+        const char *what;
+        QByteArray script;
+        QPoint at;
+        bool opens;
+    };
+    const Case cases[] = {
+        { "the focus held on a hidden link, a click on the blank page",
+          "hidden.focus();"
+          "document.addEventListener('mousedown', function (e) { if (e.target === document.body) e.preventDefault(); });" +
+              blankClickOpens,
+          QPoint(200, 300), false },
+        { "the focus moved to a hidden link and the page's own clicks on it as the user clicks the blank page",
+          "document.addEventListener('mousedown', function (e) {"
+          " if (e.target !== document.body) return;"
+          " e.preventDefault(); hidden.focus();"
+          " hidden.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));"
+          " hidden.dispatchEvent(new MouseEvent('click', { bubbles: true })); });" +
+              blankClickOpens,
+          QPoint(200, 300), false },
+        { "a click on the link that opens the window", QByteArray(), QPoint(40, 40), true },
+    };
+    openWindow();
+    TProtectionModule &protection = *browser->Protection;
+    protection.iIntPopZapLevel = PopupRules::kBlockAll;
+    server.page("/popped", titled("Popped", "popup page"));
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString path = QStringLiteral("/page%1").arg(++n);
+        server.page(path.toLatin1(),
+                    "<html><head><title>Page</title></head><body style='margin:0;height:100vh'>" + links +
+                        "<script>var hidden = document.getElementById('hidden');" + c.script + "</script></body></html>");
+        ASSERT_TRUE(load(path, QStringLiteral("  Page "))) << c.what;
+        const int blocked = protection.iPopupsBlockedCount;
+        clickAt(c.at);
+        if (c.opens) {
+            EXPECT_TRUE(waitFor([&] { return slotShowing(QStringLiteral("/popped")) != 0; })) << c.what;
+            EXPECT_EQ(protection.iPopupsBlockedCount, blocked) << c.what;
+        } else {
+            EXPECT_TRUE(waitFor([&] { return protection.iPopupsBlockedCount == blocked + 1; })) << c.what;
+            EXPECT_EQ(slotShowing(QStringLiteral("/popped")), 0) << c.what;
+        }
+    }
 }

@@ -170,8 +170,8 @@
                 }
             } else if (d.kind === 'hover') {
                 relayHover(d.info, e.source);
-            } else if (d.kind === 'focus') {
-                relayFocus(d.info, e.source);
+            } else if (d.kind === 'action') {
+                relayAction(d.info, e.source);
             }
         } catch (err) {
         }
@@ -333,54 +333,78 @@
             post(window.parent, { kind: 'hover', info: info });
     }
 
-    // ---- the focused element -------------------------------------------------------------------
-    // Every document reports its focused element (and how many frames it holds) when it is ready
-    // and whenever the focus moves, so that the program knows synchronously what the user last
-    // acted on when the page asks for a new window. Frames report through their parents, which
+    // ---- what the user acted on ----------------------------------------------------------------
+    // Every document reports the element of the user's last click or key press (and how many
+    // frames it holds) when it is ready and at each such action, so that the program knows
+    // synchronously what the user acted on when the page asks for a new window. Only events the
+    // user made count: the focus is not what the user clicked, since a page's script can move it
+    // anywhere (to a hidden link, say), and a page can dispatch clicks of its own. A press in a
+    // frame makes the frame element its parent's element, as it would take the focus there. The
+    // report leaves before the page's own handlers of the event run: our listener on the window
+    // was added before any of the page's scripts ran. Frames report through their parents, which
     // put their own frame index in front of the path.
 
-    function sendFocus() {
-        const el = document.activeElement;
-        const info = {
+    let acted = null; // { el, at }: the element of the user's last action here, and its time
+
+    function actionInfo() {
+        const el = acted ? acted.el : null;
+        return {
             tag: el ? upperTag(el) : '',
             markup: el ? cap(el.outerHTML || '', HOVER_OUTER) : '',
+            at: acted ? acted.at : 0,
             frames: frameElements(document).length,
             path: []
         };
-        if (IS_TOP)
-            toProgram('focus', JSON.stringify(info));
-        else
-            post(window.parent, { kind: 'focus', info: info });
     }
 
-    function relayFocus(info, source) {
+    function sendAction() {
+        const info = actionInfo();
+        if (IS_TOP)
+            toProgram('action', JSON.stringify(info));
+        else
+            post(window.parent, { kind: 'action', info: info });
+    }
+
+    function relayAction(info, source) {
         if (!info || typeof info !== 'object' || !Array.isArray(info.path))
             return;
-        const index = frameElements(document).findIndex(function (f) {
+        const frames = frameElements(document);
+        const index = frames.findIndex(function (f) {
             return f.contentWindow === source;
         });
         if (index < 0)
             return; // only our own child frames report here
+        // An action in the frame later than any here: here the user acted on the frame. A report
+        // that arrives after a later action here (messages between frames take their time)
+        // changes nothing.
+        const at = Number(info.at) || 0;
+        if (info.path.length === 0 && at > 0 && (!acted || at > acted.at)) {
+            acted = { el: frames[index], at: at };
+            sendAction();
+        }
         info.path = [index].concat(info.path);
         if (IS_TOP)
-            toProgram('focus', JSON.stringify(info));
+            toProgram('action', JSON.stringify(info));
         else
-            post(window.parent, { kind: 'focus', info: info });
+            post(window.parent, { kind: 'action', info: info });
     }
 
-    function onFocusMoved(e) {
+    function onUserAction(e) {
         if (!e.isTrusted)
+            return; // the page's own event: the user did not act
+        const t = e.target;
+        if (!t || t.nodeType !== 1)
             return;
-        // The focus settles after the event: read it a moment later.
-        setTimeout(sendFocus, 0);
+        acted = { el: t, at: Date.now() };
+        sendAction();
     }
-    document.addEventListener('focusin', onFocusMoved, true);
-    document.addEventListener('focusout', onFocusMoved, true);
-    document.addEventListener('mousedown', onFocusMoved, true);
+    ['mousedown', 'click', 'keydown'].forEach(function (type) {
+        window.addEventListener(type, onUserAction, { capture: true, passive: true });
+    });
     if (document.readyState === 'loading')
-        document.addEventListener('DOMContentLoaded', sendFocus);
+        document.addEventListener('DOMContentLoaded', sendAction);
     else
-        setTimeout(sendFocus, 0);
+        setTimeout(sendAction, 0);
 
     // ---- the element at a point ----------------------------------------------------------------
 
