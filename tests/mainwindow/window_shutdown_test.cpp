@@ -122,6 +122,7 @@ TEST_F(WindowShutDownTest, CloseKeepsPlacementAndRecentHistoryForTheNextStart)
     showAndFinishStartup();
     EXPECT_FALSE(browser->isMaximized());
     EXPECT_EQ(browser->geometry(), QRect(40, 30, 700, 500));
+    ASSERT_TRUE(waitFor([&] { return !browser->Favourites->HistoryLoad.Pending(); }));
     ASSERT_EQ(browser->GFXListBoxVisited->count(), 1);
     EXPECT_TRUE(browser->GFXListBoxVisited->item(0)->text().startsWith(QLatin1String("new.example")));
 }
