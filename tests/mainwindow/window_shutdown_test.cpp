@@ -4,6 +4,7 @@
 #include "support/browserpagefixture.h"
 
 #include "downloads/downloadsmodule.h"
+#include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
