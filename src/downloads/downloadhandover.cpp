@@ -59,6 +59,17 @@ QString HostOfAddressOrDomain(const QString &text)
     return normalisedDomain(url.host());
 }
 
+QStringList ParseExcludedDomainsFile(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines.append(line);
+    return lines;
+}
+
 bool IsExcludedByList(const QString &addressOrDomain, const QStringList &entries)
 {
     const QString host = HostOfAddressOrDomain(addressOrDomain);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,10 @@
 namespace DownloadHandOverRules {
 
 // --- The exclusion list ("ExclDom.dt").
+
+// The entries of the list's file: its non-blank lines as they are (UTF-8, CR LF or LF between
+// lines).
+QStringList ParseExcludedDomainsFile(const QByteArray &bytes);
 
 // The host an address or a typed domain names, in small letters, without a leading "www.", a
 // trailing dot, user name, port or path; empty when there is none. The host is read by the

@@ -194,23 +194,32 @@ QString TDownloadsModule::GetCommonNameOfViewerEXEIfAvailable(const QString &pro
 
 void TDownloadsModule::LoadDLMgrExcludedDomains(const QString &kvdatDir)
 {
+    WaitForDLMgrExcludedDomains();
     slistDLMgrExcludedDomains.clear();
-    bool exists = false;
-    bool ok = false;
-    const QByteArray bytes = readWholeFile(kvdatDir + QStringLiteral("ExclDom.dt"), &exists, &ok);
-    if (exists && ok) {
-        QString text = QString::fromUtf8(bytes);
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        for (const QString &line : text.split(QLatin1Char('\n')))
-            if (!line.trimmed().isEmpty())
-                slistDLMgrExcludedDomains.append(line);
-    }
-    bDLMgrExcludedDomainsInUse = !slistDLMgrExcludedDomains.isEmpty();
-    if (bDLMgrExcludedDomainsInUse && Browser.cmbDLMgrExcludedDomains) {
-        Browser.cmbDLMgrExcludedDomains->clear();
-        Browser.cmbDLMgrExcludedDomains->addItems(slistDLMgrExcludedDomains);
-        Browser.cmbDLMgrExcludedDomains->setCurrentIndex(0);
-    }
+    bDLMgrExcludedDomainsInUse = false;
+    const QString fileName = kvdatDir + QStringLiteral("ExclDom.dt");
+    DLMgrExcludedDomainsLoad.Start(
+        &Browser,
+        [fileName] {
+            bool exists = false;
+            bool ok = false;
+            const QByteArray bytes = readWholeFile(fileName, &exists, &ok);
+            return exists && ok ? DownloadHandOverRules::ParseExcludedDomainsFile(bytes) : QStringList();
+        },
+        [this](QStringList &&lines) {
+            slistDLMgrExcludedDomains = std::move(lines);
+            bDLMgrExcludedDomainsInUse = !slistDLMgrExcludedDomains.isEmpty();
+            if (bDLMgrExcludedDomainsInUse && Browser.cmbDLMgrExcludedDomains) {
+                Browser.cmbDLMgrExcludedDomains->clear();
+                Browser.cmbDLMgrExcludedDomains->addItems(slistDLMgrExcludedDomains);
+                Browser.cmbDLMgrExcludedDomains->setCurrentIndex(0);
+            }
+        });
+}
+
+void TDownloadsModule::WaitForDLMgrExcludedDomains()
+{
+    DLMgrExcludedDomainsLoad.Wait();
 }
 
 void TDownloadsModule::FindCDDrivesForEjectButtons()
@@ -490,8 +499,9 @@ void TDownloadsModule::DownloadThisURLWithCorvalDLManager(const QString &URL, bo
     });
 }
 
-bool TDownloadsModule::IsDomainInTheDLMgrExclusionList(const QString &text) const
+bool TDownloadsModule::IsDomainInTheDLMgrExclusionList(const QString &text)
 {
+    WaitForDLMgrExcludedDomains();
     return DownloadHandOverRules::IsExcludedByList(text, slistDLMgrExcludedDomains);
 }
 
@@ -507,6 +517,7 @@ void TDownloadsModule::SaveDLMgrExcludedDomains()
 
 void TDownloadsModule::btnAddDomainToDLMgrExcludeListClick(QObject *)
 {
+    WaitForDLMgrExcludedDomains();
     bOwnDialogShowing = true;
     bool alreadyListed = false;
     GuardedStep([&] {
@@ -549,6 +560,7 @@ void TDownloadsModule::btnAddDomainToDLMgrExcludeListClick(QObject *)
 
 void TDownloadsModule::btnDeleteDomainFromDLMgrExcludeListClick(QObject *)
 {
+    WaitForDLMgrExcludedDomains();
     QComboBox *combo = Browser.cmbDLMgrExcludedDomains;
     if (!combo || combo->currentIndex() < 0 || combo->currentText().trimmed().isEmpty())
         return;

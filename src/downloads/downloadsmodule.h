@@ -1,6 +1,7 @@
 #pragma once
 
 #include "downloads/iedownload.h"
+#include "foundation/backgroundload.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -71,8 +72,11 @@ public:
     // bEnableDownloadManager.
     void GoSetMiscDownloadManagerCaptionsIncDownloadForm();
     // Loads "ExclDom.dt" of the user's data folder into slistDLMgrExcludedDomains and, when it
-    // has entries, into cmbDLMgrExcludedDomains.
+    // has entries, into cmbDLMgrExcludedDomains. The file is read on a thread of its own; the
+    // list's look-up and edits wait for a load still running.
     void LoadDLMgrExcludedDomains(const QString &kvdatDir);
+    void WaitForDLMgrExcludedDomains();
+    TBackgroundLoad<QStringList> DLMgrExcludedDomainsLoad;
 
     void FindCDDrivesForEjectButtons();
     // The mixer devices as "Mixer " + number, numbered from 0.
@@ -132,7 +136,7 @@ public:
     // Hands one address to the download manager (a link, a selection, a media address).
     void DownloadThisURLWithCorvalDLManager(const QString &URL, bool AskSaveAs, bool ForceOpen);
     // The page's domain (of an address or a domain) is in the exclusion list.
-    bool IsDomainInTheDLMgrExclusionList(const QString &text) const;
+    bool IsDomainInTheDLMgrExclusionList(const QString &text);
     // Writes the exclusion list to "ExclDom.dt" (CR LF lines, in the order added).
     void SaveDLMgrExcludedDomains();
     void btnAddDomainToDLMgrExcludeListClick(QObject *Sender);

@@ -50,21 +50,27 @@ bool TFavouritesModule::LoadHistoryList(QListWidget *list, const QString &fileNa
     const QByteArray bytes = readWholeFile(fileName, &exists, &ok);
     if (!exists || !ok)
         return false;
-    // One entry per line; both line ends are read.
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    list->addItems(lines);
+    list->addItems(HistoryLists::ParseListFile(bytes));
     return true;
 }
 
 void TFavouritesModule::LoadHistoryListsFromFiles(const QString &kvdatDir)
 {
-    GuardedStep([&] { LoadHistoryList(Browser.GFXListBoxVisited, kvdatDir + QStringLiteral("listhistvis.dt")); });
-    GuardedStep([&] { LoadHistoryList(Browser.GFXListBoxTyped, kvdatDir + QStringLiteral("listhisttyp.dt")); });
-    GuardedStep([&] { LoadHistoryList(Browser.GFXListBoxChrono, kvdatDir + QStringLiteral("listhistchr.dt")); });
+    HistoryLoad.Start(
+        &Browser, [kvdatDir] { return HistoryLists::ReadListFiles(kvdatDir); },
+        [this](HistoryLists::LoadedLists &&lists) {
+            const struct
+            {
+                QListWidget *list;
+                const std::optional<QStringList> &lines;
+                int kind;
+            } read[] = { { Browser.GFXListBoxVisited, lists.visited, HistoryLists::Visited },
+                         { Browser.GFXListBoxTyped, lists.typed, HistoryLists::Typed },
+                         { Browser.GFXListBoxChrono, lists.chrono, HistoryLists::Chrono } };
+            for (const auto &r : read)
+                if (r.lines)
+                    GuardedStep([&] { TakeLoadedHistoryList(r.list, *r.lines, r.kind); });
+        });
     // The upper-cased copies autocomplete reads are made a while after start-up, when the
     // program is idle, rather than on the first keystroke in the address bar.
     for (QListWidget *list : { Browser.GFXListBoxVisited, Browser.GFXListBoxTyped, Browser.GFXListBoxChrono })
@@ -72,10 +78,51 @@ void TFavouritesModule::LoadHistoryListsFromFiles(const QString &kvdatDir)
             QTimer::singleShot(3000, list, [list] { AddressBar::AutocompleteTexts(list); });
 }
 
+void TFavouritesModule::WaitForHistoryLists()
+{
+    HistoryLoad.Wait();
+}
+
+void TFavouritesModule::TakeLoadedHistoryList(QListWidget *list, const QStringList &lines, int kind)
+{
+    if (!list)
+        return;
+    // The lines recorded since the start come out (from the end, which moves nothing) and go
+    // back once the file's lines are in, all added at once.
+    QList<QListWidgetItem *> recorded;
+    recorded.reserve(list->count());
+    while (list->count() > 0)
+        recorded.prepend(list->takeItem(list->count() - 1));
+    list->addItems(lines);
+    if (kind == HistoryLists::Chrono) {
+        for (qsizetype i = recorded.size() - 1; i >= 0; --i)
+            list->insertItem(0, recorded.at(i));
+        return;
+    }
+    // A page the file already lists keeps its line and date and takes the recorded picture.
+    QList<QListWidgetItem *> added;
+    for (QListWidgetItem *item : std::as_const(recorded)) {
+        const QString address = HistoryLists::LineAddress(item->text(), kind);
+        const auto listed = std::find_if(lines.cbegin(), lines.cend(),
+                                         [&](const QString &line) { return SiteIcons::EntryMatches(line, address); });
+        if (listed == lines.cend()) {
+            added << item;
+            continue;
+        }
+        QListWidgetItem *line = list->item(int(listed - lines.cbegin()));
+        line->setData(HistoryLists::kPictureIndexRole, item->data(HistoryLists::kPictureIndexRole));
+        line->setIcon(item->icon());
+        delete item;
+    }
+    for (QListWidgetItem *item : std::as_const(added))
+        AddHistoryLineSorted(list, item);
+}
+
 void TFavouritesModule::RemoveExpiredHistoryLines(QListWidget *list, int maxDays, bool bracketDate)
 {
     if (!list)
         return;
+    WaitForHistoryLists();
     GuardedStep([&] {
         // Every line is kept or taken out where it stands, so the kept ones keep their pictures.
         // The whole list is walked: a line that repeats the last one is no reason to stop early.
@@ -94,6 +141,7 @@ void TFavouritesModule::SaveHistoryListsToFiles(int which)
 {
     if (!bIsPrimaryInstance || sUserKvdatDir.isEmpty() || !QDir().mkpath(sUserKvdatDir))
         return;
+    WaitForHistoryLists();
     const struct
     {
         int kind;
@@ -159,10 +207,18 @@ void TFavouritesModule::SortHistoryList(QListWidget *list)
 {
     if (!list || list->count() < 2)
         return;
+    // Usually the list is in order already (it is sorted as it is read and kept so): nothing
+    // moves then.
+    bool sorted = true;
+    for (int i = 1; i < list->count() && sorted; ++i)
+        sorted = !HistoryLists::LineSortsBefore(list->item(i)->text(), list->item(i - 1)->text());
+    if (sorted)
+        return;
+    // The items come out from the end, which moves none of the others.
     QList<QListWidgetItem *> items;
     items.reserve(list->count());
     while (list->count() > 0)
-        items << list->takeItem(0);
+        items.prepend(list->takeItem(list->count() - 1));
     std::stable_sort(items.begin(), items.end(), [](const QListWidgetItem *a, const QListWidgetItem *b) {
         return HistoryLists::LineSortsBefore(a->text(), b->text());
     });

@@ -11,6 +11,9 @@
 #include <Qt>
 
 #include "addressbar.h"
+#include "historylists.h"
+
+#include "foundation/backgroundload.h"
 
 #include <array>
 #include <memory>
@@ -52,10 +55,22 @@ public:
     int iHistListSelected = -1; // the selected entry of the history list
     qint64 dwAddressBarFocusTick = 0; // the last focus request of the address bar
 
-    // The three history lists of the user's data folder, loaded into their list boxes, each
-    // on its own (a missing file leaves its list empty).
+    // The three history lists of the user's data folder, each into its list box (a missing file
+    // leaves its list as it is). The files are read and the visited and typed lists sorted on a
+    // thread of their own, so the start-up does not wait for long lists; each list box takes its
+    // list when it has been read (TakeLoadedHistoryList), keeping the lines recorded meanwhile.
     void LoadHistoryListsFromFiles(const QString &kvdatDir);
     static bool LoadHistoryList(QListWidget *list, const QString &fileName);
+    // Blocks until the lists being loaded are in their list boxes: before a list is trimmed,
+    // saved, cleared or added to as a whole, so no line of its file is lost.
+    void WaitForHistoryLists();
+    // Puts the lines read from a list's file into its list box, which may already hold lines
+    // recorded since the start (newer than the file's). Chronological: the recorded lines stay
+    // on top, the file's follow. Visited and typed (`lines` sorted): a recorded line whose
+    // address the file already has only gives that line its picture, the others go where the
+    // order puts them.
+    static void TakeLoadedHistoryList(QListWidget *list, const QStringList &lines, int kind);
+    TBackgroundLoad<HistoryLists::LoadedLists> HistoryLoad;
     // Trims one list by age: trailing blank lines go, and every line whose recording time lies
     // more than `maxDays` whole days from now (either way). `bracketDate` selects the
     // chronological form, where the time stands at the line's start; a line whose time cannot be

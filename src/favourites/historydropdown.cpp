@@ -583,6 +583,9 @@ void THistoryDropDown::Deletethishistoryitem1Click()
 
 void THistoryDropDown::ClearThisHistoryListAndDeleteItsDiskFileIfAny()
 {
+    // A list still being read would come back after the clearing.
+    if (Browser.Favourites)
+        Browser.Favourites->WaitForHistoryLists();
     QListWidget *list = ListOfKind(iHistPopupListKind);
     if (!list)
         return;
@@ -599,6 +602,10 @@ void THistoryDropDown::ClearThisHistoryListAndDeleteItsDiskFileIfAny()
 
 void THistoryDropDown::AddaURLtotheTypedHistory1Click()
 {
+    // The list is saved whole below: a list still being read is waited for, so its file keeps
+    // every line.
+    if (Browser.Favourites)
+        Browser.Favourites->WaitForHistoryLists();
     QListWidget *typed = Browser.GFXListBoxTyped;
     if (!typed)
         return;

@@ -70,6 +70,41 @@ QStringList EntriesNotOlderThan(const QStringList &entries, bool chronological, 
     return kept;
 }
 
+QStringList ParseListFile(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void SortLines(QStringList &lines)
+{
+    std::stable_sort(lines.begin(), lines.end(), LineSortsBefore);
+}
+
+LoadedLists ReadListFiles(const QString &kvdatDir)
+{
+    const auto read = [&kvdatDir](const char *name) -> std::optional<QStringList> {
+        bool exists = false;
+        bool ok = false;
+        const QByteArray bytes = readWholeFile(kvdatDir + QLatin1String(name), &exists, &ok);
+        if (!exists || !ok)
+            return std::nullopt;
+        return ParseListFile(bytes);
+    };
+    LoadedLists lists;
+    lists.visited = read("listhistvis.dt");
+    lists.typed = read("listhisttyp.dt");
+    lists.chrono = read("listhistchr.dt");
+    for (std::optional<QStringList> *sorted : { &lists.visited, &lists.typed })
+        if (*sorted)
+            SortLines(**sorted);
+    return lists;
+}
+
 bool SaveList(const QStringList &entries, const QString &fileName)
 {
     QByteArray bytes;

@@ -39,6 +39,24 @@ bool IsExpired(const QDateTime &when, int days, const QDateTime &now);
 // whose time cannot be read is kept: nothing the user has is dropped on a guess.
 QStringList EntriesNotOlderThan(const QStringList &entries, bool chronological, int days, const QDateTime &now);
 
+// The lines of a list file: UTF-8 text, CR LF or LF between lines; the break after the last line
+// starts no line of its own.
+QStringList ParseListFile(const QByteArray &bytes);
+
+// Sorts the lines of a visited or typed list into their order (LineSortsBefore); lines that
+// compare equal keep their order.
+void SortLines(QStringList &lines);
+
+// The three lists as read from the user's data folder, ready to show: visited and typed sorted.
+// A list whose file is missing or unreadable is not read and stays as it is.
+struct LoadedLists
+{
+    std::optional<QStringList> visited;
+    std::optional<QStringList> typed;
+    std::optional<QStringList> chrono;
+};
+LoadedLists ReadListFiles(const QString &kvdatDir);
+
 // Writes the list whole (a failed write leaves the old file as it was).
 bool SaveList(const QStringList &entries, const QString &fileName);
 

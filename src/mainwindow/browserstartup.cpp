@@ -189,7 +189,8 @@ void TfrmBrowser::RunStartupStage1()
     GuardedStep([&] {
         for (QListWidget *list : { GFXListBoxVisited, GFXListBoxTyped, GFXListBoxChrono })
             for (int i = 0; i < list->count(); ++i)
-                list->item(i)->setIcon(QIcon());
+                if (QListWidgetItem *item = list->item(i); item->data(Qt::DecorationRole).isValid())
+                    item->setIcon(QIcon());
         TFavouritesModule::SortHistoryList(GFXListBoxVisited);
         TFavouritesModule::SortHistoryList(GFXListBoxTyped);
     });
@@ -286,8 +287,7 @@ void TfrmBrowser::RunStartupStage2()
             Downloads->DoInitialVolumeTestAndResetIfZero();
     });
     GuardedStep([&] {
-        Protection->LoadPermanentPopupURLListFile();
-        Protection->LoadPermanentPopupDomainListFile();
+        Protection->StartLoadingPermanentPopupLists();
         Downloads->LoadDLMgrExcludedDomains(sUserKvdatDir);
     });
 

@@ -316,8 +316,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         ads.trustLevel = tp->iTrustLevel;
         ads.hasDocument = Sender->HasEnginePage();
         if (!ads.showAds && address != kAboutBlank && !ads.secure && !ads.adsShownOneTime)
-            ads.whitelisted = Browser.Protection->bAdblockWhitelistInUse &&
-                Browser.Protection->IsDomainOrURLOnAdblockWhitelistFunc(location);
+            ads.whitelisted = Browser.Protection->IsDomainOrURLOnAdblockWhitelistFunc(location);
         const TAdServicePlan plan = TopLevelAdService(ads);
         applyAdButtonLook(int(plan.look));
         if (plan.countBackgroundCompletion) {

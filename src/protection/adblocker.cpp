@@ -110,13 +110,17 @@ void TProtectionModule::btnAdsONOFFClick(QObject *)
 
 bool TProtectionModule::IsDomainOrURLOnAdblockWhitelistFunc(const QString &url)
 {
+    WaitForAdWhitelist();
     return bAdblockWhitelistInUse && AdWhitelist::IsWhitelisted(slistAdWhitelist, url);
 }
 
 void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *wb)
 {
     TImgBtn *button = Browser.btnAdsONOFF;
-    if (!button || !Browser.MasterTimer || Browser.MasterTimer->state.bShowAds || !bAdblockWhitelistInUse)
+    if (!button || !Browser.MasterTimer || Browser.MasterTimer->state.bShowAds)
+        return;
+    WaitForAdWhitelist();
+    if (!bAdblockWhitelistInUse)
         return;
     const QString address = wb ? wb->LocationURL() : QString();
     if (address.isEmpty())
@@ -136,12 +140,25 @@ void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbe
 void TProtectionModule::LoadAdBlockerWhitelistFile()
 {
     slistAdWhitelist.clear();
-    bool exists = false;
-    bool ok = false;
-    const QByteArray bytes = readWholeFile(AdWhitelistFileName(), &exists, &ok);
-    if (exists && ok)
-        slistAdWhitelist = PopupLists::ParseListFile(bytes);
     ShowAdWhitelistInControls();
+    const QString fileName = AdWhitelistFileName();
+    AdWhitelistLoad.Start(
+        &Browser,
+        [fileName] {
+            bool exists = false;
+            bool ok = false;
+            const QByteArray bytes = readWholeFile(fileName, &exists, &ok);
+            return exists && ok ? PopupLists::ParseListFile(bytes) : QStringList();
+        },
+        [this](QStringList &&entries) {
+            slistAdWhitelist = std::move(entries);
+            ShowAdWhitelistInControls();
+        });
+}
+
+void TProtectionModule::WaitForAdWhitelist()
+{
+    AdWhitelistLoad.Wait();
 }
 
 void TProtectionModule::ShowAdWhitelistInControls()
@@ -174,6 +191,7 @@ bool TProtectionModule::SaveAdWhitelist(const QStringList &entries)
 
 bool TProtectionModule::AddAGoodStringToTheAdBlockerWhitelistAndReloadIt(const QString &entry)
 {
+    WaitForAdWhitelist();
     QStringList entries = slistAdWhitelist;
     entries << entry;
     // The list in memory changes only together with the file, so what the user sees is what the
@@ -262,6 +280,7 @@ void TProtectionModule::btnAddAdWhiteClick()
 
 void TProtectionModule::btnDeleteAdWhiteClick()
 {
+    WaitForAdWhitelist();
     QComboBox *combo = Browser.comboAdWhitelist;
     if (!combo)
         return;

@@ -223,7 +223,7 @@ void TProtectionModule::DoAdPassOnSlot(int slot)
     const QString location = wb->LocationURL();
     if (location == kAboutBlank)
         return;
-    if (bAdblockWhitelistInUse && IsDomainOrURLOnAdblockWhitelistFunc(location))
+    if (IsDomainOrURLOnAdblockWhitelistFunc(location))
         return;
     // A page is serviced once by the deferred pass, unless a refresh asked for it again.
     if (!afterRefresh && !tab->sAdPassedURL.isEmpty() && tab->sAdPassedURL == tab->sURL)
@@ -252,7 +252,7 @@ void TProtectionModule::RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const
     if (address.trimmed().isEmpty() || address == kAboutBlank)
         return;
     const QString location = wb->LocationURL();
-    if (bAdblockWhitelistInUse && IsDomainOrURLOnAdblockWhitelistFunc(location))
+    if (IsDomainOrURLOnAdblockWhitelistFunc(location))
         return;
     if (!wb->HasEnginePage())
         return;
@@ -300,8 +300,7 @@ void TProtectionModule::InstallAdRequestBlocker(TEmbeddedWB *wb, int slot)
         TTabPanel *tab = window->GetTabPanelFromPanelNumFunc(slot);
         facts.adsShownOneTime = !tab || tab->bAdPassOff;
         if (!facts.showAds && !facts.adsShownOneTime)
-            facts.whitelisted =
-                self->bAdblockWhitelistInUse && self->IsDomainOrURLOnAdblockWhitelistFunc(facts.pageUrl);
+            facts.whitelisted = self->IsDomainOrURLOnAdblockWhitelistFunc(facts.pageUrl);
         const QSet<QString> harmful = facts.showAds
             ? QSet<QString>()
             : HarmfulDomains::ListedDomains(sInstallKvdatDir + QStringLiteral("thedoe.dat"));

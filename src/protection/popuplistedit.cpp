@@ -142,6 +142,7 @@ bool TProtectionModule::RemovePopupListLine(bool urlList, const QString &line)
 
 bool TProtectionModule::ChangePopupList(bool urlList, const std::function<void(QStringList &)> &change)
 {
+    PopupListsLoad.Wait();
     bool saved = false;
     if (urlList)
         saved = changeListFile(PopupLists::kUrlListFile, slistPermPopupURLs, bPermPopupURLsInUse, PermPopupURLRules,

@@ -137,43 +137,78 @@ void TProtectionModule::btnPopCatcherONOFFClick(QObject *)
 
 namespace {
 
-// Loads one permanent popup list: the file's lines as they are, the in-use flag set while the
-// list has a line, and the look-up built from them. A file that cannot be read changes nothing.
+// Reads one permanent popup list file and builds its look-up (on any thread): the file's lines
+// as they are, with the stamp the file had before it was read.
 template<typename TRules>
-void loadPopupList(const QString &fileName, QStringList &lines, bool &inUse, TRules &rules,
+TProtectionModule::TReadPopupList<TRules> readPopupList(const QString &path)
+{
+    TProtectionModule::TReadPopupList<TRules> list;
+    list.stamp = PopupLists::StampOf(path);
+    list.read = PopupLists::ReadListFile(path, list.lines);
+    if (list.read)
+        list.rules = TRules(list.lines);
+    return list;
+}
+
+// Takes a list read: the in-use flag is set while the list has a line. A file that could not be
+// read changes nothing.
+template<typename TRules>
+void takePopupList(TProtectionModule::TReadPopupList<TRules> &&read, QStringList &lines, bool &inUse, TRules &rules,
                    PopupLists::TFileStamp &stamp)
 {
-    const QString path = QDir(sUserKvdatDir).filePath(fileName);
-    const PopupLists::TFileStamp now = PopupLists::StampOf(path);
-    QStringList read;
-    if (!PopupLists::ReadListFile(path, read))
+    if (!read.read)
         return;
-    lines = read;
+    lines = std::move(read.lines);
     inUse = !lines.isEmpty();
-    rules = TRules(lines);
-    stamp = now;
+    rules = std::move(read.rules);
+    stamp = read.stamp;
 }
 
 } // namespace
 
 void TProtectionModule::LoadPermanentPopupURLListFile()
 {
-    loadPopupList(PopupLists::kUrlListFile, slistPermPopupURLs, bPermPopupURLsInUse, PermPopupURLRules,
-                  PermPopupURLsStamp);
+    PopupListsLoad.Wait();
+    takePopupList(readPopupList<PopupLists::TUrlRules>(QDir(sUserKvdatDir).filePath(PopupLists::kUrlListFile)),
+                  slistPermPopupURLs, bPermPopupURLsInUse, PermPopupURLRules, PermPopupURLsStamp);
     bPermPopupListsLoaded = true;
     GuardedStep([&] { FillPopupListCombos(); });
 }
 
 void TProtectionModule::LoadPermanentPopupDomainListFile()
 {
-    loadPopupList(PopupLists::kDomainListFile, slistPermPopupDomains, bPermPopupDomainsInUse, PermPopupDomainRules,
-                  PermPopupDomainsStamp);
+    PopupListsLoad.Wait();
+    takePopupList(readPopupList<PopupLists::TDomainRules>(QDir(sUserKvdatDir).filePath(PopupLists::kDomainListFile)),
+                  slistPermPopupDomains, bPermPopupDomainsInUse, PermPopupDomainRules, PermPopupDomainsStamp);
     bPermPopupListsLoaded = true;
     GuardedStep([&] { FillPopupListCombos(); });
 }
 
+void TProtectionModule::StartLoadingPermanentPopupLists()
+{
+    const QDir dir(sUserKvdatDir);
+    const QString urls = dir.filePath(PopupLists::kUrlListFile);
+    const QString domains = dir.filePath(PopupLists::kDomainListFile);
+    PopupListsLoad.Start(
+        &Browser,
+        [urls, domains] {
+            return TReadPopupLists { readPopupList<PopupLists::TUrlRules>(urls),
+                                     readPopupList<PopupLists::TDomainRules>(domains) };
+        },
+        [this](TReadPopupLists &&read) {
+            takePopupList(std::move(read.urls), slistPermPopupURLs, bPermPopupURLsInUse, PermPopupURLRules,
+                          PermPopupURLsStamp);
+            takePopupList(std::move(read.domains), slistPermPopupDomains, bPermPopupDomainsInUse,
+                          PermPopupDomainRules, PermPopupDomainsStamp);
+            bPermPopupListsLoaded = true;
+            GuardedStep([&] { FillPopupListCombos(); });
+        });
+}
+
 void TProtectionModule::RefreshPermanentPopupListsIfChanged()
 {
+    // A start-up load still running is waited for: its lists answer.
+    PopupListsLoad.Wait();
     // Before the start-up load the lists stay empty, as they are for the whole first stage.
     if (!bPermPopupListsLoaded)
         return;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/backgroundload.h"
 #include "platform/websecurity.h"
 #include "platform/zonemap.h"
 #include "protection/popuplists.h"
@@ -256,9 +257,18 @@ public:
     QString ConstructThePopupZapperHintFunc();
 
     // --- Lists.
+    // Reads abwlst.dat on a thread of its own; the whitelist and its combo box take it when it
+    // has been read. Every use of the whitelist waits for a load still running, so a page is
+    // never judged by the list before it is there.
     void LoadAdBlockerWhitelistFile();
+    void WaitForAdWhitelist();
+    // Read one list file now (a load started by StartLoadingPermanentPopupLists is taken first).
     void LoadPermanentPopupURLListFile();
     void LoadPermanentPopupDomainListFile();
+    // Reads both popup list files and builds their look-ups on a thread of their own; the lists
+    // and their combo boxes take them when read. The look-ups, the new-window decision and the
+    // edits wait for a load still running, so no popup is judged without its list.
+    void StartLoadingPermanentPopupLists();
 
     // --- The permanent popup lists (PrmPpUrl.dt, PrmPpDom.dt in the user's kvdat folder).
     // The URL list's rule for an address: 1 allow, 2 block, 3 no rule.
@@ -273,6 +283,23 @@ public:
     PopupLists::TFileStamp PermPopupURLsStamp; // the URL file as last read
     PopupLists::TFileStamp PermPopupDomainsStamp; // the domain file as last read
     bool bPermPopupListsLoaded = false; // the start-up load ran
+    // One popup list file as read off the window's thread: its lines, their look-up and the
+    // file's stamp; `read` is FALSE when the file could not be read.
+    template<typename TRules>
+    struct TReadPopupList
+    {
+        bool read = false;
+        QStringList lines;
+        TRules rules;
+        PopupLists::TFileStamp stamp;
+    };
+    struct TReadPopupLists
+    {
+        TReadPopupList<PopupLists::TUrlRules> urls;
+        TReadPopupList<PopupLists::TDomainRules> domains;
+    };
+    TBackgroundLoad<TReadPopupLists> PopupListsLoad;
+    TBackgroundLoad<QStringList> AdWhitelistLoad;
     // The popup preference page's radio buttons and lists from the current popup levels and
     // lists (when that page is chosen).
     void SetUserPrefPopupPageControls();

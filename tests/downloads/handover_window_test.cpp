@@ -208,6 +208,7 @@ TEST_F(HandOverWindowTest, ThePreferencePageAddsAndDeletesExcludedDomains)
     }
     // The list is back at the next start.
     browser->Downloads->LoadDLMgrExcludedDomains(sUserKvdatDir);
+    ASSERT_TRUE(waitFor([&] { return !browser->Downloads->DLMgrExcludedDomainsLoad.Pending(); }));
     EXPECT_EQ(browser->Downloads->slistDLMgrExcludedDomains, QStringList { QStringLiteral("shop.example.co.uk") });
 }
 

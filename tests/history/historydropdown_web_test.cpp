@@ -256,6 +256,8 @@ TEST_F(HistoryOrderWebTest, StartUpSortsWithoutRegardToCaseAndNewLinesGoInPlace)
     for (const QString &dir : { sUserThbDir, sUserSiteIcoDir })
         QDir().mkpath(dir);
     openWindow();
+    // The files are read off the window's thread; the lists arrive through the event loop.
+    ASSERT_TRUE(waitFor([&] { return !browser->Favourites->HistoryLoad.Pending(); }));
     QStringList sorted = { line(h + "/Apple"),    line(h + "/beta"),    line(h + "/Zoo"),
                            line("alpha.example"), line("Beta.example"), line("Zeta.example") };
     EXPECT_EQ(texts(browser->GFXListBoxVisited), sorted);

@@ -7,3 +7,7 @@ corvalon_add_test(history_lists_test LABEL unit
 corvalon_add_test(history_dropdown_web_test LABEL web TIMEOUT 240
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/historydropdown_web_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/browserfixture.h
   LIBS corvalon_mainwindow corvalon_httpserver corvalon_webtestenv)
+# The history files read off the window's thread and handed to the list boxes.
+corvalon_add_test(history_load_test LABEL gui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/historyload_test.cpp
+  LIBS corvalon_mainwindow)

@@ -4,6 +4,7 @@
 #include "support/browserpagefixture.h"
 
 #include "downloads/downloadsmodule.h"
+#include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
@@ -122,6 +123,7 @@ TEST_F(WindowShutDownTest, CloseKeepsPlacementAndRecentHistoryForTheNextStart)
     showAndFinishStartup();
     EXPECT_FALSE(browser->isMaximized());
     EXPECT_EQ(browser->geometry(), QRect(40, 30, 700, 500));
+    ASSERT_TRUE(waitFor([&] { return !browser->Favourites->HistoryLoad.Pending(); }));
     ASSERT_EQ(browser->GFXListBoxVisited->count(), 1);
     EXPECT_TRUE(browser->GFXListBoxVisited->item(0)->text().startsWith(QLatin1String("new.example")));
 }

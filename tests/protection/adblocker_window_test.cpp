@@ -211,6 +211,7 @@ TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
     f.write("example.com\r\n127.0.0.1\r\n");
     f.close();
     protection->LoadAdBlockerWhitelistFile();
+    ASSERT_TRUE(waitFor([&] { return !protection->AdWhitelistLoad.Pending(); }));
     EXPECT_EQ(protection->slistAdWhitelist,
               QStringList({ QStringLiteral("example.com"), QStringLiteral("127.0.0.1") }));
     EXPECT_EQ(browser->comboAdWhitelist->currentText(), QStringLiteral("example.com"));

@@ -43,6 +43,8 @@ TEST_F(PopupListsWindowTest, ListsLoadAtStartAndFollowAnotherWriter)
     showAndFinishStartup();
     TProtectionModule *protection = browser->Protection.get();
     ASSERT_TRUE(protection);
+    // The files are read off the window's thread; the lists arrive through the event loop.
+    ASSERT_TRUE(waitFor([&] { return !protection->PopupListsLoad.Pending(); }));
     EXPECT_TRUE(protection->bPermPopupURLsInUse);
     EXPECT_TRUE(protection->bPermPopupDomainsInUse);
     EXPECT_EQ(protection->slistPermPopupURLs.size(), 2);

@@ -269,6 +269,8 @@ TEST_F(PopupSettingsWindowTest, AddButtonsCheckTheEntryAndKeepAnotherProcesssLin
 {
     writeFile(sUserKvdatDir + QStringLiteral("PrmPpUrl.dt"), "[popups allowed]  http://a.org/\r\n");
     open();
+    // The files are read off the window's thread; the lists arrive through the event loop.
+    ASSERT_TRUE(waitFor([&] { return !browser->Protection->PopupListsLoad.Pending(); }));
     ASSERT_EQ(browser->comboURLPops->count(), 1);
     // Another process of the user adds a line after this one read the file.
     writeFile(kvdat("PrmPpUrl.dt"), "[popups allowed]  http://a.org/\r\n[popups blocked]  http://other.org/*\r\n");
@@ -323,6 +325,8 @@ TEST_F(PopupSettingsWindowTest, DeleteTakesOnlyYesAndAFailedSaveIsReported)
 {
     writeFile(sUserKvdatDir + QStringLiteral("PrmPpDom.dt"), "[popups allowed]  site.org\r\n");
     open();
+    // The files are read off the window's thread; the lists arrive through the event loop.
+    ASSERT_TRUE(waitFor([&] { return !browser->Protection->PopupListsLoad.Pending(); }));
     QComboBox *combo = browser->comboDomainPops;
     ASSERT_EQ(combo->count(), 1);
     TImgBtn *button = browser->btnDeleteFromDomainAllowedBlockedList;

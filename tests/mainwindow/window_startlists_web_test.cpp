@@ -1,0 +1,191 @@
+// The user's long lists (history, popup lists, ad-blocker whitelist, download exclusion list) do
+// not hold up the start: each list file here is a pipe that keeps its reader waiting until the
+// test lets it go, so the window must show its first page, and keep serving pages, while the
+// lists are still being read. A look-up made before its list arrived waits for the list rather
+// than answering from an empty one, and the history saved then keeps every line of the file.
+#include "support/browserpagefixture.h"
+#include "support/heldfile.h"
+
+#include "downloads/downloadsmodule.h"
+#include "favourites/favouritesmodule.h"
+#include "favourites/historylists.h"
+#include "mainwindow/browsercontrols.h"
+#include "protection/popuplists.h"
+#include "protection/protectionmodule.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QUrl>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <random>
+
+namespace {
+
+QByteArray fileBytes(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+QStringList fileLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return HistoryLists::ParseListFile(f.readAll());
+}
+
+} // namespace
+
+class StartListsTest : public BrowserPageTest
+{
+protected:
+    // Puts a held file at a list's place in the user's data folder.
+    THeldFile &hold(const QString &name, const QByteArray &bytes)
+    {
+        held.push_back(std::make_unique<THeldFile>(sUserKvdatDir + name, bytes));
+        return *held.back();
+    }
+    bool anyWritten() const
+    {
+        return std::any_of(held.begin(), held.end(), [](const auto &h) { return h->written(); });
+    }
+    void releaseAll()
+    {
+        for (auto &h : held)
+            h->release();
+    }
+    void TearDown() override
+    {
+        releaseAll();
+        BrowserPageTest::TearDown();
+        held.clear();
+    }
+
+    std::vector<std::unique_ptr<THeldFile>> held;
+};
+
+TEST_F(StartListsTest, TheFirstPageShowsWhileTheHistoryIsReadAndNoLineIsLost)
+{
+    server.page("/first", "<html><head><title>First</title></head><body>first</body></html>");
+    // 200,000 lines a list, recorded today (the save keeps only recent lines), in no order.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm ap"));
+    const QString day = QDateTime::currentDateTime().toString(QStringLiteral("ddd"));
+    QStringList visited, chrono;
+    for (int i = 0; i < 200000; ++i) {
+        visited << QStringLiteral("www.site%1.example/page     (Page %1)     [%2]").arg(i).arg(stamp);
+        chrono << QStringLiteral("[%1 %2]   www.site%3.example/page     (Page %3)").arg(day, stamp).arg(i);
+    }
+    std::mt19937 random(41);
+    std::shuffle(visited.begin(), visited.end(), random);
+    THeldFile &visitedFile = hold(QStringLiteral("listhistvis.dt"), fileBytes(visited));
+    hold(QStringLiteral("listhisttyp.dt"), fileBytes(visited.mid(0, 5000)));
+    hold(QStringLiteral("listhistchr.dt"), fileBytes(chrono));
+    for (const auto &h : held)
+        ASSERT_TRUE(h->made());
+
+    writePrefs({});
+    create(url(QStringLiteral("/first")));
+    browser->show();
+    wb = browser->TabSlots->Slot[1].EWB;
+    ASSERT_NE(wb, nullptr);
+    EXPECT_TRUE(waitFor([&] {
+        return wb->LocationURL() == url(QStringLiteral("/first")) && wb->ReadyState() == READYSTATE_COMPLETE &&
+            browser->GFXListBoxChrono->count() == 1;
+    })) << "the first page did not load and go into the history";
+    for (int i = 0; i < 300 && browser->bStartingUp; ++i)
+        tick();
+    EXPECT_FALSE(browser->bStartingUp);
+    EXPECT_FALSE(anyWritten()) << "the start waited for the history files";
+    EXPECT_TRUE(visitedFile.released() || !visitedFile.written());
+
+    // The lists are saved right after they were let go: the save waits for them, so the files
+    // keep every line, joined by the page visited meanwhile.
+    releaseAll();
+    browser->Favourites->SaveHistoryListsToFiles(5);
+    const QStringList savedVisited = fileLines(sUserKvdatDir + QStringLiteral("listhistvis.dt"));
+    EXPECT_EQ(savedVisited.size(), 200001);
+    QStringList sorted = visited;
+    std::stable_sort(sorted.begin(), sorted.end(), HistoryLists::LineSortsBefore);
+    QStringList withoutFirst = savedVisited;
+    withoutFirst.erase(std::remove_if(withoutFirst.begin(), withoutFirst.end(),
+                                      [](const QString &l) { return l.contains(QLatin1String("127.0.0.1")); }),
+                       withoutFirst.end());
+    EXPECT_EQ(withoutFirst, sorted);
+    EXPECT_TRUE(std::is_sorted(savedVisited.begin(), savedVisited.end(), HistoryLists::LineSortsBefore));
+    const QStringList savedChrono = fileLines(sUserKvdatDir + QStringLiteral("listhistchr.dt"));
+    ASSERT_EQ(savedChrono.size(), 200001);
+    EXPECT_TRUE(savedChrono.first().contains(QLatin1String("127.0.0.1"))) << "the page visited meanwhile is newest";
+    EXPECT_EQ(savedChrono.mid(1), chrono);
+    EXPECT_EQ(browser->GFXListBoxVisited->count(), 200001);
+    EXPECT_EQ(browser->GFXListBoxTyped->count(), 5000);
+}
+
+TEST_F(StartListsTest, PagesLoadWhileTheBlockListsAreReadAndLookUpsWaitForThem)
+{
+    serveNamedPages({ "one", "two" });
+    const QString page = url(QStringLiteral("/one"));
+    // 100,000 entries a list; the one that names the test's page comes last.
+    QStringList urls, domains, plain;
+    for (int i = 0; i < 100000; ++i) {
+        urls << PopupLists::MakeLine(i % 2 == 0, QStringLiteral("http://www.site%1.example/page").arg(i));
+        domains << PopupLists::MakeLine(i % 2 == 0, QStringLiteral("site%1.example").arg(i));
+        plain << QStringLiteral("site%1.example").arg(i);
+    }
+    urls << PopupLists::MakeLine(false, page);
+    domains << PopupLists::MakeLine(false, QUrl(page).authority()); // the domain list names the port too
+    plain << QStringLiteral("127.0.0.1");
+    const struct
+    {
+        const char *file;
+        QStringList lines;
+        QComboBox *TfrmBrowser::*combo;
+        std::function<bool(TfrmBrowser &, const QString &)> listed; // the page's entry answers
+    } lists[] = {
+        { "PrmPpUrl.dt", urls, &TfrmBrowser::comboURLPops,
+          [](TfrmBrowser &b, const QString &u) {
+              return b.Protection->GetURLPopupsPERMAListStatusFunc(u) == PopupLists::kBlock;
+          } },
+        { "PrmPpDom.dt", domains, &TfrmBrowser::comboDomainPops,
+          [](TfrmBrowser &b, const QString &u) {
+              return b.Protection->GetDomainPopupsPERMAListStatusFunc(u) == PopupLists::kBlock;
+          } },
+        { "abwlst.dat", plain, &TfrmBrowser::comboAdWhitelist,
+          [](TfrmBrowser &b, const QString &u) { return b.Protection->IsDomainOrURLOnAdblockWhitelistFunc(u); } },
+        { "ExclDom.dt", plain, &TfrmBrowser::cmbDLMgrExcludedDomains,
+          [](TfrmBrowser &b, const QString &u) { return b.Downloads->IsDomainInTheDLMgrExclusionList(u); } },
+    };
+    for (const auto &l : lists)
+        ASSERT_TRUE(hold(QLatin1String(l.file), PopupLists::ListFileBytes(l.lines)).made()) << l.file;
+
+    writePrefs({});
+    create();
+    browser->show();
+    // The whole start-up, its second stage (which starts the popup and exclusion lists) too.
+    for (int i = 0; i < 600 && browser->iPostStartupTicksLeft != -9; ++i)
+        tick();
+    EXPECT_EQ(browser->iPostStartupTicksLeft, -9) << "the second start-up stage did not run";
+    browser->bStartingUp = false;
+    ensureSlotOne();
+    for (const QString &path : { QStringLiteral("/one"), QStringLiteral("/two") }) {
+        ASSERT_TRUE(browser->Navigation->Go(wb, url(path)));
+        EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url(path) && wb->ReadyState() == READYSTATE_COMPLETE; }))
+            << path.toStdString() << " did not load";
+    }
+    EXPECT_FALSE(anyWritten()) << "the start or the pages waited for the block lists";
+
+    // Let go, and asked at once: each look-up waits for its list and finds the page's entry.
+    releaseAll();
+    for (const auto &l : lists) {
+        EXPECT_TRUE(l.listed(*browser, page)) << l.file << ": a look-up answered without its list";
+        EXPECT_EQ((browser->*l.combo)->count(), l.lines.size()) << l.file;
+    }
+}
