@@ -123,18 +123,37 @@ void TFavouritesModule::RemoveExpiredHistoryLines(QListWidget *list, int maxDays
     if (!list)
         return;
     WaitForHistoryLists();
-    GuardedStep([&] {
-        // Every line is kept or taken out where it stands, so the kept ones keep their pictures.
-        // The whole list is walked: a line that repeats the last one is no reason to stop early.
-        while (list->count() > 0 && list->item(list->count() - 1)->text().trimmed().isEmpty())
-            delete list->takeItem(list->count() - 1);
-        const QDateTime now = QDateTime::currentDateTime();
-        for (int i = 0; i < list->count(); ++i) {
-            const std::optional<QDateTime> when = HistoryLists::EntryTime(list->item(i)->text(), bracketDate);
-            if (when && HistoryLists::IsExpired(*when, maxDays, now))
-                delete list->takeItem(i--);
-        }
-    });
+    GuardedStep([&] { TrimExpiredHistoryLines(list, maxDays, bracketDate, QDateTime::currentDateTime()); });
+}
+
+void TFavouritesModule::TrimExpiredHistoryLines(QListWidget *list, int maxDays, bool bracketDate, const QDateTime &now)
+{
+    if (!list)
+        return;
+    while (list->count() > 0 && list->item(list->count() - 1)->text().trimmed().isEmpty())
+        delete list->takeItem(list->count() - 1);
+    // The whole list is walked: a line that repeats the last one is no reason to stop early.
+    const auto expired = [&](const QListWidgetItem *item) {
+        const std::optional<QDateTime> when = HistoryLists::EntryTime(item->text(), bracketDate);
+        return when && HistoryLists::IsExpired(*when, maxDays, now);
+    };
+    int first = 0;
+    while (first < list->count() && !expired(list->item(first)))
+        ++first;
+    if (first == list->count())
+        return;
+    // The lines from the first expired one on are taken out from the end (no shifting) and the
+    // kept ones go back in their order, as the same items, so they keep their pictures.
+    QList<QListWidgetItem *> tail;
+    tail.reserve(list->count() - first);
+    while (list->count() > first)
+        tail << list->takeItem(list->count() - 1);
+    for (auto it = tail.crbegin(); it != tail.crend(); ++it) {
+        if (expired(*it))
+            delete *it;
+        else
+            list->addItem(*it);
+    }
 }
 
 void TFavouritesModule::SaveHistoryListsToFiles(int which)

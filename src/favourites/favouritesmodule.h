@@ -76,6 +76,9 @@ public:
     // chronological form, where the time stands at the line's start; a line whose time cannot be
     // read stays. The other lines keep their order and pictures.
     void RemoveExpiredHistoryLines(QListWidget *list, int maxDays, bool bracketDate);
+    // The trim itself, against the time `now`. It takes the lines out from the end and puts the
+    // kept ones back, so a list of many expired lines costs one pass, not one shift per line.
+    static void TrimExpiredHistoryLines(QListWidget *list, int maxDays, bool bracketDate, const QDateTime &now);
     // Writes lists to their files in the user's data folder: `which` 1 visited, 2 typed,
     // 3 chronological, 5 all three. Only the user's primary instance writes; a list whose file
     // cannot be written is skipped and the next is still written.
