@@ -118,6 +118,12 @@ public:
     bool bUseTabWidth = false;
     int iTabWidth = 99;
     QString sURL;
+    // The address the program is opening in this tab, until the tab's page reports an address
+    // of its own: a tab being opened or reopened may show the blank page meanwhile, and may even
+    // hear its browser's own blank page report late.
+    QString sOpeningURL;
+    // The address a saved session or group keeps for this tab.
+    QString SavedURL() const { return sOpeningURL.isEmpty() ? sURL : sOpeningURL; }
     QString sBaseRef;
     bool bHot = false;
     int iIconIndex = 0;

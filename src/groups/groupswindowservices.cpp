@@ -42,7 +42,7 @@ TGroupsWindowServices::TGroupsWindowServices(TfrmBrowser &browser)
 TTabFacts TGroupsWindowServices::FactsOf(const TTabPanel &tab) const
 {
     TTabFacts facts;
-    facts.url = tab.sURL;
+    facts.url = tab.SavedURL();
     facts.caption = tab.TitleLabel ? tab.TitleLabel->Caption() : QString();
     facts.trustLevel = tab.iTrustLevel;
     facts.rediZevu = tab.bRediZevu;

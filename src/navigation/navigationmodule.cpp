@@ -339,6 +339,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
             browser->Navigate(kAboutBlank);
         if (tp) {
             tp->sURL = kAboutBlank;
+            tp->sOpeningURL.clear();
             tp->iIconIndex = 0;
             tp->TitleLabel->setCaption(QString());
             SetControlHint(tp->TitleLabel, QString());
@@ -365,8 +366,16 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     }
     if (Browser.MasterTimer)
         Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
+    // Until its page reports, the tab is saved with the page it opens, not with what it shows
+    // meanwhile. (A script runs in the page shown; a local file's path is the tab's address
+    // already.)
+    const bool opensPage = tp && !plan.scriptAddress && !IsInDDEModeFunc(URL);
+    if (opensPage)
+        tp->sOpeningURL = plan.url.trimmed();
     if (!browser->Navigate(plan.url, Flags.isEmpty() ? QVariant() : QVariant(Flags), TargetFrameName, postBytes,
                            plan.headers)) {
+        if (opensPage)
+            tp->sOpeningURL.clear();
         if (!Browser.bShuttingDown && Browser.MasterTimer)
             Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         return false;
@@ -767,6 +776,12 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     bNewWindowByContextMenu = false;
     const bool local = IsInDDEModeFunc(URL);
     const QString address = local ? ReplaceLonghandHexCharsWithCommonOnes(URL).trimmed() : URL.trimmed();
+    // The page reports an address of its own: from now on the tab is saved with what it shows.
+    // A blank page reported meanwhile (the browser's own first page, answered late) is not the
+    // page being opened.
+    if (pDisp.topLevel && !IsBlankAddress(address))
+        if (TTabPanel *reporting = Browser.GetTabPanelFromPanelNumFunc(slotOf(Sender)))
+            reporting->sOpeningURL.clear();
     if (Browser.bClosingAllTabs || (Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs) ||
         windowGoingAway())
         return;

@@ -511,6 +511,14 @@ bool TEmbeddedWB::pageAcceptNavigation(const QUrl &url, int type, bool isMainFra
     if (!self || cancel)
         return false;
     if (isMainFrame) {
+        // The engine reports no new start for a navigation that begins while a load still runs
+        // (a link followed before the page's pictures are in, an address given before the
+        // previous page arrived): the load under way is now this one, and its arrival is reported.
+        if (m_busy) {
+            m_loadUrl = url;
+            m_commitPending = true;
+            m_readyState = READYSTATE_LOADING;
+        }
         m_lastMainNavigation = url;
         m_lastMainNavigationFormAnswer = type == QWebEnginePage::NavigationTypeFormSubmitted || !own.postData.isEmpty();
         m_ownHeadersUrl = url;

@@ -14,6 +14,7 @@
 #include "slots/tabslotsmodule.h"
 
 #include <QDir>
+#include <QFile>
 
 class LaunchWebTest : public BrowserPageTest
 {
@@ -120,4 +121,59 @@ TEST_F(LaunchWebTest, AShortcutGroupFillsTheBlankTabAndNewTabsAsOneBatch)
     EXPECT_EQ(made->sQGNote, QStringLiteral("a note"));
     EXPECT_EQ(made->iOpenerSlot, 1);
     EXPECT_TRUE(waitFor([&] { return browser->MasterTimer->state.iMultiPageCount == 0; }));
+}
+
+// The autosave right after a recovery, while pages are still on their way: each tab is saved
+// with the page it reopens, even the layer's first tab, which still shows its blank page (a
+// layer whose only tab were saved blank would lose its session file). A page that has arrived
+// is saved with the address it reports (here the end of a redirect).
+TEST_F(LaunchWebTest, TheAutosaveAfterARecoveryKeepsThePagesStillOnTheirWay)
+{
+    // These answers are held for as long as the test runs.
+    for (const QByteArray path : { "/held1", "/held2", "/held3" }) {
+        TestHttpServer::Response held;
+        held.body = "<html><head><title>held</title></head><body>late</body></html>";
+        held.delayMs = 3600 * 1000;
+        server.route(path, held);
+    }
+    struct Layer
+    {
+        int layer;
+        QStringList reopened;
+        QStringList saved;
+    };
+    const Layer layers[] = {
+        { 1, { url("/redirect?to=/one") }, { url("/one") } },
+        { 2, { url("/held1"), url("/held2") }, { url("/held1"), url("/held2") } },
+        { 3, { url("/held3") }, { url("/held3") } },
+    };
+    for (const Layer &l : layers)
+        writeSession(l.layer, l.reopened);
+    bRecoverSessionsAtStart = true;
+    browser->Groups->RecoverReloadAutosavedSessions();
+    ASSERT_TRUE(browser->bMultiLoadComplete);
+
+    // The held pages have been asked for; the redirected one has arrived.
+    ASSERT_TRUE(waitFor([&] {
+        return server.hits("/held1") > 0 && server.hits("/held2") > 0 && server.hits("/held3") > 0 &&
+            wb->LocationURL() == url("/one") && wb->ReadyState() == READYSTATE_COMPLETE;
+    }));
+
+    // The sessions are written afresh.
+    const auto sessionPath = [](int layer) {
+        return QDir(sUserKvdatDir).filePath(QGroupFile::SessionGroupNameForLayer(layer) + ".tbs");
+    };
+    for (const Layer &l : layers) {
+        ASSERT_TRUE(QFile::remove(sessionPath(l.layer)));
+        browser->Groups->bLayerSessionDirty[l.layer] = true;
+    }
+    browser->Groups->DoStandardQGroupAutosaveCurrentLayer(false);
+    for (const Layer &l : layers) {
+        SCOPED_TRACE(l.layer);
+        const QStringList lines = QGroupFile::ReadGroupFileLines(sessionPath(l.layer));
+        QStringList saved;
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            saved << QGroupFile::ReadPageLine(lines.at(i)).url;
+        EXPECT_EQ(saved, l.saved) << saved.join(' ').toStdString();
+    }
 }

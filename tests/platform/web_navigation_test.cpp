@@ -219,6 +219,50 @@ TEST_F(WebTest, LateReadyStateOfThePageLeftIsNotTakenForTheNextPage)
     EXPECT_EQ(b->LocationURL(), next);
 }
 
+// A navigation begun while a load still runs (the page's picture is held back by the server, or
+// the page itself is) is reported when its page arrives, as any other.
+TEST_F(WebTest, ANavigationBegunWhileALoadStillRunsIsReportedWhenItsPageArrives)
+{
+    TestHttpServer::Response heldPicture;
+    heldPicture.contentType = "image/png";
+    heldPicture.delayMs = 3600 * 1000; // for as long as the test runs
+    server.route("/held.png", heldPicture);
+    TestHttpServer::Response heldPage;
+    heldPage.body = titled("Held");
+    heldPage.delayMs = 3600 * 1000;
+    server.route("/heldpage", heldPage);
+    server.page("/picture", titled("Picture", "<img src=\"/held.png\">"));
+    server.page("/next", titled("Next"));
+    struct Case
+    {
+        const char *what;
+        const char *first;
+        bool firstArrives;
+    };
+    const Case cases[] = {
+        { "its picture still on its way", "/picture", true },
+        { "the page itself still on its way", "/heldpage", false },
+    };
+    const QString next = server.url("/next").toString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TEmbeddedWB *b = newBrowser();
+        EventLog &log = *logs.back();
+        const QString first = server.url(QString::fromLatin1(c.first)).toString();
+        ASSERT_TRUE(b->Navigate(first));
+        ASSERT_TRUE(waitFor([&] {
+            return b->Busy() && (!c.firstArrives || log.count("navcomplete|" + first) == 1) &&
+                server.hits(c.firstArrives ? "/held.png" : c.first) == 1;
+        }));
+        ASSERT_TRUE(b->Navigate(next));
+        EXPECT_TRUE(waitFor([&] { return log.count("doccomplete|" + next) == 1; }));
+        EXPECT_EQ(log.count("navcomplete|" + next), 1) << log.lines.join(u'\n').toStdString();
+        EXPECT_EQ(b->LocationURL(), next);
+        EXPECT_EQ(b->ReadyState(), READYSTATE_COMPLETE);
+        EXPECT_FALSE(b->Busy());
+    }
+}
+
 TEST_F(WebTest, TitleStatusAndCommandStateArrive)
 {
     server.page("/one",

@@ -325,7 +325,13 @@ TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
     EXPECT_EQ(slots_->Slot[2].EWB, wb);
     EXPECT_EQ(wb->Tag, 2);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, 2), -9);
-    ASSERT_TRUE(loaded(2, QStringLiteral("/script")));
+    // The page has arrived when the tab heard of it: its page list names it. (The browser's
+    // address and ready state alone may still be those of the blank page's load.)
+    QStringList &pages = slots_->Slot[2].PnlWB->slistURLBackHist;
+    const QString script = server.url(QStringLiteral("/script")).toString();
+    ASSERT_TRUE(waitFor([&] {
+        return !pages.isEmpty() && pages.last().contains(script) && wb->ReadyState() == READYSTATE_COMPLETE;
+    })) << pages.join('\n').toStdString();
 
     // Its security manager answers for the Jungle-safe tab again: no scripts on its page.
     ASSERT_TRUE(slots_->Slot[2].SecurityManager->OnProcessUrlAction);
@@ -339,10 +345,11 @@ TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
     EXPECT_FALSE(wb->AppliedPolicy().scripts);
 
     // The countdown's end (had it still run) leaves the live tab's page shown.
-    slots_->Slot[2].PnlWB->slistURLBackHist << QStringLiteral("page line");
+    pages << QStringLiteral("page line");
+    const QStringList before = pages;
     slots_->DisposeOfSlotLeftovers(2);
     EXPECT_TRUE(slots_->Slot[2].PnlWB->isVisible());
-    EXPECT_EQ(slots_->Slot[2].PnlWB->slistURLBackHist.size(), 1);
+    EXPECT_EQ(slots_->Slot[2].PnlWB->slistURLBackHist, before);
     EXPECT_EQ(slots_->Slot[2].EWB, wb);
 }
 
