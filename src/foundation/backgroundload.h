@@ -9,9 +9,62 @@
 #include <QPointer>
 #include <QThread>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+
+// Where every load's thread passes before it starts its work. It stands open; a test closes it
+// to hold the loads (and so tell that nothing waits for them) and opens it again. A load held
+// longer than the gate's patience goes on by itself, so a test that never opens it cannot hang.
+class TBackgroundLoadGate
+{
+public:
+    static void Close(std::chrono::milliseconds patience = std::chrono::seconds(30))
+    {
+        std::lock_guard lock(state().mutex);
+        state().closed = true;
+        state().patience = patience;
+    }
+    static void Open()
+    {
+        std::lock_guard lock(state().mutex);
+        state().closed = false;
+        state().wake.notify_all();
+    }
+    // The loads waiting at the gate now.
+    static int Waiting()
+    {
+        std::lock_guard lock(state().mutex);
+        return state().waiting;
+    }
+    static void Pass()
+    {
+        std::unique_lock lock(state().mutex);
+        if (!state().closed)
+            return;
+        ++state().waiting;
+        state().wake.wait_for(lock, state().patience, [] { return !state().closed; });
+        --state().waiting;
+    }
+
+private:
+    struct TState
+    {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool closed = false;
+        int waiting = 0;
+        std::chrono::milliseconds patience { 0 };
+    };
+    static TState &state()
+    {
+        static TState s;
+        return s;
+    }
+};
 
 template<typename T>
 class TBackgroundLoad
@@ -30,7 +83,10 @@ public:
         auto state = std::make_shared<TState>();
         state->deliver = std::move(deliver);
         m_state = state;
-        m_thread = QThread::create([state, work = std::move(work)] { state->result.emplace(work()); });
+        m_thread = QThread::create([state, work = std::move(work)] {
+            TBackgroundLoadGate::Pass();
+            state->result.emplace(work());
+        });
         QObject::connect(m_thread, &QThread::finished, context, [state] { deliverOnce(*state); },
                          Qt::QueuedConnection);
         QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);

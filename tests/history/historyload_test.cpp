@@ -142,3 +142,37 @@ TEST(HistoryListBoxes, TheFilesLinesJoinTheLinesRecordedBeforeThem)
         }
     }
 }
+
+TEST(HistoryListTrim, ExpiredLinesGoAndTheKeptOnesStayTheSameItemsInOrder)
+{
+    const QDateTime now(QDate(2010, 2, 10), QTime(12, 0));
+    const QString fresh = QStringLiteral("[Tue 02/09/2010 10:00 am]   a.example     (A)");
+    const QString old = QStringLiteral("[Fri 01/01/2010 10:00 am]   b.example     (B)");
+    const QString undated = QStringLiteral("c.example     (C)");
+    // Many expired lines among kept ones, as a list not trimmed for a long time holds.
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << (i % 3 == 0 ? fresh : i % 3 == 1 ? old : undated);
+    QListWidget list;
+    for (const QString &line : lines) {
+        auto *item = new QListWidgetItem(line);
+        item->setData(kPictureIndexRole, int(list.count()));
+        list.addItem(item);
+    }
+    list.addItem(QStringLiteral(" "));
+    list.addItem(QString());
+    QList<QListWidgetItem *> kept;
+    for (int i = 0; i < lines.size(); ++i)
+        if (i % 3 != 1)
+            kept << list.item(i);
+
+    TFavouritesModule::TrimExpiredHistoryLines(&list, 5, true, now);
+    ASSERT_EQ(list.count(), kept.size());
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_EQ(list.item(i), kept.at(i)) << i; // the same item, so its picture stays with it
+    EXPECT_EQ(list.item(1)->data(kPictureIndexRole).toInt(), 2);
+
+    // Nothing expired: the list stays as it is.
+    TFavouritesModule::TrimExpiredHistoryLines(&list, 5, true, now);
+    EXPECT_EQ(list.count(), kept.size());
+}

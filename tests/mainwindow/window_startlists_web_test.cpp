@@ -1,12 +1,12 @@
 // The user's long lists (history, popup lists, ad-blocker whitelist, download exclusion list) do
-// not hold up the start: each list file here is a pipe that keeps its reader waiting until the
-// test lets it go, so the window must show its first page, and keep serving pages, while the
+// not hold up the start: the loads' gate is closed here, keeping every list load waiting until
+// the test lets it go, so the window must show its first page, and keep serving pages, while the
 // lists are still being read. A look-up made before its list arrived waits for the list rather
 // than answering from an empty one, and the history saved then keeps every line of the file.
 #include "support/browserpagefixture.h"
-#include "support/heldfile.h"
 
 #include "downloads/downloadsmodule.h"
+#include "foundation/backgroundload.h"
 #include "favourites/favouritesmodule.h"
 #include "favourites/historylists.h"
 #include "mainwindow/browsercontrols.h"
@@ -48,29 +48,23 @@ QStringList fileLines(const QString &path)
 class StartListsTest : public BrowserPageTest
 {
 protected:
-    // Puts a held file at a list's place in the user's data folder.
-    THeldFile &hold(const QString &name, const QByteArray &bytes)
+    // Puts a list file in the user's data folder.
+    void place(const QString &name, const QByteArray &bytes)
     {
-        held.push_back(std::make_unique<THeldFile>(sUserKvdatDir + name, bytes));
-        return *held.back();
+        QFile f(sUserKvdatDir + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+        ASSERT_EQ(f.write(bytes), bytes.size());
     }
-    bool anyWritten() const
+    void SetUp() override
     {
-        return std::any_of(held.begin(), held.end(), [](const auto &h) { return h->written(); });
-    }
-    void releaseAll()
-    {
-        for (auto &h : held)
-            h->release();
+        BrowserPageTest::SetUp();
+        TBackgroundLoadGate::Close();
     }
     void TearDown() override
     {
-        releaseAll();
+        TBackgroundLoadGate::Open();
         BrowserPageTest::TearDown();
-        held.clear();
     }
-
-    std::vector<std::unique_ptr<THeldFile>> held;
 };
 
 TEST_F(StartListsTest, TheFirstPageShowsWhileTheHistoryIsReadAndNoLineIsLost)
@@ -86,11 +80,9 @@ TEST_F(StartListsTest, TheFirstPageShowsWhileTheHistoryIsReadAndNoLineIsLost)
     }
     std::mt19937 random(41);
     std::shuffle(visited.begin(), visited.end(), random);
-    THeldFile &visitedFile = hold(QStringLiteral("listhistvis.dt"), fileBytes(visited));
-    hold(QStringLiteral("listhisttyp.dt"), fileBytes(visited.mid(0, 5000)));
-    hold(QStringLiteral("listhistchr.dt"), fileBytes(chrono));
-    for (const auto &h : held)
-        ASSERT_TRUE(h->made());
+    place(QStringLiteral("listhistvis.dt"), fileBytes(visited));
+    place(QStringLiteral("listhisttyp.dt"), fileBytes(visited.mid(0, 5000)));
+    place(QStringLiteral("listhistchr.dt"), fileBytes(chrono));
 
     writePrefs({});
     create(url(QStringLiteral("/first")));
@@ -104,12 +96,12 @@ TEST_F(StartListsTest, TheFirstPageShowsWhileTheHistoryIsReadAndNoLineIsLost)
     for (int i = 0; i < 300 && browser->bStartingUp; ++i)
         tick();
     EXPECT_FALSE(browser->bStartingUp);
-    EXPECT_FALSE(anyWritten()) << "the start waited for the history files";
-    EXPECT_TRUE(visitedFile.released() || !visitedFile.written());
+    EXPECT_GE(TBackgroundLoadGate::Waiting(), 1) << "the start waited for the history files";
+    EXPECT_EQ(browser->GFXListBoxVisited->count(), 1) << "the history arrived before it was let go";
 
     // The lists are saved right after they were let go: the save waits for them, so the files
     // keep every line, joined by the page visited meanwhile.
-    releaseAll();
+    TBackgroundLoadGate::Open();
     browser->Favourites->SaveHistoryListsToFiles(5);
     const QStringList savedVisited = fileLines(sUserKvdatDir + QStringLiteral("listhistvis.dt"));
     EXPECT_EQ(savedVisited.size(), 200001);
@@ -164,7 +156,7 @@ TEST_F(StartListsTest, PagesLoadWhileTheBlockListsAreReadAndLookUpsWaitForThem)
           [](TfrmBrowser &b, const QString &u) { return b.Downloads->IsDomainInTheDLMgrExclusionList(u); } },
     };
     for (const auto &l : lists)
-        ASSERT_TRUE(hold(QLatin1String(l.file), PopupLists::ListFileBytes(l.lines)).made()) << l.file;
+        place(QLatin1String(l.file), PopupLists::ListFileBytes(l.lines));
 
     writePrefs({});
     create();
@@ -180,10 +172,12 @@ TEST_F(StartListsTest, PagesLoadWhileTheBlockListsAreReadAndLookUpsWaitForThem)
         EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url(path) && wb->ReadyState() == READYSTATE_COMPLETE; }))
             << path.toStdString() << " did not load";
     }
-    EXPECT_FALSE(anyWritten()) << "the start or the pages waited for the block lists";
+    EXPECT_EQ(TBackgroundLoadGate::Waiting(), int(std::size(lists))) << "the start or the pages waited for the block lists";
+    for (const auto &l : lists)
+        EXPECT_EQ((browser->*l.combo)->count(), 0) << l.file << " arrived before it was let go";
 
     // Let go, and asked at once: each look-up waits for its list and finds the page's entry.
-    releaseAll();
+    TBackgroundLoadGate::Open();
     for (const auto &l : lists) {
         EXPECT_TRUE(l.listed(*browser, page)) << l.file << ": a look-up answered without its list";
         EXPECT_EQ((browser->*l.combo)->count(), l.lines.size()) << l.file;

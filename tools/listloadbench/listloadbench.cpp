@@ -133,5 +133,15 @@ int main(int argc, char **argv)
             TFavouritesModule::SortHistoryList(&visited);
             TFavouritesModule::SortHistoryList(&typed);
         }));
+    // The close trims the lists by age; here every second line of the chronological list has
+    // expired.
+    for (int i = 0; i < chronological.count(); i += 2)
+        chronological.item(i)->setText(QStringLiteral("[Wed %1]   www.old%2.example.com/page     (Old %2)")
+                                           .arg(QDateTime::currentDateTime().addDays(-10).toString(
+                                                    QStringLiteral("MM/dd/yyyy hh:mm")) + QStringLiteral(" am"))
+                                           .arg(i));
+    row("history: half the lines expired, trimmed at close", ms([&] {
+            TFavouritesModule::TrimExpiredHistoryLines(&chronological, 5, true, QDateTime::currentDateTime());
+        }));
     return 0;
 }
