@@ -65,8 +65,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Groups = std::make_unique<TGroupsModule>(*this);
     Favourites = std::make_unique<TFavouritesModule>(*this);
     Downloads = std::make_unique<TDownloadsModule>(*this);
-    MiniBrowser = std::make_unique<TMiniBrowserModule>(*this);
-    WordProcessor = std::make_unique<TWordProcessorModule>(*this);
+    MiniBrowser = std::make_unique<TMiniBrowserModule>();
+    WordProcessor = std::make_unique<TWordProcessorModule>();
     Pictures = std::make_unique<TPicturesModule>(*this);
     News = std::make_unique<TNewsModule>(*this);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);

@@ -2,10 +2,6 @@
 
 #include "foundation/standin.h"
 
-TMiniBrowserModule::TMiniBrowserModule(TfrmBrowser &browser)
-    : Browser(browser)
-{ }
-
 TEmbeddedWB *TMiniBrowserModule::CreateBrowsePopForNewWindow(int, const QString &, bool, bool)
 {
     // No mini browser window is made, so a page's popup opens in a tab.

@@ -5,7 +5,6 @@
 class QString;
 class QWidget;
 class TEmbeddedWB;
-class TfrmBrowser;
 
 // The mini browser windows: small popup browser windows with their own handlers that take
 // commands from the main window. The number of open mini browser windows (iBrowsePopCount) and
@@ -13,8 +12,6 @@ class TfrmBrowser;
 class TMiniBrowserModule
 {
 public:
-    explicit TMiniBrowserModule(TfrmBrowser &browser);
-    TfrmBrowser &Browser;
 
     int iBrowsePopTrustLevel = 1; // the level of the mini browser window that raised the menu
     int iActivePopTrustLevel = 1; // the level of the mini browser window active last

@@ -1,11 +1,6 @@
 #include "wordprocessormodule.h"
 
 #include "foundation/standin.h"
-#include "mainwindow/browserwindow.h"
-
-TWordProcessorModule::TWordProcessorModule(TfrmBrowser &browser)
-    : Browser(browser)
-{ }
 
 void TWordProcessorModule::btnCorvalWPClick(QObject *)
 {

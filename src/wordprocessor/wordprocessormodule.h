@@ -4,7 +4,6 @@
 #include <QStringList>
 
 class QObject;
-class TfrmBrowser;
 
 // The word processor, the bibliography and the dictionary.
 // The editor's actions the keyboard shortcuts run.
@@ -13,8 +12,6 @@ enum class TWPAction { Undo, SelectAll, FontBold, FontItalic, FontUnderline, Fin
 class TWordProcessorModule
 {
 public:
-    explicit TWordProcessorModule(TfrmBrowser &browser);
-    TfrmBrowser &Browser;
 
     bool bWPInitialized = false; // the word processor has been set up
     bool bSpellPathsSet = false; // the spell checkers' dictionary paths are set
