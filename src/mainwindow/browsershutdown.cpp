@@ -100,7 +100,9 @@ bool TfrmBrowser::CloseCommandApproved()
     MasterTimer->Arm(&TCountdowns::iCloseRequestTicksLeft, 20);
     bool several = false;
     GuardedStep([&] { several = TabModel::SeveralTabsOpen(TabSlots->TabList()); });
-    bool approved = bCloseThenRelaunchSameTabs || !several ||
+    // The system ending the program asks nobody: a question there would keep the program from
+    // ending, and the session keeps the tabs anyway.
+    bool approved = EndRequestedBySystem() || bCloseThenRelaunchSameTabs || !several ||
         UserHasOptedOutOfWarningForFunc(frmCVN->Prefs(), kCloseSeveralTabsCode);
     if (!approved) {
         GuardedStep([&] {

@@ -9,6 +9,7 @@
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
 #include "foundation/userfolders.h"
+#include "mainwindow/terminatesignal.h"
 #include "platform/webdownload.h"
 #include "slots/tabmodel.h"
 
@@ -17,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +252,28 @@ TEST_F(WindowShutDownTest, ClosingSeveralTabsAsksFirst)
     EXPECT_EQ(startupServices.quits, 1);
     EXPECT_EQ(warnOnceValue(QStringLiteral("CloseMultTabsOnExit")), QStringLiteral("1"));
     EXPECT_EQ(shownTitles().count(QStringLiteral("Corvalon - Confirm")), 2);
+}
+
+// The system's request to end (a terminate signal) closes the window with pages on several layers
+// without the question, which would keep the program from ending.
+TEST_F(WindowShutDownTest, TheSystemsEndClosesSeveralTabsWithoutAsking)
+{
+    serveNamedPages({ "one", "two" });
+    openWindow({ QStringLiteral("DpQkLdIon=0") });
+    ASSERT_TRUE(loadOne());
+    int second = 0;
+    for (const TabModel::TTabEntry &t : browser->TabSlots->TabList())
+        if (t.layer == 2)
+            second = t.slot;
+    ASSERT_GT(second, 0) << "layer 2 has no tab";
+    ASSERT_TRUE(browser->Navigation->Go(browser->TabSlots->Slot[second].EWB, url(QStringLiteral("/two"))));
+    ASSERT_TRUE(waitFor([&] { return browser->TP[second]->sURL == url(QStringLiteral("/two")); }));
+
+    CloseOnTerminateSignal(browser);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(waitFor([&] { return !browser->isVisible(); }, 10000)) << "the window stayed open";
+    EXPECT_EQ(startupServices.quits, 1);
+    EXPECT_FALSE(shownTitles().contains(QStringLiteral("Corvalon - Confirm")));
 }
 
 TEST_F(WindowShutDownTest, OnePageAndBlankTabsCloseWithoutAsking)
