@@ -11,12 +11,12 @@
 #include "foundation/startupglobals.h"
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
-#include "mainwindow/browsercontrols.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/preferencepages.h"
+#include "mainwindow/prefkeys.h"
 #include "mainwindow/warnonce.h"
+#include "mainwindow/windowhost.h"
 #include "platform/processes.h"
 #include "protection/protectionmodule.h"
 
@@ -108,9 +108,13 @@ QString folderOfPath(const QString &path)
 
 } // namespace
 
-TDownloadForm::TDownloadForm(TfrmBrowser &browser, TDownloadShared &shared)
+TDownloadForm::TDownloadForm(TWindowHost &window, TDownloadsModule &downloads, TProtectionModule &protection,
+                             TMasterTimer &masterTimer, TDownloadShared &shared)
     : QWidget(nullptr, Qt::Window)
-    , Browser(browser)
+    , Window(window)
+    , Downloads(downloads)
+    , Protection(protection)
+    , MasterTimer(masterTimer)
     , Shared(shared)
 {
     setObjectName(QStringLiteral("DownloadForm"));
@@ -119,7 +123,7 @@ TDownloadForm::TDownloadForm(TfrmBrowser &browser, TDownloadShared &shared)
     FormCreate();
     // Centred on the screen that shows the browser window, at the size its controls need.
     layout()->activate();
-    if (const QScreen *screen = Browser.screen() ? Browser.screen() : QGuiApplication::primaryScreen())
+    if (const QScreen *screen = Window.Window().screen() ? Window.Window().screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
@@ -357,7 +361,7 @@ void TDownloadForm::FormCreate()
 QString TDownloadForm::DefaultFolder() const
 {
     QString folder;
-    Browser.Downloads->GetDefaultDownloadDirectory(folder);
+    Downloads.GetDefaultDownloadDirectory(folder);
     return folder;
 }
 
@@ -386,7 +390,7 @@ void TDownloadForm::SetManagerSwitchTexts(bool enabled, bool formWording)
 void TDownloadForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    SetManagerSwitchTexts(Browser.Downloads->bEnableDownloadManager, true);
+    SetManagerSwitchTexts(Downloads.bEnableDownloadManager, true);
     if (!m_shownOnce) {
         m_shownOnce = true;
         GuardedStep([&] { LoadInProgressListOnce(); });
@@ -413,10 +417,10 @@ bool TDownloadForm::event(QEvent *event)
 void TDownloadForm::NoteWindowActivated()
 {
     GuardedStep([&] {
-        Browser.bTitleBarActive = false;
-        if (Browser.isVisible() && !Browser.isMinimized())
-            Browser.MakeTitleBarActiveIfTrue(false);
-        Browser.WriteSupplementalModelessFlag(true);
+        Window.SetTitleBarActive(false);
+        if (Window.Window().isVisible() && !Window.Window().isMinimized())
+            Window.MakeTitleBarActiveIfTrue(false);
+        Window.WriteSupplementalModelessFlag(true);
     });
 }
 
@@ -443,7 +447,7 @@ void TDownloadForm::closeEvent(QCloseEvent *event)
     // hidden for the downloads ends the process once nothing else keeps it.
     event->accept();
     hide();
-    GuardedStep([&] { Browser.EndWaitingCloseIfNothingLeft(); });
+    GuardedStep([&] { Window.EndWaitingCloseIfNothingLeft(); });
 }
 
 void TDownloadForm::FlashTheTaskBarButton(int count)
@@ -593,10 +597,10 @@ void TDownloadForm::GoStartDownloadOfThisURL(const QString &url, const QString &
     GuardedStep([&] {
         // A download is no click that may open a popup: a popup that would be blocked now stays
         // blocked after it.
-        TMasterTimerState &state = Browser.MasterTimer->state;
-        if (Browser.Protection->ShouldZapPop_PassTRUEifaClick(false, state.bAllow1PopupNextClick)) {
-            Browser.MasterTimer->Arm(&TCountdowns::iUserClickTicksLeft, -9);
-            Browser.MasterTimer->Arm(&TCountdowns::iPopUserClickTicksLeft, -9);
+        TMasterTimerState &state = MasterTimer.state;
+        if (Protection.ShouldZapPop_PassTRUEifaClick(false, state.bAllow1PopupNextClick)) {
+            MasterTimer.Arm(&TCountdowns::iUserClickTicksLeft, -9);
+            MasterTimer.Arm(&TCountdowns::iPopUserClickTicksLeft, -9);
             state.bUserClicked = false;
             state.bUserPressedEnter = false;
             state.bPopUserClicked = false;
@@ -965,7 +969,7 @@ void TDownloadForm::OpenOrPlayFileCauseUserAskedToThatsWhy(const QString &Folder
 
 void TDownloadForm::AskUserAboutOpeningFile(const QString &Folder, const QString &Name)
 {
-    if (Browser.bModalUIUp)
+    if (Window.IsModalUIUp())
         return;
     const TPrefsFile prefs = frmCVN ? frmCVN->Prefs() : TPrefsFile(sUserKvdatDir + QStringLiteral("uprf.ini"));
     if (UserHasOptedOutOfWarningForFunc(prefs, 510))
@@ -1285,24 +1289,24 @@ void TDownloadForm::btnRunOpenClick(QObject *)
 void TDownloadForm::btnTurnOffDLMgrClick(QObject *)
 {
     // The preference box's own handler switches the manager and refreshes every text.
-    if (Browser.cbUseCorvalDLMgr)
-        Browser.cbUseCorvalDLMgr->click();
+    if (QCheckBox *box = Downloads.Controls.cbUseCorvalDLMgr)
+        box->click();
 }
 
 void TDownloadForm::btnChangeDefaultSaveFolderClick(QObject *)
 {
     QString folder = ShowBrowseFolderDialogReturnBlankIfNoValid(
         QStringLiteral("Select Default Download Folder"), 1, this,
-        [this](bool modeless) { Browser.WriteSupplementalModelessFlag(modeless); });
+        [this](bool modeless) { Window.WriteSupplementalModelessFlag(modeless); });
     if (folder.isEmpty())
         return;
     folder = FolderWithTrailingSeparator(folder);
     Shared.sDownloadFolder = folder;
     ShowDefaultFolderInLabel();
     // The preference page shows the same folder.
-    if (Browser.edFolderDLMgr)
-        Browser.edFolderDLMgr->setText(folder);
-    Browser.Prf.set(QStringLiteral("defsvfdr"), folder);
+    if (QLineEdit *edit = Downloads.Controls.edFolderDLMgr)
+        edit->setText(folder);
+    Downloads.Prf.set(QStringLiteral("defsvfdr"), folder);
     if (frmCVN)
         frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("defsvfdr"), TPrefsFile::KindString, false, 0,
                               folder);

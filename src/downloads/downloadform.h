@@ -15,7 +15,10 @@ class QObject;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TfrmBrowser;
+class TDownloadsModule;
+class TMasterTimer;
+class TProtectionModule;
+class TWindowHost;
 
 // The download manager window: the browser's own download list. It owns the process's one
 // download engine, starts every download the browser hands to it, shows each transfer as a row
@@ -26,10 +29,14 @@ class TDownloadForm : public QWidget
 {
     Q_OBJECT
 public:
-    TDownloadForm(TfrmBrowser &browser, TDownloadShared &shared);
+    TDownloadForm(TWindowHost &window, TDownloadsModule &downloads, TProtectionModule &protection,
+                  TMasterTimer &masterTimer, TDownloadShared &shared);
     ~TDownloadForm() override;
 
-    TfrmBrowser &Browser;
+    TWindowHost &Window;
+    TDownloadsModule &Downloads;
+    TProtectionModule &Protection;
+    TMasterTimer &MasterTimer;
     TDownloadShared &Shared;
 
     // The engine, owned by the window.

@@ -16,6 +16,8 @@
 #include "pictures/picturesmodule.h"
 #include "slots/tabslotsmodule.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/prefkeys.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/modalseam.h"
 #include "platform/processes.h"
@@ -29,9 +31,6 @@
 #include "foundation/messagedlg.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
-#include "mainwindow/browserwindow.h"
-#include "mainwindow/imgbtn.h"
-#include "mainwindow/mastertimer.h"
 #include "platform/atomicfile.h"
 #include "platform/registry.h"
 
@@ -58,8 +57,16 @@ public:
 
 } // namespace
 
-TDownloadsModule::TDownloadsModule(TfrmBrowser &browser)
-    : Browser(browser)
+TDownloadsModule::TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TTabSlotsModule &tabSlots,
+                                   TNavigationModule &navigation, TProtectionModule &protection,
+                                   TPicturesModule &pictures, TMasterTimer &masterTimer)
+    : Window(window)
+    , Prf(prf)
+    , TabSlots(tabSlots)
+    , Navigation(navigation)
+    , Protection(protection)
+    , Pictures(pictures)
+    , MasterTimer(masterTimer)
     , DownloadMgr(std::make_unique<TIEDownloadMgr>(*this))
     , EngineDownloadDialogs(std::make_unique<TEngineDownloadDialogs>(*this))
     , HandOverCookieJar(std::make_unique<TPageCookieJar>())
@@ -84,7 +91,7 @@ void TDownloadsModule::CreateDownloadForm()
     DownloadShared.sDesktopDir = sDesktopDir;
     // A window of its own, owned by the application: it outlives a hidden main window that
     // waits for its downloads.
-    DownloadForm = new TDownloadForm(Browser, DownloadShared);
+    DownloadForm = new TDownloadForm(Window, *this, Protection, MasterTimer, DownloadShared);
 }
 
 int TDownloadsModule::DownloadFormRequestMethod()
@@ -113,7 +120,7 @@ bool TDownloadsModule::DownloadManagerHoldsDownloads()
 
 void TDownloadsModule::btnDownloadMgrClick(QObject *)
 {
-    if (bStartingUp || Browser.MasterTimer->state.bPostStartupLoading)
+    if (bStartingUp || MasterTimer.state.bPostStartupLoading)
         return;
     ClearPendingPostDownloadData();
     const bool wasVisible = DownloadForm && DownloadForm->isVisible();
@@ -136,13 +143,12 @@ void TDownloadsModule::btnDownloadMgrClick(QObject *)
 void TDownloadsModule::GoSetMiscDownloadManagerCaptionsIncDownloadForm()
 {
     GuardedStep([&] {
-        if (Browser.btnDownloadMgr)
-            SetControlHint(Browser.btnDownloadMgr,
-                           bEnableDownloadManager ? Browser.sDownloadMgrOnHint : Browser.sDownloadMgrOffHint);
-        if (Browser.EnableDownloadManager1)
-            Browser.EnableDownloadManager1->setText(bEnableDownloadManager
-                                                        ? QStringLiteral("Disable the Download Manager")
-                                                        : QStringLiteral("Enable the Download Manager"));
+        if (Controls.btnDownloadMgr)
+            SetControlHint(Controls.btnDownloadMgr, bEnableDownloadManager ? sDownloadMgrOnHint : sDownloadMgrOffHint);
+        if (Controls.EnableDownloadManager1)
+            Controls.EnableDownloadManager1->setText(bEnableDownloadManager
+                                                         ? QStringLiteral("Disable the Download Manager")
+                                                         : QStringLiteral("Enable the Download Manager"));
         // The download window's status label and switch follow it too once it exists.
         if (TDownloadForm *form = Form())
             form->SetManagerSwitchTexts(bEnableDownloadManager, false);
@@ -199,7 +205,7 @@ void TDownloadsModule::LoadDLMgrExcludedDomains(const QString &kvdatDir)
     bDLMgrExcludedDomainsInUse = false;
     const QString fileName = kvdatDir + QStringLiteral("ExclDom.dt");
     DLMgrExcludedDomainsLoad.Start(
-        &Browser,
+        &Window.Window(),
         [fileName] {
             bool exists = false;
             bool ok = false;
@@ -209,10 +215,10 @@ void TDownloadsModule::LoadDLMgrExcludedDomains(const QString &kvdatDir)
         [this](QStringList &&lines) {
             slistDLMgrExcludedDomains = std::move(lines);
             bDLMgrExcludedDomainsInUse = !slistDLMgrExcludedDomains.isEmpty();
-            if (bDLMgrExcludedDomainsInUse && Browser.cmbDLMgrExcludedDomains) {
-                Browser.cmbDLMgrExcludedDomains->clear();
-                Browser.cmbDLMgrExcludedDomains->addItems(slistDLMgrExcludedDomains);
-                Browser.cmbDLMgrExcludedDomains->setCurrentIndex(0);
+            if (bDLMgrExcludedDomainsInUse && Controls.cmbDLMgrExcludedDomains) {
+                Controls.cmbDLMgrExcludedDomains->clear();
+                Controls.cmbDLMgrExcludedDomains->addItems(slistDLMgrExcludedDomains);
+                Controls.cmbDLMgrExcludedDomains->setCurrentIndex(0);
             }
         });
 }
@@ -254,9 +260,9 @@ bool TDownloadsModule::MediaPlayerFullScreen()
 bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
                                                 const QString &sLocURL, const QByteArray &PostData, bool &Cancel)
 {
-    TTabSlotsModule *tabs = Browser.TabSlots.get();
-    TTabPanel *source = Browser.GetTabPanelFromPanelNumFunc(n);
-    if (!tabs || !source || freeSlot < 1 || freeSlot > 32)
+    TTabSlotsModule *tabs = &TabSlots;
+    TTabPanel *source = Window.GetTabPanelFromPanelNumFunc(n);
+    if (!source || freeSlot < 1 || freeSlot > 32)
         return false;
     const bool active = n == tabs->iActivePanelNum;
     // The new tab's request: the post (one character per byte) and the headers of a link click.
@@ -274,35 +280,33 @@ bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int 
     const QString referrer = sLocURL.isEmpty() || sLocURL == QLatin1String("n/a") ? source->sURL : sLocURL;
     tabs->sPendingNewTabHeaders = headersWithReferrer(referrer);
     if (active) {
-        if (Browser.MasterTimer)
-            Browser.MasterTimer->state.bUserClicked = false;
+        MasterTimer.state.bUserClicked = false;
         Cancel = true;
         GuardedStep([&] {
             if (Sender)
                 Sender->Stop();
         });
-        Browser.ResetToCorvalLogoIfNotShowing(false);
+        Window.ResetToCorvalLogoIfNotShowing(false);
     }
     // The source browser is stopped again at the next navigation event, and keeps its icon.
-    if (Browser.Navigation)
-        Browser.Navigation->KeepSourceOfMovedLink(n);
+    Navigation.KeepSourceOfMovedLink(n);
     const bool lockedHere = !bWindowUpdateLocked;
     if (lockedHere) {
         bWindowUpdateLocked = true;
-        LockWindowUpdateForHandle(Browser.pnlMaster);
+        LockWindowUpdateForHandle(Controls.pnlMaster);
     }
     GuardedStep([&] {
-        const int layer = Browser.iActiveLayer;
+        const int layer = Window.ActiveLayer();
         tabs->StoreCurrentLAYERTPIndexes(layer);
         tabs->CreateNextWBandNavIt(layer, freeSlot, source->iTrustLevel == 1 ? 1 : 0, false, QString(), false,
                                     sNavURL, QString(), QString(), tabs->sPendingNewTabPostData,
                                     tabs->sPendingNewTabHeaders, false, n, false, false);
         // The new tab stands right after its source.
-        const int k = Browser.iLayerTabCount[layer] - 1;
+        const int k = Window.LayerTabCount(layer) - 1;
         if (k != 0) {
             if (TTabPanel *made = tabs->pTabPanelFromTabIndex(layer, k)) {
                 const int wanted = source->iTabIndex + 1;
-                made->iTabIndex = wanted < Browser.iLayerTabCount[layer] ? wanted : k;
+                made->iTabIndex = wanted < Window.LayerTabCount(layer) ? wanted : k;
                 tabs->ReindexTPsOnLAYERforInsertedTab(layer, source->iTabIndex, false, made->objectName());
             }
         }
@@ -311,11 +315,9 @@ bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int 
     });
     if (lockedHere)
         UnlockWindowUpdateAndClearLockFlag();
-    if (Browser.Pictures) {
-        if (tabs->bLinkPreviewActive && active)
-            Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
-        Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
-    }
+    if (tabs->bLinkPreviewActive && active)
+        Pictures.ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+    Pictures.ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
     return true;
 }
 
@@ -420,8 +422,8 @@ void TDownloadsModule::HandOffMediaAndFreePlayer()
 
 void TDownloadsModule::PlacePlaylistForShortcut()
 {
-    TPanel *right = Browser.pnlPlaylistRight;
-    if (Browser.width() < 533 && !(right && right->isVisible())) {
+    TPanel *right = Controls.pnlPlaylistRight;
+    if (Window.Window().width() < 533 && !(right && right->isVisible())) {
         SimpleCorvalInfoMessage(QStringLiteral("\r\rThe main window is currently too narrow to display a playlist."),
                                 TfrmMessageDlg::Variant::MainWindow);
         return;
@@ -485,8 +487,7 @@ void TDownloadsModule::DownloadThisURLWithCorvalDLManager(const QString &URL, bo
 {
     GuardedStep([&] {
         const QString address = DownloadHandOverRules::HandOverAddress(URL);
-        if (Browser.Navigation)
-            Browser.Navigation->ResetBeforeNavPOSTFlags();
+        Navigation.ResetBeforeNavPOSTFlags();
         if (!MakeDownloadFormVisibleBringToFrontNormalizeCreateIfNeeded(0))
             return;
         TDownloadForm *form = Form();
@@ -521,7 +522,7 @@ void TDownloadsModule::btnAddDomainToDLMgrExcludeListClick(QObject *)
     bOwnDialogShowing = true;
     bool alreadyListed = false;
     GuardedStep([&] {
-        TfrmAddDLExcludeDom form(&Browser);
+        TfrmAddDLExcludeDom form(&Window.Window());
         form.editDomainOrURL->clear();
         ModalRequest request;
         request.kind = QStringLiteral("dialog");
@@ -546,7 +547,7 @@ void TDownloadsModule::btnAddDomainToDLMgrExcludeListClick(QObject *)
         }
         slistDLMgrExcludedDomains.append(entry);
         SaveDLMgrExcludedDomains();
-        if (QComboBox *combo = Browser.cmbDLMgrExcludedDomains) {
+        if (QComboBox *combo = Controls.cmbDLMgrExcludedDomains) {
             combo->clear();
             combo->addItems(slistDLMgrExcludedDomains);
             combo->setCurrentIndex(0);
@@ -561,7 +562,7 @@ void TDownloadsModule::btnAddDomainToDLMgrExcludeListClick(QObject *)
 void TDownloadsModule::btnDeleteDomainFromDLMgrExcludeListClick(QObject *)
 {
     WaitForDLMgrExcludedDomains();
-    QComboBox *combo = Browser.cmbDLMgrExcludedDomains;
+    QComboBox *combo = Controls.cmbDLMgrExcludedDomains;
     if (!combo || combo->currentIndex() < 0 || combo->currentText().trimmed().isEmpty())
         return;
     const int answer = MessageDlgCorval(QStringLiteral("Confirm"),
@@ -593,8 +594,7 @@ void TDownloadsModule::OpenDownloadsFolder1Click(QObject *)
 
 void TDownloadsModule::ClearPendingPostDownloadData()
 {
-    if (Browser.Navigation)
-        Browser.Navigation->ResetBeforeNavPOSTFlags();
+    Navigation.ResetBeforeNavPOSTFlags();
 }
 
 void TDownloadsModule::CopyPageCookiesForHandOver()
@@ -618,16 +618,16 @@ void TDownloadsModule::RestorePlainGetAfterPostStart()
 
 void TDownloadsModule::EnableDownloadManager1Click(QObject *)
 {
-    if (bStartingUp || !Browser.cbUseCorvalDLMgr)
+    if (bStartingUp || !Controls.cbUseCorvalDLMgr)
         return;
     // The preference box's click handler switches, stores "DoDMgAct" and refreshes the texts.
-    Browser.cbUseCorvalDLMgr->click();
+    Controls.cbUseCorvalDLMgr->click();
 }
 
 bool TDownloadsModule::ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext,
                                               bool, const QByteArray &PostData, const QString &Headers, bool &)
 {
-    TNavigationModule *nav = Browser.Navigation.get();
+    TNavigationModule *nav = &Navigation;
     // A post noted for this slot belonged to its former navigation.
     if (nav && nav->bBeforeNavPOST && nav->iBeforeNavPostSlot == n)
         nav->ResetBeforeNavPOSTFlags();
@@ -654,12 +654,10 @@ bool TDownloadsModule::ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const 
     if (!DownloadHandOverRules::IsDownloadListExtension(ext) && !DownloadHandOverRules::IsExtraDownloadEnding(ext))
         return false;
     GuardedStep([&] {
-        if (Browser.MasterTimer) {
-            if (Browser.TabSlots && n == Browser.TabSlots->iActivePanelNum)
-                Browser.ResetToCorvalLogoIfNotShowing(false);
-            else
-                Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
-        }
+        if (n == TabSlots.iActivePanelNum)
+            Window.ResetToCorvalLogoIfNotShowing(false);
+        else
+            MasterTimer.Arm(&TCountdowns::iBusyAnimTicks, 175);
         if (nav)
             nav->RememberBeforeNavPOST(n, sNavURL, sHdr, sPost);
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "downloads/downloadscontrols.h"
 #include "downloads/iedownload.h"
 #include "foundation/backgroundload.h"
 
@@ -17,21 +18,40 @@ class QWidget;
 class TDownloadForm;
 class TEmbeddedWB;
 class TEngineDownloadDialogs;
-class TfrmBrowser;
 class TIEDownloadMgr;
+class TMasterTimer;
+class TNavigationModule;
+class TPicturesModule;
+class TPrefsSnapshot;
+class TProtectionModule;
+class TTabSlotsModule;
+class TWindowHost;
 
 // Downloads and media: the download engine and manager, the media player with its playlists
 // and the audio mixer, and the per-file-type decision to play, launch or download.
 class TDownloadsModule
 {
 public:
-    explicit TDownloadsModule(TfrmBrowser &browser);
+    TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TTabSlotsModule &tabSlots,
+                     TNavigationModule &navigation, TProtectionModule &protection, TPicturesModule &pictures,
+                     TMasterTimer &masterTimer);
     // The download manager window goes with the main window's modules.
     ~TDownloadsModule();
-    TfrmBrowser &Browser;
+    TWindowHost &Window;
+    TPrefsSnapshot &Prf; // the window's preference values
+    TTabSlotsModule &TabSlots;
+    TNavigationModule &Navigation;
+    TProtectionModule &Protection;
+    TPicturesModule &Pictures;
+    TMasterTimer &MasterTimer;
+    // The window's controls this module shows its state in; the window fills them once built.
+    TDownloadsControls Controls;
 
     // --- State.
     bool bEnableDownloadManager = false; // [prf] DoDMgAct
+    // The status-bar button's hint while the download manager is on, and while it is off.
+    QString sDownloadMgrOnHint;
+    QString sDownloadMgrOffHint;
     QPointer<QWidget> DownloadForm; // the download manager window, nil until created
     QPointer<QWidget> pMediaPlayer; // the media player control, nil until created
     int iMediaActionCode = 5; // 5: no media action requested

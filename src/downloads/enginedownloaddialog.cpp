@@ -2,7 +2,7 @@
 
 #include "downloads/downloadsmodule.h"
 
-#include "mainwindow/browserwindow.h"
+#include "mainwindow/windowhost.h"
 #include "platform/filedialogs.h"
 #include "platform/webdownload.h"
 
@@ -118,7 +118,7 @@ HRESULT TEngineDownloadDialogs::Download(TEmbeddedWB *, TWebDownload &download)
         ? download.request()->downloadFileName()
         : download.suggestedFileName();
     const QString proposal = TWebDownload::freeFileName(folder, name);
-    const QString path = FileDialogs::saveFileName(&m_downloads.Browser, QStringLiteral("Save As"), proposal,
+    const QString path = FileDialogs::saveFileName(&m_downloads.Window.Window(), QStringLiteral("Save As"), proposal,
                                                    QStringLiteral("All files (*)"));
     if (path.isEmpty()) {
         download.cancel();
@@ -126,11 +126,11 @@ HRESULT TEngineDownloadDialogs::Download(TEmbeddedWB *, TWebDownload &download)
     }
     if (!download.accept(path))
         return WebResult::False;
-    auto *dialog = new TEngineDownloadDialog(download.request(), path, &m_downloads.Browser);
+    auto *dialog = new TEngineDownloadDialog(download.request(), path, &m_downloads.Window.Window());
     m_dialogs.removeIf([](const QPointer<TEngineDownloadDialog> &d) { return !d; });
     m_dialogs << dialog;
     // Over the middle of the browser window that started it, not at the screen's corner.
-    QWidget &main = m_downloads.Browser;
+    QWidget &main = m_downloads.Window.Window();
     dialog->layout()->activate(); // its final size
     dialog->move(main.frameGeometry().center() - QPoint(dialog->width() / 2, dialog->height() / 2));
     dialog->show();

@@ -5,7 +5,6 @@
 #include "downloads/downloadsmodule.h"
 
 #include "foundation/guardedstep.h"
-#include "mainwindow/browserwindow.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "platform/webdownload.h"
@@ -21,13 +20,12 @@ TIEDownloadMgr::TIEDownloadMgr(TDownloadsModule &downloads, QObject *owner)
 
 HRESULT TIEDownloadMgr::Download(TEmbeddedWB *Sender, TWebDownload &download)
 {
-    TfrmBrowser &browser = m_downloads.Browser;
     bool handedOver = false;
     GuardedStep([&] {
         // The engine names the address it fetches from (after any redirect) as the download's own.
         const QString url = DownloadHandOverRules::DownloadAddress(QString(), download.url().toString());
         const int slot = Sender ? Sender->Tag : 0;
-        TNavigationModule *nav = browser.Navigation.get();
+        TNavigationModule *nav = &m_downloads.Navigation;
         const bool notedPost = nav && nav->BeforeNavPOSTBelongsTo(slot, url);
 
         TDownloadHandOver context;

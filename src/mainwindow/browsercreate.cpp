@@ -354,9 +354,9 @@ void TfrmBrowser::FormCreate()
         sNewsArrivedHint = QStringLiteral("New newsfeed stories have arrived.     Alt+N");
         sShowFavButtonsHint = QStringLiteral("Show Favorite Buttons     Alt+F");
         sHideFavButtonsHint = QStringLiteral("Hide Favorite Buttons     Alt+F");
-        sDownloadMgrOnHint =
+        Downloads->sDownloadMgrOnHint =
             QStringLiteral("(Download Manager is ON - right-click to disable)     Show the Download Manager   Alt+G");
-        sDownloadMgrOffHint =
+        Downloads->sDownloadMgrOffHint =
             QStringLiteral("(Download Manager is OFF - right-click to enable)     Show the Download Manager   Alt+G");
         sVedaVuzoOnHint =
             QStringLiteral("(Veda Vuzo is ON - right-click to disable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");

@@ -2,6 +2,7 @@
 // place. The control panel, tab area and bottom areas are laid out again by code on every
 // layout pass; the positions given here are those of a 1024-pixel-wide form.
 #include "browserwindow.h"
+#include "downloads/downloadsmodule.h"
 
 #include "buttonpictures.h"
 #include "clicklessrules.h"
@@ -156,6 +157,9 @@ void TfrmBrowser::BuildForm()
     frmMySpecialMenu = new TfrmMySpecialMenu(*this);
     // The window's own frame: its border, moving and resizing, the window menu.
     BuildFrame();
+    // The downloads code shows its state in these controls.
+    Downloads->Controls = TDownloadsControls { btnDownloadMgr, EnableDownloadManager1, cbUseCorvalDLMgr, edFolderDLMgr,
+                                               cmbDLMgrExcludedDomains, pnlPlaylistRight, pnlMaster };
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
 }

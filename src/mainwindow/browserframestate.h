@@ -63,8 +63,6 @@ struct TBrowserFrameState
     QString sNewsArrivedHint;
     QString sShowFavButtonsHint;
     QString sHideFavButtonsHint;
-    QString sDownloadMgrOnHint;
-    QString sDownloadMgrOffHint;
     QString sVedaVuzoOnHint;
     QString sVedaVuzoOffHint;
     QString sAllow1PopupHint;

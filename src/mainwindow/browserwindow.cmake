@@ -21,6 +21,7 @@ target_sources(corvalon_mainwindow PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cvnform.cpp ${CMAKE_CURRENT_LIST_DIR}/cvnform.h
   ${CMAKE_CURRENT_LIST_DIR}/imgbtn.cpp ${CMAKE_CURRENT_LIST_DIR}/imgbtn.h
   ${CMAKE_CURRENT_LIST_DIR}/tabdropdownmenu.cpp ${CMAKE_CURRENT_LIST_DIR}/tabdropdownmenu.h
+  ${CMAKE_CURRENT_LIST_DIR}/windowhost.h
 )
 # The browser slots' web-browser control.
 target_link_libraries(corvalon_mainwindow PUBLIC corvalon_web)

@@ -64,13 +64,15 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Protection = std::make_unique<TProtectionModule>(*this);
     Groups = std::make_unique<TGroupsModule>(*this);
     Favourites = std::make_unique<TFavouritesModule>(*this);
-    Downloads = std::make_unique<TDownloadsModule>(*this);
     MiniBrowser = std::make_unique<TMiniBrowserModule>();
     WordProcessor = std::make_unique<TWordProcessorModule>();
     Pictures = std::make_unique<TPicturesModule>(*this);
     News = std::make_unique<TNewsModule>(*this);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
     MasterTimer = std::make_unique<TMasterTimer>(*this, *this, *TimerJobs);
+    // Made after the peers it is handed (the master timer and the pictures are made late).
+    Downloads = std::make_unique<TDownloadsModule>(*this, Prf, *TabSlots, *Navigation, *Protection, *Pictures,
+                                                   *MasterTimer);
 
     BuildForm();
     ConnectFormHandlers();

@@ -6,6 +6,7 @@
 #include "mainwindow/gesturerules.h"
 #include "mainwindow/prefkeys.h"
 #include "mainwindow/titlebarlook.h"
+#include "mainwindow/windowhost.h"
 #include "platform/webdocument.h"
 
 #include <QMainWindow>
@@ -55,7 +56,8 @@ class TfrmBrowser : public QMainWindow,
                     public TControlHost,
                     public TBrowserControls,
                     public TBrowserFrameState,
-                    public TTitleBarLookParts
+                    public TTitleBarLookParts,
+                    public TWindowHost
 {
     Q_OBJECT
 public:
@@ -203,7 +205,7 @@ public:
     void FormClose();
     void FormDestroy();
     // The waiting window ends the process once no download and no mini browser window is left.
-    void EndWaitingCloseIfNothingLeft();
+    void EndWaitingCloseIfNothingLeft() override;
     // The desktop session's real end was reached: every close handler ends the process at once.
     bool SessionEnding() const;
     bool bWaitingToClose = false; // the window hides with "CVN Waiting..." in its caption
@@ -380,6 +382,12 @@ public:
     void ShowOrHideExtraBottomPanelButtons(bool show, int code) override;
     void WriteSupplementalModelessFlag(bool modeless) override;
     void ResetToCorvalLogoIfNotShowing(bool flag) override;
+    // The window as its modules see it (windowhost.h), over the fields above.
+    QWidget &Window() override { return *this; }
+    bool IsModalUIUp() const override { return bModalUIUp; }
+    void SetTitleBarActive(bool active) override { bTitleBarActive = active; }
+    int ActiveLayer() const override { return iActiveLayer; }
+    int LayerTabCount(int layer) const override { return iLayerTabCount[layer]; }
     void SetNeutralImageButtonsTop() override;
     void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) override;
     bool ApplicationActive() override;
@@ -495,7 +503,7 @@ public:
     // The animation's state follows the look's check boxes and radio buttons.
     void TitleAnimationFollowsControls();
     // The title bar painted with the user's look (TRUE) or, when appropriate, inactive (FALSE).
-    void MakeTitleBarActiveIfTrue(bool active);
+    void MakeTitleBarActiveIfTrue(bool active) override;
     // A visible, not minimised mini browser or download manager window of this program lies in
     // front of the main window; `pointInside` tells whether `screenPt` lies in the front one.
     bool BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside);
