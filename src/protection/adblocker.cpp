@@ -145,10 +145,9 @@ void TProtectionModule::LoadAdBlockerWhitelistFile()
     AdWhitelistLoad.Start(
         &Browser,
         [fileName] {
-            bool exists = false;
-            bool ok = false;
-            const QByteArray bytes = readWholeFile(fileName, &exists, &ok);
-            return exists && ok ? PopupLists::ParseListFile(bytes) : QStringList();
+            QStringList entries;
+            PopupLists::ReadListFile(fileName, entries);
+            return entries;
         },
         [this](QStringList &&entries) {
             slistAdWhitelist = std::move(entries);

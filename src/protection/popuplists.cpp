@@ -1,8 +1,8 @@
 #include "protection/popuplists.h"
 
 #include "foundation/urlhelpers.h"
+#include "platform/atomicfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -130,15 +130,14 @@ TFileStamp StampOf(const QString &path)
 
 bool ReadListFile(const QString &path, QStringList &lines)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    bool exists = false;
+    bool ok = false;
+    const QByteArray bytes = readWholeFile(path, &exists, &ok);
+    if (!exists) {
         lines.clear();
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (!ok)
         return false;
     lines = ParseListFile(bytes);
     return true;

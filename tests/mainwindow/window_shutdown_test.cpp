@@ -86,6 +86,23 @@ protected:
             waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == address; });
     }
 
+    // Pages open on two layers: "/one" in slot 1 and "/two" in the first tab of layer 2.
+    void openPagesOnTwoLayers()
+    {
+        serveNamedPages({ "one", "two" });
+        openWindow({ QStringLiteral("DpQkLdIon=0") });
+        ASSERT_TRUE(loadOne());
+        int second = 0;
+        for (const TabModel::TTabEntry &t : browser->TabSlots->TabList())
+            if (t.layer == 2)
+                second = t.slot;
+        ASSERT_GT(second, 0) << "layer 2 has no tab";
+        TEmbeddedWB *other = browser->TabSlots->Slot[second].EWB;
+        ASSERT_NE(other, nullptr);
+        ASSERT_TRUE(browser->Navigation->Go(other, url(QStringLiteral("/two"))));
+        ASSERT_TRUE(waitFor([&] { return browser->TP[second]->sURL == url(QStringLiteral("/two")); }));
+    }
+
     QString warnOnceValue(const QString &key) const
     {
         return TMemIniFile(prefsPath()).ReadString(QStringLiteral("wonce"), key, QStringLiteral("(missing)"));
@@ -213,18 +230,9 @@ TEST_F(WindowShutDownTest, TheLastWindowLeavesAPrestartedInstanceWithQuickLoad)
 // the box ticked closes and is not asked again.
 TEST_F(WindowShutDownTest, ClosingSeveralTabsAsksFirst)
 {
-    serveNamedPages({ "one", "two" });
-    openWindow({ QStringLiteral("DpQkLdIon=0") });
-    ASSERT_TRUE(loadOne());
-    int second = 0;
-    for (const TabModel::TTabEntry &t : browser->TabSlots->TabList())
-        if (t.layer == 2)
-            second = t.slot;
-    ASSERT_GT(second, 0) << "layer 2 has no tab";
-    TEmbeddedWB *other = browser->TabSlots->Slot[second].EWB;
-    ASSERT_NE(other, nullptr);
-    ASSERT_TRUE(browser->Navigation->Go(other, url(QStringLiteral("/two"))));
-    ASSERT_TRUE(waitFor([&] { return browser->TP[second]->sURL == url(QStringLiteral("/two")); }));
+    openPagesOnTwoLayers();
+    if (HasFatalFailure())
+        return;
 
     ModalAnswer no;
     no.result = kResultNo;
@@ -258,16 +266,9 @@ TEST_F(WindowShutDownTest, ClosingSeveralTabsAsksFirst)
 // without the question, which would keep the program from ending.
 TEST_F(WindowShutDownTest, TheSystemsEndClosesSeveralTabsWithoutAsking)
 {
-    serveNamedPages({ "one", "two" });
-    openWindow({ QStringLiteral("DpQkLdIon=0") });
-    ASSERT_TRUE(loadOne());
-    int second = 0;
-    for (const TabModel::TTabEntry &t : browser->TabSlots->TabList())
-        if (t.layer == 2)
-            second = t.slot;
-    ASSERT_GT(second, 0) << "layer 2 has no tab";
-    ASSERT_TRUE(browser->Navigation->Go(browser->TabSlots->Slot[second].EWB, url(QStringLiteral("/two"))));
-    ASSERT_TRUE(waitFor([&] { return browser->TP[second]->sURL == url(QStringLiteral("/two")); }));
+    openPagesOnTwoLayers();
+    if (HasFatalFailure())
+        return;
 
     CloseOnTerminateSignal(browser);
     ASSERT_EQ(::raise(SIGTERM), 0);
