@@ -134,8 +134,7 @@ void TFavouritesModule::TrimExpiredHistoryLines(QListWidget *list, int maxDays, 
         delete list->takeItem(list->count() - 1);
     // The whole list is walked: a line that repeats the last one is no reason to stop early.
     const auto expired = [&](const QListWidgetItem *item) {
-        const std::optional<QDateTime> when = HistoryLists::EntryTime(item->text(), bracketDate);
-        return when && HistoryLists::IsExpired(*when, maxDays, now);
+        return HistoryLists::EntryExpired(item->text(), bracketDate, maxDays, now);
     };
     int first = 0;
     while (first < list->count() && !expired(list->item(first)))

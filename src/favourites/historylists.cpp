@@ -54,6 +54,12 @@ bool IsExpired(const QDateTime &when, int days, const QDateTime &now)
     return wholeDays > days;
 }
 
+bool EntryExpired(const QString &entry, bool chronological, int days, const QDateTime &now)
+{
+    const std::optional<QDateTime> when = EntryTime(entry, chronological);
+    return when && IsExpired(*when, days, now);
+}
+
 QStringList EntriesNotOlderThan(const QStringList &entries, bool chronological, int days, const QDateTime &now)
 {
     qsizetype end = entries.size();
@@ -62,10 +68,8 @@ QStringList EntriesNotOlderThan(const QStringList &entries, bool chronological, 
     QStringList kept;
     kept.reserve(end);
     for (qsizetype i = 0; i < end; ++i) {
-        const QString &entry = entries.at(i);
-        const std::optional<QDateTime> when = EntryTime(entry, chronological);
-        if (!when || !IsExpired(*when, days, now))
-            kept << entry;
+        if (!EntryExpired(entries.at(i), chronological, days, now))
+            kept << entries.at(i);
     }
     return kept;
 }

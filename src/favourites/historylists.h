@@ -34,6 +34,8 @@ std::optional<QDateTime> EntryTime(const QString &entry, bool chronological);
 // Whether an entry recorded at `when` has run out: the whole days between it and `now` (either
 // way: a date in the future counts too) are more than `days`.
 bool IsExpired(const QDateTime &when, int days, const QDateTime &now);
+// Whether the entry has run out by `now`; an entry whose time cannot be read has not.
+bool EntryExpired(const QString &entry, bool chronological, int days, const QDateTime &now);
 
 // The entries not run out by `now`, in their order; trailing blank lines are dropped. An entry
 // whose time cannot be read is kept: nothing the user has is dropped on a guess.
