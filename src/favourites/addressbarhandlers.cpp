@@ -171,7 +171,7 @@ void TFavouritesModule::StartAddressEditingProc(bool stopLoading)
     b.iAddressEditPanelNum = active;
     if (!stopLoading || !bStopLoadingOnAddrBarInteraction)
         return;
-    TTabPanel *tp = b.pGlobalActiveTP;
+    TTabPanel *tp = b.Slots.pGlobalActiveTP;
     if (!tp || tp->bSecure)
         return;
     GuardedStep([&] {
@@ -194,7 +194,7 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
         bAddressFocusKeyPending = false;
         return;
     }
-    if (b.bStartingUp)
+    if (b.Run.bStartingUp)
         return;
     if (b.Navigation)
         b.Navigation->bNavFromVisitedList = false;
@@ -202,7 +202,7 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
     if (!list || !b.editAddress)
         return;
     QLineEdit *edit = b.editAddress;
-    TTabPanel *tp = b.pGlobalActiveTP;
+    TTabPanel *tp = b.Slots.pGlobalActiveTP;
     const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
     // A new address is being typed: the old site icon goes.
     const QString text = edit->text();
@@ -394,7 +394,7 @@ QString TFavouritesModule::ApplyAddressBarShortcutFunc()
 void TFavouritesModule::btnGoClick()
 {
     TfrmBrowser &b = Browser;
-    if (b.bStartingUp || b.bShuttingDown || b.bDestroying || b.bCloseOrRelaunchBtnDown || !b.editAddress)
+    if (b.Run.bStartingUp || b.Run.bShuttingDown || b.Run.bDestroying || b.Run.bCloseOrRelaunchBtnDown || !b.editAddress)
         return;
     b.iAddressEditPanelNum = 0;
     if (b.Navigation) {
@@ -417,7 +417,7 @@ void TFavouritesModule::btnGoClick()
     expandTypedWord(edit);
     if (SearchFromAddressBar(edit->text(), false))
         return;
-    if (TTabPanel *tp = b.pGlobalActiveTP)
+    if (TTabPanel *tp = b.Slots.pGlobalActiveTP)
         tp->bAddressTyped = true;
     b.Navigation->Go(wb, edit->text().trimmed());
 }
@@ -447,7 +447,7 @@ bool TFavouritesModule::SearchFromAddressBar(const QString &text, bool nextFreeT
 void TFavouritesModule::editAddressMouseUp(Qt::MouseButton button)
 {
     TfrmBrowser &b = Browser;
-    if (button != Qt::LeftButton || b.bStartingUp || b.bShuttingDown || b.bDestroying || b.bCloseOrRelaunchBtnDown ||
+    if (button != Qt::LeftButton || b.Run.bStartingUp || b.Run.bShuttingDown || b.Run.bDestroying || b.Run.bCloseOrRelaunchBtnDown ||
         !b.editAddress || !b.Navigation)
         return;
     QLineEdit *edit = b.editAddress;
@@ -469,7 +469,7 @@ void TFavouritesModule::editAddressEnter()
 {
     if (Browser.Navigation)
         Browser.Navigation->bSelectAllOnAddressClick = true;
-    if (!Browser.bStartingUp)
+    if (!Browser.Run.bStartingUp)
         Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
 }
 
@@ -477,14 +477,14 @@ void TFavouritesModule::editAddressExit()
 {
     if (Browser.Navigation)
         Browser.Navigation->bSelectAllOnAddressClick = true;
-    if (!Browser.bShuttingDown && !Browser.bDestroying && !Browser.bCloseOrRelaunchBtnDown && Browser.editAddress)
+    if (!Browser.Run.bShuttingDown && !Browser.Run.bDestroying && !Browser.Run.bCloseOrRelaunchBtnDown && Browser.editAddress)
         MoveEditCaretToTextStart(Browser.editAddress);
 }
 
 void TFavouritesModule::ResetEditAddressToFormerAddress()
 {
     TfrmBrowser &b = Browser;
-    if (TTabPanel *tp = b.pGlobalActiveTP)
+    if (TTabPanel *tp = b.Slots.pGlobalActiveTP)
         tp->bAddressTyped = false;
     if (!b.TabSlots || !b.editAddress)
         return;
@@ -492,7 +492,7 @@ void TFavouritesModule::ResetEditAddressToFormerAddress()
     if (active < 1 || active > 32)
         return;
     b.editAddress->setText(b.TabSlots->Slot[active].sFormerAddress);
-    const int icon = b.pGlobalActiveTP ? b.pGlobalActiveTP->iIconIndex : 0;
+    const int icon = b.Slots.pGlobalActiveTP ? b.Slots.pGlobalActiveTP->iIconIndex : 0;
     b.TabSlots->SetGlyphsForPassedTabPanel(active, icon == -1 ? 0 : icon);
 }
 

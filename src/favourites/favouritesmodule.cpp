@@ -281,7 +281,7 @@ void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
     // The favourite-button bar itself (its permanent visibility, and its place beside the tools
     // area in the "on" case) is not made yet: ShowHideFavButtonsChecksForOnOffFlags stands in
     // for it.
-    if (Browser.bStartingUp)
+    if (Browser.Run.bStartingUp)
         return;
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("fvbtshhi"), TPrefsFile::KindBool, on, 0, {});
 }
@@ -389,7 +389,7 @@ void TFavouritesModule::ClearAddressBarAndShowDefaultIcon()
 
 void TFavouritesModule::ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible)
 {
-    if (Browser.bShuttingDown || Browser.bDestroying || !Browser.editAddress)
+    if (Browser.Run.bShuttingDown || Browser.Run.bDestroying || !Browser.editAddress)
         return;
     Browser.editAddress->resize(std::max(0, AddressBar::EditWidthFor(width, rssVisible, Browser.iControlPanelMode)),
                                 Browser.editAddress->height());

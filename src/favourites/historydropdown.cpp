@@ -289,7 +289,7 @@ void THistoryDropDown::ChooseLine(QListWidget *list, int row)
         emit list->itemClicked(list->item(row));
         return;
     }
-    auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+    auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
     if (!wb)
         return;
     const QString address = AddressOfRow(list, row);
@@ -301,7 +301,7 @@ void THistoryDropDown::ChooseLine(QListWidget *list, int row)
         Browser.pnlURLSearch->hide();
     RedrawWindowNowUnlessLocked(&Browser);
     // A line chosen from the drop-down is no typed address.
-    if (TTabPanel *tp = Browser.pGlobalActiveTP)
+    if (TTabPanel *tp = Browser.Slots.pGlobalActiveTP)
         tp->bAddressTyped = false;
     const int icon = qMax(0, list->item(row)->data(HistoryLists::kPictureIndexRole).toInt());
     if (icon > 0 && Browser.TabSlots)
@@ -339,7 +339,7 @@ void THistoryDropDown::GFXListBoxVisitedMouseDown(QListWidget *list, Qt::MouseBu
 
 bool THistoryDropDown::GFXListBoxVisitedKeyDown(QListWidget *list, int key)
 {
-    if (bStartingUp || !list || !Browser.pGlobalActiveTabsWB)
+    if (bStartingUp || !list || !Browser.Slots.pGlobalActiveTabsWB)
         return false;
     auto clearStatus = [&] {
         if (Browser.lblStatusText)
@@ -460,8 +460,8 @@ void THistoryDropDown::GFXListBoxVisitedMouseMove(QListWidget *list, const QPoin
 
 void THistoryDropDown::btnHomeMouseDown(QObject *Sender, Qt::MouseButton button)
 {
-    if (button != Qt::RightButton || bStartingUp || Browser.bShuttingDown || Browser.bDestroying ||
-        Browser.bCloseOrRelaunchBtnDown)
+    if (button != Qt::RightButton || bStartingUp || Browser.Run.bShuttingDown || Browser.Run.bDestroying ||
+        Browser.Run.bCloseOrRelaunchBtnDown)
         return;
     Browser.iHideHintTicks = 3;
     ShowSessionCompleteHistory(Sender);
@@ -671,7 +671,7 @@ void THistoryDropDown::btnHistoryClick(QObject *)
     if (bStartingUp)
         return;
     Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-    if (!Browser.pGlobalActiveTabsWB)
+    if (!Browser.Slots.pGlobalActiveTabsWB)
         return;
     QMenu *menu = RebuildHistoryMenu();
     QPoint at;

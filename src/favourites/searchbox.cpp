@@ -178,7 +178,7 @@ private:
 
 void TFavouritesModule::comboUSearchKeyUp(QObject *Sender, int key)
 {
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || Browser.bStartingUp)
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || Browser.Run.bStartingUp)
         return;
     TfrmBrowser &b = Browser;
     GuardedStep([&] { LoadOrReinitTheSearchComboAsNeeded(); });
@@ -430,7 +430,7 @@ void TFavouritesModule::LoadIconsIntoGFXSearchSelector()
 void TFavouritesModule::imageWebSearchMouseDown(QObject *Sender, Qt::MouseButton button)
 {
     TfrmBrowser &b = Browser;
-    if (b.bStartingUp || b.bShuttingDown || b.bDestroying || b.bCloseOrRelaunchBtnDown)
+    if (b.Run.bStartingUp || b.Run.bShuttingDown || b.Run.bDestroying || b.Run.bCloseOrRelaunchBtnDown)
         return;
     auto *image = qobject_cast<QWidget *>(Sender);
     if (!image)
@@ -457,7 +457,7 @@ void TFavouritesModule::imageWebSearchMouseDown(QObject *Sender, Qt::MouseButton
 void TFavouritesModule::imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton button, const QPoint &at)
 {
     TfrmBrowser &b = Browser;
-    if (b.bStartingUp || b.bShuttingDown || b.bDestroying || b.bCloseOrRelaunchBtnDown ||
+    if (b.Run.bStartingUp || b.Run.bShuttingDown || b.Run.bDestroying || b.Run.bCloseOrRelaunchBtnDown ||
         button == Qt::MiddleButton)
         return;
     auto *image = qobject_cast<QWidget *>(Sender);

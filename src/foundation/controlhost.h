@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include "inputhelpers.h"
+#include "runstate.h"
+#include "slottable.h"
 #include "startupglobals.h"
 
 #include <array>
@@ -64,14 +66,7 @@ public:
     QPointer<QMenu> popupPageSecMode; // the trust indicator's menu; made on first use when null
 
     // --- Program state.
-    // The process's start-up flag (foundation/startupglobals.h) under the window's name: one
-    // variable, set when the process starts and cleared when the window's start-up is done.
-    bool &bStartingUp = ::bStartingUp;
-    bool bShuttingDown = false;
-    bool bDestroying = false;
-    bool bCloseOrRelaunchBtnDown = false;
-    bool bMultiLoadComplete = true; // FALSE while a batch of tabs opens
-    bool bClosingAllTabs = false;
+    TRunState Run; // where the window is in its life
     bool bLeftButtonUp = true;
     bool bTitleBarActive = true;
     bool bModalUIUp = false;
@@ -85,11 +80,7 @@ public:
     int iTopBorderCY = 4;
 
     // --- Tabs (the slot table and the tab strip's hover state).
-    std::array<QPointer<TTabPanel>, 33> TP {}; // TP[1..32]; index 0 unused
-    int iActiveLayer = 1;
-    std::array<int, 4> iLayerTabCount {}; // [1..3]
-    QPointer<TTabPanel> pGlobalActiveTP;
-    QPointer<QWidget> pGlobalActiveTabsWB;
+    TSlotTable Slots; // the tab buttons, the active layer and the active tab
     int iHoverTabSlot = 0;
     QPointer<TTabPanel> pHotTabPanel;
     int iTabThumbTicksLeft = -9;

@@ -141,7 +141,7 @@ TFavIB::~TFavIB()
 bool TFavIB::closingGuard() const
 {
     const TControlHost &host = ControlHost();
-    return host.bShuttingDown || host.bDestroying || host.bCloseOrRelaunchBtnDown;
+    return host.Run.bShuttingDown || host.Run.bDestroying || host.Run.bCloseOrRelaunchBtnDown;
 }
 
 bool TFavIB::eventFilter(QObject *watched, QEvent *event)
@@ -203,7 +203,7 @@ void TFavIB::HideOptionPanelsAndHint(TControlHost &host)
 void TFavIB::ImageFavMouseDown(Qt::MouseButton button)
 {
     TControlHost &host = ControlHost();
-    if (host.bStartingUp)
+    if (host.Run.bStartingUp)
         return;
     HideOptionPanelsAndHint(host);
     if (button == Qt::LeftButton && !closingGuard())
@@ -213,7 +213,7 @@ void TFavIB::ImageFavMouseDown(Qt::MouseButton button)
 void TFavIB::ImageFavMouseUp(Qt::MouseButton button, int X, int Y)
 {
     TControlHost &host = ControlHost();
-    if (host.bStartingUp)
+    if (host.Run.bStartingUp)
         return;
     host.HideUtilityPanelsAndRepaintIfNeeded(host.pnlIconSelect, true);
     HideHintIfVisible();
@@ -230,7 +230,7 @@ void TFavIB::ImageFavMouseUp(Qt::MouseButton button, int X, int Y)
 void TFavIB::PnlPlusMouseDown(Qt::MouseButton button)
 {
     TControlHost &host = ControlHost();
-    if (host.bStartingUp)
+    if (host.Run.bStartingUp)
         return;
     HideOptionPanelsAndHint(host);
     if (button == Qt::LeftButton && !closingGuard())
@@ -240,7 +240,7 @@ void TFavIB::PnlPlusMouseDown(Qt::MouseButton button)
 void TFavIB::PnlPlusMouseUp(Qt::MouseButton button, int X, int Y)
 {
     TControlHost &host = ControlHost();
-    if (button != Qt::LeftButton || host.bStartingUp || closingGuard())
+    if (button != Qt::LeftButton || host.Run.bStartingUp || closingGuard())
         return;
     pnlPlus->move(pnlPlus->x(), 3);
     if (XorYOutOfButtonBoundsFunc(X, Y, pnlPlus))
@@ -253,7 +253,7 @@ void TFavIB::PnlPlusMouseUp(Qt::MouseButton button, int X, int Y)
 void TFavIB::MouseEnter()
 {
     TControlHost &host = ControlHost();
-    if (host.bStartingUp || closingGuard())
+    if (host.Run.bStartingUp || closingGuard())
         return;
     if (host.iFavButtonsHoverTicks[0] > 0)
         host.iFavButtonsHoverTicks[0] = 875;

@@ -143,10 +143,10 @@ int OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(const QString &address)
 {
     try {
         const TControlHost &host = ControlHost();
-        if (!host.pGlobalActiveTabsWB || !host.pGlobalActiveTP)
+        if (!host.Slots.pGlobalActiveTabsWB || !host.Slots.pGlobalActiveTP)
             return 0;
         const char *marker = kTrustMarkerError;
-        switch (host.pGlobalActiveTP->iTrustLevel) {
+        switch (host.Slots.pGlobalActiveTP->iTrustLevel) {
         case 5: {
             // The warning is the main window's; without it the level is not passed on.
             THandOverServices *window = HandOverServices();

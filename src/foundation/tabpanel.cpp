@@ -291,8 +291,8 @@ TTabPanel::~TTabPanel()
         return;
     TControlHost &host = ControlHost();
     for (int slot = 1; slot <= 32; ++slot)
-        if (host.TP[slot] == this)
-            host.TP[slot] = nullptr;
+        if (host.Slots.TP[slot] == this)
+            host.Slots.TP[slot] = nullptr;
     // The floating tab-button panel rides on the active tab; it outlives the tab.
     if (QWidget *portable = host.pnlPortable; portable && portable->parentWidget() == this) {
         portable->hide();
@@ -303,7 +303,7 @@ TTabPanel::~TTabPanel()
 bool TTabPanel::closingGuard() const
 {
     const TControlHost &host = ControlHost();
-    return host.bShuttingDown || host.bDestroying || host.bCloseOrRelaunchBtnDown;
+    return host.Run.bShuttingDown || host.Run.bDestroying || host.Run.bCloseOrRelaunchBtnDown;
 }
 
 bool TTabPanel::leftButtonHeld() const
@@ -529,7 +529,7 @@ void TTabPanel::thumbnailArming(int countdown)
         return;
     }
     // The multi-tab load overlay is shown only while a batch opens.
-    const bool overlayShown = !host.bMultiLoadComplete;
+    const bool overlayShown = !host.Run.bMultiLoadComplete;
     if (host.bGenerateThumbs && (host.iTabThumbTicksLeft < -8 || host.iHoverTabSlot != iSlot) && !overlayShown) {
         host.iHoverTabSlot = iSlot;
         host.sHoverThumbName = host.ChewUpURLandSpitOutThumbNameFunc(sURL);
@@ -568,7 +568,7 @@ void TTabPanel::activateFromHandler()
 void TTabPanel::TabPanelMouseMove()
 {
     TControlHost &host = ControlHost();
-    if (host.bStartingUp || closingGuard() || !host.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0)
+    if (host.Run.bStartingUp || closingGuard() || !host.Run.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0)
         return;
     host.pHotTabPanel = this;
     if (host.frmBigThumb && host.frmBigThumb->isVisible())
@@ -584,7 +584,7 @@ void TTabPanel::ButtonImageMouseMove()
 {
     TControlHost &host = ControlHost();
     // 1.
-    if (host.bStartingUp || !host.bMultiLoadComplete || closingGuard() || host.iTabMoveClickTicksLeft >= 1)
+    if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete || closingGuard() || host.iTabMoveClickTicksLeft >= 1)
         return;
     host.pHotTabPanel = this;
     // 2.
@@ -611,7 +611,7 @@ void TTabPanel::MouseEnter()
 {
     TControlHost &host = ControlHost();
     // 1.
-    if (host.bStartingUp || !isVisible() || closingGuard())
+    if (host.Run.bStartingUp || !isVisible() || closingGuard())
         return;
     host.pHotTabPanel = this;
     // 2.
@@ -657,7 +657,7 @@ void TTabPanel::MouseLeave()
 {
     TControlHost &host = ControlHost();
     // 1.
-    if (host.bStartingUp || !isVisible() || closingGuard())
+    if (host.Run.bStartingUp || !isVisible() || closingGuard())
         return;
     // 2.
     QWidget *under = nullptr;
@@ -751,7 +751,7 @@ void TTabPanel::MakeHotNotNowWeOverHotOrActiveTabNum(int N)
         // 4. Only the first hot tab of the active layer other than N is handled.
         for (int slot = 1; slot <= 32; ++slot) {
             TTabPanel *tab = host.GetTabPanelFromPanelNumFunc(slot);
-            if (!tab || tab->iLayer != host.iActiveLayer || !tab->bHot || slot == N)
+            if (!tab || tab->iLayer != host.Slots.iActiveLayer || !tab->bHot || slot == N)
                 continue;
             if (tab->iYellowTicks > 99)
                 takeHoverLookOff(tab);
@@ -762,7 +762,7 @@ void TTabPanel::MakeHotNotNowWeOverHotOrActiveTabNum(int N)
         GuardedStep([&] {
             QWidget *main = host.mainWindow;
             LockWindowUpdateForHandle(main);
-            const int layer = host.iActiveLayer;
+            const int layer = host.Slots.iActiveLayer;
             const int slot = host.GetNumberOfTabPanelAtActivePageIndexFunc(layer, 0);
             host.MakeTabActiveTabAndSetiActivePageNDX(layer, slot, true, true, false);
             const TTabPanel *active = host.GetTabPanelFromPanelNumFunc(slot);
@@ -790,7 +790,7 @@ void TTabPanel::OnTabPanelMouseDown(Qt::MouseButton button)
             host.iTabMoveClickTicksLeft = -9;
     }
     // 3.
-    if (host.bStartingUp || !host.bMultiLoadComplete)
+    if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete)
         return;
     if (!bIsActiveTab && host.pnlFlagger && isShown(host.pnlFlagger))
         host.pnlFlagger->hide();
@@ -808,7 +808,7 @@ void TTabPanel::OnTabPanelMouseDown(Qt::MouseButton button)
         if (!bIsActiveTab) {
             host.bFocusWBAfterTabClick = true;
             GuardedStep([&] {
-                host.MakeTabActiveTabAndSetiActivePageNDX(host.iActiveLayer, iSlot, true, true, true);
+                host.MakeTabActiveTabAndSetiActivePageNDX(host.Slots.iActiveLayer, iSlot, true, true, true);
                 host.AdjustTabSizesForActiveLayer();
             });
         }
@@ -845,7 +845,7 @@ void TTabPanel::CloseBtnImageMouseDown(Qt::MouseButton button)
 {
     TControlHost &host = ControlHost();
     // 1.
-    if (button != Qt::LeftButton || closingGuard() || host.bStartingUp || !host.bMultiLoadComplete ||
+    if (button != Qt::LeftButton || closingGuard() || host.Run.bStartingUp || !host.Run.bMultiLoadComplete ||
         host.iTabMoveClickTicksLeft > 0 || host.bTabCloseBusy)
         return;
     // 2.
@@ -857,7 +857,7 @@ void TTabPanel::CloseBtnImageMouseDown(Qt::MouseButton button)
     bool cursorSet = false;
     try {
         // 3.
-        const bool lastBlankTab = host.iLayerTabCount[qBound(1, host.iActiveLayer, 3)] == 1 && IsBlankAddress(sURL);
+        const bool lastBlankTab = host.Slots.iLayerTabCount[qBound(1, host.Slots.iActiveLayer, 3)] == 1 && IsBlankAddress(sURL);
         if (!lastBlankTab) {
             CloseBtnImage->move(CloseBtnImage->x(), CloseBtnImage->height() == 11 ? 9 : 10);
             CloseBtnImage->repaint();
@@ -876,14 +876,14 @@ void TTabPanel::CloseBtnImageMouseDown(Qt::MouseButton button)
             QApplication::changeOverrideCursor(Qt::BusyCursor);
         GuardedStep([&] { host.Closethistab2Click(closeImage); });
         // 7. The last tab was blanked, not closed.
-        TTabPanel *active = host.pGlobalActiveTP;
-        if (rememberedSlot != 0 && host.iLayerTabCount[qBound(1, host.iActiveLayer, 3)] == 1 && active &&
+        TTabPanel *active = host.Slots.pGlobalActiveTP;
+        if (rememberedSlot != 0 && host.Slots.iLayerTabCount[qBound(1, host.Slots.iActiveLayer, 3)] == 1 && active &&
             active->iSlot == rememberedSlot) {
             if (self && closeImage)
                 closeImage->move(closeImage->x(), closeImage->height() == 11 ? 8 : 9);
             active->CheckBx->bChecked = false;
             loadPicture(active->CheckBx, QStringLiteral("imageUnChecked11x11"));
-            if (host.WBLocationURL(host.pGlobalActiveTabsWB) == QLatin1String("about:blank") &&
+            if (host.WBLocationURL(host.Slots.pGlobalActiveTabsWB) == QLatin1String("about:blank") &&
                 !host.AddressBarText().trimmed().isEmpty())
                 host.ClearAddressBarAndShowDefaultIcon();
         }
@@ -903,7 +903,7 @@ void TTabPanel::TrustIndMouseDown(Qt::MouseButton button)
     if (button == Qt::MiddleButton || closingGuard())
         return;
     host.iIndicatorClickTicksLeft = 50;
-    if (host.bStartingUp || !host.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0)
+    if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0)
         return;
     // 2.
     if (button == Qt::RightButton && !bIsActiveTab)
@@ -946,7 +946,7 @@ void TTabPanel::RediZevuIndMouseDown(Qt::MouseButton button)
     if (button == Qt::MiddleButton || closingGuard())
         return;
     host.iIndicatorClickTicksLeft = 50;
-    if (host.bStartingUp || !host.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0)
+    if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0)
         return;
     // 2.
     if (button == Qt::RightButton) {
@@ -978,7 +978,7 @@ void TTabPanel::ChangeRediZevUtatusTo(QObject *Image, bool TurnOn)
         loadPicture(RediZevuInd, QStringLiteral("imageRediZevuInactive"));
         SetControlHint(RediZevuInd, QLatin1String(kRediZevuOffHint));
     }
-    if (!host.bStartingUp && !bWindowUpdateLocked)
+    if (!host.Run.bStartingUp && !bWindowUpdateLocked)
         RediZevuInd->repaint();
 }
 
@@ -986,7 +986,7 @@ void TTabPanel::OnTabPanelCheckBoxMouseDown(Qt::MouseButton button)
 {
     TControlHost &host = ControlHost();
     // 1.
-    if (button == Qt::MiddleButton || host.bStartingUp || !host.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0 ||
+    if (button == Qt::MiddleButton || host.Run.bStartingUp || !host.Run.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0 ||
         closingGuard())
         return;
     // 2.
@@ -1024,7 +1024,7 @@ void TTabPanel::ChangeTabPanelTrustStatusTo(int NewLevel, bool Reload, const QSt
                 GuardedStep([&] { host.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0); });
                 iTrustLevel = 1;
                 iZoneTrustLevel = 1;
-                if (wb && wb == host.pGlobalActiveTabsWB) {
+                if (wb && wb == host.Slots.pGlobalActiveTabsWB) {
                     if (host.btnRSSAvailable)
                         host.btnRSSAvailable->hide();
                     host.ChangeEditAddressWidthProcPerbtnRSSVisibility(
@@ -1055,7 +1055,7 @@ void TTabPanel::ChangeTabPanelTrustStatusTo(int NewLevel, bool Reload, const QSt
         SetControlHint(TrustInd, QLatin1String(kTrustHintPrefix) + TabPanelModel::TrustLevelName(iTrustLevel));
         // 5.
         loadTrustPicture(iTrustIndSize == 1);
-        if (!host.bStartingUp && !bWindowUpdateLocked)
+        if (!host.Run.bStartingUp && !bWindowUpdateLocked)
             TrustInd->repaint();
     } catch (const std::exception &) { }
 }

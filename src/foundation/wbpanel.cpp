@@ -101,8 +101,8 @@ void TWBPanel::EmergCloseCapdMouseDown(Qt::MouseButton)
 bool TWBPanel::guardsPass() const
 {
     const TControlHost &host = ControlHost();
-    return !host.bStartingUp && !host.bShuttingDown && !host.bDestroying && !host.bClosingAllTabs &&
-        host.bMultiLoadComplete && !host.bCloseOrRelaunchBtnDown;
+    return !host.Run.bStartingUp && !host.Run.bShuttingDown && !host.Run.bDestroying && !host.Run.bClosingAllTabs &&
+        host.Run.bMultiLoadComplete && !host.Run.bCloseOrRelaunchBtnDown;
 }
 
 void TWBPanel::MouseEnter()
@@ -114,7 +114,7 @@ void TWBPanel::MouseEnter()
         if (!guardsPass() || !isVisible() || !leftUp)
             return;
         // 2.
-        TTabPanel *active = host.pGlobalActiveTP;
+        TTabPanel *active = host.Slots.pGlobalActiveTP;
         if (active)
             GuardedStep([&] { active->MakeHotNotNowWeOverHotOrActiveTabNum(-1); });
         host.iHoverTabSlot = 0;
@@ -140,13 +140,13 @@ void TWBPanel::MouseEnter()
             host.ShowOrHideExtraBottomPanelButtons(false, 0);
         }
         // 4. The focus rule.
-        QWidget *wb = host.pGlobalActiveTabsWB;
+        QWidget *wb = host.Slots.pGlobalActiveTabsWB;
         if (wb && host.WBLocationURL(wb) != kAboutBlank && host.WBHasDocument(wb)) {
             if (host.WBDocumentHasFocus(wb))
                 return;
             const QString activeUrl = active ? active->sURL : QString();
             if (host.ApplicationActive() && host.PictureCaptureOnHover() && !host.MaxWorkspaceOn() &&
-                activeUrl != kAboutBlank && !activeUrl.isEmpty() && host.bMultiLoadComplete &&
+                activeUrl != kAboutBlank && !activeUrl.isEmpty() && host.Run.bMultiLoadComplete &&
                 !bWindowUpdateLocked && host.iAddressEditPanelNum == 0)
                 GuardedStep([&] { host.GoFocusTheCurrentWBIfConditionsPermit(); });
         }

@@ -117,7 +117,7 @@ void TGroupsModule::AuditQuickGroupsAndRestoreZeroedGroupsIfAny()
         Browser.MasterTimer->Arm(&TCountdowns::iQuickGroupAuditTicksLeft, kCountdownIdle);
         Browser.MasterTimer->state.dwQuickGroupAuditTick = Browser.MasterTimer->input.monotonicMs();
     }
-    if (Browser.bStartingUp)
+    if (Browser.Run.bStartingUp)
         return;
     const bool restored = Store().AuditQuickGroups([this](const QString &group) { return ShownPagesOfGroup(group); });
     if (!restored)

@@ -49,9 +49,9 @@ TAutosaveSchedule::TState AutosaveStateOf(const TGroupsModule &groups)
     const TfrmBrowser &b = groups.Browser;
     TAutosaveSchedule::TState state;
     state.anyLayerDirty = groups.bLayerSessionDirty[1] || groups.bLayerSessionDirty[2] || groups.bLayerSessionDirty[3];
-    state.closingWindow = b.bShuttingDown || b.bDestroying;
-    state.batchLoading = !b.bMultiLoadComplete;
-    state.closingTabs = b.bClosingAllTabs || (b.MasterTimer && b.MasterTimer->state.bClosingMultipleTabs);
+    state.closingWindow = b.Run.bShuttingDown || b.Run.bDestroying;
+    state.batchLoading = !b.Run.bMultiLoadComplete;
+    state.closingTabs = b.Run.bClosingAllTabs || (b.MasterTimer && b.MasterTimer->state.bClosingMultipleTabs);
     state.autosaveRunning = groups.bAutosaveRunning;
     state.leftButtonDown = QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
     return state;
@@ -131,7 +131,7 @@ bool QuickGroupsPageShown(const TfrmBrowser &b)
 
 void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
 {
-    if (Browser.bStartingUp || Browser.MultiLoadOverlayVisible())
+    if (Browser.Run.bStartingUp || Browser.MultiLoadOverlayVisible())
         return;
     bAutosaveRunning = true;
     try {
@@ -253,7 +253,7 @@ void TGroupsModule::GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool doN
             count = std::max(0, count - 1);
         TfrmMultiLoadOverLay *overlay = Browser.MultiLoadOverlay();
         const bool shown = overlay && overlay->isVisible();
-        if ((Browser.bMultiLoadComplete && count < 4) || count <= 1) {
+        if ((Browser.Run.bMultiLoadComplete && count < 4) || count <= 1) {
             count = 0;
             if (shown) {
                 overlay->hide();

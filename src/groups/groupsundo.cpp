@@ -80,7 +80,7 @@ QPoint TGroupsModule::UndoMenuPoint() const
 
 void TGroupsModule::btnUndoBangerClick(QObject *)
 {
-    if (Browser.bStartingUp)
+    if (Browser.Run.bStartingUp)
         return;
     MakeUndoMenu();
     Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
@@ -114,7 +114,7 @@ void TGroupsModule::btnUndoBangerClick(QObject *)
 
 void TGroupsModule::UndoItemClick(QObject *Sender)
 {
-    if (Browser.bStartingUp)
+    if (Browser.Run.bStartingUp)
         return;
     int index = 0;
     for (int i = 1; i <= Undo::kRingSize && !index; ++i)

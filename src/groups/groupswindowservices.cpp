@@ -47,7 +47,7 @@ TTabFacts TGroupsWindowServices::FactsOf(const TTabPanel &tab) const
     facts.trustLevel = tab.iTrustLevel;
     facts.rediZevu = tab.bRediZevu;
     facts.checked = tab.CheckBx && tab.CheckBx->bChecked;
-    facts.isActiveTab = Browser.pGlobalActiveTP == &tab;
+    facts.isActiveTab = Browser.Slots.pGlobalActiveTP == &tab;
     const QStringList &icons = Browser.slistSessionIconFiles;
     facts.iconName =
         tab.iIconIndex >= 0 && tab.iIconIndex < icons.size() ? icons.at(tab.iIconIndex) : QStringLiteral("def_ico");
@@ -58,12 +58,12 @@ TTabFacts TGroupsWindowServices::FactsOf(const TTabPanel &tab) const
 
 int TGroupsWindowServices::ActiveLayer() const
 {
-    return IsLayer(Browser.iActiveLayer) ? Browser.iActiveLayer : 1;
+    return IsLayer(Browser.Slots.iActiveLayer) ? Browser.Slots.iActiveLayer : 1;
 }
 
 int TGroupsWindowServices::LayerTabCount(int layer) const
 {
-    return IsLayer(layer) ? Browser.iLayerTabCount[layer] : 0;
+    return IsLayer(layer) ? Browser.Slots.iLayerTabCount[layer] : 0;
 }
 
 bool TGroupsWindowServices::TabAt(int layer, int position, TTabFacts &facts) const
@@ -71,9 +71,9 @@ bool TGroupsWindowServices::TabAt(int layer, int position, TTabFacts &facts) con
     if (!IsLayer(layer) || position < 0 || !Browser.TabSlots)
         return false;
     const int slot = Browser.TabSlots->GetNumberOfTabPanelAtActivePageIndexFunc(layer, position);
-    if (slot < 1 || !Browser.TP[slot])
+    if (slot < 1 || !Browser.Slots.TP[slot])
         return false;
-    facts = FactsOf(*Browser.TP[slot]);
+    facts = FactsOf(*Browser.Slots.TP[slot]);
     return true;
 }
 
@@ -97,12 +97,12 @@ bool TGroupsWindowServices::MainWindowVisible() const
 
 bool TGroupsWindowServices::ShuttingDown() const
 {
-    return Browser.bShuttingDown || Browser.bDestroying;
+    return Browser.Run.bShuttingDown || Browser.Run.bDestroying;
 }
 
 bool TGroupsWindowServices::StartingUp() const
 {
-    return Browser.bStartingUp;
+    return Browser.Run.bStartingUp;
 }
 
 void TGroupsWindowServices::ShowNotice(int code, int priority, int ticks, const QString &text)
@@ -122,7 +122,7 @@ void TGroupsWindowServices::BroadcastQuickGroupsChanged()
 
 int TGroupsWindowServices::ActiveSlot()
 {
-    return Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP->iSlot : 0;
+    return Browser.Slots.pGlobalActiveTP ? Browser.Slots.pGlobalActiveTP->iSlot : 0;
 }
 
 int TGroupsWindowServices::GetNextAvailablePanel()
@@ -155,7 +155,7 @@ void TGroupsWindowServices::NavigateActiveTab(const QString &url, int trust, boo
 
 void TGroupsWindowServices::MakeTabActive(int slot)
 {
-    if (slot >= 1 && slot <= TTabSlotsModule::kSlotCount && Browser.TP[slot])
+    if (slot >= 1 && slot <= TTabSlotsModule::kSlotCount && Browser.Slots.TP[slot])
         Browser.TabSlots->MakeTabActiveTabAndSetiActivePageNDX(ActiveLayer(), slot, false);
 }
 
@@ -180,7 +180,7 @@ void TGroupsWindowServices::EndWindowUpdateLock()
 
 void TGroupsWindowServices::BeginBatchLoad()
 {
-    Browser.bMultiLoadComplete = false;
+    Browser.Run.bMultiLoadComplete = false;
     if (Browser.MasterTimer && Browser.MasterTimer->state.iMultiPageCount < 0)
         Browser.MasterTimer->state.iMultiPageCount = 0;
 }
@@ -200,7 +200,7 @@ void TGroupsWindowServices::CountBatchPage()
 
 void TGroupsWindowServices::EndBatchLoad()
 {
-    Browser.bMultiLoadComplete = true;
+    Browser.Run.bMultiLoadComplete = true;
     if (Browser.MultiLoadOverlayVisible())
         Browser.HideMultiLoadFormIfAppropriate(true);
 }
@@ -288,7 +288,7 @@ void TGroupsWindowServices::CreatePageTab(int slot, int openerSlot, const TLaunc
     Browser.TabSlots->CreateNextWBandNavIt(ActiveLayer(), slot, page.trustLevel, page.rediZevu, page.freeText,
                                            page.activate, page.url, QString(), QString(), QString(), QString(), false,
                                            openerSlot, false, page.ordinary);
-    TTabPanel *tab = slot >= 1 && slot <= TTabSlotsModule::kSlotCount ? Browser.TP[slot].data() : nullptr;
+    TTabPanel *tab = slot >= 1 && slot <= TTabSlotsModule::kSlotCount ? Browser.Slots.TP[slot].data() : nullptr;
     if (!tab)
         throw std::runtime_error("the page's tab was not made");
     // The stored title shows until the page brings its own.
@@ -312,9 +312,9 @@ void TGroupsWindowServices::SwitchToLayer(int layer)
     try {
         if (button) {
             tabSlots.LayerButtonMouseDown(button, Qt::LeftButton);
-        } else if (Browser.iActiveLayer != layer) {
+        } else if (Browser.Slots.iActiveLayer != layer) {
             tabSlots.SwapLayerBitmapsAndFontsForActiveLayer(layer);
-            Browser.iActiveLayer = layer;
+            Browser.Slots.iActiveLayer = layer;
             tabSlots.MakeLayerActive(layer);
         }
     } catch (const std::exception &) { }
@@ -353,7 +353,7 @@ void TGroupsWindowServices::SetMultiPageCount(int count)
 
 void TGroupsWindowServices::SetMultiLoadComplete(bool complete)
 {
-    Browser.bMultiLoadComplete = complete;
+    Browser.Run.bMultiLoadComplete = complete;
 }
 
 bool TGroupsWindowServices::OverlayVisible()
@@ -375,9 +375,9 @@ bool TGroupsWindowServices::ShowOverlayIfAppropriate()
 void TGroupsWindowServices::HideOverlay()
 {
     // The overlay's hide ends the batch; a launch that hides it goes on with its own.
-    const bool complete = Browser.bMultiLoadComplete;
+    const bool complete = Browser.Run.bMultiLoadComplete;
     Browser.HideMultiLoadFormIfAppropriate(true);
-    Browser.bMultiLoadComplete = complete;
+    Browser.Run.bMultiLoadComplete = complete;
 }
 
 void TGroupsWindowServices::RefreshOverlay()

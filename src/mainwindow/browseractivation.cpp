@@ -33,7 +33,7 @@ namespace {
 
 TEmbeddedWB *activeBrowserOf(TfrmBrowser &browser)
 {
-    return qobject_cast<TEmbeddedWB *>(browser.pGlobalActiveTabsWB.data());
+    return qobject_cast<TEmbeddedWB *>(browser.Slots.pGlobalActiveTabsWB.data());
 }
 
 bool shownAndActive(const QWidget *window)
@@ -99,7 +99,7 @@ void TfrmBrowser::RememberEditableElementOfActivePage()
     options.textLimit = 64;
     QPointer<TfrmBrowser> self = this;
     view->RequestSnapshot(options, [self, view](const TDocSnapshot &snapshot) {
-        if (!self || !view || !self->Frame || self->bShuttingDown || self->bDestroying)
+        if (!self || !view || !self->Frame || self->Run.bShuttingDown || self->Run.bDestroying)
             return;
         const TElementRef editable = FocusedEditableElement(snapshot);
         if (editable.isNull())
@@ -152,8 +152,8 @@ void TfrmBrowser::AskForActivationClickIfPageWantsIt()
     options.textLimit = 64;
     QPointer<TfrmBrowser> self = this;
     view->RequestSnapshot(options, [self, view](const TDocSnapshot &snapshot) {
-        if (!self || !view || self->bShuttingDown || self->bDestroying || !self->bTitleBarActive ||
-            view != self->pGlobalActiveTabsWB.data())
+        if (!self || !view || self->Run.bShuttingDown || self->Run.bDestroying || !self->bTitleBarActive ||
+            view != self->Slots.pGlobalActiveTabsWB.data())
             return;
         self->ActivationClickDecision(snapshot, view->height());
     });
@@ -176,7 +176,7 @@ void TfrmBrowser::ActivationClickDecision(const TDocSnapshot &snapshot, int view
 
 void TfrmBrowser::ApplicationEvents1Activate(QObject *)
 {
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
         ShowOrHide3DNavigatorForAppState(false);
@@ -184,7 +184,7 @@ void TfrmBrowser::ApplicationEvents1Activate(QObject *)
             return;
         QWidget *foreground = QApplication::activeWindow();
         if (foreground == this ||
-            (pGlobalActiveTabsWB && AnyOfNGenerationsOfGetParentofHandle1IsEqualToHandle2(12, foreground, pGlobalActiveTabsWB)) ||
+            (Slots.pGlobalActiveTabsWB && AnyOfNGenerationsOfGetParentofHandle1IsEqualToHandle2(12, foreground, Slots.pGlobalActiveTabsWB)) ||
             AnyOfNGenerationsOfGetParentofHandle1IsEqualToHandle2(12, foreground, this))
             bTitleBarActive = true;
         bool pointInside = false;
@@ -195,8 +195,8 @@ void TfrmBrowser::ApplicationEvents1Activate(QObject *)
              (noPopOrDownloadWindow || !BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside))))
             MakeTitleBarActiveIfTrue(true);
         // The activation click, for a window in front with its tabs settled and an unfocused page.
-        if (bTitleBarActive && !isMinimized() && bMultiLoadComplete && !MasterTimer->state.bClosingMultipleTabs &&
-            !bClosingAllTabs && !bModalUIUp) {
+        if (bTitleBarActive && !isMinimized() && Run.bMultiLoadComplete && !MasterTimer->state.bClosingMultipleTabs &&
+            !Run.bClosingAllTabs && !bModalUIUp) {
             TEmbeddedWB *view = activeBrowserOf(*this);
             // a. The page has the focus, or it loads.
             // b. The pointer is over the page: the user's own click reaches it.
@@ -214,7 +214,7 @@ void TfrmBrowser::ApplicationEvents1Activate(QObject *)
 
 void TfrmBrowser::ApplicationEvents1Deactivate(QObject *)
 {
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
         MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, kCountdownIdle);
@@ -292,12 +292,12 @@ void TfrmBrowser::FormActivate(QObject *)
         Frame->bMediaURLWindowActive = false;
     bTitleBarActive = true;
     MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, kCountdownIdle);
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
         MakeTitleBarActiveIfTrue(true);
         if (bWindowUpdateLocked || !ApplicationActive() || QApplication::activeWindow() != this || !isVisible() ||
-            isMinimized() || !bMultiLoadComplete || bClosingAllTabs || MasterTimer->state.bClosingMultipleTabs)
+            isMinimized() || !Run.bMultiLoadComplete || Run.bClosingAllTabs || MasterTimer->state.bClosingMultipleTabs)
             return;
         TEmbeddedWB *view = activeBrowserOf(*this);
         if (!bModalUIUp && view && !WBDocumentHasFocus(view) && !view->Busy()) {
@@ -328,7 +328,7 @@ void TfrmBrowser::FormActivate(QObject *)
 
 void TfrmBrowser::FormDeactivate(QObject *)
 {
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
         MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, kCountdownIdle);
@@ -343,7 +343,7 @@ void TfrmBrowser::FormDeactivate(QObject *)
             MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, kCountdownIdle);
             return;
         }
-        if (bMultiLoadComplete && MasterTimer->state.iPluginHoverTicks > kCountdownIdle && Frame)
+        if (Run.bMultiLoadComplete && MasterTimer->state.iPluginHoverTicks > kCountdownIdle && Frame)
             Frame->bPriorityRestorePending = true;
         MasterTimer->state.iPluginHoverTicks = kCountdownIdle;
         MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, 200);

@@ -213,13 +213,13 @@ void TfrmBrowser::ConnectButtonHandlers()
 
 void TfrmBrowser::btnHomeClick(QObject *)
 {
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown || bStartingUp)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || bStartingUp)
         return;
     bOwnDialogShowing = false;
     iHideHintTicks = 3;
     HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-    TTabPanel *tab = pGlobalActiveTP;
-    auto *browser = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+    TTabPanel *tab = Slots.pGlobalActiveTP;
+    auto *browser = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
     if (!tab || !browser)
         return;
     if (tab->iTrustLevel > 2)
@@ -238,7 +238,7 @@ void TfrmBrowser::SysImageButtonsMouseDown(QObject *sender, Qt::MouseButton)
     dwSysBtnDownTick = PlatformSystem::monotonicMs();
     picture->move(picture->x(), 3); // pressed
     if (sender == imageFormClose || sender == imageFormRelaunch)
-        bCloseOrRelaunchBtnDown = true;
+        Run.bCloseOrRelaunchBtnDown = true;
 }
 
 void TfrmBrowser::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bool inside)
@@ -248,7 +248,7 @@ void TfrmBrowser::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bool 
         return;
     picture->move(picture->x(), 2);
     if (!inside || PlatformSystem::monotonicMs() - dwSysBtnDownTick > 2000) {
-        bCloseOrRelaunchBtnDown = false;
+        Run.bCloseOrRelaunchBtnDown = false;
         return;
     }
     if (sender == imageFormMinimize) {

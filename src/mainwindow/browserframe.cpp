@@ -237,7 +237,7 @@ bool TBrowserFrame::WindowEvent(QEvent *event)
         if (mouse->button() != Qt::LeftButton)
             break;
         const Qt::Edges edges = EdgesAt(mouse->position().toPoint());
-        if (edges && !Browser.bShuttingDown && !Browser.bDestroying && !Browser.bCloseOrRelaunchBtnDown)
+        if (edges && !Browser.Run.bShuttingDown && !Browser.Run.bDestroying && !Browser.Run.bCloseOrRelaunchBtnDown)
             return StartFrameDrag(edges);
         break;
     }
@@ -338,7 +338,7 @@ bool TBrowserFrame::ApplicationEvent(QObject *watched, QEvent *event)
 
 void TBrowserFrame::PaintBorder()
 {
-    if (Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+    if (Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
         const int border = Browser.iSideBorderCX;
@@ -385,7 +385,7 @@ void TfrmBrowser::BuildFrame()
 
 void TfrmBrowser::DoNCBorderRedrawNow()
 {
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown || !Frame)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || !Frame)
         return;
     GuardedStep([&] {
         // The margin follows the border width of the screen metrics.
@@ -399,7 +399,7 @@ void TfrmBrowser::DoNCBorderRedrawNow()
 
 void TfrmBrowser::pnlFeuxTopMouseDown(QObject *, Qt::MouseButton button)
 {
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     bTitleBarActive = true;
     MakeTitleBarActiveIfTrue(true);
@@ -466,7 +466,7 @@ bool TBrowserFrame::CanPlaceOwnWindow()
 
 void TfrmBrowser::lblUsernameNickOtherTitlebarMouseDown(QObject *, Qt::MouseButton button)
 {
-    if (button != Qt::LeftButton || bStartingUp || bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+    if (button != Qt::LeftButton || bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     MasterTimer->Arm(&TCountdowns::iTitleLabelClickTicks, 1200);
     WMPopupSystemMenu(QCursor::pos());
@@ -474,7 +474,7 @@ void TfrmBrowser::lblUsernameNickOtherTitlebarMouseDown(QObject *, Qt::MouseButt
 
 void TfrmBrowser::lblUsernameNickOtherTitlebarMouseUp(QObject *, Qt::MouseButton button)
 {
-    if (button != Qt::RightButton || bStartingUp || bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+    if (button != Qt::RightButton || bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     MasterTimer->Arm(&TCountdowns::iTitleLabelClickTicks, 1200);
     WMPopupSystemMenu(QCursor::pos());
@@ -515,7 +515,7 @@ TMinMaxResult TfrmBrowser::WMGetMinMaxInfo()
 void TfrmBrowser::ApplyMaximizedPlacement()
 {
     const TMinMaxResult result = WMGetMinMaxInfo();
-    if (!result.placed || !isMaximized() || bDestroying)
+    if (!result.placed || !isMaximized() || Run.bDestroying)
         return;
     // A window manager that maximises the window to the screen's available area is left to
     // it; one that leaves a frameless window where it was, or places it otherwise, gets the
@@ -558,7 +558,7 @@ bool TfrmBrowser::WMAppCommand(int command)
     if (!ApplicationActive() || MasterTimer->Ticks(&TCountdowns::iAppCommandQuietTicks) > 0)
         return true;
     MasterTimer->Arm(&TCountdowns::iAppCommandQuietTicks, 5);
-    TTabPanel *tab = pGlobalActiveTP;
+    TTabPanel *tab = Slots.pGlobalActiveTP;
     if (tab && tab->bSecure && cbxDisableInternetMouseKeybOnSecure &&
         cbxDisableInternetMouseKeybOnSecure->isChecked()) {
         SimpleCorvalInfoMessage(
@@ -630,7 +630,7 @@ void TfrmBrowser::WMEndSession()
     // The program quits. After a session's query this is the end of the session: the
     // shut-down runs without its questions, the message hook and the master timer stop and the
     // QuickGroups are audited once more.
-    if (!Frame || !Frame->bEndSessionHandled || bDestroying)
+    if (!Frame || !Frame->bEndSessionHandled || Run.bDestroying)
         return;
     setProperty("Tag", 5);
     GuardedStep([&] {
@@ -663,7 +663,7 @@ void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
                     kGlyphInformation, kButtonsYesNo, 550, TfrmMessageDlg::Variant::MainWindow);
             });
             if (answer != kResultYes) {
-                bCloseOrRelaunchBtnDown = false;
+                Run.bCloseOrRelaunchBtnDown = false;
                 return;
             }
             if (frmMessageDlg->chkBoxDontShow->isChecked())
@@ -683,14 +683,14 @@ void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
         this,
         [this] {
             if (!close())
-                bCloseOrRelaunchBtnDown = false;
+                Run.bCloseOrRelaunchBtnDown = false;
         },
         Qt::QueuedConnection);
 }
 
 void TfrmBrowser::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
 {
-    if (bDestroying)
+    if (Run.bDestroying)
         return;
     try {
         // 1. The smallest size.

@@ -135,7 +135,7 @@ public:
             m_lastMoveStamp = mouse->timestamp();
             m_lastMoveAt = mouse->globalPosition();
             const QPoint global = mouse->globalPosition().toPoint();
-            QWidget *view = m_browser.pGlobalActiveTabsWB;
+            QWidget *view = m_browser.Slots.pGlobalActiveTabsWB;
             const QPoint p = view ? view->mapFromGlobal(global) : QPoint(-1, -1);
             m_browser.PageMouseMove(p, global, mouse->buttons(), mouse->modifiers());
             return false;
@@ -205,7 +205,7 @@ public:
 private:
     QWidget *activeSurface() const
     {
-        QWidget *view = m_browser.pGlobalActiveTabsWB;
+        QWidget *view = m_browser.Slots.pGlobalActiveTabsWB;
         if (!view)
             return nullptr;
         return view->focusProxy() ? view->focusProxy() : view;
@@ -275,7 +275,7 @@ TGestDir TfrmBrowser::ClassifyPageMouseMove(const QPoint &p)
 
 bool TfrmBrowser::PointIsOnActivePage(const QPoint &p) const
 {
-    const QWidget *view = pGlobalActiveTabsWB;
+    const QWidget *view = Slots.pGlobalActiveTabsWB;
     return view && p.x() > 0 && p.y() > 0 && p.x() < view->width() && p.y() < view->height();
 }
 
@@ -319,14 +319,14 @@ void TfrmBrowser::GestureStrokeMove(const QPoint &p, bool isGesture)
     const bool draw = trail.Record(p, iLastMoveClass);
     if (draw)
         GuardedStep([&] {
-            m_gestureOverlay->addSegment(pGlobalActiveTabsWB, ptLastDrawn, p, colorFromPlatformInt(iGestureTrailColor));
+            m_gestureOverlay->addSegment(Slots.pGlobalActiveTabsWB, ptLastDrawn, p, colorFromPlatformInt(iGestureTrailColor));
         });
     ptLastDrawn = p;
 }
 
 void TfrmBrowser::LeftButtonStrokeStart(const QPoint &p, const QPoint &globalPos)
 {
-    auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+    auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
     if (!wb || !MasterTimer->bracket.bGesturesOn || bModalUIUp)
         return;
     const int bar = wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -337,7 +337,7 @@ void TfrmBrowser::LeftButtonStrokeStart(const QPoint &p, const QPoint &globalPos
 
 void TfrmBrowser::LeftButtonStrokeEnd(const QPoint &p, const QPoint &globalPos)
 {
-    auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+    auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
     const int bar = wb ? wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     if (!wb || !PointInPageExcludingScrollBars(p, wb->size(), bar)) {
         MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
@@ -375,7 +375,7 @@ bool TfrmBrowser::RecognizeAndRunGesture()
         const TGestureId id = RecognizeGesture(trail, switches);
         if (id == GestNone)
             return drawn;
-        if (auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data()))
+        if (auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data()))
             wb->ExecWB(OLECMDID_CLEARSELECTION, OLECMDEXECOPT_DONTPROMPTUSER);
         MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
         RunGestureAction(GestureAction(id));

@@ -127,7 +127,7 @@ void TfrmBrowser::CloseHotTab()
     // The pointer stays where the user left it.
     if (TabSlots)
         TabSlots->bNoPointerMoveOnNextClose = true;
-    const bool busyCursor = !bShuttingDown;
+    const bool busyCursor = !Run.bShuttingDown;
     if (busyCursor)
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     GuardedStep([&] { pHotTabPanel->CloseBtnImageMouseDown(Qt::LeftButton); });

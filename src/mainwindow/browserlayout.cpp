@@ -74,8 +74,8 @@ bool shown(const QWidget *w)
 
 TTabPanel *activeTabPanel(TfrmBrowser &browser)
 {
-    const auto *wb = qobject_cast<const TEmbeddedWB *>(browser.pGlobalActiveTabsWB.data());
-    return wb && wb->Tag >= 1 && wb->Tag <= 32 ? browser.TP[wb->Tag].data() : nullptr;
+    const auto *wb = qobject_cast<const TEmbeddedWB *>(browser.Slots.pGlobalActiveTabsWB.data());
+    return wb && wb->Tag >= 1 && wb->Tag <= 32 ? browser.Slots.TP[wb->Tag].data() : nullptr;
 }
 
 // A picture that fills a rectangle with a vertical gradient, for the control panel's
@@ -196,7 +196,7 @@ void TfrmBrowser::DrawLayoutPictures()
 
 void TfrmBrowser::SetControlPanelControlMetrics(int mode, bool keepFavouritePictures)
 {
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     if (mode < 1 || mode > 3)
         mode = 3;
@@ -409,7 +409,7 @@ void TfrmBrowser::ResizeMasterPanels()
     GuardedStep([&] { AlignPanels(); });
     GuardedStep([&] {
         TabSlots->GoAdjustHeightofAnyPnlWBs1to32AsNeeded();
-        TabSlots->SwapLayerBitmapsAndFontsForActiveLayer(iActiveLayer);
+        TabSlots->SwapLayerBitmapsAndFontsForActiveLayer(Slots.iActiveLayer);
     });
     // 5.-6. The QuickGroup and word-processor pages lay themselves out while they show.
     if (!bStartingUp && IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 6))
@@ -521,7 +521,7 @@ void TfrmBrowser::AlignPanels()
 
 void TfrmBrowser::FormResize()
 {
-    if (bResizingMasterPanels || m_showCount == 0 || bShuttingDown || bDestroying)
+    if (bResizingMasterPanels || m_showCount == 0 || Run.bShuttingDown || Run.bDestroying)
         return;
     TLayoutLock lock(this, !bStartingUp && !bWindowUpdateLocked);
     QList<QTreeWidget *> lists = { ListViewQuickGroups, ListViewItems };
@@ -567,13 +567,13 @@ void TfrmBrowser::DoFakeFormResize()
 
 bool TfrmBrowser::splitterPrimaryCanResize()
 {
-    return !bStartingUp && bMultiLoadComplete && MasterTimer->Ticks(&TCountdowns::iSplitterMovedTicks) <= 0;
+    return !bStartingUp && Run.bMultiLoadComplete && MasterTimer->Ticks(&TCountdowns::iSplitterMovedTicks) <= 0;
 }
 
 void TfrmBrowser::splitterPrimaryMoved()
 {
     if (MasterTimer->Ticks(&TCountdowns::iSplitterMovedTicks) > 0 || bResizingMasterPanels || bStartingUp ||
-        bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+        Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     MasterTimer->Arm(&TCountdowns::iSplitterMovedTicks, 10);
     HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
@@ -899,7 +899,7 @@ void TfrmBrowser::ConnectLayoutHandlers()
 
 void TfrmBrowser::btnUserPrefsClick(QObject *sender)
 {
-    if (bStartingUp || !bMultiLoadComplete)
+    if (bStartingUp || !Run.bMultiLoadComplete)
         return;
     // The title bar's menu entry opens the pages on their first page and never closes them.
     const bool fromTitleBarMenu = sender && sender == Changetitlebarcolorandanimationsettings1;
@@ -923,7 +923,7 @@ void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
 {
     if (bScreenModeCycleAllowedWhileStarting)
         bScreenModeCycleAllowedWhileStarting = false;
-    else if (bStartingUp || !bMultiLoadComplete)
+    else if (bStartingUp || !Run.bMultiLoadComplete)
         return;
     QLineEdit *search = comboUSearch ? comboUSearch->lineEdit() : nullptr;
     const bool keepSelection = search && search->hasFocus() && search->hasSelectedText();

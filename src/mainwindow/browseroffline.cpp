@@ -26,7 +26,7 @@ void TfrmBrowser::SetGlobalOfflineAndShowActiveTabZoneIcon(bool offline, QWidget
     GuardedStep([&] {
         // A page's zone can differ online and offline: the active tab takes its zone's level
         // again, never above its own Jungle-safe level.
-        TTabPanel *tab = pGlobalActiveTP;
+        TTabPanel *tab = Slots.pGlobalActiveTP;
         const QString url = ReplaceLonghandHexCharsWithCommonOnes(WBLocationURL(wb)).trimmed();
         int zone = tab ? tab->iTrustLevel : 3;
         GuardedStep([&] { zone = Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(true, url); });
@@ -42,7 +42,7 @@ void TfrmBrowser::WorkOffline1Click(QObject *sender)
 {
     const auto *entry = qobject_cast<const QAction *>(sender);
     const bool goOnline = (entry && entry->text() != QLatin1String("Work Offline")) || WorkingOffline();
-    SetGlobalOfflineAndShowActiveTabZoneIcon(!goOnline, pGlobalActiveTabsWB.data());
+    SetGlobalOfflineAndShowActiveTabZoneIcon(!goOnline, Slots.pGlobalActiveTabsWB.data());
     if (pnlWorkingOffline)
         pnlWorkingOffline->setVisible(!goOnline);
 }
@@ -51,5 +51,5 @@ void TfrmBrowser::pnlWorkingOfflineClick(QObject *)
 {
     if (pnlWorkingOffline)
         pnlWorkingOffline->hide();
-    SetGlobalOfflineAndShowActiveTabZoneIcon(false, pGlobalActiveTabsWB.data());
+    SetGlobalOfflineAndShowActiveTabZoneIcon(false, Slots.pGlobalActiveTabsWB.data());
 }

@@ -133,7 +133,7 @@ bool TfrmBrowser::LinkPreviewShowing() const
 void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::MouseButtons buttons,
                                 Qt::KeyboardModifiers modifiers)
 {
-    if (bShuttingDown || bGestureEnding || !MasterTimer)
+    if (Run.bShuttingDown || bGestureEnding || !MasterTimer)
         return;
     // The taskbar at a screen edge belongs to the desktop's window manager here; it shows the
     // taskbar itself.
@@ -185,7 +185,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
                     return; // the drag bar and the options' sliders
             }
         } else {
-            auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+            auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
             const int bar = wb ? wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
             if (gesturesOn && wb && bTitleBarActive && !bModalUIUp &&
                 PointInPageExcludingScrollBars(p, wb->size(), bar))
@@ -198,7 +198,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
 
     if (!inPage) {
         state.bDblClickMenuSuppressed = false;
-        if (!bStartingUp && bMultiLoadComplete && state.iPluginHoverTicks > -9)
+        if (!bStartingUp && Run.bMultiLoadComplete && state.iPluginHoverTicks > -9)
             bPriorityRestorePending = true;
         state.iPluginHoverTicks = -9;
     } else {
@@ -221,7 +221,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     if (MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0 && LinkPreviewShowing())
         MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, -9);
     if (MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0 || !isVisible() || isMinimized() ||
-        QGuiApplication::applicationState() != Qt::ApplicationActive || !bMultiLoadComplete ||
+        QGuiApplication::applicationState() != Qt::ApplicationActive || !Run.bMultiLoadComplete ||
         WidgetShown(MultiLoadOverlay()) || state.bTabSwitchInProgress || WidgetShown(SpecialMenu()))
         return;
     if (under(pnlVisualHistory, globalPos)) {
@@ -229,7 +229,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         return;
     }
 
-    auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+    auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
     if (!wb)
         return;
     if (IsBlankAddress(wb->LocationURL())) {
@@ -521,7 +521,7 @@ void TfrmBrowser::AfterPageLookUp(const QPoint &p)
     MasterTimer->Arm(&TCountdowns::iThumbButtonsQuietTicks, 0);
     MasterTimer->state.bThumbButtonsHoverCounting = false;
     MasterTimer->Arm(&TCountdowns::iThumbButtonsHoverTicks, 20);
-    const QWidget *page = pGlobalActiveTabsWB;
+    const QWidget *page = Slots.pGlobalActiveTabsWB;
     if (!Favourites->bFavBarShown && bLeftButtonUp && page && p.x() < page->width() - 23 && p.y() < page->height() - 24)
         ShowHideFavButtonsChecksForOnOffFlags(true);
     if (PictureCaptureOnHover() && lblImageDownloadAvail)
@@ -536,7 +536,7 @@ bool TfrmBrowser::LeftDragIsGesture(Qt::KeyboardModifiers modifiers)
         return true;
     bool gesture = false;
     GuardedStep([&] {
-        auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+        auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
         if (!wb)
             return;
         const TPointerInfo info = wb->ElementUnderPointer();

@@ -282,7 +282,7 @@ void TfrmBrowser::imageBottomControlsDblClick()
 
 void TfrmBrowser::StatusBarControlsForBottomShowMouseMove(QObject *sender, int x)
 {
-    if (bStartingUp || bShuttingDown || bDestroying || !isActiveWindow())
+    if (bStartingUp || Run.bShuttingDown || Run.bDestroying || !isActiveWindow())
         return;
     const int rightLimit = btnNextMP3small ? btnNextMP3small->geometry().right() + 1 + 32 : INT_MAX;
     const QString name = sender ? sender->objectName() : QString();
@@ -380,7 +380,7 @@ bool TfrmBrowser::ClicklessScrollerStep()
         return false;
     if (!ClicklessCycleScrolls(iScrollCycle, zone.every))
         return true;
-    if (auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data()); wb && iScrollPointerOffset > 0) {
+    if (auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data()); wb && iScrollPointerOffset > 0) {
         if (zone.step >= kScrollToEnd)
             wb->ScrollToEnd();
         else if (zone.step <= -kScrollToEnd)

@@ -483,7 +483,7 @@ void TfrmBrowser::rbHomePageChoicesClick(QObject *sender)
 void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
 {
     auto *control = qobject_cast<QAbstractButton *>(sender);
-    if (!control || bShuttingDown || bDestroying)
+    if (!control || Run.bShuttingDown || Run.bDestroying)
         return;
     const QByteArray name = control->objectName().toLatin1();
     // The preview delay's two radio buttons.
@@ -595,7 +595,7 @@ void TfrmBrowser::btnGesturesONOFFClick(QObject *sender)
 void TfrmBrowser::cbxGestureSettingsClick(QObject *sender)
 {
     auto *box = qobject_cast<QCheckBox *>(sender);
-    if (!box || bShuttingDown || bDestroying)
+    if (!box || Run.bShuttingDown || Run.bDestroying)
         return;
     bool &bGesturesOn = MasterTimer->bracket.bGesturesOn;
     if (box == cbxNoGestures) {

@@ -130,7 +130,7 @@ bool TfrmBrowser::CloseCommandApproved()
         return true;
     }
     MasterTimer->Arm(&TCountdowns::iCloseRequestTicksLeft, -9);
-    bCloseOrRelaunchBtnDown = false;
+    Run.bCloseOrRelaunchBtnDown = false;
     setProperty("Tag", 0);
     return false;
 }
@@ -148,7 +148,7 @@ bool TfrmBrowser::FormCloseQuery()
             setProperty("Tag", kTagCloseAllowed);
     });
     if (property("Tag").toInt() != kTagCloseAllowed) {
-        bCloseOrRelaunchBtnDown = false;
+        Run.bCloseOrRelaunchBtnDown = false;
         return false;
     }
     // 2. A modified word-processor document is offered for saving.
@@ -202,7 +202,7 @@ bool TfrmBrowser::FormCloseQuery()
         }
     }
     // 8. In every outcome the close picture's press is over.
-    bCloseOrRelaunchBtnDown = false;
+    Run.bCloseOrRelaunchBtnDown = false;
     return canClose;
 }
 
@@ -280,7 +280,7 @@ void TfrmBrowser::FormHide()
         // 3. Nothing more ticks for the window's look; the magnifier stops.
         GuardedStep([&] { EnableTimerTHXIfTrue(false); });
         GuardedStep([&] { SwitchMagnifierOffForClose(); });
-        bShuttingDown = true;
+        Run.bShuttingDown = true;
         bLaunchQuickGroupsAtStart = false;
         // 4. The QuickGroups are audited; this user's helpers stop.
         GuardedStep([&] { Groups->AuditQuickGroupsAndRestoreZeroedGroupsIfAny(); });
@@ -320,7 +320,7 @@ void TfrmBrowser::FormHide()
         // 13. The spell checker lets its dictionaries go.
         GuardedStep([&] { WordProcessor->ReleaseSpellCheckerDictionaries(); });
         // 14. The marks go; the window may draw again.
-        bCloseOrRelaunchBtnDown = false;
+        Run.bCloseOrRelaunchBtnDown = false;
         bHidingWindow = false;
         LockWindowUpdateForHandle(nullptr);
     } catch (...) {
@@ -365,8 +365,8 @@ void TfrmBrowser::SaveSettingsOnHide()
 
 void TfrmBrowser::ClearActiveSlotForClose()
 {
-    pGlobalActiveTP = nullptr;
-    pGlobalActiveTabsWB = nullptr;
+    Slots.pGlobalActiveTP = nullptr;
+    Slots.pGlobalActiveTabsWB = nullptr;
     TabSlots->pGlobalActiveDoc = nullptr;
     TabSlots->iActivePanelNum = 0;
     for (TImgBtn *button : { btnBack, btnFwd, btnBack2, btnFwd2 })
@@ -377,7 +377,7 @@ void TfrmBrowser::ClearActiveSlotForClose()
 void TfrmBrowser::FormClose()
 {
     // 1. The window hides rather than being freed here; the shut-down is under way.
-    bShuttingDown = true;
+    Run.bShuttingDown = true;
     m_destroyWhenDeleted = true;
     // 2. The desktop session ends: the process ends at once.
     if (SessionEnding()) {
@@ -399,7 +399,7 @@ void TfrmBrowser::FormDestroy()
     // 1. From here on an error ends the process; the QuickGroup audit waits for nothing more.
     bDestroyStarted = true;
     MasterTimer->Arm(&TCountdowns::iQuickGroupAuditTicksLeft, kCountdownIdle);
-    bDestroying = true;
+    Run.bDestroying = true;
     // 2. The platform values the session changed go back once no browser window shows.
     bOtherVisibleBrowserAnyUser = false;
     GuardedStep([&] { FindAnyOtherVisibleBrowserWindow(); });

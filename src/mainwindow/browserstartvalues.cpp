@@ -35,7 +35,7 @@ const std::vector<TStartValue> &BrowserStartValues()
           true },
         { "bSkipFirstVisibleTick", [](B &b) -> TStartRef { return &b.MasterTimer->state.bSkipFirstVisibleTick; },
           true },
-        { "bMultiLoadComplete", at(&B::bMultiLoadComplete), true },
+        { "bMultiLoadComplete", [](B &b) -> TStartRef { return &b.Run.bMultiLoadComplete; }, true },
         { "bLeftButtonUp", at(&B::bLeftButtonUp), true },
         { "bTitleBarActive", at(&B::bTitleBarActive), true },
         // Menus offer all three trust levels; no level is chosen for the next tab.

@@ -31,7 +31,7 @@ TBrowserTimerJobs::TBrowserTimerJobs(TfrmBrowser &browser)
 
 TEmbeddedWB *TBrowserTimerJobs::activeBrowser() const
 {
-    return qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+    return qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
 }
 
 TEmbeddedWB *TBrowserTimerJobs::dblClickBrowser(bool fromBrowsePop) const
@@ -314,7 +314,7 @@ int TBrowserTimerJobs::ActiveSlot()
 
 int TBrowserTimerJobs::ActiveBrowserReadyState()
 {
-    return Browser.pGlobalActiveTabsWB ? Browser.WBReadyState(Browser.pGlobalActiveTabsWB) : -1;
+    return Browser.Slots.pGlobalActiveTabsWB ? Browser.WBReadyState(Browser.Slots.pGlobalActiveTabsWB) : -1;
 }
 
 bool TBrowserTimerJobs::ActiveBrowserBusy()

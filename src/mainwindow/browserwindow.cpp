@@ -100,7 +100,7 @@ TfrmBrowser::~TfrmBrowser()
     // A window that closed goes through its destruction first.
     if (m_destroyWhenDeleted)
         FormDestroy();
-    bDestroying = true;
+    Run.bDestroying = true;
     // The shared handlers' mouse routing and the floating forms go first, while the window they
     // report to is still whole (the toolkit deletes child forms only after the window's parts).
     DestroyFloatingFormsAndUtilityHandlers();
@@ -153,7 +153,7 @@ void TfrmBrowser::pnlNxFxClick(QObject *)
 void TfrmBrowser::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (!bDestroying)
+    if (!Run.bDestroying)
         FormResize();
     // The navigator pad keeps its distances from its corner of the window.
     Place3DNavigatorByCorner();

@@ -386,8 +386,8 @@ public:
     QWidget &Window() override { return *this; }
     bool IsModalUIUp() const override { return bModalUIUp; }
     void SetTitleBarActive(bool active) override { bTitleBarActive = active; }
-    int ActiveLayer() const override { return iActiveLayer; }
-    int LayerTabCount(int layer) const override { return iLayerTabCount[layer]; }
+    int ActiveLayer() const override { return Slots.iActiveLayer; }
+    int LayerTabCount(int layer) const override { return Slots.iLayerTabCount[layer]; }
     void SetNeutralImageButtonsTop() override;
     void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) override;
     bool ApplicationActive() override;

@@ -111,7 +111,7 @@ void TMasterTimer::EndBusyAnimationShowLogo()
     state.bLogoShown = true;
     if (host.pnlHDTVThumb) {
         host.pnlHDTVThumb->show();
-        if (!host.bStartingUp && !bWindowUpdateLocked)
+        if (!host.Run.bStartingUp && !bWindowUpdateLocked)
             RedrawWindowNowUnlessLocked(host.pnlHDTVThumb);
     }
 }
@@ -196,7 +196,7 @@ bool TMasterTimer::DoubleClickMenu()
 
 void TMasterTimer::LockedPicturesCheck()
 {
-    const TTabPanel *tab = host.pGlobalActiveTP;
+    const TTabPanel *tab = host.Slots.pGlobalActiveTP;
     if (!tab || tab->bSecure)
         return;
     if (tab->sURL == kAboutBlank || tab->sURL == QLatin1String("about:clicks"))
@@ -206,7 +206,7 @@ void TMasterTimer::LockedPicturesCheck()
 
 void TMasterTimer::TrashCloseTab()
 {
-    if (host.bShuttingDown)
+    if (host.Run.bShuttingDown)
         return;
     // The start-up cursor shows while the tab closes.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);

@@ -193,11 +193,11 @@ void TfrmMultiLoadOverLay::hideEvent(QHideEvent *event)
 void TfrmMultiLoadOverLay::FormHide()
 {
     m_dragging = false;
-    if (Browser.bDestroying)
+    if (Browser.Run.bDestroying)
         return;
     if (Browser.MasterTimer)
         Browser.MasterTimer->state.iMultiPageCount = 0;
-    Browser.bMultiLoadComplete = true;
+    Browser.Run.bMultiLoadComplete = true;
     if (!bWindowUpdateLocked)
         RedrawWindowNowUnlessLocked(&Browser);
 }
@@ -224,7 +224,7 @@ void TfrmMultiLoadOverLay::Image2MouseDown()
 {
     if (Browser.MasterTimer)
         Browser.MasterTimer->state.iMultiPageCount = 0;
-    Browser.bMultiLoadComplete = true;
+    Browser.Run.bMultiLoadComplete = true;
     close();
 }
 

@@ -115,17 +115,17 @@ void TMasterTimer::ArmWPViewRestore(int scrollPos, int itemNo, int itemOffs, int
 
 bool TMasterTimer::startupOver() const
 {
-    return !host.bStartingUp && host.iPostStartupTicksLeft < 0;
+    return !host.Run.bStartingUp && host.iPostStartupTicksLeft < 0;
 }
 
 bool TMasterTimer::batchLoading() const
 {
-    return !host.bMultiLoadComplete;
+    return !host.Run.bMultiLoadComplete;
 }
 
 bool TMasterTimer::closingTabs() const
 {
-    return host.bClosingAllTabs || state.bClosingMultipleTabs;
+    return host.Run.bClosingAllTabs || state.bClosingMultipleTabs;
 }
 
 bool TMasterTimer::leftButtonUp()
@@ -479,7 +479,7 @@ void TMasterTimer::hideNavigatorIfVisible()
 
 bool TMasterTimer::step01Destroying()
 {
-    return host.bDestroying;
+    return host.Run.bDestroying;
 }
 
 bool TMasterTimer::step02WorkingSet()
@@ -659,7 +659,7 @@ bool TMasterTimer::step28StartupOrClosing()
 
 bool TMasterTimer::step29BusyAnimation()
 {
-    if (host.bShuttingDown || host.bStartingUp || host.iPostStartupTicksLeft != kCountdownIdle || batchLoading())
+    if (host.Run.bShuttingDown || host.Run.bStartingUp || host.iPostStartupTicksLeft != kCountdownIdle || batchLoading())
         return false;
     BusyAnimationCheck();
     return serveCountdowns(29);
@@ -693,7 +693,7 @@ bool TMasterTimer::step33HelperProbe()
 
 bool TMasterTimer::step34ShuttingDown()
 {
-    return host.bShuttingDown || host.bCloseOrRelaunchBtnDown || state.bResizingMasterPanels;
+    return host.Run.bShuttingDown || host.Run.bCloseOrRelaunchBtnDown || state.bResizingMasterPanels;
 }
 
 bool TMasterTimer::step35TitleGradient()
@@ -768,7 +768,7 @@ bool TMasterTimer::step44StartupStage2()
 bool TMasterTimer::step45VolumeAndBusyReset()
 {
     host.iPostStartupTicksLeft = kCountdownIdle;
-    if (host.bStartingUp || !jobs.MainWindowVisible())
+    if (host.Run.bStartingUp || !jobs.MainWindowVisible())
         return true;
     GuardedTimerStep([this] {
         VolumeTest();

@@ -76,7 +76,7 @@ bool TMessageHook::AltLetterForTextField(const QWidget *target, const QKeyEvent 
 
 TEmbeddedWB *TMessageHook::ActivePageUnder(QWidget *target) const
 {
-    auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+    auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
     return wb && WidgetIsInside(target, wb) ? wb : nullptr;
 }
 
@@ -122,7 +122,7 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
         if (EndCancelledMultiLoad())
             return;
         PollMultiLoadAndImageCounter();
-        if (Browser.bStartingUp)
+        if (Browser.Run.bStartingUp)
             return;
         // While the threaded timer runs only closes, the wheel and button presses go on; a move
         // over the page ends the busy state.
@@ -139,7 +139,7 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
         // The main window's close command: the question before closing several tabs. A refused
         // close never reaches the close query.
         if (type == QEvent::Close) {
-            if (target == &Browser && !Browser.bDestroying && !Browser.CloseCommandApproved()) {
+            if (target == &Browser && !Browser.Run.bDestroying && !Browser.CloseCommandApproved()) {
                 event->ignore();
                 handled = true;
             }
@@ -151,7 +151,7 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
         if (Browser.bModalUIUp && !timer.state.bDialogOverMain &&
             !(Browser.Frame && Browser.Frame->bBrowsePopDeactivated))
             return;
-        if (Browser.bShuttingDown || Browser.bDestroying)
+        if (Browser.Run.bShuttingDown || Browser.Run.bDestroying)
             return;
         // Input for other top-level windows (the magnifier, the mini browsers, dialogs) is
         // theirs: the magnifier's keys are its own shortcuts.
@@ -191,8 +191,8 @@ bool TMessageHook::EndCancelledMultiLoad()
     Browser.bMultiLoadCancelled = false;
     // The batch's pages stop at once: the window works at the highest priority meanwhile.
     Browser.SetThreadPriorities(256);
-    GuardedStep([&] { Browser.TabSlots->StopBusyBrowsersOnLayer(Browser.iActiveLayer); });
-    Browser.bMultiLoadComplete = true;
+    GuardedStep([&] { Browser.TabSlots->StopBusyBrowsersOnLayer(Browser.Slots.iActiveLayer); });
+    Browser.Run.bMultiLoadComplete = true;
     GuardedStep([&] {
         if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
             Browser.lblStatusText->setText(QStringLiteral(" Done"));
@@ -258,7 +258,7 @@ bool TMessageHook::KeyDown(QWidget *target, QKeyEvent *event)
     }
     if (!Browser.ApplicationActive())
         return false;
-    if (TTabPanel *tab = Browser.pGlobalActiveTP)
+    if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP)
         tab->bDocFocused = false;
     if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta)
         return false;
@@ -361,8 +361,8 @@ void TfrmBrowser::btnSpinZoomOutClick(QObject *)
 
 void TfrmBrowser::SpinZoom(bool in)
 {
-    auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
-    TTabPanel *tab = pGlobalActiveTP;
+    auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
+    TTabPanel *tab = Slots.pGlobalActiveTP;
     if (!wb || !tab || bStartingUp)
         return;
     const int percent = SpunZoomPercent(tab->iZoomPct, in);
@@ -377,7 +377,7 @@ void TfrmBrowser::SpinZoom(bool in)
 
 void TfrmBrowser::ActivateTabAtPositionByKey(int n)
 {
-    const int layer = iActiveLayer;
+    const int layer = Slots.iActiveLayer;
     const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, n - 1);
     if (slot <= 0 || slot == TabSlots->iActivePanelNum)
         return;
@@ -403,7 +403,7 @@ bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
     if (MaxWorkspaceOn() || ownEditFocused(focus))
         return false;
     if (!ctrl) {
-        TTabPanel *tab = pGlobalActiveTP;
+        TTabPanel *tab = Slots.pGlobalActiveTP;
         if (!cbxBackOnBackspace || !cbxBackOnBackspace->isChecked() || !tab || tab->bSecure)
             return false;
         if (bModalUIUp || bOwnDialogShowing || MasterTimer->state.iPluginHoverTicks >= 0)
@@ -424,7 +424,7 @@ bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
             TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(pShortcutSender);
         }
     };
-    auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+    auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
     if (!wb || !WidgetIsInside(focus, wb)) {
         go();
         return true;
@@ -437,7 +437,7 @@ bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
     TSnapshotOptions options;
     options.parts = TSnapshotOptions::Focus;
     wb->RequestSnapshot(options, [this, keyTarget, view, mods, go](const TDocSnapshot &s) {
-        if (!view || view != pGlobalActiveTabsWB)
+        if (!view || view != Slots.pGlobalActiveTabsWB)
             return;
         bool keep = !s.ok;
         for (const TDocInfo &doc : s.docs)

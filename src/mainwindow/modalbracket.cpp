@@ -23,7 +23,7 @@ void TModalBracket::WriteSupplementalModelessFlag(bool modeless)
 {
     try {
         TControlHost &host = m_timer.host;
-        if (host.bShuttingDown || host.bDestroying)
+        if (host.Run.bShuttingDown || host.Run.bDestroying)
             return;
         // A trail started before the dialog must not survive it.
         if (bGesturesOn)
@@ -36,7 +36,7 @@ void TModalBracket::WriteSupplementalModelessFlag(bool modeless)
             dwLastSweepwardenHeartbeatTick = m_timer.input.monotonicMs();
         } else {
             // During start-up the helper is told all the same, but the window's flags stay.
-            if (!host.bStartingUp) {
+            if (!host.Run.bStartingUp) {
                 host.bModalUIUp = true;
                 bOwnModalUp = true;
             }
@@ -64,8 +64,8 @@ bool TModalBracket::AnyWebBrowsersAreStillBusyAndNotInteractive()
 bool TModalBracket::StartingUpShuttingDownORAnyFormOfBusinessOrAppNotVisibleORActive()
 {
     const TControlHost &host = m_timer.host;
-    if (host.bStartingUp || host.bShuttingDown || host.bDestroying || host.bClosingAllTabs ||
-        m_timer.state.bClosingMultipleTabs || !host.bMultiLoadComplete)
+    if (host.Run.bStartingUp || host.Run.bShuttingDown || host.Run.bDestroying || host.Run.bClosingAllTabs ||
+        m_timer.state.bClosingMultipleTabs || !host.Run.bMultiLoadComplete)
         return true;
     return !(m_timer.input.applicationActive() && host.bTitleBarActive);
 }

@@ -363,7 +363,7 @@ void Tfrm3DNavigator::PartRelease(Part part, Qt::MouseButton button, const QPoin
         break;
     }
     case TopOfPage:
-        if (auto *wb = qobject_cast<TEmbeddedWB *>(b.pGlobalActiveTabsWB.data())) {
+        if (auto *wb = qobject_cast<TEmbeddedWB *>(b.Slots.pGlobalActiveTabsWB.data())) {
             if (button == Qt::LeftButton)
                 wb->ScrollToTop();
             else if (button == Qt::RightButton)
@@ -399,7 +399,7 @@ void Tfrm3DNavigator::PartRelease(Part part, Qt::MouseButton button, const QPoin
         break;
     }
     // The pad is part of the window: the keyboard focus goes back to the page.
-    if (QWidget *wb = b.pGlobalActiveTabsWB.data(); wb && wb->isVisible())
+    if (QWidget *wb = b.Slots.pGlobalActiveTabsWB.data(); wb && wb->isVisible())
         wb->setFocus();
 }
 
@@ -431,24 +431,24 @@ void TfrmBrowser::Start3DNavigatorHoverDelay()
 
 bool TfrmBrowser::Is3DNavigatorBlockedFunc()
 {
-    if (bStartingUp || bShuttingDown || bDestroying || bClosingAllTabs || !bMultiLoadComplete)
+    if (bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bClosingAllTabs || !Run.bMultiLoadComplete)
         return true;
     return !(QApplication::activeWindow() && bTitleBarActive);
 }
 
 void TfrmBrowser::Go3DNavLayerUp()
 {
-    Go3DNavLayer(iActiveLayer == 1 ? 3 : iActiveLayer - 1);
+    Go3DNavLayer(Slots.iActiveLayer == 1 ? 3 : Slots.iActiveLayer - 1);
 }
 
 void TfrmBrowser::Go3DNavLayerDown()
 {
-    Go3DNavLayer(iActiveLayer == 3 ? 1 : iActiveLayer + 1);
+    Go3DNavLayer(Slots.iActiveLayer == 3 ? 1 : Slots.iActiveLayer + 1);
 }
 
 void TfrmBrowser::Go3DNavLayer(int layer)
 {
-    if (!bMultiLoadComplete || iActiveLayer < 1 || iActiveLayer > 3)
+    if (!Run.bMultiLoadComplete || Slots.iActiveLayer < 1 || Slots.iActiveLayer > 3)
         return;
     if (btnLayersOnOff->Tag() == 0)
         TabSlots->btnLayersOnOffClick(nullptr);
@@ -458,7 +458,7 @@ void TfrmBrowser::Go3DNavLayer(int layer)
 
 void TfrmBrowser::btnInvoke3DNavClick(QObject *)
 {
-    if (TabSlots->iTabCycleHoldTicks > 0 || bStartingUp || bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+    if (TabSlots->iTabCycleHoldTicks > 0 || bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     if (m_pad) {
         const bool wasVisible = m_pad->isVisible();
@@ -585,7 +585,7 @@ void TfrmBrowser::Show3DNavigatorPad(bool refocus)
         m_pad->raise();
         m_pad->update();
         if (refocus)
-            if (QWidget *wb = pGlobalActiveTabsWB.data(); wb && wb->isVisible())
+            if (QWidget *wb = Slots.pGlobalActiveTabsWB.data(); wb && wb->isVisible())
                 wb->setFocus();
     });
 }

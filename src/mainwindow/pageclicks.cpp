@@ -71,7 +71,7 @@ TTabPanel *tabButtonOf(QWidget *w, const TfrmBrowser &browser)
         if (auto *tab = qobject_cast<TTabPanel *>(p))
             return tab;
         if (p == browser.pnlPortable.data())
-            return browser.pGlobalActiveTP;
+            return browser.Slots.pGlobalActiveTP;
     }
     return nullptr;
 }
@@ -84,7 +84,7 @@ TMessageHook::TPlace TMessageHook::PlaceOf(const QPoint &global) const
 {
     TPlace place;
     QWidget *master = Browser.pnlMaster;
-    QWidget *view = Browser.pGlobalActiveTabsWB;
+    QWidget *view = Browser.Slots.pGlobalActiveTabsWB;
     if (master && master->isVisible())
         place.inMaster = master->rect().contains(master->mapFromGlobal(global));
     if (view) {
@@ -152,7 +152,7 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
         return false;
     Browser.iHideHintTicks = 6;
 
-    auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+    auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
     QWidget *surface = wb ? (wb->focusProxy() ? wb->focusProxy() : static_cast<QWidget *>(wb)) : nullptr;
     const bool atPage = wb && WidgetIsInside(target, wb);
     if (wb && !atPage) {
@@ -207,7 +207,7 @@ bool TMessageHook::EasyScrollFocus(TEmbeddedWB *wb, const TPlace &place)
     if (!place.inMaster)
         return false;
     TMasterTimer &timer = *Browser.MasterTimer;
-    TTabPanel *tab = Browser.pGlobalActiveTP;
+    TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
     // One of the program's own text fields has the focus: this notch gives the page the focus
     // for scrolling instead.
     QWidget *focus = QApplication::focusWidget();
@@ -233,7 +233,7 @@ bool TMessageHook::EasyScrollFocus(TEmbeddedWB *wb, const TPlace &place)
     // The next notches reach the page under the pointer by themselves: giving the page the
     // focus once is enough for its keys to scroll it too.
     if (tab && !tab->bDocFocused && !wb->hasFocus() && !(wb->focusProxy() && wb->focusProxy()->hasFocus()) &&
-        Browser.bMultiLoadComplete) {
+        Browser.Run.bMultiLoadComplete) {
         wb->SetFocusToDoc();
         tab->bDocFocused = true;
     }
@@ -358,7 +358,7 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
             // No link of its own: whatever the page opens from this click (its script's
             // navigation) goes to a new tab, for 30 ticks. A tab that has that switch on
             // already keeps it.
-            TTabPanel *tab = Browser.pGlobalActiveTP;
+            TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
             if (place.inPage && tab && !tab->bRediZevu) {
                 tab->bRediZevu = true;
                 timer.state.pTabFlagPanel = tab;
@@ -396,7 +396,7 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         Browser.Navigation->sLinkUnderMouse.clear();
         return false;
     }
-    TTabPanel *tab = Browser.pGlobalActiveTP;
+    TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
     const bool realPage = tab && !IsBlankAddress(tab->sURL) && wb->LocationName() != QLatin1String("(blank page)");
     if (realPage) {
         if (Browser.PictureCaptureOnHover() && place.inPage) {
@@ -444,7 +444,7 @@ bool TMessageHook::DoubleClick(QWidget *target, QMouseEvent *mouse)
         return true;
     }
     TEmbeddedWB *wb = ActivePageUnder(target);
-    TTabPanel *tab = Browser.pGlobalActiveTP;
+    TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
     if (!wb || !tab || !place.inPage)
         return false;
     if (IsBlankAddress(tab->sURL) || tab->sURL == Browser.sAboutBlank) {
@@ -511,7 +511,7 @@ bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
     Browser.bScrollDownHeld = Browser.bScrollUpHeld = false;
     Browser.bTitleBarActive = true;
     timer.bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
-    if (TTabPanel *tab = Browser.pGlobalActiveTP)
+    if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP)
         tab->bDocFocused = false;
     const TPlace place = PlaceOf(global);
     if (TEmbeddedWB *page = ActivePageUnder(target); page && place.inPage)
@@ -555,7 +555,7 @@ bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
     QPointer<TEmbeddedWB> view = wb;
     QPointer<TMessageHook> self = this;
     wb->ElementAtPoint(at, [view, self, at](const TPointerInfo &info) {
-        if (!view || !self || view != self->Browser.pGlobalActiveTabsWB)
+        if (!view || !self || view != self->Browser.Slots.pGlobalActiveTabsWB)
             return;
         const QString link = UsableClickLink(info.href.isEmpty() ? info.anchorHref : info.href, QString());
         if (!link.isEmpty())
@@ -607,7 +607,7 @@ bool TMessageHook::ButtonUp(QWidget *target, QMouseEvent *mouse)
         timer.state.bHoverReactionsOn = false;
         timer.Arm(&TCountdowns::iHoverReactionsOffTicks, 10);
         Browser.bTitleBarActive = true;
-        if (TTabPanel *tab = Browser.pGlobalActiveTP)
+        if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP)
             tab->bDocFocused = false;
         const QPoint global = mouse->globalPosition().toPoint();
         if (TEmbeddedWB *page = ActivePageUnder(target); page && PlaceOf(global).inPage)

@@ -119,7 +119,7 @@ void TMasterTimer::Allow1PopupExpiry()
 
 bool TMasterTimer::HelperProbe()
 {
-    if (host.bStartingUp)
+    if (host.Run.bStartingUp)
         return false;
     const bool mainVisible = jobs.MainWindowVisible();
     if (!mainVisible && state.iBrowsePopCount <= 0)
@@ -210,7 +210,7 @@ void TMasterTimer::HookReattach()
         state.bHookReattachPending = false;
         state.bHookReattachIdle = true;
         state.iHookReattachTicksLeft = 0;
-        if (!host.bStartingUp)
+        if (!host.Run.bStartingUp)
             jobs.ReattachApplicationMessageHook();
     }
 }
@@ -399,7 +399,7 @@ void TMasterTimer::MediaStatusAndAdsCounter()
     state.dwNextMediaAndAdCountTick = input.monotonicMs() + 450;
     if (jobs.MediaPlayerExists())
         setTextIfDiffers(controls.lblPlayerStatus, jobs.MediaPlayerStatusText());
-    TTabPanel *tab = host.pGlobalActiveTP;
+    TTabPanel *tab = host.Slots.pGlobalActiveTP;
     if (state.bShowAds || !tab)
         return;
     const int blocked = tab->iAdsBlockedCount;

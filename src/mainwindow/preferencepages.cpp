@@ -749,7 +749,7 @@ void TfrmBrowser::btnInternetOptionsClick(QObject *)
     if (bStartingUp)
         return;
     HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-    if (!pGlobalActiveTabsWB)
+    if (!Slots.pGlobalActiveTabsWB)
         return;
     int level = 0;
     runOwnModalDialog(*this, [&] {
@@ -778,7 +778,7 @@ void TfrmBrowser::btnInternetOptionsClick(QObject *)
 
 void TfrmBrowser::btnControlBottomOnOFFClick(QObject *)
 {
-    if (bStartingUp || !bMultiLoadComplete)
+    if (bStartingUp || !Run.bMultiLoadComplete)
         return;
     TUpdateLockScope lock(this, TUpdateLockForm::MainWindow);
     GuardedStep([&] {

@@ -116,7 +116,7 @@ void leaveMaxWorkspace(TfrmBrowser &b)
 }
 TEmbeddedWB *activeView(TfrmBrowser &b)
 {
-    return qobject_cast<TEmbeddedWB *>(b.pGlobalActiveTabsWB.data());
+    return qobject_cast<TEmbeddedWB *>(b.Slots.pGlobalActiveTabsWB.data());
 }
 
 // Esc: stops the page and closes the drop-down panels; with the address or history drop-down
@@ -154,13 +154,13 @@ bool escape(TfrmBrowser &b, int, Qt::KeyboardModifiers)
 // Ctrl+1 .. Ctrl+9: the n-th tab of the active layer (Ctrl+9: the last one).
 bool tabByNumberFits(TfrmBrowser &b, int key, Qt::KeyboardModifiers)
 {
-    const int count = b.iLayerTabCount[b.iActiveLayer];
+    const int count = b.Slots.iLayerTabCount[b.Slots.iActiveLayer];
     const int n = key == Qt::Key_9 ? count : key - Qt::Key_0;
     return count >= 2 && n <= count;
 }
 bool tabByNumber(TfrmBrowser &b, int key, Qt::KeyboardModifiers)
 {
-    const int count = b.iLayerTabCount[b.iActiveLayer];
+    const int count = b.Slots.iLayerTabCount[b.Slots.iActiveLayer];
     b.ActivateTabAtPositionByKey(key == Qt::Key_9 ? count : key - Qt::Key_0);
     return true;
 }
@@ -558,7 +558,7 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
             pass([](TfrmBrowser &b) { b.WordProcessor->btnCorvalWPClick(b.pShortcutSender); })),
         row("Alt+X", Qt::Key_X, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.GenericPowerToolsCloseClick(); })),
         row("Alt+Z", Qt::Key_Z, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) {
-                if (TTabPanel *tab = b.pGlobalActiveTP; tab && activeView(b))
+                if (TTabPanel *tab = b.Slots.pGlobalActiveTP; tab && activeView(b))
                     tab->ChangeRediZevUtatusTo(nullptr, !tab->bRediZevu);
             })),
     };
@@ -639,7 +639,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
                     if ((held & (kAlt | kShift)) == (kAlt | kShift))
                         return false;
-                    if (b.bMultiLoadComplete)
+                    if (b.Run.bMultiLoadComplete)
                         b.TabSlots->CycleToNextLayerByKey();
                     return true;
                 }),
@@ -779,7 +779,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                 swallow([](TfrmBrowser &b) { b.TabSlots->Openduplicateofthispageinanewtab1Click(b.pShortcutSender); })),
             // Ctrl+N: the active tab's page in a new browser process at the tab's trust level.
             row("Ctrl+N", Qt::Key_N, kCtrl, kShift | kAlt, C::None, swallow([](TfrmBrowser &b) {
-                    if (TTabPanel *tab = b.pGlobalActiveTP)
+                    if (TTabPanel *tab = b.Slots.pGlobalActiveTP)
                         OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(tab->sURL);
                 })),
             row("Ctrl+Alt+M", Qt::Key_M, ctrlAlt, kShift, C::Ctrl,

@@ -70,9 +70,9 @@ bool TThreadedTimer::switchOnAllowed()
 {
     const TControlHost &host = m_timer.host;
     const TMasterTimerState &s = m_timer.state;
-    return !host.bShuttingDown && (s.bShowAds || !s.bAdFlashFrameLoopBusy) && !bWindowUpdateLocked &&
-        !host.bModalUIUp && !host.bStartingUp && host.iPostStartupTicksLeft <= kCountdownIdle &&
-        host.bMultiLoadComplete && !s.bStartupStage1Running && !s.bPostStartupLoading && !host.bClosingAllTabs &&
+    return !host.Run.bShuttingDown && (s.bShowAds || !s.bAdFlashFrameLoopBusy) && !bWindowUpdateLocked &&
+        !host.bModalUIUp && !host.Run.bStartingUp && host.iPostStartupTicksLeft <= kCountdownIdle &&
+        host.Run.bMultiLoadComplete && !s.bStartupStage1Running && !s.bPostStartupLoading && !host.Run.bClosingAllTabs &&
         !s.bClosingMultipleTabs && m_timer.Ticks(&TCountdowns::iTrashCloseTabTicksLeft) <= kCountdownIdle &&
         m_timer.Ticks(&TCountdowns::iHotTabCloseTicksLeft) <= kCountdownIdle && m_timer.jobs.MainWindowVisible() &&
         !Enabled() && !m_timer.jobs.MultiLoadOverlayVisible();
@@ -139,7 +139,7 @@ void TThreadedTimer::timerThxTimer()
         int &t = host.iTimerTHXTicksLeft;
         if (t >= -4)
             --t;
-        if (!host.bMultiLoadComplete || jobs.MainWindowMinimized() || host.bStartingUp)
+        if (!host.Run.bMultiLoadComplete || jobs.MainWindowMinimized() || host.Run.bStartingUp)
             return;
 
         // Held scroll buttons.

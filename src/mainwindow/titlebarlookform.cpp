@@ -155,7 +155,7 @@ TTitleBarLook TfrmBrowser::CurrentTitleBarLook() const
 
 void TfrmBrowser::ApplyTitleBarLook()
 {
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown) {
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown) {
         bNoWaveTypeSaveOnce = false;
         return;
     }
@@ -537,7 +537,7 @@ void TfrmBrowser::SetTitleGradientReverse(bool reverse)
 
 void TfrmBrowser::MakeTitleBarActiveIfTrue(bool active)
 {
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     try {
         if (active) {

@@ -436,7 +436,7 @@ void TfrmBrowser::GenericDblClick(QObject *sender)
     if (!sender)
         return;
     if (sender != lblZoomPercent &&
-        (bCloseOrRelaunchBtnDown ||
+        (Run.bCloseOrRelaunchBtnDown ||
          MasterTimer->bracket.StartingUpShuttingDownORAnyFormOfBusinessOrAppNotVisibleORActive()))
         return;
     const QString name = sender->objectName();
@@ -460,8 +460,8 @@ void TfrmBrowser::GenericDblClick(QObject *sender)
                    name == QLatin1String("miReturnPageTo100Pct")) {
             if (bStartingUp)
                 return;
-            TTabPanel *tab = pGlobalActiveTP;
-            auto *wb = qobject_cast<TEmbeddedWB *>(pGlobalActiveTabsWB.data());
+            TTabPanel *tab = Slots.pGlobalActiveTP;
+            auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
             auto zoomPageTo100 = [&] {
                 if (!wb)
                     return;
@@ -555,7 +555,7 @@ bool TfrmBrowser::AppHintsOn() const
 void TfrmBrowser::ApplicationEvents1Hint(QObject *sender)
 {
     HideHintIfVisible();
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown || bTimerTHXEnabled)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || bTimerTHXEnabled)
         return;
     GuardedStep([&] {
         QString text;
@@ -604,7 +604,7 @@ qint64 TfrmBrowser::NoteUserMoveOverControls()
     dwLastUserInputTick = now;
     iTabThumbTicksLeft = -9;
     TMasterTimerState &state = MasterTimer->state;
-    if (state.iPluginHoverTicks >= -8 && bMultiLoadComplete)
+    if (state.iPluginHoverTicks >= -8 && Run.bMultiLoadComplete)
         bPriorityRestorePending = true;
     state.iPluginHoverTicks = -9;
     return now;
@@ -612,7 +612,7 @@ qint64 TfrmBrowser::NoteUserMoveOverControls()
 
 void TfrmBrowser::pnlControlsMouseMove(QObject *)
 {
-    if (bShuttingDown || bDestroying || bCloseOrRelaunchBtnDown || bStartingUp)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || bStartingUp)
         return;
     const qint64 now = NoteUserMoveOverControls();
     TMasterTimerState &state = MasterTimer->state;
@@ -740,7 +740,7 @@ void TfrmBrowser::imageHelpMouseUp(QObject *, Qt::MouseButton button, bool insid
 
 void TfrmBrowser::btnToolsClick(QObject *)
 {
-    if (bStartingUp || !bMultiLoadComplete || !popupTools)
+    if (bStartingUp || !Run.bMultiLoadComplete || !popupTools)
         return;
     WriteSupplementalModelessFlag(false);
     GuardedStep([&] {

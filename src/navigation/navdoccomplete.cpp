@@ -195,8 +195,8 @@ void TNavigationModule::runAdPasses(TEmbeddedWB *browser, const QList<int> &mode
 
 void TNavigationModule::applyZoneTrustOnCompletion(TEmbeddedWB *Sender, TTabPanel *tp, const QString &address)
 {
-    const bool activeBrowser = Browser.pGlobalActiveTabsWB && Browser.pGlobalActiveTabsWB == Sender;
-    TTabPanel *zoneTab = activeBrowser && Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP.data() : tp;
+    const bool activeBrowser = Browser.Slots.pGlobalActiveTabsWB && Browser.Slots.pGlobalActiveTabsWB == Sender;
+    TTabPanel *zoneTab = activeBrowser && Browser.Slots.pGlobalActiveTP ? Browser.Slots.pGlobalActiveTP.data() : tp;
     applyZoneTrust(Sender, zoneTab, activeBrowser, address);
 }
 
@@ -254,7 +254,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     const QString raw = URL.trimmed();
     const bool local = IsInDDEModeFunc(raw);
     const QString address = local ? ReplaceLonghandHexCharsWithCommonOnes(raw).trimmed() : raw;
-    if (Browser.bClosingAllTabs || windowGoingAway() || !Sender)
+    if (Browser.Run.bClosingAllTabs || windowGoingAway() || !Sender)
         return;
     if (Browser.MasterTimer && !Browser.MasterTimer->state.bMainFormShown)
         return;
@@ -328,7 +328,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
             timer->ArmAdPass(activeSlot(), plan.armTicks);
         }
     }
-    const bool activeBrowser = Browser.pGlobalActiveTabsWB && Browser.pGlobalActiveTabsWB == Sender;
+    const bool activeBrowser = Browser.Slots.pGlobalActiveTabsWB && Browser.Slots.pGlobalActiveTabsWB == Sender;
     if (activeBrowser) {
         if (timer)
             timer->Arm(&TCountdowns::iPageLoadQuietTicks, 250); // the active page settles
@@ -378,7 +378,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         if (timer)
             timer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         // The page is parsed half a second after it completed.
-        if (!ParseTimerRunning() && Browser.bMultiLoadComplete && tp->sURL != kAboutBlank &&
+        if (!ParseTimerRunning() && Browser.Run.bMultiLoadComplete && tp->sURL != kAboutBlank &&
             tp->sURL != Browser.sAboutClicks && !tp->bDocParsed && tp->bIsActiveTab && Sender->HasEnginePage()) {
             Browser.iParseTimerSlot = activeSlot();
             GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
@@ -419,13 +419,13 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         front.capturedRecentClick = tp->bFrontOnLoad;
         front.capturedTabVisited = tp->bFrontOnLoadDone;
         front.isActiveTab = tp->bIsActiveTab;
-        front.activeTabSecure = Browser.pGlobalActiveTP && Browser.pGlobalActiveTP->bSecure;
+        front.activeTabSecure = Browser.Slots.pGlobalActiveTP && Browser.Slots.pGlobalActiveTP->bSecure;
         front.leftButtonUp = Browser.bLeftButtonUp;
         front.minimized = Browser.isMinimized();
         front.applicationActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
-        front.onActiveLayer = tp->iLayer == Browser.iActiveLayer;
+        front.onActiveLayer = tp->iLayer == Browser.Slots.iActiveLayer;
         if (CapturedTabToFront(front) && Browser.TabSlots) {
-            Browser.TabSlots->MakeTabActiveTabAndSetiActivePageNDX(Browser.iActiveLayer, n, true);
+            Browser.TabSlots->MakeTabActiveTabAndSetiActivePageNDX(Browser.Slots.iActiveLayer, n, true);
             Browser.TabSlots->AdjustTabSizesForActiveLayer();
             if (timer) {
                 timer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
@@ -434,7 +434,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         }
     }
     // The page takes the focus when nothing else claims it.
-    if (activeBrowser && !Sender->Busy() && !tp->bSecure && Browser.bMultiLoadComplete &&
+    if (activeBrowser && !Sender->Busy() && !tp->bSecure && Browser.Run.bMultiLoadComplete &&
         Browser.iAddressEditPanelNum == 0)
         Browser.GoFocusTheCurrentWBIfConditionsPermit();
     // Zoom and text size.

@@ -233,7 +233,7 @@ int TNavigationModule::activeSlot() const
 
 bool TNavigationModule::windowGoingAway() const
 {
-    return Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown;
+    return Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown;
 }
 
 void TNavigationModule::cancelWithBusyReset(bool &Cancel, int slot, int ticks)
@@ -307,7 +307,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
         Slot[n].bNavIconReset = false; // the same mark under the name the before-navigation handler reads
         Slot[n].bIconFetchStarted = false;
     }
-    const bool isActive = tp && tp == Browser.pGlobalActiveTP;
+    const bool isActive = tp && tp == Browser.Slots.pGlobalActiveTP;
 
     // Local files and folders: the tab shows the path before the load starts.
     if (IsInDDEModeFunc(URL) && !URL.trimmed().toUpper().startsWith(QStringLiteral("JAVASCRIPT:"))) {
@@ -376,7 +376,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
                            plan.headers)) {
         if (opensPage)
             tp->sOpeningURL.clear();
-        if (!Browser.bShuttingDown && Browser.MasterTimer)
+        if (!Browser.Run.bShuttingDown && Browser.MasterTimer)
             Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         return false;
     }
@@ -460,15 +460,15 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         Sender->Navigate(BlockedHostMessageAddress());
         return;
     }
-    const QString sLocURL = Browser.bStartingUp ? QStringLiteral("n/a") : Sender->LocationURL().trimmed();
-    if (!Browser.bStartingUp)
+    const QString sLocURL = Browser.Run.bStartingUp ? QStringLiteral("n/a") : Sender->LocationURL().trimmed();
+    if (!Browser.Run.bStartingUp)
         ResetAdStateForNavigation(n, topLevel);
-    if (Browser.bShuttingDown && sNavURL == kAboutBlank)
+    if (Browser.Run.bShuttingDown && sNavURL == kAboutBlank)
         return;
     bool bActiveTPWasNil = false;
-    if (Browser.bStartingUp) {
-        if (!Browser.pGlobalActiveTP) {
-            Browser.pGlobalActiveTP = Browser.TP[1];
+    if (Browser.Run.bStartingUp) {
+        if (!Browser.Slots.pGlobalActiveTP) {
+            Browser.Slots.pGlobalActiveTP = Browser.Slots.TP[1];
             bActiveTPWasNil = true;
         }
         if (Browser.TabSlots)
@@ -537,7 +537,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         tp->iScriptErrCount = 0;
         MarkXmlPage(n, ext);
         // The newsfeed offer, on the active tab once a batch of tabs has loaded.
-        if (Browser.bMultiLoadComplete && n == activeSlot()) {
+        if (Browser.Run.bMultiLoadComplete && n == activeSlot()) {
             const QString candidate = FeedOfferCandidate(sNavURL, ext);
             if (!candidate.isEmpty()) {
                 const QString title =
@@ -569,8 +569,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         ApplyZoneTrustForNavigation(n, Sender, sNavURL);
     }
     // One top-level navigation of the active RediZevu tab at a time.
-    if (topLevel && n == activeSlot() && Browser.pGlobalActiveTP && Browser.pGlobalActiveTP->bRediZevu) {
-        if (Browser.bMultiLoadComplete && bRediZevuNavBusy) {
+    if (topLevel && n == activeSlot() && Browser.Slots.pGlobalActiveTP && Browser.Slots.pGlobalActiveTP->bRediZevu) {
+        if (Browser.Run.bMultiLoadComplete && bRediZevuNavBusy) {
             cancelWithBusyReset(Cancel, n);
             return;
         }
@@ -587,7 +587,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         return;
     }
     // A page that reloads itself while nobody looks is not let through.
-    if (!Browser.bStartingUp && topLevel && sNavURL != kAboutBlank && tp && Browser.MasterTimer) {
+    if (!Browser.Run.bStartingUp && topLevel && sNavURL != kAboutBlank && tp && Browser.MasterTimer) {
         TSelfReloadFacts reload;
         reload.location = sLocURL;
         reload.navUrl = sNavURL;
@@ -601,13 +601,13 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         }
     }
     // Closing tabs and a hidden window: only blank pages load.
-    if ((Browser.bClosingAllTabs && !IsBlankAddress(sNavURL)) || windowGoingAway() ||
-        (!Browser.isVisible() && !Browser.bStartingUp)) {
+    if ((Browser.Run.bClosingAllTabs && !IsBlankAddress(sNavURL)) || windowGoingAway() ||
+        (!Browser.isVisible() && !Browser.Run.bStartingUp)) {
         cancelWithBusyReset(Cancel, n, 75);
         return;
     }
-    if (Browser.bClosingAllTabs) {
-        if (Browser.iLayerTabCount[Browser.iActiveLayer] != 1)
+    if (Browser.Run.bClosingAllTabs) {
+        if (Browser.Slots.iLayerTabCount[Browser.Slots.iActiveLayer] != 1)
             cancelWithBusyReset(Cancel, n);
         sHRefUnderMouse.clear();
         if (Browser.Pictures)
@@ -617,7 +617,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     bool bScriptLinkFromMenu = false;
     if (n == activeSlot() && bCtxMenuLinkPending && topLevel) {
         bScriptLinkFromMenu = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(
-            sLinkUnderMouse, Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP->sURL : QString(), false);
+            sLinkUnderMouse, Browser.Slots.pGlobalActiveTP ? Browser.Slots.pGlobalActiveTP->sURL : QString(), false);
         bCtxMenuLinkPending = false;
     }
     // A navigation that is not the active tab's own script link under the pointer ends a
@@ -625,7 +625,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     if (topLevel &&
         !(n == activeSlot() && sNavURL == sLinkUnderMouse &&
           TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(
-              sLinkUnderMouse, Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP->sURL : QString(), false)))
+              sLinkUnderMouse, Browser.Slots.pGlobalActiveTP ? Browser.Slots.pGlobalActiveTP->sURL : QString(), false)))
         bNewWindowUserRequested = false;
     if (n == activeSlot())
         sLinkUnderMouse.clear();
@@ -662,7 +662,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             RecordBackHistoryIfAllowed(n);
         return;
     }
-    if (n == activeSlot() && Browser.pGlobalActiveTP && !Browser.pGlobalActiveTP->bRediZevu && Browser.MasterTimer)
+    if (n == activeSlot() && Browser.Slots.pGlobalActiveTP && !Browser.Slots.pGlobalActiveTP->bRediZevu && Browser.MasterTimer)
         Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
     if (Browser.TabSlots)
         Browser.TabSlots->SetPendingTabURL(n, kAboutBlank);
@@ -671,7 +671,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         return;
     }
     // The active RediZevu tab trying again the address whose navigation was moved away.
-    if (n == activeSlot() && Browser.pGlobalActiveTP && Browser.pGlobalActiveTP->bRediZevu &&
+    if (n == activeSlot() && Browser.Slots.pGlobalActiveTP && Browser.Slots.pGlobalActiveTP->bRediZevu &&
         sNavURL == sRedirectedNavURL && !IsBlankAddress(sNavURL)) {
         Cancel = true;
         Sender->Stop();
@@ -710,7 +710,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         rz.tabRediZevu = tp && tp->bRediZevu;
         rz.freeSlot = rz.tabRediZevu && Browser.TabSlots ? Browser.TabSlots->GetNextAvailablePanel() : 0;
         rz.bypassOnce = bBypassRediZevuOnce;
-        rz.tabIsActive = tp && tp == Browser.pGlobalActiveTP;
+        rz.tabIsActive = tp && tp == Browser.Slots.pGlobalActiveTP;
         rz.tabSwitchInProgress = Browser.MasterTimer && Browser.MasterTimer->state.bTabSwitchInProgress;
         rz.userClicked = Browser.MasterTimer && Browser.MasterTimer->state.bUserClicked;
         rz.scriptLinkFromMenu = bScriptLinkFromMenu;
@@ -782,7 +782,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     if (pDisp.topLevel && !IsBlankAddress(address))
         if (TTabPanel *reporting = Browser.GetTabPanelFromPanelNumFunc(slotOf(Sender)))
             reporting->sOpeningURL.clear();
-    if (Browser.bClosingAllTabs || (Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs) ||
+    if (Browser.Run.bClosingAllTabs || (Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs) ||
         windowGoingAway())
         return;
     if (local)
@@ -826,15 +826,15 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
             Browser.ChangeEditAddressWidthProcPerbtnRSSVisibility(
                 Browser.ImageURLBackMiddle ? Browser.ImageURLBackMiddle->width() : 0, false);
         }
-        if (!Browser.bStartingUp && Browser.bMultiLoadComplete && Browser.pnlControls)
+        if (!Browser.Run.bStartingUp && Browser.Run.bMultiLoadComplete && Browser.pnlControls)
             RedrawWindowNowUnlessLocked(Browser.pnlControls);
     }
     bCtxMenuLinkPending = false;
     // The layer button's tab count is hidden while the layer's only tab is blank.
-    if (Browser.TabSlots && Browser.iActiveLayer >= 1 && Browser.iActiveLayer <= 3) {
-        const int layer = Browser.iActiveLayer;
+    if (Browser.TabSlots && Browser.Slots.iActiveLayer >= 1 && Browser.Slots.iActiveLayer <= 3) {
+        const int layer = Browser.Slots.iActiveLayer;
         if (QLabel *count = Browser.TabSlots->lblLayerButton[layer])
-            count->setVisible(!(Browser.iLayerTabCount[layer] == 1 && IsBlankAddress(address)));
+            count->setVisible(!(Browser.Slots.iLayerTabCount[layer] == 1 && IsBlankAddress(address)));
         Browser.TabSlots->AdjustAlignmentOfLayerCountLabels(layer);
     }
 
@@ -847,7 +847,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
         }
         tp->TitleLabel->setCaption(QString());
         SetControlHint(tp->TitleLabel, QString());
-        if (tp == Browser.pGlobalActiveTP)
+        if (tp == Browser.Slots.pGlobalActiveTP)
             assignTitleBar(QString());
     }
     bNavFromVisitedList = false;
@@ -867,7 +867,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     SetControlHint(tp->PageGlyph,
                    caption + QStringLiteral("\r") + Browser.sFiveSpaces +
                        ReplaceLonghandHexCharsWithCommonOnes(address).trimmed() + Browser.sTwoSpaces);
-    if (tp == Browser.pGlobalActiveTP)
+    if (tp == Browser.Slots.pGlobalActiveTP)
         assignTitleBar(caption);
 
     if (!IsBlankAddress(address)) {
@@ -953,7 +953,7 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
     }
     if (n >= 1)
         Slot[n].sTabTitle = tp->TitleLabel->Caption().trimmed();
-    if (tp == Browser.pGlobalActiveTP)
+    if (tp == Browser.Slots.pGlobalActiveTP)
         assignTitleBar(tp->TitleLabel->Caption());
 }
 
@@ -1007,7 +1007,7 @@ void TNavigationModule::anyWBProgressChange(TEmbeddedWB *Sender, int Progress, i
 void TNavigationModule::anyWBSetSecureLockIcon(TEmbeddedWB *Sender, int SecureLockIcon)
 {
     QWidget *padlock = Browser.pnlSecureIcon;
-    if (Browser.bClosingAllTabs || Browser.bShuttingDown || Browser.bDestroying) {
+    if (Browser.Run.bClosingAllTabs || Browser.Run.bShuttingDown || Browser.Run.bDestroying) {
         if (padlock)
             padlock->hide();
         return;
@@ -1019,7 +1019,7 @@ void TNavigationModule::anyWBSetSecureLockIcon(TEmbeddedWB *Sender, int SecureLo
     // The window's padlock follows the active tab only; a background tab keeps its state for the
     // moment it becomes active.
     tp->bSecure = SecureLockIcon != 0;
-    if (!Browser.pGlobalActiveTabsWB) {
+    if (!Browser.Slots.pGlobalActiveTabsWB) {
         if (padlock)
             padlock->hide();
         return;
@@ -1054,7 +1054,7 @@ HRESULT TNavigationModule::anyWBShowMessage(TEmbeddedWB *, const QString &lpstrT
 {
     plResult = WebBox::IDCANCEL;
     TPageMessageFacts route;
-    route.closingOrGoingAway = Browser.bClosingAllTabs ||
+    route.closingOrGoingAway = Browser.Run.bClosingAllTabs ||
         (Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs) || windowGoingAway();
     route.minimized = Browser.isMinimized();
     route.suppressed = PageMessageSuppressed(lpstrText);
@@ -1130,8 +1130,8 @@ void TNavigationModule::anyWBScriptError(TEmbeddedWB *Sender, const QString &, c
     facts.message = ErrorMessage;
     facts.secure = tp->bSecure;
     facts.shuttingDown = windowGoingAway();
-    facts.closingAllTabs = Browser.bClosingAllTabs;
-    facts.multiLoadComplete = Browser.bMultiLoadComplete;
+    facts.closingAllTabs = Browser.Run.bClosingAllTabs;
+    facts.multiLoadComplete = Browser.Run.bMultiLoadComplete;
     facts.activeSlot = n == activeSlot();
     const TScriptErrorAnswer answer = ScriptErrorDecision(facts);
     ContinueScript = answer.continueScript;
@@ -1258,12 +1258,12 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     const int level = NewTabTrustLevel(facts);
     if (!bBlank && !IsBlankAddress(address) && !address.trimmed().toUpper().startsWith(QStringLiteral("HTTP")))
         address = TFavouritesModule::ExpandSingleWordToDotComURL(address);
-    const int layer = Browser.iActiveLayer;
+    const int layer = Browser.Slots.iActiveLayer;
     const bool goActive = bBlank || bNewLinkTabGoesActive;
     TSlotPositions before;
     before.fill(-1);
     for (int slot = 1; slot <= kSlotCount; ++slot)
-        if (TTabPanel *t = Browser.TP[slot]; t && t->iLayer == layer)
+        if (TTabPanel *t = Browser.Slots.TP[slot]; t && t->iLayer == layer)
             before[slot] = t->iTabIndex;
     const int sourcePosition = sourceTab ? sourceTab->iTabIndex : -1;
     // The slot code makes the tab (appended at the end of the layer) and navigates it.
@@ -1271,13 +1271,13 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
         Browser.TabSlots->CreateNextWBandNavIt(layer, n, level, false, QString(), goActive, address, QString(),
                                                QString(), QString(), QString(), false, source,
                                                Browser.TabSlots->bCtxSearchTabPending, false);
-    if (TTabPanel *made = Browser.TP[n]) {
+    if (TTabPanel *made = Browser.Slots.TP[n]) {
         made->iOpenerSlot = source;
         if (!bBlank && sourceTab && sourceTab->iLayer == layer && sourcePosition >= 0) {
             // A link tab stands right after its source.
             const TSlotPositions after = PositionsWithTabInsertedAfter(before, n, sourcePosition);
             for (int slot = 1; slot <= kSlotCount; ++slot)
-                if (TTabPanel *t = Browser.TP[slot]; t && t->iLayer == layer && after[slot] >= 0)
+                if (TTabPanel *t = Browser.Slots.TP[slot]; t && t->iLayer == layer && after[slot] >= 0)
                     t->iTabIndex = after[slot];
         }
         const int activate = goActive || !sourceTab ? n : source;
@@ -1323,7 +1323,7 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
         return;
     bNavFromVisitedList = false;
     TEmbeddedWB *active = browserOf(activeSlot());
-    TTabPanel *tp = Browser.pGlobalActiveTP;
+    TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
     if (!active || !tp)
         return;
     const QString current = IsBlankAddress(tp->sURL) ? kAboutBlank : tp->sURL;
@@ -1342,7 +1342,7 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
     }
     // A blank last tab takes the address, except the later requests of a search of all engines
     // (each of those opens its own tab).
-    if (tp->iTabIndex == Browser.iLayerTabCount[Browser.iActiveLayer] - 1 && IsBlankAddress(tp->sURL) &&
+    if (tp->iTabIndex == Browser.Slots.iLayerTabCount[Browser.Slots.iActiveLayer] - 1 && IsBlankAddress(tp->sURL) &&
         !active->Busy() && Browser.Favourites->SearchMayReuseBlankTab())
         useActive = true;
     if (!useActive) {
@@ -1351,7 +1351,7 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
         btnBlankTabMouseDown(nullptr, Qt::LeftButton);
         bNewTabForNavigation = false;
     }
-    tp = Browser.pGlobalActiveTP;
+    tp = Browser.Slots.pGlobalActiveTP;
     active = browserOf(activeSlot());
     if (!tp || !active)
         return;

@@ -55,7 +55,7 @@ void TNavigationModule::timerDocParse()
     if (!timerDocParseTimer)
         return;
     timerDocParseTimer->stop();
-    TTabPanel *tp = Browser.pGlobalActiveTP;
+    TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
     TEmbeddedWB *wb = browserOf(activeSlot());
     if (!tp || !wb) {
         GoFreeTheParseTimer();
@@ -67,11 +67,11 @@ void TNavigationModule::timerDocParse()
     f.aboutClicks = Browser.sAboutClicks;
     f.location = wb->LocationURL();
     f.docParsed = tp->bDocParsed;
-    f.closingAllTabs = Browser.bClosingAllTabs;
+    f.closingAllTabs = Browser.Run.bClosingAllTabs;
     f.parseTimerSlot = Browser.iParseTimerSlot;
     f.activeSlot = activeSlot();
     f.leftButtonUp = Browser.bLeftButtonUp;
-    f.multiLoadComplete = Browser.bMultiLoadComplete;
+    f.multiLoadComplete = Browser.Run.bMultiLoadComplete;
     f.closingMultipleTabs = Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs;
     f.readyState = wb->ReadyState();
     switch (ParseTimerTick(f)) {
@@ -187,7 +187,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
 
 void TNavigationModule::btnRefreshClick()
 {
-    if (Browser.bStartingUp)
+    if (Browser.Run.bStartingUp)
         return;
     bOwnDialogShowing = false;
     if (TEmbeddedWB *wb = browserOf(activeSlot()))
@@ -206,7 +206,7 @@ void TNavigationModule::btnStopClick()
         if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
             Browser.lblStatusText->setText(QStringLiteral(" Done"));
         const QString address = wb->LocationURL();
-        TTabPanel *tp = Browser.pGlobalActiveTP;
+        TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
         if (tp && tp->TitleLabel->Caption().startsWith(QStringLiteral("  Loading"))) {
             tp->TitleLabel->setCaption(QStringLiteral("  (stopped) "));
             SetControlHint(tp->TitleLabel, ReplaceLonghandHexCharsWithCommonOnes(address));

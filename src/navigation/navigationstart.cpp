@@ -39,7 +39,7 @@ void TNavigationModule::ResetAdStateForNavigation(int n, bool topLevel)
 {
     if (Browser.MasterTimer && Browser.MasterTimer->state.bShowAds)
         return;
-    TTabPanel *active = Browser.pGlobalActiveTP;
+    TTabPanel *active = Browser.Slots.pGlobalActiveTP;
     if (n == activeSlot() && active && !active->bSecure) {
         sLastCompleteURL.clear();
         iSameURLCompleteCount = 0;
@@ -88,7 +88,7 @@ void TNavigationModule::MarkXmlPage(int n, const QString &ext)
 void TNavigationModule::ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, const QString &sNavURL)
 {
     const bool active = n == activeSlot();
-    TTabPanel *tp = active ? Browser.pGlobalActiveTP.data() : Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = active ? Browser.Slots.pGlobalActiveTP.data() : Browser.GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
     // The zone of the address being opened; the active slot shows its zone icon.
@@ -98,7 +98,7 @@ void TNavigationModule::ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, 
 void TNavigationModule::RecordBackHistoryIfAllowed(int n)
 {
     TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
-    if (!tp || Browser.bStartingUp || Slot[n].bBackFwdNav || Slot[n].bRefreshNav ||
+    if (!tp || Browser.Run.bStartingUp || Slot[n].bBackFwdNav || Slot[n].bRefreshNav ||
         tp->TitleLabel->Caption().trimmed().isEmpty())
         return;
     if (Browser.TabSlots)
@@ -120,7 +120,7 @@ void TNavigationModule::PresentLocalFileNavigation(int n, const QString &sNavURL
         tp->TitleLabel->setCaption(Browser.sTwoSpaces + shown);
         SetControlHint(tp->PageGlyph, shown);
         SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
-        if (tp == Browser.pGlobalActiveTP)
+        if (tp == Browser.Slots.pGlobalActiveTP)
             assignTitleBar(tp->TitleLabel->Caption());
     }
     sHRefUnderMouse.clear();
@@ -153,7 +153,7 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
     facts.tabUrl = tp->sURL;
     if (!tp->slistBackHist.isEmpty())
         facts.newestBackUrl = TabHistory::UrlOfLine(tp->slistBackHist.first());
-    facts.startingUp = Browser.bStartingUp;
+    facts.startingUp = Browser.Run.bStartingUp;
     facts.activeTPWasNil = bActiveTPWasNil;
     facts.backFwdNav = Slot[n].bBackFwdNav;
     facts.refreshNav = Slot[n].bRefreshNav;

@@ -44,10 +44,10 @@ void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
 {
     bNewWindowFirstUserInited = false;
     TProtectionModule *protection = Browser.Protection.get();
-    const bool goingAway = windowGoingAway() || Browser.bStartingUp;
-    if (Browser.bClosingAllTabs || goingAway) {
+    const bool goingAway = windowGoingAway() || Browser.Run.bStartingUp;
+    if (Browser.Run.bClosingAllTabs || goingAway) {
         cancelRequest(ppDisp, Cancel);
-        if (Browser.bClosingAllTabs && protection)
+        if (Browser.Run.bClosingAllTabs && protection)
             protection->IncrementAndShowPopupNotification(1);
         return;
     }
@@ -115,8 +115,8 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     const bool allow1 = timer->state.bAllow1PopupNextClick;
 
     TNewWindowFacts f;
-    f.windowGoingAway = windowGoingAway() || Browser.bStartingUp;
-    f.closingAllTabs = Browser.bClosingAllTabs;
+    f.windowGoingAway = windowGoingAway() || Browser.Run.bStartingUp;
+    f.closingAllTabs = Browser.Run.bClosingAllTabs;
     // 3. The requesting tab.
     const int source = slotOf(Sender);
     TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(source);
@@ -141,7 +141,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     if (f.clickFlag)
         timer->Arm(&TCountdowns::iNewWindowTicks, 200);
 
-    f.multiLoadComplete = Browser.bMultiLoadComplete;
+    f.multiLoadComplete = Browser.Run.bMultiLoadComplete;
     f.multiLoadOverlayVisible = Browser.MultiLoadOverlayVisible();
     f.pictureCaptureClick = PictureCaptureClickUnderWay(source);
     f.allow1 = allow1;
@@ -165,7 +165,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         const qint64 since = timer->msSince(timer->state.dwAllow1PopupTick);
         f.msSinceAllow1Click = since >= 0 ? since : -1;
     }
-    if (TTabPanel *active = Browser.pGlobalActiveTP)
+    if (TTabPanel *active = Browser.Slots.pGlobalActiveTP)
         f.activeTabSecure = active->bSecure;
     if (tp) {
         f.fromActiveSlot = source == activeSlot();
@@ -330,12 +330,12 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
     if (n == 0)
         return nullptr;
     const int layer = sourceTab->iLayer;
-    if (layer == Browser.iActiveLayer)
+    if (layer == Browser.Slots.iActiveLayer)
         tabSlots->StoreCurrentLAYERTPIndexes(layer);
     NavDecisions::TSlotPositions before;
     before.fill(-1);
     for (int slot = 1; slot <= kSlotCount; ++slot)
-        if (TTabPanel *t = Browser.TP[slot]; t && t->iLayer == layer)
+        if (TTabPanel *t = Browser.Slots.TP[slot]; t && t->iLayer == layer)
             before[slot] = t->iTabIndex;
     const int sourcePosition = sourceTab->iTabIndex;
 
@@ -343,7 +343,7 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
     // browser by the engine, with the opener, referrer and form data the page gave it.
     tabSlots->CreateNextWBandNavIt(layer, n, trustLevel, false, QString(), activateNew, url, QString(), QString(),
                                    QString(), QString(), true, sourceSlot, captured, false);
-    TTabPanel *made = Browser.TP[n];
+    TTabPanel *made = Browser.Slots.TP[n];
     TEmbeddedWB *wb = tabSlots->GetWBFromPanelNumFunc(n);
     if (!made || !wb)
         return nullptr;
@@ -362,12 +362,12 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
         const NavDecisions::TSlotPositions after =
             NavDecisions::PositionsWithTabInsertedAfter(before, n, sourcePosition);
         for (int slot = 1; slot <= kSlotCount; ++slot)
-            if (TTabPanel *t = Browser.TP[slot]; t && t->iLayer == layer && after[slot] >= 0)
+            if (TTabPanel *t = Browser.Slots.TP[slot]; t && t->iLayer == layer && after[slot] >= 0)
                 t->iTabIndex = after[slot];
-        if (layer == Browser.iActiveLayer)
+        if (layer == Browser.Slots.iActiveLayer)
             tabSlots->StoreCurrentLAYERTPIndexes(layer);
     }
-    if (layer == Browser.iActiveLayer) {
+    if (layer == Browser.Slots.iActiveLayer) {
         const int activate = activateNew ? n : sourceSlot;
         if (activeSlot() != activate)
             tabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, activate, false);

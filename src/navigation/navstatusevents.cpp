@@ -16,7 +16,7 @@ using namespace NavDecisions;
 
 void TNavigationModule::anyWBStatusTextChange(TEmbeddedWB *Sender, const QString &Text)
 {
-    if (windowGoingAway() || !Browser.bMultiLoadComplete)
+    if (windowGoingAway() || !Browser.Run.bMultiLoadComplete)
         return;
     if (Browser.MasterTimer && Browser.MasterTimer->jobs.MultiLoadOverlayVisible())
         return;
@@ -30,8 +30,8 @@ void TNavigationModule::anyWBStatusTextChange(TEmbeddedWB *Sender, const QString
         Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
     QString text = Text;
     // On the start page a link's status tells where it opens.
-    if (Browser.pGlobalActiveTP && !Browser.sAboutClicks.isEmpty() &&
-        Browser.pGlobalActiveTP->sURL == Browser.sAboutClicks)
+    if (Browser.Slots.pGlobalActiveTP && !Browser.sAboutClicks.isEmpty() &&
+        Browser.Slots.pGlobalActiveTP->sURL == Browser.sAboutClicks)
         text = StartPageStatusText(ReplaceLonghandHexCharsWithCommonOnes(Text).trimmed(), StartPagePartnerLinks());
     if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" ") + text) {
         sLastStatusText = text;
@@ -41,7 +41,7 @@ void TNavigationModule::anyWBStatusTextChange(TEmbeddedWB *Sender, const QString
 
 HRESULT TNavigationModule::anyWBEnableModeless(TEmbeddedWB *, bool fEnable)
 {
-    if (Browser.bShuttingDown || Browser.bDestroying)
+    if (Browser.Run.bShuttingDown || Browser.Run.bDestroying)
         return WebResult::Ok;
     TMasterTimer *timer = Browser.MasterTimer.get();
     if (timer && timer->bracket.bGesturesOn && Browser.bLeftButtonUp)
@@ -50,7 +50,7 @@ HRESULT TNavigationModule::anyWBEnableModeless(TEmbeddedWB *, bool fEnable)
     facts.enable = fEnable;
     facts.contextMenuBuilding = bContextMenuBuilding;
     facts.modalSetByProgram = timer && timer->bracket.bOwnModalUp;
-    facts.startingUp = Browser.bStartingUp;
+    facts.startingUp = Browser.Run.bStartingUp;
     const TModelessPlan plan = EnableModelessPlan(facts);
     if (plan.stop)
         return WebResult::Ok;

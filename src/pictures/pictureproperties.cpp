@@ -105,7 +105,7 @@ int TPicturesModule::ShowPicturePropertiesDialog(TEmbeddedWB *wb, const TPicture
         break;
     case TfrmCtrlProps::ResultOpenShortcut:
         if (!link.isEmpty()) {
-            const int level = Browser.pGlobalActiveTP ? Browser.pGlobalActiveTP->iTrustLevel : 3;
+            const int level = Browser.Slots.pGlobalActiveTP ? Browser.Slots.pGlobalActiveTP->iTrustLevel : 3;
             Browser.NavToURLInCurrentORNextAvailTabifTRUE(true, link, level, false, QString(), false, false);
         }
         break;

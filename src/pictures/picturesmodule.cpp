@@ -27,7 +27,7 @@ void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
         SetControlHint(button, ControlHint(look));
     button->setTag(turnOn ? 1 : 0);
     bLinkPreviewOn = turnOn;
-    if (Browser.bStartingUp)
+    if (Browser.Run.bStartingUp)
         return;
     // Previews come from the thumbnail helper: it is started when it does not run.
     if (turnOn)

@@ -42,7 +42,7 @@ const QString kWhitelistedNotice = QStringLiteral("Whitelisted. (Refresh to view
 
 TEmbeddedWB *activeBrowser(TfrmBrowser &browser)
 {
-    return qobject_cast<TEmbeddedWB *>(browser.pGlobalActiveTabsWB.data());
+    return qobject_cast<TEmbeddedWB *>(browser.Slots.pGlobalActiveTabsWB.data());
 }
 
 // Gives `button` the pictures and hint of `look`.
@@ -65,7 +65,7 @@ QString TProtectionModule::AdWhitelistFileName()
 
 void TProtectionModule::btnAdsONOFFClick(QObject *)
 {
-    if (Browser.bStartingUp || !Browser.MasterTimer)
+    if (Browser.Run.bStartingUp || !Browser.MasterTimer)
         return;
     bool &showAds = Browser.MasterTimer->state.bShowAds;
     if (showAds) {
@@ -311,7 +311,7 @@ void TProtectionModule::btnDeleteAdWhiteClick()
 
 void TProtectionModule::RemoveActivePageAdsOneTime(bool flashOnly)
 {
-    TTabPanel *tab = Browser.pGlobalActiveTP;
+    TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
     if (!tab || !Browser.MasterTimer)
         return;
     if (!flashOnly)
@@ -346,7 +346,7 @@ void TProtectionModule::Removealltheflashobjectsonthispagethisonce1Click(QObject
 
 void TProtectionModule::miShowAdsThisPageOneTimeClick(QObject *)
 {
-    TTabPanel *tab = Browser.pGlobalActiveTP;
+    TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
     if (!tab)
         return;
     tab->bAdPassOff = true;

@@ -135,7 +135,7 @@ void TProtectionModule::CountRemovedAds(int slot, int count)
     if (!tab)
         return;
     tab->iAdsBlockedCount += count;
-    if (tab == Browser.pGlobalActiveTP.data() && Browser.lblAdsObjsKilled)
+    if (tab == Browser.Slots.pGlobalActiveTP.data() && Browser.lblAdsObjsKilled)
         Browser.lblAdsObjsKilled->setText(QString::number(TMasterTimer::BlockedAdsShownCount(tab->iAdsBlockedCount)));
 }
 

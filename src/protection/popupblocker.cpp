@@ -101,7 +101,7 @@ int TProtectionModule::WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sende
         if (Sender->Tag >= 1 && Sender->Tag <= TabModel::kSlotCount)
             tp = Browser.GetTabPanelFromPanelNumFunc(Sender->Tag);
     } else {
-        tp = Browser.pGlobalActiveTP;
+        tp = Browser.Slots.pGlobalActiveTP;
     }
     if (!tp)
         return PopupLists::kNoRule;

@@ -29,7 +29,7 @@ namespace {
 // The address of the active tab, trimmed; empty when there is none.
 QString activeTabUrl(const TfrmBrowser &b)
 {
-    const TTabPanel *tab = b.pGlobalActiveTP;
+    const TTabPanel *tab = b.Slots.pGlobalActiveTP;
     return tab ? tab->sURL.trimmed() : QString();
 }
 

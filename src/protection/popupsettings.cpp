@@ -384,7 +384,7 @@ void TProtectionModule::rbSecurityLevelClick(QObject *Sender)
 
 void TProtectionModule::popitemPopZaprOnOffClick(QObject *)
 {
-    if (Browser.bStartingUp || !popitemPopZaprOnOff)
+    if (Browser.Run.bStartingUp || !popitemPopZaprOnOff)
         return;
     TMasterTimer *timer = Browser.MasterTimer.get();
     QString text;
@@ -419,12 +419,12 @@ void TProtectionModule::popitemPopZaprOnOffClick(QObject *)
 
 void TProtectionModule::btnPopZapperClick(QObject *)
 {
-    if (Browser.bStartingUp || !popupPopupKiller)
+    if (Browser.Run.bStartingUp || !popupPopupKiller)
         return;
     Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     popitemPopZaprOnOff->setText(IsThePopZaprAtMinimumRecommendedLevelFunc() ? PopupSettings::kAllowAllCaption
                                                                              : PopupSettings::kBlockAllCaption);
-    const TTabPanel *tab = Browser.pGlobalActiveTP;
+    const TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
     const QString url = tab ? tab->sURL.trimmed() : QString();
     PermanentPagePopupSettings->setVisible(!url.isEmpty() && !IsBlankAddress(url));
     GuardedStep([&] {
@@ -465,7 +465,7 @@ void TProtectionModule::btnNext1Click(QObject *Sender)
 void TProtectionModule::Allow1PopupNextClickClick(QObject *)
 {
     TMasterTimer *timer = Browser.MasterTimer.get();
-    if (Browser.bStartingUp || !timer)
+    if (Browser.Run.bStartingUp || !timer)
         return;
     GuardedStep([&] { Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); });
     TImgBtn *button = Browser.btnNext1;
@@ -536,11 +536,11 @@ void TProtectionModule::rbCorvalDecideCapWinOrTabsClick(QObject *Sender)
 {
     if (Sender && Sender == Browser.rbCorvalDecideCapWinOrTabs) {
         bAllNewWindowsToMiniPops = false;
-        if (!Browser.bStartingUp)
+        if (!Browser.Run.bStartingUp)
             writePrefBool("AlNwWn2MiniPps", false);
     } else if (Sender && Sender == Browser.rbAllNewWindowsToMiniPops) {
         bAllNewWindowsToMiniPops = true;
-        if (Browser.bStartingUp)
+        if (Browser.Run.bStartingUp)
             return;
         writePrefBool("AlNwWn2MiniPps", true);
         // Every new window goes to a mini browser window: the Pop Catcher, which sends them to

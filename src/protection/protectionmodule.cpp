@@ -122,7 +122,7 @@ void TProtectionModule::btnPopCatcherONOFFClick(QObject *)
         return;
     const bool turnOn = button->Tag() != 1;
     // Switching it on asks first (after start-up); No leaves it off.
-    if (turnOn && !Browser.bStartingUp && !ShowPopCatcherWarningIfNotOptedOut())
+    if (turnOn && !Browser.Run.bStartingUp && !ShowPopCatcherWarningIfNotOptedOut())
         return;
     const TImgBtn *look = turnOn ? Browser.btnPopCatcherON : Browser.btnPopCatcherOFF;
     button->TakePicturesFrom(look);
@@ -130,7 +130,7 @@ void TProtectionModule::btnPopCatcherONOFFClick(QObject *)
         SetControlHint(button, ControlHint(look));
     button->setTag(turnOn ? 1 : 0);
     bPopCatcherOn = turnOn;
-    if (Browser.bStartingUp)
+    if (Browser.Run.bStartingUp)
         return;
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("ppctonof"), TPrefsFile::KindBool, turnOn, 0, {});
 }

@@ -68,7 +68,7 @@ int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
             return 3;
         }
         // The SSL status always describes the active tab's page, whichever address is passed.
-        const auto *wb = qobject_cast<const TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+        const auto *wb = qobject_cast<const TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
         sslPart = ZoneRules::SslStatusPart(
             ZoneRules::SslStatusDescription(wb != nullptr, wb ? wb->SecureLockIcon() : secureLockIconUnsecure));
     }
@@ -114,7 +114,7 @@ void TProtectionModule::GetLinkInfoFromNonAnchorElement(const TPointerInfo &elem
         e.outerHtml = element.outerHtml;
         e.parentTag = element.ancestorTags.value(0);
         e.parentOuterHtml = element.parentOuterHtml;
-        const TTabPanel *tab = Browser.pGlobalActiveTP;
+        const TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
         const ZoneRules::TNonLinkText text =
             ZoneRules::NonLinkElementText(e, tab ? tab->sBaseRef : QString(), tab ? tab->sURL : QString());
         if (Browser.lblVidoZidire)
@@ -202,7 +202,7 @@ void TProtectionModule::WireZoneIconAndAssistant()
 
 void TProtectionModule::RefreshActiveTabZoneIcon()
 {
-    const TTabPanel *tab = Browser.pGlobalActiveTP;
-    const QString url = Browser.pGlobalActiveTabsWB && tab ? tab->sURL : QStringLiteral("nil");
+    const TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
+    const QString url = Browser.Slots.pGlobalActiveTabsWB && tab ? tab->sURL : QStringLiteral("nil");
     ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(true, url);
 }

@@ -75,7 +75,7 @@ QPoint TProtectionModule::SecModesMenuPosition(const TSecModesMenuPlace &p)
 
 void TProtectionModule::btnSetSecurityModeClick(QObject *)
 {
-    if (Browser.bStartingUp || !popupSecModes)
+    if (Browser.Run.bStartingUp || !popupSecModes)
         return;
     Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     TImgBtn *button = Browser.btnSetSecurityMode;
@@ -156,11 +156,11 @@ void TProtectionModule::NeutralizeSelectedWindowAndDocumentEventHandlers(TEmbedd
                                                                          bool bNotATab, int iTrustLevel)
 {
     TLeavingPageFacts f;
-    f.startingUp = Browser.bStartingUp;
+    f.startingUp = Browser.Run.bStartingUp;
     f.allPopupsAllowed = iIntPopZapLevel == 1;
     f.allow1PopupArmed = Allow1PopupButtonArmed();
     f.hasBrowser = WB != nullptr;
-    f.browserGoingAway = Browser.bDestroying;
+    f.browserGoingAway = Browser.Run.bDestroying;
     f.notATab = bNotATab;
     f.passedLevel = iTrustLevel;
     f.forceJungleSafe = bForceJungleSafe;

@@ -192,9 +192,9 @@ HRESULT TProtectionModule::ProcessUrlActionPolicyForTab(const TTabPanel *tab, co
                                                         quint8 *pPolicy, quint32 cbPolicy)
 {
     TUrlPolicyFacts facts;
-    facts.closing = Browser.bShuttingDown || Browser.bDestroying;
+    facts.closing = Browser.Run.bShuttingDown || Browser.Run.bDestroying;
     facts.hasTab = tab != nullptr;
-    facts.startingUp = Browser.bStartingUp;
+    facts.startingUp = Browser.Run.bStartingUp;
     if (tab) {
         facts.trustLevel = tab->iTrustLevel;
         facts.zoneTrustLevel = tab->iZoneTrustLevel;
@@ -216,7 +216,7 @@ HRESULT TProtectionModule::SecurityManagerProcessUrlAction(int slot, const QStri
 HRESULT TProtectionModule::EWBQueryService(int slot, const QUuid &rsid, const QUuid &iid, TServiceObject &obj)
 {
     obj = TServiceObject();
-    if (Browser.bClosingAllTabs || Browser.bShuttingDown || Browser.bDestroying)
+    if (Browser.Run.bClosingAllTabs || Browser.Run.bShuttingDown || Browser.Run.bDestroying)
         return WebResult::NoInterface;
     try {
         const bool validSlot = Browser.TabSlots && slot >= 1 && slot <= 32;

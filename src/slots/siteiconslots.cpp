@@ -103,7 +103,7 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
 {
     if (n < 1 || n > kSlotCount)
         return;
-    if (Browser.bShuttingDown || Browser.bDestroying || !Browser.isVisible())
+    if (Browser.Run.bShuttingDown || Browser.Run.bDestroying || !Browser.isVisible())
         return;
     TNavigationModule *nav = Browser.Navigation.get();
     TTabPanel *tab = GetTabPanelFromPanelNumFunc(n);
@@ -174,7 +174,7 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
     tab->iIconIndex = index;
 
     // The session file gets the new icon with the next autosave.
-    if (!bStartingUp && Browser.bMultiLoadComplete && !Browser.bShuttingDown && Browser.Groups)
+    if (!bStartingUp && Browser.Run.bMultiLoadComplete && !Browser.Run.bShuttingDown && Browser.Groups)
         Browser.Groups->GoDoDelayedAutosave();
     if (nav)
         nav->StopTakingNextTitle(n);

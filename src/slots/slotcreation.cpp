@@ -216,15 +216,15 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
                                           int iOpenerSlot, bool bCaptured, bool bCacheSiteIcon)
 {
     // Callers pass a free slot and a layer; anything else is refused before a control is made.
-    if (!IsSlot(iSlot) || !IsLayer(iLayer) || Browser.TP[iSlot])
+    if (!IsSlot(iSlot) || !IsLayer(iLayer) || Browser.Slots.TP[iSlot])
         return 0;
     const int n = iSlot;
     if (Browser.Navigation)
         Browser.Navigation->ForgetVisitedListNavigation();
-    const bool bOnActiveLayer = iLayer == Browser.iActiveLayer;
+    const bool bOnActiveLayer = iLayer == Browser.Slots.iActiveLayer;
 
     bool tookLock = false;
-    if (!bWindowUpdateLocked && !Browser.bStartingUp) {
+    if (!bWindowUpdateLocked && !Browser.Run.bStartingUp) {
         bWindowUpdateLocked = true;
         LockWindowUpdateForHandle(Browser.pnlMaster);
         tookLock = true;
@@ -233,8 +233,8 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
 
     const auto finalSteps = [&] {
         GuardedStep([&] { GoAdjustHeightofAnyPnlWBs1to32AsNeeded(); });
-        if (Browser.bMultiLoadComplete && (!bCaptured || bCtxSearchTabPending)) {
-            StoreCurrentLAYERTPIndexes(Browser.iActiveLayer);
+        if (Browser.Run.bMultiLoadComplete && (!bCaptured || bCtxSearchTabPending)) {
+            StoreCurrentLAYERTPIndexes(Browser.Slots.iActiveLayer);
             if (bActivate)
                 MakeTabActiveTabAndSetiActivePageNDX(iLayer, n, false);
             else if (iOpenerSlot > 0)
@@ -263,7 +263,7 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
 
         // 6. The tab button.
         auto *tab = new TTabPanel();
-        Browser.TP[n] = tab;
+        Browser.Slots.TP[n] = tab;
         tab->setColor(Qt::white);
         tab->ButtonImage->show();
         tab->iYellowArmTicks = 100; // the new-tab highlight is over from the start
@@ -286,7 +286,7 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
             Browser.Protection->InstallAdRequestBlocker(wb, n);
 
         // 9. The layer's count and its label.
-        const int count = ++Browser.iLayerTabCount[iLayer];
+        const int count = ++Browser.Slots.iLayerTabCount[iLayer];
         if (QLabel *label = lblLayerButton[iLayer]) {
             label->setText(QString::number(count));
             label->setVisible(!(count == 1 && IsBlankAddress(sURL)));
@@ -391,7 +391,7 @@ void TTabSlotsModule::NavToClicksPageInNewOrCurrentTab(bool bInNewTab)
                                                                           QString(), false);
             return;
         }
-        TTabPanel *active = Browser.pGlobalActiveTP;
+        TTabPanel *active = Browser.Slots.pGlobalActiveTP;
         if (active && active->bSecure) {
             const int answer = MessageDlgCorval(
                 QStringLiteral("Secure Page Confirmation"),
@@ -403,7 +403,7 @@ void TTabSlotsModule::NavToClicksPageInNewOrCurrentTab(bool bInNewTab)
             if (answer != kResultYes)
                 return;
         }
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
         if (wb && Browser.Navigation)
             Browser.Navigation->Go(wb, Browser.sAboutClicks);
     } catch (const std::exception &) { }

@@ -65,7 +65,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
 
         // 2. Only a tab of the active layer, and not while the window shuts down. A slot without
         // a tab on that layer is refused before anything changes.
-        if (iLayer != Browser.iActiveLayer || Browser.bShuttingDown)
+        if (iLayer != Browser.Slots.iActiveLayer || Browser.Run.bShuttingDown)
             return;
         TTabPanel *tab = GetTabPanelFromPanelNumFunc(iSlot);
         if (!tab || tab->iLayer != iLayer)
@@ -82,7 +82,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
 
         // 4. The tab that was active gives its close button its plain hint back.
         GuardedStep([&] {
-            if (TTabPanel *previous = Browser.pGlobalActiveTP; previous && previous != tab && previous->CloseBtnImage)
+            if (TTabPanel *previous = Browser.Slots.pGlobalActiveTP; previous && previous != tab && previous->CloseBtnImage)
                 SetControlHint(previous->CloseBtnImage, QStringLiteral("Close this tab"));
         });
 
@@ -96,7 +96,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
             Browser.EnableTimerTHXIfTrue(false);
 
         // 6.
-        if (!Browser.bStartingUp && Browser.bMultiLoadComplete && timer.state.iPluginHoverTicks > kIdle)
+        if (!Browser.Run.bStartingUp && Browser.Run.bMultiLoadComplete && timer.state.iPluginHoverTicks > kIdle)
             bRestoreNormalPriority = true;
         timer.state.iPluginHoverTicks = kIdle;
 
@@ -115,12 +115,12 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
 
         // 9.
         for (int n = 1; n <= kSlotCount; ++n)
-            if (TTabPanel *tp = Browser.TP[n]; tp && tp->iLayer == Browser.iActiveLayer)
+            if (TTabPanel *tp = Browser.Slots.TP[n]; tp && tp->iLayer == Browser.Slots.iActiveLayer)
                 tp->bIsActiveTab = false;
 
         // 10. to 12.
         const QString name = TabPanelName(iSlot);
-        Browser.pGlobalActiveTP = tab;
+        Browser.Slots.pGlobalActiveTP = tab;
         TEmbeddedWB *wb = Slot[iSlot].EWB;
         GuardedStep([&] { pLastMouseTP = tab; });
         if (TabBecomesSeen(PlatformSystem::GetTickCount(), tab->dwCreateTick, tab->bFrontOnLoadDone, tab->bFrontOnLoad))
@@ -136,7 +136,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         });
         sActiveTPName[iLayer] = name;
         timer.ForgetDblClickMenuSlot();
-        Browser.pGlobalActiveTabsWB = wb;
+        Browser.Slots.pGlobalActiveTabsWB = wb;
         iActivePanelNum = iSlot;
 
         // 16.
@@ -187,7 +187,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
             Browser.btnZoomOut->setEnabled(tab->iZoomPct >= 20);
 
         // 22.
-        iActivePageNDX[Browser.iActiveLayer] = tab->iTabIndex;
+        iActivePageNDX[Browser.Slots.iActiveLayer] = tab->iTabIndex;
         tab->CheckBx->show();
 
         // 23. The floating tab-button panel moves onto the new tab, left of its check box.
@@ -212,8 +212,8 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
 
         // 25. Only the active tab's page shows; the other tabs of the layer get their picture.
         for (int n = 1; n <= kSlotCount; ++n) {
-            TTabPanel *tp = Browser.TP[n];
-            if (!tp || tp->iLayer != Browser.iActiveLayer)
+            TTabPanel *tp = Browser.Slots.TP[n];
+            if (!tp || tp->iLayer != Browser.Slots.iActiveLayer)
                 continue;
             if (TWBPanel *panel = Slot[n].PnlWB)
                 panel->setVisible(n == iSlot);
@@ -265,8 +265,8 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
     });
     GuardedStep([&] {
         if (!wb) {
-            Browser.pGlobalActiveTabsWB = nullptr;
-            Browser.pGlobalActiveTP = nullptr;
+            Browser.Slots.pGlobalActiveTabsWB = nullptr;
+            Browser.Slots.pGlobalActiveTP = nullptr;
             iActivePanelNum = 0;
             sErrLogNote = QStringLiteral("pGlobalActiveTabsWB=nil");
         }
@@ -276,13 +276,13 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         Browser.Navigation->ForgetHRefUnderMouse();
     GuardedStep([&] {
         if (Browser.Protection) {
-            const TTabPanel *tp = Browser.pGlobalActiveTP;
+            const TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
             Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
                 true, wb && tp ? tp->sURL : QStringLiteral("nil"));
         }
     });
     GuardedStep([&] {
-        TTabPanel *tp = Browser.pGlobalActiveTP;
+        TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
         if (!tp) {
             AssignTitleBarCaptionAndHint(QString());
         } else {
@@ -300,7 +300,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
     if (Browser.iControlPanelMode != 1) {
         const QList<QWidget *> zoom = { Browser.imagePercentSign, Browser.lblZoomPercent, Browser.btnZoomIn,
                                         Browser.btnZoomOut };
-        const TTabPanel *tp = Browser.pGlobalActiveTP;
+        const TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
         const bool hide = tp && tp->iZoomPct == 100;
         if (tp && Browser.lblZoomPercent && !hide)
             Browser.lblZoomPercent->setText(QString::number(tp->iZoomPct));
@@ -330,11 +330,11 @@ void TTabSlotsModule::ResetTheActiveTabsStuff(bool bBusyGuard)
     if (bBusyGuard)
         timer.state.bTabSwitchInProgress = true;
     try {
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
-        if (!Browser.bDestroying && wb) {
-            const QString name = sActiveTPName[Browser.iActiveLayer];
+        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
+        if (!Browser.Run.bDestroying && wb) {
+            const QString name = sActiveTPName[Browser.Slots.iActiveLayer];
             for (int n = 1; n <= kSlotCount; ++n) {
-                if (Browser.TP[n] && TabPanelName(n) == name && iActivePanelNum == n) {
+                if (Browser.Slots.TP[n] && TabPanelName(n) == name && iActivePanelNum == n) {
                     ChangeToTabGlyphAndResetTabStuff(n);
                     break;
                 }
@@ -350,7 +350,7 @@ void TTabSlotsModule::ResetTheActiveTabsStuff(bool bBusyGuard)
 void TTabSlotsModule::RefreshBackForwardHintsForActiveTab()
 {
     GuardedStep([&] {
-        const TTabPanel *tp = Browser.pGlobalActiveTP;
+        const TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
         if (!tp)
             return;
         const QString back = BackHintFromHistory(tp->slistBackHist);
@@ -369,8 +369,8 @@ void TTabSlotsModule::RefreshBackForwardHintsForActiveTab()
 bool TTabSlotsModule::GoFocusTheCurrentWBIfConditionsPermit()
 {
     try {
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
-        const TTabPanel *tp = Browser.pGlobalActiveTP;
+        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
+        const TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
         TFocusConditions c;
         c.titleBarActive = Browser.bTitleBarActive;
         c.maxWorkspace = Browser.MaxWorkspaceOn();
@@ -399,14 +399,14 @@ bool TTabSlotsModule::GoFocusTheCurrentWBIfConditionsPermit()
 void TTabSlotsModule::GoFocusTheCurrentDocForEZScrollingIfAppropriate()
 {
     GuardedStep([&] {
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
-        const TTabPanel *tp = Browser.pGlobalActiveTP;
+        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
+        const TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
         if (!Browser.bTitleBarActive || !wb || !wb->isVisible() || !tp)
             return;
         if (IsBlankAddress(tp->sURL))
             return;
-        if (Browser.bStartingUp || !Browser.bMultiLoadComplete || Browser.bShuttingDown || Browser.bDestroying ||
-            Browser.bClosingAllTabs || !hasDocument(wb) || bTabCycleHold)
+        if (Browser.Run.bStartingUp || !Browser.Run.bMultiLoadComplete || Browser.Run.bShuttingDown || Browser.Run.bDestroying ||
+            Browser.Run.bClosingAllTabs || !hasDocument(wb) || bTabCycleHold)
             return;
         GoFocusTheCurrentWBIfConditionsPermit();
     });
@@ -442,7 +442,7 @@ void TTabSlotsModule::TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int iE
 void TTabSlotsModule::EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount()
 {
     BindTabPanelButtons(); // the buttons take their presses from their first look on
-    const bool enabled = Browser.iLayerTabCount[Browser.iActiveLayer] >= 2;
+    const bool enabled = Browser.Slots.iLayerTabCount[Browser.Slots.iActiveLayer] >= 2;
     setPicture(Browser.imageMoveLeft,
                enabled ? QStringLiteral("imageMoveLeftEnabled") : QStringLiteral("imageMoveLeftDisabled"));
     setPicture(Browser.imageMoveRight,

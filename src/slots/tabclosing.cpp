@@ -80,15 +80,15 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
     const bool bMovePointer = !bNoPointerMoveOnNextClose;
     bNoPointerMoveOnNextClose = false;
     // 3.
-    if (Browser.bStartingUp || (!Browser.bMultiLoadComplete && !Browser.bShuttingDown))
+    if (Browser.Run.bStartingUp || (!Browser.Run.bMultiLoadComplete && !Browser.Run.bShuttingDown))
         return;
-    QPointer<TTabPanel> tab = Browser.pGlobalActiveTP;
-    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+    QPointer<TTabPanel> tab = Browser.Slots.pGlobalActiveTP;
+    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
     if (!tab)
         return;
     // 4.
-    const int layer = Browser.iActiveLayer;
-    const bool last = IsLayer(layer) && Browser.iLayerTabCount[layer] == 1;
+    const int layer = Browser.Slots.iActiveLayer;
+    const bool last = IsLayer(layer) && Browser.Slots.iLayerTabCount[layer] == 1;
     // 5. The layer's only tab is already blank.
     if (last && wb) {
         bool alreadyBlank = false;
@@ -133,7 +133,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
         if (last) {
             // 8. The layer keeps its tab: it is blanked and its history wiped.
             const int slot = tab->iSlot;
-            if (!Browser.bShuttingDown)
+            if (!Browser.Run.bShuttingDown)
                 GuardedStep([&] {
                     if (Browser.Groups)
                         Browser.Groups->WritePageDeletionToPendingMemoryQueue(tab, true);
@@ -159,7 +159,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                 LockWindowUpdateForHandle(Browser.pnlMaster);
                 locked = true;
             }
-            if (!Browser.bShuttingDown)
+            if (!Browser.Run.bShuttingDown)
                 cursor.busy(Qt::BusyCursor);
             if (IsSlot(freeSlot))
                 blank();
@@ -208,7 +208,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                 QObject::connect(
                     wb, &QWebEngineView::loadFinished, wb,
                     [this, t, w, slot, wipeHistory](bool) {
-                        if (!w || !t || Slot[slot].EWB != w || Browser.TP[slot] != t || w->LocationURL() != kAboutBlank)
+                        if (!w || !t || Slot[slot].EWB != w || Browser.Slots.TP[slot] != t || w->LocationURL() != kAboutBlank)
                             return;
                         wipeHistory(t, w);
                         if (iActivePanelNum == slot)
@@ -275,7 +275,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
 void TTabSlotsModule::Closethistab1Click(QObject *)
 {
     TCursorScope cursor;
-    if (!Browser.bShuttingDown)
+    if (!Browser.Run.bShuttingDown)
         cursor.busy(Qt::BusyCursor);
     GuardedStep([&] { Closethistab2Click(Browser.pShortcutSender); });
 }
@@ -291,7 +291,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
     bool locked = false;
     try {
         // 1.
-        QPointer<TTabPanel> tab = Browser.TP[n];
+        QPointer<TTabPanel> tab = Browser.Slots.TP[n];
         int opener = 0;
         if (bSingle) {
             const bool backAfterClose = Browser.Prf.boolValue(QStringLiteral("BkAftClsCpdPp")) ||
@@ -299,7 +299,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
             if (tab && backAfterClose && (bFreshTabActive || tab->bCaptured) && IsSlot(tab->iOpenerSlot) &&
                 Slot[tab->iOpenerSlot].EWB && tab->iOpenerSlot != n)
                 opener = tab->iOpenerSlot;
-            if (isShown(&Browser) && !Browser.bShuttingDown && !bWindowUpdateLocked && Browser.pnlMaster) {
+            if (isShown(&Browser) && !Browser.Run.bShuttingDown && !bWindowUpdateLocked && Browser.pnlMaster) {
                 bWindowUpdateLocked = true;
                 LockWindowUpdateForHandle(Browser.pnlMaster);
                 locked = true;
@@ -309,7 +309,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
         timer.state.bUserClicked = false;
         if (Browser.Navigation)
             Browser.Navigation->ForgetContextMenuNewWindow();
-        const int activeLayer = Browser.iActiveLayer;
+        const int activeLayer = Browser.Slots.iActiveLayer;
         const int position = iTabIndex >= 0 ? iTabIndex : (IsLayer(activeLayer) ? iActivePageNDX[activeLayer] : 0);
         // 3.
         Slot[n].bSlotClosed = true;
@@ -368,9 +368,9 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
             if (tab) {
                 layer = tab->iLayer;
                 tab->hide();
-                if (Browser.pGlobalActiveTP == tab)
-                    Browser.pGlobalActiveTP = nullptr;
-                Browser.TP[n] = nullptr;
+                if (Browser.Slots.pGlobalActiveTP == tab)
+                    Browser.Slots.pGlobalActiveTP = nullptr;
+                Browser.Slots.TP[n] = nullptr;
                 tab->setObjectName(QString());
                 tab->deleteLater();
             }
@@ -380,19 +380,19 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
         // 9.
         if (wb && !IsRetiredTag(wb->Tag))
             wb->Tag = wb->Tag * kRetiredTagFactor;
-        if (Browser.pGlobalActiveTabsWB == wb)
-            Browser.pGlobalActiveTabsWB = nullptr;
+        if (Browser.Slots.pGlobalActiveTabsWB == wb)
+            Browser.Slots.pGlobalActiveTabsWB = nullptr;
         if (pGlobalActiveDoc == wb)
             pGlobalActiveDoc = nullptr;
         if (iActivePanelNum == n)
             iActivePanelNum = 0;
         // 10.
-        if (!Browser.bShuttingDown && IsLayer(layer)) {
-            Browser.iLayerTabCount[layer] = qMax(0, Browser.iLayerTabCount[layer] - 1);
-            const int count = Browser.iLayerTabCount[layer];
+        if (!Browser.Run.bShuttingDown && IsLayer(layer)) {
+            Browser.Slots.iLayerTabCount[layer] = qMax(0, Browser.Slots.iLayerTabCount[layer] - 1);
+            const int count = Browser.Slots.iLayerTabCount[layer];
             if (QLabel *label = lblLayerButton[layer])
                 label->setText(QString::number(count));
-            if (!Browser.bDestroying && bSingle && count > 0) {
+            if (!Browser.Run.bDestroying && bSingle && count > 0) {
                 // 10.1
                 StoreCurrentLAYERTPIndexes(activeLayer);
                 ReindexTPsOnLAYERforDeletedOrMovedTabIndex(layer, position);
@@ -407,7 +407,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                 }
                 if (IsSlot(next)) {
                     MakeTabActiveTabAndSetiActivePageNDX(layer, next, false);
-                    if (TTabPanel *nextTab = Browser.TP[next]) {
+                    if (TTabPanel *nextTab = Browser.Slots.TP[next]) {
                         AdjustPageTabSizeProc(layer, nextTab->iTabIndex);
                         if (!Browser.ParseTimerRunning() && !nextTab->bDocParsed &&
                             nextTab->sURL != QLatin1String("about:blank") &&
@@ -444,7 +444,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
     } catch (...) {
         // 13. Recover on the first tab of the active layer.
         GuardedStep([&] {
-            const int layer = Browser.iActiveLayer;
+            const int layer = Browser.Slots.iActiveLayer;
             const int first = GetNumberOfTabPanelAtActivePageIndexFunc(layer, 0);
             if (IsSlot(first))
                 MakeTabActiveTabAndSetiActivePageNDX(layer, first, false);
@@ -458,7 +458,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
 void TTabSlotsModule::ReindexTPsOnLAYERforDeletedOrMovedTabIndex(int iLayer, int iTabIndex)
 {
     for (int n = 1; n <= kSlotCount; ++n) {
-        TTabPanel *tab = Browser.TP[n];
+        TTabPanel *tab = Browser.Slots.TP[n];
         if (tab && tab->iLayer == iLayer && tab->iTabIndex > iTabIndex)
             tab->iTabIndex -= 1;
     }
@@ -516,7 +516,7 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
 {
     // Callers pass the active layer; the walk works on it throughout.
     TMasterTimer &timer = *Browser.MasterTimer;
-    const int layer = Browser.iActiveLayer;
+    const int layer = Browser.Slots.iActiveLayer;
     if (!IsLayer(layer))
         return;
     // 1.
@@ -529,7 +529,7 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
         // 2.
         const TabModel::TTabList all = TabList();
         const int count = TabCountOnLayer(all, layer);
-        if (!Browser.bShuttingDown && count == 1 && iWhich == TabClose::kEveryTab && !bKeepActive) {
+        if (!Browser.Run.bShuttingDown && count == 1 && iWhich == TabClose::kEveryTab && !bKeepActive) {
             cursor.busy(Qt::BusyCursor);
             Closethistab2Click(nullptr);
             throw 0; // nothing more to do: to the end
@@ -542,7 +542,7 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
             LockWindowUpdateForHandle(Browser.pnlMaster);
             locked = true;
         }
-        if (!Browser.bShuttingDown)
+        if (!Browser.Run.bShuttingDown)
             cursor.busy(Qt::BusyCursor);
         timer.state.bTabSwitchInProgress = true;
         int keepSlot = 0;
@@ -552,18 +552,18 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
         QList<TabClose::TCloseTab> tabs;
         for (int pos = 0; pos < count; ++pos) {
             const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
-            TTabPanel *tab = IsSlot(slot) ? Browser.TP[slot].data() : nullptr;
+            TTabPanel *tab = IsSlot(slot) ? Browser.Slots.TP[slot].data() : nullptr;
             if (!tab)
                 break;
             tabs.append({ slot, tab->CheckBx && tab->CheckBx->bChecked });
         }
         const TabClose::TMultiClosePlan plan = TabClose::PlanMultiClose(tabs, iMode, iWhich, keepSlot);
         for (int slot : plan.closedSlots)
-            if (TTabPanel *tab = Browser.TP[slot])
+            if (TTabPanel *tab = Browser.Slots.TP[slot])
                 closed.append({ tab->sURL, tab->iTrustLevel, tab->bRediZevu });
         try {
             for (int slot : plan.destroyedSlots) {
-                TTabPanel *tab = Browser.TP[slot];
+                TTabPanel *tab = Browser.Slots.TP[slot];
                 if (!tab)
                     continue;
                 const int pos = tab->iTabIndex;
@@ -571,13 +571,13 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
                 ReindexTPsOnLAYERforDeletedOrMovedTabIndex(layer, pos);
             }
             // 5. The layer's last tab that qualified is blanked.
-            if (plan.blankedSlot != 0 && Browser.TP[plan.blankedSlot]) {
+            if (plan.blankedSlot != 0 && Browser.Slots.TP[plan.blankedSlot]) {
                 iActivePageNDX[layer] = 0;
                 cursor.busy(Qt::BusyCursor);
                 MakeTabActiveTabAndSetiActivePageNDX(layer, plan.blankedSlot, false);
                 Closethistab2Click(nullptr);
             }
-            if (Browser.iLayerTabCount[layer] == 1)
+            if (Browser.Slots.iLayerTabCount[layer] == 1)
                 iActivePageNDX[layer] = 0;
             ApplyCountLabelRule(layer);
         } catch (...) { }
@@ -585,7 +585,7 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
         cursor.normal();
         GuardedStep([&] { AdjustAlignmentOfLayerCountLabels(layer); });
         int active = plan.activeSlot;
-        if (!IsSlot(active) || !Browser.TP[active])
+        if (!IsSlot(active) || !Browser.Slots.TP[active])
             active = GetNumberOfTabPanelAtActivePageIndexFunc(layer, 0);
         if (IsSlot(active))
             GuardedStep([&] { MakeTabActiveTabAndSetiActivePageNDX(layer, active, false); });
@@ -609,10 +609,10 @@ void TTabSlotsModule::CloseAllTabsOnAllLayers()
 {
     for (int layer = 3; layer >= 1; --layer) {
         GuardedStep([&] {
-            if (layer != Browser.iActiveLayer) {
+            if (layer != Browser.Slots.iActiveLayer) {
                 if (layer == 1)
                     SwapLayerBitmapsAndFontsForActiveLayer(1);
-                Browser.iActiveLayer = layer;
+                Browser.Slots.iActiveLayer = layer;
                 MakeLayerActive(layer);
             }
             CloseMultipleTabsProc(layer, TabClose::kCloseAll, TabClose::kEveryTab, false);
@@ -623,12 +623,12 @@ void TTabSlotsModule::CloseAllTabsOnAllLayers()
 QList<bool> TTabSlotsModule::ActiveLayerCheckMarks()
 {
     QList<bool> checked;
-    const int layer = Browser.iActiveLayer;
+    const int layer = Browser.Slots.iActiveLayer;
     if (!IsLayer(layer))
         return checked;
-    for (int pos = 0; pos < Browser.iLayerTabCount[layer]; ++pos) {
+    for (int pos = 0; pos < Browser.Slots.iLayerTabCount[layer]; ++pos) {
         const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
-        TTabPanel *tab = IsSlot(slot) ? Browser.TP[slot].data() : nullptr;
+        TTabPanel *tab = IsSlot(slot) ? Browser.Slots.TP[slot].data() : nullptr;
         checked.append(tab && tab->CheckBx && tab->CheckBx->bChecked);
     }
     return checked;
@@ -636,13 +636,13 @@ QList<bool> TTabSlotsModule::ActiveLayerCheckMarks()
 
 bool TTabSlotsModule::ThereAreCheckedTabsBeforeActiveTabFunc()
 {
-    const int layer = Browser.iActiveLayer;
+    const int layer = Browser.Slots.iActiveLayer;
     return IsLayer(layer) && TabClose::CheckedTabsBefore(ActiveLayerCheckMarks(), iActivePageNDX[layer]);
 }
 
 bool TTabSlotsModule::ThereAreCheckedTabsAfterActiveTabFunc()
 {
-    const int layer = Browser.iActiveLayer;
+    const int layer = Browser.Slots.iActiveLayer;
     return IsLayer(layer) && TabClose::CheckedTabsAfter(ActiveLayerCheckMarks(), iActivePageNDX[layer]);
 }
 
@@ -650,7 +650,7 @@ bool TTabSlotsModule::ThereAreCheckedTabsAfterActiveTabFunc()
 
 void TTabSlotsModule::RunMultiCloseCommand(int iMode, int iWhich, bool bKeepActive)
 {
-    GuardedStep([&] { CloseMultipleTabsProc(Browser.iActiveLayer, iMode, iWhich, bKeepActive); });
+    GuardedStep([&] { CloseMultipleTabsProc(Browser.Slots.iActiveLayer, iMode, iWhich, bKeepActive); });
     bSessionRewritePending = false;
     GuardedStep([&] {
         if (Browser.Groups)
@@ -737,7 +737,7 @@ void TTabSlotsModule::GenerMenuItemClose_MouseDown(QObject *, Qt::MouseButton Bu
 
 bool TTabSlotsModule::RefuseCloseAll() const
 {
-    return Browser.bStartingUp || !Browser.bMultiLoadComplete;
+    return Browser.Run.bStartingUp || !Browser.Run.bMultiLoadComplete;
 }
 
 namespace {
@@ -745,8 +745,8 @@ namespace {
 // The warn-once question of the close-all commands; TRUE to go on.
 bool confirmCloseAll(TfrmBrowser &browser, const QString &text)
 {
-    const int layer = browser.iActiveLayer;
-    if (!IsLayer(layer) || browser.iLayerTabCount[layer] <= 1)
+    const int layer = browser.Slots.iActiveLayer;
+    if (!IsLayer(layer) || browser.Slots.iLayerTabCount[layer] <= 1)
         return true;
     const TPrefsFile prefs = frmCVN->Prefs();
     if (UserHasOptedOutOfWarningForFunc(prefs, 501))
@@ -795,9 +795,9 @@ void TTabSlotsModule::btnKillAllTClick(QObject *)
                          QStringLiteral("\r  Multiple tabs are currently open on this layer.\r\r  Close and "
                                         "clear all tabs on this layer?")))
         return;
-    Browser.bClosingAllTabs = true;
-    GuardedStep([&] { CloseMultipleTabsProc(Browser.iActiveLayer, TabClose::kCloseAll, TabClose::kEveryTab, false); });
-    Browser.bClosingAllTabs = false;
+    Browser.Run.bClosingAllTabs = true;
+    GuardedStep([&] { CloseMultipleTabsProc(Browser.Slots.iActiveLayer, TabClose::kCloseAll, TabClose::kEveryTab, false); });
+    Browser.Run.bClosingAllTabs = false;
     finishCloseAll(*this);
     GuardedStep([&] { AssembleLAYERHintStringsProc(); });
 }
@@ -810,9 +810,9 @@ void TTabSlotsModule::Closealltabsonalllayers1Click(QObject *)
                          QStringLiteral("\r  Multiple tabs are currently open on one or more layers.\r\r  "
                                         "Close and clear all tabs on all layers?")))
         return;
-    Browser.bClosingAllTabs = true;
+    Browser.Run.bClosingAllTabs = true;
     TCursorScope cursor;
-    if (!Browser.bShuttingDown)
+    if (!Browser.Run.bShuttingDown)
         cursor.busy(Qt::BusyCursor);
     bool locked = false;
     if (!bWindowUpdateLocked) {
@@ -823,7 +823,7 @@ void TTabSlotsModule::Closealltabsonalllayers1Click(QObject *)
     GuardedStep([&] { CloseAllTabsOnAllLayers(); });
     if (locked)
         UnlockWindowUpdateAndClearLockFlag();
-    Browser.bClosingAllTabs = false;
+    Browser.Run.bClosingAllTabs = false;
     cursor.normal();
     finishCloseAll(*this);
 }

@@ -48,12 +48,12 @@ bool TTabSlotsModule::MovePointerOntoIfOnTabRow(QWidget *target, const QPoint &a
 void TTabSlotsModule::SwitchToNeighbourTab(QObject *Sender, bool bNext)
 {
     // 1.
-    if (Browser.bStartingUp)
+    if (Browser.Run.bStartingUp)
         return;
     if (shown(Browser.pnlFlagger))
         Browser.pnlFlagger->hide();
-    const int layer = Browser.iActiveLayer;
-    const int count = Browser.iLayerTabCount[layer];
+    const int layer = Browser.Slots.iActiveLayer;
+    const int count = Browser.Slots.iLayerTabCount[layer];
     if (count <= 1)
         return;
     TMasterTimer &timer = *Browser.MasterTimer;

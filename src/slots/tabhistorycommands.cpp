@@ -125,7 +125,7 @@ Qt::KeyboardModifiers commandModifiers(QObject *sender)
 void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
 {
     TfrmBrowser &Browser = module.Browser;
-    if (Browser.bStartingUp)
+    if (Browser.Run.bStartingUp)
         return;
     if (Browser.pnlFlagger && Browser.pnlFlagger->isVisible())
         Browser.pnlFlagger->hide();
@@ -135,8 +135,8 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
     Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     if (Browser.MasterTimer)
         Browser.MasterTimer->state.bElementHitTestBusy = false;
-    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
-    QPointer<TTabPanel> tp = Browser.pGlobalActiveTP;
+    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
+    QPointer<TTabPanel> tp = Browser.Slots.pGlobalActiveTP;
     if (!wb || !tp)
         return;
 
@@ -283,7 +283,7 @@ void TTabSlotsModule::AddPageToTabDynamicHistoryBackOrFwd(bool bBackHistList, TT
                                                           bool bRediZevu, const QString &sURL, const QString &sTitle,
                                                           int iIconIndex)
 {
-    if (!TP || IsBlankAddress(sURL) || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+    if (!TP || IsBlankAddress(sURL) || Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
         const QString line = TabDynamicHistoryRec(iTrustLevel, bRediZevu, iIconIndex, QDateTime::currentDateTime(),
@@ -294,7 +294,7 @@ void TTabSlotsModule::AddPageToTabDynamicHistoryBackOrFwd(bool bBackHistList, TT
 
 void TTabSlotsModule::AddBackBtnHistAndUpdateBtnHint(TTabPanel *TP)
 {
-    if (!TP || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown ||
+    if (!TP || Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown ||
         IsBlankAddress(TP->sURL))
         return;
     GuardedStep([&] {
@@ -302,7 +302,7 @@ void TTabSlotsModule::AddBackBtnHistAndUpdateBtnHint(TTabPanel *TP)
         AddPageToTabDynamicHistoryBackOrFwd(true, TP, recordedLevel(TP), TP->bRediZevu, TP->sURL, caption,
                                             TP->iIconIndex);
         TP->iPrevTrustLevel = TP->iTrustLevel;
-        const bool active = TP == Browser.pGlobalActiveTP;
+        const bool active = TP == Browser.Slots.pGlobalActiveTP;
         if (active)
             SetBackButtonsHint(BackHint(caption));
         switch (PruneForwardAfterLeaving(TP->slistFwdHist, caption)) {
@@ -367,7 +367,7 @@ bool TTabSlotsModule::CloseCapturedTabOnBack() const
 void TTabSlotsModule::GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(QObject *Sender)
 {
     GuardedStep([&] {
-        TTabPanel *tp = Browser.pGlobalActiveTP;
+        TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
         if ((Browser.btnBack && Browser.btnBack->isEnabled()) || (tp && !tp->slistBackHist.isEmpty())) {
             btnBackClick(Sender);
             return;
@@ -387,14 +387,14 @@ void TTabSlotsModule::GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(QObject 
 void TTabSlotsModule::ResetSlotStateForHistoryNavigation()
 {
     GuardedStep([&] {
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
         const int n = wb ? wb->Tag : 0;
         if (Browser.Navigation)
             Browser.Navigation->StartHistoryNavigation(n);
         if (n >= 1 && n <= kSlotCount)
             if (TImage *icon = Slot[n].TabIconImage)
                 icon->clearPicture();
-        if (TTabPanel *tp = Browser.pGlobalActiveTP) {
+        if (TTabPanel *tp = Browser.Slots.pGlobalActiveTP) {
             // The per-page ad state starts again with the page the step shows.
             tp->sAdPassedURL.clear();
             tp->iAdsBlockedCount = 0;
@@ -407,7 +407,7 @@ void TTabSlotsModule::ResetSlotStateForHistoryNavigation()
 
 void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBackHistList)
 {
-    if (Browser.bStartingUp || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+    if (Browser.Run.bStartingUp || Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
         return;
     Browser.iHideHintTicks = 3;
     Browser.HideUtilityPanelsAndRepaintIfNeeded(Browser.pnlHistSelect, true);
@@ -416,7 +416,7 @@ void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBac
     if (!panel || !list)
         return;
     panel->hide();
-    TTabPanel *tp = Browser.pGlobalActiveTP;
+    TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
     if (!tp)
         return;
     const QStringList lines = bBackHistList ? tp->slistBackHist : tp->slistFwdHist;
@@ -468,10 +468,10 @@ void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBac
 
 void TTabSlotsModule::GoToTabHistoryRow(bool bBackHistList, int iRow)
 {
-    if (Browser.bStartingUp || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+    if (Browser.Run.bStartingUp || Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
         return;
-    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
-    QPointer<TTabPanel> tp = Browser.pGlobalActiveTP;
+    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
+    QPointer<TTabPanel> tp = Browser.Slots.pGlobalActiveTP;
     if (!wb || !tp || iRow < 0)
         return;
     GuardedStep([&] {
@@ -524,7 +524,7 @@ void TTabSlotsModule::RevealHistoryList(QWidget *panel, QListWidget *list, QList
 
 bool TTabSlotsModule::PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool bWholeSession)
 {
-    if (Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+    if (Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
         return false;
     QListWidget *list = Browser.GFXHistList;
     QWidget *panel = Browser.pnlHistSelect;

@@ -54,7 +54,7 @@ public:
                 m.GoAdjustHeightofAnyPnlWBs1to32AsNeeded();
                 m.AdjustTabSizesForActiveLayer();
             } else {
-                m.SwapLayerBitmapsAndFontsForActiveLayer(m.Browser.iActiveLayer);
+                m.SwapLayerBitmapsAndFontsForActiveLayer(m.Browser.Slots.iActiveLayer);
             }
             break;
         default:
@@ -186,7 +186,7 @@ void TTabSlotsModule::MakeLayerControls()
     // The window's padlock shows the picture of the tabs' padlock glyph.
     setPicture(Browser.imageSecureLock, QStringLiteral("imagePadlockBMP"));
 
-    SwapLayerBitmapsAndFontsForActiveLayer(Browser.iActiveLayer);
+    SwapLayerBitmapsAndFontsForActiveLayer(Browser.Slots.iActiveLayer);
 }
 
 void TTabSlotsModule::PlaceEdgePictures()
@@ -212,7 +212,7 @@ void TTabSlotsModule::ApplyCountLabelRule(int layer)
     QLabel *label = IsLayer(layer) ? lblLayerButton[layer].data() : nullptr;
     if (!label)
         return;
-    const int count = Browser.iLayerTabCount[layer];
+    const int count = Browser.Slots.iLayerTabCount[layer];
     const TTabPanel *tab = GetTabPanelFromPanelNumFunc(SlotAtPosition(TabList(), layer, iActivePageNDX[layer]));
     label->setText(QString::number(count));
     label->setVisible(!CountLabelHidden(count, tab ? tab->sURL : QString()));
@@ -260,7 +260,7 @@ void TTabSlotsModule::SwapLayerBitmapsAndFontsForActiveLayer(int iLayer)
                     colorFromPlatformInt(layer == iLayer ? kActiveCountLabelColor : kInactiveCountLabelColor);
                 l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
             }
-        if (!bWindowUpdateLocked && !Browser.bStartingUp && !Browser.bShuttingDown && !Browser.bCloseOrRelaunchBtnDown)
+        if (!bWindowUpdateLocked && !Browser.Run.bStartingUp && !Browser.Run.bShuttingDown && !Browser.Run.bCloseOrRelaunchBtnDown)
             RedrawWindowNowUnlessLocked(Browser.pnlLayerPanel);
     });
 }
@@ -277,7 +277,7 @@ void TTabSlotsModule::MakeLayerActive(int iLayer)
         }
         // 2. and 3.
         for (int n = 1; n <= kSlotCount; ++n) {
-            TTabPanel *tp = Browser.TP[n];
+            TTabPanel *tp = Browser.Slots.TP[n];
             if (!tp)
                 continue;
             if (tp->iLayer != iLayer) {
@@ -312,7 +312,7 @@ void TTabSlotsModule::MakeLayerActive(int iLayer)
                             QStringLiteral("(ours)"));
         }
         // 6.
-        if (!Browser.bStartingUp && !Browser.bShuttingDown) {
+        if (!Browser.Run.bStartingUp && !Browser.Run.bShuttingDown) {
             Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
             Browser.MasterTimer->ShowNotifyPanel(true, 7, 9, LayerNotificationText(iLayer));
         }
@@ -341,25 +341,25 @@ void TTabSlotsModule::LayerButtonMouseDown(QObject *Sender, Qt::MouseButton Butt
     if (Button == Qt::MiddleButton)
         return;
     bOwnDialogShowing = false;
-    if (!bRecoveringSessions && (Browser.bStartingUp || !Browser.bMultiLoadComplete))
+    if (!bRecoveringSessions && (Browser.Run.bStartingUp || !Browser.Run.bMultiLoadComplete))
         return;
     // 5.
     if (Browser.MenuItemHintWnd && Browser.MenuItemHintWnd->isVisible())
         Browser.MenuItemHintWnd->hide();
     // 6.
     const int layer = Sender ? LayerForControlName(Sender->objectName()) : 0;
-    if (layer > 0 && layer != Browser.iActiveLayer) {
+    if (layer > 0 && layer != Browser.Slots.iActiveLayer) {
         LockWindowUpdateForHandle(&Browser);
         try {
             SwapLayerBitmapsAndFontsForActiveLayer(layer);
-            Browser.iActiveLayer = layer;
+            Browser.Slots.iActiveLayer = layer;
             MakeLayerActive(layer);
         } catch (const std::exception &) { }
         UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
     }
     // 7.
     for (int l = 1; l <= 3; ++l) {
-        if (Browser.iLayerTabCount[l] != 1 || !lblLayerButton[l])
+        if (Browser.Slots.iLayerTabCount[l] != 1 || !lblLayerButton[l])
             continue;
         const TTabPanel *tab = GetTabPanelFromPanelNumFunc(SlotAtPosition(TabList(), l, 0));
         lblLayerButton[l]->setVisible(!CountLabelHidden(1, tab ? tab->sURL : QString()));
@@ -367,7 +367,7 @@ void TTabSlotsModule::LayerButtonMouseDown(QObject *Sender, Qt::MouseButton Butt
     // 8. and 9.
     SetLayerSwitchFocusTicks(20);
     GuardedStep([&] {
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
         if (wb && wb->LocationURL() == Browser.sAboutBlank) {
             if (Browser.editAddress)
                 Browser.editAddress->setFocus();
@@ -379,11 +379,11 @@ void TTabSlotsModule::LayerButtonMouseDown(QObject *Sender, Qt::MouseButton Butt
 
 void TTabSlotsModule::CycleToNextLayerByKey()
 {
-    if (!Browser.bMultiLoadComplete)
+    if (!Browser.Run.bMultiLoadComplete)
         return;
     if (Browser.pnlLayerPanel && Browser.pnlLayerPanel->isHidden())
         btnLayersOnOffClick(Browser.btnLayersOnOff);
-    if (TImgBtn *button = layerButton(Browser, NextLayer(Browser.iActiveLayer)))
+    if (TImgBtn *button = layerButton(Browser, NextLayer(Browser.Slots.iActiveLayer)))
         LayerButtonMouseDown(button, Qt::LeftButton);
 }
 
@@ -400,7 +400,7 @@ void TTabSlotsModule::AdjustAlignmentOfLayerCountLabels(int iLayer)
         if (iLayer != 0 && layer != iLayer)
             continue;
         if (QLabel *label = lblLayerButton[layer])
-            label->move(CountLabelLeft(Browser.iLayerTabCount[layer]), label->y());
+            label->move(CountLabelLeft(Browser.Slots.iLayerTabCount[layer]), label->y());
     }
 }
 
@@ -414,17 +414,17 @@ void TTabSlotsModule::ShowHideLayerButtons(bool bShow)
     }
     if (Browser.pnlLayerPanel)
         Browser.pnlLayerPanel->setVisible(bShow);
-    if (!Browser.bStartingUp)
+    if (!Browser.Run.bStartingUp)
         GuardedStep([&] { Browser.DoFakeFormResize(); });
     if (tookLock)
         UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
-    if (!Browser.bStartingUp && frmCVN)
+    if (!Browser.Run.bStartingUp && frmCVN)
         frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lbts"), 1, bShow, 0, QString());
 }
 
 void TTabSlotsModule::btnLayersOnOffClick(QObject *)
 {
-    if (Browser.bStartingUp || !Browser.bMultiLoadComplete || Browser.bClosingAllTabs ||
+    if (Browser.Run.bStartingUp || !Browser.Run.bMultiLoadComplete || Browser.Run.bClosingAllTabs ||
         Browser.MasterTimer->state.bClosingMultipleTabs || !Browser.btnLayersOnOff)
         return;
     if (Browser.btnLayersOnOff->Tag() == 1) {
@@ -443,8 +443,8 @@ int TTabSlotsModule::LayerPanelAdjWidthFunc() const
 
 void TTabSlotsModule::AdjustTabSizesForActiveLayer()
 {
-    if (IsLayer(Browser.iActiveLayer))
-        AdjustPageTabSizeProc(Browser.iActiveLayer, iActivePageNDX[Browser.iActiveLayer]);
+    if (IsLayer(Browser.Slots.iActiveLayer))
+        AdjustPageTabSizeProc(Browser.Slots.iActiveLayer, iActivePageNDX[Browser.Slots.iActiveLayer]);
 }
 
 void TTabSlotsModule::AssembleLAYERHintStringsProc()

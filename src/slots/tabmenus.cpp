@@ -258,7 +258,7 @@ void TTabSlotsModule::OpenNewTabInASpecificModeMIClick(QObject *Sender)
         }
         if (Browser.Navigation)
             Browser.Navigation->btnBlankTabMouseDown(Sender, Qt::LeftButton);
-        if (TTabPanel *tab = Browser.pGlobalActiveTP)
+        if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP)
             tab->ChangeTabPanelTrustStatusTo(level, false, QString());
     });
 }
@@ -270,15 +270,15 @@ void TTabSlotsModule::PopupTabPanelPopup(QObject *)
     MakeTabMenus();
     GuardedStep([&] {
         TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(0);
-        TTabPanel *active = Browser.pGlobalActiveTP;
+        TTabPanel *active = Browser.Slots.pGlobalActiveTP;
         const bool ownChecked = active && active->CheckBx && active->CheckBx->bChecked;
         const bool anyChecked =
             ThereAreCheckedTabsBeforeActiveTabFunc() || ThereAreCheckedTabsAfterActiveTabFunc() || ownChecked;
         PopupCloseAllCheckedTabs->setVisible(anyChecked);
         PopupCloseAllUncheckedTabs->setVisible(anyChecked);
         AddTabIconToCustomList1->setVisible(active && active->iIconIndex > 0);
-        const int layer = Browser.iActiveLayer;
-        const bool several = layer >= 1 && layer <= 3 && Browser.iLayerTabCount[layer] >= 2;
+        const int layer = Browser.Slots.iActiveLayer;
+        const bool several = layer >= 1 && layer <= 3 && Browser.Slots.iLayerTabCount[layer] >= 2;
         CloseAllTabsExcept1->setEnabled(several);
         CloseAllTabsAfter1->setEnabled(several);
         CloseAllTabsBefore1->setEnabled(several);
@@ -293,7 +293,7 @@ void TTabSlotsModule::Newblanktab1Click(QObject *)
 
 void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
 {
-    if (Browser.bStartingUp || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+    if (Browser.Run.bStartingUp || Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
         return;
     TNavigationModule *nav = Browser.Navigation.get();
     if (!nav)
@@ -304,7 +304,7 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
     }
     if (!nav->BeginBlankTab())
         return;
-    QPointer<TTabPanel> anchor = Browser.pGlobalActiveTP.data();
+    QPointer<TTabPanel> anchor = Browser.Slots.pGlobalActiveTP.data();
     const bool before = Sender && Sender == Insertanewblanktabbeforethistab1;
     GuardedStep([&] {
         Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
@@ -317,7 +317,7 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
         MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions();
     } catch (const std::exception &) { }
     GuardedStep([&] {
-        TTabPanel *made = Browser.pGlobalActiveTP;
+        TTabPanel *made = Browser.Slots.pGlobalActiveTP;
         if (anchor && made && made != anchor)
             TPDragDropOnTP(anchor, made, before ? 1 : anchor->width() - 2, 5);
     });
@@ -327,9 +327,9 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
 
 void TTabSlotsModule::Openduplicateofthispageinanewtab1Click(QObject *)
 {
-    if (Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+    if (Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
         return;
-    TTabPanel *tab = Browser.pGlobalActiveTP;
+    TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
     if (!tab)
         return;
     if (Browser.Navigation)
@@ -339,9 +339,9 @@ void TTabSlotsModule::Openduplicateofthispageinanewtab1Click(QObject *)
 
 void TTabSlotsModule::Openaduplicateofthiswebpageinanewbrowser1Click(QObject *)
 {
-    if (Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown)
+    if (Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
         return;
-    TTabPanel *tab = Browser.pGlobalActiveTP;
+    TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
     if (!tab)
         return;
     OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(tab->sURL);
@@ -381,7 +381,7 @@ void TTabSlotsModule::Changetheactivetabscolor1Click(QObject *)
     if (answer.result == 1 && chosen.isValid()) {
         Browser.iActiveTabColor = platformIntFromColor(chosen);
         sActiveTabColorName = ColorToString(Browser.iActiveTabColor);
-        if (TTabPanel *tab = Browser.pGlobalActiveTP; tab && tab->ActiveTabStrip) {
+        if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP; tab && tab->ActiveTabStrip) {
             tab->ActiveTabStrip->setBrushColor(chosen);
             tab->ActiveTabStrip->setPenColor(chosen);
         }
@@ -404,7 +404,7 @@ void TTabSlotsModule::StopBusyBrowsersOnLayer(int iLayer)
     try {
         for (int n = 1; n <= kSlotCount; ++n) {
             TEmbeddedWB *wb = Slot[n].EWB;
-            TTabPanel *tab = Browser.TP[n];
+            TTabPanel *tab = Browser.Slots.TP[n];
             if (wb && wb->Busy() && tab && tab->iLayer == iLayer)
                 StopTabBrowserLoading(wb, tab);
         }
@@ -425,7 +425,7 @@ void TTabSlotsModule::StopTabBrowserLoading(TEmbeddedWB *WB, TTabPanel *TP)
         TP->TitleLabel->setCaption(kUserCanceled);
         SetControlHint(TP->TitleLabel, QString());
         SetControlHint(TP->PageGlyph, QString());
-        if (TP == Browser.pGlobalActiveTP)
+        if (TP == Browser.Slots.pGlobalActiveTP)
             AssignTitleBarCaptionAndHint(TP->TitleLabel->Caption());
     });
     // The tab keeps working for later navigations.

@@ -186,7 +186,7 @@ void TTabSlotsModule::ApplyTabIndexes(const TTabList &tabs)
 
 void TTabSlotsModule::BeginTabDrag(TTabPanel *tab)
 {
-    if (!tab || m_tabDrag || Browser.bStartingUp || Browser.bShuttingDown || tab->iLayer != Browser.iActiveLayer)
+    if (!tab || m_tabDrag || Browser.Run.bStartingUp || Browser.Run.bShuttingDown || tab->iLayer != Browser.Slots.iActiveLayer)
         return;
     // The drag goes on only while the left button is still down.
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
@@ -208,9 +208,9 @@ bool TTabSlotsModule::FromTabPanelOrEWBDragOverAccept(QObject *Source) const
 
 QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local) const
 {
-    const int layer = Browser.iActiveLayer;
+    const int layer = Browser.Slots.iActiveLayer;
     for (int n = 1; n <= kSlotCount; ++n) {
-        TTabPanel *tab = Browser.TP[n];
+        TTabPanel *tab = Browser.Slots.TP[n];
         if (!tab || tab->iLayer != layer || !containsGlobal(tab, globalPos))
             continue;
         if (containsGlobal(tab->PageGlyph, globalPos)) {
@@ -222,7 +222,7 @@ QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local
     }
     for (int n = 1; n <= kSlotCount; ++n) {
         TEmbeddedWB *wb = Slot[n].EWB;
-        TTabPanel *tab = Browser.TP[n];
+        TTabPanel *tab = Browser.Slots.TP[n];
         if (wb && tab && tab->iLayer == layer && containsGlobal(wb, globalPos)) {
             local = wb->mapFromGlobal(globalPos);
             return wb;
@@ -258,7 +258,7 @@ void TTabSlotsModule::DropDraggedTabAt(TTabPanel *source, const QPoint &globalPo
 
 void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, int Y)
 {
-    if (Browser.bStartingUp || !Browser.bMultiLoadComplete)
+    if (Browser.Run.bStartingUp || !Browser.Run.bMultiLoadComplete)
         return;
     // 1. and 2.
     TTabPanel *target = tabOfControl(Sender);
@@ -271,7 +271,7 @@ void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, in
         return;
     }
     // 3. Both tabs lie on the active layer (only its tabs are shown); a tab on itself stays.
-    const int layer = Browser.iActiveLayer;
+    const int layer = Browser.Slots.iActiveLayer;
     if (source->iSlot == target->iSlot || source->iLayer != layer || target->iLayer != layer)
         return;
 
@@ -287,7 +287,7 @@ void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, in
     // 6.
     const int from = source->iTabIndex;
     const TabReindex::TDropMove move =
-        TabReindex::DropOnTab(from, target->iTabIndex, Browser.iLayerTabCount[layer], leftHalf);
+        TabReindex::DropOnTab(from, target->iTabIndex, Browser.Slots.iLayerTabCount[layer], leftHalf);
     source->iTabIndex = move.newPos;
     ReindexTPsOnLAYERforRelocatedTab(layer, from, move.reindexTo, move.movedRight, move.toIsNewPos,
                                      source->objectName());
@@ -302,14 +302,14 @@ void TTabSlotsModule::btnMasterPanelDragDrop(QObject *, QObject *, int, int)
 
 void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Source, int, int)
 {
-    if (Browser.bStartingUp)
+    if (Browser.Run.bStartingUp)
         return;
     // 1.
     TTabPanel *target = nullptr;
     bool onBrowser = false;
     for (int n = 1; n <= kSlotCount; ++n) {
         if (Slot[n].EWB && Sender == Slot[n].EWB) {
-            target = Browser.TP[n];
+            target = Browser.Slots.TP[n];
             onBrowser = true;
             break;
         }
@@ -326,7 +326,7 @@ void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Sourc
         return;
     }
     // 4.
-    const int layer = Browser.iActiveLayer;
+    const int layer = Browser.Slots.iActiveLayer;
     if (source->iSlot == target->iSlot || source->iLayer != layer || target->iLayer != layer)
         return;
     if (!onBrowser) {

@@ -128,8 +128,8 @@ void TTabSlotsModule::BindTabPanelButtons()
 void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton Button)
 {
     TMasterTimer &timer = *Browser.MasterTimer;
-    if (Button == Qt::MiddleButton || timer.state.bClosingMultipleTabs || Browser.bClosingAllTabs ||
-        Browser.bShuttingDown || Browser.bDestroying || Browser.bStartingUp || Browser.bCloseOrRelaunchBtnDown)
+    if (Button == Qt::MiddleButton || timer.state.bClosingMultipleTabs || Browser.Run.bClosingAllTabs ||
+        Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bStartingUp || Browser.Run.bCloseOrRelaunchBtnDown)
         return;
     const TPanelButton button = buttonOf(Browser, Sender);
     if (button == TPanelButton::None)
@@ -188,7 +188,7 @@ void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton 
         pressLook(parts);
         break;
     case TPanelButton::CloseExcept:
-        if (Browser.iLayerTabCount[Browser.iActiveLayer] > 1)
+        if (Browser.Slots.iLayerTabCount[Browser.Slots.iActiveLayer] > 1)
             pressLook(parts);
         break;
     default:
@@ -199,8 +199,8 @@ void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton 
 void TTabSlotsModule::TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Button, const QPoint &At)
 {
     TMasterTimer &timer = *Browser.MasterTimer;
-    if (Button == Qt::MiddleButton || timer.state.bClosingMultipleTabs || Browser.bClosingAllTabs ||
-        Browser.bShuttingDown || Browser.bDestroying || Browser.bStartingUp || Browser.bCloseOrRelaunchBtnDown ||
+    if (Button == Qt::MiddleButton || timer.state.bClosingMultipleTabs || Browser.Run.bClosingAllTabs ||
+        Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bStartingUp || Browser.Run.bCloseOrRelaunchBtnDown ||
         Browser.iTabCloseClickTicksLeft > 0)
         return;
     const TPanelButton button = buttonOf(Browser, Sender);
@@ -286,7 +286,7 @@ void TTabSlotsModule::TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Bu
         QWidget *closeButton = Browser.pnlButtonCloseExcept;
         const bool over =
             closeButton && closeButton->rect().contains(closeButton->mapFromGlobal(senderWidget->mapToGlobal(At)));
-        if (!busy && Browser.iLayerTabCount[Browser.iActiveLayer] > 1 && over)
+        if (!busy && Browser.Slots.iLayerTabCount[Browser.Slots.iActiveLayer] > 1 && over)
             ShowTabCloseMenu();
         break;
     }
@@ -297,7 +297,7 @@ void TTabSlotsModule::TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Bu
 
 void TTabSlotsModule::ShowSlotPageListUnderHistoryButton(QObject *Sender)
 {
-    if (iHistBackBtnState == 2 || !Browser.pGlobalActiveTabsWB)
+    if (iHistBackBtnState == 2 || !Browser.Slots.pGlobalActiveTabsWB)
         return;
     QWidget *panel = Browser.pnlHistSelect;
     QListWidget *list = Browser.GFXHistList;
@@ -340,7 +340,7 @@ void TTabSlotsModule::ShowTabCloseMenu()
         return &TTabSlotsModule::GenerMenuItemClose_MouseDown;
     };
     const QList<TabClose::TCloseMenuRow> rows =
-        TabClose::CloseMenuRows(ActiveLayerCheckMarks(), iActivePageNDX[Browser.iActiveLayer]);
+        TabClose::CloseMenuRows(ActiveLayerCheckMarks(), iActivePageNDX[Browser.Slots.iActiveLayer]);
     int menuWidth = 0;
     int row = 0;
     for (const TabClose::TCloseMenuRow &r : rows) {

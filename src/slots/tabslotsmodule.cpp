@@ -20,6 +20,17 @@ using namespace TabModel;
 
 TTabSlotsModule::TTabSlotsModule(TfrmBrowser &browser)
     : Browser(browser)
+    , Window(browser)
+    , Run(browser.Run)
+    , Slots(browser.Slots)
+    , Prf(browser.Prf)
+    , MasterTimer(browser.MasterTimer)
+    , Navigation(browser.Navigation)
+    , Groups(browser.Groups)
+    , Protection(browser.Protection)
+    , Favourites(browser.Favourites)
+    , Pictures(browser.Pictures)
+    , Downloads(browser.Downloads)
 {
     sLinkPreviewURL = QStringLiteral("HakaTankaz");
 }
@@ -47,10 +58,10 @@ void TTabSlotsModule::FillPerSlotTables()
 
 void TTabSlotsModule::InitLayerTabIndexesAndCounts()
 {
-    Browser.iActiveLayer = 1;
+    Browser.Slots.iActiveLayer = 1;
     for (int layer = 1; layer <= 3; ++layer) {
         iActivePageNDX[layer] = 0;
-        Browser.iLayerTabCount[layer] = 0;
+        Browser.Slots.iLayerTabCount[layer] = 0;
     }
     sActiveTPName[1] = QStringLiteral("TP1");
     sActiveTPName[2] = QStringLiteral("TP31");
@@ -63,21 +74,21 @@ void TTabSlotsModule::InitLayerTabIndexesAndCounts()
 void TTabSlotsModule::SetFirstSlotAsActiveAtStartup()
 {
     TEmbeddedWB *wb = Slot[1].EWB.data();
-    Browser.pGlobalActiveTabsWB = wb;
+    Browser.Slots.pGlobalActiveTabsWB = wb;
     pGlobalActiveDoc = nullptr;
     GuardedStep([&] {
         if (wb && wb->ReadyState() != READYSTATE_UNINITIALIZED)
             pGlobalActiveDoc = wb;
     });
     iActivePanelNum = 1;
-    Browser.pGlobalActiveTP = Browser.TP[1];
+    Browser.Slots.pGlobalActiveTP = Browser.Slots.TP[1];
 }
 
 void TTabSlotsModule::TakeFirstSlotAsActiveBrowserIfNone()
 {
-    if (Browser.pGlobalActiveTabsWB)
+    if (Browser.Slots.pGlobalActiveTabsWB)
         return;
-    Browser.pGlobalActiveTabsWB = Slot[1].EWB.data();
+    Browser.Slots.pGlobalActiveTabsWB = Slot[1].EWB.data();
     iActivePanelNum = 1;
 }
 
@@ -126,7 +137,7 @@ void TTabSlotsModule::MarkFreshTabActive()
 
 TTabPanel *TTabSlotsModule::GetTabPanelFromPanelNumFunc(int slot) const
 {
-    return IsSlot(slot) ? Browser.TP[slot].data() : nullptr;
+    return IsSlot(slot) ? Browser.Slots.TP[slot].data() : nullptr;
 }
 
 TEmbeddedWB *TTabSlotsModule::GetWBFromPanelNumFunc(int slot) const
@@ -143,7 +154,7 @@ TabModel::TTabList TTabSlotsModule::TabList() const
 {
     TTabList tabs;
     for (int n = 1; n <= kSlotCount; ++n) {
-        const TTabPanel *tp = Browser.TP[n];
+        const TTabPanel *tp = Browser.Slots.TP[n];
         if (!tp)
             continue;
         tabs.append(TTabEntry { n, tp->iLayer, tp->iTabIndex, tp->bIsActiveTab,
@@ -159,7 +170,7 @@ TTabPanel *TTabSlotsModule::pTabPanelFromTabIndex(int layer, int tabIndex)
         LogTheErrorProc(sCurProcName, sErrLogNote, QStringLiteral("Tab index error 1"), QStringLiteral("(ours)"));
         return nullptr;
     }
-    return Browser.TP[slot];
+    return Browser.Slots.TP[slot];
 }
 
 void TTabSlotsModule::TPNameFromTPNdx(int layer, int tabIndex, QString &name)
@@ -209,7 +220,7 @@ public:
     { }
     TTabSlotsModule &m;
 
-    bool HasTab(int n) override { return m.Browser.TP[n] != nullptr; }
+    bool HasTab(int n) override { return m.Browser.Slots.TP[n] != nullptr; }
     bool HasBrowser(int n) override { return m.Slot[n].EWB != nullptr; }
     QString BrowserLocation(int n) override { return m.Slot[n].EWB->LocationURL(); }
     int DisposeTicks(int n) override { return m.Browser.MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, n); }
@@ -243,8 +254,8 @@ void TTabSlotsModule::FreeSlotBrowser(int slot)
     if (TEmbeddedWB *wb = Slot[slot].EWB) {
         Slot[slot].EWB = nullptr;
         wb->UnbindAllEvents();
-        if (Browser.pGlobalActiveTabsWB == wb)
-            Browser.pGlobalActiveTabsWB = nullptr;
+        if (Browser.Slots.pGlobalActiveTabsWB == wb)
+            Browser.Slots.pGlobalActiveTabsWB = nullptr;
         if (pGlobalActiveDoc == wb)
             pGlobalActiveDoc = nullptr;
         delete wb;
@@ -270,7 +281,7 @@ void TTabSlotsModule::DisposeOfSlotLeftovers(int slot)
     }
     // The browser was taken back into use before its countdown ran out. A slot whose tab lives
     // again keeps its panel and page list; only a tab-less one is tidied.
-    if (Browser.TP[slot])
+    if (Browser.Slots.TP[slot])
         return;
     if (TWBPanel *panel = Slot[slot].PnlWB) {
         panel->slistURLBackHist.clear();
@@ -293,7 +304,7 @@ void TTabSlotsModule::btnTabDirectionAfterCloseClick(QObject *)
     const QString templateName = QStringLiteral("btnTabDirectionAfterClose") +
         (toLeft ? QStringLiteral("LEFT") : QStringLiteral("RIGHT")) + mode;
     button->TakePicturesFrom(Browser.findChild<TImgBtn *>(templateName));
-    if (Browser.bStartingUp)
+    if (Browser.Run.bStartingUp)
         return;
     Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, kTabDirectionNotifyTicks);
     Browser.MasterTimer->ShowNotifyPanel(true, kTabDirectionNotifyCode, 1,

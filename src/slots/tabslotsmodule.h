@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/peer.h"
 #include "slots/tabmodel.h"
+#include "slots/tabslotscontrols.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -25,6 +27,17 @@ class TSecurityManager;
 class TWBPanel;
 class TTabPanel;
 class TfrmBrowser;
+class TWindowHost;
+class TMasterTimer;
+class TNavigationModule;
+class TGroupsModule;
+class TProtectionModule;
+class TFavouritesModule;
+class TPicturesModule;
+class TDownloadsModule;
+struct TRunState;
+struct TSlotTable;
+struct TPrefsSnapshot;
 namespace SiteIconFetch {
 struct TFetchInput;
 }
@@ -50,7 +63,20 @@ public:
 
     explicit TTabSlotsModule(TfrmBrowser &browser);
     ~TTabSlotsModule();
-    TfrmBrowser &Browser;
+    TfrmBrowser &Browser; // being replaced by the members below, which name what the tabs use
+    TWindowHost &Window;
+    TRunState &Run; // where the window is in its life
+    TSlotTable &Slots; // the tab buttons, the active layer and the active tab
+    TPrefsSnapshot &Prf; // the window's preference values
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TNavigationModule> Navigation;
+    TPeer<TGroupsModule> Groups;
+    TPeer<TProtectionModule> Protection;
+    TPeer<TFavouritesModule> Favourites;
+    TPeer<TPicturesModule> Pictures;
+    TPeer<TDownloadsModule> Downloads;
+    // The window's controls the tabs show in; the window fills them once built.
+    TTabSlotsControls Controls;
 
     // --- Slot table: what the module keeps for each slot, Slot[1..32] (index 0 unused).
     struct TSlotRecord

@@ -75,18 +75,18 @@ void TTabSlotsModule::LayOutCaption(TTabPanel *tab)
 void TTabSlotsModule::AdjustPageTabSizeProc(int iLayer, int)
 {
     try {
-        if (Browser.bShuttingDown || Browser.bDestroying || !IsLayer(iLayer) || !Browser.pnlMaster)
+        if (Browser.Run.bShuttingDown || Browser.Run.bDestroying || !IsLayer(iLayer) || !Browser.pnlMaster)
             return;
         TabLayout::TStripInput in;
         in.masterWidth = Browser.pnlMaster->width();
         in.addTabWidth = TabLayout::kAddTabWidth;
-        in.tabCount = Browser.iLayerTabCount[iLayer];
-        const auto *active = qobject_cast<const TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+        in.tabCount = Browser.Slots.iLayerTabCount[iLayer];
+        const auto *active = qobject_cast<const TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
         in.activeSlot = active ? active->Tag : -1;
-        in.startingUp = Browser.bStartingUp;
+        in.startingUp = Browser.Run.bStartingUp;
         in.layerIsFirst = iLayer == 1;
         for (int n = 1; n <= kSlotCount; ++n)
-            if (const TTabPanel *tp = Browser.TP[n]; tp && tp->iLayer == iLayer)
+            if (const TTabPanel *tp = Browser.Slots.TP[n]; tp && tp->iLayer == iLayer)
                 in.tabs.append(TabLayout::TStripTab { n, tp->iTabIndex, tp->bIsActiveTab });
         const TabLayout::TStripLayout layout = TabLayout::LayOutTabStrip(in);
         if (!layout.done)
@@ -94,7 +94,7 @@ void TTabSlotsModule::AdjustPageTabSizeProc(int iLayer, int)
         iLayerTabWidth[iLayer] = layout.W;
 
         for (const TabLayout::TStripTabGeometry &g : layout.tabs) {
-            TTabPanel *tab = Browser.TP[g.slot];
+            TTabPanel *tab = Browser.Slots.TP[g.slot];
             if (!tab)
                 continue;
             if (g.metricsWidthPending) {
@@ -107,7 +107,7 @@ void TTabSlotsModule::AdjustPageTabSizeProc(int iLayer, int)
             LayOutCaption(tab);
             RepairColours();
             GuardedStep([&] { makeRounded(tab, TabLayout::kCornerSize); });
-            if (g.stretched && !Browser.bStartingUp)
+            if (g.stretched && !Browser.Run.bStartingUp)
                 tab->repaint();
         }
         if (!layout.addTabPlaced || !Browser.pnlAddTab)
@@ -126,8 +126,8 @@ void TTabSlotsModule::AdjustPageTabSizeProc(int iLayer, int)
 void TTabSlotsModule::HideAllUncheckedTabPanelCheckBoxes()
 {
     for (int n = 1; n <= kSlotCount; ++n) {
-        TTabPanel *tp = Browser.TP[n];
-        if (tp && tp->iLayer == Browser.iActiveLayer && !tp->bIsActiveTab && !tp->CheckBx->bChecked)
+        TTabPanel *tp = Browser.Slots.TP[n];
+        if (tp && tp->iLayer == Browser.Slots.iActiveLayer && !tp->bIsActiveTab && !tp->CheckBx->bChecked)
             tp->CheckBx->hide();
     }
 }
@@ -135,8 +135,8 @@ void TTabSlotsModule::HideAllUncheckedTabPanelCheckBoxes()
 void TTabSlotsModule::HideAllTabPanelCloseButtons()
 {
     for (int n = 1; n <= kSlotCount; ++n) {
-        TTabPanel *tp = Browser.TP[n];
-        if (tp && tp->iLayer == Browser.iActiveLayer && !tp->bIsActiveTab)
+        TTabPanel *tp = Browser.Slots.TP[n];
+        if (tp && tp->iLayer == Browser.Slots.iActiveLayer && !tp->bIsActiveTab)
             tp->CloseBtnImage->hide();
     }
 }
@@ -240,7 +240,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
         TTabPanel *tab = GetTabPanelFromPanelNumFunc(iSlot);
         if (iSlot != iActivePanelNum || !tab)
             return;
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.pGlobalActiveTabsWB.data());
+        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
 
         // 2a. The address bar, unless the user is typing an address.
         if (Browser.iAddressEditPanelNum == 0 && Browser.editAddress) {
@@ -264,7 +264,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
                                                                  Browser.imageURLBackRight })
                 if (w)
                     w->update();
-            if (!Browser.bStartingUp && !bWindowUpdateLocked && (feeds || !Browser.bShuttingDown))
+            if (!Browser.Run.bStartingUp && !bWindowUpdateLocked && (feeds || !Browser.Run.bShuttingDown))
                 RedrawWindowNowUnlessLocked(Browser.pnlControls);
         }
 
@@ -286,7 +286,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
             if (b)
                 b->setEnabled(canForward);
         ShowBackOrForwardPicture(false, canForward);
-        const TTabPanel *hist = Browser.TP[iSlot];
+        const TTabPanel *hist = Browser.Slots.TP[iSlot];
         if (Browser.btnBackHistory && hist)
             Browser.btnBackHistory->setVisible(Browser.iControlPanelMode != 1 && !hist->slistBackHist.isEmpty());
         if (Browser.btnFwdHistory && hist)
@@ -325,7 +325,7 @@ void TTabSlotsModule::ShowBackOrForwardPicture(bool back, bool can)
 
 void TTabSlotsModule::AssignTitleBarCaptionAndHint(const QString &sText)
 {
-    if (Browser.bShuttingDown || Browser.bCloseOrRelaunchBtnDown)
+    if (Browser.Run.bShuttingDown || Browser.Run.bCloseOrRelaunchBtnDown)
         return;
     const QString caption = TitleBarCaptionText(sText);
     if (Browser.lblTitleBarCaption) {
@@ -371,7 +371,7 @@ void TTabSlotsModule::GoAdjustHeightofAnyPnlWBs1to32AsNeeded()
     for (int n = 1; n <= kSlotCount; ++n) {
         GuardedStep([&] {
             TWBPanel *panel = Slot[n].PnlWB;
-            if (Browser.TP[n] && panel && panel->height() != target)
+            if (Browser.Slots.TP[n] && panel && panel->height() != target)
                 panel->setGeometry(panel->x(), Browser.pnlMaster->height() - target, panel->width(), target);
         });
     }
@@ -398,7 +398,7 @@ void TTabSlotsModule::HidePnlPortableAndResetItsButtonPositions()
 
 void TTabSlotsModule::imagePnlButtonMouseMove(QObject *Sender)
 {
-    if (Browser.bStartingUp || !Sender)
+    if (Browser.Run.bStartingUp || !Sender)
         return;
     const auto is = [Sender](QWidget *panel, QWidget *image) { return Sender == panel || Sender == image; };
     int code = 0;
@@ -441,7 +441,7 @@ void TTabSlotsModule::imagePnlButtonMouseMove(QObject *Sender)
     const bool disabledToo = code == 2 || code == 3;
     if (*state != 1 && !(disabledToo && *state == 2)) {
         TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(code);
-        if (code == 8 && Browser.iLayerTabCount[Browser.iActiveLayer] <= 1)
+        if (code == 8 && Browser.Slots.iLayerTabCount[Browser.Slots.iActiveLayer] <= 1)
             return; // a lone tab has nothing to close besides itself
         *state = 1;
         setPicture(image, hot);
@@ -460,7 +460,7 @@ void TTabSlotsModule::imagePnlButtonMouseMove(QObject *Sender)
 
 void TTabSlotsModule::pnlPortableMouseMove(QObject *Sender)
 {
-    if (Browser.bStartingUp)
+    if (Browser.Run.bStartingUp)
         return;
     TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(0);
     auto *w = qobject_cast<QWidget *>(Sender);
@@ -471,9 +471,9 @@ void TTabSlotsModule::pnlPortableMouseMove(QObject *Sender)
 
 void TTabSlotsModule::btnMasterPanel1MouseMove(QObject *)
 {
-    if (Browser.bStartingUp || Browser.bShuttingDown || Browser.bDestroying || Browser.bCloseOrRelaunchBtnDown ||
-        Browser.bClosingAllTabs || Browser.MasterTimer->state.bClosingMultipleTabs ||
-        Browser.MasterTimer->state.bLayerHintShown || !Browser.bMultiLoadComplete)
+    if (Browser.Run.bStartingUp || Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown ||
+        Browser.Run.bClosingAllTabs || Browser.MasterTimer->state.bClosingMultipleTabs ||
+        Browser.MasterTimer->state.bLayerHintShown || !Browser.Run.bMultiLoadComplete)
         return;
     AssembleLAYERHintStringsProc();
 }
@@ -487,13 +487,13 @@ void TTabSlotsModule::GoUpdateAnyPendingYellows(int iRounds)
     try {
         for (int round = 0; round < iRounds; ++round)
             for (int n = 1; n <= kSlotCount; ++n)
-                if (TTabPanel *tp = Browser.TP[n])
+                if (TTabPanel *tp = Browser.Slots.TP[n])
                     if (TabLayout::AdvanceRepairCounters(tp->iYellowTicks, tp->iYellowArmTicks))
                         ended[n] = true;
     } catch (const std::exception &) { }
     GuardedStep([&] {
         for (int n = 1; n <= kSlotCount; ++n) {
-            TTabPanel *tp = Browser.TP[n];
+            TTabPanel *tp = Browser.Slots.TP[n];
             if (!ended[n] || !tp || tp->bIsActiveTab)
                 continue;
             tp->ButtonImage->setPicture(ControlPicture(QStringLiteral("imageInactiveTab")));
@@ -502,7 +502,7 @@ void TTabSlotsModule::GoUpdateAnyPendingYellows(int iRounds)
                 tp->ButtonImage->repaint();
         }
         for (int n = 1; n <= kSlotCount; ++n) {
-            TTabPanel *tp = Browser.TP[n];
+            TTabPanel *tp = Browser.Slots.TP[n];
             if (tp && tp->ButtonImage->isHidden() && !tp->bIsActiveTab && tp->iYellowArmTicks >= 50) {
                 tp->ButtonImage->show();
                 tp->setColor(Qt::white);

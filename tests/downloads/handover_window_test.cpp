@@ -305,13 +305,13 @@ TEST_F(HandOverWindowTest, ALinkClickedInARediZevuTabOpensInABackgroundTabBeside
     ASSERT_TRUE(waitFor([&] {
         TEmbeddedWB *made = tabs.Slot[fresh].EWB;
         return made && made->LocationURL() == url(QStringLiteral("/two")) && made->ReadyState() == READYSTATE_COMPLETE;
-    })) << (browser->TP[fresh] ? "tab made" : "no tab") << " / "
+    })) << (browser->Slots.TP[fresh] ? "tab made" : "no tab") << " / "
         << (tabs.Slot[fresh].EWB ? tabs.Slot[fresh].EWB->LocationURL().toStdString() : std::string("no browser"))
         << " / source at " << wb->LocationURL().toStdString();
     // The RediZevu tab keeps its page and stays the active tab; the new one stands right after it.
     EXPECT_EQ(wb->LocationURL(), page);
     EXPECT_EQ(tabs.iActivePanelNum, 1);
-    ASSERT_NE(browser->TP[fresh], nullptr);
+    ASSERT_NE(browser->Slots.TP[fresh], nullptr);
     EXPECT_EQ(position(fresh), position(1) + 1);
     EXPECT_FALSE(browser->MasterTimer->state.bUserClicked);
 }

@@ -104,7 +104,7 @@ protected:
         QTest::mouseRelease(w, button, Qt::NoModifier, at);
     }
 
-    int openTabs() const { return browser->iLayerTabCount[browser->iActiveLayer]; }
+    int openTabs() const { return browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer]; }
 };
 
 TEST_F(SearchWindowTest, EnterInTheBoxSearchesWithSlotOneInANewTabAndKeepsTheText)

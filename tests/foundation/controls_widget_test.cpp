@@ -44,7 +44,7 @@ protected:
         master = new QWidget(window.get());
         master->setGeometry(0, 40, 900, 400);
         host->pnlMaster = master;
-        host->iLayerTabCount[1] = 3;
+        host->Slots.iLayerTabCount[1] = 3;
         SetControlHost(host.get());
         bWindowUpdateLocked = false;
     }
@@ -68,7 +68,7 @@ protected:
         tab->iLayer = layer;
         tab->sURL = QStringLiteral("https://example.org/%1").arg(slot);
         tab->setObjectName(QStringLiteral("TP%1").arg(slot));
-        host->TP[slot] = tab;
+        host->Slots.TP[slot] = tab;
         tab->ButtonImage->show();
         tab->show();
         tab->setGeometry(x, 0, width, 31);
@@ -114,7 +114,7 @@ TEST(ControlHostTest, NoHostInstalledIsATestedStateNotADefault)
         RecordingHost host;
         SetControlHost(&host);
         auto *tab = new TTabPanel(&window);
-        host.TP[4] = tab;
+        host.Slots.TP[4] = tab;
         SetControlHost(nullptr);
         delete tab;
     }
@@ -349,7 +349,7 @@ TEST_F(ControlsWidgetTest, CloseImageClosesOnceAndBlanksTheLastTabWithoutThePres
     host->bTabCloseBusy = false;
 
     // The last tab of the layer on a blank page: no press look, blanked by the close call.
-    host->iLayerTabCount[1] = 1;
+    host->Slots.iLayerTabCount[1] = 1;
     host->calls.clear();
     t1->sURL = QStringLiteral("about:blank");
     t1->CloseBtnImage->show();
@@ -360,7 +360,7 @@ TEST_F(ControlsWidgetTest, CloseImageClosesOnceAndBlanksTheLastTabWithoutThePres
     // The last tab with a page: pressed, blanked, the look put back and its box unticked.
     t1->sURL = QStringLiteral("https://example.org/");
     t1->CheckBx->bChecked = true;
-    host->pGlobalActiveTP = t1;
+    host->Slots.pGlobalActiveTP = t1;
     QTest::mouseClick(t1->CloseBtnImage, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(t1->CloseBtnImage->y(), 8);
     EXPECT_FALSE(t1->CheckBx->bChecked);
@@ -536,7 +536,7 @@ TEST_F(ControlsWidgetTest, BrowserPanelGeometryAndTopEighthCleanUp)
     ASSERT_TRUE(showWindow());
     TTabPanel *active = addTab(1, 0, 150);
     active->bIsActiveTab = true;
-    host->pGlobalActiveTP = active;
+    host->Slots.pGlobalActiveTP = active;
     auto *panel = new TWBPanel(master);
     panel->show();
     EXPECT_EQ(panel->geometry(), QRect(0, 400 - 373, 900, 373));
@@ -569,9 +569,9 @@ TEST_F(ControlsWidgetTest, BrowserPanelFocusRule)
 {
     ASSERT_TRUE(showWindow());
     TTabPanel *active = addTab(1, 0, 150);
-    host->pGlobalActiveTP = active;
+    host->Slots.pGlobalActiveTP = active;
     QWidget browser;
-    host->pGlobalActiveTabsWB = &browser;
+    host->Slots.pGlobalActiveTabsWB = &browser;
     auto *panel = new TWBPanel(master);
     panel->show();
     host->cursor = panel->mapToGlobal(QPoint(10, panel->height() / 2));
@@ -983,7 +983,7 @@ TEST_F(ControlsWidgetTest, UpdateLockNestsAndUnlocksOnlyOnce)
     EXPECT_TRUE(master->updatesEnabled());
 
     // During start-up only the shared controls' unlock leaves everything as it is.
-    host->bStartingUp = true;
+    host->Run.bStartingUp = true;
     bWindowUpdateLocked = true;
     LockWindowUpdateForHandle(master);
     UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::SharedControls);
@@ -992,7 +992,7 @@ TEST_F(ControlsWidgetTest, UpdateLockNestsAndUnlocksOnlyOnce)
     UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
     EXPECT_FALSE(bWindowUpdateLocked);
     EXPECT_TRUE(master->updatesEnabled());
-    host->bStartingUp = false;
+    host->Run.bStartingUp = false;
 
     // An unlock whose window has gone still clears the flag.
     auto *doomed = new QWidget;

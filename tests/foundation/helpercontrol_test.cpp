@@ -193,8 +193,8 @@ TEST_F(HelperControlTest, NewBrowserGetsTheAddressAndTheTabsMarkerAsOneArgument)
     EXPECT_EQ(OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(address), 0); // no active tab
     QWidget browser;
     TTabPanel tab;
-    host.pGlobalActiveTabsWB = &browser;
-    host.pGlobalActiveTP = &tab;
+    host.Slots.pGlobalActiveTabsWB = &browser;
+    host.Slots.pGlobalActiveTP = &tab;
     int &level = tab.iTrustLevel;
 
     const struct

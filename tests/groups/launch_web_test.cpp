@@ -55,7 +55,7 @@ protected:
     QStringList layerUrls(int layer)
     {
         QStringList urls;
-        for (int pos = 0; pos < browser->iLayerTabCount[layer]; ++pos)
+        for (int pos = 0; pos < browser->Slots.iLayerTabCount[layer]; ++pos)
             if (TTabPanel *t = browser->TabSlots->pTabPanelFromTabIndex(layer, pos))
                 urls << t->sURL;
         return urls;
@@ -64,9 +64,9 @@ protected:
 
 TEST_F(LaunchWebTest, EachSessionOpensIntoItsOwnLayerAndLayerOneEndsActive)
 {
-    ASSERT_EQ(browser->iActiveLayer, 1);
-    ASSERT_EQ(browser->iLayerTabCount[2], 1);
-    ASSERT_EQ(browser->iLayerTabCount[3], 1);
+    ASSERT_EQ(browser->Slots.iActiveLayer, 1);
+    ASSERT_EQ(browser->Slots.iLayerTabCount[2], 1);
+    ASSERT_EQ(browser->Slots.iLayerTabCount[3], 1);
     writeSession(1, {}); // no page line
     writeSession(2, { url("/one"), QStringLiteral("about:blank"), url("/two") });
     writeSession(3, { url("/three") });
@@ -74,23 +74,23 @@ TEST_F(LaunchWebTest, EachSessionOpensIntoItsOwnLayerAndLayerOneEndsActive)
 
     browser->Groups->RecoverReloadAutosavedSessions();
     EXPECT_FALSE(bRecoverSessionsAtStart);
-    EXPECT_EQ(browser->iActiveLayer, 1);
-    EXPECT_TRUE(browser->bMultiLoadComplete);
+    EXPECT_EQ(browser->Slots.iActiveLayer, 1);
+    EXPECT_TRUE(browser->Run.bMultiLoadComplete);
     // Each layer's blank tab took its first page; the blank page opened no tab.
     ASSERT_TRUE(waitFor([&] {
         return layerUrls(2) == QStringList { url("/one"), url("/two") } &&
             layerUrls(3) == QStringList { url("/three") };
     })) << layerUrls(2).join(' ').toStdString()
         << " | " << layerUrls(3).join(' ').toStdString();
-    EXPECT_EQ(browser->iLayerTabCount[1], 1);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 1);
     // The three pages load and the batch counter comes down with them.
     EXPECT_TRUE(waitFor([&] { return browser->MasterTimer->state.iMultiPageCount == 0; }));
-    EXPECT_EQ(browser->iActiveLayer, 1);
+    EXPECT_EQ(browser->Slots.iActiveLayer, 1);
 }
 
 TEST_F(LaunchWebTest, AShortcutGroupFillsTheBlankTabAndNewTabsAsOneBatch)
 {
-    ASSERT_EQ(browser->iLayerTabCount[1], 1);
+    ASSERT_EQ(browser->Slots.iLayerTabCount[1], 1);
     ASSERT_TRUE(tp->sURL.isEmpty() || tp->sURL == QLatin1String("about:blank")) << tp->sURL.toStdString();
     QGroupFile::TPageFields second = page(url("/two"));
     second.trust = QStringLiteral("05");
@@ -102,15 +102,15 @@ TEST_F(LaunchWebTest, AShortcutGroupFillsTheBlankTabAndNewTabsAsOneBatch)
     // free.
     ASSERT_TRUE(waitFor([&] {
         for (int n = 2; n <= 30; ++n)
-            if (TEmbeddedWB *w = browser->TabSlots->Slot[n].EWB; w && !browser->TP[n] && w->LocationURL().isEmpty())
+            if (TEmbeddedWB *w = browser->TabSlots->Slot[n].EWB; w && !browser->Slots.TP[n] && w->LocationURL().isEmpty())
                 return false;
         return true;
     }));
     EXPECT_TRUE(browser->Groups->LaunchQGroupDetailRecs(QStringLiteral(" Reading "), 2));
-    EXPECT_TRUE(browser->bMultiLoadComplete);
+    EXPECT_TRUE(browser->Run.bMultiLoadComplete);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iQuickGroupAuditTicksLeft), 300);
     // The blank tab took the first page and stays the active tab.
-    EXPECT_EQ(browser->pGlobalActiveTP, tp.data());
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP, tp.data());
     ASSERT_TRUE(waitFor([&] {
         return layerUrls(1) == QStringList { url("/one"), url("/two") };
     })) << layerUrls(1).join(' ').toStdString();
@@ -151,7 +151,7 @@ TEST_F(LaunchWebTest, TheAutosaveAfterARecoveryKeepsThePagesStillOnTheirWay)
         writeSession(l.layer, l.reopened);
     bRecoverSessionsAtStart = true;
     browser->Groups->RecoverReloadAutosavedSessions();
-    ASSERT_TRUE(browser->bMultiLoadComplete);
+    ASSERT_TRUE(browser->Run.bMultiLoadComplete);
 
     // The held pages have been asked for; the redirected one has arrived.
     ASSERT_TRUE(waitFor([&] {

@@ -62,8 +62,8 @@ protected:
     QStringList layerUrls()
     {
         QStringList urls;
-        for (int pos = 0; pos < browser->iLayerTabCount[browser->iActiveLayer]; ++pos)
-            if (TTabPanel *t = browser->TabSlots->pTabPanelFromTabIndex(browser->iActiveLayer, pos))
+        for (int pos = 0; pos < browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer]; ++pos)
+            if (TTabPanel *t = browser->TabSlots->pTabPanelFromTabIndex(browser->Slots.iActiveLayer, pos))
                 urls << t->sURL;
         return urls;
     }
@@ -97,8 +97,8 @@ TEST_F(UndoWebTest, AClosedTabReachesTheRingAfterTheAutosaveAndComesBackFromTheM
     ASSERT_NE(third, 0);
     browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(1, second, false);
 
-    QTest::mouseClick(browser->TP[second]->CloseBtnImage, Qt::LeftButton);
-    ASSERT_FALSE(browser->TP[second]);
+    QTest::mouseClick(browser->Slots.TP[second]->CloseBtnImage, Qt::LeftButton);
+    ASSERT_FALSE(browser->Slots.TP[second]);
     // The page waits in memory until the delayed autosave has written the session.
     EXPECT_TRUE(groups->AutosaveTimerPending());
     EXPECT_FALSE(QFile::exists(kvdat(QStringLiteral("ndo.ini"))));
@@ -122,7 +122,7 @@ TEST_F(UndoWebTest, AClosedTabReachesTheRingAfterTheAutosaveAndComesBackFromTheM
     EXPECT_TRUE(menu[1].endsWith(QStringLiteral("   Restore deleted Webpage/Tab - ") + url("/two")));
     EXPECT_EQ(menu.last(), QStringLiteral("Hide the Undo List"));
     ASSERT_TRUE(waitFor([&] { return layerUrls().size() == 3 && layerUrls().last() == url("/two"); }));
-    EXPECT_EQ(browser->pGlobalActiveTP->sURL, url("/two"));
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP->sURL, url("/two"));
     // Its entry and detail record are gone.
     TMemIniFile ring(kvdat(QStringLiteral("ndo.ini")));
     for (int slot = 1; slot <= 30; ++slot)
@@ -177,8 +177,8 @@ TEST_F(UndoWebTest, AGroupOfClosedTabsComesBackInTheBackground)
     ASSERT_TRUE(waitFor([&] { return layerUrls().size() == 3; }));
     EXPECT_EQ(layerUrls(), (QStringList { url("/two"), url("/one"), url("/three") }));
     // The tab that was active stays active; the batch is over.
-    EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[second]);
-    EXPECT_TRUE(browser->bMultiLoadComplete);
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP, browser->Slots.TP[second]);
+    EXPECT_TRUE(browser->Run.bMultiLoadComplete);
     EXPECT_TRUE(TMemIniFile(kvdat(QStringLiteral("dgroups.ini"))).ReadSections().isEmpty());
 }
 

@@ -90,7 +90,7 @@ TEST_F(ModalBracketTest, DialogUpAndDownTellTheHelper)
 
 TEST_F(ModalBracketTest, DuringStartUpTheHelperIsToldButTheFlagsStay)
 {
-    host.bStartingUp = true;
+    host.Run.bStartingUp = true;
     timer->bracket.WriteSupplementalModelessFlag(false);
     EXPECT_FALSE(host.bModalUIUp);
     EXPECT_FALSE(timer->bracket.bOwnModalUp);
@@ -99,13 +99,13 @@ TEST_F(ModalBracketTest, DuringStartUpTheHelperIsToldButTheFlagsStay)
 
 TEST_F(ModalBracketTest, NothingIsSentOnceTheWindowHidesForGood)
 {
-    host.bShuttingDown = true;
+    host.Run.bShuttingDown = true;
     timer->bracket.WriteSupplementalModelessFlag(false);
     timer->bracket.WriteSupplementalModelessFlag(true);
-    host.bShuttingDown = false;
-    host.bDestroying = true;
+    host.Run.bShuttingDown = false;
+    host.Run.bDestroying = true;
     timer->bracket.WriteSupplementalModelessFlag(false);
-    host.bDestroying = false;
+    host.Run.bDestroying = false;
     timer->bracket.WriteSupplementalModelessFlag(true); // the marker: the only texts that arrive
     EXPECT_EQ(waitForTexts(2), (QStringList { d("d-"), d("d1") }));
 }
@@ -148,12 +148,12 @@ TEST(BusyTest, StartingUpShuttingDownOrAnyBusinessOrNotActive)
         { "quiet and active", [](TimerRig &) {}, false },
         { "application inactive", [](TimerRig &r) { r.input.active = false; }, true },
         { "title bar inactive", [](TimerRig &r) { r.host.bTitleBarActive = false; }, true },
-        { "starting up", [](TimerRig &r) { r.host.bStartingUp = true; }, true },
-        { "shutting down", [](TimerRig &r) { r.host.bShuttingDown = true; }, true },
-        { "destroying", [](TimerRig &r) { r.host.bDestroying = true; }, true },
-        { "closing all tabs", [](TimerRig &r) { r.host.bClosingAllTabs = true; }, true },
+        { "starting up", [](TimerRig &r) { r.host.Run.bStartingUp = true; }, true },
+        { "shutting down", [](TimerRig &r) { r.host.Run.bShuttingDown = true; }, true },
+        { "destroying", [](TimerRig &r) { r.host.Run.bDestroying = true; }, true },
+        { "closing all tabs", [](TimerRig &r) { r.host.Run.bClosingAllTabs = true; }, true },
         { "closing several tabs", [](TimerRig &r) { r.timer.state.bClosingMultipleTabs = true; }, true },
-        { "batch opening", [](TimerRig &r) { r.host.bMultiLoadComplete = false; }, true },
+        { "batch opening", [](TimerRig &r) { r.host.Run.bMultiLoadComplete = false; }, true },
     };
     for (const Case &c : cases) {
         TimerRig rig;

@@ -37,7 +37,7 @@ TEST_F(TimerJobsTest, ActiveSlotIsTheSlotOfTheActiveTab)
     start();
     const auto activeTabSlot = [this] {
         for (int n = 1; n <= 32; ++n)
-            if (browser->TP[n] && browser->TP[n] == browser->pGlobalActiveTP)
+            if (browser->Slots.TP[n] && browser->Slots.TP[n] == browser->Slots.pGlobalActiveTP)
                 return n;
         return 0;
     };

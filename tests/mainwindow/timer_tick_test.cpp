@@ -23,7 +23,7 @@ TEST(MasterTimerTickTest, EarlyExitsEndTheTickAtTheirStep)
         int lastStep;
     };
     const Case cases[] = {
-        { "destroying", [](TimerRig &r) { r.host.bDestroying = true; }, 1 },
+        { "destroying", [](TimerRig &r) { r.host.Run.bDestroying = true; }, 1 },
         { "first visible tick", [](TimerRig &r) { r.timer.state.bSkipFirstVisibleTick = true; }, 11 },
         { "first show counting", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iFirstShowTicksLeft, 10); }, 12 },
         { "bring to front counting", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iBringToFrontTicksLeft, 3); }, 13 },
@@ -31,7 +31,7 @@ TEST(MasterTimerTickTest, EarlyExitsEndTheTickAtTheirStep)
         { "title-bar click", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iTitleBarClickTicksLeft, 0); }, 23 },
         { "first stage running", [](TimerRig &r) { r.timer.state.bStartupStage1Running = true; }, 28 },
         { "second stage loading", [](TimerRig &r) { r.timer.state.bPostStartupLoading = true; }, 28 },
-        { "closing all tabs", [](TimerRig &r) { r.host.bClosingAllTabs = true; }, 28 },
+        { "closing all tabs", [](TimerRig &r) { r.host.Run.bClosingAllTabs = true; }, 28 },
         { "closing several tabs", [](TimerRig &r) { r.timer.state.bClosingMultipleTabs = true; }, 28 },
         { "last mini browser gone",
           [](TimerRig &r) {
@@ -40,8 +40,8 @@ TEST(MasterTimerTickTest, EarlyExitsEndTheTickAtTheirStep)
               r.input.ms += 3001;
           },
           33 },
-        { "shutting down", [](TimerRig &r) { r.host.bShuttingDown = true; }, 34 },
-        { "close image held", [](TimerRig &r) { r.host.bCloseOrRelaunchBtnDown = true; }, 34 },
+        { "shutting down", [](TimerRig &r) { r.host.Run.bShuttingDown = true; }, 34 },
+        { "close image held", [](TimerRig &r) { r.host.Run.bCloseOrRelaunchBtnDown = true; }, 34 },
         { "panels resizing", [](TimerRig &r) { r.timer.state.bResizingMasterPanels = true; }, 34 },
         { "left button held", [](TimerRig &r) { r.host.bLeftButtonUp = false; }, 38 },
         { "scroll button held", [](TimerRig &r) { r.host.bScrollDownHeld = true; }, 38 },
@@ -50,7 +50,7 @@ TEST(MasterTimerTickTest, EarlyExitsEndTheTickAtTheirStep)
         { "not shown yet", [](TimerRig &r) { r.timer.state.bMainFormShown = false; }, 42 },
         { "first stage due", [](TimerRig &r) { r.timer.state.bStartupStage1Pending = true; }, 43 },
         { "second stage counting", [](TimerRig &r) { r.host.iPostStartupTicksLeft = 30; }, 44 },
-        { "still starting", [](TimerRig &r) { r.host.bStartingUp = true; }, 45 },
+        { "still starting", [](TimerRig &r) { r.host.Run.bStartingUp = true; }, 45 },
         { "window hidden", [](TimerRig &r) { r.jobs.visible = false; }, 45 },
         { "hand-over ran", [](TimerRig &r) { r.jobs.handOverEndsTick = true; }, 46 },
         { "hot tab closes", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iHotTabCloseTicksLeft, 0); }, 47 },
@@ -61,7 +61,7 @@ TEST(MasterTimerTickTest, EarlyExitsEndTheTickAtTheirStep)
           50 },
         { "title bar inactive", [](TimerRig &r) { r.host.bTitleBarActive = false; }, 56 },
         { "tab switching", [](TimerRig &r) { r.timer.state.bTabSwitchInProgress = true; }, 56 },
-        { "batch loading", [](TimerRig &r) { r.host.bMultiLoadComplete = false; }, 56 },
+        { "batch loading", [](TimerRig &r) { r.host.Run.bMultiLoadComplete = false; }, 56 },
         { "scroller moved", [](TimerRig &r) { r.jobs.clicklessMoved = true; }, 58 },
         { "quiet running window", [](TimerRig &) {}, 59 },
     };
@@ -80,14 +80,14 @@ TEST(MasterTimerTickTest, EarlyExitsEndTheTickAtTheirStep)
 TEST(MasterTimerTickTest, StartUpRunsItsStagesInOrder)
 {
     TimerRig rig;
-    rig.host.bStartingUp = true;
+    rig.host.Run.bStartingUp = true;
     rig.host.iPostStartupTicksLeft = 20000;
     rig.timer.state.bStartupStage1Pending = true;
     rig.timer.state.bSkipFirstVisibleTick = true;
     rig.timer.Arm(&TCountdowns::iFirstShowTicksLeft, 10); // set by the show handler
     rig.jobs.during[QStringLiteral("StartFirstPage")] = [&] { rig.timer.Arm(&TCountdowns::iBringToFrontTicksLeft, 5); };
     rig.jobs.during[QStringLiteral("RunStartupStage1")] = [&] {
-        rig.host.bStartingUp = false;
+        rig.host.Run.bStartingUp = false;
         rig.host.iPostStartupTicksLeft = 30;
     };
     std::map<QString, int> tickOf;
@@ -231,7 +231,7 @@ TEST(MasterTimerTickTest, BlockedAdsCounterAndItsAnnouncement)
     QLabel label;
     TTabPanel tab;
     tab.iAdsBlockedCount = 47;
-    rig.host.pGlobalActiveTP = &tab;
+    rig.host.Slots.pGlobalActiveTP = &tab;
     rig.timer.controls.lblAdsObjsKilled = &label;
     rig.timer.state.bShowAds = false;
     rig.tick();
@@ -239,7 +239,7 @@ TEST(MasterTimerTickTest, BlockedAdsCounterAndItsAnnouncement)
     EXPECT_TRUE(tab.bAdsAnnounced);
     EXPECT_EQ(panel->Caption(), QStringLiteral("~ 15 ads/trackers blocked.   (Ctrl+Alt+F5 shows all)"));
     EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iNotifyPanelTicksLeft), 250);
-    rig.host.pGlobalActiveTP = nullptr;
+    rig.host.Slots.pGlobalActiveTP = nullptr;
 }
 
 TEST(MasterTimerTickTest, TitleGradientSteps)

@@ -250,9 +250,9 @@ struct TimerRig
 
     void running()
     {
-        host.bStartingUp = false;
-        host.bShuttingDown = host.bDestroying = host.bClosingAllTabs = false;
-        host.bMultiLoadComplete = host.bLeftButtonUp = host.bTitleBarActive = true;
+        host.Run.bStartingUp = false;
+        host.Run.bShuttingDown = host.Run.bDestroying = host.Run.bClosingAllTabs = false;
+        host.Run.bMultiLoadComplete = host.bLeftButtonUp = host.bTitleBarActive = true;
         host.iPostStartupTicksLeft = kCountdownIdle;
         timer.state.bMainFormShown = true;
         timer.state.bStartupStage1Pending = false;

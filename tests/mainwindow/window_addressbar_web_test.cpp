@@ -198,7 +198,7 @@ TEST_F(AddressBarWebTest, TextThatCannotBeAnAddressIsSearchedWithTheSearchBoxEng
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        const int tabs = browser->iLayerTabCount[browser->iActiveLayer];
+        const int tabs = browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer];
         const QString before = wb->LocationURL();
         typeInto(QString::fromLatin1(c.typed));
         if (c.how == Case::Go)
@@ -208,7 +208,7 @@ TEST_F(AddressBarWebTest, TextThatCannotBeAnAddressIsSearchedWithTheSearchBoxEng
         ASSERT_TRUE(searched(c.target));
         if (c.how == Case::AltEnter) {
             // In a new tab; the page the user was on stays.
-            EXPECT_TRUE(waitFor([&] { return browser->iLayerTabCount[browser->iActiveLayer] == tabs + 1; }));
+            EXPECT_TRUE(waitFor([&] { return browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer] == tabs + 1; }));
             EXPECT_EQ(wb->LocationURL(), before);
         } else {
             EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url(QString::fromLatin1(c.target)); }))
@@ -236,10 +236,10 @@ TEST_F(AddressBarWebTest, ShortcutsOpenTheirAddressWithSearchWordsAndByHotkeyInA
     }));
 
     // Shift+Ctrl+G opens the target in a new tab.
-    const int tabsBefore = browser->iLayerTabCount[browser->iActiveLayer];
+    const int tabsBefore = browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer];
     QWidget *page = browser->TabSlots->Slot[1].EWB->focusProxy();
     QTest::keyClick(page ? page : static_cast<QWidget *>(wb), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(waitFor([&] { return browser->iLayerTabCount[browser->iActiveLayer] == tabsBefore + 1; }));
+    ASSERT_TRUE(waitFor([&] { return browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer] == tabsBefore + 1; }));
     const int slot = browser->TabSlots->iActivePanelNum;
     EXPECT_NE(slot, 1);
     TEmbeddedWB *made = browser->TabSlots->GetWBFromPanelNumFunc(slot);

@@ -90,9 +90,9 @@ TEST_F(WindowButtonsTest, TitleBarPicturesCloseMinimiseAndReleaseOutsideDoesNoth
     TImage *close = browser->imageFormClose;
     ASSERT_NE(close, nullptr);
     QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
-    EXPECT_TRUE(browser->bCloseOrRelaunchBtnDown);
+    EXPECT_TRUE(browser->Run.bCloseOrRelaunchBtnDown);
     QTest::mouseRelease(close, Qt::LeftButton, {}, close->rect().bottomRight() + QPoint(20, 20));
-    EXPECT_FALSE(browser->bCloseOrRelaunchBtnDown);
+    EXPECT_FALSE(browser->Run.bCloseOrRelaunchBtnDown);
     EXPECT_TRUE(browser->isVisible());
 
     // Maximise and restore take turns once the start-up is over.

@@ -97,7 +97,7 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     // The start values that differ from the general rule, as the creation handler sets them.
     // The window: the start-up is not over yet; menus offer all three trust levels.
     EXPECT_EQ(browser->iPostStartupTicksLeft, 20000);
-    EXPECT_TRUE(browser->bMultiLoadComplete);
+    EXPECT_TRUE(browser->Run.bMultiLoadComplete);
     EXPECT_TRUE(browser->bLeftButtonUp);
     EXPECT_TRUE(browser->bTitleBarActive);
     EXPECT_TRUE(browser->bTrustedModeOffered);
@@ -195,7 +195,7 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     EXPECT_FALSE(browser->isVisible());
     EXPECT_TRUE(browser->windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(bWindowUpdateLocked);
-    EXPECT_TRUE(browser->bStartingUp);
+    EXPECT_TRUE(browser->Run.bStartingUp);
     EXPECT_FALSE(browser->MasterTimer->state.bTabSwitchInProgress);
     EXPECT_TRUE(browser->windowFlags() & Qt::FramelessWindowHint);
 
@@ -374,7 +374,7 @@ TEST_F(BrowserWindowTest, ChangingAControlWritesItsKey)
 {
     writePrefs({});
     create();
-    browser->bStartingUp = false;
+    browser->Run.bStartingUp = false;
     for (const PrefControl &b : kPrefControls) {
         if (!b.writtenOnChange)
             continue;
@@ -468,7 +468,7 @@ TEST_F(BrowserWindowTest, HomePageApplyRefusesAWordWithoutADot)
 {
     writePrefs({});
     create();
-    browser->bStartingUp = false;
+    browser->Run.bStartingUp = false;
     browser->lstf27->setText(QStringLiteral("intranet"));
     browser->btnAHpClick(nullptr);
     EXPECT_EQ(shownTitles(), QStringList { QStringLiteral("Corvalon - Warning") })

@@ -34,7 +34,7 @@ TEST_F(FirstPageTest, CommandLinePageLoadsDuringTheFirstShowTicksAndStays)
         << browser->windowTitle().toStdString();
 
     // The rest of the start-up keeps the page: no blank page comes after it, nor a second load.
-    for (int i = 0; i < 300 && browser->bStartingUp; ++i)
+    for (int i = 0; i < 300 && browser->Run.bStartingUp; ++i)
         tick();
     EXPECT_FALSE(bWindowUpdateLocked);
     QTest::qWait(500);

@@ -127,7 +127,7 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
     // Its place follows the window while nobody dragged it.
     browser->bMultiOverlayMoved = false;
     browser->MasterTimer->state.iMultiPageCount = 6;
-    browser->bMultiLoadComplete = false;
+    browser->Run.bMultiLoadComplete = false;
     overlay->show();
     const QWidget *master = browser->pnlMaster;
     const int centre = browser->frameGeometry().x() + browser->iSideBorderCX + master->width() / 2;
@@ -159,17 +159,17 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
     QTest::mousePress(overlay->Image2, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_EQ(browser->MasterTimer->state.iMultiPageCount, 0);
-    EXPECT_TRUE(browser->bMultiLoadComplete);
+    EXPECT_TRUE(browser->Run.bMultiLoadComplete);
     EXPECT_FALSE(browser->bMultiLoadCancelled);
     browser->MasterTimer->state.iMultiPageCount = 5;
-    browser->bMultiLoadComplete = false;
+    browser->Run.bMultiLoadComplete = false;
     overlay->show();
     QTest::mousePress(overlay->btnCancelLoading, Qt::LeftButton, {}, QPoint(50, 10));
     EXPECT_FALSE(overlay->isVisible());
     QTest::mouseMove(browser, QPoint(20, 20));
     EXPECT_FALSE(browser->bMultiLoadCancelled) << "the message hook did not end the batch";
     EXPECT_EQ(browser->MasterTimer->state.iMultiPageCount, 0);
-    EXPECT_TRUE(browser->bMultiLoadComplete);
+    EXPECT_TRUE(browser->Run.bMultiLoadComplete);
     EXPECT_FALSE(browser->MultiLoadOverlayVisible());
 }
 
@@ -337,8 +337,8 @@ TEST_F(FloatingFormsTest, TheZoomButtonsFollowTheZoomLabel)
 
 TEST_F(FloatingFormsTest, ADoubleClickOnTheZoomLabelOfABlankTabOnlyResetsTheZoomControls)
 {
-    TTabPanel *tab = browser->pGlobalActiveTP;
-    auto *wb = qobject_cast<TEmbeddedWB *>(browser->pGlobalActiveTabsWB.data());
+    TTabPanel *tab = browser->Slots.pGlobalActiveTP;
+    auto *wb = qobject_cast<TEmbeddedWB *>(browser->Slots.pGlobalActiveTabsWB.data());
     ASSERT_TRUE(tab && wb);
     ASSERT_TRUE(tab->sURL.isEmpty() || tab->sURL == QStringLiteral("about:blank")) << tab->sURL.toStdString();
     const double factor = wb->ZoomFactor();
@@ -480,7 +480,7 @@ TEST_F(FloatingFormsTest, TheToolsButtonOpensItsMenuWhoseEntriesReachTheirWork)
     for (int i = 0; i < 100 && !opened; ++i) {
         tick();
         for (int slot = 1; slot <= 32 && !opened; ++slot)
-            opened = browser->TP[slot] && browser->TP[slot]->sURL == helpPage;
+            opened = browser->Slots.TP[slot] && browser->Slots.TP[slot]->sURL == helpPage;
     }
     EXPECT_TRUE(opened);
 }

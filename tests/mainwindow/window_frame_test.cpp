@@ -110,11 +110,11 @@ TEST_F(WindowFrameTest, ClosePictureHeldTooLongOrReleasedOutsideDoesNothing)
     };
     for (const auto &c : cases) {
         QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
-        EXPECT_TRUE(browser->bCloseOrRelaunchBtnDown) << c.name;
+        EXPECT_TRUE(browser->Run.bCloseOrRelaunchBtnDown) << c.name;
         EXPECT_EQ(close->y(), 3) << c.name << ": shown pressed";
         browser->dwSysBtnDownTick -= c.heldMs; // the press was made that long ago
         QTest::mouseRelease(close, Qt::LeftButton, {}, c.release);
-        EXPECT_FALSE(browser->bCloseOrRelaunchBtnDown) << c.name;
+        EXPECT_FALSE(browser->Run.bCloseOrRelaunchBtnDown) << c.name;
         EXPECT_EQ(close->y(), 2) << c.name;
         QTest::qWait(50);
         EXPECT_TRUE(browser->isVisible()) << c.name;
@@ -150,7 +150,7 @@ TEST_F(WindowFrameTest, RefusedCloseLeavesTheWindowWorking)
     TImage *close = browser->imageFormClose;
     QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
     QTest::mouseRelease(close, Qt::LeftButton, {}, close->rect().center());
-    ASSERT_TRUE(waitFor([&] { return !browser->bCloseOrRelaunchBtnDown; }, 5000))
+    ASSERT_TRUE(waitFor([&] { return !browser->Run.bCloseOrRelaunchBtnDown; }, 5000))
         << "the refused close left the close picture held: border, title bar and layout stay dead";
     EXPECT_TRUE(browser->isVisible());
     browser->removeEventFilter(&refusal);
@@ -166,7 +166,7 @@ TEST_F(WindowFrameTest, RelaunchPictureAsksThenClosesToReopenTheSameTabs)
     ModalSeam::pushAnswer(no);
     QTest::mouseClick(relaunch, Qt::LeftButton, {}, relaunch->rect().center());
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("Close then reload same tabs next session")));
-    EXPECT_FALSE(browser->bCloseOrRelaunchBtnDown);
+    EXPECT_FALSE(browser->Run.bCloseOrRelaunchBtnDown);
     QTest::qWait(50);
     EXPECT_TRUE(browser->isVisible());
     EXPECT_NE(prf(QStringLiteral("URRlncOCl")), QStringLiteral("1"));

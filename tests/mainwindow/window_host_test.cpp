@@ -54,8 +54,8 @@ TEST_F(BrowserHostTest, TheWindowIsTheHostAndAnswersFromItsModules)
         SCOPED_TRACE(slot);
         ASSERT_TRUE(tabSlots.Slot[slot].EWB);
         EXPECT_EQ(host.GetWBFromPanelNumFunc(slot), tabSlots.Slot[slot].EWB.data());
-        EXPECT_EQ(host.GetTabPanelFromPanelNumFunc(slot), browser->TP[slot].data());
-        EXPECT_EQ(host.GetNumberOfTabPanelAtActivePageIndexFunc(browser->iActiveLayer, position(slot)), slot);
+        EXPECT_EQ(host.GetTabPanelFromPanelNumFunc(slot), browser->Slots.TP[slot].data());
+        EXPECT_EQ(host.GetNumberOfTabPanelAtActivePageIndexFunc(browser->Slots.iActiveLayer, position(slot)), slot);
     }
     for (const int outside : { 0, 33 }) {
         EXPECT_EQ(host.GetWBFromPanelNumFunc(outside), nullptr);
@@ -85,7 +85,7 @@ TEST_F(BrowserHostTest, TheWindowIsTheHostAndAnswersFromItsModules)
     EXPECT_TRUE(browser->lblVidoZidire->Caption().isEmpty());
 
     // One start-up flag: the window's name and the process's are the same variable.
-    EXPECT_EQ(&browser->bStartingUp, &bStartingUp);
+    EXPECT_EQ(&browser->Run.bStartingUp, &bStartingUp);
 
     // The window leaves as the host and as the boxes' bracket when it goes.
     delete browser;

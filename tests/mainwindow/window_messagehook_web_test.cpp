@@ -44,7 +44,7 @@ protected:
     bool loadPage(const QString &path) { return browser->Navigation->Go(wb, url(path)) && at(url(path)); }
 
     TTabSlotsModule &tabSlots() { return *browser->TabSlots; }
-    int count() const { return browser->iLayerTabCount[browser->iActiveLayer]; }
+    int count() const { return browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer]; }
     int activeSlot() const { return browser->TabSlots->iActivePanelNum; }
     QWidget *page() { return browser->TabSlots->Slot[activeSlot()].EWB->focusProxy(); }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(page(), Qt::Key(k), mods); }
@@ -84,7 +84,7 @@ TEST_F(MessageHookWebTest, DigitKeysActivateTabsByPositionAndCtrl9TheLast)
     ASSERT_EQ(count(), 5);
     QList<int> slotsByPosition;
     for (int position = 0; position < 5; ++position)
-        slotsByPosition << browser->GetNumberOfTabPanelAtActivePageIndexFunc(browser->iActiveLayer, position);
+        slotsByPosition << browser->GetNumberOfTabPanelAtActivePageIndexFunc(browser->Slots.iActiveLayer, position);
     struct Case
     {
         int key;
@@ -209,7 +209,7 @@ TEST_F(MessageHookWebTest, CancelledMultiLoadStopsTheBusyPagesAndImagesCountDown
     ASSERT_TRUE(waitFor([&] { return busy->Busy(); }, 5000)) << "the slow page never started";
 
     browser->MasterTimer->state.iMultiPageCount = 5;
-    browser->bMultiLoadComplete = false;
+    browser->Run.bMultiLoadComplete = false;
     browser->lblStatusText->setText(QStringLiteral(" Loading..."));
     TfrmMultiLoadOverLay *overlay = browser->MultiLoadOverlay();
     ASSERT_NE(overlay, nullptr);
@@ -217,7 +217,7 @@ TEST_F(MessageHookWebTest, CancelledMultiLoadStopsTheBusyPagesAndImagesCountDown
     QTest::mousePress(overlay->btnCancelLoading, Qt::LeftButton, {}, QPoint(50, 10));
     QTest::mouseMove(page(), QPoint(30, 30));
     EXPECT_FALSE(browser->bMultiLoadCancelled);
-    EXPECT_TRUE(browser->bMultiLoadComplete);
+    EXPECT_TRUE(browser->Run.bMultiLoadComplete);
     EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" Done"));
     EXPECT_TRUE(waitFor([&] { return !busy->Busy(); }, 5000)) << "the batch's page still loads";
 

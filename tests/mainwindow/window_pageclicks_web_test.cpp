@@ -59,7 +59,7 @@ protected:
 
     QWidget *surface() { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
     TMasterTimer &timer() { return *browser->MasterTimer; }
-    int count() const { return browser->iLayerTabCount[browser->iActiveLayer]; }
+    int count() const { return browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer]; }
 
     // One wheel notch (delta 120 away from the user) at a screen point, to the window's widget
     // there.
@@ -243,9 +243,9 @@ TEST_F(PageClicksWebTest, AMiddleClickOnATabClosesItAndOnAScriptLinkReplaysTheCl
     ASSERT_NE(second, 0);
     ASSERT_EQ(count(), 2);
     // Back to the first tab; the second tab's button is on the tab row.
-    browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(browser->iActiveLayer, 1, false);
+    browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(browser->Slots.iActiveLayer, 1, false);
     ASSERT_EQ(browser->TabSlots->iActivePanelNum, 1);
-    TTabPanel *button = browser->TP[second];
+    TTabPanel *button = browser->Slots.TP[second];
     ASSERT_TRUE(button && button->isVisible());
     QTest::mouseClick(button, Qt::MiddleButton, {}, QPoint(10, button->height() / 2));
     EXPECT_EQ(timer().Ticks(&TCountdowns::iHotTabCloseTicksLeft), 4);
@@ -253,7 +253,7 @@ TEST_F(PageClicksWebTest, AMiddleClickOnATabClosesItAndOnAScriptLinkReplaysTheCl
         tick();
         return count() == 1;
     }));
-    EXPECT_TRUE(browser->TP[1] == tp.data());
+    EXPECT_TRUE(browser->Slots.TP[1] == tp.data());
 
     // The script link: no new tab, the page's own click runs.
     QTest::mouseClick(surface(), Qt::MiddleButton, {}, QPoint(60, 60));

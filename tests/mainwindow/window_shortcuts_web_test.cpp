@@ -48,7 +48,7 @@ protected:
         return browser->Navigation->Go(wb, url(path)) &&
             waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == url(path); });
     }
-    int count() const { return browser->iLayerTabCount[browser->iActiveLayer]; }
+    int count() const { return browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer]; }
     QWidget *page() { return browser->TabSlots->Slot[browser->TabSlots->iActivePanelNum].EWB->focusProxy(); }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(page(), Qt::Key(k), mods); }
     static bool announced(const char *standIn) { return StandIn::Announced().contains(QLatin1String(standIn)); }
@@ -119,7 +119,7 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
     // The one-time ad commands act on the active tab: Ctrl+Alt+F5 shows its ads this once,
     // Alt+F6 removes only its plug-in objects (the page keeps showing its ads), Alt+F5 removes
     // its ads.
-    TTabPanel *tab = browser->pGlobalActiveTP;
+    TTabPanel *tab = browser->Slots.pGlobalActiveTP;
     ASSERT_TRUE(tab);
     struct AdCase
     {

@@ -248,11 +248,11 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     EXPECT_EQ(browser->editAddress->text(), QStringLiteral("about:clicks"));
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iBringToFrontTicksLeft), 5);
     EXPECT_FALSE(bWindowUpdateLocked); // painting resumed
-    EXPECT_TRUE(browser->bStartingUp);
+    EXPECT_TRUE(browser->Run.bStartingUp);
     tick(5);
-    EXPECT_TRUE(browser->bStartingUp);
+    EXPECT_TRUE(browser->Run.bStartingUp);
     tick(); // bring to front, then the first stage
-    EXPECT_FALSE(browser->bStartingUp);
+    EXPECT_FALSE(browser->Run.bStartingUp);
     EXPECT_FALSE(bStartingUp);
     EXPECT_EQ(browser->iPostStartupTicksLeft, 30);
     EXPECT_FALSE(browser->MasterTimer->state.bStartupStage1Pending);
@@ -280,7 +280,7 @@ TEST_F(BrowserWindowTest, NoFirstPageMeansNoBringToFrontButTheStagesRun)
     tick(12);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iBringToFrontTicksLeft), -9);
     tick();
-    EXPECT_FALSE(browser->bStartingUp);
+    EXPECT_FALSE(browser->Run.bStartingUp);
     EXPECT_EQ(browser->iPostStartupTicksLeft, 30);
 }
 
@@ -418,7 +418,7 @@ TEST_F(BrowserWindowTest, CopyDataLaunchTargetsReachTheWindow)
     EXPECT_EQ(iPendingLaunchAction, 1201);
     // With every slot holding a tab no slot is free: a page is refused.
     for (int slot = 1; slot <= 32; ++slot)
-        browser->TP[slot] = new TTabPanel(browser);
+        browser->Slots.TP[slot] = new TTabPanel(browser);
     message.data = QByteArray("CVNPStr: D:[http://x.example/]<]") + '\0';
     EXPECT_EQ(TfrmBrowserCopyData::WMCopyData(message), 9999);
 }

@@ -100,7 +100,7 @@ protected:
         TEmbeddedWB *other = browser->TabSlots->Slot[second].EWB;
         ASSERT_NE(other, nullptr);
         ASSERT_TRUE(browser->Navigation->Go(other, url(QStringLiteral("/two"))));
-        ASSERT_TRUE(waitFor([&] { return browser->TP[second]->sURL == url(QStringLiteral("/two")); }));
+        ASSERT_TRUE(waitFor([&] { return browser->Slots.TP[second]->sURL == url(QStringLiteral("/two")); }));
     }
 
     QString warnOnceValue(const QString &key) const
@@ -182,7 +182,7 @@ TEST_F(WindowShutDownTest, ARunningDownloadKeepsTheProcessWaitingHiddenUntilItEn
     EXPECT_TRUE(shownTitles().contains(QStringLiteral("Corvalon - Download in Progress")));
     EXPECT_TRUE(browser->isVisible());
     EXPECT_EQ(browser->property("Tag").toInt(), 0);
-    EXPECT_FALSE(browser->bShuttingDown);
+    EXPECT_FALSE(browser->Run.bShuttingDown);
 
     // Yes: the window hides and waits for the download, named so other programs see it.
     ModalAnswer yes;
@@ -242,9 +242,9 @@ TEST_F(WindowShutDownTest, ClosingSeveralTabsAsksFirst)
     ASSERT_TRUE(waitFor([&] { return shownTitles().contains(QStringLiteral("Corvalon - Confirm")); }, 5000));
     QTest::qWait(50);
     EXPECT_TRUE(browser->isVisible());
-    EXPECT_FALSE(browser->bShuttingDown);
+    EXPECT_FALSE(browser->Run.bShuttingDown);
     EXPECT_EQ(browser->property("Tag").toInt(), 0);
-    EXPECT_FALSE(browser->bCloseOrRelaunchBtnDown);
+    EXPECT_FALSE(browser->Run.bCloseOrRelaunchBtnDown);
     EXPECT_EQ(startupServices.quits, 0);
     EXPECT_EQ(warnOnceValue(QStringLiteral("CloseMultTabsOnExit")), QStringLiteral("(missing)"));
     const ModalRequest asked = ModalSeam::shown().constLast();

@@ -93,9 +93,9 @@ TEST_F(StartListsTest, TheFirstPageShowsWhileTheHistoryIsReadAndNoLineIsLost)
         return wb->LocationURL() == url(QStringLiteral("/first")) && wb->ReadyState() == READYSTATE_COMPLETE &&
             browser->GFXListBoxChrono->count() == 1;
     })) << "the first page did not load and go into the history";
-    for (int i = 0; i < 300 && browser->bStartingUp; ++i)
+    for (int i = 0; i < 300 && browser->Run.bStartingUp; ++i)
         tick();
-    EXPECT_FALSE(browser->bStartingUp);
+    EXPECT_FALSE(browser->Run.bStartingUp);
     EXPECT_GE(TBackgroundLoadGate::Waiting(), 1) << "the start waited for the history files";
     EXPECT_EQ(browser->GFXListBoxVisited->count(), 1) << "the history arrived before it was let go";
 
@@ -165,7 +165,7 @@ TEST_F(StartListsTest, PagesLoadWhileTheBlockListsAreReadAndLookUpsWaitForThem)
     for (int i = 0; i < 600 && browser->iPostStartupTicksLeft != -9; ++i)
         tick();
     EXPECT_EQ(browser->iPostStartupTicksLeft, -9) << "the second start-up stage did not run";
-    browser->bStartingUp = false;
+    browser->Run.bStartingUp = false;
     ensureSlotOne();
     for (const QString &path : { QStringLiteral("/one"), QStringLiteral("/two") }) {
         ASSERT_TRUE(browser->Navigation->Go(wb, url(path)));

@@ -40,7 +40,7 @@ protected:
     {
         writePrefs({});
         create();
-        browser->bStartingUp = false;
+        browser->Run.bStartingUp = false;
         markStart();
     }
     void click(TImgBtn *button) { Q_EMIT button->clicked(); }
@@ -92,7 +92,7 @@ TEST_F(TitleBarLookTest, DefaultSchemeTwoSetsWritesAndShowsTheTwelveValues)
     EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->palette().color(QPalette::WindowText), QColor(244, 250, 255));
     EXPECT_EQ(browser->btnQ->palette().color(QPalette::ButtonText), QColor(244, 250, 255));
     EXPECT_TRUE(browser->MasterTimer->state.bTitleGradientReverse);
-    EXPECT_FALSE(browser->bStartingUp);
+    EXPECT_FALSE(browser->Run.bStartingUp);
     EXPECT_TRUE(shownSinceStart().isEmpty());
 }
 
@@ -223,18 +223,18 @@ TEST_F(TitleBarLookTest, InactiveLookAndTheActiveLookPutBackWithoutWriting)
 
     // Put back while the program still starts, the look keeps no left-over that would swallow
     // the user's next change of the style.
-    browser->bStartingUp = true;
+    browser->Run.bStartingUp = true;
     browser->MakeTitleBarActiveIfTrue(true);
-    browser->bStartingUp = false;
+    browser->Run.bStartingUp = false;
     browser->cmbWaveType->setCurrentIndex(3);
     EXPECT_EQ(prf(QStringLiteral("TBWvTypdx")), QStringLiteral("3"));
 
     // Nothing while a close picture is held down.
-    browser->bCloseOrRelaunchBtnDown = true;
+    browser->Run.bCloseOrRelaunchBtnDown = true;
     browser->bTitleBarActive = false;
     browser->MakeTitleBarActiveIfTrue(false);
     EXPECT_EQ(g->ColorBegin(), platform(13372160));
-    browser->bCloseOrRelaunchBtnDown = false;
+    browser->Run.bCloseOrRelaunchBtnDown = false;
 }
 
 TEST_F(TitleBarLookTest, NicknameAppliedByEnterOrApply)

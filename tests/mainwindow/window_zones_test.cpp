@@ -92,13 +92,13 @@ TEST_F(ZonesWindowTest, EachAddressShowsItsZoneWithTheActiveTabsSslStatus)
     EXPECT_EQ(hint(), ZoneRules::kZoneHintPageError + suffix);
 
     // Without an active browser the SSL status cannot be told.
-    browser->pGlobalActiveTabsWB = nullptr;
+    browser->Slots.pGlobalActiveTabsWB = nullptr;
     zoneLevel(QStringLiteral("http://plain.example/"));
     EXPECT_EQ(hint(),
               " Current page security zone:  Internet \r SSL Status:  Could not retrieve this page's SSL "
               "security status. " +
                   suffix);
-    browser->pGlobalActiveTabsWB = wb;
+    browser->Slots.pGlobalActiveTabsWB = wb;
 
     // Two pages of one zone load the icon's picture once; a special state makes the next zone
     // load again.

@@ -137,12 +137,12 @@ TEST_F(NavigationWebTest, LinkForANewTabOpensBesideItsSource)
     nav.UserWantsNewTabNEW(true, true);
     int tabs = 0;
     for (int slot = 1; slot <= 32; ++slot)
-        tabs += browser->TP[slot] && browser->TP[slot]->iLayer == 1 ? 1 : 0;
+        tabs += browser->Slots.TP[slot] && browser->Slots.TP[slot]->iLayer == 1 ? 1 : 0;
     ASSERT_EQ(tabs, 3);
     ASSERT_NE(browser->TabSlots->iActivePanelNum, 1); // the blank tabs went active
     browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false); // back to the source
     ASSERT_EQ(browser->TabSlots->iActivePanelNum, 1);
-    ASSERT_EQ(browser->pGlobalActiveTP, tp);
+    ASSERT_EQ(browser->Slots.pGlobalActiveTP, tp);
 
     const QString linked = server.url(QStringLiteral("/linked")).toString();
     nav.sLinkUnderMouse = linked;
@@ -151,25 +151,25 @@ TEST_F(NavigationWebTest, LinkForANewTabOpensBesideItsSource)
     ASSERT_TRUE(waitFor([&] {
         for (int slot = 2; slot <= 32; ++slot)
             if (TEmbeddedWB *b = browser->TabSlots->Slot[slot].EWB;
-                b && browser->TP[slot] && b->LocationURL() == linked)
+                b && browser->Slots.TP[slot] && b->LocationURL() == linked)
                 linkedSlot = slot;
         return linkedSlot != 0;
     }));
     ASSERT_NE(linkedSlot, 0);
     EXPECT_EQ(tp->iTabIndex, 0);
-    EXPECT_EQ(browser->TP[linkedSlot]->iTabIndex, 1);
-    EXPECT_EQ(browser->TP[linkedSlot]->iOpenerSlot, 1);
+    EXPECT_EQ(browser->Slots.TP[linkedSlot]->iTabIndex, 1);
+    EXPECT_EQ(browser->Slots.TP[linkedSlot]->iOpenerSlot, 1);
     // The two blank tabs moved one place right: the positions stay 0 to 3.
     QList<int> positions;
     for (int slot = 1; slot <= 32; ++slot)
-        if (browser->TP[slot] && browser->TP[slot]->iLayer == 1)
-            positions << browser->TP[slot]->iTabIndex;
+        if (browser->Slots.TP[slot] && browser->Slots.TP[slot]->iLayer == 1)
+            positions << browser->Slots.TP[slot]->iTabIndex;
     std::sort(positions.begin(), positions.end());
     EXPECT_EQ(positions, (QList<int> { 0, 1, 2, 3 }));
     // The source stays the active tab: a link tab goes active only when the user asked for that.
     EXPECT_FALSE(nav.bNewLinkTabGoesActive);
     EXPECT_EQ(browser->TabSlots->iActivePanelNum, 1);
-    EXPECT_EQ(browser->pGlobalActiveTP, tp);
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP, tp);
 }
 
 TEST_F(NavigationWebTest, AddressFromOutsideDataNeverRunsAScriptInThePage)
@@ -278,7 +278,7 @@ TEST_F(NavigationWebTest, AddTabPressOpensABlankActiveTab)
     auto tabsOnLayer = [&] {
         int tabs = 0;
         for (int slot = 1; slot <= 32; ++slot)
-            tabs += browser->TP[slot] && browser->TP[slot]->iLayer == 1 ? 1 : 0;
+            tabs += browser->Slots.TP[slot] && browser->Slots.TP[slot]->iLayer == 1 ? 1 : 0;
         return tabs;
     };
     const int before = tabsOnLayer();
@@ -287,8 +287,8 @@ TEST_F(NavigationWebTest, AddTabPressOpensABlankActiveTab)
     ASSERT_TRUE(waitFor([&] { return tabsOnLayer() == before + 1; }));
     const int active = browser->TabSlots->iActivePanelNum;
     EXPECT_NE(active, 1);
-    ASSERT_TRUE(browser->TP[active]);
-    EXPECT_TRUE(browser->TP[active]->TitleLabel->Caption().trimmed().isEmpty());
+    ASSERT_TRUE(browser->Slots.TP[active]);
+    EXPECT_TRUE(browser->Slots.TP[active]->TitleLabel->Caption().trimmed().isEmpty());
     EXPECT_TRUE(browser->editAddress->text().isEmpty());
 }
 
@@ -358,7 +358,7 @@ TEST_F(NavigationWebTest, BackgroundTabShowsTheNavigateWarningWhileItLoads)
     const int background = openTab(QStringLiteral("/one"));
     ASSERT_NE(background, 0);
     browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false);
-    TTabPanel *bgTab = browser->TP[background];
+    TTabPanel *bgTab = browser->Slots.TP[background];
     TEmbeddedWB *bgWB = browser->TabSlots->Slot[background].EWB;
     ASSERT_EQ(bgTab->ButtonImage->pictureName(), QStringLiteral("imageInactiveTab"));
 

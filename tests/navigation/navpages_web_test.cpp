@@ -91,7 +91,7 @@ TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
     EXPECT_EQ(browser->editAddress->text(), browser->sAboutClicks);
 
     TNavigationModule &nav = *browser->Navigation;
-    browser->bMultiLoadComplete = true;
+    browser->Run.bMultiLoadComplete = true;
     // The engine reports the link under the pointer as the status text.
     nav.anyWBStatusTextChange(wb, QStringLiteral("http://news.example/today#"));
     EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" http://news.example/today     (in a background tab)"));
@@ -207,7 +207,7 @@ TEST_F(NavPagesWebTest, RediZevuTabHandlesOneTopLevelNavigationAtATime)
 {
     TNavigationModule &nav = *browser->Navigation;
     tp->bRediZevu = true;
-    browser->bMultiLoadComplete = true;
+    browser->Run.bMultiLoadComplete = true;
     const QString url = server.url(QStringLiteral("/elsewhere")).toString();
     auto beforeNavigate = [&] {
         bool cancel = false;

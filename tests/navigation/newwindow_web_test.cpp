@@ -63,7 +63,7 @@ protected:
         slots_ = browser->TabSlots.get();
         source = slots_->iActivePanelNum;
         ASSERT_GT(source, 0);
-        ASSERT_TRUE(browser->TP[source]);
+        ASSERT_TRUE(browser->Slots.TP[source]);
     }
 
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
@@ -88,7 +88,7 @@ protected:
     {
         const QString url = server.url(path).toString();
         for (int n = 1; n <= 32; ++n)
-            if (n != source && browser->TP[n] && slots_->Slot[n].EWB && slots_->Slot[n].EWB->LocationURL() == url)
+            if (n != source && browser->Slots.TP[n] && slots_->Slot[n].EWB && slots_->Slot[n].EWB->LocationURL() == url)
                 return n;
         return 0;
     }
@@ -97,7 +97,7 @@ protected:
     {
         int count = 0;
         for (int n = 1; n <= 32; ++n)
-            count += browser->TP[n] && browser->TP[n]->iLayer == browser->iActiveLayer ? 1 : 0;
+            count += browser->Slots.TP[n] && browser->Slots.TP[n]->iLayer == browser->Slots.iActiveLayer ? 1 : 0;
         return count;
     }
 
@@ -136,8 +136,8 @@ TEST_F(NewWindowWebTest, ClickedBlankTargetLinkOpensAnActiveTabBesideItsSource)
         << "no tab shows the linked page";
     ASSERT_TRUE(waitFor([&] { return slots_->Slot[n].EWB->ReadyState() == READYSTATE_COMPLETE; }));
     EXPECT_EQ(tabsOnLayer(), before + 1);
-    TTabPanel *made = browser->TP[n];
-    EXPECT_EQ(made->iTabIndex, browser->TP[source]->iTabIndex + 1);
+    TTabPanel *made = browser->Slots.TP[n];
+    EXPECT_EQ(made->iTabIndex, browser->Slots.TP[source]->iTabIndex + 1);
     EXPECT_EQ(made->iOpenerSlot, source);
     EXPECT_TRUE(made->bCaptured);
     // Asked for by a click: the new tab is active, at the default level for new tabs.
@@ -164,11 +164,11 @@ TEST_F(NewWindowWebTest, CapturedCaptionShowsUntilThePageIsThere)
     int n = 0;
     ASSERT_TRUE(waitFor([&] {
         for (int slot = 1; slot <= 32; ++slot)
-            if (slot != source && browser->TP[slot] && browser->TP[slot]->bCaptured)
+            if (slot != source && browser->Slots.TP[slot] && browser->Slots.TP[slot]->bCaptured)
                 n = slot;
         return n != 0;
     }));
-    TTabPanel *made = browser->TP[n];
+    TTabPanel *made = browser->Slots.TP[n];
     EXPECT_TRUE(made->TitleLabel->Caption().startsWith(QStringLiteral("  captured new window (at ")))
         << qPrintable(made->TitleLabel->Caption());
     ASSERT_TRUE(waitFor([&] {
@@ -188,8 +188,8 @@ TEST_F(NewWindowWebTest, NewTabGestureOnALinkOpensABackgroundTabBesideItsSource)
     int n = 0;
     ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/linked"))) != 0; }))
         << "no tab shows the linked page";
-    EXPECT_EQ(browser->TP[n]->iTabIndex, browser->TP[source]->iTabIndex + 1);
-    EXPECT_EQ(browser->TP[n]->iOpenerSlot, source);
+    EXPECT_EQ(browser->Slots.TP[n]->iTabIndex, browser->Slots.TP[source]->iTabIndex + 1);
+    EXPECT_EQ(browser->Slots.TP[n]->iOpenerSlot, source);
     // The source stays active, as with the program's own new-tab gesture.
     EXPECT_EQ(slots_->iActivePanelNum, source);
     // The link did not navigate the source itself.
@@ -207,10 +207,10 @@ TEST_F(NewWindowWebTest, ClickedScriptWindowIsCaughtInATabBesideItsSource)
     int n = 0;
     ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/popped"))) != 0; }))
         << "no tab shows the page's window";
-    EXPECT_EQ(browser->TP[n]->iTabIndex, browser->TP[source]->iTabIndex + 1);
-    EXPECT_EQ(browser->TP[n]->iOpenerSlot, source);
+    EXPECT_EQ(browser->Slots.TP[n]->iTabIndex, browser->Slots.TP[source]->iTabIndex + 1);
+    EXPECT_EQ(browser->Slots.TP[n]->iOpenerSlot, source);
     EXPECT_EQ(slots_->iActivePanelNum, n);
-    EXPECT_EQ(ControlHint(browser->TP[n]->TitleLabel), QStringLiteral(" (captured popup window)"));
+    EXPECT_EQ(ControlHint(browser->Slots.TP[n]->TitleLabel), QStringLiteral(" (captured popup window)"));
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
     EXPECT_EQ(strayBrowserWindows(), strays);
 }
@@ -238,7 +238,7 @@ TEST_F(NewWindowWebTest, UnrequestedScriptWindowFollowsThePopupLevel)
     int n = 0;
     ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/popped"))) != 0; }))
         << "no tab shows the page's window";
-    EXPECT_EQ(browser->TP[n]->iTabIndex, browser->TP[source]->iTabIndex + 1);
+    EXPECT_EQ(browser->Slots.TP[n]->iTabIndex, browser->Slots.TP[source]->iTabIndex + 1);
     EXPECT_EQ(slots_->iActivePanelNum, source);
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 1);
     EXPECT_EQ(strayBrowserWindows(), strays);

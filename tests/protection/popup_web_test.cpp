@@ -61,7 +61,7 @@ protected:
     int slotShowing(const QString &path) const
     {
         for (int n = 2; n <= 32; ++n)
-            if (browser->TP[n] && browser->TabSlots->Slot[n].EWB &&
+            if (browser->Slots.TP[n] && browser->TabSlots->Slot[n].EWB &&
                 browser->TabSlots->Slot[n].EWB->LocationURL() == url(path))
                 return n;
         return 0;

@@ -50,7 +50,7 @@ TEST_F(PopupListsWindowTest, ListsLoadAtStartAndFollowAnotherWriter)
     EXPECT_EQ(protection->slistPermPopupURLs.size(), 2);
 
     TTabPanel tab;
-    browser->pGlobalActiveTP = &tab;
+    browser->Slots.pGlobalActiveTP = &tab;
     struct Case
     {
         const char *url;
@@ -79,7 +79,7 @@ TEST_F(PopupListsWindowTest, ListsLoadAtStartAndFollowAnotherWriter)
     EXPECT_EQ(protection->WeShouldAllowPopupsThisURLorDomainFunc(nullptr, QStringLiteral("http://more.org/")), 1);
     EXPECT_FALSE(protection->bPermPopupURLsInUse);
     EXPECT_EQ(protection->slistPermPopupDomains.size(), 3);
-    browser->pGlobalActiveTP = nullptr;
+    browser->Slots.pGlobalActiveTP = nullptr;
 }
 
 TEST_F(PopupListsWindowTest, SuspiciousPageBoxAsksAndNoNeverEndsTheProgram)

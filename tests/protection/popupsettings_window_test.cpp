@@ -231,7 +231,7 @@ TEST_F(PopupSettingsWindowTest, PerPageSubmenuListsThePageAndItsDomain)
     open();
     TTabPanel tab;
     tab.sURL = QStringLiteral(" http://www.site.example/page.html ");
-    browser->pGlobalActiveTP = &tab;
+    browser->Slots.pGlobalActiveTP = &tab;
     openBlockerMenu();
     EXPECT_TRUE(offered.contains(QStringLiteral("Allow or Block Popups for this URL or Domain")));
 
@@ -262,7 +262,7 @@ TEST_F(PopupSettingsWindowTest, PerPageSubmenuListsThePageAndItsDomain)
     pickFrom(perPage, nullptr);
     EXPECT_TRUE(protection->invalidURL1->isVisible());
     EXPECT_FALSE(protection->ThisURLPermAllow->isVisible());
-    browser->pGlobalActiveTP = nullptr;
+    browser->Slots.pGlobalActiveTP = nullptr;
 }
 
 TEST_F(PopupSettingsWindowTest, AddButtonsCheckTheEntryAndKeepAnotherProcesssLines)
@@ -358,11 +358,11 @@ TEST_F(PopupSettingsWindowTest, DeleteTakesOnlyYesAndAFailedSaveIsReported)
     ASSERT_TRUE(QDir().mkpath(kvdat("PrmPpUrl.dt")));
     TTabPanel tab;
     tab.sURL = QStringLiteral("http://site.org/a");
-    browser->pGlobalActiveTP = &tab;
+    browser->Slots.pGlobalActiveTP = &tab;
     const int shown = int(ModalSeam::shown().size());
     pickFrom(protection->PermanentPagePopupSettings, protection->ThisURLPermAllow);
     ASSERT_EQ(int(ModalSeam::shown().size()), shown + 1);
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("could not be saved")));
     EXPECT_TRUE(told.isEmpty());
-    browser->pGlobalActiveTP = nullptr;
+    browser->Slots.pGlobalActiveTP = nullptr;
 }

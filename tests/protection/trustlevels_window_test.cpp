@@ -92,9 +92,9 @@ TEST_F(TrustLevelsWindowTest, TheDefaultLevelsMenuOffersTheOtherLevelAndSetsIt)
         ++menus;
         return ModalAnswer {};
     });
-    browser->bStartingUp = true;
+    browser->Run.bStartingUp = true;
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    browser->bStartingUp = false;
+    browser->Run.bStartingUp = false;
     EXPECT_EQ(menus, 0);
     // A value that is no level leaves the default as it is.
     browser->Protection->ChangeTrustLevelButtonAndLevelTo(0);

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
         for (int i = 0; i < 12; ++i)
             ASSERT_NE(openTab(QStringLiteral("/one")), 0);
-        ASSERT_EQ(browser->iLayerTabCount[1], 13);
+        ASSERT_EQ(browser->Slots.iLayerTabCount[1], 13);
     }
 
     void setWindowWidth(int width)
@@ -64,15 +64,15 @@ protected:
     }
     void settle()
     {
-        ASSERT_TRUE(waitFor([&] { return browser->iTabMoveClickTicksLeft <= 0 && browser->bMultiLoadComplete; }, 3000));
+        ASSERT_TRUE(waitFor([&] { return browser->iTabMoveClickTicksLeft <= 0 && browser->Run.bMultiLoadComplete; }, 3000));
     }
 
     // The tabs of the active layer in their order.
     QList<TTabPanel *> tabs() const
     {
-        QList<TTabPanel *> out(browser->iLayerTabCount[1], nullptr);
+        QList<TTabPanel *> out(browser->Slots.iLayerTabCount[1], nullptr);
         for (int n = 1; n <= 32; ++n)
-            if (TTabPanel *t = browser->TP[n]; t && t->iLayer == 1 && t->iTabIndex >= 0 && t->iTabIndex < out.size())
+            if (TTabPanel *t = browser->Slots.TP[n]; t && t->iLayer == 1 && t->iTabIndex >= 0 && t->iTabIndex < out.size())
                 out[t->iTabIndex] = t;
         return out;
     }
@@ -112,7 +112,7 @@ TEST_F(NarrowTabsWebTest, AClickOnANarrowInactiveTabSwitchesAndTicksNothing)
                 }
                 pointAndClick(tab, at);
                 settle();
-                EXPECT_EQ(browser->pGlobalActiveTP, tab) << what.toStdString() << " at " << at.x();
+                EXPECT_EQ(browser->Slots.pGlobalActiveTP, tab) << what.toStdString() << " at " << at.x();
                 for (TTabPanel *t : tabs())
                     EXPECT_FALSE(t->CheckBx->bChecked) << what.toStdString() << " at " << at.x();
             }

@@ -50,29 +50,29 @@ TEST_F(TabCloseWebTest, CloseButtonClosesTheMiddleTabAndItsBrowserIsFreedAfterIt
     const int third = openTab("/three");
     ASSERT_NE(second, 0);
     ASSERT_NE(third, 0);
-    ASSERT_EQ(browser->iLayerTabCount[1], 3);
+    ASSERT_EQ(browser->Slots.iLayerTabCount[1], 3);
     ASSERT_EQ(position(1), 0);
     ASSERT_EQ(position(second), 1);
     ASSERT_EQ(position(third), 2);
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, second, false);
-    ASSERT_EQ(browser->pGlobalActiveTP, browser->TP[second]);
+    ASSERT_EQ(browser->Slots.pGlobalActiveTP, browser->Slots.TP[second]);
 
     // The master timer is driven by hand from here, to count the disposal ticks.
     browser->timerMASTER().stop();
     QPointer<TEmbeddedWB> closed(slots_->Slot[second].EWB);
     QPointer<TWBPanel> panel(slots_->Slot[second].PnlWB);
-    TTabPanel *tab = browser->TP[second];
+    TTabPanel *tab = browser->Slots.TP[second];
     QTest::mouseClick(tab->CloseBtnImage, Qt::LeftButton);
 
     // The left neighbour is active, the positions have no gap, the count follows.
-    EXPECT_FALSE(browser->TP[second]);
+    EXPECT_FALSE(browser->Slots.TP[second]);
     EXPECT_EQ(slots_->iActivePanelNum, 1);
-    EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[1]);
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP, browser->Slots.TP[1]);
     EXPECT_EQ(position(1), 0);
     EXPECT_EQ(position(third), 1);
-    EXPECT_EQ(browser->iLayerTabCount[1], 2);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 2);
     EXPECT_EQ(slots_->lblLayerButton[1]->text(), QStringLiteral("2"));
-    EXPECT_FALSE(browser->bClosingAllTabs);
+    EXPECT_FALSE(browser->Run.bClosingAllTabs);
     EXPECT_FALSE(slots_->bClosingTab);
     EXPECT_FALSE(browser->MasterTimer->state.bTabSwitchInProgress);
 
@@ -130,7 +130,7 @@ TEST_F(TabCloseWebTest, APrintGoesOnAfterItsTabClosedAndItsBrowserWasFreed)
     ASSERT_TRUE(waitFor([&] { return job && job->Drawing(); }));
 
     browser->timerMASTER().stop();
-    QTest::mouseClick(browser->TP[second]->CloseBtnImage, Qt::LeftButton);
+    QTest::mouseClick(browser->Slots.TP[second]->CloseBtnImage, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return browser->MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, second) > 0; }));
     for (int i = 0; i < 10 && closed; ++i)
         tick();
@@ -159,7 +159,7 @@ TEST_F(TabCloseWebTest, RightActivationAndTheControlPanelCloseButton)
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false);
     ASSERT_TRUE(browser->btnCloseTab);
     QTest::mouseClick(browser->btnCloseTab, Qt::LeftButton);
-    EXPECT_FALSE(browser->TP[1]);
+    EXPECT_FALSE(browser->Slots.TP[1]);
     EXPECT_EQ(slots_->iActivePanelNum, second); // the right neighbour, now at position 0
     EXPECT_EQ(position(second), 0);
     EXPECT_EQ(position(third), 1);
@@ -167,14 +167,14 @@ TEST_F(TabCloseWebTest, RightActivationAndTheControlPanelCloseButton)
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, third, false);
     slots_->Closethistab2Click(nullptr);
     EXPECT_EQ(slots_->iActivePanelNum, second);
-    EXPECT_EQ(browser->iLayerTabCount[1], 1);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 1);
 }
 
 TEST_F(TabCloseWebTest, TheLastTabOfALayerIsBlankedWithItsHistoryWiped)
 {
     ASSERT_TRUE(load("/one", "  Page One "));
     ASSERT_TRUE(load("/two", "  Page Two "));
-    ASSERT_EQ(browser->iLayerTabCount[1], 1);
+    ASSERT_EQ(browser->Slots.iLayerTabCount[1], 1);
     ASSERT_FALSE(tp->slistBackHist.isEmpty());
     ASSERT_TRUE(waitFor([&] { return wb->CanGoBack(); }));
     const int tag = wb->Tag;
@@ -185,10 +185,10 @@ TEST_F(TabCloseWebTest, TheLastTabOfALayerIsBlankedWithItsHistoryWiped)
     ASSERT_TRUE(waitFor(
         [&] { return wb->LocationURL() == QStringLiteral("about:blank") && wb->ReadyState() == READYSTATE_COMPLETE; }));
     QTest::qWait(200);
-    EXPECT_EQ(browser->TP[1], tp);
+    EXPECT_EQ(browser->Slots.TP[1], tp);
     EXPECT_EQ(slots_->Slot[1].EWB, wb);
     EXPECT_EQ(wb->Tag, tag);
-    EXPECT_EQ(browser->iLayerTabCount[1], 1);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 1);
     EXPECT_TRUE(tp->slistBackHist.isEmpty());
     EXPECT_TRUE(tp->slistFwdHist.isEmpty());
     EXPECT_TRUE(slots_->Slot[1].PnlWB->slistURLBackHist.isEmpty());
@@ -202,7 +202,7 @@ TEST_F(TabCloseWebTest, TheLastTabOfALayerIsBlankedWithItsHistoryWiped)
     tp->CheckBx->bChecked = true;
     slots_->Closethistab2Click(nullptr);
     EXPECT_FALSE(tp->CheckBx->bChecked);
-    EXPECT_EQ(browser->TP[1], tp);
+    EXPECT_EQ(browser->Slots.TP[1], tp);
     EXPECT_EQ(wb->LocationURL(), QStringLiteral("about:blank"));
 }
 
@@ -218,11 +218,11 @@ TEST_F(TabCloseWebTest, CloseAllButTheActiveTabRecordsTheGroup)
 
     slots_->CloseAllTabsExcept1Click(nullptr);
 
-    EXPECT_EQ(browser->iLayerTabCount[1], 1);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 1);
     EXPECT_EQ(slots_->iActivePanelNum, third);
     EXPECT_EQ(position(third), 0);
     for (int slot : { 1, second, fourth })
-        EXPECT_FALSE(browser->TP[slot]) << slot;
+        EXPECT_FALSE(browser->Slots.TP[slot]) << slot;
     ASSERT_TRUE(secondWB);
     EXPECT_EQ(secondWB->Tag, second * 1000);
     EXPECT_FALSE(browser->MasterTimer->state.bClosingMultipleTabs);
@@ -254,18 +254,18 @@ TEST_F(TabCloseWebTest, CloseAllTabsOnTheLayerAsksOnceAndLeavesOneBlankTab)
     no.result = kResultNo;
     ModalSeam::pushAnswer(no);
     QTest::mouseClick(browser->btnCloseLayer1, Qt::LeftButton);
-    EXPECT_EQ(browser->iLayerTabCount[1], 3);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 3);
     // "Yes" with the don't-warn box ticked closes and remembers.
     ModalAnswer yes;
     yes.result = kResultYes;
     yes.checked = true;
     ModalSeam::pushAnswer(yes);
     slots_->btnKillAllTClick(browser->btnCloseLayer1);
-    EXPECT_EQ(browser->iLayerTabCount[1], 1);
-    EXPECT_FALSE(browser->bClosingAllTabs);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 1);
+    EXPECT_FALSE(browser->Run.bClosingAllTabs);
     const int left = slots_->iActivePanelNum;
     ASSERT_TRUE(TabModel::IsSlot(left));
-    ASSERT_TRUE(browser->TP[left]);
+    ASSERT_TRUE(browser->Slots.TP[left]);
     EXPECT_EQ(position(left), 0);
     EXPECT_TRUE(waitFor([&] { return slots_->Slot[left].EWB->LocationURL() == QStringLiteral("about:blank"); }));
     TMemIniFile ini(prefsPath());
@@ -278,7 +278,7 @@ TEST_F(TabCloseWebTest, ASecurePageClosedByShortcutAsksFirstButNotByItsCloseButt
     ASSERT_TRUE(load("/one", "  Page One "));
     const int second = openTab("/two");
     ASSERT_NE(second, 0);
-    TTabPanel *tab = browser->TP[second];
+    TTabPanel *tab = browser->Slots.TP[second];
     tab->bSecure = true;
     browser->activateWindow();
     // Ctrl+W asks; "No" keeps the tab.
@@ -288,13 +288,13 @@ TEST_F(TabCloseWebTest, ASecurePageClosedByShortcutAsksFirstButNotByItsCloseButt
     QTest::keyClick(browser, Qt::Key_W, Qt::ControlModifier);
     ASSERT_EQ(ModalSeam::shown().size(), 1);
     EXPECT_TRUE(ModalSeam::shown()[0].title.endsWith(QStringLiteral("Confirm - Close Secure Tab Via Shortcut")));
-    EXPECT_EQ(browser->TP[second], tab);
-    EXPECT_EQ(browser->iLayerTabCount[1], 2);
+    EXPECT_EQ(browser->Slots.TP[second], tab);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 2);
     EXPECT_FALSE(slots_->bClosingTab);
     // Its own close button closes it without a question.
     QTest::mouseClick(tab->CloseBtnImage, Qt::LeftButton);
     EXPECT_EQ(ModalSeam::shown().size(), 1);
-    EXPECT_FALSE(browser->TP[second]);
+    EXPECT_FALSE(browser->Slots.TP[second]);
     EXPECT_EQ(slots_->iActivePanelNum, 1);
 }
 
@@ -304,26 +304,26 @@ TEST_F(TabCloseWebTest, CloseAllTabsOnAllLayersEndsOnLayerOneWithABlankTabOnEach
     ASSERT_TRUE(load("/one", "  Page One "));
     ASSERT_NE(openTab("/two"), 0);
     slots_->LayerButtonMouseDown(browser->btnMasterPanel2, Qt::LeftButton);
-    ASSERT_EQ(browser->iActiveLayer, 2);
+    ASSERT_EQ(browser->Slots.iActiveLayer, 2);
     ASSERT_NE(openTab("/three"), 0);
-    ASSERT_EQ(browser->iLayerTabCount[2], 2);
+    ASSERT_EQ(browser->Slots.iLayerTabCount[2], 2);
 
     // Refused while a batch of tabs loads.
-    browser->bMultiLoadComplete = false;
+    browser->Run.bMultiLoadComplete = false;
     slots_->Closealltabsonalllayers1Click(nullptr);
-    EXPECT_EQ(browser->iLayerTabCount[2], 2);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[2], 2);
     EXPECT_TRUE(ModalSeam::shown().isEmpty());
-    browser->bMultiLoadComplete = true;
+    browser->Run.bMultiLoadComplete = true;
 
     ModalAnswer yes;
     yes.result = kResultYes;
     ModalSeam::pushAnswer(yes);
     slots_->Closealltabsonalllayers1Click(nullptr);
     ASSERT_EQ(ModalSeam::shown().size(), 1);
-    EXPECT_EQ(browser->iActiveLayer, 1);
+    EXPECT_EQ(browser->Slots.iActiveLayer, 1);
     for (int layer = 1; layer <= 3; ++layer)
-        EXPECT_EQ(browser->iLayerTabCount[layer], 1) << layer;
-    EXPECT_FALSE(browser->bClosingAllTabs);
+        EXPECT_EQ(browser->Slots.iLayerTabCount[layer], 1) << layer;
+    EXPECT_FALSE(browser->Run.bClosingAllTabs);
     EXPECT_FALSE(bWindowUpdateLocked);
     for (int layer = 1; layer <= 3; ++layer) {
         const int slot = slots_->GetNumberOfTabPanelAtActivePageIndexFunc(layer, 0);
@@ -342,15 +342,15 @@ TEST_F(TabCloseWebTest, ACapturedTabReturnsToItsOpenerWhenClosed)
     const int third = slots_->GetNextAvailablePanel();
     slots_->CreateNextWBandNavIt(1, third, 0, false, QString(), true, url("/three"), QString(), QString(), QString(),
                                  QString(), false, 1, true, false);
-    ASSERT_TRUE(browser->TP[third]);
-    ASSERT_EQ(browser->TP[third]->iOpenerSlot, 1);
+    ASSERT_TRUE(browser->Slots.TP[third]);
+    ASSERT_EQ(browser->Slots.TP[third]->iOpenerSlot, 1);
     // With right activation a plain close would pick a neighbour right of it, never slot 1.
     QTest::mouseClick(browser->btnTabDirectionAfterClose, Qt::LeftButton);
     ASSERT_FALSE(slots_->bActivateLeftAfterClose);
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, third, false);
     ASSERT_EQ(slots_->iActivePanelNum, third);
     slots_->Closethistab2Click(nullptr);
-    EXPECT_FALSE(browser->TP[third]);
+    EXPECT_FALSE(browser->Slots.TP[third]);
     EXPECT_EQ(slots_->iActivePanelNum, 1);
     EXPECT_EQ(slots_->iActivePageNDX[1], position(1));
 }

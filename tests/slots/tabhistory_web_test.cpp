@@ -126,7 +126,7 @@ TEST_F(TabHistoryWebTest, BackTheBrowserCannotMakeLoadsTheFirstPageOfTheTab)
 
 TEST_F(TabHistoryWebTest, RecordingHintsAndDropDowns)
 {
-    browser->pGlobalActiveTP = tp;
+    browser->Slots.pGlobalActiveTP = tp;
     tp->slistBackHist.clear();
     tp->slistFwdHist.clear();
 
@@ -243,7 +243,7 @@ TEST_F(BrowserPageTest, FreshWindowsFirstTabHasNoBack)
     writePrefs({ QStringLiteral("AlLnChoPtn=1") });
     create();
     browser->show();
-    ASSERT_TRUE(waitFor([&] { return !browser->bStartingUp && browser->TabSlots->Slot[1].EWB; }));
+    ASSERT_TRUE(waitFor([&] { return !browser->Run.bStartingUp && browser->TabSlots->Slot[1].EWB; }));
     ensureSlotOne();
     ASSERT_TRUE(waitFor([&] {
         return wb->LocationURL().endsWith(QLatin1String("clicks.htm")) && wb->ReadyState() == READYSTATE_COMPLETE;

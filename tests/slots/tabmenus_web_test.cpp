@@ -69,7 +69,7 @@ TEST_F(TabMenusWebTest, CloseAllButThisOneChosenThroughTheTabMenuKeepsOnlyTheAct
     ASSERT_NE(second, 0);
     ASSERT_NE(third, 0);
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, second, false);
-    ASSERT_EQ(browser->iLayerTabCount[1], 3);
+    ASSERT_EQ(browser->Slots.iLayerTabCount[1], 3);
 
     QMenu *menu = browser->PopupTabPanel;
     ASSERT_TRUE(menu);
@@ -105,14 +105,14 @@ TEST_F(TabMenusWebTest, CloseAllButThisOneChosenThroughTheTabMenuKeepsOnlyTheAct
     ModalSeam::pushAnswer(choose(entryIndex(menu, QStringLiteral(" Close selected tabs (this layer)..."))));
     ModalSeam::pushAnswer(choose(entryIndex(closeSome, QStringLiteral("Close ALL tabs except this one"))));
     // A right click on the tab's button opens the menu.
-    QTest::mouseClick(browser->TP[second], Qt::RightButton, {}, QPoint(60, 8));
+    QTest::mouseClick(browser->Slots.TP[second], Qt::RightButton, {}, QPoint(60, 8));
 
-    ASSERT_TRUE(waitFor([&] { return browser->iLayerTabCount[1] == 1; }));
-    EXPECT_TRUE(browser->TP[second]);
-    EXPECT_FALSE(browser->TP[1]);
-    EXPECT_FALSE(browser->TP[third]);
+    ASSERT_TRUE(waitFor([&] { return browser->Slots.iLayerTabCount[1] == 1; }));
+    EXPECT_TRUE(browser->Slots.TP[second]);
+    EXPECT_FALSE(browser->Slots.TP[1]);
+    EXPECT_FALSE(browser->Slots.TP[third]);
     EXPECT_EQ(position(second), 0);
-    EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[second]);
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP, browser->Slots.TP[second]);
 
     // With one tab left the close-several entries are disabled; with no checked tab the checked
     // and unchecked entries are hidden.
@@ -134,10 +134,10 @@ TEST_F(TabMenusWebTest, InsertBeforeAndAfterPlaceTheNewActiveTabNextToTheActiveO
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, slot[3], false);
 
     slots_->Insertanewblanktab1Click(slots_->Insertanewblanktabbeforethistab1);
-    TTabPanel *made = browser->pGlobalActiveTP;
+    TTabPanel *made = browser->Slots.pGlobalActiveTP;
     ASSERT_TRUE(made);
-    ASSERT_NE(made, browser->TP[slot[3]].data());
-    EXPECT_EQ(browser->iLayerTabCount[1], 6);
+    ASSERT_NE(made, browser->Slots.TP[slot[3]].data());
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 6);
     EXPECT_EQ(made->iTabIndex, 2); // the 3rd place, 0-based 2
     EXPECT_EQ(position(slot[1]), 0);
     EXPECT_EQ(position(slot[2]), 1);
@@ -149,7 +149,7 @@ TEST_F(TabMenusWebTest, InsertBeforeAndAfterPlaceTheNewActiveTabNextToTheActiveO
     // After: right behind the active tab.
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, slot[4], false);
     slots_->Insertanewblanktab1Click(nullptr);
-    TTabPanel *after = browser->pGlobalActiveTP;
+    TTabPanel *after = browser->Slots.pGlobalActiveTP;
     ASSERT_TRUE(after);
     EXPECT_EQ(after->iTabIndex, position(slot[4]) + 1);
     EXPECT_EQ(position(slot[5]), after->iTabIndex + 1);
@@ -173,7 +173,7 @@ TEST_F(TabMenusWebTest, ActiveTabColourIsStoredOnOkAndLeftAloneOnCancel)
     const int chosen = platformIntFromColor(QColor(QStringLiteral("#123456")));
     EXPECT_EQ(browser->iActiveTabColor, chosen);
     EXPECT_EQ(slots_->sActiveTabColorName, QStringLiteral("$00563412"));
-    EXPECT_EQ(browser->pGlobalActiveTP->ActiveTabStrip->BrushColor(), QColor(QStringLiteral("#123456")));
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP->ActiveTabStrip->BrushColor(), QColor(QStringLiteral("#123456")));
     TMemIniFile ini(prefsPath());
     EXPECT_EQ(ini.ReadString("prf", "actbclr", ""), QStringLiteral("$00563412"));
     EXPECT_EQ(ini.ReadInteger("prf", "actbclri", 0), chosen);
@@ -194,20 +194,20 @@ TEST_F(TabMenusWebTest, CancelLoadingStopsOnlyTheBusyTabsOfTheActiveLayerAndThey
     ASSERT_TRUE(waitFor([&] { return slots_->Slot[busy].EWB && slots_->Slot[busy].EWB->Busy(); }));
     TEmbeddedWB *idle = slots_->Slot[1].EWB;
     ASSERT_FALSE(idle->Busy());
-    const QString idleCaption = browser->TP[1]->TitleLabel->Caption();
+    const QString idleCaption = browser->Slots.TP[1]->TitleLabel->Caption();
 
-    slots_->StopBusyBrowsersOnLayer(browser->iActiveLayer);
+    slots_->StopBusyBrowsersOnLayer(browser->Slots.iActiveLayer);
     // The engine reports the stop a moment later; the tab keeps its caption.
     ASSERT_TRUE(waitFor([&] { return !slots_->Slot[busy].EWB->Busy(); }));
     QTest::qWait(200);
-    EXPECT_EQ(browser->TP[busy]->TitleLabel->Caption(), QStringLiteral("  (user canceled loading)"));
-    EXPECT_EQ(browser->TP[1]->TitleLabel->Caption(), idleCaption);
+    EXPECT_EQ(browser->Slots.TP[busy]->TitleLabel->Caption(), QStringLiteral("  (user canceled loading)"));
+    EXPECT_EQ(browser->Slots.TP[1]->TitleLabel->Caption(), idleCaption);
 
     // The handlers are bound again: a later page in that tab completes as usual.
     EXPECT_TRUE(slots_->Slot[busy].EWB->OnDocumentComplete);
     EXPECT_TRUE(slots_->Slot[busy].EWB->OnTitleChange);
     slots_->Slot[busy].EWB->Navigate(url("/four"));
-    ASSERT_TRUE(waitFor([&] { return browser->TP[busy]->sURL == url("/four"); }));
+    ASSERT_TRUE(waitFor([&] { return browser->Slots.TP[busy]->sURL == url("/four"); }));
 }
 
 // The tab menu's "...in a new tab" under " Open a duplicate of this tab..." and the new-tab mode
@@ -231,8 +231,8 @@ TEST_F(TabMenusWebTest, DuplicateAndAboutClicksEntriesOpenTheirPageInANewTab)
     };
     // The source tab at Jungle-safe, so that the duplicate's level and the start page's
     // Cautious both differ from the level a new tab gets by default.
-    browser->TP[1]->ChangeTabPanelTrustStatusTo(1, false, QString());
-    const int sourceLevel = browser->TP[1]->iTrustLevel;
+    browser->Slots.TP[1]->ChangeTabPanelTrustStatusTo(1, false, QString());
+    const int sourceLevel = browser->Slots.TP[1]->iTrustLevel;
     ASSERT_EQ(sourceLevel, 1);
     const TCase cases[] = {
         { "duplicate",
@@ -240,7 +240,7 @@ TEST_F(TabMenusWebTest, DuplicateAndAboutClicksEntriesOpenTheirPageInANewTab)
               slots_->PopupTabPanelPopup(tabMenu);
               ModalSeam::pushAnswer(choose(entryIndex(tabMenu, QStringLiteral(" Open a duplicate of this tab..."))));
               ModalSeam::pushAnswer(choose(entryIndex(duplicate, QStringLiteral("...in a new tab"))));
-              QTest::mouseClick(browser->TP[1], Qt::RightButton, {}, QPoint(60, 8));
+              QTest::mouseClick(browser->Slots.TP[1], Qt::RightButton, {}, QPoint(60, 8));
           },
           [&] { return url("/one"); }, sourceLevel },
         { "about:clicks",
@@ -257,21 +257,21 @@ TEST_F(TabMenusWebTest, DuplicateAndAboutClicksEntriesOpenTheirPageInANewTab)
         SCOPED_TRACE(c.name);
         // Every case starts from slot 1 as the active tab.
         slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false);
-        const int tabsBefore = browser->iLayerTabCount[1];
+        const int tabsBefore = browser->Slots.iLayerTabCount[1];
         const int n = slots_->GetNextAvailablePanel();
         ASSERT_NE(n, 0);
-        ASSERT_FALSE(browser->TP[n]);
+        ASSERT_FALSE(browser->Slots.TP[n]);
         c.press();
         const QString address = c.address();
         // The tab's address (the start page's own file shows as "about:clicks").
         ASSERT_TRUE(waitFor([&] {
             TEmbeddedWB *w = slots_->Slot[n].EWB;
-            return browser->TP[n] && w && browser->TP[n]->sURL == address && w->ReadyState() == READYSTATE_COMPLETE;
+            return browser->Slots.TP[n] && w && browser->Slots.TP[n]->sURL == address && w->ReadyState() == READYSTATE_COMPLETE;
         }));
-        EXPECT_EQ(browser->iLayerTabCount[1], tabsBefore + 1);
-        EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[n]);
-        EXPECT_EQ(browser->TP[n]->iLayer, 1);
-        EXPECT_EQ(browser->TP[n]->iTrustLevel, c.trustLevel);
+        EXPECT_EQ(browser->Slots.iLayerTabCount[1], tabsBefore + 1);
+        EXPECT_EQ(browser->Slots.pGlobalActiveTP, browser->Slots.TP[n]);
+        EXPECT_EQ(browser->Slots.TP[n]->iLayer, 1);
+        EXPECT_EQ(browser->Slots.TP[n]->iTrustLevel, c.trustLevel);
         // The source tab keeps its page.
         EXPECT_EQ(slots_->Slot[1].EWB->LocationURL(), url("/one"));
     }
@@ -330,7 +330,7 @@ TEST_F(TabMenusWebTest, EveryMenuEntryIsBoundToItsHandler)
         w.entry->trigger();
         EXPECT_TRUE(StandIn::Announced().contains(QLatin1String(w.standIn)));
     }
-    EXPECT_EQ(browser->iLayerTabCount[1], 1); // none of them opened or closed a tab
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 1); // none of them opened or closed a tab
 }
 
 // The shield of a tab button reloads that tab at the level chosen in its menu, also when the
@@ -346,7 +346,7 @@ TEST_F(TabMenusWebTest, ShieldEntriesReloadTheTabAtTheChosenLevel)
     ASSERT_EQ(tp->iTrustLevel, 3);
     const int other = openTab("/one");
     ASSERT_NE(other, 0);
-    ASSERT_NE(browser->pGlobalActiveTP, tp);
+    ASSERT_NE(browser->Slots.pGlobalActiveTP, tp);
 
     struct Step
     {
@@ -377,8 +377,8 @@ TEST_F(TabMenusWebTest, ShieldEntriesReloadTheTabAtTheChosenLevel)
         EXPECT_TRUE(shows(url("/script"), QString::fromLatin1(step.caption))) << qPrintable(tp->TitleLabel->Caption());
         EXPECT_EQ(tp->iTrustLevel, step.level);
         // The other tab keeps its own level and page; the reloaded tab stays in the background.
-        EXPECT_EQ(browser->TP[other]->iTrustLevel, 3);
-        EXPECT_NE(browser->pGlobalActiveTP, tp);
+        EXPECT_EQ(browser->Slots.TP[other]->iTrustLevel, 3);
+        EXPECT_NE(browser->Slots.pGlobalActiveTP, tp);
     }
 }
 
@@ -387,12 +387,12 @@ TEST_F(TabMenusWebTest, ShieldEntriesReloadTheTabAtTheChosenLevel)
 TEST_F(TabMenusWebTest, NoFreeTabBoxesAreInformationMessagesWithTheirLastLineBreak)
 {
     for (int n = 1; n <= 32; ++n) {
-        if (browser->TP[n])
+        if (browser->Slots.TP[n])
             continue;
         auto *panel = new TTabPanel(browser);
         panel->iSlot = n;
         panel->iLayer = 3;
-        browser->TP[n] = panel;
+        browser->Slots.TP[n] = panel;
     }
     ASSERT_EQ(slots_->GetNextAvailablePanel(), 0);
     TNavigationModule &nav = *browser->Navigation;

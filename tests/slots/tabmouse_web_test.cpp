@@ -31,7 +31,7 @@ protected:
         third = openTab("/three");
         ASSERT_NE(second, 0);
         ASSERT_NE(third, 0);
-        ASSERT_EQ(browser->iLayerTabCount[1], 3);
+        ASSERT_EQ(browser->Slots.iLayerTabCount[1], 3);
     }
 
     // A point of a tab in the window's coordinates.
@@ -45,9 +45,9 @@ protected:
 TEST_F(TabMouseWebTest, DraggingTheThirdTabOntoTheFirstMakesItFirstAndActive)
 {
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, second, false);
-    ASSERT_EQ(browser->pGlobalActiveTP, browser->TP[second]);
-    TTabPanel *from = browser->TP[third];
-    TTabPanel *onto = browser->TP[1];
+    ASSERT_EQ(browser->Slots.pGlobalActiveTP, browser->Slots.TP[second]);
+    TTabPanel *from = browser->Slots.TP[third];
+    TTabPanel *onto = browser->Slots.TP[1];
     ASSERT_TRUE(from && onto && from->isVisible() && onto->isVisible());
     QWindow *window = browser->window()->windowHandle();
     ASSERT_TRUE(window);
@@ -65,27 +65,27 @@ TEST_F(TabMouseWebTest, DraggingTheThirdTabOntoTheFirstMakesItFirstAndActive)
     ASSERT_TRUE(waitFor([&] { return position(third) == 0; }, 5000));
     EXPECT_EQ(position(1), 1);
     EXPECT_EQ(position(second), 2);
-    EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[third]);
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP, browser->Slots.TP[third]);
     EXPECT_EQ(slots_->iActivePanelNum, third);
     EXPECT_EQ(slots_->iActivePageNDX[1], 0);
-    EXPECT_EQ(browser->iLayerTabCount[1], 3);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 3);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The strip shows the new order from left to right.
-    EXPECT_LT(browser->TP[third]->x(), browser->TP[1]->x());
-    EXPECT_LT(browser->TP[1]->x(), browser->TP[second]->x());
+    EXPECT_LT(browser->Slots.TP[third]->x(), browser->Slots.TP[1]->x());
+    EXPECT_LT(browser->Slots.TP[1]->x(), browser->Slots.TP[second]->x());
 }
 
 TEST_F(TabMouseWebTest, ADropOnItselfOrOnTheRightHalfOfTheLastTabIsHandledInPlace)
 {
-    TTabPanel *first = browser->TP[1];
+    TTabPanel *first = browser->Slots.TP[1];
     // On itself, its glyph or its own page: nothing changes.
     slots_->TPDragDropOnTP(first->TitleLabel, first, 1, 1);
     slots_->TPDragDropOnPageGlyphOrEWB(slots_->Slot[1].EWB, first, 1, 1);
     EXPECT_EQ(position(1), 0);
-    EXPECT_EQ(browser->iLayerTabCount[1], 3);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 3);
     // The first tab dropped on the right half of the last one (a part of it as the receiver)
     // becomes the last.
-    TTabPanel *last = browser->TP[third];
+    TTabPanel *last = browser->Slots.TP[third];
     slots_->TPDragDropOnTP(last, first, last->width() - 2, 1);
     EXPECT_EQ(position(second), 0);
     EXPECT_EQ(position(third), 1);
@@ -97,18 +97,18 @@ TEST_F(TabMouseWebTest, ADropOnItselfOrOnTheRightHalfOfTheLastTabIsHandledInPlac
 TEST_F(TabMouseWebTest, ATabDroppedOnAnotherTabsPageReplacesItTheGlyphAsksFirst)
 {
     ScriptedDialogs dialogs;
-    TTabPanel *first = browser->TP[1];
+    TTabPanel *first = browser->Slots.TP[1];
     // On the second tab's glyph: "No" keeps everything.
     ModalAnswer no;
     no.result = kResultNo;
     ModalSeam::pushAnswer(no);
-    slots_->TPDragDropOnPageGlyphOrEWB(browser->TP[second]->PageGlyph, first, 1, 1);
-    EXPECT_EQ(browser->iLayerTabCount[1], 3);
-    EXPECT_TRUE(browser->TP[second]);
+    slots_->TPDragDropOnPageGlyphOrEWB(browser->Slots.TP[second]->PageGlyph, first, 1, 1);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 3);
+    EXPECT_TRUE(browser->Slots.TP[second]);
     // On the third tab's page: no question; the first tab takes the third's place.
     slots_->TPDragDropOnPageGlyphOrEWB(slots_->Slot[third].EWB, first, 1, 1);
-    EXPECT_EQ(browser->iLayerTabCount[1], 2);
-    EXPECT_FALSE(browser->TP[third] && browser->TP[third]->iLayer == 1);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 2);
+    EXPECT_FALSE(browser->Slots.TP[third] && browser->Slots.TP[third]->iLayer == 1);
     EXPECT_EQ(position(second), 0);
     EXPECT_EQ(position(1), 1);
     EXPECT_EQ(slots_->iActivePanelNum, 1);
@@ -133,7 +133,7 @@ TEST_F(TabMouseWebTest, PreviousAndNextWrapAroundTheLayer)
     EXPECT_TRUE(slots_->bTabCycleHold);
     EXPECT_TRUE(waitFor([&] { return !slots_->bTabCycleHold; }, 3000));
     // One tab on the layer: nothing happens.
-    browser->iLayerTabCount[1] = 1;
+    browser->Slots.iLayerTabCount[1] = 1;
     slots_->btnNextTabClick(nullptr);
     EXPECT_EQ(slots_->iActivePanelNum, second);
 }
@@ -141,7 +141,7 @@ TEST_F(TabMouseWebTest, PreviousAndNextWrapAroundTheLayer)
 TEST_F(TabMouseWebTest, ThePointerFollowsTheMoveButtonOnlyFromTheTabRow)
 {
     browser->Prf.set(QStringLiteral("PtrAutoPos"), true);
-    TTabPanel *first = browser->TP[1];
+    TTabPanel *first = browser->Slots.TP[1];
     const QPoint onRow = first->mapToGlobal(QPoint(first->width() / 2, first->height() / 2));
     const QPoint onPage = slots_->Slot[1].EWB->mapToGlobal(QPoint(40, 40));
     // From the tab row: onto the button that moved with the active tab.
@@ -173,8 +173,8 @@ TEST_F(TabMouseWebTest, ATabDroppedOnALayerButtonReachesItsStandIn)
     const QPoint at = layer2->mapToGlobal(QPoint(layer2->width() / 2, layer2->height() / 2));
     QPoint local;
     EXPECT_EQ(slots_->TabDropTargetAt(at, local), layer2);
-    slots_->DropDraggedTabAt(browser->TP[second], at);
+    slots_->DropDraggedTabAt(browser->Slots.TP[second], at);
     EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("tabs: btnMasterPanelDragDrop")));
-    EXPECT_EQ(browser->iLayerTabCount[1], 3);
-    EXPECT_EQ(browser->TP[second]->iLayer, 1);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 3);
+    EXPECT_EQ(browser->Slots.TP[second]->iLayer, 1);
 }

@@ -74,7 +74,7 @@ protected:
     // right of where the title starts.
     void expectPanelPlacedOnActiveTab(const QString &what)
     {
-        TTabPanel *tab = browser->pGlobalActiveTP;
+        TTabPanel *tab = browser->Slots.pGlobalActiveTP;
         QWidget *portable = browser->pnlPortable;
         ASSERT_TRUE(tab && portable) << what.toStdString();
         ASSERT_EQ(portable->parentWidget(), tab) << what.toStdString();
@@ -122,7 +122,7 @@ TEST_F(TabPortableWebTest, ThePanelStaysClearOfTheCloseBoxAtEveryWindowWidth)
 TEST_F(TabPortableWebTest, ThePanelHidesOnceThePointerLeftTheTabRow)
 {
     activate(1);
-    TTabPanel *tab = browser->pGlobalActiveTP;
+    TTabPanel *tab = browser->Slots.pGlobalActiveTP;
     QWidget *master = browser->pnlMaster;
     ASSERT_TRUE(tab && master && browser->pnlPortable->isVisible());
     // On the tab row, over the tab's title, it stays; below the row, or over the add-tab
@@ -264,10 +264,10 @@ TEST_F(TabPortableWebTest, CloseSeveralOpensTheCloseMenuWhoseRowsClose)
     // "Close this menu" only hides it.
     press(menu()->Label[3]);
     EXPECT_FALSE(menu()->isVisible());
-    EXPECT_EQ(browser->iLayerTabCount[1], 2);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 2);
 
     // The second tab checked: the rows for checked and unchecked tabs join in.
-    browser->TP[second]->CheckBx->bChecked = true;
+    browser->Slots.TP[second]->CheckBx->bChecked = true;
     click(browser->pnlButtonCloseExcept);
     ASSERT_TRUE(menu()->isVisible());
     ASSERT_EQ(menu()->iItemCount, 5);
@@ -276,7 +276,7 @@ TEST_F(TabPortableWebTest, CloseSeveralOpensTheCloseMenuWhoseRowsClose)
     // "Close all AFTER this tab" closes the second tab.
     press(menu()->Panel[2]);
     EXPECT_FALSE(menu()->isVisible());
-    EXPECT_TRUE(waitFor([&] { return browser->iLayerTabCount[1] == 1; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return browser->Slots.iLayerTabCount[1] == 1; }, 5000));
     EXPECT_EQ(slots_->iActivePanelNum, 1);
 
     // A layer of one tab has nothing to close besides it: no pressed look, no menu.
@@ -308,7 +308,7 @@ TEST_F(TabPortableWebTest, ScrollDownHoldsTheScrollAndMoveButtonsSwitchTabs)
     ASSERT_TRUE(menu()->isVisible());
     press(browser->imageMoveRight);
     EXPECT_EQ(slots_->iActivePanelNum, second);
-    EXPECT_EQ(browser->pnlPortable->parentWidget(), browser->TP[second].data());
+    EXPECT_EQ(browser->pnlPortable->parentWidget(), browser->Slots.TP[second].data());
     browser->iTabMoveClickTicksLeft = -9;
     release(browser->imageMoveRight);
     EXPECT_EQ(browser->iTabMoveClickTicksLeft, 3);

@@ -64,7 +64,7 @@ protected:
         const int n = slots_->GetNextAvailablePanel();
         if (n == 0)
             return 0;
-        slots_->CreateNextWBandNavIt(browser->iActiveLayer, n, trustLevel, false, QString(), true,
+        slots_->CreateNextWBandNavIt(browser->Slots.iActiveLayer, n, trustLevel, false, QString(), true,
                                      server.url(path).toString(), QString(), QString(), QString(), QString(), false, 0,
                                      false, false);
         return n;
@@ -86,14 +86,14 @@ TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
 {
     const QList<QPair<int, int>> firstTabs = { { 1, 1 }, { 31, 2 }, { 32, 3 } };
     for (const auto &[slot, layer] : firstTabs) {
-        TTabPanel *tp = browser->TP[slot];
+        TTabPanel *tp = browser->Slots.TP[slot];
         ASSERT_TRUE(tp) << slot;
         EXPECT_EQ(tp->objectName(), QStringLiteral("TP") + QString::number(slot));
         EXPECT_EQ(tp->iLayer, layer);
         EXPECT_EQ(tp->iTabIndex, 0);
         EXPECT_TRUE(tp->bIsActiveTab); // each layer remembers its one tab
         EXPECT_EQ(tp->isVisible(), layer == 1);
-        EXPECT_EQ(browser->iLayerTabCount[layer], 1);
+        EXPECT_EQ(browser->Slots.iLayerTabCount[layer], 1);
         ASSERT_TRUE(slots_->Slot[slot].EWB);
         EXPECT_EQ(slots_->Slot[slot].EWB->Tag, slot);
         ASSERT_TRUE(slots_->Slot[slot].SecurityManager);
@@ -102,14 +102,14 @@ TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
         ASSERT_TRUE(slots_->lblLayerButton[layer]);
         EXPECT_TRUE(slots_->lblLayerButton[layer]->isHidden()) << layer;
     }
-    EXPECT_EQ(browser->iActiveLayer, 1);
+    EXPECT_EQ(browser->Slots.iActiveLayer, 1);
     EXPECT_EQ(slots_->iActivePanelNum, 1);
-    EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[1]);
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP, browser->Slots.TP[1]);
     EXPECT_EQ(slots_->sActiveTPName[2], QStringLiteral("TP31"));
     // Slots 2 to 30 wait with a hidden blank browser and a security manager, no tab and no
     // page handlers.
     for (int n = 2; n <= 30; ++n) {
-        EXPECT_FALSE(browser->TP[n]);
+        EXPECT_FALSE(browser->Slots.TP[n]);
         ASSERT_TRUE(slots_->Slot[n].EWB) << n;
         ASSERT_TRUE(slots_->Slot[n].PnlWB);
         EXPECT_TRUE(slots_->Slot[n].PnlWB->isHidden());
@@ -136,15 +136,15 @@ TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
     EXPECT_EQ(slots_->Slot[2].SecurityManager.get(), preparedManager);
     EXPECT_TRUE(prepared->OnBeforeNavigate2); // its page events are bound now
 
-    TTabPanel *tp = browser->TP[2];
+    TTabPanel *tp = browser->Slots.TP[2];
     ASSERT_TRUE(tp);
     EXPECT_EQ(tp->iLayer, 1);
     EXPECT_EQ(tp->iTabIndex, 1);
     EXPECT_EQ(tp->iTrustLevel, 3); // the default level for new tabs
-    EXPECT_EQ(browser->iLayerTabCount[1], 2);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 2);
     EXPECT_EQ(slots_->iActivePanelNum, 2);
     EXPECT_TRUE(tp->bIsActiveTab);
-    EXPECT_FALSE(browser->TP[1]->bIsActiveTab);
+    EXPECT_FALSE(browser->Slots.TP[1]->bIsActiveTab);
     EXPECT_TRUE(slots_->Slot[2].PnlWB->isVisible());
     EXPECT_FALSE(slots_->Slot[1].PnlWB->isVisible());
     EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
@@ -153,8 +153,8 @@ TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
     EXPECT_EQ(slots_->lblLayerButton[1]->text(), QStringLiteral("2"));
     // The strip: the tabs side by side from x = 2, the last one ending at the add-tab button.
     const int masterWidth = browser->pnlMaster->width();
-    EXPECT_EQ(browser->TP[1]->x(), 2);
-    EXPECT_EQ(tp->x(), 2 + browser->TP[1]->width());
+    EXPECT_EQ(browser->Slots.TP[1]->x(), 2);
+    EXPECT_EQ(tp->x(), 2 + browser->Slots.TP[1]->width());
     EXPECT_EQ(tp->x() + tp->width(), masterWidth - 22); // the add-tab button is 22 wide
     EXPECT_EQ(browser->pnlAddTab->x(), masterWidth - 22);
     EXPECT_GE(tp->width(), 323); // the active tab's least width
@@ -176,22 +176,22 @@ TEST_F(TabsWebTest, LayerKeyCyclesTheLayersAndEachKeepsItsActiveTab)
     const QList<QPair<int, int>> cycle = { { 2, 31 }, { 3, 32 }, { 1, 2 } };
     for (const auto &[layer, slot] : cycle) {
         QTest::keyClick(browser, Qt::Key_F3, Qt::ControlModifier);
-        EXPECT_EQ(browser->iActiveLayer, layer);
+        EXPECT_EQ(browser->Slots.iActiveLayer, layer);
         EXPECT_EQ(slots_->iActivePanelNum, slot) << layer;
         for (int n : { 1, 2, 31, 32 }) {
-            TTabPanel *tp = browser->TP[n];
+            TTabPanel *tp = browser->Slots.TP[n];
             EXPECT_EQ(tp->isVisible(), tp->iLayer == layer) << "layer " << layer << " tab " << n;
             EXPECT_EQ(slots_->Slot[n].PnlWB->isVisible(), n == slot) << "layer " << layer << " panel " << n;
         }
     }
     // Back on layer 1 the tab that was active there is active again.
-    EXPECT_TRUE(browser->TP[2]->bIsActiveTab);
-    EXPECT_FALSE(browser->TP[1]->bIsActiveTab);
+    EXPECT_TRUE(browser->Slots.TP[2]->bIsActiveTab);
+    EXPECT_FALSE(browser->Slots.TP[1]->bIsActiveTab);
     EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
 
     // The layer hints list each layer's pages.
-    browser->TP[1]->TitleLabel->setCaption(QStringLiteral("Start"));
-    browser->TP[2]->TitleLabel->setCaption(QStringLiteral("Page One"));
+    browser->Slots.TP[1]->TitleLabel->setCaption(QStringLiteral("Start"));
+    browser->Slots.TP[2]->TitleLabel->setCaption(QStringLiteral("Page One"));
     slots_->AssembleLAYERHintStringsProc();
     EXPECT_EQ(ControlHint(browser->btnMasterPanel1), QStringLiteral("Pages on Layer 1 - \r\r - Start\r - Page One"));
     EXPECT_EQ(ControlHint(browser->btnMasterPanel2), QStringLiteral(" (no pages on layer 2) "));
@@ -203,8 +203,8 @@ TEST_F(TabsWebTest, ActivationCarriesTheAddressBarAndTheCaption)
     ASSERT_EQ(openTab(QStringLiteral("/two")), 3);
     ASSERT_TRUE(loaded(2, QStringLiteral("/one")));
     ASSERT_TRUE(loaded(3, QStringLiteral("/two")));
-    browser->TP[2]->TitleLabel->setCaption(QStringLiteral("Page One"));
-    browser->TP[3]->TitleLabel->setCaption(QStringLiteral("Page Two"));
+    browser->Slots.TP[2]->TitleLabel->setCaption(QStringLiteral("Page One"));
+    browser->Slots.TP[3]->TitleLabel->setCaption(QStringLiteral("Page Two"));
 
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 2, true);
     EXPECT_EQ(slots_->iActivePanelNum, 2);
@@ -217,14 +217,14 @@ TEST_F(TabsWebTest, ActivationCarriesTheAddressBarAndTheCaption)
     EXPECT_FALSE(slots_->Slot[3].PnlWB->isVisible());
     // The floating tab-button panel rides on the active tab, left of its check box.
     ASSERT_TRUE(browser->pnlPortable);
-    EXPECT_EQ(browser->pnlPortable->parentWidget(), browser->TP[2].data());
+    EXPECT_EQ(browser->pnlPortable->parentWidget(), browser->Slots.TP[2].data());
     EXPECT_TRUE(browser->pnlPortable->isVisible());
 
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 3, false);
     EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/two")).toString());
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Corvalon - Page Two     (tester)"));
-    EXPECT_TRUE(browser->TP[3]->CloseBtnImage->isVisible());
-    EXPECT_FALSE(browser->TP[2]->CloseBtnImage->isVisible());
+    EXPECT_TRUE(browser->Slots.TP[3]->CloseBtnImage->isVisible());
+    EXPECT_FALSE(browser->Slots.TP[2]->CloseBtnImage->isVisible());
     EXPECT_FALSE(browser->pnlPortable->isVisible());
 
     // A blank tab (the first tab of layer 2) clears the address bar and the caption.
@@ -245,7 +245,7 @@ TEST_F(TabsWebTest, ActivationCarriesTheAddressBarAndTheCaption)
     slots_->MakeTabActiveTabAndSetiActivePageNDX(2, 31, false);
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 9, false);
     EXPECT_EQ(slots_->iActivePanelNum, 2);
-    EXPECT_EQ(browser->pGlobalActiveTP, browser->TP[2]);
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP, browser->Slots.TP[2]);
 }
 
 // The previous- and next-tab commands show the floating panel's move buttons on the new active
@@ -293,7 +293,7 @@ TEST_F(TabsWebTest, ClickingATabButtonActivatesItsTabThroughTheWindow)
     ASSERT_TRUE(loaded(3, QStringLiteral("/two")));
     ASSERT_EQ(slots_->iActivePanelNum, 3);
 
-    TTabPanel *tab = browser->TP[2];
+    TTabPanel *tab = browser->Slots.TP[2];
     const QPoint middle(tab->width() / 2, tab->height() / 2);
     QTest::mousePress(tab, Qt::LeftButton, Qt::NoModifier, middle);
     QTest::mouseRelease(tab, Qt::LeftButton, Qt::NoModifier, middle);
@@ -392,14 +392,14 @@ TEST_F(TabsWebTest, LayerButtonsHideAndShowByKeyAndTellTheLayerAndMissingTabs)
     QTest::keyClick(browser, Qt::Key_F3, Qt::ControlModifier);
     EXPECT_FALSE(browser->pnlLayerPanel->isHidden());
     EXPECT_EQ(prf(QStringLiteral("lbts")), QStringLiteral("1"));
-    EXPECT_EQ(browser->iActiveLayer, 2);
+    EXPECT_EQ(browser->Slots.iActiveLayer, 2);
     TNotifyPanel *notify = browser->MasterTimer->notify.pnlNotify;
     ASSERT_TRUE(notify);
     EXPECT_EQ(notify->Caption(), QStringLiteral("Working on 3D Layer 2"));
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iNotifyPanelTicksLeft), 175);
     // A middle press on a layer button switches nothing.
     slots_->LayerButtonMouseDown(browser->btnMasterPanel1, Qt::MiddleButton);
-    EXPECT_EQ(browser->iActiveLayer, 2);
+    EXPECT_EQ(browser->Slots.iActiveLayer, 2);
 
     // The request for more tabs than are free waits for the layer's notice to go.
     browser->MasterTimer->ShowNotifyPanel(false, 0, 9, QString());

@@ -33,9 +33,9 @@ protected:
         writePrefs(prefs);
         create();
         browser->show();
-        for (int i = 0; i < 300 && browser->bStartingUp; ++i)
+        for (int i = 0; i < 300 && browser->Run.bStartingUp; ++i)
             tick();
-        browser->bStartingUp = false;
+        browser->Run.bStartingUp = false;
         ensureSlotOne();
         // The keys, wheel and clicks go through the application message hook, as after the
         // second start-up stage.
@@ -48,14 +48,14 @@ protected:
     {
         TTabSlotsModule &tabSlots = *browser->TabSlots;
         wb = tabSlots.Slot[1].EWB;
-        tp = browser->TP[1];
+        tp = browser->Slots.TP[1];
         if (!wb || !tp) {
             tp = new TTabPanel(browser);
             tp->iSlot = 1;
             tp->iLayer = 1;
             tp->iTabIndex = 0;
             tp->iTrustLevel = 3;
-            browser->TP[1] = tp;
+            browser->Slots.TP[1] = tp;
             wb = new TEmbeddedWB(browser);
             wb->Tag = 1;
             wb->resize(800, 600);
@@ -64,9 +64,9 @@ protected:
             tabSlots.BindPageEvents(wb);
         }
         tabSlots.iActivePanelNum = 1;
-        browser->pGlobalActiveTP = tp;
-        browser->pGlobalActiveTabsWB = wb;
-        browser->iLayerTabCount[1] = qMax(1, browser->iLayerTabCount[1]);
+        browser->Slots.pGlobalActiveTP = tp;
+        browser->Slots.pGlobalActiveTabsWB = wb;
+        browser->Slots.iLayerTabCount[1] = qMax(1, browser->Slots.iLayerTabCount[1]);
     }
 
     // Serves "/one", "/two", ... as pages titled "Page One", "Page Two", ...
@@ -105,7 +105,7 @@ protected:
         const int n = tabSlots.GetNextAvailablePanel();
         if (n == 0)
             return 0;
-        tabSlots.CreateNextWBandNavIt(browser->iActiveLayer, n, 0, false, QString(), true, url(path), QString(),
+        tabSlots.CreateNextWBandNavIt(browser->Slots.iActiveLayer, n, 0, false, QString(), true, url(path), QString(),
                                       QString(), QString(), QString(), false, 0, false, false);
         if (!wait)
             return n;
@@ -117,7 +117,7 @@ protected:
     }
 
     // The position of a slot's tab on its layer, -1 when the slot has no tab.
-    int position(int slot) const { return browser->TP[slot] ? browser->TP[slot]->iTabIndex : -1; }
+    int position(int slot) const { return browser->Slots.TP[slot] ? browser->Slots.TP[slot]->iTabIndex : -1; }
 
     TestHttpServer server;
     QPointer<TEmbeddedWB> wb;

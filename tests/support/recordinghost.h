@@ -54,9 +54,9 @@ public:
         if (!activateTabs)
             return;
         for (int s = 1; s <= 32; ++s)
-            if (TP[s])
-                TP[s]->bIsActiveTab = s == slot;
-        pGlobalActiveTP = GetTabPanelFromPanelNumFunc(slot);
+            if (Slots.TP[s])
+                Slots.TP[s]->bIsActiveTab = s == slot;
+        Slots.pGlobalActiveTP = GetTabPanelFromPanelNumFunc(slot);
     }
     void AdjustTabSizesForActiveLayer() override { calls << QStringLiteral("AdjustTabSizesForActiveLayer"); }
     void AdjustPageTabSizeProc(int, int) override { }
@@ -72,7 +72,7 @@ public:
     }
     TTabPanel *GetTabPanelFromPanelNumFunc(int slot) override
     {
-        return slot >= 1 && slot <= 32 ? TP[slot].data() : nullptr;
+        return slot >= 1 && slot <= 32 ? Slots.TP[slot].data() : nullptr;
     }
     QWidget *GetWBFromPanelNumFunc(int) override { return browser; }
     int LayerPanelAdjWidthFunc() override { return 0; }

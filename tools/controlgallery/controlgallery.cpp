@@ -50,7 +50,7 @@ public:
     void MakeTabActiveTabAndSetiActivePageNDX(int, int slot, bool, bool, bool) override
     {
         for (int s = 1; s <= 32; ++s) {
-            TTabPanel *tab = TP[s];
+            TTabPanel *tab = Slots.TP[s];
             if (!tab)
                 continue;
             const bool active = s == slot;
@@ -58,7 +58,7 @@ public:
             tab->ButtonImage->setVisible(!active);
             tab->setColor(active ? QColor(255, 255, 255) : QColor(255, 255, 0));
             if (active) {
-                pGlobalActiveTP = tab;
+                Slots.pGlobalActiveTP = tab;
                 tab->CheckBx->show();
                 tab->CloseBtnImage->show();
                 tab->setTitleWidth(tab->CheckBx->x() - 52);
@@ -70,20 +70,20 @@ public:
     void HideAllUncheckedTabPanelCheckBoxes() override
     {
         for (int s = 1; s <= 32; ++s)
-            if (TTabPanel *tab = TP[s]; tab && !tab->bIsActiveTab && !tab->CheckBx->bChecked)
+            if (TTabPanel *tab = Slots.TP[s]; tab && !tab->bIsActiveTab && !tab->CheckBx->bChecked)
                 tab->CheckBx->hide();
     }
 
     void HideAllTabPanelCloseButtons() override
     {
         for (int s = 1; s <= 32; ++s)
-            if (TTabPanel *tab = TP[s]; tab && !tab->bIsActiveTab)
+            if (TTabPanel *tab = Slots.TP[s]; tab && !tab->bIsActiveTab)
                 tab->CloseBtnImage->hide();
     }
 
     void Closethistab2Click(QObject *) override
     {
-        if (TTabPanel *tab = pGlobalActiveTP)
+        if (TTabPanel *tab = Slots.pGlobalActiveTP)
             say(QStringLiteral("Close tab %1 (%2)").arg(tab->iSlot).arg(tab->TitleLabel->Caption().trimmed()));
     }
 
@@ -184,7 +184,7 @@ int main(int argc, char **argv)
     masterPal.setColor(QPalette::Window, QColor(90, 100, 115));
     pnlMaster->setPalette(masterPal);
     host.pnlMaster = pnlMaster;
-    host.iLayerTabCount[1] = 8;
+    host.Slots.iLayerTabCount[1] = 8;
     const int widths[] = { 323, 90, 75, 60, 50, 40, 30, 22 };
     const char *titles[] = {
         "Corvalon start page & news", "Weather in the valley", "Library catalogue", "Mail", "Maps", "Radio", "Docs", "X"
@@ -199,7 +199,7 @@ int main(int argc, char **argv)
         tab->iLayer = 1;
         tab->iTabIndex = i;
         tab->sURL = QStringLiteral("https://example.org/page%1").arg(slot);
-        host.TP[slot] = tab;
+        host.Slots.TP[slot] = tab;
         tab->iTabWidth = widths[i];
         tab->bUseTabWidth = true;
         tab->setGeometry(x, 0, widths[i], 31);
@@ -210,16 +210,16 @@ int main(int argc, char **argv)
         tab->show();
         x += widths[i] + 1;
     }
-    host.TP[2]->ChangeRediZevUtatusTo(nullptr, true);
-    host.TP[3]->CheckBx->bChecked = true;
-    host.TP[3]->AdjustTabPanelControlMetrics();
-    host.TP[3]->CheckBx->show();
+    host.Slots.TP[2]->ChangeRediZevUtatusTo(nullptr, true);
+    host.Slots.TP[3]->CheckBx->bChecked = true;
+    host.Slots.TP[3]->AdjustTabPanelControlMetrics();
+    host.Slots.TP[3]->CheckBx->show();
     host.MakeTabActiveTabAndSetiActivePageNDX(1, 1, true, true, true);
     // A hot tab and a loading tab.
-    host.TP[2]->MakeTabPanelHotPanel(2);
-    host.TP[4]->ProgressInd->resize(host.TP[4]->ProgressInd->width(), 6);
-    host.TP[4]->ProgressInd->show();
-    host.TP[4]->ButtonImage->setPicture(ControlPicture(QStringLiteral("imageNavigateWarning")));
+    host.Slots.TP[2]->MakeTabPanelHotPanel(2);
+    host.Slots.TP[4]->ProgressInd->resize(host.Slots.TP[4]->ProgressInd->width(), 6);
+    host.Slots.TP[4]->ProgressInd->show();
+    host.Slots.TP[4]->ButtonImage->setPicture(ControlPicture(QStringLiteral("imageNavigateWarning")));
 
     auto *wbPanel = new TWBPanel(pnlMaster);
     wbPanel->iSlot = 1;
