@@ -160,6 +160,10 @@ void TfrmBrowser::BuildForm()
     // The downloads code shows its state in these controls.
     Downloads->Controls = TDownloadsControls { btnDownloadMgr, EnableDownloadManager1, cbUseCorvalDLMgr, edFolderDLMgr,
                                                cmbDLMgrExcludedDomains, pnlPlaylistRight, pnlMaster };
+    // The gesture actions read these controls; the switches show in the nine boxes.
+    Gestures->Controls = TMouseGesturesControls { btnBack, btnFwd, pnlSecureIcon, imageNewTabHome,
+                                                  { cbxGoBack, cbxGoFwd, cbxGoTop, cbxGoBottom, cbxNewTab,
+                                                    cbxCloseTab, cbxNextTab, cbxPreviousTab, cbxHomePage } };
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
 }

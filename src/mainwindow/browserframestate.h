@@ -104,18 +104,6 @@ struct TBrowserFrameState
     qint64 dwSysBtnDownTick = 0; // when a title-bar picture was pressed (monotonic ms)
     bool bCloseThenRelaunchSameTabs = false; // [prf] URRlncOCl: reopen the tabs of the last close
 
-    // --- Mouse gestures: the nine cgst* switches (whether gestures are on at all, [prf] gestops,
-    // is kept by the master timer's modal bracket, which resets a gesture in progress).
-    bool bGestGoBack = false;
-    bool bGestGoFwd = false;
-    bool bGestGoTop = false;
-    bool bGestGoBottom = false;
-    bool bGestNewTab = false;
-    bool bGestCloseTab = false;
-    bool bGestNextTab = false;
-    bool bGestPreviousTab = false;
-    bool bGestHomePage = false;
-
     // --- Hand-over and tab close.
     bool bTabClosedByClick = false;
 

@@ -1,6 +1,6 @@
-// Mouse gestures over the page: the stroke record fed by the mouse, the trail drawn over the
-// page, the nine gesture actions, and the colour buttons of the appearance preferences (the
-// title-bar, border, font and gesture-trail colours, with the screen eyedropper).
+// The page watch that feeds the mouse gestures (mousegestures.cpp) and the page moves, and the
+// colour buttons of the appearance preferences (the title-bar, border, font and gesture-trail
+// colours, with the screen eyedropper).
 //
 // A stroke is drawn with the left button held over the active tab's page, or with the right
 // button. The page view's surface (its focus proxy, the widget the engine takes the mouse
@@ -40,61 +40,6 @@ const QString kPrf = QStringLiteral("prf");
 constexpr int kDefaultGestureTrailColor = 14386765;
 
 } // namespace
-
-// The trail of the stroke being drawn, painted over the page view; the mouse goes through it.
-class TGestureTrailOverlay : public QWidget
-{
-public:
-    explicit TGestureTrailOverlay(QWidget *parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("GestureTrailOverlay"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-    // Draws the segment from `from` to `to` (page points) in `color` over `view`.
-    void addSegment(QWidget *view, const QPoint &from, const QPoint &to, const QColor &color)
-    {
-        if (!view)
-            return;
-        if (parentWidget() != view) {
-            setParent(view);
-            m_segments.clear();
-        }
-        setGeometry(view->rect());
-        m_color = color;
-        m_segments.append(QLine(from, to));
-        if (!isVisible())
-            show();
-        raise();
-        update();
-    }
-
-    void clear()
-    {
-        m_segments.clear();
-        hide();
-    }
-
-    const QList<QLine> &segments() const { return m_segments; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(m_color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawLines(m_segments);
-    }
-
-private:
-    QList<QLine> m_segments;
-    QColor m_color;
-};
 
 // Watches the main window's mouse moves (handed to the page-move handler), the active page
 // view's surface for the right button's strokes, and ends a running eyedropper pick on the next
@@ -152,7 +97,7 @@ public:
         case QEvent::MouseButtonPress:
             m_swallowMenu = false;
             if (mouse->button() == Qt::LeftButton) {
-                m_browser.LeftButtonStrokeStart(p, mouse->globalPosition().toPoint());
+                m_browser.Gestures->LeftButtonStrokeStart(p, mouse->globalPosition().toPoint());
                 return false;
             }
             if (mouse->button() != Qt::RightButton || !m_browser.MasterTimer->bracket.bGesturesOn)
@@ -161,26 +106,26 @@ public:
             m_pressGlobal = mouse->globalPosition();
             m_pressModifiers = mouse->modifiers();
             m_stroke = true;
-            m_browser.GestureStrokeStart(p);
+            m_browser.Gestures->GestureStrokeStart(p);
             return true;
         case QEvent::MouseMove:
-            m_browser.ClassifyPageMouseMove(p);
+            m_browser.Gestures->ClassifyPageMouseMove(p);
             if (!(mouse->buttons() & Qt::RightButton)) {
                 m_stroke = false;
                 m_browser.MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
                 return false;
             }
-            m_browser.GestureStrokeMove(p, true);
+            m_browser.Gestures->GestureStrokeMove(p, true);
             return true;
         case QEvent::MouseButtonRelease: {
             if (mouse->button() == Qt::LeftButton) {
-                m_browser.LeftButtonStrokeEnd(p, mouse->globalPosition().toPoint());
+                m_browser.Gestures->LeftButtonStrokeEnd(p, mouse->globalPosition().toPoint());
                 return false;
             }
             if (mouse->button() != Qt::RightButton || !m_stroke)
                 return false;
             m_stroke = false;
-            if (m_browser.GestureStrokeEnd(p)) {
+            if (m_browser.Gestures->GestureStrokeEnd(p)) {
                 // The master timer gives the page the focus back as a click away from the
                 // stroke would (the released button never reached the page).
                 if (!m_browser.PointIsInAnyVisibleOverlayPanels(mouse->globalPosition().toPoint()))
@@ -226,7 +171,6 @@ private:
 
 void TfrmBrowser::BuildGestures()
 {
-    m_gestureOverlay = new TGestureTrailOverlay(this);
     m_gestureFilter = new TGesturePageFilter(*this);
     qApp->installEventFilter(m_gestureFilter);
 
@@ -263,176 +207,6 @@ void TfrmBrowser::BuildGestures()
     button(f, btnDefaultGestColor, "btnDefaultGestColor", QStringLiteral(" Default "), cbxHomePage->x() + 116, gy, 60);
 
     BuildPageMoveLabels();
-}
-
-// --- The stroke.
-
-TGestDir TfrmBrowser::ClassifyPageMouseMove(const QPoint &p)
-{
-    iLastMoveClass = gestureMoves.Classify(p);
-    return iLastMoveClass;
-}
-
-bool TfrmBrowser::PointIsOnActivePage(const QPoint &p) const
-{
-    const QWidget *view = Slots.pGlobalActiveTabsWB;
-    return view && p.x() > 0 && p.y() > 0 && p.x() < view->width() && p.y() < view->height();
-}
-
-void TfrmBrowser::ClearGestureTrail()
-{
-    if (m_gestureOverlay)
-        m_gestureOverlay->clear();
-}
-
-void TfrmBrowser::GestureStrokeStart(const QPoint &p)
-{
-    if (!MasterTimer->bracket.bGesturesOn || bModalUIUp || !PointIsOnActivePage(p))
-        return;
-    MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
-    MasterTimer->bracket.gestureTrail.Start(p);
-    gestureMoves.ptLastMove = p;
-    ptLastDrawn = p;
-    ClearGestureTrail();
-    if (MasterTimer->notify.iNotifyLevel > 0)
-        MasterTimer->ShowNotifyPanel(false, 0, 0, QString());
-}
-
-void TfrmBrowser::GestureStrokeMove(const QPoint &p, bool isGesture)
-{
-    TGestureTrail &trail = MasterTimer->bracket.gestureTrail;
-    if (!MasterTimer->bracket.bGesturesOn || !PointIsOnActivePage(p))
-        return;
-    if (bNoGestureThisDrag || !isGesture) {
-        // Not a gesture (a drag that selects text or works a control has said so for the rest of
-        // the drag): the record is reset and the trail goes.
-        MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
-        ClearGestureTrail();
-        return;
-    }
-    if (!trail.Started() || bModalUIUp) {
-        MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
-        trail.Start(p);
-        ptLastDrawn = p;
-        return;
-    }
-    const bool draw = trail.Record(p, iLastMoveClass);
-    if (draw)
-        GuardedStep([&] {
-            m_gestureOverlay->addSegment(Slots.pGlobalActiveTabsWB, ptLastDrawn, p, colorFromPlatformInt(iGestureTrailColor));
-        });
-    ptLastDrawn = p;
-}
-
-void TfrmBrowser::LeftButtonStrokeStart(const QPoint &p, const QPoint &globalPos)
-{
-    auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
-    if (!wb || !MasterTimer->bracket.bGesturesOn || bModalUIUp)
-        return;
-    const int bar = wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    if (!PointInPageExcludingScrollBars(p, wb->size(), bar) || PointIsInAnyVisibleOverlayPanels(globalPos))
-        return;
-    GestureStrokeStart(p);
-}
-
-void TfrmBrowser::LeftButtonStrokeEnd(const QPoint &p, const QPoint &globalPos)
-{
-    auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
-    const int bar = wb ? wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-    if (!wb || !PointInPageExcludingScrollBars(p, wb->size(), bar)) {
-        MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
-        bNoGestureThisDrag = false;
-        ClearGestureTrail();
-        return;
-    }
-    // After a drawn stroke the master timer replays the released click away from the page.
-    if (GestureStrokeEnd(p) && !PointIsInAnyVisibleOverlayPanels(globalPos))
-        MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, 1);
-}
-
-bool TfrmBrowser::GestureStrokeEnd(const QPoint &p)
-{
-    bool ran = false;
-    if (MasterTimer->bracket.bGesturesOn && MasterTimer->Ticks(&TCountdowns::iPopUserClickTicksLeft) < 0) {
-        bGestureEnding = true;
-        if (PointIsOnActivePage(p))
-            ran = RecognizeAndRunGesture();
-        bGestureEnding = false;
-    }
-    MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
-    bNoGestureThisDrag = false;
-    ClearGestureTrail();
-    return ran;
-}
-
-bool TfrmBrowser::RecognizeAndRunGesture()
-{
-    TGestureTrail &trail = MasterTimer->bracket.gestureTrail;
-    const bool drawn = trail.AnyDirection();
-    try {
-        const TGestureSwitches switches = { bGestGoBack, bGestGoFwd,   bGestGoTop,       bGestGoBottom, bGestCloseTab,
-                                            bGestNewTab, bGestNextTab, bGestPreviousTab, bGestHomePage };
-        const TGestureId id = RecognizeGesture(trail, switches);
-        if (id == GestNone)
-            return drawn;
-        if (auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data()))
-            wb->ExecWB(OLECMDID_CLEARSELECTION, OLECMDEXECOPT_DONTPROMPTUSER);
-        MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
-        RunGestureAction(GestureAction(id));
-    } catch (...) { }
-    return drawn;
-}
-
-void TfrmBrowser::RunGestureAction(int action)
-{
-    MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 100);
-    MasterTimer->ShowNotifyPanel(true, 23, 5, QLatin1String(GestureActionName(action)));
-    switch (action) {
-    case 1:
-        PostKeystrokeEx32(Qt::Key_Home, Qt::ControlModifier, false);
-        break;
-    case 2:
-        PostKeystrokeEx32(Qt::Key_End, Qt::ControlModifier, false);
-        break;
-    case 3:
-        if ((btnBack && btnBack->isEnabled()) || (pnlSecureIcon && pnlSecureIcon->isVisible()))
-            TabSlots->btnBackClick(pGestureSender);
-        else
-            TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(pShortcutSender);
-        break;
-    case 4:
-        if (btnFwd && btnFwd->isEnabled())
-            TabSlots->btnFwdClick(pGestureSender);
-        break;
-    case 5:
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        GuardedStep([&] { Closethistab2Click(pGestureSender); });
-        QApplication::restoreOverrideCursor();
-        break;
-    case 6:
-        Navigation->btnBlankTabMouseDown(nullptr, Qt::LeftButton);
-        MasterTimer->Arm(&TCountdowns::iAddressFocusTicksLeft, 30);
-        break;
-    case 7:
-        TabSlots->btnNextTabClick(pShortcutSender);
-        break;
-    case 8:
-        TabSlots->btnPreviousTabClick(pShortcutSender);
-        break;
-    case 9:
-        Navigation->btnBlankTabMouseDown(imageNewTabHome, Qt::LeftButton);
-        break;
-    default:
-        break;
-    }
-}
-
-void TfrmBrowser::EnableGestureCheckboxes(bool enable)
-{
-    for (QCheckBox *box : { cbxGoBack, cbxGoFwd, cbxGoTop, cbxGoBottom, cbxNewTab, cbxCloseTab, cbxNextTab,
-                            cbxPreviousTab, cbxHomePage })
-        if (box)
-            box->setEnabled(enable);
 }
 
 // --- The colour buttons.

@@ -133,17 +133,17 @@ bool TfrmBrowser::LinkPreviewShowing() const
 void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::MouseButtons buttons,
                                 Qt::KeyboardModifiers modifiers)
 {
-    if (Run.bShuttingDown || bGestureEnding || !MasterTimer)
+    if (Run.bShuttingDown || Gestures->bGestureEnding || !MasterTimer)
         return;
     // The taskbar at a screen edge belongs to the desktop's window manager here; it shows the
     // taskbar itself.
     if (bTabButtonMouseDown || bMaxWorkSpace)
         return;
-    ClassifyPageMouseMove(p);
+    Gestures->ClassifyPageMouseMove(p);
 
     TMasterTimerState &state = MasterTimer->state;
     const bool gesturesOn = MasterTimer->bracket.bGesturesOn;
-    const bool inPage = PointIsOnActivePage(p);
+    const bool inPage = Gestures->PointIsOnActivePage(p);
     const bool hover = !(buttons & Qt::LeftButton);
     const qint64 now = MasterTimer->input.monotonicMs();
     Tfrm3DNavigator *pad = m_pad.data();
@@ -173,8 +173,8 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         // The left button is held: over the flagger or the navigator pad it works them (the pad's
         // skid pad scrolls below); over the page the stroke may be a gesture.
         bLeftButtonUp = false;
-        if (ptLastDrawn.x() <= 0 && ptLastDrawn.y() <= 0)
-            ptLastDrawn = p;
+        if (Gestures->ptLastDrawn.x() <= 0 && Gestures->ptLastDrawn.y() <= 0)
+            Gestures->ptLastDrawn = p;
         if (onPad || under(pnlFlagger, globalPos)) {
             if (MasterTimer->Ticks(&TCountdowns::i3DNavHoverTicks) < 0)
                 MasterTimer->Arm(&TCountdowns::i3DNavHoverTicks, 0);
@@ -189,7 +189,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
             const int bar = wb ? wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
             if (gesturesOn && wb && bTitleBarActive && !bModalUIUp &&
                 PointInPageExcludingScrollBars(p, wb->size(), bar))
-                GestureStrokeMove(p, LeftDragIsGesture(modifiers));
+                Gestures->GestureStrokeMove(p, LeftDragIsGesture(modifiers));
             return;
         }
     }
@@ -293,7 +293,7 @@ bool TfrmBrowser::NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons
         iSkidPadSpan = pagemoves::kNavSkidPadSpan;
         iSkidPadLastPos = iNavSkidPadAnchor;
     }
-    if (iLastMoveClass != DirUp && iLastMoveClass != DirDown)
+    if (Gestures->iLastMoveClass != DirUp && Gestures->iLastMoveClass != DirDown)
         return false;
     const int pos = globalPos.y() - skid.top();
     if (pos == iSkidPadLastPos)
@@ -329,7 +329,7 @@ bool TfrmBrowser::BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons bu
     const int pos = globalPos.x() - skid.left();
     if (iSkidPadAnchor == -1)
         iSkidPadAnchor = iSkidPadLastPos = pos;
-    if ((iLastMoveClass == DirLeft || iLastMoveClass == DirRight) && pos != iSkidPadLastPos) {
+    if ((Gestures->iLastMoveClass == DirLeft || Gestures->iLastMoveClass == DirRight) && pos != iSkidPadLastPos) {
         const int step = pagemoves::BottomSkidPadStep(pos - iSkidPadLastPos, SkidPadRange(), buttons & Qt::RightButton);
         iSkidPadLastPos = pos;
         if (step != 0)
@@ -432,7 +432,7 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
         }
         // The element of the top document: a frame when the element lies inside one.
         const QString tag = info.frames.isEmpty() ? info.tag : info.frames.first().tag;
-        const bool moved = pagemoves::HoverPointMoved(p, ptLastDrawn);
+        const bool moved = pagemoves::HoverPointMoved(p, Gestures->ptLastDrawn);
         if (moved)
             dwHoverStartTick = now;
 
@@ -462,11 +462,11 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
             }
         }
         const QString statusText = lblStatusText ? lblStatusText->text() : QString();
-        if (!previewReset && pagemoves::HoverPointSteady(p, ptLastDrawn) && tag == sLastTagUnderMouse &&
+        if (!previewReset && pagemoves::HoverPointSteady(p, Gestures->ptLastDrawn) && tag == sLastTagUnderMouse &&
             statusText == sLastStatusTextSeen)
             return; // nothing changed
 
-        ptLastDrawn = p;
+        Gestures->ptLastDrawn = p;
         sLastTagUnderMouse = tag;
         sLastStatusTextSeen = statusText;
         bHRefIsHTTP = false;
@@ -530,7 +530,7 @@ void TfrmBrowser::AfterPageLookUp(const QPoint &p)
 
 bool TfrmBrowser::LeftDragIsGesture(Qt::KeyboardModifiers modifiers)
 {
-    if (bNoGestureThisDrag)
+    if (Gestures->bNoGestureThisDrag)
         return false;
     if (modifiers == Qt::ControlModifier)
         return true;
@@ -550,12 +550,12 @@ bool TfrmBrowser::LeftDragIsGesture(Qt::KeyboardModifiers modifiers)
             gesture = true;
             break;
         case TDragKind::NotGesture:
-            bNoGestureThisDrag = true;
+            Gestures->bNoGestureThisDrag = true;
             break;
         case TDragKind::GestureUnlessSelecting:
             // The page's selection as the engine keeps it: the clipboard is left alone.
             gesture = wb->SelectedText().trimmed().isEmpty();
-            bNoGestureThisDrag = !gesture;
+            Gestures->bNoGestureThisDrag = !gesture;
             break;
         }
     });

@@ -281,11 +281,11 @@ void TfrmBrowser::ApplySettingsToControls()
     MasterTimer->bracket.bGesturesOn = gesturesOn;
     setTicked(cbxNoGestures, !gesturesOn);
     const std::pair<QCheckBox *, bool *> gestures[] = {
-        { cbxGoBack, &bGestGoBack },     { cbxGoFwd, &bGestGoFwd },
-        { cbxGoTop, &bGestGoTop },       { cbxGoBottom, &bGestGoBottom },
-        { cbxNewTab, &bGestNewTab },     { cbxCloseTab, &bGestCloseTab },
-        { cbxNextTab, &bGestNextTab },   { cbxPreviousTab, &bGestPreviousTab },
-        { cbxHomePage, &bGestHomePage },
+        { cbxGoBack, &Gestures->bGestGoBack },     { cbxGoFwd, &Gestures->bGestGoFwd },
+        { cbxGoTop, &Gestures->bGestGoTop },       { cbxGoBottom, &Gestures->bGestGoBottom },
+        { cbxNewTab, &Gestures->bGestNewTab },     { cbxCloseTab, &Gestures->bGestCloseTab },
+        { cbxNextTab, &Gestures->bGestNextTab },   { cbxPreviousTab, &Gestures->bGestPreviousTab },
+        { cbxHomePage, &Gestures->bGestHomePage },
     };
     const char *const gestureKeys[] = { "cgstGoBack",   "cgstGoFwd",   "cgstGoTop",       "cgstGoBottom", "cgstNewTab",
                                         "cgstCloseTab", "cgstNextTab", "cgstPreviousTab", "cgstHomePage" };
@@ -589,7 +589,7 @@ void TfrmBrowser::btnGesturesONOFFClick(QObject *sender)
         const QSignalBlocker quiet(cbxNoGestures);
         cbxNoGestures->setChecked(!bGesturesOn);
     }
-    EnableGestureCheckboxes(bGesturesOn);
+    Gestures->EnableGestureCheckboxes(bGesturesOn);
 }
 
 void TfrmBrowser::cbxGestureSettingsClick(QObject *sender)
@@ -600,7 +600,7 @@ void TfrmBrowser::cbxGestureSettingsClick(QObject *sender)
     bool &bGesturesOn = MasterTimer->bracket.bGesturesOn;
     if (box == cbxNoGestures) {
         bGesturesOn = !box->isChecked();
-        EnableGestureCheckboxes(bGesturesOn);
+        Gestures->EnableGestureCheckboxes(bGesturesOn);
         Prf.set(QStringLiteral("gestops"), bGesturesOn);
         if (!bStartingUp)
             frmCVN->Write1ToPrefs(kPrf, QStringLiteral("gestops"), TPrefsFile::KindBool, bGesturesOn, 0, {});
@@ -610,11 +610,11 @@ void TfrmBrowser::cbxGestureSettingsClick(QObject *sender)
         return;
     }
     const std::tuple<QCheckBox *, bool *, const char *> switches[] = {
-        { cbxGoBack, &bGestGoBack, "cgstGoBack" },       { cbxGoFwd, &bGestGoFwd, "cgstGoFwd" },
-        { cbxGoTop, &bGestGoTop, "cgstGoTop" },          { cbxGoBottom, &bGestGoBottom, "cgstGoBottom" },
-        { cbxNewTab, &bGestNewTab, "cgstNewTab" },       { cbxCloseTab, &bGestCloseTab, "cgstCloseTab" },
-        { cbxNextTab, &bGestNextTab, "cgstNextTab" },    { cbxPreviousTab, &bGestPreviousTab, "cgstPreviousTab" },
-        { cbxHomePage, &bGestHomePage, "cgstHomePage" },
+        { cbxGoBack, &Gestures->bGestGoBack, "cgstGoBack" },       { cbxGoFwd, &Gestures->bGestGoFwd, "cgstGoFwd" },
+        { cbxGoTop, &Gestures->bGestGoTop, "cgstGoTop" },          { cbxGoBottom, &Gestures->bGestGoBottom, "cgstGoBottom" },
+        { cbxNewTab, &Gestures->bGestNewTab, "cgstNewTab" },       { cbxCloseTab, &Gestures->bGestCloseTab, "cgstCloseTab" },
+        { cbxNextTab, &Gestures->bGestNextTab, "cgstNextTab" },    { cbxPreviousTab, &Gestures->bGestPreviousTab, "cgstPreviousTab" },
+        { cbxHomePage, &Gestures->bGestHomePage, "cgstHomePage" },
     };
     for (const auto &[control, variable, key] : switches) {
         if (control != box)

@@ -68,6 +68,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     WordProcessor = std::make_unique<TWordProcessorModule>();
     Pictures = std::make_unique<TPicturesModule>(*this);
     News = std::make_unique<TNewsModule>(*this);
+    Gestures = std::make_unique<TMouseGestures>(*this, Slots, MasterTimer, TabSlots, Navigation);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
     MasterTimer = std::make_unique<TMasterTimer>(*this, *this, *TimerJobs);
     // Made after the peers it is handed (the master timer and the pictures are made late).

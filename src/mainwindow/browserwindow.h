@@ -4,6 +4,7 @@
 #include "browserframestate.h"
 #include "foundation/controlhost.h"
 #include "mainwindow/gesturerules.h"
+#include "mainwindow/mousegestures.h"
 #include "mainwindow/prefkeys.h"
 #include "mainwindow/titlebarlook.h"
 #include "mainwindow/windowhost.h"
@@ -37,7 +38,7 @@ class TUtilityMouseRouter;
 class QPainter;
 class TfrmZoomer;
 class Tfrm3DNavigator;
-class TGestureTrailOverlay;
+class TMouseGestures;
 class TGesturePageFilter;
 class TEmbeddedWB;
 class TMessageHook;
@@ -57,7 +58,8 @@ class TfrmBrowser : public QMainWindow,
                     public TBrowserControls,
                     public TBrowserFrameState,
                     public TTitleBarLookParts,
-                    public TWindowHost
+                    public TWindowHost,
+                    public TGestureWindow
 {
     Q_OBJECT
 public:
@@ -75,6 +77,8 @@ public:
     std::unique_ptr<TWordProcessorModule> WordProcessor;
     std::unique_ptr<TPicturesModule> Pictures;
     std::unique_ptr<TNewsModule> News;
+    // --- The window's own features.
+    std::unique_ptr<TMouseGestures> Gestures;
 
     // --- The master timer (10 ms) and the work it hands to this window.
     std::unique_ptr<TBrowserTimerJobs> TimerJobs;
@@ -669,8 +673,6 @@ public:
     void btnSpinZoomInClick(QObject *sender);
     void btnSpinZoomOutClick(QObject *sender);
     void SpinZoom(bool in);
-    // A point of a page of `page` size off its scroll bars (`scrollBar` pixels wide).
-    static bool PointInPageExcludingScrollBars(const QPoint &at, const QSize &page, int scrollBar);
     // Ctrl+1 .. Ctrl+9: the tab at position n of the active layer becomes active.
     void ActivateTabAtPositionByKey(int n);
     // Backspace (back, when the user wants it) and Ctrl+Backspace (back; with Shift forward);
@@ -726,33 +728,6 @@ private:
     // --- Mouse moves and gestures over the page and the colour buttons (browsergestures.cpp,
     // browserpagemoves.cpp). Points are page points: the page view's own coordinates.
 public:
-    // Every mouse move over the window: the smoothed direction of the move (up, down, left,
-    // right or none), kept for the stroke recording and the skid pads.
-    gestures::TGestDir ClassifyPageMouseMove(const QPoint &p);
-    // A stroke starts at p (the button went down on the page).
-    void GestureStrokeStart(const QPoint &p);
-    // A move of the drag to p; `isGesture` tells whether this drag may draw a gesture at all (a
-    // drag that selects text or works a page control does not).
-    void GestureStrokeMove(const QPoint &p, bool isGesture);
-    // The button came up at p: the stroke is recognised and run. TRUE when a stroke was drawn.
-    bool GestureStrokeEnd(const QPoint &p);
-    // The left button went down or came up on the page's surface at p (`globalPos` on the
-    // screen): a stroke starts off the scroll bars and the drop-down panels; a drawn stroke is
-    // recognised and the released click is replayed away from the page.
-    void LeftButtonStrokeStart(const QPoint &p, const QPoint &globalPos);
-    void LeftButtonStrokeEnd(const QPoint &p, const QPoint &globalPos);
-    // Runs the first gesture that matches the stroke record; TRUE when any direction was drawn.
-    bool RecognizeAndRunGesture();
-    // Shows the action's name in the notification panel and runs it (1..9).
-    void RunGestureAction(int action);
-    void EnableGestureCheckboxes(bool enable);
-    // The point lies on the page area of the active tab.
-    bool PointIsOnActivePage(const QPoint &p) const;
-    gestures::TGestureMoveClassifier gestureMoves;
-    gestures::TGestDir iLastMoveClass = gestures::DirNone;
-    QPoint ptLastDrawn; // end of the last trail segment drawn
-    bool bGestureEnding = false; // a button-up is being turned into a gesture
-    bool bNoGestureThisDrag = false; // this drag selects text or works a page control
     TImgBtn *btnChangeTBarColor1 = nullptr;
     TImgBtn *btnChangeTBarColor2 = nullptr;
     TImgBtn *btnChangeFontColor = nullptr;
@@ -807,7 +782,11 @@ public:
     // element's link recorded as for the top document.
     void DrillToFrameElement(const TPointerInfo &element, bool isIFrame);
     // A screen point on one of the window's visible drop-down panels or the magnifier.
-    bool PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt);
+    bool PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt) override;
+    // The gestures' view of the window (mousegestures.h).
+    QObject *GestureSender() const override { return pGestureSender; }
+    QObject *ShortcutSender() const override { return pShortcutSender; }
+    int GestureTrailColor() const override { return iGestureTrailColor; }
     // The status link on the real-domain strip, and the picture tool's notice that the link under
     // the pointer names a picture that can be captured.
     QPointer<QLabel> lblStatusLink;
@@ -826,8 +805,6 @@ private:
     void AfterPageLookUp(const QPoint &p);
     void ShowStatusLinkForElement(const TPointerInfo &element, bool withDomains);
     bool LinkPreviewShowing() const;
-    void ClearGestureTrail();
-    TGestureTrailOverlay *m_gestureOverlay = nullptr;
     TGesturePageFilter *m_gestureFilter = nullptr;
     // --- End of the mouse moves and gestures.
 };

@@ -206,4 +206,9 @@ TDragKind GestureDragKind(const QString &tag, const QStringList &cursors)
     return TDragKind::GestureUnlessSelecting;
 }
 
+bool PointInPageExcludingScrollBars(const QPoint &at, const QSize &page, int scrollBar)
+{
+    return at.x() >= 0 && at.y() >= 0 && at.x() < page.width() - scrollBar && at.y() < page.height() - scrollBar;
+}
+
 } // namespace gestures

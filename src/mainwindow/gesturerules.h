@@ -5,6 +5,7 @@
 // directions, each at least 21 and less than 500 pixels long), and the nine gesture shapes.
 // Points are page points (the page view's own coordinates).
 #include <QPoint>
+#include <QSize>
 #include <QStringList>
 
 #include <array>
@@ -90,5 +91,9 @@ bool ElementOrParentsHaveOwnCursorFunc(const QStringList &cursors);
 // its own), or a gesture only while it selects no text.
 enum class TDragKind { Gesture, NotGesture, GestureUnlessSelecting };
 TDragKind GestureDragKind(const QString &tag, const QStringList &cursors);
+
+// The point lies on a page of that size off its scroll bars (`scrollBar` pixels wide at the right
+// and the bottom).
+bool PointInPageExcludingScrollBars(const QPoint &at, const QSize &page, int scrollBar);
 
 } // namespace gestures

@@ -4,5 +4,6 @@ target_sources(corvalon_mainwindow PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/gesturerules.cpp ${CMAKE_CURRENT_LIST_DIR}/gesturerules.h
   ${CMAKE_CURRENT_LIST_DIR}/pagemoverules.cpp ${CMAKE_CURRENT_LIST_DIR}/pagemoverules.h
   ${CMAKE_CURRENT_LIST_DIR}/browsergestures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mousegestures.cpp ${CMAKE_CURRENT_LIST_DIR}/mousegestures.h
   ${CMAKE_CURRENT_LIST_DIR}/browserpagemoves.cpp
 )

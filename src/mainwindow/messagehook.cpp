@@ -339,11 +339,6 @@ bool TfrmBrowser::ShortcutClassAllowed(TShortcutClass shortcutClass)
     return false;
 }
 
-bool TfrmBrowser::PointInPageExcludingScrollBars(const QPoint &at, const QSize &page, int scrollBar)
-{
-    return at.x() >= 0 && at.y() >= 0 && at.x() < page.width() - scrollBar && at.y() < page.height() - scrollBar;
-}
-
 int TfrmBrowser::SpunZoomPercent(int percent, bool in)
 {
     return qBound(kMinZoomPercent, percent + (in ? 10 : -10), kMaxZoomPercent);

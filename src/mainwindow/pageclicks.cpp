@@ -191,7 +191,7 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
     if (atPage && !ownWheel && delta != 0 && (wheel->modifiers() & Qt::ControlModifier)) {
         const QPoint at = wb->mapFromGlobal(global);
         const int bar = wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        if (TfrmBrowser::PointInPageExcludingScrollBars(at, wb->size(), bar)) {
+        if (gestures::PointInPageExcludingScrollBars(at, wb->size(), bar)) {
             if (delta > 0)
                 Browser.btnSpinZoomInClick(Browser.pInternalSender);
             else
@@ -491,7 +491,7 @@ void TMessageHook::HoldLinkPreviewsAfterClick(TEmbeddedWB *wb, const QPoint &glo
     if (!pictures.bLinkPreviewOn)
         return;
     pictures.dwLinkPreviewHoverTick = Browser.MasterTimer->input.monotonicMs() + 2000;
-    Browser.ptLastDrawn = wb->mapFromGlobal(global);
+    Browser.Gestures->ptLastDrawn = wb->mapFromGlobal(global);
     pictures.bLinkPreviewSuppressed = true;
     GuardedStep([&] { pictures.ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded(); });
     pictures.sPageURLAtClick.clear();
@@ -592,7 +592,7 @@ bool TMessageHook::ButtonUp(QWidget *target, QMouseEvent *mouse)
     Browser.bScrollDownHeld = Browser.bScrollUpHeld = false;
     switch (mouse->button()) {
     case Qt::LeftButton:
-        Browser.bNoGestureThisDrag = false;
+        Browser.Gestures->bNoGestureThisDrag = false;
         Browser.bTabButtonMouseDown = false;
         Browser.bFocusWBAfterTabClick = false;
         if (bSwallowLeftUp) {

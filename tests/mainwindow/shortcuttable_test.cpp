@@ -220,8 +220,8 @@ TEST(ShortcutTable, ZoomStepsAndTheScrollBarsOfThePage)
     EXPECT_EQ(TfrmBrowser::SpunZoomPercent(TfrmBrowser::kMaxZoomPercent, true), TfrmBrowser::kMaxZoomPercent);
     EXPECT_EQ(TfrmBrowser::SpunZoomPercent(TfrmBrowser::kMinZoomPercent, false), TfrmBrowser::kMinZoomPercent);
     const QSize page(400, 300);
-    EXPECT_TRUE(TfrmBrowser::PointInPageExcludingScrollBars(QPoint(10, 10), page, 15));
-    EXPECT_TRUE(TfrmBrowser::PointInPageExcludingScrollBars(QPoint(384, 284), page, 15));
-    EXPECT_FALSE(TfrmBrowser::PointInPageExcludingScrollBars(QPoint(390, 10), page, 15)); // vertical bar
-    EXPECT_FALSE(TfrmBrowser::PointInPageExcludingScrollBars(QPoint(10, 290), page, 15)); // horizontal bar
+    EXPECT_TRUE(gestures::PointInPageExcludingScrollBars(QPoint(10, 10), page, 15));
+    EXPECT_TRUE(gestures::PointInPageExcludingScrollBars(QPoint(384, 284), page, 15));
+    EXPECT_FALSE(gestures::PointInPageExcludingScrollBars(QPoint(390, 10), page, 15)); // vertical bar
+    EXPECT_FALSE(gestures::PointInPageExcludingScrollBars(QPoint(10, 290), page, 15)); // horizontal bar
 }

@@ -70,7 +70,7 @@ TEST_F(GesturesWebTest, DownThenLeftWithTheRightButtonGoesBackWhenItsSwitchIsOn)
 
     // Switched on from its check box: the same stroke goes back and says so.
     browser->cbxGoBack->click();
-    ASSERT_TRUE(browser->bGestGoBack);
+    ASSERT_TRUE(browser->Gestures->bGestGoBack);
     drawStroke(QPoint(300, 100), { QPoint(0, 100), QPoint(-100, 0) });
     EXPECT_TRUE(shows(url(QStringLiteral("/one")), QStringLiteral("  Page One ")));
     EXPECT_TRUE(browser->MasterTimer->notify.pnlNotify->Caption().contains(QStringLiteral("Go Back")));
@@ -84,7 +84,7 @@ TEST_F(GesturesWebTest, TheLeftButtonDrawsOnThePagesBackgroundButSelectsText)
                 "Words and more words fill this paragraph from its left to its right edge, line after line, "
                 "so that a drag over it selects them, words and more words fill this paragraph.</p></body></html>");
     openWindow({ QStringLiteral("gestops=1"), QStringLiteral("cgstGoBack=1") });
-    ASSERT_TRUE(browser->bGestGoBack);
+    ASSERT_TRUE(browser->Gestures->bGestGoBack);
     ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
     ASSERT_TRUE(load(QStringLiteral("/text"), QStringLiteral("  Text ")));
     // Strokes are recorded while the window's title bar is active.
@@ -102,11 +102,11 @@ TEST_F(GesturesWebTest, TheLeftButtonDrawsOnThePagesBackgroundButSelectsText)
             selected = waitFor([&] { return !wb->SelectedText().trimmed().isEmpty(); });
             QWidget *surface = wb->focusProxy() ? wb->focusProxy() : wb.data();
             QTest::mouseMove(surface, QPoint(196, 160));
-            EXPECT_TRUE(browser->bNoGestureThisDrag);
+            EXPECT_TRUE(browser->Gestures->bNoGestureThisDrag);
         },
         Qt::LeftButton);
     EXPECT_TRUE(selected);
-    EXPECT_FALSE(browser->bNoGestureThisDrag); // cleared when the button came up
+    EXPECT_FALSE(browser->Gestures->bNoGestureThisDrag); // cleared when the button came up
     QTest::qWait(300);
     EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/text")));
 
@@ -123,4 +123,28 @@ TEST_F(GesturesWebTest, TheLeftButtonDrawsOnThePagesBackgroundButSelectsText)
     EXPECT_TRUE(trailShown);
     EXPECT_TRUE(shows(url(QStringLiteral("/text")), QStringLiteral("  Text ")));
     EXPECT_TRUE(browser->MasterTimer->notify.pnlNotify->Caption().contains(QStringLiteral("Go Back")));
+}
+
+TEST_F(GesturesWebTest, TheTrailIsMadeAgainOverTheNextPageWhenThePageItWasDrawnOverHasGone)
+{
+    serveNamedPages({ "one", "two" });
+    openWindow({ QStringLiteral("gestops=1"), QStringLiteral("cgstGoBack=0") });
+    ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
+    drawStroke(QPoint(300, 100), { QPoint(0, 100), QPoint(-100, 0) });
+    ASSERT_TRUE(trail()); // the trail lives in the page view it was drawn over
+
+    // Another tab becomes active, and the first tab's browser goes as its disposal does.
+    const int other = openTab(QStringLiteral("/two"));
+    ASSERT_GT(other, 1);
+    ASSERT_TRUE(waitFor([&] { return browser->Slots.pGlobalActiveTabsWB == browser->TabSlots->Slot[other].EWB; }));
+    browser->TabSlots->FreeSlotBrowser(1);
+    ASSERT_TRUE(wb.isNull());
+
+    // A stroke over the other page draws its trail there.
+    wb = browser->TabSlots->Slot[other].EWB;
+    bool trailShown = false;
+    drawStroke(QPoint(300, 100), { QPoint(0, 100), QPoint(-100, 0) },
+               [&] { trailShown = trail() && trail()->isVisible(); });
+    EXPECT_TRUE(trailShown);
+    EXPECT_FALSE(trail() && trail()->isVisible());
 }
