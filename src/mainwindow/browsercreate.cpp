@@ -481,6 +481,9 @@ void TfrmBrowser::FormCreate()
         pnlAesthBack->move(0, 0);
         btnInvoke3DNav->move(2, 4);
     });
+    // The tab code shows its captions in the two labels made here.
+    TabSlots->Controls.lblTitleBarCaption = lblTitleBarCaption;
+    TabSlots->Controls.lblStatusCaption = lblStatusCaption;
 
     // 10. The title bar's height counts when the form has no frame of its own.
     GuardedStep([&] { iFeuxTopHeight = pnlFeuxTop->height(); });

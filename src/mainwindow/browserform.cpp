@@ -3,6 +3,7 @@
 // layout pass; the positions given here are those of a 1024-pixel-wide form.
 #include "browserwindow.h"
 #include "downloads/downloadsmodule.h"
+#include "slots/tabslotsmodule.h"
 
 #include "buttonpictures.h"
 #include "clicklessrules.h"
@@ -164,6 +165,74 @@ void TfrmBrowser::BuildForm()
     Gestures->Controls = TMouseGesturesControls { btnBack, btnFwd, pnlSecureIcon, imageNewTabHome,
                                                   { cbxGoBack, cbxGoFwd, cbxGoTop, cbxGoBottom, cbxNewTab,
                                                     cbxCloseTab, cbxNextTab, cbxPreviousTab, cbxHomePage } };
+    // The tab code shows the tabs in these controls.
+    {
+        TTabSlotsControls &c = TabSlots->Controls;
+        c.pnlMaster = pnlMaster;
+        c.pnlPortable = pnlPortable;
+        c.pnlLayerPanel = pnlLayerPanel;
+        c.btnMasterPanel1 = btnMasterPanel1;
+        c.btnMasterPanel2 = btnMasterPanel2;
+        c.btnMasterPanelBottom = btnMasterPanelBottom;
+        c.btnCloseLayer1 = btnCloseLayer1;
+        c.btnCloseLayer2 = btnCloseLayer2;
+        c.btnCloseLayer3 = btnCloseLayer3;
+        c.btnLayersOnOff = btnLayersOnOff;
+        c.pnlAddTab = pnlAddTab;
+        c.imageAddTab = imageAddTab;
+        c.lblAddTab = lblAddTab;
+        c.pnlButtonHistBack = pnlButtonHistBack;
+        c.pnlBtnBackTabNav = pnlBtnBackTabNav;
+        c.pnlButtonForward = pnlButtonForward;
+        c.pnlButtonRefresh = pnlButtonRefresh;
+        c.pnlButtonCloseExcept = pnlButtonCloseExcept;
+        c.pnlScrollDown = pnlScrollDown;
+        c.pnlButtonMoveLeft = pnlButtonMoveLeft;
+        c.pnlButtonMoveRight = pnlButtonMoveRight;
+        c.imageHistBack = imageHistBack;
+        c.imageBack = imageBack;
+        c.imageForward = imageForward;
+        c.imageRefresh = imageRefresh;
+        c.imageCloseExcept = imageCloseExcept;
+        c.imageScrollDown = imageScrollDown;
+        c.imageMoveLeft = imageMoveLeft;
+        c.imageMoveRight = imageMoveRight;
+        c.PopupTabPanel = PopupTabPanel;
+        c.frmMySpecialMenu = frmMySpecialMenu;
+        c.frmMultiLoadOverLay = frmMultiLoadOverLay;
+        c.frmBigThumb = frmBigThumb;
+        c.pnlHDTVThumb = pnlHDTVThumb;
+        c.pnlControls = pnlControls;
+        c.btnBack = btnBack;
+        c.btnFwd = btnFwd;
+        c.btnBack2 = btnBack2;
+        c.btnFwd2 = btnFwd2;
+        c.btnBackHistory = btnBackHistory;
+        c.btnFwdHistory = btnFwdHistory;
+        c.btnHome = btnHome;
+        c.btnCloseTab = btnCloseTab;
+        c.btnTabDirectionAfterClose = btnTabDirectionAfterClose;
+        c.btnSetSecurityMode = btnSetSecurityMode;
+        c.btnZoomIn = btnZoomIn;
+        c.btnZoomOut = btnZoomOut;
+        c.lblZoomPercent = lblZoomPercent;
+        c.imagePercentSign = imagePercentSign;
+        c.editAddress = editAddress;
+        c.imageCGActive = imageCGActive;
+        c.imageURLBack = imageURLBack;
+        c.imageURLBackRight = imageURLBackRight;
+        c.ImageURLBackMiddle = ImageURLBackMiddle;
+        c.btnRSSAvailable = btnRSSAvailable;
+        c.AnimateImage1 = AnimateImage1;
+        c.pnlSecureIcon = pnlSecureIcon;
+        c.imageSecureLock = imageSecureLock;
+        c.pnlWorkingOffline = pnlWorkingOffline;
+        c.pnlNxFx = pnlNxFx;
+        c.pnlFlagger = pnlFlagger;
+        c.GFXHistList = GFXHistList;
+        c.GFXHistListBackFwd = GFXHistListBackFwd;
+        c.cbClosedCapdTabsOnBackBtn1 = cbClosedCapdTabsOnBackBtn1;
+    }
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
 }

@@ -4,6 +4,7 @@
 // module; the frame's own unbuilt parts are stand-ins here.
 #include "browserwindow.h"
 
+#include "browsertimerjobs.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/standin.h"
@@ -301,4 +302,11 @@ QWidget *TfrmBrowser::FindTopmostControlAtPos(const QPoint &globalPos)
 void TfrmBrowser::DelayAndProcessAppMessagesForNMilliseconds(int ms)
 {
     ::DelayAndProcessAppMessagesForNMilliseconds(ms);
+}
+
+// --- The tabs' (src/slots) window operations.
+
+bool TfrmBrowser::IsGlobalOffline()
+{
+    return TimerJobs && TimerJobs->IsGlobalOffline();
 }

@@ -59,7 +59,36 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     mainWindow = this;
     sCommandLineParam = QCoreApplication::arguments().value(1);
 
-    TabSlots = std::make_unique<TTabSlotsModule>(*this);
+    TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, MasterTimer, Navigation, Groups, Protection,
+                                                 Favourites, Pictures, Downloads,
+                                                 TTabSlotsShared { .pnlHistSelect = pnlHistSelect,
+                                                                   .MenuItemHintWnd = MenuItemHintWnd,
+                                                                   .pShortcutSender = pShortcutSender,
+                                                                   .pGestureSender = pGestureSender,
+                                                                   .slistSessionHistory = slistSessionHistory,
+                                                                   .slistSessionIconFiles = slistSessionIconFiles,
+                                                                   .iActiveTabColor = iActiveTabColor,
+                                                                   .iTabRowHeight = iTabRowHeight,
+                                                                   .iTabMoveClickTicksLeft = iTabMoveClickTicksLeft,
+                                                                   .iTabCloseClickTicksLeft = iTabCloseClickTicksLeft,
+                                                                   .iControlPanelMode = iControlPanelMode,
+                                                                   .iParseTimerSlot = iParseTimerSlot,
+                                                                   .iHideHintTicks = iHideHintTicks,
+                                                                   .iAddressEditPanelNum = iAddressEditPanelNum,
+                                                                   .iTimerTHXTicksLeft = iTimerTHXTicksLeft,
+                                                                   .bScrollUpHeld = bScrollUpHeld,
+                                                                   .bScrollDownHeld = bScrollDownHeld,
+                                                                   .bFocusWBAfterTabClick = bFocusWBAfterTabClick,
+                                                                   .bTitleBarActive = bTitleBarActive,
+                                                                   .bLeftButtonUp = bLeftButtonUp,
+                                                                   .bModalUIUp = bModalUIUp,
+                                                                   .bMaxWorkSpace = bMaxWorkSpace,
+                                                                   .bTrustedModeOffered = bTrustedModeOffered,
+                                                                   .bJungleModeOffered = bJungleModeOffered,
+                                                                   .bCautiousModeOffered = bCautiousModeOffered,
+                                                                   .sAboutBlank = sAboutBlank,
+                                                                   .sAboutClicks = sAboutClicks,
+                                                                   .sTwoSpaces = sTwoSpaces });
     Navigation = std::make_unique<TNavigationModule>(*this);
     Protection = std::make_unique<TProtectionModule>(*this);
     Groups = std::make_unique<TGroupsModule>(*this);

@@ -83,7 +83,7 @@ public:
     // --- The master timer (10 ms) and the work it hands to this window.
     std::unique_ptr<TBrowserTimerJobs> TimerJobs;
     std::unique_ptr<TMasterTimer> MasterTimer;
-    QTimer &timerMASTER();
+    QTimer &timerMASTER() override;
 
     // --- What the shared hand-over and start-up code asks of this window (browserservices.h),
     // installed from creation until the window goes.
@@ -142,7 +142,7 @@ public:
     // --- Screen metrics, window parameters and priorities.
     void ReadScreenLogPixelsY();
     void UpdateGlobalWindowsSystemMetrics();
-    void SetThreadPriorities(int code);
+    void SetThreadPriorities(int code) override;
     void DisplayChanged();
 
     // --- Deferred start-up (run by the master timer).
@@ -253,7 +253,7 @@ public:
     // TRUE when `point` (the window's client coordinates) lies in the panel's bounds grown by
     // `margin` on every side.
     bool WeAreInExpandedRect(QWidget *panel, const QPoint &point, int margin);
-    bool MultiLoadOverlayVisible();
+    bool MultiLoadOverlayVisible() override;
     // The handlers many controls share, branching on the sender.
     void GenericDblClick(QObject *sender);
     void GenericMouseMove(QObject *sender);
@@ -302,7 +302,7 @@ public:
     void AdjustNavAndRightOfNavButtonPlacements();
     void ResizeMasterPanels();
     void FormResize();
-    void DoFakeFormResize();
+    void DoFakeFormResize() override;
     void PaintPageAreaBackground();
     void splitterPrimaryMoved();
     bool splitterPrimaryCanResize();
@@ -392,6 +392,8 @@ public:
     void SetTitleBarActive(bool active) override { bTitleBarActive = active; }
     int ActiveLayer() const override { return Slots.iActiveLayer; }
     int LayerTabCount(int layer) const override { return Slots.iLayerTabCount[layer]; }
+    // The tabs' (src/slots): the offline mark of the timer jobs.
+    bool IsGlobalOffline() override;
     void SetNeutralImageButtonsTop() override;
     void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) override;
     bool ApplicationActive() override;
@@ -404,7 +406,7 @@ public:
     void ConnectButtonHandlers();
     // Home: the active tab goes to the home page (a tab below Cautious is switched to Cautious
     // with the home page as its reload).
-    void btnHomeClick(QObject *sender);
+    void btnHomeClick(QObject *sender) override;
     // The title bar's minimise, maximise/restore, close and relaunch pictures: a press marks
     // the picture pressed; the release over it within 2 s runs its action.
     void SysImageButtonsMouseDown(QObject *sender, Qt::MouseButton button);
@@ -421,7 +423,7 @@ public:
     void popupClicklessClick(QAction *item); // the clickless scroller's menu
     // --- The window's shared button handler (of buttons and menu entries made by the window
     // and its modules; the tab menu's icon entry among them).
-    void btnGenericButtonClick(QObject *sender);
+    void btnGenericButtonClick(QObject *sender) override;
     // --- Parts of the window the master timer's tick asks for that are not built yet
     // (browserparts.cpp): each is a stand-in with the neutral answer.
     // The frame and activation (browserframe.cpp, browseractivation.cpp): the end of a frame
@@ -446,7 +448,7 @@ public:
     void ReattachApplicationMessageHook();
     void BottomControlsAutoHide();
     bool ClicklessScrollerStep(); // TRUE when the tick ends here (a slow zone's wait)
-    QWidget *frm3DNavigator();
+    QWidget *frm3DNavigator() override;
     void ShowOrHide3DNavigatorForAppState(bool refocus);
     // --- Parts of the window that its creation, show and start-up steps ask for and that are
     // not built yet (browserparts.cpp): each is a stand-in with the neutral answer.
@@ -631,7 +633,7 @@ public:
 
     // --- The 3D navigator pad (navigatorpad.cpp): a child of this window, null while it is off.
     void BuildNavigatorPad(); // its settings from [prf]
-    Tfrm3DNavigator *NavigatorPad() const;
+    Tfrm3DNavigator *NavigatorPad() const override;
     // F2: turns a shown pad off, otherwise makes one at the pointer and saves its place.
     void Invoke3DNavigatorAtCursor();
     // The page menu's " 3D Navigator": the pad (made when there is none) goes to the pointer.

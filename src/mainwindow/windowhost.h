@@ -1,7 +1,11 @@
 #pragma once
 
+class QObject;
+class QPoint;
+class QTimer;
 class QWidget;
 class TTabPanel;
+class Tfrm3DNavigator;
 
 // What a feature module needs of the main window itself: the window as a widget, its modal
 // mark, its title bar, its close-while-waiting step and its view of the active layer. The main
@@ -32,6 +36,48 @@ public:
     // The layer whose tabs show (1..3), and how many tabs a layer holds.
     virtual int ActiveLayer() const = 0;
     virtual int LayerTabCount(int layer) const = 0;
+
+    // --- What the tabs (src/slots) ask of the window.
+    // Hides the window's utility panels except `panelToKeep` (all with `hideAll`) and repaints.
+    virtual void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) = 0;
+    // The threaded timer runs instead of the master timer (TRUE) or stops.
+    virtual void EnableTimerTHXIfTrue(bool enable) = 0;
+    // The page-parse timer is running.
+    virtual bool ParseTimerRunning() = 0;
+    // (Re)starts the page-parse timer.
+    virtual void GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled() = 0;
+    // Drops a browser's page event handlers before it leaves or drops its page.
+    virtual void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb, bool bForceJungleSafe, bool bNotATab,
+                                                                  int iTrustLevel) = 0;
+    // Turns scripts and plug-ins off in a browser.
+    virtual void DisableScriptsJavaActiveXThisWB(QWidget *wb) = 0;
+    // The master timer's clock.
+    virtual QTimer &timerMASTER() = 0;
+    // Shows or hides the favourite buttons by their on/off flags.
+    virtual void ShowHideFavButtonsChecksForOnOffFlags(bool show) = 0;
+    // The priority of the window's worker threads (32 normal, 128 high).
+    virtual void SetThreadPriorities(int code) = 0;
+    // The multi-load overlay is showing.
+    virtual bool MultiLoadOverlayVisible() = 0;
+    // The pointer's screen position.
+    virtual QPoint CursorPos() = 0;
+    // The 3D navigator pad as a widget, and as itself; null while it is off.
+    virtual QWidget *frm3DNavigator() = 0;
+    virtual Tfrm3DNavigator *NavigatorPad() const = 0;
+    // The home button's command.
+    virtual void btnHomeClick(QObject *sender) = 0;
+    // The shared handler of the window's generic buttons and menu entries.
+    virtual void btnGenericButtonClick(QObject *sender) = 0;
+    // The maximised workspace is on.
+    virtual bool MaxWorkspaceOn() = 0;
+    // A layout pass as if the window had been resized.
+    virtual void DoFakeFormResize() = 0;
+    // Empties the address bar and shows the generic page icon beside it.
+    virtual void ClearAddressBarAndShowDefaultIcon() = 0;
+    // Widens or narrows the address field for the RSS button.
+    virtual void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible) = 0;
+    // The program works offline.
+    virtual bool IsGlobalOffline() = 0;
 
 protected:
     ~TWindowHost() = default;

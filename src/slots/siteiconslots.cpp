@@ -2,6 +2,7 @@
 // fetched or a cached icon on the tab, the icon list, and the update check that follows a fetch.
 #include "favourites/favouritesmodule.h"
 #include "favourites/historylists.h"
+#include "foundation/runstate.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -10,8 +11,9 @@
 #include "foundation/wbpanel.h"
 #include "foundation/windowhelpers.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
+#include "mainwindow/prefkeys.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/atomicfile.h"
 #include "platform/webbrowser.h"
@@ -44,7 +46,7 @@ int TTabSlotsModule::IconIndexOfName(const QString &name, const QImage &loaded)
 {
     if (name.isEmpty() || name == kDefIco)
         return 0;
-    QStringList &names = Browser.slistSessionIconFiles;
+    QStringList &names = slistSessionIconFiles;
     const qsizetype known = names.indexOf(name);
     if (known >= 0)
         return int(known);
@@ -103,9 +105,9 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
 {
     if (n < 1 || n > kSlotCount)
         return;
-    if (Browser.Run.bShuttingDown || Browser.Run.bDestroying || !Browser.isVisible())
+    if (Run.bShuttingDown || Run.bDestroying || !Window.Window().isVisible())
         return;
-    TNavigationModule *nav = Browser.Navigation.get();
+    TNavigationModule *nav = Navigation.get();
     TTabPanel *tab = GetTabPanelFromPanelNumFunc(n);
     TEmbeddedWB *wb = GetWBFromPanelNumFunc(n);
     QString docTitle;
@@ -126,7 +128,7 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
     const QString display = DisplayAddress(sURL);
     QString title;
     try {
-        title = GoCleanUpNaughtyCharactersInTheCaptionString(docTitle.trimmed(), Browser.sInterfaceFontName);
+        title = GoCleanUpNaughtyCharactersInTheCaptionString(docTitle.trimmed(), sInterfaceFontName);
     } catch (const std::exception &) {
         title.clear();
     }
@@ -134,7 +136,7 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
 
     int index = 0;
     try {
-        const qsizetype known = sIconFile.trimmed().isEmpty() ? -1 : Browser.slistSessionIconFiles.indexOf(sIconFile);
+        const qsizetype known = sIconFile.trimmed().isEmpty() ? -1 : slistSessionIconFiles.indexOf(sIconFile);
         if (known >= 0) {
             index = int(known);
         } else {
@@ -174,8 +176,8 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
     tab->iIconIndex = index;
 
     // The session file gets the new icon with the next autosave.
-    if (!bStartingUp && Browser.Run.bMultiLoadComplete && !Browser.Run.bShuttingDown && Browser.Groups)
-        Browser.Groups->GoDoDelayedAutosave();
+    if (!bStartingUp && Run.bMultiLoadComplete && !Run.bShuttingDown && Groups)
+        Groups->GoDoDelayedAutosave();
     if (nav)
         nav->StopTakingNextTitle(n);
 
@@ -192,7 +194,7 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
         const QString line =
             TabHistory::TabDynamicHistoryRec(tab->iTrustLevel, tab->bRediZevu, index, QDateTime::currentDateTime(),
                                              tab->sURL, tab->TitleLabel ? tab->TitleLabel->Caption() : QString());
-        QStringList &session = Browser.slistSessionHistory;
+        QStringList &session = slistSessionHistory;
         const qsizetype old = newestOf(session);
         if (old >= 0)
             session.removeAt(old);
@@ -207,19 +209,19 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
     } catch (const std::exception &) { }
 
     const bool active = n == iActivePanelNum;
-    if (active && Browser.editAddress) {
-        const QString text = Browser.editAddress->text().trimmed();
+    if (active && Controls.editAddress) {
+        const QString text = Controls.editAddress->text().trimmed();
         if (IsBlankAddress(text)) {
-            Browser.editAddress->clear();
-            Browser.editAddress->setToolTip(QString());
-            if (Browser.isVisible())
-                Browser.editAddress->setFocus();
+            Controls.editAddress->clear();
+            Controls.editAddress->setToolTip(QString());
+            if (Window.Window().isVisible())
+                Controls.editAddress->setFocus();
         }
     }
 
     // The address bar's history lists (which also clear the tab's typed-navigation mark).
-    if (Browser.Favourites)
-        Browser.Favourites->RecordPageInHistoryLists(tab, sURL, title, pdf, picture, index);
+    if (Favourites)
+        Favourites->RecordPageInHistoryLists(tab, sURL, title, pdf, picture, index);
 
     SetGlyphsForPassedTabPanel(n, index);
     tab->bAddressTyped = false;
@@ -233,7 +235,7 @@ void TTabSlotsModule::DisplayCacheFavIconSpecifiedTab(const QString &sURL, int n
     try {
         int index = 0;
         const TIconChoice choice = ChooseIconForAddress(sURL, sUserSiteIcoDir, sUserKvgrfDir, fileExists);
-        const qsizetype known = Browser.slistSessionIconFiles.indexOf(choice.name);
+        const qsizetype known = slistSessionIconFiles.indexOf(choice.name);
         if (known >= 0)
             index = int(known);
         else if (!choice.file.isEmpty())
@@ -249,15 +251,15 @@ void TTabSlotsModule::DisplayCacheFavIconSpecifiedTab(const QString &sURL, int n
 void TTabSlotsModule::RunSiteIconUpdateCheckIfDue()
 {
     const bool autoCheck =
-        Browser.Prf.contains(QStringLiteral("CkdUdtsAu")) ? Browser.Prf.boolValue(QStringLiteral("CkdUdtsAu")) : true;
+        Prf.contains(QStringLiteral("CkdUdtsAu")) ? Prf.boolValue(QStringLiteral("CkdUdtsAu")) : true;
     const QDate today = QDate::currentDate();
-    if (!UpdateCheckDue(autoCheck, Browser.Prf.dateValue(QStringLiteral("dLsVupCk3")), today))
+    if (!UpdateCheckDue(autoCheck, Prf.dateValue(QStringLiteral("dLsVupCk3")), today))
         return;
     // Recorded first, so that fetches finishing together run one check.
-    Browser.Prf.set(QStringLiteral("dLsVupCk3"), today);
+    Prf.set(QStringLiteral("dLsVupCk3"), today);
     QFile::remove(sUserKvdatDir + QStringLiteral("updch.tmp"));
     const bool newer = DownloadUpdateServicePage(sUserKvdatDir + QStringLiteral("updch.tmp"));
-    Browser.Prf.set(QStringLiteral("nVrAv4DlgTu"), newer);
+    Prf.set(QStringLiteral("nVrAv4DlgTu"), newer);
     if (frmCVN) {
         frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("nVrAv4DlgTu"), TPrefsFile::KindBool, newer, 0, {});
         frmCVN->Write1DateToPrefs(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), today);

@@ -5,13 +5,15 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/messagedlg.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "platform/websecurity.h"
@@ -43,7 +45,7 @@ constexpr quint32 kSlotUserInterfaceOptions = DOCHOSTUIFLAG_DISABLE_HELP_MENU | 
 
 int TTabSlotsModule::DefaultTrustLevel() const
 {
-    const int level = Browser.btnSetSecurityMode ? Browser.btnSetSecurityMode->Tag() : 0;
+    const int level = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 0;
     return level == 1 || level == 3 || level == 5 ? level : 3;
 }
 
@@ -51,7 +53,7 @@ void TTabSlotsModule::EnsureTabIconImage(int iSlot)
 {
     if (!IsSlot(iSlot) || Slot[iSlot].TabIconImage)
         return;
-    auto *image = new TImage(Browser.pnlControls ? static_cast<QWidget *>(Browser.pnlControls) : &Browser);
+    auto *image = new TImage(Controls.pnlControls ? static_cast<QWidget *>(Controls.pnlControls) : &Window.Window());
     image->setObjectName(QStringLiteral("TabIconImage%1").arg(iSlot));
     image->resize(17, 17);
     image->hide();
@@ -93,23 +95,24 @@ void TTabSlotsModule::BindSecurityManager(int slot)
     TSecurityManager *manager = IsSlot(slot) ? Slot[slot].SecurityManager.get() : nullptr;
     if (!manager)
         return;
-    TfrmBrowser *window = &Browser;
-    const auto handler = [window, slot](TSecurityManager *, const QString &url, quint32 action, quint8 *pPolicy,
-                                        quint32 cbPolicy, const quint8 *, quint32, quint32, quint32,
-                                        quint32 *pdwOutFlags) -> HRESULT {
-        if (!window->Protection)
+    // The window's owning pointer: the protection module may be made after this one.
+    const std::unique_ptr<TProtectionModule> *protection = &Protection;
+    const auto handler = [protection, slot](TSecurityManager *, const QString &url, quint32 action, quint8 *pPolicy,
+                                            quint32 cbPolicy, const quint8 *, quint32, quint32, quint32,
+                                            quint32 *pdwOutFlags) -> HRESULT {
+        if (!(*protection))
             return WebResult::DefaultAction;
-        return window->Protection->SecurityManagerProcessUrlAction(slot, url, action, pPolicy, cbPolicy, pdwOutFlags);
+        return (*protection)->SecurityManagerProcessUrlAction(slot, url, action, pPolicy, cbPolicy, pdwOutFlags);
     };
     manager->OnProcessUrlAction = handler;
     manager->OnProcessUrlActionEx = handler;
     manager->OnProcessUrlActionEx2 = handler;
     if (TEmbeddedWB *wb = Slot[slot].EWB) {
-        wb->OnQueryService = [window, slot](TEmbeddedWB *, const QUuid &rsid, const QUuid &iid,
-                                            TServiceObject &obj) -> HRESULT {
-            if (!window->Protection)
+        wb->OnQueryService = [protection, slot](TEmbeddedWB *, const QUuid &rsid, const QUuid &iid,
+                                                TServiceObject &obj) -> HRESULT {
+            if (!(*protection))
                 return WebResult::NoInterface;
-            return window->Protection->EWBQueryService(slot, rsid, iid, obj);
+            return (*protection)->EWBQueryService(slot, rsid, iid, obj);
         };
     }
 }
@@ -128,7 +131,7 @@ void TTabSlotsModule::BindPageEvents(TEmbeddedWB *wb)
 {
     if (!wb)
         return;
-    TNavigationModule *nav = Browser.Navigation.get();
+    TNavigationModule *nav = Navigation.get();
     if (!nav)
         return;
     wb->OnCommandStateChange = [nav](TEmbeddedWB *s, int c, bool e) { nav->anyWBCommandStateChange(s, c, e); };
@@ -186,9 +189,9 @@ void TTabSlotsModule::MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const
     tab->bCaptured = bCaptured;
     const QString address = sURL.trimmed();
     if (bCaptured) {
-        const TMasterTimer &timer = *Browser.MasterTimer;
+        const TMasterTimer &timer = *MasterTimer;
         tab->bFrontOnLoad = timer.Ticks(&TCountdowns::iUserClickTicksLeft) > 0; // captured right after a click
-        tab->bCapturedScrollAuto = Browser.Navigation && Browser.Navigation->bUserClickMark;
+        tab->bCapturedScrollAuto = Navigation && Navigation->bUserClickMark;
         tab->sCapturedURL = IsBlankAddress(address) ? QStringLiteral("capdNoURL") : address;
     }
     tab->iSlot = iSlot;
@@ -203,8 +206,8 @@ void TTabSlotsModule::MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const
     tab->ChangeRediZevUtatusTo(nullptr, bRediZevu);
     tab->sQGNote = sQGNote;
     tab->bIsActiveTab = bIsActiveTab;
-    if (bIsActiveTab && !IsBlankAddress(address) && Browser.editAddress)
-        Browser.editAddress->setText(address);
+    if (bIsActiveTab && !IsBlankAddress(address) && Controls.editAddress)
+        Controls.editAddress->setText(address);
     tab->lower();
     tab->setVisible(bVisible);
 }
@@ -216,25 +219,25 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
                                           int iOpenerSlot, bool bCaptured, bool bCacheSiteIcon)
 {
     // Callers pass a free slot and a layer; anything else is refused before a control is made.
-    if (!IsSlot(iSlot) || !IsLayer(iLayer) || Browser.Slots.TP[iSlot])
+    if (!IsSlot(iSlot) || !IsLayer(iLayer) || Slots.TP[iSlot])
         return 0;
     const int n = iSlot;
-    if (Browser.Navigation)
-        Browser.Navigation->ForgetVisitedListNavigation();
-    const bool bOnActiveLayer = iLayer == Browser.Slots.iActiveLayer;
+    if (Navigation)
+        Navigation->ForgetVisitedListNavigation();
+    const bool bOnActiveLayer = iLayer == Slots.iActiveLayer;
 
     bool tookLock = false;
-    if (!bWindowUpdateLocked && !Browser.Run.bStartingUp) {
+    if (!bWindowUpdateLocked && !Run.bStartingUp) {
         bWindowUpdateLocked = true;
-        LockWindowUpdateForHandle(Browser.pnlMaster);
+        LockWindowUpdateForHandle(Controls.pnlMaster);
         tookLock = true;
     }
     EnsureTabIconImage(n);
 
     const auto finalSteps = [&] {
         GuardedStep([&] { GoAdjustHeightofAnyPnlWBs1to32AsNeeded(); });
-        if (Browser.Run.bMultiLoadComplete && (!bCaptured || bCtxSearchTabPending)) {
-            StoreCurrentLAYERTPIndexes(Browser.Slots.iActiveLayer);
+        if (Run.bMultiLoadComplete && (!bCaptured || bCtxSearchTabPending)) {
+            StoreCurrentLAYERTPIndexes(Slots.iActiveLayer);
             if (bActivate)
                 MakeTabActiveTabAndSetiActivePageNDX(iLayer, n, false);
             else if (iOpenerSlot > 0)
@@ -253,9 +256,9 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         if (reuse) {
             // A browser taken back while its disposal countdown runs: the countdown stops, so
             // that it does not hide the live tab's panel later.
-            Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, kCountdownIdle);
+            MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, kCountdownIdle);
         } else {
-            auto *panel = new TWBPanel(&Browser);
+            auto *panel = new TWBPanel(&Window.Window());
             panel->iSlot = n;
             panel->setObjectName(QStringLiteral("PnlWB%1").arg(n));
             Slot[n].PnlWB = panel;
@@ -263,7 +266,7 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
 
         // 6. The tab button.
         auto *tab = new TTabPanel();
-        Browser.Slots.TP[n] = tab;
+        Slots.TP[n] = tab;
         tab->setColor(Qt::white);
         tab->ButtonImage->show();
         tab->iYellowArmTicks = 100; // the new-tab highlight is over from the start
@@ -282,11 +285,11 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         else
             BindSecurityManager(n); // a re-used browser gets its URL-action handlers back
         // The ad blocker's request gate.
-        if (Browser.Protection)
-            Browser.Protection->InstallAdRequestBlocker(wb, n);
+        if (Protection)
+            Protection->InstallAdRequestBlocker(wb, n);
 
         // 9. The layer's count and its label.
-        const int count = ++Browser.Slots.iLayerTabCount[iLayer];
+        const int count = ++Slots.iLayerTabCount[iLayer];
         if (QLabel *label = lblLayerButton[iLayer]) {
             label->setText(QString::number(count));
             label->setVisible(!(count == 1 && IsBlankAddress(sURL)));
@@ -294,7 +297,7 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         AdjustAlignmentOfLayerCountLabels(iLayer);
 
         // 10. A provisional width and place; the layout puts the tab right at the end.
-        const int masterWidth = Browser.pnlMaster ? Browser.pnlMaster->width() : 0;
+        const int masterWidth = Controls.pnlMaster ? Controls.pnlMaster->width() : 0;
         iLayerTabWidth[iLayer] = TabLayout::ProvisionalTabWidth(masterWidth, TabLayout::kAddTabWidth, count);
         const int left = TabLayout::ProvisionalTabLeft(iLayerTabWidth[iLayer], count);
 
@@ -317,8 +320,8 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         // started loading, and would then replace it.
         if (!reuse && !bNoNavigate) {
             wb->show();
-            if (!Browser.Navigation)
-                wb->Navigate(Browser.sAboutBlank);
+            if (!Navigation)
+                wb->Navigate(sAboutBlank);
         }
 
         // 16. The page events go to the navigation handlers.
@@ -327,8 +330,8 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         // 17. The address.
         if (!bNoNavigate) {
             try {
-                if (Browser.Navigation)
-                    Browser.Navigation->Go(wb, sURL, sFlags, sTargetFrameName, sPostData, sHeaders);
+                if (Navigation)
+                    Navigation->Go(wb, sURL, sFlags, sTargetFrameName, sPostData, sHeaders);
             } catch (const std::exception &) { }
         }
 
@@ -364,7 +367,7 @@ void TTabSlotsModule::PreCreateRemainingBrowsersAndWBPanels()
         GuardedStep([&] {
             if (Slot[n].EWB)
                 return;
-            auto *panel = new TWBPanel(&Browser);
+            auto *panel = new TWBPanel(&Window.Window());
             panel->iSlot = n;
             panel->setObjectName(QStringLiteral("PnlWB%1").arg(n));
             Slot[n].PnlWB = panel;
@@ -377,7 +380,7 @@ void TTabSlotsModule::PreCreateRemainingBrowsersAndWBPanels()
             panel->setBrowser(wb);
             panel->hide();
             wb->show();
-            wb->Navigate(Browser.sAboutBlank);
+            wb->Navigate(sAboutBlank);
         });
     }
 }
@@ -386,12 +389,11 @@ void TTabSlotsModule::NavToClicksPageInNewOrCurrentTab(bool bInNewTab)
 {
     try {
         if (bInNewTab) {
-            if (Browser.Navigation)
-                Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, Browser.sAboutClicks, 3, false,
-                                                                          QString(), false);
+            if (Navigation)
+                Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, sAboutClicks, 3, false, QString(), false);
             return;
         }
-        TTabPanel *active = Browser.Slots.pGlobalActiveTP;
+        TTabPanel *active = Slots.pGlobalActiveTP;
         if (active && active->bSecure) {
             const int answer = MessageDlgCorval(
                 QStringLiteral("Secure Page Confirmation"),
@@ -399,12 +401,12 @@ void TTabSlotsModule::NavToClicksPageInNewOrCurrentTab(bool bInNewTab)
                                "\"about:clicks\" you may lose any unfinished transaction.\r\rPress Yes to open "
                                "\"about:clicks\" now, No to cancel..."),
                 kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
-            RedrawWindowNowUnlessLocked(&Browser);
+            RedrawWindowNowUnlessLocked(&Window.Window());
             if (answer != kResultYes)
                 return;
         }
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
-        if (wb && Browser.Navigation)
-            Browser.Navigation->Go(wb, Browser.sAboutClicks);
+        auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
+        if (wb && Navigation)
+            Navigation->Go(wb, sAboutClicks);
     } catch (const std::exception &) { }
 }

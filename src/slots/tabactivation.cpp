@@ -8,15 +8,17 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/errorlog.h"
 #include "foundation/imagelistanim.h"
+#include "foundation/inputhelpers.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/browsertimerjobs.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "pictures/picturesmodule.h"
 #include "platform/system.h"
@@ -54,7 +56,7 @@ void TTabSlotsModule::SetLayerSwitchFocusTicks(int ticks)
 
 void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot, bool bShowTabMoveButtons)
 {
-    TMasterTimer &timer = *Browser.MasterTimer;
+    TMasterTimer &timer = *MasterTimer;
     try {
         // 1. Find dialogs of the browser control do not exist here: the program's own find bar
         // stays; only the once-per-opening mark is kept.
@@ -65,7 +67,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
 
         // 2. Only a tab of the active layer, and not while the window shuts down. A slot without
         // a tab on that layer is refused before anything changes.
-        if (iLayer != Browser.Slots.iActiveLayer || Browser.Run.bShuttingDown)
+        if (iLayer != Slots.iActiveLayer || Run.bShuttingDown)
             return;
         TTabPanel *tab = GetTabPanelFromPanelNumFunc(iSlot);
         if (!tab || tab->iLayer != iLayer)
@@ -74,29 +76,29 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         // 3.
         bFindNextByShortcut = false;
         bOwnDialogShowing = false;
-        Browser.bModalUIUp = false;
-        for (QWidget *w : std::initializer_list<QWidget *> { Browser.imagePercentSign, Browser.lblZoomPercent,
-                                                             Browser.btnZoomIn, Browser.btnZoomOut })
+        bModalUIUp = false;
+        for (QWidget *w : std::initializer_list<QWidget *> { Controls.imagePercentSign, Controls.lblZoomPercent,
+                                                             Controls.btnZoomIn, Controls.btnZoomOut })
             if (w && isShown(w))
                 w->hide();
 
         // 4. The tab that was active gives its close button its plain hint back.
         GuardedStep([&] {
-            if (TTabPanel *previous = Browser.Slots.pGlobalActiveTP; previous && previous != tab && previous->CloseBtnImage)
+            if (TTabPanel *previous = Slots.pGlobalActiveTP; previous && previous != tab && previous->CloseBtnImage)
                 SetControlHint(previous->CloseBtnImage, QStringLiteral("Close this tab"));
         });
 
         // 5.
         timer.state.bTabSwitchInProgress = true;
-        if (Browser.lblStatusCaption)
-            Browser.lblStatusCaption->setCaption(QString());
-        Browser.bScrollDownHeld = false;
-        Browser.bScrollUpHeld = false;
-        if (Browser.bTimerTHXEnabled)
-            Browser.EnableTimerTHXIfTrue(false);
+        if (Controls.lblStatusCaption)
+            Controls.lblStatusCaption->setCaption(QString());
+        bScrollDownHeld = false;
+        bScrollUpHeld = false;
+        if (bTimerTHXEnabled)
+            Window.EnableTimerTHXIfTrue(false);
 
         // 6.
-        if (!Browser.Run.bStartingUp && Browser.Run.bMultiLoadComplete && timer.state.iPluginHoverTicks > kIdle)
+        if (!Run.bStartingUp && Run.bMultiLoadComplete && timer.state.iPluginHoverTicks > kIdle)
             bRestoreNormalPriority = true;
         timer.state.iPluginHoverTicks = kIdle;
 
@@ -115,12 +117,12 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
 
         // 9.
         for (int n = 1; n <= kSlotCount; ++n)
-            if (TTabPanel *tp = Browser.Slots.TP[n]; tp && tp->iLayer == Browser.Slots.iActiveLayer)
+            if (TTabPanel *tp = Slots.TP[n]; tp && tp->iLayer == Slots.iActiveLayer)
                 tp->bIsActiveTab = false;
 
         // 10. to 12.
         const QString name = TabPanelName(iSlot);
-        Browser.Slots.pGlobalActiveTP = tab;
+        Slots.pGlobalActiveTP = tab;
         TEmbeddedWB *wb = Slot[iSlot].EWB;
         GuardedStep([&] { pLastMouseTP = tab; });
         if (TabBecomesSeen(PlatformSystem::GetTickCount(), tab->dwCreateTick, tab->bFrontOnLoadDone, tab->bFrontOnLoad))
@@ -129,14 +131,14 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         // 14. and 15.
         GuardedStep([&] {
             tab->bDocFocused = false;
-            const QColor strip = colorFromPlatformInt(Browser.iActiveTabColor);
+            const QColor strip = colorFromPlatformInt(iActiveTabColor);
             tab->ActiveTabStrip->setBrushColor(strip);
             tab->ActiveTabStrip->setPenColor(strip);
             tab->iScriptErrCount = 0;
         });
         sActiveTPName[iLayer] = name;
         timer.ForgetDblClickMenuSlot();
-        Browser.Slots.pGlobalActiveTabsWB = wb;
+        Slots.pGlobalActiveTabsWB = wb;
         iActivePanelNum = iSlot;
 
         // 16.
@@ -152,10 +154,10 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
             if (wb->ReadyState() >= READYSTATE_INTERACTIVE) {
                 timer.Arm(&TCountdowns::iBusyAnimTicks, 1);
             } else if (wb->Busy()) {
-                auto *anim = qobject_cast<TAnimateImage *>(Browser.AnimateImage1.data());
+                auto *anim = qobject_cast<TAnimateImage *>(Controls.AnimateImage1.data());
                 if (anim && !anim->Active()) {
-                    if (Browser.pnlHDTVThumb)
-                        Browser.pnlHDTVThumb->hide();
+                    if (Controls.pnlHDTVThumb)
+                        Controls.pnlHDTVThumb->hide();
                     anim->show();
                     anim->setActive(true);
                     timer.Arm(&TCountdowns::iBusyAnimTicks, 30);
@@ -179,22 +181,22 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         ShowSecureIconForActiveTab(tab);
 
         // 21. The zoom percentage and its buttons.
-        if (Browser.lblZoomPercent)
-            Browser.lblZoomPercent->setText(QString::number(tab->iZoomPct));
-        if (Browser.btnZoomIn)
-            Browser.btnZoomIn->setEnabled(tab->iZoomPct <= 989);
-        if (Browser.btnZoomOut)
-            Browser.btnZoomOut->setEnabled(tab->iZoomPct >= 20);
+        if (Controls.lblZoomPercent)
+            Controls.lblZoomPercent->setText(QString::number(tab->iZoomPct));
+        if (Controls.btnZoomIn)
+            Controls.btnZoomIn->setEnabled(tab->iZoomPct <= 989);
+        if (Controls.btnZoomOut)
+            Controls.btnZoomOut->setEnabled(tab->iZoomPct >= 20);
 
         // 22.
-        iActivePageNDX[Browser.Slots.iActiveLayer] = tab->iTabIndex;
+        iActivePageNDX[Slots.iActiveLayer] = tab->iTabIndex;
         tab->CheckBx->show();
 
         // 23. The floating tab-button panel moves onto the new tab, left of its check box.
         HidePnlPortableAndResetItsButtonPositions();
-        if (QWidget *portable = Browser.pnlPortable) {
+        if (QWidget *portable = Controls.pnlPortable) {
             portable->setParent(tab);
-            const int buttonHeight = Browser.pnlBtnBackTabNav ? Browser.pnlBtnBackTabNav->height() : 20;
+            const int buttonHeight = Controls.pnlBtnBackTabNav ? Controls.pnlBtnBackTabNav->height() : 20;
             portable->resize(portable->width(), buttonHeight + 2);
             tab->CheckBx->move(tab->width() - 32, tab->CheckBx->y());
             portable->move(tab->CheckBx->x() - portable->width() - 1, 4);
@@ -204,16 +206,16 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         // 24.
         if (bShowTabMoveButtons) {
             EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount();
-            if (Browser.pnlPortable) {
-                Browser.pnlPortable->show();
-                Browser.pnlPortable->raise();
+            if (Controls.pnlPortable) {
+                Controls.pnlPortable->show();
+                Controls.pnlPortable->raise();
             }
         }
 
         // 25. Only the active tab's page shows; the other tabs of the layer get their picture.
         for (int n = 1; n <= kSlotCount; ++n) {
-            TTabPanel *tp = Browser.Slots.TP[n];
-            if (!tp || tp->iLayer != Browser.Slots.iActiveLayer)
+            TTabPanel *tp = Slots.TP[n];
+            if (!tp || tp->iLayer != Slots.iActiveLayer)
                 continue;
             if (TWBPanel *panel = Slot[n].PnlWB)
                 panel->setVisible(n == iSlot);
@@ -235,15 +237,15 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         // 27. The address for the error log; the page's mouse-move interval.
         sErrLogNote = tab->sURL;
         GuardedStep([&] {
-            if (Browser.Navigation)
-                Browser.Navigation->CheckAndSetPiggyPageMouseMoveInterval(tab->sURL);
+            if (Navigation)
+                Navigation->CheckAndSetPiggyPageMouseMoveInterval(tab->sURL);
         });
 
         // 28. A link preview in progress ends with the switch.
-        if (bLinkPreviewActive && Browser.frmBigThumb && Browser.frmBigThumb->isVisible()) {
-            if (Browser.Pictures)
-                Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
-            Browser.frmBigThumb->hide();
+        if (bLinkPreviewActive && Controls.frmBigThumb && Controls.frmBigThumb->isVisible()) {
+            if (Pictures)
+                Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+            Controls.frmBigThumb->hide();
             bLinkPreviewActive = false;
         } else {
             sLinkPreviewURL = QStringLiteral("HakaTankaz");
@@ -258,31 +260,31 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
     GuardedStep([&] {
         timer.state.bTabSwitchInProgress = false;
         sLastCapturedImageSrc.clear();
-        if (Browser.pnlNxFx && isShown(Browser.pnlNxFx))
-            Browser.pnlNxFx->hide();
+        if (Controls.pnlNxFx && isShown(Controls.pnlNxFx))
+            Controls.pnlNxFx->hide();
         if (timer.bracket.bGesturesOn)
             timer.bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
     });
     GuardedStep([&] {
         if (!wb) {
-            Browser.Slots.pGlobalActiveTabsWB = nullptr;
-            Browser.Slots.pGlobalActiveTP = nullptr;
+            Slots.pGlobalActiveTabsWB = nullptr;
+            Slots.pGlobalActiveTP = nullptr;
             iActivePanelNum = 0;
             sErrLogNote = QStringLiteral("pGlobalActiveTabsWB=nil");
         }
     });
     sLinkPreviewURL = QStringLiteral("HakaTankaz");
-    if (Browser.Navigation)
-        Browser.Navigation->ForgetHRefUnderMouse();
+    if (Navigation)
+        Navigation->ForgetHRefUnderMouse();
     GuardedStep([&] {
-        if (Browser.Protection) {
-            const TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
-            Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
+        if (Protection) {
+            const TTabPanel *tp = Slots.pGlobalActiveTP;
+            Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
                 true, wb && tp ? tp->sURL : QStringLiteral("nil"));
         }
     });
     GuardedStep([&] {
-        TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
+        TTabPanel *tp = Slots.pGlobalActiveTP;
         if (!tp) {
             AssignTitleBarCaptionAndHint(QString());
         } else {
@@ -291,19 +293,19 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         }
     });
     GuardedStep([&] {
-        if (Browser.pnlWorkingOffline && Browser.TimerJobs && Browser.TimerJobs->IsGlobalOffline())
-            Browser.pnlWorkingOffline->show();
-        Browser.ResetToCorvalLogoIfNotShowing(true);
+        if (Controls.pnlWorkingOffline && Window.IsGlobalOffline())
+            Controls.pnlWorkingOffline->show();
+        Window.ResetToCorvalLogoIfNotShowing(true);
     });
 
     // C2. The zoom indicator shows unless the page is at 100 %.
-    if (Browser.iControlPanelMode != 1) {
-        const QList<QWidget *> zoom = { Browser.imagePercentSign, Browser.lblZoomPercent, Browser.btnZoomIn,
-                                        Browser.btnZoomOut };
-        const TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
+    if (iControlPanelMode != 1) {
+        const QList<QWidget *> zoom = { Controls.imagePercentSign, Controls.lblZoomPercent, Controls.btnZoomIn,
+                                        Controls.btnZoomOut };
+        const TTabPanel *tp = Slots.pGlobalActiveTP;
         const bool hide = tp && tp->iZoomPct == 100;
-        if (tp && Browser.lblZoomPercent && !hide)
-            Browser.lblZoomPercent->setText(QString::number(tp->iZoomPct));
+        if (tp && Controls.lblZoomPercent && !hide)
+            Controls.lblZoomPercent->setText(QString::number(tp->iZoomPct));
         for (QWidget *w : zoom)
             if (w)
                 w->setVisible(!hide);
@@ -311,37 +313,37 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
 
     // C3.
     GuardedStep([&] {
-        Browser.bModalUIUp = false;
+        bModalUIUp = false;
         bOwnDialogShowing = false;
-        if (Browser.bTimerTHXEnabled)
-            Browser.EnableTimerTHXIfTrue(false);
+        if (bTimerTHXEnabled)
+            Window.EnableTimerTHXIfTrue(false);
     });
 
     // C4.
     GuardedStep([&] {
-        if (Browser.Protection)
-            Browser.Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(wb);
+        if (Protection)
+            Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(wb);
     });
 }
 
 void TTabSlotsModule::ResetTheActiveTabsStuff(bool bBusyGuard)
 {
-    TMasterTimer &timer = *Browser.MasterTimer;
+    TMasterTimer &timer = *MasterTimer;
     if (bBusyGuard)
         timer.state.bTabSwitchInProgress = true;
     try {
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
-        if (!Browser.Run.bDestroying && wb) {
-            const QString name = sActiveTPName[Browser.Slots.iActiveLayer];
+        auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
+        if (!Run.bDestroying && wb) {
+            const QString name = sActiveTPName[Slots.iActiveLayer];
             for (int n = 1; n <= kSlotCount; ++n) {
-                if (Browser.Slots.TP[n] && TabPanelName(n) == name && iActivePanelNum == n) {
+                if (Slots.TP[n] && TabPanelName(n) == name && iActivePanelNum == n) {
                     ChangeToTabGlyphAndResetTabStuff(n);
                     break;
                 }
             }
         }
-        if (wb && !wb->LocationURL().contains(QLatin1String("#CorvalTextTag")) && Browser.Navigation)
-            Browser.Navigation->ResetRecurringPageTextFindAndOrHighlightStuff();
+        if (wb && !wb->LocationURL().contains(QLatin1String("#CorvalTextTag")) && Navigation)
+            Navigation->ResetRecurringPageTextFindAndOrHighlightStuff();
     } catch (const std::exception &) { }
     if (bBusyGuard)
         timer.state.bTabSwitchInProgress = false;
@@ -350,17 +352,17 @@ void TTabSlotsModule::ResetTheActiveTabsStuff(bool bBusyGuard)
 void TTabSlotsModule::RefreshBackForwardHintsForActiveTab()
 {
     GuardedStep([&] {
-        const TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
+        const TTabPanel *tp = Slots.pGlobalActiveTP;
         if (!tp)
             return;
         const QString back = BackHintFromHistory(tp->slistBackHist);
         for (QWidget *w :
-             std::initializer_list<QWidget *> { Browser.btnBack, Browser.imageBack, Browser.pnlBtnBackTabNav })
+             std::initializer_list<QWidget *> { Controls.btnBack, Controls.imageBack, Controls.pnlBtnBackTabNav })
             if (w)
                 SetControlHint(w, back);
         const QString forward = ForwardHintFromHistory(tp->slistFwdHist);
         for (QWidget *w :
-             std::initializer_list<QWidget *> { Browser.btnFwd, Browser.imageForward, Browser.pnlButtonForward })
+             std::initializer_list<QWidget *> { Controls.btnFwd, Controls.imageForward, Controls.pnlButtonForward })
             if (w)
                 SetControlHint(w, forward);
     });
@@ -369,22 +371,22 @@ void TTabSlotsModule::RefreshBackForwardHintsForActiveTab()
 bool TTabSlotsModule::GoFocusTheCurrentWBIfConditionsPermit()
 {
     try {
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
-        const TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
+        auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
+        const TTabPanel *tp = Slots.pGlobalActiveTP;
         TFocusConditions c;
-        c.titleBarActive = Browser.bTitleBarActive;
-        c.maxWorkspace = Browser.MaxWorkspaceOn();
+        c.titleBarActive = bTitleBarActive;
+        c.maxWorkspace = Window.MaxWorkspaceOn();
         c.haveBrowser = wb != nullptr;
         c.browserHeight = wb ? wb->height() : 0;
-        c.leftButtonUp = Browser.bLeftButtonUp;
-        c.focusAfterTabClick = Browser.bFocusWBAfterTabClick;
+        c.leftButtonUp = bLeftButtonUp;
+        c.focusAfterTabClick = bFocusWBAfterTabClick;
         c.layerSwitchFocusTicks = LayerSwitchFocusTicks();
-        c.addressEditPanelNum = Browser.iAddressEditPanelNum;
+        c.addressEditPanelNum = iAddressEditPanelNum;
         c.browserBusy = wb && wb->Busy();
         c.pageSecure = tp && tp->bSecure;
         if (!FocusConditionsPermit(c))
             return false;
-        Browser.bFocusWBAfterTabClick = false;
+        bFocusWBAfterTabClick = false;
         GuardedStep([&] {
             if (pGlobalActiveDoc)
                 wb->SetFocusToDoc();
@@ -399,14 +401,14 @@ bool TTabSlotsModule::GoFocusTheCurrentWBIfConditionsPermit()
 void TTabSlotsModule::GoFocusTheCurrentDocForEZScrollingIfAppropriate()
 {
     GuardedStep([&] {
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
-        const TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
-        if (!Browser.bTitleBarActive || !wb || !wb->isVisible() || !tp)
+        auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
+        const TTabPanel *tp = Slots.pGlobalActiveTP;
+        if (!bTitleBarActive || !wb || !wb->isVisible() || !tp)
             return;
         if (IsBlankAddress(tp->sURL))
             return;
-        if (Browser.Run.bStartingUp || !Browser.Run.bMultiLoadComplete || Browser.Run.bShuttingDown || Browser.Run.bDestroying ||
-            Browser.Run.bClosingAllTabs || !hasDocument(wb) || bTabCycleHold)
+        if (Run.bStartingUp || !Run.bMultiLoadComplete || Run.bShuttingDown || Run.bDestroying || Run.bClosingAllTabs ||
+            !hasDocument(wb) || bTabCycleHold)
             return;
         GoFocusTheCurrentWBIfConditionsPermit();
     });
@@ -422,12 +424,12 @@ void TTabSlotsModule::TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int iE
         const char *dormant;
     };
     const Button buttons[] = {
-        { 1, &iHistBackBtnState, Browser.imageHistBack, "imageHistBackDormant" },
-        { 2, &iBackBtnState, Browser.imageBack, "imageBackDormant" },
-        { 3, &iFwdBtnState, Browser.imageForward, "imageForwardDormant" },
-        { 5, &iRefreshBtnState, Browser.imageRefresh, "imageRefreshDormant" },
-        { 8, &iCloseExceptBtnState, Browser.imageCloseExcept, "imageCloseExceptDormant" },
-        { 10, &iScrollDownBtnState, Browser.imageScrollDown, "imageScrollDownDormant" },
+        { 1, &iHistBackBtnState, Controls.imageHistBack, "imageHistBackDormant" },
+        { 2, &iBackBtnState, Controls.imageBack, "imageBackDormant" },
+        { 3, &iFwdBtnState, Controls.imageForward, "imageForwardDormant" },
+        { 5, &iRefreshBtnState, Controls.imageRefresh, "imageRefreshDormant" },
+        { 8, &iCloseExceptBtnState, Controls.imageCloseExcept, "imageCloseExceptDormant" },
+        { 10, &iScrollDownBtnState, Controls.imageScrollDown, "imageScrollDownDormant" },
     };
     for (const Button &b : buttons) {
         if (*b.state == 0 || b.code == iExcept)
@@ -442,15 +444,15 @@ void TTabSlotsModule::TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int iE
 void TTabSlotsModule::EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount()
 {
     BindTabPanelButtons(); // the buttons take their presses from their first look on
-    const bool enabled = Browser.Slots.iLayerTabCount[Browser.Slots.iActiveLayer] >= 2;
-    setPicture(Browser.imageMoveLeft,
+    const bool enabled = Slots.iLayerTabCount[Slots.iActiveLayer] >= 2;
+    setPicture(Controls.imageMoveLeft,
                enabled ? QStringLiteral("imageMoveLeftEnabled") : QStringLiteral("imageMoveLeftDisabled"));
-    setPicture(Browser.imageMoveRight,
+    setPicture(Controls.imageMoveRight,
                enabled ? QStringLiteral("imageMoveRightEnabled") : QStringLiteral("imageMoveRightDisabled"));
 }
 
 void TTabSlotsModule::ShowSecureIconForActiveTab(const TTabPanel *tab)
 {
-    if (Browser.pnlSecureIcon)
-        Browser.pnlSecureIcon->setVisible(tab && tab->bSecure && !Browser.bMaxWorkSpace);
+    if (Controls.pnlSecureIcon)
+        Controls.pnlSecureIcon->setVisible(tab && tab->bSecure && !bMaxWorkSpace);
 }

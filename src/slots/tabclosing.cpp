@@ -4,18 +4,22 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
+#include "foundation/inputhelpers.h"
 #include "foundation/messagedlg.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/prefkeys.h"
 #include "mainwindow/warnonce.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "platform/websecurity.h"
@@ -69,26 +73,26 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
     // 1.
     if (bClosingTab)
         return;
-    TMasterTimer &timer = *Browser.MasterTimer;
+    TMasterTimer &timer = *MasterTimer;
     TCursorScope cursor;
     // 2.
     GuardedStep([&] {
-        if (Browser.pnlFlagger && isShown(Browser.pnlFlagger))
-            Browser.pnlFlagger->hide();
+        if (Controls.pnlFlagger && isShown(Controls.pnlFlagger))
+            Controls.pnlFlagger->hide();
     });
-    Browser.bFocusWBAfterTabClick = true;
+    bFocusWBAfterTabClick = true;
     const bool bMovePointer = !bNoPointerMoveOnNextClose;
     bNoPointerMoveOnNextClose = false;
     // 3.
-    if (Browser.Run.bStartingUp || (!Browser.Run.bMultiLoadComplete && !Browser.Run.bShuttingDown))
+    if (Run.bStartingUp || (!Run.bMultiLoadComplete && !Run.bShuttingDown))
         return;
-    QPointer<TTabPanel> tab = Browser.Slots.pGlobalActiveTP;
-    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
+    QPointer<TTabPanel> tab = Slots.pGlobalActiveTP;
+    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
     if (!tab)
         return;
     // 4.
-    const int layer = Browser.Slots.iActiveLayer;
-    const bool last = IsLayer(layer) && Browser.Slots.iLayerTabCount[layer] == 1;
+    const int layer = Slots.iActiveLayer;
+    const bool last = IsLayer(layer) && Slots.iLayerTabCount[layer] == 1;
     // 5. The layer's only tab is already blank.
     if (last && wb) {
         bool alreadyBlank = false;
@@ -96,12 +100,12 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
         if (alreadyBlank) {
             GuardedStep([&] { uncheck(tab); });
             GuardedStep([&] {
-                if (Browser.editAddress && !Browser.editAddress->text().trimmed().isEmpty())
-                    Browser.ClearAddressBarAndShowDefaultIcon();
+                if (Controls.editAddress && !Controls.editAddress->text().trimmed().isEmpty())
+                    Window.ClearAddressBarAndShowDefaultIcon();
             });
             GuardedStep([&] {
-                if (Browser.Protection)
-                    Browser.Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(wb);
+                if (Protection)
+                    Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(wb);
             });
             return;
         }
@@ -110,10 +114,10 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
     if (!timer.state.bClosingMultipleTabs && tab->bSecure && Sender) {
         QString title;
         QString text;
-        if (Sender == Browser.pGestureSender) {
+        if (Sender == pGestureSender) {
             title = QStringLiteral("Secure Page - Gesture Confirmation");
             text = QStringLiteral("\r\r   Close this secure tab?\r\r   ('Close Current Tab' gesture invoked)\r");
-        } else if (Sender == Browser.pShortcutSender) {
+        } else if (Sender == pShortcutSender) {
             title = QStringLiteral("Confirm - Close Secure Tab Via Shortcut");
             text = QStringLiteral("\r\r   Close this secure tab?\r\r   (mouse or keyboard shortcut invoked)\r");
         }
@@ -133,17 +137,17 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
         if (last) {
             // 8. The layer keeps its tab: it is blanked and its history wiped.
             const int slot = tab->iSlot;
-            if (!Browser.Run.bShuttingDown)
+            if (!Run.bShuttingDown)
                 GuardedStep([&] {
-                    if (Browser.Groups)
-                        Browser.Groups->WritePageDeletionToPendingMemoryQueue(tab, true);
+                    if (Groups)
+                        Groups->WritePageDeletionToPendingMemoryQueue(tab, true);
                 });
             int freeSlot = 0;
             GuardedStep([&] { freeSlot = GetNextAvailablePanel(); });
             const auto blank = [&] {
                 GuardedStep([&] {
-                    if (wb && Browser.Navigation)
-                        Browser.Navigation->Go(wb, kAboutBlank);
+                    if (wb && Navigation)
+                        Navigation->Go(wb, kAboutBlank);
                 });
             };
             if (!IsSlot(freeSlot)) {
@@ -154,34 +158,34 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                 });
             }
             bool locked = false;
-            if (!bWindowUpdateLocked && Browser.pnlMaster) {
+            if (!bWindowUpdateLocked && Controls.pnlMaster) {
                 bWindowUpdateLocked = true;
-                LockWindowUpdateForHandle(Browser.pnlMaster);
+                LockWindowUpdateForHandle(Controls.pnlMaster);
                 locked = true;
             }
-            if (!Browser.Run.bShuttingDown)
+            if (!Run.bShuttingDown)
                 cursor.busy(Qt::BusyCursor);
             if (IsSlot(freeSlot))
                 blank();
             GuardedStep([&] {
                 for (const char *name : { "btnBackHistory", "btnFwdHistory" })
-                    if (QWidget *b = Browser.findChild<QWidget *>(QLatin1String(name)))
+                    if (QWidget *b = Window.Window().findChild<QWidget *>(QLatin1String(name)))
                         b->hide();
-                for (QWidget *b : std::initializer_list<QWidget *> { Browser.btnBack, Browser.btnFwd })
+                for (QWidget *b : std::initializer_list<QWidget *> { Controls.btnBack, Controls.btnFwd })
                     if (b)
                         b->setEnabled(false);
                 for (const char *name : { "btnBack2", "btnFwd2" })
-                    if (QWidget *b = Browser.findChild<QWidget *>(QLatin1String(name)))
+                    if (QWidget *b = Window.Window().findChild<QWidget *>(QLatin1String(name)))
                         b->setEnabled(false);
-                setPicture(Browser.imageBack, QStringLiteral("imageBackDisabled"));
-                setPicture(Browser.imageForward, QStringLiteral("imageForwardDisabled"));
+                setPicture(Controls.imageBack, QStringLiteral("imageBackDisabled"));
+                setPicture(Controls.imageForward, QStringLiteral("imageForwardDisabled"));
                 // The 3D navigator pad draws its back and forward parts from btnBack and btnFwd.
-                if (QWidget *pad = Browser.frm3DNavigator())
+                if (QWidget *pad = Window.frm3DNavigator())
                     pad->update();
                 iBackBtnState = 2;
                 iFwdBtnState = 2;
             });
-            if (!Browser.bTimerTHXEnabled)
+            if (!bTimerTHXEnabled)
                 GuardedStep([] { QCoreApplication::processEvents(); });
             GuardedStep([&] { ResetTheActiveTabsStuff(true); });
             const auto wipeHistory = [this, slot](TTabPanel *t, TEmbeddedWB *browser) {
@@ -208,7 +212,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                 QObject::connect(
                     wb, &QWebEngineView::loadFinished, wb,
                     [this, t, w, slot, wipeHistory](bool) {
-                        if (!w || !t || Slot[slot].EWB != w || Browser.Slots.TP[slot] != t || w->LocationURL() != kAboutBlank)
+                        if (!w || !t || Slot[slot].EWB != w || Slots.TP[slot] != t || w->LocationURL() != kAboutBlank)
                             return;
                         wipeHistory(t, w);
                         if (iActivePanelNum == slot)
@@ -217,8 +221,8 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                     Qt::SingleShotConnection);
             }
             GuardedStep([&] {
-                if (Browser.Protection)
-                    Browser.Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(wb);
+                if (Protection)
+                    Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(wb);
             });
             if (locked)
                 UnlockWindowUpdateAndClearLockFlag();
@@ -232,42 +236,42 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
         } else {
             // 9. The tab goes; its browser is retired.
             GuardedStep([&] {
-                if (Browser.frmMySpecialMenu && isShown(Browser.frmMySpecialMenu))
-                    Browser.frmMySpecialMenu->hide();
+                if (Controls.frmMySpecialMenu && isShown(Controls.frmMySpecialMenu))
+                    Controls.frmMySpecialMenu->hide();
             });
             timer.state.bTabSwitchInProgress = true;
             GuardedStep([&] {
-                if (Browser.Groups)
-                    Browser.Groups->WritePageDeletionToPendingMemoryQueue(tab, false);
+                if (Groups)
+                    Groups->WritePageDeletionToPendingMemoryQueue(tab, false);
             });
             GuardedStep([&] { DestroyBrowserNumber(Sender, tab->iSlot, true, tab->iTabIndex, bMovePointer); });
             timer.state.bTabSwitchInProgress = false;
             GuardedStep([&] {
-                if (Browser.frmMultiLoadOverLay && isShown(Browser.frmMultiLoadOverLay) &&
+                if (Controls.frmMultiLoadOverLay && isShown(Controls.frmMultiLoadOverLay) &&
                     timer.state.iMultiPageCount <= 3) {
                     timer.state.iMultiPageCount = 0;
-                    Browser.frmMultiLoadOverLay->hide();
+                    Controls.frmMultiLoadOverLay->hide();
                 }
             });
             bSessionRewritePending = true;
             GuardedStep([&] {
-                if (Browser.Groups)
-                    Browser.Groups->GoDoDelayedAutosave();
+                if (Groups)
+                    Groups->GoDoDelayedAutosave();
             });
         }
     } catch (...) { }
     // 10. The tail runs whatever happened.
     cursor.normal();
     GuardedStep([&] {
-        if (Browser.pnlHistSelect && isShown(Browser.pnlHistSelect))
-            Browser.pnlHistSelect->hide();
+        if (pnlHistSelect && isShown(pnlHistSelect))
+            pnlHistSelect->hide();
     });
     if (!timer.state.bClosingMultipleTabs && !bWindowUpdateLocked)
-        GuardedStep([&] { RedrawWindowNowUnlessLocked(&Browser); });
+        GuardedStep([&] { RedrawWindowNowUnlessLocked(&Window.Window()); });
     // Unless a delayed autosave is waiting, the layers' sessions are written at once.
     GuardedStep([&] {
-        if (Browser.Groups && !Browser.Groups->AutosaveTimerPending())
-            Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(true);
+        if (Groups && !Groups->AutosaveTimerPending())
+            Groups->DoStandardQGroupAutosaveCurrentLayer(true);
     });
     bClosingTab = false;
 }
@@ -275,9 +279,9 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
 void TTabSlotsModule::Closethistab1Click(QObject *)
 {
     TCursorScope cursor;
-    if (!Browser.Run.bShuttingDown)
+    if (!Run.bShuttingDown)
         cursor.busy(Qt::BusyCursor);
-    GuardedStep([&] { Closethistab2Click(Browser.pShortcutSender); });
+    GuardedStep([&] { Closethistab2Click(pShortcutSender); });
 }
 
 // --- Retiring a slot.
@@ -287,34 +291,34 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
     const int n = iSlot;
     if (!IsSlot(n))
         return;
-    TMasterTimer &timer = *Browser.MasterTimer;
+    TMasterTimer &timer = *MasterTimer;
     bool locked = false;
     try {
         // 1.
-        QPointer<TTabPanel> tab = Browser.Slots.TP[n];
+        QPointer<TTabPanel> tab = Slots.TP[n];
         int opener = 0;
         if (bSingle) {
-            const bool backAfterClose = Browser.Prf.boolValue(QStringLiteral("BkAftClsCpdPp")) ||
-                Browser.Prf.boolValue(QStringLiteral("BkAftClsCtxSch"));
+            const bool backAfterClose =
+                Prf.boolValue(QStringLiteral("BkAftClsCpdPp")) || Prf.boolValue(QStringLiteral("BkAftClsCtxSch"));
             if (tab && backAfterClose && (bFreshTabActive || tab->bCaptured) && IsSlot(tab->iOpenerSlot) &&
                 Slot[tab->iOpenerSlot].EWB && tab->iOpenerSlot != n)
                 opener = tab->iOpenerSlot;
-            if (isShown(&Browser) && !Browser.Run.bShuttingDown && !bWindowUpdateLocked && Browser.pnlMaster) {
+            if (isShown(&Window.Window()) && !Run.bShuttingDown && !bWindowUpdateLocked && Controls.pnlMaster) {
                 bWindowUpdateLocked = true;
-                LockWindowUpdateForHandle(Browser.pnlMaster);
+                LockWindowUpdateForHandle(Controls.pnlMaster);
                 locked = true;
             }
         }
         // 2.
         timer.state.bUserClicked = false;
-        if (Browser.Navigation)
-            Browser.Navigation->ForgetContextMenuNewWindow();
-        const int activeLayer = Browser.Slots.iActiveLayer;
+        if (Navigation)
+            Navigation->ForgetContextMenuNewWindow();
+        const int activeLayer = Slots.iActiveLayer;
         const int position = iTabIndex >= 0 ? iTabIndex : (IsLayer(activeLayer) ? iActivePageNDX[activeLayer] : 0);
         // 3.
         Slot[n].bSlotClosed = true;
-        if (Browser.Navigation)
-            Browser.Navigation->ForgetSlotPage(n);
+        if (Navigation)
+            Navigation->ForgetSlotPage(n);
         Slot[n].sFormerAddress.clear();
         Slot[n].sPendingTabURL.clear();
         QPointer<TEmbeddedWB> wb = Slot[n].EWB;
@@ -322,8 +326,8 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
         try {
             if (wb) {
                 // 4. Unhooked from the program (its script errors and service queries stay).
-                if (Browser.Navigation)
-                    Browser.Navigation->ForgetRedirectTo(wb->LocationURL().trimmed());
+                if (Navigation)
+                    Navigation->ForgetRedirectTo(wb->LocationURL().trimmed());
                 wb->Silent = true;
                 wb->OnBeforeNavigate2 = nullptr;
                 wb->OnWindowClosing = nullptr;
@@ -341,8 +345,8 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                 wb->OnNewWindow3 = nullptr;
                 wb->OnEnableModeless = nullptr;
                 // 5.
-                GuardedStep([&] { Browser.DisableScriptsJavaActiveXThisWB(wb); });
-                GuardedStep([&] { Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, true, false, 0); });
+                GuardedStep([&] { Window.DisableScriptsJavaActiveXThisWB(wb); });
+                GuardedStep([&] { Window.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, true, false, 0); });
                 // 6.
                 wb->OnBeforeNavigate2 = [this](TEmbeddedWB *s, const TWebDispatch &, const QString &url,
                                                const QVariant &, const QString &, const QByteArray &, const QString &,
@@ -359,18 +363,18 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
             // 7. The floating tab panel may sit on the closing tab.
             GuardedStep([&] { HidePnlPortableAndResetItsButtonPositions(); });
             GuardedStep([&] {
-                if (Browser.pnlPortable) {
-                    Browser.pnlPortable->hide();
-                    Browser.pnlPortable->setParent(Browser.pnlControls);
+                if (Controls.pnlPortable) {
+                    Controls.pnlPortable->hide();
+                    Controls.pnlPortable->setParent(Controls.pnlControls);
                 }
             });
             // 8. The tab button goes (later, as the close may come from its own close button).
             if (tab) {
                 layer = tab->iLayer;
                 tab->hide();
-                if (Browser.Slots.pGlobalActiveTP == tab)
-                    Browser.Slots.pGlobalActiveTP = nullptr;
-                Browser.Slots.TP[n] = nullptr;
+                if (Slots.pGlobalActiveTP == tab)
+                    Slots.pGlobalActiveTP = nullptr;
+                Slots.TP[n] = nullptr;
                 tab->setObjectName(QString());
                 tab->deleteLater();
             }
@@ -380,19 +384,19 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
         // 9.
         if (wb && !IsRetiredTag(wb->Tag))
             wb->Tag = wb->Tag * kRetiredTagFactor;
-        if (Browser.Slots.pGlobalActiveTabsWB == wb)
-            Browser.Slots.pGlobalActiveTabsWB = nullptr;
+        if (Slots.pGlobalActiveTabsWB == wb)
+            Slots.pGlobalActiveTabsWB = nullptr;
         if (pGlobalActiveDoc == wb)
             pGlobalActiveDoc = nullptr;
         if (iActivePanelNum == n)
             iActivePanelNum = 0;
         // 10.
-        if (!Browser.Run.bShuttingDown && IsLayer(layer)) {
-            Browser.Slots.iLayerTabCount[layer] = qMax(0, Browser.Slots.iLayerTabCount[layer] - 1);
-            const int count = Browser.Slots.iLayerTabCount[layer];
+        if (!Run.bShuttingDown && IsLayer(layer)) {
+            Slots.iLayerTabCount[layer] = qMax(0, Slots.iLayerTabCount[layer] - 1);
+            const int count = Slots.iLayerTabCount[layer];
             if (QLabel *label = lblLayerButton[layer])
                 label->setText(QString::number(count));
-            if (!Browser.Run.bDestroying && bSingle && count > 0) {
+            if (!Run.bDestroying && bSingle && count > 0) {
                 // 10.1
                 StoreCurrentLAYERTPIndexes(activeLayer);
                 ReindexTPsOnLAYERforDeletedOrMovedTabIndex(layer, position);
@@ -407,13 +411,13 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                 }
                 if (IsSlot(next)) {
                     MakeTabActiveTabAndSetiActivePageNDX(layer, next, false);
-                    if (TTabPanel *nextTab = Browser.Slots.TP[next]) {
+                    if (TTabPanel *nextTab = Slots.TP[next]) {
                         AdjustPageTabSizeProc(layer, nextTab->iTabIndex);
-                        if (!Browser.ParseTimerRunning() && !nextTab->bDocParsed &&
+                        if (!Window.ParseTimerRunning() && !nextTab->bDocParsed &&
                             nextTab->sURL != QLatin1String("about:blank") &&
                             nextTab->sURL != QLatin1String("about:clicks")) {
-                            Browser.iParseTimerSlot = next;
-                            GuardedStep([&] { Browser.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled(); });
+                            iParseTimerSlot = next;
+                            GuardedStep([&] { Window.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled(); });
                         }
                         // 10.5 The pointer follows onto the new tab's close button when it was
                         // on the tab row (not for the timer, shortcut or navigator pad closes).
@@ -421,8 +425,8 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                             if (!bMovePointer)
                                 return;
                             if (Sender &&
-                                (Sender == &Browser.timerMASTER() || Sender == Browser.MasterTimer.get() ||
-                                 Sender == Browser.pShortcutSender))
+                                (Sender == &Window.timerMASTER() || Sender == MasterTimer.get() ||
+                                 Sender == pShortcutSender))
                                 return;
                             MovePointerOntoIfOnTabRow(nextTab->CloseBtnImage, QPoint(3, 5));
                         });
@@ -444,7 +448,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
     } catch (...) {
         // 13. Recover on the first tab of the active layer.
         GuardedStep([&] {
-            const int layer = Browser.Slots.iActiveLayer;
+            const int layer = Slots.iActiveLayer;
             const int first = GetNumberOfTabPanelAtActivePageIndexFunc(layer, 0);
             if (IsSlot(first))
                 MakeTabActiveTabAndSetiActivePageNDX(layer, first, false);
@@ -458,7 +462,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
 void TTabSlotsModule::ReindexTPsOnLAYERforDeletedOrMovedTabIndex(int iLayer, int iTabIndex)
 {
     for (int n = 1; n <= kSlotCount; ++n) {
-        TTabPanel *tab = Browser.Slots.TP[n];
+        TTabPanel *tab = Slots.TP[n];
         if (tab && tab->iLayer == iLayer && tab->iTabIndex > iTabIndex)
             tab->iTabIndex -= 1;
     }
@@ -483,8 +487,8 @@ void TTabSlotsModule::DyingWBNewWindow2(TEmbeddedWB *, TEmbeddedWB *&ppDisp, boo
     Cancel = true;
     ppDisp = nullptr;
     GuardedStep([&] {
-        if (Browser.Protection)
-            Browser.Protection->IncrementAndShowPopupNotification(1);
+        if (Protection)
+            Protection->IncrementAndShowPopupNotification(1);
     });
 }
 
@@ -497,7 +501,7 @@ void TTabSlotsModule::DyingWBDocumentComplete(TEmbeddedWB *Sender, bool topLevel
     if (!IsSlot(n))
         return;
     GuardedStep([&] { Sender->ClearTravelLog(); });
-    Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, kDisposeTicks);
+    MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, kDisposeTicks);
     GuardedStep([&] {
         if (TImage *icon = Slot[n].TabIconImage)
             icon->setPicture(QPixmap());
@@ -515,12 +519,12 @@ void TTabSlotsModule::DyingBPopDocumentComplete(TEmbeddedWB *) { }
 void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKeepActive)
 {
     // Callers pass the active layer; the walk works on it throughout.
-    TMasterTimer &timer = *Browser.MasterTimer;
-    const int layer = Browser.Slots.iActiveLayer;
+    TMasterTimer &timer = *MasterTimer;
+    const int layer = Slots.iActiveLayer;
     if (!IsLayer(layer))
         return;
     // 1.
-    GuardedStep([&] { Browser.SetThreadPriorities(128); });
+    GuardedStep([&] { Window.SetThreadPriorities(128); });
     timer.state.bClosingMultipleTabs = true;
     TCursorScope cursor;
     QList<TClosedTab> closed; // the tabs that go, for the undo list
@@ -529,7 +533,7 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
         // 2.
         const TabModel::TTabList all = TabList();
         const int count = TabCountOnLayer(all, layer);
-        if (!Browser.Run.bShuttingDown && count == 1 && iWhich == TabClose::kEveryTab && !bKeepActive) {
+        if (!Run.bShuttingDown && count == 1 && iWhich == TabClose::kEveryTab && !bKeepActive) {
             cursor.busy(Qt::BusyCursor);
             Closethistab2Click(nullptr);
             throw 0; // nothing more to do: to the end
@@ -537,12 +541,12 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
         if (count <= 1)
             throw 0;
         // 3.
-        if (!bWindowUpdateLocked && Browser.pnlMaster) {
+        if (!bWindowUpdateLocked && Controls.pnlMaster) {
             bWindowUpdateLocked = true;
-            LockWindowUpdateForHandle(Browser.pnlMaster);
+            LockWindowUpdateForHandle(Controls.pnlMaster);
             locked = true;
         }
-        if (!Browser.Run.bShuttingDown)
+        if (!Run.bShuttingDown)
             cursor.busy(Qt::BusyCursor);
         timer.state.bTabSwitchInProgress = true;
         int keepSlot = 0;
@@ -552,18 +556,18 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
         QList<TabClose::TCloseTab> tabs;
         for (int pos = 0; pos < count; ++pos) {
             const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
-            TTabPanel *tab = IsSlot(slot) ? Browser.Slots.TP[slot].data() : nullptr;
+            TTabPanel *tab = IsSlot(slot) ? Slots.TP[slot].data() : nullptr;
             if (!tab)
                 break;
             tabs.append({ slot, tab->CheckBx && tab->CheckBx->bChecked });
         }
         const TabClose::TMultiClosePlan plan = TabClose::PlanMultiClose(tabs, iMode, iWhich, keepSlot);
         for (int slot : plan.closedSlots)
-            if (TTabPanel *tab = Browser.Slots.TP[slot])
+            if (TTabPanel *tab = Slots.TP[slot])
                 closed.append({ tab->sURL, tab->iTrustLevel, tab->bRediZevu });
         try {
             for (int slot : plan.destroyedSlots) {
-                TTabPanel *tab = Browser.Slots.TP[slot];
+                TTabPanel *tab = Slots.TP[slot];
                 if (!tab)
                     continue;
                 const int pos = tab->iTabIndex;
@@ -571,13 +575,13 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
                 ReindexTPsOnLAYERforDeletedOrMovedTabIndex(layer, pos);
             }
             // 5. The layer's last tab that qualified is blanked.
-            if (plan.blankedSlot != 0 && Browser.Slots.TP[plan.blankedSlot]) {
+            if (plan.blankedSlot != 0 && Slots.TP[plan.blankedSlot]) {
                 iActivePageNDX[layer] = 0;
                 cursor.busy(Qt::BusyCursor);
                 MakeTabActiveTabAndSetiActivePageNDX(layer, plan.blankedSlot, false);
                 Closethistab2Click(nullptr);
             }
-            if (Browser.Slots.iLayerTabCount[layer] == 1)
+            if (Slots.iLayerTabCount[layer] == 1)
                 iActivePageNDX[layer] = 0;
             ApplyCountLabelRule(layer);
         } catch (...) { }
@@ -585,7 +589,7 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
         cursor.normal();
         GuardedStep([&] { AdjustAlignmentOfLayerCountLabels(layer); });
         int active = plan.activeSlot;
-        if (!IsSlot(active) || !Browser.Slots.TP[active])
+        if (!IsSlot(active) || !Slots.TP[active])
             active = GetNumberOfTabPanelAtActivePageIndexFunc(layer, 0);
         if (IsSlot(active))
             GuardedStep([&] { MakeTabActiveTabAndSetiActivePageNDX(layer, active, false); });
@@ -598,21 +602,21 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
     // 6. The undo record of the group.
     if (!closed.isEmpty())
         GuardedStep([&] {
-            if (Browser.Groups)
-                Browser.Groups->WriteClosedTabGroupToUndoList(closed);
+            if (Groups)
+                Groups->WriteClosedTabGroupToUndoList(closed);
         });
     timer.state.bClosingMultipleTabs = false;
-    GuardedStep([&] { Browser.SetThreadPriorities(32); });
+    GuardedStep([&] { Window.SetThreadPriorities(32); });
 }
 
 void TTabSlotsModule::CloseAllTabsOnAllLayers()
 {
     for (int layer = 3; layer >= 1; --layer) {
         GuardedStep([&] {
-            if (layer != Browser.Slots.iActiveLayer) {
+            if (layer != Slots.iActiveLayer) {
                 if (layer == 1)
                     SwapLayerBitmapsAndFontsForActiveLayer(1);
-                Browser.Slots.iActiveLayer = layer;
+                Slots.iActiveLayer = layer;
                 MakeLayerActive(layer);
             }
             CloseMultipleTabsProc(layer, TabClose::kCloseAll, TabClose::kEveryTab, false);
@@ -623,12 +627,12 @@ void TTabSlotsModule::CloseAllTabsOnAllLayers()
 QList<bool> TTabSlotsModule::ActiveLayerCheckMarks()
 {
     QList<bool> checked;
-    const int layer = Browser.Slots.iActiveLayer;
+    const int layer = Slots.iActiveLayer;
     if (!IsLayer(layer))
         return checked;
-    for (int pos = 0; pos < Browser.Slots.iLayerTabCount[layer]; ++pos) {
+    for (int pos = 0; pos < Slots.iLayerTabCount[layer]; ++pos) {
         const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
-        TTabPanel *tab = IsSlot(slot) ? Browser.Slots.TP[slot].data() : nullptr;
+        TTabPanel *tab = IsSlot(slot) ? Slots.TP[slot].data() : nullptr;
         checked.append(tab && tab->CheckBx && tab->CheckBx->bChecked);
     }
     return checked;
@@ -636,13 +640,13 @@ QList<bool> TTabSlotsModule::ActiveLayerCheckMarks()
 
 bool TTabSlotsModule::ThereAreCheckedTabsBeforeActiveTabFunc()
 {
-    const int layer = Browser.Slots.iActiveLayer;
+    const int layer = Slots.iActiveLayer;
     return IsLayer(layer) && TabClose::CheckedTabsBefore(ActiveLayerCheckMarks(), iActivePageNDX[layer]);
 }
 
 bool TTabSlotsModule::ThereAreCheckedTabsAfterActiveTabFunc()
 {
-    const int layer = Browser.Slots.iActiveLayer;
+    const int layer = Slots.iActiveLayer;
     return IsLayer(layer) && TabClose::CheckedTabsAfter(ActiveLayerCheckMarks(), iActivePageNDX[layer]);
 }
 
@@ -650,11 +654,11 @@ bool TTabSlotsModule::ThereAreCheckedTabsAfterActiveTabFunc()
 
 void TTabSlotsModule::RunMultiCloseCommand(int iMode, int iWhich, bool bKeepActive)
 {
-    GuardedStep([&] { CloseMultipleTabsProc(Browser.Slots.iActiveLayer, iMode, iWhich, bKeepActive); });
+    GuardedStep([&] { CloseMultipleTabsProc(Slots.iActiveLayer, iMode, iWhich, bKeepActive); });
     bSessionRewritePending = false;
     GuardedStep([&] {
-        if (Browser.Groups)
-            Browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false);
+        if (Groups)
+            Groups->DoStandardQGroupAutosaveCurrentLayer(false);
     });
 }
 
@@ -686,15 +690,15 @@ void TTabSlotsModule::PopupCloseAllUncheckedTabsClick(QObject *)
 namespace {
 
 // The drop-down rows ignore the middle button, hide the menu and redraw the window first.
-bool menuRowPressed(TfrmBrowser &browser, Qt::MouseButton button)
+bool menuRowPressed(TTabSlotsModule &module, Qt::MouseButton button)
 {
     if (button == Qt::MiddleButton)
         return false;
     GuardedStep([&] {
-        if (browser.frmMySpecialMenu)
-            browser.frmMySpecialMenu->hide();
+        if (module.Controls.frmMySpecialMenu)
+            module.Controls.frmMySpecialMenu->hide();
     });
-    RedrawWindowNowUnlessLocked(&browser);
+    RedrawWindowNowUnlessLocked(&module.Window.Window());
     return true;
 }
 
@@ -702,51 +706,51 @@ bool menuRowPressed(TfrmBrowser &browser, Qt::MouseButton button)
 
 void TTabSlotsModule::GenerMenuItemCloseAllTabs_MouseDown(QObject *, Qt::MouseButton Button)
 {
-    if (menuRowPressed(Browser, Button))
+    if (menuRowPressed(*this, Button))
         RunMultiCloseCommand(TabClose::kCloseAll, TabClose::kEveryTab, true);
 }
 
 void TTabSlotsModule::GenerMenuItemCloseAllTabsBefore_MouseDown(QObject *, Qt::MouseButton Button)
 {
-    if (menuRowPressed(Browser, Button))
+    if (menuRowPressed(*this, Button))
         RunMultiCloseCommand(TabClose::kCloseBefore, TabClose::kEveryTab, true);
 }
 
 void TTabSlotsModule::GenerMenuItemCloseAllTabsAfter_MouseDown(QObject *, Qt::MouseButton Button)
 {
-    if (menuRowPressed(Browser, Button))
+    if (menuRowPressed(*this, Button))
         RunMultiCloseCommand(TabClose::kCloseAfter, TabClose::kEveryTab, true);
 }
 
 void TTabSlotsModule::GenerMenuItemCLOSECHECKEDTABS_MouseDown(QObject *, Qt::MouseButton Button)
 {
-    if (menuRowPressed(Browser, Button))
+    if (menuRowPressed(*this, Button))
         RunMultiCloseCommand(TabClose::kCloseAll, TabClose::kCheckedTabs, false);
 }
 
 void TTabSlotsModule::GenerMenuItemCLOSEUNCHECKEDTABS_MouseDown(QObject *, Qt::MouseButton Button)
 {
-    if (menuRowPressed(Browser, Button))
+    if (menuRowPressed(*this, Button))
         RunMultiCloseCommand(TabClose::kCloseAll, TabClose::kUncheckedTabs, false);
 }
 
 void TTabSlotsModule::GenerMenuItemClose_MouseDown(QObject *, Qt::MouseButton Button)
 {
-    menuRowPressed(Browser, Button);
+    menuRowPressed(*this, Button);
 }
 
 bool TTabSlotsModule::RefuseCloseAll() const
 {
-    return Browser.Run.bStartingUp || !Browser.Run.bMultiLoadComplete;
+    return Run.bStartingUp || !Run.bMultiLoadComplete;
 }
 
 namespace {
 
 // The warn-once question of the close-all commands; TRUE to go on.
-bool confirmCloseAll(TfrmBrowser &browser, const QString &text)
+bool confirmCloseAll(TTabSlotsModule &module, const QString &text)
 {
-    const int layer = browser.Slots.iActiveLayer;
-    if (!IsLayer(layer) || browser.Slots.iLayerTabCount[layer] <= 1)
+    const int layer = module.Slots.iActiveLayer;
+    if (!IsLayer(layer) || module.Slots.iLayerTabCount[layer] <= 1)
         return true;
     const TPrefsFile prefs = frmCVN->Prefs();
     if (UserHasOptedOutOfWarningForFunc(prefs, 501))
@@ -759,7 +763,7 @@ bool confirmCloseAll(TfrmBrowser &browser, const QString &text)
         answer = MessageDlgCorval(QStringLiteral("Confirm"), text, kGlyphQuestion, kButtonsYesNo, 501,
                                   TfrmMessageDlg::Variant::MainWindow);
     });
-    RedrawWindowNowUnlessLocked(&browser);
+    RedrawWindowNowUnlessLocked(&module.Window.Window());
     if (answer != kResultYes)
         return false;
     if (frmMessageDlg->chkBoxDontShow->isChecked())
@@ -772,16 +776,15 @@ bool confirmCloseAll(TfrmBrowser &browser, const QString &text)
 // written at once.
 void finishCloseAll(TTabSlotsModule &module)
 {
-    TfrmBrowser &browser = module.Browser;
-    browser.MasterTimer->state.iMultiPageCount = 0;
+    module.MasterTimer->state.iMultiPageCount = 0;
     GuardedStep([&] {
-        if (browser.frmMultiLoadOverLay && isShown(browser.frmMultiLoadOverLay))
-            browser.frmMultiLoadOverLay->hide();
+        if (module.Controls.frmMultiLoadOverLay && isShown(module.Controls.frmMultiLoadOverLay))
+            module.Controls.frmMultiLoadOverLay->hide();
     });
     module.bSessionRewritePending = false;
     GuardedStep([&] {
-        if (browser.Groups)
-            browser.Groups->DoStandardQGroupAutosaveCurrentLayer(false);
+        if (module.Groups)
+            module.Groups->DoStandardQGroupAutosaveCurrentLayer(false);
     });
 }
 
@@ -791,13 +794,13 @@ void TTabSlotsModule::btnKillAllTClick(QObject *)
 {
     if (RefuseCloseAll())
         return;
-    if (!confirmCloseAll(Browser,
+    if (!confirmCloseAll(*this,
                          QStringLiteral("\r  Multiple tabs are currently open on this layer.\r\r  Close and "
                                         "clear all tabs on this layer?")))
         return;
-    Browser.Run.bClosingAllTabs = true;
-    GuardedStep([&] { CloseMultipleTabsProc(Browser.Slots.iActiveLayer, TabClose::kCloseAll, TabClose::kEveryTab, false); });
-    Browser.Run.bClosingAllTabs = false;
+    Run.bClosingAllTabs = true;
+    GuardedStep([&] { CloseMultipleTabsProc(Slots.iActiveLayer, TabClose::kCloseAll, TabClose::kEveryTab, false); });
+    Run.bClosingAllTabs = false;
     finishCloseAll(*this);
     GuardedStep([&] { AssembleLAYERHintStringsProc(); });
 }
@@ -806,24 +809,24 @@ void TTabSlotsModule::Closealltabsonalllayers1Click(QObject *)
 {
     if (RefuseCloseAll())
         return;
-    if (!confirmCloseAll(Browser,
+    if (!confirmCloseAll(*this,
                          QStringLiteral("\r  Multiple tabs are currently open on one or more layers.\r\r  "
                                         "Close and clear all tabs on all layers?")))
         return;
-    Browser.Run.bClosingAllTabs = true;
+    Run.bClosingAllTabs = true;
     TCursorScope cursor;
-    if (!Browser.Run.bShuttingDown)
+    if (!Run.bShuttingDown)
         cursor.busy(Qt::BusyCursor);
     bool locked = false;
     if (!bWindowUpdateLocked) {
         bWindowUpdateLocked = true;
-        LockWindowUpdateForHandle(&Browser);
+        LockWindowUpdateForHandle(&Window.Window());
         locked = true;
     }
     GuardedStep([&] { CloseAllTabsOnAllLayers(); });
     if (locked)
         UnlockWindowUpdateAndClearLockFlag();
-    Browser.Run.bClosingAllTabs = false;
+    Run.bClosingAllTabs = false;
     cursor.normal();
     finishCloseAll(*this);
 }
@@ -835,9 +838,9 @@ void TTabSlotsModule::BindCloseControls()
     if (m_closeControlsBound)
         return;
     m_closeControlsBound = true;
-    if (TImgBtn *button = Browser.btnCloseTab)
+    if (TImgBtn *button = Controls.btnCloseTab)
         QObject::connect(button, &TImgBtn::clicked, button, [this, button] { Closethistab2Click(button); });
-    for (TImgBtn *button : { Browser.btnCloseLayer1, Browser.btnCloseLayer2, Browser.btnCloseLayer3 })
+    for (TImgBtn *button : { Controls.btnCloseLayer1, Controls.btnCloseLayer2, Controls.btnCloseLayer3 })
         if (button)
             QObject::connect(button, &TImgBtn::clicked, button, [this, button] { btnKillAllTClick(button); });
 }

@@ -5,9 +5,10 @@
 #include "foundation/controlhost.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/navigatorpad.h"
+#include "mainwindow/prefkeys.h"
+#include "mainwindow/windowhost.h"
 
 #include <QCursor>
 
@@ -34,12 +35,12 @@ void TTabSlotsModule::btnNextTabClick(QObject *Sender)
 
 bool TTabSlotsModule::MovePointerOntoIfOnTabRow(QWidget *target, const QPoint &at)
 {
-    if (!target || !Browser.pnlMaster || !Browser.Prf.boolValue(QStringLiteral("PtrAutoPos")))
+    if (!target || !Controls.pnlMaster || !Prf.boolValue(QStringLiteral("PtrAutoPos")))
         return false;
     // The tab row is the top of the tab area: its rows 1 to iTabRowHeight below the area's
     // first pixel row.
-    const int y = Browser.pnlMaster->mapFromGlobal(QCursor::pos()).y() - 1;
-    if (y < 1 || y > Browser.iTabRowHeight)
+    const int y = Controls.pnlMaster->mapFromGlobal(QCursor::pos()).y() - 1;
+    if (y < 1 || y > iTabRowHeight)
         return false;
     QCursor::setPos(target->mapToGlobal(at));
     return true;
@@ -48,30 +49,30 @@ bool TTabSlotsModule::MovePointerOntoIfOnTabRow(QWidget *target, const QPoint &a
 void TTabSlotsModule::SwitchToNeighbourTab(QObject *Sender, bool bNext)
 {
     // 1.
-    if (Browser.Run.bStartingUp)
+    if (Run.bStartingUp)
         return;
-    if (shown(Browser.pnlFlagger))
-        Browser.pnlFlagger->hide();
-    const int layer = Browser.Slots.iActiveLayer;
-    const int count = Browser.Slots.iLayerTabCount[layer];
+    if (shown(Controls.pnlFlagger))
+        Controls.pnlFlagger->hide();
+    const int layer = Slots.iActiveLayer;
+    const int count = Slots.iLayerTabCount[layer];
     if (count <= 1)
         return;
-    TMasterTimer &timer = *Browser.MasterTimer;
+    TMasterTimer &timer = *MasterTimer;
     const auto hideMenus = [this] {
         GuardedStep([&] {
-            if (shown(Browser.frmMySpecialMenu))
-                Browser.frmMySpecialMenu->hide();
-            if (shown(Browser.pnlHistSelect))
-                Browser.pnlHistSelect->hide();
+            if (shown(Controls.frmMySpecialMenu))
+                Controls.frmMySpecialMenu->hide();
+            if (shown(pnlHistSelect))
+                pnlHistSelect->hide();
         });
     };
     // 2.
     hideMenus();
     timer.state.bTabSwitchInProgress = true;
     bool locked = false;
-    if (!bWindowUpdateLocked && Browser.pnlMaster) {
+    if (!bWindowUpdateLocked && Controls.pnlMaster) {
         bWindowUpdateLocked = true;
-        LockWindowUpdateForHandle(Browser.pnlMaster);
+        LockWindowUpdateForHandle(Controls.pnlMaster);
         locked = true;
     }
     int slot = -1;
@@ -85,33 +86,32 @@ void TTabSlotsModule::SwitchToNeighbourTab(QObject *Sender, bool bNext)
         slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
         // 4. The keyboard and the navigator pad's cross do not show the floating panel's move
         // buttons.
-        const Tfrm3DNavigator *pad = Browser.NavigatorPad();
-        const bool fromKeysOrPad =
-            Sender && (Sender == Browser.pShortcutSender || (pad && Sender == pad->image3DNavMain));
+        const Tfrm3DNavigator *pad = Window.NavigatorPad();
+        const bool fromKeysOrPad = Sender && (Sender == pShortcutSender || (pad && Sender == pad->image3DNavMain));
         if (IsSlot(slot)) {
             MakeTabActiveTabAndSetiActivePageNDX(layer, slot, !fromKeysOrPad);
             AdjustTabSizesForActiveLayer();
         }
         // 5. Putting the pointer back on the move button of the new active tab.
         if (!fromKeysOrPad)
-            MovePointerOntoIfOnTabRow(bNext ? Browser.pnlButtonMoveRight : Browser.pnlButtonMoveLeft,
+            MovePointerOntoIfOnTabRow(bNext ? Controls.pnlButtonMoveRight : Controls.pnlButtonMoveLeft,
                                       QPoint(bNext ? 4 : 5, 9));
     });
     // 6.
     hideMenus();
     if (locked) {
         UnlockWindowUpdateAndClearLockFlag();
-        if (Browser.pnlMaster)
-            Browser.pnlMaster->repaint();
+        if (Controls.pnlMaster)
+            Controls.pnlMaster->repaint();
     }
     timer.state.bTabSwitchInProgress = false;
     // 7.
     GuardedStep([&] {
         TTabPanel *tab = GetTabPanelFromPanelNumFunc(slot);
-        if (!tab || Browser.ParseTimerRunning() || tab->bDocParsed || tab->sURL == QLatin1String("about:blank") ||
+        if (!tab || Window.ParseTimerRunning() || tab->bDocParsed || tab->sURL == QLatin1String("about:blank") ||
             tab->sURL == QLatin1String("about:clicks"))
             return;
-        Browser.iParseTimerSlot = slot;
-        Browser.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
+        iParseTimerSlot = slot;
+        Window.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
     });
 }

@@ -7,14 +7,16 @@
 #include "foundation/helpercontrol.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/messagedlg.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
 #include "foundation/wbpanel.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "slotpictures.h"
@@ -124,24 +126,23 @@ Qt::KeyboardModifiers commandModifiers(QObject *sender)
 // Back and Forward share one road; `back` picks the lists, buttons and texts.
 void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
 {
-    TfrmBrowser &Browser = module.Browser;
-    if (Browser.Run.bStartingUp)
+    if (module.Run.bStartingUp)
         return;
-    if (Browser.pnlFlagger && Browser.pnlFlagger->isVisible())
-        Browser.pnlFlagger->hide();
+    if (module.Controls.pnlFlagger && module.Controls.pnlFlagger->isVisible())
+        module.Controls.pnlFlagger->hide();
     bOwnDialogShowing = false;
-    Browser.iAddressEditPanelNum = 0;
-    Browser.iHideHintTicks = 3;
-    Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->state.bElementHitTestBusy = false;
-    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
-    QPointer<TTabPanel> tp = Browser.Slots.pGlobalActiveTP;
+    module.iAddressEditPanelNum = 0;
+    module.iHideHintTicks = 3;
+    module.Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    if (module.MasterTimer)
+        module.MasterTimer->state.bElementHitTestBusy = false;
+    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(module.Slots.pGlobalActiveTabsWB.data());
+    QPointer<TTabPanel> tp = module.Slots.pGlobalActiveTP;
     if (!wb || !tp)
         return;
 
     // A gesture on a secure page asks first.
-    if (tp->bSecure && Sender && Sender == Browser.pGestureSender) {
+    if (tp->bSecure && Sender && Sender == module.pGestureSender) {
         const QString text = back ? QStringLiteral("\r\rNavigate back from this secure page?\r\r   (the 'Go Back' "
                                                    "mouse gesture was sensed)\r")
                                   : QStringLiteral("\r\rNavigate forward from this secure page?\r\r   (the 'Go "
@@ -153,13 +154,13 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
 
     // Ctrl+click: the first (Back) or last (Forward) page of the tab, as a new navigation that
     // the before-navigation handler records.
-    if (!(Sender && Sender == Browser.pShortcutSender) && commandModifiers(Sender) == Qt::ControlModifier) {
+    if (!(Sender && Sender == module.pShortcutSender) && commandModifiers(Sender) == Qt::ControlModifier) {
         const QStringList &list = back ? tp->slistBackHist : tp->slistFwdHist;
         if (list.size() >= 2) {
             const QString line = list.last();
-            if (Browser.Navigation)
-                Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
-                    false, UrlOfLine(line), TrustLevelOfLine(line), false, QString(), false);
+            if (module.Navigation)
+                module.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, UrlOfLine(line), TrustLevelOfLine(line),
+                                                                         false, QString(), false);
         }
         return;
     }
@@ -168,8 +169,8 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
     bool hadEntry = false;
     bool failed = false;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    if (Browser.Navigation)
-        Browser.Navigation->ResetRecurringPageTextFindAndOrHighlightStuff();
+    if (module.Navigation)
+        module.Navigation->ResetRecurringPageTextFindAndOrHighlightStuff();
     try {
         QString fallbackURL;
         int fallbackLevel = 0;
@@ -191,7 +192,7 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
             else
                 module.SetBackButtonsHint(BackHint(caption));
         }
-        TImgBtn *button = back ? Browser.btnBack : Browser.btnFwd;
+        TImgBtn *button = back ? module.Controls.btnBack : module.Controls.btnFwd;
         const QString nextHint = button && button->isEnabled() && !from.isEmpty()
             ? (back ? BackHint(TitleOfLine(from.first())) : ForwardHint(TitleOfLine(from.first())))
             : QString();
@@ -200,9 +201,9 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
         else
             module.SetForwardButtonsHint(nextHint);
 
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0);
-        if (Browser.MasterTimer)
-            Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
+        module.Window.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0);
+        if (module.MasterTimer)
+            module.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         const bool moved = back ? wb->GoBack() : wb->GoForward();
         if (!moved) {
             failed = true;
@@ -216,9 +217,9 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
                     module.iFwdFallbackSlot = module.iActivePanelNum;
                     module.sFwdFallbackURL = fallbackURL;
                 }
-                if (Browser.Navigation)
-                    Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, fallbackURL, fallbackLevel, false,
-                                                                              QString(), false);
+                if (module.Navigation)
+                    module.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, fallbackURL, fallbackLevel, false,
+                                                                             QString(), false);
             }
         } else {
             for (int i = 0; i < 20 && wb && wb->ReadyState() < READYSTATE_LOADED; ++i)
@@ -226,39 +227,39 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
         }
     } catch (const std::exception &) { }
     QApplication::restoreOverrideCursor();
-    if (Browser.MasterTimer && Browser.MasterTimer->bracket.bGesturesOn)
-        Browser.MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(true);
+    if (module.MasterTimer && module.MasterTimer->bracket.bGesturesOn)
+        module.MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(true);
     if (!wb || !tp)
         return;
 
     if (hadEntry && failed) {
         // The page comes by the program's own navigation: the button stays usable until it
         // arrives.
-        TImgBtn *button = back ? Browser.btnBack : Browser.btnFwd;
+        TImgBtn *button = back ? module.Controls.btnBack : module.Controls.btnFwd;
         if (button)
             button->setEnabled(true);
-        if (Browser.Navigation)
-            Browser.Navigation->anyWBCommandStateChange(wb, back ? CSC_NAVIGATEBACK : CSC_NAVIGATEFORWARD, false);
+        if (module.Navigation)
+            module.Navigation->anyWBCommandStateChange(wb, back ? CSC_NAVIGATEBACK : CSC_NAVIGATEFORWARD, false);
         return;
     }
-    if (Browser.MasterTimer) {
-        Browser.MasterTimer->state.bUserClicked = false;
-        Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+    if (module.MasterTimer) {
+        module.MasterTimer->state.bUserClicked = false;
+        module.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
     }
-    if (Browser.Navigation)
-        Browser.Navigation->SelectAllOnNextAddressClick();
+    if (module.Navigation)
+        module.Navigation->SelectAllOnNextAddressClick();
     const QString location = wb->LocationURL();
     if (IsInDDEModeFunc(location)) {
         GuardedStep([&] {
             QString text = QUrl::fromPercentEncoding(location.toUtf8()).trimmed();
             const QString startPage = StartPageFile().toUpper();
             if (!sExeDir.isEmpty() && text.toUpper().contains(startPage))
-                text = Browser.sAboutClicks;
-            if (Browser.editAddress) {
-                Browser.editAddress->setText(text);
-                SetControlHint(Browser.editAddress, text);
+                text = module.sAboutClicks;
+            if (module.Controls.editAddress) {
+                module.Controls.editAddress->setText(text);
+                SetControlHint(module.Controls.editAddress, text);
             }
-            const QString caption = Browser.sTwoSpaces + text;
+            const QString caption = module.sTwoSpaces + text;
             if (tp->TitleLabel) {
                 tp->TitleLabel->setCaption(caption);
                 SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
@@ -270,9 +271,9 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
         });
     }
     // Otherwise the page's zoom follows the tab's.
-    else if (Browser.Navigation && wb->isVisible() && Browser.MasterTimer &&
-             (Browser.MasterTimer->state.iIEVersion >= 7 || tp->bZoomApplied))
-        GuardedStep([&] { Browser.Navigation->ChangePageZoomIfNeeded(wb, tp->iZoomPct, false); });
+    else if (module.Navigation && wb->isVisible() && module.MasterTimer &&
+             (module.MasterTimer->state.iIEVersion >= 7 || tp->bZoomApplied))
+        GuardedStep([&] { module.Navigation->ChangePageZoomIfNeeded(wb, tp->iZoomPct, false); });
 }
 
 } // namespace
@@ -283,7 +284,7 @@ void TTabSlotsModule::AddPageToTabDynamicHistoryBackOrFwd(bool bBackHistList, TT
                                                           bool bRediZevu, const QString &sURL, const QString &sTitle,
                                                           int iIconIndex)
 {
-    if (!TP || IsBlankAddress(sURL) || Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
+    if (!TP || IsBlankAddress(sURL) || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
         const QString line = TabDynamicHistoryRec(iTrustLevel, bRediZevu, iIconIndex, QDateTime::currentDateTime(),
@@ -294,15 +295,14 @@ void TTabSlotsModule::AddPageToTabDynamicHistoryBackOrFwd(bool bBackHistList, TT
 
 void TTabSlotsModule::AddBackBtnHistAndUpdateBtnHint(TTabPanel *TP)
 {
-    if (!TP || Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown ||
-        IsBlankAddress(TP->sURL))
+    if (!TP || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || IsBlankAddress(TP->sURL))
         return;
     GuardedStep([&] {
         const QString caption = captionOf(TP);
         AddPageToTabDynamicHistoryBackOrFwd(true, TP, recordedLevel(TP), TP->bRediZevu, TP->sURL, caption,
                                             TP->iIconIndex);
         TP->iPrevTrustLevel = TP->iTrustLevel;
-        const bool active = TP == Browser.Slots.pGlobalActiveTP;
+        const bool active = TP == Slots.pGlobalActiveTP;
         if (active)
             SetBackButtonsHint(BackHint(caption));
         switch (PruneForwardAfterLeaving(TP->slistFwdHist, caption)) {
@@ -325,7 +325,7 @@ void TTabSlotsModule::AddURLToWBPanelBackHistory(int iSlot, int iTrustLevel, boo
                                                  const QString &sURL, const QString &sTitle, int iIconIndex)
 {
     const QString line = TabDynamicHistoryRec(iTrustLevel, bRediZevu, iIconIndex, dtWhen, sURL, sTitle);
-    Browser.slistSessionHistory.append(line);
+    slistSessionHistory.append(line);
     if (TWBPanel *panel = GetWBPanelFromPanelNumFunc(iSlot))
         panel->slistURLBackHist.append(line);
 }
@@ -334,7 +334,8 @@ void TTabSlotsModule::AddURLToWBPanelBackHistory(int iSlot, int iTrustLevel, boo
 
 void TTabSlotsModule::SetBackButtonsHint(const QString &hint)
 {
-    for (QWidget *w : std::initializer_list<QWidget *> { Browser.btnBack, Browser.imageBack, Browser.pnlBtnBackTabNav })
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { Controls.btnBack, Controls.imageBack, Controls.pnlBtnBackTabNav })
         if (w)
             SetControlHint(w, hint);
 }
@@ -342,7 +343,7 @@ void TTabSlotsModule::SetBackButtonsHint(const QString &hint)
 void TTabSlotsModule::SetForwardButtonsHint(const QString &hint)
 {
     for (QWidget *w :
-         std::initializer_list<QWidget *> { Browser.btnFwd, Browser.imageForward, Browser.pnlButtonForward })
+         std::initializer_list<QWidget *> { Controls.btnFwd, Controls.imageForward, Controls.pnlButtonForward })
         if (w)
             SetControlHint(w, hint);
 }
@@ -361,40 +362,40 @@ void TTabSlotsModule::btnFwdClick(QObject *Sender)
 
 bool TTabSlotsModule::CloseCapturedTabOnBack() const
 {
-    return Browser.cbClosedCapdTabsOnBackBtn1 && Browser.cbClosedCapdTabsOnBackBtn1->isChecked();
+    return Controls.cbClosedCapdTabsOnBackBtn1 && Controls.cbClosedCapdTabsOnBackBtn1->isChecked();
 }
 
 void TTabSlotsModule::GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(QObject *Sender)
 {
     GuardedStep([&] {
-        TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
-        if ((Browser.btnBack && Browser.btnBack->isEnabled()) || (tp && !tp->slistBackHist.isEmpty())) {
+        TTabPanel *tp = Slots.pGlobalActiveTP;
+        if ((Controls.btnBack && Controls.btnBack->isEnabled()) || (tp && !tp->slistBackHist.isEmpty())) {
             btnBackClick(Sender);
             return;
         }
         if (!tp || !tp->bCaptured || !CloseCapturedTabOnBack())
             return;
         QApplication::setOverrideCursor(Qt::BusyCursor);
-        if (Browser.MasterTimer) {
-            Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
-            Browser.MasterTimer->ShowNotifyPanel(true, 5, 5, QString());
+        if (MasterTimer) {
+            MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
+            MasterTimer->ShowNotifyPanel(true, 5, 5, QString());
         }
         QApplication::restoreOverrideCursor();
-        Browser.Closethistab2Click(Browser.pShortcutSender);
+        Closethistab2Click(pShortcutSender);
     });
 }
 
 void TTabSlotsModule::ResetSlotStateForHistoryNavigation()
 {
     GuardedStep([&] {
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
+        auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
         const int n = wb ? wb->Tag : 0;
-        if (Browser.Navigation)
-            Browser.Navigation->StartHistoryNavigation(n);
+        if (Navigation)
+            Navigation->StartHistoryNavigation(n);
         if (n >= 1 && n <= kSlotCount)
             if (TImage *icon = Slot[n].TabIconImage)
                 icon->clearPicture();
-        if (TTabPanel *tp = Browser.Slots.pGlobalActiveTP) {
+        if (TTabPanel *tp = Slots.pGlobalActiveTP) {
             // The per-page ad state starts again with the page the step shows.
             tp->sAdPassedURL.clear();
             tp->iAdsBlockedCount = 0;
@@ -407,16 +408,16 @@ void TTabSlotsModule::ResetSlotStateForHistoryNavigation()
 
 void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBackHistList)
 {
-    if (Browser.Run.bStartingUp || Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
+    if (Run.bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
-    Browser.iHideHintTicks = 3;
-    Browser.HideUtilityPanelsAndRepaintIfNeeded(Browser.pnlHistSelect, true);
-    QWidget *panel = Browser.pnlHistSelect;
-    QListWidget *list = Browser.GFXHistListBackFwd;
+    iHideHintTicks = 3;
+    Window.HideUtilityPanelsAndRepaintIfNeeded(pnlHistSelect, true);
+    QWidget *panel = pnlHistSelect;
+    QListWidget *list = Controls.GFXHistListBackFwd;
     if (!panel || !list)
         return;
     panel->hide();
-    TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
+    TTabPanel *tp = Slots.pGlobalActiveTP;
     if (!tp)
         return;
     const QStringList lines = bBackHistList ? tp->slistBackHist : tp->slistFwdHist;
@@ -426,22 +427,22 @@ void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBac
         list->clear();
         const int width = 350;
         // Place: under the button pressed, in the window's coordinates.
-        auto inWindow = [&](const QWidget *w) { return w->mapTo(&Browser, QPoint(0, 0)); };
+        auto inWindow = [&](const QWidget *w) { return w->mapTo(&Window.Window(), QPoint(0, 0)); };
         int left = 0;
         int top = 0;
         QWidget *senderWidget = qobject_cast<QWidget *>(Sender);
         const bool portable = senderWidget &&
-            (senderWidget == Browser.imageBack || senderWidget == Browser.pnlBtnBackTabNav ||
-             senderWidget == Browser.imageForward || senderWidget == Browser.pnlButtonForward);
-        if (portable && Browser.pnlPortable && Browser.pnlButtonHistBack) {
-            const QPoint p = inWindow(Browser.pnlPortable);
-            top = inWindow(Browser.pnlButtonHistBack).y() + Browser.pnlButtonHistBack->height() + 5;
-            left = bBackHistList ? p.x() - 200 : p.x() + Browser.pnlButtonHistBack->x() + 20;
+            (senderWidget == Controls.imageBack || senderWidget == Controls.pnlBtnBackTabNav ||
+             senderWidget == Controls.imageForward || senderWidget == Controls.pnlButtonForward);
+        if (portable && Controls.pnlPortable && Controls.pnlButtonHistBack) {
+            const QPoint p = inWindow(Controls.pnlPortable);
+            top = inWindow(Controls.pnlButtonHistBack).y() + Controls.pnlButtonHistBack->height() + 5;
+            left = bBackHistList ? p.x() - 200 : p.x() + Controls.pnlButtonHistBack->x() + 20;
             left = qMax(left, LayerPanelAdjWidthFunc() + 1);
         } else {
             QWidget *button =
-                bBackHistList ? static_cast<QWidget *>(Browser.btnBack) : static_cast<QWidget *>(Browser.btnFwd);
-            if (senderWidget && senderWidget != Browser.btnBack && senderWidget != Browser.btnFwd)
+                bBackHistList ? static_cast<QWidget *>(Controls.btnBack) : static_cast<QWidget *>(Controls.btnFwd);
+            if (senderWidget && senderWidget != Controls.btnBack && senderWidget != Controls.btnFwd)
                 button = senderWidget;
             if (!button)
                 return;
@@ -449,7 +450,7 @@ void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBac
             top = b.y() + button->height() + 1;
             left = bBackHistList ? b.x() + button->width() / 2 - (width / 3) * 2 : b.x();
         }
-        left = qMax(0, qMin(left, Browser.width() - width - 4));
+        left = qMax(0, qMin(left, Window.Window().width() - width - 4));
         for (const QString &line : lines) {
             // The list's picture stands for Trusted-site (5), Cautious (3) or Jungle-safe (1).
             static constexpr int kPictureLevel[] = { 5, 3, 1 };
@@ -462,16 +463,16 @@ void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBac
         const int itemHeight = qMax(1, list->sizeHintForRow(0));
         const int rows = qMin(25, list->count());
         panel->setGeometry(left, top, width, itemHeight * rows + 2);
-        RevealHistoryList(panel, list, Browser.GFXHistList);
+        RevealHistoryList(panel, list, Controls.GFXHistList);
     });
 }
 
 void TTabSlotsModule::GoToTabHistoryRow(bool bBackHistList, int iRow)
 {
-    if (Browser.Run.bStartingUp || Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
+    if (Run.bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
-    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
-    QPointer<TTabPanel> tp = Browser.Slots.pGlobalActiveTP;
+    QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
+    QPointer<TTabPanel> tp = Slots.pGlobalActiveTP;
     if (!wb || !tp || iRow < 0)
         return;
     GuardedStep([&] {
@@ -489,16 +490,16 @@ void TTabSlotsModule::GoToTabHistoryRow(bool bBackHistList, int iRow)
         SetForwardButtonsHint(tp->slistFwdHist.isEmpty() ? QString()
                                                          : ForwardHint(TitleOfLine(tp->slistFwdHist.first())));
         ResetSlotStateForHistoryNavigation();
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0);
-        if (Browser.MasterTimer)
-            Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
+        Window.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0);
+        if (MasterTimer)
+            MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         // The browser's own history holds the same pages; when it cannot make the jump, the page
         // comes by a navigation of its own.
-        if (!wb->TravelTo(bBackHistList ? -steps : steps) && Browser.Navigation)
-            Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
-                false, UrlOfLine(target), TrustLevelOfLine(target), false, QString(), false);
-        if (Browser.Navigation)
-            Browser.Navigation->SelectAllOnNextAddressClick();
+        if (!wb->TravelTo(bBackHistList ? -steps : steps) && Navigation)
+            Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, UrlOfLine(target), TrustLevelOfLine(target), false,
+                                                              QString(), false);
+        if (Navigation)
+            Navigation->SelectAllOnNextAddressClick();
     });
 }
 
@@ -524,17 +525,17 @@ void TTabSlotsModule::RevealHistoryList(QWidget *panel, QListWidget *list, QList
 
 bool TTabSlotsModule::PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool bWholeSession)
 {
-    if (Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return false;
-    QListWidget *list = Browser.GFXHistList;
-    QWidget *panel = Browser.pnlHistSelect;
+    QListWidget *list = Controls.GFXHistList;
+    QWidget *panel = pnlHistSelect;
     if (!list || !panel)
         return false;
     QStringList lines;
     if (bWholeSession) {
-        if (Browser.slistSessionHistory.isEmpty())
+        if (slistSessionHistory.isEmpty())
             return false;
-        lines = Browser.slistSessionHistory;
+        lines = slistSessionHistory;
     } else {
         const TWBPanel *slotPanel = GetWBPanelFromPanelNumFunc(iSlot);
         if (!slotPanel || slotPanel->slistURLBackHist.size() < 2)
@@ -549,27 +550,27 @@ bool TTabSlotsModule::PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool b
         item->setData(kHistoryLineRole, *it);
         list->addItem(item);
     }
-    auto inWindow = [&](const QWidget *w) { return w->mapTo(&Browser, QPoint(0, 0)); };
+    auto inWindow = [&](const QWidget *w) { return w->mapTo(&Window.Window(), QPoint(0, 0)); };
     int left = 0;
     int top = 0;
     int width = 600;
     if (bWholeSession) {
         auto *home = qobject_cast<QWidget *>(Sender);
         if (!home)
-            home = Browser.btnHome;
+            home = Controls.btnHome;
         if (home) {
             const QPoint h = inWindow(home);
             top = h.y() + home->height() + 1;
             left = qMax(0, h.x() - 143);
         }
-        width = qMax(100, Browser.width() - left - 4);
+        width = qMax(100, Window.Window().width() - left - 4);
     } else {
-        if (Browser.pnlPortable && Browser.pnlButtonHistBack) {
-            const QPoint p = inWindow(Browser.pnlButtonHistBack);
-            top = p.y() + Browser.pnlButtonHistBack->height() + 5;
+        if (Controls.pnlPortable && Controls.pnlButtonHistBack) {
+            const QPoint p = inWindow(Controls.pnlButtonHistBack);
+            top = p.y() + Controls.pnlButtonHistBack->height() + 5;
             left = qMax(p.x() - 143, LayerPanelAdjWidthFunc() + 1);
         }
-        left = qMax(0, qMin(left, Browser.width() - 608));
+        left = qMax(0, qMin(left, Window.Window().width() - 608));
     }
     panel->setGeometry(left, top, width, panel->height());
     return true;
@@ -601,10 +602,10 @@ void TTabSlotsModule::GenericMultiUseMouseDown(QObject *Sender, Qt::MouseButton 
     if (!Sender)
         return;
     if (Button == Qt::RightButton) {
-        const bool back = Sender == Browser.btnBack || Sender == Browser.imageBack;
-        const bool forward = Sender == Browser.btnFwd || Sender == Browser.imageForward;
+        const bool back = Sender == Controls.btnBack || Sender == Controls.imageBack;
+        const bool forward = Sender == Controls.btnFwd || Sender == Controls.imageForward;
         if (back || forward) {
-            Browser.iHideHintTicks = 3;
+            iHideHintTicks = 3;
             bTabHistIsBack = back;
             ShowTabSpecificBackOrFwdHistory(Sender, back);
         }
@@ -621,16 +622,16 @@ void TTabSlotsModule::ConsumeHistoryFallbackOnDocumentComplete(int iSlot, const 
         return;
     GuardedStep([&] {
         if (bBackFallbackNav && iSlot == iBackFallbackSlot && sURL == sBackFallbackURL) {
-            if (Browser.btnBack)
-                Browser.btnBack->setEnabled(false);
-            setPicture(Browser.imageBack, QStringLiteral("imageBackDisabled"));
+            if (Controls.btnBack)
+                Controls.btnBack->setEnabled(false);
+            setPicture(Controls.imageBack, QStringLiteral("imageBackDisabled"));
             iBackBtnState = 2;
             // The 3D navigator pad's back picture would go disabled too; the pad is not made yet.
         }
         if (bFwdFallbackNav && iSlot == iFwdFallbackSlot && sURL == sFwdFallbackURL) {
-            if (Browser.btnFwd)
-                Browser.btnFwd->setEnabled(false);
-            setPicture(Browser.imageForward, QStringLiteral("imageForwardDisabled"));
+            if (Controls.btnFwd)
+                Controls.btnFwd->setEnabled(false);
+            setPicture(Controls.imageForward, QStringLiteral("imageForwardDisabled"));
             iFwdBtnState = 2;
             // The 3D navigator pad's forward picture would go disabled too; the pad is not made yet.
         }
@@ -648,14 +649,14 @@ void TTabSlotsModule::ConsumeHistoryFallbackOnDocumentComplete(int iSlot, const 
 void TTabSlotsModule::BindHistoryControls()
 {
     // The drop-down panel that holds the two history list boxes.
-    if (!Browser.pnlHistSelect) {
-        auto *panel = new TPanel(&Browser);
+    if (!pnlHistSelect) {
+        auto *panel = new TPanel(&Window.Window());
         panel->setObjectName(QStringLiteral("pnlHistSelect"));
         panel->hide();
         auto *layout = new QVBoxLayout(panel);
         layout->setContentsMargins(1, 1, 1, 1);
         layout->setSpacing(0);
-        for (QListWidget *list : { Browser.GFXHistList, Browser.GFXHistListBackFwd }) {
+        for (QListWidget *list : { Controls.GFXHistList, Controls.GFXHistListBackFwd }) {
             if (!list)
                 continue;
             list->setParent(panel);
@@ -667,7 +668,7 @@ void TTabSlotsModule::BindHistoryControls()
             list->hide();
             // Choosing a row opens its page in the active tab; the address-bar history code
             // takes these list boxes over with its own choices once it is built.
-            const bool backFwd = list == Browser.GFXHistListBackFwd;
+            const bool backFwd = list == Controls.GFXHistListBackFwd;
             auto choose = [this, panel, list, backFwd](QListWidgetItem *item) {
                 panel->hide();
                 if (backFwd) {
@@ -678,28 +679,28 @@ void TTabSlotsModule::BindHistoryControls()
                 }
                 const QString line = item ? item->data(kHistoryLineRole).toString() : QString();
                 const QString url = UrlOfLine(line);
-                if (!url.isEmpty() && Browser.Navigation)
-                    Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, url, TrustLevelOfLine(line), false,
-                                                                              QString(), false);
+                if (!url.isEmpty() && Navigation)
+                    Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, url, TrustLevelOfLine(line), false,
+                                                                      QString(), false);
             };
             QObject::connect(list, &QListWidget::itemClicked, panel, choose);
             list->installEventFilter(new THistoryDropDownWatch(panel, choose, list));
         }
-        Browser.pnlHistSelect = panel;
+        pnlHistSelect = panel;
     }
-    auto *watch = new TClickModifierWatch(&Browser);
-    for (TImgBtn *button : { Browser.btnBack, Browser.btnFwd }) {
+    auto *watch = new TClickModifierWatch(&Window.Window());
+    for (TImgBtn *button : { Controls.btnBack, Controls.btnFwd }) {
         if (!button)
             continue;
         button->installEventFilter(watch);
-        const bool back = button == Browser.btnBack;
-        QObject::connect(button, &TImgBtn::clicked, &Browser, [this, button, back] {
+        const bool back = button == Controls.btnBack;
+        QObject::connect(button, &TImgBtn::clicked, &Window.Window(), [this, button, back] {
             if (back)
                 btnBackClick(button);
             else
                 btnFwdClick(button);
         });
-        QObject::connect(button, &TImgBtn::mouseDown, &Browser,
+        QObject::connect(button, &TImgBtn::mouseDown, &Window.Window(),
                          [this, button](Qt::MouseButton b) { GenericMultiUseMouseDown(button, b); });
     }
 }

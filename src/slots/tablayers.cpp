@@ -5,14 +5,16 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/errorlog.h"
 #include "foundation/hintwindow.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "slots/slotpictures.h"
 
@@ -40,21 +42,21 @@ public:
         switch (event->type()) {
         case QEvent::MouseMove:
         case QEvent::Enter:
-            if (watched == m.Browser.pnlPortable.data())
+            if (watched == m.Controls.pnlPortable.data())
                 m.pnlPortableMouseMove(watched);
-            else if (m.Browser.btnMasterPanel1 == watched || m.Browser.btnMasterPanel2 == watched ||
-                     m.Browser.btnMasterPanelBottom == watched)
+            else if (m.Controls.btnMasterPanel1 == watched || m.Controls.btnMasterPanel2 == watched ||
+                     m.Controls.btnMasterPanelBottom == watched)
                 m.btnMasterPanel1MouseMove(watched);
             else
                 m.imagePnlButtonMouseMove(watched);
             break;
         case QEvent::Resize:
-            if (watched == m.Browser.pnlMaster.data()) {
+            if (watched == m.Controls.pnlMaster.data()) {
                 // The tab strip and the pages follow the page area's size.
                 m.GoAdjustHeightofAnyPnlWBs1to32AsNeeded();
                 m.AdjustTabSizesForActiveLayer();
             } else {
-                m.SwapLayerBitmapsAndFontsForActiveLayer(m.Browser.Slots.iActiveLayer);
+                m.SwapLayerBitmapsAndFontsForActiveLayer(m.Slots.iActiveLayer);
             }
             break;
         default:
@@ -64,7 +66,7 @@ public:
     }
 };
 
-TImgBtn *layerButton(TfrmBrowser &b, int layer)
+TImgBtn *layerButton(const TTabSlotsControls &b, int layer)
 {
     switch (layer) {
     case 1:
@@ -78,7 +80,7 @@ TImgBtn *layerButton(TfrmBrowser &b, int layer)
     }
 }
 
-TImgBtn *closeLayerButton(TfrmBrowser &b, int layer)
+TImgBtn *closeLayerButton(const TTabSlotsControls &b, int layer)
 {
     switch (layer) {
     case 1:
@@ -96,13 +98,13 @@ TImgBtn *closeLayerButton(TfrmBrowser &b, int layer)
 
 void TTabSlotsModule::MakeLayerControls()
 {
-    if (m_layerControlsMade || !Browser.btnMasterPanel1)
+    if (m_layerControlsMade || !Controls.btnMasterPanel1)
         return;
     m_layerControlsMade = true;
-    auto *filter = new TSlotControlsFilter(*this, &Browser);
+    auto *filter = new TSlotControlsFilter(*this, &Window.Window());
 
     for (int layer = 1; layer <= 3; ++layer) {
-        TImgBtn *button = layerButton(Browser, layer);
+        TImgBtn *button = layerButton(Controls, layer);
         if (!button)
             continue;
         auto *picture = new TImage(button);
@@ -130,7 +132,7 @@ void TTabSlotsModule::MakeLayerControls()
         label->move(CountLabelLeft(0), 0);
         label->hide();
         lblLayerButton[layer] = label;
-        if (TImgBtn *close = closeLayerButton(Browser, layer)) {
+        if (TImgBtn *close = closeLayerButton(Controls, layer)) {
             close->setParent(button);
             SetControlHint(close, QStringLiteral("Close all tabs on this layer     Ctrl+F4"));
             close->hide();
@@ -140,24 +142,24 @@ void TTabSlotsModule::MakeLayerControls()
         QObject::connect(button, &TImgBtn::mouseDown, button,
                          [this, button](Qt::MouseButton b) { LayerButtonMouseDown(button, b); });
     }
-    if (Browser.pnlMaster)
-        Browser.pnlMaster->installEventFilter(filter);
-    if (Browser.btnLayersOnOff)
-        QObject::connect(Browser.btnLayersOnOff, &TImgBtn::clicked, Browser.btnLayersOnOff,
-                         [this] { btnLayersOnOffClick(Browser.btnLayersOnOff); });
+    if (Controls.pnlMaster)
+        Controls.pnlMaster->installEventFilter(filter);
+    if (Controls.btnLayersOnOff)
+        QObject::connect(Controls.btnLayersOnOff, &TImgBtn::clicked, Controls.btnLayersOnOff,
+                         [this] { btnLayersOnOffClick(Controls.btnLayersOnOff); });
 
     // The floating tab-button panel holds its buttons in a row: move left, history back, back,
     // forward, refresh, close all others, scroll down, move right.
-    if (QWidget *portable = Browser.pnlPortable) {
+    if (QWidget *portable = Controls.pnlPortable) {
         int x = 1;
-        for (QWidget *w : std::initializer_list<QWidget *> { Browser.pnlButtonMoveLeft, Browser.pnlButtonHistBack,
-                                                             Browser.pnlBtnBackTabNav, Browser.pnlButtonForward,
-                                                             Browser.pnlButtonRefresh, Browser.pnlButtonCloseExcept,
-                                                             Browser.pnlScrollDown, Browser.pnlButtonMoveRight }) {
+        for (QWidget *w : std::initializer_list<QWidget *> { Controls.pnlButtonMoveLeft, Controls.pnlButtonHistBack,
+                                                             Controls.pnlBtnBackTabNav, Controls.pnlButtonForward,
+                                                             Controls.pnlButtonRefresh, Controls.pnlButtonCloseExcept,
+                                                             Controls.pnlScrollDown, Controls.pnlButtonMoveRight }) {
             if (!w)
                 continue;
             w->setParent(portable);
-            const bool narrow = w == Browser.pnlButtonMoveLeft || w == Browser.pnlButtonMoveRight;
+            const bool narrow = w == Controls.pnlButtonMoveLeft || w == Controls.pnlButtonMoveRight;
             w->setGeometry(x, 1, narrow ? 12 : 20, 20);
             w->show();
             x += w->width() + 1;
@@ -171,12 +173,12 @@ void TTabSlotsModule::MakeLayerControls()
         portable->resize(x, 22);
         portable->setMouseTracking(true);
         portable->installEventFilter(filter);
-        setPicture(Browser.imageHistBack, QStringLiteral("imageHistBackDormant"));
-        setPicture(Browser.imageBack, QStringLiteral("imageBackDisabled"));
-        setPicture(Browser.imageForward, QStringLiteral("imageForwardDisabled"));
-        setPicture(Browser.imageRefresh, QStringLiteral("imageRefreshDormant"));
-        setPicture(Browser.imageCloseExcept, QStringLiteral("imageCloseExceptDormant"));
-        setPicture(Browser.imageScrollDown, QStringLiteral("imageScrollDownDormant"));
+        setPicture(Controls.imageHistBack, QStringLiteral("imageHistBackDormant"));
+        setPicture(Controls.imageBack, QStringLiteral("imageBackDisabled"));
+        setPicture(Controls.imageForward, QStringLiteral("imageForwardDisabled"));
+        setPicture(Controls.imageRefresh, QStringLiteral("imageRefreshDormant"));
+        setPicture(Controls.imageCloseExcept, QStringLiteral("imageCloseExceptDormant"));
+        setPicture(Controls.imageScrollDown, QStringLiteral("imageScrollDownDormant"));
         iBackBtnState = 2;
         iFwdBtnState = 2;
         iHistBackBtnState = 2;
@@ -184,19 +186,19 @@ void TTabSlotsModule::MakeLayerControls()
         HidePnlPortableAndResetItsButtonPositions();
     }
     // The window's padlock shows the picture of the tabs' padlock glyph.
-    setPicture(Browser.imageSecureLock, QStringLiteral("imagePadlockBMP"));
+    setPicture(Controls.imageSecureLock, QStringLiteral("imagePadlockBMP"));
 
-    SwapLayerBitmapsAndFontsForActiveLayer(Browser.Slots.iActiveLayer);
+    SwapLayerBitmapsAndFontsForActiveLayer(Slots.iActiveLayer);
 }
 
 void TTabSlotsModule::PlaceEdgePictures()
 {
     for (int layer = 1; layer <= 3; ++layer) {
-        TImgBtn *button = layerButton(Browser, layer);
+        TImgBtn *button = layerButton(Controls, layer);
         if (!button)
             continue;
         const int w = button->width();
-        const int edge = Browser.pnlMaster && Browser.pnlMaster->height() < 250 ? 4 : 8;
+        const int edge = Controls.pnlMaster && Controls.pnlMaster->height() < 250 ? 4 : 8;
         if (TImage *picture = imageLB[layer])
             picture->setGeometry(0, 0, w, button->height());
         if (TImage *top = imageLayerTop[layer])
@@ -212,7 +214,7 @@ void TTabSlotsModule::ApplyCountLabelRule(int layer)
     QLabel *label = IsLayer(layer) ? lblLayerButton[layer].data() : nullptr;
     if (!label)
         return;
-    const int count = Browser.Slots.iLayerTabCount[layer];
+    const int count = Slots.iLayerTabCount[layer];
     const TTabPanel *tab = GetTabPanelFromPanelNumFunc(SlotAtPosition(TabList(), layer, iActivePageNDX[layer]));
     label->setText(QString::number(count));
     label->setVisible(!CountLabelHidden(count, tab ? tab->sURL : QString()));
@@ -225,7 +227,7 @@ void TTabSlotsModule::SwapLayerBitmapsAndFontsForActiveLayer(int iLayer)
     GuardedStep([&] {
         PlaceEdgePictures();
         for (int layer = 1; layer <= 3; ++layer) {
-            if (TImgBtn *close = closeLayerButton(Browser, layer)) {
+            if (TImgBtn *close = closeLayerButton(Controls, layer)) {
                 close->move(1, close->y());
                 close->setVisible(layer == iLayer);
                 close->raise();
@@ -233,10 +235,10 @@ void TTabSlotsModule::SwapLayerBitmapsAndFontsForActiveLayer(int iLayer)
             setPicture(imageLB[layer],
                        layer == iLayer ? QStringLiteral("imageActiveLayer") : QStringLiteral("imageInactiveLayer"));
         }
-        TImgBtn *button = layerButton(Browser, iLayer);
+        TImgBtn *button = layerButton(Controls, iLayer);
         QLabel *label = lblLayerButton[iLayer];
-        TImgBtn *close = closeLayerButton(Browser, iLayer);
-        const int masterHeight = Browser.pnlMaster ? Browser.pnlMaster->height() : 0;
+        TImgBtn *close = closeLayerButton(Controls, iLayer);
+        const int masterHeight = Controls.pnlMaster ? Controls.pnlMaster->height() : 0;
         const TLayerLook look = LayerButtonLook(iLayer, masterHeight, button ? button->height() : 0,
                                                 label ? label->height() : 0, close ? close->height() : 0);
         if (label) {
@@ -260,8 +262,8 @@ void TTabSlotsModule::SwapLayerBitmapsAndFontsForActiveLayer(int iLayer)
                     colorFromPlatformInt(layer == iLayer ? kActiveCountLabelColor : kInactiveCountLabelColor);
                 l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
             }
-        if (!bWindowUpdateLocked && !Browser.Run.bStartingUp && !Browser.Run.bShuttingDown && !Browser.Run.bCloseOrRelaunchBtnDown)
-            RedrawWindowNowUnlessLocked(Browser.pnlLayerPanel);
+        if (!bWindowUpdateLocked && !Run.bStartingUp && !Run.bShuttingDown && !Run.bCloseOrRelaunchBtnDown)
+            RedrawWindowNowUnlessLocked(Controls.pnlLayerPanel);
     });
 }
 
@@ -271,13 +273,13 @@ void TTabSlotsModule::MakeLayerActive(int iLayer)
         return;
     try {
         // 1.
-        if (Browser.pnlFlagger && isShown(Browser.pnlFlagger)) {
-            Browser.pnlFlagger->hide();
-            RedrawWindowNowUnlessLocked(&Browser);
+        if (Controls.pnlFlagger && isShown(Controls.pnlFlagger)) {
+            Controls.pnlFlagger->hide();
+            RedrawWindowNowUnlessLocked(&Window.Window());
         }
         // 2. and 3.
         for (int n = 1; n <= kSlotCount; ++n) {
-            TTabPanel *tp = Browser.Slots.TP[n];
+            TTabPanel *tp = Slots.TP[n];
             if (!tp)
                 continue;
             if (tp->iLayer != iLayer) {
@@ -297,8 +299,8 @@ void TTabSlotsModule::MakeLayerActive(int iLayer)
             const int n = GetNextAvailablePanel();
             if (n == 0)
                 return;
-            CreateNextWBandNavIt(iLayer, n, 0, false, QString(), true, Browser.sAboutBlank, QString(), QString(),
-                                 QString(), QString(), false, 0, false, false);
+            CreateNextWBandNavIt(iLayer, n, 0, false, QString(), true, sAboutBlank, QString(), QString(), QString(),
+                                 QString(), false, 0, false, false);
             choice = ChooseLayerActiveTab(TabList(), iLayer);
             if (choice.slot == 0)
                 return;
@@ -312,19 +314,19 @@ void TTabSlotsModule::MakeLayerActive(int iLayer)
                             QStringLiteral("(ours)"));
         }
         // 6.
-        if (!Browser.Run.bStartingUp && !Browser.Run.bShuttingDown) {
-            Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
-            Browser.MasterTimer->ShowNotifyPanel(true, 7, 9, LayerNotificationText(iLayer));
+        if (!Run.bStartingUp && !Run.bShuttingDown) {
+            MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
+            MasterTimer->ShowNotifyPanel(true, 7, 9, LayerNotificationText(iLayer));
         }
         // 7. The page of the new layer gets its final parse.
         if (choice.slot > 0) {
             GuardedStep([&] {
                 TTabPanel *tp = GetTabPanelFromPanelNumFunc(choice.slot);
-                if (!tp || Browser.ParseTimerRunning() || tp->bDocParsed || tp->sURL == Browser.sAboutBlank ||
-                    tp->sURL == Browser.sAboutClicks)
+                if (!tp || Window.ParseTimerRunning() || tp->bDocParsed || tp->sURL == sAboutBlank ||
+                    tp->sURL == sAboutClicks)
                     return;
-                Browser.iParseTimerSlot = choice.slot;
-                Browser.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
+                iParseTimerSlot = choice.slot;
+                Window.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
             });
         }
     } catch (const std::exception &) { }
@@ -333,33 +335,33 @@ void TTabSlotsModule::MakeLayerActive(int iLayer)
 void TTabSlotsModule::LayerButtonMouseDown(QObject *Sender, Qt::MouseButton Button)
 {
     // 1.
-    if (Browser.pnlFlagger && isShown(Browser.pnlFlagger)) {
-        Browser.pnlFlagger->hide();
-        RedrawWindowNowUnlessLocked(&Browser);
+    if (Controls.pnlFlagger && isShown(Controls.pnlFlagger)) {
+        Controls.pnlFlagger->hide();
+        RedrawWindowNowUnlessLocked(&Window.Window());
     }
     // 2. to 4.
     if (Button == Qt::MiddleButton)
         return;
     bOwnDialogShowing = false;
-    if (!bRecoveringSessions && (Browser.Run.bStartingUp || !Browser.Run.bMultiLoadComplete))
+    if (!bRecoveringSessions && (Run.bStartingUp || !Run.bMultiLoadComplete))
         return;
     // 5.
-    if (Browser.MenuItemHintWnd && Browser.MenuItemHintWnd->isVisible())
-        Browser.MenuItemHintWnd->hide();
+    if (MenuItemHintWnd && MenuItemHintWnd->isVisible())
+        MenuItemHintWnd->hide();
     // 6.
     const int layer = Sender ? LayerForControlName(Sender->objectName()) : 0;
-    if (layer > 0 && layer != Browser.Slots.iActiveLayer) {
-        LockWindowUpdateForHandle(&Browser);
+    if (layer > 0 && layer != Slots.iActiveLayer) {
+        LockWindowUpdateForHandle(&Window.Window());
         try {
             SwapLayerBitmapsAndFontsForActiveLayer(layer);
-            Browser.Slots.iActiveLayer = layer;
+            Slots.iActiveLayer = layer;
             MakeLayerActive(layer);
         } catch (const std::exception &) { }
         UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
     }
     // 7.
     for (int l = 1; l <= 3; ++l) {
-        if (Browser.Slots.iLayerTabCount[l] != 1 || !lblLayerButton[l])
+        if (Slots.iLayerTabCount[l] != 1 || !lblLayerButton[l])
             continue;
         const TTabPanel *tab = GetTabPanelFromPanelNumFunc(SlotAtPosition(TabList(), l, 0));
         lblLayerButton[l]->setVisible(!CountLabelHidden(1, tab ? tab->sURL : QString()));
@@ -367,10 +369,10 @@ void TTabSlotsModule::LayerButtonMouseDown(QObject *Sender, Qt::MouseButton Butt
     // 8. and 9.
     SetLayerSwitchFocusTicks(20);
     GuardedStep([&] {
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
-        if (wb && wb->LocationURL() == Browser.sAboutBlank) {
-            if (Browser.editAddress)
-                Browser.editAddress->setFocus();
+        auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
+        if (wb && wb->LocationURL() == sAboutBlank) {
+            if (Controls.editAddress)
+                Controls.editAddress->setFocus();
         } else {
             GoFocusTheCurrentWBIfConditionsPermit();
         }
@@ -379,11 +381,11 @@ void TTabSlotsModule::LayerButtonMouseDown(QObject *Sender, Qt::MouseButton Butt
 
 void TTabSlotsModule::CycleToNextLayerByKey()
 {
-    if (!Browser.Run.bMultiLoadComplete)
+    if (!Run.bMultiLoadComplete)
         return;
-    if (Browser.pnlLayerPanel && Browser.pnlLayerPanel->isHidden())
-        btnLayersOnOffClick(Browser.btnLayersOnOff);
-    if (TImgBtn *button = layerButton(Browser, NextLayer(Browser.Slots.iActiveLayer)))
+    if (Controls.pnlLayerPanel && Controls.pnlLayerPanel->isHidden())
+        btnLayersOnOffClick(Controls.btnLayersOnOff);
+    if (TImgBtn *button = layerButton(Controls, NextLayer(Slots.iActiveLayer)))
         LayerButtonMouseDown(button, Qt::LeftButton);
 }
 
@@ -400,7 +402,7 @@ void TTabSlotsModule::AdjustAlignmentOfLayerCountLabels(int iLayer)
         if (iLayer != 0 && layer != iLayer)
             continue;
         if (QLabel *label = lblLayerButton[layer])
-            label->move(CountLabelLeft(Browser.Slots.iLayerTabCount[layer]), label->y());
+            label->move(CountLabelLeft(Slots.iLayerTabCount[layer]), label->y());
     }
 }
 
@@ -409,51 +411,51 @@ void TTabSlotsModule::ShowHideLayerButtons(bool bShow)
     bool tookLock = false;
     if (!bWindowUpdateLocked) {
         bWindowUpdateLocked = true;
-        LockWindowUpdateForHandle(&Browser);
+        LockWindowUpdateForHandle(&Window.Window());
         tookLock = true;
     }
-    if (Browser.pnlLayerPanel)
-        Browser.pnlLayerPanel->setVisible(bShow);
-    if (!Browser.Run.bStartingUp)
-        GuardedStep([&] { Browser.DoFakeFormResize(); });
+    if (Controls.pnlLayerPanel)
+        Controls.pnlLayerPanel->setVisible(bShow);
+    if (!Run.bStartingUp)
+        GuardedStep([&] { Window.DoFakeFormResize(); });
     if (tookLock)
         UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
-    if (!Browser.Run.bStartingUp && frmCVN)
+    if (!Run.bStartingUp && frmCVN)
         frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lbts"), 1, bShow, 0, QString());
 }
 
 void TTabSlotsModule::btnLayersOnOffClick(QObject *)
 {
-    if (Browser.Run.bStartingUp || !Browser.Run.bMultiLoadComplete || Browser.Run.bClosingAllTabs ||
-        Browser.MasterTimer->state.bClosingMultipleTabs || !Browser.btnLayersOnOff)
+    if (Run.bStartingUp || !Run.bMultiLoadComplete || Run.bClosingAllTabs || MasterTimer->state.bClosingMultipleTabs ||
+        !Controls.btnLayersOnOff)
         return;
-    if (Browser.btnLayersOnOff->Tag() == 1) {
-        Browser.btnLayersOnOff->setTag(0);
+    if (Controls.btnLayersOnOff->Tag() == 1) {
+        Controls.btnLayersOnOff->setTag(0);
         ShowHideLayerButtons(false);
     } else {
-        Browser.btnLayersOnOff->setTag(1);
+        Controls.btnLayersOnOff->setTag(1);
         ShowHideLayerButtons(true);
     }
 }
 
 int TTabSlotsModule::LayerPanelAdjWidthFunc() const
 {
-    return Browser.pnlLayerPanel && isShown(Browser.pnlLayerPanel) ? Browser.pnlLayerPanel->width() : 0;
+    return Controls.pnlLayerPanel && isShown(Controls.pnlLayerPanel) ? Controls.pnlLayerPanel->width() : 0;
 }
 
 void TTabSlotsModule::AdjustTabSizesForActiveLayer()
 {
-    if (IsLayer(Browser.Slots.iActiveLayer))
-        AdjustPageTabSizeProc(Browser.Slots.iActiveLayer, iActivePageNDX[Browser.Slots.iActiveLayer]);
+    if (IsLayer(Slots.iActiveLayer))
+        AdjustPageTabSizeProc(Slots.iActiveLayer, iActivePageNDX[Slots.iActiveLayer]);
 }
 
 void TTabSlotsModule::AssembleLAYERHintStringsProc()
 {
-    Browser.MasterTimer->state.bLayerHintShown = true;
-    Browser.MasterTimer->Arm(&TCountdowns::iLayerHintTicks, 85);
+    MasterTimer->state.bLayerHintShown = true;
+    MasterTimer->Arm(&TCountdowns::iLayerHintTicks, 85);
     const auto texts = AssembleLayerHintTexts(TabList());
     for (int layer = 1; layer <= 3; ++layer) {
-        TImgBtn *button = layerButton(Browser, layer);
+        TImgBtn *button = layerButton(Controls, layer);
         if (!button || texts[layer] == ControlHint(button))
             continue;
         SetControlHint(button, FinalLayerHint(layer, texts[layer]));

@@ -4,14 +4,18 @@
 
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
+#include "foundation/controlhost.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/prefkeys.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
@@ -76,12 +80,12 @@ void TTabSlotsModule::MakeTabMenus()
 {
     if (popupNewTabOptions)
         return;
-    sActiveTabColorName = Browser.Prf.stringValue(QStringLiteral("actbclr"));
-    if (Browser.Prf.value(QStringLiteral("actbclri")).isValid())
-        Browser.iActiveTabColor = Browser.Prf.intValue(QStringLiteral("actbclri"));
+    sActiveTabColorName = Prf.stringValue(QStringLiteral("actbclr"));
+    if (Prf.value(QStringLiteral("actbclri")).isValid())
+        iActiveTabColor = Prf.intValue(QStringLiteral("actbclri"));
 
     // The new-tab mode menu.
-    auto *modes = new QMenu(&Browser);
+    auto *modes = new QMenu(&Window.Window());
     modes->setObjectName(QStringLiteral("popupNewTabOptions"));
     popupNewTabOptions = modes;
     OpenNewTabCautious = addEntry(modes, "OpenNewTabCautious", QStringLiteral("Open a new tab in Cautious mode"));
@@ -93,18 +97,19 @@ void TTabSlotsModule::MakeTabMenus()
     modes->addSeparator();
     addEntry(modes, "Closethismenu2", QStringLiteral("Close this menu"));
     for (QAction *entry : { OpenNewTabCautious, OpenNewTabJungle, OpenNewTabTrusted, Openaboutclicksinanewtab1 })
-        QObject::connect(entry, &QAction::triggered, &Browser,
+        QObject::connect(entry, &QAction::triggered, &Window.Window(),
                          [this, entry] { OpenNewTabInASpecificModeMIClick(entry); });
 
     // The tab menu: the host made it empty; its entries go in here.
-    if (!Browser.PopupTabPanel) {
-        auto *menu = new QMenu(&Browser);
+    if (!Controls.PopupTabPanel) {
+        auto *menu = new QMenu(&Window.Window());
         menu->setObjectName(QStringLiteral("PopupTabPanel"));
-        Browser.PopupTabPanel = menu;
+        Controls.PopupTabPanel = menu;
     }
-    QMenu *menu = Browser.PopupTabPanel;
+    QMenu *menu = Controls.PopupTabPanel;
     auto bind = [this](QAction *entry, void (TTabSlotsModule::*handler)(QObject *)) {
-        QObject::connect(entry, &QAction::triggered, &Browser, [this, entry, handler] { (this->*handler)(entry); });
+        QObject::connect(entry, &QAction::triggered, &Window.Window(),
+                         [this, entry, handler] { (this->*handler)(entry); });
     };
     Newblanktab1 = addEntry(menu, "Newblanktab1", QStringLiteral(" New Tab"));
     bind(Newblanktab1, &TTabSlotsModule::Newblanktab1Click);
@@ -133,35 +138,35 @@ void TTabSlotsModule::MakeTabMenus()
     // The entries other subsystems serve: the window's shared button handler, the QuickGroups
     // and the favourites.
     auto bindTo = [this](QAction *entry, auto handler) {
-        QObject::connect(entry, &QAction::triggered, &Browser, [entry, handler] { handler(entry); });
+        QObject::connect(entry, &QAction::triggered, &Window.Window(), [entry, handler] { handler(entry); });
     };
     AddTabIconToCustomList1 =
         addEntry(menu, "AddTabIconToCustomList1", QStringLiteral(" Add this tab page's icon to the custom icon list"));
-    bindTo(AddTabIconToCustomList1, [this](QObject *sender) { Browser.btnGenericButtonClick(sender); });
+    bindTo(AddTabIconToCustomList1, [this](QObject *sender) { Window.btnGenericButtonClick(sender); });
     menu->addSeparator();
     AddtothisQuickGroup1 =
         addEntry(menu, "AddtothisQuickGroup1", QStringLiteral(" Add Tab Page to an Existing QuickGroup...     "));
     bindTo(AddtothisQuickGroup1, [this](QObject *sender) {
-        if (Browser.Groups)
-            Browser.Groups->AddtothisQuickGroup1Click(sender);
+        if (Groups)
+            Groups->AddtothisQuickGroup1Click(sender);
     });
     StartNewQuickGroup1 =
         addEntry(menu, "StartNewQuickGroup1", QStringLiteral(" Start a New QuickGroup with Current Tab Page...     "));
     bindTo(StartNewQuickGroup1, [this](QObject *sender) {
-        if (Browser.Groups)
-            Browser.Groups->StartNewQuickGroup1Click(sender);
+        if (Groups)
+            Groups->StartNewQuickGroup1Click(sender);
     });
     AddToHoldingTank1 =
         addEntry(menu, "AddToHoldingTank1", QStringLiteral(" Add Tab Page to the Holding Tank QuickGroup     "));
     bindTo(AddToHoldingTank1, [this](QObject *sender) {
-        if (Browser.Groups)
-            Browser.Groups->AddToHoldingTank1Click(sender);
+        if (Groups)
+            Groups->AddToHoldingTank1Click(sender);
     });
     AddthistabtoyourIEFavorites1 =
         addEntry(menu, "AddthistabtoyourIEFavorites1", QStringLiteral(" Add Tab Page to IE Favorites..."));
     bindTo(AddthistabtoyourIEFavorites1, [this](QObject *sender) {
-        if (Browser.Favourites)
-            Browser.Favourites->AddthistabtoyourIEFavorites1Click(sender);
+        if (Favourites)
+            Favourites->AddthistabtoyourIEFavorites1Click(sender);
     });
     menu->addSeparator();
 
@@ -205,8 +210,8 @@ void PopupWithSubmenus(QMenu *menu, const QPoint &globalPos)
 void TTabSlotsModule::ShowPopupTabPanel(const QPoint &globalPos)
 {
     MakeTabMenus();
-    PopupTabPanelPopup(Browser.PopupTabPanel);
-    PopupWithSubmenus(Browser.PopupTabPanel, globalPos);
+    PopupTabPanelPopup(Controls.PopupTabPanel);
+    PopupWithSubmenus(Controls.PopupTabPanel, globalPos);
 }
 
 void TTabSlotsModule::ShowPopupNewTabOptions(const QPoint &globalPos)
@@ -221,9 +226,9 @@ void TTabSlotsModule::ShowPopupNewTabOptions(const QPoint &globalPos)
 void TTabSlotsModule::popupNewTabOptionsPopup(QObject *)
 {
     MakeTabMenus();
-    OpenNewTabTrusted->setVisible(Browser.bTrustedModeOffered);
-    OpenNewTabCautious->setVisible(Browser.bCautiousModeOffered);
-    OpenNewTabJungle->setVisible(Browser.bJungleModeOffered);
+    OpenNewTabTrusted->setVisible(bTrustedModeOffered);
+    OpenNewTabCautious->setVisible(bCautiousModeOffered);
+    OpenNewTabJungle->setVisible(bJungleModeOffered);
 }
 
 void TTabSlotsModule::OpenNewTabInASpecificModeMIClick(QObject *Sender)
@@ -232,15 +237,13 @@ void TTabSlotsModule::OpenNewTabInASpecificModeMIClick(QObject *Sender)
         if (!Sender)
             return;
         if (Sender == Openaboutclicksinanewtab1) {
-            if (Browser.Navigation)
-                Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, Browser.sAboutClicks, 3, false,
-                                                                          QString(), false);
+            if (Navigation)
+                Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, sAboutClicks, 3, false, QString(), false);
             return;
         }
         int level = 0;
         if (Sender == OpenNewTabTrusted) {
-            if (Browser.Protection &&
-                !Browser.Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("on the new tab")))
+            if (Protection && !Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("on the new tab")))
                 return;
             level = 5;
         } else if (Sender == OpenNewTabCautious) {
@@ -256,9 +259,9 @@ void TTabSlotsModule::OpenNewTabInASpecificModeMIClick(QObject *Sender)
             SimpleCorvalInfoMessage(kNoFreeTabs, TfrmMessageDlg::Variant::MainWindow);
             return;
         }
-        if (Browser.Navigation)
-            Browser.Navigation->btnBlankTabMouseDown(Sender, Qt::LeftButton);
-        if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP)
+        if (Navigation)
+            Navigation->btnBlankTabMouseDown(Sender, Qt::LeftButton);
+        if (TTabPanel *tab = Slots.pGlobalActiveTP)
             tab->ChangeTabPanelTrustStatusTo(level, false, QString());
     });
 }
@@ -270,15 +273,15 @@ void TTabSlotsModule::PopupTabPanelPopup(QObject *)
     MakeTabMenus();
     GuardedStep([&] {
         TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(0);
-        TTabPanel *active = Browser.Slots.pGlobalActiveTP;
+        TTabPanel *active = Slots.pGlobalActiveTP;
         const bool ownChecked = active && active->CheckBx && active->CheckBx->bChecked;
         const bool anyChecked =
             ThereAreCheckedTabsBeforeActiveTabFunc() || ThereAreCheckedTabsAfterActiveTabFunc() || ownChecked;
         PopupCloseAllCheckedTabs->setVisible(anyChecked);
         PopupCloseAllUncheckedTabs->setVisible(anyChecked);
         AddTabIconToCustomList1->setVisible(active && active->iIconIndex > 0);
-        const int layer = Browser.Slots.iActiveLayer;
-        const bool several = layer >= 1 && layer <= 3 && Browser.Slots.iLayerTabCount[layer] >= 2;
+        const int layer = Slots.iActiveLayer;
+        const bool several = layer >= 1 && layer <= 3 && Slots.iLayerTabCount[layer] >= 2;
         CloseAllTabsExcept1->setEnabled(several);
         CloseAllTabsAfter1->setEnabled(several);
         CloseAllTabsBefore1->setEnabled(several);
@@ -287,15 +290,15 @@ void TTabSlotsModule::PopupTabPanelPopup(QObject *)
 
 void TTabSlotsModule::Newblanktab1Click(QObject *)
 {
-    if (Browser.Navigation)
-        Browser.Navigation->btnBlankTabMouseDown(nullptr, Qt::LeftButton);
+    if (Navigation)
+        Navigation->btnBlankTabMouseDown(nullptr, Qt::LeftButton);
 }
 
 void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
 {
-    if (Browser.Run.bStartingUp || Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
+    if (Run.bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
-    TNavigationModule *nav = Browser.Navigation.get();
+    TNavigationModule *nav = Navigation.get();
     if (!nav)
         return;
     if (GetNextAvailablePanel() == 0) {
@@ -304,20 +307,20 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
     }
     if (!nav->BeginBlankTab())
         return;
-    QPointer<TTabPanel> anchor = Browser.Slots.pGlobalActiveTP.data();
+    QPointer<TTabPanel> anchor = Slots.pGlobalActiveTP.data();
     const bool before = Sender && Sender == Insertanewblanktabbeforethistab1;
     GuardedStep([&] {
-        Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-        if (Browser.isVisible() && Browser.editAddress)
-            Browser.editAddress->setFocus();
+        Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+        if (Window.Window().isVisible() && Controls.editAddress)
+            Controls.editAddress->setFocus();
     });
     bWindowUpdateLocked = true;
-    LockWindowUpdateForHandle(Browser.pnlMaster);
+    LockWindowUpdateForHandle(Controls.pnlMaster);
     try {
         MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions();
     } catch (const std::exception &) { }
     GuardedStep([&] {
-        TTabPanel *made = Browser.Slots.pGlobalActiveTP;
+        TTabPanel *made = Slots.pGlobalActiveTP;
         if (anchor && made && made != anchor)
             TPDragDropOnTP(anchor, made, before ? 1 : anchor->width() - 2, 5);
     });
@@ -327,21 +330,21 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
 
 void TTabSlotsModule::Openduplicateofthispageinanewtab1Click(QObject *)
 {
-    if (Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
-    TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
+    TTabPanel *tab = Slots.pGlobalActiveTP;
     if (!tab)
         return;
-    if (Browser.Navigation)
-        Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, tab->sURL, tab->iTrustLevel, tab->bRediZevu,
-                                                                  QString(), false);
+    if (Navigation)
+        Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, tab->sURL, tab->iTrustLevel, tab->bRediZevu, QString(),
+                                                          false);
 }
 
 void TTabSlotsModule::Openaduplicateofthiswebpageinanewbrowser1Click(QObject *)
 {
-    if (Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
+    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
-    TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
+    TTabPanel *tab = Slots.pGlobalActiveTP;
     if (!tab)
         return;
     OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(tab->sURL);
@@ -354,17 +357,17 @@ void TTabSlotsModule::Changetheactivetabscolor1Click(QObject *)
     slistColorDialogCustomColors = { QStringLiteral("ColorA=69E210") };
     // The second custom colour is the user's own, when it is not a named colour; a name that is
     // not "$" and 8 hex digits gives none.
-    if (!sActiveTabColorName.startsWith(QLatin1String("cl")) && Browser.iActiveTabColor != kDefaultActiveTabColor &&
+    if (!sActiveTabColorName.startsWith(QLatin1String("cl")) && iActiveTabColor != kDefaultActiveTabColor &&
         IsHexColorName(sActiveTabColorName))
         slistColorDialogCustomColors << QStringLiteral("ColorB=") + sActiveTabColorName.mid(3, 6);
 
-    GuardedStep([&] { Browser.WriteSupplementalModelessFlag(false); });
+    GuardedStep([&] { Window.WriteSupplementalModelessFlag(false); });
     ModalRequest request;
     request.kind = QStringLiteral("color");
     request.options = slistColorDialogCustomColors;
-    request.initial = ColorToString(Browser.iActiveTabColor);
+    request.initial = ColorToString(iActiveTabColor);
     const QStringList customs = slistColorDialogCustomColors;
-    const int current = Browser.iActiveTabColor;
+    const int current = iActiveTabColor;
     // The answer's text is the chosen colour as "#RRGGBB" or a colour name; result 1 is OK.
     const ModalAnswer answer = ModalSeam::run(request, [&] {
         for (int i = 0; i < customs.size(); ++i) {
@@ -372,29 +375,29 @@ void TTabSlotsModule::Changetheactivetabscolor1Click(QObject *)
             QColorDialog::setCustomColor(i, colorFromPlatformInt(value));
         }
         ModalAnswer a;
-        const QColor chosen = QColorDialog::getColor(colorFromPlatformInt(current), &Browser);
+        const QColor chosen = QColorDialog::getColor(colorFromPlatformInt(current), &Window.Window());
         a.result = chosen.isValid() ? 1 : 0;
         a.text = chosen.isValid() ? chosen.name() : QString();
         return a;
     });
     const QColor chosen(answer.text);
     if (answer.result == 1 && chosen.isValid()) {
-        Browser.iActiveTabColor = platformIntFromColor(chosen);
-        sActiveTabColorName = ColorToString(Browser.iActiveTabColor);
-        if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP; tab && tab->ActiveTabStrip) {
+        iActiveTabColor = platformIntFromColor(chosen);
+        sActiveTabColorName = ColorToString(iActiveTabColor);
+        if (TTabPanel *tab = Slots.pGlobalActiveTP; tab && tab->ActiveTabStrip) {
             tab->ActiveTabStrip->setBrushColor(chosen);
             tab->ActiveTabStrip->setPenColor(chosen);
         }
-        Browser.Prf.set(QStringLiteral("actbclr"), sActiveTabColorName);
-        Browser.Prf.set(QStringLiteral("actbclri"), Browser.iActiveTabColor);
+        Prf.set(QStringLiteral("actbclr"), sActiveTabColorName);
+        Prf.set(QStringLiteral("actbclri"), iActiveTabColor);
         if (frmCVN) {
             frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("actbclr"), TPrefsFile::KindString, false, 0,
                                   sActiveTabColorName);
             frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("actbclri"), TPrefsFile::KindInt, false,
-                                  Browser.iActiveTabColor, QString());
+                                  iActiveTabColor, QString());
         }
     }
-    GuardedStep([&] { Browser.WriteSupplementalModelessFlag(true); });
+    GuardedStep([&] { Window.WriteSupplementalModelessFlag(true); });
 }
 
 // --- Cancel loading.
@@ -404,7 +407,7 @@ void TTabSlotsModule::StopBusyBrowsersOnLayer(int iLayer)
     try {
         for (int n = 1; n <= kSlotCount; ++n) {
             TEmbeddedWB *wb = Slot[n].EWB;
-            TTabPanel *tab = Browser.Slots.TP[n];
+            TTabPanel *tab = Slots.TP[n];
             if (wb && wb->Busy() && tab && tab->iLayer == iLayer)
                 StopTabBrowserLoading(wb, tab);
         }
@@ -425,12 +428,12 @@ void TTabSlotsModule::StopTabBrowserLoading(TEmbeddedWB *WB, TTabPanel *TP)
         TP->TitleLabel->setCaption(kUserCanceled);
         SetControlHint(TP->TitleLabel, QString());
         SetControlHint(TP->PageGlyph, QString());
-        if (TP == Browser.Slots.pGlobalActiveTP)
+        if (TP == Slots.pGlobalActiveTP)
             AssignTitleBarCaptionAndHint(TP->TitleLabel->Caption());
     });
     // The tab keeps working for later navigations.
     GuardedStep([&] {
-        TNavigationModule *nav = Browser.Navigation.get();
+        TNavigationModule *nav = Navigation.get();
         if (!nav)
             return;
         WB->OnTitleChange = [nav](TEmbeddedWB *s, const QString &text) { nav->anyWBTitleChange(s, text); };

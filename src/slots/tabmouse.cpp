@@ -9,8 +9,8 @@
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "tabreindex.h"
 
@@ -109,7 +109,7 @@ protected:
             if (drop && m_tab) {
                 TTabSlotsModule *owner = &m_slots;
                 QPointer<TTabPanel> tab = m_tab;
-                QTimer::singleShot(0, &owner->Browser, [owner, tab, pos] {
+                QTimer::singleShot(0, &owner->Window.Window(), [owner, tab, pos] {
                     if (tab)
                         owner->DropDraggedTabAt(tab, pos);
                 });
@@ -186,7 +186,7 @@ void TTabSlotsModule::ApplyTabIndexes(const TTabList &tabs)
 
 void TTabSlotsModule::BeginTabDrag(TTabPanel *tab)
 {
-    if (!tab || m_tabDrag || Browser.Run.bStartingUp || Browser.Run.bShuttingDown || tab->iLayer != Browser.Slots.iActiveLayer)
+    if (!tab || m_tabDrag || Run.bStartingUp || Run.bShuttingDown || tab->iLayer != Slots.iActiveLayer)
         return;
     // The drag goes on only while the left button is still down.
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
@@ -208,9 +208,9 @@ bool TTabSlotsModule::FromTabPanelOrEWBDragOverAccept(QObject *Source) const
 
 QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local) const
 {
-    const int layer = Browser.Slots.iActiveLayer;
+    const int layer = Slots.iActiveLayer;
     for (int n = 1; n <= kSlotCount; ++n) {
-        TTabPanel *tab = Browser.Slots.TP[n];
+        TTabPanel *tab = Slots.TP[n];
         if (!tab || tab->iLayer != layer || !containsGlobal(tab, globalPos))
             continue;
         if (containsGlobal(tab->PageGlyph, globalPos)) {
@@ -222,14 +222,14 @@ QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local
     }
     for (int n = 1; n <= kSlotCount; ++n) {
         TEmbeddedWB *wb = Slot[n].EWB;
-        TTabPanel *tab = Browser.Slots.TP[n];
+        TTabPanel *tab = Slots.TP[n];
         if (wb && tab && tab->iLayer == layer && containsGlobal(wb, globalPos)) {
             local = wb->mapFromGlobal(globalPos);
             return wb;
         }
     }
     // The layer buttons take tabs: they move them to their layer.
-    for (TImgBtn *button : { Browser.btnMasterPanel1, Browser.btnMasterPanel2, Browser.btnMasterPanelBottom }) {
+    for (TImgBtn *button : { Controls.btnMasterPanel1, Controls.btnMasterPanel2, Controls.btnMasterPanelBottom }) {
         if (containsGlobal(button, globalPos)) {
             local = button->mapFromGlobal(globalPos);
             return button;
@@ -258,7 +258,7 @@ void TTabSlotsModule::DropDraggedTabAt(TTabPanel *source, const QPoint &globalPo
 
 void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, int Y)
 {
-    if (Browser.Run.bStartingUp || !Browser.Run.bMultiLoadComplete)
+    if (Run.bStartingUp || !Run.bMultiLoadComplete)
         return;
     // 1. and 2.
     TTabPanel *target = tabOfControl(Sender);
@@ -271,7 +271,7 @@ void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, in
         return;
     }
     // 3. Both tabs lie on the active layer (only its tabs are shown); a tab on itself stays.
-    const int layer = Browser.Slots.iActiveLayer;
+    const int layer = Slots.iActiveLayer;
     if (source->iSlot == target->iSlot || source->iLayer != layer || target->iLayer != layer)
         return;
 
@@ -282,12 +282,12 @@ void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, in
     if (auto *part = qobject_cast<QWidget *>(Sender); part && part != target)
         at = part->mapTo(target, at);
     const bool leftHalf = at.x() < target->width() / 2;
-    TDropLock lock(Browser.pnlMaster);
+    TDropLock lock(Controls.pnlMaster);
 
     // 6.
     const int from = source->iTabIndex;
     const TabReindex::TDropMove move =
-        TabReindex::DropOnTab(from, target->iTabIndex, Browser.Slots.iLayerTabCount[layer], leftHalf);
+        TabReindex::DropOnTab(from, target->iTabIndex, Slots.iLayerTabCount[layer], leftHalf);
     source->iTabIndex = move.newPos;
     ReindexTPsOnLAYERforRelocatedTab(layer, from, move.reindexTo, move.movedRight, move.toIsNewPos,
                                      source->objectName());
@@ -302,14 +302,14 @@ void TTabSlotsModule::btnMasterPanelDragDrop(QObject *, QObject *, int, int)
 
 void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Source, int, int)
 {
-    if (Browser.Run.bStartingUp)
+    if (Run.bStartingUp)
         return;
     // 1.
     TTabPanel *target = nullptr;
     bool onBrowser = false;
     for (int n = 1; n <= kSlotCount; ++n) {
         if (Slot[n].EWB && Sender == Slot[n].EWB) {
-            target = Browser.Slots.TP[n];
+            target = Slots.TP[n];
             onBrowser = true;
             break;
         }
@@ -326,7 +326,7 @@ void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Sourc
         return;
     }
     // 4.
-    const int layer = Browser.Slots.iActiveLayer;
+    const int layer = Slots.iActiveLayer;
     if (source->iSlot == target->iSlot || source->iLayer != layer || target->iLayer != layer)
         return;
     if (!onBrowser) {
@@ -341,7 +341,7 @@ void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Sourc
     }
 
     // 5.
-    TDropLock lock(Browser.pnlMaster);
+    TDropLock lock(Controls.pnlMaster);
     const int targetPos = target->iTabIndex;
     const int from = source->iTabIndex;
     const int targetSlot = target->iSlot;

@@ -7,11 +7,13 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
 #include "foundation/inputhelpers.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/tabdropdownmenu.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "slots/tabclose.h"
 
@@ -35,7 +37,7 @@ struct TButtonParts
     QPoint pressed;
 };
 
-TPanelButton buttonOf(const TfrmBrowser &b, const QObject *sender)
+TPanelButton buttonOf(const TTabSlotsControls &b, const QObject *sender)
 {
     if (!sender)
         return TPanelButton::None;
@@ -59,7 +61,7 @@ TPanelButton buttonOf(const TfrmBrowser &b, const QObject *sender)
     return TPanelButton::None;
 }
 
-TButtonParts partsOf(const TfrmBrowser &b, TPanelButton button)
+TButtonParts partsOf(const TTabSlotsControls &b, TPanelButton button)
 {
     switch (button) {
     case TPanelButton::HistBack:
@@ -107,10 +109,10 @@ void TTabSlotsModule::BindTabPanelButtons()
     if (m_tabPanelButtonsBound)
         return;
     const std::initializer_list<QWidget *> buttons {
-        Browser.imageHistBack,        Browser.imageBack,        Browser.imageForward,     Browser.imageRefresh,
-        Browser.imageCloseExcept,     Browser.imageScrollDown,  Browser.imageMoveLeft,    Browser.imageMoveRight,
-        Browser.pnlButtonHistBack,    Browser.pnlBtnBackTabNav, Browser.pnlButtonForward, Browser.pnlButtonRefresh,
-        Browser.pnlButtonCloseExcept, Browser.pnlScrollDown
+        Controls.imageHistBack,        Controls.imageBack,        Controls.imageForward,     Controls.imageRefresh,
+        Controls.imageCloseExcept,     Controls.imageScrollDown,  Controls.imageMoveLeft,    Controls.imageMoveRight,
+        Controls.pnlButtonHistBack,    Controls.pnlBtnBackTabNav, Controls.pnlButtonForward, Controls.pnlButtonRefresh,
+        Controls.pnlButtonCloseExcept, Controls.pnlScrollDown
     };
     for (QWidget *w : buttons)
         if (!w)
@@ -127,11 +129,11 @@ void TTabSlotsModule::BindTabPanelButtons()
 
 void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton Button)
 {
-    TMasterTimer &timer = *Browser.MasterTimer;
-    if (Button == Qt::MiddleButton || timer.state.bClosingMultipleTabs || Browser.Run.bClosingAllTabs ||
-        Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bStartingUp || Browser.Run.bCloseOrRelaunchBtnDown)
+    TMasterTimer &timer = *MasterTimer;
+    if (Button == Qt::MiddleButton || timer.state.bClosingMultipleTabs || Run.bClosingAllTabs || Run.bShuttingDown ||
+        Run.bDestroying || Run.bStartingUp || Run.bCloseOrRelaunchBtnDown)
         return;
-    const TPanelButton button = buttonOf(Browser, Sender);
+    const TPanelButton button = buttonOf(Controls, Sender);
     if (button == TPanelButton::None)
         return;
 
@@ -142,11 +144,11 @@ void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton 
         // The page keeps off the focus for ten master-timer ticks.
         bTabCycleHold = true;
         iTabCycleHoldTicks = 10;
-        QTimer::singleShot(iTabCycleHoldTicks * qMax(1, Browser.timerMASTER().interval()), &Browser, [this] {
+        QTimer::singleShot(iTabCycleHoldTicks * qMax(1, Window.timerMASTER().interval()), &Window.Window(), [this] {
             bTabCycleHold = false;
             iTabCycleHoldTicks = kIdle;
         });
-        Browser.iTabMoveClickTicksLeft = 3;
+        iTabMoveClickTicksLeft = 3;
         if (button == TPanelButton::MoveLeft)
             btnPreviousTabClick(Sender);
         else
@@ -154,18 +156,18 @@ void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton 
         return;
     }
 
-    if (Browser.iTabMoveClickTicksLeft > 0 || Browser.MultiLoadOverlayVisible() || timer.state.bTabSwitchInProgress)
+    if (iTabMoveClickTicksLeft > 0 || Window.MultiLoadOverlayVisible() || timer.state.bTabSwitchInProgress)
         return;
-    const TButtonParts parts = partsOf(Browser, button);
+    const TButtonParts parts = partsOf(Controls, button);
     // Scroll-down: the page scrolls (up with the right button) while the button is held.
     if (button == TPanelButton::ScrollDown) {
         pressLook(parts);
         if (Button == Qt::RightButton)
-            Browser.bScrollUpHeld = true;
+            bScrollUpHeld = true;
         else
-            Browser.bScrollDownHeld = true;
-        if (!Browser.bTimerTHXEnabled)
-            Browser.EnableTimerTHXIfTrue(true);
+            bScrollDownHeld = true;
+        if (!bTimerTHXEnabled)
+            Window.EnableTimerTHXIfTrue(true);
         return;
     }
     // The other buttons act on the release; the right button has no pressed look.
@@ -188,7 +190,7 @@ void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton 
         pressLook(parts);
         break;
     case TPanelButton::CloseExcept:
-        if (Browser.Slots.iLayerTabCount[Browser.Slots.iActiveLayer] > 1)
+        if (Slots.iLayerTabCount[Slots.iActiveLayer] > 1)
             pressLook(parts);
         break;
     default:
@@ -198,12 +200,11 @@ void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton 
 
 void TTabSlotsModule::TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Button, const QPoint &At)
 {
-    TMasterTimer &timer = *Browser.MasterTimer;
-    if (Button == Qt::MiddleButton || timer.state.bClosingMultipleTabs || Browser.Run.bClosingAllTabs ||
-        Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bStartingUp || Browser.Run.bCloseOrRelaunchBtnDown ||
-        Browser.iTabCloseClickTicksLeft > 0)
+    TMasterTimer &timer = *MasterTimer;
+    if (Button == Qt::MiddleButton || timer.state.bClosingMultipleTabs || Run.bClosingAllTabs || Run.bShuttingDown ||
+        Run.bDestroying || Run.bStartingUp || Run.bCloseOrRelaunchBtnDown || iTabCloseClickTicksLeft > 0)
         return;
-    const TPanelButton button = buttonOf(Browser, Sender);
+    const TPanelButton button = buttonOf(Controls, Sender);
     auto *senderWidget = qobject_cast<QWidget *>(Sender);
     if (button == TPanelButton::None || !senderWidget)
         return;
@@ -212,38 +213,38 @@ void TTabSlotsModule::TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Bu
     // their own: scroll-down, home/history, and back and forward while they can step.
     if (Button == Qt::RightButton) {
         const bool ownRightCommand = button == TPanelButton::ScrollDown || button == TPanelButton::HistBack ||
-            (button == TPanelButton::Back && enabledButton(Browser.btnBack)) ||
-            (button == TPanelButton::Forward && enabledButton(Browser.btnFwd));
+            (button == TPanelButton::Back && enabledButton(Controls.btnBack)) ||
+            (button == TPanelButton::Forward && enabledButton(Controls.btnFwd));
         if (!ownRightCommand) {
-            const QPoint at = Browser.CursorPos();
-            GuardedStep([&] { Browser.WriteSupplementalModelessFlag(false); });
-            GuardedStep([&] { Browser.ShowPopupTabPanel(at); });
-            GuardedStep([&] { Browser.WriteSupplementalModelessFlag(true); });
+            const QPoint at = Window.CursorPos();
+            GuardedStep([&] { Window.WriteSupplementalModelessFlag(false); });
+            GuardedStep([&] { ShowPopupTabPanel(at); });
+            GuardedStep([&] { Window.WriteSupplementalModelessFlag(true); });
             return;
         }
     }
 
     // The move buttons did their work on the press; their release starts the settle time again.
     if (button == TPanelButton::MoveLeft || button == TPanelButton::MoveRight) {
-        Browser.iTabMoveClickTicksLeft = 3;
-        if (Browser.frmMySpecialMenu && Browser.frmMySpecialMenu->isVisible())
-            Browser.frmMySpecialMenu->hide();
+        iTabMoveClickTicksLeft = 3;
+        if (Controls.frmMySpecialMenu && Controls.frmMySpecialMenu->isVisible())
+            Controls.frmMySpecialMenu->hide();
         return;
     }
 
     // 2. The button comes back up; a release beside it (more than 2 pixels out) or while a tab
     // switch settles runs nothing.
-    const TButtonParts parts = partsOf(Browser, button);
+    const TButtonParts parts = partsOf(Controls, button);
     const bool outside = XorYOutOfButtonBoundsFunc(At.x(), At.y(), senderWidget);
     if (button == TPanelButton::ScrollDown) {
         GuardedStep([&] {
-            if (Browser.MasterTimer->thx.Enabled() && Browser.iTimerTHXTicksLeft <= kIdle)
-                Browser.EnableTimerTHXIfTrue(false);
+            if (MasterTimer->thx.Enabled() && iTimerTHXTicksLeft <= kIdle)
+                Window.EnableTimerTHXIfTrue(false);
         });
         restLook(parts);
-        Browser.bScrollDownHeld = false;
-        Browser.bScrollUpHeld = false;
-        Browser.bLeftButtonUp = true;
+        bScrollDownHeld = false;
+        bScrollUpHeld = false;
+        bLeftButtonUp = true;
         // The pointer goes back onto the button.
         if (!outside)
             QCursor::setPos(
@@ -251,42 +252,42 @@ void TTabSlotsModule::TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Bu
         return;
     }
     restLook(parts);
-    if (outside || Browser.iTabMoveClickTicksLeft > 0)
+    if (outside || iTabMoveClickTicksLeft > 0)
         return;
-    const bool busy = Browser.MultiLoadOverlayVisible() || timer.state.bTabSwitchInProgress;
+    const bool busy = Window.MultiLoadOverlayVisible() || timer.state.bTabSwitchInProgress;
     switch (button) {
     case TPanelButton::HistBack:
         if (Button == Qt::LeftButton)
-            Browser.btnHomeClick(nullptr);
+            Window.btnHomeClick(nullptr);
         else if (!busy)
             ShowSlotPageListUnderHistoryButton(Sender);
         break;
     case TPanelButton::Back:
-        if (busy || iBackBtnState == 2 || !enabledButton(Browser.btnBack))
+        if (busy || iBackBtnState == 2 || !enabledButton(Controls.btnBack))
             break;
         if (Button == Qt::RightButton)
-            GenericMultiUseMouseDown(Browser.imageBack, Qt::RightButton);
+            GenericMultiUseMouseDown(Controls.imageBack, Qt::RightButton);
         else
             btnBackClick(Sender);
         break;
     case TPanelButton::Forward:
-        if (busy || iFwdBtnState == 2 || !enabledButton(Browser.btnFwd))
+        if (busy || iFwdBtnState == 2 || !enabledButton(Controls.btnFwd))
             break;
         if (Button == Qt::RightButton)
-            GenericMultiUseMouseDown(Browser.imageForward, Qt::RightButton);
+            GenericMultiUseMouseDown(Controls.imageForward, Qt::RightButton);
         else
             btnFwdClick(Sender);
         break;
     case TPanelButton::Refresh:
-        if (!busy && Browser.Navigation)
-            Browser.Navigation->btnRefreshClick();
+        if (!busy && Navigation)
+            Navigation->btnRefreshClick();
         break;
     case TPanelButton::CloseExcept: {
         // Only while the pointer is still over the button.
-        QWidget *closeButton = Browser.pnlButtonCloseExcept;
+        QWidget *closeButton = Controls.pnlButtonCloseExcept;
         const bool over =
             closeButton && closeButton->rect().contains(closeButton->mapFromGlobal(senderWidget->mapToGlobal(At)));
-        if (!busy && Browser.Slots.iLayerTabCount[Browser.Slots.iActiveLayer] > 1 && over)
+        if (!busy && Slots.iLayerTabCount[Slots.iActiveLayer] > 1 && over)
             ShowTabCloseMenu();
         break;
     }
@@ -297,10 +298,10 @@ void TTabSlotsModule::TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Bu
 
 void TTabSlotsModule::ShowSlotPageListUnderHistoryButton(QObject *Sender)
 {
-    if (iHistBackBtnState == 2 || !Browser.Slots.pGlobalActiveTabsWB)
+    if (iHistBackBtnState == 2 || !Slots.pGlobalActiveTabsWB)
         return;
-    QWidget *panel = Browser.pnlHistSelect;
-    QListWidget *list = Browser.GFXHistList;
+    QWidget *panel = pnlHistSelect;
+    QListWidget *list = Controls.GFXHistList;
     if (!panel || !list)
         return;
     panel->hide();
@@ -308,13 +309,13 @@ void TTabSlotsModule::ShowSlotPageListUnderHistoryButton(QObject *Sender)
         return;
     const int itemHeight = qMax(1, list->sizeHintForRow(0));
     panel->resize(panel->width(), qMin(list->count(), 24) * itemHeight + 2);
-    RevealHistoryList(panel, list, Browser.GFXHistListBackFwd);
+    RevealHistoryList(panel, list, Controls.GFXHistListBackFwd);
 }
 
 void TTabSlotsModule::ShowTabCloseMenu()
 {
-    TfrmMySpecialMenu *menu = Browser.SpecialMenu();
-    QWidget *closeButton = Browser.pnlButtonCloseExcept;
+    TfrmMySpecialMenu *menu = qobject_cast<TfrmMySpecialMenu *>(Controls.frmMySpecialMenu.data());
+    QWidget *closeButton = Controls.pnlButtonCloseExcept;
     if (!menu || !closeButton)
         return;
     menu->hide();
@@ -340,7 +341,7 @@ void TTabSlotsModule::ShowTabCloseMenu()
         return &TTabSlotsModule::GenerMenuItemClose_MouseDown;
     };
     const QList<TabClose::TCloseMenuRow> rows =
-        TabClose::CloseMenuRows(ActiveLayerCheckMarks(), iActivePageNDX[Browser.Slots.iActiveLayer]);
+        TabClose::CloseMenuRows(ActiveLayerCheckMarks(), iActivePageNDX[Slots.iActiveLayer]);
     int menuWidth = 0;
     int row = 0;
     for (const TabClose::TCloseMenuRow &r : rows) {
@@ -363,13 +364,13 @@ void TTabSlotsModule::ShowTabCloseMenu()
 
 void TTabSlotsModule::PortablePanelCheck()
 {
-    QWidget *portable = Browser.pnlPortable;
-    QWidget *master = Browser.pnlMaster;
+    QWidget *portable = Controls.pnlPortable;
+    QWidget *master = Controls.pnlMaster;
     if (!portable || !master || !portable->isVisible())
         return;
     // The pointer against the tab row: x from the tab area's left edge, y from the row's bottom.
-    const QPoint p = master->mapFromGlobal(Browser.CursorPos());
-    const int y = p.y() - Browser.iTabRowHeight;
-    if (y <= 1 - Browser.iTabRowHeight || y >= 0 || p.x() < 0 || p.x() >= master->width() - 23)
+    const QPoint p = master->mapFromGlobal(Window.CursorPos());
+    const int y = p.y() - iTabRowHeight;
+    if (y <= 1 - iTabRowHeight || y >= 0 || p.x() < 0 || p.x() >= master->width() - 23)
         HidePnlPortableAndResetItsButtonPositions();
 }

@@ -3,13 +3,15 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
 #include "foundation/errorlog.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "platform/websecurity.h"
 
@@ -18,19 +20,50 @@
 
 using namespace TabModel;
 
-TTabSlotsModule::TTabSlotsModule(TfrmBrowser &browser)
-    : Browser(browser)
-    , Window(browser)
-    , Run(browser.Run)
-    , Slots(browser.Slots)
-    , Prf(browser.Prf)
-    , MasterTimer(browser.MasterTimer)
-    , Navigation(browser.Navigation)
-    , Groups(browser.Groups)
-    , Protection(browser.Protection)
-    , Favourites(browser.Favourites)
-    , Pictures(browser.Pictures)
-    , Downloads(browser.Downloads)
+TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                                 TPeer<TMasterTimer> masterTimer, TPeer<TNavigationModule> navigation,
+                                 TPeer<TGroupsModule> groups, TPeer<TProtectionModule> protection,
+                                 TPeer<TFavouritesModule> favourites, TPeer<TPicturesModule> pictures,
+                                 TPeer<TDownloadsModule> downloads, const TTabSlotsShared &shared)
+    : Window(window)
+    , Run(run)
+    , Slots(slotTable)
+    , Prf(prf)
+    , MasterTimer(masterTimer)
+    , Navigation(navigation)
+    , Groups(groups)
+    , Protection(protection)
+    , Favourites(favourites)
+    , Pictures(pictures)
+    , Downloads(downloads)
+    , pnlHistSelect(shared.pnlHistSelect)
+    , MenuItemHintWnd(shared.MenuItemHintWnd)
+    , pShortcutSender(shared.pShortcutSender)
+    , pGestureSender(shared.pGestureSender)
+    , slistSessionHistory(shared.slistSessionHistory)
+    , slistSessionIconFiles(shared.slistSessionIconFiles)
+    , iActiveTabColor(shared.iActiveTabColor)
+    , iTabRowHeight(shared.iTabRowHeight)
+    , iTabMoveClickTicksLeft(shared.iTabMoveClickTicksLeft)
+    , iTabCloseClickTicksLeft(shared.iTabCloseClickTicksLeft)
+    , iControlPanelMode(shared.iControlPanelMode)
+    , iParseTimerSlot(shared.iParseTimerSlot)
+    , iHideHintTicks(shared.iHideHintTicks)
+    , iAddressEditPanelNum(shared.iAddressEditPanelNum)
+    , iTimerTHXTicksLeft(shared.iTimerTHXTicksLeft)
+    , bScrollUpHeld(shared.bScrollUpHeld)
+    , bScrollDownHeld(shared.bScrollDownHeld)
+    , bFocusWBAfterTabClick(shared.bFocusWBAfterTabClick)
+    , bTitleBarActive(shared.bTitleBarActive)
+    , bLeftButtonUp(shared.bLeftButtonUp)
+    , bModalUIUp(shared.bModalUIUp)
+    , bMaxWorkSpace(shared.bMaxWorkSpace)
+    , bTrustedModeOffered(shared.bTrustedModeOffered)
+    , bJungleModeOffered(shared.bJungleModeOffered)
+    , bCautiousModeOffered(shared.bCautiousModeOffered)
+    , sAboutBlank(shared.sAboutBlank)
+    , sAboutClicks(shared.sAboutClicks)
+    , sTwoSpaces(shared.sTwoSpaces)
 {
     sLinkPreviewURL = QStringLiteral("HakaTankaz");
 }
@@ -42,8 +75,8 @@ void TTabSlotsModule::FillPerSlotTables()
     for (int n = 1; n <= kSlotCount; ++n) {
         Slot[n].sTempThumbFile = TempThumbFileName(n);
         Slot[n].sRecentFavIconFile = RecentFavIconFileName(n);
-        Slot[n].sPendingTabURL = Browser.sAboutBlank;
-        Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, kCountdownIdle);
+        Slot[n].sPendingTabURL = sAboutBlank;
+        MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, kCountdownIdle);
         Slot[n].sFormerAddress.clear();
         Slot[n].bSlotClosed = false;
         Slot[n].bSlotCanGoBack = false;
@@ -58,10 +91,10 @@ void TTabSlotsModule::FillPerSlotTables()
 
 void TTabSlotsModule::InitLayerTabIndexesAndCounts()
 {
-    Browser.Slots.iActiveLayer = 1;
+    Slots.iActiveLayer = 1;
     for (int layer = 1; layer <= 3; ++layer) {
         iActivePageNDX[layer] = 0;
-        Browser.Slots.iLayerTabCount[layer] = 0;
+        Slots.iLayerTabCount[layer] = 0;
     }
     sActiveTPName[1] = QStringLiteral("TP1");
     sActiveTPName[2] = QStringLiteral("TP31");
@@ -74,21 +107,21 @@ void TTabSlotsModule::InitLayerTabIndexesAndCounts()
 void TTabSlotsModule::SetFirstSlotAsActiveAtStartup()
 {
     TEmbeddedWB *wb = Slot[1].EWB.data();
-    Browser.Slots.pGlobalActiveTabsWB = wb;
+    Slots.pGlobalActiveTabsWB = wb;
     pGlobalActiveDoc = nullptr;
     GuardedStep([&] {
         if (wb && wb->ReadyState() != READYSTATE_UNINITIALIZED)
             pGlobalActiveDoc = wb;
     });
     iActivePanelNum = 1;
-    Browser.Slots.pGlobalActiveTP = Browser.Slots.TP[1];
+    Slots.pGlobalActiveTP = Slots.TP[1];
 }
 
 void TTabSlotsModule::TakeFirstSlotAsActiveBrowserIfNone()
 {
-    if (Browser.Slots.pGlobalActiveTabsWB)
+    if (Slots.pGlobalActiveTabsWB)
         return;
-    Browser.Slots.pGlobalActiveTabsWB = Slot[1].EWB.data();
+    Slots.pGlobalActiveTabsWB = Slot[1].EWB.data();
     iActivePanelNum = 1;
 }
 
@@ -122,9 +155,9 @@ void TTabSlotsModule::SetPendingTabURL(int slot, const QString &url)
 QString TTabSlotsModule::TakePendingTabURL(int slot)
 {
     if (!IsSlot(slot))
-        return Browser.sAboutBlank;
+        return sAboutBlank;
     const QString pending = Slot[slot].sPendingTabURL;
-    Slot[slot].sPendingTabURL = Browser.sAboutBlank;
+    Slot[slot].sPendingTabURL = sAboutBlank;
     return pending;
 }
 
@@ -137,7 +170,7 @@ void TTabSlotsModule::MarkFreshTabActive()
 
 TTabPanel *TTabSlotsModule::GetTabPanelFromPanelNumFunc(int slot) const
 {
-    return IsSlot(slot) ? Browser.Slots.TP[slot].data() : nullptr;
+    return IsSlot(slot) ? Slots.TP[slot].data() : nullptr;
 }
 
 TEmbeddedWB *TTabSlotsModule::GetWBFromPanelNumFunc(int slot) const
@@ -154,7 +187,7 @@ TabModel::TTabList TTabSlotsModule::TabList() const
 {
     TTabList tabs;
     for (int n = 1; n <= kSlotCount; ++n) {
-        const TTabPanel *tp = Browser.Slots.TP[n];
+        const TTabPanel *tp = Slots.TP[n];
         if (!tp)
             continue;
         tabs.append(TTabEntry { n, tp->iLayer, tp->iTabIndex, tp->bIsActiveTab,
@@ -170,7 +203,7 @@ TTabPanel *TTabSlotsModule::pTabPanelFromTabIndex(int layer, int tabIndex)
         LogTheErrorProc(sCurProcName, sErrLogNote, QStringLiteral("Tab index error 1"), QStringLiteral("(ours)"));
         return nullptr;
     }
-    return Browser.Slots.TP[slot];
+    return Slots.TP[slot];
 }
 
 void TTabSlotsModule::TPNameFromTPNdx(int layer, int tabIndex, QString &name)
@@ -220,15 +253,15 @@ public:
     { }
     TTabSlotsModule &m;
 
-    bool HasTab(int n) override { return m.Browser.Slots.TP[n] != nullptr; }
+    bool HasTab(int n) override { return m.Slots.TP[n] != nullptr; }
     bool HasBrowser(int n) override { return m.Slot[n].EWB != nullptr; }
     QString BrowserLocation(int n) override { return m.Slot[n].EWB->LocationURL(); }
-    int DisposeTicks(int n) override { return m.Browser.MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, n); }
+    int DisposeTicks(int n) override { return m.MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, n); }
     void SetBrowserTag(int n, int tag) override { m.Slot[n].EWB->Tag = tag; }
     void DetachUrlActionHandler(int n) override { m.UnbindSecurityManager(n); }
     void SetDisposeTicks(int n, int ticks) override
     {
-        m.Browser.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, ticks);
+        m.MasterTimer->Arm(&TCountdowns::iSlotDisposeTicksLeft, n, ticks);
     }
 };
 
@@ -242,8 +275,8 @@ int TTabSlotsModule::GetNextAvailablePanel()
 
 void TTabSlotsModule::ShowNotEnoughFreeTabsNotification()
 {
-    Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, kNotEnoughTabsNotifyTicks);
-    Browser.MasterTimer->ShowNotifyPanel(true, kNotEnoughTabsNotifyCode, 1, QString());
+    MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, kNotEnoughTabsNotifyTicks);
+    MasterTimer->ShowNotifyPanel(true, kNotEnoughTabsNotifyCode, 1, QString());
 }
 
 void TTabSlotsModule::FreeSlotBrowser(int slot)
@@ -254,8 +287,8 @@ void TTabSlotsModule::FreeSlotBrowser(int slot)
     if (TEmbeddedWB *wb = Slot[slot].EWB) {
         Slot[slot].EWB = nullptr;
         wb->UnbindAllEvents();
-        if (Browser.Slots.pGlobalActiveTabsWB == wb)
-            Browser.Slots.pGlobalActiveTabsWB = nullptr;
+        if (Slots.pGlobalActiveTabsWB == wb)
+            Slots.pGlobalActiveTabsWB = nullptr;
         if (pGlobalActiveDoc == wb)
             pGlobalActiveDoc = nullptr;
         delete wb;
@@ -281,7 +314,7 @@ void TTabSlotsModule::DisposeOfSlotLeftovers(int slot)
     }
     // The browser was taken back into use before its countdown ran out. A slot whose tab lives
     // again keeps its panel and page list; only a tab-less one is tidied.
-    if (Browser.Slots.TP[slot])
+    if (Slots.TP[slot])
         return;
     if (TWBPanel *panel = Slot[slot].PnlWB) {
         panel->slistURLBackHist.clear();
@@ -294,21 +327,21 @@ void TTabSlotsModule::DisposeOfSlotLeftovers(int slot)
 
 void TTabSlotsModule::btnTabDirectionAfterCloseClick(QObject *)
 {
-    TImgBtn *button = Browser.btnTabDirectionAfterClose;
+    TImgBtn *button = Controls.btnTabDirectionAfterClose;
     if (!button)
         return;
     const bool toLeft = button->Tag() != 1;
     button->setTag(toLeft ? 1 : 0);
     bActivateLeftAfterClose = toLeft;
-    const QString mode = Browser.iControlPanelMode == 2 ? QStringLiteral("Medium") : QStringLiteral("Full");
+    const QString mode = iControlPanelMode == 2 ? QStringLiteral("Medium") : QStringLiteral("Full");
     const QString templateName = QStringLiteral("btnTabDirectionAfterClose") +
         (toLeft ? QStringLiteral("LEFT") : QStringLiteral("RIGHT")) + mode;
-    button->TakePicturesFrom(Browser.findChild<TImgBtn *>(templateName));
-    if (Browser.Run.bStartingUp)
+    button->TakePicturesFrom(Window.Window().findChild<TImgBtn *>(templateName));
+    if (Run.bStartingUp)
         return;
-    Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, kTabDirectionNotifyTicks);
-    Browser.MasterTimer->ShowNotifyPanel(true, kTabDirectionNotifyCode, 1,
-                                         QStringLiteral("Tab activation on tab close: ") +
-                                             (toLeft ? QStringLiteral("Left") : QStringLiteral("Right")));
+    MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, kTabDirectionNotifyTicks);
+    MasterTimer->ShowNotifyPanel(true, kTabDirectionNotifyCode, 1,
+                                 QStringLiteral("Tab activation on tab close: ") +
+                                     (toLeft ? QStringLiteral("Left") : QStringLiteral("Right")));
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("AcTb2Lf"), 1, toLeft, 0, QString());
 }

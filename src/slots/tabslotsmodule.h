@@ -23,10 +23,10 @@ class QPoint;
 class QWidget;
 class TEmbeddedWB;
 class TImage;
+class TMenuItemHint;
 class TSecurityManager;
 class TWBPanel;
 class TTabPanel;
-class TfrmBrowser;
 class TWindowHost;
 class TMasterTimer;
 class TNavigationModule;
@@ -41,6 +41,41 @@ struct TPrefsSnapshot;
 namespace SiteIconFetch {
 struct TFetchInput;
 }
+
+// The main window's fields the tabs share with the window, its other modules and the shared
+// controls (foundation/controlhost.h); the window hands them over by reference.
+struct TTabSlotsShared
+{
+    QPointer<QWidget> &pnlHistSelect; // the history drop-down panel, made by the tabs on first use
+    QPointer<TMenuItemHint> &MenuItemHintWnd;
+    QPointer<QObject> &pShortcutSender; // the sender of commands given by keyboard shortcut
+    QPointer<QObject> &pGestureSender; // the sender of commands given by mouse gesture
+    QStringList &slistSessionHistory; // the pages visited in this session
+    QStringList &slistSessionIconFiles; // the site icons of this session, by file name
+    int &iActiveTabColor; // the active tab's strip colour
+    int &iTabRowHeight;
+    int &iTabMoveClickTicksLeft;
+    int &iTabCloseClickTicksLeft;
+    int &iControlPanelMode; // 1 small, 2 medium, 3 full
+    int &iParseTimerSlot;
+    int &iHideHintTicks;
+    int &iAddressEditPanelNum;
+    int &iTimerTHXTicksLeft;
+    bool &bScrollUpHeld;
+    bool &bScrollDownHeld;
+    bool &bFocusWBAfterTabClick;
+    bool &bTitleBarActive;
+    bool &bLeftButtonUp;
+    bool &bModalUIUp;
+    bool &bMaxWorkSpace;
+    bool &bTrustedModeOffered;
+    bool &bJungleModeOffered;
+    bool &bCautiousModeOffered;
+    // The window's fixed texts.
+    const QString &sAboutBlank; // "about:blank"
+    const QString &sAboutClicks; // "about:clicks"
+    const QString &sTwoSpaces;
+};
 
 // Tabs and browser slots: the 32 slots of the main window (tab button, browser panel,
 // web-browser control, security manager, tab icon holder), the three layers, the tab strip and
@@ -61,9 +96,11 @@ class TTabSlotsModule
 public:
     static constexpr int kSlotCount = TabModel::kSlotCount;
 
-    explicit TTabSlotsModule(TfrmBrowser &browser);
+    TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                    TPeer<TMasterTimer> masterTimer, TPeer<TNavigationModule> navigation, TPeer<TGroupsModule> groups,
+                    TPeer<TProtectionModule> protection, TPeer<TFavouritesModule> favourites,
+                    TPeer<TPicturesModule> pictures, TPeer<TDownloadsModule> downloads, const TTabSlotsShared &shared);
     ~TTabSlotsModule();
-    TfrmBrowser &Browser; // being replaced by the members below, which name what the tabs use
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the tab buttons, the active layer and the active tab
@@ -77,6 +114,36 @@ public:
     TPeer<TDownloadsModule> Downloads;
     // The window's controls the tabs show in; the window fills them once built.
     TTabSlotsControls Controls;
+    // The window's fields the tabs share with it (see TTabSlotsShared).
+    QPointer<QWidget> &pnlHistSelect; // the history drop-down panel, made by the tabs on first use
+    QPointer<TMenuItemHint> &MenuItemHintWnd;
+    QPointer<QObject> &pShortcutSender; // the sender of commands given by keyboard shortcut
+    QPointer<QObject> &pGestureSender; // the sender of commands given by mouse gesture
+    QStringList &slistSessionHistory; // the pages visited in this session
+    QStringList &slistSessionIconFiles; // the site icons of this session, by file name
+    int &iActiveTabColor; // the active tab's strip colour
+    int &iTabRowHeight;
+    int &iTabMoveClickTicksLeft;
+    int &iTabCloseClickTicksLeft;
+    int &iControlPanelMode; // 1 small, 2 medium, 3 full
+    int &iParseTimerSlot;
+    int &iHideHintTicks;
+    int &iAddressEditPanelNum;
+    int &iTimerTHXTicksLeft;
+    bool &bScrollUpHeld;
+    bool &bScrollDownHeld;
+    bool &bFocusWBAfterTabClick;
+    bool &bTitleBarActive;
+    bool &bLeftButtonUp;
+    bool &bModalUIUp;
+    bool &bMaxWorkSpace;
+    bool &bTrustedModeOffered;
+    bool &bJungleModeOffered;
+    bool &bCautiousModeOffered;
+    // The window's fixed texts.
+    const QString &sAboutBlank; // "about:blank"
+    const QString &sAboutClicks; // "about:clicks"
+    const QString &sTwoSpaces;
 
     // --- Slot table: what the module keeps for each slot, Slot[1..32] (index 0 unused).
     struct TSlotRecord

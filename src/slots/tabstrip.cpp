@@ -7,15 +7,17 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "slots/slotpictures.h"
@@ -48,12 +50,12 @@ void makeRounded(QWidget *w, int corner)
 
 void TTabSlotsModule::RepairColours()
 {
-    if (Browser.palette().color(QPalette::Window) == colorFromPlatformInt(TabLayout::kWhite)) {
+    if (Window.Window().palette().color(QPalette::Window) == colorFromPlatformInt(TabLayout::kWhite)) {
         const QColor repair = colorFromPlatformInt(TabLayout::kRepairColor);
-        QPalette p = Browser.palette();
+        QPalette p = Window.Window().palette();
         p.setColor(QPalette::Window, repair);
-        Browser.setPalette(p);
-        if (auto *master = qobject_cast<TPanel *>(Browser.pnlMaster.data()))
+        Window.Window().setPalette(p);
+        if (auto *master = qobject_cast<TPanel *>(Controls.pnlMaster.data()))
             master->setColor(repair);
     }
 }
@@ -75,18 +77,18 @@ void TTabSlotsModule::LayOutCaption(TTabPanel *tab)
 void TTabSlotsModule::AdjustPageTabSizeProc(int iLayer, int)
 {
     try {
-        if (Browser.Run.bShuttingDown || Browser.Run.bDestroying || !IsLayer(iLayer) || !Browser.pnlMaster)
+        if (Run.bShuttingDown || Run.bDestroying || !IsLayer(iLayer) || !Controls.pnlMaster)
             return;
         TabLayout::TStripInput in;
-        in.masterWidth = Browser.pnlMaster->width();
+        in.masterWidth = Controls.pnlMaster->width();
         in.addTabWidth = TabLayout::kAddTabWidth;
-        in.tabCount = Browser.Slots.iLayerTabCount[iLayer];
-        const auto *active = qobject_cast<const TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
+        in.tabCount = Slots.iLayerTabCount[iLayer];
+        const auto *active = qobject_cast<const TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
         in.activeSlot = active ? active->Tag : -1;
-        in.startingUp = Browser.Run.bStartingUp;
+        in.startingUp = Run.bStartingUp;
         in.layerIsFirst = iLayer == 1;
         for (int n = 1; n <= kSlotCount; ++n)
-            if (const TTabPanel *tp = Browser.Slots.TP[n]; tp && tp->iLayer == iLayer)
+            if (const TTabPanel *tp = Slots.TP[n]; tp && tp->iLayer == iLayer)
                 in.tabs.append(TabLayout::TStripTab { n, tp->iTabIndex, tp->bIsActiveTab });
         const TabLayout::TStripLayout layout = TabLayout::LayOutTabStrip(in);
         if (!layout.done)
@@ -94,7 +96,7 @@ void TTabSlotsModule::AdjustPageTabSizeProc(int iLayer, int)
         iLayerTabWidth[iLayer] = layout.W;
 
         for (const TabLayout::TStripTabGeometry &g : layout.tabs) {
-            TTabPanel *tab = Browser.Slots.TP[g.slot];
+            TTabPanel *tab = Slots.TP[g.slot];
             if (!tab)
                 continue;
             if (g.metricsWidthPending) {
@@ -107,17 +109,17 @@ void TTabSlotsModule::AdjustPageTabSizeProc(int iLayer, int)
             LayOutCaption(tab);
             RepairColours();
             GuardedStep([&] { makeRounded(tab, TabLayout::kCornerSize); });
-            if (g.stretched && !Browser.Run.bStartingUp)
+            if (g.stretched && !Run.bStartingUp)
                 tab->repaint();
         }
-        if (!layout.addTabPlaced || !Browser.pnlAddTab)
+        if (!layout.addTabPlaced || !Controls.pnlAddTab)
             return;
-        TPanel *add = Browser.pnlAddTab;
+        TPanel *add = Controls.pnlAddTab;
         add->setGeometry(layout.addTabLeft, add->y(), layout.addTabWidth, add->height());
-        if (Browser.imageAddTab)
-            Browser.imageAddTab->setGeometry(1, 0, layout.addTabWidth, Browser.imageAddTab->height());
-        if (Browser.lblAddTab)
-            Browser.lblAddTab->move(3, -2);
+        if (Controls.imageAddTab)
+            Controls.imageAddTab->setGeometry(1, 0, layout.addTabWidth, Controls.imageAddTab->height());
+        if (Controls.lblAddTab)
+            Controls.lblAddTab->move(3, -2);
         GuardedStep([&] { makeRounded(add, TabLayout::kCornerSize); });
         add->lower();
     } catch (const std::exception &) { }
@@ -126,8 +128,8 @@ void TTabSlotsModule::AdjustPageTabSizeProc(int iLayer, int)
 void TTabSlotsModule::HideAllUncheckedTabPanelCheckBoxes()
 {
     for (int n = 1; n <= kSlotCount; ++n) {
-        TTabPanel *tp = Browser.Slots.TP[n];
-        if (tp && tp->iLayer == Browser.Slots.iActiveLayer && !tp->bIsActiveTab && !tp->CheckBx->bChecked)
+        TTabPanel *tp = Slots.TP[n];
+        if (tp && tp->iLayer == Slots.iActiveLayer && !tp->bIsActiveTab && !tp->CheckBx->bChecked)
             tp->CheckBx->hide();
     }
 }
@@ -135,8 +137,8 @@ void TTabSlotsModule::HideAllUncheckedTabPanelCheckBoxes()
 void TTabSlotsModule::HideAllTabPanelCloseButtons()
 {
     for (int n = 1; n <= kSlotCount; ++n) {
-        TTabPanel *tp = Browser.Slots.TP[n];
-        if (tp && tp->iLayer == Browser.Slots.iActiveLayer && !tp->bIsActiveTab)
+        TTabPanel *tp = Slots.TP[n];
+        if (tp && tp->iLayer == Slots.iActiveLayer && !tp->bIsActiveTab)
             tp->CloseBtnImage->hide();
     }
 }
@@ -234,63 +236,63 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
 {
     try {
         // 1.
-        Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
-        if (Browser.Navigation)
-            Browser.Navigation->ForgetContextMenuNewWindow();
+        MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+        if (Navigation)
+            Navigation->ForgetContextMenuNewWindow();
         TTabPanel *tab = GetTabPanelFromPanelNumFunc(iSlot);
         if (iSlot != iActivePanelNum || !tab)
             return;
-        auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
+        auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
 
         // 2a. The address bar, unless the user is typing an address.
-        if (Browser.iAddressEditPanelNum == 0 && Browser.editAddress) {
+        if (iAddressEditPanelNum == 0 && Controls.editAddress) {
             QString location;
             GuardedStep([&] { location = wb ? wb->LocationURL().trimmed() : QString(); });
             QString text = tab->sURL.trimmed().isEmpty() && !IsBlankAddress(location) ? location : tab->sURL;
-            if (text == Browser.sAboutBlank)
+            if (text == sAboutBlank)
                 text.clear();
-            Browser.editAddress->setText(text);
-            SetControlHint(Browser.editAddress, text);
+            Controls.editAddress->setText(text);
+            SetControlHint(Controls.editAddress, text);
         }
 
         // 2b. The newsfeed button.
-        if (QWidget *rss = Browser.btnRSSAvailable) {
-            const int middle = Browser.ImageURLBackMiddle ? Browser.ImageURLBackMiddle->width() : 0;
+        if (QWidget *rss = Controls.btnRSSAvailable) {
+            const int middle = Controls.ImageURLBackMiddle ? Controls.ImageURLBackMiddle->width() : 0;
             const bool feeds = !tab->slistNewsfeeds.isEmpty();
-            Browser.ChangeEditAddressWidthProcPerbtnRSSVisibility(middle, feeds);
+            Window.ChangeEditAddressWidthProcPerbtnRSSVisibility(middle, feeds);
             rss->setVisible(feeds);
             rss->update();
-            for (QWidget *w : std::initializer_list<QWidget *> { Browser.imageURLBack, Browser.ImageURLBackMiddle,
-                                                                 Browser.imageURLBackRight })
+            for (QWidget *w : std::initializer_list<QWidget *> { Controls.imageURLBack, Controls.ImageURLBackMiddle,
+                                                                 Controls.imageURLBackRight })
                 if (w)
                     w->update();
-            if (!Browser.Run.bStartingUp && !bWindowUpdateLocked && (feeds || !Browser.Run.bShuttingDown))
-                RedrawWindowNowUnlessLocked(Browser.pnlControls);
+            if (!Run.bStartingUp && !bWindowUpdateLocked && (feeds || !Run.bShuttingDown))
+                RedrawWindowNowUnlessLocked(Controls.pnlControls);
         }
 
         // 3. The page glyph beside the address bar.
-        DrawGlyph(Browser.imageCGActive, tab->iIconIndex, tab->sURL, TabLayout::kPageGlyphFill, false);
+        DrawGlyph(Controls.imageCGActive, tab->iIconIndex, tab->sURL, TabLayout::kPageGlyphFill, false);
 
         // 4. and 5. Back and Forward.
         // The small mode's Back and Forward follow the full ones; the list drop-downs show while
         // the tab has pages in that direction.
         const bool canBack = Slot[iSlot].bSlotCanGoBack;
-        for (QWidget *b : std::initializer_list<QWidget *> { Browser.btnBack, Browser.btnBack2 })
+        for (QWidget *b : std::initializer_list<QWidget *> { Controls.btnBack, Controls.btnBack2 })
             if (b) {
                 b->setEnabled(canBack);
                 b->setAttribute(Qt::WA_AlwaysShowToolTips, canBack);
             }
         ShowBackOrForwardPicture(true, canBack);
         const bool canForward = Slot[iSlot].bSlotCanGoForward;
-        for (QWidget *b : std::initializer_list<QWidget *> { Browser.btnFwd, Browser.btnFwd2 })
+        for (QWidget *b : std::initializer_list<QWidget *> { Controls.btnFwd, Controls.btnFwd2 })
             if (b)
                 b->setEnabled(canForward);
         ShowBackOrForwardPicture(false, canForward);
-        const TTabPanel *hist = Browser.Slots.TP[iSlot];
-        if (Browser.btnBackHistory && hist)
-            Browser.btnBackHistory->setVisible(Browser.iControlPanelMode != 1 && !hist->slistBackHist.isEmpty());
-        if (Browser.btnFwdHistory && hist)
-            Browser.btnFwdHistory->setVisible(Browser.iControlPanelMode != 1 && !hist->slistFwdHist.isEmpty());
+        const TTabPanel *hist = Slots.TP[iSlot];
+        if (Controls.btnBackHistory && hist)
+            Controls.btnBackHistory->setVisible(iControlPanelMode != 1 && !hist->slistBackHist.isEmpty());
+        if (Controls.btnFwdHistory && hist)
+            Controls.btnFwdHistory->setVisible(iControlPanelMode != 1 && !hist->slistFwdHist.isEmpty());
         // The 3D navigator pad's pictures would follow them too; the pad is not made yet.
 
         // 6. The history-back button.
@@ -298,10 +300,10 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
         const int pages = panel ? int(panel->slistURLBackHist.size()) : 0;
         if (pages < 2 && iHistBackBtnState != 2) {
             iHistBackBtnState = 2;
-            setPicture(Browser.imageHistBack, QStringLiteral("imageHistBackDormant"));
+            setPicture(Controls.imageHistBack, QStringLiteral("imageHistBackDormant"));
         } else if (pages >= 2 && iHistBackBtnState != 0) {
             iHistBackBtnState = 0;
-            setPicture(Browser.imageHistBack, QStringLiteral("imageHistBackDormant"));
+            setPicture(Controls.imageHistBack, QStringLiteral("imageHistBackDormant"));
         }
     } catch (const std::exception &) { }
 }
@@ -309,7 +311,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
 void TTabSlotsModule::ShowBackOrForwardPicture(bool back, bool can)
 {
     int &state = back ? iBackBtnState : iFwdBtnState;
-    TImage *image = back ? Browser.imageBack : Browser.imageForward;
+    TImage *image = back ? Controls.imageBack : Controls.imageForward;
     if (can) {
         if (state != 0) {
             setPicture(image, back ? QStringLiteral("imageBackDormant") : QStringLiteral("imageForwardDormant"));
@@ -325,14 +327,14 @@ void TTabSlotsModule::ShowBackOrForwardPicture(bool back, bool can)
 
 void TTabSlotsModule::AssignTitleBarCaptionAndHint(const QString &sText)
 {
-    if (Browser.Run.bShuttingDown || Browser.Run.bCloseOrRelaunchBtnDown)
+    if (Run.bShuttingDown || Run.bCloseOrRelaunchBtnDown)
         return;
     const QString caption = TitleBarCaptionText(sText);
-    if (Browser.lblTitleBarCaption) {
-        Browser.lblTitleBarCaption->setCaption(caption);
-        SetControlHint(Browser.lblTitleBarCaption, caption);
+    if (Controls.lblTitleBarCaption) {
+        Controls.lblTitleBarCaption->setCaption(caption);
+        SetControlHint(Controls.lblTitleBarCaption, caption);
     }
-    Browser.setWindowTitle(MainWindowCaptionText(caption, sUserName));
+    Window.Window().setWindowTitle(MainWindowCaptionText(caption, sUserName));
 }
 
 void TTabSlotsModule::AssignTabPanelErrorStrings(int iSlot)
@@ -342,7 +344,7 @@ void TTabSlotsModule::AssignTabPanelErrorStrings(int iSlot)
     if (!tab || !wb)
         throw std::runtime_error("no tab or browser in the slot");
     tab->TitleLabel->setCaption(
-        ErrorCaptionText(GoCleanUpNaughtyCharactersInTheCaptionString(wb->LocationName(), Browser.sInterfaceFontName)));
+        ErrorCaptionText(GoCleanUpNaughtyCharactersInTheCaptionString(wb->LocationName(), sInterfaceFontName)));
     SetControlHint(tab->TitleLabel, ReplaceLonghandHexCharsWithCommonOnes(wb->LocationURL()).trimmed());
     if (tab->bIsActiveTab)
         AssignTitleBarCaptionAndHint(tab->TitleLabel->Caption());
@@ -350,12 +352,12 @@ void TTabSlotsModule::AssignTabPanelErrorStrings(int iSlot)
 
 void TTabSlotsModule::MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions()
 {
-    if (Browser.Navigation)
-        Browser.Navigation->UserWantsNewTabNEW(true, false);
+    if (Navigation)
+        Navigation->UserWantsNewTabNEW(true, false);
     SetGlyphsForPassedTabPanel(iActivePanelNum, 0);
     if (TTabPanel *tab = GetTabPanelFromPanelNumFunc(iActivePanelNum)) {
         tab->TitleLabel->setCaption(QString());
-        SetControlHint(tab->TitleLabel, Browser.sAboutBlank);
+        SetControlHint(tab->TitleLabel, sAboutBlank);
         SetControlHint(tab->PageGlyph, QString());
         AssignTitleBarCaptionAndHint(tab->TitleLabel->Caption());
     }
@@ -365,14 +367,14 @@ void TTabSlotsModule::MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions()
 
 void TTabSlotsModule::GoAdjustHeightofAnyPnlWBs1to32AsNeeded()
 {
-    if (!Browser.pnlMaster)
+    if (!Controls.pnlMaster)
         return;
-    const int target = TabLayout::BrowserPanelHeight(Browser.pnlMaster->height(), Browser.iTabRowHeight);
+    const int target = TabLayout::BrowserPanelHeight(Controls.pnlMaster->height(), iTabRowHeight);
     for (int n = 1; n <= kSlotCount; ++n) {
         GuardedStep([&] {
             TWBPanel *panel = Slot[n].PnlWB;
-            if (Browser.Slots.TP[n] && panel && panel->height() != target)
-                panel->setGeometry(panel->x(), Browser.pnlMaster->height() - target, panel->width(), target);
+            if (Slots.TP[n] && panel && panel->height() != target)
+                panel->setGeometry(panel->x(), Controls.pnlMaster->height() - target, panel->width(), target);
         });
     }
 }
@@ -381,59 +383,60 @@ void TTabSlotsModule::GoAdjustHeightofAnyPnlWBs1to32AsNeeded()
 
 void TTabSlotsModule::HidePnlPortableAndResetItsButtonPositions()
 {
-    if (Browser.pnlPortable)
-        Browser.pnlPortable->hide();
-    if (Browser.imageHistBack)
-        Browser.imageHistBack->move(2, 2);
-    for (TImage *image : { Browser.imageBack, Browser.imageForward, Browser.imageRefresh, Browser.imageCloseExcept })
+    if (Controls.pnlPortable)
+        Controls.pnlPortable->hide();
+    if (Controls.imageHistBack)
+        Controls.imageHistBack->move(2, 2);
+    for (TImage *image :
+         { Controls.imageBack, Controls.imageForward, Controls.imageRefresh, Controls.imageCloseExcept })
         if (image)
             image->move(1, 1);
-    if (Browser.imageScrollDown)
-        Browser.imageScrollDown->move(1, 2);
-    for (TPanel *panel : { Browser.pnlButtonHistBack, Browser.pnlBtnBackTabNav, Browser.pnlButtonForward,
-                           Browser.pnlButtonRefresh, Browser.pnlButtonCloseExcept, Browser.pnlScrollDown })
+    if (Controls.imageScrollDown)
+        Controls.imageScrollDown->move(1, 2);
+    for (TPanel *panel : { Controls.pnlButtonHistBack, Controls.pnlBtnBackTabNav, Controls.pnlButtonForward,
+                           Controls.pnlButtonRefresh, Controls.pnlButtonCloseExcept, Controls.pnlScrollDown })
         if (panel)
             panel->setBevelOuter(TPanel::TBevel::Raised);
 }
 
 void TTabSlotsModule::imagePnlButtonMouseMove(QObject *Sender)
 {
-    if (Browser.Run.bStartingUp || !Sender)
+    if (Run.bStartingUp || !Sender)
         return;
     const auto is = [Sender](QWidget *panel, QWidget *image) { return Sender == panel || Sender == image; };
     int code = 0;
     int *state = nullptr;
     TImage *image = nullptr;
     QString hot;
-    if (is(Browser.pnlButtonHistBack, Browser.imageHistBack)) {
+    if (is(Controls.pnlButtonHistBack, Controls.imageHistBack)) {
         code = 1;
         state = &iHistBackBtnState;
-        image = Browser.imageHistBack;
+        image = Controls.imageHistBack;
         hot = QStringLiteral("imageHistBackHot");
-    } else if (is(Browser.pnlBtnBackTabNav, Browser.imageBack)) {
+    } else if (is(Controls.pnlBtnBackTabNav, Controls.imageBack)) {
         code = 2;
         state = &iBackBtnState;
-        image = Browser.imageBack;
+        image = Controls.imageBack;
         hot = QStringLiteral("imageBackHot");
-    } else if (is(Browser.pnlButtonForward, Browser.imageForward)) {
+    } else if (is(Controls.pnlButtonForward, Controls.imageForward)) {
         code = 3;
         state = &iFwdBtnState;
-        image = Browser.imageForward;
+        image = Controls.imageForward;
         hot = QStringLiteral("ImageForwardHot");
-    } else if (is(Browser.pnlButtonRefresh, Browser.imageRefresh)) {
+    } else if (is(Controls.pnlButtonRefresh, Controls.imageRefresh)) {
         code = 5;
         state = &iRefreshBtnState;
-        image = Browser.imageRefresh;
+        image = Controls.imageRefresh;
         hot = QStringLiteral("imageRefreshHot");
-    } else if (is(Browser.pnlButtonCloseExcept, Browser.imageCloseExcept)) {
+    } else if (is(Controls.pnlButtonCloseExcept, Controls.imageCloseExcept)) {
         code = 8;
         state = &iCloseExceptBtnState;
-        image = Browser.imageCloseExcept;
+        image = Controls.imageCloseExcept;
         hot = QStringLiteral("imageCloseExceptHot");
-    } else if (is(Browser.pnlScrollDown, Browser.imageScrollDown)) {
+    } else if (is(Controls.pnlScrollDown, Controls.imageScrollDown)) {
         code = 10;
         state = &iScrollDownBtnState;
-        image = Browser.imageScrollDown;
+        image = Controls.imageScrollDown;
         hot = QStringLiteral("imageScrollDownHot");
     } else {
         return;
@@ -441,7 +444,7 @@ void TTabSlotsModule::imagePnlButtonMouseMove(QObject *Sender)
     const bool disabledToo = code == 2 || code == 3;
     if (*state != 1 && !(disabledToo && *state == 2)) {
         TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(code);
-        if (code == 8 && Browser.Slots.iLayerTabCount[Browser.Slots.iActiveLayer] <= 1)
+        if (code == 8 && Slots.iLayerTabCount[Slots.iActiveLayer] <= 1)
             return; // a lone tab has nothing to close besides itself
         *state = 1;
         setPicture(image, hot);
@@ -455,25 +458,24 @@ void TTabSlotsModule::imagePnlButtonMouseMove(QObject *Sender)
     if (tab && tab->bIsActiveTab)
         tab->CheckBx->show();
     if (code != 10)
-        Browser.ShowHideFavButtonsChecksForOnOffFlags(true);
+        Window.ShowHideFavButtonsChecksForOnOffFlags(true);
 }
 
 void TTabSlotsModule::pnlPortableMouseMove(QObject *Sender)
 {
-    if (Browser.Run.bStartingUp)
+    if (Run.bStartingUp)
         return;
     TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(0);
     auto *w = qobject_cast<QWidget *>(Sender);
     if (auto *tab = w ? qobject_cast<TTabPanel *>(w->parentWidget()) : nullptr; tab && tab->bIsActiveTab)
         tab->CheckBx->show();
-    Browser.ShowHideFavButtonsChecksForOnOffFlags(true);
+    Window.ShowHideFavButtonsChecksForOnOffFlags(true);
 }
 
 void TTabSlotsModule::btnMasterPanel1MouseMove(QObject *)
 {
-    if (Browser.Run.bStartingUp || Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown ||
-        Browser.Run.bClosingAllTabs || Browser.MasterTimer->state.bClosingMultipleTabs ||
-        Browser.MasterTimer->state.bLayerHintShown || !Browser.Run.bMultiLoadComplete)
+    if (Run.bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || Run.bClosingAllTabs ||
+        MasterTimer->state.bClosingMultipleTabs || MasterTimer->state.bLayerHintShown || !Run.bMultiLoadComplete)
         return;
     AssembleLAYERHintStringsProc();
 }
@@ -487,13 +489,13 @@ void TTabSlotsModule::GoUpdateAnyPendingYellows(int iRounds)
     try {
         for (int round = 0; round < iRounds; ++round)
             for (int n = 1; n <= kSlotCount; ++n)
-                if (TTabPanel *tp = Browser.Slots.TP[n])
+                if (TTabPanel *tp = Slots.TP[n])
                     if (TabLayout::AdvanceRepairCounters(tp->iYellowTicks, tp->iYellowArmTicks))
                         ended[n] = true;
     } catch (const std::exception &) { }
     GuardedStep([&] {
         for (int n = 1; n <= kSlotCount; ++n) {
-            TTabPanel *tp = Browser.Slots.TP[n];
+            TTabPanel *tp = Slots.TP[n];
             if (!ended[n] || !tp || tp->bIsActiveTab)
                 continue;
             tp->ButtonImage->setPicture(ControlPicture(QStringLiteral("imageInactiveTab")));
@@ -502,7 +504,7 @@ void TTabSlotsModule::GoUpdateAnyPendingYellows(int iRounds)
                 tp->ButtonImage->repaint();
         }
         for (int n = 1; n <= kSlotCount; ++n) {
-            TTabPanel *tp = Browser.Slots.TP[n];
+            TTabPanel *tp = Slots.TP[n];
             if (tp && tp->ButtonImage->isHidden() && !tp->bIsActiveTab && tp->iYellowArmTicks >= 50) {
                 tp->ButtonImage->show();
                 tp->setColor(Qt::white);
