@@ -40,10 +40,7 @@ struct TFavouritesControls
     TImgBtn *btnTools = nullptr;
     TImgBtn *btnHome = nullptr;
     TImgBtn *btnHome2 = nullptr;
-    // The window's slot of the tab-history panel, which the tab code makes on first use.
-    QPointer<QWidget> *pnlHistSelect = nullptr;
-    // The search box, the shelf's engine pictures and buttons, the engine selector; the window's
-    // slot of the selector's panel, which the search box makes on first use.
+    // The search box, the shelf's engine pictures and buttons, the engine selector.
     QComboBox *comboUSearch = nullptr;
     TImage *imageWebSearch[8] = {}; // imageWebSearch1 to imageWebSearch8
     TImage *imageSearchAll = nullptr;
@@ -54,7 +51,6 @@ struct TFavouritesControls
     TImgBtn *btnFindText = nullptr;
     TImgBtn *btnHideSearchShelf = nullptr;
     QListWidget *GFXSearchSelect = nullptr;
-    QPointer<QWidget> *pnlSearchSelect = nullptr;
     // The favourite-button bar's switch; the control panel (held still while the search box
     // resizes).
     TImgBtn *btnFavoriteButtonsONOFF = nullptr;
@@ -80,4 +76,8 @@ struct TFavouritesWindowValues
     const bool &bCautiousModeOffered;
     const bool &bJungleModeOffered;
     const bool &bTrustedModeOffered;
+    // The tab-history panel, which the tab code makes on first use, and the search engine
+    // selector's panel, which the search box makes on first use.
+    QPointer<QWidget> &pnlHistSelect;
+    QPointer<QWidget> &pnlSearchSelect;
 };

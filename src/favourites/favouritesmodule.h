@@ -50,11 +50,10 @@ struct TSlotTable;
 class TFavouritesModule
 {
 public:
-    TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slots, TPrefsSnapshot &prf,
-                      TFavouritesWindowValues shared, TPeer<TMasterTimer> masterTimer,
-                      TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
-                      TPeer<TGroupsModule> groups, TPeer<TProtectionModule> protection,
-                      TPeer<TPicturesModule> pictures);
+    TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                      TFavouritesWindowValues shared, TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
+                      TPeer<TNavigationModule> navigation, TPeer<TGroupsModule> groups,
+                      TPeer<TProtectionModule> protection, TPeer<TPicturesModule> pictures);
     ~TFavouritesModule();
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life

@@ -352,8 +352,8 @@ void TfrmBrowser::FormCreate()
     GuardedStep([&] {
         sNewsfeedsHint = QStringLiteral("Newsfeeds  (open/close)     Alt+N");
         sNewsArrivedHint = QStringLiteral("New newsfeed stories have arrived.     Alt+N");
-        sShowFavButtonsHint = QStringLiteral("Show Favorite Buttons     Alt+F");
-        sHideFavButtonsHint = QStringLiteral("Hide Favorite Buttons     Alt+F");
+        Favourites->sShowFavButtonsHint = QStringLiteral("Show Favorite Buttons     Alt+F");
+        Favourites->sHideFavButtonsHint = QStringLiteral("Hide Favorite Buttons     Alt+F");
         Downloads->sDownloadMgrOnHint =
             QStringLiteral("(Download Manager is ON - right-click to disable)     Show the Download Manager   Alt+G");
         Downloads->sDownloadMgrOffHint =

@@ -33,6 +33,14 @@ public:
     virtual int ActiveLayer() const = 0;
     virtual int LayerTabCount(int layer) const = 0;
 
+    // --- For the favourites code (the address bar, the search box, the history lists).
+    // Hides the utility panels except `panelToKeep` and repaints where needed.
+    virtual void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) = 0;
+    // Gives the active tab's page the focus when nothing else should keep it.
+    virtual bool GoFocusTheCurrentWBIfConditionsPermit() = 0;
+    // Places the navigation buttons and what stands right of them (the search box's width).
+    virtual void AdjustNavAndRightOfNavButtonPlacements() = 0;
+
 protected:
     ~TWindowHost() = default;
 };
