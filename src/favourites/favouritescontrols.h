@@ -56,7 +56,8 @@ struct TFavouritesControls
     TImgBtn *btnFavoriteButtonsONOFF = nullptr;
     TPanel *pnlControls = nullptr;
     // The trust-level button (its Tag: the level for new tabs), the QuickGroups list, the
-    // status text, and the big thumbnail with the animation it replaces.
+    // status text (made later than the others, with the status bar), and the big thumbnail with
+    // the animation it replaces.
     TImgBtn *btnSetSecurityMode = nullptr;
     QTreeWidget *ListViewQuickGroups = nullptr;
     QLabel *lblStatusText = nullptr;

@@ -452,6 +452,8 @@ void TfrmBrowser::FormCreate()
         statusPalette.setColor(QPalette::WindowText, colorFromPlatformInt(0x9D0000));
         lblStatusText->setPalette(statusPalette);
         lblStatusText->show();
+        // Made after the favourites code's record of controls was filled: handed on here.
+        Favourites->Controls.lblStatusText = lblStatusText;
 
         lblStatus1Text = new TStatusEllipsisLabelLeftAlign(pnlStatus1);
         lblStatus1Text->setObjectName(QStringLiteral("lblStatus1Text"));

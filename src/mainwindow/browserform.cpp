@@ -205,7 +205,6 @@ void TfrmBrowser::FillFavouritesControls()
     c.pnlControls = pnlControls;
     c.btnSetSecurityMode = btnSetSecurityMode;
     c.ListViewQuickGroups = ListViewQuickGroups;
-    c.lblStatusText = lblStatusText;
     c.pnlHDTVThumb = pnlHDTVThumb;
     c.AnimateImage1 = AnimateImage1;
 }
