@@ -10,16 +10,18 @@
 #include "foundation/inputhelpers.h"
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
@@ -101,29 +103,30 @@ void expandTypedWord(QLineEdit *edit)
 
 void TFavouritesModule::ConnectAddressBar()
 {
-    TfrmBrowser &b = Browser;
-    if (!b.editAddress || addressBarEvents)
+    if (!Controls.editAddress || addressBarEvents)
         return;
     addressBarEvents = std::make_unique<TAddressBarEvents>(*this);
-    b.editAddress->installEventFilter(addressBarEvents.get());
-    QObject::connect(b.btnGo, &TImgBtn::clicked, &b, [this] { btnGoClick(); });
-    for (TImgBtn *button : { b.btnAddrBarShortcutSettings, b.btnShortcutsOnQG })
+    Controls.editAddress->installEventFilter(addressBarEvents.get());
+    QObject::connect(Controls.btnGo, &TImgBtn::clicked, &Window.Window(), [this] { btnGoClick(); });
+    for (TImgBtn *button : { Controls.btnAddrBarShortcutSettings, Controls.btnShortcutsOnQG })
         if (button)
-            QObject::connect(button, &TImgBtn::clicked, &b, [this] { btnAddrBarShortcutSettingsClick(); });
+            QObject::connect(button, &TImgBtn::clicked, &Window.Window(),
+                             [this] { btnAddrBarShortcutSettingsClick(); });
     // The drop-down holds the three history lists; the list named by the history-type button
     // (visited when it names none) is the one in use. The history drop-down, bound first,
     // has usually placed them already.
-    if (b.pnlURLSearch && !b.pnlURLSearch->layout()) {
-        auto *layout = new QVBoxLayout(b.pnlURLSearch);
+    if (Controls.pnlURLSearch && !Controls.pnlURLSearch->layout()) {
+        auto *layout = new QVBoxLayout(Controls.pnlURLSearch);
         layout->setContentsMargins(1, 1, 1, 1);
-        const int type = b.btnHistoryType && b.btnHistoryType->Tag() >= 1 && b.btnHistoryType->Tag() <= 3
-            ? b.btnHistoryType->Tag()
+        const int type =
+            Controls.btnHistoryType && Controls.btnHistoryType->Tag() >= 1 && Controls.btnHistoryType->Tag() <= 3
+            ? Controls.btnHistoryType->Tag()
             : 1;
         int kind = 1;
-        for (QListWidget *list : { b.GFXListBoxVisited, b.GFXListBoxTyped, b.GFXListBoxChrono }) {
+        for (QListWidget *list : { Controls.GFXListBoxVisited, Controls.GFXListBoxTyped, Controls.GFXListBoxChrono }) {
             if (!list)
                 continue;
-            list->setParent(b.pnlURLSearch);
+            list->setParent(Controls.pnlURLSearch);
             layout->addWidget(list);
             list->setVisible(kind++ == type);
         }
@@ -131,14 +134,14 @@ void TFavouritesModule::ConnectAddressBar()
     bool exists = false;
     const bool stop = frmCVN->Read1BoolFromPrefs(QStringLiteral("prf"), QStringLiteral("StpLodOnAdBInt"), exists);
     bStopLoadingOnAddrBarInteraction = exists ? stop : true;
-    if (b.cbxStopLoadingOnAddrBarInteraction)
-        QObject::connect(b.cbxStopLoadingOnAddrBarInteraction, &QCheckBox::toggled, &b,
+    if (Controls.cbxStopLoadingOnAddrBarInteraction)
+        QObject::connect(Controls.cbxStopLoadingOnAddrBarInteraction, &QCheckBox::toggled, &Window.Window(),
                          [this](bool on) { bStopLoadingOnAddrBarInteraction = on; });
 }
 
 QListWidget *TFavouritesModule::CurrentHistoryList() const
 {
-    for (QListWidget *list : { Browser.GFXListBoxVisited, Browser.GFXListBoxTyped, Browser.GFXListBoxChrono })
+    for (QListWidget *list : { Controls.GFXListBoxVisited, Controls.GFXListBoxTyped, Controls.GFXListBoxChrono })
         if (list && !list->isHidden())
             return list;
     return nullptr;
@@ -146,36 +149,35 @@ QListWidget *TFavouritesModule::CurrentHistoryList() const
 
 bool TFavouritesModule::URLSearchPanelShown() const
 {
-    return Browser.pnlURLSearch && !Browser.pnlURLSearch->isHidden();
+    return Controls.pnlURLSearch && !Controls.pnlURLSearch->isHidden();
 }
 
 void TFavouritesModule::HideURLSearchPanel()
 {
     if (!URLSearchPanelShown())
         return;
-    Browser.pnlURLSearch->hide();
-    RedrawWindowNowUnlessLocked(&Browser);
+    Controls.pnlURLSearch->hide();
+    RedrawWindowNowUnlessLocked(&Window.Window());
 }
 
 QString TFavouritesModule::GetTabURLOfSlotFunc(int slot) const
 {
-    if (slot < 1 || slot > 32 || !Browser.Navigation)
+    if (slot < 1 || slot > 32 || !Navigation)
         return QString();
-    return Browser.Navigation->Slot[slot].sTabURL;
+    return Navigation->Slot[slot].sTabURL;
 }
 
 void TFavouritesModule::StartAddressEditingProc(bool stopLoading)
 {
-    TfrmBrowser &b = Browser;
-    const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
-    b.iAddressEditPanelNum = active;
+    const int active = TabSlots ? TabSlots->iActivePanelNum : 0;
+    Shared.iAddressEditPanelNum = active;
     if (!stopLoading || !bStopLoadingOnAddrBarInteraction)
         return;
-    TTabPanel *tp = b.Slots.pGlobalActiveTP;
+    TTabPanel *tp = Slots.pGlobalActiveTP;
     if (!tp || tp->bSecure)
         return;
     GuardedStep([&] {
-        TEmbeddedWB *wb = b.TabSlots ? b.TabSlots->GetWBFromPanelNumFunc(active) : nullptr;
+        TEmbeddedWB *wb = TabSlots ? TabSlots->GetWBFromPanelNumFunc(active) : nullptr;
         if (wb && wb->Busy() && wb->LocationURL() != kAboutBlankText)
             wb->Stop();
     });
@@ -189,21 +191,20 @@ void TFavouritesModule::editAddressKeyDown(int key, Qt::KeyboardModifiers shift)
 
 void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
 {
-    TfrmBrowser &b = Browser;
     if (bAddressFocusKeyPending) {
         bAddressFocusKeyPending = false;
         return;
     }
-    if (b.Run.bStartingUp)
+    if (Run.bStartingUp)
         return;
-    if (b.Navigation)
-        b.Navigation->bNavFromVisitedList = false;
+    if (Navigation)
+        Navigation->bNavFromVisitedList = false;
     QListWidget *list = CurrentHistoryList();
-    if (!list || !b.editAddress)
+    if (!list || !Controls.editAddress)
         return;
-    QLineEdit *edit = b.editAddress;
-    TTabPanel *tp = b.Slots.pGlobalActiveTP;
-    const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
+    QLineEdit *edit = Controls.editAddress;
+    TTabPanel *tp = Slots.pGlobalActiveTP;
+    const int active = TabSlots ? TabSlots->iActivePanelNum : 0;
     // A new address is being typed: the old site icon goes.
     const QString text = edit->text();
     qsizetype lead = 0;
@@ -211,15 +212,15 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
         ++lead;
     const qsizetype leftTrimmed = text.size() - lead;
     if (leftTrimmed == 2 || leftTrimmed == 3) {
-        if (b.imageCGActive)
-            b.imageCGActive->clearPicture();
-        if (b.TabSlots && active >= 1)
-            if (TImage *icon = b.TabSlots->Slot[active].TabIconImage)
+        if (Controls.imageCGActive)
+            Controls.imageCGActive->clearPicture();
+        if (TabSlots && active >= 1)
+            if (TImage *icon = TabSlots->Slot[active].TabIconImage)
                 icon->clearPicture();
     }
     auto selectAllNext = [&] {
-        if (b.Navigation)
-            b.Navigation->bSelectAllOnAddressClick = true;
+        if (Navigation)
+            Navigation->bSelectAllOnAddressClick = true;
     };
     switch (key) {
     case Qt::Key_End:
@@ -229,7 +230,7 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        b.iAddressEditPanelNum = 0;
+        Shared.iAddressEditPanelNum = 0;
         selectAllNext();
         const QString r = ApplyAddressBarShortcutFunc();
         if (r.toUpper().startsWith(QLatin1String("JAVASCRIPT:")))
@@ -245,28 +246,31 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
             if (SearchFromAddressBar(address, true))
                 return;
             // An empty address would clear the tab it lands in.
-            if (!address.isEmpty() && b.Navigation)
-                b.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
-                    true, address, b.btnSetSecurityMode ? b.btnSetSecurityMode->Tag() : 3, false, QString(), false);
+            if (!address.isEmpty() && Navigation)
+                Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
+                    true, address, Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3, false,
+                    QString(), false);
             return;
         }
         if (URLSearchPanelShown()) {
             if (tp)
                 tp->bAddressTyped = false;
-            const int tag = b.btnHistoryType ? b.btnHistoryType->Tag() : 1;
-            QListWidget *named = tag == 2 ? b.GFXListBoxTyped : tag == 3 ? b.GFXListBoxChrono : b.GFXListBoxVisited;
+            const int tag = Controls.btnHistoryType ? Controls.btnHistoryType->Tag() : 1;
+            QListWidget *named = tag == 2 ? Controls.GFXListBoxTyped
+                : tag == 3                ? Controls.GFXListBoxChrono
+                                          : Controls.GFXListBoxVisited;
             if (!named || named->isHidden())
                 named = list;
             if (QListWidgetItem *item = named->currentItem()) {
-                edit->setText(AddressBar::EntryAddress(item->text(), named == b.GFXListBoxChrono));
+                edit->setText(AddressBar::EntryAddress(item->text(), named == Controls.GFXListBoxChrono));
                 SetControlHint(edit, edit->text());
                 int icon = 0;
                 GuardedStep([&] { icon = std::max(0, item->data(HistoryLists::kPictureIndexRole).toInt()); });
-                if (b.TabSlots)
-                    b.TabSlots->SetGlyphsForActiveTabPanelIfNeeded(icon);
+                if (TabSlots)
+                    TabSlots->SetGlyphsForActiveTabPanelIfNeeded(icon);
                 // The tab keeps the entry's icon while the page loads, as a click on the entry.
-                if (icon > 0 && b.Navigation)
-                    b.Navigation->bNavFromVisitedList = true;
+                if (icon > 0 && Navigation)
+                    Navigation->bNavFromVisitedList = true;
             }
             HideURLSearchPanel();
         } else {
@@ -288,18 +292,18 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
             const bool sameSite = !IsImageFileURLFunc(address) &&
                 ReturnDomainFromURL(address).toUpper() == ReturnDomainFromURL(GetTabURLOfSlotFunc(active)).toUpper();
             if (!sameSite) {
-                if (b.TabSlots && active >= 1)
-                    b.TabSlots->SetGlyphsForPassedTabPanel(active, 0);
-                if (b.imageCGActive) {
-                    b.imageCGActive->clearPicture();
-                    b.imageCGActive->update();
+                if (TabSlots && active >= 1)
+                    TabSlots->SetGlyphsForPassedTabPanel(active, 0);
+                if (Controls.imageCGActive) {
+                    Controls.imageCGActive->clearPicture();
+                    Controls.imageCGActive->update();
                 }
             }
         }
         // An empty address would clear the active tab.
-        if (b.Navigation && b.TabSlots && !edit->text().trimmed().isEmpty())
-            if (TEmbeddedWB *wb = b.TabSlots->GetWBFromPanelNumFunc(active))
-                b.Navigation->Go(wb, edit->text().trimmed());
+        if (Navigation && TabSlots && !edit->text().trimmed().isEmpty())
+            if (TEmbeddedWB *wb = TabSlots->GetWBFromPanelNumFunc(active))
+                Navigation->Go(wb, edit->text().trimmed());
         return;
     }
     case Qt::Key_Escape:
@@ -320,7 +324,8 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
                 list->setFocus();
                 list->setCurrentRow(list->currentRow() + 1);
             } else {
-                ShowURLSearchListForHistoryType(false, list, b.btnHistoryType ? b.btnHistoryType->Tag() : 1, true);
+                ShowURLSearchListForHistoryType(false, list,
+                                                Controls.btnHistoryType ? Controls.btnHistoryType->Tag() : 1, true);
             }
         }
         return;
@@ -332,7 +337,7 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
             list->setFocus();
             list->setCurrentRow(list->currentRow() - 1);
             if (QListWidgetItem *item = list->currentItem()) {
-                edit->setText(AddressBar::EntryAddress(item->text(), list == b.GFXListBoxChrono));
+                edit->setText(AddressBar::EntryAddress(item->text(), list == Controls.GFXListBoxChrono));
                 SetControlHint(edit, edit->text());
             }
         }
@@ -349,7 +354,7 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
     // Autocomplete: the first entry of the list in use that the typed text selects.
     selectAllNext();
     const int match = AddressBar::AutocompleteMatchUpper(AddressBar::AutocompleteTexts(list), edit->text(),
-                                                         list == b.GFXListBoxChrono);
+                                                         list == Controls.GFXListBoxChrono);
     if (match < 0) {
         HideURLSearchPanel();
         return;
@@ -361,30 +366,30 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
     list->setUpdatesEnabled(true);
     if (!URLSearchPanelShown()) {
         const int rowHeight = list->count() > 0 ? std::max(1, list->sizeHintForRow(0)) : 18;
-        b.pnlURLSearch->resize(b.pnlURLSearch->width(), AddressBar::DropDownHeight(list->count(), rowHeight));
+        Controls.pnlURLSearch->resize(Controls.pnlURLSearch->width(),
+                                      AddressBar::DropDownHeight(list->count(), rowHeight));
         PositionAndShowURLSearchPanel();
     }
 }
 
 QString TFavouritesModule::ApplyAddressBarShortcutFunc()
 {
-    TfrmBrowser &b = Browser;
-    if (!b.editAddress)
+    if (!Controls.editAddress)
         return QString();
-    const AddressBar::TShortcutUse use = AddressBar::ApplyShortcut(b.editAddress->text(), Shortcuts());
+    const AddressBar::TShortcutUse use = AddressBar::ApplyShortcut(Controls.editAddress->text(), Shortcuts());
     switch (use.kind) {
     case AddressBar::TShortcutUse::None:
         return QString();
     case AddressBar::TShortcutUse::QuickGroup:
         return QString(use.key);
     case AddressBar::TShortcutUse::Address:
-        b.editAddress->setText(use.text);
+        Controls.editAddress->setText(use.text);
         return QString();
     case AddressBar::TShortcutUse::Script:
         GuardedStep([&] {
-            const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
-            if (TEmbeddedWB *wb = b.TabSlots ? b.TabSlots->GetWBFromPanelNumFunc(active) : nullptr)
-                b.Navigation->Go(wb, use.text);
+            const int active = TabSlots ? TabSlots->iActivePanelNum : 0;
+            if (TEmbeddedWB *wb = TabSlots ? TabSlots->GetWBFromPanelNumFunc(active) : nullptr)
+                Navigation->Go(wb, use.text);
         });
         return use.text;
     }
@@ -393,16 +398,15 @@ QString TFavouritesModule::ApplyAddressBarShortcutFunc()
 
 void TFavouritesModule::btnGoClick()
 {
-    TfrmBrowser &b = Browser;
-    if (b.Run.bStartingUp || b.Run.bShuttingDown || b.Run.bDestroying || b.Run.bCloseOrRelaunchBtnDown || !b.editAddress)
+    if (Run.bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || !Controls.editAddress)
         return;
-    b.iAddressEditPanelNum = 0;
-    if (b.Navigation) {
-        b.Navigation->bNavFromVisitedList = false;
-        b.Navigation->bSelectAllOnAddressClick = true;
+    Shared.iAddressEditPanelNum = 0;
+    if (Navigation) {
+        Navigation->bNavFromVisitedList = false;
+        Navigation->bSelectAllOnAddressClick = true;
     }
-    b.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-    QLineEdit *edit = b.editAddress;
+    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    QLineEdit *edit = Controls.editAddress;
     if (edit->text().trimmed().isEmpty())
         return;
     const QString r = ApplyAddressBarShortcutFunc();
@@ -410,102 +414,98 @@ void TFavouritesModule::btnGoClick()
         GoIfAddressIsSingleCharShortcut(r.at(0));
         return;
     }
-    const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
-    TEmbeddedWB *wb = b.TabSlots ? b.TabSlots->GetWBFromPanelNumFunc(active) : nullptr;
+    const int active = TabSlots ? TabSlots->iActivePanelNum : 0;
+    TEmbeddedWB *wb = TabSlots ? TabSlots->GetWBFromPanelNumFunc(active) : nullptr;
     if (!wb)
         return;
     expandTypedWord(edit);
     if (SearchFromAddressBar(edit->text(), false))
         return;
-    if (TTabPanel *tp = b.Slots.pGlobalActiveTP)
+    if (TTabPanel *tp = Slots.pGlobalActiveTP)
         tp->bAddressTyped = true;
-    b.Navigation->Go(wb, edit->text().trimmed());
+    Navigation->Go(wb, edit->text().trimmed());
 }
 
 bool TFavouritesModule::SearchFromAddressBar(const QString &text, bool nextFreeTab)
 {
-    TfrmBrowser &b = Browser;
     const SearchEngines::TSearchEngine &engine = SearchEngineSlots[1];
-    if (!AddressBar::IsSearchText(text) || engine.sSearchPrefix.trimmed().isEmpty() || !b.Navigation)
+    if (!AddressBar::IsSearchText(text) || engine.sSearchPrefix.trimmed().isEmpty() || !Navigation)
         return false;
     // The engine's own escaping: the term goes into the address as one query value.
     const SearchEngines::TRequest request = SearchEngines::EngineRequest(engine, text);
     if (nextFreeTab) {
-        b.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, request.address,
-                                                            b.btnSetSecurityMode ? b.btnSetSecurityMode->Tag() : 3,
-                                                            false, request.headers, false);
+        Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
+            true, request.address, Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3, false,
+            request.headers, false);
         return true;
     }
-    const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
-    TEmbeddedWB *wb = b.TabSlots ? b.TabSlots->GetWBFromPanelNumFunc(active) : nullptr;
+    const int active = TabSlots ? TabSlots->iActivePanelNum : 0;
+    TEmbeddedWB *wb = TabSlots ? TabSlots->GetWBFromPanelNumFunc(active) : nullptr;
     if (!wb)
         return false;
-    b.Navigation->Go(wb, request.address, QString(), QString(), QString(), request.headers);
+    Navigation->Go(wb, request.address, QString(), QString(), QString(), request.headers);
     return true;
 }
 
 void TFavouritesModule::editAddressMouseUp(Qt::MouseButton button)
 {
-    TfrmBrowser &b = Browser;
-    if (button != Qt::LeftButton || b.Run.bStartingUp || b.Run.bShuttingDown || b.Run.bDestroying || b.Run.bCloseOrRelaunchBtnDown ||
-        !b.editAddress || !b.Navigation)
+    if (button != Qt::LeftButton || Run.bStartingUp || Run.bShuttingDown || Run.bDestroying ||
+        Run.bCloseOrRelaunchBtnDown || !Controls.editAddress || !Navigation)
         return;
-    QLineEdit *edit = b.editAddress;
-    AddressBar::TClickState state { b.Navigation->bSelectAllOnAddressClick, bAddressClickArmed, iLastSelectAllLength };
+    QLineEdit *edit = Controls.editAddress;
+    AddressBar::TClickState state { Navigation->bSelectAllOnAddressClick, bAddressClickArmed, iLastSelectAllLength };
     const AddressBar::TClickAction action =
         AddressBar::AddressClick(state, int(edit->text().size()), int(edit->selectedText().size()));
-    b.Navigation->bSelectAllOnAddressClick = state.selectAllOnClick;
+    Navigation->bSelectAllOnAddressClick = state.selectAllOnClick;
     bAddressClickArmed = state.clickArmed;
     iLastSelectAllLength = state.lastSelectAllLength;
     if (action != AddressBar::TClickAction::SelectAll)
         return;
     edit->selectAll();
-    if (b.TabSlots)
-        b.TabSlots->RememberFormerAddress(b.TabSlots->iActivePanelNum, edit->text());
+    if (TabSlots)
+        TabSlots->RememberFormerAddress(TabSlots->iActivePanelNum, edit->text());
     HideURLSearchPanel();
 }
 
 void TFavouritesModule::editAddressEnter()
 {
-    if (Browser.Navigation)
-        Browser.Navigation->bSelectAllOnAddressClick = true;
-    if (!Browser.Run.bStartingUp)
-        Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    if (Navigation)
+        Navigation->bSelectAllOnAddressClick = true;
+    if (!Run.bStartingUp)
+        Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
 }
 
 void TFavouritesModule::editAddressExit()
 {
-    if (Browser.Navigation)
-        Browser.Navigation->bSelectAllOnAddressClick = true;
-    if (!Browser.Run.bShuttingDown && !Browser.Run.bDestroying && !Browser.Run.bCloseOrRelaunchBtnDown && Browser.editAddress)
-        MoveEditCaretToTextStart(Browser.editAddress);
+    if (Navigation)
+        Navigation->bSelectAllOnAddressClick = true;
+    if (!Run.bShuttingDown && !Run.bDestroying && !Run.bCloseOrRelaunchBtnDown && Controls.editAddress)
+        MoveEditCaretToTextStart(Controls.editAddress);
 }
 
 void TFavouritesModule::ResetEditAddressToFormerAddress()
 {
-    TfrmBrowser &b = Browser;
-    if (TTabPanel *tp = b.Slots.pGlobalActiveTP)
+    if (TTabPanel *tp = Slots.pGlobalActiveTP)
         tp->bAddressTyped = false;
-    if (!b.TabSlots || !b.editAddress)
+    if (!TabSlots || !Controls.editAddress)
         return;
-    const int active = b.TabSlots->iActivePanelNum;
+    const int active = TabSlots->iActivePanelNum;
     if (active < 1 || active > 32)
         return;
-    b.editAddress->setText(b.TabSlots->Slot[active].sFormerAddress);
-    const int icon = b.Slots.pGlobalActiveTP ? b.Slots.pGlobalActiveTP->iIconIndex : 0;
-    b.TabSlots->SetGlyphsForPassedTabPanel(active, icon == -1 ? 0 : icon);
+    Controls.editAddress->setText(TabSlots->Slot[active].sFormerAddress);
+    const int icon = Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->iIconIndex : 0;
+    TabSlots->SetGlyphsForPassedTabPanel(active, icon == -1 ? 0 : icon);
 }
 
 void TFavouritesModule::PositionAndShowURLSearchPanel()
 {
-    TfrmBrowser &b = Browser;
-    QWidget *panel = b.pnlURLSearch;
+    QWidget *panel = Controls.pnlURLSearch;
     if (!panel || !panel->parentWidget())
         return;
     // Under the address bar's frame, from its left end to the window's right edge.
     QPoint at = panel->pos();
-    if (b.imageURLBack)
-        at = b.imageURLBack->mapTo(panel->parentWidget()->window(), QPoint(2, 25));
+    if (Controls.imageURLBack)
+        at = Controls.imageURLBack->mapTo(panel->parentWidget()->window(), QPoint(2, 25));
     at = panel->parentWidget()->mapFrom(panel->parentWidget()->window(), at);
     const int width = panel->parentWidget()->width() - at.x() - 2;
     if (panel->width() != width)
@@ -519,12 +519,11 @@ void TFavouritesModule::PositionAndShowURLSearchPanel()
 void TFavouritesModule::ShowURLSearchListForHistoryType(bool sizeOnly, QListWidget *list, int historyType,
                                                         bool keepOpen)
 {
-    TfrmBrowser &b = Browser;
     bHistListUpdating = false;
-    if (!list || !b.pnlURLSearch)
+    if (!list || !Controls.pnlURLSearch)
         return;
     const int rowHeight = list->count() > 0 ? std::max(1, list->sizeHintForRow(0)) : 18;
-    b.pnlURLSearch->resize(b.pnlURLSearch->width(), AddressBar::DropDownHeight(list->count(), rowHeight));
+    Controls.pnlURLSearch->resize(Controls.pnlURLSearch->width(), AddressBar::DropDownHeight(list->count(), rowHeight));
     int i = list->currentRow();
     if (i < 0)
         i = list->count() == 0 ? -1 : 0;
@@ -570,8 +569,8 @@ TfrmAddrBarShortcuts *TFavouritesModule::AddrBarShortcutsForm()
             [this](QString &group) {
                 QString pageTitle;
                 bool chosen = false;
-                GuardedStep([&] { chosen = Browser.Groups->GetQGNameFromQGList(false, QString(), group, pageTitle); });
-                GuardedStep([&] { Browser.WriteSupplementalModelessFlag(false); });
+                GuardedStep([&] { chosen = Groups->GetQGNameFromQGList(false, QString(), group, pageTitle); });
+                GuardedStep([&] { Window.WriteSupplementalModelessFlag(false); });
                 return chosen && !group.trimmed().isEmpty();
             },
             [this](const AddressBar::TShortcutTable &table) {
@@ -586,14 +585,14 @@ void TFavouritesModule::btnAddrBarShortcutSettingsClick()
     TfrmAddrBarShortcuts *form = AddrBarShortcutsForm();
     bOwnWindowOpening = true;
     bOwnDialogShowing = true;
-    GuardedStep([&] { Browser.WriteSupplementalModelessFlag(false); });
+    GuardedStep([&] { Window.WriteSupplementalModelessFlag(false); });
     GuardedStep([&] {
         ModalRequest request;
         request.kind = QStringLiteral("dialog");
         request.title = form->windowTitle();
         ModalSeam::runDialog(*form, request, QDialog::Rejected);
     });
-    GuardedStep([&] { Browser.WriteSupplementalModelessFlag(true); });
+    GuardedStep([&] { Window.WriteSupplementalModelessFlag(true); });
     bOwnDialogShowing = false;
     // Whatever was not applied is dropped: the lookup answers from what is stored.
     LoadShortcutTableFromINI();
@@ -601,9 +600,8 @@ void TFavouritesModule::btnAddrBarShortcutSettingsClick()
 
 void TFavouritesModule::LaunchShortcutQuickGroup(const QString &groupName)
 {
-    TfrmBrowser &b = Browser;
     const QString name = groupName.trimmed();
-    QTreeWidget *groups = b.ListViewQuickGroups;
+    QTreeWidget *groups = Controls.ListViewQuickGroups;
     QTreeWidgetItem *row = nullptr;
     for (int i = 0; groups && i < groups->topLevelItemCount() && !row; ++i)
         if (groups->topLevelItem(i)->text(0).trimmed() == name)
@@ -624,26 +622,26 @@ void TFavouritesModule::LaunchShortcutQuickGroup(const QString &groupName)
             TfrmMessageDlg::Variant::MainWindow);
         return;
     }
-    b.Groups->LaunchQGroupDetailRecs(name, pages);
+    Groups->LaunchQGroupDetailRecs(name, pages);
 }
 
 bool TFavouritesModule::GoIfAddressIsSingleCharShortcut(QChar c)
 {
-    TfrmBrowser &b = Browser;
     const AddressBar::TShortcutLaunch launch = AddressBar::ShortcutLaunchFor(c, Shortcuts());
     switch (launch.kind) {
     case AddressBar::TShortcutLaunch::None:
         return false;
     case AddressBar::TShortcutLaunch::Script:
         GuardedStep([&] {
-            const int active = b.TabSlots ? b.TabSlots->iActivePanelNum : 0;
-            if (TEmbeddedWB *wb = b.TabSlots ? b.TabSlots->GetWBFromPanelNumFunc(active) : nullptr)
-                b.Navigation->Go(wb, launch.text);
+            const int active = TabSlots ? TabSlots->iActivePanelNum : 0;
+            if (TEmbeddedWB *wb = TabSlots ? TabSlots->GetWBFromPanelNumFunc(active) : nullptr)
+                Navigation->Go(wb, launch.text);
         });
         return true;
     case AddressBar::TShortcutLaunch::NewTab:
-        b.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
-            true, launch.text, b.btnSetSecurityMode ? b.btnSetSecurityMode->Tag() : 3, false, QString(), false);
+        Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
+            true, launch.text, Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3, false, QString(),
+            false);
         return true;
     case AddressBar::TShortcutLaunch::QuickGroup:
         LaunchShortcutQuickGroup(launch.text);

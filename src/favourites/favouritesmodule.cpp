@@ -7,12 +7,13 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/guardedstep.h"
 #include "foundation/prefsfile.h"
+#include "foundation/runstate.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/atomicfile.h"
 #include "slots/siteicons.h"
@@ -28,9 +29,23 @@
 #include <QTimer>
 #include <algorithm>
 
-TFavouritesModule::TFavouritesModule(TfrmBrowser &browser)
-    : Browser(browser)
-    , History(std::make_unique<THistoryDropDown>(browser))
+TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                                     TFavouritesWindowValues shared, TPeer<TMasterTimer> masterTimer,
+                                     TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
+                                     TPeer<TGroupsModule> groups, TPeer<TProtectionModule> protection,
+                                     TPeer<TPicturesModule> pictures)
+    : Window(window)
+    , Run(run)
+    , Slots(slotTable)
+    , Prf(prf)
+    , Shared(shared)
+    , MasterTimer(masterTimer)
+    , TabSlots(tabSlots)
+    , Navigation(navigation)
+    , Groups(groups)
+    , Protection(protection)
+    , Pictures(pictures)
+    , History(std::make_unique<THistoryDropDown>(*this))
 { }
 
 TFavouritesModule::~TFavouritesModule() = default;
@@ -57,23 +72,23 @@ bool TFavouritesModule::LoadHistoryList(QListWidget *list, const QString &fileNa
 void TFavouritesModule::LoadHistoryListsFromFiles(const QString &kvdatDir)
 {
     HistoryLoad.Start(
-        &Browser, [kvdatDir] { return HistoryLists::ReadListFiles(kvdatDir); },
+        &Window.Window(), [kvdatDir] { return HistoryLists::ReadListFiles(kvdatDir); },
         [this](HistoryLists::LoadedLists &&lists) {
             const struct
             {
                 QListWidget *list;
                 const std::optional<QStringList> &lines;
                 int kind;
-            } read[] = { { Browser.GFXListBoxVisited, lists.visited, HistoryLists::Visited },
-                         { Browser.GFXListBoxTyped, lists.typed, HistoryLists::Typed },
-                         { Browser.GFXListBoxChrono, lists.chrono, HistoryLists::Chrono } };
+            } read[] = { { Controls.GFXListBoxVisited, lists.visited, HistoryLists::Visited },
+                         { Controls.GFXListBoxTyped, lists.typed, HistoryLists::Typed },
+                         { Controls.GFXListBoxChrono, lists.chrono, HistoryLists::Chrono } };
             for (const auto &r : read)
                 if (r.lines)
                     GuardedStep([&] { TakeLoadedHistoryList(r.list, *r.lines, r.kind); });
         });
     // The upper-cased copies autocomplete reads are made a while after start-up, when the
     // program is idle, rather than on the first keystroke in the address bar.
-    for (QListWidget *list : { Browser.GFXListBoxVisited, Browser.GFXListBoxTyped, Browser.GFXListBoxChrono })
+    for (QListWidget *list : { Controls.GFXListBoxVisited, Controls.GFXListBoxTyped, Controls.GFXListBoxChrono })
         if (list)
             QTimer::singleShot(3000, list, [list] { AddressBar::AutocompleteTexts(list); });
 }
@@ -166,9 +181,9 @@ void TFavouritesModule::SaveHistoryListsToFiles(int which)
         QListWidget *list;
         const char *file;
     } lists[] = {
-        { HistoryLists::Visited, Browser.GFXListBoxVisited, "listhistvis.dt" },
-        { HistoryLists::Typed, Browser.GFXListBoxTyped, "listhisttyp.dt" },
-        { HistoryLists::Chrono, Browser.GFXListBoxChrono, "listhistchr.dt" },
+        { HistoryLists::Visited, Controls.GFXListBoxVisited, "listhistvis.dt" },
+        { HistoryLists::Typed, Controls.GFXListBoxTyped, "listhisttyp.dt" },
+        { HistoryLists::Chrono, Controls.GFXListBoxChrono, "listhistchr.dt" },
     };
     for (const auto &l : lists) {
         if (!l.list || (which != 5 && which != l.kind))
@@ -190,8 +205,7 @@ void TFavouritesModule::RecordPageInHistoryLists(TTabPanel *tab, const QString &
         const QString shown = HistoryLists::AddressPart(url);
         const QString part = SiteIcons::TitlePart(title, pdf, picture);
         const QDateTime now = QDateTime::currentDateTime();
-        const QIcon icon =
-            Browser.TabSlots ? QIcon(QPixmap::fromImage(Browser.TabSlots->IconOfList(iconIndex))) : QIcon();
+        const QIcon icon = TabSlots ? QIcon(QPixmap::fromImage(TabSlots->IconOfList(iconIndex))) : QIcon();
         auto lineWithPicture = [&](const QString &text) {
             auto *item = new QListWidgetItem(text);
             item->setData(HistoryLists::kPictureIndexRole, iconIndex);
@@ -208,13 +222,13 @@ void TFavouritesModule::RecordPageInHistoryLists(TTabPanel *tab, const QString &
                 }
             return false;
         };
-        if (QListWidget *typed = Browser.GFXListBoxTyped)
+        if (QListWidget *typed = Controls.GFXListBoxTyped)
             if (!takePictureIfListed(typed) && tab && tab->bAddressTyped)
                 AddHistoryLineSorted(typed, lineWithPicture(SiteIcons::TypedOrVisitedEntry(shown, part, now)));
-        if (QListWidget *visited = Browser.GFXListBoxVisited)
+        if (QListWidget *visited = Controls.GFXListBoxVisited)
             if (!takePictureIfListed(visited))
                 AddHistoryLineSorted(visited, lineWithPicture(SiteIcons::TypedOrVisitedEntry(shown, part, now)));
-        if (QListWidget *chrono = Browser.GFXListBoxChrono)
+        if (QListWidget *chrono = Controls.GFXListBoxChrono)
             chrono->insertItem(0, lineWithPicture(SiteIcons::ChronoEntry(shown, part, now)));
     });
     if (tab)
@@ -263,25 +277,25 @@ void TFavouritesModule::AddHistoryLineSorted(QListWidget *list, QListWidgetItem 
 
 void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
 {
-    TImgBtn *button = Browser.btnFavoriteButtonsONOFF;
+    TImgBtn *button = Controls.btnFavoriteButtonsONOFF;
     if (!button)
         return;
     const bool on = state != 1;
     QString mode = QStringLiteral("Full");
-    if (Browser.iControlPanelMode == 2)
+    if (Shared.iControlPanelMode == 2)
         mode = QStringLiteral("Medium");
-    else if (Browser.iControlPanelMode == 1)
+    else if (Shared.iControlPanelMode == 1)
         mode = QStringLiteral("Light");
     const QString templateName =
         (on ? QStringLiteral("btnFavoriteButtonsON") : QStringLiteral("btnFavoriteButtonsOFF")) + mode;
-    button->TakePicturesFrom(Browser.findChild<TImgBtn *>(templateName));
-    SetControlHint(button, on ? Browser.sHideFavButtonsHint : Browser.sShowFavButtonsHint);
+    button->TakePicturesFrom(Window.Window().findChild<TImgBtn *>(templateName));
+    SetControlHint(button, on ? sHideFavButtonsHint : sShowFavButtonsHint);
     button->setTag(on ? 1 : 0);
     bFavButtonsPermaVis = on;
     // The favourite-button bar itself (its permanent visibility, and its place beside the tools
     // area in the "on" case) is not made yet: ShowHideFavButtonsChecksForOnOffFlags stands in
     // for it.
-    if (Browser.Run.bStartingUp)
+    if (Run.bStartingUp)
         return;
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("fvbtshhi"), TPrefsFile::KindBool, on, 0, {});
 }
@@ -376,23 +390,23 @@ void TFavouritesModule::FavButtonsAutoHide()
 
 QString TFavouritesModule::AddressBarText() const
 {
-    return Browser.editAddress ? Browser.editAddress->text() : QString();
+    return Controls.editAddress ? Controls.editAddress->text() : QString();
 }
 
 void TFavouritesModule::ClearAddressBarAndShowDefaultIcon()
 {
-    if (Browser.editAddress)
-        Browser.editAddress->clear();
-    if (Browser.imageCGActive && Browser.TabSlots)
-        Browser.imageCGActive->setPicture(QPixmap::fromImage(Browser.TabSlots->IconOfList(0)));
+    if (Controls.editAddress)
+        Controls.editAddress->clear();
+    if (Controls.imageCGActive && TabSlots)
+        Controls.imageCGActive->setPicture(QPixmap::fromImage(TabSlots->IconOfList(0)));
 }
 
 void TFavouritesModule::ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible)
 {
-    if (Browser.Run.bShuttingDown || Browser.Run.bDestroying || !Browser.editAddress)
+    if (Run.bShuttingDown || Run.bDestroying || !Controls.editAddress)
         return;
-    Browser.editAddress->resize(std::max(0, AddressBar::EditWidthFor(width, rssVisible, Browser.iControlPanelMode)),
-                                Browser.editAddress->height());
+    Controls.editAddress->resize(std::max(0, AddressBar::EditWidthFor(width, rssVisible, Shared.iControlPanelMode)),
+                                 Controls.editAddress->height());
 }
 
 void TFavouritesModule::ShowHideFavButtonsChecksForOnOffFlags(bool)

@@ -11,9 +11,11 @@
 #include <Qt>
 
 #include "addressbar.h"
+#include "favouritescontrols.h"
 #include "historylists.h"
 
 #include "foundation/backgroundload.h"
+#include "foundation/peer.h"
 
 #include <array>
 #include <memory>
@@ -28,7 +30,16 @@ class TEmbeddedWB;
 class THistoryDropDown;
 class TFavIB;
 class TfrmAddrBarShortcuts;
-class TfrmBrowser;
+class TGroupsModule;
+class TMasterTimer;
+class TNavigationModule;
+class TPicturesModule;
+class TPrefsSnapshot;
+class TProtectionModule;
+class TTabSlotsModule;
+class TWindowHost;
+struct TRunState;
+struct TSlotTable;
 
 // Favourites, address bar, search and history: the favourite buttons, the address bar and its
 // shortcuts, the search box and search shelf, and the history lists.
@@ -39,9 +50,27 @@ class TfrmBrowser;
 class TFavouritesModule
 {
 public:
-    explicit TFavouritesModule(TfrmBrowser &browser);
+    TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                      TFavouritesWindowValues shared, TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
+                      TPeer<TNavigationModule> navigation, TPeer<TGroupsModule> groups,
+                      TPeer<TProtectionModule> protection, TPeer<TPicturesModule> pictures);
     ~TFavouritesModule();
-    TfrmBrowser &Browser;
+    TWindowHost &Window;
+    TRunState &Run; // where the window is in its life
+    TSlotTable &Slots; // the active tab and its page
+    TPrefsSnapshot &Prf; // the window's preference values
+    TFavouritesWindowValues Shared; // the window's values shared with other parts of it
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TNavigationModule> Navigation;
+    TPeer<TGroupsModule> Groups;
+    TPeer<TProtectionModule> Protection;
+    TPeer<TPicturesModule> Pictures;
+    // The window's controls, filled once the window has built them.
+    TFavouritesControls Controls;
+    // The favourite-button switch's hints, for the bar shown and hidden.
+    QString sShowFavButtonsHint;
+    QString sHideFavButtonsHint;
 
     // --- The history drop-down, its popup, the session history and the history button's menu
     // (historydropdown.h). Bound to the window's controls once they exist.

@@ -3,15 +3,19 @@
 
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
+#include "foundation/controlhost.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/guardedstep.h"
 #include "foundation/inputbox.h"
 #include "foundation/messagedlg.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "pictures/picturesmodule.h"
 #include "platform/modalseam.h"
@@ -120,32 +124,41 @@ void selectAfterDelete(QListWidget *list, int deleted)
 
 } // namespace
 
-THistoryDropDown::THistoryDropDown(TfrmBrowser &browser)
-    : Browser(browser)
+THistoryDropDown::THistoryDropDown(TFavouritesModule &favourites)
+    : Window(favourites.Window)
+    , Run(favourites.Run)
+    , Slots(favourites.Slots)
+    , Shared(favourites.Shared)
+    , Controls(favourites.Controls)
+    , TabSlots(favourites.TabSlots)
+    , Navigation(favourites.Navigation)
+    , Protection(favourites.Protection)
+    , Pictures(favourites.Pictures)
+    , Favourites(favourites)
 { }
 
 void THistoryDropDown::Bind()
 {
-    if (TPanel *panel = Browser.pnlURLSearch) {
+    if (TPanel *panel = Controls.pnlURLSearch) {
         if (!panel->layout()) {
             auto *layout = new QVBoxLayout(panel);
             layout->setContentsMargins(1, 1, 1, 1);
             layout->setSpacing(0);
         }
-        for (QListWidget *list : { Browser.GFXListBoxVisited, Browser.GFXListBoxTyped, Browser.GFXListBoxChrono }) {
+        for (QListWidget *list : { Controls.GFXListBoxVisited, Controls.GFXListBoxTyped, Controls.GFXListBoxChrono }) {
             if (!list || list->parentWidget() == panel)
                 continue;
             list->setParent(panel);
             list->setFrameShape(QFrame::NoFrame);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             panel->layout()->addWidget(list);
-            list->setVisible(list == Browser.GFXListBoxTyped);
+            list->setVisible(list == Controls.GFXListBoxTyped);
         }
     }
-    if (Browser.btnHistoryType)
-        Browser.btnHistoryType->setTag(HistoryLists::Typed);
-    for (QListWidget *list : { Browser.GFXListBoxVisited, Browser.GFXListBoxTyped, Browser.GFXListBoxChrono,
-                               Browser.GFXHistList, Browser.GFXHistListBackFwd }) {
+    if (Controls.btnHistoryType)
+        Controls.btnHistoryType->setTag(HistoryLists::Typed);
+    for (QListWidget *list : { Controls.GFXListBoxVisited, Controls.GFXListBoxTyped, Controls.GFXListBoxChrono,
+                               Controls.GFXHistList, Controls.GFXHistListBackFwd }) {
         if (!list)
             continue;
         auto *watch = new TListWatch(*this, list);
@@ -153,7 +166,7 @@ void THistoryDropDown::Bind()
         list->viewport()->installEventFilter(watch);
         list->viewport()->setMouseTracking(true); // the hover follows the mouse without a button
     }
-    for (QWidget *home : { static_cast<QWidget *>(Browser.btnHome), static_cast<QWidget *>(Browser.btnHome2) })
+    for (QWidget *home : { static_cast<QWidget *>(Controls.btnHome), static_cast<QWidget *>(Controls.btnHome2) })
         if (home)
             home->installEventFilter(new THomeWatch(*this, home));
 }
@@ -164,15 +177,15 @@ QListWidget *THistoryDropDown::ListOfKind(int kind) const
 {
     switch (kind) {
     case HistoryLists::Visited:
-        return Browser.GFXListBoxVisited;
+        return Controls.GFXListBoxVisited;
     case HistoryLists::Typed:
-        return Browser.GFXListBoxTyped;
+        return Controls.GFXListBoxTyped;
     case HistoryLists::Chrono:
-        return Browser.GFXListBoxChrono;
+        return Controls.GFXListBoxChrono;
     case HistoryLists::PanelPages:
-        return Browser.GFXHistList;
+        return Controls.GFXHistList;
     case HistoryLists::PanelBackFwd:
-        return Browser.GFXHistListBackFwd;
+        return Controls.GFXHistListBackFwd;
     default:
         return nullptr;
     }
@@ -190,33 +203,33 @@ QWidget *THistoryDropDown::PanelOfList(const QListWidget *list) const
 {
     const int kind = KindOfList(list);
     if (kind == HistoryLists::PanelPages || kind == HistoryLists::PanelBackFwd)
-        return Browser.pnlHistSelect;
-    return Browser.pnlURLSearch;
+        return Shared.pnlHistSelect;
+    return Controls.pnlURLSearch;
 }
 
 void THistoryDropDown::ChangeDropdownHistoryWithoutShowingTo(int kind)
 {
     if (kind < HistoryLists::Visited || kind > HistoryLists::Chrono)
         return;
-    if (TImgBtn *button = Browser.btnHistoryType) {
+    if (TImgBtn *button = Controls.btnHistoryType) {
         button->setTag(kind);
         static const char *const pictures[] = { "", "btnHistoryTypeVisited", "btnHistoryTypeTyped",
                                                 "btnHistoryTypeChrono" };
-        if (auto *source = Browser.findChild<TImgBtn *>(QLatin1String(pictures[kind])))
+        if (auto *source = Window.Window().findChild<TImgBtn *>(QLatin1String(pictures[kind])))
             button->TakePicturesFrom(source);
     }
     for (int k = HistoryLists::Visited; k <= HistoryLists::Chrono; ++k)
         if (QListWidget *list = ListOfKind(k))
             list->setVisible(k == kind);
     if (kind == HistoryLists::Chrono)
-        if (QListWidget *chrono = Browser.GFXListBoxChrono; chrono && chrono->count() > 0)
+        if (QListWidget *chrono = Controls.GFXListBoxChrono; chrono && chrono->count() > 0)
             chrono->setCurrentRow(0);
-    RedrawWindowNowUnlessLocked(&Browser);
+    RedrawWindowNowUnlessLocked(&Window.Window());
 }
 
 void THistoryDropDown::ShowURLSearchListForHistoryType(bool sizeOnly, QListWidget *list, int kind, bool keepOpen)
 {
-    TPanel *panel = Browser.pnlURLSearch;
+    TPanel *panel = Controls.pnlURLSearch;
     if (!panel || !list)
         return;
     // The keep-open mark of the address bar's completion is the address bar's own; this
@@ -240,11 +253,10 @@ void THistoryDropDown::ShowURLSearchListForHistoryType(bool sizeOnly, QListWidge
 
 void THistoryDropDown::btnHistoryTypeClick(QObject *)
 {
-    if (bStartingUp || !Browser.btnHistoryType)
+    if (bStartingUp || !Controls.btnHistoryType)
         return;
-    if (Browser.Favourites)
-        Browser.Favourites->bHistListUpdating = false; // the list may hide again when left
-    const int kind = HistoryLists::NextKind(Browser.btnHistoryType->Tag());
+    Favourites.bHistListUpdating = false; // the list may hide again when left
+    const int kind = HistoryLists::NextKind(Controls.btnHistoryType->Tag());
     ChangeDropdownHistoryWithoutShowingTo(kind);
     ShowURLSearchListForHistoryType(false, ListOfKind(kind), kind, false);
 }
@@ -253,20 +265,19 @@ void THistoryDropDown::btnOpenURLListClick(QObject *)
 {
     if (bStartingUp)
         return;
-    if (Browser.Favourites)
-        Browser.Favourites->bHistListUpdating = false;
-    if (Browser.Navigation)
-        Browser.Navigation->SelectAllOnNextAddressClick();
-    Browser.HideUtilityPanelsAndRepaintIfNeeded(Browser.pnlURLSearch, true);
-    TPanel *panel = Browser.pnlURLSearch;
+    Favourites.bHistListUpdating = false;
+    if (Navigation)
+        Navigation->SelectAllOnNextAddressClick();
+    Window.HideUtilityPanelsAndRepaintIfNeeded(Controls.pnlURLSearch, true);
+    TPanel *panel = Controls.pnlURLSearch;
     if (!panel)
         return;
     if (panel->isVisible()) {
         panel->hide();
-        RedrawWindowNowUnlessLocked(&Browser);
+        RedrawWindowNowUnlessLocked(&Window.Window());
         return;
     }
-    const int kind = Browser.btnHistoryType ? Browser.btnHistoryType->Tag() : HistoryLists::Typed;
+    const int kind = Controls.btnHistoryType ? Controls.btnHistoryType->Tag() : HistoryLists::Typed;
     ShowURLSearchListForHistoryType(false, ListOfKind(kind), kind, false);
 }
 
@@ -289,25 +300,25 @@ void THistoryDropDown::ChooseLine(QListWidget *list, int row)
         emit list->itemClicked(list->item(row));
         return;
     }
-    auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
+    auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
     if (!wb)
         return;
     const QString address = AddressOfRow(list, row);
-    if (Browser.editAddress) {
-        Browser.editAddress->setText(address);
-        Browser.editAddress->setToolTip(address);
+    if (Controls.editAddress) {
+        Controls.editAddress->setText(address);
+        Controls.editAddress->setToolTip(address);
     }
-    if (Browser.pnlURLSearch)
-        Browser.pnlURLSearch->hide();
-    RedrawWindowNowUnlessLocked(&Browser);
+    if (Controls.pnlURLSearch)
+        Controls.pnlURLSearch->hide();
+    RedrawWindowNowUnlessLocked(&Window.Window());
     // A line chosen from the drop-down is no typed address.
-    if (TTabPanel *tp = Browser.Slots.pGlobalActiveTP)
+    if (TTabPanel *tp = Slots.pGlobalActiveTP)
         tp->bAddressTyped = false;
     const int icon = qMax(0, list->item(row)->data(HistoryLists::kPictureIndexRole).toInt());
-    if (icon > 0 && Browser.TabSlots)
-        Browser.TabSlots->SetGlyphsForActiveTabPanelIfNeeded(icon);
-    if (Browser.Navigation)
-        Browser.Navigation->Go(wb, HistoryLists::OpenableAddress(address));
+    if (icon > 0 && TabSlots)
+        TabSlots->SetGlyphsForActiveTabPanelIfNeeded(icon);
+    if (Navigation)
+        Navigation->Go(wb, HistoryLists::OpenableAddress(address));
 }
 
 void THistoryDropDown::GFXListBoxVisitedMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &pos)
@@ -332,18 +343,18 @@ void THistoryDropDown::GFXListBoxVisitedMouseDown(QListWidget *list, Qt::MouseBu
     list->setCurrentItem(item);
     ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown(list);
     PopupHistoryPopup();
-    Browser.WriteSupplementalModelessFlag(false);
+    Window.WriteSupplementalModelessFlag(false);
     PopupMenuThroughSeam(PopupHistory(), at);
-    Browser.WriteSupplementalModelessFlag(true);
+    Window.WriteSupplementalModelessFlag(true);
 }
 
 bool THistoryDropDown::GFXListBoxVisitedKeyDown(QListWidget *list, int key)
 {
-    if (bStartingUp || !list || !Browser.Slots.pGlobalActiveTabsWB)
+    if (bStartingUp || !list || !Slots.pGlobalActiveTabsWB)
         return false;
     auto clearStatus = [&] {
-        if (Browser.lblStatusText)
-            Browser.lblStatusText->clear();
+        if (Controls.lblStatusText)
+            Controls.lblStatusText->clear();
     };
     switch (key) {
     case Qt::Key_Delete: {
@@ -368,16 +379,16 @@ bool THistoryDropDown::GFXListBoxVisitedKeyDown(QListWidget *list, int key)
         ChooseLine(list, list->currentRow());
         return true;
     case Qt::Key_Escape: {
-        if (Browser.TabSlots && Browser.editAddress) {
-            const int n = Browser.TabSlots->iActivePanelNum;
+        if (TabSlots && Controls.editAddress) {
+            const int n = TabSlots->iActivePanelNum;
             if (n >= 1 && n <= TTabSlotsModule::kSlotCount)
-                Browser.editAddress->setText(Browser.TabSlots->Slot[n].sFormerAddress);
+                Controls.editAddress->setText(TabSlots->Slot[n].sFormerAddress);
         }
         if (QWidget *panel = PanelOfList(list))
             panel->hide();
-        RedrawWindowNowUnlessLocked(&Browser);
-        if (Browser.editAddress)
-            Browser.editAddress->setFocus();
+        RedrawWindowNowUnlessLocked(&Window.Window());
+        if (Controls.editAddress)
+            Controls.editAddress->setFocus();
         return true;
     }
     default:
@@ -405,34 +416,34 @@ void THistoryDropDown::ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown(QListWid
         status = HistoryLists::LineTitle(line, kind);
     }
     // The status bar's text, where the page's status shows.
-    if (Browser.lblStatusText)
-        Browser.lblStatusText->setText(QLatin1Char(' ') + status.replace(QStringLiteral("&&"), QStringLiteral("&")));
+    if (Controls.lblStatusText)
+        Controls.lblStatusText->setText(QLatin1Char(' ') + status.replace(QStringLiteral("&&"), QStringLiteral("&")));
     QString address = HistoryLists::LineAddress(line, kind);
     if (!address.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive))
         address.prepend(QStringLiteral("http://"));
     list->setToolTip(address);
 
     // The page's thumbnail, while page thumbnails are on and no tab is still loading its page.
-    if (!Browser.bGenerateThumbs || !Browser.TabSlots)
+    if (!Shared.bGenerateThumbs || !TabSlots)
         return;
     for (int n = 1; n <= 32; ++n) {
-        const TEmbeddedWB *wb = Browser.TabSlots->Slot[n].EWB;
+        const TEmbeddedWB *wb = TabSlots->Slot[n].EWB;
         if (wb && wb->HasEnginePage() && wb->ReadyState() < READYSTATE_INTERACTIVE)
             return;
     }
     const QString plain = HistoryLists::LineAddress(line, kind).trimmed();
     if (plain.isEmpty() || plain == QLatin1String("about:blank")) {
-        Browser.sLastHoverThumbName = QStringLiteral("about:blank");
-        if (Browser.AnimateImage1)
-            Browser.AnimateImage1->show();
-        if (Browser.pnlHDTVThumb) {
-            Browser.pnlHDTVThumb->hide();
-            Browser.pnlHDTVThumb->update();
+        Shared.sLastHoverThumbName = QStringLiteral("about:blank");
+        if (Controls.AnimateImage1)
+            Controls.AnimateImage1->show();
+        if (Controls.pnlHDTVThumb) {
+            Controls.pnlHDTVThumb->hide();
+            Controls.pnlHDTVThumb->update();
         }
         return;
     }
-    if (Browser.Pictures)
-        Browser.Pictures->ShowBigThumbOfAddress(plain);
+    if (Pictures)
+        Pictures->ShowBigThumbOfAddress(plain);
 }
 
 void THistoryDropDown::GFXListBoxVisitedMouseMove(QListWidget *list, const QPoint &globalPos)
@@ -451,8 +462,8 @@ void THistoryDropDown::GFXListBoxVisitedMouseMove(QListWidget *list, const QPoin
             list->setCurrentRow(-1);
         ExtractAndShowHintAndThumbIfAnyForHoverORKeyDown(list);
     });
-    if (!done && Browser.lblStatusText)
-        Browser.lblStatusText->setText(QStringLiteral(" "));
+    if (!done && Controls.lblStatusText)
+        Controls.lblStatusText->setText(QStringLiteral(" "));
     m_hoverBusy = false;
 }
 
@@ -460,28 +471,27 @@ void THistoryDropDown::GFXListBoxVisitedMouseMove(QListWidget *list, const QPoin
 
 void THistoryDropDown::btnHomeMouseDown(QObject *Sender, Qt::MouseButton button)
 {
-    if (button != Qt::RightButton || bStartingUp || Browser.Run.bShuttingDown || Browser.Run.bDestroying ||
-        Browser.Run.bCloseOrRelaunchBtnDown)
+    if (button != Qt::RightButton || bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
-    Browser.iHideHintTicks = 3;
+    Shared.iHideHintTicks = 3;
     ShowSessionCompleteHistory(Sender);
 }
 
 void THistoryDropDown::ShowSessionCompleteHistory(QObject *button)
 {
-    Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-    QWidget *panel = Browser.pnlHistSelect;
-    QListWidget *list = Browser.GFXHistList;
-    if (!panel || !list || !Browser.TabSlots)
+    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    QWidget *panel = Shared.pnlHistSelect;
+    QListWidget *list = Controls.GFXHistList;
+    if (!panel || !list || !TabSlots)
         return;
     panel->hide();
-    if (!Browser.TabSlots->PopulateTabBackHistMenu(button, Browser.TabSlots->iActivePanelNum, true))
+    if (!TabSlots->PopulateTabBackHistMenu(button, TabSlots->iActivePanelNum, true))
         return;
     const int rowHeight = list->count() > 0 ? qMax(1, list->sizeHintForRow(0)) : 18;
     panel->resize(panel->width(), HistoryLists::DropDownHeight(list->count(), rowHeight, kMaxSessionRows));
     panel->raise();
-    if (Browser.GFXHistListBackFwd)
-        Browser.GFXHistListBackFwd->hide();
+    if (Controls.GFXHistListBackFwd)
+        Controls.GFXHistListBackFwd->hide();
     list->show();
     panel->show();
     list->clearSelection();
@@ -495,12 +505,12 @@ QMenu *THistoryDropDown::PopupHistory()
 {
     if (m_popup)
         return m_popup;
-    auto *menu = new QMenu(&Browser);
+    auto *menu = new QMenu(&Window.Window());
     menu->setObjectName(QStringLiteral("PopupHistory"));
     auto add = [&](const char *name, const QString &caption, auto handler) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        QObject::connect(action, &QAction::triggered, &Browser, handler);
+        QObject::connect(action, &QAction::triggered, &Window.Window(), handler);
         return action;
     };
     add("LaunchFromHistoryinNewTabCautious", QStringLiteral("Launch URL in new tab  (Cautious mode)"),
@@ -535,26 +545,26 @@ void THistoryDropDown::PopupHistoryPopup()
         else if (name == QLatin1String("AddaURLtotheTypedHistory1"))
             action->setVisible(iHistPopupListKind == HistoryLists::Typed);
         else if (name == QLatin1String("LaunchFromHistoryinNewTabCautious"))
-            action->setVisible(Browser.bCautiousModeOffered);
+            action->setVisible(Shared.bCautiousModeOffered);
         else if (name == QLatin1String("LaunchFromHistoryinNewTabJungle"))
-            action->setVisible(Browser.bJungleModeOffered);
+            action->setVisible(Shared.bJungleModeOffered);
         else if (name == QLatin1String("LaunchFromHistoryinNewTabTrusted"))
-            action->setVisible(Browser.bTrustedModeOffered);
+            action->setVisible(Shared.bTrustedModeOffered);
     }
 }
 
 void THistoryDropDown::LaunchURLInNewTabFromHistoryClick(int level)
 {
-    if (level == 5 && Browser.Protection &&
-        !Browser.Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("on the new tab")))
+    if (level == 5 && Protection &&
+        !Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("on the new tab")))
         return;
     QListWidget *list = ListOfKind(iHistPopupListKind);
     const QString address = AddressOfRow(list, iHistPopupItemIndex);
     if (QWidget *panel = PanelOfList(list))
         panel->hide();
-    if (!address.isEmpty() && Browser.Navigation)
-        Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, HistoryLists::OpenableAddress(address), level,
-                                                                  false, QString(), false);
+    if (!address.isEmpty() && Navigation)
+        Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, HistoryLists::OpenableAddress(address), level, false,
+                                                          QString(), false);
 }
 
 void THistoryDropDown::CopyURLtoClipFromHistoryClick()
@@ -584,8 +594,7 @@ void THistoryDropDown::Deletethishistoryitem1Click()
 void THistoryDropDown::ClearThisHistoryListAndDeleteItsDiskFileIfAny()
 {
     // A list still being read would come back after the clearing.
-    if (Browser.Favourites)
-        Browser.Favourites->WaitForHistoryLists();
+    Favourites.WaitForHistoryLists();
     QListWidget *list = ListOfKind(iHistPopupListKind);
     if (!list)
         return;
@@ -596,20 +605,19 @@ void THistoryDropDown::ClearThisHistoryListAndDeleteItsDiskFileIfAny()
             !sUserKvdatDir.isEmpty())
             QFile::remove(QDir(sUserKvdatDir).filePath(QLatin1String(kListFiles[iHistPopupListKind])));
     }
-    if (Browser.pnlHistSelect)
-        Browser.pnlHistSelect->hide();
+    if (Shared.pnlHistSelect)
+        Shared.pnlHistSelect->hide();
 }
 
 void THistoryDropDown::AddaURLtotheTypedHistory1Click()
 {
     // The list is saved whole below: a list still being read is waited for, so its file keeps
     // every line.
-    if (Browser.Favourites)
-        Browser.Favourites->WaitForHistoryLists();
-    QListWidget *typed = Browser.GFXListBoxTyped;
+    Favourites.WaitForHistoryLists();
+    QListWidget *typed = Controls.GFXListBoxTyped;
     if (!typed)
         return;
-    TfrmCorvalInput box(&Browser);
+    TfrmCorvalInput box(&Window.Window());
     box.setWindowTitle(QStringLiteral("  Add a URL to the Typed History List"));
     box.Label1->setText(QStringLiteral("Enter URL (without the leading http://):"));
     box.Edit1->clear();
@@ -639,13 +647,13 @@ void THistoryDropDown::AddaURLtotheTypedHistory1Click()
 QMenu *THistoryDropDown::RebuildHistoryMenu()
 {
     if (!m_historyMenu) {
-        m_historyMenu = new QMenu(&Browser);
+        m_historyMenu = new QMenu(&Window.Window());
         m_historyMenu->setObjectName(QStringLiteral("popupIEHistory"));
     }
     QMenu *menu = m_historyMenu;
     menu->clear();
     QStringList lines;
-    if (QListWidget *chrono = Browser.GFXListBoxChrono)
+    if (QListWidget *chrono = Controls.GFXListBoxChrono)
         for (int i = 0; i < chrono->count(); ++i)
             lines << chrono->item(i)->text();
     for (const HistoryLists::MenuDay &day : HistoryLists::BuildMenuTree(lines)) {
@@ -656,7 +664,7 @@ QMenu *THistoryDropDown::RebuildHistoryMenu()
                 QAction *action = siteMenu->addAction(page.caption.isEmpty() ? page.address : page.caption);
                 action->setToolTip(page.address);
                 const QString address = page.address;
-                QObject::connect(action, &QAction::triggered, &Browser,
+                QObject::connect(action, &QAction::triggered, &Window.Window(),
                                  [this, address] { CorvalHistoryMenu1URLSelected(QLatin1Char('|') + address); });
             }
         }
@@ -670,21 +678,21 @@ void THistoryDropDown::btnHistoryClick(QObject *)
 {
     if (bStartingUp)
         return;
-    Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-    if (!Browser.Slots.pGlobalActiveTabsWB)
+    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    if (!Slots.pGlobalActiveTabsWB)
         return;
     QMenu *menu = RebuildHistoryMenu();
     QPoint at;
-    if (Browser.btnHistory && Browser.btnHistory->isVisible())
-        at = Browser.btnHistory->mapToGlobal(QPoint(-40, Browser.btnHistory->height()));
-    else if (Browser.btnTools)
-        at = Browser.btnTools->mapToGlobal(QPoint(0, Browser.btnTools->height()));
-    Browser.WriteSupplementalModelessFlag(false);
+    if (Controls.btnHistory && Controls.btnHistory->isVisible())
+        at = Controls.btnHistory->mapToGlobal(QPoint(-40, Controls.btnHistory->height()));
+    else if (Controls.btnTools)
+        at = Controls.btnTools->mapToGlobal(QPoint(0, Controls.btnTools->height()));
+    Window.WriteSupplementalModelessFlag(false);
     // A chosen day or site opens its own submenu in turn when the run is scripted.
     QAction *chosen = PopupMenuThroughSeam(menu, at);
     while (chosen && chosen->menu() && ModalSeam::isScripted())
         chosen = PopupMenuThroughSeam(chosen->menu(), at);
-    Browser.WriteSupplementalModelessFlag(true);
+    Window.WriteSupplementalModelessFlag(true);
 }
 
 void THistoryDropDown::CorvalHistoryMenu1URLSelected(const QString &url)
@@ -693,8 +701,8 @@ void THistoryDropDown::CorvalHistoryMenu1URLSelected(const QString &url)
     if (trimmed.isEmpty())
         return;
     const QString address = trimmed.mid(1).trimmed();
-    const int level = Browser.btnSetSecurityMode ? Browser.btnSetSecurityMode->Tag() : 3;
-    if (Browser.Navigation)
-        Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, HistoryLists::OpenableAddress(address), level,
-                                                                  false, QString(), false);
+    const int level = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3;
+    if (Navigation)
+        Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, HistoryLists::OpenableAddress(address), level, false,
+                                                          QString(), false);
 }

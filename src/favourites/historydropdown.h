@@ -1,5 +1,9 @@
 #pragma once
 
+#include "favouritescontrols.h"
+
+#include "foundation/peer.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -8,7 +12,14 @@ class QListWidget;
 class QMenu;
 class QObject;
 class QWidget;
-class TfrmBrowser;
+class TFavouritesModule;
+class TNavigationModule;
+class TPicturesModule;
+class TProtectionModule;
+class TTabSlotsModule;
+class TWindowHost;
+struct TRunState;
+struct TSlotTable;
 
 // The address bar's history drop-down (the visited, typed and chronological list boxes in
 // pnlURLSearch), its list-type and open buttons, the history popup PopupHistory with its
@@ -18,8 +29,18 @@ class TfrmBrowser;
 class THistoryDropDown
 {
 public:
-    explicit THistoryDropDown(TfrmBrowser &browser);
-    TfrmBrowser &Browser;
+    // Works through what its favourites module was handed, and the module's own state.
+    explicit THistoryDropDown(TFavouritesModule &favourites);
+    TWindowHost &Window;
+    TRunState &Run;
+    TSlotTable &Slots;
+    TFavouritesWindowValues Shared;
+    const TFavouritesControls &Controls; // the module's record, filled once the window is built
+    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TNavigationModule> Navigation;
+    TPeer<TProtectionModule> Protection;
+    TPeer<TPicturesModule> Pictures;
+    TFavouritesModule &Favourites;
 
     // Puts the three list boxes into the drop-down panel and connects the list boxes, the Home
     // buttons' right click and the popup's commands.

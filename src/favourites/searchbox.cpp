@@ -10,13 +10,15 @@
 #include "foundation/inputhelpers.h"
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
-#include "foundation/startupglobals.h"
 #include "foundation/prefsfile.h"
+#include "foundation/runstate.h"
+#include "foundation/startupglobals.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/prefkeys.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/atomicfile.h"
 #include "platform/webbrowser.h"
@@ -108,10 +110,10 @@ QImage onBackground(const QImage &icon, const QColor &background)
     return flat;
 }
 
-int shelfIndexOf(const TfrmBrowser &b, const QObject *sender)
+int shelfIndexOf(const TFavouritesControls &controls, const QObject *sender)
 {
     for (int i = 0; i < 8; ++i)
-        if (sender && sender == b.imageWebSearch[i])
+        if (sender && sender == controls.imageWebSearch[i])
             return i + 1;
     return 0;
 }
@@ -128,22 +130,21 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        TfrmBrowser &b = m.Browser;
-        QLineEdit *line = b.comboUSearch ? b.comboUSearch->lineEdit() : nullptr;
+        QLineEdit *line = m.Controls.comboUSearch ? m.Controls.comboUSearch->lineEdit() : nullptr;
         if (watched == line) {
             if (event->type() == QEvent::MouseButtonPress &&
                 static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
                 GuardedStep([&] { m.comboUSearchClick(); });
             else if (event->type() == QEvent::FocusIn)
                 GuardedStep([&] {
-                    b.Navigation->ResetRecurringPageTextFindAndOrHighlightStuff();
-                    b.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+                    m.Navigation->ResetRecurringPageTextFindAndOrHighlightStuff();
+                    m.Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
                 });
             else if (event->type() == QEvent::ContextMenu && m.popupSearchOpts) {
                 m.popupSearchOpts->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
                 return true;
             }
-        } else if (watched == b.GFXSearchSelect && event->type() == QEvent::KeyPress) {
+        } else if (watched == m.Controls.GFXSearchSelect && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Escape) {
                 m.SearchSelectPanel()->hide();
@@ -161,9 +162,8 @@ public:
     // The selector's choice installs the engine in the slot whose button opened it.
     void chooseSelected()
     {
-        TfrmBrowser &b = m.Browser;
         m.SearchSelectPanel()->hide();
-        QListWidgetItem *item = b.GFXSearchSelect ? b.GFXSearchSelect->currentItem() : nullptr;
+        QListWidgetItem *item = m.Controls.GFXSearchSelect ? m.Controls.GFXSearchSelect->currentItem() : nullptr;
         if (item)
             m.LoadSearchButtonAndSave(m.iSearchShelfSlotInUse, item->text() + QStringLiteral(".srch"), true);
     }
@@ -178,37 +178,36 @@ private:
 
 void TFavouritesModule::comboUSearchKeyUp(QObject *Sender, int key)
 {
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || Browser.Run.bStartingUp)
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || Run.bStartingUp)
         return;
-    TfrmBrowser &b = Browser;
     GuardedStep([&] { LoadOrReinitTheSearchComboAsNeeded(); });
     // A shelf picture, a shortcut or search-all used within the last second keeps the focus
     // where it is; otherwise the page takes it.
     bool anyHeld = false;
     for (int i = 1; i <= kSearchAllEntry; ++i)
-        anyHeld = anyHeld || b.MasterTimer->Ticks(&TCountdowns::iSearchClickTicks, i) >= 0;
+        anyHeld = anyHeld || MasterTimer->Ticks(&TCountdowns::iSearchClickTicks, i) >= 0;
     if (!anyHeld)
-        GuardedStep([&] { b.GoFocusTheCurrentWBIfConditionsPermit(); });
-    if (b.MasterTimer->state.iUSearchMode == 2) {
-        b.Navigation->FindText1Click(nullptr);
+        GuardedStep([&] { Window.GoFocusTheCurrentWBIfConditionsPermit(); });
+    if (MasterTimer->state.iUSearchMode == 2) {
+        Navigation->FindText1Click(nullptr);
         return;
     }
     TRequest request;
     if (const std::optional<TPendingTake> pending = TakePendingLookup(PendingLookups))
         request = FixedLookupRequest(pending->kind, pending->term);
     else if (Sender) {
-        const int n = Sender == b.comboUSearch ? 1 : shelfIndexOf(b, Sender);
+        const int n = Sender == Controls.comboUSearch ? 1 : shelfIndexOf(Controls, Sender);
         if (n < 1)
             return;
-        const QString term = b.comboUSearch ? b.comboUSearch->currentText() : QString();
+        const QString term = Controls.comboUSearch ? Controls.comboUSearch->currentText() : QString();
         request = EngineRequest(SearchEngineSlots[n], term);
     }
     // Nothing to look up (no pending term, no sender, or an engine slot that never got its
     // definition): no request, so no tab is emptied by a blank address.
     if (request.address.trimmed().isEmpty())
         return;
-    const int trust = b.btnSetSecurityMode ? b.btnSetSecurityMode->Tag() : 0;
-    b.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, request.address, trust, false, request.headers, false);
+    const int trust = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 0;
+    Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, request.address, trust, false, request.headers, false);
 }
 
 bool TFavouritesModule::SearchMayReuseBlankTab() const
@@ -220,7 +219,7 @@ bool TFavouritesModule::SearchMayReuseBlankTab() const
 
 void TFavouritesModule::InitializeBuiltInSearchCombo()
 {
-    QComboBox *box = Browser.comboUSearch;
+    QComboBox *box = Controls.comboUSearch;
     if (!box)
         return;
     box->clear();
@@ -233,7 +232,7 @@ void TFavouritesModule::InitializeBuiltInSearchCombo()
 
 void TFavouritesModule::LoadOrReinitTheSearchComboAsNeeded()
 {
-    QComboBox *box = Browser.comboUSearch;
+    QComboBox *box = Controls.comboUSearch;
     if (!box)
         return;
     const QString typed = box->currentText();
@@ -248,7 +247,7 @@ void TFavouritesModule::LoadOrReinitTheSearchComboAsNeeded()
             box->setCurrentIndex(-1);
             box->setEditText(QString());
             sLastSearchBoxText = QString::fromLatin1(kNoLastSearch);
-            GuardedStep([&] { Browser.GoFocusTheCurrentWBIfConditionsPermit(); });
+            GuardedStep([&] { Window.GoFocusTheCurrentWBIfConditionsPermit(); });
         }
         return;
     }
@@ -274,20 +273,19 @@ void TFavouritesModule::comboBuiltInSearchSelect(int index)
 
 void TFavouritesModule::comboUSearchClick()
 {
-    Browser.Navigation->ResetRecurringPageTextFindAndOrHighlightStuff();
-    Browser.MasterTimer->state.iUSearchMode = 1;
-    SetControlHint(Browser.comboUSearch, kWebSearchHint);
-    Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
-    Browser.MasterTimer->ShowNotifyPanel(true, 4, 1, QStringLiteral("Web search mode"));
+    Navigation->ResetRecurringPageTextFindAndOrHighlightStuff();
+    MasterTimer->state.iUSearchMode = 1;
+    SetControlHint(Controls.comboUSearch, kWebSearchHint);
+    MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
+    MasterTimer->ShowNotifyPanel(true, 4, 1, QStringLiteral("Web search mode"));
 }
 
 // --- The page menu's web search.
 
 void TFavouritesModule::Websearchinnewtab1Click(TEmbeddedWB *source)
 {
-    TfrmBrowser &b = Browser;
-    TEmbeddedWB *page = source ? source : (b.TabSlots ? b.TabSlots->GetWBFromPanelNumFunc(b.TabSlots->iActivePanelNum)
-                                                      : nullptr);
+    TEmbeddedWB *page =
+        source ? source : (TabSlots ? TabSlots->GetWBFromPanelNumFunc(TabSlots->iActivePanelNum) : nullptr);
     // The page's own selection, never the clipboard: what the user copied stays theirs.
     QString text;
     GuardedStep([&] { text = page ? page->SelectedText() : QString(); });
@@ -295,10 +293,10 @@ void TFavouritesModule::Websearchinnewtab1Click(TEmbeddedWB *source)
     if (text.isEmpty())
         return;
     PendingLookups[TLookup::Web] = text;
-    b.MasterTimer->state.iUSearchMode = 1;
-    bCtxSearchTabPending = b.Prf.boolValue(QStringLiteral("BkAftClsCtxSch"));
-    if (text.size() <= 100 && b.comboUSearch)
-        b.comboUSearch->setEditText(text);
+    MasterTimer->state.iUSearchMode = 1;
+    bCtxSearchTabPending = Prf.boolValue(QStringLiteral("BkAftClsCtxSch"));
+    if (text.size() <= 100 && Controls.comboUSearch)
+        Controls.comboUSearch->setEditText(text);
     GuardedStep([&] { comboUSearchKeyUp(nullptr, Qt::Key_Return); });
     bCtxSearchTabPending = false;
 }
@@ -327,9 +325,9 @@ bool TFavouritesModule::ReadEngineDefinition(int n, const QString &name)
 
 // Shows engine `name`'s icon (or the program's own when it has none) and hint on slot n's
 // picture; FALSE when the icon file exists but cannot be read.
-static bool showEngineOnSlot(TfrmBrowser &b, int n, const QString &name, const QString &iconFileName)
+static bool showEngineOnSlot(const TFavouritesModule &m, int n, const QString &name, const QString &iconFileName)
 {
-    TImage *image = b.imageWebSearch[n - 1];
+    TImage *image = m.Controls.imageWebSearch[n - 1];
     if (!image)
         return false;
     QImage icon;
@@ -338,8 +336,8 @@ static bool showEngineOnSlot(TfrmBrowser &b, int n, const QString &name, const Q
         icon = readEngineIcon(path);
         if (icon.isNull())
             return false;
-    } else if (b.TabSlots) {
-        icon = b.TabSlots->IconOfList(0);
+    } else if (m.TabSlots) {
+        icon = m.TabSlots->IconOfList(0);
     }
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen && screen->depth() < 24 && !icon.isNull())
@@ -358,7 +356,7 @@ void TFavouritesModule::InitialLoadOfSearchShelfButtons()
         GuardedStep([&] {
             const QString name =
                 ini.ReadString(QStringLiteral("SRCH%1").arg(n), QStringLiteral("Name"), DefaultEngineName(n));
-            if (showEngineOnSlot(Browser, n, name, name + QStringLiteral(".srch")))
+            if (showEngineOnSlot(*this, n, name, name + QStringLiteral(".srch")))
                 ReadEngineDefinition(n, name);
         });
 }
@@ -368,7 +366,7 @@ bool TFavouritesModule::LoadSearchButtonAndSave(int slot, const QString &iconFil
     if (slot < 1 || slot > 8 || !iconFileName.endsWith(QLatin1String(".srch")))
         return false;
     const QString name = iconFileName.left(iconFileName.size() - 5);
-    if (!showEngineOnSlot(Browser, slot, name, iconFileName))
+    if (!showEngineOnSlot(*this, slot, name, iconFileName))
         return false;
     // A missing definition keeps the slot's request parts and stores nothing.
     if (!ReadEngineDefinition(slot, name))
@@ -382,27 +380,26 @@ bool TFavouritesModule::LoadSearchButtonAndSave(int slot, const QString &iconFil
 
 QWidget *TFavouritesModule::SearchSelectPanel()
 {
-    TfrmBrowser &b = Browser;
-    if (!b.pnlSearchSelect) {
-        auto *panel = new QFrame(&b);
+    if (!Shared.pnlSearchSelect) {
+        auto *panel = new QFrame(&Window.Window());
         panel->setObjectName(QStringLiteral("pnlSearchSelect"));
         panel->setFrameShape(QFrame::Box);
         auto *layout = new QVBoxLayout(panel);
         layout->setContentsMargins(1, 1, 1, 1);
-        if (b.GFXSearchSelect) {
-            layout->addWidget(b.GFXSearchSelect);
-            b.GFXSearchSelect->show();
+        if (Controls.GFXSearchSelect) {
+            layout->addWidget(Controls.GFXSearchSelect);
+            Controls.GFXSearchSelect->show();
         }
         panel->resize(180, 220);
         panel->hide();
-        b.pnlSearchSelect = panel;
+        Shared.pnlSearchSelect = panel;
     }
-    return b.pnlSearchSelect;
+    return Shared.pnlSearchSelect;
 }
 
 void TFavouritesModule::LoadIconsIntoGFXSearchSelector()
 {
-    QListWidget *list = Browser.GFXSearchSelect;
+    QListWidget *list = Controls.GFXSearchSelect;
     if (!list)
         return;
     list->clear();
@@ -429,35 +426,33 @@ void TFavouritesModule::LoadIconsIntoGFXSearchSelector()
 
 void TFavouritesModule::imageWebSearchMouseDown(QObject *Sender, Qt::MouseButton button)
 {
-    TfrmBrowser &b = Browser;
-    if (b.Run.bStartingUp || b.Run.bShuttingDown || b.Run.bDestroying || b.Run.bCloseOrRelaunchBtnDown)
+    if (Run.bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     auto *image = qobject_cast<QWidget *>(Sender);
     if (!image)
         return;
-    if (Sender == b.imageSearchAll) {
+    if (Sender == Controls.imageSearchAll) {
         if (button != Qt::LeftButton)
             return;
-        b.MasterTimer->Arm(&TCountdowns::iSearchClickTicks, kSearchAllEntry, 100);
+        MasterTimer->Arm(&TCountdowns::iSearchClickTicks, kSearchAllEntry, 100);
     } else {
-        const int n = shelfIndexOf(b, Sender);
+        const int n = shelfIndexOf(Controls, Sender);
         if (n < 1 || button == Qt::MiddleButton)
             return;
         // The selector stays: the release closes it when it is open.
-        GuardedStep([&] { b.HideUtilityPanelsAndRepaintIfNeeded(SearchSelectPanel(), true); });
-        b.MasterTimer->Arm(&TCountdowns::iSearchClickTicks, n, 100);
+        GuardedStep([&] { Window.HideUtilityPanelsAndRepaintIfNeeded(SearchSelectPanel(), true); });
+        MasterTimer->Arm(&TCountdowns::iSearchClickTicks, n, 100);
     }
     // Pressed: one pixel down until the release.
     image->move(image->x(), image->y() + 1);
     image->setProperty("searchPressed", true);
-    if (Sender == b.imageSearchAll)
-        GuardedStep([&] { b.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); });
+    if (Sender == Controls.imageSearchAll)
+        GuardedStep([&] { Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); });
 }
 
 void TFavouritesModule::imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton button, const QPoint &at)
 {
-    TfrmBrowser &b = Browser;
-    if (b.Run.bStartingUp || b.Run.bShuttingDown || b.Run.bDestroying || b.Run.bCloseOrRelaunchBtnDown ||
+    if (Run.bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown ||
         button == Qt::MiddleButton)
         return;
     auto *image = qobject_cast<QWidget *>(Sender);
@@ -467,37 +462,37 @@ void TFavouritesModule::imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton b
         image->move(image->x(), image->y() - 1);
         image->setProperty("searchPressed", false);
     }
-    const bool searchAll = Sender == b.imageSearchAll;
-    const int n = searchAll ? kSearchAllEntry : shelfIndexOf(b, Sender);
+    const bool searchAll = Sender == Controls.imageSearchAll;
+    const int n = searchAll ? kSearchAllEntry : shelfIndexOf(Controls, Sender);
     if (n < 1)
         return;
     if (!searchAll)
         iSearchShelfSlotInUse = n;
     // Only a release within a second of the press, on the picture or just beside it, counts.
-    if (b.MasterTimer->Ticks(&TCountdowns::iSearchClickTicks, n) < (searchAll ? 0 : 1) ||
+    if (MasterTimer->Ticks(&TCountdowns::iSearchClickTicks, n) < (searchAll ? 0 : 1) ||
         XorYOutOfButtonBoundsFunc(at.x(), at.y(), image))
         return;
     if (searchAll) {
         // Nothing typed: eight empty searches would only fill eight tabs with engine pages.
-        if (!b.comboUSearch || b.comboUSearch->currentText().trimmed().isEmpty())
+        if (!Controls.comboUSearch || Controls.comboUSearch->currentText().trimmed().isEmpty())
             return;
         for (int slot = 1; slot <= 8; ++slot) {
             iSearchShelfSlotInUse = slot;
-            b.MasterTimer->Arm(&TCountdowns::iSearchClickTicks, slot, 100);
+            MasterTimer->Arm(&TCountdowns::iSearchClickTicks, slot, 100);
             bSearchAllRunning = true;
-            b.MasterTimer->state.iUSearchMode = 1;
-            GuardedStep([&] { comboUSearchKeyUp(b.imageWebSearch[slot - 1], Qt::Key_Return); });
+            MasterTimer->state.iUSearchMode = 1;
+            GuardedStep([&] { comboUSearchKeyUp(Controls.imageWebSearch[slot - 1], Qt::Key_Return); });
             bSearchAllRunning = false;
             QCoreApplication::processEvents();
         }
         return;
     }
-    b.MasterTimer->state.iUSearchMode = 1;
-    SetControlHint(b.comboUSearch, kWebSearchHint);
-    b.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
-    b.MasterTimer->ShowNotifyPanel(true, 4, 1, QStringLiteral("Web search mode"));
+    MasterTimer->state.iUSearchMode = 1;
+    SetControlHint(Controls.comboUSearch, kWebSearchHint);
+    MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
+    MasterTimer->ShowNotifyPanel(true, 4, 1, QStringLiteral("Web search mode"));
     QWidget *panel = SearchSelectPanel();
-    GuardedStep([&] { b.HideUtilityPanelsAndRepaintIfNeeded(panel, true); });
+    GuardedStep([&] { Window.HideUtilityPanelsAndRepaintIfNeeded(panel, true); });
     if (button == Qt::LeftButton) {
         comboUSearchKeyUp(Sender, Qt::Key_Return);
         return;
@@ -505,91 +500,90 @@ void TFavouritesModule::imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton b
     // The right button opens the engine selector below the button, or closes it.
     if (panel->isVisible()) {
         panel->hide();
-        b.update();
+        Window.Window().update();
         return;
     }
     if (!bSearchSelectorLoaded) {
         LoadIconsIntoGFXSearchSelector();
         bSearchSelectorLoaded = true;
     }
-    const QPoint below = image->mapTo(&b, QPoint(0, image->height()));
+    const QPoint below = image->mapTo(&Window.Window(), QPoint(0, image->height()));
     panel->move(below.x() - 3, below.y());
-    b.MasterTimer->Arm(&TCountdowns::iSearchSelectTicksLeft, 150);
+    MasterTimer->Arm(&TCountdowns::iSearchSelectTicksLeft, 150);
     panel->show();
     panel->raise();
-    if (b.GFXSearchSelect)
-        b.GFXSearchSelect->setFocus(Qt::PopupFocusReason);
+    if (Controls.GFXSearchSelect)
+        Controls.GFXSearchSelect->setFocus(Qt::PopupFocusReason);
 }
 
 // --- The box's width and the group's visibility.
 
 int TFavouritesModule::SearchBoxWidth() const
 {
-    const int w = Browser.Prf.intValue(QStringLiteral("SrBoSzeWdt"));
+    const int w = Prf.intValue(QStringLiteral("SrBoSzeWdt"));
     return w == 123 || w == 221 || w == 343 ? w : 123;
 }
 
 void TFavouritesModule::SearchBoxSizeFromPopMenuClick(int width)
 {
-    TfrmBrowser &b = Browser;
     const int w = width == 343 || width == 123 ? width : 221;
     if (w == SearchBoxWidth())
         return;
-    b.Prf.set(QStringLiteral("SrBoSzeWdt"), w);
+    Prf.set(QStringLiteral("SrBoSzeWdt"), w);
     {
-        TUpdateLockScope lock(b.pnlControls, TUpdateLockForm::MainWindow);
-        GuardedStep([&] { b.AdjustNavAndRightOfNavButtonPlacements(); });
+        TUpdateLockScope lock(Controls.pnlControls, TUpdateLockForm::MainWindow);
+        GuardedStep([&] { Window.AdjustNavAndRightOfNavButtonPlacements(); });
     }
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("SrBoSzeWdt"), TPrefsFile::KindInt, false, w, {});
 }
 
 void TFavouritesModule::ShowUSearchComboAndWebSearchButtons()
 {
-    TfrmBrowser &b = Browser;
-    const int mode = b.iControlPanelMode;
-    if (mode == 1 && b.width() < 778)
+    const int mode = Shared.iControlPanelMode;
+    if (mode == 1 && Window.Window().width() < 778)
         return;
     auto show = [](QWidget *w) {
         if (w)
             w->show();
     };
-    for (QWidget *w : { static_cast<QWidget *>(b.imageUSearchBack), static_cast<QWidget *>(b.imageUSearchBackMiddle),
-                        static_cast<QWidget *>(b.imageUSearchBackRight), static_cast<QWidget *>(b.comboUSearch) })
+    for (QWidget *w :
+         { static_cast<QWidget *>(Controls.imageUSearchBack), static_cast<QWidget *>(Controls.imageUSearchBackMiddle),
+           static_cast<QWidget *>(Controls.imageUSearchBackRight), static_cast<QWidget *>(Controls.comboUSearch) })
         show(w);
     for (int i = 0; i < 4; ++i)
-        show(b.imageWebSearch[i]);
-    if (mode == 3 || (b.imageUSearchBackMiddle && b.imageUSearchBackMiddle->width() >= 310)) {
+        show(Controls.imageWebSearch[i]);
+    if (mode == 3 || (Controls.imageUSearchBackMiddle && Controls.imageUSearchBackMiddle->width() >= 310)) {
         for (int i = 4; i < 8; ++i)
-            show(b.imageWebSearch[i]);
-        show(b.imageSearchAll);
+            show(Controls.imageWebSearch[i]);
+        show(Controls.imageSearchAll);
     }
-    show(b.btnFindAndHighlightText);
-    show(b.btnFindText);
+    show(Controls.btnFindAndHighlightText);
+    show(Controls.btnFindText);
     if (mode == 3)
-        show(b.btnHideSearchShelf);
+        show(Controls.btnHideSearchShelf);
 }
 
 // --- Wiring.
 
 void TFavouritesModule::ConnectSearchControls()
 {
-    TfrmBrowser &b = Browser;
     auto *watcher = new TSearchBoxWatcher(*this);
     searchControlsWatcher.reset(watcher);
-    if (QComboBox *box = b.comboUSearch) {
+    if (QComboBox *box = Controls.comboUSearch) {
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMaxVisibleItems(20);
         if (QLineEdit *line = box->lineEdit()) {
             line->installEventFilter(watcher);
-            QObject::connect(line, &QLineEdit::returnPressed, &b,
+            QObject::connect(line, &QLineEdit::returnPressed, &Window.Window(),
                              [this, box] { comboUSearchKeyUp(box, Qt::Key_Return); });
         }
-        QObject::connect(box, &QComboBox::activated, &b, [this](int index) { comboBuiltInSearchSelect(index); });
+        QObject::connect(box, &QComboBox::activated, &Window.Window(),
+                         [this](int index) { comboBuiltInSearchSelect(index); });
         SetControlHint(box, QStringLiteral("Enter text to search the web or find in current page  (right-click for "
                                            "options)"));
     }
     // The box's menu: the edit commands and the three widths.
-    popupSearchOpts = new QMenu(&b);
+    popupSearchOpts = new QMenu(&Window.Window());
     popupSearchOpts->setObjectName(QStringLiteral("popupSearchOpts"));
     QAction *cut = popupSearchOpts->addAction(QStringLiteral("Cut"));
     QAction *copy = popupSearchOpts->addAction(QStringLiteral("Copy"));
@@ -610,45 +604,47 @@ void TFavouritesModule::ConnectSearchControls()
         item->setObjectName(QString::fromLatin1(s.name));
         item->setCheckable(true);
         const int width = s.width;
-        QObject::connect(item, &QAction::triggered, &b, [this, width] { SearchBoxSizeFromPopMenuClick(width); });
+        QObject::connect(item, &QAction::triggered, &Window.Window(),
+                         [this, width] { SearchBoxSizeFromPopMenuClick(width); });
         sizeItems << item;
     }
-    QObject::connect(popupSearchOpts, &QMenu::aboutToShow, &b, [this, cut, copy, paste, selectAll, sizeItems] {
-        QLineEdit *line = Browser.comboUSearch ? Browser.comboUSearch->lineEdit() : nullptr;
-        const bool selection = line && line->hasSelectedText();
-        cut->setEnabled(selection);
-        copy->setEnabled(selection);
-        const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
-        paste->setEnabled(clip && clip->hasText() && !clip->text().isEmpty());
-        selectAll->setEnabled(line && line->selectedText() != line->text());
-        const int widths[] = { 343, 221, 123 };
-        const bool sizable = Browser.iControlPanelMode == 2 || Browser.iControlPanelMode == 3;
-        for (int i = 0; i < 3; ++i) {
-            sizeItems[i]->setChecked(SearchBoxWidth() == widths[i]);
-            sizeItems[i]->setEnabled(sizable);
-        }
-    });
-    auto line = [this] { return Browser.comboUSearch ? Browser.comboUSearch->lineEdit() : nullptr; };
-    QObject::connect(cut, &QAction::triggered, &b, [line] {
+    QObject::connect(popupSearchOpts, &QMenu::aboutToShow, &Window.Window(),
+                     [this, cut, copy, paste, selectAll, sizeItems] {
+                         QLineEdit *line = Controls.comboUSearch ? Controls.comboUSearch->lineEdit() : nullptr;
+                         const bool selection = line && line->hasSelectedText();
+                         cut->setEnabled(selection);
+                         copy->setEnabled(selection);
+                         const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+                         paste->setEnabled(clip && clip->hasText() && !clip->text().isEmpty());
+                         selectAll->setEnabled(line && line->selectedText() != line->text());
+                         const int widths[] = { 343, 221, 123 };
+                         const bool sizable = Shared.iControlPanelMode == 2 || Shared.iControlPanelMode == 3;
+                         for (int i = 0; i < 3; ++i) {
+                             sizeItems[i]->setChecked(SearchBoxWidth() == widths[i]);
+                             sizeItems[i]->setEnabled(sizable);
+                         }
+                     });
+    auto line = [this] { return Controls.comboUSearch ? Controls.comboUSearch->lineEdit() : nullptr; };
+    QObject::connect(cut, &QAction::triggered, &Window.Window(), [line] {
         if (QLineEdit *l = line())
             l->cut();
     });
-    QObject::connect(copy, &QAction::triggered, &b, [line] {
+    QObject::connect(copy, &QAction::triggered, &Window.Window(), [line] {
         if (QLineEdit *l = line())
             l->copy();
     });
-    QObject::connect(paste, &QAction::triggered, &b, [line] {
+    QObject::connect(paste, &QAction::triggered, &Window.Window(), [line] {
         if (QLineEdit *l = line())
             l->insert(QGuiApplication::clipboard()->text().trimmed());
     });
-    QObject::connect(selectAll, &QAction::triggered, &b, [line] {
+    QObject::connect(selectAll, &QAction::triggered, &Window.Window(), [line] {
         if (QLineEdit *l = line())
             l->selectAll();
     });
 
     // The shelf's pictures: press, and release with its point.
-    QList<TImage *> pictures(std::begin(b.imageWebSearch), std::end(b.imageWebSearch));
-    pictures << b.imageSearchAll;
+    QList<TImage *> pictures(std::begin(Controls.imageWebSearch), std::end(Controls.imageWebSearch));
+    pictures << Controls.imageSearchAll;
     for (TImage *picture : pictures) {
         if (!picture)
             continue;
@@ -659,11 +655,11 @@ void TFavouritesModule::ConnectSearchControls()
             imageWebSearchMouseUp(picture, button, at);
         });
     }
-    SetControlHint(b.imageSearchAll, QStringLiteral("Peform all searches at once (each in a new tab)"));
+    SetControlHint(Controls.imageSearchAll, QStringLiteral("Peform all searches at once (each in a new tab)"));
 
     // The selector: a left click or Enter installs the engine, the mouse selects what it is over.
     SearchSelectPanel();
-    if (QListWidget *list = b.GFXSearchSelect) {
+    if (QListWidget *list = Controls.GFXSearchSelect) {
         list->installEventFilter(watcher);
         list->setMouseTracking(true);
         QObject::connect(list, &QListWidget::itemEntered, list, [list](QListWidgetItem *item) {

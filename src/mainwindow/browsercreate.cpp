@@ -352,8 +352,8 @@ void TfrmBrowser::FormCreate()
     GuardedStep([&] {
         sNewsfeedsHint = QStringLiteral("Newsfeeds  (open/close)     Alt+N");
         sNewsArrivedHint = QStringLiteral("New newsfeed stories have arrived.     Alt+N");
-        sShowFavButtonsHint = QStringLiteral("Show Favorite Buttons     Alt+F");
-        sHideFavButtonsHint = QStringLiteral("Hide Favorite Buttons     Alt+F");
+        Favourites->sShowFavButtonsHint = QStringLiteral("Show Favorite Buttons     Alt+F");
+        Favourites->sHideFavButtonsHint = QStringLiteral("Hide Favorite Buttons     Alt+F");
         Downloads->sDownloadMgrOnHint =
             QStringLiteral("(Download Manager is ON - right-click to disable)     Show the Download Manager   Alt+G");
         Downloads->sDownloadMgrOffHint =
@@ -452,6 +452,8 @@ void TfrmBrowser::FormCreate()
         statusPalette.setColor(QPalette::WindowText, colorFromPlatformInt(0x9D0000));
         lblStatusText->setPalette(statusPalette);
         lblStatusText->show();
+        // Made after the favourites code's record of controls was filled: handed on here.
+        Favourites->Controls.lblStatusText = lblStatusText;
 
         lblStatus1Text = new TStatusEllipsisLabelLeftAlign(pnlStatus1);
         lblStatus1Text->setObjectName(QStringLiteral("lblStatus1Text"));

@@ -4,6 +4,7 @@
 #include "browserwindow.h"
 #include "downloads/downloadsmodule.h"
 #include "slots/tabslotsmodule.h"
+#include "favourites/favouritesmodule.h"
 
 #include "buttonpictures.h"
 #include "clicklessrules.h"
@@ -31,6 +32,9 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -233,8 +237,49 @@ void TfrmBrowser::BuildForm()
         c.GFXHistListBackFwd = GFXHistListBackFwd;
         c.cbClosedCapdTabsOnBackBtn1 = cbClosedCapdTabsOnBackBtn1;
     }
+    // The address bar, the search box and the history lists work through these controls.
+    FillFavouritesControls();
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
+}
+
+void TfrmBrowser::FillFavouritesControls()
+{
+    TFavouritesControls &c = Favourites->Controls;
+    c.editAddress = editAddress;
+    c.imageCGActive = imageCGActive;
+    c.imageURLBack = imageURLBack;
+    c.btnGo = btnGo;
+    c.btnAddrBarShortcutSettings = btnAddrBarShortcutSettings;
+    c.btnShortcutsOnQG = btnShortcutsOnQG;
+    c.cbxStopLoadingOnAddrBarInteraction = cbxStopLoadingOnAddrBarInteraction;
+    c.pnlURLSearch = pnlURLSearch;
+    c.GFXListBoxVisited = GFXListBoxVisited;
+    c.GFXListBoxTyped = GFXListBoxTyped;
+    c.GFXListBoxChrono = GFXListBoxChrono;
+    c.GFXHistList = GFXHistList;
+    c.GFXHistListBackFwd = GFXHistListBackFwd;
+    c.btnHistoryType = btnHistoryType;
+    c.btnHistory = btnHistory;
+    c.btnTools = btnTools;
+    c.btnHome = btnHome;
+    c.btnHome2 = btnHome2;
+    c.comboUSearch = comboUSearch;
+    std::copy(std::begin(imageWebSearch), std::end(imageWebSearch), std::begin(c.imageWebSearch));
+    c.imageSearchAll = imageSearchAll;
+    c.imageUSearchBack = imageUSearchBack;
+    c.imageUSearchBackMiddle = imageUSearchBackMiddle;
+    c.imageUSearchBackRight = imageUSearchBackRight;
+    c.btnFindAndHighlightText = btnFindAndHighlightText;
+    c.btnFindText = btnFindText;
+    c.btnHideSearchShelf = btnHideSearchShelf;
+    c.GFXSearchSelect = GFXSearchSelect;
+    c.btnFavoriteButtonsONOFF = btnFavoriteButtonsONOFF;
+    c.pnlControls = pnlControls;
+    c.btnSetSecurityMode = btnSetSecurityMode;
+    c.ListViewQuickGroups = ListViewQuickGroups;
+    c.pnlHDTVThumb = pnlHDTVThumb;
+    c.AnimateImage1 = AnimateImage1;
 }
 
 TfrmMySpecialMenu *TfrmBrowser::SpecialMenu() const

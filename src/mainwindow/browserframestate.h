@@ -61,8 +61,6 @@ struct TBrowserFrameState
     // --- Hint and switch texts, put back by the handlers that switch a feature.
     QString sNewsfeedsHint;
     QString sNewsArrivedHint;
-    QString sShowFavButtonsHint;
-    QString sHideFavButtonsHint;
     QString sVedaVuzoOnHint;
     QString sVedaVuzoOffHint;
     QString sAllow1PopupHint;

@@ -92,7 +92,12 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Navigation = std::make_unique<TNavigationModule>(*this);
     Protection = std::make_unique<TProtectionModule>(*this);
     Groups = std::make_unique<TGroupsModule>(*this);
-    Favourites = std::make_unique<TFavouritesModule>(*this);
+    Favourites = std::make_unique<TFavouritesModule>(
+        *this, Run, Slots, Prf,
+        TFavouritesWindowValues { iControlPanelMode, iAddressEditPanelNum, sLastHoverThumbName, bGenerateThumbs,
+                                  iHideHintTicks, bCautiousModeOffered, bJungleModeOffered, bTrustedModeOffered,
+                                  pnlHistSelect, pnlSearchSelect },
+        MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures);
     MiniBrowser = std::make_unique<TMiniBrowserModule>();
     WordProcessor = std::make_unique<TWordProcessorModule>();
     Pictures = std::make_unique<TPicturesModule>(*this);

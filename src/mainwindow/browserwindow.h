@@ -299,7 +299,7 @@ public:
     // --- Layout (browserlayout.cpp): the control panel at every width and size mode, the panel
     // stack, the splitter, the tools area and the maximised workspace.
     void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures);
-    void AdjustNavAndRightOfNavButtonPlacements();
+    void AdjustNavAndRightOfNavButtonPlacements() override;
     void ResizeMasterPanels();
     void FormResize();
     void DoFakeFormResize() override;
@@ -691,6 +691,7 @@ private:
     void BuildFeaturePages();
     void BuildPictureTemplates();
     void BuildFrame(); // browserframe.cpp
+    void FillFavouritesControls(); // browserform.cpp: the favourites code's record of controls
     void LayOutBottomBar();
     void ConnectFormHandlers(); // browsersettings.cpp
     void AttachToMasterTimer();

@@ -78,6 +78,11 @@ public:
     virtual void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible) = 0;
     // The program works offline.
     virtual bool IsGlobalOffline() = 0;
+    // --- For the favourites code (the address bar, the search box, the history lists).
+    // Gives the active tab's page the focus when nothing else should keep it.
+    virtual bool GoFocusTheCurrentWBIfConditionsPermit() = 0;
+    // Places the navigation buttons and what stands right of them (the search box's width).
+    virtual void AdjustNavAndRightOfNavButtonPlacements() = 0;
 
 protected:
     ~TWindowHost() = default;
