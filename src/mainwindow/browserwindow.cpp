@@ -61,7 +61,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
 
     TabSlots = std::make_unique<TTabSlotsModule>(*this);
     Navigation = std::make_unique<TNavigationModule>(*this);
-    Protection = std::make_unique<TProtectionModule>(*this);
+    Protection = std::make_unique<TProtectionModule>(*this, Run, Slots, MasterTimer, TabSlots, Navigation, Downloads,
+                                                     sAboutBlank, sAboutClicks);
     Groups = std::make_unique<TGroupsModule>(*this);
     Favourites = std::make_unique<TFavouritesModule>(*this);
     MiniBrowser = std::make_unique<TMiniBrowserModule>();

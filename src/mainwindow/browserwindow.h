@@ -123,7 +123,7 @@ public:
     // The gesture check boxes: gestures on or off, and the nine gesture switches.
     void cbxGestureSettingsClick(QObject *sender);
     // A click on the real-domain strip hides it.
-    void pnlNxFxClick(QObject *sender);
+    void pnlNxFxClick(QObject *sender) override;
 
     // --- Show (FormShow and what it runs).
     void FormShow();
@@ -309,7 +309,7 @@ public:
     void pcPowerToolsDrawTab(QPainter &painter, int index, const QRect &rect, bool active);
     void pcPowerToolsDragDrop(const QPoint &pos);
     // Opens the tools area at `page` (making room for it as its page change does).
-    void ShowPowerToolsPage(QWidget *page);
+    void ShowPowerToolsPage(QWidget *page) override;
     void SetMaxWorkSpace(bool on, bool relayoutAfter);
     void btnMaxWorkSpaceClick(QObject *sender);
     void btnReturntoBrowserModeClick(QObject *sender);
@@ -388,6 +388,13 @@ public:
     void SetTitleBarActive(bool active) override { bTitleBarActive = active; }
     int ActiveLayer() const override { return Slots.iActiveLayer; }
     int LayerTabCount(int layer) const override { return Slots.iLayerTabCount[layer]; }
+    // The window's measures and menu slot as the protection module reads them (windowhost.h).
+    int ControlPanelMode() const override { return iControlPanelMode; }
+    int TopBorderMetric() const override { return iTopBorderMetric; }
+    int TopBorderCY() const override { return iTopBorderCY; }
+    int FeuxTopHeight() const override { return iFeuxTopHeight; }
+    int PowerToolsPnlHeight() const override { return iPowerToolsPnlHeight; }
+    int SecModeMenuSlot() const override { return iSecModeMenuSlot; }
     void SetNeutralImageButtonsTop() override;
     void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) override;
     bool ApplicationActive() override;
@@ -417,7 +424,7 @@ public:
     void popupClicklessClick(QAction *item); // the clickless scroller's menu
     // --- The window's shared button handler (of buttons and menu entries made by the window
     // and its modules; the tab menu's icon entry among them).
-    void btnGenericButtonClick(QObject *sender);
+    void btnGenericButtonClick(QObject *sender) override;
     // --- Parts of the window the master timer's tick asks for that are not built yet
     // (browserparts.cpp): each is a stand-in with the neutral answer.
     // The frame and activation (browserframe.cpp, browseractivation.cpp): the end of a frame
@@ -462,7 +469,7 @@ public:
     void btnDefaultGestColorClick(QObject *sender);
     // The tools area opened to `height` pixels above the status and bottom bars (0 or 1 closes
     // it), under a window-update lock when `lock`; `onlyGrow` never lowers the bottom area.
-    void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow);
+    void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow) override;
 
     // --- The title-bar look (titlebarlookform.cpp): the gradient gradTBar and the title bar's
     // labels, the look's controls on the first preference page, presets and the eyedropper.
@@ -687,6 +694,7 @@ private:
     void BuildFeaturePages();
     void BuildPictureTemplates();
     void BuildFrame(); // browserframe.cpp
+    void FillProtectionControls(); // the protection module's record of the controls it uses
     void LayOutBottomBar();
     void ConnectFormHandlers(); // browsersettings.cpp
     void AttachToMasterTimer();
