@@ -362,7 +362,8 @@ void TfrmBrowser::FormCreate()
             QStringLiteral("(Veda Vuzo is ON - right-click to disable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");
         sVedaVuzoOffHint =
             QStringLiteral("(Veda Vuzo is OFF - right-click to enable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");
-        Protection->sAllow1PopupHint = QStringLiteral("Click to allow 1 set of popups (on next click only)     Ctrl+Alt+1");
+        Protection->sAllow1PopupHint =
+            QStringLiteral("Click to allow 1 set of popups (on next click only)     Ctrl+Alt+1");
         sAllow1PopupArmedHint =
             QStringLiteral("1 set of popups will be allowed on next click only  (click to disallow)     Ctrl+Alt+1");
         sVidoZidireActivateHint = QStringLiteral("\r\r Click to activate the VidoZidire Assistant.");

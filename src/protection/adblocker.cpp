@@ -10,15 +10,15 @@
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefsfile.h"
-#include "foundation/startupglobals.h"
-#include "foundation/tabpanel.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
-#include "mainwindow/windowhost.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/warnonce.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/atomicfile.h"
 #include "platform/modalseam.h"
@@ -356,8 +356,7 @@ void TProtectionModule::miShowAdsThisPageOneTimeClick(QObject *)
         Navigation->btnRefreshClick();
     if (MasterTimer) {
         MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
-        MasterTimer->ShowNotifyPanel(true, 7, 9,
-                                             QStringLiteral("Restoring ads. Ads allowed until next navigation."));
+        MasterTimer->ShowNotifyPanel(true, 7, 9, QStringLiteral("Restoring ads. Ads allowed until next navigation."));
     }
 }
 
@@ -394,9 +393,9 @@ void TProtectionModule::WireAdBlockerControls()
 
     if (TImgBtn *button = Controls.btnAdsONOFF) {
         button->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(button, &QWidget::customContextMenuRequested, &Window.Window(), [this, button](const QPoint &at) {
-            PopupMenuThroughSeam(popupAdKiller, button->mapToGlobal(at));
-        });
+        QObject::connect(
+            button, &QWidget::customContextMenuRequested, &Window.Window(),
+            [this, button](const QPoint &at) { PopupMenuThroughSeam(popupAdKiller, button->mapToGlobal(at)); });
     }
     for (TImgBtn *button : { Controls.btnAddAdWhite, Controls.btnDeleteAdWhite }) {
         if (button)

@@ -8,12 +8,12 @@
 // are gone.
 #include "protectionmodule.h"
 
-#include "foundation/startupglobals.h"
-#include "foundation/tabpanel.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
-#include "mainwindow/windowhost.h"
+#include "foundation/startupglobals.h"
+#include "foundation/tabpanel.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/blankpage.h"
 #include "platform/system.h"

@@ -10,17 +10,17 @@
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefsfile.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowsearch.h"
-#include "foundation/runstate.h"
-#include "foundation/slottable.h"
-#include "mainwindow/windowhost.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/warnonce.h"
+#include "mainwindow/windowhost.h"
 #include "protection/popuprules.h"
 
 #include <QAction>
@@ -181,8 +181,7 @@ QMenu *subMenu(QMenu *parent, const char *name, const QString &caption, QAction 
 
 TImgBtn *templateButton(const TProtectionControls &controls, const char *name)
 {
-    return controls.pnlImageTemplates ? controls.pnlImageTemplates->findChild<TImgBtn *>(QLatin1String(name))
-                                      : nullptr;
+    return controls.pnlImageTemplates ? controls.pnlImageTemplates->findChild<TImgBtn *>(QLatin1String(name)) : nullptr;
 }
 
 void writePrefInt(const char *key, int value)

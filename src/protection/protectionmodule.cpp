@@ -6,16 +6,16 @@
 #include "foundation/guardedstep.h"
 #include "foundation/messagedlg.h"
 #include "foundation/prefsfile.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
-#include "foundation/runstate.h"
-#include "foundation/slottable.h"
-#include "mainwindow/windowhost.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/warnonce.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/registry.h"
 #include "platform/webbrowser.h"
@@ -407,8 +407,7 @@ void TProtectionModule::SwitchPageTrustLevelClick(QAction *item)
         } else {
             return;
         }
-        TTabPanel *tab =
-            TabSlots ? TabSlots->GetTabPanelFromPanelNumFunc(Window.SecModeMenuSlot()) : nullptr;
+        TTabPanel *tab = TabSlots ? TabSlots->GetTabPanelFromPanelNumFunc(Window.SecModeMenuSlot()) : nullptr;
         if (!tab)
             return;
         if (Navigation)

@@ -5,12 +5,12 @@
 
 #include "foundation/controlhost.h"
 #include "foundation/guardedstep.h"
-#include "foundation/tabpanel.h"
-#include "foundation/urlhelpers.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
-#include "mainwindow/windowhost.h"
+#include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
 
@@ -191,8 +191,7 @@ void TProtectionModule::DeNatureWorstParentWindowOnHandlersIfNotTrusted(TEmbedde
 {
     if (!WB)
         return;
-    const TTabPanel *tab =
-        TabSlots ? TabSlots->GetTabPanelFromPanelNumFunc(TabSlots->SlotOfBrowser(WB)) : nullptr;
+    const TTabPanel *tab = TabSlots ? TabSlots->GetTabPanelFromPanelNumFunc(TabSlots->SlotOfBrowser(WB)) : nullptr;
     const bool hasDocument = WB->HasEnginePage() && !WB->LocationURL().isEmpty();
     if (!LoadedPageHandlersToClear(hasDocument, tab != nullptr, tab ? tab->iTrustLevel : 3,
                                    tab ? tab->iZoneTrustLevel : 3))

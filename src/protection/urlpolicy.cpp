@@ -1,9 +1,9 @@
 #include "urlpolicy.h"
 
 #include "downloads/downloadsmodule.h"
-#include "foundation/tabpanel.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
+#include "foundation/tabpanel.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
@@ -224,8 +224,7 @@ HRESULT TProtectionModule::EWBQueryService(int slot, const QUuid &rsid, const QU
         const bool validSlot = TabSlots && slot >= 1 && slot <= 32;
         if (rsid == IID_IInternetSecurityManager || rsid == IID_IInternetSecurityManagerEx ||
             rsid == IID_IInternetSecurityManagerEx2) {
-            if (iid != rsid || !validSlot ||
-                (Navigation && IsWebmailHost(Navigation->Slot[slot].sSlotTopDomain)))
+            if (iid != rsid || !validSlot || (Navigation && IsWebmailHost(Navigation->Slot[slot].sSlotTopDomain)))
                 return WebResult::NoInterface;
             TSecurityManager *manager = TabSlots->Slot[slot].SecurityManager.get();
             if (!manager)
