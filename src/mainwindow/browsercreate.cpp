@@ -312,8 +312,8 @@ void TfrmBrowser::FormCreate()
         sNewsUpdateInProgress = QStringLiteral("Newsfeed update already in progress, please retry later.");
         sCloseThisMenu = QStringLiteral("Close this menu");
         sChangeMarkerA = QStringLiteral("Z1w04[-b7");
-        sLastZoneIconFile = QStringLiteral("JabaWabaLabaFCr");
-        sLastZoneIconResource = QStringLiteral("TingTangWalaWalaBingBang");
+        Protection->sLastZoneIconFile = QStringLiteral("JabaWabaLabaFCr");
+        Protection->sLastZoneIconResource = QStringLiteral("TingTangWalaWalaBingBang");
         sLinkPreviewURLMarker = QStringLiteral("HakaMalakeech");
         Navigation->CGID_MSHTML = QUuid(QStringLiteral("{DE4BA900-59CA-11CF-9592-444553540000}"));
         // The platform's URL security and zone managers have no counterpart here: the zone
@@ -362,13 +362,14 @@ void TfrmBrowser::FormCreate()
             QStringLiteral("(Veda Vuzo is ON - right-click to disable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");
         sVedaVuzoOffHint =
             QStringLiteral("(Veda Vuzo is OFF - right-click to enable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");
-        sAllow1PopupHint = QStringLiteral("Click to allow 1 set of popups (on next click only)     Ctrl+Alt+1");
+        Protection->sAllow1PopupHint =
+            QStringLiteral("Click to allow 1 set of popups (on next click only)     Ctrl+Alt+1");
         sAllow1PopupArmedHint =
             QStringLiteral("1 set of popups will be allowed on next click only  (click to disallow)     Ctrl+Alt+1");
         sVidoZidireActivateHint = QStringLiteral("\r\r Click to activate the VidoZidire Assistant.");
         sVidoZidireShowHideHint = QStringLiteral("Click to show/hide VidoZidire Assistant");
         sVidoZidireHideHint = QStringLiteral("Click here to hide the VidoZidire Assistant");
-        SetControlHint(btnNext1, sAllow1PopupHint);
+        SetControlHint(btnNext1, Protection->sAllow1PopupHint);
         SetControlHint(lblRDAssist, sVidoZidireHideHint);
         SetControlHint(lxSpecialMsg, sVidoZidireHideHint);
         SetControlHint(pnlNxFx, sVidoZidireHideHint);
@@ -467,6 +468,7 @@ void TfrmBrowser::FormCreate()
         // (StatusBarControlsForBottomShowMouseMove, connected by BuildClicklessScroller).
 
         lblVidoZidire = new TStatusEllipsisLabelLeftAlign(pnlNxFx);
+        Protection->Controls.lblVidoZidire = lblVidoZidire;
         lblVidoZidire->setObjectName(QStringLiteral("lblVidoZidire"));
         lblVidoZidire->setTag(99);
         lblVidoZidire->setFont(statusFont);

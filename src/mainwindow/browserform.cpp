@@ -5,6 +5,7 @@
 #include "downloads/downloadsmodule.h"
 #include "slots/tabslotsmodule.h"
 #include "favourites/favouritesmodule.h"
+#include "protection/protectionmodule.h"
 
 #include "buttonpictures.h"
 #include "clicklessrules.h"
@@ -239,6 +240,7 @@ void TfrmBrowser::BuildForm()
     }
     // The address bar, the search box and the history lists work through these controls.
     FillFavouritesControls();
+    FillProtectionControls();
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
 }
@@ -280,6 +282,49 @@ void TfrmBrowser::FillFavouritesControls()
     c.ListViewQuickGroups = ListViewQuickGroups;
     c.pnlHDTVThumb = pnlHDTVThumb;
     c.AnimateImage1 = AnimateImage1;
+void TfrmBrowser::FillProtectionControls()
+{
+    TProtectionControls &c = Protection->Controls;
+    c.btnAdsONOFF = btnAdsONOFF;
+    c.btnAdsON = btnAdsON;
+    c.btnAdsOFF = btnAdsOFF;
+    c.btnPopZapper = btnPopZapper;
+    c.btnNext1 = btnNext1;
+    c.btnPopCatcherONOFF = btnPopCatcherONOFF;
+    c.btnPopCatcherON = btnPopCatcherON;
+    c.btnPopCatcherOFF = btnPopCatcherOFF;
+    c.btnSetSecurityMode = btnSetSecurityMode;
+    c.pnlImageTemplates = pnlImageTemplates;
+    c.lblAdsObjsKilled = lblAdsObjsKilled;
+    c.imageNetSecurityZoneIcon = imageNetSecurityZoneIcon;
+    c.pnlSecMode = pnlSecMode;
+    c.pnlNxFx = pnlNxFx;
+    c.lblVidoZidire = lblVidoZidire;
+    c.lblRDAssist = lblRDAssist;
+    c.lxSpecialMsg = lxSpecialMsg;
+    c.pcPowerTools = pcPowerTools;
+    c.tsQuickSettings = tsQuickSettings;
+    c.pcUserPrefs = pcUserPrefs;
+    c.tsPopups = tsPopups;
+    c.rbInternalAllowAll = rbInternalAllowAll;
+    c.rbInternalDisallowUnlessClick = rbInternalDisallowUnlessClick;
+    c.rbInternalDisallowAll = rbInternalDisallowAll;
+    c.rbExternalAllowAll = rbExternalAllowAll;
+    c.rbExternalKillOnlyIntrusivePops = rbExternalKillOnlyIntrusivePops;
+    c.rbExternalKillAllIntrusiveWindows = rbExternalKillAllIntrusiveWindows;
+    c.rbExternalKillAllLonePopStyle = rbExternalKillAllLonePopStyle;
+    c.rbExternalKillAllIEWindows = rbExternalKillAllIEWindows;
+    c.rbCorvalDecideCapWinOrTabs = rbCorvalDecideCapWinOrTabs;
+    c.rbAllNewWindowsToMiniPops = rbAllNewWindowsToMiniPops;
+    c.comboURLPops = comboURLPops;
+    c.comboDomainPops = comboDomainPops;
+    c.btnAddPopURL = btnAddPopURL;
+    c.btnAddPopDomain = btnAddPopDomain;
+    c.comboAdWhitelist = comboAdWhitelist;
+    c.btnAddAdWhite = btnAddAdWhite;
+    c.btnDeleteAdWhite = btnDeleteAdWhite;
+    c.cbKillAllFlashWithAdBlocker = cbKillAllFlashWithAdBlocker;
+    c.cbEvilInstallIntercept = cbEvilInstallIntercept;
 }
 
 TfrmMySpecialMenu *TfrmBrowser::SpecialMenu() const

@@ -50,10 +50,6 @@ struct TBrowserFrameState
     QString sCloseThisMenu;
     // Start markers of the change detection (one per feature that compares addresses).
     QString sChangeMarkerA;
-    // The two parts of the zone icon path last shown (ZoneRules::SplitZoneIconPath), or the
-    // marker pair of a special state: an unchanged zone does not load its picture again.
-    QString sLastZoneIconFile;
-    QString sLastZoneIconResource;
     QString sLinkPreviewURLMarker;
     // Webmail hosts the security manager leaves alone: a host prefix and two domains.
     QStringList slistWebmailHosts;
@@ -63,7 +59,6 @@ struct TBrowserFrameState
     QString sNewsArrivedHint;
     QString sVedaVuzoOnHint;
     QString sVedaVuzoOffHint;
-    QString sAllow1PopupHint;
     QString sAllow1PopupArmedHint;
     QString sVidoZidireActivateHint;
     QString sVidoZidireShowHideHint;

@@ -90,7 +90,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                                                    .sAboutClicks = sAboutClicks,
                                                                    .sTwoSpaces = sTwoSpaces });
     Navigation = std::make_unique<TNavigationModule>(*this);
-    Protection = std::make_unique<TProtectionModule>(*this);
+    Protection = std::make_unique<TProtectionModule>(*this, Run, Slots, MasterTimer, TabSlots, Navigation, Downloads,
+                                                     sAboutBlank, sAboutClicks);
     Groups = std::make_unique<TGroupsModule>(*this);
     Favourites = std::make_unique<TFavouritesModule>(
         *this, Run, Slots, Prf,

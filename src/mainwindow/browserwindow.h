@@ -127,7 +127,7 @@ public:
     // The gesture check boxes: gestures on or off, and the nine gesture switches.
     void cbxGestureSettingsClick(QObject *sender);
     // A click on the real-domain strip hides it.
-    void pnlNxFxClick(QObject *sender);
+    void pnlNxFxClick(QObject *sender) override;
 
     // --- Show (FormShow and what it runs).
     void FormShow();
@@ -313,7 +313,7 @@ public:
     void pcPowerToolsDrawTab(QPainter &painter, int index, const QRect &rect, bool active);
     void pcPowerToolsDragDrop(const QPoint &pos);
     // Opens the tools area at `page` (making room for it as its page change does).
-    void ShowPowerToolsPage(QWidget *page);
+    void ShowPowerToolsPage(QWidget *page) override;
     void SetMaxWorkSpace(bool on, bool relayoutAfter);
     void btnMaxWorkSpaceClick(QObject *sender);
     void btnReturntoBrowserModeClick(QObject *sender);
@@ -394,6 +394,13 @@ public:
     int LayerTabCount(int layer) const override { return Slots.iLayerTabCount[layer]; }
     // The tabs' (src/slots): the offline mark of the timer jobs.
     bool IsGlobalOffline() override;
+    // The window's measures and menu slot as the protection module reads them (windowhost.h).
+    int ControlPanelMode() const override { return iControlPanelMode; }
+    int TopBorderMetric() const override { return iTopBorderMetric; }
+    int TopBorderCY() const override { return iTopBorderCY; }
+    int FeuxTopHeight() const override { return iFeuxTopHeight; }
+    int PowerToolsPnlHeight() const override { return iPowerToolsPnlHeight; }
+    int SecModeMenuSlot() const override { return iSecModeMenuSlot; }
     void SetNeutralImageButtonsTop() override;
     void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) override;
     bool ApplicationActive() override;
@@ -468,7 +475,7 @@ public:
     void btnDefaultGestColorClick(QObject *sender);
     // The tools area opened to `height` pixels above the status and bottom bars (0 or 1 closes
     // it), under a window-update lock when `lock`; `onlyGrow` never lowers the bottom area.
-    void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow);
+    void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow) override;
 
     // --- The title-bar look (titlebarlookform.cpp): the gradient gradTBar and the title bar's
     // labels, the look's controls on the first preference page, presets and the eyedropper.
@@ -692,6 +699,7 @@ private:
     void BuildPictureTemplates();
     void BuildFrame(); // browserframe.cpp
     void FillFavouritesControls(); // browserform.cpp: the favourites code's record of controls
+    void FillProtectionControls(); // the protection module's record of the controls it uses
     void LayOutBottomBar();
     void ConnectFormHandlers(); // browsersettings.cpp
     void AttachToMasterTimer();

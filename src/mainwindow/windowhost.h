@@ -83,6 +83,23 @@ public:
     virtual bool GoFocusTheCurrentWBIfConditionsPermit() = 0;
     // Places the navigation buttons and what stands right of them (the search box's width).
     virtual void AdjustNavAndRightOfNavButtonPlacements() = 0;
+    // --- What the protection module needs of the window.
+    // Opens the tools area at `page`.
+    virtual void ShowPowerToolsPage(QWidget *page) = 0;
+    // The tools area opened to `height` pixels (see the window's own description).
+    virtual void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow) = 0;
+    // A click on the real-domain strip hides it.
+    virtual void pnlNxFxClick(QObject *sender) = 0;
+    // The control panel's size mode (iControlPanelMode: 3 full, 2 medium, 1 small).
+    virtual int ControlPanelMode() const = 0;
+    // The heights of the window's top border (iTopBorderMetric, iTopBorderCY) and of its title
+    // bar (iFeuxTopHeight), and the tools area's full height (iPowerToolsPnlHeight).
+    virtual int TopBorderMetric() const = 0;
+    virtual int TopBorderCY() const = 0;
+    virtual int FeuxTopHeight() const = 0;
+    virtual int PowerToolsPnlHeight() const = 0;
+    // The slot whose tab trust indicator opened its menu (iSecModeMenuSlot).
+    virtual int SecModeMenuSlot() const = 0;
 
 protected:
     ~TWindowHost() = default;

@@ -10,13 +10,15 @@
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefsfile.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/warnonce.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/atomicfile.h"
 #include "platform/modalseam.h"
@@ -40,9 +42,9 @@ constexpr int kPromptTries = 10;
 
 const QString kWhitelistedNotice = QStringLiteral("Whitelisted. (Refresh to view blocked ads)");
 
-TEmbeddedWB *activeBrowser(TfrmBrowser &browser)
+TEmbeddedWB *activeBrowser(const TSlotTable &table)
 {
-    return qobject_cast<TEmbeddedWB *>(browser.Slots.pGlobalActiveTabsWB.data());
+    return qobject_cast<TEmbeddedWB *>(table.pGlobalActiveTabsWB.data());
 }
 
 // Gives `button` the pictures and hint of `look`.
@@ -65,9 +67,9 @@ QString TProtectionModule::AdWhitelistFileName()
 
 void TProtectionModule::btnAdsONOFFClick(QObject *)
 {
-    if (Browser.Run.bStartingUp || !Browser.MasterTimer)
+    if (Run.bStartingUp || !MasterTimer)
         return;
-    bool &showAds = Browser.MasterTimer->state.bShowAds;
+    bool &showAds = MasterTimer->state.bShowAds;
     if (showAds) {
         const TPrefsFile prefs = frmCVN->Prefs();
         if (!UserHasOptedOutOfWarningForFunc(prefs, kAdBlockerWarnCode)) {
@@ -88,20 +90,20 @@ void TProtectionModule::btnAdsONOFFClick(QObject *)
             if (answer != kResultYes)
                 return;
         }
-        takeLook(Browser.btnAdsONOFF, Browser.btnAdsOFF);
-        if (Browser.btnAdsONOFF)
-            Browser.btnAdsONOFF->setTag(0);
+        takeLook(Controls.btnAdsONOFF, Controls.btnAdsOFF);
+        if (Controls.btnAdsONOFF)
+            Controls.btnAdsONOFF->setTag(0);
         showAds = false;
-        if (Browser.lblAdsObjsKilled)
-            Browser.lblAdsObjsKilled->setVisible(true);
-        GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(activeBrowser(Browser));
+        if (Controls.lblAdsObjsKilled)
+            Controls.lblAdsObjsKilled->setVisible(true);
+        GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(activeBrowser(Slots));
     } else {
-        takeLook(Browser.btnAdsONOFF, Browser.btnAdsON);
-        if (Browser.btnAdsONOFF)
-            Browser.btnAdsONOFF->setTag(0);
+        takeLook(Controls.btnAdsONOFF, Controls.btnAdsON);
+        if (Controls.btnAdsONOFF)
+            Controls.btnAdsONOFF->setTag(0);
         showAds = true;
-        if (Browser.lblAdsObjsKilled)
-            Browser.lblAdsObjsKilled->setVisible(false);
+        if (Controls.lblAdsObjsKilled)
+            Controls.lblAdsObjsKilled->setVisible(false);
     }
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("gfsnfrnt1"), TPrefsFile::KindBool, showAds, 0, {});
 }
@@ -116,8 +118,8 @@ bool TProtectionModule::IsDomainOrURLOnAdblockWhitelistFunc(const QString &url)
 
 void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *wb)
 {
-    TImgBtn *button = Browser.btnAdsONOFF;
-    if (!button || !Browser.MasterTimer || Browser.MasterTimer->state.bShowAds)
+    TImgBtn *button = Controls.btnAdsONOFF;
+    if (!button || !MasterTimer || MasterTimer->state.bShowAds)
         return;
     WaitForAdWhitelist();
     if (!bAdblockWhitelistInUse)
@@ -128,11 +130,11 @@ void TProtectionModule::GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbe
     // The down picture stays: the button keeps the press look of the switched-on blocker.
     if (IsDomainOrURLOnAdblockWhitelistFunc(address)) {
         if (button->Tag() == 0) {
-            takeLook(button, Browser.findChild<TImgBtn *>(QStringLiteral("btnAdsWhitelisted")));
+            takeLook(button, Window.Window().findChild<TImgBtn *>(QStringLiteral("btnAdsWhitelisted")));
             button->setTag(1);
         }
     } else if (button->Tag() == 1) {
-        takeLook(button, Browser.btnAdsOFF);
+        takeLook(button, Controls.btnAdsOFF);
         button->setTag(0);
     }
 }
@@ -143,7 +145,7 @@ void TProtectionModule::LoadAdBlockerWhitelistFile()
     ShowAdWhitelistInControls();
     const QString fileName = AdWhitelistFileName();
     AdWhitelistLoad.Start(
-        &Browser,
+        &Window.Window(),
         [fileName] {
             QStringList entries;
             PopupLists::ReadListFile(fileName, entries);
@@ -163,7 +165,7 @@ void TProtectionModule::WaitForAdWhitelist()
 void TProtectionModule::ShowAdWhitelistInControls()
 {
     bAdblockWhitelistInUse = !slistAdWhitelist.isEmpty();
-    if (QComboBox *combo = Browser.comboAdWhitelist) {
+    if (QComboBox *combo = Controls.comboAdWhitelist) {
         combo->clear();
         combo->addItems(slistAdWhitelist);
         if (combo->count() > 0)
@@ -204,7 +206,7 @@ bool TProtectionModule::AddAGoodStringToTheAdBlockerWhitelistAndReloadIt(const Q
 
 void TProtectionModule::AskForAdWhitelistEntry(bool domain)
 {
-    TEmbeddedWB *wb = activeBrowser(Browser);
+    TEmbeddedWB *wb = activeBrowser(Slots);
     const QString address = wb ? wb->LocationURL() : QString();
     QString initial = address;
     if (domain) {
@@ -216,7 +218,7 @@ void TProtectionModule::AskForAdWhitelistEntry(bool domain)
     bool added = false;
     bOwnDialogShowing = true;
     {
-        TfrmCorvalInput prompt(&Browser);
+        TfrmCorvalInput prompt(&Window.Window());
         prompt.resize(700, prompt.height());
         if (domain) {
             prompt.setWindowTitle(QStringLiteral("  Corvalon - Add Domain or Subdomain to the Ad Blocker Whitelist"));
@@ -248,11 +250,11 @@ void TProtectionModule::AskForAdWhitelistEntry(bool domain)
         }
     }
     bOwnDialogShowing = false;
-    if (Browser.MasterTimer && !Browser.MasterTimer->state.bShowAds)
-        GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(activeBrowser(Browser));
-    if (added && Browser.MasterTimer) {
-        Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
-        Browser.MasterTimer->ShowNotifyPanel(true, 7, 9, kWhitelistedNotice);
+    if (MasterTimer && !MasterTimer->state.bShowAds)
+        GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(activeBrowser(Slots));
+    if (added && MasterTimer) {
+        MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
+        MasterTimer->ShowNotifyPanel(true, 7, 9, kWhitelistedNotice);
     }
 }
 
@@ -260,7 +262,7 @@ void TProtectionModule::btnAddAdWhiteClick()
 {
     bOwnDialogShowing = true;
     {
-        TfrmAdWhitelist form(&Browser);
+        TfrmAdWhitelist form(&Window.Window());
         form.editDomainOrURL->clear();
         ModalRequest request;
         request.kind = QStringLiteral("input");
@@ -273,14 +275,14 @@ void TProtectionModule::btnAddAdWhiteClick()
             AddAGoodStringToTheAdBlockerWhitelistAndReloadIt(typed);
     }
     bOwnDialogShowing = false;
-    if (Browser.MasterTimer && !Browser.MasterTimer->state.bShowAds)
-        GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(activeBrowser(Browser));
+    if (MasterTimer && !MasterTimer->state.bShowAds)
+        GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(activeBrowser(Slots));
 }
 
 void TProtectionModule::btnDeleteAdWhiteClick()
 {
     WaitForAdWhitelist();
-    QComboBox *combo = Browser.comboAdWhitelist;
+    QComboBox *combo = Controls.comboAdWhitelist;
     if (!combo)
         return;
     const int index = combo->currentIndex();
@@ -303,27 +305,27 @@ void TProtectionModule::btnDeleteAdWhiteClick()
     slistAdWhitelist = entries;
     ShowAdWhitelistInControls();
     combo->repaint();
-    if (Browser.MasterTimer && !Browser.MasterTimer->state.bShowAds)
-        GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(activeBrowser(Browser));
+    if (MasterTimer && !MasterTimer->state.bShowAds)
+        GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(activeBrowser(Slots));
 }
 
 // --- The one-time page commands.
 
 void TProtectionModule::RemoveActivePageAdsOneTime(bool flashOnly)
 {
-    TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
-    if (!tab || !Browser.MasterTimer)
+    TTabPanel *tab = Slots.pGlobalActiveTP;
+    if (!tab || !MasterTimer)
         return;
     if (!flashOnly)
         tab->bAdPassOff = false;
-    QPointer<TEmbeddedWB> wb(activeBrowser(Browser));
+    QPointer<TEmbeddedWB> wb(activeBrowser(Slots));
     const QString address = wb ? wb->LocationURL() : QString();
     QList<int> modes;
     // Jungle-safe pages have no plug-ins or scripted ads running: only the last pass applies.
     if (tab->iTrustLevel != 1)
         modes << 1 << 6 << 2 << 3;
     modes << 4;
-    bool &busy = Browser.MasterTimer->state.bAdFlashFrameLoopBusy;
+    bool &busy = MasterTimer->state.bAdFlashFrameLoopBusy;
     const int slot = tab->iSlot;
     for (int mode : modes) {
         if (!wb)
@@ -346,16 +348,15 @@ void TProtectionModule::Removealltheflashobjectsonthispagethisonce1Click(QObject
 
 void TProtectionModule::miShowAdsThisPageOneTimeClick(QObject *)
 {
-    TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
+    TTabPanel *tab = Slots.pGlobalActiveTP;
     if (!tab)
         return;
     tab->bAdPassOff = true;
-    if (Browser.Navigation)
-        Browser.Navigation->btnRefreshClick();
-    if (Browser.MasterTimer) {
-        Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
-        Browser.MasterTimer->ShowNotifyPanel(true, 7, 9,
-                                             QStringLiteral("Restoring ads. Ads allowed until next navigation."));
+    if (Navigation)
+        Navigation->btnRefreshClick();
+    if (MasterTimer) {
+        MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
+        MasterTimer->ShowNotifyPanel(true, 7, 9, QStringLiteral("Restoring ads. Ads allowed until next navigation."));
     }
 }
 
@@ -363,12 +364,12 @@ void TProtectionModule::miShowAdsThisPageOneTimeClick(QObject *)
 
 void TProtectionModule::WireAdBlockerControls()
 {
-    popupAdKiller = new QMenu(&Browser);
+    popupAdKiller = new QMenu(&Window.Window());
     popupAdKiller->setObjectName(QStringLiteral("popupAdKiller"));
     const auto entry = [this](const char *name, const QString &caption) {
         QAction *a = popupAdKiller->addAction(caption);
         a->setObjectName(QLatin1String(name));
-        QObject::connect(a, &QAction::triggered, &Browser, [this, a] { Browser.btnGenericButtonClick(a); });
+        QObject::connect(a, &QAction::triggered, &Window.Window(), [this, a] { Window.btnGenericButtonClick(a); });
         return a;
     };
     miShowAdsThisPageOneTime =
@@ -385,21 +386,21 @@ void TProtectionModule::WireAdBlockerControls()
     popupAdKiller->addSeparator();
     ManageAdBlockerWhitelist1 = popupAdKiller->addAction(QStringLiteral("Ad Blocker whitelist, settings..."));
     ManageAdBlockerWhitelist1->setObjectName(QStringLiteral("ManageAdBlockerWhitelist1"));
-    QObject::connect(ManageAdBlockerWhitelist1, &QAction::triggered, &Browser,
+    QObject::connect(ManageAdBlockerWhitelist1, &QAction::triggered, &Window.Window(),
                      [this] { EditQuickSettingsClick(ManageAdBlockerWhitelist1); });
     popupAdKiller->addSeparator();
     popupAdKiller->addAction(QStringLiteral("Close this menu"))->setObjectName(QStringLiteral("CloseAdKillerMenu1"));
 
-    if (TImgBtn *button = Browser.btnAdsONOFF) {
+    if (TImgBtn *button = Controls.btnAdsONOFF) {
         button->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(button, &QWidget::customContextMenuRequested, &Browser, [this, button](const QPoint &at) {
-            PopupMenuThroughSeam(popupAdKiller, button->mapToGlobal(at));
-        });
+        QObject::connect(
+            button, &QWidget::customContextMenuRequested, &Window.Window(),
+            [this, button](const QPoint &at) { PopupMenuThroughSeam(popupAdKiller, button->mapToGlobal(at)); });
     }
-    for (TImgBtn *button : { Browser.btnAddAdWhite, Browser.btnDeleteAdWhite }) {
+    for (TImgBtn *button : { Controls.btnAddAdWhite, Controls.btnDeleteAdWhite }) {
         if (button)
-            QObject::connect(button, &TImgBtn::clicked, &Browser,
-                             [this, button] { Browser.btnGenericButtonClick(button); });
+            QObject::connect(button, &TImgBtn::clicked, &Window.Window(),
+                             [this, button] { Window.btnGenericButtonClick(button); });
     }
 }
 
@@ -411,9 +412,9 @@ bool TProtectionModule::AdBlockerButtonClick(QObject *sender)
         AskForAdWhitelistEntry(sender == Allowadswithinthisdomain1);
     else if (sender == miShowAdsThisPageOneTime)
         miShowAdsThisPageOneTimeClick(sender);
-    else if (sender == Browser.btnAddAdWhite)
+    else if (sender == Controls.btnAddAdWhite)
         btnAddAdWhiteClick();
-    else if (sender == Browser.btnDeleteAdWhite)
+    else if (sender == Controls.btnDeleteAdWhite)
         btnDeleteAdWhiteClick();
     else if (sender == miRemoveAdsOnThisPageOneTime)
         RemoveActivePageAdsOneTime(false);

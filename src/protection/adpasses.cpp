@@ -8,10 +8,12 @@
 // are gone.
 #include "protectionmodule.h"
 
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/blankpage.h"
 #include "platform/system.h"
@@ -131,12 +133,12 @@ void TProtectionModule::CountRemovedAds(int slot, int count)
 {
     if (slot <= 0 || count <= 0)
         return;
-    TTabPanel *tab = Browser.GetTabPanelFromPanelNumFunc(slot);
+    TTabPanel *tab = Window.GetTabPanelFromPanelNumFunc(slot);
     if (!tab)
         return;
     tab->iAdsBlockedCount += count;
-    if (tab == Browser.Slots.pGlobalActiveTP.data() && Browser.lblAdsObjsKilled)
-        Browser.lblAdsObjsKilled->setText(QString::number(TMasterTimer::BlockedAdsShownCount(tab->iAdsBlockedCount)));
+    if (tab == Slots.pGlobalActiveTP.data() && Controls.lblAdsObjsKilled)
+        Controls.lblAdsObjsKilled->setText(QString::number(TMasterTimer::BlockedAdsShownCount(tab->iAdsBlockedCount)));
 }
 
 void TProtectionModule::LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmbeddedWB *wb, bool forced,
@@ -149,19 +151,19 @@ void TProtectionModule::LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmb
     if (!wb)
         return;
     AdService::TPassSwitches sw;
-    sw.showAds = Browser.MasterTimer ? Browser.MasterTimer->state.bShowAds : true;
+    sw.showAds = MasterTimer ? MasterTimer->state.bShowAds : true;
     sw.forceAdService = forced;
     sw.flashOnly = flashOnly;
-    sw.keepFlash = !(Browser.cbKillAllFlashWithAdBlocker && Browser.cbKillAllFlashWithAdBlocker->isChecked());
+    sw.keepFlash = !(Controls.cbKillAllFlashWithAdBlocker && Controls.cbKillAllFlashWithAdBlocker->isChecked());
     const QString tag = AdService::TagOfMode(mode);
     if (tag.isEmpty() || (!AdService::RunsAdSourcePass(sw) && !AdService::RunsFlashPass(sw, mode)))
         return;
-    QPointer<TfrmBrowser> window(&Browser);
+    QPointer<QObject> alive(&m_lifetime);
+    TProtectionModule *self = this;
     QPointer<TEmbeddedWB> guard(wb);
-    wb->RequestAdFacts(tag, [window, guard, sw, mode, slot, address, tag](const TAdFactsSnapshot &snap) {
-        if (!window || !guard || !snap.ok || !window->Protection)
+    wb->RequestAdFacts(tag, [alive, self, guard, sw, mode, slot, address, tag](const TAdFactsSnapshot &snap) {
+        if (!alive || !guard || !snap.ok)
             return;
-        TProtectionModule *self = window->Protection.get();
         AdService::TPageContext page;
         page.pageBaseDomain = AdService::PageBaseDomain(address);
         page.isHarmful = [self](const QString &domain) { return self->IsDomainInTheDatabaseOfEvil(domain); };
@@ -188,9 +190,9 @@ void TProtectionModule::LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmb
         if (!doomed.isEmpty())
             guard->RemoveElements(doomed);
         if (!counted.isEmpty())
-            guard->RemoveElements(counted, [window, slot](int removed) {
-                if (window && window->Protection && removed > 0)
-                    window->Protection->CountRemovedAds(slot, removed);
+            guard->RemoveElements(counted, [alive, self, slot](int removed) {
+                if (alive && removed > 0)
+                    self->CountRemovedAds(slot, removed);
             });
     });
 }
@@ -211,13 +213,13 @@ QList<int> fullServiceModes(int trustLevel)
 
 void TProtectionModule::DoAdPassOnSlot(int slot)
 {
-    TMasterTimer *timer = Browser.MasterTimer.get();
+    TMasterTimer *timer = MasterTimer.get();
     if (!timer)
         return;
     const bool afterRefresh = bAdPassAfterRefresh;
     bAdPassAfterRefresh = false;
-    TTabPanel *tab = Browser.GetTabPanelFromPanelNumFunc(slot);
-    TEmbeddedWB *wb = Browser.TabSlots ? Browser.TabSlots->GetWBFromPanelNumFunc(slot) : nullptr;
+    TTabPanel *tab = Window.GetTabPanelFromPanelNumFunc(slot);
+    TEmbeddedWB *wb = TabSlots ? TabSlots->GetWBFromPanelNumFunc(slot) : nullptr;
     if (timer->state.bShowAds || !tab || !wb || tab->bSecure || tab->bAdPassOff)
         return;
     const QString location = wb->LocationURL();
@@ -245,8 +247,8 @@ void TProtectionModule::DoAdPassOnSlot(int slot)
 
 void TProtectionModule::RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const QString &address)
 {
-    TMasterTimer *timer = Browser.MasterTimer.get();
-    TTabPanel *tab = Browser.GetTabPanelFromPanelNumFunc(slot);
+    TMasterTimer *timer = MasterTimer.get();
+    TTabPanel *tab = Window.GetTabPanelFromPanelNumFunc(slot);
     if (!timer || !wb || !tab || timer->state.bShowAds || tab->bSecure || tab->bAdPassOff)
         return;
     if (address.trimmed().isEmpty() || address == kAboutBlank)
@@ -257,9 +259,9 @@ void TProtectionModule::RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const
     if (!wb->HasEnginePage())
         return;
     // The reloaded page is a new page: its count starts again.
-    if (Browser.Navigation) {
-        Browser.Navigation->sLastCompleteURL.clear();
-        Browser.Navigation->iSameURLCompleteCount = 0;
+    if (Navigation) {
+        Navigation->sLastCompleteURL.clear();
+        Navigation->iSameURLCompleteCount = 0;
     }
     tab->sAdPassedURL = tab->sURL;
     tab->iAdsBlockedCount = 0;
@@ -271,7 +273,7 @@ void TProtectionModule::RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const
         busy = false;
     }
     // The active page is serviced again once the reload is further on.
-    const int active = Browser.TabSlots ? Browser.TabSlots->iActivePanelNum : 0;
+    const int active = TabSlots ? TabSlots->iActivePanelNum : 0;
     if (slot == active && timer->Ticks(&TCountdowns::iAdPassTicksLeft) == kCountdownIdle) {
         const int state = wb->ReadyState();
         timer->ArmAdPass(slot, state == READYSTATE_COMPLETE ? 35 : state == READYSTATE_INTERACTIVE ? 150 : 250);
@@ -285,19 +287,19 @@ void TProtectionModule::InstallAdRequestBlocker(TEmbeddedWB *wb, int slot)
     if (!wb)
         return;
     auto holder = std::make_shared<TGateHolder>();
-    QPointer<TfrmBrowser> window(&Browser);
+    QPointer<QObject> alive(&m_lifetime);
+    TProtectionModule *self = this;
     // Once per navigation, on the main thread: what the page's requests are judged by.
-    wb->OnRequestBlockerPrepare = [window, holder, slot](TEmbeddedWB *, const QUrl &url) {
-        if (!window || !window->Protection || !window->MasterTimer) {
+    wb->OnRequestBlockerPrepare = [alive, self, holder, slot](TEmbeddedWB *, const QUrl &url) {
+        if (!alive || !self->MasterTimer) {
             holder->set(nullptr);
             return;
         }
-        TProtectionModule *self = window->Protection.get();
         self->RefusedAdAddresses.remove(slot);
         AdService::TRequestGateFacts facts;
-        facts.showAds = window->MasterTimer->state.bShowAds;
+        facts.showAds = self->MasterTimer->state.bShowAds;
         facts.pageUrl = url.toString();
-        TTabPanel *tab = window->GetTabPanelFromPanelNumFunc(slot);
+        TTabPanel *tab = self->Window.GetTabPanelFromPanelNumFunc(slot);
         facts.adsShownOneTime = !tab || tab->bAdPassOff;
         if (!facts.showAds && !facts.adsShownOneTime)
             facts.whitelisted = self->IsDomainOrURLOnAdblockWhitelistFunc(facts.pageUrl);
@@ -308,7 +310,7 @@ void TProtectionModule::InstallAdRequestBlocker(TEmbeddedWB *wb, int slot)
     };
     // Per request, possibly off the main thread: only the gate is read; a refusal is counted on
     // the main thread.
-    wb->RequestBlocker = [holder, window, slot](const TEmbeddedWB::TWebRequest &r) {
+    wb->RequestBlocker = [holder, alive, self, slot](const TEmbeddedWB::TWebRequest &r) {
         const std::shared_ptr<const AdService::TRequestGate> gate = holder->current();
         if (!gate)
             return false;
@@ -317,13 +319,13 @@ void TProtectionModule::InstallAdRequestBlocker(TEmbeddedWB *wb, int slot)
             return false;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [window, slot, address = r.url.toString()] {
-                if (window && window->Protection) {
-                    QSet<QString> &refused = window->Protection->RefusedAdAddresses[slot];
+            [alive, self, slot, address = r.url.toString()] {
+                if (alive) {
+                    QSet<QString> &refused = self->RefusedAdAddresses[slot];
                     if (refused.contains(address))
                         return;
                     refused.insert(address);
-                    window->Protection->CountRemovedAds(slot, 1);
+                    self->CountRemovedAds(slot, 1);
                 }
             },
             Qt::QueuedConnection);

@@ -4,13 +4,14 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/guardedstep.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
-#include "mainwindow/countdown.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "protection/adheuristics.h"
 #include "protection/harmfuldomains.h"
@@ -64,23 +65,23 @@ bool TProtectionModule::TheActiveElementIsABannedTagForPopups(TEmbeddedWB *WB) c
         docs << doc;
     }
     bool enterWithClickPending = false;
-    if (const TMasterTimer *timer = Browser.MasterTimer.get())
+    if (const TMasterTimer *timer = MasterTimer.get())
         enterWithClickPending = timer->state.bUserPressedEnter && timer->Ticks(&TCountdowns::iUserClickTicksLeft) > 0;
     return PopupRules::FocusedElementIsBannedForPopups(docs, enterWithClickPending);
 }
 
 void TProtectionModule::IncrementAndShowPopupNotification(int iKind)
 {
-    TMasterTimer *timer = Browser.MasterTimer.get();
+    TMasterTimer *timer = MasterTimer.get();
     if (timer) {
         timer->CancelDblClickMenu();
     }
     ++iPopupsBlockedCount;
     // The button's hint names the count: it follows at once, not only when the pointer next
     // crosses the control bar. It is the control's own hint, the one the window's hint shows.
-    if (Browser.btnPopZapper)
-        GuardedStep([&] { SetControlHint(Browser.btnPopZapper, ConstructThePopupZapperHintFunc()); });
-    if (!timer || !Browser.isVisible() || Browser.isMinimized())
+    if (Controls.btnPopZapper)
+        GuardedStep([&] { SetControlHint(Controls.btnPopZapper, ConstructThePopupZapperHintFunc()); });
+    if (!timer || !Window.Window().isVisible() || Window.Window().isMinimized())
         return;
     QString text;
     if (iKind == 3)
@@ -99,9 +100,9 @@ int TProtectionModule::WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sende
     TTabPanel *tp = nullptr;
     if (Sender) {
         if (Sender->Tag >= 1 && Sender->Tag <= TabModel::kSlotCount)
-            tp = Browser.GetTabPanelFromPanelNumFunc(Sender->Tag);
+            tp = Window.GetTabPanelFromPanelNumFunc(Sender->Tag);
     } else {
-        tp = Browser.Slots.pGlobalActiveTP;
+        tp = Slots.pGlobalActiveTP;
     }
     if (!tp)
         return PopupLists::kNoRule;

@@ -7,12 +7,14 @@
 #include "foundation/helpercontrol.h"
 #include "foundation/listentrydialog.h"
 #include "foundation/messagedlg.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowsearch.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/windowhost.h"
 #include "platform/atomicfile.h"
 #include "platform/modalseam.h"
 #include "protection/popupsettings.h"
@@ -27,9 +29,9 @@
 namespace {
 
 // The address of the active tab, trimmed; empty when there is none.
-QString activeTabUrl(const TfrmBrowser &b)
+QString activeTabUrl(const TSlotTable &table)
 {
-    const TTabPanel *tab = b.Slots.pGlobalActiveTP;
+    const TTabPanel *tab = table.pGlobalActiveTP;
     return tab ? tab->sURL.trimmed() : QString();
 }
 
@@ -46,13 +48,13 @@ void setCombo(QComboBox *combo, const QStringList &lines)
 
 void TProtectionModule::FillPopupListCombos()
 {
-    setCombo(Browser.comboURLPops, slistPermPopupURLs);
-    setCombo(Browser.comboDomainPops, slistPermPopupDomains);
+    setCombo(Controls.comboURLPops, slistPermPopupURLs);
+    setCombo(Controls.comboDomainPops, slistPermPopupDomains);
 }
 
 void TProtectionModule::PermanentPagePopupSettingsClick(QObject *)
 {
-    const QString url = activeTabUrl(Browser);
+    const QString url = activeTabUrl(Slots);
     const bool valid = !url.isEmpty() && !IsBlankAddress(url) && !IsInDDEModeFunc(url);
     for (QAction *a : { ThisURLPermAllow, ThisURLPermBlock, ThisDomainPermAllow, ThisDomainPermBlock })
         a->setVisible(valid);
@@ -78,7 +80,7 @@ void TProtectionModule::PermanentPagePopupSettingsClick(QObject *)
 
 void TProtectionModule::ThisURLPermAllowORBlockClick(QObject *Sender)
 {
-    const QString url = activeTabUrl(Browser);
+    const QString url = activeTabUrl(Slots);
     if (url.isEmpty() || IsBlankAddress(url)) {
         SimpleCorvalInfoMessage(PopupSettings::kNoValidUrlNotice, TfrmMessageDlg::Variant::MainWindow);
         return;
@@ -88,7 +90,7 @@ void TProtectionModule::ThisURLPermAllowORBlockClick(QObject *Sender)
 
 void TProtectionModule::ThisDomainPermAllowORBlockClick(QObject *Sender)
 {
-    const QString url = activeTabUrl(Browser);
+    const QString url = activeTabUrl(Slots);
     const QString domain = url.isEmpty() ? QString() : ReturnDomainFromURL(url).trimmed();
     if (url.isEmpty() || IsBlankAddress(url) || domain.isEmpty()) {
         SimpleCorvalInfoMessage(PopupSettings::kNoValidUrlNotice, TfrmMessageDlg::Variant::MainWindow);
@@ -164,12 +166,12 @@ bool TProtectionModule::ChangePopupList(bool urlList, const std::function<void(Q
 
 void TProtectionModule::btnAddPopURLorDomainClick(QObject *Sender)
 {
-    const bool urlList = Sender == Browser.btnAddPopURL;
-    if (!urlList && Sender != Browser.btnAddPopDomain)
+    const bool urlList = Sender == Controls.btnAddPopURL;
+    if (!urlList && Sender != Controls.btnAddPopDomain)
         return;
     bOwnDialogShowing = true;
     GuardedStep([&] {
-        TfrmAddAllowBlock form(&Browser);
+        TfrmAddAllowBlock form(&Window.Window());
         if (urlList) {
             form.setWindowTitle(QStringLiteral("  Corvalon - Add URL to Popups Allowed/Blocked List"));
             form.lblDomainOrURL->setText(QStringLiteral("URL"));
@@ -218,7 +220,7 @@ bool confirmDeletion(const QString &line, bool urlList)
 
 void TProtectionModule::btnDeletePopURLClick(QObject *)
 {
-    QComboBox *combo = Browser.comboURLPops;
+    QComboBox *combo = Controls.comboURLPops;
     if (!combo || combo->currentText().trimmed().isEmpty())
         return;
     const QString line = combo->currentText();
@@ -229,7 +231,7 @@ void TProtectionModule::btnDeletePopURLClick(QObject *)
 
 void TProtectionModule::btnDeletePopDomainClick(QObject *)
 {
-    QComboBox *combo = Browser.comboDomainPops;
+    QComboBox *combo = Controls.comboDomainPops;
     if (!combo || combo->currentText().trimmed().isEmpty())
         return;
     const QString line = combo->currentText();

@@ -10,15 +10,17 @@
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefsfile.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowsearch.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/warnonce.h"
+#include "mainwindow/windowhost.h"
 #include "protection/popuprules.h"
 
 #include <QAction>
@@ -177,9 +179,9 @@ QMenu *subMenu(QMenu *parent, const char *name, const QString &caption, QAction 
     return menu;
 }
 
-TImgBtn *templateButton(TfrmBrowser &b, const char *name)
+TImgBtn *templateButton(const TProtectionControls &controls, const char *name)
 {
-    return b.pnlImageTemplates ? b.pnlImageTemplates->findChild<TImgBtn *>(QLatin1String(name)) : nullptr;
+    return controls.pnlImageTemplates ? controls.pnlImageTemplates->findChild<TImgBtn *>(QLatin1String(name)) : nullptr;
 }
 
 void writePrefInt(const char *key, int value)
@@ -202,7 +204,7 @@ const QString kNotArmedHint = QStringLiteral("Click to allow 1 set of popups (on
 
 void TProtectionModule::BuildPopupKillerMenu()
 {
-    popupPopupKiller = new QMenu(&Browser);
+    popupPopupKiller = new QMenu(&Window.Window());
     popupPopupKiller->setObjectName(QStringLiteral("popupPopupKiller"));
     QMenu *m = popupPopupKiller;
     popitemPopZaprOnOff = menuItem(m, "popitemPopZaprOnOff", PopupSettings::kAllowAllCaption);
@@ -290,11 +292,11 @@ bool TProtectionModule::IsThePopZaprAtMinimumRecommendedLevelFunc()
 
 void TProtectionModule::SetPopZaprButtonBmpsAndHint(bool on)
 {
-    TImgBtn *button = Browser.btnPopZapper;
+    TImgBtn *button = Controls.btnPopZapper;
     if (!button)
         return;
     // A failed picture copy still leaves the hint set.
-    GuardedStep([&] { button->TakePicturesFrom(templateButton(Browser, on ? "btnPopZaprOn" : "btnPopZaprOff")); });
+    GuardedStep([&] { button->TakePicturesFrom(templateButton(Controls, on ? "btnPopZaprOn" : "btnPopZaprOff")); });
     GuardedStep([&] { SetControlHint(button, ConstructThePopupZapperHintFunc()); });
 }
 
@@ -314,14 +316,14 @@ int TProtectionModule::PopupLevelOfControl(const QObject *control) const
     if (external >= 0)
         return 11 + external;
     const QRadioButton *const radios[] = {
-        Browser.rbInternalAllowAll,
-        Browser.rbInternalDisallowUnlessClick,
-        Browser.rbInternalDisallowAll,
-        Browser.rbExternalAllowAll,
-        Browser.rbExternalKillOnlyIntrusivePops,
-        Browser.rbExternalKillAllIntrusiveWindows,
-        Browser.rbExternalKillAllLonePopStyle,
-        Browser.rbExternalKillAllIEWindows,
+        Controls.rbInternalAllowAll,
+        Controls.rbInternalDisallowUnlessClick,
+        Controls.rbInternalDisallowAll,
+        Controls.rbExternalAllowAll,
+        Controls.rbExternalKillOnlyIntrusivePops,
+        Controls.rbExternalKillAllIntrusiveWindows,
+        Controls.rbExternalKillAllLonePopStyle,
+        Controls.rbExternalKillAllIEWindows,
     };
     const int levels[] = { 1, 2, 3, 11, 12, 13, 14, 15 };
     for (int i = 0; i < 8; ++i)
@@ -342,14 +344,14 @@ void TProtectionModule::SetPopupLevelMenuBulletsClick(QObject *)
 void TProtectionModule::SetUserPrefPopupPageControls()
 {
     const std::pair<QRadioButton *, int> radios[] = {
-        { Browser.rbInternalAllowAll, 1 },
-        { Browser.rbInternalDisallowUnlessClick, 2 },
-        { Browser.rbInternalDisallowAll, 3 },
-        { Browser.rbExternalAllowAll, 11 },
-        { Browser.rbExternalKillOnlyIntrusivePops, 12 },
-        { Browser.rbExternalKillAllIntrusiveWindows, 13 },
-        { Browser.rbExternalKillAllLonePopStyle, 14 },
-        { Browser.rbExternalKillAllIEWindows, 15 },
+        { Controls.rbInternalAllowAll, 1 },
+        { Controls.rbInternalDisallowUnlessClick, 2 },
+        { Controls.rbInternalDisallowAll, 3 },
+        { Controls.rbExternalAllowAll, 11 },
+        { Controls.rbExternalKillOnlyIntrusivePops, 12 },
+        { Controls.rbExternalKillAllIntrusiveWindows, 13 },
+        { Controls.rbExternalKillAllLonePopStyle, 14 },
+        { Controls.rbExternalKillAllIEWindows, 15 },
     };
     // The radio buttons run their handler on a click only, so setting them here changes nothing.
     for (const auto &[radio, level] : radios)
@@ -384,9 +386,9 @@ void TProtectionModule::rbSecurityLevelClick(QObject *Sender)
 
 void TProtectionModule::popitemPopZaprOnOffClick(QObject *)
 {
-    if (Browser.Run.bStartingUp || !popitemPopZaprOnOff)
+    if (Run.bStartingUp || !popitemPopZaprOnOff)
         return;
-    TMasterTimer *timer = Browser.MasterTimer.get();
+    TMasterTimer *timer = MasterTimer.get();
     QString text;
     if (popitemPopZaprOnOff->text() == PopupSettings::kAllowAllCaption) {
         if (timer)
@@ -419,40 +421,40 @@ void TProtectionModule::popitemPopZaprOnOffClick(QObject *)
 
 void TProtectionModule::btnPopZapperClick(QObject *)
 {
-    if (Browser.Run.bStartingUp || !popupPopupKiller)
+    if (Run.bStartingUp || !popupPopupKiller)
         return;
-    Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     popitemPopZaprOnOff->setText(IsThePopZaprAtMinimumRecommendedLevelFunc() ? PopupSettings::kAllowAllCaption
                                                                              : PopupSettings::kBlockAllCaption);
-    const TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
+    const TTabPanel *tab = Slots.pGlobalActiveTP;
     const QString url = tab ? tab->sURL.trimmed() : QString();
     PermanentPagePopupSettings->setVisible(!url.isEmpty() && !IsBlankAddress(url));
     GuardedStep([&] {
-        TImgBtn *button = Browser.btnPopZapper;
+        TImgBtn *button = Controls.btnPopZapper;
         PopupSettings::TMenuPlace place;
-        place.windowLeft = Browser.x();
-        place.windowTop = Browser.y();
+        place.windowLeft = Window.Window().x();
+        place.windowTop = Window.Window().y();
         if (button) {
-            const QPoint inWindow = button->mapTo(&Browser, QPoint(0, 0));
+            const QPoint inWindow = button->mapTo(&Window.Window(), QPoint(0, 0));
             place.buttonLeft = inWindow.x();
             place.buttonTop = inWindow.y();
             place.buttonHeight = button->height();
         }
-        const QScreen *screen = Browser.screen();
+        const QScreen *screen = Window.Window().screen();
         place.screenWidth = screen ? screen->geometry().width() : 0;
         const int captionWidth =
             QFontMetrics(QApplication::font("QMenu"))
                 .horizontalAdvance(PermanentPagePopupSettings->text() + QStringLiteral("   Ctrl+Alt+P"));
         place.menuWidth = PopupSettings::MenuWidth(captionWidth);
-        place.topBorderHeight = Browser.iTopBorderMetric;
-        place.titleBarHeight = Browser.iFeuxTopHeight;
+        place.topBorderHeight = Window.TopBorderMetric();
+        place.titleBarHeight = Window.FeuxTopHeight();
         const QPoint at = PopupSettings::MenuPosition(place);
-        Browser.WriteSupplementalModelessFlag(false);
+        Window.WriteSupplementalModelessFlag(false);
         struct Bracket
         {
-            TfrmBrowser &b;
+            TWindowHost &b;
             ~Bracket() { b.WriteSupplementalModelessFlag(true); }
-        } bracket { Browser };
+        } bracket { Window };
         PopupMenuThroughSeam(popupPopupKiller, at);
     });
 }
@@ -464,11 +466,11 @@ void TProtectionModule::btnNext1Click(QObject *Sender)
 
 void TProtectionModule::Allow1PopupNextClickClick(QObject *)
 {
-    TMasterTimer *timer = Browser.MasterTimer.get();
-    if (Browser.Run.bStartingUp || !timer)
+    TMasterTimer *timer = MasterTimer.get();
+    if (Run.bStartingUp || !timer)
         return;
-    GuardedStep([&] { Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); });
-    TImgBtn *button = Browser.btnNext1;
+    GuardedStep([&] { Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); });
+    TImgBtn *button = Controls.btnNext1;
     const bool armed = button ? button->Tag() == 1 : timer->state.bAllow1PopupNextClick;
     const qint64 now = timer->input.monotonicMs();
     QString text;
@@ -479,7 +481,7 @@ void TProtectionModule::Allow1PopupNextClickClick(QObject *)
         timer->state.dwAllow1PopupTick = now - 5001;
         GuardedStep([&] {
             if (button) {
-                button->TakePicturesFrom(templateButton(Browser, "btnAllow1"));
+                button->TakePicturesFrom(templateButton(Controls, "btnAllow1"));
                 SetControlHint(button, kNotArmedHint);
             }
         });
@@ -491,7 +493,7 @@ void TProtectionModule::Allow1PopupNextClickClick(QObject *)
         timer->state.dwAllow1PopupTick = now + 180000;
         GuardedStep([&] {
             if (button) {
-                button->TakePicturesFrom(templateButton(Browser, "btnAllow1Waiting"));
+                button->TakePicturesFrom(templateButton(Controls, "btnAllow1Waiting"));
                 SetControlHint(button, kArmedHint);
             }
         });
@@ -534,41 +536,41 @@ bool TProtectionModule::ShowPopCatcherWarningIfNotOptedOut()
 
 void TProtectionModule::rbCorvalDecideCapWinOrTabsClick(QObject *Sender)
 {
-    if (Sender && Sender == Browser.rbCorvalDecideCapWinOrTabs) {
+    if (Sender && Sender == Controls.rbCorvalDecideCapWinOrTabs) {
         bAllNewWindowsToMiniPops = false;
-        if (!Browser.Run.bStartingUp)
+        if (!Run.bStartingUp)
             writePrefBool("AlNwWn2MiniPps", false);
-    } else if (Sender && Sender == Browser.rbAllNewWindowsToMiniPops) {
+    } else if (Sender && Sender == Controls.rbAllNewWindowsToMiniPops) {
         bAllNewWindowsToMiniPops = true;
-        if (Browser.Run.bStartingUp)
+        if (Run.bStartingUp)
             return;
         writePrefBool("AlNwWn2MiniPps", true);
         // Every new window goes to a mini browser window: the Pop Catcher, which sends them to
         // tabs, goes off.
-        if (bPopCatcherOn && Browser.btnPopCatcherONOFF)
-            btnPopCatcherONOFFClick(Browser.btnPopCatcherONOFF);
+        if (bPopCatcherOn && Controls.btnPopCatcherONOFF)
+            btnPopCatcherONOFFClick(Controls.btnPopCatcherONOFF);
     }
 }
 
 void TProtectionModule::EditQuickSettingsClick(QObject *Sender)
 {
     GuardedStep([&] {
-        TPageControl *tools = Browser.pcPowerTools;
-        if (!tools || !Browser.tsQuickSettings)
+        TPageControl *tools = Controls.pcPowerTools;
+        if (!tools || !Controls.tsQuickSettings)
             return;
-        if (!tools->isVisible() || tools->height() < Browser.iPowerToolsPnlHeight) {
-            Browser.ShowPowerToolsPage(Browser.tsQuickSettings);
-            Browser.ResizeObjsForPowerToolsPnlSizeChangeTo(460, false, nullptr, false);
-        } else if (tools->ActivePage() != Browser.tsQuickSettings) {
-            Browser.ShowPowerToolsPage(Browser.tsQuickSettings);
+        if (!tools->isVisible() || tools->height() < Window.PowerToolsPnlHeight()) {
+            Window.ShowPowerToolsPage(Controls.tsQuickSettings);
+            Window.ResizeObjsForPowerToolsPnlSizeChangeTo(460, false, nullptr, false);
+        } else if (tools->ActivePage() != Controls.tsQuickSettings) {
+            Window.ShowPowerToolsPage(Controls.tsQuickSettings);
         }
     });
     if (Sender &&
         (Sender == OtherPopupSettings || Sender == EditPopupSettingsAndLists ||
          Sender->objectName() == QLatin1String("ManageAdBlockerWhitelist1")))
         GuardedStep([&] {
-            if (Browser.pcUserPrefs && Browser.tsPopups)
-                Browser.pcUserPrefs->setActivePage(Browser.tsPopups);
+            if (Controls.pcUserPrefs && Controls.tsPopups)
+                Controls.pcUserPrefs->setActivePage(Controls.tsPopups);
         });
     SetUserPrefPopupPageControls();
 }

@@ -6,14 +6,16 @@
 #include "foundation/guardedstep.h"
 #include "foundation/messagedlg.h"
 #include "foundation/prefsfile.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/warnonce.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/registry.h"
 #include "platform/webbrowser.h"
@@ -50,8 +52,19 @@ QString modeSuffix(int mode)
 
 } // namespace
 
-TProtectionModule::TProtectionModule(TfrmBrowser &browser)
-    : Browser(browser)
+TProtectionModule::TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable,
+                                     TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
+                                     TPeer<TNavigationModule> navigation, TPeer<TDownloadsModule> downloads,
+                                     const QString &aboutBlank, const QString &aboutClicks)
+    : Window(window)
+    , Run(run)
+    , Slots(slotTable)
+    , MasterTimer(masterTimer)
+    , TabSlots(tabSlots)
+    , Navigation(navigation)
+    , Downloads(downloads)
+    , sAboutBlank(aboutBlank)
+    , sAboutClicks(aboutClicks)
 {
     m_features.fill(-1);
     BuildSecModesMenu();
@@ -70,7 +83,7 @@ void TProtectionModule::ClearNewTabTrustLevel()
 
 void TProtectionModule::ChangeTrustLevelButtonAndLevelTo(int level)
 {
-    TImgBtn *button = Browser.btnSetSecurityMode;
+    TImgBtn *button = Controls.btnSetSecurityMode;
     // Only the three levels are defaults; any other value changes nothing.
     if (!button || (level != 5 && level != 3 && level != 1))
         return;
@@ -80,7 +93,7 @@ void TProtectionModule::ChangeTrustLevelButtonAndLevelTo(int level)
         kind = QStringLiteral("btnTrustedImages");
     else if (level == 3)
         kind = QStringLiteral("btnCautiousImages");
-    button->TakePicturesFrom(Browser.findChild<TImgBtn *>(kind + modeSuffix(Browser.iControlPanelMode)));
+    button->TakePicturesFrom(Window.Window().findChild<TImgBtn *>(kind + modeSuffix(Window.ControlPanelMode())));
     SetControlHint(button,
                    QStringLiteral("(Current trust level: ") + ReturnSecurityLevelStringFromInteger(level) +
                        QStringLiteral(") - click to change default trust level for new tabs"));
@@ -117,20 +130,20 @@ bool TProtectionModule::ShowTrustedLevelWONCEWarningIfNotOptedOut(const QString 
 
 void TProtectionModule::btnPopCatcherONOFFClick(QObject *)
 {
-    TImgBtn *button = Browser.btnPopCatcherONOFF;
+    TImgBtn *button = Controls.btnPopCatcherONOFF;
     if (!button)
         return;
     const bool turnOn = button->Tag() != 1;
     // Switching it on asks first (after start-up); No leaves it off.
-    if (turnOn && !Browser.Run.bStartingUp && !ShowPopCatcherWarningIfNotOptedOut())
+    if (turnOn && !Run.bStartingUp && !ShowPopCatcherWarningIfNotOptedOut())
         return;
-    const TImgBtn *look = turnOn ? Browser.btnPopCatcherON : Browser.btnPopCatcherOFF;
+    const TImgBtn *look = turnOn ? Controls.btnPopCatcherON : Controls.btnPopCatcherOFF;
     button->TakePicturesFrom(look);
     if (look)
         SetControlHint(button, ControlHint(look));
     button->setTag(turnOn ? 1 : 0);
     bPopCatcherOn = turnOn;
-    if (Browser.Run.bStartingUp)
+    if (Run.bStartingUp)
         return;
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("ppctonof"), TPrefsFile::KindBool, turnOn, 0, {});
 }
@@ -190,7 +203,7 @@ void TProtectionModule::StartLoadingPermanentPopupLists()
     const QString urls = dir.filePath(PopupLists::kUrlListFile);
     const QString domains = dir.filePath(PopupLists::kDomainListFile);
     PopupListsLoad.Start(
-        &Browser,
+        &Window.Window(),
         [urls, domains] {
             return TReadPopupLists { readPopupList<PopupLists::TUrlRules>(urls),
                                      readPopupList<PopupLists::TDomainRules>(domains) };
@@ -330,7 +343,7 @@ bool TProtectionModule::FeatureEnabled(int feature) const
 bool TProtectionModule::TestForMalWareDialogVerbg(const QString &text)
 {
     // The preference "Intercept installer dialogs" ([prf] EEvIsCptr, on by default).
-    if (Browser.cbEvilInstallIntercept && !Browser.cbEvilInstallIntercept->isChecked())
+    if (Controls.cbEvilInstallIntercept && !Controls.cbEvilInstallIntercept->isChecked())
         return false;
     const QString cleaned = ReplaceCRSandLFSandMultiSpacesandTabsFunc(text);
     const DialogWording::TVerdict verdict = DialogWording::Classify(cleaned);
@@ -360,18 +373,18 @@ void TProtectionModule::rgButtonTrustLevelClick(QObject *)
 
 bool TProtectionModule::Allow1PopupButtonArmed() const
 {
-    return Browser.btnNext1 && Browser.btnNext1->Tag() == 1;
+    return Controls.btnNext1 && Controls.btnNext1->Tag() == 1;
 }
 
 void TProtectionModule::ResetAllow1PopupButton()
 {
-    TImgBtn *button = Browser.btnNext1;
+    TImgBtn *button = Controls.btnNext1;
     if (!button)
         return;
     button->setTag(0);
-    if (Browser.pnlImageTemplates)
-        button->TakePicturesFrom(Browser.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAllow1")));
-    SetControlHint(button, Browser.sAllow1PopupHint);
+    if (Controls.pnlImageTemplates)
+        button->TakePicturesFrom(Controls.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAllow1")));
+    SetControlHint(button, sAllow1PopupHint);
 }
 
 // ---- the trust change of one tab ------------------------------------------------------------
@@ -394,12 +407,11 @@ void TProtectionModule::SwitchPageTrustLevelClick(QAction *item)
         } else {
             return;
         }
-        TTabPanel *tab =
-            Browser.TabSlots ? Browser.TabSlots->GetTabPanelFromPanelNumFunc(Browser.iSecModeMenuSlot) : nullptr;
+        TTabPanel *tab = TabSlots ? TabSlots->GetTabPanelFromPanelNumFunc(Window.SecModeMenuSlot()) : nullptr;
         if (!tab)
             return;
-        if (Browser.Navigation)
-            Browser.Navigation->KeepTrustLevelForNextBlankNavigation();
+        if (Navigation)
+            Navigation->KeepTrustLevelForNextBlankNavigation();
         tab->ChangeTabPanelTrustStatusTo(level, true, QString());
     } catch (const std::exception &) { }
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include "foundation/backgroundload.h"
+#include "foundation/peer.h"
 #include "platform/websecurity.h"
 #include "platform/zonemap.h"
 #include "protection/popuplists.h"
+#include "protection/protectioncontrols.h"
 
 #include <array>
 #include <functional>
@@ -20,9 +23,15 @@ class QPoint;
 class QObject;
 class QPoint;
 class QUuid;
+class TDownloadsModule;
 class TEmbeddedWB;
-class TfrmBrowser;
+class TMasterTimer;
+class TNavigationModule;
+class TTabSlotsModule;
+class TWindowHost;
 struct TPointerInfo;
+struct TRunState;
+struct TSlotTable;
 
 // Popup, ad and security protection: the popup blocker, the ad blocker and its whitelist, the
 // trust levels and the default level for new tabs, the browser control's process-wide feature
@@ -33,8 +42,22 @@ struct TPointerInfo;
 class TProtectionModule
 {
 public:
-    explicit TProtectionModule(TfrmBrowser &browser);
-    TfrmBrowser &Browser;
+    // `aboutBlank` and `aboutClicks` are the window's fixed addresses of the blank page and of the
+    // program's start page.
+    TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPeer<TMasterTimer> masterTimer,
+                      TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
+                      TPeer<TDownloadsModule> downloads, const QString &aboutBlank, const QString &aboutClicks);
+    TWindowHost &Window;
+    TRunState &Run; // where the window is in its life
+    TSlotTable &Slots; // the active tab and its browser
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TNavigationModule> Navigation;
+    TPeer<TDownloadsModule> Downloads;
+    const QString &sAboutBlank;
+    const QString &sAboutClicks;
+    // The window's controls this module shows its state in; the window fills them once built.
+    TProtectionControls Controls;
 
     // --- State.
     bool bPopCatcherOn = false;
@@ -124,6 +147,10 @@ public:
     QString sZoneHintSuffix = QStringLiteral("\r\r Click to activate the VidoZidire Assistant.");
     // How many times the zone icon loaded a picture (an unchanged zone loads none).
     int iZoneIconLoads = 0;
+    // The two parts of the zone icon path last shown (ZoneRules::SplitZoneIconPath), or the
+    // marker pair of a special state: an unchanged zone does not load its picture again.
+    QString sLastZoneIconFile;
+    QString sLastZoneIconResource;
     // The zone of an address (the program's start page "about:clicks" is on this computer) and
     // the zone's attributes; FALSE when the address maps to no zone or the zone has no
     // attributes.
@@ -409,8 +436,9 @@ public:
     // The one-time popup permission: its button btnNext1 carries Tag 1 while it is armed.
     bool Allow1PopupButtonArmed() const;
     // The permission expired: btnNext1 gets Tag 0, the pictures of btnAllow1 and its resting
-    // hint (the window's sAllow1PopupHint).
+    // hint (sAllow1PopupHint).
     void ResetAllow1PopupButton();
+    QString sAllow1PopupHint; // btnNext1's hint while nothing is armed
     // The ad pass the tick runs on a slot some ticks after its page completed.
     void DoAdPassOnSlot(int slot);
     // --- The trust change of one tab, as the shared controls reach it through the main window.
@@ -475,6 +503,8 @@ private:
     // comboAdWhitelist and bAdblockWhitelistInUse from slistAdWhitelist.
     void ShowAdWhitelistInControls();
     std::array<signed char, 28> m_features {}; // -1 never set, 0 off, 1 on
+    // Goes with the module: the answers that come back from a page later test it first.
+    QObject m_lifetime;
 };
 
 inline constexpr int SET_FEATURE_ON_PROCESS = 0x00000002;

@@ -12,8 +12,10 @@
 #include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/guardedstep.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/browserwindow.h"
+#include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "platform/webdocument.h"
 
@@ -22,20 +24,20 @@
 
 namespace {
 
-void showZonePicture(TfrmBrowser &browser, int picture)
+void showZonePicture(TImage *icon, int picture)
 {
-    if (!browser.imageNetSecurityZoneIcon)
+    if (!icon)
         return;
-    browser.imageNetSecurityZoneIcon->clearPicture();
+    icon->clearPicture();
     const QString name = QStringLiteral("ilistCorvalAndSessionICONS_%1").arg(picture);
-    browser.imageNetSecurityZoneIcon->setPicture(ControlPicture(name));
-    browser.imageNetSecurityZoneIcon->setPictureName(name);
+    icon->setPicture(ControlPicture(name));
+    icon->setPictureName(name);
 }
 
-void storeMarkers(TfrmBrowser &browser, const ZoneRules::TZoneIconParts &markers)
+void storeMarkers(TProtectionModule &module, const ZoneRules::TZoneIconParts &markers)
 {
-    browser.sLastZoneIconFile = markers.file;
-    browser.sLastZoneIconResource = markers.resource;
+    module.sLastZoneIconFile = markers.file;
+    module.sLastZoneIconResource = markers.resource;
 }
 
 } // namespace
@@ -46,7 +48,7 @@ bool TProtectionModule::GetZoneAttributes(const QString &url, ZoneMap::TZoneAttr
     if (!ZoneMap::MapUrlToZone(url, zone))
         return false;
     // The program's own start page belongs to this computer.
-    if (url == Browser.sAboutClicks)
+    if (url == sAboutClicks)
         zone = ZoneMap::LocalMachine;
     return ZoneMap::GetZoneAttributes(zone, attributes);
 }
@@ -55,20 +57,20 @@ int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
 {
     QString sslPart;
     if (showIcon) {
-        if (url == Browser.sAboutBlank) {
-            storeMarkers(Browser, ZoneRules::kZoneIconBlankMarkers);
-            showZonePicture(Browser, ZoneRules::ZonePictureNone);
-            SetControlHint(Browser.imageNetSecurityZoneIcon, ZoneRules::kZoneHintBlank + sZoneHintSuffix);
+        if (url == sAboutBlank) {
+            storeMarkers(*this, ZoneRules::kZoneIconBlankMarkers);
+            showZonePicture(Controls.imageNetSecurityZoneIcon, ZoneRules::ZonePictureNone);
+            SetControlHint(Controls.imageNetSecurityZoneIcon, ZoneRules::kZoneHintBlank + sZoneHintSuffix);
             return 3;
         }
         if (url.isEmpty() || url == QLatin1String("nil")) {
-            storeMarkers(Browser, ZoneRules::kZoneIconUnknownMarkers);
-            showZonePicture(Browser, ZoneRules::ZonePictureNone);
-            SetControlHint(Browser.imageNetSecurityZoneIcon, ZoneRules::kZoneHintUnknown + sZoneHintSuffix);
+            storeMarkers(*this, ZoneRules::kZoneIconUnknownMarkers);
+            showZonePicture(Controls.imageNetSecurityZoneIcon, ZoneRules::ZonePictureNone);
+            SetControlHint(Controls.imageNetSecurityZoneIcon, ZoneRules::kZoneHintUnknown + sZoneHintSuffix);
             return 3;
         }
         // The SSL status always describes the active tab's page, whichever address is passed.
-        const auto *wb = qobject_cast<const TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
+        const auto *wb = qobject_cast<const TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
         sslPart = ZoneRules::SslStatusPart(
             ZoneRules::SslStatusDescription(wb != nullptr, wb ? wb->SecureLockIcon() : secureLockIconUnsecure));
     }
@@ -77,15 +79,15 @@ int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
     GuardedStep([&] { found = GetZoneAttributes(url, attributes); });
     if (!found) {
         if (showIcon) {
-            storeMarkers(Browser, ZoneRules::kZoneIconErrorMarkers);
-            showZonePicture(Browser, ZoneRules::ZonePictureNone);
-            SetControlHint(Browser.imageNetSecurityZoneIcon, ZoneRules::kZoneHintPageError + sZoneHintSuffix);
+            storeMarkers(*this, ZoneRules::kZoneIconErrorMarkers);
+            showZonePicture(Controls.imageNetSecurityZoneIcon, ZoneRules::ZonePictureNone);
+            SetControlHint(Controls.imageNetSecurityZoneIcon, ZoneRules::kZoneHintPageError + sZoneHintSuffix);
         }
         return 3;
     }
     if (showIcon) {
         GetZoneIcon(attributes.iconPath);
-        SetControlHint(Browser.imageNetSecurityZoneIcon,
+        SetControlHint(Controls.imageNetSecurityZoneIcon,
                        ZoneRules::ZoneHint(attributes.displayName, sslPart, sZoneHintSuffix));
     }
     // The level follows the zone's number: a display name in another language changes nothing.
@@ -95,14 +97,14 @@ int TProtectionModule::ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
 void TProtectionModule::GetZoneIcon(const QString &iconPath)
 {
     const ZoneRules::TZoneIconParts parts = ZoneRules::SplitZoneIconPath(iconPath);
-    if (parts.file == Browser.sLastZoneIconFile && parts.resource == Browser.sLastZoneIconResource)
+    if (parts.file == sLastZoneIconFile && parts.resource == sLastZoneIconResource)
         return;
     GuardedStep([&] {
-        showZonePicture(Browser, ZoneRules::ZonePictureOfIconPath(iconPath));
+        showZonePicture(Controls.imageNetSecurityZoneIcon, ZoneRules::ZonePictureOfIconPath(iconPath));
         ++iZoneIconLoads;
     });
-    Browser.sLastZoneIconFile = parts.file;
-    Browser.sLastZoneIconResource = parts.resource;
+    sLastZoneIconFile = parts.file;
+    sLastZoneIconResource = parts.resource;
 }
 
 void TProtectionModule::GetLinkInfoFromNonAnchorElement(const TPointerInfo &element, const QString &tagName,
@@ -114,52 +116,52 @@ void TProtectionModule::GetLinkInfoFromNonAnchorElement(const TPointerInfo &elem
         e.outerHtml = element.outerHtml;
         e.parentTag = element.ancestorTags.value(0);
         e.parentOuterHtml = element.parentOuterHtml;
-        const TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
+        const TTabPanel *tab = Slots.pGlobalActiveTP;
         const ZoneRules::TNonLinkText text =
             ZoneRules::NonLinkElementText(e, tab ? tab->sBaseRef : QString(), tab ? tab->sURL : QString());
-        if (Browser.lblVidoZidire)
-            Browser.lblVidoZidire->setFontColor(colorFromPlatformInt(text.colour));
+        if (Controls.lblVidoZidire)
+            Controls.lblVidoZidire->setFontColor(colorFromPlatformInt(text.colour));
         info = text.text;
     });
 }
 
 void TProtectionModule::imageNetSecurityZoneIconMouseDown(Qt::MouseButton button)
 {
-    if (button == Qt::RightButton || !Browser.pnlSecMode)
+    if (button == Qt::RightButton || !Controls.pnlSecMode)
         return;
-    Browser.pnlSecMode->move(Browser.pnlSecMode->x(), Browser.pnlSecMode->y() + 1);
+    Controls.pnlSecMode->move(Controls.pnlSecMode->x(), Controls.pnlSecMode->y() + 1);
 }
 
 void TProtectionModule::imageNetSecurityZoneIconMouseUp(Qt::MouseButton button, const QPoint &at)
 {
-    if (button == Qt::RightButton || !Browser.pnlSecMode)
+    if (button == Qt::RightButton || !Controls.pnlSecMode)
         return;
-    Browser.pnlSecMode->move(Browser.pnlSecMode->x(), Browser.pnlSecMode->y() - 1);
-    const QWidget *icon = Browser.imageNetSecurityZoneIcon;
-    if (!icon || !icon->rect().adjusted(-2, -2, 2, 2).contains(at) || !Browser.pnlNxFx)
+    Controls.pnlSecMode->move(Controls.pnlSecMode->x(), Controls.pnlSecMode->y() - 1);
+    const QWidget *icon = Controls.imageNetSecurityZoneIcon;
+    if (!icon || !icon->rect().adjusted(-2, -2, 2, 2).contains(at) || !Controls.pnlNxFx)
         return;
-    if (Browser.pnlNxFx->isVisible()) {
-        Browser.pnlNxFx->hide();
+    if (Controls.pnlNxFx->isVisible()) {
+        Controls.pnlNxFx->hide();
         sZoneHintSuffix = ZoneRules::kZoneHintActivateAgainSuffix;
     } else {
-        Browser.pnlNxFx->show();
-        Browser.pnlNxFx->raise();
+        Controls.pnlNxFx->show();
+        Controls.pnlNxFx->raise();
         sZoneHintSuffix = ZoneRules::kZoneHintHideSuffix;
     }
 }
 
 void TProtectionModule::BuildVidoZidireCaptions()
 {
-    QWidget *strip = Browser.pnlNxFx;
+    QWidget *strip = Controls.pnlNxFx;
     if (!strip)
         return;
-    const int height = Browser.lblVidoZidire ? Browser.lblVidoZidire->height() : strip->height();
+    const int height = Controls.lblVidoZidire ? Controls.lblVidoZidire->height() : strip->height();
     // The captions share the strip's left part up to the real-domain label at 294; the hint
     // ends in an ellipsis where the interface font is too wide for it.
     constexpr int kCaptionsRight = 291;
     int x = 3;
-    QFont font(Browser.sInterfaceFontName, 8);
-    if (QLabel *title = Browser.lblRDAssist) {
+    QFont font(::sInterfaceFontName, 8);
+    if (QLabel *title = Controls.lblRDAssist) {
         title->setParent(strip);
         font.setBold(true);
         title->setFont(font);
@@ -172,7 +174,7 @@ void TProtectionModule::BuildVidoZidireCaptions()
                                       "link, as opposed to the domain represented by the web page"));
         title->show();
     }
-    if (QLabel *hint = Browser.lxSpecialMsg) {
+    if (QLabel *hint = Controls.lxSpecialMsg) {
         hint->setParent(strip);
         font.setBold(false);
         hint->setFont(font);
@@ -186,23 +188,23 @@ void TProtectionModule::BuildVidoZidireCaptions()
 
 void TProtectionModule::WireZoneIconAndAssistant()
 {
-    if (TImage *icon = Browser.imageNetSecurityZoneIcon) {
+    if (TImage *icon = Controls.imageNetSecurityZoneIcon) {
         TClickRelay::OnMouseDown(icon, [this](Qt::MouseButton b) { imageNetSecurityZoneIconMouseDown(b); });
         TClickRelay::OnMouseUpAt(
             icon, [this](Qt::MouseButton b, const QPoint &at) { imageNetSecurityZoneIconMouseUp(b, at); });
     }
     // The strip and its two captions hide the assistant when clicked (the real-domain label
     // reaches the same handler through the window's event filter).
-    for (QWidget *w : { static_cast<QWidget *>(Browser.pnlNxFx), static_cast<QWidget *>(Browser.lblRDAssist),
-                        static_cast<QWidget *>(Browser.lxSpecialMsg) }) {
+    for (QWidget *w : { static_cast<QWidget *>(Controls.pnlNxFx), static_cast<QWidget *>(Controls.lblRDAssist),
+                        static_cast<QWidget *>(Controls.lxSpecialMsg) }) {
         if (w)
-            TClickRelay::OnClick(w, [this, w] { Browser.pnlNxFxClick(w); });
+            TClickRelay::OnClick(w, [this, w] { Window.pnlNxFxClick(w); });
     }
 }
 
 void TProtectionModule::RefreshActiveTabZoneIcon()
 {
-    const TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
-    const QString url = Browser.Slots.pGlobalActiveTabsWB && tab ? tab->sURL : QStringLiteral("nil");
+    const TTabPanel *tab = Slots.pGlobalActiveTP;
+    const QString url = Slots.pGlobalActiveTabsWB && tab ? tab->sURL : QStringLiteral("nil");
     ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(true, url);
 }

@@ -5,10 +5,12 @@
 
 #include "foundation/controlhost.h"
 #include "foundation/guardedstep.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
 
@@ -41,7 +43,7 @@ int TProtectionModule::ReturnSecurityLevelIntegerFromString(const QString &name)
 
 void TProtectionModule::BuildSecModesMenu()
 {
-    popupSecModes = new QMenu(&Browser);
+    popupSecModes = new QMenu(&Window.Window());
     popupSecModes->setObjectName(QStringLiteral("popupSecModes"));
     const auto item = [this](const char *name, const char *caption) {
         QAction *a = popupSecModes->addAction(QString::fromLatin1(caption));
@@ -75,10 +77,10 @@ QPoint TProtectionModule::SecModesMenuPosition(const TSecModesMenuPlace &p)
 
 void TProtectionModule::btnSetSecurityModeClick(QObject *)
 {
-    if (Browser.Run.bStartingUp || !popupSecModes)
+    if (Run.bStartingUp || !popupSecModes)
         return;
-    Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-    TImgBtn *button = Browser.btnSetSecurityMode;
+    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    TImgBtn *button = Controls.btnSetSecurityMode;
     const int level = button ? button->Tag() : 3;
     SwitchtoCautious1->setVisible(level != 3);
     SwitchtoJungle1->setVisible(level != 1);
@@ -87,24 +89,24 @@ void TProtectionModule::btnSetSecurityModeClick(QObject *)
         const QAction *shown = level == 3 ? SwitchtoJungle1 : SwitchtoCautious1;
         const int captionWidth = QFontMetrics(QApplication::font("QMenu")).horizontalAdvance(shown->text());
         TSecModesMenuPlace place;
-        place.windowLeft = Browser.x();
-        place.windowWidth = Browser.width();
-        place.windowTop = Browser.y();
-        const QScreen *screen = Browser.screen() ? Browser.screen() : QGuiApplication::primaryScreen();
-        place.screenWidth = screen ? screen->geometry().width() : Browser.width();
+        place.windowLeft = Window.Window().x();
+        place.windowWidth = Window.Window().width();
+        place.windowTop = Window.Window().y();
+        const QScreen *screen = Window.Window().screen() ? Window.Window().screen() : QGuiApplication::primaryScreen();
+        place.screenWidth = screen ? screen->geometry().width() : Window.Window().width();
         place.menuWidth = SecModesMenuWidth(captionWidth);
-        place.controlPanelMode = Browser.iControlPanelMode;
+        place.controlPanelMode = Window.ControlPanelMode();
         place.buttonTop = button ? button->y() : 0;
         place.buttonHeight = button ? button->height() : 0;
-        place.topBorderCY = Browser.iTopBorderCY;
-        place.feuxTopHeight = Browser.iFeuxTopHeight;
+        place.topBorderCY = Window.TopBorderCY();
+        place.feuxTopHeight = Window.FeuxTopHeight();
         const QPoint at = SecModesMenuPosition(place);
-        Browser.WriteSupplementalModelessFlag(false);
+        Window.WriteSupplementalModelessFlag(false);
         struct Bracket
         {
-            TfrmBrowser &b;
+            TWindowHost &b;
             ~Bracket() { b.WriteSupplementalModelessFlag(true); }
-        } bracket { Browser };
+        } bracket { Window };
         PopupMenuThroughSeam(popupSecModes, at);
     });
 }
@@ -156,17 +158,17 @@ void TProtectionModule::NeutralizeSelectedWindowAndDocumentEventHandlers(TEmbedd
                                                                          bool bNotATab, int iTrustLevel)
 {
     TLeavingPageFacts f;
-    f.startingUp = Browser.Run.bStartingUp;
+    f.startingUp = Run.bStartingUp;
     f.allPopupsAllowed = iIntPopZapLevel == 1;
     f.allow1PopupArmed = Allow1PopupButtonArmed();
     f.hasBrowser = WB != nullptr;
-    f.browserGoingAway = Browser.Run.bDestroying;
+    f.browserGoingAway = Run.bDestroying;
     f.notATab = bNotATab;
     f.passedLevel = iTrustLevel;
     f.forceJungleSafe = bForceJungleSafe;
     TTabPanel *tab = nullptr;
-    if (WB && !bNotATab && Browser.TabSlots)
-        tab = Browser.TabSlots->GetTabPanelFromPanelNumFunc(Browser.TabSlots->SlotOfBrowser(WB));
+    if (WB && !bNotATab && TabSlots)
+        tab = TabSlots->GetTabPanelFromPanelNumFunc(TabSlots->SlotOfBrowser(WB));
     f.hasTab = tab != nullptr;
     if (tab) {
         f.tabLevel = tab->iTrustLevel;
@@ -189,8 +191,7 @@ void TProtectionModule::DeNatureWorstParentWindowOnHandlersIfNotTrusted(TEmbedde
 {
     if (!WB)
         return;
-    const TTabPanel *tab =
-        Browser.TabSlots ? Browser.TabSlots->GetTabPanelFromPanelNumFunc(Browser.TabSlots->SlotOfBrowser(WB)) : nullptr;
+    const TTabPanel *tab = TabSlots ? TabSlots->GetTabPanelFromPanelNumFunc(TabSlots->SlotOfBrowser(WB)) : nullptr;
     const bool hasDocument = WB->HasEnginePage() && !WB->LocationURL().isEmpty();
     if (!LoadedPageHandlersToClear(hasDocument, tab != nullptr, tab ? tab->iTrustLevel : 3,
                                    tab ? tab->iZoneTrustLevel : 3))

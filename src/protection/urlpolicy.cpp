@@ -1,8 +1,10 @@
 #include "urlpolicy.h"
 
 #include "downloads/downloadsmodule.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/browserwindow.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "protectionmodule.h"
@@ -192,9 +194,9 @@ HRESULT TProtectionModule::ProcessUrlActionPolicyForTab(const TTabPanel *tab, co
                                                         quint8 *pPolicy, quint32 cbPolicy)
 {
     TUrlPolicyFacts facts;
-    facts.closing = Browser.Run.bShuttingDown || Browser.Run.bDestroying;
+    facts.closing = Run.bShuttingDown || Run.bDestroying;
     facts.hasTab = tab != nullptr;
-    facts.startingUp = Browser.Run.bStartingUp;
+    facts.startingUp = Run.bStartingUp;
     if (tab) {
         facts.trustLevel = tab->iTrustLevel;
         facts.zoneTrustLevel = tab->iZoneTrustLevel;
@@ -206,7 +208,7 @@ HRESULT TProtectionModule::SecurityManagerProcessUrlAction(int slot, const QStri
                                                            quint8 *pPolicy, quint32 cbPolicy, quint32 *)
 {
     try {
-        const TTabPanel *tab = Browser.TabSlots ? Browser.TabSlots->GetTabPanelFromPanelNumFunc(slot) : nullptr;
+        const TTabPanel *tab = TabSlots ? TabSlots->GetTabPanelFromPanelNumFunc(slot) : nullptr;
         return ProcessUrlActionPolicyForTab(tab, url, action, pPolicy, cbPolicy);
     } catch (const std::exception &) {
         return WebResult::False;
@@ -216,24 +218,23 @@ HRESULT TProtectionModule::SecurityManagerProcessUrlAction(int slot, const QStri
 HRESULT TProtectionModule::EWBQueryService(int slot, const QUuid &rsid, const QUuid &iid, TServiceObject &obj)
 {
     obj = TServiceObject();
-    if (Browser.Run.bClosingAllTabs || Browser.Run.bShuttingDown || Browser.Run.bDestroying)
+    if (Run.bClosingAllTabs || Run.bShuttingDown || Run.bDestroying)
         return WebResult::NoInterface;
     try {
-        const bool validSlot = Browser.TabSlots && slot >= 1 && slot <= 32;
+        const bool validSlot = TabSlots && slot >= 1 && slot <= 32;
         if (rsid == IID_IInternetSecurityManager || rsid == IID_IInternetSecurityManagerEx ||
             rsid == IID_IInternetSecurityManagerEx2) {
-            if (iid != rsid || !validSlot ||
-                (Browser.Navigation && IsWebmailHost(Browser.Navigation->Slot[slot].sSlotTopDomain)))
+            if (iid != rsid || !validSlot || (Navigation && IsWebmailHost(Navigation->Slot[slot].sSlotTopDomain)))
                 return WebResult::NoInterface;
-            TSecurityManager *manager = Browser.TabSlots->Slot[slot].SecurityManager.get();
+            TSecurityManager *manager = TabSlots->Slot[slot].SecurityManager.get();
             if (!manager)
                 return WebResult::NoInterface;
             obj.SecurityManager = manager;
             return WebResult::Ok;
         }
-        if (rsid == IID_IDownloadManager && Browser.Downloads) {
-            TEmbeddedWB *browser = validSlot ? Browser.TabSlots->Slot[slot].EWB : nullptr;
-            obj.DownloadManager = Browser.Downloads->DownloadManagerFor(slot, browser);
+        if (rsid == IID_IDownloadManager && Downloads) {
+            TEmbeddedWB *browser = validSlot ? TabSlots->Slot[slot].EWB : nullptr;
+            obj.DownloadManager = Downloads->DownloadManagerFor(slot, browser);
             return obj.DownloadManager ? WebResult::Ok : WebResult::NoInterface;
         }
     } catch (const std::exception &) {

@@ -109,7 +109,7 @@ TEST_F(ZonesWindowTest, EachAddressShowsItsZoneWithTheActiveTabsSslStatus)
     zoneLevel(QStringLiteral("http://trusted.example/"));
     EXPECT_EQ(browser->Protection->iZoneIconLoads, loads + 1);
     zoneLevel(QStringLiteral("about:blank"));
-    EXPECT_EQ(browser->sLastZoneIconFile, ZoneRules::kZoneIconBlankMarkers.file);
+    EXPECT_EQ(browser->Protection->sLastZoneIconFile, ZoneRules::kZoneIconBlankMarkers.file);
     zoneLevel(QStringLiteral("http://trusted.example/y"));
     EXPECT_EQ(browser->Protection->iZoneIconLoads, loads + 2);
     EXPECT_EQ(icon()->pictureName(), picture(10));
