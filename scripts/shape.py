@@ -305,6 +305,9 @@ def folder_of(rel):
     return rel.split(os.sep, 1)[0] if os.sep in rel else "."
 
 
+NARROW_INTERFACE = "mainwindow/windowhost.h"
+
+
 def main():
     listing = "--list" in sys.argv[1:]
     files = sorted(source_files())
@@ -314,6 +317,7 @@ def main():
     class_ref = re.compile(r"\b" + WINDOW_CLASS + r"\b")
     refs, class_refs = defaultdict(int), defaultdict(int)
     includers = []
+    included = defaultdict(int)
     for rel in files:
         folder = folder_of(rel)
         if folder in WINDOW_FOLDERS:
@@ -322,14 +326,19 @@ def main():
         text = strip_comments_and_strings(raw)
         refs[folder] += len(window_ref.findall(text))
         class_refs[folder] += len(class_ref.findall(text))
-        if any(inc.startswith("mainwindow/") for inc in INCLUDE.findall(raw)):
+        # The narrow window interface is the one mainwindow/ header a feature folder may include.
+        wide = [inc for inc in INCLUDE.findall(raw) if inc.startswith("mainwindow/") and inc != NARROW_INTERFACE]
+        if wide:
             includers.append(rel)
+            for inc in wide:
+                included[inc] += 1
     total = sum(refs.values())
     print(f"Whole-window references outside {'/ and '.join(WINDOW_FOLDERS)}/: {total}")
     for folder in sorted(refs, key=lambda f: -refs[f]):
         if refs[folder] or class_refs[folder]:
             print(f"  {folder + '/':16} Browser. {refs[folder]:5}   {WINDOW_CLASS} {class_refs[folder]:4}")
-    print(f"Files outside them that include a mainwindow/ header: {len(includers)}")
+    print(f"Files outside them that include a mainwindow/ header other than {NARROW_INTERFACE}: {len(includers)}")
+    print("  " + ", ".join(f"{inc.split('/')[-1]} {n}" for inc, n in sorted(included.items(), key=lambda i: -i[1])))
     if listing:
         for rel in includers:
             print("  " + rel)

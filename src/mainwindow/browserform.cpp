@@ -282,6 +282,8 @@ void TfrmBrowser::FillFavouritesControls()
     c.ListViewQuickGroups = ListViewQuickGroups;
     c.pnlHDTVThumb = pnlHDTVThumb;
     c.AnimateImage1 = AnimateImage1;
+}
+
 void TfrmBrowser::FillProtectionControls()
 {
     TProtectionControls &c = Protection->Controls;
