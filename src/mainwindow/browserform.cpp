@@ -3,6 +3,7 @@
 // layout pass; the positions given here are those of a 1024-pixel-wide form.
 #include "browserwindow.h"
 #include "downloads/downloadsmodule.h"
+#include "navigation/navigationmodule.h"
 
 #include "buttonpictures.h"
 #include "clicklessrules.h"
@@ -160,6 +161,33 @@ void TfrmBrowser::BuildForm()
     // The downloads code shows its state in these controls.
     Downloads->Controls = TDownloadsControls { btnDownloadMgr, EnableDownloadManager1, cbUseCorvalDLMgr, edFolderDLMgr,
                                                cmbDLMgrExcludedDomains, pnlPlaylistRight, pnlMaster };
+    // The navigation code shows a page's state in these controls.
+    Navigation->Controls = TNavigationControls {
+        .editAddress = editAddress,
+        .comboUSearch = comboUSearch,
+        .lblStatusText = lblStatusText,
+        .lblPageCount = lblPageCount,
+        .ProgressBar1 = ProgressBar1,
+        .btnBack = btnBack,
+        .btnFwd = btnFwd,
+        .btnFindStuff = btnFindStuff,
+        .btnSetSecurityMode = btnSetSecurityMode,
+        .btnAdsONOFF = btnAdsONOFF,
+        .btnAdsOFF = btnAdsOFF,
+        .pnlControls = pnlControls,
+        .pnlWorkingOffline = pnlWorkingOffline,
+        .pnlNxFx = pnlNxFx,
+        .pnlSecureIcon = pnlSecureIcon,
+        .lblAddTab = lblAddTab,
+        .imageAddTab = imageAddTab,
+        .imageNewTabHome = imageNewTabHome,
+        .pnlFlagger = pnlFlagger,
+        .btnRSSAvailable = btnRSSAvailable,
+        .ImageURLBackMiddle = ImageURLBackMiddle,
+        .cbSuppressNav4PicDL = cbSuppressNav4PicDL,
+        .cbClick2CapturePic = cbClick2CapturePic,
+        .cbBringCapdTabsToFrontWhenDone1 = cbBringCapdTabsToFrontWhenDone1,
+    };
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
 }

@@ -60,7 +60,13 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     sCommandLineParam = QCoreApplication::arguments().value(1);
 
     TabSlots = std::make_unique<TTabSlotsModule>(*this);
-    Navigation = std::make_unique<TNavigationModule>(*this);
+    Navigation = std::make_unique<TNavigationModule>(
+        *this, Run, Slots, Prf,
+        TNavigationWindowFields { sAboutClicks, sTwoSpaces, sFiveSpaces, sJungleModeName, sHomePageURL,
+                                  slistWebmailHosts, bGenerateThumbs, iSideBorderCX, iControlPanelMode,
+                                  iAddressEditPanelNum, iParseTimerSlot, bLeftButtonUp, bModalUIUp,
+                                  iFavButtonsHoverTicks },
+        MasterTimer, TabSlots, Protection, Pictures, Groups, Downloads, Favourites, News, MiniBrowser);
     Protection = std::make_unique<TProtectionModule>(*this);
     Groups = std::make_unique<TGroupsModule>(*this);
     Favourites = std::make_unique<TFavouritesModule>(*this);

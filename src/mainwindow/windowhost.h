@@ -1,5 +1,6 @@
 #pragma once
 
+class QObject;
 class QWidget;
 class TTabPanel;
 
@@ -32,6 +33,31 @@ public:
     // The layer whose tabs show (1..3), and how many tabs a layer holds.
     virtual int ActiveLayer() const = 0;
     virtual int LayerTabCount(int layer) const = 0;
+
+    // --- What the navigation code asks of the window.
+    // Takes a browser's page handlers away before it leaves or drops its page.
+    virtual void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb, bool bForceJungleSafe, bool bNotATab,
+                                                                  int iTrustLevel) = 0;
+    // A browser's scripts and plug-ins follow a trust level.
+    virtual void AdjustScriptsJavaActiveXonWBforTrustLevel(QWidget *wb, int trustLevel) = 0;
+    // Closes the tab of `sender`'s browser (the tab's close command).
+    virtual void Closethistab2Click(QObject *sender) = 0;
+    // The clean-screen toggle, released.
+    virtual void btnCleanScreenToggleUpClick(QObject *sender) = 0;
+    // The favourite bar's buttons and check boxes shown or hidden.
+    virtual void ShowHideFavButtonsChecksForOnOffFlags(bool show) = 0;
+    // A layout pass of the control panel in `mode` (1 small, 2 medium, 3 full).
+    virtual void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures) = 0;
+    // A layout pass of the window's master panels.
+    virtual void ResizeMasterPanels() = 0;
+    // The clickless scroller idle again.
+    virtual void ResetClicklessScroller() = 0;
+    // The overlay of a multi-page load shows.
+    virtual bool MultiLoadOverlayVisible() = 0;
+    // Gives the active tab's browser the focus when nothing else should keep it.
+    virtual bool GoFocusTheCurrentWBIfConditionsPermit() = 0;
+    // The address box's width follows the feed button's visibility.
+    virtual void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible) = 0;
 
 protected:
     ~TWindowHost() = default;
