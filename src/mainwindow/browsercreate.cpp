@@ -452,6 +452,8 @@ void TfrmBrowser::FormCreate()
         statusPalette.setColor(QPalette::WindowText, colorFromPlatformInt(0x9D0000));
         lblStatusText->setPalette(statusPalette);
         lblStatusText->show();
+        // The navigation code shows the page's status text in it.
+        Navigation->Controls.lblStatusText = lblStatusText;
 
         lblStatus1Text = new TStatusEllipsisLabelLeftAlign(pnlStatus1);
         lblStatus1Text->setObjectName(QStringLiteral("lblStatus1Text"));

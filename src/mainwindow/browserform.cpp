@@ -165,7 +165,6 @@ void TfrmBrowser::BuildForm()
     Navigation->Controls = TNavigationControls {
         .editAddress = editAddress,
         .comboUSearch = comboUSearch,
-        .lblStatusText = lblStatusText,
         .lblPageCount = lblPageCount,
         .ProgressBar1 = ProgressBar1,
         .btnBack = btnBack,

@@ -19,7 +19,7 @@ struct TNavigationControls
 {
     QLineEdit *editAddress = nullptr; // the address box
     QComboBox *comboUSearch = nullptr; // the search box
-    QLabel *lblStatusText = nullptr; // the status bar's text
+    QLabel *lblStatusText = nullptr; // the status bar's text (the window makes it after the others)
     QLabel *lblPageCount = nullptr; // pages browsed since the start
     QProgressBar *ProgressBar1 = nullptr; // the page's load progress
     TImgBtn *btnBack = nullptr;
