@@ -455,6 +455,8 @@ void TfrmBrowser::FormCreate()
         lblStatusText->show();
         // Made after the favourites code's record of controls was filled: handed on here.
         Favourites->Controls.lblStatusText = lblStatusText;
+        // The navigation code shows the page's status text in it.
+        Navigation->Controls.lblStatusText = lblStatusText;
 
         lblStatus1Text = new TStatusEllipsisLabelLeftAlign(pnlStatus1);
         lblStatus1Text->setObjectName(QStringLiteral("lblStatus1Text"));

@@ -6,6 +6,7 @@
 #include "slots/tabslotsmodule.h"
 #include "favourites/favouritesmodule.h"
 #include "protection/protectionmodule.h"
+#include "navigation/navigationmodule.h"
 
 #include "buttonpictures.h"
 #include "clicklessrules.h"
@@ -241,6 +242,32 @@ void TfrmBrowser::BuildForm()
     // The address bar, the search box and the history lists work through these controls.
     FillFavouritesControls();
     FillProtectionControls();
+    // The navigation code shows a page's state in these controls.
+    Navigation->Controls = TNavigationControls {
+        .editAddress = editAddress,
+        .comboUSearch = comboUSearch,
+        .lblPageCount = lblPageCount,
+        .ProgressBar1 = ProgressBar1,
+        .btnBack = btnBack,
+        .btnFwd = btnFwd,
+        .btnFindStuff = btnFindStuff,
+        .btnSetSecurityMode = btnSetSecurityMode,
+        .btnAdsONOFF = btnAdsONOFF,
+        .btnAdsOFF = btnAdsOFF,
+        .pnlControls = pnlControls,
+        .pnlWorkingOffline = pnlWorkingOffline,
+        .pnlNxFx = pnlNxFx,
+        .pnlSecureIcon = pnlSecureIcon,
+        .lblAddTab = lblAddTab,
+        .imageAddTab = imageAddTab,
+        .imageNewTabHome = imageNewTabHome,
+        .pnlFlagger = pnlFlagger,
+        .btnRSSAvailable = btnRSSAvailable,
+        .ImageURLBackMiddle = ImageURLBackMiddle,
+        .cbSuppressNav4PicDL = cbSuppressNav4PicDL,
+        .cbClick2CapturePic = cbClick2CapturePic,
+        .cbBringCapdTabsToFrontWhenDone1 = cbBringCapdTabsToFrontWhenDone1,
+    };
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
 }

@@ -89,7 +89,13 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                                                    .sAboutBlank = sAboutBlank,
                                                                    .sAboutClicks = sAboutClicks,
                                                                    .sTwoSpaces = sTwoSpaces });
-    Navigation = std::make_unique<TNavigationModule>(*this);
+    Navigation = std::make_unique<TNavigationModule>(
+        *this, Run, Slots, Prf,
+        TNavigationWindowFields { sAboutClicks, sTwoSpaces, sFiveSpaces, sJungleModeName, sHomePageURL,
+                                  slistWebmailHosts, bGenerateThumbs, iSideBorderCX, iControlPanelMode,
+                                  iAddressEditPanelNum, iParseTimerSlot, bLeftButtonUp, bModalUIUp,
+                                  iFavButtonsHoverTicks },
+        MasterTimer, TabSlots, Protection, Pictures, Groups, Downloads, Favourites, News, MiniBrowser);
     Protection = std::make_unique<TProtectionModule>(*this, Run, Slots, MasterTimer, TabSlots, Navigation, Downloads,
                                                      sAboutBlank, sAboutClicks);
     Groups = std::make_unique<TGroupsModule>(*this);

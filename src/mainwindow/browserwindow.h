@@ -298,9 +298,9 @@ public:
 
     // --- Layout (browserlayout.cpp): the control panel at every width and size mode, the panel
     // stack, the splitter, the tools area and the maximised workspace.
-    void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures);
+    void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures) override;
     void AdjustNavAndRightOfNavButtonPlacements() override;
-    void ResizeMasterPanels();
+    void ResizeMasterPanels() override;
     void FormResize();
     void DoFakeFormResize() override;
     void PaintPageAreaBackground();
@@ -425,7 +425,7 @@ public:
     void btnUserPrefsClick(QObject *sender);
     void rbNewWindowChoiceClick(QObject *sender); // where new windows open
     // Cycles the control panel's size mode (the down toggle 1, 2, 3; otherwise 1, 3, 2).
-    void btnCleanScreenToggleUpClick(QObject *sender);
+    void btnCleanScreenToggleUpClick(QObject *sender) override;
     void btnInvoke3DNavClick(QObject *sender); // the 3D navigator pad
     void popupClicklessClick(QAction *item); // the clickless scroller's menu
     // --- The window's shared button handler (of buttons and menu entries made by the window
@@ -619,7 +619,7 @@ public:
     void RestoreCollapsedBottomControlsBar();
     void pnlBottomControlsMouseMove(int x);
     void imageClicklessScrollClick();
-    void ResetClicklessScroller(); // the scroller idle again: no offset, no dwell, no click
+    void ResetClicklessScroller() override; // the scroller idle again: no offset, no dwell, no click
     int iScrollPointerOffset = -1; // pointer x over the scroller's image; -1 when away
     int iScrollDwellTicks = 0; // ticks the pointer has rested over the scroller
     int iScrollCycle = 1; // the slow zones' cycle

@@ -100,6 +100,19 @@ public:
     virtual int PowerToolsPnlHeight() const = 0;
     // The slot whose tab trust indicator opened its menu (iSecModeMenuSlot).
     virtual int SecModeMenuSlot() const = 0;
+    // --- What the navigation code asks of the window.
+    // A browser's scripts and plug-ins follow a trust level.
+    virtual void AdjustScriptsJavaActiveXonWBforTrustLevel(QWidget *wb, int trustLevel) = 0;
+    // Closes the tab of `sender`'s browser (the tab's close command).
+    virtual void Closethistab2Click(QObject *sender) = 0;
+    // The clean-screen toggle, released.
+    virtual void btnCleanScreenToggleUpClick(QObject *sender) = 0;
+    // A layout pass of the control panel in `mode` (1 small, 2 medium, 3 full).
+    virtual void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures) = 0;
+    // A layout pass of the window's master panels.
+    virtual void ResizeMasterPanels() = 0;
+    // The clickless scroller idle again.
+    virtual void ResetClicklessScroller() = 0;
 
 protected:
     ~TWindowHost() = default;

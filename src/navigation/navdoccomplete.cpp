@@ -4,15 +4,18 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/guardedstep.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/prefkeys.h"
+#include "mainwindow/windowhost.h"
 #include "navdecisions.h"
 #include "navigationmodule.h"
 #include "navpagerules.h"
@@ -67,11 +70,11 @@ void TNavigationModule::NavigateCompleteSnapshotSteps(int n, const QString &addr
     Slot[n].bIconRequested = true;
 
     const QString domain = absoluteLink ? link.host : ReturnDomainFromURL(address);
-    if (domain.isEmpty() || !Browser.TabSlots)
+    if (domain.isEmpty() || !TabSlots)
         return;
     if (!absoluteLink)
         Slot[n].sIconHost = domain;
-    TTabSlotsModule &tabSlots = *Browser.TabSlots;
+    TTabSlotsModule &tabSlots = *TabSlots;
     if (!sUserThbDir.isEmpty() && !tabSlots.Slot[n].sRecentFavIconFile.isEmpty())
         QFile::remove(sUserThbDir + tabSlots.Slot[n].sRecentFavIconFile);
     SiteIconFetch::TFetchInput request;
@@ -93,7 +96,7 @@ void TNavigationModule::snapshotWhenReady(int n, TEmbeddedWB *browser, const QSt
     QPointer<TEmbeddedWB> guard(browser);
     auto stillShown = [this, guard, n, address] {
         return guard && slotOf(guard) == n && guard->LocationURL().trimmed() == address &&
-            !(Browser.TabSlots && Browser.TabSlots->Slot[n].bSlotClosed);
+            !(TabSlots && TabSlots->Slot[n].bSlotClosed);
     };
     if (!stillShown())
         return;
@@ -101,7 +104,7 @@ void TNavigationModule::snapshotWhenReady(int n, TEmbeddedWB *browser, const QSt
     // the document is interactive (for at most 10 s; then whatever it has).
     if (guard->HasEnginePage() && guard->ReadyState() < READYSTATE_INTERACTIVE && attempt < 100) {
         const std::weak_ptr<int> moduleAlive = m_alive;
-        QTimer::singleShot(100, &Browser, [=, this] {
+        QTimer::singleShot(100, &Window.Window(), [=, this] {
             if (!moduleAlive.expired())
                 snapshotWhenReady(n, guard, address, caption, cacheSiteIcon, scriptsForbidden, attempt + 1);
         });
@@ -119,7 +122,7 @@ void TNavigationModule::snapshotWhenReady(int n, TEmbeddedWB *browser, const QSt
         // Right after the new document reported itself interactive the engine can still hand
         // out the empty document it replaced: while the page loads, that answer is asked again.
         if (IsEmptyDocumentSkeleton(text) && guard->Busy() && attempt < 100) {
-            QTimer::singleShot(100, &Browser, [=, this] {
+            QTimer::singleShot(100, &Window.Window(), [=, this] {
                 if (!moduleAlive.expired())
                     snapshotWhenReady(n, guard, address, caption, cacheSiteIcon, scriptsForbidden, attempt + 1);
             });
@@ -137,7 +140,7 @@ void TNavigationModule::ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct
     // The page's zoom; the zoom controls (steps, percentage) follow with the page commands.
     if (!browser)
         return;
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(slotOf(browser));
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(slotOf(browser));
     const int pct = zoomPct > 0 ? zoomPct : (tp ? tp->iZoomPct : 100);
     if (pct <= 0)
         return;
@@ -157,19 +160,19 @@ void TNavigationModule::ResetControlsTo100OnBadOrOtherZoomReset(bool)
 
 void TNavigationModule::applyAdButtonLook(int look)
 {
-    TImgBtn *button = Browser.btnAdsONOFF;
+    TImgBtn *button = Controls.btnAdsONOFF;
     if (!button)
         return;
     if (look == int(TAdButtonLook::Whitelisted)) {
-        if (auto *source = Browser.findChild<TImgBtn *>(QStringLiteral("btnAdsWhitelisted"))) {
+        if (auto *source = Window.Window().findChild<TImgBtn *>(QStringLiteral("btnAdsWhitelisted"))) {
             button->TakePicturesFrom(source);
             SetControlHint(button, ControlHint(source));
         }
         button->setTag(1);
     } else if (look == int(TAdButtonLook::AdsOff)) {
-        if (Browser.btnAdsOFF) {
-            button->TakePicturesFrom(Browser.btnAdsOFF);
-            SetControlHint(button, ControlHint(Browser.btnAdsOFF));
+        if (Controls.btnAdsOFF) {
+            button->TakePicturesFrom(Controls.btnAdsOFF);
+            SetControlHint(button, ControlHint(Controls.btnAdsOFF));
         }
         button->setTag(0);
     }
@@ -177,16 +180,16 @@ void TNavigationModule::applyAdButtonLook(int look)
 
 void TNavigationModule::runAdPasses(TEmbeddedWB *browser, const QList<int> &modes, int slot, const QString &address)
 {
-    if (!Browser.Protection || !Browser.MasterTimer || modes.isEmpty())
+    if (!Protection || !MasterTimer || modes.isEmpty())
         return;
-    bool &busy = Browser.MasterTimer->state.bAdFlashFrameLoopBusy;
+    bool &busy = MasterTimer->state.bAdFlashFrameLoopBusy;
     QPointer<TEmbeddedWB> guard(browser);
     for (int mode : modes) {
         if (!guard)
             break;
         busy = true;
-        Browser.Protection->LoopThruThisDocsFramesForSpecialAdAndOrFlashService(guard, false, false, false, mode, slot,
-                                                                                address);
+        Protection->LoopThruThisDocsFramesForSpecialAdAndOrFlashService(guard, false, false, false, mode, slot,
+                                                                        address);
         busy = false;
     }
 }
@@ -195,20 +198,20 @@ void TNavigationModule::runAdPasses(TEmbeddedWB *browser, const QList<int> &mode
 
 void TNavigationModule::applyZoneTrustOnCompletion(TEmbeddedWB *Sender, TTabPanel *tp, const QString &address)
 {
-    const bool activeBrowser = Browser.Slots.pGlobalActiveTabsWB && Browser.Slots.pGlobalActiveTabsWB == Sender;
-    TTabPanel *zoneTab = activeBrowser && Browser.Slots.pGlobalActiveTP ? Browser.Slots.pGlobalActiveTP.data() : tp;
+    const bool activeBrowser = Slots.pGlobalActiveTabsWB && Slots.pGlobalActiveTabsWB == Sender;
+    TTabPanel *zoneTab = activeBrowser && Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP.data() : tp;
     applyZoneTrust(Sender, zoneTab, activeBrowser, address);
 }
 
 void TNavigationModule::applyZoneTrust(TEmbeddedWB *wb, TTabPanel *tp, bool showIcon, const QString &address)
 {
-    const int zone = Browser.Protection
-        ? Browser.Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(showIcon, address)
+    const int zone = Protection
+        ? Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(showIcon, address)
         : tp->iTrustLevel;
     tp->iZoneTrustLevel = ZoneTrustForTab(zone, tp->iTrustLevel);
-    if (showIcon && Browser.pnlWorkingOffline && Browser.MasterTimer && Browser.MasterTimer->jobs.IsGlobalOffline())
-        Browser.pnlWorkingOffline->show();
-    Browser.AdjustScriptsJavaActiveXonWBforTrustLevel(wb, EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+    if (showIcon && Controls.pnlWorkingOffline && MasterTimer && MasterTimer->jobs.IsGlobalOffline())
+        Controls.pnlWorkingOffline->show();
+    Window.AdjustScriptsJavaActiveXonWBforTrustLevel(wb, EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
 }
 
 // ---- document complete --------------------------------------------------------------------------
@@ -218,32 +221,32 @@ void TNavigationModule::documentCompleteLocal(TEmbeddedWB *Sender, TTabPanel *tp
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     const bool active = n == activeSlot();
-    if (active && Browser.Protection)
-        Browser.Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(Sender);
+    if (active && Protection)
+        Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(Sender);
     QString title = LocalDocumentTitle(Sender->LocationName(), address, active);
     if (address.toUpper().contains(startPageFileUpper())) {
-        tp->sURL = Browser.sAboutClicks;
-        title = Browser.sAboutClicks;
+        tp->sURL = sAboutClicks;
+        title = sAboutClicks;
     } else {
         tp->sURL = address;
     }
-    if (active && Browser.editAddress)
+    if (active && Controls.editAddress)
         setAddressBox(tp->sURL);
-    tp->TitleLabel->setCaption(Browser.sTwoSpaces + title);
+    tp->TitleLabel->setCaption(sTwoSpaces + title);
     SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
     SetControlHint(tp->PageGlyph, title);
-    if (Browser.TabSlots)
-        Browser.TabSlots->SetGlyphsForPassedTabPanel(n, 0);
+    if (TabSlots)
+        TabSlots->SetGlyphsForPassedTabPanel(n, 0);
     if (active) {
         assignTitleBar(tp->TitleLabel->Caption());
-        if (Browser.TabSlots)
-            Browser.TabSlots->ResetTheActiveTabsStuff(true);
-        if (Browser.pnlWorkingOffline && Browser.MasterTimer && Browser.MasterTimer->jobs.IsGlobalOffline())
-            Browser.pnlWorkingOffline->show();
-        if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
-            Browser.lblStatusText->setText(QStringLiteral(" Done"));
-        if (Browser.MasterTimer)
-            Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 5);
+        if (TabSlots)
+            TabSlots->ResetTheActiveTabsStuff(true);
+        if (Controls.pnlWorkingOffline && MasterTimer && MasterTimer->jobs.IsGlobalOffline())
+            Controls.pnlWorkingOffline->show();
+        if (Controls.lblStatusText && Controls.lblStatusText->text() != QStringLiteral(" Done"))
+            Controls.lblStatusText->setText(QStringLiteral(" Done"));
+        if (MasterTimer)
+            MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 5);
     }
     applyZoneTrust(Sender, tp, active, address);
 }
@@ -254,12 +257,12 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     const QString raw = URL.trimmed();
     const bool local = IsInDDEModeFunc(raw);
     const QString address = local ? ReplaceLonghandHexCharsWithCommonOnes(raw).trimmed() : raw;
-    if (Browser.Run.bClosingAllTabs || windowGoingAway() || !Sender)
+    if (Run.bClosingAllTabs || windowGoingAway() || !Sender)
         return;
-    if (Browser.MasterTimer && !Browser.MasterTimer->state.bMainFormShown)
+    if (MasterTimer && !MasterTimer->state.bMainFormShown)
         return;
     const int n = slotOf(Sender);
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     if (n == 0 || !tp)
         return;
     if (local) {
@@ -269,18 +272,18 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     const QString up = address.toUpper();
     if (up.startsWith(QStringLiteral("FTP")) || up.startsWith(QStringLiteral("MAILTO")))
         return;
-    TMasterTimer *timer = Browser.MasterTimer.get();
+    TMasterTimer *timer = MasterTimer.get();
     // The engine's version class, once.
     if (timer && timer->state.iIEVersion == 0 && Sender->HasEnginePage())
         timer->state.iIEVersion = TMasterTimer::EngineVersionClass(Sender->page()->profile()->httpUserAgent());
     // A jump to a find-and-highlight marker of the page already shown.
-    if (address.contains(QStringLiteral("#CorvalTextTag")) && Browser.editAddress &&
-        address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Browser.editAddress->text().trimmed())
+    if (address.contains(QStringLiteral("#CorvalTextTag")) && Controls.editAddress &&
+        address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Controls.editAddress->text().trimmed())
         return;
     const bool active = n == activeSlot();
     const QString location = Sender->LocationURL();
     // The user's locked pictures go into the active page once per address.
-    const bool lockedPicsPage = active && !tp->bSecure && location != kAboutBlank && location != Browser.sAboutClicks;
+    const bool lockedPicsPage = active && !tp->bSecure && location != kAboutBlank && location != sAboutClicks;
     if (lockedPicsPage && location != Slot[n].sLockedPicsURL && timer) {
         Slot[n].sLockedPicsURL = location;
         timer->jobs.GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
@@ -305,18 +308,18 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         timer->jobs.GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
     }
     // The ad service, or the deferred pass of the active page.
-    if (timer && Browser.Protection) {
+    if (timer && Protection) {
         TAdServiceFacts ads;
         ads.showAds = timer->state.bShowAds;
         ads.address = address;
         ads.secure = tp->bSecure;
         ads.adsShownOneTime = tp->bAdPassOff;
         ads.activeSlot = active;
-        ads.adButtonTag = Browser.btnAdsONOFF ? Browser.btnAdsONOFF->Tag() : 0;
+        ads.adButtonTag = Controls.btnAdsONOFF ? Controls.btnAdsONOFF->Tag() : 0;
         ads.trustLevel = tp->iTrustLevel;
         ads.hasDocument = Sender->HasEnginePage();
         if (!ads.showAds && address != kAboutBlank && !ads.secure && !ads.adsShownOneTime)
-            ads.whitelisted = Browser.Protection->IsDomainOrURLOnAdblockWhitelistFunc(location);
+            ads.whitelisted = Protection->IsDomainOrURLOnAdblockWhitelistFunc(location);
         const TAdServicePlan plan = TopLevelAdService(ads);
         applyAdButtonLook(int(plan.look));
         if (plan.countBackgroundCompletion) {
@@ -328,23 +331,23 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
             timer->ArmAdPass(activeSlot(), plan.armTicks);
         }
     }
-    const bool activeBrowser = Browser.Slots.pGlobalActiveTabsWB && Browser.Slots.pGlobalActiveTabsWB == Sender;
+    const bool activeBrowser = Slots.pGlobalActiveTabsWB && Slots.pGlobalActiveTabsWB == Sender;
     if (activeBrowser) {
         if (timer)
             timer->Arm(&TCountdowns::iPageLoadQuietTicks, 250); // the active page settles
         if (timer && timer->bracket.bGesturesOn)
             timer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
-        if (Browser.TabSlots)
-            Browser.TabSlots->FollowActiveDocument(Sender);
+        if (TabSlots)
+            TabSlots->FollowActiveDocument(Sender);
         // A Back or Forward the program made itself ends when its page arrives.
-        if (Browser.TabSlots)
-            Browser.TabSlots->ConsumeHistoryFallbackOnDocumentComplete(n, address);
+        if (TabSlots)
+            TabSlots->ConsumeHistoryFallbackOnDocumentComplete(n, address);
     }
     tp->bZoomApplied = false;
     bNavFromVisitedList = false;
     if (activeBrowser) {
-        if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
-            Browser.lblStatusText->setText(QStringLiteral(" Done"));
+        if (Controls.lblStatusText && Controls.lblStatusText->text() != QStringLiteral(" Done"))
+            Controls.lblStatusText->setText(QStringLiteral(" Done"));
         if (timer)
             timer->Arm(&TCountdowns::iBusyAnimTicks, 20);
     } else if (tp->iYellowTicks < 45) {
@@ -352,11 +355,11 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     }
     applyZoneTrustOnCompletion(Sender, tp, address);
     bNavigateByContextMenu = false;
-    if (address != kAboutBlank && Browser.Groups)
-        Browser.Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(false);
+    if (address != kAboutBlank && Groups)
+        Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(false);
 
     // The address box of the active tab.
-    if (active && Browser.iAddressEditPanelNum == 0) {
+    if (active && iAddressEditPanelNum == 0) {
         QString shown = address;
         const int tag = shown.indexOf(QStringLiteral("#CorvalTextTag"));
         if (tag >= 0)
@@ -366,8 +369,8 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         setAddressBox(shown == kAboutBlank ? QString() : shown);
     }
     Slot[n].sTabURL = address;
-    if (Browser.TabSlots)
-        Browser.TabSlots->RememberFormerAddress(n, address);
+    if (TabSlots)
+        TabSlots->RememberFormerAddress(n, address);
     SetControlHint(tp->TitleLabel, address);
     tp->sURL = address;
     if (Slot[n].bRefreshingDoc)
@@ -378,35 +381,35 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         if (timer)
             timer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         // The page is parsed half a second after it completed.
-        if (!ParseTimerRunning() && Browser.Run.bMultiLoadComplete && tp->sURL != kAboutBlank &&
-            tp->sURL != Browser.sAboutClicks && !tp->bDocParsed && tp->bIsActiveTab && Sender->HasEnginePage()) {
-            Browser.iParseTimerSlot = activeSlot();
+        if (!ParseTimerRunning() && Run.bMultiLoadComplete && tp->sURL != kAboutBlank && tp->sURL != sAboutClicks &&
+            !tp->bDocParsed && tp->bIsActiveTab && Sender->HasEnginePage()) {
+            iParseTimerSlot = activeSlot();
             GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
         }
     }
     if (IsBlankAddress(address)) {
         // A blank tab: the address box takes the focus for the next address.
-        if (activeBrowser && Browser.isVisible() && Browser.editAddress && !bSkipAddressFocusOnComplete)
-            Browser.editAddress->setFocus();
+        if (activeBrowser && Window.Window().isVisible() && Controls.editAddress && !bSkipAddressFocusOnComplete)
+            Controls.editAddress->setFocus();
         bSkipAddressFocusOnComplete = false;
         return;
     }
     bSkipAddressFocusOnComplete = false;
     // A page below Cautious loses its window handlers whatever its title says: an error-page
     // title must not keep a hostile page's handlers alive.
-    GuardedStep([&] { Browser.Protection->DeNatureWorstParentWindowOnHandlersIfNotTrusted(Sender); });
+    GuardedStep([&] { Protection->DeNatureWorstParentWindowOnHandlersIfNotTrusted(Sender); });
     CompletionCleanupAndResetFlags(n, activeSlot());
     if (location.toUpper().contains(QStringLiteral("RES://")))
         return;
     if (IsErrorPage(address, QStringLiteral(" ") + Sender->LocationName() + QStringLiteral(" "))) {
-        if (Browser.isVisible() && Browser.editAddress)
-            Browser.editAddress->setFocus();
+        if (Window.Window().isVisible() && Controls.editAddress)
+            Controls.editAddress->setFocus();
         return;
     }
     // The page's thumbnail is saved two seconds later if the tab still shows it: the master
     // timer's visual-history pass counts it down and saves it (TPicturesModule::
     // VisualHistoryThumbs, which stands in for the visual history until it is built).
-    if (Browser.bGenerateThumbs && !tp->bSecure && Slot[n].bThumbCandidate) {
+    if (bGenerateThumbs && !tp->bSecure && Slot[n].bThumbCandidate) {
         Slot[n].bThumbDue = true;
         Slot[n].iThumbDueTicks = 20;
     }
@@ -414,19 +417,19 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     {
         TCapturedFrontFacts front;
         front.optionOn =
-            Browser.cbBringCapdTabsToFrontWhenDone1 && Browser.cbBringCapdTabsToFrontWhenDone1->isChecked();
+            Controls.cbBringCapdTabsToFrontWhenDone1 && Controls.cbBringCapdTabsToFrontWhenDone1->isChecked();
         front.captured = tp->bCaptured;
         front.capturedRecentClick = tp->bFrontOnLoad;
         front.capturedTabVisited = tp->bFrontOnLoadDone;
         front.isActiveTab = tp->bIsActiveTab;
-        front.activeTabSecure = Browser.Slots.pGlobalActiveTP && Browser.Slots.pGlobalActiveTP->bSecure;
-        front.leftButtonUp = Browser.bLeftButtonUp;
-        front.minimized = Browser.isMinimized();
+        front.activeTabSecure = Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->bSecure;
+        front.leftButtonUp = bLeftButtonUp;
+        front.minimized = Window.Window().isMinimized();
         front.applicationActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
-        front.onActiveLayer = tp->iLayer == Browser.Slots.iActiveLayer;
-        if (CapturedTabToFront(front) && Browser.TabSlots) {
-            Browser.TabSlots->MakeTabActiveTabAndSetiActivePageNDX(Browser.Slots.iActiveLayer, n, true);
-            Browser.TabSlots->AdjustTabSizesForActiveLayer();
+        front.onActiveLayer = tp->iLayer == Slots.iActiveLayer;
+        if (CapturedTabToFront(front) && TabSlots) {
+            TabSlots->MakeTabActiveTabAndSetiActivePageNDX(Slots.iActiveLayer, n, true);
+            TabSlots->AdjustTabSizesForActiveLayer();
             if (timer) {
                 timer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
                 timer->ShowNotifyPanel(true, 6, 9, QString());
@@ -434,9 +437,8 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         }
     }
     // The page takes the focus when nothing else claims it.
-    if (activeBrowser && !Sender->Busy() && !tp->bSecure && Browser.Run.bMultiLoadComplete &&
-        Browser.iAddressEditPanelNum == 0)
-        Browser.GoFocusTheCurrentWBIfConditionsPermit();
+    if (activeBrowser && !Sender->Busy() && !tp->bSecure && Run.bMultiLoadComplete && iAddressEditPanelNum == 0)
+        Window.GoFocusTheCurrentWBIfConditionsPermit();
     // Zoom and text size.
     tp->bZoomApplied = false;
     const int engineVersion = timer ? timer->state.iIEVersion : 7;
@@ -444,12 +446,12 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         tp->iZoomPct = 100;
         ResetControlsTo100OnBadOrOtherZoomReset(false);
     }
-    if (Browser.bLeftButtonUp && Sender->HasEnginePage() && engineVersion >= 7)
+    if (bLeftButtonUp && Sender->HasEnginePage() && engineVersion >= 7)
         ChangePageZoomIfNeeded(Sender, tp->iZoomPct, false);
     if (!bTextSizeApplied) {
         bTextSizeApplied = true;
         const QString key = QStringLiteral("txzmlvl");
-        const int level = Browser.Prf.contains(key) ? Browser.Prf.intValue(key) : 2;
+        const int level = Prf.contains(key) ? Prf.intValue(key) : 2;
         Sender->SetTextSize(qBound(0, level, 4));
     }
 }

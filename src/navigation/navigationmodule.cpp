@@ -10,6 +10,8 @@
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
 #include "foundation/prefsfile.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -18,11 +20,12 @@
 #include "foundation/userfolders.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/prefkeys.h"
 #include "mainwindow/utilityrules.h"
+#include "mainwindow/windowhost.h"
 #include "navdecisions.h"
 #include "navpagerules.h"
 #include "news/newsmodule.h"
@@ -59,14 +62,45 @@ const QString sBlankPageText; // the blank page shows no text
 
 } // namespace
 
-TNavigationModule::TNavigationModule(TfrmBrowser &browser)
-    : Browser(browser)
+TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                                     const TNavigationWindowFields &fields, TPeer<TMasterTimer> masterTimer,
+                                     TPeer<TTabSlotsModule> tabSlots, TPeer<TProtectionModule> protection,
+                                     TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups,
+                                     TPeer<TDownloadsModule> downloads, TPeer<TFavouritesModule> favourites,
+                                     TPeer<TNewsModule> news, TPeer<TMiniBrowserModule> miniBrowser)
+    : Window(window)
+    , Run(run)
+    , Slots(slotTable)
+    , Prf(prf)
+    , sAboutClicks(fields.sAboutClicks)
+    , sTwoSpaces(fields.sTwoSpaces)
+    , sFiveSpaces(fields.sFiveSpaces)
+    , sJungleModeName(fields.sJungleModeName)
+    , sHomePageURL(fields.sHomePageURL)
+    , slistWebmailHosts(fields.slistWebmailHosts)
+    , bGenerateThumbs(fields.bGenerateThumbs)
+    , iSideBorderCX(fields.iSideBorderCX)
+    , iControlPanelMode(fields.iControlPanelMode)
+    , iAddressEditPanelNum(fields.iAddressEditPanelNum)
+    , iParseTimerSlot(fields.iParseTimerSlot)
+    , bLeftButtonUp(fields.bLeftButtonUp)
+    , bModalUIUp(fields.bModalUIUp)
+    , iFavButtonsHoverTicks(fields.iFavButtonsHoverTicks)
+    , MasterTimer(masterTimer)
+    , TabSlots(tabSlots)
+    , Protection(protection)
+    , Pictures(pictures)
+    , Groups(groups)
+    , Downloads(downloads)
+    , Favourites(favourites)
+    , News(news)
+    , MiniBrowser(miniBrowser)
 { }
 
 void TNavigationModule::BindAddTabPanel()
 {
-    for (QWidget *part : { static_cast<QWidget *>(Browser.imageAddTab), static_cast<QWidget *>(Browser.lblAddTab),
-                           static_cast<QWidget *>(Browser.imageNewTabHome) })
+    for (QWidget *part : { static_cast<QWidget *>(Controls.imageAddTab), static_cast<QWidget *>(Controls.lblAddTab),
+                           static_cast<QWidget *>(Controls.imageNewTabHome) })
         TClickRelay::OnMouseDown(part, [this, part](Qt::MouseButton button) { btnBlankTabMouseDown(part, button); });
 }
 
@@ -149,8 +183,7 @@ void TNavigationModule::CheckAndSetPiggyPageMouseMoveInterval(const QString &url
 {
     // Heavy pages get fewer of the hook's mouse-move reactions.
     iPageMouseMoveIntervalMs = 100;
-    GuardedStep(
-        [&] { iPageMouseMoveIntervalMs = UtilityRules::PageMouseMoveIntervalMs(url, Browser.slistWebmailHosts); });
+    GuardedStep([&] { iPageMouseMoveIntervalMs = UtilityRules::PageMouseMoveIntervalMs(url, slistWebmailHosts); });
 }
 
 void TNavigationModule::ForgetHRefUnderMouse()
@@ -193,7 +226,7 @@ HRESULT TNavigationModule::anyWBShowContextMenu(TEmbeddedWB *Sender, quint32, co
         QPointer<TEmbeddedWB> browser(Sender);
         QObject::connect(properties, &QAction::triggered, menu, [this, browser, ppt, Info] {
             if (browser)
-                Browser.Pictures->ShowPicturePropertiesDialogThisIMGElementThisAnchorElement(browser, Info, ppt);
+                Pictures->ShowPicturePropertiesDialogThisIMGElementThisAnchorElement(browser, Info, ppt);
         });
         menu->popup(ppt);
         return WebResult::Ok;
@@ -223,53 +256,53 @@ int TNavigationModule::slotOf(TEmbeddedWB *browser) const
 
 TEmbeddedWB *TNavigationModule::browserOf(int slot) const
 {
-    return Browser.TabSlots ? Browser.TabSlots->GetWBFromPanelNumFunc(slot) : nullptr;
+    return TabSlots ? TabSlots->GetWBFromPanelNumFunc(slot) : nullptr;
 }
 
 int TNavigationModule::activeSlot() const
 {
-    return Browser.TabSlots ? Browser.TabSlots->iActivePanelNum : 0;
+    return TabSlots ? TabSlots->iActivePanelNum : 0;
 }
 
 bool TNavigationModule::windowGoingAway() const
 {
-    return Browser.Run.bShuttingDown || Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown;
+    return Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown;
 }
 
 void TNavigationModule::cancelWithBusyReset(bool &Cancel, int slot, int ticks)
 {
     Cancel = true;
     if (slot == activeSlot())
-        Browser.ResetToCorvalLogoIfNotShowing(false);
-    else if (Browser.MasterTimer)
-        Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, ticks);
+        Window.ResetToCorvalLogoIfNotShowing(false);
+    else if (MasterTimer)
+        MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, ticks);
 }
 
 void TNavigationModule::setAddressBox(const QString &text)
 {
-    if (!Browser.editAddress)
+    if (!Controls.editAddress)
         return;
-    Browser.editAddress->setText(text);
-    Browser.editAddress->setToolTip(text.isEmpty() ? QString() : text);
+    Controls.editAddress->setText(text);
+    Controls.editAddress->setToolTip(text.isEmpty() ? QString() : text);
 }
 
 void TNavigationModule::assignTitleBar(const QString &caption)
 {
-    if (Browser.TabSlots)
-        Browser.TabSlots->AssignTitleBarCaptionAndHint(caption);
+    if (TabSlots)
+        TabSlots->AssignTitleBarCaptionAndHint(caption);
 }
 
 void TNavigationModule::assignErrorCaption(int slot)
 {
-    if (Browser.TabSlots && Browser.GetTabPanelFromPanelNumFunc(slot) && browserOf(slot))
-        Browser.TabSlots->AssignTabPanelErrorStrings(slot);
-    if (TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(slot))
+    if (TabSlots && Window.GetTabPanelFromPanelNumFunc(slot) && browserOf(slot))
+        TabSlots->AssignTabPanelErrorStrings(slot);
+    if (TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(slot))
         Slot[slot].sTabTitle = tp->TitleLabel->Caption().trimmed();
 }
 
 QString TNavigationModule::cleanCaption(const QString &caption) const
 {
-    return GoCleanUpNaughtyCharactersInTheCaptionString(caption, Browser.sInterfaceFontName);
+    return GoCleanUpNaughtyCharactersInTheCaptionString(caption, sInterfaceFontName);
 }
 
 // ---- the navigation entry ----------------------------------------------------------------------
@@ -286,35 +319,35 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
         return false;
 
     const int n = slotOf(browser);
-    if (n != 0 && n == activeSlot() && Browser.pnlFlagger && Browser.pnlFlagger->isVisible())
-        Browser.pnlFlagger->hide();
-    if (Browser.pnlNxFx && Browser.pnlNxFx->isVisible())
-        Browser.pnlNxFx->hide();
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    if (n != 0 && n == activeSlot() && Controls.pnlFlagger && Controls.pnlFlagger->isVisible())
+        Controls.pnlFlagger->hide();
+    if (Controls.pnlNxFx && Controls.pnlNxFx->isVisible())
+        Controls.pnlNxFx->hide();
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     sLastCompleteURL.clear();
     iSameURLCompleteCount = 0;
     if (n >= 1)
         Slot[n].sLockedPicsURL.clear();
-    if (tp && (URL == kAboutBlank || URL == Browser.sAboutClicks) && tp->bSecure)
+    if (tp && (URL == kAboutBlank || URL == sAboutClicks) && tp->bSecure)
         tp->bSecure = false;
     // The page being left loses its unload handlers where the tab's level asks for it.
     if (tp && browser->LocationURL() != kAboutBlank && !IsBlankAddress(tp->sURL) && browser->ReadyState() >= 1 &&
         browser->ReadyState() <= 4 && tp->iTrustLevel < 3)
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser, false, false, 0);
+        Window.NeutralizeSelectedWindowAndDocumentEventHandlers(browser, false, false, 0);
     if (n >= 1) {
         Slot[n].bRefreshingDoc = false;
         Slot[n].bSlotNavResetDone = false;
         Slot[n].bNavIconReset = false; // the same mark under the name the before-navigation handler reads
         Slot[n].bIconFetchStarted = false;
     }
-    const bool isActive = tp && tp == Browser.Slots.pGlobalActiveTP;
+    const bool isActive = tp && tp == Slots.pGlobalActiveTP;
 
     // Local files and folders: the tab shows the path before the load starts.
     if (IsInDDEModeFunc(URL) && !URL.trimmed().toUpper().startsWith(QStringLiteral("JAVASCRIPT:"))) {
         if (tp) {
             if (isActive)
                 setAddressBox(URL);
-            tp->TitleLabel->setCaption(Browser.sTwoSpaces + URL);
+            tp->TitleLabel->setCaption(sTwoSpaces + URL);
             SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
             SetControlHint(tp->PageGlyph, URL);
             tp->sURL = URL;
@@ -326,15 +359,15 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     const TGoPlan plan = PlanGo(URL, Headers);
     if (plan.blankBranch) {
         if (tp && !bTrustLevelPreset) {
-            const int level = Browser.btnSetSecurityMode ? Browser.btnSetSecurityMode->Tag() : 3;
+            const int level = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3;
             if (level >= 1 && tp->iTrustLevel != level)
                 tp->ChangeTabPanelTrustStatusTo(level, false, QString());
             if (tp->bRediZevu)
                 tp->ChangeRediZevUtatusTo(nullptr, false);
         }
         bTrustLevelPreset = false;
-        if (Browser.MasterTimer)
-            Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
+        if (MasterTimer)
+            MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         if (browser->LocationURL() != kAboutBlank)
             browser->Navigate(kAboutBlank);
         if (tp) {
@@ -360,12 +393,12 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
         // The address box keeps showing the page the script runs in.
         QString shown = shownForScript == kAboutBlank ? QString() : shownForScript;
         if (shown.toUpper().contains(QStringLiteral("ABOUTS/CLICKS.HTM")))
-            shown = Browser.sAboutClicks;
+            shown = sAboutClicks;
         if (isActive)
             setAddressBox(shown);
     }
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
+    if (MasterTimer)
+        MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
     // Until its page reports, the tab is saved with the page it opens, not with what it shows
     // meanwhile. (A script runs in the page shown; a local file's path is the tab's address
     // already.)
@@ -376,8 +409,8 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
                            plan.headers)) {
         if (opensPage)
             tp->sOpeningURL.clear();
-        if (!Browser.Run.bShuttingDown && Browser.MasterTimer)
-            Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+        if (!Run.bShuttingDown && MasterTimer)
+            MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         return false;
     }
     return true;
@@ -424,12 +457,12 @@ bool TNavigationModule::PageExtensionIsAnOleAutomationForbiddenType(TEmbeddedWB 
 bool TNavigationModule::PictureCaptureClickUnderWay(int n) const
 {
     TPictureCaptureFacts capture;
-    capture.pictureStoreShown = Browser.MasterTimer &&
-        Browser.MasterTimer->jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsPictureStore"), 2);
+    capture.pictureStoreShown =
+        MasterTimer && MasterTimer->jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsPictureStore"), 2);
     capture.activeSlot = n == activeSlot();
-    capture.suppressNavChecked = Browser.cbSuppressNav4PicDL && Browser.cbSuppressNav4PicDL->isChecked();
-    capture.clickToCaptureChecked = Browser.cbClick2CapturePic && Browser.cbClick2CapturePic->isChecked();
-    capture.captureClickTicks = Browser.Pictures ? Browser.Pictures->iPicCaptureClickTicks : -9;
+    capture.suppressNavChecked = Controls.cbSuppressNav4PicDL && Controls.cbSuppressNav4PicDL->isChecked();
+    capture.clickToCaptureChecked = Controls.cbClick2CapturePic && Controls.cbClick2CapturePic->isChecked();
+    capture.captureClickTicks = Pictures ? Pictures->iPicCaptureClickTicks : -9;
     return PictureCaptureSuppressesNavigation(capture);
 }
 
@@ -442,7 +475,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     const int n = slotOf(Sender);
     if (n == 0)
         return;
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     const bool topLevel = pDisp.topLevel;
     // "Show this page's ads once" lasts until the tab goes to another page; a reload keeps it.
     if (topLevel && tp && Flags.toInt() != NAVKIND_RELOAD)
@@ -460,47 +493,47 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         Sender->Navigate(BlockedHostMessageAddress());
         return;
     }
-    const QString sLocURL = Browser.Run.bStartingUp ? QStringLiteral("n/a") : Sender->LocationURL().trimmed();
-    if (!Browser.Run.bStartingUp)
+    const QString sLocURL = Run.bStartingUp ? QStringLiteral("n/a") : Sender->LocationURL().trimmed();
+    if (!Run.bStartingUp)
         ResetAdStateForNavigation(n, topLevel);
-    if (Browser.Run.bShuttingDown && sNavURL == kAboutBlank)
+    if (Run.bShuttingDown && sNavURL == kAboutBlank)
         return;
     bool bActiveTPWasNil = false;
-    if (Browser.Run.bStartingUp) {
-        if (!Browser.Slots.pGlobalActiveTP) {
-            Browser.Slots.pGlobalActiveTP = Browser.Slots.TP[1];
+    if (Run.bStartingUp) {
+        if (!Slots.pGlobalActiveTP) {
+            Slots.pGlobalActiveTP = Slots.TP[1];
             bActiveTPWasNil = true;
         }
-        if (Browser.TabSlots)
-            Browser.TabSlots->TakeFirstSlotAsActiveBrowserIfNone();
+        if (TabSlots)
+            TabSlots->TakeFirstSlotAsActiveBrowserIfNone();
     }
-    if (n == activeSlot() && Browser.MasterTimer)
-        Browser.MasterTimer->Arm(&TCountdowns::iDblClickMenuTicksLeft, -9);
+    if (n == activeSlot() && MasterTimer)
+        MasterTimer->Arm(&TCountdowns::iDblClickMenuTicksLeft, -9);
     const QString sUpURL = sNavURL.toUpper();
     if (topLevel) {
         ResetPageStateForTopLevelNavigation(n);
         // The start page's display address loads the start-page file.
-        if (!Browser.sAboutClicks.isEmpty() && sUpURL == Browser.sAboutClicks.toUpper()) {
+        if (!sAboutClicks.isEmpty() && sUpURL == sAboutClicks.toUpper()) {
             Cancel = true;
             Sender->Navigate(StartPageFile());
             return;
         }
     }
     // Links of the start page open in a new tab (or open the home page).
-    if (tp && !Browser.sAboutClicks.isEmpty() && tp->sURL == Browser.sAboutClicks) {
+    if (tp && !sAboutClicks.isEmpty() && tp->sURL == sAboutClicks) {
         if (sURL.contains(QLatin1Char('#')) || tp->bRediZevu) {
             Cancel = true;
             sLinkUnderMouse = sURL.toUpper().contains(QStringLiteral("OPEN YOUR CORVAL HOME PAGE"))
-                ? Browser.sHomePageURL
+                ? sHomePageURL
                 : urlText.left(urlText.size() - 1);
             UserWantsNewTabNEW(false, true);
             return;
         }
         if (sURL.toUpper().contains(QStringLiteral("OPEN YOUR CORVAL HOME PAGE"))) {
             Cancel = true;
-            if (Browser.MasterTimer)
-                Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
-            Go(Sender, Browser.sHomePageURL);
+            if (MasterTimer)
+                MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
+            Go(Sender, sHomePageURL);
             return;
         }
     }
@@ -508,27 +541,27 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     {
         const int hash = sNavURL.indexOf(QLatin1Char('#'));
         if ((sNavURL.isEmpty() || hash == sNavURL.size() - 1) &&
-            sNavURL.left(qMax(0, sNavURL.size() - 1)) == Sender->LocationURL().trimmed() && Browser.MasterTimer) {
+            sNavURL.left(qMax(0, sNavURL.size() - 1)) == Sender->LocationURL().trimmed() && MasterTimer) {
             if (n == activeSlot()) {
-                Browser.ResetToCorvalLogoIfNotShowing(false);
-                Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 2);
+                Window.ResetToCorvalLogoIfNotShowing(false);
+                MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 2);
             } else {
-                Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
+                MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
             }
         }
     }
     if (IsScriptOnlyLink(sUpURL)) {
         Cancel = true;
-        if (Browser.MasterTimer) {
+        if (MasterTimer) {
             if (n == activeSlot())
-                Browser.ResetToCorvalLogoIfNotShowing(false);
-            Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, n == activeSlot() ? 2 : 175);
+                Window.ResetToCorvalLogoIfNotShowing(false);
+            MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, n == activeSlot() ? 2 : 175);
         }
         return;
     }
     // Find-and-highlight anchors on the page already shown.
-    if (sNavURL.contains(QStringLiteral("#CorvalTextTag")) && Browser.editAddress &&
-        sNavURL.left(sNavURL.indexOf(QStringLiteral("#CorvalTextTag"))) == Browser.editAddress->text().trimmed()) {
+    if (sNavURL.contains(QStringLiteral("#CorvalTextTag")) && Controls.editAddress &&
+        sNavURL.left(sNavURL.indexOf(QStringLiteral("#CorvalTextTag"))) == Controls.editAddress->text().trimmed()) {
         RecordBackHistoryIfAllowed(n);
         return;
     }
@@ -537,14 +570,14 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         tp->iScriptErrCount = 0;
         MarkXmlPage(n, ext);
         // The newsfeed offer, on the active tab once a batch of tabs has loaded.
-        if (Browser.Run.bMultiLoadComplete && n == activeSlot()) {
+        if (Run.bMultiLoadComplete && n == activeSlot()) {
             const QString candidate = FeedOfferCandidate(sNavURL, ext);
             if (!candidate.isEmpty()) {
                 const QString title =
                     ReplaceLonghandHexCharsWithCommonOnes(ReturnDomainFromURL(candidate) + QStringLiteral(" newsfeed"));
-                Browser.ResetToCorvalLogoIfNotShowing(false);
-                if (Browser.MasterTimer)
-                    Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 2);
+                Window.ResetToCorvalLogoIfNotShowing(false);
+                if (MasterTimer)
+                    MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 2);
                 const int answer = MessageDlgCorval(
                     QStringLiteral("Probable RSS Newsfeed"),
                     QStringLiteral("\rAdd the following URL to the Corval Newsfeed Reader?\r\rNewsfeed:  ") + title +
@@ -560,8 +593,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
                 if (answer == kResultYes) {
                     Cancel = true;
                     Sender->Stop();
-                    if (Browser.News)
-                        Browser.News->ShowAddRSSFeedForm(false, title, candidate);
+                    if (News)
+                        News->ShowAddRSSFeedForm(false, title, candidate);
                     return;
                 }
             }
@@ -569,8 +602,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         ApplyZoneTrustForNavigation(n, Sender, sNavURL);
     }
     // One top-level navigation of the active RediZevu tab at a time.
-    if (topLevel && n == activeSlot() && Browser.Slots.pGlobalActiveTP && Browser.Slots.pGlobalActiveTP->bRediZevu) {
-        if (Browser.Run.bMultiLoadComplete && bRediZevuNavBusy) {
+    if (topLevel && n == activeSlot() && Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->bRediZevu) {
+        if (Run.bMultiLoadComplete && bRediZevuNavBusy) {
             cancelWithBusyReset(Cancel, n);
             return;
         }
@@ -587,37 +620,38 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         return;
     }
     // A page that reloads itself while nobody looks is not let through.
-    if (!Browser.Run.bStartingUp && topLevel && sNavURL != kAboutBlank && tp && Browser.MasterTimer) {
+    if (!Run.bStartingUp && topLevel && sNavURL != kAboutBlank && tp && MasterTimer) {
         TSelfReloadFacts reload;
         reload.location = sLocURL;
         reload.navUrl = sNavURL;
-        reload.userNavTicksLeft = Browser.MasterTimer->Ticks(&TCountdowns::iUserNavTicksLeft);
-        reload.userNewWindowTicksLeft = Browser.MasterTimer->Ticks(&TCountdowns::iNewWindowTicks);
+        reload.userNavTicksLeft = MasterTimer->Ticks(&TCountdowns::iUserNavTicksLeft);
+        reload.userNewWindowTicksLeft = MasterTimer->Ticks(&TCountdowns::iNewWindowTicks);
         reload.secure = tp->bSecure;
-        reload.inFront = Browser.isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive;
+        reload.inFront =
+            Window.Window().isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive;
         if (IsUnattendedSelfReload(reload)) {
             cancelWithBusyReset(Cancel, n);
             return;
         }
     }
     // Closing tabs and a hidden window: only blank pages load.
-    if ((Browser.Run.bClosingAllTabs && !IsBlankAddress(sNavURL)) || windowGoingAway() ||
-        (!Browser.isVisible() && !Browser.Run.bStartingUp)) {
+    if ((Run.bClosingAllTabs && !IsBlankAddress(sNavURL)) || windowGoingAway() ||
+        (!Window.Window().isVisible() && !Run.bStartingUp)) {
         cancelWithBusyReset(Cancel, n, 75);
         return;
     }
-    if (Browser.Run.bClosingAllTabs) {
-        if (Browser.Slots.iLayerTabCount[Browser.Slots.iActiveLayer] != 1)
+    if (Run.bClosingAllTabs) {
+        if (Slots.iLayerTabCount[Slots.iActiveLayer] != 1)
             cancelWithBusyReset(Cancel, n);
         sHRefUnderMouse.clear();
-        if (Browser.Pictures)
-            Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+        if (Pictures)
+            Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
         return;
     }
     bool bScriptLinkFromMenu = false;
     if (n == activeSlot() && bCtxMenuLinkPending && topLevel) {
         bScriptLinkFromMenu = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(
-            sLinkUnderMouse, Browser.Slots.pGlobalActiveTP ? Browser.Slots.pGlobalActiveTP->sURL : QString(), false);
+            sLinkUnderMouse, Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->sURL : QString(), false);
         bCtxMenuLinkPending = false;
     }
     // A navigation that is not the active tab's own script link under the pointer ends a
@@ -625,7 +659,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     if (topLevel &&
         !(n == activeSlot() && sNavURL == sLinkUnderMouse &&
           TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(
-              sLinkUnderMouse, Browser.Slots.pGlobalActiveTP ? Browser.Slots.pGlobalActiveTP->sURL : QString(), false)))
+              sLinkUnderMouse, Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->sURL : QString(), false)))
         bNewWindowUserRequested = false;
     if (n == activeSlot())
         sLinkUnderMouse.clear();
@@ -635,10 +669,10 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         break;
     case TCloseLinkAction::CancelOnly:
         Cancel = true;
-        if (Browser.MasterTimer)
-            Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
-        if (Browser.Pictures)
-            Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+        if (MasterTimer)
+            MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
+        if (Pictures)
+            Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
         return;
     case TCloseLinkAction::AskThenClose:
         Cancel = true;
@@ -649,12 +683,12 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         [[fallthrough]];
     case TCloseLinkAction::CloseTab:
         Cancel = true;
-        Browser.Closethistab2Click(Sender);
+        Window.Closethistab2Click(Sender);
         return;
     }
     // Media and document files, and form posts that download a file.
-    if (!Slot[n].bBackFwdNav && Browser.Downloads &&
-        Browser.Downloads->ExamineFileAndFormPost(Sender, n, sNavURL, ext, topLevel, PostData, Headers, Cancel))
+    if (!Slot[n].bBackFwdNav && Downloads &&
+        Downloads->ExamineFileAndFormPost(Sender, n, sNavURL, ext, topLevel, PostData, Headers, Cancel))
         return;
     if (sUpURL.startsWith(QStringLiteral("FTP")) || sUpURL.startsWith(QStringLiteral("MAILTO"))) {
         sHRefUnderMouse.clear();
@@ -662,24 +696,24 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             RecordBackHistoryIfAllowed(n);
         return;
     }
-    if (n == activeSlot() && Browser.Slots.pGlobalActiveTP && !Browser.Slots.pGlobalActiveTP->bRediZevu && Browser.MasterTimer)
-        Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
-    if (Browser.TabSlots)
-        Browser.TabSlots->SetPendingTabURL(n, kAboutBlank);
+    if (n == activeSlot() && Slots.pGlobalActiveTP && !Slots.pGlobalActiveTP->bRediZevu && MasterTimer)
+        MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
+    if (TabSlots)
+        TabSlots->SetPendingTabURL(n, kAboutBlank);
     if (Slot[n].bBackFwdNav) {
         sHRefUnderMouse.clear();
         return;
     }
     // The active RediZevu tab trying again the address whose navigation was moved away.
-    if (n == activeSlot() && Browser.Slots.pGlobalActiveTP && Browser.Slots.pGlobalActiveTP->bRediZevu &&
+    if (n == activeSlot() && Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->bRediZevu &&
         sNavURL == sRedirectedNavURL && !IsBlankAddress(sNavURL)) {
         Cancel = true;
         Sender->Stop();
         cancelWithBusyReset(Cancel, n);
         sRedirectedNavURL.clear();
         sHRefUnderMouse.clear();
-        if (Browser.Pictures)
-            Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+        if (Pictures)
+            Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
         return;
     }
     sRedirectedNavURL.clear();
@@ -708,11 +742,11 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     {
         TRediZevuFacts rz;
         rz.tabRediZevu = tp && tp->bRediZevu;
-        rz.freeSlot = rz.tabRediZevu && Browser.TabSlots ? Browser.TabSlots->GetNextAvailablePanel() : 0;
+        rz.freeSlot = rz.tabRediZevu && TabSlots ? TabSlots->GetNextAvailablePanel() : 0;
         rz.bypassOnce = bBypassRediZevuOnce;
-        rz.tabIsActive = tp && tp == Browser.Slots.pGlobalActiveTP;
-        rz.tabSwitchInProgress = Browser.MasterTimer && Browser.MasterTimer->state.bTabSwitchInProgress;
-        rz.userClicked = Browser.MasterTimer && Browser.MasterTimer->state.bUserClicked;
+        rz.tabIsActive = tp && tp == Slots.pGlobalActiveTP;
+        rz.tabSwitchInProgress = MasterTimer && MasterTimer->state.bTabSwitchInProgress;
+        rz.userClicked = MasterTimer && MasterTimer->state.bUserClicked;
         rz.scriptLinkFromMenu = bScriptLinkFromMenu;
         rz.navIsScriptLink =
             TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->sURL : QString(), false);
@@ -728,8 +762,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         case TRediZevuAction::ScriptLink:
             if (bScriptLinkFromMenu) {
                 bNewWindowUserRequested = true;
-                Browser.iFavButtonsHoverTicks[0] = -9;
-                Browser.ShowHideFavButtonsChecksForOnOffFlags(false);
+                iFavButtonsHoverTicks[0] = -9;
+                Window.ShowHideFavButtonsChecksForOnOffFlags(false);
                 bUserClickMark = true;
                 PhantomClickTheLinkPoint();
             } else {
@@ -737,12 +771,12 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             }
             if (tp)
                 tp->bDocParsed = false;
-            if (Browser.Pictures)
-                Browser.Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+            if (Pictures)
+                Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
             return;
         case TRediZevuAction::MoveToNewTab:
-            if (Browser.Downloads &&
-                Browser.Downloads->MoveLinkToNewRediZevuTab(Sender, n, rz.freeSlot, sNavURL, sLocURL, PostData, Cancel))
+            if (Downloads &&
+                Downloads->MoveLinkToNewRediZevuTab(Sender, n, rz.freeSlot, sNavURL, sLocURL, PostData, Cancel))
                 return;
             break; // not moved: the link opens in the tab itself
         }
@@ -755,16 +789,16 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     RecordTopLevelNavigationStart(n, sNavURL, bActiveTPWasNil);
     if (TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->sURL : QString(), false)) {
         if (n == activeSlot() && tp && tp->iTrustLevel == 1 && tp->iZoneTrustLevel < 3)
-            MessageDlgCorval(Browser.sJungleModeName + QStringLiteral(" Mode/Trust Level Alert"),
+            MessageDlgCorval(sJungleModeName + QStringLiteral(" Mode/Trust Level Alert"),
                              QStringLiteral("\r\rThe link you just clicked may not navigate properly without "
                                             "Javascript activated.\r\r(navigating this link successfully may require a "
                                             "higher page security mode/trust level setting)\r"),
                              kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender, false, false, 0);
+        Window.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender, false, false, 0);
         return;
     }
     UpdateCapturedTabState(tp, sNavURL, TargetFrameName);
-    Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender, false, false, 0);
+    Window.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender, false, false, 0);
     ResetSlotIconStateOnce(n);
     ClearBeforeNavMarks(n);
 }
@@ -780,10 +814,9 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     // A blank page reported meanwhile (the browser's own first page, answered late) is not the
     // page being opened.
     if (pDisp.topLevel && !IsBlankAddress(address))
-        if (TTabPanel *reporting = Browser.GetTabPanelFromPanelNumFunc(slotOf(Sender)))
+        if (TTabPanel *reporting = Window.GetTabPanelFromPanelNumFunc(slotOf(Sender)))
             reporting->sOpeningURL.clear();
-    if (Browser.Run.bClosingAllTabs || (Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs) ||
-        windowGoingAway())
+    if (Run.bClosingAllTabs || (MasterTimer && MasterTimer->state.bClosingMultipleTabs) || windowGoingAway())
         return;
     if (local)
         return;
@@ -791,14 +824,14 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     if (up.startsWith(QStringLiteral("FTP")) || up.startsWith(QStringLiteral("MAILTO")))
         return;
     const int n = slotOf(Sender);
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     if (n == 0 || !tp)
         return;
     // The hook's mouse-move reactions follow the active tab's new page.
     if (pDisp.topLevel && n == activeSlot())
         CheckAndSetPiggyPageMouseMoveInterval(address);
-    if (address.contains(QStringLiteral("#CorvalTextTag")) && Browser.editAddress &&
-        address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Browser.editAddress->text().trimmed())
+    if (address.contains(QStringLiteral("#CorvalTextTag")) && Controls.editAddress &&
+        address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Controls.editAddress->text().trimmed())
         return;
     if (!pDisp.topLevel) {
         Slot[n].bBackFwdNav = false;
@@ -807,47 +840,47 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     Slot[n].bIconRequested = false;
     ++iPageCount;
     // The bottom bar's counter of the pages browsed since the start.
-    if (Browser.lblPageCount)
-        Browser.lblPageCount->setText(QString::number(iPageCount));
+    if (Controls.lblPageCount)
+        Controls.lblPageCount->setText(QString::number(iPageCount));
 
     // Trust level from the address's zone (the active tab's zone icon shows it).
     applyZoneTrustOnCompletion(Sender, tp, address);
-    if (address == kAboutBlank && Browser.Groups)
-        Browser.Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(false);
+    if (address == kAboutBlank && Groups)
+        Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(false);
 
     tp->bDocParsed = false;
     tp->slistNewsfeeds.clear();
     tp->sBaseRef.clear();
     if (n == activeSlot()) {
-        if (Browser.TabSlots)
-            Browser.TabSlots->FollowActiveDocument(Sender);
-        if (Browser.btnRSSAvailable && Browser.btnRSSAvailable->isVisible()) {
-            Browser.btnRSSAvailable->hide();
-            Browser.ChangeEditAddressWidthProcPerbtnRSSVisibility(
-                Browser.ImageURLBackMiddle ? Browser.ImageURLBackMiddle->width() : 0, false);
+        if (TabSlots)
+            TabSlots->FollowActiveDocument(Sender);
+        if (Controls.btnRSSAvailable && Controls.btnRSSAvailable->isVisible()) {
+            Controls.btnRSSAvailable->hide();
+            Window.ChangeEditAddressWidthProcPerbtnRSSVisibility(
+                Controls.ImageURLBackMiddle ? Controls.ImageURLBackMiddle->width() : 0, false);
         }
-        if (!Browser.Run.bStartingUp && Browser.Run.bMultiLoadComplete && Browser.pnlControls)
-            RedrawWindowNowUnlessLocked(Browser.pnlControls);
+        if (!Run.bStartingUp && Run.bMultiLoadComplete && Controls.pnlControls)
+            RedrawWindowNowUnlessLocked(Controls.pnlControls);
     }
     bCtxMenuLinkPending = false;
     // The layer button's tab count is hidden while the layer's only tab is blank.
-    if (Browser.TabSlots && Browser.Slots.iActiveLayer >= 1 && Browser.Slots.iActiveLayer <= 3) {
-        const int layer = Browser.Slots.iActiveLayer;
-        if (QLabel *count = Browser.TabSlots->lblLayerButton[layer])
-            count->setVisible(!(Browser.Slots.iLayerTabCount[layer] == 1 && IsBlankAddress(address)));
-        Browser.TabSlots->AdjustAlignmentOfLayerCountLabels(layer);
+    if (TabSlots && Slots.iActiveLayer >= 1 && Slots.iActiveLayer <= 3) {
+        const int layer = Slots.iActiveLayer;
+        if (QLabel *count = TabSlots->lblLayerButton[layer])
+            count->setVisible(!(Slots.iLayerTabCount[layer] == 1 && IsBlankAddress(address)));
+        TabSlots->AdjustAlignmentOfLayerCountLabels(layer);
     }
 
     // A new site: generic icon and an empty caption first.
     if (ReturnDomainFromURL(tp->sURL) != ReturnDomainFromURL(address)) {
         if (!bNavFromVisitedList) {
-            if (Browser.TabSlots)
-                Browser.TabSlots->SetGlyphsForPassedTabPanel(n, 0);
+            if (TabSlots)
+                TabSlots->SetGlyphsForPassedTabPanel(n, 0);
             tp->iIconIndex = 0;
         }
         tp->TitleLabel->setCaption(QString());
         SetControlHint(tp->TitleLabel, QString());
-        if (tp == Browser.Slots.pGlobalActiveTP)
+        if (tp == Slots.pGlobalActiveTP)
             assignTitleBar(QString());
     }
     bNavFromVisitedList = false;
@@ -865,16 +898,16 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     tp->sURL = address;
     SetControlHint(tp->TitleLabel, ReplaceLonghandHexCharsWithCommonOnes(address));
     SetControlHint(tp->PageGlyph,
-                   caption + QStringLiteral("\r") + Browser.sFiveSpaces +
-                       ReplaceLonghandHexCharsWithCommonOnes(address).trimmed() + Browser.sTwoSpaces);
-    if (tp == Browser.Slots.pGlobalActiveTP)
+                   caption + QStringLiteral("\r") + sFiveSpaces +
+                       ReplaceLonghandHexCharsWithCommonOnes(address).trimmed() + sTwoSpaces);
+    if (tp == Slots.pGlobalActiveTP)
         assignTitleBar(caption);
 
     if (!IsBlankAddress(address)) {
-        if (Browser.TabSlots)
+        if (TabSlots)
             GuardedStep([&] {
-                Browser.TabSlots->AddURLToWBPanelBackHistory(
-                    n, tp->iTrustLevel, tp->bRediZevu, QDateTime::currentDateTime(), tp->sURL, caption, tp->iIconIndex);
+                TabSlots->AddURLToWBPanelBackHistory(n, tp->iTrustLevel, tp->bRediZevu, QDateTime::currentDateTime(),
+                                                     tp->sURL, caption, tp->iIconIndex);
             });
         if (IsErrorPage(address, caption))
             assignErrorCaption(n);
@@ -895,15 +928,15 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     } else {
         Slot[n].sTabTitle = tp->TitleLabel->Caption().trimmed();
     }
-    if (Browser.TabSlots)
-        Browser.TabSlots->RememberFormerAddress(n, Slot[n].sTabURL);
+    if (TabSlots)
+        TabSlots->RememberFormerAddress(n, Slot[n].sTabURL);
     tp->sURL = Slot[n].sTabURL.isEmpty() ? address : Slot[n].sTabURL;
-    if (n == activeSlot() && Browser.iAddressEditPanelNum == 0)
+    if (n == activeSlot() && iAddressEditPanelNum == 0)
         setAddressBox(Slot[n].sTabURL);
-    if (Slot[n].bBackFwdNav && Browser.TabSlots)
-        Browser.TabSlots->DisplayCacheFavIconSpecifiedTab(Slot[n].sTabURL, n);
+    if (Slot[n].bBackFwdNav && TabSlots)
+        TabSlots->DisplayCacheFavIconSpecifiedTab(Slot[n].sTabURL, n);
     tp->bIconThreadFlag = false;
-    if (Browser.iAddressEditPanelNum == 0 && Browser.editAddress && IsBlankAddress(Browser.editAddress->text()))
+    if (iAddressEditPanelNum == 0 && Controls.editAddress && IsBlankAddress(Controls.editAddress->text()))
         setAddressBox(QString());
     const bool backFwd = Slot[n].bBackFwdNav;
     const bool refresh = Slot[n].bRefreshNav;
@@ -920,7 +953,7 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
     if (windowGoingAway())
         return;
     const int n = slotOf(Sender);
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
     const QString location = Sender->LocationURL();
@@ -948,12 +981,12 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
         Slot[n].bFirstTitleCaptured = false;
         tp->TitleLabel->setCaption(caption);
         SetControlHint(tp->PageGlyph,
-                       caption + QStringLiteral("\r") + Browser.sFiveSpaces + ControlHint(tp->TitleLabel).trimmed() +
-                           Browser.sTwoSpaces);
+                       caption + QStringLiteral("\r") + sFiveSpaces + ControlHint(tp->TitleLabel).trimmed() +
+                           sTwoSpaces);
     }
     if (n >= 1)
         Slot[n].sTabTitle = tp->TitleLabel->Caption().trimmed();
-    if (tp == Browser.Slots.pGlobalActiveTP)
+    if (tp == Slots.pGlobalActiveTP)
         assignTitleBar(tp->TitleLabel->Caption());
 }
 
@@ -965,13 +998,13 @@ void TNavigationModule::anyWBCommandStateChange(TEmbeddedWB *Sender, int Command
     // Every slot keeps what its browser or its own history allows; the buttons follow the
     // active slot.
     const bool back = Command == CSC_NAVIGATEBACK;
-    const TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    const TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     const bool on = Enable || (tp && !(back ? tp->slistBackHist : tp->slistFwdHist).isEmpty());
-    if (Browser.TabSlots)
-        Browser.TabSlots->SetSlotCanGoBackOrForward(n, back, on);
+    if (TabSlots)
+        TabSlots->SetSlotCanGoBackOrForward(n, back, on);
     if (n != activeSlot())
         return;
-    QWidget *button = back ? static_cast<QWidget *>(Browser.btnBack) : static_cast<QWidget *>(Browser.btnFwd);
+    QWidget *button = back ? static_cast<QWidget *>(Controls.btnBack) : static_cast<QWidget *>(Controls.btnFwd);
     if (button && button->isEnabled() != on)
         button->setEnabled(on);
 }
@@ -984,16 +1017,16 @@ void TNavigationModule::anyWBProgressChange(TEmbeddedWB *Sender, int Progress, i
     if (n == 0)
         return;
     if (n != activeSlot()) {
-        if (TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n); tp && tp->ProgressInd) {
+        if (TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n); tp && tp->ProgressInd) {
             const TIndicatorGeometry g = BackgroundProgressIndicator(Progress, ProgressMax);
             tp->ProgressInd->move(tp->ProgressInd->x(), g.top);
             tp->ProgressInd->resize(tp->ProgressInd->width(), g.height);
         }
         return;
     }
-    if (!Browser.ProgressBar1)
+    if (!Controls.ProgressBar1)
         return;
-    QProgressBar *bar = Browser.ProgressBar1;
+    QProgressBar *bar = Controls.ProgressBar1;
     bar->setMaximum(ProgressMax);
     bar->setValue(qMin(Progress, ProgressMax));
     if (Progress <= 1) {
@@ -1006,20 +1039,20 @@ void TNavigationModule::anyWBProgressChange(TEmbeddedWB *Sender, int Progress, i
 
 void TNavigationModule::anyWBSetSecureLockIcon(TEmbeddedWB *Sender, int SecureLockIcon)
 {
-    QWidget *padlock = Browser.pnlSecureIcon;
-    if (Browser.Run.bClosingAllTabs || Browser.Run.bShuttingDown || Browser.Run.bDestroying) {
+    QWidget *padlock = Controls.pnlSecureIcon;
+    if (Run.bClosingAllTabs || Run.bShuttingDown || Run.bDestroying) {
         if (padlock)
             padlock->hide();
         return;
     }
     const int n = slotOf(Sender);
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return; // nothing to mark; the next report of the tab's browser sets it
     // The window's padlock follows the active tab only; a background tab keeps its state for the
     // moment it becomes active.
     tp->bSecure = SecureLockIcon != 0;
-    if (!Browser.Slots.pGlobalActiveTabsWB) {
+    if (!Slots.pGlobalActiveTabsWB) {
         if (padlock)
             padlock->hide();
         return;
@@ -1027,20 +1060,20 @@ void TNavigationModule::anyWBSetSecureLockIcon(TEmbeddedWB *Sender, int SecureLo
     if (tp->bSecure && tp->bRediZevu)
         tp->ChangeRediZevUtatusTo(nullptr, false);
     if (n == activeSlot())
-        Browser.TabSlots->ShowSecureIconForActiveTab(tp);
+        TabSlots->ShowSecureIconForActiveTab(tp);
 }
 
 void TNavigationModule::anyWBWindowClosing(TEmbeddedWB *Sender, bool, bool &Cancel)
 {
     Cancel = true; // the control never closes itself
     if (slotOf(Sender) != 0 && slotOf(Sender) == activeSlot())
-        Browser.Closethistab2Click(Sender);
+        Window.Closethistab2Click(Sender);
 }
 
 void TNavigationModule::AnyWBRefresh(TEmbeddedWB *, int CmdID, bool &Cancel)
 {
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
+    if (MasterTimer)
+        MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
     if (CmdID == 6041 || CmdID == 6042) {
         Cancel = true;
         btnRefreshClick();
@@ -1054,9 +1087,9 @@ HRESULT TNavigationModule::anyWBShowMessage(TEmbeddedWB *, const QString &lpstrT
 {
     plResult = WebBox::IDCANCEL;
     TPageMessageFacts route;
-    route.closingOrGoingAway = Browser.Run.bClosingAllTabs ||
-        (Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs) || windowGoingAway();
-    route.minimized = Browser.isMinimized();
+    route.closingOrGoingAway =
+        Run.bClosingAllTabs || (MasterTimer && MasterTimer->state.bClosingMultipleTabs) || windowGoingAway();
+    route.minimized = Window.Window().isMinimized();
     route.suppressed = PageMessageSuppressed(lpstrText);
     switch (PageMessageRoute(route)) {
     case TPageMessageRoute::NoBox:
@@ -1069,8 +1102,8 @@ HRESULT TNavigationModule::anyWBShowMessage(TEmbeddedWB *, const QString &lpstrT
     // A page's box is the platform's own and never goes through the popup blocker; its wording
     // may still keep it away. "No" to the question only keeps this one box away: the page, the
     // tab and the program go on.
-    const bool suspicious = Browser.Protection &&
-        Browser.Protection->TestForMalWareDialogVerbg(lpstrCaption + QStringLiteral(" - ") + lpstrText);
+    const bool suspicious =
+        Protection && Protection->TestForMalWareDialogVerbg(lpstrCaption + QStringLiteral(" - ") + lpstrText);
     if (suspicious) {
         bOwnDialogShowing = false;
         bOwnWindowOpening = false;
@@ -1086,7 +1119,7 @@ HRESULT TNavigationModule::anyWBShowMessage(TEmbeddedWB *, const QString &lpstrT
                                : QStringList { QStringLiteral("OK") };
     ModalAnswer cancelled;
     cancelled.result = okCancel ? WebBox::IDCANCEL : WebBox::IDOK;
-    QWidget *owner = &Browser;
+    QWidget *owner = &Window.Window();
     const ModalAnswer answer = ModalSeam::run(
         request,
         [&] {
@@ -1121,7 +1154,7 @@ void TNavigationModule::anyWBScriptError(TEmbeddedWB *Sender, const QString &, c
     ContinueScript = true;
     ShowDialog = false;
     const int n = slotOf(Sender);
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
     tp->iScriptErrCount += 1;
@@ -1130,14 +1163,14 @@ void TNavigationModule::anyWBScriptError(TEmbeddedWB *Sender, const QString &, c
     facts.message = ErrorMessage;
     facts.secure = tp->bSecure;
     facts.shuttingDown = windowGoingAway();
-    facts.closingAllTabs = Browser.Run.bClosingAllTabs;
-    facts.multiLoadComplete = Browser.Run.bMultiLoadComplete;
+    facts.closingAllTabs = Run.bClosingAllTabs;
+    facts.multiLoadComplete = Run.bMultiLoadComplete;
     facts.activeSlot = n == activeSlot();
     const TScriptErrorAnswer answer = ScriptErrorDecision(facts);
     ContinueScript = answer.continueScript;
-    if (answer.notify && Browser.MasterTimer) {
-        Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 85);
-        Browser.MasterTimer->ShowNotifyPanel(true, 4, 1, QString());
+    if (answer.notify && MasterTimer) {
+        MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 85);
+        MasterTimer->ShowNotifyPanel(true, 4, 1, QString());
     }
 }
 
@@ -1145,7 +1178,7 @@ void TNavigationModule::anyWBScriptError(TEmbeddedWB *Sender, const QString &, c
 
 void TNavigationModule::PhantomClickTheLinkPoint()
 {
-    if (bPhantomClickDone || (Browser.MasterTimer && Browser.MasterTimer->state.bTabSwitchInProgress))
+    if (bPhantomClickDone || (MasterTimer && MasterTimer->state.bTabSwitchInProgress))
         return;
     const int n = activeSlot();
     if (TEmbeddedWB *wb = browserOf(n)) {
@@ -1159,12 +1192,12 @@ void TNavigationModule::PhantomClickTheLinkPoint()
         QApplication::sendEvent(target, &press);
         QApplication::sendEvent(target, &release);
     }
-    if (Browser.MasterTimer) {
-        Browser.MasterTimer->state.bUserClicked = true;
-        Browser.MasterTimer->Arm(&TCountdowns::iUserClickTicksLeft, 30);
+    if (MasterTimer) {
+        MasterTimer->state.bUserClicked = true;
+        MasterTimer->Arm(&TCountdowns::iUserClickTicksLeft, 30);
     }
     bPhantomClickDone = true;
-    QTimer::singleShot(250, &Browser, [this] { bPhantomClickDone = false; });
+    QTimer::singleShot(250, &Window.Window(), [this] { bPhantomClickDone = false; });
     bNewWindowByContextMenu = false;
     for (TSlotRecord &slot : Slot)
         slot.bStopPendingNav = false;
@@ -1178,46 +1211,45 @@ void TNavigationModule::btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Bu
 {
     if (Button == Qt::MiddleButton || windowGoingAway())
         return;
-    if (!Browser.TabSlots || Browser.TabSlots->GetNextAvailablePanel() == 0) {
+    if (!TabSlots || TabSlots->GetNextAvailablePanel() == 0) {
         SimpleCorvalInfoMessage(QStringLiteral("\r\r  There are no free tabs available"),
                                 TfrmMessageDlg::Variant::MainWindow);
         return;
     }
     if (Button == Qt::RightButton) {
-        Browser.TabSlots->ShowPopupNewTabOptions(QCursor::pos());
+        TabSlots->ShowPopupNewTabOptions(QCursor::pos());
         return;
     }
     if (Sender && Sender->objectName() == QStringLiteral("imageNewTabHome")) {
-        NavToURLInCurrentORNextAvailTabifTRUE(true, Browser.sHomePageURL, 3, false, QString(), false);
+        NavToURLInCurrentORNextAvailTabifTRUE(true, sHomePageURL, 3, false, QString(), false);
         return;
     }
     if (!BeginBlankTab())
         return;
-    if (!bNewTabForNavigation && Browser.isVisible() && Browser.editAddress)
-        Browser.editAddress->setFocus();
-    if (Browser.TabSlots)
-        Browser.TabSlots->MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions();
+    if (!bNewTabForNavigation && Window.Window().isVisible() && Controls.editAddress)
+        Controls.editAddress->setFocus();
+    if (TabSlots)
+        TabSlots->MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions();
     EndBlankTab();
 }
 
 void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
 {
     const bool byContextMenu = bNewWindowByContextMenu;
-    TProtectionModule *protection = Browser.Protection.get();
+    TProtectionModule *protection = Protection.get();
     const int chosenLevel = protection ? protection->iNewTabTrustLevel : 9;
     bNewWindowByContextMenu = false;
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->state.bUserClicked = false;
+    if (MasterTimer)
+        MasterTimer->state.bUserClicked = false;
     const int source = activeSlot();
-    TTabPanel *sourceTab = Browser.GetTabPanelFromPanelNumFunc(source);
+    TTabPanel *sourceTab = Window.GetTabPanelFromPanelNumFunc(source);
     auto putBack = [&] {
         iBlankTabTrustLevel = 0;
         bNewLinkTabGoesActive = false;
         if (protection)
             protection->ClearNewTabTrustLevel();
     };
-    if (!bBlank && !bNoScriptReplay && sourceTab && sourceTab->iTrustLevel != 1 &&
-        sourceTab->sURL != Browser.sAboutClicks &&
+    if (!bBlank && !bNoScriptReplay && sourceTab && sourceTab->iTrustLevel != 1 && sourceTab->sURL != sAboutClicks &&
         sLinkUnderMouse.trimmed().toUpper().startsWith(QStringLiteral("JAVASCRIPT:"))) {
         // A script link is not made a tab: the user's click is replayed so the page's own
         // script opens its window, which then counts as asked for.
@@ -1228,7 +1260,7 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
         return;
     }
     bNewWindowUserRequested = false;
-    const int n = Browser.TabSlots ? Browser.TabSlots->GetNextAvailablePanel() : 0;
+    const int n = TabSlots ? TabSlots->GetNextAvailablePanel() : 0;
     if (n == 0) {
         iBlankTabTrustLevel = 0;
         SimpleCorvalInfoMessage(QStringLiteral("\r\rNo free tabs available. (please close a tab or tabs and retry)."),
@@ -1240,11 +1272,11 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
         putBack();
         return;
     }
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->state.bTabSwitchInProgress = true;
+    if (MasterTimer)
+        MasterTimer->state.bTabSwitchInProgress = true;
     QString address = kAboutBlank;
-    if (!bBlank && Browser.TabSlots) {
-        address = Browser.TabSlots->TakePendingTabURL(n);
+    if (!bBlank && TabSlots) {
+        address = TabSlots->TakePendingTabURL(n);
         if (IsBlankAddress(address))
             address = sLinkUnderMouse;
     }
@@ -1254,63 +1286,62 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     facts.newTabTrustLevel = chosenLevel;
     facts.sourceTrustLevel = sourceTab ? sourceTab->iTrustLevel : 3;
     facts.fromContextMenuNoLevel = byContextMenu && chosenLevel == 9;
-    facts.defaultTrustLevel = Browser.btnSetSecurityMode ? Browser.btnSetSecurityMode->Tag() : 3;
+    facts.defaultTrustLevel = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3;
     const int level = NewTabTrustLevel(facts);
     if (!bBlank && !IsBlankAddress(address) && !address.trimmed().toUpper().startsWith(QStringLiteral("HTTP")))
         address = TFavouritesModule::ExpandSingleWordToDotComURL(address);
-    const int layer = Browser.Slots.iActiveLayer;
+    const int layer = Slots.iActiveLayer;
     const bool goActive = bBlank || bNewLinkTabGoesActive;
     TSlotPositions before;
     before.fill(-1);
     for (int slot = 1; slot <= kSlotCount; ++slot)
-        if (TTabPanel *t = Browser.Slots.TP[slot]; t && t->iLayer == layer)
+        if (TTabPanel *t = Slots.TP[slot]; t && t->iLayer == layer)
             before[slot] = t->iTabIndex;
     const int sourcePosition = sourceTab ? sourceTab->iTabIndex : -1;
     // The slot code makes the tab (appended at the end of the layer) and navigates it.
-    if (Browser.TabSlots)
-        Browser.TabSlots->CreateNextWBandNavIt(layer, n, level, false, QString(), goActive, address, QString(),
-                                               QString(), QString(), QString(), false, source,
-                                               Browser.TabSlots->bCtxSearchTabPending, false);
-    if (TTabPanel *made = Browser.Slots.TP[n]) {
+    if (TabSlots)
+        TabSlots->CreateNextWBandNavIt(layer, n, level, false, QString(), goActive, address, QString(), QString(),
+                                       QString(), QString(), false, source, TabSlots->bCtxSearchTabPending, false);
+    if (TTabPanel *made = Slots.TP[n]) {
         made->iOpenerSlot = source;
         if (!bBlank && sourceTab && sourceTab->iLayer == layer && sourcePosition >= 0) {
             // A link tab stands right after its source.
             const TSlotPositions after = PositionsWithTabInsertedAfter(before, n, sourcePosition);
             for (int slot = 1; slot <= kSlotCount; ++slot)
-                if (TTabPanel *t = Browser.Slots.TP[slot]; t && t->iLayer == layer && after[slot] >= 0)
+                if (TTabPanel *t = Slots.TP[slot]; t && t->iLayer == layer && after[slot] >= 0)
                     t->iTabIndex = after[slot];
         }
         const int activate = goActive || !sourceTab ? n : source;
-        if (activeSlot() != activate && Browser.TabSlots)
-            Browser.TabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, activate, true);
-        if (Browser.TabSlots)
-            Browser.TabSlots->AdjustTabSizesForActiveLayer();
+        if (activeSlot() != activate && TabSlots)
+            TabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, activate, true);
+        if (TabSlots)
+            TabSlots->AdjustTabSizesForActiveLayer();
     }
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->state.bTabSwitchInProgress = false;
+    if (MasterTimer)
+        MasterTimer->state.bTabSwitchInProgress = false;
     putBack();
 }
 
 void TNavigationModule::UserWantsNewTabJungleNEW()
 {
-    if (Browser.Protection)
-        Browser.Protection->ChooseNewTabTrustLevel(1);
+    if (Protection)
+        Protection->ChooseNewTabTrustLevel(1);
     bNewLinkTabGoesActive = false;
     UserWantsNewTabNEW(false, true);
 }
 
 void TNavigationModule::UserWantsNewTabJungleGoNEW()
 {
-    if (Browser.Protection)
-        Browser.Protection->ChooseNewTabTrustLevel(1);
+    if (Protection)
+        Protection->ChooseNewTabTrustLevel(1);
     bNewLinkTabGoesActive = true;
     UserWantsNewTabNEW(false, true);
 }
 
 void TNavigationModule::UserWantsNewTabGoNEW()
 {
-    if (Browser.Protection)
-        Browser.Protection->ClearNewTabTrustLevel();
+    if (Protection)
+        Protection->ClearNewTabTrustLevel();
     bNewLinkTabGoesActive = true;
     UserWantsNewTabNEW(false, false);
 }
@@ -1323,12 +1354,12 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
         return;
     bNavFromVisitedList = false;
     TEmbeddedWB *active = browserOf(activeSlot());
-    TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
+    TTabPanel *tp = Slots.pGlobalActiveTP;
     if (!active || !tp)
         return;
     const QString current = IsBlankAddress(tp->sURL) ? kAboutBlank : tp->sURL;
     bool useActive = !bNextAvailTab;
-    const bool freeSlot = Browser.TabSlots && Browser.TabSlots->GetNextAvailablePanel() != 0;
+    const bool freeSlot = TabSlots && TabSlots->GetNextAvailablePanel() != 0;
     if (bNextAvailTab && !freeSlot) {
         if (current == kAboutBlank)
             useActive = true;
@@ -1342,8 +1373,8 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
     }
     // A blank last tab takes the address, except the later requests of a search of all engines
     // (each of those opens its own tab).
-    if (tp->iTabIndex == Browser.Slots.iLayerTabCount[Browser.Slots.iActiveLayer] - 1 && IsBlankAddress(tp->sURL) &&
-        !active->Busy() && Browser.Favourites->SearchMayReuseBlankTab())
+    if (tp->iTabIndex == Slots.iLayerTabCount[Slots.iActiveLayer] - 1 && IsBlankAddress(tp->sURL) && !active->Busy() &&
+        Favourites->SearchMayReuseBlankTab())
         useActive = true;
     if (!useActive) {
         iBlankTabTrustLevel = iTrustLevel;
@@ -1351,7 +1382,7 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
         btnBlankTabMouseDown(nullptr, Qt::LeftButton);
         bNewTabForNavigation = false;
     }
-    tp = Browser.Slots.pGlobalActiveTP;
+    tp = Slots.pGlobalActiveTP;
     active = browserOf(activeSlot());
     if (!tp || !active)
         return;
@@ -1361,7 +1392,7 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
         tp->ChangeTabPanelTrustStatusTo(iTrustLevel, false, QString());
     if (tp->bRediZevu != bRediZevu)
         tp->ChangeRediZevUtatusTo(nullptr, bRediZevu);
-    Go(active, FixUpNavAddress(sURL, Browser.sAboutClicks), QString(), QString(), QString(), sHeaders);
+    Go(active, FixUpNavAddress(sURL, sAboutClicks), QString(), QString(), QString(), sHeaders);
 }
 
 bool TNavigationModule::NavForcedToNewTabAvailabilityAlreadyChecked(const QString &sURL, int iTrustLevel,
@@ -1392,27 +1423,27 @@ void TNavigationModule::btnFindTextClick(QObject *)
 void TNavigationModule::btnFindStuffClick(QObject *)
 {
     // The full panel cycles its size mode; the medium one grows to the full one first.
-    const int mode = Browser.iControlPanelMode;
+    const int mode = iControlPanelMode;
     if (mode == 3) {
-        Browser.btnCleanScreenToggleUpClick(nullptr);
+        Window.btnCleanScreenToggleUpClick(nullptr);
     } else if (mode == 2) {
-        TUpdateLockScope lock(&Browser, TUpdateLockForm::MainWindow);
-        Browser.SetControlPanelControlMetrics(3, false);
-        Browser.ResizeMasterPanels();
+        TUpdateLockScope lock(&Window.Window(), TUpdateLockForm::MainWindow);
+        Window.SetControlPanelControlMetrics(3, false);
+        Window.ResizeMasterPanels();
         frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lgtpctp"), TPrefsFile::KindInt, false, 3, {});
     }
     // From the smaller sizes the search shelf shows and the search box takes the keyboard.
     if (mode == 1 || mode == 2) {
-        GuardedStep([&] { Browser.Favourites->ShowUSearchComboAndWebSearchButtons(); });
-        Browser.activateWindow();
-        if (Browser.comboUSearch && !Browser.comboUSearch->hasFocus())
-            Browser.comboUSearch->setFocus(Qt::OtherFocusReason);
+        GuardedStep([&] { Favourites->ShowUSearchComboAndWebSearchButtons(); });
+        Window.Window().activateWindow();
+        if (Controls.comboUSearch && !Controls.comboUSearch->hasFocus())
+            Controls.comboUSearch->setFocus(Qt::OtherFocusReason);
     }
     // The pointer follows the button where the user wants it to (it can be moved on X11 only).
-    if (Browser.Prf.boolValue(QStringLiteral("PtrAutoPos")) && Browser.btnFindStuff &&
+    if (Prf.boolValue(QStringLiteral("PtrAutoPos")) && Controls.btnFindStuff &&
         QGuiApplication::platformName() == QLatin1String("xcb")) {
-        const QRect r = Browser.btnFindStuff->rect();
-        QCursor::setPos(Browser.btnFindStuff->mapToGlobal(QPoint(r.center().x() + 1, r.center().y())));
+        const QRect r = Controls.btnFindStuff->rect();
+        QCursor::setPos(Controls.btnFindStuff->mapToGlobal(QPoint(r.center().x() + 1, r.center().y())));
     }
 }
 

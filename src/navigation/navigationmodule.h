@@ -7,6 +7,9 @@
 #include <QUuid>
 #include <QVariant>
 
+#include "foundation/peer.h"
+#include "navigation/navigationcontrols.h"
+#include "navigation/navigationwindowfields.h"
 #include "platform/websecurity.h"
 
 #include <array>
@@ -17,7 +20,19 @@ class QWidget;
 class TEmbeddedWB;
 class TTabPanel;
 class QObject;
-class TfrmBrowser;
+class TDownloadsModule;
+class TFavouritesModule;
+class TGroupsModule;
+class TMasterTimer;
+class TMiniBrowserModule;
+class TNewsModule;
+class TPicturesModule;
+class TPrefsSnapshot;
+class TProtectionModule;
+class TRunState;
+class TSlotTable;
+class TTabSlotsModule;
+class TWindowHost;
 struct TContextMenuInfo;
 struct TWebDispatch;
 
@@ -32,8 +47,42 @@ class TNavigationModule
 public:
     static constexpr int kSlotCount = 32;
 
-    explicit TNavigationModule(TfrmBrowser &browser);
-    TfrmBrowser &Browser;
+    TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                      const TNavigationWindowFields &fields, TPeer<TMasterTimer> masterTimer,
+                      TPeer<TTabSlotsModule> tabSlots, TPeer<TProtectionModule> protection,
+                      TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups, TPeer<TDownloadsModule> downloads,
+                      TPeer<TFavouritesModule> favourites, TPeer<TNewsModule> news,
+                      TPeer<TMiniBrowserModule> miniBrowser);
+    TWindowHost &Window;
+    TRunState &Run; // where the window is in its life
+    TSlotTable &Slots; // the tab buttons, the active layer and the active tab
+    TPrefsSnapshot &Prf; // the window's preference values
+    // The window's texts and shared values (see navigationwindowfields.h).
+    const QString &sAboutClicks;
+    const QString &sTwoSpaces;
+    const QString &sFiveSpaces;
+    const QString &sJungleModeName;
+    const QString &sHomePageURL;
+    const QStringList &slistWebmailHosts;
+    const bool &bGenerateThumbs;
+    const int &iSideBorderCX;
+    const int &iControlPanelMode;
+    int &iAddressEditPanelNum;
+    int &iParseTimerSlot;
+    bool &bLeftButtonUp;
+    bool &bModalUIUp;
+    std::array<int, 2> &iFavButtonsHoverTicks;
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TProtectionModule> Protection;
+    TPeer<TPicturesModule> Pictures;
+    TPeer<TGroupsModule> Groups;
+    TPeer<TDownloadsModule> Downloads;
+    TPeer<TFavouritesModule> Favourites;
+    TPeer<TNewsModule> News;
+    TPeer<TMiniBrowserModule> MiniBrowser;
+    // The window's controls the navigation shows its state in; the window fills them once built.
+    TNavigationControls Controls;
 
     // The command group of the document's own commands.
     QUuid CGID_MSHTML;

@@ -2,13 +2,15 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "navdecisions.h"
 #include "navigationmodule.h"
 #include "platform/webbrowser.h"
@@ -34,9 +36,9 @@ void TNavigationModule::GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled()
     if (timerDocParseTimer && !timerDocParseTimer->isActive())
         GoFreeTheParseTimer();
     if (!timerDocParseTimer) {
-        timerDocParseTimer = new QTimer(&Browser);
+        timerDocParseTimer = new QTimer(&Window.Window());
         timerDocParseTimer->setSingleShot(true);
-        QObject::connect(timerDocParseTimer, &QTimer::timeout, &Browser, [this] { timerDocParse(); });
+        QObject::connect(timerDocParseTimer, &QTimer::timeout, &Window.Window(), [this] { timerDocParse(); });
     }
     timerDocParseTimer->start(500);
 }
@@ -55,7 +57,7 @@ void TNavigationModule::timerDocParse()
     if (!timerDocParseTimer)
         return;
     timerDocParseTimer->stop();
-    TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
+    TTabPanel *tp = Slots.pGlobalActiveTP;
     TEmbeddedWB *wb = browserOf(activeSlot());
     if (!tp || !wb) {
         GoFreeTheParseTimer();
@@ -64,15 +66,15 @@ void TNavigationModule::timerDocParse()
     TParseTickFacts f;
     f.windowGoingAway = windowGoingAway();
     f.activeTabUrl = tp->sURL;
-    f.aboutClicks = Browser.sAboutClicks;
+    f.aboutClicks = sAboutClicks;
     f.location = wb->LocationURL();
     f.docParsed = tp->bDocParsed;
-    f.closingAllTabs = Browser.Run.bClosingAllTabs;
-    f.parseTimerSlot = Browser.iParseTimerSlot;
+    f.closingAllTabs = Run.bClosingAllTabs;
+    f.parseTimerSlot = iParseTimerSlot;
     f.activeSlot = activeSlot();
-    f.leftButtonUp = Browser.bLeftButtonUp;
-    f.multiLoadComplete = Browser.Run.bMultiLoadComplete;
-    f.closingMultipleTabs = Browser.MasterTimer && Browser.MasterTimer->state.bClosingMultipleTabs;
+    f.leftButtonUp = bLeftButtonUp;
+    f.multiLoadComplete = Run.bMultiLoadComplete;
+    f.closingMultipleTabs = MasterTimer && MasterTimer->state.bClosingMultipleTabs;
     f.readyState = wb->ReadyState();
     switch (ParseTimerTick(f)) {
     case TParseTick::StayDisabled:
@@ -84,7 +86,7 @@ void TNavigationModule::timerDocParse()
         timerDocParseTimer->start(2000);
         return;
     case TParseTick::WaitForBatch:
-        Browser.iParseTimerSlot = 777;
+        iParseTimerSlot = 777;
         timerDocParseTimer->start(1000);
         return;
     case TParseTick::FreeAndForgetFeeds:
@@ -93,7 +95,7 @@ void TNavigationModule::timerDocParse()
         GoFreeTheParseTimer();
         return;
     case TParseTick::Parse:
-        Browser.iParseTimerSlot = -9;
+        iParseTimerSlot = -9;
         DoFinalOnDemandDocParsing(tp, wb);
         return;
     }
@@ -122,10 +124,10 @@ void TNavigationModule::CompletionCleanupAndResetFlags(int slot, int activeSlotN
 void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
 {
     const int n = slotOf(browser);
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     if (n == 0 || !tp)
         return;
-    Browser.iAddressEditPanelNum = 0;
+    iAddressEditPanelNum = 0;
     ResetRecurringPageTextFindAndOrHighlightStuff();
     sLastCompleteURL.clear();
     iSameURLCompleteCount = 0;
@@ -144,7 +146,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
     if (IsInDDEModeFunc(address)) {
         address = ReplaceLonghandHexCharsWithCommonOnes(address).trimmed();
         if (address.toUpper().contains(StartPageFile().toUpper()))
-            address = Browser.sAboutClicks;
+            address = sAboutClicks;
     }
     const bool active = n == activeSlot();
     if (active)
@@ -155,9 +157,9 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
     } else {
         Slot[n].bRefreshingDoc = true;
         Slot[n].bRefreshNav = true;
-        Browser.NeutralizeSelectedWindowAndDocumentEventHandlers(browser, false, false, 0);
-        if (Browser.MasterTimer)
-            Browser.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
+        Window.NeutralizeSelectedWindowAndDocumentEventHandlers(browser, false, false, 0);
+        if (MasterTimer)
+            MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         QPointer<TEmbeddedWB> guard(browser);
         browser->Refresh();
         // Up to 2 s for the reload to begin; the tab may close meanwhile.
@@ -169,16 +171,16 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
         }
         if (!guard)
             return;
-        if (Browser.MasterTimer) {
-            Browser.MasterTimer->state.bUserClicked = false;
-            Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+        if (MasterTimer) {
+            MasterTimer->state.bUserClicked = false;
+            MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         }
         CompletionCleanupAndResetFlags(n, n);
     }
-    if (Browser.Protection)
-        Browser.Protection->RunAdPassesAfterRefresh(browser, n, address);
+    if (Protection)
+        Protection->RunAdPassesAfterRefresh(browser, n, address);
     // The zone level of the page (the active slot shows the zone icon) and the scripts.
-    if (TTabPanel *t = Browser.GetTabPanelFromPanelNumFunc(n)) {
+    if (TTabPanel *t = Window.GetTabPanelFromPanelNumFunc(n)) {
         const bool showIcon = n == activeSlot();
         const QString location = ReplaceLonghandHexCharsWithCommonOnes(browser->LocationURL()).trimmed();
         applyZoneTrust(browser, t, showIcon, location);
@@ -187,7 +189,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
 
 void TNavigationModule::btnRefreshClick()
 {
-    if (Browser.Run.bStartingUp)
+    if (Run.bStartingUp)
         return;
     bOwnDialogShowing = false;
     if (TEmbeddedWB *wb = browserOf(activeSlot()))
@@ -197,30 +199,30 @@ void TNavigationModule::btnRefreshClick()
 void TNavigationModule::btnStopClick()
 {
     bOwnDialogShowing = false;
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 0);
+    if (MasterTimer)
+        MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 0);
     const int n = activeSlot();
     if (TEmbeddedWB *wb = browserOf(n)) {
         for (int i = 0; i < 3; ++i)
             wb->Stop();
-        if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
-            Browser.lblStatusText->setText(QStringLiteral(" Done"));
+        if (Controls.lblStatusText && Controls.lblStatusText->text() != QStringLiteral(" Done"))
+            Controls.lblStatusText->setText(QStringLiteral(" Done"));
         const QString address = wb->LocationURL();
-        TTabPanel *tp = Browser.Slots.pGlobalActiveTP;
+        TTabPanel *tp = Slots.pGlobalActiveTP;
         if (tp && tp->TitleLabel->Caption().startsWith(QStringLiteral("  Loading"))) {
             tp->TitleLabel->setCaption(QStringLiteral("  (stopped) "));
             SetControlHint(tp->TitleLabel, ReplaceLonghandHexCharsWithCommonOnes(address));
             SetControlHint(tp->PageGlyph,
-                           QStringLiteral("  (stopped) \r") + Browser.sFiveSpaces +
-                               ControlHint(tp->TitleLabel).trimmed() + Browser.sTwoSpaces);
+                           QStringLiteral("  (stopped) \r") + sFiveSpaces + ControlHint(tp->TitleLabel).trimmed() +
+                               sTwoSpaces);
             assignTitleBar(tp->TitleLabel->Caption());
         }
-        if (Browser.TabSlots)
-            Browser.TabSlots->DisplayCacheFavIconSpecifiedTab(address, n);
+        if (TabSlots)
+            TabSlots->DisplayCacheFavIconSpecifiedTab(address, n);
     }
-    if (Browser.MasterTimer) {
-        Browser.MasterTimer->state.bUserClicked = false;
-        Browser.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+    if (MasterTimer) {
+        MasterTimer->state.bUserClicked = false;
+        MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
     }
     CompletionCleanupAndResetFlags(n, n);
 }

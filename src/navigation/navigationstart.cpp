@@ -2,6 +2,8 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -9,8 +11,8 @@
 #include "foundation/userfolders.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "navdecisions.h"
 #include "navigationmodule.h"
 #include "platform/webbrowser.h"
@@ -37,9 +39,9 @@ void TNavigationModule::RecordTopLevelDomain(int n, const QString &address)
 
 void TNavigationModule::ResetAdStateForNavigation(int n, bool topLevel)
 {
-    if (Browser.MasterTimer && Browser.MasterTimer->state.bShowAds)
+    if (MasterTimer && MasterTimer->state.bShowAds)
         return;
-    TTabPanel *active = Browser.Slots.pGlobalActiveTP;
+    TTabPanel *active = Slots.pGlobalActiveTP;
     if (n == activeSlot() && active && !active->bSecure) {
         sLastCompleteURL.clear();
         iSameURLCompleteCount = 0;
@@ -47,7 +49,7 @@ void TNavigationModule::ResetAdStateForNavigation(int n, bool topLevel)
         if (topLevel)
             active->iAdsBlockedCount = 0;
     }
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     if (!topLevel && tp && tp->iDocCompletes < 3)
         tp->iBackgroundDocCompletes = 0;
 }
@@ -56,7 +58,7 @@ void TNavigationModule::ResetPageStateForTopLevelNavigation(int n)
 {
     sLastCompleteURL.clear();
     iSameURLCompleteCount = 0;
-    if (TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n)) {
+    if (TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n)) {
         tp->iDocCompletes = 0;
         tp->sAdPassedURL.clear();
         tp->iAdsBlockedCount = 0;
@@ -64,10 +66,10 @@ void TNavigationModule::ResetPageStateForTopLevelNavigation(int n)
         tp->iBackgroundDocCompletes = 0;
     }
     if (n == activeSlot()) {
-        if (Browser.pnlFlagger && Browser.pnlFlagger->isVisible())
-            Browser.pnlFlagger->hide();
-        if (Browser.pnlNxFx && Browser.pnlNxFx->isVisible())
-            Browser.pnlNxFx->hide();
+        if (Controls.pnlFlagger && Controls.pnlFlagger->isVisible())
+            Controls.pnlFlagger->hide();
+        if (Controls.pnlNxFx && Controls.pnlNxFx->isVisible())
+            Controls.pnlNxFx->hide();
     }
     if (n >= 1 && n <= kSlotCount)
         Slot[n].bIconRequested = false;
@@ -75,7 +77,7 @@ void TNavigationModule::ResetPageStateForTopLevelNavigation(int n)
 
 void TNavigationModule::MarkXmlPage(int n, const QString &ext)
 {
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     if (!tp || ext != QStringLiteral("XML"))
         return;
     tp->iFeedState = 1;
@@ -88,7 +90,7 @@ void TNavigationModule::MarkXmlPage(int n, const QString &ext)
 void TNavigationModule::ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, const QString &sNavURL)
 {
     const bool active = n == activeSlot();
-    TTabPanel *tp = active ? Browser.Slots.pGlobalActiveTP.data() : Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = active ? Slots.pGlobalActiveTP.data() : Window.GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
     // The zone of the address being opened; the active slot shows its zone icon.
@@ -97,30 +99,30 @@ void TNavigationModule::ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, 
 
 void TNavigationModule::RecordBackHistoryIfAllowed(int n)
 {
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
-    if (!tp || Browser.Run.bStartingUp || Slot[n].bBackFwdNav || Slot[n].bRefreshNav ||
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    if (!tp || Run.bStartingUp || Slot[n].bBackFwdNav || Slot[n].bRefreshNav ||
         tp->TitleLabel->Caption().trimmed().isEmpty())
         return;
-    if (Browser.TabSlots)
-        Browser.TabSlots->AddBackBtnHistAndUpdateBtnHint(tp);
+    if (TabSlots)
+        TabSlots->AddBackBtnHistAndUpdateBtnHint(tp);
 }
 
 void TNavigationModule::PresentLocalFileNavigation(int n, const QString &sNavURL, bool topLevel)
 {
     RecordBackHistoryIfAllowed(n);
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     if (topLevel && tp) {
         const QString startPage = StartPageFile().toUpper();
-        const QString shown = sNavURL.toUpper().contains(startPage) ? Browser.sAboutClicks : sNavURL;
-        if (n == activeSlot() && Browser.editAddress) {
-            Browser.editAddress->setText(shown);
-            Browser.editAddress->setToolTip(shown);
+        const QString shown = sNavURL.toUpper().contains(startPage) ? sAboutClicks : sNavURL;
+        if (n == activeSlot() && Controls.editAddress) {
+            Controls.editAddress->setText(shown);
+            Controls.editAddress->setToolTip(shown);
         }
         tp->sURL = shown;
-        tp->TitleLabel->setCaption(Browser.sTwoSpaces + shown);
+        tp->TitleLabel->setCaption(sTwoSpaces + shown);
         SetControlHint(tp->PageGlyph, shown);
         SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
-        if (tp == Browser.Slots.pGlobalActiveTP)
+        if (tp == Slots.pGlobalActiveTP)
             assignTitleBar(tp->TitleLabel->Caption());
     }
     sHRefUnderMouse.clear();
@@ -128,11 +130,11 @@ void TNavigationModule::PresentLocalFileNavigation(int n, const QString &sNavURL
 
 void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNavURL, bool bActiveTPWasNil)
 {
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
-    if (!IsBlankAddress(sNavURL) && Browser.Groups && tp->iLayer >= 1 && tp->iLayer <= 3)
-        Browser.Groups->bLayerSessionDirty[tp->iLayer] = true;
+    if (!IsBlankAddress(sNavURL) && Groups && tp->iLayer >= 1 && tp->iLayer <= 3)
+        Groups->bLayerSessionDirty[tp->iLayer] = true;
     tp->iFeedState = 0;
     tp->sFeedTitle.clear();
     if (n == activeSlot())
@@ -153,14 +155,14 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
     facts.tabUrl = tp->sURL;
     if (!tp->slistBackHist.isEmpty())
         facts.newestBackUrl = TabHistory::UrlOfLine(tp->slistBackHist.first());
-    facts.startingUp = Browser.Run.bStartingUp;
+    facts.startingUp = Run.bStartingUp;
     facts.activeTPWasNil = bActiveTPWasNil;
     facts.backFwdNav = Slot[n].bBackFwdNav;
     facts.refreshNav = Slot[n].bRefreshNav;
     facts.caption = tp->TitleLabel->Caption();
     facts.scriptLink = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp->sURL, false);
-    if (ShouldRecordBackHistory(facts) && Browser.TabSlots)
-        Browser.TabSlots->AddBackBtnHistAndUpdateBtnHint(tp);
+    if (ShouldRecordBackHistory(facts) && TabSlots)
+        TabSlots->AddBackBtnHistAndUpdateBtnHint(tp);
 
     // The level the new page's security zone implies, beside the tab's own: the page's
     // switches and the slot's security manager answer for it from the first request on.
@@ -184,6 +186,6 @@ void TNavigationModule::ResetSlotIconStateOnce(int n)
         return;
     Slot[n].bNavIconReset = true;
     Slot[n].bIconRequested = false;
-    if (Browser.TabSlots && !sUserThbDir.isEmpty())
-        QFile::remove(sUserThbDir + Browser.TabSlots->Slot[n].sRecentFavIconFile);
+    if (TabSlots && !sUserThbDir.isEmpty())
+        QFile::remove(sUserThbDir + TabSlots->Slot[n].sRecentFavIconFile);
 }

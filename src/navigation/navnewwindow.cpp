@@ -8,12 +8,14 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "minibrowser/minibrowsermodule.h"
 #include "navdecisions.h"
 #include "navnewwindowdecision.h"
@@ -43,11 +45,11 @@ void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
                                         const QString &bstrUrlContext, const QString &bstrUrl)
 {
     bNewWindowFirstUserInited = false;
-    TProtectionModule *protection = Browser.Protection.get();
-    const bool goingAway = windowGoingAway() || Browser.Run.bStartingUp;
-    if (Browser.Run.bClosingAllTabs || goingAway) {
+    TProtectionModule *protection = Protection.get();
+    const bool goingAway = windowGoingAway() || Run.bStartingUp;
+    if (Run.bClosingAllTabs || goingAway) {
         cancelRequest(ppDisp, Cancel);
-        if (Browser.Run.bClosingAllTabs && protection)
+        if (Run.bClosingAllTabs && protection)
             protection->IncrementAndShowPopupNotification(1);
         return;
     }
@@ -62,8 +64,8 @@ void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     bNewWindowOverrideKey = flag.overrideKey;
 
     // The early block: a listed page whose window the blocker would stop anyway.
-    TMasterTimer *timer = Browser.MasterTimer.get();
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(slotOf(Sender));
+    TMasterTimer *timer = MasterTimer.get();
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(slotOf(Sender));
     if (!protection || !timer || !tp)
         return;
     try {
@@ -106,20 +108,20 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     const bool byContextMenu = bNewWindowByContextMenu;
     bNewWindowByContextMenu = false;
     bNavigateByContextMenu = false;
-    TMasterTimer *timer = Browser.MasterTimer.get();
-    TProtectionModule *protection = Browser.Protection.get();
-    if (!timer || !protection || !Browser.TabSlots) {
+    TMasterTimer *timer = MasterTimer.get();
+    TProtectionModule *protection = Protection.get();
+    if (!timer || !protection || !TabSlots) {
         cancelRequest(ppDisp, Cancel);
         return;
     }
     const bool allow1 = timer->state.bAllow1PopupNextClick;
 
     TNewWindowFacts f;
-    f.windowGoingAway = windowGoingAway() || Browser.Run.bStartingUp;
-    f.closingAllTabs = Browser.Run.bClosingAllTabs;
+    f.windowGoingAway = windowGoingAway() || Run.bStartingUp;
+    f.closingAllTabs = Run.bClosingAllTabs;
     // 3. The requesting tab.
     const int source = slotOf(Sender);
-    TTabPanel *tp = Browser.GetTabPanelFromPanelNumFunc(source);
+    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(source);
     if (!f.windowGoingAway && !f.closingAllTabs && (!tp || !Sender)) {
         cancelRequest(ppDisp, Cancel); // not a tab's browser
         return;
@@ -129,8 +131,8 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
             timer->CancelDblClickMenu();
         }
         timer->Arm(&TCountdowns::iBusyAnimTicks, 1);
-        if (Browser.ProgressBar1)
-            Browser.ProgressBar1->setValue(Browser.ProgressBar1->maximum());
+        if (Controls.ProgressBar1)
+            Controls.ProgressBar1->setValue(Controls.ProgressBar1->maximum());
         timer->state.iPluginHoverTicks = kCountdownIdle;
     }
 
@@ -141,8 +143,8 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     if (f.clickFlag)
         timer->Arm(&TCountdowns::iNewWindowTicks, 200);
 
-    f.multiLoadComplete = Browser.Run.bMultiLoadComplete;
-    f.multiLoadOverlayVisible = Browser.MultiLoadOverlayVisible();
+    f.multiLoadComplete = Run.bMultiLoadComplete;
+    f.multiLoadOverlayVisible = Window.MultiLoadOverlayVisible();
     f.pictureCaptureClick = PictureCaptureClickUnderWay(source);
     f.allow1 = allow1;
     f.userInited = bNewWindowUserInited;
@@ -157,7 +159,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     protection->RefreshPermanentPopupListsIfChanged(); // another process may have written them
     f.listsInUse = protection->bPermPopupURLsInUse || protection->bPermPopupDomainsInUse;
     f.newTabTrustLevel = protection->iNewTabTrustLevel;
-    f.defaultTrustLevel = Browser.btnSetSecurityMode ? Browser.btnSetSecurityMode->Tag() : 3;
+    f.defaultTrustLevel = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3;
     f.newWindowUrl = sNewWindowURL;
     f.linkUnderMouse = sLinkUnderMouse;
     if (allow1) {
@@ -165,7 +167,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         const qint64 since = timer->msSince(timer->state.dwAllow1PopupTick);
         f.msSinceAllow1Click = since >= 0 ? since : -1;
     }
-    if (TTabPanel *active = Browser.Slots.pGlobalActiveTP)
+    if (TTabPanel *active = Slots.pGlobalActiveTP)
         f.activeTabSecure = active->bSecure;
     if (tp) {
         f.fromActiveSlot = source == activeSlot();
@@ -178,7 +180,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
             const int answer = protection->WeShouldAllowPopupsThisURLorDomainFunc(Sender, tp->sURL);
             f.listAnswer = answer == 1 || answer == 2 ? answer : 3;
         }
-        f.freeSlot = Browser.TabSlots->GetNextAvailablePanel() != 0;
+        f.freeSlot = TabSlots->GetNextAvailablePanel() != 0;
 
         // What the user acted on: the element the page last reported under the pointer, when it
         // belongs to the page shown now.
@@ -247,7 +249,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     TNewWindowAnswer answer = DecideNewWindow(f);
     if (answer.route == TRoute::AskJungleQuestion) {
         const int reply = MessageDlgCorval(
-            Browser.sJungleModeName + QStringLiteral(" Mode/Trust Level Alert"),
+            sJungleModeName + QStringLiteral(" Mode/Trust Level Alert"),
             QStringLiteral("A web page is attempting to launch a new window which may require javascript to properly "
                            "navigate.\r\r(navigating this new window successfully may require a higher page security "
                            "mode/trust level setting)\r\rAllow the browser to attempt the navigation anyway?"),
@@ -258,7 +260,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     if (answer.clearCatchNext)
         bCatchNextNewWindow = false;
     // Clickless scrolling starts over: the scroller is idle again.
-    Browser.ResetClicklessScroller();
+    Window.ResetClicklessScroller();
 
     switch (answer.route) {
     case TRoute::AskJungleQuestion:
@@ -290,19 +292,19 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
 
     // A popup: the address bar shows the requesting tab's own page again (only when that tab is
     // the one the address bar belongs to).
-    if (source == activeSlot() && Browser.editAddress && tp) {
-        Browser.editAddress->setText(tp->sURL);
-        SetControlHint(Browser.editAddress, tp->sURL);
+    if (source == activeSlot() && Controls.editAddress && tp) {
+        Controls.editAddress->setText(tp->sURL);
+        SetControlHint(Controls.editAddress, tp->sURL);
     }
     if (answer.route == TRoute::MiniBrowser) {
         timer->state.iPluginHoverTicks = kCountdownIdle;
-        TEmbeddedWB *pop = Browser.MiniBrowser
-            ? Browser.MiniBrowser->CreateBrowsePopForNewWindow(answer.trustLevel, answer.url, allow1, answer.armAllow1)
+        TEmbeddedWB *pop = MiniBrowser
+            ? MiniBrowser->CreateBrowsePopForNewWindow(answer.trustLevel, answer.url, allow1, answer.armAllow1)
             : nullptr;
         if (pop) {
             pop->RegisterAsBrowser = true;
             ppDisp = pop;
-            Browser.bTitleBarActive = false;
+            Window.SetTitleBarActive(false);
             return;
         }
         // No mini browser window: the popup is caught in a tab instead, at the level a tab for
@@ -322,20 +324,20 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
 TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trustLevel, const QString &url,
                                                         bool activateNew, bool captured, const QString &captionHint)
 {
-    TTabSlotsModule *tabSlots = Browser.TabSlots.get();
-    TTabPanel *sourceTab = Browser.GetTabPanelFromPanelNumFunc(sourceSlot);
+    TTabSlotsModule *tabSlots = TabSlots.get();
+    TTabPanel *sourceTab = Window.GetTabPanelFromPanelNumFunc(sourceSlot);
     if (!tabSlots || !sourceTab)
         return nullptr;
     const int n = tabSlots->GetNextAvailablePanel();
     if (n == 0)
         return nullptr;
     const int layer = sourceTab->iLayer;
-    if (layer == Browser.Slots.iActiveLayer)
+    if (layer == Slots.iActiveLayer)
         tabSlots->StoreCurrentLAYERTPIndexes(layer);
     NavDecisions::TSlotPositions before;
     before.fill(-1);
     for (int slot = 1; slot <= kSlotCount; ++slot)
-        if (TTabPanel *t = Browser.Slots.TP[slot]; t && t->iLayer == layer)
+        if (TTabPanel *t = Slots.TP[slot]; t && t->iLayer == layer)
             before[slot] = t->iTabIndex;
     const int sourcePosition = sourceTab->iTabIndex;
 
@@ -343,7 +345,7 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
     // browser by the engine, with the opener, referrer and form data the page gave it.
     tabSlots->CreateNextWBandNavIt(layer, n, trustLevel, false, QString(), activateNew, url, QString(), QString(),
                                    QString(), QString(), true, sourceSlot, captured, false);
-    TTabPanel *made = Browser.Slots.TP[n];
+    TTabPanel *made = Slots.TP[n];
     TEmbeddedWB *wb = tabSlots->GetWBFromPanelNumFunc(n);
     if (!made || !wb)
         return nullptr;
@@ -362,12 +364,12 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
         const NavDecisions::TSlotPositions after =
             NavDecisions::PositionsWithTabInsertedAfter(before, n, sourcePosition);
         for (int slot = 1; slot <= kSlotCount; ++slot)
-            if (TTabPanel *t = Browser.Slots.TP[slot]; t && t->iLayer == layer && after[slot] >= 0)
+            if (TTabPanel *t = Slots.TP[slot]; t && t->iLayer == layer && after[slot] >= 0)
                 t->iTabIndex = after[slot];
-        if (layer == Browser.Slots.iActiveLayer)
+        if (layer == Slots.iActiveLayer)
             tabSlots->StoreCurrentLAYERTPIndexes(layer);
     }
-    if (layer == Browser.Slots.iActiveLayer) {
+    if (layer == Slots.iActiveLayer) {
         const int activate = activateNew ? n : sourceSlot;
         if (activeSlot() != activate)
             tabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, activate, false);
@@ -375,8 +377,8 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
             tabSlots->MarkFreshTabActive();
         tabSlots->AdjustTabSizesForActiveLayer();
     }
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->state.iPluginHoverTicks = kCountdownIdle;
+    if (MasterTimer)
+        MasterTimer->state.iPluginHoverTicks = kCountdownIdle;
     return wb;
 }
 
