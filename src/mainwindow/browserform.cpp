@@ -3,6 +3,7 @@
 // layout pass; the positions given here are those of a 1024-pixel-wide form.
 #include "browserwindow.h"
 #include "downloads/downloadsmodule.h"
+#include "groups/groupsmodule.h"
 
 #include "buttonpictures.h"
 #include "clicklessrules.h"
@@ -160,6 +161,9 @@ void TfrmBrowser::BuildForm()
     // The downloads code shows its state in these controls.
     Downloads->Controls = TDownloadsControls { btnDownloadMgr, EnableDownloadManager1, cbUseCorvalDLMgr, edFolderDLMgr,
                                                cmbDLMgrExcludedDomains, pnlPlaylistRight, pnlMaster };
+    // The QuickGroups, sessions and undo code shows its state in these controls.
+    Groups->Controls = TGroupsControls { ListViewQuickGroups, btnUndoBanger,   pcPowerTools,    tsQuickGroups,
+                                         imageButtonFactory,  btnMasterPanel1, btnMasterPanel2, btnMasterPanelBottom };
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
 }

@@ -7,6 +7,7 @@
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
 #include "favourites/favouritesmodule.h"
+#include "floatingforms.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/copydatamessages.h"
 #include "foundation/ellipsislabel.h"
@@ -62,7 +63,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     TabSlots = std::make_unique<TTabSlotsModule>(*this);
     Navigation = std::make_unique<TNavigationModule>(*this);
     Protection = std::make_unique<TProtectionModule>(*this);
-    Groups = std::make_unique<TGroupsModule>(*this);
+    Groups = std::make_unique<TGroupsModule>(*this, Run, Slots, slistSessionIconFiles, iFeuxTopHeight,
+                                             bMultiOverlayMoved, MasterTimer, TabSlots, Navigation, Favourites, News);
     Favourites = std::make_unique<TFavouritesModule>(*this);
     MiniBrowser = std::make_unique<TMiniBrowserModule>();
     WordProcessor = std::make_unique<TWordProcessorModule>();
@@ -252,6 +254,24 @@ void TfrmBrowser::LayOutBottomBar()
             lblStatusCaption->height());
     if (lblStatusText && lblStatusCaption)
         lblStatusText->setGeometry(lblStatusCaption->geometry());
+}
+
+// --- The batch-load overlay as the QuickGroups code sees it.
+
+QWidget *TfrmBrowser::MultiLoadOverlayForm()
+{
+    return MultiLoadOverlay();
+}
+
+void TfrmBrowser::ShowMultiLoadPageCount(int count)
+{
+    TfrmMultiLoadOverLay *overlay = MultiLoadOverlay();
+    if (!overlay || !overlay->lblPgCount)
+        return;
+    overlay->lblPgCount->setText(QString::number(count));
+    overlay->lblPgCount->repaint();
+    RedrawWindowNowUnlessLocked(this);
+    overlay->repaint();
 }
 
 // --- The shared button handler.

@@ -33,6 +33,22 @@ public:
     virtual int ActiveLayer() const = 0;
     virtual int LayerTabCount(int layer) const = 0;
 
+    // --- The QuickGroups, sessions and undo code (groups/).
+    // Hides the utility panels but `panelToKeep` (all of them when `hideAll`), repainting the
+    // window where one was shown.
+    virtual void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) = 0;
+    // The batch-load overlay shows.
+    virtual bool MultiLoadOverlayVisible() = 0;
+    // Shows the batch-load overlay when enough pages load and the window is active; TRUE when it
+    // shows.
+    virtual bool ShowMultiLoadFormIfAppropriate() = 0;
+    // Hides the batch-load overlay when the window is minimised or inactive, or when `force`.
+    virtual void HideMultiLoadFormIfAppropriate(bool force) = 0;
+    // The batch-load overlay as a widget, or null while it is not made.
+    virtual QWidget *MultiLoadOverlayForm() = 0;
+    // The batch-load overlay's count of pages still to load shows `count`, painted at once.
+    virtual void ShowMultiLoadPageCount(int count) = 0;
+
 protected:
     ~TWindowHost() = default;
 };
