@@ -4,6 +4,7 @@
 #include "browserwindow.h"
 #include "downloads/downloadsmodule.h"
 #include "groups/groupsmodule.h"
+#include "news/newsmodule.h"
 
 #include "buttonpictures.h"
 #include "clicklessrules.h"
@@ -164,6 +165,9 @@ void TfrmBrowser::BuildForm()
     // The QuickGroups, sessions and undo code shows its state in these controls.
     Groups->Controls = TGroupsControls { ListViewQuickGroups, btnUndoBanger,   pcPowerTools,    tsQuickGroups,
                                          imageButtonFactory,  btnMasterPanel1, btnMasterPanel2, btnMasterPanelBottom };
+    // The newsfeeds and reminders code shows its state in these controls.
+    News->Controls =
+        TNewsControls { btnNews, editTimeFormat, editMinsFromNow, spinMinsFromNow, lblMinsFromNow1, lblMinsFromNow2 };
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
 }

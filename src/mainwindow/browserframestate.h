@@ -59,8 +59,6 @@ struct TBrowserFrameState
     QStringList slistWebmailHosts;
 
     // --- Hint and switch texts, put back by the handlers that switch a feature.
-    QString sNewsfeedsHint;
-    QString sNewsArrivedHint;
     QString sShowFavButtonsHint;
     QString sHideFavButtonsHint;
     QString sVedaVuzoOnHint;

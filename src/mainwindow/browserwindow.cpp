@@ -69,7 +69,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     MiniBrowser = std::make_unique<TMiniBrowserModule>();
     WordProcessor = std::make_unique<TWordProcessorModule>();
     Pictures = std::make_unique<TPicturesModule>(*this);
-    News = std::make_unique<TNewsModule>(*this);
+    News = std::make_unique<TNewsModule>(*this, iControlPanelMode);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
     MasterTimer = std::make_unique<TMasterTimer>(*this, *this, *TimerJobs);
     // Made after the peers it is handed (the master timer and the pictures are made late).

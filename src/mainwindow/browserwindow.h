@@ -433,7 +433,7 @@ public:
     QWidget *frmZoomer();
     bool MagnifierLiveMovieMode();
     void UpdateZoomerImageAtCursor();
-    bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight);
+    bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) override;
     bool PowerToolsOpen();
     bool WPPageActive();
     bool QGPageActive();

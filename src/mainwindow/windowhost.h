@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 class TTabPanel;
 
@@ -48,6 +49,10 @@ public:
     virtual QWidget *MultiLoadOverlayForm() = 0;
     // The batch-load overlay's count of pages still to load shows `count`, painted at once.
     virtual void ShowMultiLoadPageCount(int count) = 0;
+
+    // --- The newsfeeds and reminders code (news/).
+    // The tools area shows the page named `page` and is at least `minHeight` pixels high.
+    virtual bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) = 0;
 
 protected:
     ~TWindowHost() = default;
