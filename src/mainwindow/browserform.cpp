@@ -5,6 +5,7 @@
 #include "downloads/downloadsmodule.h"
 #include "groups/groupsmodule.h"
 #include "news/newsmodule.h"
+#include "pictures/picturesmodule.h"
 
 #include "buttonpictures.h"
 #include "clicklessrules.h"
@@ -168,6 +169,9 @@ void TfrmBrowser::BuildForm()
     // The newsfeeds and reminders code shows its state in these controls.
     News->Controls =
         TNewsControls { btnNews, editTimeFormat, editMinsFromNow, spinMinsFromNow, lblMinsFromNow1, lblMinsFromNow2 };
+    // The pictures code shows its state in these controls.
+    Pictures->Controls = TPicturesControls { btnLinkPreviewONOFF, btnLinkPreviewON, btnLinkPreviewOff,
+                                             pcPowerTools,        tsPictureStore,   cbClick2CapturePic };
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
 }

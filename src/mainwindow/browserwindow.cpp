@@ -68,7 +68,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Favourites = std::make_unique<TFavouritesModule>(*this);
     MiniBrowser = std::make_unique<TMiniBrowserModule>();
     WordProcessor = std::make_unique<TWordProcessorModule>();
-    Pictures = std::make_unique<TPicturesModule>(*this);
+    Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, Navigation);
     News = std::make_unique<TNewsModule>(*this, iControlPanelMode);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
     MasterTimer = std::make_unique<TMasterTimer>(*this, *this, *TimerJobs);

@@ -54,6 +54,10 @@ public:
     // The tools area shows the page named `page` and is at least `minHeight` pixels high.
     virtual bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) = 0;
 
+    // --- The pictures code (pictures/).
+    // The maximised workspace is on.
+    virtual bool MaxWorkspaceOn() = 0;
+
 protected:
     ~TWindowHost() = default;
 };
