@@ -12,6 +12,7 @@
 #include "platform/atomicfile.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
