@@ -2,10 +2,9 @@
 #include "groupsmodule.h"
 
 #include "foundation/guardedstep.h"
+#include "foundation/runstate.h"
 #include "groups/groupswindowservices.h"
 #include "groups/qgroupstore.h"
-#include "mainwindow/browserwindow.h"
-#include "mainwindow/countdown.h"
 #include "mainwindow/mastertimer.h"
 
 #include <QApplication>
@@ -30,7 +29,7 @@ void PrepareColumns(QTreeWidget *list)
 
 void TGroupsModule::LoadExistingQGroupsIntoListView(bool buildAudit)
 {
-    QTreeWidget *list = Browser.ListViewQuickGroups;
+    QTreeWidget *list = Controls.ListViewQuickGroups;
     if (!list)
         return;
     PrepareColumns(list);
@@ -78,7 +77,7 @@ void TGroupsModule::CheckAndLoadQuickGroups1stTimeIfNeededProc()
 
 void TGroupsModule::ScrollIntoViewAndSelectSpecifiedQGroup(const QString &name)
 {
-    QTreeWidget *list = Browser.ListViewQuickGroups;
+    QTreeWidget *list = Controls.ListViewQuickGroups;
     if (!list || name.isEmpty())
         return;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -97,7 +96,7 @@ void TGroupsModule::ScrollIntoViewAndSelectSpecifiedQGroup(const QString &name)
 
 int TGroupsModule::ShownPagesOfGroup(const QString &name) const
 {
-    const QTreeWidget *list = Browser.ListViewQuickGroups;
+    const QTreeWidget *list = Controls.ListViewQuickGroups;
     if (!list)
         return -1;
     const QString wanted = name.trimmed();
@@ -113,11 +112,11 @@ void TGroupsModule::AuditQuickGroupsAndRestoreZeroedGroupsIfAny()
 {
     if (bLoadingQuickGroups)
         return;
-    if (Browser.MasterTimer) {
-        Browser.MasterTimer->Arm(&TCountdowns::iQuickGroupAuditTicksLeft, kCountdownIdle);
-        Browser.MasterTimer->state.dwQuickGroupAuditTick = Browser.MasterTimer->input.monotonicMs();
+    if (MasterTimer) {
+        MasterTimer->Arm(&TCountdowns::iQuickGroupAuditTicksLeft, kCountdownIdle);
+        MasterTimer->state.dwQuickGroupAuditTick = MasterTimer->input.monotonicMs();
     }
-    if (Browser.Run.bStartingUp)
+    if (Run.bStartingUp)
         return;
     const bool restored = Store().AuditQuickGroups([this](const QString &group) { return ShownPagesOfGroup(group); });
     if (!restored)

@@ -8,11 +8,20 @@
 #include "groups/qgroupstore.h"
 #include "groups/sessiondialogs.h"
 #include "groups/undorestore.h"
-#include "mainwindow/browserwindow.h"
+#include "mainwindow/windowhost.h"
 
-TGroupsModule::TGroupsModule(TfrmBrowser &browser)
-    : Browser(browser)
-    , m_services(std::make_unique<TGroupsWindowServices>(browser))
+TGroupsModule::TGroupsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable,
+                             const QStringList &slistSessionIconFiles, const int &iFeuxTopHeight,
+                             bool &bMultiOverlayMoved, TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
+                             TPeer<TNavigationModule> navigation, TPeer<TFavouritesModule> favourites,
+                             TPeer<TNewsModule> news)
+    : Window(window)
+    , Run(run)
+    , Slots(slotTable)
+    , MasterTimer(masterTimer)
+    , TabSlots(tabSlots)
+    , m_services(std::make_unique<TGroupsWindowServices>(*this, slistSessionIconFiles, iFeuxTopHeight,
+                                                         bMultiOverlayMoved, navigation, favourites, news))
     , m_launcher(std::make_unique<TQGroupLauncher>(*m_services))
 { }
 
@@ -82,7 +91,7 @@ int TGroupsModule::ShowRestoreSessionDialog(const QString &caption, int mode)
 
 int TGroupsModule::ShowLaunchSettingsDialog()
 {
-    return RunLaunchSettingsDialog(sUserKvdatDir, &Store(), &Browser);
+    return RunLaunchSettingsDialog(sUserKvdatDir, &Store(), &Window.Window());
 }
 
 void TGroupsModule::AddtothisQuickGroup1Click(QObject *)

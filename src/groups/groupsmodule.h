@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/peer.h"
 #include "groups/autosaveschedule.h"
+#include "groups/groupscontrols.h"
 #include "groups/undoring.h"
 
 #include <QPoint>
@@ -22,16 +24,37 @@ class TQuickGroupStore;
 class TTabPanel;
 class TUndoRestorers;
 class TUndoRing;
-class TfrmBrowser;
+class TFavouritesModule;
+class TMasterTimer;
+class TNavigationModule;
+class TNewsModule;
+class TTabSlotsModule;
+class TWindowHost;
+struct TRunState;
+struct TSlotTable;
 
 // QuickGroups, tabsets and sessions: the QuickGroup lists and dialogs, the per-layer session
 // autosave and recovery, the session launcher and the undo ring.
 class TGroupsModule
 {
 public:
-    explicit TGroupsModule(TfrmBrowser &browser);
+    // `slistSessionIconFiles` (the icon file of each session icon index), `iFeuxTopHeight` (the
+    // title bar's height) and `bMultiOverlayMoved` (the user dragged the batch-load overlay) are
+    // the window's own; the peers are the window's owning pointers.
+    TGroupsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, const QStringList &slistSessionIconFiles,
+                  const int &iFeuxTopHeight, bool &bMultiOverlayMoved, TPeer<TMasterTimer> masterTimer,
+                  TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
+                  TPeer<TFavouritesModule> favourites, TPeer<TNewsModule> news);
     ~TGroupsModule();
-    TfrmBrowser &Browser;
+
+    // --- What the module works through.
+    TWindowHost &Window;
+    TRunState &Run;
+    TSlotTable &Slots;
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TTabSlotsModule> TabSlots;
+    // The window's controls, filled by the window once it has built them.
+    TGroupsControls Controls;
 
     // --- The user's QuickGroup files and undo ring, made on first use (the user's folders are
     // known only once the start-up has run).

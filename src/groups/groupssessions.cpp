@@ -5,6 +5,7 @@
 
 #include "foundation/guardedstep.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/runstate.h"
 #include "foundation/sessionwindows.h"
 #include "foundation/startupglobals.h"
 #include "foundation/userfolders.h"
@@ -13,9 +14,8 @@
 #include "groups/qgroupfile.h"
 #include "groups/qgroupstore.h"
 #include "groups/undoring.h"
-#include "mainwindow/browserwindow.h"
-#include "mainwindow/floatingforms.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "platform/atomicfile.h"
 #include "platform/processes.h"
 #include "slots/tabslotsmodule.h"
@@ -46,12 +46,12 @@ namespace {
 
 TAutosaveSchedule::TState AutosaveStateOf(const TGroupsModule &groups)
 {
-    const TfrmBrowser &b = groups.Browser;
+    const TRunState &run = groups.Run;
     TAutosaveSchedule::TState state;
     state.anyLayerDirty = groups.bLayerSessionDirty[1] || groups.bLayerSessionDirty[2] || groups.bLayerSessionDirty[3];
-    state.closingWindow = b.Run.bShuttingDown || b.Run.bDestroying;
-    state.batchLoading = !b.Run.bMultiLoadComplete;
-    state.closingTabs = b.Run.bClosingAllTabs || (b.MasterTimer && b.MasterTimer->state.bClosingMultipleTabs);
+    state.closingWindow = run.bShuttingDown || run.bDestroying;
+    state.batchLoading = !run.bMultiLoadComplete;
+    state.closingTabs = run.bClosingAllTabs || (groups.MasterTimer && groups.MasterTimer->state.bClosingMultipleTabs);
     state.autosaveRunning = groups.bAutosaveRunning;
     state.leftButtonDown = QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
     return state;
@@ -68,11 +68,11 @@ void TGroupsModule::GoDoDelayedAutosave()
             timerAutosave->stop();
             timerAutosave->deleteLater();
         }
-        timerAutosave = new QTimer(&Browser);
+        timerAutosave = new QTimer(&Window.Window());
         timerAutosave->setObjectName(QStringLiteral("timerAutosave"));
         timerAutosave->setSingleShot(true);
         timerAutosave->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timerAutosave, &QTimer::timeout, &Browser, [this] { timerAutosaveEvent(); });
+        QObject::connect(timerAutosave, &QTimer::timeout, &Window.Window(), [this] { timerAutosaveEvent(); });
         timerAutosave->start(AutosaveSchedule.Interval());
     });
 }
@@ -121,23 +121,23 @@ void TGroupsModule::timerAutosaveEvent()
 namespace {
 
 // The QuickGroups page is on screen in the tools panel (at least 100 pixels high).
-bool QuickGroupsPageShown(const TfrmBrowser &b)
+bool QuickGroupsPageShown(const TGroupsControls &c)
 {
-    return b.pcPowerTools && b.tsQuickGroups && b.pcPowerTools->height() >= 100 &&
-        b.pcPowerTools->ActivePage() == b.tsQuickGroups;
+    return c.pcPowerTools && c.tsQuickGroups && c.pcPowerTools->height() >= 100 &&
+        c.pcPowerTools->ActivePage() == c.tsQuickGroups;
 }
 
 } // namespace
 
 void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
 {
-    if (Browser.Run.bStartingUp || Browser.MultiLoadOverlayVisible())
+    if (Run.bStartingUp || Window.MultiLoadOverlayVisible())
         return;
     bAutosaveRunning = true;
     try {
         GuardedStep([&] { GoFreeTheAutosaveTimer(); });
-        const bool pageShown = QuickGroupsPageShown(Browser);
-        if (Browser.TabSlots && Browser.TabSlots->TakeSessionRewritePending())
+        const bool pageShown = QuickGroupsPageShown(Controls);
+        if (TabSlots && TabSlots->TakeSessionRewritePending())
             deleteFirst = true;
         const bool created = Store().SaveCurrentQGroupAs_TrueIfDidntExist(QGroupFile::SessionGroupNameForLayer(1),
                                                                           QString(), QStringLiteral("General"), 0, -1,
@@ -149,9 +149,9 @@ void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
             reloaded = true;
         }
         bool dirtySessionRow = false;
-        if (!reloaded && Browser.ListViewQuickGroups) {
+        if (!reloaded && Controls.ListViewQuickGroups) {
             // The session rows are brought up to date in place.
-            QTreeWidget *list = Browser.ListViewQuickGroups;
+            QTreeWidget *list = Controls.ListViewQuickGroups;
             list->setUpdatesEnabled(false);
             int met = 0;
             for (int i = 0; i < list->topLevelItemCount() && met < kSessionRowsPerList; ++i) {
@@ -245,32 +245,28 @@ void TGroupsModule::ReopenAbandonedSessionWindows()
 
 void TGroupsModule::GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool doNotCount)
 {
-    if (!Browser.MasterTimer)
+    if (!MasterTimer)
         return;
     GuardedStep([&] {
-        int &count = Browser.MasterTimer->state.iMultiPageCount;
+        int &count = MasterTimer->state.iMultiPageCount;
         if (!doNotCount)
             count = std::max(0, count - 1);
-        TfrmMultiLoadOverLay *overlay = Browser.MultiLoadOverlay();
+        QWidget *overlay = Window.MultiLoadOverlayForm();
         const bool shown = overlay && overlay->isVisible();
-        if ((Browser.Run.bMultiLoadComplete && count < 4) || count <= 1) {
+        if ((Run.bMultiLoadComplete && count < 4) || count <= 1) {
             count = 0;
             if (shown) {
                 overlay->hide();
                 if (bWindowUpdateLocked)
                     UnlockWindowUpdateAndClearLockFlag();
-                RedrawWindowNowUnlessLocked(&Browser);
-                if (Browser.TabSlots)
-                    Browser.TabSlots->TakeSessionRewritePending();
+                RedrawWindowNowUnlessLocked(&Window.Window());
+                if (TabSlots)
+                    TabSlots->TakeSessionRewritePending();
                 GoDoDelayedAutosave();
             }
             return;
         }
-        if (shown && overlay->lblPgCount) {
-            overlay->lblPgCount->setText(QString::number(count));
-            overlay->lblPgCount->repaint();
-            RedrawWindowNowUnlessLocked(&Browser);
-            overlay->repaint();
-        }
+        if (shown)
+            Window.ShowMultiLoadPageCount(count);
     });
 }

@@ -4,12 +4,12 @@
 #include "foundation/controlhost.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/messagedlg.h"
+#include "foundation/runstate.h"
 #include "foundation/tabpanel.h"
 #include "groups/groupswindowservices.h"
 #include "groups/undorestore.h"
 #include "groups/undoring.h"
-#include "mainwindow/browserwindow.h"
-#include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ void TGroupsModule::MakeUndoMenu()
 {
     if (popupUndoList)
         return;
-    popupUndoList = new QMenu(&Browser);
+    popupUndoList = new QMenu(&Window.Window());
     popupUndoList->setObjectName(QStringLiteral("popupUndoList"));
     const auto item = [this](const char *name, const QString &caption) {
         QAction *a = popupUndoList->addAction(caption);
@@ -48,13 +48,13 @@ void TGroupsModule::MakeUndoMenu()
         return a;
     };
     ClearUndoList1 = item("ClearUndoList1", QLatin1String(Undo::kMenuClear));
-    QObject::connect(ClearUndoList1, &QAction::triggered, &Browser,
+    QObject::connect(ClearUndoList1, &QAction::triggered, &Window.Window(),
                      [this] { ClearUndoList1Click(ClearUndoList1.data()); });
     N7 = popupUndoList->addSeparator();
     for (int i = 1; i <= Undo::kRingSize; ++i) {
         QAction *a = popupUndoList->addAction(QLatin1String(Undo::kMenuItemUnfilled));
         a->setObjectName(QStringLiteral("Undo") + QString::number(i));
-        QObject::connect(a, &QAction::triggered, &Browser, [this, a] { UndoItemClick(a); });
+        QObject::connect(a, &QAction::triggered, &Window.Window(), [this, a] { UndoItemClick(a); });
         Undo[i] = a;
     }
     UndoEmpty1 = item("UndoEmpty1", QLatin1String(Undo::kMenuEmpty));
@@ -72,18 +72,18 @@ void TGroupsModule::btnUndoBangerMouseDown(QObject *, Qt::MouseButton button, co
 QPoint TGroupsModule::UndoMenuPoint() const
 {
     // Just below the top of the undo button.
-    QWidget *button = Browser.btnUndoBanger;
+    QWidget *button = Controls.btnUndoBanger;
     if (!button)
-        return Browser.mapToGlobal(QPoint(0, 0));
+        return Window.Window().mapToGlobal(QPoint(0, 0));
     return button->mapToGlobal(QPoint(0, 5));
 }
 
 void TGroupsModule::btnUndoBangerClick(QObject *)
 {
-    if (Browser.Run.bStartingUp)
+    if (Run.bStartingUp)
         return;
     MakeUndoMenu();
-    Browser.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     const TUndoMenu menu = UndoRing().BuildMenu();
     for (int i = 1; i <= Undo::kRingSize; ++i) {
@@ -107,14 +107,14 @@ void TGroupsModule::btnUndoBangerClick(QObject *)
     N7->setVisible(any);
     N9->setVisible(true);
     HidetheUndoList1->setVisible(true);
-    Browser.WriteSupplementalModelessFlag(false);
+    Window.WriteSupplementalModelessFlag(false);
     PopupMenuThroughSeam(popupUndoList, UndoMenuPoint());
-    Browser.WriteSupplementalModelessFlag(true);
+    Window.WriteSupplementalModelessFlag(true);
 }
 
 void TGroupsModule::UndoItemClick(QObject *Sender)
 {
-    if (Browser.Run.bStartingUp)
+    if (Run.bStartingUp)
         return;
     int index = 0;
     for (int i = 1; i <= Undo::kRingSize && !index; ++i)
@@ -128,7 +128,7 @@ void TGroupsModule::UndoItemClick(QObject *Sender)
         m_services->ShowNotice(kUndoEmptyNotifyCode, kUndoEmptyNotifyPriority, kUndoNotifyTicks,
                                QLatin1String(Undo::kNoticeEmpty));
     if (outcome.notEnoughTabs)
-        Browser.TabSlots->ShowNotEnoughFreeTabsNotification();
+        TabSlots->ShowNotEnoughFreeTabsNotification();
 }
 
 void TGroupsModule::ClearUndoList1Click(QObject *)

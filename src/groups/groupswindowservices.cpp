@@ -5,16 +5,17 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/messagedlg.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowsearch.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
 #include "groups/qgroupstore.h"
-#include "mainwindow/browserwindow.h"
-#include "mainwindow/countdown.h"
-#include "mainwindow/floatingforms.h"
-#include "mainwindow/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/windowhost.h"
+#include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"
 #include "platform/atomicfile.h"
 #include "platform/processes.h"
@@ -35,8 +36,23 @@ bool IsLayer(int layer)
 
 } // namespace
 
-TGroupsWindowServices::TGroupsWindowServices(TfrmBrowser &browser)
-    : Browser(browser)
+TGroupsWindowServices::TGroupsWindowServices(TGroupsModule &groups, const QStringList &slistSessionIconFiles,
+                                             const int &iFeuxTopHeight, bool &bMultiOverlayMoved,
+                                             TPeer<TNavigationModule> navigation, TPeer<TFavouritesModule> favourites,
+                                             TPeer<TNewsModule> news)
+    : Groups(groups)
+    , Window(groups.Window)
+    , Run(groups.Run)
+    , Slots(groups.Slots)
+    , Controls(groups.Controls)
+    , MasterTimer(groups.MasterTimer)
+    , TabSlots(groups.TabSlots)
+    , Navigation(navigation)
+    , Favourites(favourites)
+    , News(news)
+    , slistSessionIconFiles(slistSessionIconFiles)
+    , iFeuxTopHeight(iFeuxTopHeight)
+    , bMultiOverlayMoved(bMultiOverlayMoved)
 { }
 
 TTabFacts TGroupsWindowServices::FactsOf(const TTabPanel &tab) const
@@ -47,8 +63,8 @@ TTabFacts TGroupsWindowServices::FactsOf(const TTabPanel &tab) const
     facts.trustLevel = tab.iTrustLevel;
     facts.rediZevu = tab.bRediZevu;
     facts.checked = tab.CheckBx && tab.CheckBx->bChecked;
-    facts.isActiveTab = Browser.Slots.pGlobalActiveTP == &tab;
-    const QStringList &icons = Browser.slistSessionIconFiles;
+    facts.isActiveTab = Slots.pGlobalActiveTP == &tab;
+    const QStringList &icons = slistSessionIconFiles;
     facts.iconName =
         tab.iIconIndex >= 0 && tab.iIconIndex < icons.size() ? icons.at(tab.iIconIndex) : QStringLiteral("def_ico");
     return facts;
@@ -58,59 +74,59 @@ TTabFacts TGroupsWindowServices::FactsOf(const TTabPanel &tab) const
 
 int TGroupsWindowServices::ActiveLayer() const
 {
-    return IsLayer(Browser.Slots.iActiveLayer) ? Browser.Slots.iActiveLayer : 1;
+    return IsLayer(Slots.iActiveLayer) ? Slots.iActiveLayer : 1;
 }
 
 int TGroupsWindowServices::LayerTabCount(int layer) const
 {
-    return IsLayer(layer) ? Browser.Slots.iLayerTabCount[layer] : 0;
+    return IsLayer(layer) ? Slots.iLayerTabCount[layer] : 0;
 }
 
 bool TGroupsWindowServices::TabAt(int layer, int position, TTabFacts &facts) const
 {
-    if (!IsLayer(layer) || position < 0 || !Browser.TabSlots)
+    if (!IsLayer(layer) || position < 0 || !TabSlots)
         return false;
-    const int slot = Browser.TabSlots->GetNumberOfTabPanelAtActivePageIndexFunc(layer, position);
-    if (slot < 1 || !Browser.Slots.TP[slot])
+    const int slot = TabSlots->GetNumberOfTabPanelAtActivePageIndexFunc(layer, position);
+    if (slot < 1 || !Slots.TP[slot])
         return false;
-    facts = FactsOf(*Browser.Slots.TP[slot]);
+    facts = FactsOf(*Slots.TP[slot]);
     return true;
 }
 
 bool TGroupsWindowServices::IsLayerSessionDirty(int layer) const
 {
-    return IsLayer(layer) && Browser.Groups->bLayerSessionDirty[layer];
+    return IsLayer(layer) && Groups.bLayerSessionDirty[layer];
 }
 
 void TGroupsWindowServices::ClearLayerSessionDirty(int layer)
 {
     if (IsLayer(layer))
-        Browser.Groups->bLayerSessionDirty[layer] = false;
+        Groups.bLayerSessionDirty[layer] = false;
 }
 
 // --- The window.
 
 bool TGroupsWindowServices::MainWindowVisible() const
 {
-    return Browser.isVisible();
+    return Window.Window().isVisible();
 }
 
 bool TGroupsWindowServices::ShuttingDown() const
 {
-    return Browser.Run.bShuttingDown || Browser.Run.bDestroying;
+    return Run.bShuttingDown || Run.bDestroying;
 }
 
 bool TGroupsWindowServices::StartingUp() const
 {
-    return Browser.Run.bStartingUp;
+    return Run.bStartingUp;
 }
 
 void TGroupsWindowServices::ShowNotice(int code, int priority, int ticks, const QString &text)
 {
-    if (!Browser.MasterTimer)
+    if (!MasterTimer)
         return;
-    Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, ticks);
-    Browser.MasterTimer->ShowNotifyPanel(true, code, priority, text);
+    MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, ticks);
+    MasterTimer->ShowNotifyPanel(true, code, priority, text);
 }
 
 void TGroupsWindowServices::BroadcastQuickGroupsChanged()
@@ -122,12 +138,12 @@ void TGroupsWindowServices::BroadcastQuickGroupsChanged()
 
 int TGroupsWindowServices::ActiveSlot()
 {
-    return Browser.Slots.pGlobalActiveTP ? Browser.Slots.pGlobalActiveTP->iSlot : 0;
+    return Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->iSlot : 0;
 }
 
 int TGroupsWindowServices::GetNextAvailablePanel()
 {
-    return Browser.TabSlots->GetNextAvailablePanel();
+    return TabSlots->GetNextAvailablePanel();
 }
 
 int TGroupsWindowServices::ActiveLayerTabCount()
@@ -144,24 +160,24 @@ QString TGroupsWindowServices::ActiveLayerSingleTabUrl()
 void TGroupsWindowServices::CreateTab(int slot, const QString &url, int trust, bool rediZevu, int openerSlot,
                                       bool activate)
 {
-    Browser.TabSlots->CreateNextWBandNavIt(ActiveLayer(), slot, trust, rediZevu, QString(), activate, url, QString(),
-                                           QString(), QString(), QString(), false, openerSlot, false, true);
+    TabSlots->CreateNextWBandNavIt(ActiveLayer(), slot, trust, rediZevu, QString(), activate, url, QString(), QString(),
+                                   QString(), QString(), false, openerSlot, false, true);
 }
 
 void TGroupsWindowServices::NavigateActiveTab(const QString &url, int trust, bool rediZevu)
 {
-    Browser.NavToURLInCurrentORNextAvailTabifTRUE(false, url, trust, rediZevu, QString(), true, false);
+    Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, url, trust, rediZevu, QString(), true);
 }
 
 void TGroupsWindowServices::MakeTabActive(int slot)
 {
-    if (slot >= 1 && slot <= TTabSlotsModule::kSlotCount && Browser.Slots.TP[slot])
-        Browser.TabSlots->MakeTabActiveTabAndSetiActivePageNDX(ActiveLayer(), slot, false);
+    if (slot >= 1 && slot <= TTabSlotsModule::kSlotCount && Slots.TP[slot])
+        TabSlots->MakeTabActiveTabAndSetiActivePageNDX(ActiveLayer(), slot, false);
 }
 
 void TGroupsWindowServices::AdjustTabSizes()
 {
-    Browser.TabSlots->AdjustTabSizesForActiveLayer();
+    TabSlots->AdjustTabSizesForActiveLayer();
 }
 
 bool TGroupsWindowServices::BeginWindowUpdateLock()
@@ -169,7 +185,7 @@ bool TGroupsWindowServices::BeginWindowUpdateLock()
     if (bWindowUpdateLocked)
         return false;
     bWindowUpdateLocked = true;
-    LockWindowUpdateForHandle(&Browser);
+    LockWindowUpdateForHandle(&Window.Window());
     return true;
 }
 
@@ -180,65 +196,65 @@ void TGroupsWindowServices::EndWindowUpdateLock()
 
 void TGroupsWindowServices::BeginBatchLoad()
 {
-    Browser.Run.bMultiLoadComplete = false;
-    if (Browser.MasterTimer && Browser.MasterTimer->state.iMultiPageCount < 0)
-        Browser.MasterTimer->state.iMultiPageCount = 0;
+    Run.bMultiLoadComplete = false;
+    if (MasterTimer && MasterTimer->state.iMultiPageCount < 0)
+        MasterTimer->state.iMultiPageCount = 0;
 }
 
 void TGroupsWindowServices::CountBatchPage()
 {
-    if (!Browser.MasterTimer)
+    if (!MasterTimer)
         return;
-    int &count = Browser.MasterTimer->state.iMultiPageCount;
+    int &count = MasterTimer->state.iMultiPageCount;
     ++count;
     if (count > 3) {
-        if (Browser.ShowMultiLoadFormIfAppropriate())
-            Browser.Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(true);
-        Browser.bMultiOverlayMoved = false;
+        if (Window.ShowMultiLoadFormIfAppropriate())
+            Groups.GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(true);
+        bMultiOverlayMoved = false;
     }
 }
 
 void TGroupsWindowServices::EndBatchLoad()
 {
-    Browser.Run.bMultiLoadComplete = true;
-    if (Browser.MultiLoadOverlayVisible())
-        Browser.HideMultiLoadFormIfAppropriate(true);
+    Run.bMultiLoadComplete = true;
+    if (Window.MultiLoadOverlayVisible())
+        Window.HideMultiLoadFormIfAppropriate(true);
 }
 
 void TGroupsWindowServices::RepaintWindow()
 {
-    RedrawWindowNowUnlessLocked(&Browser);
+    RedrawWindowNowUnlessLocked(&Window.Window());
 }
 
 // --- The QuickGroup store.
 
 bool TGroupsWindowServices::GroupExists(const QString &name)
 {
-    return Browser.Groups->Store().GroupExists(name);
+    return Groups.Store().GroupExists(name);
 }
 
 bool TGroupsWindowServices::CreateGroup(const QString &name, const QString &category)
 {
-    return Browser.Groups->Store().CreateAndLoadQuickGroupIfDoesntAlreadyExistAndNameIt(name, category);
+    return Groups.Store().CreateAndLoadQuickGroupIfDoesntAlreadyExistAndNameIt(name, category);
 }
 
 bool TGroupsWindowServices::InsertPageAsFirstPage(const QString &group, const QString &title, const QString &url,
                                                   const QString &rediZevuCode, const QString &trustCode,
                                                   const QString &icon)
 {
-    return Browser.Groups->Store().SaveNewQGItemRecFromQGDetailInterfaceOrItemRestore(group, 0, title, url,
-                                                                                      rediZevuCode, trustCode, icon);
+    return Groups.Store().SaveNewQGItemRecFromQGDetailInterfaceOrItemRestore(group, 0, title, url, rediZevuCode,
+                                                                             trustCode, icon);
 }
 
 bool TGroupsWindowServices::RestoreTbk(const QString &name)
 {
-    return Browser.Groups->Store().RestoreTbk(name);
+    return Groups.Store().RestoreTbk(name);
 }
 
 void TGroupsWindowServices::ReloadGroupListAndSelect(const QString &name)
 {
-    Browser.Groups->LoadExistingQGroupsIntoListView(false);
-    Browser.Groups->ScrollIntoViewAndSelectSpecifiedQGroup(name);
+    Groups.LoadExistingQGroupsIntoListView(false);
+    Groups.ScrollIntoViewAndSelectSpecifiedQGroup(name);
 }
 
 // --- Favourite buttons and feeds.
@@ -247,20 +263,20 @@ QPoint TGroupsWindowServices::FavButtonFactoryPosition()
 {
     // Under the button factory; its width is that of a favourite button, so the new button's
     // centre is the factory's centre.
-    const TImage *factory = Browser.imageButtonFactory;
+    const TImage *factory = Controls.imageButtonFactory;
     if (!factory)
-        return QPoint(0, 9 + Browser.iFeuxTopHeight);
-    return QPoint(factory->x() + 1, factory->y() + 9 + Browser.iFeuxTopHeight);
+        return QPoint(0, 9 + iFeuxTopHeight);
+    return QPoint(factory->x() + 1, factory->y() + 9 + iFeuxTopHeight);
 }
 
 void TGroupsWindowServices::ShowRestoredFavButton(int number, bool rediZevu)
 {
-    Browser.Favourites->ShowRestoredFavButton(number, rediZevu);
+    Favourites->ShowRestoredFavButton(number, rediZevu);
 }
 
 void TGroupsWindowServices::LoadFeedsFromINI()
 {
-    Browser.News->LoadFeedsFromINI();
+    News->LoadFeedsFromINI();
 }
 
 void TGroupsWindowServices::ShowInfoMessage(const QString &text)
@@ -273,22 +289,22 @@ void TGroupsWindowServices::ShowInfoMessage(const QString &text)
 bool TGroupsWindowServices::ReadGroupLines(const QString &name, QStringList &lines)
 {
     bool readable = false;
-    lines = QGroupFile::ReadGroupFileLines(Browser.Groups->Store().TbsPath(name), &readable);
+    lines = QGroupFile::ReadGroupFileLines(Groups.Store().TbsPath(name), &readable);
     return readable;
 }
 
 void TGroupsWindowServices::NavigateActiveTabToPage(const TLaunchPage &page)
 {
-    Browser.NavToURLInCurrentORNextAvailTabifTRUE(false, page.url, page.trustLevel, page.rediZevu, QString(),
-                                                  page.ordinary, false);
+    Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, page.url, page.trustLevel, page.rediZevu, QString(),
+                                                      page.ordinary);
 }
 
 void TGroupsWindowServices::CreatePageTab(int slot, int openerSlot, const TLaunchPage &page)
 {
-    Browser.TabSlots->CreateNextWBandNavIt(ActiveLayer(), slot, page.trustLevel, page.rediZevu, page.freeText,
-                                           page.activate, page.url, QString(), QString(), QString(), QString(), false,
-                                           openerSlot, false, page.ordinary);
-    TTabPanel *tab = slot >= 1 && slot <= TTabSlotsModule::kSlotCount ? Browser.Slots.TP[slot].data() : nullptr;
+    TabSlots->CreateNextWBandNavIt(ActiveLayer(), slot, page.trustLevel, page.rediZevu, page.freeText, page.activate,
+                                   page.url, QString(), QString(), QString(), QString(), false, openerSlot, false,
+                                   page.ordinary);
+    TTabPanel *tab = slot >= 1 && slot <= TTabSlotsModule::kSlotCount ? Slots.TP[slot].data() : nullptr;
     if (!tab)
         throw std::runtime_error("the page's tab was not made");
     // The stored title shows until the page brings its own.
@@ -299,22 +315,22 @@ void TGroupsWindowServices::CreatePageTab(int slot, int openerSlot, const TLaunc
 
 void TGroupsWindowServices::SwitchToLayer(int layer)
 {
-    if (!IsLayer(layer) || !Browser.TabSlots)
+    if (!IsLayer(layer) || !TabSlots)
         return;
     if (!bTimerTHXEnabled)
         QCoreApplication::processEvents();
-    TTabSlotsModule &tabSlots = *Browser.TabSlots;
-    TImgBtn *button = layer == 1 ? Browser.btnMasterPanel1
-        : layer == 2             ? Browser.btnMasterPanel2
-                                 : Browser.btnMasterPanelBottom;
+    TTabSlotsModule &tabSlots = *TabSlots;
+    QWidget *button = layer == 1 ? Controls.btnMasterPanel1
+        : layer == 2             ? Controls.btnMasterPanel2
+                                 : Controls.btnMasterPanelBottom;
     // The layer switch is refused while a batch loads unless the recovery asks for it.
     tabSlots.bRecoveringSessions = true;
     try {
         if (button) {
             tabSlots.LayerButtonMouseDown(button, Qt::LeftButton);
-        } else if (Browser.Slots.iActiveLayer != layer) {
+        } else if (Slots.iActiveLayer != layer) {
             tabSlots.SwapLayerBitmapsAndFontsForActiveLayer(layer);
-            Browser.Slots.iActiveLayer = layer;
+            Slots.iActiveLayer = layer;
             tabSlots.MakeLayerActive(layer);
         }
     } catch (const std::exception &) { }
@@ -342,32 +358,32 @@ void TGroupsWindowServices::SetLaunchPriorities(bool raised)
 
 int TGroupsWindowServices::MultiPageCount()
 {
-    return Browser.MasterTimer ? Browser.MasterTimer->state.iMultiPageCount : 0;
+    return MasterTimer ? MasterTimer->state.iMultiPageCount : 0;
 }
 
 void TGroupsWindowServices::SetMultiPageCount(int count)
 {
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->state.iMultiPageCount = count;
+    if (MasterTimer)
+        MasterTimer->state.iMultiPageCount = count;
 }
 
 void TGroupsWindowServices::SetMultiLoadComplete(bool complete)
 {
-    Browser.Run.bMultiLoadComplete = complete;
+    Run.bMultiLoadComplete = complete;
 }
 
 bool TGroupsWindowServices::OverlayVisible()
 {
-    return Browser.MultiLoadOverlayVisible();
+    return Window.MultiLoadOverlayVisible();
 }
 
 bool TGroupsWindowServices::ShowOverlayIfAppropriate()
 {
     // Shown again by a launch, the overlay is placed over the page area even if it was dragged.
-    Browser.bMultiOverlayMoved = false;
-    const bool shown = Browser.ShowMultiLoadFormIfAppropriate();
+    bMultiOverlayMoved = false;
+    const bool shown = Window.ShowMultiLoadFormIfAppropriate();
     if (shown)
-        if (TfrmMultiLoadOverLay *overlay = Browser.MultiLoadOverlay())
+        if (QWidget *overlay = Window.MultiLoadOverlayForm())
             overlay->repaint();
     return shown;
 }
@@ -375,14 +391,14 @@ bool TGroupsWindowServices::ShowOverlayIfAppropriate()
 void TGroupsWindowServices::HideOverlay()
 {
     // The overlay's hide ends the batch; a launch that hides it goes on with its own.
-    const bool complete = Browser.Run.bMultiLoadComplete;
-    Browser.HideMultiLoadFormIfAppropriate(true);
-    Browser.Run.bMultiLoadComplete = complete;
+    const bool complete = Run.bMultiLoadComplete;
+    Window.HideMultiLoadFormIfAppropriate(true);
+    Run.bMultiLoadComplete = complete;
 }
 
 void TGroupsWindowServices::RefreshOverlay()
 {
-    Browser.Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(true);
+    Groups.GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(true);
 }
 
 void TGroupsWindowServices::ShowWarningMessage(const QString &text)
@@ -392,12 +408,12 @@ void TGroupsWindowServices::ShowWarningMessage(const QString &text)
 
 void TGroupsWindowServices::ShowNotEnoughFreeTabsNotification()
 {
-    if (Browser.TabSlots && Browser.MasterTimer)
-        Browser.TabSlots->ShowNotEnoughFreeTabsNotification();
+    if (TabSlots && MasterTimer)
+        TabSlots->ShowNotEnoughFreeTabsNotification();
 }
 
 void TGroupsWindowServices::ArmQuickGroupAudit(int ticks)
 {
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->Arm(&TCountdowns::iQuickGroupAuditTicksLeft, ticks);
+    if (MasterTimer)
+        MasterTimer->Arm(&TCountdowns::iQuickGroupAuditTicksLeft, ticks);
 }

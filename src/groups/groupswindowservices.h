@@ -1,11 +1,21 @@
 #pragma once
 
+#include "foundation/peer.h"
 #include "groups/qgrouphost.h"
 #include "groups/qgrouplaunch.h"
 #include "groups/undorestore.h"
 
+class TFavouritesModule;
+class TGroupsModule;
+class TMasterTimer;
+class TNavigationModule;
+class TNewsModule;
 class TTabPanel;
-class TfrmBrowser;
+class TTabSlotsModule;
+class TWindowHost;
+struct TGroupsControls;
+struct TRunState;
+struct TSlotTable;
 
 // The main window as the QuickGroup store and the undo ring's restorers see it: its layers and
 // tabs, its notices and broadcasts, its browser slots, the favourite-button factory and the
@@ -17,7 +27,11 @@ class TGroupsWindowServices final : public IQGroupLayerModel,
                                     public IQGroupLaunchServices
 {
 public:
-    explicit TGroupsWindowServices(TfrmBrowser &browser);
+    // The window, its life flags, slot table, controls and the peers come through `groups`;
+    // the rest are the window's own fields and peers only these services use.
+    TGroupsWindowServices(TGroupsModule &groups, const QStringList &slistSessionIconFiles, const int &iFeuxTopHeight,
+                          bool &bMultiOverlayMoved, TPeer<TNavigationModule> navigation,
+                          TPeer<TFavouritesModule> favourites, TPeer<TNewsModule> news);
 
     // What the store needs to know of one tab.
     TTabFacts FactsOf(const TTabPanel &tab) const;
@@ -81,5 +95,17 @@ public:
     void ArmQuickGroupAudit(int ticks) override;
 
 private:
-    TfrmBrowser &Browser;
+    TGroupsModule &Groups;
+    TWindowHost &Window;
+    TRunState &Run;
+    TSlotTable &Slots;
+    const TGroupsControls &Controls;
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TNavigationModule> Navigation;
+    TPeer<TFavouritesModule> Favourites;
+    TPeer<TNewsModule> News;
+    const QStringList &slistSessionIconFiles;
+    const int &iFeuxTopHeight;
+    bool &bMultiOverlayMoved;
 };

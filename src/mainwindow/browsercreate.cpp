@@ -350,8 +350,8 @@ void TfrmBrowser::FormCreate()
 
     // 6. The hint and switch texts.
     GuardedStep([&] {
-        sNewsfeedsHint = QStringLiteral("Newsfeeds  (open/close)     Alt+N");
-        sNewsArrivedHint = QStringLiteral("New newsfeed stories have arrived.     Alt+N");
+        News->sNewsfeedsHint = QStringLiteral("Newsfeeds  (open/close)     Alt+N");
+        News->sNewsArrivedHint = QStringLiteral("New newsfeed stories have arrived.     Alt+N");
         Favourites->sShowFavButtonsHint = QStringLiteral("Show Favorite Buttons     Alt+F");
         Favourites->sHideFavButtonsHint = QStringLiteral("Hide Favorite Buttons     Alt+F");
         Downloads->sDownloadMgrOnHint =

@@ -7,6 +7,9 @@
 #include "favourites/favouritesmodule.h"
 #include "protection/protectionmodule.h"
 #include "navigation/navigationmodule.h"
+#include "groups/groupsmodule.h"
+#include "news/newsmodule.h"
+#include "pictures/picturesmodule.h"
 
 #include "buttonpictures.h"
 #include "clicklessrules.h"
@@ -268,6 +271,15 @@ void TfrmBrowser::BuildForm()
         .cbClick2CapturePic = cbClick2CapturePic,
         .cbBringCapdTabsToFrontWhenDone1 = cbBringCapdTabsToFrontWhenDone1,
     };
+    // The QuickGroups, sessions and undo code shows its state in these controls.
+    Groups->Controls = TGroupsControls { ListViewQuickGroups, btnUndoBanger,   pcPowerTools,    tsQuickGroups,
+                                         imageButtonFactory,  btnMasterPanel1, btnMasterPanel2, btnMasterPanelBottom };
+    // The newsfeeds and reminders code shows its state in these controls.
+    News->Controls =
+        TNewsControls { btnNews, editTimeFormat, editMinsFromNow, spinMinsFromNow, lblMinsFromNow1, lblMinsFromNow2 };
+    // The pictures code shows its state in these controls.
+    Pictures->Controls = TPicturesControls { btnLinkPreviewONOFF, btnLinkPreviewON, btnLinkPreviewOff,
+                                             pcPowerTools,        tsPictureStore,   cbClick2CapturePic };
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
 }

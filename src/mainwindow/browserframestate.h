@@ -55,8 +55,6 @@ struct TBrowserFrameState
     QStringList slistWebmailHosts;
 
     // --- Hint and switch texts, put back by the handlers that switch a feature.
-    QString sNewsfeedsHint;
-    QString sNewsArrivedHint;
     QString sVedaVuzoOnHint;
     QString sVedaVuzoOffHint;
     QString sAllow1PopupArmedHint;

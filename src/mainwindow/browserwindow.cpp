@@ -7,6 +7,7 @@
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
 #include "favourites/favouritesmodule.h"
+#include "floatingforms.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/copydatamessages.h"
 #include "foundation/ellipsislabel.h"
@@ -98,7 +99,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
         MasterTimer, TabSlots, Protection, Pictures, Groups, Downloads, Favourites, News, MiniBrowser);
     Protection = std::make_unique<TProtectionModule>(*this, Run, Slots, MasterTimer, TabSlots, Navigation, Downloads,
                                                      sAboutBlank, sAboutClicks);
-    Groups = std::make_unique<TGroupsModule>(*this);
+    Groups = std::make_unique<TGroupsModule>(*this, Run, Slots, slistSessionIconFiles, iFeuxTopHeight,
+                                             bMultiOverlayMoved, MasterTimer, TabSlots, Navigation, Favourites, News);
     Favourites = std::make_unique<TFavouritesModule>(
         *this, Run, Slots, Prf,
         TFavouritesWindowValues { iControlPanelMode, iAddressEditPanelNum, sLastHoverThumbName, bGenerateThumbs,
@@ -107,8 +109,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
         MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures);
     MiniBrowser = std::make_unique<TMiniBrowserModule>();
     WordProcessor = std::make_unique<TWordProcessorModule>();
-    Pictures = std::make_unique<TPicturesModule>(*this);
-    News = std::make_unique<TNewsModule>(*this);
+    Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, Navigation);
+    News = std::make_unique<TNewsModule>(*this, iControlPanelMode);
     Gestures = std::make_unique<TMouseGestures>(*this, Slots, MasterTimer, TabSlots, Navigation);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
     MasterTimer = std::make_unique<TMasterTimer>(*this, *this, *TimerJobs);
@@ -294,6 +296,24 @@ void TfrmBrowser::LayOutBottomBar()
             lblStatusCaption->height());
     if (lblStatusText && lblStatusCaption)
         lblStatusText->setGeometry(lblStatusCaption->geometry());
+}
+
+// --- The batch-load overlay as the QuickGroups code sees it.
+
+QWidget *TfrmBrowser::MultiLoadOverlayForm()
+{
+    return MultiLoadOverlay();
+}
+
+void TfrmBrowser::ShowMultiLoadPageCount(int count)
+{
+    TfrmMultiLoadOverLay *overlay = MultiLoadOverlay();
+    if (!overlay || !overlay->lblPgCount)
+        return;
+    overlay->lblPgCount->setText(QString::number(count));
+    overlay->lblPgCount->repaint();
+    RedrawWindowNowUnlessLocked(this);
+    overlay->repaint();
 }
 
 // --- The shared button handler.

@@ -246,8 +246,8 @@ public:
     TfrmBigThumb *BigThumb() const;
     // Shows the overlay when 4 or more pages are pending and the window is active; TRUE when it
     // shows. Hides it when forced, or when the window is minimised or no longer active.
-    bool ShowMultiLoadFormIfAppropriate();
-    void HideMultiLoadFormIfAppropriate(bool force);
+    bool ShowMultiLoadFormIfAppropriate() override;
+    void HideMultiLoadFormIfAppropriate(bool force) override;
     // The layout pass places the overlay again while it shows (unless the user dragged it).
     void RePositionTheMultiOverlayPanel();
     // TRUE when `point` (the window's client coordinates) lies in the panel's bounds grown by
@@ -407,6 +407,9 @@ public:
     QPoint CursorPos() override;
     QWidget *FindTopmostControlAtPos(const QPoint &globalPos) override;
     void DelayAndProcessAppMessagesForNMilliseconds(int ms) override;
+    // The batch-load overlay as the QuickGroups code sees it (windowhost.h).
+    QWidget *MultiLoadOverlayForm() override;
+    void ShowMultiLoadPageCount(int count) override;
 
     // --- The window's buttons and pictures (browserbuttons.cpp): every one is connected to its
     // handler here, the feature modules' handlers included.
@@ -443,7 +446,7 @@ public:
     QWidget *frmZoomer();
     bool MagnifierLiveMovieMode();
     void UpdateZoomerImageAtCursor();
-    bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight);
+    bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) override;
     bool PowerToolsOpen();
     bool WPPageActive();
     bool QGPageActive();

@@ -3,6 +3,7 @@
 class QObject;
 class QPoint;
 class QTimer;
+class QString;
 class QWidget;
 class TTabPanel;
 class Tfrm3DNavigator;
@@ -113,6 +114,22 @@ public:
     virtual void ResizeMasterPanels() = 0;
     // The clickless scroller idle again.
     virtual void ResetClicklessScroller() = 0;
+    // --- The QuickGroups, sessions and undo code (groups/).
+    // Shows the batch-load overlay when enough pages load and the window is active; TRUE when it
+    // shows.
+    virtual bool ShowMultiLoadFormIfAppropriate() = 0;
+    // Hides the batch-load overlay when the window is minimised or inactive, or when `force`.
+    virtual void HideMultiLoadFormIfAppropriate(bool force) = 0;
+    // The batch-load overlay as a widget, or null while it is not made.
+    virtual QWidget *MultiLoadOverlayForm() = 0;
+    // The batch-load overlay's count of pages still to load shows `count`, painted at once.
+    virtual void ShowMultiLoadPageCount(int count) = 0;
+
+    // --- The newsfeeds and reminders code (news/).
+    // The tools area shows the page named `page` and is at least `minHeight` pixels high.
+    virtual bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) = 0;
+
+    // --- The pictures code (pictures/).
 
 protected:
     ~TWindowHost() = default;

@@ -3,32 +3,33 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/standin.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/windowhost.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-TNewsModule::TNewsModule(TfrmBrowser &browser)
-    : Browser(browser)
+TNewsModule::TNewsModule(TWindowHost &window, const int &iControlPanelMode)
+    : Window(window)
+    , iControlPanelMode(iControlPanelMode)
 { }
 
 void TNewsModule::ShowClockModeControls()
 {
-    Browser.editTimeFormat->show();
-    Browser.editMinsFromNow->hide();
-    Browser.spinMinsFromNow->hide();
-    Browser.lblMinsFromNow1->hide();
-    Browser.lblMinsFromNow2->hide();
+    Controls.editTimeFormat->show();
+    Controls.editMinsFromNow->hide();
+    Controls.spinMinsFromNow->hide();
+    Controls.lblMinsFromNow1->hide();
+    Controls.lblMinsFromNow2->hide();
 }
 
 void TNewsModule::ShowCountdownModeControls()
 {
-    Browser.editTimeFormat->hide();
-    Browser.editMinsFromNow->show();
-    Browser.spinMinsFromNow->show();
-    Browser.lblMinsFromNow1->show();
-    Browser.lblMinsFromNow2->show();
+    Controls.editTimeFormat->hide();
+    Controls.editMinsFromNow->show();
+    Controls.spinMinsFromNow->show();
+    Controls.lblMinsFromNow1->show();
+    Controls.lblMinsFromNow2->show();
 }
 
 void TNewsModule::ShowAddRSSFeedForm(bool, const QString &, const QString &)
@@ -108,17 +109,17 @@ void TNewsModule::Check4AndPerformNewsUpdatesDue()
 
 void TNewsModule::ChangebtnNewsPics(int state)
 {
-    TImgBtn *button = Browser.btnNews;
+    TImgBtn *button = Controls.btnNews;
     if (!button)
         return;
-    const int mode = Browser.iControlPanelMode;
+    const int mode = iControlPanelMode;
     const QString suffix =
         mode == 3 ? QStringLiteral("Full") : (mode == 2 ? QStringLiteral("Medium") : QStringLiteral("Light"));
-    const bool normal = state == 1 || Browser.IsPowerToolsPageShowingFunc(QStringLiteral("tsNewsfeeds"), 171);
-    if (auto *source = Browser.findChild<TImgBtn *>(
+    const bool normal = state == 1 || Window.IsPowerToolsPageShowingFunc(QStringLiteral("tsNewsfeeds"), 171);
+    if (auto *source = Window.Window().findChild<TImgBtn *>(
             (normal ? QStringLiteral("btnNewsNormal") : QStringLiteral("btnNewsArrived")) + suffix))
         button->TakePicturesFrom(source);
-    SetControlHint(button, normal ? Browser.sNewsfeedsHint : Browser.sNewsArrivedHint);
+    SetControlHint(button, normal ? sNewsfeedsHint : sNewsArrivedHint);
     button->setTag(normal ? 1 : 100);
     if (!normal && !bWindowUpdateLocked)
         button->repaint();

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "news/newscontrols.h"
+
 #include <QDateTime>
 #include <QStringList>
 
 #include <array>
 
 class QObject;
-class TfrmBrowser;
+class TWindowHost;
 
 // Newsfeeds and reminders: the feed list and its batch update, the story lists and the
 // headline list, and the InfoCenter clock, calendar, alarm and reminders. The newsfeed schedule
@@ -14,8 +16,18 @@ class TfrmBrowser;
 class TNewsModule
 {
 public:
-    explicit TNewsModule(TfrmBrowser &browser);
-    TfrmBrowser &Browser;
+    // `iControlPanelMode` is the window's control-panel size mode (1 to 3).
+    TNewsModule(TWindowHost &window, const int &iControlPanelMode);
+
+    // --- What the module works through.
+    TWindowHost &Window;
+    const int &iControlPanelMode;
+    // The window's controls, filled by the window once it has built them.
+    TNewsControls Controls;
+
+    // The Newsfeeds button's hints: no new stories, new stories arrived.
+    QString sNewsfeedsHint;
+    QString sNewsArrivedHint;
 
     int iNewsMode = -1;
     std::array<bool, 3> bHeadlineSortAscending { true, true, true };

@@ -2,10 +2,11 @@
 // hand it pictures.
 #include "picturesmodule.h"
 
+#include "foundation/slottable.h"
 #include "foundation/standin.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/ctrlprops.h"
+#include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
@@ -67,7 +68,7 @@ void TPicturesModule::ShowPicturePropertiesDialogThisIMGElementThisAnchorElement
 int TPicturesModule::ShowPicturePropertiesDialog(TEmbeddedWB *wb, const TPictureProperties &picture,
                                                  const QPoint &cursor)
 {
-    TfrmCtrlProps form(&Browser);
+    TfrmCtrlProps form(&Window.Window());
     form.FillFromPicture(picture);
     const QScreen *screen = QGuiApplication::screenAt(cursor);
     if (!screen)
@@ -84,13 +85,13 @@ int TPicturesModule::ShowPicturePropertiesDialog(TEmbeddedWB *wb, const TPicture
                                   { QStringLiteral("width"), form.lblWidth->text() },
                                   { QStringLiteral("height"), form.lblHeight->text() } };
     const int result = ModalSeam::runDialog(form, request, TfrmCtrlProps::ResultOK).result;
-    Browser.repaint();
+    Window.Window().repaint();
 
     QPointer<TEmbeddedWB> browser(wb);
     const QString link = picture.linkAddress.trimmed();
     switch (result) {
     case TfrmCtrlProps::ResultShortcutProps:
-        Browser.Navigation->ShowDocumentPropertiesOfLink(link);
+        Navigation->ShowDocumentPropertiesOfLink(link);
         break;
     case TfrmCtrlProps::ResultSaveAs:
         SaveThisPictureAs(picture.address);
@@ -105,8 +106,8 @@ int TPicturesModule::ShowPicturePropertiesDialog(TEmbeddedWB *wb, const TPicture
         break;
     case TfrmCtrlProps::ResultOpenShortcut:
         if (!link.isEmpty()) {
-            const int level = Browser.Slots.pGlobalActiveTP ? Browser.Slots.pGlobalActiveTP->iTrustLevel : 3;
-            Browser.NavToURLInCurrentORNextAvailTabifTRUE(true, link, level, false, QString(), false, false);
+            const int level = Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->iTrustLevel : 3;
+            Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, link, level, false, QString(), false);
         }
         break;
     default:

@@ -1,33 +1,39 @@
 #include "picturesmodule.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/guardedstep.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefsfile.h"
+#include "foundation/runstate.h"
 #include "foundation/standin.h"
-#include "mainwindow/browserwindow.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/imgbtn.h"
+#include "mainwindow/windowhost.h"
 
 #include <QCheckBox>
 
-TPicturesModule::TPicturesModule(TfrmBrowser &browser)
-    : Browser(browser)
+TPicturesModule::TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable,
+                                 TPeer<TNavigationModule> navigation)
+    : Window(window)
+    , Run(run)
+    , Slots(slotTable)
+    , Navigation(navigation)
 { }
 
 void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
 {
-    TImgBtn *button = Browser.btnLinkPreviewONOFF;
+    TImgBtn *button = Controls.btnLinkPreviewONOFF;
     if (!button)
         return;
     const bool turnOn = button->Tag() != 1;
-    const TImgBtn *look = turnOn ? Browser.btnLinkPreviewON : Browser.btnLinkPreviewOff;
+    const TImgBtn *look = turnOn ? Controls.btnLinkPreviewON : Controls.btnLinkPreviewOff;
     button->TakePicturesFrom(look);
     if (look)
         SetControlHint(button, ControlHint(look));
     button->setTag(turnOn ? 1 : 0);
     bLinkPreviewOn = turnOn;
-    if (Browser.Run.bStartingUp)
+    if (Run.bStartingUp)
         return;
     // Previews come from the thumbnail helper: it is started when it does not run.
     if (turnOn)
@@ -114,10 +120,10 @@ void TPicturesModule::ShowBigThumbOfAddress(const QString &)
 
 bool TPicturesModule::PictureCaptureOnHover() const
 {
-    TfrmBrowser &b = Browser;
-    return b.pcPowerTools && b.pcPowerTools->height() > 1 && b.tsPictureStore &&
-        b.pcPowerTools->ActivePage() == b.tsPictureStore && b.cbClick2CapturePic && b.cbClick2CapturePic->isChecked() &&
-        !b.MaxWorkspaceOn();
+    const TPicturesControls &c = Controls;
+    return c.pcPowerTools && c.pcPowerTools->height() > 1 && c.tsPictureStore &&
+        c.pcPowerTools->ActivePage() == c.tsPictureStore && c.cbClick2CapturePic && c.cbClick2CapturePic->isChecked() &&
+        !Window.MaxWorkspaceOn();
 }
 
 // --- The special-effects editor's eyedropper.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/peer.h"
+#include "pictures/picturescontrols.h"
+
 #include <QColor>
 #include <QString>
 #include <QtGlobal>
@@ -7,7 +10,10 @@
 class QObject;
 class QPoint;
 class TEmbeddedWB;
-class TfrmBrowser;
+class TNavigationModule;
+class TWindowHost;
+struct TRunState;
+struct TSlotTable;
 struct TContextMenuInfo;
 struct TPictureProperties;
 
@@ -16,8 +22,16 @@ struct TPictureProperties;
 class TPicturesModule
 {
 public:
-    explicit TPicturesModule(TfrmBrowser &browser);
-    TfrmBrowser &Browser;
+    TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPeer<TNavigationModule> navigation);
+
+    // --- What the module works through.
+    TWindowHost &Window;
+    TRunState &Run;
+    TSlotTable &Slots;
+    TPeer<TNavigationModule> Navigation;
+    // The window's controls, filled by the window once it has built them.
+    TPicturesControls Controls;
+
     // The picture tool's shell views are being made: the tools area refuses a page change.
     bool bCreatingPicStoreShellControls = false;
 

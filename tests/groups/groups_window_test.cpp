@@ -7,10 +7,12 @@
 #include "groups/groupsmodule.h"
 #include "groups/qgroupfile.h"
 #include "groups/qgroupstore.h"
+#include "mainwindow/floatingforms.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/atomicfile.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -83,4 +85,31 @@ TEST_F(GroupsWindowTest, ThePrimaryBrowserCopiesTheSessionsToTheirPreviousFilesA
     EXPECT_EQ(pages("zz session, previous - layer 1.tbs"), 2);
     EXPECT_EQ(pages("zz session, previous - layer 2.tbs"), 4);
     EXPECT_FALSE(QFile::exists(kvdat(QStringLiteral("zz session, previous - layer 3.tbs"))));
+}
+
+TEST_F(GroupsWindowTest, TheBatchOverlayCountsDownLoadedPagesAndGoesWhenTheBatchEnds)
+{
+    writePrefs({});
+    create();
+    showAndFinishStartup();
+    TGroupsModule &groups = *browser->Groups;
+    TfrmMultiLoadOverLay *overlay = browser->MultiLoadOverlay();
+    ASSERT_TRUE(overlay);
+    int &count = browser->MasterTimer->state.iMultiPageCount;
+
+    // A batch still opening: a loaded page counts down on the overlay, which stays.
+    browser->Run.bMultiLoadComplete = false;
+    count = 6;
+    overlay->show();
+    groups.GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(false);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(overlay->lblPgCount->text(), QStringLiteral("5"));
+    EXPECT_TRUE(overlay->isVisible());
+
+    // The batch has opened all its tabs: fewer than four pages to go end it.
+    browser->Run.bMultiLoadComplete = true;
+    count = 4;
+    groups.GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(false);
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(overlay->isVisible());
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+class QCheckBox;
+class TImgBtn;
+class TPageControl;
+class TTabSheet;
+
+// The main window's controls the pictures code shows its state in or works through. The window
+// owns them and fills this record once it has built them; a pointer stays null where the
+// control does not exist.
+struct TPicturesControls
+{
+    TImgBtn *btnLinkPreviewONOFF = nullptr; // the link-preview switch
+    TImgBtn *btnLinkPreviewON = nullptr; // the switch's on and off looks
+    TImgBtn *btnLinkPreviewOff = nullptr;
+    TPageControl *pcPowerTools = nullptr; // the tools area
+    TTabSheet *tsPictureStore = nullptr; // its picture tool page
+    QCheckBox *cbClick2CapturePic = nullptr; // the picture tool's click-to-capture box
+};
