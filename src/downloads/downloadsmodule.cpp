@@ -16,7 +16,7 @@
 #include "pictures/picturesmodule.h"
 #include "slots/tabslotsmodule.h"
 #include "mainwindow/mastertimer.h"
-#include "mainwindow/prefkeys.h"
+#include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/modalseam.h"

@@ -19,7 +19,7 @@
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/cvnform.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"

@@ -12,7 +12,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/cvnform.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/atomicfile.h"

@@ -14,7 +14,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "pictures/picturesmodule.h"

@@ -20,7 +20,7 @@
 #include "foundation/windowhelpers.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "minibrowser/minibrowsermodule.h"
 #include "navigation/navigationmodule.h"

@@ -4,8 +4,8 @@
 #include "browserwindow.h"
 #include "cvnform.h"
 #include "desktopintegration.h"
-#include "imgbtn.h"
-#include "warnonce.h"
+#include "foundation/imgbtn.h"
+#include "foundation/warnonce.h"
 
 #include "foundation/guardedstep.h"
 #include "foundation/messagedlg.h"

@@ -19,7 +19,7 @@
 #include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/wallcalendar.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "splitterbar.h"
 #include "tabdropdownmenu.h"
 

@@ -16,11 +16,11 @@
 #include "foundation/windowhelpers.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "slots/tabslotsmodule.h"
-#include "warnonce.h"
+#include "foundation/warnonce.h"
 
 #include <QAction>
 #include <QApplication>

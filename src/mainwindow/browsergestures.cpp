@@ -16,7 +16,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/prefsfile.h"
 #include "foundation/tabpanel.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "platform/modalseam.h"

@@ -13,7 +13,7 @@
 #include "foundation/windowhelpers.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "slots/tabslotsmodule.h"
 #include "wordprocessor/wordprocessormodule.h"

@@ -19,7 +19,7 @@
 #include "foundation/wallcalendar.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"

@@ -4,7 +4,7 @@
 #include "browserwindow.h"
 
 #include "foundation/standin.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
 

@@ -14,7 +14,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/prefsfile.h"
 #include "foundation/windowupdatelock.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"

@@ -15,7 +15,7 @@
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
 #include "foundation/texthelpers.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"
@@ -23,7 +23,7 @@
 #include "platform/registry.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
-#include "warnonce.h"
+#include "foundation/warnonce.h"
 
 #include <QAction>
 #include <QApplication>

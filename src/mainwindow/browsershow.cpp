@@ -20,7 +20,7 @@
 #include "foundation/windowsearch.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "pictures/picturesmodule.h"

@@ -16,7 +16,7 @@
 #include "foundation/wallcalendar.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "pictures/picturesmodule.h"
 #include "platform/webbrowser.h"

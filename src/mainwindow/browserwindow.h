@@ -5,7 +5,7 @@
 #include "foundation/controlhost.h"
 #include "mainwindow/gesturerules.h"
 #include "mainwindow/mousegestures.h"
-#include "mainwindow/prefkeys.h"
+#include "foundation/prefkeys.h"
 #include "mainwindow/titlebarlook.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webdocument.h"

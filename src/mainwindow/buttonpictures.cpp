@@ -1,7 +1,7 @@
 #include "buttonpictures.h"
 
 #include "foundation/basiccontrols.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/prefkeys.h"
+#include "foundation/prefkeys.h"
 
 class TMemIniFile;
 class TfrmBrowser;

@@ -10,7 +10,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "notifypanel.h"

@@ -10,7 +10,7 @@
 #include "foundation/memini.h"
 #include "foundation/prefsfile.h"
 #include "foundation/startupglobals.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"

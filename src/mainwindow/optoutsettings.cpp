@@ -2,8 +2,8 @@
 
 #include "foundation/memini.h"
 #include "platform/modalseam.h"
-#include "prefkeys.h"
-#include "warnonce.h"
+#include "foundation/prefkeys.h"
+#include "foundation/warnonce.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

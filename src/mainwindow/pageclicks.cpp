@@ -22,7 +22,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "messagehook.h"
 #include "navigation/navigationmodule.h"

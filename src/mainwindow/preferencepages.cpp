@@ -18,14 +18,14 @@
 #include "foundation/userfolders.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "navigation/navigationmodule.h"
 #include "optoutsettings.h"
 #include "platform/filedialogs.h"
 #include "platform/modalseam.h"
 #include "platform/zonemap.h"
 #include "protection/protectionmodule.h"
-#include "warnonce.h"
+#include "foundation/warnonce.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"

@@ -3,7 +3,7 @@
 #include "titlebarlook.h"
 
 #include "foundation/memini.h"
-#include "mainwindow/prefkeys.h"
+#include "foundation/prefkeys.h"
 
 #include <algorithm>
 #include <array>

@@ -16,7 +16,7 @@
 #include "foundation/windowhelpers.h"
 #include "foundation/windowsearch.h"
 #include "foundation/windowupdatelock.h"
-#include "imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "pictures/picturesmodule.h"
 

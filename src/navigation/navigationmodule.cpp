@@ -21,9 +21,9 @@
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/cvnform.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
-#include "mainwindow/prefkeys.h"
+#include "foundation/prefkeys.h"
 #include "mainwindow/utilityrules.h"
 #include "mainwindow/windowhost.h"
 #include "navdecisions.h"
@@ -68,24 +68,11 @@ TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotT
                                      TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups,
                                      TPeer<TDownloadsModule> downloads, TPeer<TFavouritesModule> favourites,
                                      TPeer<TNewsModule> news, TPeer<TMiniBrowserModule> miniBrowser)
-    : Window(window)
+    : TNavigationWindowFields(fields)
+    , Window(window)
     , Run(run)
     , Slots(slotTable)
     , Prf(prf)
-    , sAboutClicks(fields.sAboutClicks)
-    , sTwoSpaces(fields.sTwoSpaces)
-    , sFiveSpaces(fields.sFiveSpaces)
-    , sJungleModeName(fields.sJungleModeName)
-    , sHomePageURL(fields.sHomePageURL)
-    , slistWebmailHosts(fields.slistWebmailHosts)
-    , bGenerateThumbs(fields.bGenerateThumbs)
-    , iSideBorderCX(fields.iSideBorderCX)
-    , iControlPanelMode(fields.iControlPanelMode)
-    , iAddressEditPanelNum(fields.iAddressEditPanelNum)
-    , iParseTimerSlot(fields.iParseTimerSlot)
-    , bLeftButtonUp(fields.bLeftButtonUp)
-    , bModalUIUp(fields.bModalUIUp)
-    , iFavButtonsHoverTicks(fields.iFavButtonsHoverTicks)
     , MasterTimer(masterTimer)
     , TabSlots(tabSlots)
     , Protection(protection)

@@ -42,7 +42,9 @@ struct TWebDispatch;
 // The handlers below have the signatures of the web-browser control's events
 // (platform/webbrowser.h); the slot code binds each slot browser's events to them. Their choices
 // are made by the functions of navdecisions.h.
-class TNavigationModule
+// The window's texts and shared values (TNavigationWindowFields) are read under their own names
+// through the base.
+class TNavigationModule : public TNavigationWindowFields
 {
 public:
     static constexpr int kSlotCount = 32;
@@ -57,21 +59,6 @@ public:
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the tab buttons, the active layer and the active tab
     TPrefsSnapshot &Prf; // the window's preference values
-    // The window's texts and shared values (see navigationwindowfields.h).
-    const QString &sAboutClicks;
-    const QString &sTwoSpaces;
-    const QString &sFiveSpaces;
-    const QString &sJungleModeName;
-    const QString &sHomePageURL;
-    const QStringList &slistWebmailHosts;
-    const bool &bGenerateThumbs;
-    const int &iSideBorderCX;
-    const int &iControlPanelMode;
-    int &iAddressEditPanelNum;
-    int &iParseTimerSlot;
-    bool &bLeftButtonUp;
-    bool &bModalUIUp;
-    std::array<int, 2> &iFavButtonsHoverTicks;
     TPeer<TMasterTimer> MasterTimer;
     TPeer<TTabSlotsModule> TabSlots;
     TPeer<TProtectionModule> Protection;

@@ -13,7 +13,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
 #include "minibrowser/minibrowsermodule.h"

@@ -3,7 +3,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/standin.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "foundation/runstate.h"
 #include "foundation/standin.h"
 #include "mainwindow/cvnform.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowsearch.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "platform/atomicfile.h"
 #include "platform/modalseam.h"

@@ -17,9 +17,9 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/windowsearch.h"
 #include "mainwindow/cvnform.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
-#include "mainwindow/warnonce.h"
+#include "foundation/warnonce.h"
 #include "mainwindow/windowhost.h"
 #include "protection/popuprules.h"
 

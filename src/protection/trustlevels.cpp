@@ -9,7 +9,7 @@
 #include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"

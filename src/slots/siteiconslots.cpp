@@ -12,7 +12,7 @@
 #include "foundation/windowhelpers.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/cvnform.h"
-#include "mainwindow/prefkeys.h"
+#include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/atomicfile.h"

@@ -11,7 +11,7 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"

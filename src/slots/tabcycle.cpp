@@ -7,7 +7,7 @@
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/navigatorpad.h"
-#include "mainwindow/prefkeys.h"
+#include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
 
 #include <QCursor>

@@ -14,7 +14,7 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
 #include "foundation/wbpanel.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"

@@ -12,7 +12,7 @@
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/cvnform.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"

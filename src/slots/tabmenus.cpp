@@ -14,7 +14,7 @@
 #include "groups/groupsmodule.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/mastertimer.h"
-#include "mainwindow/prefkeys.h"
+#include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/modalseam.h"

@@ -9,7 +9,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "tabreindex.h"

@@ -10,7 +10,7 @@
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/tabdropdownmenu.h"
 #include "mainwindow/windowhost.h"

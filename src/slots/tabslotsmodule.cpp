@@ -9,7 +9,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
 #include "mainwindow/cvnform.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
@@ -25,7 +25,8 @@ TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable
                                  TPeer<TGroupsModule> groups, TPeer<TProtectionModule> protection,
                                  TPeer<TFavouritesModule> favourites, TPeer<TPicturesModule> pictures,
                                  TPeer<TDownloadsModule> downloads, const TTabSlotsShared &shared)
-    : Window(window)
+    : TTabSlotsShared(shared)
+    , Window(window)
     , Run(run)
     , Slots(slotTable)
     , Prf(prf)
@@ -36,34 +37,6 @@ TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable
     , Favourites(favourites)
     , Pictures(pictures)
     , Downloads(downloads)
-    , pnlHistSelect(shared.pnlHistSelect)
-    , MenuItemHintWnd(shared.MenuItemHintWnd)
-    , pShortcutSender(shared.pShortcutSender)
-    , pGestureSender(shared.pGestureSender)
-    , slistSessionHistory(shared.slistSessionHistory)
-    , slistSessionIconFiles(shared.slistSessionIconFiles)
-    , iActiveTabColor(shared.iActiveTabColor)
-    , iTabRowHeight(shared.iTabRowHeight)
-    , iTabMoveClickTicksLeft(shared.iTabMoveClickTicksLeft)
-    , iTabCloseClickTicksLeft(shared.iTabCloseClickTicksLeft)
-    , iControlPanelMode(shared.iControlPanelMode)
-    , iParseTimerSlot(shared.iParseTimerSlot)
-    , iHideHintTicks(shared.iHideHintTicks)
-    , iAddressEditPanelNum(shared.iAddressEditPanelNum)
-    , iTimerTHXTicksLeft(shared.iTimerTHXTicksLeft)
-    , bScrollUpHeld(shared.bScrollUpHeld)
-    , bScrollDownHeld(shared.bScrollDownHeld)
-    , bFocusWBAfterTabClick(shared.bFocusWBAfterTabClick)
-    , bTitleBarActive(shared.bTitleBarActive)
-    , bLeftButtonUp(shared.bLeftButtonUp)
-    , bModalUIUp(shared.bModalUIUp)
-    , bMaxWorkSpace(shared.bMaxWorkSpace)
-    , bTrustedModeOffered(shared.bTrustedModeOffered)
-    , bJungleModeOffered(shared.bJungleModeOffered)
-    , bCautiousModeOffered(shared.bCautiousModeOffered)
-    , sAboutBlank(shared.sAboutBlank)
-    , sAboutClicks(shared.sAboutClicks)
-    , sTwoSpaces(shared.sTwoSpaces)
 {
     sLinkPreviewURL = QStringLiteral("HakaTankaz");
 }

@@ -91,7 +91,8 @@ struct TTabSlotsShared
 // The operations are spread over files by topic: tabslotsmodule.cpp (tables, look-ups,
 // free-slot search, disposal), slotcreation.cpp (making a slot's objects and binding its
 // events), tabactivation.cpp, tablayers.cpp and tabstrip.cpp (layout, glyphs, captions).
-class TTabSlotsModule
+// The window's shared fields (TTabSlotsShared) are read under their own names through the base.
+class TTabSlotsModule : public TTabSlotsShared
 {
 public:
     static constexpr int kSlotCount = TabModel::kSlotCount;
@@ -114,37 +115,6 @@ public:
     TPeer<TDownloadsModule> Downloads;
     // The window's controls the tabs show in; the window fills them once built.
     TTabSlotsControls Controls;
-    // The window's fields the tabs share with it (see TTabSlotsShared).
-    QPointer<QWidget> &pnlHistSelect; // the history drop-down panel, made by the tabs on first use
-    QPointer<TMenuItemHint> &MenuItemHintWnd;
-    QPointer<QObject> &pShortcutSender; // the sender of commands given by keyboard shortcut
-    QPointer<QObject> &pGestureSender; // the sender of commands given by mouse gesture
-    QStringList &slistSessionHistory; // the pages visited in this session
-    QStringList &slistSessionIconFiles; // the site icons of this session, by file name
-    int &iActiveTabColor; // the active tab's strip colour
-    int &iTabRowHeight;
-    int &iTabMoveClickTicksLeft;
-    int &iTabCloseClickTicksLeft;
-    int &iControlPanelMode; // 1 small, 2 medium, 3 full
-    int &iParseTimerSlot;
-    int &iHideHintTicks;
-    int &iAddressEditPanelNum;
-    int &iTimerTHXTicksLeft;
-    bool &bScrollUpHeld;
-    bool &bScrollDownHeld;
-    bool &bFocusWBAfterTabClick;
-    bool &bTitleBarActive;
-    bool &bLeftButtonUp;
-    bool &bModalUIUp;
-    bool &bMaxWorkSpace;
-    bool &bTrustedModeOffered;
-    bool &bJungleModeOffered;
-    bool &bCautiousModeOffered;
-    // The window's fixed texts.
-    const QString &sAboutBlank; // "about:blank"
-    const QString &sAboutClicks; // "about:clicks"
-    const QString &sTwoSpaces;
-
     // --- Slot table: what the module keeps for each slot, Slot[1..32] (index 0 unused).
     struct TSlotRecord
     {

@@ -11,7 +11,7 @@
 #include "downloads/inprogresslist.h"
 #include "foundation/messagedlg.h"
 #include "mainwindow/browsercontrols.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "platform/atomicfile.h"
 #include "platform/modalseam.h"
 #include "platform/registry.h"

@@ -7,7 +7,7 @@
 #include "downloads/downloadsmodule.h"
 #include "downloads/enginedownloaddialog.h"
 #include "foundation/messagedlg.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/modalseam.h"
 #include "platform/webdownload.h"

@@ -11,7 +11,7 @@
 #include "groups/groupsmodule.h"
 #include "groups/qgroupfile.h"
 #include "groups/undoring.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"
 #include "platform/atomicfile.h"

@@ -10,7 +10,7 @@
 #include "foundation/tabpanel.h"
 #include "httpserver.h"
 #include "mainwindow/browsercontrols.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "navigation/navigationmodule.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"

@@ -2,7 +2,7 @@
 // disabled looks a button derives from its normal picture, the picture drawn scaled into the
 // button's rectangle, and every picture of the table made at the sizes of the panel's modes.
 #include "mainwindow/buttonpictures.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "support/browserfixture.h"
 
 #include "mainwindow/buttonpictures.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "protection/protectionmodule.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/splitterbar.h"
 #include "navigation/navigationmodule.h"

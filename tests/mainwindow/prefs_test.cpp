@@ -1,7 +1,7 @@
 #include "foundation/memini.h"
 #include "foundation/prefsfile.h"
-#include "mainwindow/prefkeys.h"
-#include "mainwindow/warnonce.h"
+#include "foundation/prefkeys.h"
+#include "foundation/warnonce.h"
 #include "support/testenv.h"
 
 #include <QFile>

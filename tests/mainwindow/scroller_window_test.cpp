@@ -6,7 +6,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/memini.h"
 #include "mainwindow/clicklessrules.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/navigatorpad.h"
 #include "navigation/navigationmodule.h"
 #include "slots/tabslotsmodule.h"

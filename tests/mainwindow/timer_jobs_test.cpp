@@ -5,7 +5,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/browsertimerjobs.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "platform/system.h"
 #include "slots/tabslotsmodule.h"
 

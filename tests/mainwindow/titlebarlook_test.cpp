@@ -1,7 +1,7 @@
 // The title bar's look as plain values: the colour arithmetic of the border colours, colour
 // texts, the page title's place, the built-in schemes and the user presets in uprf.ini.
 #include "foundation/memini.h"
-#include "mainwindow/prefkeys.h"
+#include "foundation/prefkeys.h"
 #include "mainwindow/titlebarlook.h"
 
 #include <gtest/gtest.h>

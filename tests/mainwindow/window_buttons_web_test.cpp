@@ -3,7 +3,7 @@
 #include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "platform/webprofile.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "foundation/imagelistanim.h"
 #include "foundation/messagedlg.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "minibrowser/minibrowsermodule.h"
 #include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"

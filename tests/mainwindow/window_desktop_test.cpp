@@ -8,7 +8,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/windowsearch.h"
 #include "mainwindow/desktopintegration.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "platform/registry.h"
 #include "platform/windirectory.h"
 

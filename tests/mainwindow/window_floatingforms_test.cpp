@@ -11,7 +11,7 @@
 #include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/floatingforms.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/tabdropdownmenu.h"
 #include "platform/system.h"

@@ -13,7 +13,7 @@
 #include "foundation/windowsearch.h"
 #include "mainwindow/browserframe.h"
 #include "mainwindow/framegeometry.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // real window.
 #include "support/browserpagefixture.h"
 
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"
 

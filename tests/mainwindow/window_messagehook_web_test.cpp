@@ -5,7 +5,7 @@
 #include "favourites/favouritesmodule.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/floatingforms.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"
 

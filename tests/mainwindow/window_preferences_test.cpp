@@ -8,8 +8,8 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
-#include "mainwindow/imgbtn.h"
-#include "mainwindow/warnonce.h"
+#include "foundation/imgbtn.h"
+#include "foundation/warnonce.h"
 #include "platform/registry.h"
 #include "protection/protectionmodule.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/pagecontrol.h"
 #include "foundation/standin.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"

@@ -8,7 +8,7 @@
 #include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "navigation/navigationmodule.h"
 #include "platform/registry.h"
 #include "platform/windirectory.h"

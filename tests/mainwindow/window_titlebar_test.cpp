@@ -7,7 +7,7 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/gradient.h"
 #include "foundation/windowsearch.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 
 #include <QCheckBox>
 #include <QComboBox>

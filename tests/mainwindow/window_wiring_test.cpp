@@ -6,7 +6,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
 #include "foundation/standin.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "foundation/windowsearch.h"
 #include "httpserver.h"
 #include "mainwindow/browsercontrols.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"

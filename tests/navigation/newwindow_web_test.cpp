@@ -8,7 +8,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"

@@ -9,7 +9,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/cvnform.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "protection/protectionmodule.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"
 #include "protection/popuplists.h"

@@ -10,7 +10,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowsearch.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "platform/copydatatransport.h"
 #include "platform/windirectory.h"
 #include "protection/protectionmodule.h"

@@ -4,7 +4,7 @@
 #include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "platform/registry.h"
 #include "platform/webpage.h"
 #include "platform/webprofile.h"

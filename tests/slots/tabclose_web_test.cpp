@@ -10,7 +10,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
 #include "mainwindow/browsercontrols.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"
 #include "platform/modalseam.h"

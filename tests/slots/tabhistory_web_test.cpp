@@ -7,7 +7,7 @@
 #include "foundation/wbpanel.h"
 #include "httpserver.h"
 #include "mainwindow/browsercontrols.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "slots/tabhistory.h"

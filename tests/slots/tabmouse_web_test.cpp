@@ -6,7 +6,7 @@
 #include "foundation/messagedlg.h"
 #include "foundation/standin.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"

@@ -4,7 +4,7 @@
 #include "support/browserpagefixture.h"
 
 #include "foundation/basiccontrols.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/tabdropdownmenu.h"
 #include "platform/modalseam.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
-#include "mainwindow/imgbtn.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/navigatorpad.h"
 #include "platform/webbrowser.h"
