@@ -261,7 +261,7 @@ bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int 
                                                 const QString &sLocURL, const QByteArray &PostData, bool &Cancel)
 {
     TTabSlotsModule *tabs = &TabSlots;
-    TTabPanel *source = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *source = TabSlots.GetTabPanelFromPanelNumFunc(n);
     if (!source || freeSlot < 1 || freeSlot > 32)
         return false;
     const bool active = n == tabs->iActivePanelNum;

@@ -187,7 +187,7 @@ void TFavouritesModule::comboUSearchKeyUp(QObject *Sender, int key)
     for (int i = 1; i <= kSearchAllEntry; ++i)
         anyHeld = anyHeld || MasterTimer->Ticks(&TCountdowns::iSearchClickTicks, i) >= 0;
     if (!anyHeld)
-        GuardedStep([&] { Window.GoFocusTheCurrentWBIfConditionsPermit(); });
+        GuardedStep([&] { TabSlots->GoFocusTheCurrentWBIfConditionsPermit(); });
     if (MasterTimer->state.iUSearchMode == 2) {
         Navigation->FindText1Click(nullptr);
         return;
@@ -247,7 +247,7 @@ void TFavouritesModule::LoadOrReinitTheSearchComboAsNeeded()
             box->setCurrentIndex(-1);
             box->setEditText(QString());
             sLastSearchBoxText = QString::fromLatin1(kNoLastSearch);
-            GuardedStep([&] { Window.GoFocusTheCurrentWBIfConditionsPermit(); });
+            GuardedStep([&] { TabSlots->GoFocusTheCurrentWBIfConditionsPermit(); });
         }
         return;
     }

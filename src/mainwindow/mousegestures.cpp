@@ -231,7 +231,7 @@ void TMouseGestures::RunGestureAction(int action)
         break;
     case 5:
         QApplication::setOverrideCursor(Qt::BusyCursor);
-        GuardedStep([&] { Window.Closethistab2Click(Window.GestureSender()); });
+        GuardedStep([&] { TabSlots->Closethistab2Click(Window.GestureSender()); });
         QApplication::restoreOverrideCursor();
         break;
     case 6:

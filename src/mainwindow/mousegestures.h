@@ -28,8 +28,6 @@ public:
     virtual bool IsModalUIUp() const = 0;
     // The screen point lies on a visible drop-down or floating panel over the page.
     virtual bool PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt) = 0;
-    // The Close Tab command, as the gesture's sender gives it.
-    virtual void Closethistab2Click(QObject *sender) = 0;
     // The senders the gesture actions give their commands: a gesture, a shortcut.
     virtual QObject *GestureSender() const = 0;
     virtual QObject *ShortcutSender() const = 0;

@@ -5,7 +5,6 @@ class QPoint;
 class QTimer;
 class QString;
 class QWidget;
-class TTabPanel;
 class Tfrm3DNavigator;
 
 // What a feature module needs of the main window itself: the window as a widget, its modal
@@ -32,8 +31,6 @@ public:
     virtual void EndWaitingCloseIfNothingLeft() = 0;
     // End of the busy state: the master timer shows the logo again a little later.
     virtual void ResetToCorvalLogoIfNotShowing(bool flag) = 0;
-    // The tab panel of slot `slot`, or null.
-    virtual TTabPanel *GetTabPanelFromPanelNumFunc(int slot) = 0;
     // The layer whose tabs show (1..3), and how many tabs a layer holds.
     virtual int ActiveLayer() const = 0;
     virtual int LayerTabCount(int layer) const = 0;
@@ -43,19 +40,8 @@ public:
     virtual void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) = 0;
     // The threaded timer runs instead of the master timer (TRUE) or stops.
     virtual void EnableTimerTHXIfTrue(bool enable) = 0;
-    // The page-parse timer is running.
-    virtual bool ParseTimerRunning() = 0;
-    // (Re)starts the page-parse timer.
-    virtual void GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled() = 0;
-    // Drops a browser's page event handlers before it leaves or drops its page.
-    virtual void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb, bool bForceJungleSafe, bool bNotATab,
-                                                                  int iTrustLevel) = 0;
-    // Turns scripts and plug-ins off in a browser.
-    virtual void DisableScriptsJavaActiveXThisWB(QWidget *wb) = 0;
     // The master timer's clock.
     virtual QTimer &timerMASTER() = 0;
-    // Shows or hides the favourite buttons by their on/off flags.
-    virtual void ShowHideFavButtonsChecksForOnOffFlags(bool show) = 0;
     // The priority of the window's worker threads (32 normal, 128 high).
     virtual void SetThreadPriorities(int code) = 0;
     // The multi-load overlay is showing.
@@ -73,15 +59,9 @@ public:
     virtual bool MaxWorkspaceOn() = 0;
     // A layout pass as if the window had been resized.
     virtual void DoFakeFormResize() = 0;
-    // Empties the address bar and shows the generic page icon beside it.
-    virtual void ClearAddressBarAndShowDefaultIcon() = 0;
-    // Widens or narrows the address field for the RSS button.
-    virtual void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible) = 0;
     // The program works offline.
     virtual bool IsGlobalOffline() = 0;
     // --- For the favourites code (the address bar, the search box, the history lists).
-    // Gives the active tab's page the focus when nothing else should keep it.
-    virtual bool GoFocusTheCurrentWBIfConditionsPermit() = 0;
     // Places the navigation buttons and what stands right of them (the search box's width).
     virtual void AdjustNavAndRightOfNavButtonPlacements() = 0;
     // --- What the protection module needs of the window.
@@ -102,10 +82,6 @@ public:
     // The slot whose tab trust indicator opened its menu (iSecModeMenuSlot).
     virtual int SecModeMenuSlot() const = 0;
     // --- What the navigation code asks of the window.
-    // A browser's scripts and plug-ins follow a trust level.
-    virtual void AdjustScriptsJavaActiveXonWBforTrustLevel(QWidget *wb, int trustLevel) = 0;
-    // Closes the tab of `sender`'s browser (the tab's close command).
-    virtual void Closethistab2Click(QObject *sender) = 0;
     // The clean-screen toggle, released.
     virtual void btnCleanScreenToggleUpClick(QObject *sender) = 0;
     // A layout pass of the control panel in `mode` (1 small, 2 medium, 3 full).

@@ -140,7 +140,7 @@ void TNavigationModule::ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct
     // The page's zoom; the zoom controls (steps, percentage) follow with the page commands.
     if (!browser)
         return;
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(slotOf(browser));
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(slotOf(browser));
     const int pct = zoomPct > 0 ? zoomPct : (tp ? tp->iZoomPct : 100);
     if (pct <= 0)
         return;
@@ -211,7 +211,7 @@ void TNavigationModule::applyZoneTrust(TEmbeddedWB *wb, TTabPanel *tp, bool show
     tp->iZoneTrustLevel = ZoneTrustForTab(zone, tp->iTrustLevel);
     if (showIcon && Controls.pnlWorkingOffline && MasterTimer && MasterTimer->jobs.IsGlobalOffline())
         Controls.pnlWorkingOffline->show();
-    Window.AdjustScriptsJavaActiveXonWBforTrustLevel(wb, EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+    Protection->AdjustScriptsJavaActiveXonWBforTrustLevel(wb, EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
 }
 
 // ---- document complete --------------------------------------------------------------------------
@@ -262,7 +262,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     if (MasterTimer && !MasterTimer->state.bMainFormShown)
         return;
     const int n = slotOf(Sender);
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (n == 0 || !tp)
         return;
     if (local) {
@@ -438,7 +438,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     }
     // The page takes the focus when nothing else claims it.
     if (activeBrowser && !Sender->Busy() && !tp->bSecure && Run.bMultiLoadComplete && iAddressEditPanelNum == 0)
-        Window.GoFocusTheCurrentWBIfConditionsPermit();
+        TabSlots->GoFocusTheCurrentWBIfConditionsPermit();
     // Zoom and text size.
     tp->bZoomApplied = false;
     const int engineVersion = timer ? timer->state.iIEVersion : 7;

@@ -281,9 +281,9 @@ void TNavigationModule::assignTitleBar(const QString &caption)
 
 void TNavigationModule::assignErrorCaption(int slot)
 {
-    if (TabSlots && Window.GetTabPanelFromPanelNumFunc(slot) && browserOf(slot))
+    if (TabSlots && TabSlots->GetTabPanelFromPanelNumFunc(slot) && browserOf(slot))
         TabSlots->AssignTabPanelErrorStrings(slot);
-    if (TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(slot))
+    if (TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(slot))
         Slot[slot].sTabTitle = tp->TitleLabel->Caption().trimmed();
 }
 
@@ -310,7 +310,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
         Controls.pnlFlagger->hide();
     if (Controls.pnlNxFx && Controls.pnlNxFx->isVisible())
         Controls.pnlNxFx->hide();
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     sLastCompleteURL.clear();
     iSameURLCompleteCount = 0;
     if (n >= 1)
@@ -320,7 +320,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     // The page being left loses its unload handlers where the tab's level asks for it.
     if (tp && browser->LocationURL() != kAboutBlank && !IsBlankAddress(tp->sURL) && browser->ReadyState() >= 1 &&
         browser->ReadyState() <= 4 && tp->iTrustLevel < 3)
-        Window.NeutralizeSelectedWindowAndDocumentEventHandlers(browser, false, false, 0);
+        Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(browser, false, false, 0);
     if (n >= 1) {
         Slot[n].bRefreshingDoc = false;
         Slot[n].bSlotNavResetDone = false;
@@ -462,7 +462,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     const int n = slotOf(Sender);
     if (n == 0)
         return;
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     const bool topLevel = pDisp.topLevel;
     // "Show this page's ads once" lasts until the tab goes to another page; a reload keeps it.
     if (topLevel && tp && Flags.toInt() != NAVKIND_RELOAD)
@@ -670,7 +670,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         [[fallthrough]];
     case TCloseLinkAction::CloseTab:
         Cancel = true;
-        Window.Closethistab2Click(Sender);
+        TabSlots->Closethistab2Click(Sender);
         return;
     }
     // Media and document files, and form posts that download a file.
@@ -750,7 +750,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             if (bScriptLinkFromMenu) {
                 bNewWindowUserRequested = true;
                 iFavButtonsHoverTicks[0] = -9;
-                Window.ShowHideFavButtonsChecksForOnOffFlags(false);
+                Favourites->ShowHideFavButtonsChecksForOnOffFlags(false);
                 bUserClickMark = true;
                 PhantomClickTheLinkPoint();
             } else {
@@ -781,11 +781,11 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
                                             "Javascript activated.\r\r(navigating this link successfully may require a "
                                             "higher page security mode/trust level setting)\r"),
                              kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
-        Window.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender, false, false, 0);
+        Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(Sender, false, false, 0);
         return;
     }
     UpdateCapturedTabState(tp, sNavURL, TargetFrameName);
-    Window.NeutralizeSelectedWindowAndDocumentEventHandlers(Sender, false, false, 0);
+    Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(Sender, false, false, 0);
     ResetSlotIconStateOnce(n);
     ClearBeforeNavMarks(n);
 }
@@ -801,7 +801,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     // A blank page reported meanwhile (the browser's own first page, answered late) is not the
     // page being opened.
     if (pDisp.topLevel && !IsBlankAddress(address))
-        if (TTabPanel *reporting = Window.GetTabPanelFromPanelNumFunc(slotOf(Sender)))
+        if (TTabPanel *reporting = TabSlots->GetTabPanelFromPanelNumFunc(slotOf(Sender)))
             reporting->sOpeningURL.clear();
     if (Run.bClosingAllTabs || (MasterTimer && MasterTimer->state.bClosingMultipleTabs) || windowGoingAway())
         return;
@@ -811,7 +811,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     if (up.startsWith(QStringLiteral("FTP")) || up.startsWith(QStringLiteral("MAILTO")))
         return;
     const int n = slotOf(Sender);
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (n == 0 || !tp)
         return;
     // The hook's mouse-move reactions follow the active tab's new page.
@@ -843,7 +843,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
             TabSlots->FollowActiveDocument(Sender);
         if (Controls.btnRSSAvailable && Controls.btnRSSAvailable->isVisible()) {
             Controls.btnRSSAvailable->hide();
-            Window.ChangeEditAddressWidthProcPerbtnRSSVisibility(
+            Favourites->ChangeEditAddressWidthProcPerbtnRSSVisibility(
                 Controls.ImageURLBackMiddle ? Controls.ImageURLBackMiddle->width() : 0, false);
         }
         if (!Run.bStartingUp && Run.bMultiLoadComplete && Controls.pnlControls)
@@ -940,7 +940,7 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
     if (windowGoingAway())
         return;
     const int n = slotOf(Sender);
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
     const QString location = Sender->LocationURL();
@@ -985,7 +985,7 @@ void TNavigationModule::anyWBCommandStateChange(TEmbeddedWB *Sender, int Command
     // Every slot keeps what its browser or its own history allows; the buttons follow the
     // active slot.
     const bool back = Command == CSC_NAVIGATEBACK;
-    const TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    const TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     const bool on = Enable || (tp && !(back ? tp->slistBackHist : tp->slistFwdHist).isEmpty());
     if (TabSlots)
         TabSlots->SetSlotCanGoBackOrForward(n, back, on);
@@ -1004,7 +1004,7 @@ void TNavigationModule::anyWBProgressChange(TEmbeddedWB *Sender, int Progress, i
     if (n == 0)
         return;
     if (n != activeSlot()) {
-        if (TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n); tp && tp->ProgressInd) {
+        if (TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n); tp && tp->ProgressInd) {
             const TIndicatorGeometry g = BackgroundProgressIndicator(Progress, ProgressMax);
             tp->ProgressInd->move(tp->ProgressInd->x(), g.top);
             tp->ProgressInd->resize(tp->ProgressInd->width(), g.height);
@@ -1033,7 +1033,7 @@ void TNavigationModule::anyWBSetSecureLockIcon(TEmbeddedWB *Sender, int SecureLo
         return;
     }
     const int n = slotOf(Sender);
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return; // nothing to mark; the next report of the tab's browser sets it
     // The window's padlock follows the active tab only; a background tab keeps its state for the
@@ -1054,7 +1054,7 @@ void TNavigationModule::anyWBWindowClosing(TEmbeddedWB *Sender, bool, bool &Canc
 {
     Cancel = true; // the control never closes itself
     if (slotOf(Sender) != 0 && slotOf(Sender) == activeSlot())
-        Window.Closethistab2Click(Sender);
+        TabSlots->Closethistab2Click(Sender);
 }
 
 void TNavigationModule::AnyWBRefresh(TEmbeddedWB *, int CmdID, bool &Cancel)
@@ -1141,7 +1141,7 @@ void TNavigationModule::anyWBScriptError(TEmbeddedWB *Sender, const QString &, c
     ContinueScript = true;
     ShowDialog = false;
     const int n = slotOf(Sender);
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
     tp->iScriptErrCount += 1;
@@ -1229,7 +1229,7 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     if (MasterTimer)
         MasterTimer->state.bUserClicked = false;
     const int source = activeSlot();
-    TTabPanel *sourceTab = Window.GetTabPanelFromPanelNumFunc(source);
+    TTabPanel *sourceTab = TabSlots->GetTabPanelFromPanelNumFunc(source);
     auto putBack = [&] {
         iBlankTabTrustLevel = 0;
         bNewLinkTabGoesActive = false;

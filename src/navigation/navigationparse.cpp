@@ -124,7 +124,7 @@ void TNavigationModule::CompletionCleanupAndResetFlags(int slot, int activeSlotN
 void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
 {
     const int n = slotOf(browser);
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (n == 0 || !tp)
         return;
     iAddressEditPanelNum = 0;
@@ -157,7 +157,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
     } else {
         Slot[n].bRefreshingDoc = true;
         Slot[n].bRefreshNav = true;
-        Window.NeutralizeSelectedWindowAndDocumentEventHandlers(browser, false, false, 0);
+        Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(browser, false, false, 0);
         if (MasterTimer)
             MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         QPointer<TEmbeddedWB> guard(browser);
@@ -180,7 +180,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
     if (Protection)
         Protection->RunAdPassesAfterRefresh(browser, n, address);
     // The zone level of the page (the active slot shows the zone icon) and the scripts.
-    if (TTabPanel *t = Window.GetTabPanelFromPanelNumFunc(n)) {
+    if (TTabPanel *t = TabSlots->GetTabPanelFromPanelNumFunc(n)) {
         const bool showIcon = n == activeSlot();
         const QString location = ReplaceLonghandHexCharsWithCommonOnes(browser->LocationURL()).trimmed();
         applyZoneTrust(browser, t, showIcon, location);

@@ -49,7 +49,7 @@ void TNavigationModule::ResetAdStateForNavigation(int n, bool topLevel)
         if (topLevel)
             active->iAdsBlockedCount = 0;
     }
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (!topLevel && tp && tp->iDocCompletes < 3)
         tp->iBackgroundDocCompletes = 0;
 }
@@ -58,7 +58,7 @@ void TNavigationModule::ResetPageStateForTopLevelNavigation(int n)
 {
     sLastCompleteURL.clear();
     iSameURLCompleteCount = 0;
-    if (TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n)) {
+    if (TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n)) {
         tp->iDocCompletes = 0;
         tp->sAdPassedURL.clear();
         tp->iAdsBlockedCount = 0;
@@ -77,7 +77,7 @@ void TNavigationModule::ResetPageStateForTopLevelNavigation(int n)
 
 void TNavigationModule::MarkXmlPage(int n, const QString &ext)
 {
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (!tp || ext != QStringLiteral("XML"))
         return;
     tp->iFeedState = 1;
@@ -90,7 +90,7 @@ void TNavigationModule::MarkXmlPage(int n, const QString &ext)
 void TNavigationModule::ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, const QString &sNavURL)
 {
     const bool active = n == activeSlot();
-    TTabPanel *tp = active ? Slots.pGlobalActiveTP.data() : Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = active ? Slots.pGlobalActiveTP.data() : TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
     // The zone of the address being opened; the active slot shows its zone icon.
@@ -99,7 +99,7 @@ void TNavigationModule::ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, 
 
 void TNavigationModule::RecordBackHistoryIfAllowed(int n)
 {
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (!tp || Run.bStartingUp || Slot[n].bBackFwdNav || Slot[n].bRefreshNav ||
         tp->TitleLabel->Caption().trimmed().isEmpty())
         return;
@@ -110,7 +110,7 @@ void TNavigationModule::RecordBackHistoryIfAllowed(int n)
 void TNavigationModule::PresentLocalFileNavigation(int n, const QString &sNavURL, bool topLevel)
 {
     RecordBackHistoryIfAllowed(n);
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (topLevel && tp) {
         const QString startPage = StartPageFile().toUpper();
         const QString shown = sNavURL.toUpper().contains(startPage) ? sAboutClicks : sNavURL;
@@ -130,7 +130,7 @@ void TNavigationModule::PresentLocalFileNavigation(int n, const QString &sNavURL
 
 void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNavURL, bool bActiveTPWasNil)
 {
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(n);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
     if (!IsBlankAddress(sNavURL) && Groups && tp->iLayer >= 1 && tp->iLayer <= 3)

@@ -65,7 +65,7 @@ void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
 
     // The early block: a listed page whose window the blocker would stop anyway.
     TMasterTimer *timer = MasterTimer.get();
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(slotOf(Sender));
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(slotOf(Sender));
     if (!protection || !timer || !tp)
         return;
     try {
@@ -121,7 +121,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     f.closingAllTabs = Run.bClosingAllTabs;
     // 3. The requesting tab.
     const int source = slotOf(Sender);
-    TTabPanel *tp = Window.GetTabPanelFromPanelNumFunc(source);
+    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(source);
     if (!f.windowGoingAway && !f.closingAllTabs && (!tp || !Sender)) {
         cancelRequest(ppDisp, Cancel); // not a tab's browser
         return;
@@ -325,7 +325,7 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
                                                         bool activateNew, bool captured, const QString &captionHint)
 {
     TTabSlotsModule *tabSlots = TabSlots.get();
-    TTabPanel *sourceTab = Window.GetTabPanelFromPanelNumFunc(sourceSlot);
+    TTabPanel *sourceTab = TabSlots->GetTabPanelFromPanelNumFunc(sourceSlot);
     if (!tabSlots || !sourceTab)
         return nullptr;
     const int n = tabSlots->GetNextAvailablePanel();

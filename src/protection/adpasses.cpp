@@ -133,7 +133,7 @@ void TProtectionModule::CountRemovedAds(int slot, int count)
 {
     if (slot <= 0 || count <= 0)
         return;
-    TTabPanel *tab = Window.GetTabPanelFromPanelNumFunc(slot);
+    TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(slot);
     if (!tab)
         return;
     tab->iAdsBlockedCount += count;
@@ -218,7 +218,7 @@ void TProtectionModule::DoAdPassOnSlot(int slot)
         return;
     const bool afterRefresh = bAdPassAfterRefresh;
     bAdPassAfterRefresh = false;
-    TTabPanel *tab = Window.GetTabPanelFromPanelNumFunc(slot);
+    TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(slot);
     TEmbeddedWB *wb = TabSlots ? TabSlots->GetWBFromPanelNumFunc(slot) : nullptr;
     if (timer->state.bShowAds || !tab || !wb || tab->bSecure || tab->bAdPassOff)
         return;
@@ -248,7 +248,7 @@ void TProtectionModule::DoAdPassOnSlot(int slot)
 void TProtectionModule::RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const QString &address)
 {
     TMasterTimer *timer = MasterTimer.get();
-    TTabPanel *tab = Window.GetTabPanelFromPanelNumFunc(slot);
+    TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(slot);
     if (!timer || !wb || !tab || timer->state.bShowAds || tab->bSecure || tab->bAdPassOff)
         return;
     if (address.trimmed().isEmpty() || address == kAboutBlank)
@@ -299,7 +299,7 @@ void TProtectionModule::InstallAdRequestBlocker(TEmbeddedWB *wb, int slot)
         AdService::TRequestGateFacts facts;
         facts.showAds = self->MasterTimer->state.bShowAds;
         facts.pageUrl = url.toString();
-        TTabPanel *tab = self->Window.GetTabPanelFromPanelNumFunc(slot);
+        TTabPanel *tab = self->TabSlots->GetTabPanelFromPanelNumFunc(slot);
         facts.adsShownOneTime = !tab || tab->bAdPassOff;
         if (!facts.showAds && !facts.adsShownOneTime)
             facts.whitelisted = self->IsDomainOrURLOnAdblockWhitelistFunc(facts.pageUrl);

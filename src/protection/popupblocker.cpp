@@ -4,12 +4,12 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
@@ -17,6 +17,7 @@
 #include "protection/harmfuldomains.h"
 #include "protection/popuprules.h"
 #include "slots/tabmodel.h"
+#include "slots/tabslotsmodule.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -100,7 +101,7 @@ int TProtectionModule::WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sende
     TTabPanel *tp = nullptr;
     if (Sender) {
         if (Sender->Tag >= 1 && Sender->Tag <= TabModel::kSlotCount)
-            tp = Window.GetTabPanelFromPanelNumFunc(Sender->Tag);
+            tp = TabSlots->GetTabPanelFromPanelNumFunc(Sender->Tag);
     } else {
         tp = Slots.pGlobalActiveTP;
     }

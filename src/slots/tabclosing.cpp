@@ -2,23 +2,24 @@
 // tab's browser and its handlers, the multi-close commands and the close-all commands.
 #include "tabslotsmodule.h"
 
+#include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
+#include "foundation/imgbtn.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/messagedlg.h"
+#include "foundation/prefkeys.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
+#include "foundation/warnonce.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/cvnform.h"
-#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
-#include "foundation/prefkeys.h"
-#include "foundation/warnonce.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
@@ -101,7 +102,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
             GuardedStep([&] { uncheck(tab); });
             GuardedStep([&] {
                 if (Controls.editAddress && !Controls.editAddress->text().trimmed().isEmpty())
-                    Window.ClearAddressBarAndShowDefaultIcon();
+                    Favourites->ClearAddressBarAndShowDefaultIcon();
             });
             GuardedStep([&] {
                 if (Protection)
@@ -345,8 +346,8 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                 wb->OnNewWindow3 = nullptr;
                 wb->OnEnableModeless = nullptr;
                 // 5.
-                GuardedStep([&] { Window.DisableScriptsJavaActiveXThisWB(wb); });
-                GuardedStep([&] { Window.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, true, false, 0); });
+                GuardedStep([&] { Protection->DisableScriptsJavaActiveXThisWB(wb); });
+                GuardedStep([&] { Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(wb, true, false, 0); });
                 // 6.
                 wb->OnBeforeNavigate2 = [this](TEmbeddedWB *s, const TWebDispatch &, const QString &url,
                                                const QVariant &, const QString &, const QByteArray &, const QString &,
@@ -413,11 +414,11 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                     MakeTabActiveTabAndSetiActivePageNDX(layer, next, false);
                     if (TTabPanel *nextTab = Slots.TP[next]) {
                         AdjustPageTabSizeProc(layer, nextTab->iTabIndex);
-                        if (!Window.ParseTimerRunning() && !nextTab->bDocParsed &&
+                        if (!Navigation->ParseTimerRunning() && !nextTab->bDocParsed &&
                             nextTab->sURL != QLatin1String("about:blank") &&
                             nextTab->sURL != QLatin1String("about:clicks")) {
                             iParseTimerSlot = next;
-                            GuardedStep([&] { Window.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled(); });
+                            GuardedStep([&] { Navigation->GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled(); });
                         }
                         // 10.5 The pointer follows onto the new tab's close button when it was
                         // on the tab row (not for the timer, shortcut or navigator pad closes).

@@ -3,12 +3,13 @@
 #include "tabslotsmodule.h"
 
 #include "foundation/controlhost.h"
+#include "foundation/prefkeys.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/navigatorpad.h"
-#include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
+#include "navigation/navigationmodule.h"
 
 #include <QCursor>
 
@@ -108,10 +109,10 @@ void TTabSlotsModule::SwitchToNeighbourTab(QObject *Sender, bool bNext)
     // 7.
     GuardedStep([&] {
         TTabPanel *tab = GetTabPanelFromPanelNumFunc(slot);
-        if (!tab || Window.ParseTimerRunning() || tab->bDocParsed || tab->sURL == QLatin1String("about:blank") ||
+        if (!tab || Navigation->ParseTimerRunning() || tab->bDocParsed || tab->sURL == QLatin1String("about:blank") ||
             tab->sURL == QLatin1String("about:clicks"))
             return;
         iParseTimerSlot = slot;
-        Window.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
+        Navigation->GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
     });
 }

@@ -5,6 +5,7 @@
 #include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/imgbtn.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
@@ -14,11 +15,11 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
 #include "foundation/wbpanel.h"
-#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
 #include "slotpictures.h"
 #include "tabhistory.h"
 #include "tabslotsmodule.h"
@@ -201,7 +202,7 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
         else
             module.SetForwardButtonsHint(nextHint);
 
-        module.Window.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0);
+        module.Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0);
         if (module.MasterTimer)
             module.MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         const bool moved = back ? wb->GoBack() : wb->GoForward();
@@ -490,7 +491,7 @@ void TTabSlotsModule::GoToTabHistoryRow(bool bBackHistList, int iRow)
         SetForwardButtonsHint(tp->slistFwdHist.isEmpty() ? QString()
                                                          : ForwardHint(TitleOfLine(tp->slistFwdHist.first())));
         ResetSlotStateForHistoryNavigation();
-        Window.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0);
+        Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0);
         if (MasterTimer)
             MasterTimer->Arm(&TCountdowns::iUserNavTicksLeft, 20);
         // The browser's own history holds the same pages; when it cannot make the jump, the page

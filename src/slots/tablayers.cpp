@@ -5,6 +5,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/errorlog.h"
 #include "foundation/hintwindow.h"
+#include "foundation/imgbtn.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
@@ -12,9 +13,9 @@
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/cvnform.h"
-#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
+#include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "slots/slotpictures.h"
 
@@ -322,11 +323,11 @@ void TTabSlotsModule::MakeLayerActive(int iLayer)
         if (choice.slot > 0) {
             GuardedStep([&] {
                 TTabPanel *tp = GetTabPanelFromPanelNumFunc(choice.slot);
-                if (!tp || Window.ParseTimerRunning() || tp->bDocParsed || tp->sURL == sAboutBlank ||
+                if (!tp || Navigation->ParseTimerRunning() || tp->bDocParsed || tp->sURL == sAboutBlank ||
                     tp->sURL == sAboutClicks)
                     return;
                 iParseTimerSlot = choice.slot;
-                Window.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
+                Navigation->GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
             });
         }
     } catch (const std::exception &) { }

@@ -4,9 +4,11 @@
 // pictures, the layer buttons' hover and the repair of inactive tabs' pictures.
 #include "tabslotsmodule.h"
 
+#include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/imgbtn.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
@@ -15,7 +17,6 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
@@ -259,7 +260,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
         if (QWidget *rss = Controls.btnRSSAvailable) {
             const int middle = Controls.ImageURLBackMiddle ? Controls.ImageURLBackMiddle->width() : 0;
             const bool feeds = !tab->slistNewsfeeds.isEmpty();
-            Window.ChangeEditAddressWidthProcPerbtnRSSVisibility(middle, feeds);
+            Favourites->ChangeEditAddressWidthProcPerbtnRSSVisibility(middle, feeds);
             rss->setVisible(feeds);
             rss->update();
             for (QWidget *w : std::initializer_list<QWidget *> { Controls.imageURLBack, Controls.ImageURLBackMiddle,
@@ -458,7 +459,7 @@ void TTabSlotsModule::imagePnlButtonMouseMove(QObject *Sender)
     if (tab && tab->bIsActiveTab)
         tab->CheckBx->show();
     if (code != 10)
-        Window.ShowHideFavButtonsChecksForOnOffFlags(true);
+        Favourites->ShowHideFavButtonsChecksForOnOffFlags(true);
 }
 
 void TTabSlotsModule::pnlPortableMouseMove(QObject *Sender)
@@ -469,7 +470,7 @@ void TTabSlotsModule::pnlPortableMouseMove(QObject *Sender)
     auto *w = qobject_cast<QWidget *>(Sender);
     if (auto *tab = w ? qobject_cast<TTabPanel *>(w->parentWidget()) : nullptr; tab && tab->bIsActiveTab)
         tab->CheckBx->show();
-    Window.ShowHideFavButtonsChecksForOnOffFlags(true);
+    Favourites->ShowHideFavButtonsChecksForOnOffFlags(true);
 }
 
 void TTabSlotsModule::btnMasterPanel1MouseMove(QObject *)
