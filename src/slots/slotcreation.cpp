@@ -95,14 +95,14 @@ void TTabSlotsModule::BindSecurityManager(int slot)
     TSecurityManager *manager = IsSlot(slot) ? Slot[slot].SecurityManager.get() : nullptr;
     if (!manager)
         return;
-    // The window's owning pointer: the protection module may be made after this one.
-    const std::unique_ptr<TProtectionModule> *protection = &Protection;
+    // The peer, not the object: the protection module may be made after this one.
+    const TPeer<TProtectionModule> protection = Protection;
     const auto handler = [protection, slot](TSecurityManager *, const QString &url, quint32 action, quint8 *pPolicy,
                                             quint32 cbPolicy, const quint8 *, quint32, quint32, quint32,
                                             quint32 *pdwOutFlags) -> HRESULT {
-        if (!(*protection))
+        if (!protection)
             return WebResult::DefaultAction;
-        return (*protection)->SecurityManagerProcessUrlAction(slot, url, action, pPolicy, cbPolicy, pdwOutFlags);
+        return protection->SecurityManagerProcessUrlAction(slot, url, action, pPolicy, cbPolicy, pdwOutFlags);
     };
     manager->OnProcessUrlAction = handler;
     manager->OnProcessUrlActionEx = handler;
@@ -110,9 +110,9 @@ void TTabSlotsModule::BindSecurityManager(int slot)
     if (TEmbeddedWB *wb = Slot[slot].EWB) {
         wb->OnQueryService = [protection, slot](TEmbeddedWB *, const QUuid &rsid, const QUuid &iid,
                                                 TServiceObject &obj) -> HRESULT {
-            if (!(*protection))
+            if (!protection)
                 return WebResult::NoInterface;
-            return (*protection)->EWBQueryService(slot, rsid, iid, obj);
+            return protection->EWBQueryService(slot, rsid, iid, obj);
         };
     }
 }
