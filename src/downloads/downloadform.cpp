@@ -11,7 +11,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/preferencepages.h"
 #include "foundation/prefkeys.h"
@@ -341,11 +341,11 @@ void TDownloadForm::FormCreate()
     InProgressList.setPath(sUserKvdatDir.isEmpty() ? QString() : sUserKvdatDir + InProgress::kFileName);
 
     GuardedStep([&] {
-        const TPrefsFile prefs = frmCVN ? frmCVN->Prefs() : TPrefsFile(sUserKvdatDir + QStringLiteral("uprf.ini"));
+        TPrefStore &prefs = Downloads.PrefStore;
         bool exists = false;
-        const QString folder = prefs.Read1StrFromPrefs(QStringLiteral("prf"), QStringLiteral("defsvfdr"), exists);
+        const QString folder = prefs.Read(prf::defsvfdr, &exists);
         Shared.sDownloadFolder = folder.isEmpty() ? QString() : FolderWithTrailingSeparator(folder);
-        const bool always = prefs.Read1BoolFromPrefs(QStringLiteral("prf"), QStringLiteral("dalshsa"), exists);
+        const bool always = prefs.Read(prf::dalshsa, &exists);
         Shared.bDLAlwaysShowSaveAs = exists ? always : true;
         cbDLAlwaysShowSaveAs->setChecked(Shared.bDLAlwaysShowSaveAs);
         bAskOpenAfterDownload = !UserHasOptedOutOfWarningForFunc(prefs, 510);
@@ -971,7 +971,7 @@ void TDownloadForm::AskUserAboutOpeningFile(const QString &Folder, const QString
 {
     if (Window.IsModalUIUp())
         return;
-    const TPrefsFile prefs = frmCVN ? frmCVN->Prefs() : TPrefsFile(sUserKvdatDir + QStringLiteral("uprf.ini"));
+    TPrefStore &prefs = Downloads.PrefStore;
     if (UserHasOptedOutOfWarningForFunc(prefs, 510))
         return;
     if (!isVisible())
@@ -990,8 +990,7 @@ void TDownloadForm::AskUserAboutOpeningFile(const QString &Folder, const QString
                                             QLatin1Char(')') + QStringLiteral("\r"),
                                         kGlyphQuestion, kButtonsYesNo, 510, TfrmMessageDlg::Variant::MainWindow);
     if (frmMessageDlg->chkBoxDontShow->isChecked()) {
-        prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("OpenDownloadedFile"), TPrefsFile::KindBool, true,
-                            0, {});
+        prefs.Write(wonce::OpenDownloadedFile, true);
         cbAskUserIfWantsToOpen->setChecked(false); // the box's click handler does not run
         bAskOpenAfterDownload = false;
     }
@@ -1307,23 +1306,17 @@ void TDownloadForm::btnChangeDefaultSaveFolderClick(QObject *)
     if (QLineEdit *edit = Downloads.Controls.edFolderDLMgr)
         edit->setText(folder);
     Downloads.Prf.set(QStringLiteral("defsvfdr"), folder);
-    if (frmCVN)
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("defsvfdr"), TPrefsFile::KindString, false, 0,
-                              folder);
+    Downloads.PrefStore.Write(prf::defsvfdr, folder);
 }
 
 void TDownloadForm::cbDLAlwaysShowSaveAsClick(QObject *)
 {
     Shared.bDLAlwaysShowSaveAs = cbDLAlwaysShowSaveAs->isChecked();
-    if (frmCVN)
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("dalshsa"), TPrefsFile::KindBool,
-                              Shared.bDLAlwaysShowSaveAs, 0, {});
+    Downloads.PrefStore.Write(prf::dalshsa, Shared.bDLAlwaysShowSaveAs);
 }
 
 void TDownloadForm::cbAskUserIfWantsToOpenClick(QObject *)
 {
     bAskOpenAfterDownload = cbAskUserIfWantsToOpen->isChecked();
-    if (frmCVN)
-        frmCVN->Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("OpenDownloadedFile"), TPrefsFile::KindBool,
-                              !bAskOpenAfterDownload, 0, {});
+    Downloads.PrefStore.Write(wonce::OpenDownloadedFile, !bAskOpenAfterDownload);
 }

@@ -57,11 +57,12 @@ public:
 
 } // namespace
 
-TDownloadsModule::TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TTabSlotsModule &tabSlots,
+TDownloadsModule::TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TTabSlotsModule &tabSlots,
                                    TNavigationModule &navigation, TProtectionModule &protection,
                                    TPicturesModule &pictures, TMasterTimer &masterTimer)
     : Window(window)
     , Prf(prf)
+    , PrefStore(prefStore)
     , TabSlots(tabSlots)
     , Navigation(navigation)
     , Protection(protection)

@@ -23,6 +23,7 @@ class TMasterTimer;
 class TNavigationModule;
 class TPicturesModule;
 class TPrefsSnapshot;
+class TPrefStore;
 class TProtectionModule;
 class TTabSlotsModule;
 class TWindowHost;
@@ -32,13 +33,14 @@ class TWindowHost;
 class TDownloadsModule
 {
 public:
-    TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TTabSlotsModule &tabSlots,
+    TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TTabSlotsModule &tabSlots,
                      TNavigationModule &navigation, TProtectionModule &protection, TPicturesModule &pictures,
                      TMasterTimer &masterTimer);
     // The download manager window goes with the main window's modules.
     ~TDownloadsModule();
     TWindowHost &Window;
     TPrefsSnapshot &Prf; // the window's preference values
+    TPrefStore &PrefStore; // the user's settings file
     TTabSlotsModule &TabSlots;
     TNavigationModule &Navigation;
     TProtectionModule &Protection;

@@ -18,7 +18,7 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
@@ -132,7 +132,7 @@ void TFavouritesModule::ConnectAddressBar()
         }
     }
     bool exists = false;
-    const bool stop = frmCVN->Read1BoolFromPrefs(QStringLiteral("prf"), QStringLiteral("StpLodOnAdBInt"), exists);
+    const bool stop = PrefStore.Read(prf::StpLodOnAdBInt, &exists);
     bStopLoadingOnAddrBarInteraction = exists ? stop : true;
     if (Controls.cbxStopLoadingOnAddrBarInteraction)
         QObject::connect(Controls.cbxStopLoadingOnAddrBarInteraction, &QCheckBox::toggled, &Window.Window(),

@@ -11,7 +11,7 @@
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
@@ -29,7 +29,7 @@
 #include <QTimer>
 #include <algorithm>
 
-TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
                                      TFavouritesWindowValues shared, TPeer<TMasterTimer> masterTimer,
                                      TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
                                      TPeer<TGroupsModule> groups, TPeer<TProtectionModule> protection,
@@ -38,6 +38,7 @@ TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotT
     , Run(run)
     , Slots(slotTable)
     , Prf(prf)
+    , PrefStore(prefStore)
     , Shared(shared)
     , MasterTimer(masterTimer)
     , TabSlots(tabSlots)
@@ -297,7 +298,7 @@ void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
     // for it.
     if (Run.bStartingUp)
         return;
-    frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("fvbtshhi"), TPrefsFile::KindBool, on, 0, {});
+    PrefStore.Write(prf::fvbtshhi, on);
 }
 
 void TFavouritesModule::LoadFavButtonsAndFavPeopleFromINI()

@@ -35,6 +35,7 @@ class TMasterTimer;
 class TNavigationModule;
 class TPicturesModule;
 class TPrefsSnapshot;
+class TPrefStore;
 class TProtectionModule;
 class TTabSlotsModule;
 class TWindowHost;
@@ -50,7 +51,7 @@ struct TSlotTable;
 class TFavouritesModule
 {
 public:
-    TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+    TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
                       TFavouritesWindowValues shared, TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
                       TPeer<TNavigationModule> navigation, TPeer<TGroupsModule> groups,
                       TPeer<TProtectionModule> protection, TPeer<TPicturesModule> pictures);
@@ -59,6 +60,7 @@ public:
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the active tab and its page
     TPrefsSnapshot &Prf; // the window's preference values
+    TPrefStore &PrefStore; // the user's settings file
     TFavouritesWindowValues Shared; // the window's values shared with other parts of it
     TPeer<TMasterTimer> MasterTimer;
     TPeer<TTabSlotsModule> TabSlots;

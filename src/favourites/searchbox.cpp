@@ -14,7 +14,7 @@
 #include "foundation/runstate.h"
 #include "foundation/startupglobals.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "foundation/prefkeys.h"
@@ -534,7 +534,7 @@ void TFavouritesModule::SearchBoxSizeFromPopMenuClick(int width)
         TUpdateLockScope lock(Controls.pnlControls, TUpdateLockForm::MainWindow);
         GuardedStep([&] { Window.AdjustNavAndRightOfNavButtonPlacements(); });
     }
-    frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("SrBoSzeWdt"), TPrefsFile::KindInt, false, w, {});
+    PrefStore.Write(prf::SrBoSzeWdt, w);
 }
 
 void TFavouritesModule::ShowUSearchComboAndWebSearchButtons()

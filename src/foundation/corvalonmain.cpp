@@ -8,7 +8,7 @@
 #include "launcher.h"
 #include "memini.h"
 #include "messagedlg.h"
-#include "prefsfile.h"
+#include "prefstore.h"
 #include "sessionwindows.h"
 #include "startupdecisions.h"
 #include "startupglobals.h"
@@ -457,7 +457,7 @@ void TfrmCorvalonMain::MakeSureCleanupHelperRuns()
 void TfrmCorvalonMain::DoWhatUsedToBeAllTheMainFormShowStartUpStuff(const QString &text)
 {
     TStartupServices &services = StartupServices();
-    const TPrefsFile prefs(sUserKvdatDir + QLatin1String(kSettingsFile));
+    TPrefStore &prefs = UserPrefStore();
     try {
         StartupChoiceFacts facts;
         facts.text = text;
@@ -473,8 +473,7 @@ void TfrmCorvalonMain::DoWhatUsedToBeAllTheMainFormShowStartUpStuff(const QStrin
         hooks.clearNewerVersionOnline = [&services, &prefs] {
             services.SetPrfBool(QStringLiteral("nVrAv4DlgTu"), false);
             if (!sUserKvdatDir.isEmpty())
-                prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("nVrAv4DlgTu"), TPrefsFile::KindBool, false,
-                                    0, QString());
+                prefs.Write(prf::nVrAv4DlgTu, false);
         };
         hooks.askShowUpdatePage = [] {
             return MessageDlgCorval(
@@ -547,10 +546,9 @@ bool TfrmCorvalonMain::CheckForNewerVersionOfUserExesInstalledAndGiveUserUpgrade
             return false;
         StartupServices().SetPrfBool(QStringLiteral("nVrAv4DlgTu"), false);
         if (!sUserKvdatDir.isEmpty()) {
-            const TPrefsFile prefs(sUserKvdatDir + QLatin1String(kSettingsFile));
-            prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("nVrAv4DlgTu"), TPrefsFile::KindBool, false, 0,
-                                QString());
-            prefs.Write1DateToPrefs(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), QDate::currentDate());
+            TPrefStore &prefs = UserPrefStore();
+            prefs.Write(prf::nVrAv4DlgTu, false);
+            prefs.Write(prf::dLsVupCk3, QDate::currentDate());
         }
         const int answer =
             MessageDlgCorval(QStringLiteral("Newer Version of Corvalon Detected"),

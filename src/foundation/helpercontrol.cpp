@@ -3,7 +3,7 @@
 #include "controlhost.h"
 #include "handoverseams.h"
 #include "messagedlg.h"
-#include "prefsfile.h"
+#include "prefstore.h"
 #include "startupglobals.h"
 #include "tabpanel.h"
 #include "texthelpers.h"
@@ -103,10 +103,8 @@ void GoKillANYUsersKindlemasterCauseSometimesTheyGetStuck()
 int LaunchStashprobeMediaTool()
 {
     try {
-        const TPrefsFile prefs(sUserKvdatDir + QStringLiteral("uprf.ini"));
-        bool exists = false;
-        const bool optedOut = !sUserKvdatDir.isEmpty() &&
-            prefs.Read1BoolFromPrefs(QStringLiteral("wonce"), QStringLiteral("StshPrbRqs"), exists);
+        TPrefStore &prefs = UserPrefStore();
+        const bool optedOut = !sUserKvdatDir.isEmpty() && prefs.Read(wonce::StshPrbRqs);
         if (!bStartingUp && !optedOut) {
             if (!frmMessageDlg)
                 CreateMessageDlgForm();
@@ -118,8 +116,7 @@ int LaunchStashprobeMediaTool()
                                             "their respective vendors."),
                              kGlyphInformation, kButtonsOK, 780, TfrmMessageDlg::Variant::MainWindow);
             if (frmMessageDlg->chkBoxDontShow->isChecked() && !sUserKvdatDir.isEmpty())
-                prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("StshPrbRqs"), TPrefsFile::KindBool, true,
-                                    0, QString());
+                prefs.Write(wonce::StshPrbRqs, true);
         }
     } catch (const std::exception &) {
         // the tool starts all the same

@@ -31,11 +31,16 @@ bool TPrefsFile::Write1ToPrefs(const QString &section, const QString &key, int k
     return written && changed;
 }
 
-void TPrefsFile::Write1DateToPrefs(const QString &section, const QString &key, const QDate &date) const
+bool TPrefsFile::Write1DateToPrefs(const QString &section, const QString &key, const QDate &date) const
 {
     if (m_fileName.isEmpty())
-        return;
-    ChangeIniFileLocked(m_fileName, [&](TMemIniFile &ini) { return ini.WriteDate(section, key, date); });
+        return false;
+    bool written = true; // FALSE when the writer refused the name
+    const bool changed = ChangeIniFileLocked(m_fileName, [&](TMemIniFile &ini) {
+        written = ini.WriteDate(section, key, date);
+        return written;
+    });
+    return written && changed;
 }
 
 QString TPrefsFile::Read1StrFromPrefs(const QString &section, const QString &key, bool &exists) const

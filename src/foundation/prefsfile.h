@@ -20,7 +20,8 @@ public:
     // TRUE when the file was read and written; FALSE also when the section or key was refused
     // because it would not read back as itself (see TMemIniFile::WriteString).
     bool Write1ToPrefs(const QString &section, const QString &key, int kind, bool b, int i, const QString &s) const;
-    void Write1DateToPrefs(const QString &section, const QString &key, const QDate &date) const;
+    // TRUE when the file was read and written.
+    bool Write1DateToPrefs(const QString &section, const QString &key, const QDate &date) const;
 
     QString Read1StrFromPrefs(const QString &section, const QString &key, bool &exists) const;
     bool Read1BoolFromPrefs(const QString &section, const QString &key, bool &exists) const;

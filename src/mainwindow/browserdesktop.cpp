@@ -90,7 +90,7 @@ void TfrmBrowser::OfferDefaultBrowserAndRegisterDocumentTypes()
     GuardedStep([this] {
         if (!bIsPrimaryInstance || frmCVN->bNoDefaultBrowserOffer)
             return;
-        const TPrefsFile prefs = frmCVN->Prefs();
+        TPrefStore &prefs = PrefStore;
         if (UserHasOptedOutOfWarningForFunc(prefs, 540))
             return;
         if (!frmMessageDlg)

@@ -647,7 +647,7 @@ void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
 {
     bCloseThenRelaunchSameTabs = false;
     if (relaunch) {
-        const TPrefsFile prefs = frmCVN->Prefs();
+        TPrefStore &prefs = PrefStore;
         if (!UserHasOptedOutOfWarningForFunc(prefs, 550)) {
             if (!frmMessageDlg)
                 CreateMessageDlgForm();
@@ -667,13 +667,11 @@ void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
                 return;
             }
             if (frmMessageDlg->chkBoxDontShow->isChecked())
-                prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("CloseThenAutoRestoreOnLaunch"),
-                                    TPrefsFile::KindBool, true, 0, {});
+                prefs.Write(wonce::CloseThenAutoRestoreOnLaunch, true);
         }
         bCloseThenRelaunchSameTabs = true;
     }
-    frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("URRlncOCl"), TPrefsFile::KindBool,
-                          bCloseThenRelaunchSameTabs, 0, {});
+    PrefStore.Write(prf::URRlncOCl, bCloseThenRelaunchSameTabs);
     // The window's close path, as the desktop's close request takes it (posted, as the
     // platform's close command is). The pressed state stays until the window is gone; a close
     // that is refused (the question before closing several tabs answered No) leaves the window

@@ -955,8 +955,7 @@ void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
         else if (search)
             search->deselect();
         GuardedStep([&] {
-            frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lgtpctp"), TPrefsFile::KindInt, false, mode,
-                                  {});
+            PrefStore.Write(prf::lgtpctp, mode);
         });
     }
 }

@@ -72,8 +72,6 @@ private:
     TfrmBrowser &m_browser;
 };
 
-const QString kPrfSection = QStringLiteral("prf");
-
 } // namespace
 
 void TfrmBrowser::BuildClicklessScroller()
@@ -408,16 +406,16 @@ void TfrmBrowser::ResetClicklessScroller()
 
 void TfrmBrowser::popupClicklessClick(QAction *item)
 {
-    const auto write = [this](const QString &key, int kind, bool b, int i) {
-        Prf.set(key, kind == TPrefsFile::KindBool ? QVariant(b) : QVariant(i));
+    const auto write = [this](const auto &key, auto value) {
+        Prf.set(QLatin1String(key.key), value);
         if (!bStartingUp)
-            frmCVN->Write1ToPrefs(kPrfSection, key, kind, b, i, {});
+            PrefStore.Write(key, value);
     };
-    const auto showHide = [&](QWidget *control, const QString &what, const QString &key) {
+    const auto showHide = [&](QWidget *control, const QString &what, const TPrefKey<bool> &key) {
         const bool show = item->text() != QStringLiteral(" Hide clickless ") + what;
         control->setVisible(show);
         item->setText((show ? QStringLiteral(" Hide clickless ") : QStringLiteral(" Show clickless ")) + what);
-        write(key, TPrefsFile::KindBool, show, 0);
+        write(key, show);
         return show;
     };
     if (item == Clicklessscrollspeedslowtoveryfast1 || item == Clicklessscrollspeedslowtomedium1) {
@@ -425,20 +423,20 @@ void TfrmBrowser::popupClicklessClick(QAction *item)
         Clicklessscrollspeedslowtoveryfast1->setChecked(fast);
         Clicklessscrollspeedslowtomedium1->setChecked(!fast);
         iClicklessScrollSpeed = fast ? 4 : 2;
-        write(QStringLiteral("clscrsp"), TPrefsFile::KindInt, false, iClicklessScrollSpeed);
+        write(prf::clscrsp, iClicklessScrollSpeed);
     } else if (item == Hideclicklessscroller1) {
         bClicklessScrollerVisible =
-            showHide(imageClicklessScroll, QStringLiteral("speed scroller"), QStringLiteral("visclscr"));
+            showHide(imageClicklessScroll, QStringLiteral("speed scroller"), prf::visclscr);
     } else if (item == DontactivateclicklessspeedscrolluntilIclick1) {
-        write(QStringLiteral("visclscrDAUC"), TPrefsFile::KindBool, item->isChecked(), 0);
+        write(prf::visclscrDAUC, item->isChecked());
     } else if (item == Hideclicklessskidpad1) {
-        bSkidPadVisible = showHide(imageSkidPad, QStringLiteral("skidpad"), QStringLiteral("visskpd"));
+        bSkidPadVisible = showHide(imageSkidPad, QStringLiteral("skidpad"), prf::visskpd);
     } else if (item == ClicklessSkidpadRangeLarge1 || item == ClicklessSkidpadRangeMedium1 ||
                item == ClicklessSkidpadRangeSmall1) {
         ClicklessSkidpadRangeLarge1->setChecked(item == ClicklessSkidpadRangeLarge1);
         ClicklessSkidpadRangeMedium1->setChecked(item == ClicklessSkidpadRangeMedium1);
         ClicklessSkidpadRangeSmall1->setChecked(item == ClicklessSkidpadRangeSmall1);
         iSkidPadRange = item == ClicklessSkidpadRangeLarge1 ? 2 : (item == ClicklessSkidpadRangeMedium1 ? 3 : 4);
-        write(QStringLiteral("clskdprg"), TPrefsFile::KindInt, false, iSkidPadRange);
+        write(prf::clskdprg, iSkidPadRange);
     }
 }

@@ -100,8 +100,6 @@ const TPrefBinding *PrefBindingForKey(const char *key)
 
 namespace {
 
-const QString kPrf = QStringLiteral("prf");
-
 // Sets a control's tick, only when it differs (a change runs its handler).
 void setTicked(QAbstractButton *control, bool ticked)
 {
@@ -212,7 +210,7 @@ void TfrmBrowser::ApplySettingsToControls()
     // The launch page: a new user (no UDlHePae in the file) starts with about:clicks as the
     // home page.
     bool launchChoiceKnown = false;
-    frmCVN->Read1BoolFromPrefs(kPrf, QStringLiteral("UDlHePae"), launchChoiceKnown);
+    PrefStore.Read(prf::UDlHePae, &launchChoiceKnown);
     if (launchChoiceKnown) {
         if (Prf.boolValue(QStringLiteral("UDlHePae")))
             rbUseAsHomePage->setChecked(true);
@@ -410,7 +408,7 @@ void TfrmBrowser::DoFirstRunWork()
         // 3. Ads are shown.
         MasterTimer->state.bShowAds = true;
         Prf.set(QStringLiteral("gfsnfrnt1"), true);
-        frmCVN->Write1ToPrefs(kPrf, QStringLiteral("gfsnfrnt1"), TPrefsFile::KindBool, true, 0, {});
+        PrefStore.Write(prf::gfsnfrnt1, true);
         // 4. The home page.
         const int answer = MessageDlgCorval(
             QStringLiteral("One-time Corval User Home Page Setup"),
@@ -433,7 +431,7 @@ void TfrmBrowser::DoFirstRunWork()
     // 5. The first run is recorded once it is written.
     if (!bTimerTHXEnabled)
         QCoreApplication::processEvents();
-    if (frmCVN->Write1ToPrefs(kPrf, QStringLiteral("1xUsStaIns"), TPrefsFile::KindBool, false, 0, {})) {
+    if (PrefStore.Write(prf::_1xUsStaIns, false)) {
         bFirstRunOfUser = false;
         Prf.set(QStringLiteral("1xUsStaIns"), false);
     }
@@ -457,7 +455,7 @@ void TfrmBrowser::btnAHpClick(QObject *)
         const QSignalBlocker quiet(rbUseAsHomePage);
         rbUseAsHomePage->setChecked(true);
     }
-    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("UDlHePae"), TPrefsFile::KindBool, true, 0, {});
+    PrefStore.Write(prf::UDlHePae, true);
 }
 
 void TfrmBrowser::rbHomePageChoicesClick(QObject *sender)
@@ -468,7 +466,7 @@ void TfrmBrowser::rbHomePageChoicesClick(QObject *sender)
     if (radio == rbUseAsHomePage) {
         Prf.set(QStringLiteral("UDlHePae"), true);
         if (!bStartingUp)
-            frmCVN->Write1ToPrefs(kPrf, QStringLiteral("UDlHePae"), TPrefsFile::KindBool, true, 0, {});
+            PrefStore.Write(prf::UDlHePae, true);
         return;
     }
     const int choice = radio == rbUseAboutClicksWhenLaunching ? 1 : 2;
@@ -476,8 +474,8 @@ void TfrmBrowser::rbHomePageChoicesClick(QObject *sender)
     if (bStartingUp)
         return;
     Prf.set(QStringLiteral("AlLnChoPtn"), choice);
-    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("UDlHePae"), TPrefsFile::KindBool, false, 0, {});
-    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("AlLnChoPtn"), TPrefsFile::KindInt, false, choice, {});
+    PrefStore.Write(prf::UDlHePae, false);
+    PrefStore.Write(prf::AlLnChoPtn, choice);
 }
 
 void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
@@ -499,15 +497,14 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
         if (!instant)
             lblThumbDelay->setText(QStringLiteral("40"));
         if (!bStartingUp)
-            frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TbThbPrvDelai"), TPrefsFile::KindInt, false, delay, {});
+            PrefStore.Write(prf::TbThbPrvDelai, delay);
         return;
     }
     // The Antifreeze switch keeps no state of its own: its warn-once key holds it, TRUE when
     // the box is not ticked.
     if (control == cbxEnableCorvalAntifreeze) {
         if (!bStartingUp)
-            frmCVN->Write1ToPrefs(QLatin1String(kWarnOnceSection), QLatin1String(kNeverShowAntifreezeKey),
-                                  TPrefsFile::KindBool, !control->isChecked(), 0, {});
+            PrefStore.Write(wonce::DntShwAFrz4Evr, !control->isChecked());
         return;
     }
     const TPrefBinding *binding = PrefBindingForControl(name.constData());
@@ -560,15 +557,14 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
         News->bNewsfeedInCautious = value;
     } else if (control == cbShowUsernameOrNickOnTitlebar) {
         if (!bStartingUp) {
-            frmCVN->Write1ToPrefs(kPrf, QStringLiteral("Unamniktistr"), TPrefsFile::KindString, false, 0,
-                                  editUsernameOrNickname->text());
+            PrefStore.Write(prf::Unamniktistr, editUsernameOrNickname->text());
             const QString nickname = editUsernameOrNickname->text();
             lblUsernameNickOtherTitlebar->setText(value && !nickname.trimmed().isEmpty() ? nickname
                                                                                          : QStringLiteral("Corvalon"));
         }
     }
     if (!bStartingUp)
-        frmCVN->Write1ToPrefs(kPrf, key, TPrefsFile::KindBool, value, 0, {});
+        PrefStore.Write(TPrefKey<bool>(kPrefsSection, binding->key), value);
 }
 
 void TfrmBrowser::btnGesturesONOFFClick(QObject *sender)
@@ -584,7 +580,7 @@ void TfrmBrowser::btnGesturesONOFFClick(QObject *sender)
     Prf.set(QStringLiteral("gestops"), bGesturesOn);
     if (bStartingUp || !sender)
         return;
-    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("gestops"), TPrefsFile::KindBool, bGesturesOn, 0, {});
+    PrefStore.Write(prf::gestops, bGesturesOn);
     {
         const QSignalBlocker quiet(cbxNoGestures);
         cbxNoGestures->setChecked(!bGesturesOn);
@@ -603,26 +599,26 @@ void TfrmBrowser::cbxGestureSettingsClick(QObject *sender)
         Gestures->EnableGestureCheckboxes(bGesturesOn);
         Prf.set(QStringLiteral("gestops"), bGesturesOn);
         if (!bStartingUp)
-            frmCVN->Write1ToPrefs(kPrf, QStringLiteral("gestops"), TPrefsFile::KindBool, bGesturesOn, 0, {});
+            PrefStore.Write(prf::gestops, bGesturesOn);
         // The switch follows without writing again.
         btnGesturesONOFF->setTag(bGesturesOn ? 0 : 1);
         btnGesturesONOFFClick(nullptr);
         return;
     }
-    const std::tuple<QCheckBox *, bool *, const char *> switches[] = {
-        { cbxGoBack, &Gestures->bGestGoBack, "cgstGoBack" },       { cbxGoFwd, &Gestures->bGestGoFwd, "cgstGoFwd" },
-        { cbxGoTop, &Gestures->bGestGoTop, "cgstGoTop" },          { cbxGoBottom, &Gestures->bGestGoBottom, "cgstGoBottom" },
-        { cbxNewTab, &Gestures->bGestNewTab, "cgstNewTab" },       { cbxCloseTab, &Gestures->bGestCloseTab, "cgstCloseTab" },
-        { cbxNextTab, &Gestures->bGestNextTab, "cgstNextTab" },    { cbxPreviousTab, &Gestures->bGestPreviousTab, "cgstPreviousTab" },
-        { cbxHomePage, &Gestures->bGestHomePage, "cgstHomePage" },
+    const std::tuple<QCheckBox *, bool *, const TPrefKey<bool> *> switches[] = {
+        { cbxGoBack, &Gestures->bGestGoBack, &prf::cgstGoBack },       { cbxGoFwd, &Gestures->bGestGoFwd, &prf::cgstGoFwd },
+        { cbxGoTop, &Gestures->bGestGoTop, &prf::cgstGoTop },          { cbxGoBottom, &Gestures->bGestGoBottom, &prf::cgstGoBottom },
+        { cbxNewTab, &Gestures->bGestNewTab, &prf::cgstNewTab },       { cbxCloseTab, &Gestures->bGestCloseTab, &prf::cgstCloseTab },
+        { cbxNextTab, &Gestures->bGestNextTab, &prf::cgstNextTab },    { cbxPreviousTab, &Gestures->bGestPreviousTab, &prf::cgstPreviousTab },
+        { cbxHomePage, &Gestures->bGestHomePage, &prf::cgstHomePage },
     };
     for (const auto &[control, variable, key] : switches) {
         if (control != box)
             continue;
         *variable = box->isChecked();
-        Prf.set(QLatin1String(key), *variable);
+        Prf.set(QLatin1String(key->key), *variable);
         if (!bStartingUp)
-            frmCVN->Write1ToPrefs(kPrf, QLatin1String(key), TPrefsFile::KindBool, *variable, 0, {});
+            PrefStore.Write(*key, *variable);
     }
 }
 

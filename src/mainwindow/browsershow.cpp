@@ -89,7 +89,7 @@ void TfrmBrowser::SetBrowserControlFeatureSwitches()
 void TfrmBrowser::ForgetTheWelcomePage()
 {
     Prf.set(QStringLiteral("Onthlpdcs"), false);
-    frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("Onthlpdcs"), TPrefsFile::KindBool, false, 0, {});
+    PrefStore.Write(prf::Onthlpdcs, false);
 }
 
 void TfrmBrowser::ApplyStartupCommand()

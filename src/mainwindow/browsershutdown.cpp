@@ -103,7 +103,7 @@ bool TfrmBrowser::CloseCommandApproved()
     // The system ending the program asks nobody: a question there would keep the program from
     // ending, and the session keeps the tabs anyway.
     bool approved = EndRequestedBySystem() || bCloseThenRelaunchSameTabs || !several ||
-        UserHasOptedOutOfWarningForFunc(frmCVN->Prefs(), kCloseSeveralTabsCode);
+        UserHasOptedOutOfWarningForFunc(PrefStore, kCloseSeveralTabsCode);
     if (!approved) {
         GuardedStep([&] {
             if (!frmMessageDlg)
@@ -118,7 +118,7 @@ bool TfrmBrowser::CloseCommandApproved()
             if (answer != kResultYes)
                 return;
             approved = true;
-            RecordWarnOnceChoice(frmCVN->Prefs(), kCloseSeveralTabsCode, frmMessageDlg->chkBoxDontShow->isChecked(),
+            RecordWarnOnceChoice(PrefStore, kCloseSeveralTabsCode, frmMessageDlg->chkBoxDontShow->isChecked(),
                                  true);
         });
     }
@@ -213,7 +213,7 @@ void TfrmBrowser::ShowReminderNoticeOnClose()
     const QDateTime alarm = MasterTimer->state.dAlarmTime;
     if (!alarm.isValid())
         return;
-    const TPrefsFile prefs = frmCVN->Prefs();
+    TPrefStore &prefs = PrefStore;
     if (UserHasOptedOutOfWarningForFunc(prefs, kReminderOnExitCode))
         return;
     if (!frmMessageDlg)
@@ -224,8 +224,7 @@ void TfrmBrowser::ShowReminderNoticeOnClose()
                      ShutDownRules::ReminderNoticeText(QDateTime::currentDateTime(), alarm, message), kGlyphInformation,
                      kButtonsOK, kReminderOnExitCode, TfrmMessageDlg::Variant::MainWindow);
     if (frmMessageDlg->chkBoxDontShow->isChecked())
-        prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("ShowReminderOnExit"), TPrefsFile::KindBool, true,
-                            0, {});
+        prefs.Write(wonce::ShowReminderOnExit, true);
 }
 
 void TfrmBrowser::HideForClose()

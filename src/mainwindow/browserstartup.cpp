@@ -226,8 +226,7 @@ void TfrmBrowser::RunStartupStage1()
     GuardedStep([&] { Groups->ReopenAbandonedSessionWindows(); });
     GuardedStep([&] {
         if (bFirstRunOfUser &&
-            frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("1xUsStaIns"), TPrefsFile::KindBool, false, 0,
-                                  {})) {
+            PrefStore.Write(prf::_1xUsStaIns, false)) {
             bFirstRunOfUser = false;
             Prf.set(QStringLiteral("1xUsStaIns"), false);
         }

@@ -51,6 +51,7 @@ TfrmBrowser *frmBrowser = nullptr;
 TfrmBrowser::TfrmBrowser(QWidget *parent)
     : QMainWindow(parent)
     , Prf(StartupPrefs())
+    , PrefStore(UserPrefStore())
 {
     frmBrowser = this;
     setObjectName(QStringLiteral("frmBrowser"));
@@ -60,7 +61,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     mainWindow = this;
     sCommandLineParam = QCoreApplication::arguments().value(1);
 
-    TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, MasterTimer, Navigation, Groups, Protection,
+    TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups, Protection,
                                                  Favourites, Pictures, Downloads,
                                                  TTabSlotsShared { .pnlHistSelect = pnlHistSelect,
                                                                    .MenuItemHintWnd = MenuItemHintWnd,
@@ -91,31 +92,31 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                                                    .sAboutClicks = sAboutClicks,
                                                                    .sTwoSpaces = sTwoSpaces });
     Navigation = std::make_unique<TNavigationModule>(
-        *this, Run, Slots, Prf,
+        *this, Run, Slots, Prf, PrefStore,
         TNavigationWindowFields { sAboutClicks, sTwoSpaces, sFiveSpaces, sJungleModeName, sHomePageURL,
                                   slistWebmailHosts, bGenerateThumbs, iSideBorderCX, iControlPanelMode,
                                   iAddressEditPanelNum, iParseTimerSlot, bLeftButtonUp, bModalUIUp,
                                   iFavButtonsHoverTicks },
         MasterTimer, TabSlots, Protection, Pictures, Groups, Downloads, Favourites, News, MiniBrowser);
-    Protection = std::make_unique<TProtectionModule>(*this, Run, Slots, MasterTimer, TabSlots, Navigation, Downloads,
+    Protection = std::make_unique<TProtectionModule>(*this, Run, Slots, PrefStore, MasterTimer, TabSlots, Navigation, Downloads,
                                                      sAboutBlank, sAboutClicks);
     Groups = std::make_unique<TGroupsModule>(*this, Run, Slots, slistSessionIconFiles, iFeuxTopHeight,
                                              bMultiOverlayMoved, MasterTimer, TabSlots, Navigation, Favourites, News);
     Favourites = std::make_unique<TFavouritesModule>(
-        *this, Run, Slots, Prf,
+        *this, Run, Slots, Prf, PrefStore,
         TFavouritesWindowValues { iControlPanelMode, iAddressEditPanelNum, sLastHoverThumbName, bGenerateThumbs,
                                   iHideHintTicks, bCautiousModeOffered, bJungleModeOffered, bTrustedModeOffered,
                                   pnlHistSelect, pnlSearchSelect },
         MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures);
     MiniBrowser = std::make_unique<TMiniBrowserModule>();
     WordProcessor = std::make_unique<TWordProcessorModule>();
-    Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, Navigation);
+    Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation);
     News = std::make_unique<TNewsModule>(*this, iControlPanelMode);
     Gestures = std::make_unique<TMouseGestures>(*this, Slots, MasterTimer, TabSlots, Navigation);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
     MasterTimer = std::make_unique<TMasterTimer>(*this, *this, *TimerJobs);
     // Made after the peers it is handed (the master timer and the pictures are made late).
-    Downloads = std::make_unique<TDownloadsModule>(*this, Prf, *TabSlots, *Navigation, *Protection, *Pictures,
+    Downloads = std::make_unique<TDownloadsModule>(*this, Prf, PrefStore, *TabSlots, *Navigation, *Protection, *Pictures,
                                                    *MasterTimer);
 
     BuildForm();

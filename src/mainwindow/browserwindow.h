@@ -6,6 +6,7 @@
 #include "mainwindow/gesturerules.h"
 #include "mainwindow/mousegestures.h"
 #include "foundation/prefkeys.h"
+#include "foundation/prefstore.h"
 #include "mainwindow/titlebarlook.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webdocument.h"
@@ -91,6 +92,9 @@ public:
 
     // The [prf] values as the start-up read them (the process's StartupPrefs()).
     TPrefsSnapshot &Prf;
+    // The user's settings file (the process's UserPrefStore()): every setting is read and
+    // written through it.
+    TPrefStore &PrefStore;
 
     // --- Creation (FormCreate and what it runs).
     void FormCreate();

@@ -33,39 +33,6 @@ void TfrmCVN::FormCreate()
     bCompositionQueryLoaded = false;
 }
 
-TPrefsFile TfrmCVN::Prefs() const
-{
-    return TPrefsFile(sUserKvdatDir.isEmpty() ? QString() : sUserKvdatDir + QStringLiteral("uprf.ini"));
-}
-
-bool TfrmCVN::Write1ToPrefs(const QString &section, const QString &key, int kind, bool b, int i, const QString &s) const
-{
-    if (sUserKvdatDir.isEmpty())
-        return false;
-    return Prefs().Write1ToPrefs(section, key, kind, b, i, s);
-}
-
-void TfrmCVN::Write1DateToPrefs(const QString &section, const QString &key, const QDate &date) const
-{
-    if (!sUserKvdatDir.isEmpty())
-        Prefs().Write1DateToPrefs(section, key, date);
-}
-
-QString TfrmCVN::Read1StrFromPrefs(const QString &section, const QString &key, bool &exists) const
-{
-    return Prefs().Read1StrFromPrefs(section, key, exists);
-}
-
-bool TfrmCVN::Read1BoolFromPrefs(const QString &section, const QString &key, bool &exists) const
-{
-    return Prefs().Read1BoolFromPrefs(section, key, exists);
-}
-
-int TfrmCVN::Read1IntFromPrefs(const QString &section, const QString &key, bool &exists) const
-{
-    return Prefs().Read1IntFromPrefs(section, key, exists);
-}
-
 QString TfrmCVN::HomePageKey(const QString &userName)
 {
     return QStringLiteral("SOFTWARE\\Corvalon\\") + userName + QStringLiteral("\\Hpg");
@@ -95,7 +62,7 @@ void TfrmCVN::InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const Q
             frmBrowser->lstf27->setText(answer);
             frmBrowser->Prf.set(QStringLiteral("UDlHePae"), true);
             frmBrowser->rbUseAsHomePage->setChecked(true);
-            Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("UDlHePae"), TPrefsFile::KindBool, true, 0, {});
+            frmBrowser->PrefStore.Write(prf::UDlHePae, true);
             if (WriteUserHomePageToReg()) {
                 SimpleCorvalInfoMessage(QStringLiteral("\r\rYour Corval home page has been set to -\r\r") +
                                             QStringLiteral("  ") + answer + QStringLiteral("\r\r") +

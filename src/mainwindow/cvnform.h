@@ -1,15 +1,13 @@
 #pragma once
 
-#include "foundation/prefsfile.h"
-
 #include <QDate>
 #include <QString>
 #include <QWidget>
 
 // The hidden helper form TfrmCVN: operations that many features share. The feature subsystems'
 // shared operations live in their modules on the main window (TfrmBrowser); this form keeps the
-// settings access of the user's uprf.ini, the home page's registry value and dialog, and the
-// cached look-up of the desktop compositor's state.
+// home page's registry value and dialog, and the cached look-up of the desktop compositor's
+// state. The settings of the user's uprf.ini go through the preference store (prefstore.h).
 class TfrmCVN : public QWidget
 {
     Q_OBJECT
@@ -21,15 +19,6 @@ public:
     // first use.
     void FormCreate();
     bool bCompositionQueryLoaded = false;
-
-    // --- Settings access (uprf.ini in the user's data folder; every call reads the file afresh
-    // and every write replaces it whole).
-    TPrefsFile Prefs() const;
-    bool Write1ToPrefs(const QString &section, const QString &key, int kind, bool b, int i, const QString &s) const;
-    void Write1DateToPrefs(const QString &section, const QString &key, const QDate &date) const;
-    QString Read1StrFromPrefs(const QString &section, const QString &key, bool &exists) const;
-    bool Read1BoolFromPrefs(const QString &section, const QString &key, bool &exists) const;
-    int Read1IntFromPrefs(const QString &section, const QString &key, bool &exists) const;
 
     // --- Home page.
     // The registry key of the user's home page (its unnamed value holds the address).

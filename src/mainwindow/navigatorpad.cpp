@@ -153,8 +153,7 @@ void Tfrm3DNavigator::BuildOptions()
         v = up ? (v < 99 ? v + 1 : 0) : (v > 0 ? v - 1 : 99);
         lblMouseoverDelay->setText(QString::number(v));
         m_browser.i3DNavHoverDelay = v;
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("3DtrspDLay100"), TPrefsFile::KindInt, false, v,
-                              {});
+        m_browser.PrefStore.Write(prf::_3DtrspDLay100, v);
     };
     for (bool up : { true, false }) {
         auto *b = new QToolButton(this);
@@ -174,8 +173,7 @@ void Tfrm3DNavigator::BuildOptions()
     auto speedClick = [this] {
         const int speed = rbFast->isChecked() ? 50 : 100;
         m_browser.MasterTimer->thx.iNavScrollSpeed = speed;
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("3dnscrlspd"), TPrefsFile::KindInt, false, speed,
-                              {});
+        m_browser.PrefStore.Write(prf::_3dnscrlspd, speed);
     };
     connect(rbFast, &QRadioButton::clicked, this, speedClick);
     connect(rbFaster, &QRadioButton::clicked, this, speedClick);
@@ -184,15 +182,14 @@ void Tfrm3DNavigator::BuildOptions()
         if (bLoadingSettings)
             return;
         m_browser.MasterTimer->state.i3DNavIdleAlpha = v;
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("3dalphblndv"), TPrefsFile::KindInt, false, v, {});
+        m_browser.PrefStore.Write(prf::_3dalphblndv, v);
     });
     connect(tbarMouseoverTransparency, &QSlider::valueChanged, this, [this](int v) {
         if (bLoadingSettings)
             return;
         m_browser.MasterTimer->state.i3DNavHoverAlpha = v;
         SetAlpha(v);
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("3dmouvertrsplv"), TPrefsFile::KindInt, false, v,
-                              {});
+        m_browser.PrefStore.Write(prf::_3dmouvertrsplv, v);
     });
     auto *closeOptions = new QToolButton(this);
     closeOptions->setObjectName(QStringLiteral("imageCloseTransp"));

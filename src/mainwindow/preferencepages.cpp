@@ -564,7 +564,7 @@ static void stepSpin(TfrmBrowser &b, QObject *sender, bool up)
         if (s.spin == b.spinThumbDelay) {
             b.iTabThumbDelay = value;
             b.Prf.set(QStringLiteral("TbThbPrvDelai"), value);
-            frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TbThbPrvDelai"), TPrefsFile::KindInt, false, value, {});
+            b.PrefStore.Write(prf::TbThbPrvDelai, value);
         }
     }
 }
@@ -586,21 +586,21 @@ void TfrmBrowser::comboGenericComboChange(QObject *sender)
     if (bStartingUp)
         return;
     GuardedStep([&] {
-        QString key;
+        const TPrefKey<int> *key = nullptr;
         int ms = 0;
         if (sender == comboInitialAntifreezeMinutes) {
-            key = QStringLiteral("InitCAgRspCk");
+            key = &prf::InitCAgRspCk;
             ms = AntifreezeComboMilliseconds(TAntifreezeCombo::InitialMinutes,
                                              comboInitialAntifreezeMinutes->currentIndex());
         } else if (sender == comboIgnoreAWhileMinutes) {
-            key = QStringLiteral("AWhlCAgRspCk");
+            key = &prf::AWhlCAgRspCk;
             ms = AntifreezeComboMilliseconds(TAntifreezeCombo::IgnoreAWhileMinutes,
                                              comboIgnoreAWhileMinutes->currentIndex());
         } else {
             return;
         }
-        Prf.set(key, ms);
-        frmCVN->Write1ToPrefs(kPrf, key, TPrefsFile::KindInt, false, ms, {});
+        Prf.set(QLatin1String(key->key), ms);
+        PrefStore.Write(*key, ms);
     });
 }
 
@@ -620,7 +620,7 @@ void TfrmBrowser::btnBrowseToSetUserFolderClick(QObject *sender)
             return;
         folder = FolderWithTrailingSeparator(folder);
         takeFolder(*this, *setting, folder);
-        frmCVN->Write1ToPrefs(kPrf, QLatin1String(setting->key), TPrefsFile::KindString, false, 0, folder);
+        PrefStore.Write(TPrefKey<QString>(kPrefsSection, setting->key), folder);
         // The download manager's window shows its default folder, the desktop by name.
         if (setting->fallback == TFolderDefault::DownloadFolder)
             Downloads->ShowDownloadFolderOnDownloadForm();
@@ -638,7 +638,7 @@ void TfrmCVN::PopulateFolderAndAntifreezeSettingsInUserPrefs()
     const QSignalBlocker quietIgnore(b.comboIgnoreAWhileMinutes);
     GuardedStep([&] {
         bool ok = true;
-        const TMemIniFile ini(Prefs().fileName(), &ok);
+        const TMemIniFile ini(UserPrefStore().FileName(), &ok);
         const bool neverShow =
             ini.ReadBool(QLatin1String(kWarnOnceSection), QLatin1String(kNeverShowAntifreezeKey), false);
         const int initial = ini.ReadInteger(kPrf, QStringLiteral("InitCAgRspCk"), 60000);
@@ -803,5 +803,5 @@ void TfrmBrowser::ShowHideBottomControls(bool show)
     });
     Prf.set(QStringLiteral("bctls"), show);
     if (!bStartingUp)
-        frmCVN->Write1ToPrefs(kPrf, QStringLiteral("bctls"), TPrefsFile::KindBool, show, 0, {});
+        PrefStore.Write(prf::bctls, show);
 }

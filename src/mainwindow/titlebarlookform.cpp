@@ -34,8 +34,6 @@
 
 namespace {
 
-const QString kPrf = QStringLiteral("prf");
-
 // Runs a handler when a key is let go in a control.
 class TKeyUpRelay : public QObject
 {
@@ -186,7 +184,7 @@ void TfrmBrowser::ApplyTitleBarLook()
 void TfrmBrowser::SaveTitleBarLookToPrefs()
 {
     const TTitleBarLook look = CurrentTitleBarLook();
-    ChangeIniFileLocked(frmCVN->Prefs().fileName(), [&look](TMemIniFile &ini) {
+    ChangeIniFileLocked(PrefStore.FileName(), [&look](TMemIniFile &ini) {
         look.WritePrefs(ini);
         return true;
     });
@@ -216,7 +214,7 @@ void TfrmBrowser::cmbWaveTypeChange(QObject *)
         gradTBar->setGradientStyle(index > 22 ? 15 : index + 1);
         Prf.set(QStringLiteral("TBWvTypdx"), index);
         if (!bStartingUp && !noSave)
-            frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TBWvTypdx"), TPrefsFile::KindInt, false, index, {});
+            PrefStore.Write(prf::TBWvTypdx, index);
     } catch (const std::exception &) {
     }
 }
@@ -226,8 +224,8 @@ void TfrmBrowser::trackRotationorColorBalanceChange(QObject *sender)
     const bool roll = sender == trackRotation;
     QSlider *bar = roll ? trackRotation : trackIntensity;
     const int value = bar->value();
-    const QString key = roll ? QStringLiteral("TBRottAmut") : QStringLiteral("TBClorBlnc");
-    Prf.set(key, value);
+    const TPrefKey<int> &key = roll ? prf::TBRottAmut : prf::TBClorBlnc;
+    Prf.set(QLatin1String(key.key), value);
     if (roll) {
         gradTBar->setRotation(value);
         lblRotation->setText(QString::number(value));
@@ -236,7 +234,7 @@ void TfrmBrowser::trackRotationorColorBalanceChange(QObject *sender)
         lblIntensity->setText(QString::number(value));
     }
     if (!bStartingUp)
-        frmCVN->Write1ToPrefs(kPrf, key, TPrefsFile::KindInt, false, value, {});
+        PrefStore.Write(key, value);
 }
 
 void TfrmBrowser::rbAnimNOClick(QObject *sender)
@@ -251,7 +249,7 @@ void TfrmBrowser::rbAnimNOClick(QObject *sender)
     EnableAnimationControls();
     TitleAnimationFollowsControls();
     if (!bStartingUp)
-        frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TBAnNoYSpe"), TPrefsFile::KindInt, false, speed, {});
+        PrefStore.Write(prf::TBAnNoYSpe, speed);
 }
 
 void TfrmBrowser::btnPresetTitleWave1Click(QObject *sender)
@@ -278,7 +276,7 @@ void TfrmBrowser::btnPresetTitleWave1Click(QObject *sender)
             take(TTitleBarLook::DefaultScheme(sender == btnDefaultTitleWave1 ? 1 : 2));
             return;
         }
-        const QString prefsFile = frmCVN->Prefs().fileName();
+        const QString prefsFile = PrefStore.FileName();
         if (sender == btnPresetTitleWave1 || sender == btnPresetTitleWave2) {
             const int number = sender == btnPresetTitleWave1 ? 1 : 2;
             const TMemIniFile ini(prefsFile);
@@ -328,7 +326,7 @@ void TfrmBrowser::btnApplyNicknameToTitlebarClick(QObject *)
     try {
         const QString nick = editUsernameOrNickname->text();
         Prf.set(QStringLiteral("Unamniktistr"), nick);
-        frmCVN->Write1ToPrefs(kPrf, QStringLiteral("Unamniktistr"), TPrefsFile::KindString, false, 0, nick);
+        PrefStore.Write(prf::Unamniktistr, nick);
         if (cbShowUsernameOrNickOnTitlebar->isChecked()) {
             Prf.set(QStringLiteral("Unamnicktitl"), true);
             lblUsernameNickOtherTitlebar->setText(nick.trimmed().isEmpty() ? QStringLiteral("Corvalon") : nick);
@@ -344,8 +342,7 @@ void TfrmBrowser::btnApplyNicknameToTitlebarClick(QObject *)
                                             lblTitleBarCaption->height());
             lblTitleBarCaption->setVisible(place.width >= 20 && cbShowPageTitleOnTitleBar->isChecked());
         }
-        frmCVN->Write1ToPrefs(kPrf, QStringLiteral("Unamnicktitl"), TPrefsFile::KindBool,
-                              Prf.boolValue(QStringLiteral("Unamnicktitl")), 0, {});
+        PrefStore.Write(prf::Unamnicktitl, Prf.boolValue(QStringLiteral("Unamnicktitl")));
     } catch (const std::exception &) {
     }
 }
@@ -357,7 +354,7 @@ void TfrmBrowser::SetTitleBarColor1(int color)
     Prf.set(QStringLiteral("Tbar1Clri"), color);
     paintShape(shapeTBarGrad1, colorFromPlatformInt(color), false);
     setTextColor(editUsernameOrNickname, QPalette::Base, colorFromPlatformInt(color));
-    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("Tbar1Clri"), TPrefsFile::KindInt, false, color, {});
+    PrefStore.Write(prf::Tbar1Clri, color);
 }
 
 void TfrmBrowser::SetTitleBarColor2(int color)
@@ -365,7 +362,7 @@ void TfrmBrowser::SetTitleBarColor2(int color)
     Prf.set(QStringLiteral("Tbar2Clri"), color);
     paintShape(shapeTBarGrad2, colorFromPlatformInt(color), false);
     paintShape(shapeUsername2, colorFromPlatformInt(color), false);
-    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("Tbar2Clri"), TPrefsFile::KindInt, false, color, {});
+    PrefStore.Write(prf::Tbar2Clri, color);
 }
 
 void TfrmBrowser::SetTitleBarFontColor(int color)
@@ -373,7 +370,7 @@ void TfrmBrowser::SetTitleBarFontColor(int color)
     Prf.set(QStringLiteral("TbarFtClo"), color);
     setTextColor(editUsernameOrNickname, QPalette::Text, colorFromPlatformInt(color));
     setTextColor(lblNickName2, QPalette::WindowText, colorFromPlatformInt(color));
-    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TbarFtClo"), TPrefsFile::KindInt, false, color, {});
+    PrefStore.Write(prf::TbarFtClo, color);
 }
 
 void TfrmBrowser::SetWindowBorderColor(int color)
@@ -386,8 +383,8 @@ void TfrmBrowser::SetWindowBorderColor(int color)
     Prf.set(QStringLiteral("TWvBdClrDk"), iBorderDarkColor);
     paintShape(shapeBorderColorDk, colorFromPlatformInt(iBorderDarkColor), true);
     DoNCBorderRedrawNow();
-    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TWvBdClrLt"), TPrefsFile::KindInt, false, color, {});
-    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("TWvBdClrDk"), TPrefsFile::KindInt, false, iBorderDarkColor, {});
+    PrefStore.Write(prf::TWvBdClrLt, color);
+    PrefStore.Write(prf::TWvBdClrDk, iBorderDarkColor);
 }
 
 void TfrmBrowser::SetGestureTrailColor(int color)
@@ -397,8 +394,8 @@ void TfrmBrowser::SetGestureTrailColor(int color)
     sGestureTrailColorName = ColorTextOf(color);
     Prf.set(QStringLiteral("GGstClri"), color);
     Prf.set(QStringLiteral("GGstClr"), sGestureTrailColorName);
-    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("GGstClri"), TPrefsFile::KindInt, false, color, {});
-    frmCVN->Write1ToPrefs(kPrf, QStringLiteral("GGstClr"), TPrefsFile::KindString, false, 0, sGestureTrailColorName);
+    PrefStore.Write(prf::GGstClri, color);
+    PrefStore.Write(prf::GGstClr, sGestureTrailColorName);
 }
 
 // --- The eyedropper.

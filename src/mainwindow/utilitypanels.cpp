@@ -702,9 +702,8 @@ void TfrmBrowser::ShowCorvalHelpPage(QObject *sender)
             Prf.set(QStringLiteral("nVrAv4DlgTu"), false);
             Prf.set(QStringLiteral("dLsVupCk3"), today);
             if (frmCVN) {
-                frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("nVrAv4DlgTu"), TPrefsFile::KindBool, false,
-                                      0, {});
-                frmCVN->Write1DateToPrefs(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), today);
+                PrefStore.Write(prf::nVrAv4DlgTu, false);
+                PrefStore.Write(prf::dLsVupCk3, today);
             }
             address = UpdateCheckBaseAddress() + sVersionMarker + QStringLiteral(".html");
         } else if (!(address = MakersPageAddress(name)).isEmpty()) {

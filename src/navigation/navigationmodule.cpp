@@ -20,7 +20,7 @@
 #include "foundation/userfolders.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "foundation/prefkeys.h"
@@ -62,7 +62,7 @@ const QString sBlankPageText; // the blank page shows no text
 
 } // namespace
 
-TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
                                      const TNavigationWindowFields &fields, TPeer<TMasterTimer> masterTimer,
                                      TPeer<TTabSlotsModule> tabSlots, TPeer<TProtectionModule> protection,
                                      TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups,
@@ -73,6 +73,7 @@ TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotT
     , Run(run)
     , Slots(slotTable)
     , Prf(prf)
+    , PrefStore(prefStore)
     , MasterTimer(masterTimer)
     , TabSlots(tabSlots)
     , Protection(protection)
@@ -1417,7 +1418,7 @@ void TNavigationModule::btnFindStuffClick(QObject *)
         TUpdateLockScope lock(&Window.Window(), TUpdateLockForm::MainWindow);
         Window.SetControlPanelControlMetrics(3, false);
         Window.ResizeMasterPanels();
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lgtpctp"), TPrefsFile::KindInt, false, 3, {});
+        PrefStore.Write(prf::lgtpctp, 3);
     }
     // From the smaller sizes the search shelf shows and the search box takes the keyboard.
     if (mode == 1 || mode == 2) {

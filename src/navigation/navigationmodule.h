@@ -28,6 +28,7 @@ class TMiniBrowserModule;
 class TNewsModule;
 class TPicturesModule;
 class TPrefsSnapshot;
+class TPrefStore;
 class TProtectionModule;
 class TRunState;
 class TSlotTable;
@@ -49,7 +50,7 @@ class TNavigationModule : public TNavigationWindowFields
 public:
     static constexpr int kSlotCount = 32;
 
-    TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+    TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
                       const TNavigationWindowFields &fields, TPeer<TMasterTimer> masterTimer,
                       TPeer<TTabSlotsModule> tabSlots, TPeer<TProtectionModule> protection,
                       TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups, TPeer<TDownloadsModule> downloads,
@@ -59,6 +60,7 @@ public:
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the tab buttons, the active layer and the active tab
     TPrefsSnapshot &Prf; // the window's preference values
+    TPrefStore &PrefStore; // the user's settings file
     TPeer<TMasterTimer> MasterTimer;
     TPeer<TTabSlotsModule> TabSlots;
     TPeer<TProtectionModule> Protection;

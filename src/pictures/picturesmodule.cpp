@@ -7,17 +7,18 @@
 #include "foundation/prefsfile.h"
 #include "foundation/runstate.h"
 #include "foundation/standin.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 
 #include <QCheckBox>
 
-TPicturesModule::TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable,
+TPicturesModule::TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
                                  TPeer<TNavigationModule> navigation)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
+    , PrefStore(prefStore)
     , Navigation(navigation)
 { }
 
@@ -38,7 +39,7 @@ void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
     // Previews come from the thumbnail helper: it is started when it does not run.
     if (turnOn)
         GuardedStep([] { LaunchCorvalKindlemasterForThisUserIfNotInMemory(); });
-    frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lkprvonof"), TPrefsFile::KindBool, turnOn, 0, {});
+    PrefStore.Write(prf::lkprvonof, turnOn);
 }
 
 void TPicturesModule::ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded()

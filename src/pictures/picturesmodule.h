@@ -11,6 +11,7 @@ class QObject;
 class QPoint;
 class TEmbeddedWB;
 class TNavigationModule;
+class TPrefStore;
 class TWindowHost;
 struct TRunState;
 struct TSlotTable;
@@ -22,12 +23,13 @@ struct TPictureProperties;
 class TPicturesModule
 {
 public:
-    TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPeer<TNavigationModule> navigation);
+    TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore, TPeer<TNavigationModule> navigation);
 
     // --- What the module works through.
     TWindowHost &Window;
     TRunState &Run;
     TSlotTable &Slots;
+    TPrefStore &PrefStore; // the user's settings file
     TPeer<TNavigationModule> Navigation;
     // The window's controls, filled by the window once it has built them.
     TPicturesControls Controls;

@@ -14,7 +14,7 @@
 #include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "foundation/warnonce.h"
@@ -71,7 +71,7 @@ void TProtectionModule::btnAdsONOFFClick(QObject *)
         return;
     bool &showAds = MasterTimer->state.bShowAds;
     if (showAds) {
-        const TPrefsFile prefs = frmCVN->Prefs();
+        TPrefStore &prefs = PrefStore;
         if (!UserHasOptedOutOfWarningForFunc(prefs, kAdBlockerWarnCode)) {
             if (!frmMessageDlg)
                 CreateMessageDlgForm();
@@ -85,8 +85,7 @@ void TProtectionModule::btnAdsONOFFClick(QObject *)
             const int answer = MessageDlgCorval(QStringLiteral("Warning - Advanced User Feature"), text, kGlyphWarning,
                                                 kButtonsYesNo, kAdBlockerWarnCode, TfrmMessageDlg::Variant::MainWindow);
             if (frmMessageDlg->chkBoxDontShow->isChecked())
-                prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("AdblkrWrn"), TPrefsFile::KindBool, true, 0,
-                                    {});
+                prefs.Write(wonce::AdblkrWrn, true);
             if (answer != kResultYes)
                 return;
         }
@@ -105,7 +104,7 @@ void TProtectionModule::btnAdsONOFFClick(QObject *)
         if (Controls.lblAdsObjsKilled)
             Controls.lblAdsObjsKilled->setVisible(false);
     }
-    frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("gfsnfrnt1"), TPrefsFile::KindBool, showAds, 0, {});
+    PrefStore.Write(prf::gfsnfrnt1, showAds);
 }
 
 // --- The whitelist.

@@ -16,7 +16,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowsearch.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "foundation/warnonce.h"
@@ -182,18 +182,6 @@ QMenu *subMenu(QMenu *parent, const char *name, const QString &caption, QAction 
 TImgBtn *templateButton(const TProtectionControls &controls, const char *name)
 {
     return controls.pnlImageTemplates ? controls.pnlImageTemplates->findChild<TImgBtn *>(QLatin1String(name)) : nullptr;
-}
-
-void writePrefInt(const char *key, int value)
-{
-    if (frmCVN)
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QLatin1String(key), TPrefsFile::KindInt, false, value, {});
-}
-
-void writePrefBool(const char *key, bool value)
-{
-    if (frmCVN)
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QLatin1String(key), TPrefsFile::KindBool, value, 0, {});
 }
 
 const QString kArmedHint =
@@ -377,9 +365,9 @@ void TProtectionModule::rbSecurityLevelClick(QObject *Sender)
     GuardedStep([&] {
         if (level >= 11) {
             SendTheSweepwardenACopyDataMessage(level);
-            writePrefInt("ExtIEPopL", level);
+            PrefStore.Write(prf::ExtIEPopL, level);
         } else {
-            writePrefInt("IntPopZapL", level);
+            PrefStore.Write(prf::IntPopZapL, level);
         }
     });
 }
@@ -407,8 +395,8 @@ void TProtectionModule::popitemPopZaprOnOffClick(QObject *)
     }
     GuardedStep([&] {
         SendTheSweepwardenACopyDataMessage(iExtIEPopLevel);
-        writePrefInt("ExtIEPopL", iExtIEPopLevel);
-        writePrefInt("IntPopZapL", iIntPopZapLevel);
+        PrefStore.Write(prf::ExtIEPopL, iExtIEPopLevel);
+        PrefStore.Write(prf::IntPopZapL, iIntPopZapLevel);
     });
     GuardedStep([&] {
         if (timer) {
@@ -507,7 +495,7 @@ void TProtectionModule::Allow1PopupNextClickClick(QObject *)
 
 bool TProtectionModule::ShowPopCatcherWarningIfNotOptedOut()
 {
-    const TPrefsFile prefs = frmCVN->Prefs();
+    TPrefStore &prefs = PrefStore;
     if (UserHasOptedOutOfWarningForFunc(prefs, 580))
         return true;
     if (!frmMessageDlg)
@@ -521,7 +509,7 @@ bool TProtectionModule::ShowPopCatcherWarningIfNotOptedOut()
     int answer = kResultNo;
     const auto rememberOptOut = [&] {
         if (frmMessageDlg->chkBoxDontShow->isChecked())
-            prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("PpcchWrn"), TPrefsFile::KindBool, true, 0, {});
+            prefs.Write(wonce::PpcchWrn, true);
     };
     try {
         answer = MessageDlgCorval(QStringLiteral("Warning - Advanced User Feature"), text, kGlyphWarning, kButtonsYesNo,
@@ -539,12 +527,12 @@ void TProtectionModule::rbCorvalDecideCapWinOrTabsClick(QObject *Sender)
     if (Sender && Sender == Controls.rbCorvalDecideCapWinOrTabs) {
         bAllNewWindowsToMiniPops = false;
         if (!Run.bStartingUp)
-            writePrefBool("AlNwWn2MiniPps", false);
+            PrefStore.Write(prf::AlNwWn2MiniPps, false);
     } else if (Sender && Sender == Controls.rbAllNewWindowsToMiniPops) {
         bAllNewWindowsToMiniPops = true;
         if (Run.bStartingUp)
             return;
-        writePrefBool("AlNwWn2MiniPps", true);
+        PrefStore.Write(prf::AlNwWn2MiniPps, true);
         // Every new window goes to a mini browser window: the Pop Catcher, which sends them to
         // tabs, goes off.
         if (bPopCatcherOn && Controls.btnPopCatcherONOFF)

@@ -12,7 +12,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
 #include "foundation/warnonce.h"
 #include "mainwindow/windowhost.h"
@@ -52,13 +52,14 @@ QString modeSuffix(int mode)
 
 } // namespace
 
-TProtectionModule::TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable,
+TProtectionModule::TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
                                      TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
                                      TPeer<TNavigationModule> navigation, TPeer<TDownloadsModule> downloads,
                                      const QString &aboutBlank, const QString &aboutClicks)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
+    , PrefStore(prefStore)
     , MasterTimer(masterTimer)
     , TabSlots(tabSlots)
     , Navigation(navigation)
@@ -101,7 +102,7 @@ void TProtectionModule::ChangeTrustLevelButtonAndLevelTo(int level)
 
 bool TProtectionModule::ShowTrustedLevelWONCEWarningIfNotOptedOut(const QString &phrase)
 {
-    const TPrefsFile prefs = frmCVN->Prefs();
+    TPrefStore &prefs = PrefStore;
     if (UserHasOptedOutOfWarningForFunc(prefs, 590))
         return true;
     if (!frmMessageDlg)
@@ -119,12 +120,11 @@ bool TProtectionModule::ShowTrustedLevelWONCEWarningIfNotOptedOut(const QString 
                                   TfrmMessageDlg::Variant::MainWindow) == kResultYes;
     } catch (const std::exception &) {
         if (frmMessageDlg->chkBoxDontShow->isChecked())
-            prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("ttLvAdUws"), TPrefsFile::KindBool, true, 0,
-                                {});
+            prefs.Write(wonce::ttLvAdUws, true);
         throw;
     }
     if (frmMessageDlg->chkBoxDontShow->isChecked())
-        prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("ttLvAdUws"), TPrefsFile::KindBool, true, 0, {});
+        prefs.Write(wonce::ttLvAdUws, true);
     return agreed;
 }
 
@@ -145,7 +145,7 @@ void TProtectionModule::btnPopCatcherONOFFClick(QObject *)
     bPopCatcherOn = turnOn;
     if (Run.bStartingUp)
         return;
-    frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("ppctonof"), TPrefsFile::KindBool, turnOn, 0, {});
+    PrefStore.Write(prf::ppctonof, turnOn);
 }
 
 namespace {

@@ -11,7 +11,7 @@
 #include "foundation/wbpanel.h"
 #include "foundation/windowhelpers.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
@@ -260,10 +260,8 @@ void TTabSlotsModule::RunSiteIconUpdateCheckIfDue()
     QFile::remove(sUserKvdatDir + QStringLiteral("updch.tmp"));
     const bool newer = DownloadUpdateServicePage(sUserKvdatDir + QStringLiteral("updch.tmp"));
     Prf.set(QStringLiteral("nVrAv4DlgTu"), newer);
-    if (frmCVN) {
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("nVrAv4DlgTu"), TPrefsFile::KindBool, newer, 0, {});
-        frmCVN->Write1DateToPrefs(QStringLiteral("prf"), QStringLiteral("dLsVupCk3"), today);
-    }
+    PrefStore.Write(prf::nVrAv4DlgTu, newer);
+    PrefStore.Write(prf::dLsVupCk3, today);
 }
 
 bool TTabSlotsModule::DownloadUpdateServicePage(const QString &)

@@ -18,7 +18,7 @@
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
@@ -753,7 +753,7 @@ bool confirmCloseAll(TTabSlotsModule &module, const QString &text)
     const int layer = module.Slots.iActiveLayer;
     if (!IsLayer(layer) || module.Slots.iLayerTabCount[layer] <= 1)
         return true;
-    const TPrefsFile prefs = frmCVN->Prefs();
+    TPrefStore &prefs = module.PrefStore;
     if (UserHasOptedOutOfWarningForFunc(prefs, 501))
         return true;
     if (!frmMessageDlg)
@@ -768,8 +768,7 @@ bool confirmCloseAll(TTabSlotsModule &module, const QString &text)
     if (answer != kResultYes)
         return false;
     if (frmMessageDlg->chkBoxDontShow->isChecked())
-        prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("CloseMultTabs"), TPrefsFile::KindBool, true, 0,
-                            {});
+        prefs.Write(wonce::CloseMultTabs, true);
     return true;
 }
 

@@ -12,7 +12,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
@@ -421,8 +421,8 @@ void TTabSlotsModule::ShowHideLayerButtons(bool bShow)
         GuardedStep([&] { Window.DoFakeFormResize(); });
     if (tookLock)
         UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
-    if (!Run.bStartingUp && frmCVN)
-        frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("lbts"), 1, bShow, 0, QString());
+    if (!Run.bStartingUp)
+        PrefStore.Write(prf::lbts, bShow);
 }
 
 void TTabSlotsModule::btnLayersOnOffClick(QObject *)

@@ -12,7 +12,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "mainwindow/mastertimer.h"
 #include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
@@ -390,12 +390,8 @@ void TTabSlotsModule::Changetheactivetabscolor1Click(QObject *)
         }
         Prf.set(QStringLiteral("actbclr"), sActiveTabColorName);
         Prf.set(QStringLiteral("actbclri"), iActiveTabColor);
-        if (frmCVN) {
-            frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("actbclr"), TPrefsFile::KindString, false, 0,
-                                  sActiveTabColorName);
-            frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("actbclri"), TPrefsFile::KindInt, false,
-                                  iActiveTabColor, QString());
-        }
+        PrefStore.Write(prf::actbclr, sActiveTabColorName);
+        PrefStore.Write(prf::actbclri, iActiveTabColor);
     }
     GuardedStep([&] { Window.WriteSupplementalModelessFlag(true); });
 }

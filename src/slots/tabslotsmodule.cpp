@@ -8,7 +8,7 @@
 #include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
-#include "mainwindow/cvnform.h"
+#include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
@@ -20,7 +20,7 @@
 
 using namespace TabModel;
 
-TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
                                  TPeer<TMasterTimer> masterTimer, TPeer<TNavigationModule> navigation,
                                  TPeer<TGroupsModule> groups, TPeer<TProtectionModule> protection,
                                  TPeer<TFavouritesModule> favourites, TPeer<TPicturesModule> pictures,
@@ -30,6 +30,7 @@ TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable
     , Run(run)
     , Slots(slotTable)
     , Prf(prf)
+    , PrefStore(prefStore)
     , MasterTimer(masterTimer)
     , Navigation(navigation)
     , Groups(groups)
@@ -316,5 +317,5 @@ void TTabSlotsModule::btnTabDirectionAfterCloseClick(QObject *)
     MasterTimer->ShowNotifyPanel(true, kTabDirectionNotifyCode, 1,
                                  QStringLiteral("Tab activation on tab close: ") +
                                      (toLeft ? QStringLiteral("Left") : QStringLiteral("Right")));
-    frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("AcTb2Lf"), 1, toLeft, 0, QString());
+    PrefStore.Write(prf::AcTb2Lf, toLeft);
 }

@@ -38,6 +38,7 @@ class TDownloadsModule;
 struct TRunState;
 struct TSlotTable;
 struct TPrefsSnapshot;
+class TPrefStore;
 namespace SiteIconFetch {
 struct TFetchInput;
 }
@@ -97,7 +98,7 @@ class TTabSlotsModule : public TTabSlotsShared
 public:
     static constexpr int kSlotCount = TabModel::kSlotCount;
 
-    TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+    TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
                     TPeer<TMasterTimer> masterTimer, TPeer<TNavigationModule> navigation, TPeer<TGroupsModule> groups,
                     TPeer<TProtectionModule> protection, TPeer<TFavouritesModule> favourites,
                     TPeer<TPicturesModule> pictures, TPeer<TDownloadsModule> downloads, const TTabSlotsShared &shared);
@@ -106,6 +107,7 @@ public:
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the tab buttons, the active layer and the active tab
     TPrefsSnapshot &Prf; // the window's preference values
+    TPrefStore &PrefStore; // the user's settings file
     TPeer<TMasterTimer> MasterTimer;
     TPeer<TNavigationModule> Navigation;
     TPeer<TGroupsModule> Groups;

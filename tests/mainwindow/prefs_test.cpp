@@ -1,11 +1,14 @@
 #include "foundation/memini.h"
 #include "foundation/prefsfile.h"
+#include "foundation/prefstore.h"
 #include "foundation/prefkeys.h"
 #include "foundation/warnonce.h"
 #include "support/testenv.h"
 
 #include <QFile>
 #include <QSet>
+
+#include <memory>
 
 namespace {
 
@@ -121,31 +124,40 @@ class WarnOnceTest : public TempHomeTest
 {
 protected:
     TPrefsFile prefs() const { return TPrefsFile(tree->path(QStringLiteral("kvdat/uprf.ini"))); }
+    TPrefStore &store()
+    {
+        if (!m_store)
+            m_store = std::make_unique<TPrefStore>(prefs().fileName());
+        return *m_store;
+    }
+
+private:
+    std::unique_ptr<TPrefStore> m_store;
 };
 
 TEST_F(WarnOnceTest, UnknownCodesAndMissingSectionAnswerNo)
 {
     for (int code : { 0, 999, 501, 780, -1 })
-        EXPECT_FALSE(UserHasOptedOutOfWarningForFunc(prefs(), code)) << code;
+        EXPECT_FALSE(UserHasOptedOutOfWarningForFunc(store(), code)) << code;
     EXPECT_FALSE(QFile::exists(prefs().fileName()));
 }
 
 TEST_F(WarnOnceTest, StoreRuleDependsOnTheAnswerForCloseQuestions)
 {
     // A ticked box with No at the close-all-tabs question is not remembered.
-    EXPECT_FALSE(RecordWarnOnceChoice(prefs(), 501, true, false));
-    EXPECT_FALSE(UserHasOptedOutOfWarningForFunc(prefs(), 501));
-    EXPECT_TRUE(RecordWarnOnceChoice(prefs(), 501, true, true));
-    EXPECT_TRUE(UserHasOptedOutOfWarningForFunc(prefs(), 501));
+    EXPECT_FALSE(RecordWarnOnceChoice(store(), 501, true, false));
+    EXPECT_FALSE(UserHasOptedOutOfWarningForFunc(store(), 501));
+    EXPECT_TRUE(RecordWarnOnceChoice(store(), 501, true, true));
+    EXPECT_TRUE(UserHasOptedOutOfWarningForFunc(store(), 501));
     // The Pop Catcher warning keeps the box whatever the answer.
-    EXPECT_TRUE(RecordWarnOnceChoice(prefs(), 580, true, false));
-    EXPECT_TRUE(UserHasOptedOutOfWarningForFunc(prefs(), 580));
-    EXPECT_FALSE(RecordWarnOnceChoice(prefs(), 590, false, true));
+    EXPECT_TRUE(RecordWarnOnceChoice(store(), 580, true, false));
+    EXPECT_TRUE(UserHasOptedOutOfWarningForFunc(store(), 580));
+    EXPECT_FALSE(RecordWarnOnceChoice(store(), 590, false, true));
     bool exists = false;
     EXPECT_TRUE(prefs().Read1BoolFromPrefs(QStringLiteral("WONCE"), QStringLiteral("ppcchwrn"), exists));
     // Clearing the key in the opt-out dialog brings the warning back.
     prefs().Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("CloseMultTabs"), 1, false, 0, {});
-    EXPECT_FALSE(UserHasOptedOutOfWarningForFunc(prefs(), 501));
+    EXPECT_FALSE(UserHasOptedOutOfWarningForFunc(store(), 501));
     ASSERT_NE(WarnOnceForCode(590), nullptr);
     EXPECT_STREQ(WarnOnceForCode(590)->key, "ttLvAdUws");
 }

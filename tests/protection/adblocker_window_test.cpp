@@ -5,10 +5,9 @@
 
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
-#include "foundation/prefsfile.h"
+#include "foundation/prefstore.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/cvnform.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "navigation/navigationmodule.h"
@@ -47,7 +46,7 @@ void press(TImgBtn *button)
 
 bool storedBool(const char *section, const char *key, bool &exists)
 {
-    return frmCVN->Prefs().Read1BoolFromPrefs(QLatin1String(section), QLatin1String(key), exists);
+    return UserPrefStore().File().Read1BoolFromPrefs(QLatin1String(section), QLatin1String(key), exists);
 }
 
 } // namespace
@@ -154,7 +153,7 @@ TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
     ASSERT_TRUE(browser->Navigation->Go(wb, address));
     ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == address && wb->ReadyState() == READYSTATE_COMPLETE; }));
     // The blocker on, its warning opted out of.
-    frmCVN->Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("AdblkrWrn"), TPrefsFile::KindBool, true, 0, {});
+    UserPrefStore().Write(wonce::AdblkrWrn, true);
     if (showAds())
         press(browser->btnAdsONOFF);
     ASSERT_FALSE(showAds());
