@@ -23,7 +23,7 @@ class QObject;
 class TDownloadsModule;
 class TFavouritesModule;
 class TGroupsModule;
-class TMasterTimer;
+class TMasterTimerPort;
 class TMiniBrowserModule;
 class TNewsModule;
 class TPicturesModule;
@@ -50,7 +50,7 @@ public:
     static constexpr int kSlotCount = 32;
 
     TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
-                      const TNavigationWindowFields &fields, TPeer<TMasterTimer> masterTimer,
+                      const TNavigationWindowFields &fields, TPeer<TMasterTimerPort> masterTimer,
                       TPeer<TTabSlotsModule> tabSlots, TPeer<TProtectionModule> protection,
                       TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups, TPeer<TDownloadsModule> downloads,
                       TPeer<TFavouritesModule> favourites, TPeer<TNewsModule> news,
@@ -59,7 +59,7 @@ public:
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the tab buttons, the active layer and the active tab
     TPrefsSnapshot &Prf; // the window's preference values
-    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TMasterTimerPort> MasterTimer;
     TPeer<TTabSlotsModule> TabSlots;
     TPeer<TProtectionModule> Protection;
     TPeer<TPicturesModule> Pictures;

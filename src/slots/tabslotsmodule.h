@@ -28,7 +28,7 @@ class TSecurityManager;
 class TWBPanel;
 class TTabPanel;
 class TWindowHost;
-class TMasterTimer;
+class TMasterTimerPort;
 class TNavigationModule;
 class TGroupsModule;
 class TProtectionModule;
@@ -98,7 +98,7 @@ public:
     static constexpr int kSlotCount = TabModel::kSlotCount;
 
     TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
-                    TPeer<TMasterTimer> masterTimer, TPeer<TNavigationModule> navigation, TPeer<TGroupsModule> groups,
+                    TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationModule> navigation, TPeer<TGroupsModule> groups,
                     TPeer<TProtectionModule> protection, TPeer<TFavouritesModule> favourites,
                     TPeer<TPicturesModule> pictures, TPeer<TDownloadsModule> downloads, const TTabSlotsShared &shared);
     ~TTabSlotsModule();
@@ -106,7 +106,7 @@ public:
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the tab buttons, the active layer and the active tab
     TPrefsSnapshot &Prf; // the window's preference values
-    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TMasterTimerPort> MasterTimer;
     TPeer<TNavigationModule> Navigation;
     TPeer<TGroupsModule> Groups;
     TPeer<TProtectionModule> Protection;
