@@ -12,8 +12,8 @@
 #include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/prefstore.h"
-#include "mainwindow/mastertimer.h"
-#include "mainwindow/preferencepages.h"
+#include "foundation/mastertimerport.h"
+#include "foundation/preferencepages.h"
 #include "foundation/prefkeys.h"
 #include "foundation/warnonce.h"
 #include "mainwindow/windowhost.h"
@@ -109,7 +109,7 @@ QString folderOfPath(const QString &path)
 } // namespace
 
 TDownloadForm::TDownloadForm(TWindowHost &window, TDownloadsModule &downloads, TProtectionModule &protection,
-                             TMasterTimer &masterTimer, TDownloadShared &shared)
+                             TMasterTimerPort &masterTimer, TDownloadShared &shared)
     : QWidget(nullptr, Qt::Window)
     , Window(window)
     , Downloads(downloads)

@@ -16,7 +16,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDownloadsModule;
-class TMasterTimer;
+class TMasterTimerPort;
 class TProtectionModule;
 class TWindowHost;
 
@@ -30,13 +30,13 @@ class TDownloadForm : public QWidget
     Q_OBJECT
 public:
     TDownloadForm(TWindowHost &window, TDownloadsModule &downloads, TProtectionModule &protection,
-                  TMasterTimer &masterTimer, TDownloadShared &shared);
+                  TMasterTimerPort &masterTimer, TDownloadShared &shared);
     ~TDownloadForm() override;
 
     TWindowHost &Window;
     TDownloadsModule &Downloads;
     TProtectionModule &Protection;
-    TMasterTimer &MasterTimer;
+    TMasterTimerPort &MasterTimer;
     TDownloadShared &Shared;
 
     // The engine, owned by the window.

@@ -15,7 +15,7 @@
 #include "foundation/windowupdatelock.h"
 #include "pictures/picturesmodule.h"
 #include "slots/tabslotsmodule.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
@@ -59,7 +59,7 @@ public:
 
 TDownloadsModule::TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TTabSlotsModule &tabSlots,
                                    TNavigationModule &navigation, TProtectionModule &protection,
-                                   TPicturesModule &pictures, TMasterTimer &masterTimer)
+                                   TPicturesModule &pictures, TMasterTimerPort &masterTimer)
     : Window(window)
     , Prf(prf)
     , PrefStore(prefStore)

@@ -19,7 +19,7 @@ class TDownloadForm;
 class TEmbeddedWB;
 class TEngineDownloadDialogs;
 class TIEDownloadMgr;
-class TMasterTimer;
+class TMasterTimerPort;
 class TNavigationModule;
 class TPicturesModule;
 class TPrefsSnapshot;
@@ -35,7 +35,7 @@ class TDownloadsModule
 public:
     TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TTabSlotsModule &tabSlots,
                      TNavigationModule &navigation, TProtectionModule &protection, TPicturesModule &pictures,
-                     TMasterTimer &masterTimer);
+                     TMasterTimerPort &masterTimer);
     // The download manager window goes with the main window's modules.
     ~TDownloadsModule();
     TWindowHost &Window;
@@ -45,7 +45,7 @@ public:
     TNavigationModule &Navigation;
     TProtectionModule &Protection;
     TPicturesModule &Pictures;
-    TMasterTimer &MasterTimer;
+    TMasterTimerPort &MasterTimer;
     // The window's controls this module shows its state in; the window fills them once built.
     TDownloadsControls Controls;
 

@@ -20,7 +20,7 @@
 #include "groups/groupsmodule.h"
 #include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/modalseam.h"

@@ -30,7 +30,7 @@
 #include <algorithm>
 
 TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                                     TFavouritesWindowValues shared, TPeer<TMasterTimer> masterTimer,
+                                     TFavouritesWindowValues shared, TPeer<TMasterTimerPort> masterTimer,
                                      TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
                                      TPeer<TGroupsModule> groups, TPeer<TProtectionModule> protection,
                                      TPeer<TPicturesModule> pictures)

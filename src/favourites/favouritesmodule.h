@@ -31,7 +31,7 @@ class THistoryDropDown;
 class TFavIB;
 class TfrmAddrBarShortcuts;
 class TGroupsModule;
-class TMasterTimer;
+class TMasterTimerPort;
 class TNavigationModule;
 class TPicturesModule;
 class TPrefsSnapshot;
@@ -52,7 +52,7 @@ class TFavouritesModule
 {
 public:
     TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                      TFavouritesWindowValues shared, TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
+                      TFavouritesWindowValues shared, TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsModule> tabSlots,
                       TPeer<TNavigationModule> navigation, TPeer<TGroupsModule> groups,
                       TPeer<TProtectionModule> protection, TPeer<TPicturesModule> pictures);
     ~TFavouritesModule();
@@ -62,7 +62,7 @@ public:
     TPrefsSnapshot &Prf; // the window's preference values
     TPrefStore &PrefStore; // the user's settings file
     TFavouritesWindowValues Shared; // the window's values shared with other parts of it
-    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TMasterTimerPort> MasterTimer;
     TPeer<TTabSlotsModule> TabSlots;
     TPeer<TNavigationModule> Navigation;
     TPeer<TGroupsModule> Groups;

@@ -5,7 +5,7 @@
 #include "foundation/runstate.h"
 #include "groups/groupswindowservices.h"
 #include "groups/qgroupstore.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -114,7 +114,7 @@ void TGroupsModule::AuditQuickGroupsAndRestoreZeroedGroupsIfAny()
         return;
     if (MasterTimer) {
         MasterTimer->Arm(&TCountdowns::iQuickGroupAuditTicksLeft, kCountdownIdle);
-        MasterTimer->state.dwQuickGroupAuditTick = MasterTimer->input.monotonicMs();
+        MasterTimer->state.dwQuickGroupAuditTick = MasterTimer->monotonicMs();
     }
     if (Run.bStartingUp)
         return;

@@ -12,7 +12,7 @@
 
 TGroupsModule::TGroupsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable,
                              const QStringList &slistSessionIconFiles, const int &iFeuxTopHeight,
-                             bool &bMultiOverlayMoved, TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
+                             bool &bMultiOverlayMoved, TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsModule> tabSlots,
                              TPeer<TNavigationModule> navigation, TPeer<TFavouritesModule> favourites,
                              TPeer<TNewsModule> news)
     : Window(window)

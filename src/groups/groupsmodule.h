@@ -25,7 +25,7 @@ class TTabPanel;
 class TUndoRestorers;
 class TUndoRing;
 class TFavouritesModule;
-class TMasterTimer;
+class TMasterTimerPort;
 class TNavigationModule;
 class TNewsModule;
 class TTabSlotsModule;
@@ -42,7 +42,7 @@ public:
     // title bar's height) and `bMultiOverlayMoved` (the user dragged the batch-load overlay) are
     // the window's own; the peers are the window's owning pointers.
     TGroupsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, const QStringList &slistSessionIconFiles,
-                  const int &iFeuxTopHeight, bool &bMultiOverlayMoved, TPeer<TMasterTimer> masterTimer,
+                  const int &iFeuxTopHeight, bool &bMultiOverlayMoved, TPeer<TMasterTimerPort> masterTimer,
                   TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
                   TPeer<TFavouritesModule> favourites, TPeer<TNewsModule> news);
     ~TGroupsModule();
@@ -51,7 +51,7 @@ public:
     TWindowHost &Window;
     TRunState &Run;
     TSlotTable &Slots;
-    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TMasterTimerPort> MasterTimer;
     TPeer<TTabSlotsModule> TabSlots;
     // The window's controls, filled by the window once it has built them.
     TGroupsControls Controls;

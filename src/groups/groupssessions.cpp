@@ -14,7 +14,7 @@
 #include "groups/qgroupfile.h"
 #include "groups/qgroupstore.h"
 #include "groups/undoring.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "platform/atomicfile.h"
 #include "platform/processes.h"

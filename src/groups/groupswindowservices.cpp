@@ -13,7 +13,7 @@
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
 #include "groups/qgroupstore.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"

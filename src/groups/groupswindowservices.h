@@ -7,7 +7,7 @@
 
 class TFavouritesModule;
 class TGroupsModule;
-class TMasterTimer;
+class TMasterTimerPort;
 class TNavigationModule;
 class TNewsModule;
 class TTabPanel;
@@ -100,7 +100,7 @@ private:
     TRunState &Run;
     TSlotTable &Slots;
     const TGroupsControls &Controls;
-    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TMasterTimerPort> MasterTimer;
     TPeer<TTabSlotsModule> TabSlots;
     TPeer<TNavigationModule> Navigation;
     TPeer<TFavouritesModule> Favourites;

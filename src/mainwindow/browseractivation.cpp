@@ -22,7 +22,7 @@
 #include "platform/webbrowser.h"
 #include "platform/windirectory.h"
 #include "slots/tabslotsmodule.h"
-#include "tabdropdownmenu.h"
+#include "slots/tabdropdownmenu.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -21,7 +21,7 @@
 #include "foundation/wallcalendar.h"
 #include "foundation/imgbtn.h"
 #include "splitterbar.h"
-#include "tabdropdownmenu.h"
+#include "slots/tabdropdownmenu.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -164,7 +164,7 @@ void TfrmBrowser::BuildForm()
     // Mouse gestures over the page and the colour buttons (browsergestures.cpp).
     BuildGestures();
     // The program's own drop-down menu, a form of its own that floats over the window.
-    frmMySpecialMenu = new TfrmMySpecialMenu(*this);
+    frmMySpecialMenu = new TfrmMySpecialMenu(*this, iSideBorderCX);
     // The window's own frame: its border, moving and resizing, the window menu.
     BuildFrame();
     // The downloads code shows its state in these controls.

@@ -26,7 +26,7 @@
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
-#include "tabdropdownmenu.h"
+#include "slots/tabdropdownmenu.h"
 #include "zoomer.h"
 
 #include <QAction>

@@ -19,7 +19,6 @@ target_sources(corvalon_mainwindow PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/commandline.cpp ${CMAKE_CURRENT_LIST_DIR}/commandline.h
   ${CMAKE_CURRENT_LIST_DIR}/createbrowserwindows.cpp ${CMAKE_CURRENT_LIST_DIR}/createbrowserwindows.h
   ${CMAKE_CURRENT_LIST_DIR}/cvnform.cpp ${CMAKE_CURRENT_LIST_DIR}/cvnform.h
-  ${CMAKE_CURRENT_LIST_DIR}/tabdropdownmenu.cpp ${CMAKE_CURRENT_LIST_DIR}/tabdropdownmenu.h
   ${CMAKE_CURRENT_LIST_DIR}/windowhost.h
 )
 # The browser slots' web-browser control.

@@ -648,6 +648,7 @@ public:
     // --- The 3D navigator pad (navigatorpad.cpp): a child of this window, null while it is off.
     void BuildNavigatorPad(); // its settings from [prf]
     Tfrm3DNavigator *NavigatorPad() const override;
+    QObject *NavigatorPadCross() const override;
     // F2: turns a shown pad off, otherwise makes one at the pointer and saves its place.
     void Invoke3DNavigatorAtCursor();
     // The page menu's " 3D Navigator": the pad (made when there is none) goes to the pointer.

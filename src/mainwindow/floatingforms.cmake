@@ -3,5 +3,4 @@
 target_sources(corvalon_mainwindow PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/floatingforms.cpp ${CMAKE_CURRENT_LIST_DIR}/floatingforms.h
   ${CMAKE_CURRENT_LIST_DIR}/utilitypanels.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/utilityrules.cpp ${CMAKE_CURRENT_LIST_DIR}/utilityrules.h
 )

@@ -6,7 +6,7 @@
 #include "foundation/guardedstep.h"
 #include "foundation/windowupdatelock.h"
 #include "mastertimer.h"
-#include "utilityrules.h"
+#include "foundation/utilityrules.h"
 
 #include <QLabel>
 #include <QMouseEvent>

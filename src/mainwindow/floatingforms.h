@@ -10,7 +10,7 @@ class TPanel;
 class TfrmBrowser;
 
 // Two small borderless forms that float over the main window, made with it and only shown and
-// hidden until it goes. (The special menu, the third, is in tabdropdownmenu.h.)
+// hidden until it goes. (The special menu, the third, is in slots/tabdropdownmenu.h.)
 
 // The multi-load overlay (frmMultiLoadOverLay): a rounded, semi-transparent box that counts the
 // pages still to load while a QuickGroup, a session or a result list opens several tabs. The

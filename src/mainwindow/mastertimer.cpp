@@ -35,20 +35,6 @@ struct TFlagScope
 
 } // namespace
 
-void TMasterTimerState::resetAtCreation(qint64 nowMs, const QDateTime &now)
-{
-    *this = TMasterTimerState();
-    dwMinimizeTick = dwMagnifierTick = dwMetricsTick = dwLastSweepwardenProbeTick = nowMs;
-    dwQuickGroupAuditTick = dwNextMediaAndAdCountTick = dwVisHistThumbTick = nowMs;
-    dwControlsHoverTick = dwLastPanelAutoHideTick = dwLastPortableCheckTick = dwAdPassArmTick = nowMs;
-    dwAllow1PopupTick = nowMs - 5001; // the one-time popup permission counts as expired
-    dwVolumeTestDueTick = nowMs + 60000;
-    dtNewsCheckBase = now;
-    iNextNewsCheckSecs = 120;
-    dAlarmTime = now.addDays(-9);
-    dAlarmRemaining = -9999.0;
-}
-
 TMasterTimer::TMasterTimer(TControlHost &host, TBrowserControls &controls, TMasterTimerJobs &jobs,
                            TMasterTimerInput *in, QObject *parent)
     : QObject(parent)
@@ -136,6 +122,56 @@ bool TMasterTimer::leftButtonUp()
 void TMasterTimer::ShowNotifyPanel(bool show, int code, int priority, const QString &text)
 {
     notify.ShowNotifyPanel(show, code, priority, text);
+}
+
+TPanel *TMasterTimer::pnlNotify() const
+{
+    return notify.pnlNotify;
+}
+
+void TMasterTimer::StopAnimationInclResetCorvalLogoAndResetProgBarProc()
+{
+    bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+}
+
+void TMasterTimer::ResetDrawingFlagsRedrawIfTrueParam(bool redraw)
+{
+    bracket.ResetDrawingFlagsRedrawIfTrueParam(redraw);
+}
+
+bool TMasterTimer::THXEnabled() const
+{
+    return thx.Enabled();
+}
+
+bool TMasterTimer::IsPowerToolsPageShowingFunc(const QString &page, int minHeight)
+{
+    return jobs.IsPowerToolsPageShowingFunc(page, minHeight);
+}
+
+bool TMasterTimer::MultiLoadOverlayVisible()
+{
+    return jobs.MultiLoadOverlayVisible();
+}
+
+bool TMasterTimer::IsGlobalOffline()
+{
+    return jobs.IsGlobalOffline();
+}
+
+void TMasterTimer::DoNCBorderRedrawNow()
+{
+    jobs.DoNCBorderRedrawNow();
+}
+
+void TMasterTimer::SendTheSweepwardenACopyDataMessage(int code)
+{
+    jobs.SendTheSweepwardenACopyDataMessage(code);
+}
+
+void TMasterTimer::GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem()
+{
+    jobs.GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
 }
 
 const TMasterTimer::TCountdownEntry *TMasterTimer::countdown(const char *name) const

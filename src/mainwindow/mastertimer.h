@@ -1,10 +1,9 @@
 #pragma once
 
 #include "browsercontrols.h"
-#include "countdown.h"
 #include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
 #include "mastertimerjobs.h"
-#include "mastertimerstate.h"
 #include "modalbracket.h"
 #include "notifypanel.h"
 #include "threadedtimer.h"
@@ -34,8 +33,9 @@ class TControlHost;
 // its action runs, so a tick that runs inside an action (a dialog, a menu or a navigation that
 // processes pending messages) cannot run the same action twice. The countdowns are the timer's
 // own: everybody else arms and reads them through its operations (Arm, Ticks and the named
-// ones below).
-class TMasterTimer : public QObject
+// ones below). The feature modules see the timer through TMasterTimerPort
+// (foundation/mastertimerport.h), which it implements in full.
+class TMasterTimer : public QObject, public TMasterTimerPort
 {
     Q_OBJECT
 public:
@@ -51,37 +51,14 @@ public:
     TBrowserControls &controls;
     TMasterTimerJobs &jobs;
     TMasterTimerInput &input;
-    TMasterTimerState state;
 
-    // --- The countdowns (countdown.h), armed with a number of ticks (0: the next tick,
-    // kCountdownIdle: cancelled) and read back, e.g.
-    //     timer.Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
-    using TCountdown = int TCountdowns::*;
-    void Arm(TCountdown countdown, int ticks) { cd.*countdown = ticks; }
-    int Ticks(TCountdown countdown) const { return cd.*countdown; }
-    // A countdown of a row (per slot 1..32, per search button 1..9); an index outside the row is
-    // ignored and reads idle.
-    template<std::size_t N>
-    void Arm(std::array<int, N> TCountdowns::*row, int index, int ticks)
-    {
-        if (index >= 0 && static_cast<std::size_t>(index) < N)
-            (cd.*row)[static_cast<std::size_t>(index)] = ticks;
-    }
-    template<std::size_t N>
-    int Ticks(std::array<int, N> TCountdowns::*row, int index) const
-    {
-        return index >= 0 && static_cast<std::size_t>(index) < N ? (cd.*row)[static_cast<std::size_t>(index)]
-                                                                 : kCountdownIdle;
-    }
-    // The countdowns whose actions act on what they were armed with.
-    void ArmAdPass(int slot, int ticks);
+    // --- The countdowns (foundation/countdown.h): Arm and Ticks of TMasterTimerPort, and the
+    // countdowns whose actions act on what they were armed with.
+    void ArmAdPass(int slot, int ticks) override;
     int AdPassSlot() const { return args.iAdPassSlot; }
     void ArmDblClickMenu(int slot, int ticks);
-    // The pending double-click menu is cancelled: idle, and its slot forgotten.
-    void CancelDblClickMenu();
-    // Only the slot is forgotten (the active tab changed): the countdown still runs out, but
-    // the menu no longer shows.
-    void ForgetDblClickMenuSlot() { args.iDblClickMenuSlot = -99; }
+    void CancelDblClickMenu() override;
+    void ForgetDblClickMenuSlot() override { args.iDblClickMenuSlot = -99; }
     int DblClickMenuSlot() const { return args.iDblClickMenuSlot; }
     void ArmWPViewRestore(int scrollPos, int itemNo, int itemOffs, int ticks);
 
@@ -143,8 +120,9 @@ public:
     // The step numbers the last finished tick entered, in order (the last one ended it).
     const std::vector<int> &lastTickSteps() const { return m_lastTickSteps; }
 
-    // Time since a stamp on the monotonic clock, signed.
-    qint64 msSince(qint64 stamp) { return input.monotonicMs() - stamp; }
+    // The clock is `input`'s.
+    qint64 monotonicMs() override { return input.monotonicMs(); }
+    qint64 msSince(qint64 stamp) override { return input.monotonicMs() - stamp; }
     // Start-up is over: bStartingUp FALSE and the second-stage countdown below 0.
     bool startupOver() const;
     // TRUE while a batch of tabs loads (bMultiLoadComplete FALSE).
@@ -153,18 +131,32 @@ public:
 
     // --- Operations of the window that the tick's actions share.
     // Shows or hides the notification strip (TfrmCVN.ShowNotifyPanel).
-    void ShowNotifyPanel(bool show, int code, int priority, const QString &text);
+    void ShowNotifyPanel(bool show, int code, int priority, const QString &text) override;
+    TPanel *pnlNotify() const override;
 
-    // --- Pure rules of the periodic work.
-    // The number the blocked-ads label shows for a blocked count.
-    static int BlockedAdsShownCount(int blocked);
+    // --- The port's view of the modal bracket, the threaded timer and the jobs: each passes
+    // the call on to `bracket`, `thx` or `jobs`.
+    void StopAnimationInclResetCorvalLogoAndResetProgBarProc() override;
+    void ResetDrawingFlagsRedrawIfTrueParam(bool redraw) override;
+    bool bGesturesOn() const override { return bracket.bGesturesOn; }
+    bool bOwnModalUp() const override { return bracket.bOwnModalUp; }
+    bool bVistaOrLater() const override { return bracket.bVistaOrLater; }
+    bool bAeroGlassEnabled() const override { return bracket.bAeroGlassEnabled; }
+    qint64 &dwLastSweepwardenHeartbeatTick() override { return bracket.dwLastSweepwardenHeartbeatTick; }
+    bool THXEnabled() const override;
+    bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) override;
+    bool MultiLoadOverlayVisible() override;
+    bool IsGlobalOffline() override;
+    void DoNCBorderRedrawNow() override;
+    void SendTheSweepwardenACopyDataMessage(int code) override;
+    void GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem() override;
+
+    // --- Pure rules of the periodic work (BlockedAdsShownCount and EngineVersionClass are the
+    // port's).
     // Whether the title-bar animation takes a step at `speed` on `phase` (0 to 3).
     static bool TitleAnimStepTaken(int speed, int phase);
-    // The engine class of a user-agent text: 7 for version 7 and later, else 6.
-    static int EngineVersionClass(const QString &userAgent);
 
 private:
-    TCountdowns cd;
     TCountdownArgs args;
     std::vector<TCountdownEntry> m_countdowns;
     std::vector<TTickStep> m_steps;

@@ -412,6 +412,11 @@ Tfrm3DNavigator *TfrmBrowser::NavigatorPad() const
     return m_pad.data();
 }
 
+QObject *TfrmBrowser::NavigatorPadCross() const
+{
+    return m_pad ? m_pad->image3DNavMain : nullptr;
+}
+
 void TfrmBrowser::BuildNavigatorPad()
 {
     MasterTimer->state.i3DNavIdleAlpha = Prf.intValue(QStringLiteral("3dalphblndv"));

@@ -40,15 +40,6 @@ QString spanText(qint64 ms)
 
 // --- Pure rules.
 
-int TMasterTimer::BlockedAdsShownCount(int blocked)
-{
-    if (blocked > 46)
-        return blocked / 3;
-    if (blocked > 18)
-        return blocked / 2;
-    return blocked;
-}
-
 bool TMasterTimer::TitleAnimStepTaken(int speed, int phase)
 {
     if (speed >= 3)
@@ -56,16 +47,6 @@ bool TMasterTimer::TitleAnimStepTaken(int speed, int phase)
     if (speed == 2)
         return phase == 0 || phase == 2;
     return speed == 1 && phase == 0;
-}
-
-int TMasterTimer::EngineVersionClass(const QString &userAgent)
-{
-    static const char *const newer[] = { " MSIE 7.", " MSIE 8.", " MSIE 9.", " MSIE 1" };
-    for (const char *mark : newer)
-        if (userAgent.contains(QLatin1String(mark)))
-            return 7;
-    // An engine that does not call itself MSIE at all is a current one.
-    return userAgent.contains(QLatin1String(" MSIE ")) ? 6 : 7;
 }
 
 // --- Every tick.

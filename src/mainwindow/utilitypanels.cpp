@@ -26,7 +26,7 @@
 #include "platform/system.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
-#include "utilityrules.h"
+#include "foundation/utilityrules.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -51,6 +51,8 @@ public:
     // The 3D navigator pad as a widget, and as itself; null while it is off.
     virtual QWidget *frm3DNavigator() = 0;
     virtual Tfrm3DNavigator *NavigatorPad() const = 0;
+    // The pad's cross (image3DNavMain), a sender of tab cycling; null while the pad is off.
+    virtual QObject *NavigatorPadCross() const = 0;
     // The home button's command.
     virtual void btnHomeClick(QObject *sender) = 0;
     // The shared handler of the window's generic buttons and menu entries.

@@ -13,7 +13,7 @@
 #include "foundation/userfolders.h"
 #include "groups/groupsmodule.h"
 #include "foundation/imgbtn.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
 #include "navdecisions.h"
@@ -209,7 +209,7 @@ void TNavigationModule::applyZoneTrust(TEmbeddedWB *wb, TTabPanel *tp, bool show
         ? Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(showIcon, address)
         : tp->iTrustLevel;
     tp->iZoneTrustLevel = ZoneTrustForTab(zone, tp->iTrustLevel);
-    if (showIcon && Controls.pnlWorkingOffline && MasterTimer && MasterTimer->jobs.IsGlobalOffline())
+    if (showIcon && Controls.pnlWorkingOffline && MasterTimer && MasterTimer->IsGlobalOffline())
         Controls.pnlWorkingOffline->show();
     Protection->AdjustScriptsJavaActiveXonWBforTrustLevel(wb, EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
 }
@@ -241,7 +241,7 @@ void TNavigationModule::documentCompleteLocal(TEmbeddedWB *Sender, TTabPanel *tp
         assignTitleBar(tp->TitleLabel->Caption());
         if (TabSlots)
             TabSlots->ResetTheActiveTabsStuff(true);
-        if (Controls.pnlWorkingOffline && MasterTimer && MasterTimer->jobs.IsGlobalOffline())
+        if (Controls.pnlWorkingOffline && MasterTimer && MasterTimer->IsGlobalOffline())
             Controls.pnlWorkingOffline->show();
         if (Controls.lblStatusText && Controls.lblStatusText->text() != QStringLiteral(" Done"))
             Controls.lblStatusText->setText(QStringLiteral(" Done"));
@@ -272,10 +272,10 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     const QString up = address.toUpper();
     if (up.startsWith(QStringLiteral("FTP")) || up.startsWith(QStringLiteral("MAILTO")))
         return;
-    TMasterTimer *timer = MasterTimer.get();
+    TMasterTimerPort *timer = MasterTimer.get();
     // The engine's version class, once.
     if (timer && timer->state.iIEVersion == 0 && Sender->HasEnginePage())
-        timer->state.iIEVersion = TMasterTimer::EngineVersionClass(Sender->page()->profile()->httpUserAgent());
+        timer->state.iIEVersion = TMasterTimerPort::EngineVersionClass(Sender->page()->profile()->httpUserAgent());
     // A jump to a find-and-highlight marker of the page already shown.
     if (address.contains(QStringLiteral("#CorvalTextTag")) && Controls.editAddress &&
         address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Controls.editAddress->text().trimmed())
@@ -286,7 +286,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     const bool lockedPicsPage = active && !tp->bSecure && location != kAboutBlank && location != sAboutClicks;
     if (lockedPicsPage && location != Slot[n].sLockedPicsURL && timer) {
         Slot[n].sLockedPicsURL = location;
-        timer->jobs.GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
+        timer->GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
     }
     if (!pDisp.topLevel) {
         // Frames complete silently on this engine; a frame report only ends the travel marks.
@@ -305,7 +305,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     }
     if (active && !tp->bSecure && location != kAboutBlank && timer) {
         Slot[n].sLockedPicsURL = location;
-        timer->jobs.GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
+        timer->GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
     }
     // The ad service, or the deferred pass of the active page.
     if (timer && Protection) {
@@ -335,8 +335,8 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     if (activeBrowser) {
         if (timer)
             timer->Arm(&TCountdowns::iPageLoadQuietTicks, 250); // the active page settles
-        if (timer && timer->bracket.bGesturesOn)
-            timer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+        if (timer && timer->bGesturesOn())
+            timer->ResetDrawingFlagsRedrawIfTrueParam(false);
         if (TabSlots)
             TabSlots->FollowActiveDocument(Sender);
         // A Back or Forward the program made itself ends when its page arrives.
@@ -379,7 +379,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         bNewWindowByContextMenu = false;
         bSelectAllOnAddressClick = true;
         if (timer)
-            timer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+            timer->StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         // The page is parsed half a second after it completed.
         if (!ParseTimerRunning() && Run.bMultiLoadComplete && tp->sURL != kAboutBlank && tp->sURL != sAboutClicks &&
             !tp->bDocParsed && tp->bIsActiveTab && Sender->HasEnginePage()) {

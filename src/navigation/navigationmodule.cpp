@@ -22,9 +22,10 @@
 #include "groups/groupsmodule.h"
 #include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/prefkeys.h"
-#include "mainwindow/utilityrules.h"
+#include "foundation/utilityrules.h"
 #include "mainwindow/windowhost.h"
 #include "navdecisions.h"
 #include "navpagerules.h"
@@ -63,7 +64,7 @@ const QString sBlankPageText; // the blank page shows no text
 } // namespace
 
 TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                                     const TNavigationWindowFields &fields, TPeer<TMasterTimer> masterTimer,
+                                     const TNavigationWindowFields &fields, TPeer<TMasterTimerPort> masterTimer,
                                      TPeer<TTabSlotsModule> tabSlots, TPeer<TProtectionModule> protection,
                                      TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups,
                                      TPeer<TDownloadsModule> downloads, TPeer<TFavouritesModule> favourites,
@@ -398,7 +399,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
         if (opensPage)
             tp->sOpeningURL.clear();
         if (!Run.bShuttingDown && MasterTimer)
-            MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+            MasterTimer->StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         return false;
     }
     return true;
@@ -446,7 +447,7 @@ bool TNavigationModule::PictureCaptureClickUnderWay(int n) const
 {
     TPictureCaptureFacts capture;
     capture.pictureStoreShown =
-        MasterTimer && MasterTimer->jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsPictureStore"), 2);
+        MasterTimer && MasterTimer->IsPowerToolsPageShowingFunc(QStringLiteral("tsPictureStore"), 2);
     capture.activeSlot = n == activeSlot();
     capture.suppressNavChecked = Controls.cbSuppressNav4PicDL && Controls.cbSuppressNav4PicDL->isChecked();
     capture.clickToCaptureChecked = Controls.cbClick2CapturePic && Controls.cbClick2CapturePic->isChecked();

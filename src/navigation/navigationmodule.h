@@ -23,7 +23,7 @@ class QObject;
 class TDownloadsModule;
 class TFavouritesModule;
 class TGroupsModule;
-class TMasterTimer;
+class TMasterTimerPort;
 class TMiniBrowserModule;
 class TNewsModule;
 class TPicturesModule;
@@ -51,7 +51,7 @@ public:
     static constexpr int kSlotCount = 32;
 
     TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                      const TNavigationWindowFields &fields, TPeer<TMasterTimer> masterTimer,
+                      const TNavigationWindowFields &fields, TPeer<TMasterTimerPort> masterTimer,
                       TPeer<TTabSlotsModule> tabSlots, TPeer<TProtectionModule> protection,
                       TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups, TPeer<TDownloadsModule> downloads,
                       TPeer<TFavouritesModule> favourites, TPeer<TNewsModule> news,
@@ -61,7 +61,7 @@ public:
     TSlotTable &Slots; // the tab buttons, the active layer and the active tab
     TPrefsSnapshot &Prf; // the window's preference values
     TPrefStore &PrefStore; // the user's settings file
-    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TMasterTimerPort> MasterTimer;
     TPeer<TTabSlotsModule> TabSlots;
     TPeer<TProtectionModule> Protection;
     TPeer<TPicturesModule> Pictures;

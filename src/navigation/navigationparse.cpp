@@ -9,7 +9,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navdecisions.h"
 #include "navigationmodule.h"
@@ -173,7 +173,7 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
             return;
         if (MasterTimer) {
             MasterTimer->state.bUserClicked = false;
-            MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+            MasterTimer->StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         }
         CompletionCleanupAndResetFlags(n, n);
     }
@@ -222,7 +222,7 @@ void TNavigationModule::btnStopClick()
     }
     if (MasterTimer) {
         MasterTimer->state.bUserClicked = false;
-        MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+        MasterTimer->StopAnimationInclResetCorvalLogoAndResetProgBarProc();
     }
     CompletionCleanupAndResetFlags(n, n);
 }

@@ -11,7 +11,7 @@
 #include "foundation/userfolders.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navdecisions.h"
 #include "navigationmodule.h"

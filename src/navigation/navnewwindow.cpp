@@ -14,7 +14,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/imgbtn.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "minibrowser/minibrowsermodule.h"
 #include "navdecisions.h"
@@ -64,7 +64,7 @@ void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     bNewWindowOverrideKey = flag.overrideKey;
 
     // The early block: a listed page whose window the blocker would stop anyway.
-    TMasterTimer *timer = MasterTimer.get();
+    TMasterTimerPort *timer = MasterTimer.get();
     TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(slotOf(Sender));
     if (!protection || !timer || !tp)
         return;
@@ -108,7 +108,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     const bool byContextMenu = bNewWindowByContextMenu;
     bNewWindowByContextMenu = false;
     bNavigateByContextMenu = false;
-    TMasterTimer *timer = MasterTimer.get();
+    TMasterTimerPort *timer = MasterTimer.get();
     TProtectionModule *protection = Protection.get();
     if (!timer || !protection || !TabSlots) {
         cancelRequest(ppDisp, Cancel);

@@ -5,7 +5,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigationmodule.h"
 #include "navpagerules.h"
@@ -20,7 +20,7 @@ void TNavigationModule::anyWBStatusTextChange(TEmbeddedWB *Sender, const QString
 {
     if (windowGoingAway() || !Run.bMultiLoadComplete)
         return;
-    if (MasterTimer && MasterTimer->jobs.MultiLoadOverlayVisible())
+    if (MasterTimer && MasterTimer->MultiLoadOverlayVisible())
         return;
     if (Text == sLastRawStatusText && Text.contains(QStringLiteral("Waiting")))
         return;
@@ -29,7 +29,7 @@ void TNavigationModule::anyWBStatusTextChange(TEmbeddedWB *Sender, const QString
         return;
     if ((Text.trimmed() == QStringLiteral("Done") || (Text.trimmed().isEmpty() && Sender->ReadyState() >= 3)) &&
         Controls.ProgressBar1 && Controls.ProgressBar1->value() != 10000 && MasterTimer)
-        MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+        MasterTimer->StopAnimationInclResetCorvalLogoAndResetProgBarProc();
     QString text = Text;
     // On the start page a link's status tells where it opens.
     if (Slots.pGlobalActiveTP && !sAboutClicks.isEmpty() && Slots.pGlobalActiveTP->sURL == sAboutClicks)
@@ -44,13 +44,13 @@ HRESULT TNavigationModule::anyWBEnableModeless(TEmbeddedWB *, bool fEnable)
 {
     if (Run.bShuttingDown || Run.bDestroying)
         return WebResult::Ok;
-    TMasterTimer *timer = MasterTimer.get();
-    if (timer && timer->bracket.bGesturesOn && bLeftButtonUp)
-        timer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+    TMasterTimerPort *timer = MasterTimer.get();
+    if (timer && timer->bGesturesOn() && bLeftButtonUp)
+        timer->ResetDrawingFlagsRedrawIfTrueParam(false);
     TModelessFacts facts;
     facts.enable = fEnable;
     facts.contextMenuBuilding = bContextMenuBuilding;
-    facts.modalSetByProgram = timer && timer->bracket.bOwnModalUp;
+    facts.modalSetByProgram = timer && timer->bOwnModalUp();
     facts.startingUp = Run.bStartingUp;
     const TModelessPlan plan = EnableModelessPlan(facts);
     if (plan.stop)
@@ -65,12 +65,12 @@ HRESULT TNavigationModule::anyWBEnableModeless(TEmbeddedWB *, bool fEnable)
     // stops waiting); nothing is sent when the helper's window does not exist.
     for (int code : plan.helperCodes) {
         if (timer)
-            timer->jobs.SendTheSweepwardenACopyDataMessage(code);
+            timer->SendTheSweepwardenACopyDataMessage(code);
     }
     if (plan.heartbeat && timer)
-        timer->bracket.dwLastSweepwardenHeartbeatTick = timer->input.monotonicMs();
-    if (timer && timer->bracket.bVistaOrLater && !timer->bracket.bAeroGlassEnabled && iSideBorderCX > 4 &&
+        timer->dwLastSweepwardenHeartbeatTick() = timer->monotonicMs();
+    if (timer && timer->bVistaOrLater() && !timer->bAeroGlassEnabled() && iSideBorderCX > 4 &&
         Window.Window().isVisible() && !Window.Window().isMinimized())
-        timer->jobs.DoNCBorderRedrawNow();
+        timer->DoNCBorderRedrawNow();
     return WebResult::Ok;
 }

@@ -5,7 +5,7 @@
 #include "foundation/slottable.h"
 #include "foundation/standin.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/ctrlprops.h"
+#include "pictures/ctrlprops.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/modalseam.h"

@@ -16,7 +16,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/warnonce.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"

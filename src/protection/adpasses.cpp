@@ -12,7 +12,7 @@
 #include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/blankpage.h"
@@ -138,7 +138,7 @@ void TProtectionModule::CountRemovedAds(int slot, int count)
         return;
     tab->iAdsBlockedCount += count;
     if (tab == Slots.pGlobalActiveTP.data() && Controls.lblAdsObjsKilled)
-        Controls.lblAdsObjsKilled->setText(QString::number(TMasterTimer::BlockedAdsShownCount(tab->iAdsBlockedCount)));
+        Controls.lblAdsObjsKilled->setText(QString::number(TMasterTimerPort::BlockedAdsShownCount(tab->iAdsBlockedCount)));
 }
 
 void TProtectionModule::LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmbeddedWB *wb, bool forced,
@@ -213,7 +213,7 @@ QList<int> fullServiceModes(int trustLevel)
 
 void TProtectionModule::DoAdPassOnSlot(int slot)
 {
-    TMasterTimer *timer = MasterTimer.get();
+    TMasterTimerPort *timer = MasterTimer.get();
     if (!timer)
         return;
     const bool afterRefresh = bAdPassAfterRefresh;
@@ -247,7 +247,7 @@ void TProtectionModule::DoAdPassOnSlot(int slot)
 
 void TProtectionModule::RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const QString &address)
 {
-    TMasterTimer *timer = MasterTimer.get();
+    TMasterTimerPort *timer = MasterTimer.get();
     TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(slot);
     if (!timer || !wb || !tab || timer->state.bShowAds || tab->bSecure || tab->bAdPassOff)
         return;

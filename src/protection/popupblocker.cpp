@@ -10,7 +10,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "protection/adheuristics.h"
@@ -66,14 +66,14 @@ bool TProtectionModule::TheActiveElementIsABannedTagForPopups(TEmbeddedWB *WB) c
         docs << doc;
     }
     bool enterWithClickPending = false;
-    if (const TMasterTimer *timer = MasterTimer.get())
+    if (const TMasterTimerPort *timer = MasterTimer.get())
         enterWithClickPending = timer->state.bUserPressedEnter && timer->Ticks(&TCountdowns::iUserClickTicksLeft) > 0;
     return PopupRules::FocusedElementIsBannedForPopups(docs, enterWithClickPending);
 }
 
 void TProtectionModule::IncrementAndShowPopupNotification(int iKind)
 {
-    TMasterTimer *timer = MasterTimer.get();
+    TMasterTimerPort *timer = MasterTimer.get();
     if (timer) {
         timer->CancelDblClickMenu();
     }

@@ -18,7 +18,7 @@
 #include "foundation/windowsearch.h"
 #include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/warnonce.h"
 #include "mainwindow/windowhost.h"
 #include "protection/popuprules.h"
@@ -376,7 +376,7 @@ void TProtectionModule::popitemPopZaprOnOffClick(QObject *)
 {
     if (Run.bStartingUp || !popitemPopZaprOnOff)
         return;
-    TMasterTimer *timer = MasterTimer.get();
+    TMasterTimerPort *timer = MasterTimer.get();
     QString text;
     if (popitemPopZaprOnOff->text() == PopupSettings::kAllowAllCaption) {
         if (timer)
@@ -454,13 +454,13 @@ void TProtectionModule::btnNext1Click(QObject *Sender)
 
 void TProtectionModule::Allow1PopupNextClickClick(QObject *)
 {
-    TMasterTimer *timer = MasterTimer.get();
+    TMasterTimerPort *timer = MasterTimer.get();
     if (Run.bStartingUp || !timer)
         return;
     GuardedStep([&] { Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); });
     TImgBtn *button = Controls.btnNext1;
     const bool armed = button ? button->Tag() == 1 : timer->state.bAllow1PopupNextClick;
-    const qint64 now = timer->input.monotonicMs();
+    const qint64 now = timer->monotonicMs();
     QString text;
     if (armed) {
         if (button)

@@ -53,7 +53,7 @@ QString modeSuffix(int mode)
 } // namespace
 
 TProtectionModule::TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
-                                     TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
+                                     TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsModule> tabSlots,
                                      TPeer<TNavigationModule> navigation, TPeer<TDownloadsModule> downloads,
                                      const QString &aboutBlank, const QString &aboutClicks)
     : Window(window)

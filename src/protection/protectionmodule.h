@@ -25,7 +25,7 @@ class QPoint;
 class QUuid;
 class TDownloadsModule;
 class TEmbeddedWB;
-class TMasterTimer;
+class TMasterTimerPort;
 class TNavigationModule;
 class TTabSlotsModule;
 class TPrefStore;
@@ -45,14 +45,14 @@ class TProtectionModule
 public:
     // `aboutBlank` and `aboutClicks` are the window's fixed addresses of the blank page and of the
     // program's start page.
-    TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore, TPeer<TMasterTimer> masterTimer,
+    TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore, TPeer<TMasterTimerPort> masterTimer,
                       TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
                       TPeer<TDownloadsModule> downloads, const QString &aboutBlank, const QString &aboutClicks);
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the active tab and its browser
     TPrefStore &PrefStore; // the user's settings file
-    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TMasterTimerPort> MasterTimer;
     TPeer<TTabSlotsModule> TabSlots;
     TPeer<TNavigationModule> Navigation;
     TPeer<TDownloadsModule> Downloads;

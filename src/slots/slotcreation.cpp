@@ -12,7 +12,8 @@
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "foundation/imgbtn.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
@@ -189,7 +190,7 @@ void TTabSlotsModule::MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const
     tab->bCaptured = bCaptured;
     const QString address = sURL.trimmed();
     if (bCaptured) {
-        const TMasterTimer &timer = *MasterTimer;
+        const TMasterTimerPort &timer = *MasterTimer;
         tab->bFrontOnLoad = timer.Ticks(&TCountdowns::iUserClickTicksLeft) > 0; // captured right after a click
         tab->bCapturedScrollAuto = Navigation && Navigation->bUserClickMark;
         tab->sCapturedURL = IsBlankAddress(address) ? QStringLiteral("capdNoURL") : address;

@@ -17,7 +17,8 @@
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "foundation/imgbtn.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "pictures/picturesmodule.h"
@@ -56,7 +57,7 @@ void TTabSlotsModule::SetLayerSwitchFocusTicks(int ticks)
 
 void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot, bool bShowTabMoveButtons)
 {
-    TMasterTimer &timer = *MasterTimer;
+    TMasterTimerPort &timer = *MasterTimer;
     try {
         // 1. Find dialogs of the browser control do not exist here: the program's own find bar
         // stays; only the once-per-opening mark is kept.
@@ -110,7 +111,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
 
         // 8.
         GuardedStep([&] {
-            TNotifyPanel *notify = timer.notify.pnlNotify;
+            TPanel *notify = timer.pnlNotify();
             if (notify && notify->isVisible() && notify->Caption().contains(QLatin1String("ads/trackers")))
                 timer.ShowNotifyPanel(false, 0, 9, QString());
         });
@@ -262,8 +263,8 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         sLastCapturedImageSrc.clear();
         if (Controls.pnlNxFx && isShown(Controls.pnlNxFx))
             Controls.pnlNxFx->hide();
-        if (timer.bracket.bGesturesOn)
-            timer.bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+        if (timer.bGesturesOn())
+            timer.ResetDrawingFlagsRedrawIfTrueParam(false);
     });
     GuardedStep([&] {
         if (!wb) {
@@ -328,7 +329,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
 
 void TTabSlotsModule::ResetTheActiveTabsStuff(bool bBusyGuard)
 {
-    TMasterTimer &timer = *MasterTimer;
+    TMasterTimerPort &timer = *MasterTimer;
     if (bBusyGuard)
         timer.state.bTabSwitchInProgress = true;
     try {

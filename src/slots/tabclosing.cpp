@@ -19,7 +19,8 @@
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
 #include "foundation/prefstore.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
@@ -32,6 +33,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 using namespace TabModel;
 
@@ -74,7 +76,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
     // 1.
     if (bClosingTab)
         return;
-    TMasterTimer &timer = *MasterTimer;
+    TMasterTimerPort &timer = *MasterTimer;
     TCursorScope cursor;
     // 2.
     GuardedStep([&] {
@@ -292,7 +294,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
     const int n = iSlot;
     if (!IsSlot(n))
         return;
-    TMasterTimer &timer = *MasterTimer;
+    TMasterTimerPort &timer = *MasterTimer;
     bool locked = false;
     try {
         // 1.
@@ -426,7 +428,8 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                             if (!bMovePointer)
                                 return;
                             if (Sender &&
-                                (Sender == &Window.timerMASTER() || Sender == MasterTimer.get() ||
+                                (Sender == &Window.timerMASTER() ||
+                                 (MasterTimer && dynamic_cast<TMasterTimerPort *>(Sender) == MasterTimer.get()) ||
                                  Sender == pShortcutSender))
                                 return;
                             MovePointerOntoIfOnTabRow(nextTab->CloseBtnImage, QPoint(3, 5));
@@ -520,7 +523,7 @@ void TTabSlotsModule::DyingBPopDocumentComplete(TEmbeddedWB *) { }
 void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKeepActive)
 {
     // Callers pass the active layer; the walk works on it throughout.
-    TMasterTimer &timer = *MasterTimer;
+    TMasterTimerPort &timer = *MasterTimer;
     const int layer = Slots.iActiveLayer;
     if (!IsLayer(layer))
         return;

@@ -6,8 +6,8 @@
 #include "foundation/prefkeys.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/mastertimer.h"
-#include "mainwindow/navigatorpad.h"
+#include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 
@@ -58,7 +58,7 @@ void TTabSlotsModule::SwitchToNeighbourTab(QObject *Sender, bool bNext)
     const int count = Slots.iLayerTabCount[layer];
     if (count <= 1)
         return;
-    TMasterTimer &timer = *MasterTimer;
+    TMasterTimerPort &timer = *MasterTimer;
     const auto hideMenus = [this] {
         GuardedStep([&] {
             if (shown(Controls.frmMySpecialMenu))
@@ -87,8 +87,8 @@ void TTabSlotsModule::SwitchToNeighbourTab(QObject *Sender, bool bNext)
         slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, pos);
         // 4. The keyboard and the navigator pad's cross do not show the floating panel's move
         // buttons.
-        const Tfrm3DNavigator *pad = Window.NavigatorPad();
-        const bool fromKeysOrPad = Sender && (Sender == pShortcutSender || (pad && Sender == pad->image3DNavMain));
+        const QObject *padCross = Window.NavigatorPadCross();
+        const bool fromKeysOrPad = Sender && (Sender == pShortcutSender || (padCross && Sender == padCross));
         if (IsSlot(slot)) {
             MakeTabActiveTabAndSetiActivePageNDX(layer, slot, !fromKeysOrPad);
             AdjustTabSizesForActiveLayer();

@@ -15,7 +15,8 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
 #include "foundation/wbpanel.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
@@ -228,8 +229,8 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
         }
     } catch (const std::exception &) { }
     QApplication::restoreOverrideCursor();
-    if (module.MasterTimer && module.MasterTimer->bracket.bGesturesOn)
-        module.MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(true);
+    if (module.MasterTimer && module.MasterTimer->bGesturesOn())
+        module.MasterTimer->ResetDrawingFlagsRedrawIfTrueParam(true);
     if (!wb || !tp)
         return;
 
@@ -245,7 +246,7 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
     }
     if (module.MasterTimer) {
         module.MasterTimer->state.bUserClicked = false;
-        module.MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+        module.MasterTimer->StopAnimationInclResetCorvalLogoAndResetProgBarProc();
     }
     if (module.Navigation)
         module.Navigation->SelectAllOnNextAddressClick();

@@ -11,8 +11,9 @@
 #include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
 #include "foundation/imgbtn.h"
-#include "mainwindow/mastertimer.h"
-#include "mainwindow/tabdropdownmenu.h"
+#include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
+#include "tabdropdownmenu.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "slots/tabclose.h"
@@ -129,7 +130,7 @@ void TTabSlotsModule::BindTabPanelButtons()
 
 void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton Button)
 {
-    TMasterTimer &timer = *MasterTimer;
+    TMasterTimerPort &timer = *MasterTimer;
     if (Button == Qt::MiddleButton || timer.state.bClosingMultipleTabs || Run.bClosingAllTabs || Run.bShuttingDown ||
         Run.bDestroying || Run.bStartingUp || Run.bCloseOrRelaunchBtnDown)
         return;
@@ -200,7 +201,7 @@ void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton 
 
 void TTabSlotsModule::TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Button, const QPoint &At)
 {
-    TMasterTimer &timer = *MasterTimer;
+    TMasterTimerPort &timer = *MasterTimer;
     if (Button == Qt::MiddleButton || timer.state.bClosingMultipleTabs || Run.bClosingAllTabs || Run.bShuttingDown ||
         Run.bDestroying || Run.bStartingUp || Run.bCloseOrRelaunchBtnDown || iTabCloseClickTicksLeft > 0)
         return;
@@ -238,7 +239,7 @@ void TTabSlotsModule::TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Bu
     const bool outside = XorYOutOfButtonBoundsFunc(At.x(), At.y(), senderWidget);
     if (button == TPanelButton::ScrollDown) {
         GuardedStep([&] {
-            if (MasterTimer->thx.Enabled() && iTimerTHXTicksLeft <= kIdle)
+            if (MasterTimer->THXEnabled() && iTimerTHXTicksLeft <= kIdle)
                 Window.EnableTimerTHXIfTrue(false);
         });
         restLook(parts);

@@ -10,7 +10,8 @@
 #include "foundation/wbpanel.h"
 #include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "platform/websecurity.h"
@@ -21,7 +22,7 @@
 using namespace TabModel;
 
 TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                                 TPeer<TMasterTimer> masterTimer, TPeer<TNavigationModule> navigation,
+                                 TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationModule> navigation,
                                  TPeer<TGroupsModule> groups, TPeer<TProtectionModule> protection,
                                  TPeer<TFavouritesModule> favourites, TPeer<TPicturesModule> pictures,
                                  TPeer<TDownloadsModule> downloads, const TTabSlotsShared &shared)

@@ -28,7 +28,7 @@ class TSecurityManager;
 class TWBPanel;
 class TTabPanel;
 class TWindowHost;
-class TMasterTimer;
+class TMasterTimerPort;
 class TNavigationModule;
 class TGroupsModule;
 class TProtectionModule;
@@ -99,7 +99,7 @@ public:
     static constexpr int kSlotCount = TabModel::kSlotCount;
 
     TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                    TPeer<TMasterTimer> masterTimer, TPeer<TNavigationModule> navigation, TPeer<TGroupsModule> groups,
+                    TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationModule> navigation, TPeer<TGroupsModule> groups,
                     TPeer<TProtectionModule> protection, TPeer<TFavouritesModule> favourites,
                     TPeer<TPicturesModule> pictures, TPeer<TDownloadsModule> downloads, const TTabSlotsShared &shared);
     ~TTabSlotsModule();
@@ -108,7 +108,7 @@ public:
     TSlotTable &Slots; // the tab buttons, the active layer and the active tab
     TPrefsSnapshot &Prf; // the window's preference values
     TPrefStore &PrefStore; // the user's settings file
-    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TMasterTimerPort> MasterTimer;
     TPeer<TNavigationModule> Navigation;
     TPeer<TGroupsModule> Groups;
     TPeer<TProtectionModule> Protection;

@@ -17,7 +17,8 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "mainwindow/mastertimer.h"
+#include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
@@ -237,7 +238,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
 {
     try {
         // 1.
-        MasterTimer->bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
+        MasterTimer->StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         if (Navigation)
             Navigation->ForgetContextMenuNewWindow();
         TTabPanel *tab = GetTabPanelFromPanelNumFunc(iSlot);

@@ -8,7 +8,7 @@
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
 #include "groups/qgroupfile.h"
-#include "mainwindow/countdown.h"
+#include "foundation/countdown.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/atomicfile.h"
 #include "slots/tabslotsmodule.h"

@@ -1,6 +1,6 @@
 // The preference pages' plain-value rules: the spin buttons' steps, the Antifreeze combo boxes'
 // milliseconds both ways, the folder separator and the file-action rows.
-#include "mainwindow/preferencepages.h"
+#include "foundation/preferencepages.h"
 
 #include <gtest/gtest.h>
 

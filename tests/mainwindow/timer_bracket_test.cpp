@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The jobs of a hidden window whose messages to the helper are really sent.
@@ -202,4 +204,42 @@ TEST(BusyTest, AttachingTheWindowPlugsTheStripAndTheBracketIn)
         InstalledModalUIBracket()->WriteSupplementalModelessFlag(true);
     }
     EXPECT_EQ(InstalledModalUIBracket(), nullptr) << "the bracket leaves with its window";
+}
+
+// What the feature modules see of the timer (TMasterTimerPort) is the timer's own state: each
+// operation reads or writes the bracket, the jobs, the clock or the countdowns the tick serves.
+TEST(TimerPortTest, TheModulesViewReachesTheTimersOwnParts)
+{
+    TimerRig rig;
+    TMasterTimerPort &port = rig.timer;
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        std::function<bool()> seen;
+    };
+    const Case cases[] = {
+        { "gestures on", [&] { rig.timer.bracket.bGesturesOn = true; }, [&] { return port.bGesturesOn(); } },
+        { "own modal up", [&] { rig.timer.bracket.bOwnModalUp = true; }, [&] { return port.bOwnModalUp(); } },
+        { "offline", [&] { rig.jobs.offline = true; }, [&] { return port.IsGlobalOffline(); } },
+        { "overlay", [&] { rig.jobs.overlay = true; }, [&] { return port.MultiLoadOverlayVisible(); } },
+        { "clock", [&] { rig.input.ms = 7'000'000; },
+          [&] { return port.monotonicMs() == 7'000'000 && port.msSince(6'999'000) == 1000; } },
+        { "countdown armed", [&] { port.Arm(&TCountdowns::iNotifyPanelTicksLeft, 175); },
+          [&] { return rig.timer.countdown("iNotifyPanelTicksLeft")->ticks() == 175; } },
+        { "countdown row", [&] { port.Arm(&TCountdowns::iSlotDisposeTicksLeft, 4, 12); },
+          [&] { return rig.timer.Ticks(&TCountdowns::iSlotDisposeTicksLeft, 4) == 12; } },
+        { "heartbeat stamp", [&] { port.dwLastSweepwardenHeartbeatTick() = 1234; },
+          [&] { return rig.timer.bracket.dwLastSweepwardenHeartbeatTick == 1234; } },
+        { "helper message", [&] { port.SendTheSweepwardenACopyDataMessage(997); },
+          [&] { return rig.jobs.count(QStringLiteral("Sweepwarden:997")) == 1; } },
+        { "state", [&] { port.state.bClosingMultipleTabs = true; },
+          [&] { return rig.timer.state.bClosingMultipleTabs && rig.timer.closingTabs(); } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.seen());
+        c.change();
+        EXPECT_TRUE(c.seen());
+    }
 }

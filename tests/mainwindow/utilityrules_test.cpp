@@ -1,6 +1,6 @@
 // The arithmetic of the utility panels, the application's hints, the zoom buttons, the page
 // mouse-move interval and the floating forms' places, on plain values.
-#include "mainwindow/utilityrules.h"
+#include "foundation/utilityrules.h"
 
 #include <gtest/gtest.h>
 

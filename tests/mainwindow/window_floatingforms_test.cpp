@@ -13,7 +13,7 @@
 #include "mainwindow/floatingforms.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
-#include "mainwindow/tabdropdownmenu.h"
+#include "slots/tabdropdownmenu.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"

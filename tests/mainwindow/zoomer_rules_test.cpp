@@ -1,7 +1,7 @@
 // The magnifier's placement, source area and quick-save names, the display check's rules and
 // the picture properties' texts on plain values; the display warning and the picture
 // properties dialog as forms.
-#include "mainwindow/ctrlprops.h"
+#include "pictures/ctrlprops.h"
 #include "mainwindow/displaymodefix.h"
 #include "mainwindow/zoomer.h"
 #include "support/testenv.h"

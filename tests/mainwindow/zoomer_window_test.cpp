@@ -6,7 +6,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/tabpanel.h"
-#include "mainwindow/ctrlprops.h"
+#include "pictures/ctrlprops.h"
 #include "mainwindow/displaymodefix.h"
 #include "mainwindow/notifypanel.h"
 #include "mainwindow/zoomer.h"

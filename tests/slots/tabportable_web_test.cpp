@@ -5,7 +5,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/imgbtn.h"
-#include "mainwindow/tabdropdownmenu.h"
+#include "slots/tabdropdownmenu.h"
 #include "platform/modalseam.h"
 
 #include <QCursor>

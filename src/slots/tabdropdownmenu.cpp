@@ -1,9 +1,9 @@
 #include "tabdropdownmenu.h"
 
-#include "browserwindow.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
-#include "utilityrules.h"
+#include "foundation/utilityrules.h"
+#include "mainwindow/windowhost.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -15,9 +15,10 @@ const QColor kHighlight(206, 215, 222);
 
 } // namespace
 
-TfrmMySpecialMenu::TfrmMySpecialMenu(TfrmBrowser &owner)
-    : QWidget(&owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
-    , Browser(owner)
+TfrmMySpecialMenu::TfrmMySpecialMenu(TWindowHost &owner, const int &sideBorderCX)
+    : QWidget(&owner.Window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    , Window(owner)
+    , SideBorderCX(sideBorderCX)
 {
     setObjectName(QStringLiteral("frmMySpecialMenu"));
     // The menu floats over the window without taking the activation from it.
@@ -82,8 +83,8 @@ void TfrmMySpecialMenu::FormShow()
         Panel[row]->setColor(Qt::white);
     }
     // The menu stays inside the main window's right edge.
-    const QRect main = Browser.frameGeometry();
-    const int overhang = UtilityRules::SpecialMenuLeftShift(x(), width(), Browser.iSideBorderCX, main.x() + main.width());
+    const QRect main = Window.Window().frameGeometry();
+    const int overhang = UtilityRules::SpecialMenuLeftShift(x(), width(), SideBorderCX, main.x() + main.width());
     if (overhang > 0)
         move(x() - overhang, y());
 }
@@ -92,7 +93,7 @@ void TfrmMySpecialMenu::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
     // Moving onto a row or a label is no leaving; only the cursor outside the form is.
-    if (!frameGeometry().contains(Browser.CursorPos()))
+    if (!frameGeometry().contains(Window.CursorPos()))
         close();
 }
 

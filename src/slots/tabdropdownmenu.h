@@ -7,18 +7,19 @@
 
 class QLabel;
 class TPanel;
-class TfrmBrowser;
+class TWindowHost;
 
 // The program's own drop-down menu (frmMySpecialMenu): a small borderless white form of up to
 // nine rows, each a panel (Panel1 to Panel9, Tag = row number) holding a label (Label1 to
 // Label9). The row under the mouse is highlighted; the form hides when the mouse leaves it.
 // Whoever fills it sets iItemCount, the labels' captions, the rows' press handlers and the
-// form's place, then shows it. It is made with the main window and lives as long as it.
+// form's place, then shows it. It is made with the main window and lives as long as it; it
+// keeps inside the window's right edge less the side border `sideBorderCX` (iSideBorderCX).
 class TfrmMySpecialMenu : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfrmMySpecialMenu(TfrmBrowser &owner);
+    TfrmMySpecialMenu(TWindowHost &owner, const int &sideBorderCX);
 
     static constexpr int kRowCount = 9;
     static constexpr int kRowHeight = 21;
@@ -42,7 +43,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TfrmBrowser &Browser;
+    TWindowHost &Window;
+    const int &SideBorderCX;
     void FormShow();
     // Highlights the row under the mouse (the row of `over`, a row panel or its label).
     void PanelMouseMove(QObject *over);

@@ -64,8 +64,8 @@ constexpr std::array<int, N> idleArray()
 // iFeuxClickTicks). Every one starts idle.
 //
 // The master timer keeps them to itself: other parts of the program arm and read them through
-// its operations (TMasterTimer::Arm, TMasterTimer::Ticks and the named ones of the countdowns
-// with arguments).
+// its operations (TMasterTimerPort::Arm, TMasterTimerPort::Ticks and the named ones of the
+// countdowns with arguments; foundation/mastertimerport.h).
 struct TCountdowns
 {
     // --- Countdowns with an action.

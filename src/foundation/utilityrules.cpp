@@ -1,4 +1,4 @@
-#include "utilityrules.h"
+#include "foundation/utilityrules.h"
 
 #include <QRegularExpression>
 

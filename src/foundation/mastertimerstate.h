@@ -1,6 +1,6 @@
 #pragma once
 
-#include "countdown.h"
+#include "foundation/countdown.h"
 
 #include <QDateTime>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "countdown.h"
+#include "foundation/countdown.h"
 
 bool StepCountdown(int &value, TCountdownRule rule)
 {
