@@ -571,11 +571,11 @@ bool TfrmBrowser::WMAppCommand(int command)
     }
     switch (command) {
     case 1:
-        TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(pShortcutSender);
+        TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(State.pShortcutSender);
         return true;
     case 2:
         if (btnFwd && btnFwd->isEnabled())
-            TabSlots->btnFwdClick(pShortcutSender);
+            TabSlots->btnFwdClick(State.pShortcutSender);
         return true;
     case 3:
         Navigation->btnRefreshClick();
@@ -584,19 +584,19 @@ bool TfrmBrowser::WMAppCommand(int command)
         Navigation->btnStopClick();
         return true;
     case 5:
-        Favourites->SetUSearchModeAndFocusForSender(pInternalSender);
+        Favourites->SetUSearchModeAndFocusForSender(State.pInternalSender);
         return true;
     case 6:
         Favourites->PopupFavoritesMenu1();
         return true;
     case 7:
-        btnHomeClick(pInternalSender);
+        btnHomeClick(State.pInternalSender);
         return true;
     case 27:
-        ShowCorvalHelpPage(pInternalSender);
+        ShowCorvalHelpPage(State.pInternalSender);
         return true;
     case 33:
-        Navigation->Print1Click(pInternalSender);
+        Navigation->Print1Click(State.pInternalSender);
         return true;
     default:
         return false;
@@ -645,7 +645,7 @@ void TfrmBrowser::WMEndSession()
 
 void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
 {
-    bCloseThenRelaunchSameTabs = false;
+    State.bCloseThenRelaunchSameTabs = false;
     if (relaunch) {
         const TPrefsFile prefs = frmCVN->Prefs();
         if (!UserHasOptedOutOfWarningForFunc(prefs, 550)) {
@@ -670,10 +670,10 @@ void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
                 prefs.Write1ToPrefs(QStringLiteral("wonce"), QStringLiteral("CloseThenAutoRestoreOnLaunch"),
                                     TPrefsFile::KindBool, true, 0, {});
         }
-        bCloseThenRelaunchSameTabs = true;
+        State.bCloseThenRelaunchSameTabs = true;
     }
     frmCVN->Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("URRlncOCl"), TPrefsFile::KindBool,
-                          bCloseThenRelaunchSameTabs, 0, {});
+                          State.bCloseThenRelaunchSameTabs, 0, {});
     // The window's close path, as the desktop's close request takes it (posted, as the
     // platform's close command is). The pressed state stays until the window is gone; a close
     // that is refused (the question before closing several tabs answered No) leaves the window

@@ -112,7 +112,7 @@ TEST_F(WindowFrameTest, ClosePictureHeldTooLongOrReleasedOutsideDoesNothing)
         QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
         EXPECT_TRUE(browser->Run.bCloseOrRelaunchBtnDown) << c.name;
         EXPECT_EQ(close->y(), 3) << c.name << ": shown pressed";
-        browser->dwSysBtnDownTick -= c.heldMs; // the press was made that long ago
+        browser->TitleBar->dwSysBtnDownTick -= c.heldMs; // the press was made that long ago
         QTest::mouseRelease(close, Qt::LeftButton, {}, c.release);
         EXPECT_FALSE(browser->Run.bCloseOrRelaunchBtnDown) << c.name;
         EXPECT_EQ(close->y(), 2) << c.name;
@@ -121,7 +121,7 @@ TEST_F(WindowFrameTest, ClosePictureHeldTooLongOrReleasedOutsideDoesNothing)
     }
     // A shorter press released over it closes the window.
     QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
-    browser->dwSysBtnDownTick -= 1000;
+    browser->TitleBar->dwSysBtnDownTick -= 1000;
     QTest::mouseRelease(close, Qt::LeftButton, {}, close->rect().center());
     EXPECT_TRUE(waitFor([&] { return !browser->isVisible(); }, 5000));
 }
@@ -176,7 +176,7 @@ TEST_F(WindowFrameTest, RelaunchPictureAsksThenClosesToReopenTheSameTabs)
     yes.result = kResultYes;
     ModalSeam::pushAnswer(yes);
     QTest::mouseClick(relaunch, Qt::LeftButton, {}, relaunch->rect().center());
-    EXPECT_TRUE(browser->bCloseThenRelaunchSameTabs);
+    EXPECT_TRUE(browser->State.bCloseThenRelaunchSameTabs);
     EXPECT_EQ(prf(QStringLiteral("URRlncOCl")), QStringLiteral("1"));
     EXPECT_TRUE(waitFor([&] { return !browser->isVisible(); }, 5000));
 }
@@ -416,7 +416,7 @@ TEST_F(WindowFrameTest, FirstStartMaximisedWindowKnowsItIsMaximised)
         browser->MaximizeRestoreToggle();
         EXPECT_TRUE(waitFor([&] { return browser->isMaximized() == maximised; }, 5000)) << maximised;
         EXPECT_EQ(bool(native->windowStates() & Qt::WindowMaximized), maximised);
-        const QRect expected = maximised ? maxRect : browser->rcDefaultGeometry;
+        const QRect expected = maximised ? maxRect : browser->Layout->rcDefaultGeometry;
         EXPECT_TRUE(waitFor([&] { return browser->geometry() == expected; }, 5000))
             << maximised << " " << qPrintable(QDebug::toString(browser->geometry()));
     }
