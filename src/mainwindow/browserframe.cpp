@@ -67,11 +67,12 @@ void TBrowserFrame::Attach()
     if (m_attached)
         return;
     m_attached = true;
-    // The user's border colours, when the start read them.
+    // The user's border colours, when the start read them. The border is painted in the title
+    // bar's colours, so a colour the user picks later shows at once.
     if (Browser.Prf.contains(QStringLiteral("TWvBdClrLt")))
-        iBorderLightColor = Browser.Prf.intValue(QStringLiteral("TWvBdClrLt"));
+        Browser.TitleBar->iBorderLightColor = Browser.Prf.intValue(QStringLiteral("TWvBdClrLt"));
     if (Browser.Prf.contains(QStringLiteral("TWvBdClrDk")))
-        iBorderDarkColor = Browser.Prf.intValue(QStringLiteral("TWvBdClrDk"));
+        Browser.TitleBar->iBorderDarkColor = Browser.Prf.intValue(QStringLiteral("TWvBdClrDk"));
     const int border = Browser.iSideBorderCX;
     Browser.setContentsMargins(border, border, border, border);
     Browser.setMouseTracking(true);
@@ -344,8 +345,9 @@ void TBrowserFrame::PaintBorder()
         const int border = Browser.iSideBorderCX;
         const QSize size = Browser.size();
         const bool activeLook = Browser.bTitleBarActive && Browser.ApplicationActive();
-        const TBorderColors colors =
-            BorderColorsFor(activeLook, Browser.bTitleBarActive, iBorderLightColor, iBorderDarkColor);
+        const TBorderColors colors = BorderColorsFor(activeLook, Browser.bTitleBarActive,
+                                                     Browser.TitleBar->iBorderLightColor,
+                                                     Browser.TitleBar->iBorderDarkColor);
         QPainter p(&Browser);
         p.save();
         const QRect whole(QPoint(0, 0), size);

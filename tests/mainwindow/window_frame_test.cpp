@@ -15,6 +15,7 @@
 #include "mainwindow/framegeometry.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/titlebarlook.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,9 +79,31 @@ TEST_F(WindowFrameTest, BorderMarginAroundTheClientAndMinimumSize)
     // The border shows the active colours at the outer edge and the shadow at the bottom right.
     const QImage shot = browser->grab().toImage();
     const TBorderColors colors =
-        BorderColorsFor(true, true, browser->Frame->iBorderLightColor, browser->Frame->iBorderDarkColor);
+        BorderColorsFor(true, true, browser->TitleBar->iBorderLightColor, browser->TitleBar->iBorderDarkColor);
     EXPECT_EQ(QColor(shot.pixel(0, shot.height() / 2)), colors.outer);
     EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, shot.height() / 2)), colors.shadow);
+}
+
+TEST_F(WindowFrameTest, BorderShowsABorderColourPickedAfterTheStartAtOnce)
+{
+    openActiveWindow();
+    const struct
+    {
+        const char *name;
+        QColor picked;
+    } cases[] = {
+        { "green", QColor(12, 200, 34) },
+        { "dark red", QColor(120, 20, 30) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int light = platformIntFromColor(c.picked);
+        browser->SetWindowBorderColor(light);
+        const QImage shot = browser->grab().toImage();
+        const TBorderColors colors = BorderColorsFor(true, true, light, BorderShadowColor(light));
+        EXPECT_EQ(QColor(shot.pixel(0, shot.height() / 2)), colors.outer);
+        EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, shot.height() / 2)), colors.shadow);
+    }
 }
 
 TEST_F(WindowFrameTest, FrameDragEndLeavesTheWindowAtLeastAtTheSmallestSize)
