@@ -116,7 +116,7 @@ bool TfrmBrowser::PointOverPageArea(const QPoint &globalPos)
     if (!view || !view->isVisible())
         return false;
     const QRect page(view->mapToGlobal(QPoint(0, 0)), view->size());
-    return page.adjusted(0, 0, -iVScrollWidth, -iVScrollWidth).contains(globalPos);
+    return page.adjusted(0, 0, -Layout->iVScrollWidth, -Layout->iVScrollWidth).contains(globalPos);
 }
 
 bool TfrmBrowser::OwnFloatingWindowActive()
@@ -124,7 +124,7 @@ bool TfrmBrowser::OwnFloatingWindowActive()
     QWidget *navigator = frm3DNavigator();
     if (shownAndActive(navigator))
         return true;
-    if (frmMultiLoadOverLay && frmMultiLoadOverLay->isVisible())
+    if (FloatingPanels->frmMultiLoadOverLay && FloatingPanels->frmMultiLoadOverLay->isVisible())
         return true;
     QWidget *active = QApplication::activeWindow();
     if (active && qobject_cast<TfrmMessageDlg *>(active))
@@ -310,7 +310,7 @@ void TfrmBrowser::FormActivate(QObject *)
             if (pnlMaster) {
                 const QRect area(pnlMaster->mapToGlobal(QPoint(0, 0)), pnlMaster->size());
                 onScrollBar = area.contains(cursor) &&
-                    (cursor.x() >= area.right() - iVScrollWidth || cursor.y() >= area.bottom() - iTabRowHeight);
+                    (cursor.x() >= area.right() - Layout->iVScrollWidth || cursor.y() >= area.bottom() - iTabRowHeight);
             }
             if (!((outside || PointOverPageArea(cursor)) && popClickRuns) && !onScrollBar)
                 AskForActivationClickIfPageWantsIt();

@@ -223,9 +223,9 @@ void TfrmBrowser::btnHomeClick(QObject *)
     if (!tab || !browser)
         return;
     if (tab->iTrustLevel > 2)
-        Navigation->Go(browser, sHomePageURL);
+        Navigation->Go(browser, State.sHomePageURL);
     else
-        tab->ChangeTabPanelTrustStatusTo(3, true, sHomePageURL);
+        tab->ChangeTabPanelTrustStatusTo(3, true, State.sHomePageURL);
 }
 
 // --- The title bar's pictures.
@@ -235,7 +235,7 @@ void TfrmBrowser::SysImageButtonsMouseDown(QObject *sender, Qt::MouseButton)
     auto *picture = qobject_cast<QWidget *>(sender);
     if (!picture)
         return;
-    dwSysBtnDownTick = PlatformSystem::monotonicMs();
+    TitleBar->dwSysBtnDownTick = PlatformSystem::monotonicMs();
     picture->move(picture->x(), 3); // pressed
     if (sender == imageFormClose || sender == imageFormRelaunch)
         Run.bCloseOrRelaunchBtnDown = true;
@@ -247,7 +247,7 @@ void TfrmBrowser::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bool 
     if (!picture)
         return;
     picture->move(picture->x(), 2);
-    if (!inside || PlatformSystem::monotonicMs() - dwSysBtnDownTick > 2000) {
+    if (!inside || PlatformSystem::monotonicMs() - TitleBar->dwSysBtnDownTick > 2000) {
         Run.bCloseOrRelaunchBtnDown = false;
         return;
     }
@@ -257,8 +257,8 @@ void TfrmBrowser::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bool 
         MasterTimer->Arm(&TCountdowns::i3DNavShowTicksLeft, 45);
         if (QWidget *pad = frm3DNavigator(); pad && pad->isVisible())
             pad->hide();
-        if (frmMultiLoadOverLay)
-            frmMultiLoadOverLay->hide();
+        if (FloatingPanels->frmMultiLoadOverLay)
+            FloatingPanels->frmMultiLoadOverLay->hide();
         return;
     }
     if (sender == imageFormRestore) {

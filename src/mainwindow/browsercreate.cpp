@@ -252,7 +252,7 @@ void TfrmBrowser::SetMainButtonHints()
 {
     for (const auto &[name, hint] : kMainButtonHints) {
         const QString control = QLatin1String(name);
-        MainButtonHints.insert(control, QLatin1String(hint));
+        State.MainButtonHints.insert(control, QLatin1String(hint));
         if (QWidget *w = findChild<QWidget *>(control))
             SetControlHint(w, QLatin1String(hint));
     }
@@ -278,7 +278,7 @@ void TfrmBrowser::FormCreate()
 
     // 1. Webmail hosts, the slots' navigation texts.
     GuardedStep([&] {
-        slistWebmailHosts = { QStringLiteral("mail.google."), QStringLiteral("gmail.com"),
+        State.slistWebmailHosts = { QStringLiteral("mail.google."), QStringLiteral("gmail.com"),
                               QStringLiteral("googlemail.com") };
         Navigation->ClearPerSlotNavigationState();
     });
@@ -286,41 +286,41 @@ void TfrmBrowser::FormCreate()
     // 2. The start values, the constant texts and the objects of the platform.
     GuardedStep([&] { ApplyStartValues(); });
     GuardedStep([&] {
-        sAboutBlank = kAboutBlank;
-        sAboutClicks = QStringLiteral("about:clicks");
-        sTwoSpaces = QStringLiteral("  ");
-        sFiveSpaces = QStringLiteral("     ");
-        sTrustedModeName = QStringLiteral("Trusted-site");
-        sCautiousModeName = QStringLiteral("Cautious");
-        sJungleModeName = QStringLiteral("Jungle-safe");
-        sUnknown = QStringLiteral("(unknown)");
-        sNotDefined = QStringLiteral("not defined");
-        sEcho123 = QStringLiteral("echo123");
-        sBodyTag = QStringLiteral("BODY");
-        sVersionMarker = QStringLiteral("Version_1.52");
-        sOpenHomePageCaption = QStringLiteral("OPEN YOUR CORVAL HOME PAGE");
-        sFilterUnknownDomain = QStringLiteral("Unknown Domain   ");
-        sFilterOneDomainFound = QStringLiteral("  (1 domain found)");
-        sFilterDomainsFound = QStringLiteral(" domains found:  ");
-        sFilterClearHistory = QStringLiteral(" - clear filter history - ");
-        sNewsFilterFile = QStringLiteral("newsfilter.dt");
-        sShortcutAltSuffix = QStringLiteral("     Alt+");
-        sSearchEngineExt = QStringLiteral(".sch");
-        sSearchEngineExt2 = QStringLiteral(".srch");
-        sDeleteOriginalFavButtonPrompt = QStringLiteral("Would you also like to delete the original Favorite Button?");
-        sAssimilatedPrompt = QStringLiteral("(It was assimilated into the ");
-        sNewsUpdateInProgress = QStringLiteral("Newsfeed update already in progress, please retry later.");
-        sCloseThisMenu = QStringLiteral("Close this menu");
-        sChangeMarkerA = QStringLiteral("Z1w04[-b7");
+        State.sAboutBlank = kAboutBlank;
+        State.sAboutClicks = QStringLiteral("about:clicks");
+        State.sTwoSpaces = QStringLiteral("  ");
+        State.sFiveSpaces = QStringLiteral("     ");
+        State.sTrustedModeName = QStringLiteral("Trusted-site");
+        State.sCautiousModeName = QStringLiteral("Cautious");
+        State.sJungleModeName = QStringLiteral("Jungle-safe");
+        State.sUnknown = QStringLiteral("(unknown)");
+        State.sNotDefined = QStringLiteral("not defined");
+        State.sEcho123 = QStringLiteral("echo123");
+        State.sBodyTag = QStringLiteral("BODY");
+        State.sVersionMarker = QStringLiteral("Version_1.52");
+        State.sOpenHomePageCaption = QStringLiteral("OPEN YOUR CORVAL HOME PAGE");
+        State.sFilterUnknownDomain = QStringLiteral("Unknown Domain   ");
+        State.sFilterOneDomainFound = QStringLiteral("  (1 domain found)");
+        State.sFilterDomainsFound = QStringLiteral(" domains found:  ");
+        State.sFilterClearHistory = QStringLiteral(" - clear filter history - ");
+        State.sNewsFilterFile = QStringLiteral("newsfilter.dt");
+        State.sShortcutAltSuffix = QStringLiteral("     Alt+");
+        State.sSearchEngineExt = QStringLiteral(".sch");
+        State.sSearchEngineExt2 = QStringLiteral(".srch");
+        State.sDeleteOriginalFavButtonPrompt = QStringLiteral("Would you also like to delete the original Favorite Button?");
+        State.sAssimilatedPrompt = QStringLiteral("(It was assimilated into the ");
+        State.sNewsUpdateInProgress = QStringLiteral("Newsfeed update already in progress, please retry later.");
+        State.sCloseThisMenu = QStringLiteral("Close this menu");
+        State.sChangeMarkerA = QStringLiteral("Z1w04[-b7");
         Protection->sLastZoneIconFile = QStringLiteral("JabaWabaLabaFCr");
         Protection->sLastZoneIconResource = QStringLiteral("TingTangWalaWalaBingBang");
-        sLinkPreviewURLMarker = QStringLiteral("HakaMalakeech");
+        State.sLinkPreviewURLMarker = QStringLiteral("HakaMalakeech");
         Navigation->CGID_MSHTML = QUuid(QStringLiteral("{DE4BA900-59CA-11CF-9592-444553540000}"));
         // The platform's URL security and zone managers have no counterpart here: the zone
         // service of platform/zonemap.h answers in their place and needs no object, so they stay
         // nil.
-        pInternetSecurityManager = nullptr;
-        pInternetZoneManager = nullptr;
+        State.pInternetSecurityManager = nullptr;
+        State.pInternetZoneManager = nullptr;
         // The media player keeps no stored location to forget yet: there is no media player.
         Groups->ResetCheckedQGroupsTracking();
         Groups->ResetCheckedQGItemsTracking();
@@ -358,21 +358,21 @@ void TfrmBrowser::FormCreate()
             QStringLiteral("(Download Manager is ON - right-click to disable)     Show the Download Manager   Alt+G");
         Downloads->sDownloadMgrOffHint =
             QStringLiteral("(Download Manager is OFF - right-click to enable)     Show the Download Manager   Alt+G");
-        sVedaVuzoOnHint =
+        State.sVedaVuzoOnHint =
             QStringLiteral("(Veda Vuzo is ON - right-click to disable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");
-        sVedaVuzoOffHint =
+        State.sVedaVuzoOffHint =
             QStringLiteral("(Veda Vuzo is OFF - right-click to enable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");
         Protection->sAllow1PopupHint =
             QStringLiteral("Click to allow 1 set of popups (on next click only)     Ctrl+Alt+1");
-        sAllow1PopupArmedHint =
+        State.sAllow1PopupArmedHint =
             QStringLiteral("1 set of popups will be allowed on next click only  (click to disallow)     Ctrl+Alt+1");
-        sVidoZidireActivateHint = QStringLiteral("\r\r Click to activate the VidoZidire Assistant.");
-        sVidoZidireShowHideHint = QStringLiteral("Click to show/hide VidoZidire Assistant");
-        sVidoZidireHideHint = QStringLiteral("Click here to hide the VidoZidire Assistant");
+        State.sVidoZidireActivateHint = QStringLiteral("\r\r Click to activate the VidoZidire Assistant.");
+        State.sVidoZidireShowHideHint = QStringLiteral("Click to show/hide VidoZidire Assistant");
+        State.sVidoZidireHideHint = QStringLiteral("Click here to hide the VidoZidire Assistant");
         SetControlHint(btnNext1, Protection->sAllow1PopupHint);
-        SetControlHint(lblRDAssist, sVidoZidireHideHint);
-        SetControlHint(lxSpecialMsg, sVidoZidireHideHint);
-        SetControlHint(pnlNxFx, sVidoZidireHideHint);
+        SetControlHint(lblRDAssist, State.sVidoZidireHideHint);
+        SetControlHint(lxSpecialMsg, State.sVidoZidireHideHint);
+        SetControlHint(pnlNxFx, State.sVidoZidireHideHint);
         SetMainButtonHints();
     });
 
@@ -392,11 +392,11 @@ void TfrmBrowser::FormCreate()
 
     // 8. Trust-level names, the overlay form, the icon-name lists, the download manager object.
     GuardedStep([&] {
-        sTrustedModeName = QStringLiteral("Trusted-site");
-        sCautiousModeName = QStringLiteral("Cautious");
-        sJungleModeName = QStringLiteral("Jungle-safe");
+        State.sTrustedModeName = QStringLiteral("Trusted-site");
+        State.sCautiousModeName = QStringLiteral("Cautious");
+        State.sJungleModeName = QStringLiteral("Jungle-safe");
         // The multi-load overlay form is not made yet (MultiLoadOverlayVisible stands in for it).
-        slistSessionIconFiles = {
+        State.slistSessionIconFiles = {
             QStringLiteral("def_ico"),
             QStringLiteral("multi_def"),
             QStringLiteral("news-new.ico"),
@@ -414,7 +414,7 @@ void TfrmBrowser::FormCreate()
             QStringLiteral("cvzone-poptrusted.ico"),
             QStringLiteral("cvzone-poprestricted.ico"),
         };
-        slistDefaultIconNames = { QStringLiteral("def_ico"), QStringLiteral("multi_def") };
+        State.slistDefaultIconNames = { QStringLiteral("def_ico"), QStringLiteral("multi_def") };
         // No download-manager object exists yet: Downloads->DownloadMgr stays nil, and the
         // browser controls that ask for one get none.
     });
@@ -425,8 +425,8 @@ void TfrmBrowser::FormCreate()
         lblTitleBarCaption = new TTitleBarEllipsisLabelCenterAlign(pnlFeuxTop);
         lblTitleBarCaption->setObjectName(QStringLiteral("lblTitleBarCaption"));
         lblTitleBarCaption->setTag(99);
-        iTitleMargin = 170;
-        lblTitleBarCaption->setGeometry(iTitleMargin, 0, qMax(0, pnlFeuxTop->width() - 2 * iTitleMargin),
+        TitleBar->iTitleMargin = 170;
+        lblTitleBarCaption->setGeometry(TitleBar->iTitleMargin, 0, qMax(0, pnlFeuxTop->width() - 2 * TitleBar->iTitleMargin),
                                         smallDpi ? 13 : 15);
         QFont titleFont(sInterfaceFontName, 8, QFont::Bold);
         lblTitleBarCaption->setFont(titleFont);
@@ -477,7 +477,7 @@ void TfrmBrowser::FormCreate()
         lblVidoZidire->setFontColor(colorFromPlatformInt(0x9D0000));
         lblVidoZidire->setCaption(QStringLiteral("(real domain appears here)"));
         lblVidoZidire->setGeometry(294, 0, qMax(0, pnlNxFx->width() - 294 - 3), smallDpi ? 13 : 14);
-        SetControlHint(lblVidoZidire, sVidoZidireHideHint);
+        SetControlHint(lblVidoZidire, State.sVidoZidireHideHint);
         lblVidoZidire->installEventFilter(this);
         lblVidoZidire->show();
 
@@ -492,7 +492,7 @@ void TfrmBrowser::FormCreate()
     TabSlots->Controls.lblStatusCaption = lblStatusCaption;
 
     // 10. The title bar's height counts when the form has no frame of its own.
-    GuardedStep([&] { iFeuxTopHeight = pnlFeuxTop->height(); });
+    GuardedStep([&] { TitleBar->iFeuxTopHeight = pnlFeuxTop->height(); });
 
     // 11. Playlist, the per-slot tables, slot 1 active.
     GuardedStep([&] {
@@ -526,8 +526,8 @@ void TfrmBrowser::FormCreate()
     GuardedStep([&] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-        rcDefaultGeometry = DefaultWindowGeometry(s.width(), s.height(), GetTaskBarHeightAllowanceFunc());
-        setGeometry(rcDefaultGeometry);
+        Layout->rcDefaultGeometry = DefaultWindowGeometry(s.width(), s.height(), GetTaskBarHeightAllowanceFunc());
+        setGeometry(Layout->rcDefaultGeometry);
     });
 
     // 15. The tab area fills the client area; the add-tab button lies in it.
@@ -582,7 +582,7 @@ void TfrmBrowser::FormCreate()
     GuardedStep([&] {
         imageBigThumb->setStretch(false);
         imageBigThumb->move(0, 0);
-        imageBigThumb->setPicture(iControlPanelMode == 2 ? imageCorvalMedium->Picture() : imageCorval->Picture());
+        imageBigThumb->setPicture(Layout->iControlPanelMode == 2 ? imageCorvalMedium->Picture() : imageCorval->Picture());
         pnlHDTVThumb->hide();
         AnimateImage1->move(0, 0);
         AnimateImage1->show();
@@ -643,7 +643,7 @@ void TfrmBrowser::FormCreate()
     });
 
     // 28. The height the tools area opens with.
-    GuardedStep([&] { iPowerToolsPnlHeight = StandardPowerToolsHeight(height()); });
+    GuardedStep([&] { Layout->iPowerToolsPnlHeight = StandardPowerToolsHeight(height()); });
 
     // 29. The settings and the first-run work.
     GuardedStep([&] { ApplySettingsToControls(); });
@@ -685,15 +685,15 @@ void TfrmBrowser::FormCreate()
             object->setObjectName(QLatin1String(name));
             return object;
         };
-        pShortcutSender = marker("pShortcutSender");
-        pInternalSender = marker("pInternalSender");
-        pGestureSender = marker("pGestureSender");
-        pWebSearchModeSender = marker("pWebSearchModeSender");
-        pContextMenuSender = marker("pContextMenuSender");
-        pClosingTabSender = marker("pClosingTabSender");
-        pUndoRingSender = marker("pUndoRingSender");
-        pHoldingTankSender = marker("pHoldingTankSender");
-        pFavButtonSender = marker("pFavButtonSender");
+        State.pShortcutSender = marker("pShortcutSender");
+        State.pInternalSender = marker("pInternalSender");
+        State.pGestureSender = marker("pGestureSender");
+        State.pWebSearchModeSender = marker("pWebSearchModeSender");
+        State.pContextMenuSender = marker("pContextMenuSender");
+        State.pClosingTabSender = marker("pClosingTabSender");
+        State.pUndoRingSender = marker("pUndoRingSender");
+        State.pHoldingTankSender = marker("pHoldingTankSender");
+        State.pFavButtonSender = marker("pFavButtonSender");
         lblDateTime->setText(
             QLocale(QLocale::English).toString(QDateTime::currentDateTime(), QStringLiteral("ddd M/d/yyyy  h:mm AP")));
         auto *hint = new TMenuItemHint(this);
@@ -750,7 +750,7 @@ void TfrmBrowser::FormCreate()
     // 38. Control-panel mode and the favourite-bar switch.
     GuardedStep([&] {
         const int mode = Prf.intValue(QStringLiteral("lgtpctp"));
-        iControlPanelMode = mode == 1 || mode == 2 ? mode : 3;
+        Layout->iControlPanelMode = mode == 1 || mode == 2 ? mode : 3;
         const bool favBar = Prf.boolValue(QStringLiteral("fvbtshhi"));
         Favourites->bFavButtonsOnAtStart = favBar;
         Favourites->ChangebtnFavoriteButtonsONOFFPics(favBar ? 0 : 1);
@@ -759,7 +759,7 @@ void TfrmBrowser::FormCreate()
     // 39. The next screen-mode cycle may run although the program starts; the title bar is
     // drawn active.
     GuardedStep([&] {
-        bScreenModeCycleAllowedWhileStarting = true;
+        Layout->bScreenModeCycleAllowedWhileStarting = true;
         MakeTitleBarActiveIfTrue(true);
     });
 
@@ -795,11 +795,11 @@ void TfrmBrowser::FormCreate()
 
     // 43. Cursors of the picture editor, the eyedropper's pixel, the small media buttons.
     GuardedStep([&] {
-        Cursors.insert(17126, drawnCursor(false));
-        Cursors.insert(17127, drawnCursor(true));
+        State.Cursors.insert(17126, drawnCursor(false));
+        State.Cursors.insert(17127, drawnCursor(true));
         QPixmap pixel(1, 1);
         pixel.fill(Qt::black);
-        bmpEyedropperPixel = pixel;
+        State.bmpEyedropperPixel = pixel;
         for (TImgBtn *b : { btnPlayMP3small, btnStopMP3small, btnPrevMP3small, btnNextMP3small })
             b->setEnabled(false);
     });

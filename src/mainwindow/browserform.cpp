@@ -208,7 +208,7 @@ void TfrmBrowser::BuildForm()
         c.imageMoveRight = imageMoveRight;
         c.PopupTabPanel = PopupTabPanel;
         c.frmMySpecialMenu = frmMySpecialMenu;
-        c.frmMultiLoadOverLay = frmMultiLoadOverLay;
+        c.frmMultiLoadOverLay = FloatingPanels->frmMultiLoadOverLay;
         c.frmBigThumb = frmBigThumb;
         c.pnlHDTVThumb = pnlHDTVThumb;
         c.pnlControls = pnlControls;

@@ -67,11 +67,12 @@ void TBrowserFrame::Attach()
     if (m_attached)
         return;
     m_attached = true;
-    // The user's border colours, when the start read them.
+    // The user's border colours, when the start read them. The border is painted in the title
+    // bar's colours, so a colour the user picks later shows at once.
     if (Browser.Prf.contains(QStringLiteral("TWvBdClrLt")))
-        iBorderLightColor = Browser.Prf.intValue(QStringLiteral("TWvBdClrLt"));
+        Browser.TitleBar->iBorderLightColor = Browser.Prf.intValue(QStringLiteral("TWvBdClrLt"));
     if (Browser.Prf.contains(QStringLiteral("TWvBdClrDk")))
-        iBorderDarkColor = Browser.Prf.intValue(QStringLiteral("TWvBdClrDk"));
+        Browser.TitleBar->iBorderDarkColor = Browser.Prf.intValue(QStringLiteral("TWvBdClrDk"));
     const int border = Browser.iSideBorderCX;
     Browser.setContentsMargins(border, border, border, border);
     Browser.setMouseTracking(true);
@@ -344,8 +345,9 @@ void TBrowserFrame::PaintBorder()
         const int border = Browser.iSideBorderCX;
         const QSize size = Browser.size();
         const bool activeLook = Browser.bTitleBarActive && Browser.ApplicationActive();
-        const TBorderColors colors =
-            BorderColorsFor(activeLook, Browser.bTitleBarActive, iBorderLightColor, iBorderDarkColor);
+        const TBorderColors colors = BorderColorsFor(activeLook, Browser.bTitleBarActive,
+                                                     Browser.TitleBar->iBorderLightColor,
+                                                     Browser.TitleBar->iBorderDarkColor);
         QPainter p(&Browser);
         p.save();
         const QRect whole(QPoint(0, 0), size);
@@ -571,11 +573,11 @@ bool TfrmBrowser::WMAppCommand(int command)
     }
     switch (command) {
     case 1:
-        TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(pShortcutSender);
+        TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(State.pShortcutSender);
         return true;
     case 2:
         if (btnFwd && btnFwd->isEnabled())
-            TabSlots->btnFwdClick(pShortcutSender);
+            TabSlots->btnFwdClick(State.pShortcutSender);
         return true;
     case 3:
         Navigation->btnRefreshClick();
@@ -584,19 +586,19 @@ bool TfrmBrowser::WMAppCommand(int command)
         Navigation->btnStopClick();
         return true;
     case 5:
-        Favourites->SetUSearchModeAndFocusForSender(pInternalSender);
+        Favourites->SetUSearchModeAndFocusForSender(State.pInternalSender);
         return true;
     case 6:
         Favourites->PopupFavoritesMenu1();
         return true;
     case 7:
-        btnHomeClick(pInternalSender);
+        btnHomeClick(State.pInternalSender);
         return true;
     case 27:
-        ShowCorvalHelpPage(pInternalSender);
+        ShowCorvalHelpPage(State.pInternalSender);
         return true;
     case 33:
-        Navigation->Print1Click(pInternalSender);
+        Navigation->Print1Click(State.pInternalSender);
         return true;
     default:
         return false;
@@ -645,7 +647,7 @@ void TfrmBrowser::WMEndSession()
 
 void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
 {
-    bCloseThenRelaunchSameTabs = false;
+    State.bCloseThenRelaunchSameTabs = false;
     if (relaunch) {
         TPrefStore &prefs = PrefStore;
         if (!UserHasOptedOutOfWarningForFunc(prefs, 550)) {
@@ -669,9 +671,9 @@ void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
             if (frmMessageDlg->chkBoxDontShow->isChecked())
                 prefs.Write(wonce::CloseThenAutoRestoreOnLaunch, true);
         }
-        bCloseThenRelaunchSameTabs = true;
+        State.bCloseThenRelaunchSameTabs = true;
     }
-    PrefStore.Write(prf::URRlncOCl, bCloseThenRelaunchSameTabs);
+    PrefStore.Write(prf::URRlncOCl, State.bCloseThenRelaunchSameTabs);
     // The window's close path, as the desktop's close request takes it (posted, as the
     // platform's close command is). The pressed state stays until the window is gone; a close
     // that is refused (the question before closing several tabs answered No) leaves the window

@@ -51,8 +51,6 @@ public:
     void Attach();
 
     // --- State of the frame and of the window messages.
-    int iBorderLightColor = 14306344; // [prf] TWvBdClrLt: the active border's outer colour
-    int iBorderDarkColor = 12999712; // [prf] TWvBdClrDk: its shadow
     bool bMaximizedNow = false; // the window was maximised at the last maximised-size rule
     bool bTitleDragFrameOn = false; // an own frame drag (resize from the border) runs
     bool bEndSessionHandled = false; // the end of the desktop session has been handled

@@ -221,7 +221,7 @@ void TfrmBrowser::btnDefaultGestColorClick(QObject *sender)
     if (name.startsWith(QLatin1String("btnEyedrop"))) {
         // The eyedropper: the master timer shows the colour under the pointer; the next button
         // press ends the pick and hands the colour to the pressed button's setter.
-        bEyedropperForSFX = false;
+        TitleBar->bEyedropperForSFX = false;
         QApplication::setOverrideCursor(Qt::CrossCursor);
         grabMouse();
         pressed->setEnabled(false);
@@ -239,9 +239,9 @@ void TfrmBrowser::btnDefaultGestColorClick(QObject *sender)
     std::function<void(int)> apply;
     if (pressed == btnChangeGestColor) {
         customs << QStringLiteral("ColorA=DB864D");
-        if (!sGestureTrailColorName.startsWith(QLatin1String("cl")) && iGestureTrailColor != kDefaultGestureTrailColor)
-            customs << QStringLiteral("ColorB=") + sGestureTrailColorName.mid(3, 6);
-        current = iGestureTrailColor;
+        if (!TitleBar->sGestureTrailColorName.startsWith(QLatin1String("cl")) && TitleBar->iGestureTrailColor != kDefaultGestureTrailColor)
+            customs << QStringLiteral("ColorB=") + TitleBar->sGestureTrailColorName.mid(3, 6);
+        current = TitleBar->iGestureTrailColor;
         apply = [this](int c) { SetGestureTrailColor(c); };
     } else if (pressed == btnChangeTBarColor1) {
         current = platformIntFromColor(shapeTBarGrad1->BrushColor());
@@ -253,7 +253,7 @@ void TfrmBrowser::btnDefaultGestColorClick(QObject *sender)
         current = platformIntFromColor(lblNickName2->palette().color(QPalette::WindowText));
         apply = [this](int c) { SetTitleBarFontColor(c); };
     } else if (pressed == btnChangeBorderColor) {
-        current = iBorderLightColor;
+        current = TitleBar->iBorderLightColor;
         apply = [this](int c) { SetWindowBorderColor(c); };
     } else {
         return;

@@ -123,7 +123,7 @@ void TfrmBrowser::CloseHotTab()
 {
     if (!pHotTabPanel)
         return;
-    bTabClosedByClick = true;
+    State.bTabClosedByClick = true;
     // The pointer stays where the user left it.
     if (TabSlots)
         TabSlots->bNoPointerMoveOnNextClose = true;

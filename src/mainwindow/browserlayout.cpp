@@ -242,7 +242,7 @@ void TfrmBrowser::SetControlPanelControlMetrics(int mode, bool keepFavouritePict
     });
     // The places of the mode, then the cluster and what lies right of it; the address images
     // show even after a failure above.
-    iControlPanelMode = mode;
+    Layout->iControlPanelMode = mode;
     AdjustNavAndRightOfNavButtonPlacements();
     for (QWidget *w :
          { static_cast<QWidget *>(imageURLBack), ImageURLBackMiddle.data(), static_cast<QWidget *>(imageURLBackRight) })
@@ -259,7 +259,7 @@ void TfrmBrowser::AdjustNavAndRightOfNavButtonPlacements()
 void TfrmBrowser::ApplyControlPanelPlaces()
 {
     PanelGeometry::TControlPanelInput in;
-    in.mode = iControlPanelMode;
+    in.mode = Layout->iControlPanelMode;
     in.formWidth = width();
     in.panelWidth = pnlControls->width();
     in.feuxTopWidth = pnlFeuxTop->width();
@@ -273,11 +273,11 @@ void TfrmBrowser::ApplyControlPanelPlaces()
     const int box = Prf.intValue(QStringLiteral("SrBoSzeWdt"));
     in.searchBoxWidth = box == 123 || box == 221 || box == 343 ? box : 123;
     in.feedButtonVisible = shown(btnRSSAvailable.data());
-    in.searchShelfVisible = shown(imageUSearchBack) || iControlPanelMode != 3;
+    in.searchShelfVisible = shown(imageUSearchBack) || Layout->iControlPanelMode != 3;
     in.showPageTitle = !cbShowPageTitleOnTitleBar || cbShowPageTitleOnTitleBar->isChecked();
     in.generateThumbs = bGenerateThumbs;
     in.mediaPageOpen = IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalMedia"), 6);
-    in.maxWorkspace = bMaxWorkSpace;
+    in.maxWorkspace = Layout->bMaxWorkSpace;
     // The nickname takes the width of its text, up to the title's margin.
     if (lblUsernameNickOtherTitlebar) {
         const int textWidth =
@@ -345,7 +345,7 @@ void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
                 changed = true;
             }
     };
-    if (iControlPanelMode == 1) {
+    if (Layout->iControlPanelMode == 1) {
         if (mouseMove && x > btnStop->x())
             Favourites->ShowUSearchComboAndWebSearchButtons();
     } else if (mouseMove) {
@@ -379,7 +379,7 @@ int TfrmBrowser::BottomBarsHeight() const
 
 void TfrmBrowser::ResizeMasterPanels()
 {
-    bResizingMasterPanels = true;
+    Layout->bResizingMasterPanels = true;
     PanelGeometry::TStackInput in;
     in.clientHeight = pnlClient->height();
     in.outerHeight = height();
@@ -392,10 +392,10 @@ void TfrmBrowser::ResizeMasterPanels()
     in.statusHeight = shown(pnlStatus) ? pnlStatus->height() : 0;
     in.bottomControlsHeight = shown(pnlBottomControls) ? pnlBottomControls->height() : 0;
     in.bigBottomHeight = pnlBigBottom->height();
-    in.maxWorkspace = bMaxWorkSpace;
+    in.maxWorkspace = Layout->bMaxWorkSpace;
     in.startingUp = bStartingUp;
     in.mediaPageOpen = IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalMedia"), 6);
-    in.userSizedPowerTools = bUserSizedPowerTools;
+    in.userSizedPowerTools = Layout->bUserSizedPowerTools;
     const PanelGeometry::TStackResult r = PanelGeometry::MasterPanelHeights(in);
 
     // 1.-2. The bottom area's height, the tools area's tabs.
@@ -417,7 +417,7 @@ void TfrmBrowser::ResizeMasterPanels()
     if (IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalWP"), 6))
         GuardedStep([&] { WordProcessor->FitWPToolBars(); });
     // 8. The opening height, for the next opening.
-    iPowerToolsPnlHeight = r.powerToolsPnlHeight;
+    Layout->iPowerToolsPnlHeight = r.powerToolsPnlHeight;
     // 11. Favourite buttons the tools area would cover.
     GuardedStep([&] { Favourites->HideOrShowFavButtonsVisAVisPowerTools(); });
     // 12. The tools area's tabs share its width.
@@ -434,11 +434,11 @@ void TfrmBrowser::ResizeMasterPanels()
         if (calendarCorval)
             calendarCorval->resize(PanelGeometry::CalendarSize(width()));
     });
-    bResizingMasterPanels = false;
+    Layout->bResizingMasterPanels = false;
     // 17. The multi-load overlay follows the window.
     GuardedStep([&] {
-        if (!bStartingUp && frmMultiLoadOverLay && frmMultiLoadOverLay->isVisible())
-            frmMultiLoadOverLay->update();
+        if (!bStartingUp && FloatingPanels->frmMultiLoadOverLay && FloatingPanels->frmMultiLoadOverLay->isVisible())
+            FloatingPanels->frmMultiLoadOverLay->update();
     });
 }
 
@@ -506,7 +506,7 @@ void TfrmBrowser::AlignPanels()
     const int toolsHeight = qMax(0, innerBottom - innerTop);
     pnlLeftSpacer->setGeometry(0, innerTop, pnlLeftSpacer->width(), toolsHeight);
     pcPowerTools->setGeometry(pnlLeftSpacer->width(), innerTop, w - pnlLeftSpacer->width(), toolsHeight);
-    pnlClosePowerTools->move(w - pnlClosePowerTools->width() - 6, bMaxWorkSpace ? 14 - innerTop : innerTop + 5);
+    pnlClosePowerTools->move(w - pnlClosePowerTools->width() - 6, Layout->bMaxWorkSpace ? 14 - innerTop : innerTop + 5);
     pnlClosePowerTools->raise();
     // 13. The real-domain strip just above the splitter.
     pnlNxFx->setGeometry(0, pageBottom - pnlNxFx->height(), qMax(0, width() - 100), pnlNxFx->height());
@@ -521,7 +521,7 @@ void TfrmBrowser::AlignPanels()
 
 void TfrmBrowser::FormResize()
 {
-    if (bResizingMasterPanels || m_showCount == 0 || Run.bShuttingDown || Run.bDestroying)
+    if (Layout->bResizingMasterPanels || m_showCount == 0 || Run.bShuttingDown || Run.bDestroying)
         return;
     TLayoutLock lock(this, !bStartingUp && !bWindowUpdateLocked);
     QList<QTreeWidget *> lists = { ListViewQuickGroups, ListViewItems };
@@ -531,7 +531,7 @@ void TfrmBrowser::FormResize()
     // The panels take the new size first (the control panel's places follow the tab area's
     // width), then the control panel and the stack are laid out.
     GuardedStep([&] { AlignPanels(); });
-    GuardedStep([&] { SetControlPanelControlMetrics(iControlPanelMode, true); });
+    GuardedStep([&] { SetControlPanelControlMetrics(Layout->iControlPanelMode, true); });
     GuardedStep([&] { ResizeMasterPanels(); });
     GuardedStep([&] {
         if (pnlHistSelect && pnlHistSelect->isVisible())
@@ -551,9 +551,9 @@ void TfrmBrowser::DoFakeFormResize()
 {
     if (!pnlClient || !pnlFeuxTop)
         return;
-    if (!bResizingMasterPanels) {
+    if (!Layout->bResizingMasterPanels) {
         GuardedStep([&] { AlignPanels(); });
-        GuardedStep([&] { SetControlPanelControlMetrics(iControlPanelMode, true); });
+        GuardedStep([&] { SetControlPanelControlMetrics(Layout->iControlPanelMode, true); });
         GuardedStep([&] { ResizeMasterPanels(); });
         GuardedStep([&] {
             if (pnlHistSelect && pnlHistSelect->isVisible())
@@ -572,18 +572,18 @@ bool TfrmBrowser::splitterPrimaryCanResize()
 
 void TfrmBrowser::splitterPrimaryMoved()
 {
-    if (MasterTimer->Ticks(&TCountdowns::iSplitterMovedTicks) > 0 || bResizingMasterPanels || bStartingUp ||
+    if (MasterTimer->Ticks(&TCountdowns::iSplitterMovedTicks) > 0 || Layout->bResizingMasterPanels || bStartingUp ||
         Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     MasterTimer->Arm(&TCountdowns::iSplitterMovedTicks, 10);
     HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     const int bars = BottomBarsHeight();
-    const int A = bMaxWorkSpace ? pnlBigBottom->height() + 27 : pnlBigBottom->height() - bars;
+    const int A = Layout->bMaxWorkSpace ? pnlBigBottom->height() + 27 : pnlBigBottom->height() - bars;
     TLayoutLock lock(this, A > 90 && !bWindowUpdateLocked);
     if (pnlBigBottom->height() < bars)
         pnlBigBottom->resize(pnlBigBottom->width(), bars);
     if (A > 90) {
-        bUserSizedPowerTools = true;
+        Layout->bUserSizedPowerTools = true;
         pnlClosePowerTools->show();
         ResizeMasterPanels();
         pcPowerTools->show();
@@ -612,7 +612,7 @@ void TfrmBrowser::splitterPrimaryMoved()
 
 bool TfrmBrowser::IsPowerToolsPageShowingFunc(const QString &page, int minHeight)
 {
-    if (bMaxWorkSpace)
+    if (Layout->bMaxWorkSpace)
         return true;
     if (!pcPowerTools || !shown(pcPowerTools) || pcPowerTools->height() < minHeight)
         return false;
@@ -639,12 +639,12 @@ bool TfrmBrowser::QGPageActive()
 
 bool TfrmBrowser::MaxWorkspaceOn()
 {
-    return bMaxWorkSpace;
+    return Layout->bMaxWorkSpace;
 }
 
 void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow)
 {
-    TLayoutLock guard(this, sender != pInternalSender.data() && lock && !bWindowUpdateLocked);
+    TLayoutLock guard(this, sender != State.pInternalSender.data() && lock && !bWindowUpdateLocked);
     if (height == 1)
         height = 0;
     pnlClosePowerTools->setVisible(height != 0);
@@ -662,7 +662,7 @@ void TfrmBrowser::MakeRoomForPowerToolsPage(int requested, bool compareWithReque
     const int needed = compareWithRequestOnly ? requested : bars + requested;
     if (pnlBigBottom->height() >= needed && shown(pcPowerTools))
         return;
-    if (bUserSizedPowerTools && shown(pcPowerTools))
+    if (Layout->bUserSizedPowerTools && shown(pcPowerTools))
         ResizeMasterPanels();
     else
         ResizeObjsForPowerToolsPnlSizeChangeTo(requested, false, nullptr, true);
@@ -673,7 +673,7 @@ void TfrmBrowser::GenericPowerToolsCloseClick()
     if (pcPowerTools->height() < 2 || !shown(pcPowerTools))
         return;
     TLayoutLock lock(this, !bWindowUpdateLocked);
-    if (bMaxWorkSpace)
+    if (Layout->bMaxWorkSpace)
         SetMaxWorkSpace(false, false);
     ResizeObjsForPowerToolsPnlSizeChangeTo(1, false, nullptr, false);
     if (WPPageActive())
@@ -733,18 +733,18 @@ void TfrmBrowser::pcPowerToolsChange()
     GuardedStep([&] {
         if (page == tsCorvalMedia) {
             Downloads->GoSizeMediaPlayerAndControls();
-            makeRoom(iPowerToolsPnlHeight);
+            makeRoom(Layout->iPowerToolsPnlHeight);
         } else if (page == tsQuickGroups) {
             const bool pending = Groups->bQuickGroupsLoadPending;
             if (pending)
                 Groups->CheckAndLoadQuickGroups1stTimeIfNeededProc();
-            makeRoom(pending ? iPowerToolsPnlHeight : 230);
+            makeRoom(pending ? Layout->iPowerToolsPnlHeight : 230);
             Groups->GoSizeQGControls();
             if (IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 101))
                 Groups->SelectQuickGroupOrFirst(sLastSelectedQGName);
         } else if (page == tsCorvalWP) {
             const int bars = BottomBarsHeight();
-            if (byTabClick || pnlBigBottom->height() >= bars + 231 || bUserSizedPowerTools) {
+            if (byTabClick || pnlBigBottom->height() >= bars + 231 || Layout->bUserSizedPowerTools) {
                 pcPowerTools->show();
                 pnlClosePowerTools->show();
                 ResizeMasterPanels();
@@ -808,7 +808,7 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
     const TTabPanel *activeTab = activeTabPanel(*this);
     const bool secureTab = activeTab && activeTab->bSecure;
     if (on) {
-        bMaxWorkSpace = true;
+        Layout->bMaxWorkSpace = true;
         if (secureTab)
             pnlSecureIcon->hide();
         Navigation->sHRefUnderMouse.clear();
@@ -821,14 +821,14 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
             b->show();
         btnMaxMySpace->TakePicturesFrom(btnMaxMySpaceDOWN);
         SetControlHint(btnMaxMySpace, btnMaxMySpaceDOWN->toolTip());
-        iSavedBigBottomHeight = pnlBigBottom->height();
+        Layout->iSavedBigBottomHeight = pnlBigBottom->height();
         pnlStatus->hide();
         splitterPrimary->hide();
         pnlControls->hide();
         pcPowerTools->setTabHeight(1);
-        bBottomControlsHiddenForMaxSpace = btnControlBottomOnOFF->Tag() == 1 && !Downloads->MediaPlayerHasCurrentItem();
+        Layout->bBottomControlsHiddenForMaxSpace = btnControlBottomOnOFF->Tag() == 1 && !Downloads->MediaPlayerHasCurrentItem();
         pnlBigBottom->resize(pnlBigBottom->width(), pnlClient->height() - pnlFeuxTop->height() + 5);
-        if (bBottomControlsHiddenForMaxSpace)
+        if (Layout->bBottomControlsHiddenForMaxSpace)
             btnControlBottomOnOFFClick(btnControlBottomOnOFF);
         else
             ResizeMasterPanels();
@@ -841,7 +841,7 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
         int i = 0;
         for (QLabel *label : { lblQuickGroups, lblWP, lblPictureStore, lblNewsfeeds })
             label->move(lefts[i++], label->y());
-        bMaxWorkSpace = false;
+        Layout->bMaxWorkSpace = false;
         GuardedStep([&] {
             TabSlots->AssignTitleBarCaptionAndHint(activeTab && activeTab->TitleLabel ? activeTab->TitleLabel->Caption()
                                                                                       : QString());
@@ -854,11 +854,11 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
         pnlControls->show();
         pnlStatus->show();
         splitterPrimary->show();
-        if (bBottomControlsHiddenForMaxSpace) {
-            bBottomControlsHiddenForMaxSpace = false;
+        if (Layout->bBottomControlsHiddenForMaxSpace) {
+            Layout->bBottomControlsHiddenForMaxSpace = false;
             btnControlBottomOnOFFClick(btnControlBottomOnOFF);
         }
-        pnlBigBottom->resize(pnlBigBottom->width(), iSavedBigBottomHeight);
+        pnlBigBottom->resize(pnlBigBottom->width(), Layout->iSavedBigBottomHeight);
         if (relayoutAfter)
             ResizeMasterPanels();
         AlignPanels();
@@ -870,9 +870,9 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
 
 void TfrmBrowser::btnMaxWorkSpaceClick(QObject *)
 {
-    if (!bMaxWorkSpace && !PowerToolsOpen())
+    if (!Layout->bMaxWorkSpace && !PowerToolsOpen())
         ShowPowerToolsPage(pcPowerTools->ActivePage());
-    SetMaxWorkSpace(!bMaxWorkSpace, true);
+    SetMaxWorkSpace(!Layout->bMaxWorkSpace, true);
 }
 
 void TfrmBrowser::btnReturntoBrowserModeClick(QObject *)
@@ -911,7 +911,7 @@ void TfrmBrowser::btnUserPrefsClick(QObject *sender)
             ResizeObjsForPowerToolsPnlSizeChangeTo(460, false, nullptr, false);
         } else if (pcPowerTools->ActivePage() != tsQuickSettings) {
             ShowPowerToolsPage(tsQuickSettings);
-        } else if (!bMaxWorkSpace && !fromTitleBarMenu) {
+        } else if (!Layout->bMaxWorkSpace && !fromTitleBarMenu) {
             ResizeObjsForPowerToolsPnlSizeChangeTo(1, false, nullptr, false);
         }
     });
@@ -921,8 +921,8 @@ void TfrmBrowser::btnUserPrefsClick(QObject *sender)
 
 void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
 {
-    if (bScreenModeCycleAllowedWhileStarting)
-        bScreenModeCycleAllowedWhileStarting = false;
+    if (Layout->bScreenModeCycleAllowedWhileStarting)
+        Layout->bScreenModeCycleAllowedWhileStarting = false;
     else if (bStartingUp || !Run.bMultiLoadComplete)
         return;
     QLineEdit *search = comboUSearch ? comboUSearch->lineEdit() : nullptr;
@@ -942,11 +942,11 @@ void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
         MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
         MasterTimer->ShowNotifyPanel(true, 4, 1, QStringLiteral("Web search mode"));
     });
-    const int mode = NextControlPanelMode(iControlPanelMode, sender && sender == btnCleanScreenToggleDown);
+    const int mode = NextControlPanelMode(Layout->iControlPanelMode, sender && sender == btnCleanScreenToggleDown);
     GuardedStep([&] { SetControlPanelControlMetrics(mode, false); });
     // The full panel puts the search box into web-search mode.
     if (mode == 3)
-        GuardedStep([&] { Favourites->SetUSearchModeAndFocusForSender(pWebSearchModeSender); });
+        GuardedStep([&] { Favourites->SetUSearchModeAndFocusForSender(State.pWebSearchModeSender); });
     GuardedStep([&] { ResizeMasterPanels(); });
     GuardedStep([&] { AdjustTabSizesForActiveLayer(); });
     if (!bStartingUp) {

@@ -112,7 +112,7 @@ bool TfrmBrowser::PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt)
     GuardedStep([&] {
         for (const QWidget *panel :
              { static_cast<QWidget *>(pnlFlagger), static_cast<QWidget *>(pnlURLSearch), pnlIconSelect.data(),
-               pnlHistSelect.data(), pnlFavBtnOpts.data(), pnlSearchSelect.data() })
+               pnlHistSelect.data(), pnlFavBtnOpts.data(), FloatingPanels->pnlSearchSelect.data() })
             if (under(panel, screenPt)) {
                 on = true;
                 return;
@@ -137,7 +137,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         return;
     // The taskbar at a screen edge belongs to the desktop's window manager here; it shows the
     // taskbar itself.
-    if (bTabButtonMouseDown || bMaxWorkSpace)
+    if (bTabButtonMouseDown || Layout->bMaxWorkSpace)
         return;
     Gestures->ClassifyPageMouseMove(p);
 
@@ -156,12 +156,12 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     };
 
     if (hover && inPage && !onPad) {
-        if (!pagemoves::HoverMoveDue(now, dwLastPageMouseMoveTick, Navigation->iPageMouseMoveIntervalMs)) {
+        if (!pagemoves::HoverMoveDue(now, PageMoves->dwLastPageMouseMoveTick, Navigation->iPageMouseMoveIntervalMs)) {
             state.bElementHitTestBusy = false;
             releaseButtonState();
             return;
         }
-        dwLastPageMouseMoveTick = now;
+        PageMoves->dwLastPageMouseMoveTick = now;
     }
     if (hover) {
         if (MasterTimer->Ticks(&TCountdowns::iHotTabCloseHoldTicks) > 0 && PointIsInAnyVisibleOverlayPanels(globalPos))
@@ -199,7 +199,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     if (!inPage) {
         state.bDblClickMenuSuppressed = false;
         if (!bStartingUp && Run.bMultiLoadComplete && state.iPluginHoverTicks > -9)
-            bPriorityRestorePending = true;
+            FloatingPanels->bPriorityRestorePending = true;
         state.iPluginHoverTicks = -9;
     } else {
         if (WidgetShown(pnlVisualHistory)) {
@@ -210,7 +210,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
                 GoFocusTheCurrentWBIfConditionsPermit();
                 RedrawWindowNowUnlessLocked(this);
             } else {
-                dwHoverStartTick = now;
+                PageMoves->dwHoverStartTick = now;
             }
             return;
         }
@@ -237,9 +237,9 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         return;
     }
     if (!wb->isVisible() || wb->ReadyState() < 1 || wb->ReadyState() > 4) {
-        iScrollDwellTicks = 0;
-        iSkidPadMoves = 0;
-        iNavSkidPadMoves = 0;
+        CleanScreen->iScrollDwellTicks = 0;
+        PageMoves->iSkidPadMoves = 0;
+        PageMoves->iNavSkidPadMoves = 0;
         return;
     }
 
@@ -253,14 +253,14 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
 
     if (!inPage || !state.bHoverReactionsOn)
         return;
-    if (now - dwLastExtraButtonsTick > 1000) {
+    if (now - PageMoves->dwLastExtraButtonsTick > 1000) {
         ShowOrHideExtraControlPanelButtons(false, 0);
         ShowOrHideExtraBottomPanelButtons(false, 0);
-        dwLastExtraButtonsTick = now;
+        PageMoves->dwLastExtraButtonsTick = now;
     }
     if (!NavigatorPadReachMove(globalPos))
         return;
-    if (bFavButtonsLoaded && wb->width() - iVScrollWidth <= p.x())
+    if (bFavButtonsLoaded && wb->width() - Layout->iVScrollWidth <= p.x())
         EndFavouriteBarHover();
 
     if (!state.bElementHitTestBusy)
@@ -279,30 +279,30 @@ bool TfrmBrowser::NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons
         ? QRect(pad->mapToGlobal(Tfrm3DNavigator::SkidPadRect().topLeft()), QSize(19, pagemoves::kNavSkidPadSpan))
         : QRect();
     if (!pad || !skid.contains(globalPos))
-        iNavSkidPadAnchor = -1;
+        PageMoves->iNavSkidPadAnchor = -1;
     if (!WidgetShown(pad) || !skid.contains(globalPos)) {
-        iNavSkidPadMoves = 0;
+        PageMoves->iNavSkidPadMoves = 0;
         return true;
     }
     if (MasterTimer->Ticks(&TCountdowns::i3DNavHoverTicks) < 0)
         MasterTimer->Arm(&TCountdowns::i3DNavHoverTicks, 0);
-    if (++iNavSkidPadMoves < pagemoves::kNavSkidPadFirstScrollingMove)
+    if (++PageMoves->iNavSkidPadMoves < pagemoves::kNavSkidPadFirstScrollingMove)
         return false;
-    if (iNavSkidPadAnchor == -1) {
-        iNavSkidPadAnchor = globalPos.y() - skid.top();
-        iSkidPadSpan = pagemoves::kNavSkidPadSpan;
-        iSkidPadLastPos = iNavSkidPadAnchor;
+    if (PageMoves->iNavSkidPadAnchor == -1) {
+        PageMoves->iNavSkidPadAnchor = globalPos.y() - skid.top();
+        PageMoves->iSkidPadSpan = pagemoves::kNavSkidPadSpan;
+        PageMoves->iSkidPadLastPos = PageMoves->iNavSkidPadAnchor;
     }
     if (Gestures->iLastMoveClass != DirUp && Gestures->iLastMoveClass != DirDown)
         return false;
     const int pos = globalPos.y() - skid.top();
-    if (pos == iSkidPadLastPos)
+    if (pos == PageMoves->iSkidPadLastPos)
         return false;
-    const int d = pos - iSkidPadLastPos;
-    iSkidPadLastPos = pos;
+    const int d = pos - PageMoves->iSkidPadLastPos;
+    PageMoves->iSkidPadLastPos = pos;
     const int pageHeight = pnlMaster ? pnlMaster->height() : wb->height();
     const int step =
-        pagemoves::NavSkidPadStep(d, pageHeight, iSkidPadSpan, buttons & Qt::LeftButton, buttons & Qt::RightButton);
+        pagemoves::NavSkidPadStep(d, pageHeight, PageMoves->iSkidPadSpan, buttons & Qt::LeftButton, buttons & Qt::RightButton);
     if (step != 0)
         wb->ScrollBy(0, step);
     return false;
@@ -317,21 +317,21 @@ bool TfrmBrowser::BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons bu
         ? QRect(imageSkidPad->mapToGlobal(QPoint(-10, 0)), QSize(imageSkidPad->width() + 20, imageSkidPad->height()))
         : QRect();
     if (!skid.contains(globalPos))
-        iSkidPadAnchor = -1;
+        PageMoves->iSkidPadAnchor = -1;
     if (!skid.contains(globalPos) || !WidgetShown(imageSkidPad) || !pnlBottomControls ||
         pnlBottomControls->height() <= 5) {
         if (!skid.contains(globalPos))
-            iSkidPadMoves = 0;
+            PageMoves->iSkidPadMoves = 0;
         return true;
     }
-    if (++iSkidPadMoves < pagemoves::kBottomSkidPadFirstScrollingMove)
+    if (++PageMoves->iSkidPadMoves < pagemoves::kBottomSkidPadFirstScrollingMove)
         return false;
     const int pos = globalPos.x() - skid.left();
-    if (iSkidPadAnchor == -1)
-        iSkidPadAnchor = iSkidPadLastPos = pos;
-    if ((Gestures->iLastMoveClass == DirLeft || Gestures->iLastMoveClass == DirRight) && pos != iSkidPadLastPos) {
-        const int step = pagemoves::BottomSkidPadStep(pos - iSkidPadLastPos, SkidPadRange(), buttons & Qt::RightButton);
-        iSkidPadLastPos = pos;
+    if (PageMoves->iSkidPadAnchor == -1)
+        PageMoves->iSkidPadAnchor = PageMoves->iSkidPadLastPos = pos;
+    if ((Gestures->iLastMoveClass == DirLeft || Gestures->iLastMoveClass == DirRight) && pos != PageMoves->iSkidPadLastPos) {
+        const int step = pagemoves::BottomSkidPadStep(pos - PageMoves->iSkidPadLastPos, SkidPadRange(), buttons & Qt::RightButton);
+        PageMoves->iSkidPadLastPos = pos;
         if (step != 0)
             wb->ScrollBy(0, step);
         EndFavouriteBarHover();
@@ -367,14 +367,14 @@ bool TfrmBrowser::NavigatorPadReachMove(const QPoint &globalPos)
 
 QString TfrmBrowser::GetHRefFromAnchor(const TPointerInfo &element)
 {
-    bHRefLookupBusy = true;
+    PageMoves->bHRefLookupBusy = true;
     const QString link = element.href.isEmpty() ? element.anchorHref : element.href;
     if (element.tag == QLatin1String("IMG"))
         sImgSrcUnderMouse = element.imageSrc;
     Navigation->sHRefUnderMouse = link;
     bHRefIsHTTP = link.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive);
     TabSlots->sLinkPreviewURL = link.isEmpty() ? QStringLiteral("HakaTankaz") : link;
-    bHRefLookupBusy = false;
+    PageMoves->bHRefLookupBusy = false;
     return link;
 }
 
@@ -382,14 +382,14 @@ void TfrmBrowser::DrillToFrameElement(const TPointerInfo &element, bool isIFrame
 {
     // The page's report already names the innermost element: the frame's own offset is not part
     // of it, so the drill offset stays at the top document's.
-    ptFrameDrillOffset = QPoint(0, 0);
-    pFrameElementUnderMouse = element;
+    PageMoves->ptFrameDrillOffset = QPoint(0, 0);
+    PageMoves->pFrameElementUnderMouse = element;
     if (!isIFrame)
-        pIFrameUnderMouse = TFrameHop();
+        PageMoves->pIFrameUnderMouse = TFrameHop();
     // An IFRAME reported with nothing inside (its document did not answer) is the element itself.
     if (element.frames.isEmpty())
-        pFrameElementUnderMouse = TPointerInfo();
-    sHRefFromAnchor = GetHRefFromAnchor(element);
+        PageMoves->pFrameElementUnderMouse = TPointerInfo();
+    PageMoves->sHRefFromAnchor = GetHRefFromAnchor(element);
 }
 
 void TfrmBrowser::ShowStatusLinkForElement(const TPointerInfo &element, bool withDomains)
@@ -434,12 +434,12 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
         const QString tag = info.frames.isEmpty() ? info.tag : info.frames.first().tag;
         const bool moved = pagemoves::HoverPointMoved(p, Gestures->ptLastDrawn);
         if (moved)
-            dwHoverStartTick = now;
+            PageMoves->dwHoverStartTick = now;
 
         // A link preview waits for the pointer to rest on one element.
         bool previewReset = false;
         if (Pictures->bLinkPreviewOn) {
-            if (!moved && tag == sLastTagUnderMouse) {
+            if (!moved && tag == PageMoves->sLastTagUnderMouse) {
                 if (MasterTimer->Ticks(&TCountdowns::iLinkPreviewPollTicks) >= 1)
                     return;
             } else {
@@ -462,24 +462,24 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
             }
         }
         const QString statusText = lblStatusText ? lblStatusText->text() : QString();
-        if (!previewReset && pagemoves::HoverPointSteady(p, Gestures->ptLastDrawn) && tag == sLastTagUnderMouse &&
-            statusText == sLastStatusTextSeen)
+        if (!previewReset && pagemoves::HoverPointSteady(p, Gestures->ptLastDrawn) && tag == PageMoves->sLastTagUnderMouse &&
+            statusText == PageMoves->sLastStatusTextSeen)
             return; // nothing changed
 
         Gestures->ptLastDrawn = p;
-        sLastTagUnderMouse = tag;
-        sLastStatusTextSeen = statusText;
+        PageMoves->sLastTagUnderMouse = tag;
+        PageMoves->sLastStatusTextSeen = statusText;
         bHRefIsHTTP = false;
         hideDisplayedNotice();
-        ptDocHitPoint = p;
-        ptFrameDrillOffset = QPoint(0, 0);
+        PageMoves->ptDocHitPoint = p;
+        PageMoves->ptFrameDrillOffset = QPoint(0, 0);
         lookedUp = true;
 
         const bool inFrame = !info.frames.isEmpty() || tag == QLatin1String("FRAME") || tag == QLatin1String("IFRAME");
         if (!inFrame && tag != QLatin1String("OBJECT") && tagIn(tag, kPlainTags) && info.href.isEmpty() &&
             info.anchorHref.isEmpty()) {
             // An element of the page that is no link.
-            pFrameElementUnderMouse = TPointerInfo();
+            PageMoves->pFrameElementUnderMouse = TPointerInfo();
             if (!tagIn(tag, kControlTags)) {
                 Navigation->sHRefUnderMouse = QStringLiteral("GetHRefFromAnchor Mousemove (innoc 1)");
                 TabSlots->sLinkPreviewURL = QStringLiteral("HakaSomeOtherTag");
@@ -489,23 +489,23 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
                     QStringLiteral("GetHRefFromAnchor Mousemove 0 xBUTTONxINPUTxTDxDIVxSELECTxOPTIONx");
                 ShowStatusLinkForElement(info, !tagIn(tag, kNoDomainSummaryTags));
             }
-            sHRefFromAnchor.clear();
+            PageMoves->sHRefFromAnchor.clear();
             return;
         }
-        pFrameElementUnderMouse = TPointerInfo();
+        PageMoves->pFrameElementUnderMouse = TPointerInfo();
         if (!inFrame) {
             // A link, a picture or a plug-in: its address.
-            sHRefFromAnchor = GetHRefFromAnchor(info);
-            bHRefLookupBusy = false;
+            PageMoves->sHRefFromAnchor = GetHRefFromAnchor(info);
+            PageMoves->bHRefLookupBusy = false;
             return;
         }
         // The element lies inside a frame: the page found it there.
         const bool isIFrame = tag == QLatin1String("IFRAME");
-        pIFrameUnderMouse = isIFrame && !info.frames.isEmpty() ? info.frames.first() : TFrameHop();
+        PageMoves->pIFrameUnderMouse = isIFrame && !info.frames.isEmpty() ? info.frames.first() : TFrameHop();
         if (isIFrame && info.frames.isEmpty())
-            pIFrameUnderMouse.tag = tag;
-        ptFrameHitPoint = ptDocHitPoint;
-        bFrameDrillMenuMode = false;
+            PageMoves->pIFrameUnderMouse.tag = tag;
+        PageMoves->ptFrameHitPoint = PageMoves->ptDocHitPoint;
+        PageMoves->bFrameDrillMenuMode = false;
         DrillToFrameElement(info, isIFrame);
     });
     state.bElementHitTestBusy = false;

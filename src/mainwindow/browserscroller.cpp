@@ -87,11 +87,11 @@ void TfrmBrowser::BuildClicklessScroller()
         w->installEventFilter(filter);
     }
     TClickRelay::OnClick(imageClicklessScroll, [this] { imageClicklessScrollClick(); });
-    iClicklessScrollSpeed = Prf.intValue(QStringLiteral("clscrsp")) == 4 ? 4 : 2;
+    CleanScreen->iClicklessScrollSpeed = Prf.intValue(QStringLiteral("clscrsp")) == 4 ? 4 : 2;
     const int range = Prf.intValue(QStringLiteral("clskdprg"));
-    iSkidPadRange = range >= 2 && range <= 4 ? range : 2;
-    bClicklessScrollerVisible = Prf.boolValue(QStringLiteral("visclscr"));
-    bSkidPadVisible = Prf.boolValue(QStringLiteral("visskpd"));
+    CleanScreen->iSkidPadRange = range >= 2 && range <= 4 ? range : 2;
+    CleanScreen->bClicklessScrollerVisible = Prf.boolValue(QStringLiteral("visclscr"));
+    CleanScreen->bSkidPadVisible = Prf.boolValue(QStringLiteral("visskpd"));
     DrawBottomBarPictures();
     imageBottomControls->lower();
 
@@ -159,7 +159,7 @@ void TfrmBrowser::DrawBottomBarPictures()
 void TfrmBrowser::ToggleNextCleanScreenState()
 {
     const bool barOn = btnControlBottomOnOFF->Tag() == 1;
-    if (NextCleanScreenState(iControlPanelMode, barOn).toggleBar)
+    if (NextCleanScreenState(Layout->iControlPanelMode, barOn).toggleBar)
         btnControlBottomOnOFFClick(btnControlBottomOnOFF);
     btnCleanScreenToggleUpClick(nullptr);
 }
@@ -216,8 +216,8 @@ bool TfrmBrowser::ApplyBottomBarRoomRules()
     };
     const int scrollerLeft = imageClicklessScroll->x();
     const int scrollerRight = imageClicklessScroll->geometry().right() + 1;
-    setShown(imageSkidPad, bSkidPadVisible && scrollerLeft >= imageSkidPad->geometry().right() + 1 + 3);
-    setShown(imageClicklessScroll, bClicklessScrollerVisible && scrollerLeft >= btnNextMP3small->x() + 23);
+    setShown(imageSkidPad, CleanScreen->bSkidPadVisible && scrollerLeft >= imageSkidPad->geometry().right() + 1 + 3);
+    setShown(imageClicklessScroll, CleanScreen->bClicklessScrollerVisible && scrollerLeft >= btnNextMP3small->x() + 23);
     for (QWidget *w : std::initializer_list<QWidget *> { btnAdsONOFF, btnLinkPreviewONOFF, btnGesturesONOFF,
                                                          btnPopCatcherONOFF, btnUndoBanger.data() })
         if (w) {
@@ -319,9 +319,9 @@ void TfrmBrowser::pnlBottomControlsMouseMove(int x)
         return;
     const qint64 now = NoteUserMoveOverControls();
     // Signed monotonic milliseconds: the difference never wraps.
-    if (now - dwLastBottomPanelMoveTick < 150)
+    if (now - CleanScreen->dwLastBottomPanelMoveTick < 150)
         return;
-    dwLastBottomPanelMoveTick = now;
+    CleanScreen->dwLastBottomPanelMoveTick = now;
     ShowOrHideExtraBottomPanelButtons(true, x);
 }
 
@@ -351,9 +351,9 @@ void TfrmBrowser::BottomControlsAutoHide()
 bool TfrmBrowser::ClicklessScrollerStep()
 {
     const auto away = [this] {
-        iScrollPointerOffset = -1;
-        iScrollDwellTicks = 0;
-        bClicklessScrollClicked = false;
+        CleanScreen->iScrollPointerOffset = -1;
+        CleanScreen->iScrollDwellTicks = 0;
+        CleanScreen->bClicklessScrollClicked = false;
         return false;
     };
     if (!imageClicklessScroll->isVisible() || pnlBottomControls->height() < 5)
@@ -363,22 +363,22 @@ bool TfrmBrowser::ClicklessScrollerStep()
     const QPoint cursor = QCursor::pos();
     if (!image.contains(cursor))
         return away();
-    iScrollPointerOffset = cursor.x() - image.left();
-    ++iScrollDwellTicks;
+    CleanScreen->iScrollPointerOffset = cursor.x() - image.left();
+    ++CleanScreen->iScrollDwellTicks;
     // The favourite bar's hover ends while the pointer is on the scroller.
     iFavButtonsHoverTicks[0] = -9;
     if (!Favourites->bFavButtonsPermaVis)
         Favourites->ShowHideFavButtonsChecksForOnOffFlags(false);
-    if (DontactivateclicklessspeedscrolluntilIclick1->isChecked() && !bClicklessScrollClicked)
+    if (DontactivateclicklessspeedscrolluntilIclick1->isChecked() && !CleanScreen->bClicklessScrollClicked)
         return false;
-    if (iScrollDwellTicks <= 20)
+    if (CleanScreen->iScrollDwellTicks <= 20)
         return false;
-    const TClicklessZone zone = ClicklessScrollZone(iScrollPointerOffset, iClicklessScrollSpeed);
+    const TClicklessZone zone = ClicklessScrollZone(CleanScreen->iScrollPointerOffset, CleanScreen->iClicklessScrollSpeed);
     if (zone.every == 0)
         return false;
-    if (!ClicklessCycleScrolls(iScrollCycle, zone.every))
+    if (!ClicklessCycleScrolls(CleanScreen->iScrollCycle, zone.every))
         return true;
-    if (auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data()); wb && iScrollPointerOffset > 0) {
+    if (auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data()); wb && CleanScreen->iScrollPointerOffset > 0) {
         if (zone.step >= kScrollToEnd)
             wb->ScrollToEnd();
         else if (zone.step <= -kScrollToEnd)
@@ -391,15 +391,15 @@ bool TfrmBrowser::ClicklessScrollerStep()
 
 void TfrmBrowser::imageClicklessScrollClick()
 {
-    bClicklessScrollClicked = true;
+    CleanScreen->bClicklessScrollClicked = true;
 }
 
 void TfrmBrowser::ResetClicklessScroller()
 {
-    iScrollPointerOffset = -1;
-    iScrollDwellTicks = 0;
-    iScrollCycle = 1;
-    bClicklessScrollClicked = false;
+    CleanScreen->iScrollPointerOffset = -1;
+    CleanScreen->iScrollDwellTicks = 0;
+    CleanScreen->iScrollCycle = 1;
+    CleanScreen->bClicklessScrollClicked = false;
 }
 
 // --- The clickless scroller's menu.
@@ -422,21 +422,21 @@ void TfrmBrowser::popupClicklessClick(QAction *item)
         const bool fast = item == Clicklessscrollspeedslowtoveryfast1;
         Clicklessscrollspeedslowtoveryfast1->setChecked(fast);
         Clicklessscrollspeedslowtomedium1->setChecked(!fast);
-        iClicklessScrollSpeed = fast ? 4 : 2;
-        write(prf::clscrsp, iClicklessScrollSpeed);
+        CleanScreen->iClicklessScrollSpeed = fast ? 4 : 2;
+        write(prf::clscrsp, CleanScreen->iClicklessScrollSpeed);
     } else if (item == Hideclicklessscroller1) {
-        bClicklessScrollerVisible =
+        CleanScreen->bClicklessScrollerVisible =
             showHide(imageClicklessScroll, QStringLiteral("speed scroller"), prf::visclscr);
     } else if (item == DontactivateclicklessspeedscrolluntilIclick1) {
         write(prf::visclscrDAUC, item->isChecked());
     } else if (item == Hideclicklessskidpad1) {
-        bSkidPadVisible = showHide(imageSkidPad, QStringLiteral("skidpad"), prf::visskpd);
+        CleanScreen->bSkidPadVisible = showHide(imageSkidPad, QStringLiteral("skidpad"), prf::visskpd);
     } else if (item == ClicklessSkidpadRangeLarge1 || item == ClicklessSkidpadRangeMedium1 ||
                item == ClicklessSkidpadRangeSmall1) {
         ClicklessSkidpadRangeLarge1->setChecked(item == ClicklessSkidpadRangeLarge1);
         ClicklessSkidpadRangeMedium1->setChecked(item == ClicklessSkidpadRangeMedium1);
         ClicklessSkidpadRangeSmall1->setChecked(item == ClicklessSkidpadRangeSmall1);
-        iSkidPadRange = item == ClicklessSkidpadRangeLarge1 ? 2 : (item == ClicklessSkidpadRangeMedium1 ? 3 : 4);
-        write(prf::clskdprg, iSkidPadRange);
+        CleanScreen->iSkidPadRange = item == ClicklessSkidpadRangeLarge1 ? 2 : (item == ClicklessSkidpadRangeMedium1 ? 3 : 4);
+        write(prf::clskdprg, CleanScreen->iSkidPadRange);
     }
 }

@@ -151,7 +151,7 @@ void TfrmBrowser::ApplySettingsToControls()
     Hideclicklessskidpad1->setText(skidPad ? QStringLiteral(" Hide clickless skidpad")
                                            : QStringLiteral(" Show clickless skidpad"));
     imageSkidPad->setVisible(skidPad);
-    bSkidPadVisible = skidPad;
+    CleanScreen->bSkidPadVisible = skidPad;
     const int range = Prf.intValue(QStringLiteral("clskdprg"));
     if (range >= 2 && range <= 4) {
         ClicklessSkidpadRangeLarge1->setChecked(range == 2);
@@ -162,7 +162,7 @@ void TfrmBrowser::ApplySettingsToControls()
     Hideclicklessscroller1->setText(scroller ? QStringLiteral(" Hide clickless speed scroller")
                                              : QStringLiteral(" Show clickless speed scroller"));
     imageClicklessScroll->setVisible(scroller);
-    bClicklessScrollerVisible = scroller;
+    CleanScreen->bClicklessScrollerVisible = scroller;
     const int speed = Prf.intValue(QStringLiteral("clscrsp"));
     if (speed == 4 || speed == 2) {
         Clicklessscrollspeedslowtoveryfast1->setChecked(speed == 4);
@@ -219,7 +219,7 @@ void TfrmBrowser::ApplySettingsToControls()
         else
             rbUseBlankWhenLaunching->setChecked(true);
     } else {
-        lstf27->setText(sAboutClicks);
+        lstf27->setText(State.sAboutClicks);
         btnAHpClick(nullptr);
         rbUseAsHomePage->setChecked(true);
     }
@@ -250,11 +250,11 @@ void TfrmBrowser::ApplySettingsToControls()
 
     binding("StpLodOnAdBInt");
 
-    bCloseThenRelaunchSameTabs = Prf.boolValue(QStringLiteral("URRlncOCl"));
+    State.bCloseThenRelaunchSameTabs = Prf.boolValue(QStringLiteral("URRlncOCl"));
 
     // The home page, whatever the launch choice was.
-    sHomePageURL = ReadUserHomePageFunc(sUserName);
-    lstf27->setText(sHomePageURL);
+    State.sHomePageURL = ReadUserHomePageFunc(sUserName);
+    lstf27->setText(State.sHomePageURL);
 
     binding("LgrFltgPrvs");
     binding("NvBkOBkpc");
@@ -269,8 +269,8 @@ void TfrmBrowser::ApplySettingsToControls()
 
     // The first run of a user, then the ad blocker's look.
     MasterTimer->state.bShowAds = Prf.boolValue(QStringLiteral("gfsnfrnt1"));
-    bFirstRunOfUser = Prf.boolValue(QStringLiteral("1xUsStaIns"));
-    if (bFirstRunOfUser)
+    StartRecords->bFirstRunOfUser = Prf.boolValue(QStringLiteral("1xUsStaIns"));
+    if (StartRecords->bFirstRunOfUser)
         DoFirstRunWork();
     ApplyAdBlockerButtonLook();
 
@@ -323,10 +323,10 @@ void TfrmBrowser::ApplySettingsToControls()
 
 void TfrmBrowser::ShowTitleBarLookInControls()
 {
-    iBorderLightColor = Prf.intValue(QStringLiteral("TWvBdClrLt"));
-    iBorderDarkColor = Prf.intValue(QStringLiteral("TWvBdClrDk"));
-    iGestureTrailColor = Prf.intValue(QStringLiteral("GGstClri"));
-    sGestureTrailColorName = Prf.stringValue(QStringLiteral("GGstClr"));
+    TitleBar->iBorderLightColor = Prf.intValue(QStringLiteral("TWvBdClrLt"));
+    TitleBar->iBorderDarkColor = Prf.intValue(QStringLiteral("TWvBdClrDk"));
+    TitleBar->iGestureTrailColor = Prf.intValue(QStringLiteral("GGstClri"));
+    TitleBar->sGestureTrailColorName = Prf.stringValue(QStringLiteral("GGstClr"));
     cmbWaveType->setCurrentIndex(Prf.intValue(QStringLiteral("TBWvTypdx")));
     switch (Prf.intValue(QStringLiteral("TBAnNoYSpe"))) {
     case 3:
@@ -432,7 +432,7 @@ void TfrmBrowser::DoFirstRunWork()
     if (!bTimerTHXEnabled)
         QCoreApplication::processEvents();
     if (PrefStore.Write(prf::_1xUsStaIns, false)) {
-        bFirstRunOfUser = false;
+        StartRecords->bFirstRunOfUser = false;
         Prf.set(QStringLiteral("1xUsStaIns"), false);
     }
 }
@@ -442,13 +442,13 @@ void TfrmBrowser::btnAHpClick(QObject *)
     const QString text = TrimLowChars(lstf27->text());
     if (!HomePageTextIsValid(text)) {
         if (bStartingUp) {
-            sHomePageURL = QStringLiteral("about:blank");
+            State.sHomePageURL = QStringLiteral("about:blank");
             return;
         }
         SimpleCorvalWarningMessage(QStringLiteral("\r\r           Invalid URL."), TfrmMessageDlg::Variant::MainWindow);
         return;
     }
-    sHomePageURL = text;
+    State.sHomePageURL = text;
     frmCVN->WriteUserHomePageToReg();
     Prf.set(QStringLiteral("UDlHePae"), true);
     {
@@ -547,7 +547,7 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
         }
     } else if (control == cbxReverseGradient) {
         // The title bar's gradient turns at once; the animation keeps it so.
-        gradTBar->setReverse(value);
+        TitleBar->gradTBar->setReverse(value);
         TitleAnimationFollowsControls();
     } else if (control == cbxReverseAnimDirection || control == cbxOnlyAnimateWhilePageIsLoading) {
         TitleAnimationFollowsControls();

@@ -68,8 +68,8 @@ void TfrmBrowser::CreateFirstTab()
 {
     // Slot 1 is made without its blank page when a first page follows: the page is sent at
     // once, and loads while the window's painting is still held for the first-show ticks.
-    if (bShowUpdateCheckPage || !sFirstPageURL.isEmpty()) {
-        TabSlots->CreateNextWBandNavIt(1, 1, iFirstPageTrustLevel, false, QString(), true, sAboutBlank, QString(),
+    if (bShowUpdateCheckPage || !StartRecords->sFirstPageURL.isEmpty()) {
+        TabSlots->CreateNextWBandNavIt(1, 1, StartRecords->iFirstPageTrustLevel, false, QString(), true, State.sAboutBlank, QString(),
                                        QString(), QString(), QString(), true, 0, false, false);
         TabSlots->MarkStartupTab(1);
         if (TEmbeddedWB *browser = TabSlots->GetWBFromPanelNumFunc(1))
@@ -77,7 +77,7 @@ void TfrmBrowser::CreateFirstTab()
         OpenFirstPageInSlot1();
         return;
     }
-    CreateStartupBlankTabOnLayer(1, 1, sAboutBlank, iFirstPageTrustLevel);
+    CreateStartupBlankTabOnLayer(1, 1, State.sAboutBlank, StartRecords->iFirstPageTrustLevel);
 }
 
 void TfrmBrowser::SetBrowserControlFeatureSwitches()
@@ -95,32 +95,32 @@ void TfrmBrowser::ForgetTheWelcomePage()
 void TfrmBrowser::ApplyStartupCommand()
 {
     TStartupCommand command;
-    const bool normalStart = !bPendingSflFirstPage && IsNormalStartParameter(sCommandLineParam);
+    const bool normalStart = !bPendingSflFirstPage && IsNormalStartParameter(StartRecords->sCommandLineParam);
     if (bPendingSflFirstPage) {
         // A pre-started instance woken with a first page.
         command = ParseWokenInstanceTarget(sPendingCopyDataWord);
         bPendingSflFirstPage = false;
         sPendingCopyDataWord.clear();
-    } else if (!IsNormalStartParameter(sCommandLineParam)) {
+    } else if (!IsNormalStartParameter(StartRecords->sCommandLineParam)) {
         Navigation->ClearBeforeNavMarks(1);
-        command = ParseStartupCommandLine(sCommandLineParam);
+        command = ParseStartupCommandLine(StartRecords->sCommandLineParam);
         // Another program chose Trusted-site for this address: only the person may agree to it.
         if (command.bTrustedMarker &&
             !Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("in the new browser window")))
             command.iFirstPageTrustLevel = 3;
     } else {
         // A normal start: the launch page.
-        if (sHomePageURL.isEmpty())
-            sHomePageURL = MakersForumAddress();
+        if (State.sHomePageURL.isEmpty())
+            State.sHomePageURL = MakersForumAddress();
         QString page;
         if (Prf.boolValue(QStringLiteral("UDlHePae")))
-            page = bCloseThenRelaunchSameTabs ? sAboutBlank : sHomePageURL;
+            page = State.bCloseThenRelaunchSameTabs ? State.sAboutBlank : State.sHomePageURL;
         else if (Prf.intValue(QStringLiteral("AlLnChoPtn")) == 1)
-            page = sAboutClicks;
+            page = State.sAboutClicks;
         else
-            page = sAboutBlank;
+            page = State.sAboutBlank;
         if (bRecoverSessionsAtStart)
-            page = sAboutBlank;
+            page = State.sAboutBlank;
         if (Prf.boolValue(QStringLiteral("Onthlpdcs"))) {
             QThread::msleep(100);
             if (!bTimerTHXEnabled)
@@ -136,12 +136,12 @@ void TfrmBrowser::ApplyStartupCommand()
     // (or a woken instance's page) shows that page, and the welcome does not turn up later.
     if (!normalStart && Prf.boolValue(QStringLiteral("Onthlpdcs")))
         ForgetTheWelcomePage();
-    sFirstPageURL = command.sFirstPageURL;
-    iFirstPageTrustLevel = command.iFirstPageTrustLevel;
+    StartRecords->sFirstPageURL = command.sFirstPageURL;
+    StartRecords->iFirstPageTrustLevel = command.iFirstPageTrustLevel;
     if (command.bSetNewTabDefault)
         Protection->ChangeTrustLevelButtonAndLevelTo(3);
     if (!command.sStartupWPDocument.isEmpty())
-        sStartupWPDocument = command.sStartupWPDocument;
+        StartRecords->sStartupWPDocument = command.sStartupWPDocument;
     if (command.iPendingLaunchAction > 0) {
         iPendingLaunchAction = command.iPendingLaunchAction;
         sPendingLaunchTarget = command.sPendingLaunchTarget;
@@ -183,7 +183,7 @@ void TfrmBrowser::FormShow()
     GuardedStep([&] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-        rcDefaultGeometry = DefaultWindowGeometry(s.width(), s.height(), GetTaskBarHeightAllowanceFunc());
+        Layout->rcDefaultGeometry = DefaultWindowGeometry(s.width(), s.height(), GetTaskBarHeightAllowanceFunc());
         Protection->LoadAdBlockerWhitelistFile();
     });
 
@@ -194,10 +194,10 @@ void TfrmBrowser::FormShow()
         const QString prf = QStringLiteral("prf");
         if (readable && !ini.ReadBool(prf, QStringLiteral("mXdOneX"), true)) {
             setWindowState(windowState() & ~Qt::WindowMaximized);
-            const int h = ini.ReadInteger(prf, QStringLiteral("iHTonExi"), rcDefaultGeometry.height());
-            const int w = ini.ReadInteger(prf, QStringLiteral("iWDonExi"), rcDefaultGeometry.width());
-            const int top = qMax(0, ini.ReadInteger(prf, QStringLiteral("iTPonExi"), rcDefaultGeometry.top()));
-            const int left = qMax(0, ini.ReadInteger(prf, QStringLiteral("iLFonExi"), rcDefaultGeometry.left()));
+            const int h = ini.ReadInteger(prf, QStringLiteral("iHTonExi"), Layout->rcDefaultGeometry.height());
+            const int w = ini.ReadInteger(prf, QStringLiteral("iWDonExi"), Layout->rcDefaultGeometry.width());
+            const int top = qMax(0, ini.ReadInteger(prf, QStringLiteral("iTPonExi"), Layout->rcDefaultGeometry.top()));
+            const int left = qMax(0, ini.ReadInteger(prf, QStringLiteral("iLFonExi"), Layout->rcDefaultGeometry.left()));
             setGeometry(left, top, w, h);
             // The native window of an instance started ahead and shown only now can still carry
             // the maximised state of its creation; the window manager would maximise it again.
@@ -209,7 +209,7 @@ void TfrmBrowser::FormShow()
             const Qt::WindowStates state = windowState();
             if (state & Qt::WindowMaximized)
                 setWindowState(state & ~Qt::WindowMaximized);
-            setGeometry(rcDefaultGeometry);
+            setGeometry(Layout->rcDefaultGeometry);
             setWindowState(state | Qt::WindowMaximized);
         }
     });
@@ -251,11 +251,11 @@ void TfrmBrowser::FormShow()
 
     // 12. The session autosave files of the primary instance move back one place.
     GuardedStep([&] {
-        sStartupWPDocument.clear();
+        StartRecords->sStartupWPDocument.clear();
         if (bIsPrimaryInstance)
             Groups->MoveNewerAutosaveFilesToOlder(0);
         else
-            Groups->ClaimSessionWindow(SessionWindows::WindowOfRecoveryArgument(sCommandLineParam));
+            Groups->ClaimSessionWindow(SessionWindows::WindowOfRecoveryArgument(StartRecords->sCommandLineParam));
     });
 
     // 13. Colours; the trust-level radio group's buttons stay unskinned.
@@ -275,8 +275,8 @@ void TfrmBrowser::FormShow()
     // 15. The first tabs of layers 2 and 3, at the default level for new tabs.
     GuardedStep([&] {
         const int level = btnSetSecurityMode->Tag() > 0 ? btnSetSecurityMode->Tag() : 3;
-        CreateStartupBlankTabOnLayer(2, 31, sAboutBlank, level);
-        CreateStartupBlankTabOnLayer(3, 32, sAboutBlank, level);
+        CreateStartupBlankTabOnLayer(2, 31, State.sAboutBlank, level);
+        CreateStartupBlankTabOnLayer(3, 32, State.sAboutBlank, level);
     });
 
     // 16. Picture and media panel widths.

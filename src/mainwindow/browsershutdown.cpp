@@ -102,7 +102,7 @@ bool TfrmBrowser::CloseCommandApproved()
     GuardedStep([&] { several = TabModel::SeveralTabsOpen(TabSlots->TabList()); });
     // The system ending the program asks nobody: a question there would keep the program from
     // ending, and the session keeps the tabs anyway.
-    bool approved = EndRequestedBySystem() || bCloseThenRelaunchSameTabs || !several ||
+    bool approved = EndRequestedBySystem() || State.bCloseThenRelaunchSameTabs || !several ||
         UserHasOptedOutOfWarningForFunc(PrefStore, kCloseSeveralTabsCode);
     if (!approved) {
         GuardedStep([&] {
@@ -196,7 +196,7 @@ bool TfrmBrowser::FormCloseQuery()
         // 7. The waiting window hides; the last download or mini browser window ends the process.
         if (CaptionHasWaitingMark(windowTitle())) {
             refuse();
-            bWaitingToClose = true;
+            ShutDown->bWaitingToClose = true;
             HideForClose();
             WatchWaitingClose();
         }
@@ -246,7 +246,7 @@ void TfrmBrowser::WatchWaitingClose()
 
 void TfrmBrowser::EndWaitingCloseIfNothingLeft()
 {
-    if (!bWaitingToClose || isVisible() || !CaptionHasWaitingMark(windowTitle()))
+    if (!ShutDown->bWaitingToClose || isVisible() || !CaptionHasWaitingMark(windowTitle()))
         return;
     bool left = false;
     GuardedStep([&] { left = Downloads->OwnDownloadsRunning() > 0 || OwnMiniBrowserWindowOpen(); });
@@ -274,7 +274,7 @@ void TfrmBrowser::FormHide()
             if (QWidget *pad = frm3DNavigator(); pad && pad->isVisible())
                 pad->hide();
         });
-        bHidingWindow = true;
+        ShutDown->bHidingWindow = true;
         LockWindowUpdateForHandle(this);
         // 3. Nothing more ticks for the window's look; the magnifier stops.
         GuardedStep([&] { EnableTimerTHXIfTrue(false); });
@@ -289,7 +289,7 @@ void TfrmBrowser::FormHide()
         GuardedStep([&] { SaveSettingsOnHide(); });
         // A further window's tabs are closed for good: its sessions become its previous ones and
         // are not offered back. Closing to reopen the same tabs keeps them, for the next start.
-        if (!bIsPrimaryInstance && !bCloseThenRelaunchSameTabs)
+        if (!bIsPrimaryInstance && !State.bCloseThenRelaunchSameTabs)
             GuardedStep([&] { Groups->EndOwnWindowSessions(); });
         // 6. The reminder alarm is disarmed and its panel goes.
         GuardedStep([&] {
@@ -320,7 +320,7 @@ void TfrmBrowser::FormHide()
         GuardedStep([&] { WordProcessor->ReleaseSpellCheckerDictionaries(); });
         // 14. The marks go; the window may draw again.
         Run.bCloseOrRelaunchBtnDown = false;
-        bHidingWindow = false;
+        ShutDown->bHidingWindow = false;
         LockWindowUpdateForHandle(nullptr);
     } catch (...) {
         // 15. An error that escaped the steps: the process ends.
@@ -340,7 +340,7 @@ void TfrmBrowser::SaveSettingsOnHide()
     const QRect place = maximized && normalGeometry().isValid() ? normalGeometry() : geometry();
     const QString snooze = editSnooze ? editSnooze->text() : QString();
     const QString discard = lblEditDiscard ? lblEditDiscard->text() : QString();
-    const bool bottomHiddenForMaxSpace = bMaxWorkSpace && bBottomControlsHiddenForMaxSpace;
+    const bool bottomHiddenForMaxSpace = Layout->bMaxWorkSpace && Layout->bBottomControlsHiddenForMaxSpace;
     const QString startSnooze = Prf.stringValue(QStringLiteral("sEditSnoozeText"));
     const QString startDiscard = Prf.stringValue(QStringLiteral("sDisPgTx"));
     ChangeIniFileLocked(sUserKvdatDir + QStringLiteral("uprf.ini"), [&](TMemIniFile &ini) {

@@ -66,26 +66,26 @@ void TfrmBrowser::OpenFirstPageInSlot1()
     // The update-check page, when the person accepted the update notice.
     if (bShowUpdateCheckPage) {
         bShowUpdateCheckPage = false;
-        sFirstPageURL = UpdateCheckBaseAddress() + sVersionMarker + QStringLiteral(".html");
-        iFirstPageTrustLevel = 3;
+        StartRecords->sFirstPageURL = UpdateCheckBaseAddress() + State.sVersionMarker + QStringLiteral(".html");
+        StartRecords->iFirstPageTrustLevel = 3;
     }
-    if (sFirstPageURL.isEmpty())
+    if (StartRecords->sFirstPageURL.isEmpty())
         return;
-    bFirstPageStarted = true;
-    bFirstPageStartFailed = false;
+    StartRecords->bFirstPageStarted = true;
+    StartRecords->bFirstPageStartFailed = false;
     try {
-        const QString address = TrimLowChars(sFirstPageURL);
+        const QString address = TrimLowChars(StartRecords->sFirstPageURL);
         editAddress->setText(address);
         TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(1);
-        if (tab && tab->iTrustLevel != iFirstPageTrustLevel)
-            tab->ChangeTabPanelTrustStatusTo(iFirstPageTrustLevel, false, QString());
+        if (tab && tab->iTrustLevel != StartRecords->iFirstPageTrustLevel)
+            tab->ChangeTabPanelTrustStatusTo(StartRecords->iFirstPageTrustLevel, false, QString());
         if (TEmbeddedWB *browser = TabSlots->GetWBFromPanelNumFunc(1)) {
             browser->Navigate(address);
         }
-        TabSlots->SetPendingTabURL(1, sFirstPageURL);
-        sFirstPageURL.clear();
+        TabSlots->SetPendingTabURL(1, StartRecords->sFirstPageURL);
+        StartRecords->sFirstPageURL.clear();
     } catch (const std::exception &) {
-        bFirstPageStartFailed = true;
+        StartRecords->bFirstPageStartFailed = true;
     }
 }
 
@@ -103,10 +103,10 @@ void TfrmBrowser::StartFirstPage()
     // 4. to 6. Slot 1 went to the first page (the update-check page, when the person accepted the
     // update notice) as soon as the show handler made it, while painting was still held: the
     // page loads during these ticks. A first page set only after the show opens now.
-    if (!bFirstPageStarted)
+    if (!StartRecords->bFirstPageStarted)
         OpenFirstPageInSlot1();
     // Nothing to open: no bring-to-front either.
-    if (!bFirstPageStarted)
+    if (!StartRecords->bFirstPageStarted)
         return;
     // 7. In every case the window comes to the front five ticks later.
     MasterTimer->Arm(&TCountdowns::iBringToFrontTicksLeft, 5);
@@ -120,7 +120,7 @@ void TfrmBrowser::BringToFront()
     });
     GuardedStep([&] {
         const QPoint cursor = QCursor::pos();
-        ClickOnTheSacredSpotThenReturnToOriginalPos(cursor, frameGeometry().topLeft(), iSideBorderCX, iTopBorderMetric,
+        ClickOnTheSacredSpotThenReturnToOriginalPos(cursor, frameGeometry().topLeft(), iSideBorderCX, TitleBar->iTopBorderMetric,
                                                     lblUsernameNickOtherTitlebar->x(),
                                                     lblUsernameNickOtherTitlebar->width(), bStartingUp);
     });
@@ -161,15 +161,15 @@ void TfrmBrowser::RunStartupStage1()
     });
     // 5. The session launcher, at most once per process.
     GuardedStep([&] {
-        if (bSessionLauncherDecided)
+        if (StartRecords->bSessionLauncherDecided)
             return;
-        bSessionLauncherDecided = true;
-        if (!bShowSessionLauncherAtStart || !bIsPrimaryInstance || !IsNormalStartParameter(sCommandLineParam))
+        StartRecords->bSessionLauncherDecided = true;
+        if (!bShowSessionLauncherAtStart || !bIsPrimaryInstance || !IsNormalStartParameter(StartRecords->sCommandLineParam))
             return;
         UnlockWindowUpdateAndClearLockFlag();
         if (!bVistaOrLater)
             repaint();
-        bSessionLauncherShown = true;
+        StartRecords->bSessionLauncherShown = true;
         bOwnWindowOpening = true;
         bOwnDialogShowing = true;
         bRestoreSessRescueMode = false;
@@ -199,7 +199,7 @@ void TfrmBrowser::RunStartupStage1()
 
     // The closing steps run whatever happened above.
     GuardedStep([&] {
-        if (!bSessionLauncherShown) {
+        if (!StartRecords->bSessionLauncherShown) {
             UnlockWindowUpdateAndClearLockFlag();
             if (!bVistaOrLater)
                 repaint();
@@ -225,19 +225,19 @@ void TfrmBrowser::RunStartupStage1()
     // this one is on screen (they start as further windows).
     GuardedStep([&] { Groups->ReopenAbandonedSessionWindows(); });
     GuardedStep([&] {
-        if (bFirstRunOfUser &&
+        if (StartRecords->bFirstRunOfUser &&
             PrefStore.Write(prf::_1xUsStaIns, false)) {
-            bFirstRunOfUser = false;
+            StartRecords->bFirstRunOfUser = false;
             Prf.set(QStringLiteral("1xUsStaIns"), false);
         }
     });
     iPostStartupTicksLeft = 30;
     state.bStartupStage1Running = false;
     GuardedStep([&] {
-        if (sStartupWPDocument.isEmpty())
+        if (StartRecords->sStartupWPDocument.isEmpty())
             return;
-        const QString document = sStartupWPDocument;
-        sStartupWPDocument.clear();
+        const QString document = StartRecords->sStartupWPDocument;
+        StartRecords->sStartupWPDocument.clear();
         WordProcessor->btnCorvalWPClick(nullptr);
         WordProcessor->OpenDocumentFile(document, 0);
     });
@@ -250,7 +250,7 @@ void TfrmBrowser::RunStartupStage2()
 
     GuardedStep([&] { Downloads->FindCDDrivesForEjectButtons(); });
     GuardedStep([&] {
-        bPostStartupNavReady = true;
+        StartRecords->bPostStartupNavReady = true;
         Restore3DNavigatorFromSavedPosition();
     });
     GuardedStep([&] {

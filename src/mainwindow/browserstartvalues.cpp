@@ -51,7 +51,7 @@ const std::vector<TStartValue> &BrowserStartValues()
         { "bDownloadFormOption1", [](B &b) -> TStartRef { return &b.Downloads->bDownloadFormOption1; }, true },
         { "bDownloadFormOption2", [](B &b) -> TStartRef { return &b.Downloads->bDownloadFormOption2; }, true },
         // The caption height counts as 29 until the metrics are read.
-        { "iCaptionHeightMetric", at(&B::iCaptionHeightMetric), 29 },
+        { "iCaptionHeightMetric", [](B &b) -> TStartRef { return &b.TitleBar->iCaptionHeightMetric; }, 29 },
         { "bQuickGroupsLoadPending", [](B &b) -> TStartRef { return &b.Groups->bQuickGroupsLoadPending; }, true },
         { "bLayerSessionDirty[1]", [](B &b) -> TStartRef { return &b.Groups->bLayerSessionDirty[1]; }, true },
         { "bLayerSessionDirty[2]", [](B &b) -> TStartRef { return &b.Groups->bLayerSessionDirty[2]; }, true },
@@ -86,9 +86,9 @@ const std::vector<TStartValue> &BrowserStartValues()
         { "sBackMenuMarker", [](B &b) -> TStartRef { return &b.TabSlots->sBackMenuMarker; }, QStringLiteral("zZz") },
         { "sFwdMenuMarker", [](B &b) -> TStartRef { return &b.TabSlots->sFwdMenuMarker; }, QStringLiteral("zZz") },
         { "iPlaylistPosition", [](B &b) -> TStartRef { return &b.Downloads->iPlaylistPosition; }, -1 },
-        { "iSavedBigBottomHeight", at(&B::iSavedBigBottomHeight), 89 },
+        { "iSavedBigBottomHeight", [](B &b) -> TStartRef { return &b.Layout->iSavedBigBottomHeight; }, 89 },
         { "iPageMouseMoveIntervalMs", [](B &b) -> TStartRef { return &b.Navigation->iPageMouseMoveIntervalMs; }, 50 },
-        { "iMinSizeState", at(&B::iMinSizeState), 999 },
+        { "iMinSizeState", [](B &b) -> TStartRef { return &b.Layout->iMinSizeState; }, 999 },
         { "iThumbPostingHoldMs", [](B &b) -> TStartRef { return &b.Pictures->iThumbPostingHoldMs; }, 60000 },
         { "iVisHistStripHeight", [](B &b) -> TStartRef { return &b.Pictures->iVisHistStripHeight; }, 44 },
         { "iVisHistStripStep", [](B &b) -> TStartRef { return &b.Pictures->iVisHistStripStep; }, 12 },
@@ -112,9 +112,9 @@ const std::vector<TStartValue> &BrowserStartValues()
         { "bVisHistStripFlag2", [](B &b) -> TStartRef { return &b.Pictures->bVisHistStripFlag2; }, true },
         { "iThumbHoverValue", [](B &b) -> TStartRef { return &b.Pictures->iThumbHoverValue; }, 20 },
         { "iNewsMode", [](B &b) -> TStartRef { return &b.News->iNewsMode; }, -1 },
-        { "iHookMouseOffsetX", at(&B::iHookMouseOffsetX), 100 },
-        { "iHookMouseOffsetY", at(&B::iHookMouseOffsetY), 100 },
-        { "iTitleMargin", at(&B::iTitleMargin), 170 },
+        { "iHookMouseOffsetX", [](B &b) -> TStartRef { return &b.State.iHookMouseOffsetX; }, 100 },
+        { "iHookMouseOffsetY", [](B &b) -> TStartRef { return &b.State.iHookMouseOffsetY; }, 100 },
+        { "iTitleMargin", [](B &b) -> TStartRef { return &b.TitleBar->iTitleMargin; }, 170 },
     };
     return table;
 }

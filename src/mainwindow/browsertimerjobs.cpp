@@ -210,7 +210,7 @@ void TBrowserTimerJobs::SetThreadPriorities(int code)
 
 int TBrowserTimerJobs::ControlPanelMode()
 {
-    return Browser.iControlPanelMode;
+    return Browser.Layout->iControlPanelMode;
 }
 
 // --- Hover services and page follow-up.

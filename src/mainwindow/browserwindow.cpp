@@ -59,21 +59,21 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     // owned by the desktop.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     mainWindow = this;
-    sCommandLineParam = QCoreApplication::arguments().value(1);
+    StartRecords->sCommandLineParam = QCoreApplication::arguments().value(1);
 
     TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups, Protection,
                                                  Favourites, Pictures, Downloads,
                                                  TTabSlotsShared { .pnlHistSelect = pnlHistSelect,
                                                                    .MenuItemHintWnd = MenuItemHintWnd,
-                                                                   .pShortcutSender = pShortcutSender,
-                                                                   .pGestureSender = pGestureSender,
-                                                                   .slistSessionHistory = slistSessionHistory,
-                                                                   .slistSessionIconFiles = slistSessionIconFiles,
+                                                                   .pShortcutSender = State.pShortcutSender,
+                                                                   .pGestureSender = State.pGestureSender,
+                                                                   .slistSessionHistory = State.slistSessionHistory,
+                                                                   .slistSessionIconFiles = State.slistSessionIconFiles,
                                                                    .iActiveTabColor = iActiveTabColor,
                                                                    .iTabRowHeight = iTabRowHeight,
                                                                    .iTabMoveClickTicksLeft = iTabMoveClickTicksLeft,
                                                                    .iTabCloseClickTicksLeft = iTabCloseClickTicksLeft,
-                                                                   .iControlPanelMode = iControlPanelMode,
+                                                                   .iControlPanelMode = Layout->iControlPanelMode,
                                                                    .iParseTimerSlot = iParseTimerSlot,
                                                                    .iHideHintTicks = iHideHintTicks,
                                                                    .iAddressEditPanelNum = iAddressEditPanelNum,
@@ -84,34 +84,34 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                                                    .bTitleBarActive = bTitleBarActive,
                                                                    .bLeftButtonUp = bLeftButtonUp,
                                                                    .bModalUIUp = bModalUIUp,
-                                                                   .bMaxWorkSpace = bMaxWorkSpace,
+                                                                   .bMaxWorkSpace = Layout->bMaxWorkSpace,
                                                                    .bTrustedModeOffered = bTrustedModeOffered,
                                                                    .bJungleModeOffered = bJungleModeOffered,
                                                                    .bCautiousModeOffered = bCautiousModeOffered,
-                                                                   .sAboutBlank = sAboutBlank,
-                                                                   .sAboutClicks = sAboutClicks,
-                                                                   .sTwoSpaces = sTwoSpaces });
+                                                                   .sAboutBlank = State.sAboutBlank,
+                                                                   .sAboutClicks = State.sAboutClicks,
+                                                                   .sTwoSpaces = State.sTwoSpaces });
     Navigation = std::make_unique<TNavigationModule>(
         *this, Run, Slots, Prf, PrefStore,
-        TNavigationWindowFields { sAboutClicks, sTwoSpaces, sFiveSpaces, sJungleModeName, sHomePageURL,
-                                  slistWebmailHosts, bGenerateThumbs, iSideBorderCX, iControlPanelMode,
+        TNavigationWindowFields { State.sAboutClicks, State.sTwoSpaces, State.sFiveSpaces, State.sJungleModeName, State.sHomePageURL,
+                                  State.slistWebmailHosts, bGenerateThumbs, iSideBorderCX, Layout->iControlPanelMode,
                                   iAddressEditPanelNum, iParseTimerSlot, bLeftButtonUp, bModalUIUp,
                                   iFavButtonsHoverTicks },
         MasterTimer, TabSlots, Protection, Pictures, Groups, Downloads, Favourites, News, MiniBrowser);
     Protection = std::make_unique<TProtectionModule>(*this, Run, Slots, PrefStore, MasterTimer, TabSlots, Navigation, Downloads,
-                                                     sAboutBlank, sAboutClicks);
-    Groups = std::make_unique<TGroupsModule>(*this, Run, Slots, slistSessionIconFiles, iFeuxTopHeight,
-                                             bMultiOverlayMoved, MasterTimer, TabSlots, Navigation, Favourites, News);
+                                                     State.sAboutBlank, State.sAboutClicks);
+    Groups = std::make_unique<TGroupsModule>(*this, Run, Slots, State.slistSessionIconFiles, TitleBar->iFeuxTopHeight,
+                                             FloatingPanels->bMultiOverlayMoved, MasterTimer, TabSlots, Navigation, Favourites, News);
     Favourites = std::make_unique<TFavouritesModule>(
         *this, Run, Slots, Prf, PrefStore,
-        TFavouritesWindowValues { iControlPanelMode, iAddressEditPanelNum, sLastHoverThumbName, bGenerateThumbs,
+        TFavouritesWindowValues { Layout->iControlPanelMode, iAddressEditPanelNum, sLastHoverThumbName, bGenerateThumbs,
                                   iHideHintTicks, bCautiousModeOffered, bJungleModeOffered, bTrustedModeOffered,
-                                  pnlHistSelect, pnlSearchSelect },
+                                  pnlHistSelect, FloatingPanels->pnlSearchSelect },
         MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures);
     MiniBrowser = std::make_unique<TMiniBrowserModule>();
     WordProcessor = std::make_unique<TWordProcessorModule>();
     Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation);
-    News = std::make_unique<TNewsModule>(*this, iControlPanelMode);
+    News = std::make_unique<TNewsModule>(*this, Layout->iControlPanelMode);
     Gestures = std::make_unique<TMouseGestures>(*this, Slots, MasterTimer, TabSlots, Navigation);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
     MasterTimer = std::make_unique<TMasterTimer>(*this, *this, *TimerJobs);
@@ -225,12 +225,12 @@ void TfrmBrowser::UpdateGlobalWindowsSystemMetrics()
         const int cyCaption = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 23;
         const int a = qMax(cxFrame - 4, 0);
         const int b = qMax(cyFrame - 4, 0);
-        iVScrollWidth = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 17;
+        Layout->iVScrollWidth = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 17;
         iSideBorderCX = a + 4;
-        iSideBorderCX2 = a + 4;
-        iTopBorderMetric = b;
+        TitleBar->iSideBorderCX2 = a + 4;
+        TitleBar->iTopBorderMetric = b;
         iTopBorderCY = b + 2;
-        iCaptionHeightMetric = b + cyCaption;
+        TitleBar->iCaptionHeightMetric = b + cyCaption;
         iTabRowHeight = 26;
     });
 }

@@ -2,13 +2,21 @@
 
 #include "browsercontrols.h"
 #include "browserframestate.h"
+#include "cleanscreen.h"
+#include "floatingpanels.h"
 #include "foundation/controlhost.h"
 #include "mainwindow/gesturerules.h"
 #include "mainwindow/mousegestures.h"
+#include "mainwindow/pagemoves.h"
+#include "mainwindow/sessionsettings.h"
+#include "mainwindow/shutdown.h"
+#include "mainwindow/startrecords.h"
 #include "foundation/prefkeys.h"
 #include "foundation/prefstore.h"
+#include "mainwindow/titlebar.h"
 #include "mainwindow/titlebarlook.h"
 #include "mainwindow/windowhost.h"
+#include "mainwindow/windowlayout.h"
 #include "platform/webdocument.h"
 
 #include <QMainWindow>
@@ -57,8 +65,6 @@ enum class TShortcutClass;
 class TfrmBrowser : public QMainWindow,
                     public TControlHost,
                     public TBrowserControls,
-                    public TBrowserFrameState,
-                    public TTitleBarLookParts,
                     public TWindowHost,
                     public TGestureWindow
 {
@@ -80,6 +86,19 @@ public:
     std::unique_ptr<TNewsModule> News;
     // --- The window's own features.
     std::unique_ptr<TMouseGestures> Gestures;
+    // The state of the window's own features, made with the window: the title bar and its look,
+    // the layout, the clean screen and its scroller, the mouse moves over the page, the floating
+    // panels and hints, the start-up records, the session's platform settings and the close.
+    std::unique_ptr<TTitleBar> TitleBar = std::make_unique<TTitleBar>();
+    std::unique_ptr<TWindowLayout> Layout = std::make_unique<TWindowLayout>();
+    std::unique_ptr<TCleanScreen> CleanScreen = std::make_unique<TCleanScreen>();
+    std::unique_ptr<TPageMoves> PageMoves = std::make_unique<TPageMoves>();
+    std::unique_ptr<TFloatingPanels> FloatingPanels = std::make_unique<TFloatingPanels>();
+    std::unique_ptr<TStartRecords> StartRecords = std::make_unique<TStartRecords>();
+    std::unique_ptr<TSessionSettings> SessionSettings = std::make_unique<TSessionSettings>();
+    std::unique_ptr<TShutDown> ShutDown = std::make_unique<TShutDown>();
+    // The window's texts, hints, home page and sender markers (browserframestate.h).
+    TBrowserFrameState State;
 
     // --- The master timer (10 ms) and the work it hands to this window.
     std::unique_ptr<TBrowserTimerJobs> TimerJobs;
@@ -216,8 +235,6 @@ public:
     void EndWaitingCloseIfNothingLeft() override;
     // The desktop session's real end was reached: every close handler ends the process at once.
     bool SessionEnding() const;
-    bool bWaitingToClose = false; // the window hides with "CVN Waiting..." in its caption
-    bool bHidingWindow = false; // the hide step runs
     // The close and relaunch pictures' action: `relaunch` asks whether to reopen the same tabs.
     void CloseThenRelaunchSameTabs(bool relaunch);
     // Activation and deactivation of the application and of the window.
@@ -321,10 +338,6 @@ public:
     void SetMaxWorkSpace(bool on, bool relayoutAfter);
     void btnMaxWorkSpaceClick(QObject *sender);
     void btnReturntoBrowserModeClick(QObject *sender);
-    bool bUserSizedPowerTools = false;
-    bool bMaxWorkSpace = false;
-    bool bBottomControlsHiddenForMaxSpace = false;
-    bool bResizingMasterPanels = false;
     QString sLastSelectedQGName;
     // The control of this window named `name`, null when it has none.
     QWidget *LayoutControl(const QString &name);
@@ -399,11 +412,11 @@ public:
     // The tabs' (src/slots): the offline mark of the timer jobs.
     bool IsGlobalOffline() override;
     // The window's measures and menu slot as the protection module reads them (windowhost.h).
-    int ControlPanelMode() const override { return iControlPanelMode; }
-    int TopBorderMetric() const override { return iTopBorderMetric; }
+    int ControlPanelMode() const override { return Layout->iControlPanelMode; }
+    int TopBorderMetric() const override { return TitleBar->iTopBorderMetric; }
     int TopBorderCY() const override { return iTopBorderCY; }
-    int FeuxTopHeight() const override { return iFeuxTopHeight; }
-    int PowerToolsPnlHeight() const override { return iPowerToolsPnlHeight; }
+    int FeuxTopHeight() const override { return TitleBar->iFeuxTopHeight; }
+    int PowerToolsPnlHeight() const override { return Layout->iPowerToolsPnlHeight; }
     int SecModeMenuSlot() const override { return iSecModeMenuSlot; }
     void SetNeutralImageButtonsTop() override;
     void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) override;
@@ -609,12 +622,6 @@ public:
     void ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
     void LoadBrowserSettingsINIProc();
     void RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
-    QString sBrowserVersion; // the web engine's version text ("118.0.5993.220"), empty when unknown
-    int iBrowserVersion = 0; // its major number, 0 when unknown
-    QString sPlatformProductName; // the system's product name ("Debian GNU/Linux 12 (bookworm)")
-    bool bMenuEffectsSwitchedOff = false; // the show switched the application's menu effects off
-    bool bMenuAnimateWasOn = false; // the menu effects as they were before
-    bool bMenuFadeWasOn = false;
 
     // --- The clean screen, the bottom bar's pop-up and auto-hide and the clickless scroller
     // (browserscroller.cpp, clicklessrules.h).
@@ -627,15 +634,6 @@ public:
     void pnlBottomControlsMouseMove(int x);
     void imageClicklessScrollClick();
     void ResetClicklessScroller() override; // the scroller idle again: no offset, no dwell, no click
-    int iScrollPointerOffset = -1; // pointer x over the scroller's image; -1 when away
-    int iScrollDwellTicks = 0; // ticks the pointer has rested over the scroller
-    int iScrollCycle = 1; // the slow zones' cycle
-    bool bClicklessScrollClicked = false;
-    int iClicklessScrollSpeed = 2; // [prf] clscrsp: 4 slow to very fast, 2 slow to medium
-    int iSkidPadRange = 2; // [prf] clskdprg: 2 large, 3 medium, 4 small
-    bool bClicklessScrollerVisible = true; // [prf] visclscr
-    bool bSkidPadVisible = true; // [prf] visskpd
-    qint64 dwLastBottomPanelMoveTick = 0; // monotonic ms of the last bottom-bar move acted on
     // The bottom bar's places for its width (the scroller centred, the on/off buttons at the
     // right end) and its room rules (what runs into the scroller hides).
     void LayOutBottomControls();
@@ -767,31 +765,6 @@ public:
     // background, or a plain text element while no text is selected.
     bool LeftDragIsGesture(Qt::KeyboardModifiers modifiers);
     void EndFavouriteBarHover();
-    qint64 dwLastPageMouseMoveTick = 0; // monotonic ms of the last hover move handled
-    qint64 dwLastExtraButtonsTick = 0; // monotonic ms of the optional buttons' last refresh
-    qint64 dwHoverStartTick = 0; // monotonic ms since which the pointer rests
-    int iSkidPadMoves = 0; // moves counted on the bottom skid pad
-    int iSkidPadAnchor = -1; // where the pointer entered it, -1 outside
-    int iSkidPadLastPos = -1;
-    QString sLastTagUnderMouse;
-    QString sLastStatusTextSeen;
-    QString sHRefFromAnchor;
-    // The navigator pad's skid pad: moves counted over it, where the pointer entered it (-1
-    // outside) and its span; iSkidPadLastPos is the last position on either pad.
-    int iNavSkidPadMoves = 0;
-    int iNavSkidPadAnchor = -1;
-    int iSkidPadSpan = 56;
-    // The look-up point in the page, its copy for a frame, and the offset of the frame the
-    // element under the pointer lies in.
-    QPoint ptDocHitPoint;
-    QPoint ptFrameHitPoint;
-    QPoint ptFrameDrillOffset;
-    bool bHRefLookupBusy = false; // GetHRefFromAnchor runs
-    bool bFrameDrillMenuMode = false; // DrillToFrameElement works for the page menu
-    // The element under the pointer inside a frame (invalid when it lies in the top document),
-    // and the IFRAME it lies in (an empty tag when none).
-    TPointerInfo pFrameElementUnderMouse;
-    TFrameHop pIFrameUnderMouse;
     // The link of an element the page reported under the pointer, its picture and whether the
     // link is a web address: into sHRefFromAnchor, sHRefUnderMouse, sImgSrcUnderMouse,
     // bHRefIsHTTP and the link preview's address. Returns the link (empty when none).
@@ -803,9 +776,9 @@ public:
     // A screen point on one of the window's visible drop-down panels or the magnifier.
     bool PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt) override;
     // The gestures' view of the window (mousegestures.h).
-    QObject *GestureSender() const override { return pGestureSender; }
-    QObject *ShortcutSender() const override { return pShortcutSender; }
-    int GestureTrailColor() const override { return iGestureTrailColor; }
+    QObject *GestureSender() const override { return State.pGestureSender; }
+    QObject *ShortcutSender() const override { return State.pShortcutSender; }
+    int GestureTrailColor() const override { return TitleBar->iGestureTrailColor; }
     // The status link on the real-domain strip, and the picture tool's notice that the link under
     // the pointer names a picture that can be captured.
     QPointer<QLabel> lblStatusLink;

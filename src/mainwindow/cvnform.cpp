@@ -43,7 +43,7 @@ bool TfrmCVN::WriteUserHomePageToReg()
     if (!frmBrowser || sUserName.isEmpty())
         return false;
     return Registry::writeString(Registry::Hive::CurrentUser, HomePageKey(sUserName), QString(),
-                                 frmBrowser->sHomePageURL);
+                                 frmBrowser->State.sHomePageURL);
 }
 
 void TfrmCVN::InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const QString &url)
@@ -58,7 +58,7 @@ void TfrmCVN::InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const Q
         const bool ok = dialog.ShowModal() == 1;
         const QString answer = TrimLowChars(dialog.Edit1->text());
         if (ok && !answer.isEmpty() && frmBrowser) {
-            frmBrowser->sHomePageURL = answer;
+            frmBrowser->State.sHomePageURL = answer;
             frmBrowser->lstf27->setText(answer);
             frmBrowser->Prf.set(QStringLiteral("UDlHePae"), true);
             frmBrowser->rbUseAsHomePage->setChecked(true);

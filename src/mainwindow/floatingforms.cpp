@@ -166,7 +166,7 @@ void TfrmMultiLoadOverLay::FormShow()
 
 void TfrmMultiLoadOverLay::RePositionTheMultiOverlayPanel()
 {
-    if (Browser.bMultiOverlayMoved)
+    if (Browser.FloatingPanels->bMultiOverlayMoved)
         return;
     GuardedStep([&] {
         UtilityRules::TOverlayPlacement p;
@@ -206,7 +206,7 @@ void TfrmMultiLoadOverLay::Shape1MouseDown(Qt::MouseButton button)
 {
     if (button != Qt::LeftButton)
         return;
-    Browser.bMultiOverlayMoved = true;
+    Browser.FloatingPanels->bMultiOverlayMoved = true;
     Browser.bLeftButtonUp = false;
     // The window system moves the form while the button is held (the window menu's Move). It
     // returns at once; nothing released the update lock meanwhile, so there is none to restore.
@@ -233,7 +233,7 @@ void TfrmMultiLoadOverLay::btnCancelLoadingMouseDown()
     if (Browser.MasterTimer)
         Browser.MasterTimer->state.iMultiPageCount = 0;
     // The message hook stops the batch when it sees the request.
-    Browser.bMultiLoadCancelled = true;
+    Browser.FloatingPanels->bMultiLoadCancelled = true;
     close();
 }
 

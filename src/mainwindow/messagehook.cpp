@@ -115,7 +115,7 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
         // The heartbeat (signed differences of the monotonic clock: a stamp set ahead never
         // counts as long ago).
         if (timer.msSince(timer.bracket.dwLastSweepwardenHeartbeatTick) > kHeartbeatMs &&
-            !Browser.bAntifreezeTestMode) {
+            !Browser.FloatingPanels->bAntifreezeTestMode) {
             timer.bracket.dwLastSweepwardenHeartbeatTick = timer.input.monotonicMs();
             timer.jobs.SendTheSweepwardenACopyDataMessage(kHeartbeatCode);
         }
@@ -186,9 +186,9 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
 
 bool TMessageHook::EndCancelledMultiLoad()
 {
-    if (!Browser.bMultiLoadCancelled)
+    if (!Browser.FloatingPanels->bMultiLoadCancelled)
         return false;
-    Browser.bMultiLoadCancelled = false;
+    Browser.FloatingPanels->bMultiLoadCancelled = false;
     // The batch's pages stop at once: the window works at the highest priority meanwhile.
     Browser.SetThreadPriorities(256);
     GuardedStep([&] { Browser.TabSlots->StopBusyBrowsersOnLayer(Browser.Slots.iActiveLayer); });
@@ -253,7 +253,7 @@ bool TMessageHook::KeyDown(QWidget *target, QKeyEvent *event)
     Browser.Navigation->bNewWindowByContextMenu = false;
     if (key != Qt::Key_Control) {
         // The user is at work: the tab thumbnail waits.
-        Browser.dwLastUserInputTick = timer.input.monotonicMs();
+        Browser.FloatingPanels->dwLastUserInputTick = timer.input.monotonicMs();
         Browser.iTabThumbTicksLeft = -9;
     }
     if (!Browser.ApplicationActive())
@@ -406,7 +406,7 @@ bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
         if (pcPowerTools && pcPowerTools->isVisible() && pcPowerTools->height() >= 50)
             return false;
         for (QWidget *panel :
-             { static_cast<QWidget *>(pnlURLSearch), pnlHistSelect.data(), pnlSearchSelect.data(), pnlFavBtnOpts.data(),
+             { static_cast<QWidget *>(pnlURLSearch), pnlHistSelect.data(), FloatingPanels->pnlSearchSelect.data(), pnlFavBtnOpts.data(),
                static_cast<QWidget *>(pnlVisualHistory), findChild<QWidget *>(QStringLiteral("pnlIconSelect")) })
             if (WidgetShown(panel))
                 return false;
@@ -414,9 +414,9 @@ bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
     const auto go = [this, forward] {
         if (forward) {
             if (btnFwd && btnFwd->isEnabled())
-                TabSlots->btnFwdClick(pShortcutSender);
+                TabSlots->btnFwdClick(State.pShortcutSender);
         } else {
-            TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(pShortcutSender);
+            TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(State.pShortcutSender);
         }
     };
     auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());

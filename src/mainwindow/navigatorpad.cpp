@@ -470,7 +470,7 @@ void TfrmBrowser::btnInvoke3DNavClick(QObject *)
         if (wasVisible)
             return;
     }
-    if (!bPostStartupNavReady)
+    if (!StartRecords->bPostStartupNavReady)
         return;
     m_pad = new Tfrm3DNavigator(*this);
     const QPoint at(TabSlots->LayerPanelAdjWidthFunc() + iSideBorderCX + 1,

@@ -118,7 +118,7 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
     TMasterTimer &timer = *Browser.MasterTimer;
     const QPoint global = wheel->globalPosition().toPoint();
     const int delta = wheel->angleDelta().y();
-    Browser.dwLastUserInputTick = timer.input.monotonicMs();
+    Browser.FloatingPanels->dwLastUserInputTick = timer.input.monotonicMs();
     Browser.iTabThumbTicksLeft = -9;
     Browser.iAddressEditPanelNum = 0;
     timer.Arm(&TCountdowns::iPampQuietTicks, 2);
@@ -193,9 +193,9 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
         const int bar = wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         if (gestures::PointInPageExcludingScrollBars(at, wb->size(), bar)) {
             if (delta > 0)
-                Browser.btnSpinZoomInClick(Browser.pInternalSender);
+                Browser.btnSpinZoomInClick(Browser.State.pInternalSender);
             else
-                Browser.btnSpinZoomOutClick(Browser.pInternalSender);
+                Browser.btnSpinZoomOutClick(Browser.State.pInternalSender);
             return true;
         }
     }
@@ -263,7 +263,7 @@ bool TMessageHook::ButtonDown(QWidget *target, QMouseEvent *mouse)
 {
     if (iFeuxClickTicks >= 0)
         return false; // the program's own click
-    Browser.dwLastUserInputTick = Browser.MasterTimer->input.monotonicMs();
+    Browser.FloatingPanels->dwLastUserInputTick = Browser.MasterTimer->input.monotonicMs();
     Browser.iTabThumbTicksLeft = -9;
     switch (mouse->button()) {
     case Qt::LeftButton:
@@ -447,9 +447,9 @@ bool TMessageHook::DoubleClick(QWidget *target, QMouseEvent *mouse)
     TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
     if (!wb || !tab || !place.inPage)
         return false;
-    if (IsBlankAddress(tab->sURL) || tab->sURL == Browser.sAboutBlank) {
+    if (IsBlankAddress(tab->sURL) || tab->sURL == Browser.State.sAboutBlank) {
         // A blank page goes home.
-        Browser.btnHomeClick(Browser.pInternalSender);
+        Browser.btnHomeClick(Browser.State.pInternalSender);
         return true;
     }
     // What lies under the double click, as the page last reported it; the master timer pops
@@ -586,7 +586,7 @@ bool TMessageHook::ButtonUp(QWidget *target, QMouseEvent *mouse)
     if (iFeuxClickTicks >= 0)
         return false;
     TMasterTimer &timer = *Browser.MasterTimer;
-    Browser.dwLastUserInputTick = timer.input.monotonicMs();
+    Browser.FloatingPanels->dwLastUserInputTick = timer.input.monotonicMs();
     Browser.iTabThumbTicksLeft = -9;
     Browser.bLeftButtonUp = true;
     Browser.bScrollDownHeld = Browser.bScrollUpHeld = false;

@@ -32,22 +32,22 @@ void TfrmBrowser::ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSetting
     // Menu animation off, for this program only. The effects as they were before are kept
     // from the first show, so that a later show never takes its own setting for the original.
     GuardedStep([this] {
-        if (!bMenuEffectsSwitchedOff) {
-            bMenuAnimateWasOn = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
-            bMenuFadeWasOn = QApplication::isEffectEnabled(Qt::UI_FadeMenu);
-            bMenuEffectsSwitchedOff = true;
+        if (!SessionSettings->bMenuEffectsSwitchedOff) {
+            SessionSettings->bMenuAnimateWasOn = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
+            SessionSettings->bMenuFadeWasOn = QApplication::isEffectEnabled(Qt::UI_FadeMenu);
+            SessionSettings->bMenuEffectsSwitchedOff = true;
         }
         QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
         QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
     });
     // The browser's version (the web engine's) and the system's product name.
     GuardedStep([this] {
-        sBrowserVersion = QString::fromLatin1(qWebEngineChromiumVersion());
+        SessionSettings->sBrowserVersion = QString::fromLatin1(qWebEngineChromiumVersion());
         bool ok = false;
-        const int major = sBrowserVersion.section(QLatin1Char('.'), 0, 0).toInt(&ok);
-        iBrowserVersion = ok ? major : 0;
+        const int major = SessionSettings->sBrowserVersion.section(QLatin1Char('.'), 0, 0).toInt(&ok);
+        SessionSettings->iBrowserVersion = ok ? major : 0;
     });
-    GuardedStep([this] { sPlatformProductName = QSysInfo::prettyProductName(); });
+    GuardedStep([this] { SessionSettings->sPlatformProductName = QSysInfo::prettyProductName(); });
 }
 
 void TfrmBrowser::LoadBrowserSettingsINIProc()
@@ -69,11 +69,11 @@ void TfrmBrowser::RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser()
     if (windowLeft)
         return;
     GuardedStep([this] {
-        if (!bMenuEffectsSwitchedOff)
+        if (!SessionSettings->bMenuEffectsSwitchedOff)
             return;
-        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, bMenuAnimateWasOn);
-        QApplication::setEffectEnabled(Qt::UI_FadeMenu, bMenuFadeWasOn);
-        bMenuEffectsSwitchedOff = false;
+        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, SessionSettings->bMenuAnimateWasOn);
+        QApplication::setEffectEnabled(Qt::UI_FadeMenu, SessionSettings->bMenuFadeWasOn);
+        SessionSettings->bMenuEffectsSwitchedOff = false;
     });
 }
 

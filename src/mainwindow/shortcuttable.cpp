@@ -93,21 +93,21 @@ void tabSwitchFlags(TfrmBrowser &b)
 void nextTab(TfrmBrowser &b)
 {
     tabSwitchFlags(b);
-    b.TabSlots->btnNextTabClick(b.pShortcutSender);
+    b.TabSlots->btnNextTabClick(b.State.pShortcutSender);
 }
 void previousTab(TfrmBrowser &b)
 {
     tabSwitchFlags(b);
-    b.TabSlots->btnPreviousTabClick(b.pShortcutSender);
+    b.TabSlots->btnPreviousTabClick(b.State.pShortcutSender);
 }
 void goBack(TfrmBrowser &b)
 {
-    b.TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(b.pShortcutSender);
+    b.TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(b.State.pShortcutSender);
 }
 void goForward(TfrmBrowser &b)
 {
     if (b.btnFwd && b.btnFwd->isEnabled())
-        b.TabSlots->btnFwdClick(b.pShortcutSender);
+        b.TabSlots->btnFwdClick(b.State.pShortcutSender);
 }
 void leaveMaxWorkspace(TfrmBrowser &b)
 {
@@ -138,7 +138,7 @@ bool escape(TfrmBrowser &b, int, Qt::KeyboardModifiers)
             hid = true;
         }
     };
-    hide(b.pnlSearchSelect);
+    hide(b.FloatingPanels->pnlSearchSelect);
     hide(b.pnlFlagger);
     hide(b.pnlVisualHistory);
     QWidget *iconSelect = b.findChild<QWidget *>(QStringLiteral("pnlIconSelect"));
@@ -239,9 +239,9 @@ bool findNext(TfrmBrowser &b, int, Qt::KeyboardModifiers)
     if (WidgetShown(b.comboUSearch)) {
         const QString text = searchBoxText(b);
         if (!text.isEmpty() && text != kSearchBoxPrompt)
-            b.Navigation->FindNext1Click(b.pShortcutSender);
+            b.Navigation->FindNext1Click(b.State.pShortcutSender);
     } else if (b.Favourites->SetUSearchModeAndFocusForSender(nullptr)) {
-        b.Navigation->FindText1Click(b.pShortcutSender);
+        b.Navigation->FindText1Click(b.State.pShortcutSender);
     }
     return true;
 }
@@ -251,14 +251,14 @@ bool findNext(TfrmBrowser &b, int, Qt::KeyboardModifiers)
 void findAndHighlight(TfrmBrowser &b)
 {
     if (!WidgetShown(b.comboUSearch)) {
-        b.Favourites->SetUSearchModeAndFocusForSender(b.pShortcutSender);
+        b.Favourites->SetUSearchModeAndFocusForSender(b.State.pShortcutSender);
         return;
     }
     const QString text = searchBoxText(b).trimmed();
     if (!text.isEmpty() && text != kSearchBoxPrompt)
-        b.Navigation->btnFindAndHighlightTextClick(b.pInternalSender);
-    else if (b.Favourites->SetUSearchModeAndFocusForSender(b.pShortcutSender))
-        b.Navigation->btnFindAndHighlightTextClick(b.pInternalSender);
+        b.Navigation->btnFindAndHighlightTextClick(b.State.pInternalSender);
+    else if (b.Favourites->SetUSearchModeAndFocusForSender(b.State.pShortcutSender))
+        b.Navigation->btnFindAndHighlightTextClick(b.State.pInternalSender);
 }
 
 // Tab and Shift+Tab on the QuickGroups page move between the group list, the list of the
@@ -298,11 +298,11 @@ bool deleteInTools(TfrmBrowser &b, int, Qt::KeyboardModifiers)
     const bool groups = toolsPageTallerThan(b, b.tsQuickGroups, 170);
     const bool news = toolsPageTallerThan(b, b.tsNewsfeeds, 170);
     if (groups && focusIn(b.ListViewItems) && hasSelection(b.ListViewItems))
-        b.Groups->btnDeleteQGItemClick(b.pShortcutSender);
+        b.Groups->btnDeleteQGItemClick(b.State.pShortcutSender);
     else if (news && focusIn(named(b, "ListViewHeadlines")))
         b.News->btnClear1Click(named(b, "btnClear1"));
     else if (groups && focusIn(b.ListViewQuickGroups) && hasSelection(b.ListViewQuickGroups))
-        b.Groups->btnDeletedHighlightedQGClick(b.pShortcutSender);
+        b.Groups->btnDeletedHighlightedQGClick(b.State.pShortcutSender);
     return false;
 }
 
@@ -325,7 +325,7 @@ bool searchWithEngine(TfrmBrowser &b, int key, Qt::KeyboardModifiers)
 bool print(TfrmBrowser &b, int, Qt::KeyboardModifiers held)
 {
     if (held & kAlt) {
-        b.Protection->popitemPopZaprOnOffClick(b.pShortcutSender);
+        b.Protection->popitemPopZaprOnOffClick(b.State.pShortcutSender);
         return true;
     }
     if (wpEditorFocused(b) && b.WordProcessor->TheWPDocumentContainsActualStuff()) {
@@ -341,12 +341,12 @@ bool print(TfrmBrowser &b, int, Qt::KeyboardModifiers held)
         if (answer == kResultYes)
             b.WordProcessor->ExecuteAction(TWPAction::Print);
         else if (answer == kResultNo)
-            b.Navigation->Quickprintofcurrentpage1Click(b.pShortcutSender);
+            b.Navigation->Quickprintofcurrentpage1Click(b.State.pShortcutSender);
         return true;
     }
     if (b.MaxWorkspaceOn())
         return false;
-    b.Navigation->Quickprintofcurrentpage1Click(b.pShortcutSender);
+    b.Navigation->Quickprintofcurrentpage1Click(b.State.pShortcutSender);
     return true;
 }
 
@@ -361,7 +361,7 @@ bool save(TfrmBrowser &b, int, Qt::KeyboardModifiers held)
     else if (wpPageShowing(b) && (wpEditorFocused(b) || wpModified(b)))
         b.WordProcessor->ExecuteAction(TWPAction::Save);
     else
-        b.Navigation->Savecurrenttabsdocument1Click(b.pShortcutSender);
+        b.Navigation->Savecurrenttabsdocument1Click(b.State.pShortcutSender);
     return true;
 }
 
@@ -487,16 +487,16 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
             })),
         row("Alt+F5", Qt::Key_F5, kAlt, noCtrlShift, C::Alt, swallow([](TfrmBrowser &b) {
                 leaveMaxWorkspace(b);
-                b.Protection->miRemoveAdsOnThisPageOneTimeClick(b.pShortcutSender);
+                b.Protection->miRemoveAdsOnThisPageOneTimeClick(b.State.pShortcutSender);
             })),
         row("Alt+F6", Qt::Key_F6, kAlt, noCtrlShift, C::Alt, swallow([](TfrmBrowser &b) {
                 leaveMaxWorkspace(b);
-                b.Protection->Removealltheflashobjectsonthispagethisonce1Click(b.pShortcutSender);
+                b.Protection->Removealltheflashobjectsonthispagethisonce1Click(b.State.pShortcutSender);
             })),
         row("Alt+Right", Qt::Key_Right, kAlt, kNone, C::None, swallow(goForward)),
         row("Alt+Left", Qt::Key_Left, kAlt, kNone, C::None, swallow(goBack)),
         row("Alt+Home", Qt::Key_Home, kAlt, kNone, C::None,
-            pass([](TfrmBrowser &b) { b.btnHomeClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.btnHomeClick(b.State.pShortcutSender); })),
         row("Alt+digit", Qt::Key_1, kAlt, kNone, C::Alt, searchWithEngine),
         row("Alt+digit", Qt::Key_2, kAlt, kNone, C::Alt, searchWithEngine),
         row("Alt+digit", Qt::Key_3, kAlt, kNone, C::Alt, searchWithEngine),
@@ -507,7 +507,7 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
         row("Alt+digit", Qt::Key_8, kAlt, kNone, C::Alt, searchWithEngine),
         row("Alt+digit", Qt::Key_9, kAlt, kNone, C::Alt, searchWithEngine),
         row("Alt+A", Qt::Key_A, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.Groups->btnAddToHoldingTankClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.Groups->btnAddToHoldingTankClick(b.State.pShortcutSender); })),
         row("Alt+B", Qt::Key_B, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.btnControlBottomOnOFFClick(nullptr); })),
         row("Alt+C", Qt::Key_C, kAlt, kNone, C::Alt,
@@ -528,34 +528,34 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
         row("Alt+E", Qt::Key_E, kAlt, kNone, C::Alt,
             [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return b.GoFocusTheCurrentWBIfConditionsPermit(); }),
         row("Alt+F", Qt::Key_F, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.Favourites->btnFavoriteButtonsONOFFClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.Favourites->btnFavoriteButtonsONOFFClick(b.State.pShortcutSender); })),
         row("Alt+G", Qt::Key_G, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.Downloads->btnDownloadMgrClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.Downloads->btnDownloadMgrClick(b.State.pShortcutSender); })),
         row("Alt+H", Qt::Key_H, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.ShowCorvalHelpPage(nullptr); })),
         row("Alt+I", Qt::Key_I, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.News->btnInfoCenterClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.News->btnInfoCenterClick(b.State.pShortcutSender); })),
         row("Alt+L", Qt::Key_L, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.Downloads->btnPlaylistShowHideClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.Downloads->btnPlaylistShowHideClick(b.State.pShortcutSender); })),
         row("Alt+M", Qt::Key_M, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.Downloads->btnMediaPlayerClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.Downloads->btnMediaPlayerClick(b.State.pShortcutSender); })),
         row("Alt+N", Qt::Key_N, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.News->btnNewsfeedsClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.News->btnNewsfeedsClick(b.State.pShortcutSender); })),
         row("Alt+O", Qt::Key_O, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.Downloads->PlacePlaylistForShortcut(); })),
         row("Alt+P", Qt::Key_P, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.Pictures->btnPicStoreClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.Pictures->btnPicStoreClick(b.State.pShortcutSender); })),
         row("Alt+Q", Qt::Key_Q, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.Groups->btnOpenQGClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.Groups->btnOpenQGClick(b.State.pShortcutSender); })),
         row("Alt+T", Qt::Key_T, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.btnCleanScreenToggleUpClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.btnCleanScreenToggleUpClick(b.State.pShortcutSender); })),
         row("Alt+U", Qt::Key_U, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.btnUserPrefsClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.btnUserPrefsClick(b.State.pShortcutSender); })),
         row("Alt+V", Qt::Key_V, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) {
                 if (TEmbeddedWB *wb = activeView(b))
                     wb->ViewSource();
             })),
         row("Alt+W", Qt::Key_W, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.WordProcessor->btnCorvalWPClick(b.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.WordProcessor->btnCorvalWPClick(b.State.pShortcutSender); })),
         row("Alt+X", Qt::Key_X, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.GenericPowerToolsCloseClick(); })),
         row("Alt+Z", Qt::Key_Z, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) {
                 if (TTabPanel *tab = b.Slots.pGlobalActiveTP; tab && activeView(b))
@@ -615,12 +615,12 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                     if (WidgetShown(b.pnlFlagger))
                         b.pnlFlagger->hide();
                     else
-                        b.Navigation->btnWordFlaggerClick(b.pShortcutSender);
+                        b.Navigation->btnWordFlaggerClick(b.State.pShortcutSender);
                 })),
             row("Ctrl+W", Qt::Key_W, kCtrl, kShift, C::None,
-                swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.State.pShortcutSender); })),
             row("Ctrl+Delete", Qt::Key_Delete, kCtrl, kShift | kAlt, C::None,
-                swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.State.pShortcutSender); })),
             exactly("Ctrl+Shift+Up", Qt::Key_Up, ctrlShift,
                     swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.btnPrevMP3small); })),
             exactly("Ctrl+Shift+Down", Qt::Key_Down, ctrlShift,
@@ -654,26 +654,26 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                     b.TabSlots->GenerMenuItemCloseAllTabs_MouseDown(nullptr, Qt::LeftButton);
                 })),
             row("Ctrl+F4", Qt::Key_F4, kCtrl, kShift, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.TabSlots->btnKillAllTClick(b.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.TabSlots->btnKillAllTClick(b.State.pShortcutSender); })),
             [] {
                 TShortcutRow r = notExactlyOne("F4", Qt::Key_F4, C::Func, swallow([](TfrmBrowser &b) {
-                                                   b.Navigation->FindNextHighlighted1Click(b.pShortcutSender);
+                                                   b.Navigation->FindNextHighlighted1Click(b.State.pShortcutSender);
                                                }));
                 r.condition = [](TfrmBrowser &, int, Qt::KeyboardModifiers held) { return !(held & kShift); };
                 return r;
             }(),
             row("Ctrl+Alt+F5", Qt::Key_F5, ctrlAlt, kNone, C::None, swallow([](TfrmBrowser &b) {
                     leaveMaxWorkspace(b);
-                    b.Protection->miShowAdsThisPageOneTimeClick(b.pShortcutSender);
+                    b.Protection->miShowAdsThisPageOneTimeClick(b.State.pShortcutSender);
                 })),
             row("F5", Qt::Key_F5, kNone, kCtrl, C::None,
                 swallow([](TfrmBrowser &b) { b.Navigation->btnRefreshClick(); })),
             row("Ctrl+Alt+F7", Qt::Key_F7, ctrlAlt, kNone, C::None, swallow([](TfrmBrowser &b) {
                     leaveMaxWorkspace(b);
-                    b.TabSlots->Closealltabsonalllayers1Click(b.pShortcutSender);
+                    b.TabSlots->Closealltabsonalllayers1Click(b.State.pShortcutSender);
                 })),
             notExactlyOne("F7", Qt::Key_F7, C::Func,
-                          swallow([](TfrmBrowser &b) { b.btnMaxWorkSpaceClick(b.pShortcutSender); })),
+                          swallow([](TfrmBrowser &b) { b.btnMaxWorkSpaceClick(b.State.pShortcutSender); })),
             notExactlyOne("F8", Qt::Key_F8, C::Func, swallow([](TfrmBrowser &b) {
                               b.TabSlots->Insertanewblanktab1Click(b.TabSlots->Insertanewblanktabbeforethistab1);
                           })),
@@ -681,18 +681,18 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                           swallow([](TfrmBrowser &b) { b.TabSlots->Insertanewblanktab1Click(nullptr); })),
             notExactlyOne("F11", Qt::Key_F11, C::None, swallow([](TfrmBrowser &b) { b.ToggleNextCleanScreenState(); })),
             row("Ctrl+F12", Qt::Key_F12, kCtrl, kNone, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.btnCleanScreenToggleUpClick(b.pShortcutSender); }),
-                [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return b.iControlPanelMode == 3; }),
+                swallow([](TfrmBrowser &b) { b.btnCleanScreenToggleUpClick(b.State.pShortcutSender); }),
+                [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return b.Layout->iControlPanelMode == 3; }),
             notExactlyOne("F12", Qt::Key_F12, C::Func,
-                          swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.pShortcutSender); })),
+                          swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.State.pShortcutSender); })),
             row("Ctrl+Backspace", Qt::Key_Backspace, kCtrl, kNone, C::None, backspace),
             row("Backspace", Qt::Key_Backspace, kNone, kShift | kAlt, C::None, backspace),
             row("Ctrl+Space", Qt::Key_Space, kCtrl, kShift, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.TabSlots->btnTabDirectionAfterCloseClick(b.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.TabSlots->btnTabDirectionAfterCloseClick(b.State.pShortcutSender); })),
             row("Ctrl+plus", Qt::Key_Plus, kCtrl, kNone, C::None,
-                swallow([](TfrmBrowser &b) { b.btnSpinZoomInClick(b.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.btnSpinZoomInClick(b.State.pShortcutSender); })),
             row("Ctrl+minus", Qt::Key_Minus, kCtrl, kNone, C::None,
-                swallow([](TfrmBrowser &b) { b.btnSpinZoomOutClick(b.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.btnSpinZoomOutClick(b.State.pShortcutSender); })),
             row("Ctrl+0", Qt::Key_0, kCtrl, kShift, C::None,
                 swallow([](TfrmBrowser &b) { b.GenericDblClick(b.lblZoomPercent); })),
             row("Ctrl+Alt+1", Qt::Key_1, ctrlAlt, kShift, C::None,
@@ -706,7 +706,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+A", Qt::Key_A, kCtrl, kShift, C::None,
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
                     if (held & kAlt) {
-                        b.Groups->FileallcheckedtabsintoanexistingQuickGroup1Click(b.pShortcutSender);
+                        b.Groups->FileallcheckedtabsintoanexistingQuickGroup1Click(b.State.pShortcutSender);
                         return true;
                     }
                     return wpActionIf(b, wpEditorFocused(b), TWPAction::SelectAll);
@@ -716,14 +716,14 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+B", Qt::Key_B, kCtrl, kShift, C::None,
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
                     if (held & kAlt) {
-                        b.WordProcessor->btnAddCurrentToBiblioClick(b.pShortcutSender);
+                        b.WordProcessor->btnAddCurrentToBiblioClick(b.State.pShortcutSender);
                         return false;
                     }
                     if (wpActionIf(b, wpSelection(b), TWPAction::FontBold))
                         return true;
                     if (!b.ShortcutClassAllowed(TShortcutClass::Ctrl))
                         return false;
-                    b.Favourites->imageButtonFactoryClick(b.pShortcutSender);
+                    b.Favourites->imageButtonFactoryClick(b.State.pShortcutSender);
                     return true;
                 }),
             row("Ctrl+C", Qt::Key_C, kCtrl, kShift, C::None,
@@ -734,13 +734,13 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                     }
                     if (!(held & kAlt))
                         return false;
-                    b.Pictures->ScreenCaptureTool1Click(b.pShortcutSender);
+                    b.Pictures->ScreenCaptureTool1Click(b.State.pShortcutSender);
                     return true;
                 }),
             row("Ctrl+D", Qt::Key_D, kCtrl, kShift, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.WordProcessor->btnWordExplorer1Click(b.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.WordProcessor->btnWordExplorer1Click(b.State.pShortcutSender); })),
             row("Ctrl+E", Qt::Key_E, kCtrl, kShift, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.Favourites->SetUSearchModeAndFocusForSender(b.pInternalSender); })),
+                swallow([](TfrmBrowser &b) { b.Favourites->SetUSearchModeAndFocusForSender(b.State.pInternalSender); })),
         };
         t.insert(t.end(), letters.begin(), letters.end());
         // Ctrl+F and Ctrl+K: find in the word processor, the QuickGroups search box, or the page.
@@ -748,7 +748,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             t.push_back(row(k == Qt::Key_F ? "Ctrl+F" : "Ctrl+K", k, kCtrl, kShift, C::None,
                             [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
                                 if (held & kAlt) {
-                                    b.Favourites->AddthistabtoyourIEFavorites1Click(b.pShortcutSender);
+                                    b.Favourites->AddthistabtoyourIEFavorites1Click(b.State.pShortcutSender);
                                     return true;
                                 }
                                 if (wpActionIf(b, wpEditorFocused(b), TWPAction::Find))
@@ -759,7 +759,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                                     b.Groups->FocusEditSearchQG())
                                     return true;
                                 b.Favourites->SetUSearchModeAndFocusForSender(nullptr);
-                                b.Navigation->FindText1Click(b.pShortcutSender);
+                                b.Navigation->FindText1Click(b.State.pShortcutSender);
                                 return true;
                             }));
         const std::vector<TShortcutRow> more = {
@@ -776,25 +776,25 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+L", Qt::Key_L, kCtrl, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.TabSlots->btnLayersOnOffClick(b.btnLayersOnOff); })),
             row("Ctrl+Alt+N", Qt::Key_N, ctrlAlt, kShift, C::None,
-                swallow([](TfrmBrowser &b) { b.TabSlots->Openduplicateofthispageinanewtab1Click(b.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.TabSlots->Openduplicateofthispageinanewtab1Click(b.State.pShortcutSender); })),
             // Ctrl+N: the active tab's page in a new browser process at the tab's trust level.
             row("Ctrl+N", Qt::Key_N, kCtrl, kShift | kAlt, C::None, swallow([](TfrmBrowser &b) {
                     if (TTabPanel *tab = b.Slots.pGlobalActiveTP)
                         OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(tab->sURL);
                 })),
             row("Ctrl+Alt+M", Qt::Key_M, ctrlAlt, kShift, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.Downloads->MediaLinkDownloader1Click(b.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.Downloads->MediaLinkDownloader1Click(b.State.pShortcutSender); })),
             row("Ctrl+M", Qt::Key_M, kCtrl, kShift | kAlt, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.Downloads->btnMuteWavClick(b.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.Downloads->btnMuteWavClick(b.State.pShortcutSender); })),
             row("Ctrl+O", Qt::Key_O, kCtrl, kShift, C::None, swallow([](TfrmBrowser &b) {
                     if (!wpActionIf(b, wpPageShowing(b), TWPAction::Open))
-                        b.Navigation->Opendocumentincurrenttab1Click(b.pShortcutSender);
+                        b.Navigation->Opendocumentincurrenttab1Click(b.State.pShortcutSender);
                 })),
             row("Ctrl+P", Qt::Key_P, kCtrl, kShift, C::None, print),
             row("Ctrl+Alt+Q", Qt::Key_Q, ctrlAlt, kShift, C::None,
-                swallow([](TfrmBrowser &b) { b.Groups->CreateanewTabsetusingthistab1Click(b.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.Groups->CreateanewTabsetusingthistab1Click(b.State.pShortcutSender); })),
             row("Ctrl+Q", Qt::Key_Q, kCtrl, kShift | kAlt, C::Ctrl, swallow([](TfrmBrowser &b) {
-                    b.Groups->FilethistabintoanexistingQuickGroup1Click(b.pShortcutSender);
+                    b.Groups->FilethistabintoanexistingQuickGroup1Click(b.State.pShortcutSender);
                 })),
             row("Ctrl+S", Qt::Key_S, kCtrl, kShift, C::None, save),
             row("Ctrl+Alt+T", Qt::Key_T, ctrlAlt, kShift, C::None,

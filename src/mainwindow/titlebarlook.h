@@ -71,30 +71,3 @@ struct TTitleBarLook
     void StoreIn(TPrefsSnapshot &prf) const;
     void WritePrefs(TMemIniFile &ini) const;
 };
-
-// The controls of the title-bar look that the form's builder adds, and the state the look keeps
-// (the look's other values are the [prf] values the window holds in its Prf snapshot, the
-// animation's in the master timer's state).
-struct TTitleBarLookParts
-{
-    // --- Controls.
-    TGradient *gradTBar = nullptr; // fills the title bar pnlFeuxTop behind its labels and pictures
-    TImgBtn *btnPresetTitleWave2 = nullptr; // " User Preset 2 "
-    TImgBtn *btnPresetSave1 = nullptr; // " Save " of user preset 1
-    TImgBtn *btnPresetSave2 = nullptr;
-    TImgBtn *btnDefaultTitleWave2 = nullptr; // " Default Scheme 2 "
-    TImgBtn *btnApplyNicknameToTitlebar = nullptr; // " Apply "
-    QLabel *lblIntensity = nullptr; // the colour balance as a number
-    QLabel *lblIntensityCaption = nullptr;
-
-    // --- State.
-    int iBorderLightColor = 14306344; // the active border colours ([prf] TWvBdClrLt, TWvBdClrDk)
-    int iBorderDarkColor = 12999712;
-    int iGestureTrailColor = 14386765; // [prf] GGstClri, and its text form GGstClr
-    QString sGestureTrailColorName = QStringLiteral("$00DB864D");
-    // One-shot: the next run of the style handler does not write the style (set when the
-    // active look is put back on activation, which changes nothing the user chose).
-    bool bNoWaveTypeSaveOnce = false;
-    bool bActiveTitleLookApplied = false; // the title bar shows the user's look, not the inactive one
-    bool bEyedropperForSFX = false; // the special-effects editor owns the running eyedropper
-};

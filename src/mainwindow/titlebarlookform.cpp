@@ -93,9 +93,9 @@ void TfrmBrowser::BuildTitleBarLook()
 {
     // The gradient fills the title bar behind its labels and pictures and lets the mouse through
     // to the title bar.
-    gradTBar = new TGradient(pnlFeuxTop);
-    gradTBar->setObjectName(QStringLiteral("gradTBar"));
-    gradTBar->setFillsParent(true);
+    TitleBar->gradTBar = new TGradient(pnlFeuxTop);
+    TitleBar->gradTBar->setObjectName(QStringLiteral("gradTBar"));
+    TitleBar->gradTBar->setFillsParent(true);
 
     QWidget *g = tsGeneralPrefs;
     auto button = [g](const char *name, const QString &caption, int x, int y, int w) {
@@ -107,20 +107,20 @@ void TfrmBrowser::BuildTitleBarLook()
     };
     const int px = btnPresetTitleWave1->x();
     const int py = btnPresetTitleWave1->y();
-    btnPresetSave1 = button("btnPresetSave1", QStringLiteral(" Save "), px + 104, py, 50);
-    btnPresetTitleWave2 = button("btnPresetTitleWave2", QStringLiteral(" User Preset 2 "), px, py + 24, 100);
-    btnPresetSave2 = button("btnPresetSave2", QStringLiteral(" Save "), px + 104, py + 24, 50);
-    btnDefaultTitleWave2 = button("btnDefaultTitleWave2", QStringLiteral(" Default Scheme 2 "), px,
+    TitleBar->btnPresetSave1 = button("btnPresetSave1", QStringLiteral(" Save "), px + 104, py, 50);
+    TitleBar->btnPresetTitleWave2 = button("btnPresetTitleWave2", QStringLiteral(" User Preset 2 "), px, py + 24, 100);
+    TitleBar->btnPresetSave2 = button("btnPresetSave2", QStringLiteral(" Save "), px + 104, py + 24, 50);
+    TitleBar->btnDefaultTitleWave2 = button("btnDefaultTitleWave2", QStringLiteral(" Default Scheme 2 "), px,
                                   btnDefaultTitleWave1->y() + 24, 154);
-    btnApplyNicknameToTitlebar = button("btnApplyNicknameToTitlebar", QStringLiteral(" Apply "),
+    TitleBar->btnApplyNicknameToTitlebar = button("btnApplyNicknameToTitlebar", QStringLiteral(" Apply "),
                                         lblNickName2->geometry().right() + 6, editUsernameOrNickname->y(), 50);
 
-    lblIntensityCaption = new QLabel(QStringLiteral("Colour balance:"), g);
-    lblIntensityCaption->setObjectName(QStringLiteral("lblIntensityCaption"));
-    lblIntensityCaption->setGeometry(8, trackIntensity->y(), 60, 18);
-    lblIntensity = new QLabel(g);
-    lblIntensity->setObjectName(QStringLiteral("lblIntensity"));
-    lblIntensity->setGeometry(lblRotation->x(), trackIntensity->y(), lblRotation->width(), 18);
+    TitleBar->lblIntensityCaption = new QLabel(QStringLiteral("Colour balance:"), g);
+    TitleBar->lblIntensityCaption->setObjectName(QStringLiteral("lblIntensityCaption"));
+    TitleBar->lblIntensityCaption->setGeometry(8, trackIntensity->y(), 60, 18);
+    TitleBar->lblIntensity = new QLabel(g);
+    TitleBar->lblIntensity->setObjectName(QStringLiteral("lblIntensity"));
+    TitleBar->lblIntensity->setGeometry(lblRotation->x(), trackIntensity->y(), lblRotation->width(), 18);
 }
 
 void TfrmBrowser::ConnectTitleBarLookHandlers()
@@ -130,15 +130,15 @@ void TfrmBrowser::ConnectTitleBarLookHandlers()
         connect(bar, &QSlider::valueChanged, this, [this, bar] { trackRotationorColorBalanceChange(bar); });
     for (QRadioButton *radio : { rbAnimNO, rbAnimSlow, rbAnimMedium, rbAnimFast })
         connect(radio, &QAbstractButton::toggled, this, [this, radio] { rbAnimNOClick(radio); });
-    for (TImgBtn *b : { btnPresetTitleWave1, btnPresetTitleWave2, btnPresetSave1, btnPresetSave2, btnDefaultTitleWave1,
-                        btnDefaultTitleWave2 })
+    for (TImgBtn *b : { btnPresetTitleWave1, TitleBar->btnPresetTitleWave2, TitleBar->btnPresetSave1, TitleBar->btnPresetSave2, btnDefaultTitleWave1,
+                        TitleBar->btnDefaultTitleWave2 })
         connect(b, &TImgBtn::clicked, this, [this, b] { btnPresetTitleWave1Click(b); });
     connect(editUsernameOrNickname, &QLineEdit::textChanged, this,
             [this] { editUsernameOrNicknameChange(editUsernameOrNickname); });
     new TKeyUpRelay(editUsernameOrNickname,
                     [this](int key) { editUsernameOrNicknameKeyUp(editUsernameOrNickname, key); });
-    connect(btnApplyNicknameToTitlebar, &TImgBtn::clicked, this,
-            [this] { btnApplyNicknameToTitlebarClick(btnApplyNicknameToTitlebar); });
+    connect(TitleBar->btnApplyNicknameToTitlebar, &TImgBtn::clicked, this,
+            [this] { btnApplyNicknameToTitlebarClick(TitleBar->btnApplyNicknameToTitlebar); });
 }
 
 // --- The look applied and stored.
@@ -146,15 +146,15 @@ void TfrmBrowser::ConnectTitleBarLookHandlers()
 TTitleBarLook TfrmBrowser::CurrentTitleBarLook() const
 {
     TTitleBarLook look = TTitleBarLook::FromPrefs(Prf);
-    look.iBorderLightColor = iBorderLightColor;
-    look.iBorderDarkColor = iBorderDarkColor;
+    look.iBorderLightColor = TitleBar->iBorderLightColor;
+    look.iBorderDarkColor = TitleBar->iBorderDarkColor;
     return look;
 }
 
 void TfrmBrowser::ApplyTitleBarLook()
 {
     if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown) {
-        bNoWaveTypeSaveOnce = false;
+        TitleBar->bNoWaveTypeSaveOnce = false;
         return;
     }
     try {
@@ -164,14 +164,14 @@ void TfrmBrowser::ApplyTitleBarLook()
         if (lblTitleBarCaption)
             lblTitleBarCaption->setFontColor(font);
         cmbWaveTypeChange(cmbWaveType);
-        gradTBar->setColorBegin(colorFromPlatformInt(look.iColor1));
-        gradTBar->setColorEnd(colorFromPlatformInt(look.iColor2));
-        gradTBar->setRotation(look.iRotation);
-        gradTBar->setShift(look.iColorBalance);
+        TitleBar->gradTBar->setColorBegin(colorFromPlatformInt(look.iColor1));
+        TitleBar->gradTBar->setColorEnd(colorFromPlatformInt(look.iColor2));
+        TitleBar->gradTBar->setRotation(look.iRotation);
+        TitleBar->gradTBar->setShift(look.iColorBalance);
         lblRotation->setText(QString::number(look.iRotation));
-        lblIntensity->setText(QString::number(look.iColorBalance));
-        if (gradTBar->Reverse() != look.bReverseColors)
-            gradTBar->setReverse(look.bReverseColors);
+        TitleBar->lblIntensity->setText(QString::number(look.iColorBalance));
+        if (TitleBar->gradTBar->Reverse() != look.bReverseColors)
+            TitleBar->gradTBar->setReverse(look.bReverseColors);
         for (TImgBtn *b : { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU })
             setTextColor(b, QPalette::ButtonText, font);
         TitleAnimationFollowsControls();
@@ -206,12 +206,12 @@ void TfrmBrowser::cmbWaveTypeChange(QObject *)
     const int index = cmbWaveType->currentIndex();
     // The one-shot flag holds for this run only, whether or not the program is starting up, so
     // that it never swallows a later change the user makes.
-    const bool noSave = bNoWaveTypeSaveOnce;
-    bNoWaveTypeSaveOnce = false;
+    const bool noSave = TitleBar->bNoWaveTypeSaveOnce;
+    TitleBar->bNoWaveTypeSaveOnce = false;
     if (index < 0)
         return;
     try {
-        gradTBar->setGradientStyle(index > 22 ? 15 : index + 1);
+        TitleBar->gradTBar->setGradientStyle(index > 22 ? 15 : index + 1);
         Prf.set(QStringLiteral("TBWvTypdx"), index);
         if (!bStartingUp && !noSave)
             PrefStore.Write(prf::TBWvTypdx, index);
@@ -227,11 +227,11 @@ void TfrmBrowser::trackRotationorColorBalanceChange(QObject *sender)
     const TPrefKey<int> &key = roll ? prf::TBRottAmut : prf::TBClorBlnc;
     Prf.set(QLatin1String(key.key), value);
     if (roll) {
-        gradTBar->setRotation(value);
+        TitleBar->gradTBar->setRotation(value);
         lblRotation->setText(QString::number(value));
     } else {
-        gradTBar->setShift(value);
-        lblIntensity->setText(QString::number(value));
+        TitleBar->gradTBar->setShift(value);
+        TitleBar->lblIntensity->setText(QString::number(value));
     }
     if (!bStartingUp)
         PrefStore.Write(key, value);
@@ -258,8 +258,8 @@ void TfrmBrowser::btnPresetTitleWave1Click(QObject *sender)
     // writing, and applies it to the title bar.
     auto take = [this](const TTitleBarLook &look) {
         look.StoreIn(Prf);
-        iBorderLightColor = look.iBorderLightColor;
-        iBorderDarkColor = look.iBorderDarkColor;
+        TitleBar->iBorderLightColor = look.iBorderLightColor;
+        TitleBar->iBorderDarkColor = look.iBorderDarkColor;
         SaveTitleBarLookToPrefs();
         const bool wasStarting = bStartingUp;
         bStartingUp = true;
@@ -272,12 +272,12 @@ void TfrmBrowser::btnPresetTitleWave1Click(QObject *sender)
         ApplyTitleBarLook();
     };
     try {
-        if (sender == btnDefaultTitleWave1 || sender == btnDefaultTitleWave2) {
+        if (sender == btnDefaultTitleWave1 || sender == TitleBar->btnDefaultTitleWave2) {
             take(TTitleBarLook::DefaultScheme(sender == btnDefaultTitleWave1 ? 1 : 2));
             return;
         }
         const QString prefsFile = PrefStore.FileName();
-        if (sender == btnPresetTitleWave1 || sender == btnPresetTitleWave2) {
+        if (sender == btnPresetTitleWave1 || sender == TitleBar->btnPresetTitleWave2) {
             const int number = sender == btnPresetTitleWave1 ? 1 : 2;
             const TMemIniFile ini(prefsFile);
             if (ini.SectionExists(TTitleBarLook::PresetSection(number))) {
@@ -289,8 +289,8 @@ void TfrmBrowser::btnPresetTitleWave1Click(QObject *sender)
             }
             return;
         }
-        if (sender == btnPresetSave1 || sender == btnPresetSave2) {
-            const int number = sender == btnPresetSave1 ? 1 : 2;
+        if (sender == TitleBar->btnPresetSave1 || sender == TitleBar->btnPresetSave2) {
+            const int number = sender == TitleBar->btnPresetSave1 ? 1 : 2;
             const int answer =
                 MessageDlgCorval(QStringLiteral("Confirm Overwrite"),
                                  QStringLiteral("\r\r     Overwrite Title Wave User Preset %1?").arg(number),
@@ -318,7 +318,7 @@ void TfrmBrowser::editUsernameOrNicknameChange(QObject *)
 void TfrmBrowser::editUsernameOrNicknameKeyUp(QObject *, int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        btnApplyNicknameToTitlebarClick(btnApplyNicknameToTitlebar);
+        btnApplyNicknameToTitlebarClick(TitleBar->btnApplyNicknameToTitlebar);
 }
 
 void TfrmBrowser::btnApplyNicknameToTitlebarClick(QObject *)
@@ -375,27 +375,27 @@ void TfrmBrowser::SetTitleBarFontColor(int color)
 
 void TfrmBrowser::SetWindowBorderColor(int color)
 {
-    iBorderLightColor = color;
+    TitleBar->iBorderLightColor = color;
     Prf.set(QStringLiteral("TWvBdClrLt"), color);
     paintShape(shapeBorderColorLt1, colorFromPlatformInt(color), true);
     paintShape(shapeBorderColorLt2, colorFromPlatformInt(color), true);
-    iBorderDarkColor = BorderShadowColor(color);
-    Prf.set(QStringLiteral("TWvBdClrDk"), iBorderDarkColor);
-    paintShape(shapeBorderColorDk, colorFromPlatformInt(iBorderDarkColor), true);
+    TitleBar->iBorderDarkColor = BorderShadowColor(color);
+    Prf.set(QStringLiteral("TWvBdClrDk"), TitleBar->iBorderDarkColor);
+    paintShape(shapeBorderColorDk, colorFromPlatformInt(TitleBar->iBorderDarkColor), true);
     DoNCBorderRedrawNow();
     PrefStore.Write(prf::TWvBdClrLt, color);
-    PrefStore.Write(prf::TWvBdClrDk, iBorderDarkColor);
+    PrefStore.Write(prf::TWvBdClrDk, TitleBar->iBorderDarkColor);
 }
 
 void TfrmBrowser::SetGestureTrailColor(int color)
 {
-    iGestureTrailColor = color;
+    TitleBar->iGestureTrailColor = color;
     paintShape(shpGestColor, colorFromPlatformInt(color), false);
-    sGestureTrailColorName = ColorTextOf(color);
+    TitleBar->sGestureTrailColorName = ColorTextOf(color);
     Prf.set(QStringLiteral("GGstClri"), color);
-    Prf.set(QStringLiteral("GGstClr"), sGestureTrailColorName);
+    Prf.set(QStringLiteral("GGstClr"), TitleBar->sGestureTrailColorName);
     PrefStore.Write(prf::GGstClri, color);
-    PrefStore.Write(prf::GGstClr, sGestureTrailColorName);
+    PrefStore.Write(prf::GGstClr, TitleBar->sGestureTrailColorName);
 }
 
 // --- The eyedropper.
@@ -415,7 +415,7 @@ bool TfrmBrowser::SampleOwnWindowPixel(const QPoint &globalPos, QColor &color)
     const QPixmap pixel = window->grab(QRect(local, QSize(1, 1)));
     if (pixel.isNull())
         return false;
-    bmpEyedropperPixel = pixel;
+    State.bmpEyedropperPixel = pixel;
     color = pixel.toImage().pixelColor(0, 0);
     return true;
 }
@@ -426,7 +426,7 @@ void TfrmBrowser::SampleEyedropperColorAtCursor()
         QColor color;
         if (!SampleOwnWindowPixel(CursorPos(), color))
             return;
-        if (bEyedropperForSFX) {
+        if (TitleBar->bEyedropperForSFX) {
             Pictures->ShowSpecialFXDropperSample(color);
             return;
         }
@@ -472,10 +472,10 @@ void TfrmBrowser::FinishEyedropperPick()
     };
     try {
         QColor color;
-        if (!bmpEyedropperPixel.isNull())
-            color = bmpEyedropperPixel.toImage().pixelColor(0, 0);
-        if (bEyedropperForSFX) {
-            bEyedropperForSFX = false;
+        if (!State.bmpEyedropperPixel.isNull())
+            color = State.bmpEyedropperPixel.toImage().pixelColor(0, 0);
+        if (TitleBar->bEyedropperForSFX) {
+            TitleBar->bEyedropperForSFX = false;
             releasePick();
             if (color.isValid())
                 Pictures->UpdateColorFromDropperAndEnableButton(color);
@@ -510,24 +510,24 @@ void TfrmBrowser::FinishEyedropperPick()
 
 int TfrmBrowser::TitleGradientRotation()
 {
-    return gradTBar ? gradTBar->Rotation() : 0;
+    return TitleBar->gradTBar ? TitleBar->gradTBar->Rotation() : 0;
 }
 
 void TfrmBrowser::SetTitleGradientRotation(int angle)
 {
-    if (gradTBar)
-        gradTBar->setRotation(angle);
+    if (TitleBar->gradTBar)
+        TitleBar->gradTBar->setRotation(angle);
 }
 
 bool TfrmBrowser::TitleGradientReverse()
 {
-    return gradTBar && gradTBar->Reverse();
+    return TitleBar->gradTBar && TitleBar->gradTBar->Reverse();
 }
 
 void TfrmBrowser::SetTitleGradientReverse(bool reverse)
 {
-    if (gradTBar)
-        gradTBar->setReverse(reverse);
+    if (TitleBar->gradTBar)
+        TitleBar->gradTBar->setReverse(reverse);
 }
 
 // --- Active and inactive.
@@ -539,8 +539,8 @@ void TfrmBrowser::MakeTitleBarActiveIfTrue(bool active)
     try {
         if (active) {
             // Putting the user's look back changes nothing the user chose: nothing is written.
-            bActiveTitleLookApplied = true;
-            bNoWaveTypeSaveOnce = true;
+            TitleBar->bActiveTitleLookApplied = true;
+            TitleBar->bNoWaveTypeSaveOnce = true;
             ApplyTitleBarLook();
         } else {
             const bool helperWindowOpen = MasterTimer->state.iBrowsePopCount > 0 ||
@@ -549,12 +549,12 @@ void TfrmBrowser::MakeTitleBarActiveIfTrue(bool active)
             if (helperWindowOpen && BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside))
                 bTitleBarActive = false;
             if (!bTitleBarActive || !ApplicationActive()) {
-                gradTBar->setColorBegin(colorFromPlatformInt(kInactiveTitleColor1));
-                gradTBar->setColorEnd(colorFromPlatformInt(kInactiveTitleColor2));
-                gradTBar->setGradientStyle(kInactiveTitleStyle);
-                gradTBar->setReverse(false);
-                gradTBar->setRotation(0);
-                gradTBar->setShift(0);
+                TitleBar->gradTBar->setColorBegin(colorFromPlatformInt(kInactiveTitleColor1));
+                TitleBar->gradTBar->setColorEnd(colorFromPlatformInt(kInactiveTitleColor2));
+                TitleBar->gradTBar->setGradientStyle(kInactiveTitleStyle);
+                TitleBar->gradTBar->setReverse(false);
+                TitleBar->gradTBar->setRotation(0);
+                TitleBar->gradTBar->setShift(0);
                 const QColor font = colorFromPlatformInt(kInactiveTitleFontColor);
                 setTextColor(lblUsernameNickOtherTitlebar, QPalette::WindowText, font);
                 if (lblTitleBarCaption)
@@ -562,7 +562,7 @@ void TfrmBrowser::MakeTitleBarActiveIfTrue(bool active)
                 for (TImgBtn *b : { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU })
                     setTextColor(b, QPalette::ButtonText, font);
                 MasterTimer->state.iTitleAnimPhase = 0;
-                bActiveTitleLookApplied = false;
+                TitleBar->bActiveTitleLookApplied = false;
             }
         }
         RedrawWindowNowUnlessLocked(this);
@@ -603,7 +603,7 @@ bool TfrmBrowser::BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, b
         }
         // A mini browser in front while only the download window was asked for: a click the
         // message hook saw inside it counts as the user's click in the mini browser.
-        if (front->frameGeometry().contains(ptLastHookMouse) && MasterTimer->Ticks(&TCountdowns::iPopFeuxClickTicks) < 0) {
+        if (front->frameGeometry().contains(State.ptLastHookMouse) && MasterTimer->Ticks(&TCountdowns::iPopFeuxClickTicks) < 0) {
             MasterTimer->state.bPopUserClicked = true;
             MasterTimer->Arm(&TCountdowns::iPopUserClickTicksLeft, 60);
         }

@@ -129,9 +129,9 @@ private:
         if (under && !ours(under))
             under = nullptr;
         const QString hint = HintOf(under);
-        if (hint == Browser.sLastAppHint)
+        if (hint == Browser.FloatingPanels->sLastAppHint)
             return;
-        Browser.sLastAppHint = hint;
+        Browser.FloatingPanels->sLastAppHint = hint;
         Browser.ApplicationEvents1Hint(under ? static_cast<QObject *>(under) : &Browser);
     }
 };
@@ -157,7 +157,7 @@ void showNormalPicture(QWidget *w)
 
 void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
 {
-    frmMultiLoadOverLay = new TfrmMultiLoadOverLay(*this);
+    FloatingPanels->frmMultiLoadOverLay = new TfrmMultiLoadOverLay(*this);
     frmBigThumb = new TfrmBigThumb(*this);
 
     // The tools menu under btnTools.
@@ -256,14 +256,14 @@ void TfrmBrowser::DestroyFloatingFormsAndUtilityHandlers()
 {
     delete m_mouseRouter; // the application's events no longer reach the window
     m_mouseRouter = nullptr;
-    delete frmMultiLoadOverLay.data();
+    delete FloatingPanels->frmMultiLoadOverLay.data();
     delete frmBigThumb.data();
     delete frmMySpecialMenu.data(); // its leave handler asks the window for the cursor
 }
 
 TfrmMultiLoadOverLay *TfrmBrowser::MultiLoadOverlay() const
 {
-    return qobject_cast<TfrmMultiLoadOverLay *>(frmMultiLoadOverLay.data());
+    return qobject_cast<TfrmMultiLoadOverLay *>(FloatingPanels->frmMultiLoadOverLay.data());
 }
 
 TfrmBigThumb *TfrmBrowser::BigThumb() const
@@ -275,7 +275,7 @@ TfrmBigThumb *TfrmBrowser::BigThumb() const
 
 bool TfrmBrowser::MultiLoadOverlayVisible()
 {
-    return frmMultiLoadOverLay && frmMultiLoadOverLay->isVisible();
+    return FloatingPanels->frmMultiLoadOverLay && FloatingPanels->frmMultiLoadOverLay->isVisible();
 }
 
 bool TfrmBrowser::ShowMultiLoadFormIfAppropriate()
@@ -367,14 +367,14 @@ void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool
                                     static_cast<QWidget *>(pnlVisualHistory) })
                 hideIf(panel, panel != panelToKeep && !bModalUIUp);
             hideIf(pnlIconSelect, pnlIconSelect != panelToKeep);
-            hideIf(pnlSearchSelect, pnlSearchSelect != panelToKeep);
+            hideIf(FloatingPanels->pnlSearchSelect, FloatingPanels->pnlSearchSelect != panelToKeep);
             hideIf(pnlFavBtnOpts, pnlFavBtnOpts != panelToKeep && !bModalUIUp);
             hideIf(frmBigThumb, !bModalUIUp && !linkPreview);
         } else {
             // The mouse moved: a panel goes when the mouse went far enough from it.
             hideIf(pnlHistSelect, !bModalUIUp && outside(pnlHistSelect, 35));
             hideIf(pnlIconSelect, outside(pnlIconSelect, 10));
-            hideIf(pnlSearchSelect, outside(pnlSearchSelect, 10));
+            hideIf(FloatingPanels->pnlSearchSelect, outside(FloatingPanels->pnlSearchSelect, 10));
             hideIf(pnlVisualHistory, !bModalUIUp && outside(pnlVisualHistory, 35));
             hideIf(frmBigThumb,
                    !bModalUIUp && !linkPreview && (!pnlVisualHistory->isVisible() || outside(pnlVisualHistory, 10)));
@@ -408,8 +408,8 @@ void TfrmBrowser::AutoHidePopOutPanels()
             pnlVisualHistory && pnlVisualHistory->isVisible() && !outside(pnlVisualHistory, 35);
         hideIf(frmBigThumb, !nearVisualHistory && !staysOpen && !TabSlots->bLinkPreviewActive);
         hideIf(pnlIconSelect, iIconSelectTicksLeft < 0 && outside(pnlIconSelect, 10));
-        hideIf(pnlSearchSelect,
-               MasterTimer->Ticks(&TCountdowns::iSearchSelectTicksLeft) < 0 && outside(pnlSearchSelect, 10));
+        hideIf(FloatingPanels->pnlSearchSelect,
+               MasterTimer->Ticks(&TCountdowns::iSearchSelectTicksLeft) < 0 && outside(FloatingPanels->pnlSearchSelect, 10));
         hidden = sweep.hidden;
     });
     if (hidden && !bWindowUpdateLocked)
@@ -473,7 +473,7 @@ void TfrmBrowser::GenericDblClick(QObject *sender)
             };
             if (lblZoomPercent->text().trimmed() != QLatin1String("100")) {
                 const QString address = tab ? tab->sURL.trimmed() : QString();
-                if (tab && wb && WBHasDocument(wb) && !address.isEmpty() && address != sAboutBlank) {
+                if (tab && wb && WBHasDocument(wb) && !address.isEmpty() && address != State.sAboutBlank) {
                     zoomPageTo100();
                 } else {
                     if (tab)
@@ -560,13 +560,13 @@ void TfrmBrowser::ApplicationEvents1Hint(QObject *sender)
     GuardedStep([&] {
         QString text;
         bool isLink = false;
-        if (!sender && !sPendingWPLinkHint.isEmpty()) {
-            text = sPendingWPLinkHint;
+        if (!sender && !FloatingPanels->sPendingWPLinkHint.isEmpty()) {
+            text = FloatingPanels->sPendingWPLinkHint;
             isLink = UtilityRules::IsLinkHintText(text);
         } else {
-            text = sLastAppHint;
+            text = FloatingPanels->sLastAppHint;
         }
-        sPendingWPLinkHint.clear();
+        FloatingPanels->sPendingWPLinkHint.clear();
         if (!UtilityRules::HintShows(text, AppHintsOn(), isLink, bComboDroppedDown))
             return;
         if (text.trimmed().isEmpty())
@@ -601,11 +601,11 @@ qint64 TfrmBrowser::NoteUserMoveOverControls()
     // The user is at work: the tab thumbnail waits, and a hover over a plug-in ends (its
     // priorities are restored once a batch has loaded).
     const qint64 now = PlatformSystem::monotonicMs();
-    dwLastUserInputTick = now;
+    FloatingPanels->dwLastUserInputTick = now;
     iTabThumbTicksLeft = -9;
     TMasterTimerState &state = MasterTimer->state;
     if (state.iPluginHoverTicks >= -8 && Run.bMultiLoadComplete)
-        bPriorityRestorePending = true;
+        FloatingPanels->bPriorityRestorePending = true;
     state.iPluginHoverTicks = -9;
     return now;
 }
@@ -623,9 +623,9 @@ void TfrmBrowser::pnlControlsMouseMove(QObject *)
     MasterTimer->Arm(&TCountdowns::iThumbButtonsHoverTicks, 20);
     sLastHoverThumbName.clear();
     // The rest at most every 334 ms.
-    if (now - dwLastPanelMoveTick < 334)
+    if (now - FloatingPanels->dwLastPanelMoveTick < 334)
         return;
-    dwLastPanelMoveTick = now;
+    FloatingPanels->dwLastPanelMoveTick = now;
     GuardedStep([&] { ResetToCorvalLogoIfNotShowing(true); });
     GuardedStep([&] { SetNeutralImageButtonsTop(); });
 }
@@ -705,7 +705,7 @@ void TfrmBrowser::ShowCorvalHelpPage(QObject *sender)
                 PrefStore.Write(prf::nVrAv4DlgTu, false);
                 PrefStore.Write(prf::dLsVupCk3, today);
             }
-            address = UpdateCheckBaseAddress() + sVersionMarker + QStringLiteral(".html");
+            address = UpdateCheckBaseAddress() + State.sVersionMarker + QStringLiteral(".html");
         } else if (!(address = MakersPageAddress(name)).isEmpty()) {
             // One of the maker's pages.
         } else {
@@ -769,7 +769,7 @@ void TfrmBrowser::popupToolsPopup()
 
 void TfrmBrowser::Label57DblClick(QObject *)
 {
-    bAntifreezeTestMode = true;
+    FloatingPanels->bAntifreezeTestMode = true;
     if (Label57)
         Label57->setText(QStringLiteral("Testing CVN Antifreeze! (Please restart Corvalon after test.)"));
 }

@@ -249,7 +249,7 @@ TEST_F(SearchWindowTest, SelectorOffersTheInstalledEnginesAndStoresOnlyTheChosen
     QFile::copy(sInstallSrchDir + QStringLiteral("E1.srch"), sUserSrchDir + QStringLiteral("Mine.srch"));
     TImage *second = browser->imageWebSearch[1];
     click(second, Qt::RightButton);
-    QWidget *panel = browser->pnlSearchSelect;
+    QWidget *panel = browser->FloatingPanels->pnlSearchSelect;
     ASSERT_TRUE(panel);
     ASSERT_TRUE(panel->isVisible());
     QListWidget *list = browser->GFXSearchSelect;
@@ -305,7 +305,7 @@ TEST_F(SearchWindowTest, BoxWidthComesFromItsMenuAndIsStoredOnlyWhenItChanges)
     item("MediumSearchBox1")->trigger();
     EXPECT_EQ(prf(QStringLiteral("SrBoSzeWdt")), QStringLiteral("221"));
     EXPECT_EQ(fav().SearchBoxWidth(), 221);
-    if (browser->iControlPanelMode == 3) {
+    if (browser->Layout->iControlPanelMode == 3) {
         EXPECT_EQ(browser->comboUSearch->width(), 221 + 191);
     }
     // The same width again writes nothing.

@@ -99,7 +99,7 @@ TEST_F(SessionDialogWindowTest, StartUpShowsTheLauncherAndKeepsItsSettings)
     choice.index = int(TLaunchRadio::NormalSession);
     ModalSeam::pushAnswer(choice);
     showAndFinishStartup();
-    EXPECT_TRUE(browser->bSessionLauncherShown);
+    EXPECT_TRUE(browser->StartRecords->bSessionLauncherShown);
     EXPECT_TRUE(shownTitles().contains(QStringLiteral("Corvalon Session Launcher   (tester)")));
     EXPECT_EQ(TMemIniFile(prefsPath()).ReadString(QStringLiteral("Flags"), QStringLiteral("LnchMod"), QString()),
               QStringLiteral("DntShwA"));

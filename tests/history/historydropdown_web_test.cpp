@@ -188,12 +188,12 @@ TEST_F(HistoryDropDownWebTest, RightClickOnHomeShowsTheSessionAndTheHistoryButto
 {
     ASSERT_TRUE(load("/one", "  Page One "));
     ASSERT_TRUE(load("/two", "  Page Two "));
-    ASSERT_TRUE(waitFor([&] { return browser->slistSessionHistory.size() >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return browser->State.slistSessionHistory.size() >= 2; }));
     QTest::mouseClick(browser->btnHome, Qt::RightButton);
     ASSERT_TRUE(browser->pnlHistSelect->isVisible());
     EXPECT_TRUE(browser->GFXHistList->isVisible());
     EXPECT_FALSE(browser->GFXHistListBackFwd->isVisible());
-    EXPECT_EQ(browser->GFXHistList->count(), browser->slistSessionHistory.size());
+    EXPECT_EQ(browser->GFXHistList->count(), browser->State.slistSessionHistory.size());
     EXPECT_TRUE(browser->GFXHistList->selectedItems().isEmpty());
     EXPECT_LE(browser->pnlHistSelect->height(), browser->GFXHistList->sizeHintForRow(0) * 24 + 2);
     QTest::keyClick(browser->GFXHistList, Qt::Key_Escape);

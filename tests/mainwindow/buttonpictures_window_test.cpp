@@ -168,8 +168,8 @@ TEST_F(BrowserWindowTest, SwitchesShowThePicturesOfTheirLooks)
         auto *b = browser->findChild<TImgBtn *>(QLatin1String(name));
         return b ? b->Picture().toImage() : QImage();
     };
-    const QString suffix = browser->iControlPanelMode == 3 ? QStringLiteral("Full")
-        : browser->iControlPanelMode == 2                   ? QStringLiteral("Medium")
+    const QString suffix = browser->Layout->iControlPanelMode == 3 ? QStringLiteral("Full")
+        : browser->Layout->iControlPanelMode == 2                   ? QStringLiteral("Medium")
                                                             : QStringLiteral("Light");
     const std::pair<int, const char *> levels[] = { { 5, "btnTrustedImages" },
                                                     { 3, "btnCautiousImages" },

@@ -189,7 +189,7 @@ TEST_F(LayoutWindowTest, SplitterDragOpensAboveNinetyPixelsAndClosesAtNinetyOrLe
     splitter->DropAt(bottomEdge - bars - 91 - splitter->height());
     EXPECT_EQ(browser->pnlBigBottom->height(), bars + 91);
     EXPECT_TRUE(browser->PowerToolsOpen());
-    EXPECT_TRUE(browser->bUserSizedPowerTools);
+    EXPECT_TRUE(browser->Layout->bUserSizedPowerTools);
     // The splitter is quiet for ten ticks after a move.
     EXPECT_FALSE(browser->splitterPrimaryCanResize());
     tick(11);
@@ -271,7 +271,7 @@ TEST_F(LayoutWindowTest, ModeTogglesAndTheFindButtonCycleTheControlPanelSizes)
     };
     for (const auto &[toggle, mode] : steps) {
         browser->btnCleanScreenToggleUpClick(toggle);
-        EXPECT_EQ(browser->iControlPanelMode, mode);
+        EXPECT_EQ(browser->Layout->iControlPanelMode, mode);
         EXPECT_EQ(browser->pnlControls->height(), mode == 3 ? 99 : (mode == 2 ? 76 : 32));
         EXPECT_EQ(prf(QStringLiteral("lgtpctp")), QString::number(mode));
         // The page area follows the panel's height.
@@ -279,12 +279,12 @@ TEST_F(LayoutWindowTest, ModeTogglesAndTheFindButtonCycleTheControlPanelSizes)
     }
     // The find button grows the medium panel to the full one and cycles from there.
     browser->btnCleanScreenToggleUpClick(browser->btnCleanScreenToggleDown); // 1 -> 2
-    ASSERT_EQ(browser->iControlPanelMode, 2);
+    ASSERT_EQ(browser->Layout->iControlPanelMode, 2);
     browser->Navigation->btnFindStuffClick(browser->btnFindStuff);
-    EXPECT_EQ(browser->iControlPanelMode, 3);
+    EXPECT_EQ(browser->Layout->iControlPanelMode, 3);
     EXPECT_EQ(prf(QStringLiteral("lgtpctp")), QStringLiteral("3"));
     browser->Navigation->btnFindStuffClick(browser->btnFindStuff);
-    EXPECT_EQ(browser->iControlPanelMode, 2);
+    EXPECT_EQ(browser->Layout->iControlPanelMode, 2);
 }
 
 TEST_F(LayoutWindowTest, LayoutPassesLeaveNoUpdateLockBehindAndTheWindowStillMaximises)

@@ -60,7 +60,7 @@ protected:
     // A mouse move over the bottom bar's picture, as the pointer makes it.
     void moveOverBar(int x)
     {
-        browser->dwLastBottomPanelMoveTick = -1000000;
+        browser->CleanScreen->dwLastBottomPanelMoveTick = -1000000;
         QMouseEvent move(QEvent::MouseMove, QPointF(x, 10), browser->imageBottomControls->mapToGlobal(QPointF(x, 10)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(browser->imageBottomControls, &move);
@@ -78,7 +78,7 @@ TEST_F(ScrollerWindowTest, F11GoesSmallToFullWithTheBarThenMediumAndSmallWithout
     browser->SetControlPanelControlMetrics(1, false);
     if (browser->btnControlBottomOnOFF->Tag() == 1)
         browser->btnControlBottomOnOFFClick(browser->btnControlBottomOnOFF);
-    ASSERT_EQ(browser->iControlPanelMode, 1);
+    ASSERT_EQ(browser->Layout->iControlPanelMode, 1);
     struct Row
     {
         int mode;
@@ -87,7 +87,7 @@ TEST_F(ScrollerWindowTest, F11GoesSmallToFullWithTheBarThenMediumAndSmallWithout
     const Row expected[] = { { 3, true }, { 2, false }, { 1, false }, { 3, true } };
     for (const Row &r : expected) {
         browser->ToggleNextCleanScreenState();
-        EXPECT_EQ(browser->iControlPanelMode, r.mode);
+        EXPECT_EQ(browser->Layout->iControlPanelMode, r.mode);
         EXPECT_EQ(browser->btnControlBottomOnOFF->Tag() == 1, r.barOn) << "mode " << r.mode;
         EXPECT_EQ(browser->pnlBottomControls->height(), r.barOn ? 32 : 0) << "mode " << r.mode;
         EXPECT_EQ(prf(QStringLiteral("lgtpctp")), QString::number(r.mode));
@@ -97,11 +97,11 @@ TEST_F(ScrollerWindowTest, F11GoesSmallToFullWithTheBarThenMediumAndSmallWithout
 TEST_F(ScrollerWindowTest, TheClicklessMenuSetsAndWritesItsSettings)
 {
     browser->popupClicklessClick(browser->Clicklessscrollspeedslowtoveryfast1);
-    EXPECT_EQ(browser->iClicklessScrollSpeed, 4);
+    EXPECT_EQ(browser->CleanScreen->iClicklessScrollSpeed, 4);
     EXPECT_EQ(prf(QStringLiteral("clscrsp")), QStringLiteral("4"));
     EXPECT_FALSE(browser->Clicklessscrollspeedslowtomedium1->isChecked());
     browser->popupClicklessClick(browser->ClicklessSkidpadRangeSmall1);
-    EXPECT_EQ(browser->iSkidPadRange, 4);
+    EXPECT_EQ(browser->CleanScreen->iSkidPadRange, 4);
     EXPECT_EQ(prf(QStringLiteral("clskdprg")), QStringLiteral("4"));
     const QString shown = browser->Hideclicklessskidpad1->text();
     browser->popupClicklessClick(browser->Hideclicklessskidpad1);
@@ -171,11 +171,11 @@ TEST_F(ScrollerWindowTest, TheScrollerLiesCentredInTheBottomBarWithEveryZoneReac
     for (int offset : { 5, 20, 55, 70, 100, 140, 150 }) {
         QCursor::setPos(scroller->mapToGlobal(QPoint(offset, 5)));
         browser->ClicklessScrollerStep();
-        EXPECT_EQ(browser->iScrollPointerOffset, offset);
+        EXPECT_EQ(browser->CleanScreen->iScrollPointerOffset, offset);
     }
     QCursor::setPos(scroller->mapToGlobal(QPoint(kClicklessScrollerWidth, 5)));
     browser->ClicklessScrollerStep();
-    EXPECT_EQ(browser->iScrollPointerOffset, -1);
+    EXPECT_EQ(browser->CleanScreen->iScrollPointerOffset, -1);
     // The one-set-of-pop-ups button is the control panel's, placed by its layout.
     EXPECT_EQ(browser->btnNext1->parentWidget(), browser->pnlControls);
 }
@@ -236,7 +236,7 @@ TEST_F(ScrollerWindowTest, MovesOverTheBarRevealItsExtraControlsByWhereThePointe
     // A move closer than 150 ms to the last one acted on is ignored (here the last one lies
     // ahead of the clock); so is a call that is not a mouse move.
     browser->btnAdsONOFF->hide();
-    browser->dwLastBottomPanelMoveTick = std::numeric_limits<qint64>::max() / 2;
+    browser->CleanScreen->dwLastBottomPanelMoveTick = std::numeric_limits<qint64>::max() / 2;
     browser->pnlBottomControlsMouseMove(scrollerRight + 40);
     EXPECT_TRUE(browser->btnAdsONOFF->isHidden());
     browser->ShowOrHideExtraBottomPanelButtons(false, scrollerRight + 40);
@@ -266,9 +266,9 @@ TEST_F(ScrollerWindowTest, TheToolsMenusFullScreenEntryCyclesTheScreenModes)
     if (browser->btnControlBottomOnOFF->Tag() == 1)
         browser->btnControlBottomOnOFFClick(browser->btnControlBottomOnOFF);
     browser->FullScreen1->trigger();
-    EXPECT_EQ(browser->iControlPanelMode, 3);
+    EXPECT_EQ(browser->Layout->iControlPanelMode, 3);
     EXPECT_EQ(browser->btnControlBottomOnOFF->Tag(), 1);
     browser->FullScreen1->trigger();
-    EXPECT_EQ(browser->iControlPanelMode, 2);
+    EXPECT_EQ(browser->Layout->iControlPanelMode, 2);
     EXPECT_EQ(browser->btnControlBottomOnOFF->Tag(), 0);
 }

@@ -60,7 +60,7 @@ TEST_F(WindowButtonsTest, HomeOpensTheHomePageInTheActiveTab)
 {
     serveNamedPages({ "home", "away" });
     openWindow();
-    browser->sHomePageURL = url(QStringLiteral("/home"));
+    browser->State.sHomePageURL = url(QStringLiteral("/home"));
     ASSERT_TRUE(load(QStringLiteral("/away"), QStringLiteral("  Page Away ")));
 
     click(browser->btnHome);
@@ -71,7 +71,7 @@ TEST_F(WindowButtonsTest, HomeSwitchesAJungleSafeTabToCautiousFirst)
 {
     serveNamedPages({ "home", "away" });
     openWindow();
-    browser->sHomePageURL = url(QStringLiteral("/home"));
+    browser->State.sHomePageURL = url(QStringLiteral("/home"));
     ASSERT_TRUE(load(QStringLiteral("/away"), QStringLiteral("  Page Away ")));
     tp->iTrustLevel = 1;
 

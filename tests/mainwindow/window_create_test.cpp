@@ -106,11 +106,11 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     EXPECT_DOUBLE_EQ(browser->fSessionZoom, 1.0);
     EXPECT_EQ(browser->iScreenLogPixelsY, 96);
     EXPECT_EQ(browser->iFavButtonColor, 0xFDF3E3);
-    EXPECT_EQ(browser->iSavedBigBottomHeight, 89);
-    EXPECT_EQ(browser->iMinSizeState, 999);
-    EXPECT_EQ(browser->iHookMouseOffsetX, 100);
-    EXPECT_EQ(browser->iHookMouseOffsetY, 100);
-    EXPECT_EQ(browser->iTitleMargin, 170);
+    EXPECT_EQ(browser->Layout->iSavedBigBottomHeight, 89);
+    EXPECT_EQ(browser->Layout->iMinSizeState, 999);
+    EXPECT_EQ(browser->State.iHookMouseOffsetX, 100);
+    EXPECT_EQ(browser->State.iHookMouseOffsetY, 100);
+    EXPECT_EQ(browser->TitleBar->iTitleMargin, 170);
     // The master timer: the first stage runs once, the first visible tick is skipped; the one-time
     // popup permission counts as expired; the volume test is due a minute after the start.
     EXPECT_TRUE(browser->MasterTimer->state.bStartupStage1Pending);
@@ -183,8 +183,8 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     EXPECT_EQ(browser->News->iHeadlineSortColumn[3], -1);
     EXPECT_EQ(browser->News->iNewsMode, -1);
     // The caption height counts as 29 only until creation reads the metrics.
-    EXPECT_EQ(browser->iCaptionHeightMetric,
-              browser->iTopBorderMetric + browser->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    EXPECT_EQ(browser->TitleBar->iCaptionHeightMetric,
+              browser->TitleBar->iTopBorderMetric + browser->style()->pixelMetric(QStyle::PM_TitleBarHeight));
 
     // The general rule: countdowns idle, flags off, the timer off, the window hidden.
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iFirstShowTicksLeft), -9);
@@ -200,10 +200,10 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     EXPECT_TRUE(browser->windowFlags() & Qt::FramelessWindowHint);
 
     // Texts, lists and objects made at creation.
-    EXPECT_EQ(browser->sAboutBlank, QStringLiteral("about:blank"));
-    EXPECT_EQ(browser->sVersionMarker, QStringLiteral("Version_1.52"));
-    EXPECT_EQ(browser->slistSessionIconFiles.size(), 16);
-    EXPECT_EQ(browser->slistSessionIconFiles.last(), QStringLiteral("cvzone-poprestricted.ico"));
+    EXPECT_EQ(browser->State.sAboutBlank, QStringLiteral("about:blank"));
+    EXPECT_EQ(browser->State.sVersionMarker, QStringLiteral("Version_1.52"));
+    EXPECT_EQ(browser->State.slistSessionIconFiles.size(), 16);
+    EXPECT_EQ(browser->State.slistSessionIconFiles.last(), QStringLiteral("cvzone-poprestricted.ico"));
     EXPECT_EQ(browser->findChildren<QObject *>(QRegularExpression(QStringLiteral("^p.*Sender$"))).size(), 9);
     EXPECT_EQ(browser->TabSlots->Slot[32].sPendingTabURL, QStringLiteral("about:blank"));
     EXPECT_EQ(browser->TabSlots->Slot[7].sRecentFavIconFile, QStringLiteral("recentfav7.ico"));
@@ -211,8 +211,8 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     EXPECT_EQ(browser->TabSlots->iActivePanelNum, 1);
     EXPECT_EQ(browser->lblVidoZidire->Caption(), QStringLiteral("(real domain appears here)"));
     EXPECT_EQ(ControlHint(browser->btnToggleQGs), QStringLiteral("QuickGroups  (open/close)     Alt+Q"));
-    EXPECT_EQ(browser->MainButtonHints.value(QStringLiteral("btnZoomIn")), QStringLiteral("Zoom In"));
-    EXPECT_EQ(browser->Cursors.size(), 2);
+    EXPECT_EQ(browser->State.MainButtonHints.value(QStringLiteral("btnZoomIn")), QStringLiteral("Zoom In"));
+    EXPECT_EQ(browser->State.Cursors.size(), 2);
     EXPECT_FALSE(browser->btnPlayMP3small->isEnabled());
     EXPECT_EQ(browser->pnlBigBottom->height(), 50);
     EXPECT_GE(browser->LayoutPassCount(), 1);
@@ -350,7 +350,7 @@ TEST_F(BrowserWindowTest, SwitchesMenusAndTitleBarLookFollowTheSettings)
     EXPECT_FALSE(browser->MasterTimer->state.bShowAds);
     EXPECT_FALSE(browser->lblAdsObjsKilled->isHidden());
     EXPECT_EQ(browser->btnAdsONOFF->Tag(), 0);
-    EXPECT_EQ(browser->iControlPanelMode, 2);
+    EXPECT_EQ(browser->Layout->iControlPanelMode, 2);
     EXPECT_TRUE(browser->pnlLayerPanel->isHidden());
     EXPECT_EQ(browser->btnLayersOnOff->Tag(), 0);
     EXPECT_EQ(browser->pnlBigBottom->height(), 18);
@@ -440,26 +440,26 @@ TEST_F(BrowserWindowTest, NewUserGetsAboutClicksAndTheHomePageQuestionOnce)
     EXPECT_EQ(shown[1].kind, QStringLiteral("input"));
     EXPECT_EQ(shown[1].initial, QStringLiteral("http://")); // no platform start page here
     EXPECT_TRUE(browser->rbUseAsHomePage->isChecked());
-    EXPECT_EQ(browser->sHomePageURL, QStringLiteral("www.example.org"));
+    EXPECT_EQ(browser->State.sHomePageURL, QStringLiteral("www.example.org"));
     EXPECT_EQ(
         Registry::readString(Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester")), QString()),
         QStringLiteral("www.example.org"));
     EXPECT_EQ(prf(QStringLiteral("UDlHePae")), QStringLiteral("1"));
     EXPECT_EQ(prf(QStringLiteral("1xUsStaIns")), QStringLiteral("0"));
     EXPECT_EQ(prf(QStringLiteral("gfsnfrnt1")), QStringLiteral("1"));
-    EXPECT_FALSE(browser->bFirstRunOfUser);
+    EXPECT_FALSE(browser->StartRecords->bFirstRunOfUser);
 
     // The next start asks nothing.
     recreate();
     EXPECT_TRUE(ModalSeam::shown().isEmpty());
-    EXPECT_EQ(browser->sHomePageURL, QStringLiteral("www.example.org"));
+    EXPECT_EQ(browser->State.sHomePageURL, QStringLiteral("www.example.org"));
     EXPECT_EQ(browser->lstf27->text(), QStringLiteral("www.example.org"));
 }
 
 TEST_F(BrowserWindowTest, NewUserWhoKeepsAboutClicks)
 {
     create(); // no answer queued: the question is closed without a choice
-    EXPECT_EQ(browser->sHomePageURL, QStringLiteral("about:clicks"));
+    EXPECT_EQ(browser->State.sHomePageURL, QStringLiteral("about:clicks"));
     EXPECT_TRUE(browser->rbUseAsHomePage->isChecked());
     EXPECT_EQ(shownTitles().size(), 1);
 }
@@ -476,6 +476,6 @@ TEST_F(BrowserWindowTest, HomePageApplyRefusesAWordWithoutADot)
     EXPECT_FALSE(Registry::keyExists(Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester"))));
     browser->lstf27->setText(QStringLiteral(" about:blank "));
     browser->btnAHpClick(nullptr);
-    EXPECT_EQ(browser->sHomePageURL, QStringLiteral("about:blank"));
+    EXPECT_EQ(browser->State.sHomePageURL, QStringLiteral("about:blank"));
     EXPECT_EQ(prf(QStringLiteral("UDlHePae")), QStringLiteral("1"));
 }

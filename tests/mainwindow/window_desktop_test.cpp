@@ -104,7 +104,7 @@ TEST_F(DesktopWindowTest, ImportTakesThePlatformStartPageWhenItIsAnAddress)
             Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester")), QString());
         if (c.homePage) {
             EXPECT_EQ(stored, QLatin1String(c.homePage));
-            EXPECT_EQ(browser->sHomePageURL, QLatin1String(c.homePage));
+            EXPECT_EQ(browser->State.sHomePageURL, QLatin1String(c.homePage));
             EXPECT_EQ(prf(QStringLiteral("UDlHePae")), QStringLiteral("1"));
         } else {
             EXPECT_FALSE(stored.has_value());
@@ -250,9 +250,9 @@ TEST_F(DesktopWindowTest, SessionSettingsStayInTheProcessAndComeBackWithTheLastW
     browser->ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
-    EXPECT_GT(browser->iBrowserVersion, 0);
-    EXPECT_TRUE(browser->sBrowserVersion.startsWith(QString::number(browser->iBrowserVersion) + QLatin1Char('.')));
-    EXPECT_FALSE(browser->sPlatformProductName.isEmpty());
+    EXPECT_GT(browser->SessionSettings->iBrowserVersion, 0);
+    EXPECT_TRUE(browser->SessionSettings->sBrowserVersion.startsWith(QString::number(browser->SessionSettings->iBrowserVersion) + QLatin1Char('.')));
+    EXPECT_FALSE(browser->SessionSettings->sPlatformProductName.isEmpty());
     // Nothing of the desktop's settings was touched: no remembered values, no platform keys.
     EXPECT_FALSE(QFile::exists(sUserKvdatDir + QStringLiteral("bopt.ini")));
     EXPECT_FALSE(Registry::keyExists(Registry::Hive::CurrentUser, QStringLiteral("Software\\Microsoft")));

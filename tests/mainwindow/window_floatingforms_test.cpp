@@ -125,7 +125,7 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
     EXPECT_EQ(overlay->windowTitle(), QStringLiteral("Corvalon Message"));
     EXPECT_FALSE(overlay->mask().isEmpty());
     // Its place follows the window while nobody dragged it.
-    browser->bMultiOverlayMoved = false;
+    browser->FloatingPanels->bMultiOverlayMoved = false;
     browser->MasterTimer->state.iMultiPageCount = 6;
     browser->Run.bMultiLoadComplete = false;
     overlay->show();
@@ -140,7 +140,7 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
     const QPoint start = overlay->pos();
     const QPoint grip(20, 60);
     QTest::mousePress(overlay->Image3, Qt::LeftButton, {}, grip);
-    EXPECT_TRUE(browser->bMultiOverlayMoved);
+    EXPECT_TRUE(browser->FloatingPanels->bMultiOverlayMoved);
     const QPoint to = grip + QPoint(-70, 45);
     QMouseEvent drag(QEvent::MouseMove, QPointF(to), QPointF(overlay->Image3->mapToGlobal(to)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
@@ -160,14 +160,14 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_EQ(browser->MasterTimer->state.iMultiPageCount, 0);
     EXPECT_TRUE(browser->Run.bMultiLoadComplete);
-    EXPECT_FALSE(browser->bMultiLoadCancelled);
+    EXPECT_FALSE(browser->FloatingPanels->bMultiLoadCancelled);
     browser->MasterTimer->state.iMultiPageCount = 5;
     browser->Run.bMultiLoadComplete = false;
     overlay->show();
     QTest::mousePress(overlay->btnCancelLoading, Qt::LeftButton, {}, QPoint(50, 10));
     EXPECT_FALSE(overlay->isVisible());
     QTest::mouseMove(browser, QPoint(20, 20));
-    EXPECT_FALSE(browser->bMultiLoadCancelled) << "the message hook did not end the batch";
+    EXPECT_FALSE(browser->FloatingPanels->bMultiLoadCancelled) << "the message hook did not end the batch";
     EXPECT_EQ(browser->MasterTimer->state.iMultiPageCount, 0);
     EXPECT_TRUE(browser->Run.bMultiLoadComplete);
     EXPECT_FALSE(browser->MultiLoadOverlayVisible());
@@ -236,7 +236,7 @@ TEST_F(FloatingFormsTest, TheMouseMovingAwayHidesTheHistoryListOnlyBeyondItsMarg
 TEST_F(FloatingFormsTest, PopOutPanelsHideWhenTheMouseStaysAway)
 {
     QWidget *dropDown = browser->pnlURLSearch;
-    QWidget *selector = browser->pnlSearchSelect;
+    QWidget *selector = browser->FloatingPanels->pnlSearchSelect;
     ASSERT_TRUE(dropDown && selector);
     dropDown->setGeometry(200, 150, 300, 200);
     selector->setGeometry(600, 150, 100, 100);
@@ -271,7 +271,7 @@ TEST_F(FloatingFormsTest, AHintNearTheWindowsBottomShowsAboveTheCursor)
 
     // In the middle: below and right of the cursor, pale yellow.
     QCursor::setPos(client + QPoint(300, 200));
-    browser->sLastAppHint = QStringLiteral("Back to: Page One");
+    browser->FloatingPanels->sLastAppHint = QStringLiteral("Back to: Page One");
     browser->ApplicationEvents1Hint(browser->btnBack);
     ASSERT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->geometry().topLeft(), client + QPoint(316, 216));
@@ -287,26 +287,26 @@ TEST_F(FloatingFormsTest, AHintNearTheWindowsBottomShowsAboveTheCursor)
 
     // A hint that names a close command shows at the cursor: no screen-capture tool is open.
     QCursor::setPos(client + QPoint(300, 200));
-    browser->sLastAppHint = QStringLiteral("Close X here");
+    browser->FloatingPanels->sLastAppHint = QStringLiteral("Close X here");
     browser->ApplicationEvents1Hint(browser->btnBack);
     EXPECT_EQ(hint->geometry().topLeft(), client + QPoint(316, 216));
     EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("pictures: ScreenCaptureToolExists")));
 
     // The word processor's link hint (nil sender), in green; it is used once.
-    browser->sPendingWPLinkHint = QStringLiteral("Ctrl+Click to launch http://example.org/");
+    browser->FloatingPanels->sPendingWPLinkHint = QStringLiteral("Ctrl+Click to launch http://example.org/");
     browser->ApplicationEvents1Hint(nullptr);
     EXPECT_EQ(hint->palette().color(QPalette::Window), QColor(170, 240, 197));
-    EXPECT_TRUE(browser->sPendingWPLinkHint.isEmpty());
+    EXPECT_TRUE(browser->FloatingPanels->sPendingWPLinkHint.isEmpty());
 
     // Without all hints, a plain hint does not show; an empty one never does.
     browser->cbShowHints->setChecked(false);
-    browser->sLastAppHint = QStringLiteral("Reload this page");
+    browser->FloatingPanels->sLastAppHint = QStringLiteral("Reload this page");
     browser->ApplicationEvents1Hint(browser->btnRefresh);
     EXPECT_FALSE(hint->isVisible());
     browser->cbShowHints->setChecked(true);
     browser->ApplicationEvents1Hint(browser->btnRefresh);
     EXPECT_TRUE(hint->isVisible());
-    browser->sLastAppHint = QStringLiteral("   ");
+    browser->FloatingPanels->sLastAppHint = QStringLiteral("   ");
     browser->ApplicationEvents1Hint(browser->btnRefresh);
     EXPECT_FALSE(hint->isVisible());
 }
@@ -381,9 +381,9 @@ TEST_F(FloatingFormsTest, TheToolsMenuOffersWhatTheSmallControlPanelHides)
 TEST_F(FloatingFormsTest, ADoubleClickOnTheAntifreezeNoteStartsTheTest)
 {
     ASSERT_NE(browser->Label57, nullptr);
-    EXPECT_FALSE(browser->bAntifreezeTestMode);
+    EXPECT_FALSE(browser->FloatingPanels->bAntifreezeTestMode);
     QTest::mouseDClick(browser->Label57, Qt::LeftButton);
-    EXPECT_TRUE(browser->bAntifreezeTestMode);
+    EXPECT_TRUE(browser->FloatingPanels->bAntifreezeTestMode);
     EXPECT_EQ(browser->Label57->text(),
               QStringLiteral("Testing CVN Antifreeze! (Please restart Corvalon after test.)"));
 }
@@ -402,20 +402,20 @@ TEST_F(FloatingFormsTest, AMouseMoveOverTheControlPanelCancelsTheHoversAndResets
     state.iPluginHoverTicks = -8; // the plug-in hover was counting
     state.bThumbButtonsHoverCounting = true;
     browser->sLastHoverThumbName = QStringLiteral("example_org");
-    browser->bPriorityRestorePending = false;
+    browser->FloatingPanels->bPriorityRestorePending = false;
     // A move acted on just now: the hovers are cancelled, the buttons wait.
-    browser->dwLastPanelMoveTick = PlatformSystem::monotonicMs();
+    browser->FloatingPanels->dwLastPanelMoveTick = PlatformSystem::monotonicMs();
     sendMouseMove(browser->pnlControls, QPoint(5, 5));
     EXPECT_EQ(browser->iTabThumbTicksLeft, -9);
     EXPECT_EQ(browser->iBottomControlsHideTicks, 0);
     EXPECT_EQ(state.iPluginHoverTicks, -9);
-    EXPECT_TRUE(browser->bPriorityRestorePending);
+    EXPECT_TRUE(browser->FloatingPanels->bPriorityRestorePending);
     EXPECT_FALSE(state.bThumbButtonsHoverCounting);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iThumbButtonsHoverTicks), 20);
     EXPECT_TRUE(browser->sLastHoverThumbName.isEmpty());
     EXPECT_EQ(browser->btnHome->ShownState(), 1);
     // The last one acted on is older than 334 ms: the buttons go neutral.
-    browser->dwLastPanelMoveTick = PlatformSystem::monotonicMs() - 400;
+    browser->FloatingPanels->dwLastPanelMoveTick = PlatformSystem::monotonicMs() - 400;
     sendMouseMove(browser->pnlControls, QPoint(5, 5));
     EXPECT_EQ(browser->btnHome->ShownState(), 0);
 }
@@ -428,7 +428,7 @@ TEST_F(FloatingFormsTest, TheMouseEnteringAControlShowsItsHintInTheProgramsHintW
     QCursor::setPos(browser->btnStop->mapToGlobal(at));
     QEnterEvent enter { QPointF(at), QPointF(at), QPointF(browser->btnStop->mapToGlobal(at)) };
     QCoreApplication::sendEvent(browser->btnStop, &enter);
-    EXPECT_EQ(browser->sLastAppHint, QStringLiteral("Stop loading\rBack to where you were"));
+    EXPECT_EQ(browser->FloatingPanels->sLastAppHint, QStringLiteral("Stop loading\rBack to where you were"));
     ASSERT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->text(), QStringLiteral(" Stop loading \n Back to where you were "));
     // The toolkit's own tool tip gives way to it.

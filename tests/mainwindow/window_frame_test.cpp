@@ -15,6 +15,7 @@
 #include "mainwindow/framegeometry.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/titlebarlook.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,9 +79,31 @@ TEST_F(WindowFrameTest, BorderMarginAroundTheClientAndMinimumSize)
     // The border shows the active colours at the outer edge and the shadow at the bottom right.
     const QImage shot = browser->grab().toImage();
     const TBorderColors colors =
-        BorderColorsFor(true, true, browser->Frame->iBorderLightColor, browser->Frame->iBorderDarkColor);
+        BorderColorsFor(true, true, browser->TitleBar->iBorderLightColor, browser->TitleBar->iBorderDarkColor);
     EXPECT_EQ(QColor(shot.pixel(0, shot.height() / 2)), colors.outer);
     EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, shot.height() / 2)), colors.shadow);
+}
+
+TEST_F(WindowFrameTest, BorderShowsABorderColourPickedAfterTheStartAtOnce)
+{
+    openActiveWindow();
+    const struct
+    {
+        const char *name;
+        QColor picked;
+    } cases[] = {
+        { "green", QColor(12, 200, 34) },
+        { "dark red", QColor(120, 20, 30) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int light = platformIntFromColor(c.picked);
+        browser->SetWindowBorderColor(light);
+        const QImage shot = browser->grab().toImage();
+        const TBorderColors colors = BorderColorsFor(true, true, light, BorderShadowColor(light));
+        EXPECT_EQ(QColor(shot.pixel(0, shot.height() / 2)), colors.outer);
+        EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, shot.height() / 2)), colors.shadow);
+    }
 }
 
 TEST_F(WindowFrameTest, FrameDragEndLeavesTheWindowAtLeastAtTheSmallestSize)
@@ -112,7 +135,7 @@ TEST_F(WindowFrameTest, ClosePictureHeldTooLongOrReleasedOutsideDoesNothing)
         QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
         EXPECT_TRUE(browser->Run.bCloseOrRelaunchBtnDown) << c.name;
         EXPECT_EQ(close->y(), 3) << c.name << ": shown pressed";
-        browser->dwSysBtnDownTick -= c.heldMs; // the press was made that long ago
+        browser->TitleBar->dwSysBtnDownTick -= c.heldMs; // the press was made that long ago
         QTest::mouseRelease(close, Qt::LeftButton, {}, c.release);
         EXPECT_FALSE(browser->Run.bCloseOrRelaunchBtnDown) << c.name;
         EXPECT_EQ(close->y(), 2) << c.name;
@@ -121,7 +144,7 @@ TEST_F(WindowFrameTest, ClosePictureHeldTooLongOrReleasedOutsideDoesNothing)
     }
     // A shorter press released over it closes the window.
     QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
-    browser->dwSysBtnDownTick -= 1000;
+    browser->TitleBar->dwSysBtnDownTick -= 1000;
     QTest::mouseRelease(close, Qt::LeftButton, {}, close->rect().center());
     EXPECT_TRUE(waitFor([&] { return !browser->isVisible(); }, 5000));
 }
@@ -176,7 +199,7 @@ TEST_F(WindowFrameTest, RelaunchPictureAsksThenClosesToReopenTheSameTabs)
     yes.result = kResultYes;
     ModalSeam::pushAnswer(yes);
     QTest::mouseClick(relaunch, Qt::LeftButton, {}, relaunch->rect().center());
-    EXPECT_TRUE(browser->bCloseThenRelaunchSameTabs);
+    EXPECT_TRUE(browser->State.bCloseThenRelaunchSameTabs);
     EXPECT_EQ(prf(QStringLiteral("URRlncOCl")), QStringLiteral("1"));
     EXPECT_TRUE(waitFor([&] { return !browser->isVisible(); }, 5000));
 }
@@ -416,7 +439,7 @@ TEST_F(WindowFrameTest, FirstStartMaximisedWindowKnowsItIsMaximised)
         browser->MaximizeRestoreToggle();
         EXPECT_TRUE(waitFor([&] { return browser->isMaximized() == maximised; }, 5000)) << maximised;
         EXPECT_EQ(bool(native->windowStates() & Qt::WindowMaximized), maximised);
-        const QRect expected = maximised ? maxRect : browser->rcDefaultGeometry;
+        const QRect expected = maximised ? maxRect : browser->Layout->rcDefaultGeometry;
         EXPECT_TRUE(waitFor([&] { return browser->geometry() == expected; }, 5000))
             << maximised << " " << qPrintable(QDebug::toString(browser->geometry()));
     }

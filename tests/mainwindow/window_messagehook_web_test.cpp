@@ -216,7 +216,7 @@ TEST_F(MessageHookWebTest, CancelledMultiLoadStopsTheBusyPagesAndImagesCountDown
     overlay->show();
     QTest::mousePress(overlay->btnCancelLoading, Qt::LeftButton, {}, QPoint(50, 10));
     QTest::mouseMove(page(), QPoint(30, 30));
-    EXPECT_FALSE(browser->bMultiLoadCancelled);
+    EXPECT_FALSE(browser->FloatingPanels->bMultiLoadCancelled);
     EXPECT_TRUE(browser->Run.bMultiLoadComplete);
     EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" Done"));
     EXPECT_TRUE(waitFor([&] { return !busy->Busy(); }, 5000)) << "the batch's page still loads";

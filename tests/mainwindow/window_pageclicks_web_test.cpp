@@ -227,7 +227,7 @@ TEST_F(PageClicksWebTest, ADoubleClickOnABlankPageGoesHome)
 {
     open();
     ASSERT_TRUE(loadPage("/one"));
-    browser->sHomePageURL = url("/two");
+    browser->State.sHomePageURL = url("/two");
     ASSERT_TRUE(browser->Navigation->Go(wb, QStringLiteral("about:blank")));
     ASSERT_TRUE(waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && IsBlankAddress(tp->sURL); }));
     doubleClick(QPoint(100, 100));

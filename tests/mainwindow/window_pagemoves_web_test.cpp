@@ -91,7 +91,7 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     // A block naming two hosts (one twice, one with "www."): both, sorted, after the information.
     ASSERT_TRUE(hover(kTwoHosts));
     EXPECT_EQ(browser->Navigation->sHRefUnderMouse, controlMark);
-    EXPECT_EQ(browser->sLastTagUnderMouse, QStringLiteral("DIV"));
+    EXPECT_EQ(browser->PageMoves->sLastTagUnderMouse, QStringLiteral("DIV"));
     EXPECT_EQ(browser->lblStatusLink->text(), QStringLiteral(" - 2 domains found:  alpha.example, zeta.example "));
     // The assistant's real-domain label names the first address of the block, in dark blue.
     EXPECT_EQ(browser->lblVidoZidire->Caption(), QStringLiteral("zeta.example"));
@@ -124,15 +124,15 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     ASSERT_TRUE(hover(kPictureLink));
     EXPECT_EQ(browser->Navigation->sHRefUnderMouse, url(QStringLiteral("/pics/cat.JPEG")));
     EXPECT_TRUE(browser->bHRefIsHTTP);
-    EXPECT_EQ(browser->sHRefFromAnchor, url(QStringLiteral("/pics/cat.JPEG")));
+    EXPECT_EQ(browser->PageMoves->sHRefFromAnchor, url(QStringLiteral("/pics/cat.JPEG")));
 
     // A paragraph is no plain block: its link is looked for, and with none the link before it is
     // not kept as the one under the pointer.
     ASSERT_TRUE(hover(kParagraph));
-    EXPECT_EQ(browser->sLastTagUnderMouse, QStringLiteral("P"));
+    EXPECT_EQ(browser->PageMoves->sLastTagUnderMouse, QStringLiteral("P"));
     EXPECT_TRUE(browser->Navigation->sHRefUnderMouse.isEmpty());
     EXPECT_FALSE(browser->bHRefIsHTTP);
-    EXPECT_TRUE(browser->sHRefFromAnchor.isEmpty());
+    EXPECT_TRUE(browser->PageMoves->sHRefFromAnchor.isEmpty());
 }
 
 TEST_F(PageMovesWebTest, AnElementInsideAnIframeIsRecordedWithTheFrameItLiesIn)
@@ -157,13 +157,13 @@ TEST_F(PageMovesWebTest, AnElementInsideAnIframeIsRecordedWithTheFrameItLiesIn)
     ASSERT_TRUE(waitFor([&] {
         // The frame's document answers once it has loaded.
         hover(QPoint(100, 50));
-        return browser->pFrameElementUnderMouse.valid;
+        return browser->PageMoves->pFrameElementUnderMouse.valid;
     }));
-    EXPECT_EQ(browser->sLastTagUnderMouse, QStringLiteral("IFRAME"));
-    EXPECT_EQ(browser->pIFrameUnderMouse.tag, QStringLiteral("IFRAME"));
-    EXPECT_EQ(browser->pIFrameUnderMouse.src, url(QStringLiteral("/inner")));
-    EXPECT_EQ(browser->pFrameElementUnderMouse.tag, QStringLiteral("A"));
-    EXPECT_EQ(browser->ptFrameHitPoint, browser->ptDocHitPoint);
+    EXPECT_EQ(browser->PageMoves->sLastTagUnderMouse, QStringLiteral("IFRAME"));
+    EXPECT_EQ(browser->PageMoves->pIFrameUnderMouse.tag, QStringLiteral("IFRAME"));
+    EXPECT_EQ(browser->PageMoves->pIFrameUnderMouse.src, url(QStringLiteral("/inner")));
+    EXPECT_EQ(browser->PageMoves->pFrameElementUnderMouse.tag, QStringLiteral("A"));
+    EXPECT_EQ(browser->PageMoves->ptFrameHitPoint, browser->PageMoves->ptDocHitPoint);
     EXPECT_EQ(browser->Navigation->sHRefUnderMouse, url(QStringLiteral("/deep")));
     EXPECT_TRUE(browser->bHRefIsHTTP);
 }
@@ -196,7 +196,7 @@ TEST_F(PageMovesWebTest, TheNavigatorsSkidPadScrollsFromTheFourthMoveAndAPadTheP
     ASSERT_TRUE(openBlocks());
     if (!browser->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
-    browser->bPostStartupNavReady = true;
+    browser->StartRecords->bPostStartupNavReady = true;
     browser->btnInvoke3DNavClick(nullptr);
     Tfrm3DNavigator *pad = browser->NavigatorPad();
     ASSERT_TRUE(pad);
@@ -209,10 +209,10 @@ TEST_F(PageMovesWebTest, TheNavigatorsSkidPadScrollsFromTheFourthMoveAndAPadTheP
     // only count, the fourth sets the anchor, every later one scrolls 3 times k.
     for (int i = 0; i < 3; ++i)
         QTest::mouseMove(pad, QPoint(9, skid.top() + 4 + 3 * i));
-    EXPECT_EQ(browser->iNavSkidPadMoves, 3);
-    EXPECT_EQ(browser->iNavSkidPadAnchor, -1);
+    EXPECT_EQ(browser->PageMoves->iNavSkidPadMoves, 3);
+    EXPECT_EQ(browser->PageMoves->iNavSkidPadAnchor, -1);
     QTest::mouseMove(pad, QPoint(9, skid.top() + 13));
-    EXPECT_EQ(browser->iNavSkidPadAnchor, 13);
+    EXPECT_EQ(browser->PageMoves->iNavSkidPadAnchor, 13);
     for (int i = 1; i <= 5; ++i)
         QTest::mouseMove(pad, QPoint(9, skid.top() + 13 + 3 * i));
     EXPECT_TRUE(waitFor([&] { return qRound(wb->page()->scrollPosition().y()) == 5 * 3 * k; }))
@@ -220,8 +220,8 @@ TEST_F(PageMovesWebTest, TheNavigatorsSkidPadScrollsFromTheFourthMoveAndAPadTheP
 
     // Off the skid pad the count starts again.
     QTest::mouseMove(pad, QPoint(40, 30));
-    EXPECT_EQ(browser->iNavSkidPadMoves, 0);
-    EXPECT_EQ(browser->iNavSkidPadAnchor, -1);
+    EXPECT_EQ(browser->PageMoves->iNavSkidPadMoves, 0);
+    EXPECT_EQ(browser->PageMoves->iNavSkidPadAnchor, -1);
 
     // Around the pad nothing happens to it, even to one the program placed by itself; beside it
     // the favourite bar's hover ends; farther away such a pad closes, one the user placed stays.

@@ -203,16 +203,16 @@ TEST_F(ShortcutsWebTest, ARowWhoseConditionFailsHandsTheKeyOnAndASwitchedOffCtrl
     ASSERT_EQ(count(), 2);
     // Ctrl+Shift+F12 is Ctrl+F12's: in the full control panel it steps the screen mode (the
     // Ctrl class is off: its notice shows instead)...
-    for (int i = 0; i < 3 && browser->iControlPanelMode != 3; ++i)
+    for (int i = 0; i < 3 && browser->Layout->iControlPanelMode != 3; ++i)
         browser->btnCleanScreenToggleUpClick(nullptr);
-    ASSERT_EQ(browser->iControlPanelMode, 3);
+    ASSERT_EQ(browser->Layout->iControlPanelMode, 3);
     key(Qt::Key_F12, kCtrl | kShift);
     EXPECT_EQ(notice(), QStringLiteral("(User disabled non-standard Ctrl-key shortcuts)"));
-    EXPECT_EQ(browser->iControlPanelMode, 3);
+    EXPECT_EQ(browser->Layout->iControlPanelMode, 3);
     EXPECT_EQ(count(), 2);
     browser->cbNonStandardCtrlKeyShortsDisabled->setChecked(false);
     key(Qt::Key_F12, kCtrl | kShift);
-    EXPECT_NE(browser->iControlPanelMode, 3);
+    EXPECT_NE(browser->Layout->iControlPanelMode, 3);
     EXPECT_EQ(count(), 2);
     // ... in any other mode it goes on to F12 (two modifiers), which closes the tab.
     key(Qt::Key_F12, kCtrl | kShift);

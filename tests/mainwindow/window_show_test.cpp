@@ -110,7 +110,7 @@ TEST_F(BrowserWindowTest, LaunchPageFollowsTheLaunchChoice)
                   .toString()
             : c.expected;
         EXPECT_EQ(FirstPageSent(browser), expected);
-        EXPECT_EQ(browser->iFirstPageTrustLevel, 3);
+        EXPECT_EQ(browser->StartRecords->iFirstPageTrustLevel, 3);
         if (c.expected == welcome) {
             EXPECT_EQ(prf(QStringLiteral("Onthlpdcs")), QStringLiteral("0")); // once only
         }
@@ -185,7 +185,7 @@ TEST_F(BrowserWindowTest, CommandLineSetsTheFirstPage)
         create(c.parameter);
         browser->show();
         EXPECT_EQ(FirstPageSent(browser), c.firstPage);
-        EXPECT_EQ(browser->iFirstPageTrustLevel, c.level);
+        EXPECT_EQ(browser->StartRecords->iFirstPageTrustLevel, c.level);
         EXPECT_EQ(browser->btnSetSecurityMode->Tag(), 3); // new tabs default to Cautious
         EXPECT_EQ(iPendingLaunchAction, c.pendingAction);
         EXPECT_EQ(shownTitles().contains(QStringLiteral("Corvalon - Security Warning")), c.warningAnswer != 0);
@@ -199,11 +199,11 @@ TEST_F(BrowserWindowTest, WordProcessorDocumentOnTheCommandLine)
     writePrefs({});
     create(QStringLiteral("/home/tester/notes.cwp"));
     browser->show();
-    EXPECT_EQ(browser->sStartupWPDocument, QStringLiteral("/home/tester/notes.cwp"));
+    EXPECT_EQ(browser->StartRecords->sStartupWPDocument, QStringLiteral("/home/tester/notes.cwp"));
     EXPECT_EQ(FirstPageSent(browser), QStringLiteral("about:blank"));
     // The first stage hands it to the word processor and forgets it.
     showAndFinishStartup();
-    EXPECT_TRUE(browser->sStartupWPDocument.isEmpty());
+    EXPECT_TRUE(browser->StartRecords->sStartupWPDocument.isEmpty());
 }
 
 TEST_F(BrowserWindowTest, WokenInstanceOpensItsPageAtCautious)
@@ -214,7 +214,7 @@ TEST_F(BrowserWindowTest, WokenInstanceOpensItsPageAtCautious)
     create(QStringLiteral("[sfl]"));
     browser->show();
     EXPECT_EQ(FirstPageSent(browser), QStringLiteral("http://woken.example/"));
-    EXPECT_EQ(browser->iFirstPageTrustLevel, 3);
+    EXPECT_EQ(browser->StartRecords->iFirstPageTrustLevel, 3);
     EXPECT_FALSE(bPendingSflFirstPage);
     EXPECT_TRUE(shownTitles().isEmpty());
 }
@@ -229,7 +229,7 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     ModalSeam::pushAnswer(yes); // the first-run question: keep about:clicks
     create();
     // A failed first-run record is made again by the first stage.
-    browser->bFirstRunOfUser = true;
+    browser->StartRecords->bFirstRunOfUser = true;
     browser->show();
     EXPECT_TRUE(browser->MasterTimer->state.bSkipFirstVisibleTick);
     tick(); // skipped
@@ -238,8 +238,8 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     // Slot 1 went to the first page when the show made it; painting stays held meanwhile.
     EXPECT_EQ(browser->editAddress->text(), QStringLiteral("about:clicks"));
     EXPECT_EQ(browser->TabSlots->Slot[1].sPendingTabURL, QStringLiteral("about:clicks"));
-    EXPECT_TRUE(browser->sFirstPageURL.isEmpty());
-    EXPECT_TRUE(browser->bFirstPageStarted);
+    EXPECT_TRUE(browser->StartRecords->sFirstPageURL.isEmpty());
+    EXPECT_TRUE(browser->StartRecords->bFirstPageStarted);
     tick(10);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iFirstShowTicksLeft), 0);
     EXPECT_TRUE(bWindowUpdateLocked);
@@ -256,15 +256,15 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     EXPECT_FALSE(bStartingUp);
     EXPECT_EQ(browser->iPostStartupTicksLeft, 30);
     EXPECT_FALSE(browser->MasterTimer->state.bStartupStage1Pending);
-    EXPECT_FALSE(browser->bFirstRunOfUser);
+    EXPECT_FALSE(browser->StartRecords->bFirstRunOfUser);
     EXPECT_TRUE(browser->comboUSearch->isEnabled());
     EXPECT_TRUE(browser->ComboItemHint);
     tick(30);
     EXPECT_EQ(browser->iPostStartupTicksLeft, 0);
-    EXPECT_FALSE(browser->bPostStartupNavReady);
+    EXPECT_FALSE(browser->StartRecords->bPostStartupNavReady);
     tick(); // the second stage
     EXPECT_EQ(browser->iPostStartupTicksLeft, -9);
-    EXPECT_TRUE(browser->bPostStartupNavReady);
+    EXPECT_TRUE(browser->StartRecords->bPostStartupNavReady);
     EXPECT_FALSE(browser->MasterTimer->state.bPostStartupLoading);
 }
 
@@ -274,8 +274,8 @@ TEST_F(BrowserWindowTest, NoFirstPageMeansNoBringToFrontButTheStagesRun)
     writePrefs({});
     create(QLatin1String(kTrustMarkerCautious));
     browser->show();
-    EXPECT_TRUE(browser->sFirstPageURL.isEmpty());
-    EXPECT_FALSE(browser->bFirstPageStarted);
+    EXPECT_TRUE(browser->StartRecords->sFirstPageURL.isEmpty());
+    EXPECT_FALSE(browser->StartRecords->bFirstPageStarted);
     EXPECT_TRUE(browser->TabSlots->Slot[1].bStartupTab); // slot 1 is there, blank
     tick(12);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iBringToFrontTicksLeft), -9);
@@ -302,8 +302,8 @@ TEST_F(BrowserWindowTest, SessionLauncherOnlyWithoutAnArgument)
         bShowSessionLauncherAtStart = true;
         create(parameter);
         showAndFinishStartup();
-        EXPECT_EQ(browser->bSessionLauncherShown, !parameter.contains(QLatin1String("http")));
-        EXPECT_TRUE(browser->bSessionLauncherDecided);
+        EXPECT_EQ(browser->StartRecords->bSessionLauncherShown, !parameter.contains(QLatin1String("http")));
+        EXPECT_TRUE(browser->StartRecords->bSessionLauncherDecided);
         EXPECT_FALSE(bOwnDialogShowing);
         TearDown();
         SetUp();
@@ -463,12 +463,12 @@ TEST_F(BrowserWindowTest, PendingTabCloseClosesTheHotTabOnce)
     auto *tab = new TTabPanel(browser);
     browser->pHotTabPanel = tab;
     browser->CloseHotTab();
-    EXPECT_TRUE(browser->bTabClosedByClick);
+    EXPECT_TRUE(browser->State.bTabClosedByClick);
     EXPECT_TRUE(browser->pHotTabPanel.isNull());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the busy cursor did not stay
-    browser->bTabClosedByClick = false;
+    browser->State.bTabClosedByClick = false;
     browser->CloseHotTab(); // no hot tab: nothing
-    EXPECT_FALSE(browser->bTabClosedByClick);
+    EXPECT_FALSE(browser->State.bTabClosedByClick);
 }
 
 TEST_F(BrowserWindowTest, MetricsOfTheOwnFrame)
@@ -479,6 +479,6 @@ TEST_F(BrowserWindowTest, MetricsOfTheOwnFrame)
     EXPECT_EQ(browser->iTabRowHeight, 26);
     EXPECT_EQ(browser->iSideBorderCX, 4);
     EXPECT_EQ(browser->iTopBorderCY, 2);
-    EXPECT_EQ(browser->iTopBorderMetric, 0);
-    EXPECT_GT(browser->iCaptionHeightMetric, 0);
+    EXPECT_EQ(browser->TitleBar->iTopBorderMetric, 0);
+    EXPECT_GT(browser->TitleBar->iCaptionHeightMetric, 0);
 }

@@ -55,15 +55,15 @@ protected:
     }
     void markStart() { m_shownAtStart = int(ModalSeam::shown().size()); }
     int m_shownAtStart = 0;
-    QImage titleBar() const { return browser->gradTBar->Render(QSize(320, 16)); }
+    QImage titleBar() const { return browser->TitleBar->gradTBar->Render(QSize(320, 16)); }
 };
 
 TEST_F(TitleBarLookTest, DefaultSchemeTwoSetsWritesAndShowsTheTwelveValues)
 {
     start();
-    EXPECT_EQ(browser->btnDefaultTitleWave2->Caption(), QStringLiteral(" Default Scheme 2 "));
+    EXPECT_EQ(browser->TitleBar->btnDefaultTitleWave2->Caption(), QStringLiteral(" Default Scheme 2 "));
     const QImage before = titleBar();
-    click(browser->btnDefaultTitleWave2);
+    click(browser->TitleBar->btnDefaultTitleWave2);
 
     const std::pair<const char *, const char *> written[] = {
         { "TBWvTypdx", "10" },        { "TBAnNoYSpe", "0" },        { "TBRottAmut", "0" },
@@ -74,7 +74,7 @@ TEST_F(TitleBarLookTest, DefaultSchemeTwoSetsWritesAndShowsTheTwelveValues)
     for (const auto &[key, value] : written)
         EXPECT_EQ(prf(QLatin1String(key)), QLatin1String(value)) << key;
     // The gradient follows.
-    TGradient *g = browser->gradTBar;
+    TGradient *g = browser->TitleBar->gradTBar;
     EXPECT_EQ(g->GradientStyle(), TGradient::LinearVertical);
     EXPECT_EQ(g->ColorBegin(), QColor(1, 53, 233));
     EXPECT_EQ(g->ColorEnd(), QColor(132, 225, 253));
@@ -84,11 +84,11 @@ TEST_F(TitleBarLookTest, DefaultSchemeTwoSetsWritesAndShowsTheTwelveValues)
     // And the controls, whose handlers wrote nothing of their own.
     EXPECT_EQ(browser->cmbWaveType->currentIndex(), 10);
     EXPECT_EQ(browser->trackIntensity->value(), 33);
-    EXPECT_EQ(browser->lblIntensity->text(), QStringLiteral("33"));
+    EXPECT_EQ(browser->TitleBar->lblIntensity->text(), QStringLiteral("33"));
     EXPECT_TRUE(browser->cbxReverseGradient->isChecked());
     EXPECT_EQ(browser->shapeTBarGrad1->BrushColor(), QColor(1, 53, 233));
     EXPECT_EQ(browser->shapeBorderColorDk->BrushColor(), QColor(58, 133, 239));
-    EXPECT_EQ(browser->iBorderLightColor, 16361821);
+    EXPECT_EQ(browser->TitleBar->iBorderLightColor, 16361821);
     EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->palette().color(QPalette::WindowText), QColor(244, 250, 255));
     EXPECT_EQ(browser->btnQ->palette().color(QPalette::ButtonText), QColor(244, 250, 255));
     EXPECT_TRUE(browser->MasterTimer->state.bTitleGradientReverse);
@@ -102,7 +102,7 @@ TEST_F(TitleBarLookTest, AMissingUserPresetIsReportedAndChangesNothing)
     const TTitleBarLook look = browser->CurrentTitleBarLook();
     const QImage before = titleBar();
     const QByteArray file = fileBytes(prefsPath());
-    click(browser->btnPresetTitleWave2);
+    click(browser->TitleBar->btnPresetTitleWave2);
     ASSERT_EQ(titlesSinceStart(), QStringList { QStringLiteral("Corvalon - Preset Not Found") });
     // The message box ends every text with a line break of its own.
     EXPECT_EQ(shownSinceStart().first().text, QStringLiteral("\r\rTitle Wave User Preset 2 not found.\r"));
@@ -116,26 +116,26 @@ TEST_F(TitleBarLookTest, SavedPresetLoadsBackAndButterflyIsStyle23)
     start();
     browser->cmbWaveType->setCurrentText(QStringLiteral("Butterfly"));
     EXPECT_EQ(prf(QStringLiteral("TBWvTypdx")), QStringLiteral("22"));
-    EXPECT_EQ(browser->gradTBar->GradientStyle(), 23);
+    EXPECT_EQ(browser->TitleBar->gradTBar->GradientStyle(), 23);
     browser->trackIntensity->setValue(-20);
     browser->trackRotation->setValue(45);
     EXPECT_EQ(prf(QStringLiteral("TBClorBlnc")), QStringLiteral("-20"));
     EXPECT_EQ(browser->lblRotation->text(), QStringLiteral("45"));
-    EXPECT_EQ(browser->gradTBar->Rotation(), 45);
+    EXPECT_EQ(browser->TitleBar->gradTBar->Rotation(), 45);
     const TTitleBarLook saved = browser->CurrentTitleBarLook();
 
     // Saving asks first; "No" writes nothing.
     ModalAnswer no;
     no.result = kResultNo;
     ModalSeam::pushAnswer(no);
-    click(browser->btnPresetSave2);
+    click(browser->TitleBar->btnPresetSave2);
     EXPECT_EQ(titlesSinceStart(), QStringList { QStringLiteral("Corvalon - Confirm Overwrite") });
     EXPECT_FALSE(TMemIniFile(prefsPath()).SectionExists(QStringLiteral("tbrpst2")));
 
     ModalAnswer yes;
     yes.result = kResultYes;
     ModalSeam::pushAnswer(yes);
-    click(browser->btnPresetSave1);
+    click(browser->TitleBar->btnPresetSave1);
     EXPECT_EQ(titlesSinceStart(), QStringList({ "Corvalon - Confirm Overwrite", "Corvalon - Confirm Overwrite", "Corvalon - Preset Saved" }));
     EXPECT_EQ(shownSinceStart().at(1).text, QStringLiteral("\r\r     Overwrite Title Wave User Preset 1?\r"));
     EXPECT_EQ(shownSinceStart().at(2).text,
@@ -144,13 +144,13 @@ TEST_F(TitleBarLookTest, SavedPresetLoadsBackAndButterflyIsStyle23)
 
     click(browser->btnDefaultTitleWave1);
     EXPECT_EQ(browser->cmbWaveType->currentIndex(), 14);
-    EXPECT_EQ(browser->gradTBar->GradientStyle(), 15);
+    EXPECT_EQ(browser->TitleBar->gradTBar->GradientStyle(), 15);
     click(browser->btnPresetTitleWave1);
     EXPECT_EQ(browser->CurrentTitleBarLook(), saved);
     EXPECT_EQ(browser->cmbWaveType->currentText(), QStringLiteral("Butterfly"));
-    EXPECT_EQ(browser->gradTBar->GradientStyle(), 23);
-    EXPECT_EQ(browser->gradTBar->Shift(), -20);
-    EXPECT_EQ(browser->gradTBar->Rotation(), 45);
+    EXPECT_EQ(browser->TitleBar->gradTBar->GradientStyle(), 23);
+    EXPECT_EQ(browser->TitleBar->gradTBar->Shift(), -20);
+    EXPECT_EQ(browser->TitleBar->gradTBar->Rotation(), 45);
     EXPECT_EQ(prf(QStringLiteral("TBRottAmut")), QStringLiteral("45"));
 }
 
@@ -185,7 +185,7 @@ TEST_F(TitleBarLookTest, AnimationSpeedShowsTheRollOrTheAnimationBoxes)
     EXPECT_FALSE(browser->MasterTimer->state.bTitleAnimOnlyWhileBusy);
     // The reverse box turns the gradient at once.
     browser->cbxReverseGradient->setChecked(true);
-    EXPECT_TRUE(browser->gradTBar->Reverse());
+    EXPECT_TRUE(browser->TitleBar->gradTBar->Reverse());
     EXPECT_EQ(prf(QStringLiteral("TBRvrsCrs")), QStringLiteral("1"));
 }
 
@@ -195,7 +195,7 @@ TEST_F(TitleBarLookTest, InactiveLookAndTheActiveLookPutBackWithoutWriting)
     browser->bTitleBarActive = false;
     browser->MasterTimer->state.iTitleAnimPhase = 3;
     browser->MakeTitleBarActiveIfTrue(false);
-    TGradient *g = browser->gradTBar;
+    TGradient *g = browser->TitleBar->gradTBar;
     EXPECT_EQ(g->ColorBegin(), QColor(72, 114, 210));
     EXPECT_EQ(g->ColorEnd(), QColor(109, 221, 252));
     EXPECT_EQ(g->GradientStyle(), TGradient::LinearVertical);
@@ -209,17 +209,17 @@ TEST_F(TitleBarLookTest, InactiveLookAndTheActiveLookPutBackWithoutWriting)
                         browser->btnN, browser->btnI, browser->btnU })
         EXPECT_EQ(b->palette().color(QPalette::ButtonText), inactiveFont) << b->objectName().toStdString();
     EXPECT_EQ(browser->MasterTimer->state.iTitleAnimPhase, 0);
-    EXPECT_FALSE(browser->bActiveTitleLookApplied);
+    EXPECT_FALSE(browser->TitleBar->bActiveTitleLookApplied);
 
     // Active again: the user's look, and the style is not written for it.
     browser->bTitleBarActive = true;
     browser->MakeTitleBarActiveIfTrue(true);
-    EXPECT_TRUE(browser->bActiveTitleLookApplied);
+    EXPECT_TRUE(browser->TitleBar->bActiveTitleLookApplied);
     EXPECT_EQ(g->ColorBegin(), platform(13372160));
     EXPECT_EQ(g->GradientStyle(), 15);
     EXPECT_EQ(browser->lblTitleBarCaption->FontColor(), platform(16710650));
     EXPECT_EQ(prf(QStringLiteral("TBWvTypdx")), QStringLiteral("(missing)"));
-    EXPECT_FALSE(browser->bNoWaveTypeSaveOnce);
+    EXPECT_FALSE(browser->TitleBar->bNoWaveTypeSaveOnce);
 
     // Put back while the program still starts, the look keeps no left-over that would swallow
     // the user's next change of the style.
@@ -250,11 +250,11 @@ TEST_F(TitleBarLookTest, NicknameAppliedByEnterOrApply)
     EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->text(), QStringLiteral("Zed"));
 
     browser->editUsernameOrNickname->setText(QStringLiteral("   "));
-    click(browser->btnApplyNicknameToTitlebar);
+    click(browser->TitleBar->btnApplyNicknameToTitlebar);
     EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->text(), QStringLiteral("Corvalon"));
     browser->editUsernameOrNickname->setText(QStringLiteral("Ann"));
     browser->cbShowUsernameOrNickOnTitlebar->setChecked(false);
-    click(browser->btnApplyNicknameToTitlebar);
+    click(browser->TitleBar->btnApplyNicknameToTitlebar);
     EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->text(), QStringLiteral("Corvalon"));
     EXPECT_FALSE(browser->lblUsernameNickOtherTitlebar->isHidden());
     EXPECT_EQ(prf(QStringLiteral("Unamniktistr")), QStringLiteral("Ann"));
@@ -300,7 +300,7 @@ TEST_F(TitleBarLookTest, EyedropperSamplesOurWindowAndHandsTheColourToThePressed
     EXPECT_TRUE(droppers[1]->isEnabled());
     EXPECT_EQ(prf(QStringLiteral("Tbar2Clri")), QString::number(platformIntFromColor(QColor(12, 200, 34))));
     EXPECT_EQ(browser->shapeUsername2->BrushColor(), QColor(12, 200, 34));
-    EXPECT_EQ(browser->gradTBar->ColorEnd(), QColor(12, 200, 34));
+    EXPECT_EQ(browser->TitleBar->gradTBar->ColorEnd(), QColor(12, 200, 34));
 
     // The border dropper is next: the sample shows the shadow too, the pick stores both.
     browser->SampleEyedropperColorAtCursor();
@@ -308,8 +308,8 @@ TEST_F(TitleBarLookTest, EyedropperSamplesOurWindowAndHandsTheColourToThePressed
     EXPECT_EQ(browser->shapeBorderColorDk->BrushColor(), platform(shadow));
     browser->FinishEyedropperPick();
     EXPECT_TRUE(droppers[2]->isEnabled());
-    EXPECT_EQ(browser->iBorderLightColor, platformIntFromColor(QColor(12, 200, 34)));
-    EXPECT_EQ(browser->iBorderDarkColor, shadow);
+    EXPECT_EQ(browser->TitleBar->iBorderLightColor, platformIntFromColor(QColor(12, 200, 34)));
+    EXPECT_EQ(browser->TitleBar->iBorderDarkColor, shadow);
     EXPECT_EQ(prf(QStringLiteral("TWvBdClrDk")), QString::number(shadow));
 }
 
@@ -321,7 +321,7 @@ TEST_F(TitleBarLookTest, GestureTrailColourStoresItsValueAndText)
     browser->SetGestureTrailColor(255);
     EXPECT_EQ(prf(QStringLiteral("GGstClri")), QStringLiteral("255"));
     EXPECT_EQ(prf(QStringLiteral("GGstClr")), QStringLiteral("clRed"));
-    EXPECT_EQ(browser->sGestureTrailColorName, QStringLiteral("clRed"));
+    EXPECT_EQ(browser->TitleBar->sGestureTrailColorName, QStringLiteral("clRed"));
     EXPECT_EQ(browser->shpGestColor->BrushColor(), QColor(255, 0, 0));
 }
 
@@ -338,7 +338,7 @@ TEST_F(TitleBarLookTest, TwoSchemesLookDifferentInTheWindow)
     };
     click(browser->btnDefaultTitleWave1);
     const QImage one = shot();
-    click(browser->btnDefaultTitleWave2);
+    click(browser->TitleBar->btnDefaultTitleWave2);
     const QImage two = shot();
     EXPECT_NE(one, two);
     // The title bar's own row differs, not only something beside it.
@@ -373,7 +373,7 @@ TEST_F(TitleBarLookTest, HelperWindowInFrontOfTheMainWindow)
     EXPECT_FALSE(inside);
     // Asked for the download window only, a mini browser in front counts a click the message
     // hook saw inside it as the user's.
-    browser->ptLastHookMouse = QPoint(150, 150);
+    browser->State.ptLastHookMouse = QPoint(150, 150);
     EXPECT_TRUE(browser->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), true, inside));
     EXPECT_TRUE(browser->MasterTimer->state.bPopUserClicked);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iPopUserClickTicksLeft), 60);
@@ -383,7 +383,7 @@ TEST_F(TitleBarLookTest, HelperWindowInFrontOfTheMainWindow)
     browser->bTitleBarActive = true;
     browser->MakeTitleBarActiveIfTrue(false);
     EXPECT_FALSE(browser->bTitleBarActive);
-    EXPECT_EQ(browser->gradTBar->ColorBegin(), QColor(72, 114, 210));
+    EXPECT_EQ(browser->TitleBar->gradTBar->ColorBegin(), QColor(72, 114, 210));
 
     // Behind the main window, or minimised, it does not count.
     browser->activateWindow();

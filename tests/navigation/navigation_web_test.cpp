@@ -315,7 +315,7 @@ TEST_F(NavigationWebTest, ActiveTabsNewPageSetsThePageMouseMoveInterval)
 {
     serveNamedPages({ "one", "mail" });
     // The loopback server's /mail pages count as a webmail site (the slowest reactions).
-    browser->slistWebmailHosts = { server.host() + QStringLiteral("/mail") };
+    browser->State.slistWebmailHosts = { server.host() + QStringLiteral("/mail") };
     ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
     const int background = openTab(QStringLiteral("/one"));
     ASSERT_NE(background, 0);

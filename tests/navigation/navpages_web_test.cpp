@@ -84,11 +84,11 @@ TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<html><head><title>Corvalon</title></head><body>start</body></html>");
     f.close();
-    ASSERT_TRUE(browser->Navigation->Go(wb, browser->sAboutClicks));
-    ASSERT_TRUE(waitFor([&] { return tp->sURL == browser->sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE; }))
+    ASSERT_TRUE(browser->Navigation->Go(wb, browser->State.sAboutClicks));
+    ASSERT_TRUE(waitFor([&] { return tp->sURL == browser->State.sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE; }))
         << qPrintable(tp->sURL);
     EXPECT_EQ(wb->LocationURL(), QUrl::fromLocalFile(startFile).toString());
-    EXPECT_EQ(browser->editAddress->text(), browser->sAboutClicks);
+    EXPECT_EQ(browser->editAddress->text(), browser->State.sAboutClicks);
 
     TNavigationModule &nav = *browser->Navigation;
     browser->Run.bMultiLoadComplete = true;
@@ -142,9 +142,9 @@ TEST_F(NavPagesWebTest, TheShippedHelpAndStartPagesLoad)
     }));
     EXPECT_EQ(script(helpView, QStringLiteral("document.title")).toString(), QStringLiteral("Corvalon A to Z Help"));
 
-    ASSERT_TRUE(browser->Navigation->Go(wb, browser->sAboutClicks));
+    ASSERT_TRUE(browser->Navigation->Go(wb, browser->State.sAboutClicks));
     ASSERT_TRUE(waitFor([&] {
-        return tp->sURL == browser->sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE &&
+        return tp->sURL == browser->State.sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE &&
             wb->LocationURL() == QUrl::fromLocalFile(sInstallAboutsDir + QStringLiteral("clicks.htm")).toString();
     })) << qPrintable(wb->LocationURL());
     QSet<QString> sites;

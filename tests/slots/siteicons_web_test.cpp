@@ -84,14 +84,14 @@ TEST_F(SiteIconsWebTest, PageWithoutIconLinkGetsTheSitesFaviconAndCacheFiles)
     for (const TestHttpServer::Request &r : server.requests())
         allHits += r.path == "/favicon.ico" ? 1 : 0;
     EXPECT_EQ(allHits, fetchHits("/favicon.ico"));
-    EXPECT_EQ(browser->slistSessionIconFiles.value(tp->iIconIndex), "127.0.0.1.ico");
+    EXPECT_EQ(browser->State.slistSessionIconFiles.value(tp->iIconIndex), "127.0.0.1.ico");
     // (The icon writer leaves padding bytes undefined: the files are compared as pictures.)
     EXPECT_EQ(colourOfFile(sUserSiteIcoDir + "127.0.0.1.ico"), QColor(200, 40, 40));
     EXPECT_EQ(colourOfFile(sUserThbDir + "recentfav1.ico"), QColor(200, 40, 40));
     EXPECT_EQ(tabIconColour(), QColor(200, 40, 40));
     // The page's own domain keeps the port and gets its copy too.
     EXPECT_TRUE(QFile::exists(sUserSiteIcoDir + server.host() + ".ico"));
-    EXPECT_EQ(slots_->ilistCorvalAndSessionICONS.size(), browser->slistSessionIconFiles.size());
+    EXPECT_EQ(slots_->ilistCorvalAndSessionICONS.size(), browser->State.slistSessionIconFiles.size());
     // The visit is in the address bar's lists with its icon.
     if (browser->GFXListBoxChrono) {
         EXPECT_TRUE(chronoTop().contains(server.host() + "/plain     (Plain)")) << chronoTop().toStdString();
@@ -115,7 +115,7 @@ TEST_F(SiteIconsWebTest, PageWithoutIconLinkGetsTheSitesFaviconAndCacheFiles)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(TabHistory::UrlOfLine(pages[0]), url("/plain"));
     EXPECT_EQ(TabHistory::IconIndexOfLine(pages[0]), index);
-    EXPECT_EQ(TabHistory::UrlOfLine(browser->slistSessionHistory.last()), url("/plain?again"));
+    EXPECT_EQ(TabHistory::UrlOfLine(browser->State.slistSessionHistory.last()), url("/plain?again"));
 }
 
 TEST_F(SiteIconsWebTest, IconLinkIsFetchedAndMissingIconFallsBackToTheGenericIcon)

@@ -61,7 +61,7 @@ TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
     // Each completed page is on the slot's page list and the session list (recorded when the
     // page is there, which the tab's caption need not wait for).
     ASSERT_TRUE(waitFor([&] {
-        const QStringList &session = browser->slistSessionHistory;
+        const QStringList &session = browser->State.slistSessionHistory;
         return !session.isEmpty() && UrlOfLine(session.last()) == url("/three");
     }));
     EXPECT_EQ(slots_->Slot[1].PnlWB->slistURLBackHist.size(), 3);
@@ -182,9 +182,9 @@ TEST_F(TabHistoryWebTest, RecordingHintsAndDropDowns)
     ASSERT_TRUE(slots_->PopulateTabBackHistMenu(nullptr, 1, false));
     ASSERT_EQ(browser->GFXHistList->count(), 1);
     EXPECT_TRUE(browser->GFXHistList->item(0)->text().endsWith(" - (Cautious) - First - URL: http://first/"));
-    browser->slistSessionHistory.clear();
+    browser->State.slistSessionHistory.clear();
     EXPECT_FALSE(slots_->PopulateTabBackHistMenu(nullptr, 1, true));
-    browser->slistSessionHistory = panel->slistURLBackHist;
+    browser->State.slistSessionHistory = panel->slistURLBackHist;
     ASSERT_TRUE(slots_->PopulateTabBackHistMenu(nullptr, 1, true));
     EXPECT_EQ(browser->GFXHistList->count(), 2);
     EXPECT_TRUE(browser->GFXHistList->item(0)->text().contains("Second"));

@@ -251,7 +251,7 @@ TEST_F(TabMenusWebTest, DuplicateAndAboutClicksEntriesOpenTheirPageInANewTab)
               // A right press on the add-tab panel opens the new-tab mode menu.
               QTest::mousePress(browser->lblAddTab, Qt::RightButton);
           },
-          [&] { return browser->sAboutClicks; }, 3 },
+          [&] { return browser->State.sAboutClicks; }, 3 },
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);

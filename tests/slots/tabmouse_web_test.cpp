@@ -119,7 +119,7 @@ TEST_F(TabMouseWebTest, ATabDroppedOnAnotherTabsPageReplacesItTheGlyphAsksFirst)
 TEST_F(TabMouseWebTest, PreviousAndNextWrapAroundTheLayer)
 {
     ASSERT_EQ(slots_->iActivePanelNum, third);
-    slots_->btnNextTabClick(browser->pShortcutSender);
+    slots_->btnNextTabClick(browser->State.pShortcutSender);
     EXPECT_EQ(slots_->iActivePanelNum, 1);
     EXPECT_EQ(slots_->iActivePageNDX[1], 0);
     slots_->btnPreviousTabClick(nullptr);
@@ -155,7 +155,7 @@ TEST_F(TabMouseWebTest, ThePointerFollowsTheMoveButtonOnlyFromTheTabRow)
     EXPECT_EQ(QCursor::pos(), browser->pnlButtonMoveLeft->mapToGlobal(QPoint(5, 9)));
     // Not from the keyboard, not from over the page, not with the option off.
     QCursor::setPos(onRow);
-    slots_->btnNextTabClick(browser->pShortcutSender);
+    slots_->btnNextTabClick(browser->State.pShortcutSender);
     EXPECT_EQ(QCursor::pos(), onRow);
     QCursor::setPos(onPage);
     slots_->btnNextTabClick(nullptr);

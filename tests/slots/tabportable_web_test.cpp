@@ -21,7 +21,7 @@ protected:
         serveNamedPages({ "one", "two", "three", "home" });
         openWindow();
         slots_ = browser->TabSlots.get();
-        browser->sHomePageURL = url(QStringLiteral("/home"));
+        browser->State.sHomePageURL = url(QStringLiteral("/home"));
     }
 
     // Slot 1 shows "/one" then "/two" (so it can go back), a second tab shows "/three", and

@@ -273,7 +273,7 @@ TEST_F(TabsWebTest, OnlyTheFloatingPanelsSwitchesShowItsMoveButtons)
     const Case cases[] = {
         { "the pad's right arm", [&] { QTest::mouseClick(pad, Qt::LeftButton, {}, rightArm); }, 1, false },
         { "the pad's left arm", [&] { QTest::mouseClick(pad, Qt::LeftButton, {}, leftArm); }, 3, false },
-        { "the next-tab key", [&] { slots_->btnNextTabClick(browser->pShortcutSender); }, 1, false },
+        { "the next-tab key", [&] { slots_->btnNextTabClick(browser->State.pShortcutSender); }, 1, false },
         { "the floating panel's move button",
           [&] { slots_->btnNextTabClick(browser->pnlButtonMoveRight); }, 2, true },
     };

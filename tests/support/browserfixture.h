@@ -116,7 +116,7 @@ protected:
         const TBrowserWindows windows = CreateBrowserWindows();
         cvn = windows.cvn;
         browser = windows.browser;
-        browser->sCommandLineParam = firstParameter;
+        browser->StartRecords->sCommandLineParam = firstParameter;
     }
 
     // Shows the window (its show handler runs) and ticks until the start-up is over.
