@@ -77,7 +77,7 @@ void TfrmBrowser::OpenFirstPageInSlot1()
         const QString address = TrimLowChars(sFirstPageURL);
         editAddress->setText(address);
         TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(1);
-        if (tab && tab->iTrustLevel != iFirstPageTrustLevel)
+        if (tab && tab->Tab().iTrustLevel != iFirstPageTrustLevel)
             tab->ChangeTabPanelTrustStatusTo(iFirstPageTrustLevel, false, QString());
         if (TEmbeddedWB *browser = TabSlots->GetWBFromPanelNumFunc(1)) {
             browser->Navigate(address);

@@ -85,8 +85,9 @@ TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
     f.write("<html><head><title>Corvalon</title></head><body>start</body></html>");
     f.close();
     ASSERT_TRUE(browser->Navigation->Go(wb, browser->sAboutClicks));
-    ASSERT_TRUE(waitFor([&] { return tp->sURL == browser->sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE; }))
-        << qPrintable(tp->sURL);
+    ASSERT_TRUE(waitFor([&] {
+        return tp->Tab().sURL == browser->sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE;
+    })) << qPrintable(tp->Tab().sURL);
     EXPECT_EQ(wb->LocationURL(), QUrl::fromLocalFile(startFile).toString());
     EXPECT_EQ(browser->editAddress->text(), browser->sAboutClicks);
 
@@ -144,7 +145,7 @@ TEST_F(NavPagesWebTest, TheShippedHelpAndStartPagesLoad)
 
     ASSERT_TRUE(browser->Navigation->Go(wb, browser->sAboutClicks));
     ASSERT_TRUE(waitFor([&] {
-        return tp->sURL == browser->sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE &&
+        return tp->Tab().sURL == browser->sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE &&
             wb->LocationURL() == QUrl::fromLocalFile(sInstallAboutsDir + QStringLiteral("clicks.htm")).toString();
     })) << qPrintable(wb->LocationURL());
     QSet<QString> sites;
@@ -206,7 +207,7 @@ TEST_F(NavPagesWebTest, PageDialogTellsTheCleanupHelperThatTheBrowserWaits)
 TEST_F(NavPagesWebTest, RediZevuTabHandlesOneTopLevelNavigationAtATime)
 {
     TNavigationModule &nav = *browser->Navigation;
-    tp->bRediZevu = true;
+    tp->Tab().bRediZevu = true;
     browser->Run.bMultiLoadComplete = true;
     const QString url = server.url(QStringLiteral("/elsewhere")).toString();
     auto beforeNavigate = [&] {
