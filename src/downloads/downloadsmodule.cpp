@@ -278,7 +278,7 @@ bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int 
             headers += QStringLiteral("Content-Type: application/x-www-form-urlencoded\r\n");
         return headers;
     };
-    const QString referrer = sLocURL.isEmpty() || sLocURL == QLatin1String("n/a") ? source->sURL : sLocURL;
+    const QString referrer = sLocURL.isEmpty() || sLocURL == QLatin1String("n/a") ? source->Tab().sURL : sLocURL;
     tabs->sPendingNewTabHeaders = headersWithReferrer(referrer);
     if (active) {
         MasterTimer.state.bUserClicked = false;
@@ -299,16 +299,16 @@ bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int 
     GuardedStep([&] {
         const int layer = Window.ActiveLayer();
         tabs->StoreCurrentLAYERTPIndexes(layer);
-        tabs->CreateNextWBandNavIt(layer, freeSlot, source->iTrustLevel == 1 ? 1 : 0, false, QString(), false,
-                                    sNavURL, QString(), QString(), tabs->sPendingNewTabPostData,
-                                    tabs->sPendingNewTabHeaders, false, n, false, false);
+        tabs->CreateNextWBandNavIt(layer, freeSlot, source->Tab().iTrustLevel == 1 ? 1 : 0, false, QString(), false,
+                                   sNavURL, QString(), QString(), tabs->sPendingNewTabPostData,
+                                   tabs->sPendingNewTabHeaders, false, n, false, false);
         // The new tab stands right after its source.
         const int k = Window.LayerTabCount(layer) - 1;
         if (k != 0) {
             if (TTabPanel *made = tabs->pTabPanelFromTabIndex(layer, k)) {
-                const int wanted = source->iTabIndex + 1;
-                made->iTabIndex = wanted < Window.LayerTabCount(layer) ? wanted : k;
-                tabs->ReindexTPsOnLAYERforInsertedTab(layer, source->iTabIndex, false, made->objectName());
+                const int wanted = source->Tab().iTabIndex + 1;
+                made->Tab().iTabIndex = wanted < Window.LayerTabCount(layer) ? wanted : k;
+                tabs->ReindexTPsOnLAYERforInsertedTab(layer, source->Tab().iTabIndex, false, made->objectName());
             }
         }
         tabs->MakeTabActiveTabAndSetiActivePageNDX(layer, n, true);

@@ -174,7 +174,7 @@ void TFavouritesModule::StartAddressEditingProc(bool stopLoading)
     if (!stopLoading || !bStopLoadingOnAddrBarInteraction)
         return;
     TTabPanel *tp = Slots.pGlobalActiveTP;
-    if (!tp || tp->bSecure)
+    if (!tp || tp->Tab().bSecure)
         return;
     GuardedStep([&] {
         TEmbeddedWB *wb = TabSlots ? TabSlots->GetWBFromPanelNumFunc(active) : nullptr;
@@ -254,7 +254,7 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
         }
         if (URLSearchPanelShown()) {
             if (tp)
-                tp->bAddressTyped = false;
+                tp->Tab().bAddressTyped = false;
             const int tag = Controls.btnHistoryType ? Controls.btnHistoryType->Tag() : 1;
             QListWidget *named = tag == 2 ? Controls.GFXListBoxTyped
                 : tag == 3                ? Controls.GFXListBoxChrono
@@ -275,7 +275,7 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
             HideURLSearchPanel();
         } else {
             if (tp)
-                tp->bAddressTyped = true;
+                tp->Tab().bAddressTyped = true;
             expandTypedWord(edit);
             const QString address = edit->text().trimmed();
             if (address.isEmpty())
@@ -283,11 +283,11 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
             if (AddressBar::IsSearchText(address)) {
                 // A search is no typed address: its result page stays out of the typed list.
                 if (tp)
-                    tp->bAddressTyped = false;
+                    tp->Tab().bAddressTyped = false;
                 if (SearchFromAddressBar(address, false))
                     return;
                 if (tp)
-                    tp->bAddressTyped = true;
+                    tp->Tab().bAddressTyped = true;
             }
             const bool sameSite = !IsImageFileURLFunc(address) &&
                 ReturnDomainFromURL(address).toUpper() == ReturnDomainFromURL(GetTabURLOfSlotFunc(active)).toUpper();
@@ -318,7 +318,7 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
     case Qt::Key_Down:
         selectAllNext();
         if (tp)
-            tp->bAddressTyped = false;
+            tp->Tab().bAddressTyped = false;
         if (list->currentRow() < list->count() - 1) {
             if (URLSearchPanelShown()) {
                 list->setFocus();
@@ -332,7 +332,7 @@ void TFavouritesModule::editAddressKeyUp(int key, Qt::KeyboardModifiers shift)
     case Qt::Key_Up:
         selectAllNext();
         if (tp)
-            tp->bAddressTyped = false;
+            tp->Tab().bAddressTyped = false;
         if (list->currentRow() > 0 && URLSearchPanelShown()) {
             list->setFocus();
             list->setCurrentRow(list->currentRow() - 1);
@@ -422,7 +422,7 @@ void TFavouritesModule::btnGoClick()
     if (SearchFromAddressBar(edit->text(), false))
         return;
     if (TTabPanel *tp = Slots.pGlobalActiveTP)
-        tp->bAddressTyped = true;
+        tp->Tab().bAddressTyped = true;
     Navigation->Go(wb, edit->text().trimmed());
 }
 
@@ -486,14 +486,14 @@ void TFavouritesModule::editAddressExit()
 void TFavouritesModule::ResetEditAddressToFormerAddress()
 {
     if (TTabPanel *tp = Slots.pGlobalActiveTP)
-        tp->bAddressTyped = false;
+        tp->Tab().bAddressTyped = false;
     if (!TabSlots || !Controls.editAddress)
         return;
     const int active = TabSlots->iActivePanelNum;
     if (active < 1 || active > 32)
         return;
     Controls.editAddress->setText(TabSlots->Slot[active].sFormerAddress);
-    const int icon = Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->iIconIndex : 0;
+    const int icon = Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->Tab().iIconIndex : 0;
     TabSlots->SetGlyphsForPassedTabPanel(active, icon == -1 ? 0 : icon);
 }
 

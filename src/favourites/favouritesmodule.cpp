@@ -224,7 +224,7 @@ void TFavouritesModule::RecordPageInHistoryLists(TTabPanel *tab, const QString &
             return false;
         };
         if (QListWidget *typed = Controls.GFXListBoxTyped)
-            if (!takePictureIfListed(typed) && tab && tab->bAddressTyped)
+            if (!takePictureIfListed(typed) && tab && tab->Tab().bAddressTyped)
                 AddHistoryLineSorted(typed, lineWithPicture(SiteIcons::TypedOrVisitedEntry(shown, part, now)));
         if (QListWidget *visited = Controls.GFXListBoxVisited)
             if (!takePictureIfListed(visited))
@@ -233,7 +233,7 @@ void TFavouritesModule::RecordPageInHistoryLists(TTabPanel *tab, const QString &
             chrono->insertItem(0, lineWithPicture(SiteIcons::ChronoEntry(shown, part, now)));
     });
     if (tab)
-        tab->bAddressTyped = false;
+        tab->Tab().bAddressTyped = false;
 }
 
 void TFavouritesModule::SortHistoryList(QListWidget *list)

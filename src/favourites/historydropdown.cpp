@@ -313,7 +313,7 @@ void THistoryDropDown::ChooseLine(QListWidget *list, int row)
     RedrawWindowNowUnlessLocked(&Window.Window());
     // A line chosen from the drop-down is no typed address.
     if (TTabPanel *tp = Slots.pGlobalActiveTP)
-        tp->bAddressTyped = false;
+        tp->Tab().bAddressTyped = false;
     const int icon = qMax(0, list->item(row)->data(HistoryLists::kPictureIndexRole).toInt());
     if (icon > 0 && TabSlots)
         TabSlots->SetGlyphsForActiveTabPanelIfNeeded(icon);

@@ -143,7 +143,7 @@ int OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(const QString &address)
         if (!host.Slots.pGlobalActiveTabsWB || !host.Slots.pGlobalActiveTP)
             return 0;
         const char *marker = kTrustMarkerError;
-        switch (host.Slots.pGlobalActiveTP->iTrustLevel) {
+        switch (host.Slots.pGlobalActiveTP->Tab().iTrustLevel) {
         case 5: {
             // The warning is the main window's; without it the level is not passed on.
             THandOverServices *window = HandOverServices();

@@ -170,13 +170,15 @@ TPrettyCheck::TPrettyCheck(QWidget *parent)
     : TImage(parent)
 { }
 
-TTabPanel::TTabPanel(QWidget *owner)
+TTabPanel::TTabPanel(QWidget *owner, TTabState *tab)
     : TPanel(ControlHost().pnlMaster ? ControlHost().pnlMaster.data() : owner)
+    , m_ownTab(tab ? nullptr : std::make_unique<TTabState>())
+    , m_tab(tab ? tab : m_ownTab.get())
 {
     TControlHost &host = ControlHost();
     // 1. The panel itself.
     hide();
-    dwCreateTick = PlatformSystem::GetTickCount();
+    m_tab->dwCreateTick = PlatformSystem::GetTickCount();
     setTag(99);
     resize(host.pnlMaster ? host.pnlMaster->width() : 0, 31);
     setCaption(QString());
@@ -184,7 +186,7 @@ TTabPanel::TTabPanel(QWidget *owner)
     setMouseTracking(true);
     // 2. State: the table's initial values are the members' initialisers; the zoom follows the
     // session zoom while the user keeps it.
-    iZoomPct = host.bKeepSessionZoom ? int(std::lround(host.fSessionZoom * 100.0)) : 100;
+    m_tab->iZoomPct = host.bKeepSessionZoom ? int(std::lround(host.fSessionZoom * 100.0)) : 100;
 
     const int w = width();
     // 4. The active-tab strip along the top edge.
@@ -279,7 +281,15 @@ TTabPanel::TTabPanel(QWidget *owner)
     ProgressInd->setBrushColor(QColor(57, 178, 255));
     CheckBx->bChecked = false;
     loadPicture(PageGlyph, QStringLiteral("ilistCorvalAndSessionICONS_0"));
-    iIconIndex = 0;
+    m_tab->iIconIndex = 0;
+}
+
+void TTabPanel::KeepOwnTab()
+{
+    if (m_ownTab)
+        return;
+    m_ownTab = std::make_unique<TTabState>(*m_tab);
+    m_tab = m_ownTab.get();
 }
 
 TTabPanel::~TTabPanel()
@@ -323,13 +333,13 @@ void TTabPanel::setTitleRight(int right)
 
 bool TTabPanel::CheckBoxShownOnHover() const
 {
-    return bIsActiveTab || CheckBx->bChecked || TabPanelModel::TitleWidthTo(CheckBx->x(), TitleLabel->x()) > 0;
+    return m_tab->bIsActiveTab || CheckBx->bChecked || TabPanelModel::TitleWidthTo(CheckBx->x(), TitleLabel->x()) > 0;
 }
 
 void TTabPanel::loadTrustPicture(bool set16)
 {
     TrustInd->clearPicture();
-    loadPicture(TrustInd, TabPanelModel::TrustPictureName(iTrustLevel, set16));
+    loadPicture(TrustInd, TabPanelModel::TrustPictureName(m_tab->iTrustLevel, set16));
 }
 
 // ---------------------------------------------------------------- layout
@@ -339,9 +349,9 @@ void TTabPanel::AdjustTabPanelControlMetrics()
     if (closingGuard())
         return;
     int W = width();
-    if (bUseTabWidth) {
-        W = iTabWidth;
-        bUseTabWidth = false;
+    if (m_tab->bUseTabWidth) {
+        W = m_tab->iTabWidth;
+        m_tab->bUseTabWidth = false;
     }
     const int w = width();
     const TTabPanelMetrics m = TabPanelModel::MetricsFor(W, w);
@@ -349,8 +359,8 @@ void TTabPanel::AdjustTabPanelControlMetrics()
     TrustInd->setVisible(m.trustShown);
     if (m.trustShown)
         TrustInd->setGeometry(m.trust);
-    if (m.trustSet != 0 && m.trustSet != iTrustIndSize) {
-        iTrustIndSize = m.trustSet;
+    if (m.trustSet != 0 && m.trustSet != m_tab->iTrustIndSize) {
+        m_tab->iTrustIndSize = m.trustSet;
         loadTrustPicture(m.trustPictures16);
     }
     RediZevuInd->setVisible(m.rediShown);
@@ -508,10 +518,10 @@ void TTabPanel::parseTimerArming()
 {
     GuardedStep([&] {
         TControlHost &host = ControlHost();
-        if (host.ParseTimerRunning() || bDocParsed || sURL == QLatin1String("about:blank") ||
-            sURL == QLatin1String("about:clicks"))
+        if (host.ParseTimerRunning() || m_tab->bDocParsed || m_tab->sURL == QLatin1String("about:blank") ||
+            m_tab->sURL == QLatin1String("about:clicks"))
             return;
-        host.iParseTimerSlot = iSlot;
+        host.iParseTimerSlot = m_tab->iSlot;
         host.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
     });
 }
@@ -519,7 +529,7 @@ void TTabPanel::parseTimerArming()
 void TTabPanel::thumbnailArming(int countdown)
 {
     TControlHost &host = ControlHost();
-    if (IsBlankAddress(sURL)) {
+    if (IsBlankAddress(m_tab->sURL)) {
         if (host.AnimateImage1)
             host.AnimateImage1->hide();
         if (host.pnlHDTVThumb) {
@@ -530,9 +540,9 @@ void TTabPanel::thumbnailArming(int countdown)
     }
     // The multi-tab load overlay is shown only while a batch opens.
     const bool overlayShown = !host.Run.bMultiLoadComplete;
-    if (host.bGenerateThumbs && (host.iTabThumbTicksLeft < -8 || host.iHoverTabSlot != iSlot) && !overlayShown) {
-        host.iHoverTabSlot = iSlot;
-        host.sHoverThumbName = host.ChewUpURLandSpitOutThumbNameFunc(sURL);
+    if (host.bGenerateThumbs && (host.iTabThumbTicksLeft < -8 || host.iHoverTabSlot != m_tab->iSlot) && !overlayShown) {
+        host.iHoverTabSlot = m_tab->iSlot;
+        host.sHoverThumbName = host.ChewUpURLandSpitOutThumbNameFunc(m_tab->sURL);
         if (!host.sHoverThumbName.isEmpty())
             host.iTabThumbTicksLeft = countdown;
     }
@@ -558,7 +568,7 @@ void TTabPanel::activateFromHandler()
     TControlHost &host = ControlHost();
     TUpdateLockScope lock(host.pnlMaster, TUpdateLockForm::SharedControls, nullptr, false);
     GuardedStep([&] {
-        host.MakeTabActiveTabAndSetiActivePageNDX(iLayer, iSlot, true, true, true);
+        host.MakeTabActiveTabAndSetiActivePageNDX(m_tab->iLayer, m_tab->iSlot, true, true, true);
         host.AdjustTabSizesForActiveLayer();
     });
 }
@@ -574,7 +584,7 @@ void TTabPanel::TabPanelMouseMove()
     if (host.frmBigThumb && host.frmBigThumb->isVisible())
         host.frmBigThumb->hide();
     host.ShowOrHideExtraControlPanelButtons(false, 0);
-    if (bIsActiveTab)
+    if (m_tab->bIsActiveTab)
         movePortablePanelHere();
     if (host.bFavButtonsLoaded)
         host.ShowHideFavButtonsChecksForOnOffFlags(true);
@@ -588,7 +598,7 @@ void TTabPanel::ButtonImageMouseMove()
         return;
     host.pHotTabPanel = this;
     // 2.
-    if (bIsActiveTab) {
+    if (m_tab->bIsActiveTab) {
         host.iTabThumbTicksLeft = -9;
         movePortablePanelHere();
         return;
@@ -597,11 +607,11 @@ void TTabPanel::ButtonImageMouseMove()
     if (host.pnlPortable && isShown(host.pnlPortable))
         host.HidePnlPortableAndResetItsButtonPositions();
     // 4.
-    if (bHot && host.iTabThumbTicksLeft >= -8 && host.iHoverTabSlot == iSlot)
+    if (m_tab->bHot && host.iTabThumbTicksLeft >= -8 && host.iHoverTabSlot == m_tab->iSlot)
         return;
     // 5.
-    if (!bHot)
-        MakeTabPanelHotPanel(iSlot);
+    if (!m_tab->bHot)
+        MakeTabPanelHotPanel(m_tab->iSlot);
     // 6. Only while the left button is up.
     if (!leftButtonHeld())
         thumbnailArming(host.iTabThumbDelay);
@@ -615,18 +625,18 @@ void TTabPanel::MouseEnter()
         return;
     host.pHotTabPanel = this;
     // 2.
-    if (host.frmBigThumb && host.frmBigThumb->isVisible() && (bIsActiveTab || host.sBigThumbURL != sURL))
+    if (host.frmBigThumb && host.frmBigThumb->isVisible() && (m_tab->bIsActiveTab || host.sBigThumbURL != m_tab->sURL))
         host.frmBigThumb->hide();
     // 3.
-    if (bIsActiveTab) {
+    if (m_tab->bIsActiveTab) {
         host.iTabThumbTicksLeft = -9;
         host.ResetToCorvalLogoIfNotShowing(true);
         movePortablePanelHere();
     }
     // 4.
-    if (iSlot != host.iHoverTabSlot) {
+    if (m_tab->iSlot != host.iHoverTabSlot) {
         GuardedStep([&] {
-            MakeHotNotNowWeOverHotOrActiveTabNum(iSlot);
+            MakeHotNotNowWeOverHotOrActiveTabNum(m_tab->iSlot);
             const QString caption = QStringLiteral("  ") + TitleLabel->Caption().trimmed();
             TitleLabel->setCaption(caption);
             QString hint =
@@ -638,8 +648,8 @@ void TTabPanel::MouseEnter()
         });
     }
     // 5.
-    if (bIsActiveTab) {
-        host.iHoverTabSlot = iSlot;
+    if (m_tab->bIsActiveTab) {
+        host.iHoverTabSlot = m_tab->iSlot;
     } else {
         if (leftButtonHeld())
             return;
@@ -675,7 +685,7 @@ void TTabPanel::MouseLeave()
         if (!onTab && host.frmBigThumb && host.frmBigThumb->isVisible())
             host.frmBigThumb->hide();
         // 4.
-        if (iSlot != host.iHoverTabSlot) {
+        if (m_tab->iSlot != host.iHoverTabSlot) {
             host.iHoverTabSlot = 0;
             host.iTabThumbTicksLeft = -9;
             host.sLastHoverThumbName.clear();
@@ -691,7 +701,7 @@ void TTabPanel::MouseLeave()
 void TTabPanel::MakeTabPanelHotPanel(int Slot)
 {
     TControlHost &host = ControlHost();
-    bHot = true;
+    m_tab->bHot = true;
     loadPicture(ButtonImage, QStringLiteral("imageHottrackTab"));
     ProgressInd->hide();
     if (CheckBoxShownOnHover()) {
@@ -708,15 +718,15 @@ void TTabPanel::MakeTabPanelHotPanel(int Slot)
 
 void TTabPanel::takeHoverLookOff(TTabPanel *tab)
 {
-    tab->bHot = false;
+    tab->Tab().bHot = false;
     loadPicture(tab->ButtonImage, QStringLiteral("imageInactiveTab"));
     tab->ProgressInd->hide();
     if (tab->CheckBx->bChecked) {
         tab->setTitleRight(tab->CheckBx->x());
-        if (!tab->bIsActiveTab)
+        if (!tab->Tab().bIsActiveTab)
             tab->CloseBtnImage->hide();
         tab->CheckBx->show();
-    } else if (tab->bIsActiveTab) {
+    } else if (tab->Tab().bIsActiveTab) {
         tab->setTitleRight(tab->CheckBx->x());
     } else {
         tab->CheckBx->hide();
@@ -729,9 +739,9 @@ void TTabPanel::MakeHotNotNowWeOverHotOrActiveTabNum(int N)
 {
     TControlHost &host = ControlHost();
     // 1.
-    if (iSlot == host.iHoverTabSlot)
+    if (m_tab->iSlot == host.iHoverTabSlot)
         return;
-    host.iHoverTabSlot = iSlot;
+    host.iHoverTabSlot = m_tab->iSlot;
     try {
         // 2.
         host.HideAllUncheckedTabPanelCheckBoxes();
@@ -751,9 +761,9 @@ void TTabPanel::MakeHotNotNowWeOverHotOrActiveTabNum(int N)
         // 4. Only the first hot tab of the active layer other than N is handled.
         for (int slot = 1; slot <= 32; ++slot) {
             TTabPanel *tab = host.GetTabPanelFromPanelNumFunc(slot);
-            if (!tab || tab->iLayer != host.Slots.iActiveLayer || !tab->bHot || slot == N)
+            if (!tab || tab->Tab().iLayer != host.Slots.iActiveLayer || !tab->Tab().bHot || slot == N)
                 continue;
-            if (tab->iYellowTicks > 99)
+            if (tab->Tab().iYellowTicks > 99)
                 takeHoverLookOff(tab);
             break;
         }
@@ -766,7 +776,7 @@ void TTabPanel::MakeHotNotNowWeOverHotOrActiveTabNum(int N)
             const int slot = host.GetNumberOfTabPanelAtActivePageIndexFunc(layer, 0);
             host.MakeTabActiveTabAndSetiActivePageNDX(layer, slot, true, true, false);
             const TTabPanel *active = host.GetTabPanelFromPanelNumFunc(slot);
-            host.AdjustPageTabSizeProc(layer, active ? active->iTabIndex : 0);
+            host.AdjustPageTabSizeProc(layer, active ? active->Tab().iTabIndex : 0);
             LockWindowUpdateForHandle(nullptr);
         });
     }
@@ -792,7 +802,7 @@ void TTabPanel::OnTabPanelMouseDown(Qt::MouseButton button)
     // 3.
     if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete)
         return;
-    if (!bIsActiveTab && host.pnlFlagger && isShown(host.pnlFlagger))
+    if (!m_tab->bIsActiveTab && host.pnlFlagger && isShown(host.pnlFlagger))
         host.pnlFlagger->hide();
     // 4.
     if (button == Qt::MiddleButton)
@@ -805,10 +815,10 @@ void TTabPanel::OnTabPanelMouseDown(Qt::MouseButton button)
     host.iTabThumbTicksLeft = -9;
     {
         TUpdateLockScope lock(host.pnlMaster, TUpdateLockForm::SharedControls, nullptr, false);
-        if (!bIsActiveTab) {
+        if (!m_tab->bIsActiveTab) {
             host.bFocusWBAfterTabClick = true;
             GuardedStep([&] {
-                host.MakeTabActiveTabAndSetiActivePageNDX(host.Slots.iActiveLayer, iSlot, true, true, true);
+                host.MakeTabActiveTabAndSetiActivePageNDX(host.Slots.iActiveLayer, m_tab->iSlot, true, true, true);
                 host.AdjustTabSizesForActiveLayer();
             });
         }
@@ -857,11 +867,12 @@ void TTabPanel::CloseBtnImageMouseDown(Qt::MouseButton button)
     bool cursorSet = false;
     try {
         // 3.
-        const bool lastBlankTab = host.Slots.iLayerTabCount[qBound(1, host.Slots.iActiveLayer, 3)] == 1 && IsBlankAddress(sURL);
+        const bool lastBlankTab =
+            host.Slots.iLayerTabCount[qBound(1, host.Slots.iActiveLayer, 3)] == 1 && IsBlankAddress(m_tab->sURL);
         if (!lastBlankTab) {
             CloseBtnImage->move(CloseBtnImage->x(), CloseBtnImage->height() == 11 ? 9 : 10);
             CloseBtnImage->repaint();
-            rememberedSlot = iSlot;
+            rememberedSlot = m_tab->iSlot;
         }
         // 4.
         QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -869,8 +880,8 @@ void TTabPanel::CloseBtnImageMouseDown(Qt::MouseButton button)
         bWindowUpdateLocked = true;
         LockWindowUpdateForHandle(host.pnlMaster);
         // 5.
-        if (!bIsActiveTab)
-            host.MakeTabActiveTabAndSetiActivePageNDX(iLayer, iSlot, true, true, true);
+        if (!m_tab->bIsActiveTab)
+            host.MakeTabActiveTabAndSetiActivePageNDX(m_tab->iLayer, m_tab->iSlot, true, true, true);
         // 6.
         if (!closingGuard())
             QApplication::changeOverrideCursor(Qt::BusyCursor);
@@ -878,7 +889,7 @@ void TTabPanel::CloseBtnImageMouseDown(Qt::MouseButton button)
         // 7. The last tab was blanked, not closed.
         TTabPanel *active = host.Slots.pGlobalActiveTP;
         if (rememberedSlot != 0 && host.Slots.iLayerTabCount[qBound(1, host.Slots.iActiveLayer, 3)] == 1 && active &&
-            active->iSlot == rememberedSlot) {
+            active->Tab().iSlot == rememberedSlot) {
             if (self && closeImage)
                 closeImage->move(closeImage->x(), closeImage->height() == 11 ? 8 : 9);
             active->CheckBx->bChecked = false;
@@ -906,7 +917,7 @@ void TTabPanel::TrustIndMouseDown(Qt::MouseButton button)
     if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0)
         return;
     // 2.
-    if (button == Qt::RightButton && !bIsActiveTab)
+    if (button == Qt::RightButton && !m_tab->bIsActiveTab)
         activateFromHandler();
     // 3.
     parseTimerArming();
@@ -922,10 +933,10 @@ void TTabPanel::TrustIndMouseDown(Qt::MouseButton button)
                 if (a->objectName() == QLatin1String(name))
                     a->setVisible(shown);
         };
-        setShown("SwitchToTrustedPage", host.bTrustedModeOffered && iTrustLevel != 5);
-        setShown("SwitchToCautiousPage", host.bCautiousModeOffered && iTrustLevel != 3);
-        setShown("SwitchToJunglePage", host.bJungleModeOffered && iTrustLevel != 1);
-        host.iSecModeMenuSlot = iSlot;
+        setShown("SwitchToTrustedPage", host.bTrustedModeOffered && m_tab->iTrustLevel != 5);
+        setShown("SwitchToCautiousPage", host.bCautiousModeOffered && m_tab->iTrustLevel != 3);
+        setShown("SwitchToJunglePage", host.bJungleModeOffered && m_tab->iTrustLevel != 1);
+        host.iSecModeMenuSlot = m_tab->iSlot;
         // Just below the tab button's left edge. The tab's own place on the screen already lies
         // right of the layer panel.
         const QPoint pos = mapToGlobal(QPoint(-3, height() - 8));
@@ -950,16 +961,16 @@ void TTabPanel::RediZevuIndMouseDown(Qt::MouseButton button)
         return;
     // 2.
     if (button == Qt::RightButton) {
-        if (!bIsActiveTab)
+        if (!m_tab->bIsActiveTab)
             activateFromHandler();
         return;
     }
     // 3.
     parseTimerArming();
-    if (bRediZevu) {
+    if (m_tab->bRediZevu) {
         ChangeRediZevUtatusTo(RediZevuInd, false);
     } else {
-        if (!bIsActiveTab)
+        if (!m_tab->bIsActiveTab)
             activateFromHandler();
         ChangeRediZevUtatusTo(RediZevuInd, true);
     }
@@ -970,7 +981,7 @@ void TTabPanel::ChangeRediZevUtatusTo(QObject *Image, bool TurnOn)
     TControlHost &host = ControlHost();
     if (Image && Image == RediZevuInd)
         host.iHideHintTicks = -9;
-    bRediZevu = TurnOn;
+    m_tab->bRediZevu = TurnOn;
     if (TurnOn) {
         loadPicture(RediZevuInd, QStringLiteral("imageRediZevuActive"));
         SetControlHint(RediZevuInd, QLatin1String(kRediZevuOnHint));
@@ -990,7 +1001,7 @@ void TTabPanel::OnTabPanelCheckBoxMouseDown(Qt::MouseButton button)
         closingGuard())
         return;
     // 2.
-    if (button == Qt::RightButton && !bIsActiveTab)
+    if (button == Qt::RightButton && !m_tab->bIsActiveTab)
         activateFromHandler();
     // 3.
     if (button == Qt::LeftButton) {
@@ -1012,18 +1023,18 @@ void TTabPanel::ChangeTabPanelTrustStatusTo(int NewLevel, bool Reload, const QSt
     TControlHost &host = ControlHost();
     try {
         // 1.
-        QWidget *wb = host.GetWBFromPanelNumFunc(iSlot);
-        iPrevTrustLevel = NewLevel;
-        if (Reload && NewLevel != iTrustLevel) {
+        QWidget *wb = host.GetWBFromPanelNumFunc(m_tab->iSlot);
+        m_tab->iPrevTrustLevel = NewLevel;
+        if (Reload && NewLevel != m_tab->iTrustLevel) {
             // 2. Reload the page at the new level, passing through a blank page.
-            const QString url = URL.isEmpty() ? sURL : URL;
+            const QString url = URL.isEmpty() ? m_tab->sURL : URL;
             try {
                 host.SetWBSilent(wb, true);
                 host.DetachWBEventHandlers(wb);
                 GuardedStep([&] { host.DisableScriptsJavaActiveXThisWB(wb); });
                 GuardedStep([&] { host.NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0); });
-                iTrustLevel = 1;
-                iZoneTrustLevel = 1;
+                m_tab->iTrustLevel = 1;
+                m_tab->iZoneTrustLevel = 1;
                 if (wb && wb == host.Slots.pGlobalActiveTabsWB) {
                     if (host.btnRSSAvailable)
                         host.btnRSSAvailable->hide();
@@ -1037,24 +1048,24 @@ void TTabPanel::ChangeTabPanelTrustStatusTo(int NewLevel, bool Reload, const QSt
                 // The blank-page steps ended early; the level is applied and the handlers are
                 // re-attached all the same, so the tab never stays silent and deaf.
             }
-            iTrustLevel = NewLevel;
-            iZoneTrustLevel = NewLevel;
+            m_tab->iTrustLevel = NewLevel;
+            m_tab->iZoneTrustLevel = NewLevel;
             GuardedStep([&] { host.AdjustScriptsJavaActiveXonWBforTrustLevel(wb, NewLevel); });
             GuardedStep([&] { host.AttachWBEventHandlers(wb); });
             GuardedStep([&] { host.SetWBSilent(wb, false); });
             GuardedStep([&] { host.Go(wb, url, QString(), QString(), QString()); });
         } else {
             // 3.
-            iTrustLevel = NewLevel;
-            iZoneTrustLevel = NewLevel;
+            m_tab->iTrustLevel = NewLevel;
+            m_tab->iZoneTrustLevel = NewLevel;
             host.AdjustScriptsJavaActiveXonWBforTrustLevel(wb, NewLevel);
         }
         // 4.
         if (NewLevel != 5 && NewLevel != 3)
-            iTrustLevel = 1;
-        SetControlHint(TrustInd, QLatin1String(kTrustHintPrefix) + TabPanelModel::TrustLevelName(iTrustLevel));
+            m_tab->iTrustLevel = 1;
+        SetControlHint(TrustInd, QLatin1String(kTrustHintPrefix) + TabPanelModel::TrustLevelName(m_tab->iTrustLevel));
         // 5.
-        loadTrustPicture(iTrustIndSize == 1);
+        loadTrustPicture(m_tab->iTrustIndSize == 1);
         if (!host.Run.bStartingUp && !bWindowUpdateLocked)
             TrustInd->repaint();
     } catch (const std::exception &) { }

@@ -2,13 +2,16 @@
 
 #include "basiccontrols.h"
 #include "ellipsislabel.h"
+#include "tabstate.h"
 
 #include <QPointer>
 #include <QStringList>
 
-// The tab button of a browser slot, which is also the record of all per-tab state. The slot
-// code creates one per occupied slot ("TP1" to "TP32"), fills its state and frees it with the
-// slot; a few operations make a transient invisible one as the carrier of one page's state.
+#include <memory>
+
+// The tab button of a browser slot: it draws its tab's facts, which the slot table keeps
+// (tabstate.h). The slot code creates one per occupied slot ("TP1" to "TP32") and frees it with
+// the slot.
 // Everything the button does beyond itself goes through the control host (controlhost.h).
 
 // The image check box: a picture that whoever handles its clicks ticks and unticks.
@@ -73,7 +76,7 @@ class TTabPanel : public TPanel
 public:
     // The owner only matters for transient buttons; a button always lies on the tab area when
     // the main window has one.
-    explicit TTabPanel(QWidget *owner = nullptr);
+    explicit TTabPanel(QWidget *owner = nullptr, TTabState *tab = nullptr);
     ~TTabPanel() override;
 
     // Children.
@@ -88,66 +91,15 @@ public:
     TShape *ProgressInd = nullptr;
     TTabEllipsisLabel *TitleLabel = nullptr;
     TPrettyCheck *CheckBx = nullptr;
-    QStringList slistNewsfeeds;
-    QStringList slistRed;
-    QStringList slistBlu;
-    QStringList slistGre;
 
-    // Per-tab state.
-    int iTabIndex = -1;
-    int iSlot = 0;
-    int iLayer = 0;
-    int iOpenerSlot = 0;
-    quint32 dwCreateTick = 0;
-    bool bFrontOnLoadDone = false;
-    bool bCaptured = false;
-    QString sCapturedCompare;
-    QString sCapturedURL;
-    bool bCapturedScrollAuto = false;
-    bool bFrontOnLoad = false;
-    int iFeedState = 0;
-    QString sFeedTitle;
-    int iTrustLevel = 1;
-    int iPrevTrustLevel = 0;
-    bool bRediZevu = false;
-    QString sQGReservedText;
-    int iQGReservedNum = 0;
-    QString sQGNote;
-    bool bIsActiveTab = false;
-    bool bZoomApplied = false;
-    bool bUseTabWidth = false;
-    int iTabWidth = 99;
-    QString sURL;
-    // The address the program is opening in this tab, until the tab's page reports an address
-    // of its own: a tab being opened or reopened may show the blank page meanwhile, and may even
-    // hear its browser's own blank page report late.
-    QString sOpeningURL;
-    // The address a saved session or group keeps for this tab.
-    QString SavedURL() const { return sOpeningURL.isEmpty() ? sURL : sOpeningURL; }
-    QString sBaseRef;
-    bool bHot = false;
-    int iIconIndex = 0;
-    int iYellowArmTicks = 0;
-    int iYellowTicks = 100;
-    int iScriptErrCount = 0;
-    int iTrustIndSize = 1;
-    QString sDocCompleteURL;
-    QString sAdPassedURL;
-    bool bAdPassOff = false;
-    int iAdsBlockedCount = 0;
-    bool bAdsAnnounced = false;
-    int iBackgroundDocCompletes = 0;
-    int iDocCompletes = 0;
-    bool bRefreshedPage = false;
-    bool bAddressTyped = false;
-    bool bSecure = false;
-    int iZoomPct = 100;
-    bool bDocParsed = false;
-    bool bIconThreadFlag = false;
-    bool bDocFocused = false;
-    int iZoneTrustLevel = 3;
-    QStringList slistBackHist;
-    QStringList slistFwdHist;
+    // The facts of the button's tab: its slot's record in the slot table, handed over when the
+    // slot makes the button. A button made without one (a transient one) keeps a record of its
+    // own.
+    TTabState &Tab() { return *m_tab; }
+    const TTabState &Tab() const { return *m_tab; }
+    // The slot lets go of a button it frees later: the button keeps a copy of its tab's facts,
+    // so that whatever it still does leaves the record of the slot's next tab alone.
+    void KeepOwnTab();
 
     // Layout by width class (the button's resize handler).
     void AdjustTabPanelControlMetrics();
@@ -193,6 +145,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    std::unique_ptr<TTabState> m_ownTab; // the record of a button made without its slot's
+    TTabState *m_tab = nullptr;
     bool m_handlersBound = false;
     bool m_dragArmed = false;
     QPoint m_dragStart;

@@ -135,7 +135,7 @@ void TWBPanel::MouseEnter()
             host.sLastHoverThumbName.clear();
             host.ResetToCorvalLogoIfNotShowing(false);
             if (active)
-                GuardedStep([&] { active->MakeHotNotNowWeOverHotOrActiveTabNum(active->iSlot); });
+                GuardedStep([&] { active->MakeHotNotNowWeOverHotOrActiveTabNum(active->Tab().iSlot); });
         } else if (p.y() > h - h / 8) {
             host.ShowOrHideExtraBottomPanelButtons(false, 0);
         }
@@ -144,7 +144,7 @@ void TWBPanel::MouseEnter()
         if (wb && host.WBLocationURL(wb) != kAboutBlank && host.WBHasDocument(wb)) {
             if (host.WBDocumentHasFocus(wb))
                 return;
-            const QString activeUrl = active ? active->sURL : QString();
+            const QString activeUrl = active ? active->Tab().sURL : QString();
             if (host.ApplicationActive() && host.PictureCaptureOnHover() && !host.MaxWorkspaceOn() &&
                 activeUrl != kAboutBlank && !activeUrl.isEmpty() && host.Run.bMultiLoadComplete &&
                 !bWindowUpdateLocked && host.iAddressEditPanelNum == 0)

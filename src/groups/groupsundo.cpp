@@ -28,7 +28,8 @@ void TGroupsModule::WritePageDeletionToPendingMemoryQueue(TTabPanel *tab, bool n
     if (!tab)
         return;
     const QString title = tab->TitleLabel ? tab->TitleLabel->Caption() : QString();
-    UndoRing().WritePageDeletionToPendingMemoryQueue(tab->sURL, title, tab->iTrustLevel, tab->bRediZevu, now);
+    UndoRing().WritePageDeletionToPendingMemoryQueue(tab->Tab().sURL, title, tab->Tab().iTrustLevel,
+                                                     tab->Tab().bRediZevu, now);
 }
 
 void TGroupsModule::WriteClosedTabGroupToUndoList(const QList<TClosedTab> &tabs)

@@ -58,15 +58,15 @@ TGroupsWindowServices::TGroupsWindowServices(TGroupsModule &groups, const QStrin
 TTabFacts TGroupsWindowServices::FactsOf(const TTabPanel &tab) const
 {
     TTabFacts facts;
-    facts.url = tab.SavedURL();
+    facts.url = tab.Tab().SavedURL();
     facts.caption = tab.TitleLabel ? tab.TitleLabel->Caption() : QString();
-    facts.trustLevel = tab.iTrustLevel;
-    facts.rediZevu = tab.bRediZevu;
+    facts.trustLevel = tab.Tab().iTrustLevel;
+    facts.rediZevu = tab.Tab().bRediZevu;
     facts.checked = tab.CheckBx && tab.CheckBx->bChecked;
     facts.isActiveTab = Slots.pGlobalActiveTP == &tab;
     const QStringList &icons = slistSessionIconFiles;
-    facts.iconName =
-        tab.iIconIndex >= 0 && tab.iIconIndex < icons.size() ? icons.at(tab.iIconIndex) : QStringLiteral("def_ico");
+    facts.iconName = tab.Tab().iIconIndex >= 0 && tab.Tab().iIconIndex < icons.size() ? icons.at(tab.Tab().iIconIndex)
+                                                                                      : QStringLiteral("def_ico");
     return facts;
 }
 
@@ -138,7 +138,7 @@ void TGroupsWindowServices::BroadcastQuickGroupsChanged()
 
 int TGroupsWindowServices::ActiveSlot()
 {
-    return Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->iSlot : 0;
+    return Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->Tab().iSlot : 0;
 }
 
 int TGroupsWindowServices::GetNextAvailablePanel()
@@ -310,7 +310,7 @@ void TGroupsWindowServices::CreatePageTab(int slot, int openerSlot, const TLaunc
     // The stored title shows until the page brings its own.
     if (tab->TitleLabel)
         tab->TitleLabel->setCaption(page.caption);
-    tab->iQGReservedNum = page.reservedNumber;
+    tab->Tab().iQGReservedNum = page.reservedNumber;
 }
 
 void TGroupsWindowServices::SwitchToLayer(int layer)

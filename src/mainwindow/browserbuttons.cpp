@@ -222,7 +222,7 @@ void TfrmBrowser::btnHomeClick(QObject *)
     auto *browser = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
     if (!tab || !browser)
         return;
-    if (tab->iTrustLevel > 2)
+    if (tab->Tab().iTrustLevel > 2)
         Navigation->Go(browser, State.sHomePageURL);
     else
         tab->ChangeTabPanelTrustStatusTo(3, true, State.sHomePageURL);

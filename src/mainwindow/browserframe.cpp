@@ -561,7 +561,7 @@ bool TfrmBrowser::WMAppCommand(int command)
         return true;
     MasterTimer->Arm(&TCountdowns::iAppCommandQuietTicks, 5);
     TTabPanel *tab = Slots.pGlobalActiveTP;
-    if (tab && tab->bSecure && cbxDisableInternetMouseKeybOnSecure &&
+    if (tab && tab->Tab().bSecure && cbxDisableInternetMouseKeybOnSecure &&
         cbxDisableInternetMouseKeybOnSecure->isChecked()) {
         SimpleCorvalInfoMessage(
             QStringLiteral("\r\rInternet Mouse Navigation Buttons and Internet Keyboard Shortcuts are disabled on "

@@ -356,7 +356,7 @@ void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
     } else {
         const TTabPanel *tab = activeTabPanel(*this);
         const bool read = tab != nullptr;
-        const int zoomNow = tab ? tab->iZoomPct : 100;
+        const int zoomNow = tab ? tab->Tab().iZoomPct : 100;
         if (read && zoomNow == 100) {
             setZoomShown(false);
         } else {
@@ -806,7 +806,7 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
     TLayoutLock lock(this, !bWindowUpdateLocked);
     const QList<TImgBtn *> workspaceButtons = { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU };
     const TTabPanel *activeTab = activeTabPanel(*this);
-    const bool secureTab = activeTab && activeTab->bSecure;
+    const bool secureTab = activeTab && activeTab->Tab().bSecure;
     if (on) {
         Layout->bMaxWorkSpace = true;
         if (secureTab)

@@ -28,13 +28,13 @@ void TfrmBrowser::SetGlobalOfflineAndShowActiveTabZoneIcon(bool offline, QWidget
         // again, never above its own Jungle-safe level.
         TTabPanel *tab = Slots.pGlobalActiveTP;
         const QString url = ReplaceLonghandHexCharsWithCommonOnes(WBLocationURL(wb)).trimmed();
-        int zone = tab ? tab->iTrustLevel : 3;
+        int zone = tab ? tab->Tab().iTrustLevel : 3;
         GuardedStep([&] { zone = Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(true, url); });
-        if (tab && zone == 3 && tab->iTrustLevel == 1)
+        if (tab && zone == 3 && tab->Tab().iTrustLevel == 1)
             zone = 1;
         if (tab)
-            tab->iZoneTrustLevel = zone;
-        AdjustScriptsJavaActiveXonWBforTrustLevel(wb, qMax(tab ? tab->iTrustLevel : zone, zone));
+            tab->Tab().iZoneTrustLevel = zone;
+        AdjustScriptsJavaActiveXonWBforTrustLevel(wb, qMax(tab ? tab->Tab().iTrustLevel : zone, zone));
     });
 }
 

@@ -77,7 +77,7 @@ void TfrmBrowser::OpenFirstPageInSlot1()
         const QString address = TrimLowChars(StartRecords->sFirstPageURL);
         editAddress->setText(address);
         TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(1);
-        if (tab && tab->iTrustLevel != StartRecords->iFirstPageTrustLevel)
+        if (tab && tab->Tab().iTrustLevel != StartRecords->iFirstPageTrustLevel)
             tab->ChangeTabPanelTrustStatusTo(StartRecords->iFirstPageTrustLevel, false, QString());
         if (TEmbeddedWB *browser = TabSlots->GetWBFromPanelNumFunc(1)) {
             browser->Navigate(address);

@@ -197,9 +197,9 @@ bool TMasterTimer::DoubleClickMenu()
 void TMasterTimer::LockedPicturesCheck()
 {
     const TTabPanel *tab = host.Slots.pGlobalActiveTP;
-    if (!tab || tab->bSecure)
+    if (!tab || tab->Tab().bSecure)
         return;
-    if (tab->sURL == kAboutBlank || tab->sURL == QLatin1String("about:clicks"))
+    if (tab->Tab().sURL == kAboutBlank || tab->Tab().sURL == QLatin1String("about:clicks"))
         return;
     jobs.GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
 }

@@ -362,7 +362,7 @@ void TMasterTimer::buildCountdownTable()
     add(47, "iHotTabCloseTicksLeft", cd.iHotTabCloseTicksLeft, R::Firing, endsTick([this] { jobs.CloseHotTab(); }));
     add(47, "iTabFlagResetTicks", cd.iTabFlagResetTicks, R::Firing, does([this] {
             if (state.pTabFlagPanel)
-                state.pTabFlagPanel->bRediZevu = false;
+                state.pTabFlagPanel->Tab().bRediZevu = false;
         }));
     add(47, "iFormTagResetTicks", cd.iFormTagResetTicks, R::Firing, does([this] { jobs.SetMainWindowTag(0); }));
     add(47, "iPlaylistSelectTicksLeft", cd.iPlaylistSelectTicksLeft, R::Firing, [this] { return PlaylistSelection(); });

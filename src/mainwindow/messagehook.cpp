@@ -259,7 +259,7 @@ bool TMessageHook::KeyDown(QWidget *target, QKeyEvent *event)
     if (!Browser.ApplicationActive())
         return false;
     if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP)
-        tab->bDocFocused = false;
+        tab->Tab().bDocFocused = false;
     if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta)
         return false;
     const Qt::KeyboardModifiers held = ShortcutModifiers(event->modifiers());
@@ -360,10 +360,10 @@ void TfrmBrowser::SpinZoom(bool in)
     TTabPanel *tab = Slots.pGlobalActiveTP;
     if (!wb || !tab || bStartingUp)
         return;
-    const int percent = SpunZoomPercent(tab->iZoomPct, in);
-    if (percent == tab->iZoomPct)
+    const int percent = SpunZoomPercent(tab->Tab().iZoomPct, in);
+    if (percent == tab->Tab().iZoomPct)
         return;
-    tab->iZoomPct = percent;
+    tab->Tab().iZoomPct = percent;
     Navigation->ChangePageZoomIfNeeded(wb, percent, true);
     if (lblZoomPercent)
         lblZoomPercent->setText(QString::number(percent));
@@ -399,7 +399,7 @@ bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
         return false;
     if (!ctrl) {
         TTabPanel *tab = Slots.pGlobalActiveTP;
-        if (!cbxBackOnBackspace || !cbxBackOnBackspace->isChecked() || !tab || tab->bSecure)
+        if (!cbxBackOnBackspace || !cbxBackOnBackspace->isChecked() || !tab || tab->Tab().bSecure)
             return false;
         if (bModalUIUp || bOwnDialogShowing || MasterTimer->state.iPluginHoverTicks >= 0)
             return false;

@@ -220,7 +220,7 @@ bool TMessageHook::EasyScrollFocus(TEmbeddedWB *wb, const TPlace &place)
     for (const QWidget *field : ownFields)
         if (field && focus && WidgetIsInside(focus, field)) {
             if (tab)
-                tab->bDocFocused = false;
+                tab->Tab().bDocFocused = false;
             Browser.TabSlots->GoFocusTheCurrentDocForEZScrollingIfAppropriate();
             return true;
         }
@@ -232,10 +232,10 @@ bool TMessageHook::EasyScrollFocus(TEmbeddedWB *wb, const TPlace &place)
         return false;
     // The next notches reach the page under the pointer by themselves: giving the page the
     // focus once is enough for its keys to scroll it too.
-    if (tab && !tab->bDocFocused && !wb->hasFocus() && !(wb->focusProxy() && wb->focusProxy()->hasFocus()) &&
+    if (tab && !tab->Tab().bDocFocused && !wb->hasFocus() && !(wb->focusProxy() && wb->focusProxy()->hasFocus()) &&
         Browser.Run.bMultiLoadComplete) {
         wb->SetFocusToDoc();
-        tab->bDocFocused = true;
+        tab->Tab().bDocFocused = true;
     }
     return false;
 }
@@ -359,8 +359,8 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
             // navigation) goes to a new tab, for 30 ticks. A tab that has that switch on
             // already keeps it.
             TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
-            if (place.inPage && tab && !tab->bRediZevu) {
-                tab->bRediZevu = true;
+            if (place.inPage && tab && !tab->Tab().bRediZevu) {
+                tab->Tab().bRediZevu = true;
                 timer.state.pTabFlagPanel = tab;
                 timer.Arm(&TCountdowns::iTabFlagResetTicks, 30);
                 userClick(30);
@@ -397,7 +397,8 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         return false;
     }
     TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
-    const bool realPage = tab && !IsBlankAddress(tab->sURL) && wb->LocationName() != QLatin1String("(blank page)");
+    const bool realPage =
+        tab && !IsBlankAddress(tab->Tab().sURL) && wb->LocationName() != QLatin1String("(blank page)");
     if (realPage) {
         if (Browser.PictureCaptureOnHover() && place.inPage) {
             const TPointerInfo under = wb->ElementUnderPointer();
@@ -447,7 +448,7 @@ bool TMessageHook::DoubleClick(QWidget *target, QMouseEvent *mouse)
     TTabPanel *tab = Browser.Slots.pGlobalActiveTP;
     if (!wb || !tab || !place.inPage)
         return false;
-    if (IsBlankAddress(tab->sURL) || tab->sURL == Browser.State.sAboutBlank) {
+    if (IsBlankAddress(tab->Tab().sURL) || tab->Tab().sURL == Browser.State.sAboutBlank) {
         // A blank page goes home.
         Browser.btnHomeClick(Browser.State.pInternalSender);
         return true;
@@ -512,7 +513,7 @@ bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
     Browser.bTitleBarActive = true;
     timer.bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
     if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP)
-        tab->bDocFocused = false;
+        tab->Tab().bDocFocused = false;
     const TPlace place = PlaceOf(global);
     if (TEmbeddedWB *page = ActivePageUnder(target); page && place.inPage)
         HoldLinkPreviewsAfterClick(page, global);
@@ -608,7 +609,7 @@ bool TMessageHook::ButtonUp(QWidget *target, QMouseEvent *mouse)
         timer.Arm(&TCountdowns::iHoverReactionsOffTicks, 10);
         Browser.bTitleBarActive = true;
         if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP)
-            tab->bDocFocused = false;
+            tab->Tab().bDocFocused = false;
         const QPoint global = mouse->globalPosition().toPoint();
         if (TEmbeddedWB *page = ActivePageUnder(target); page && PlaceOf(global).inPage)
             HoldLinkPreviewsAfterClick(page, global);

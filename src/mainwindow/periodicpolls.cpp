@@ -383,7 +383,7 @@ void TMasterTimer::MediaStatusAndAdsCounter()
     TTabPanel *tab = host.Slots.pGlobalActiveTP;
     if (state.bShowAds || !tab)
         return;
-    const int blocked = tab->iAdsBlockedCount;
+    const int blocked = tab->Tab().iAdsBlockedCount;
     QLabel *label = controls.lblAdsObjsKilled;
     const int shown = BlockedAdsShownCount(blocked);
     if (label) {
@@ -392,9 +392,9 @@ void TMasterTimer::MediaStatusAndAdsCounter()
         if ((isNumber ? onLabel : 0) != shown)
             label->setText(QString::number(shown));
     }
-    if (!state.bAdFlashFrameLoopBusy && blocked > 0 && !tab->bAdsAnnounced && startupOver() && !batchLoading() &&
+    if (!state.bAdFlashFrameLoopBusy && blocked > 0 && !tab->Tab().bAdsAnnounced && startupOver() && !batchLoading() &&
         !jobs.MultiLoadOverlayVisible()) {
-        tab->bAdsAnnounced = true;
+        tab->Tab().bAdsAnnounced = true;
         cd.iNotifyPanelTicksLeft = 250;
         const QString number = label ? label->text() : QString::number(shown);
         ShowNotifyPanel(true, 7, 9,

@@ -559,7 +559,7 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
         row("Alt+X", Qt::Key_X, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.GenericPowerToolsCloseClick(); })),
         row("Alt+Z", Qt::Key_Z, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) {
                 if (TTabPanel *tab = b.Slots.pGlobalActiveTP; tab && activeView(b))
-                    tab->ChangeRediZevUtatusTo(nullptr, !tab->bRediZevu);
+                    tab->ChangeRediZevUtatusTo(nullptr, !tab->Tab().bRediZevu);
             })),
     };
     return table;
@@ -780,7 +780,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             // Ctrl+N: the active tab's page in a new browser process at the tab's trust level.
             row("Ctrl+N", Qt::Key_N, kCtrl, kShift | kAlt, C::None, swallow([](TfrmBrowser &b) {
                     if (TTabPanel *tab = b.Slots.pGlobalActiveTP)
-                        OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(tab->sURL);
+                        OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(tab->Tab().sURL);
                 })),
             row("Ctrl+Alt+M", Qt::Key_M, ctrlAlt, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.Downloads->MediaLinkDownloader1Click(b.State.pShortcutSender); })),

@@ -466,18 +466,18 @@ void TfrmBrowser::GenericDblClick(QObject *sender)
                 if (!wb)
                     return;
                 if (tab)
-                    tab->iZoomPct = 100;
+                    tab->Tab().iZoomPct = 100;
                 Navigation->ChangePageZoomIfNeeded(wb, 100, true);
                 lblZoomPercent->setText(QStringLiteral("100"));
                 EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
             };
             if (lblZoomPercent->text().trimmed() != QLatin1String("100")) {
-                const QString address = tab ? tab->sURL.trimmed() : QString();
+                const QString address = tab ? tab->Tab().sURL.trimmed() : QString();
                 if (tab && wb && WBHasDocument(wb) && !address.isEmpty() && address != State.sAboutBlank) {
                     zoomPageTo100();
                 } else {
                     if (tab)
-                        tab->iZoomPct = 100;
+                        tab->Tab().iZoomPct = 100;
                     Navigation->ResetControlsTo100OnBadOrOtherZoomReset(true);
                 }
             } else {

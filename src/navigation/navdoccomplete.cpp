@@ -141,14 +141,14 @@ void TNavigationModule::ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct
     if (!browser)
         return;
     TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(slotOf(browser));
-    const int pct = zoomPct > 0 ? zoomPct : (tp ? tp->iZoomPct : 100);
+    const int pct = zoomPct > 0 ? zoomPct : (tp ? tp->Tab().iZoomPct : 100);
     if (pct <= 0)
         return;
     const double factor = pct / 100.0;
     if (force || qAbs(browser->ZoomFactor() - factor) > 0.001)
         browser->SetZoomFactor(factor);
     if (tp)
-        tp->bZoomApplied = pct != 100;
+        tp->Tab().bZoomApplied = pct != 100;
 }
 
 void TNavigationModule::ResetControlsTo100OnBadOrOtherZoomReset(bool)
@@ -207,11 +207,12 @@ void TNavigationModule::applyZoneTrust(TEmbeddedWB *wb, TTabPanel *tp, bool show
 {
     const int zone = Protection
         ? Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(showIcon, address)
-        : tp->iTrustLevel;
-    tp->iZoneTrustLevel = ZoneTrustForTab(zone, tp->iTrustLevel);
+        : tp->Tab().iTrustLevel;
+    tp->Tab().iZoneTrustLevel = ZoneTrustForTab(zone, tp->Tab().iTrustLevel);
     if (showIcon && Controls.pnlWorkingOffline && MasterTimer && MasterTimer->IsGlobalOffline())
         Controls.pnlWorkingOffline->show();
-    Protection->AdjustScriptsJavaActiveXonWBforTrustLevel(wb, EffectiveTrustLevel(tp->iTrustLevel, tp->iZoneTrustLevel));
+    Protection->AdjustScriptsJavaActiveXonWBforTrustLevel(
+        wb, EffectiveTrustLevel(tp->Tab().iTrustLevel, tp->Tab().iZoneTrustLevel));
 }
 
 // ---- document complete --------------------------------------------------------------------------
@@ -225,13 +226,13 @@ void TNavigationModule::documentCompleteLocal(TEmbeddedWB *Sender, TTabPanel *tp
         Protection->GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(Sender);
     QString title = LocalDocumentTitle(Sender->LocationName(), address, active);
     if (address.toUpper().contains(startPageFileUpper())) {
-        tp->sURL = sAboutClicks;
+        tp->Tab().sURL = sAboutClicks;
         title = sAboutClicks;
     } else {
-        tp->sURL = address;
+        tp->Tab().sURL = address;
     }
     if (active && Controls.editAddress)
-        setAddressBox(tp->sURL);
+        setAddressBox(tp->Tab().sURL);
     tp->TitleLabel->setCaption(sTwoSpaces + title);
     SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
     SetControlHint(tp->PageGlyph, title);
@@ -283,7 +284,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     const bool active = n == activeSlot();
     const QString location = Sender->LocationURL();
     // The user's locked pictures go into the active page once per address.
-    const bool lockedPicsPage = active && !tp->bSecure && location != kAboutBlank && location != sAboutClicks;
+    const bool lockedPicsPage = active && !tp->Tab().bSecure && location != kAboutBlank && location != sAboutClicks;
     if (lockedPicsPage && location != Slot[n].sLockedPicsURL && timer) {
         Slot[n].sLockedPicsURL = location;
         timer->GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
@@ -296,14 +297,14 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     }
 
     // --- The top-level document.
-    tp->iScriptErrCount = 0;
+    tp->Tab().iScriptErrCount = 0;
     // A captured window's page that completed without a title of its own shows the name the
     // engine gives it.
     if (Slot[n].bFirstTitleCaptured && !IsBlankAddress(location)) {
         Slot[n].bFirstTitleCaptured = false;
         anyWBTitleChange(Sender, Sender->LocationName());
     }
-    if (active && !tp->bSecure && location != kAboutBlank && timer) {
+    if (active && !tp->Tab().bSecure && location != kAboutBlank && timer) {
         Slot[n].sLockedPicsURL = location;
         timer->GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
     }
@@ -312,19 +313,19 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         TAdServiceFacts ads;
         ads.showAds = timer->state.bShowAds;
         ads.address = address;
-        ads.secure = tp->bSecure;
-        ads.adsShownOneTime = tp->bAdPassOff;
+        ads.secure = tp->Tab().bSecure;
+        ads.adsShownOneTime = tp->Tab().bAdPassOff;
         ads.activeSlot = active;
         ads.adButtonTag = Controls.btnAdsONOFF ? Controls.btnAdsONOFF->Tag() : 0;
-        ads.trustLevel = tp->iTrustLevel;
+        ads.trustLevel = tp->Tab().iTrustLevel;
         ads.hasDocument = Sender->HasEnginePage();
         if (!ads.showAds && address != kAboutBlank && !ads.secure && !ads.adsShownOneTime)
             ads.whitelisted = Protection->IsDomainOrURLOnAdblockWhitelistFunc(location);
         const TAdServicePlan plan = TopLevelAdService(ads);
         applyAdButtonLook(int(plan.look));
         if (plan.countBackgroundCompletion) {
-            tp->iBackgroundDocCompletes += 1;
-            tp->iDocCompletes += 1;
+            tp->Tab().iBackgroundDocCompletes += 1;
+            tp->Tab().iDocCompletes += 1;
         }
         runAdPasses(Sender, plan.modes, n, address);
         if (plan.armTicks > 0) {
@@ -343,15 +344,15 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         if (TabSlots)
             TabSlots->ConsumeHistoryFallbackOnDocumentComplete(n, address);
     }
-    tp->bZoomApplied = false;
+    tp->Tab().bZoomApplied = false;
     bNavFromVisitedList = false;
     if (activeBrowser) {
         if (Controls.lblStatusText && Controls.lblStatusText->text() != QStringLiteral(" Done"))
             Controls.lblStatusText->setText(QStringLiteral(" Done"));
         if (timer)
             timer->Arm(&TCountdowns::iBusyAnimTicks, 20);
-    } else if (tp->iYellowTicks < 45) {
-        tp->iYellowTicks = 43; // a background tab's navigate picture ends two rounds from now
+    } else if (tp->Tab().iYellowTicks < 45) {
+        tp->Tab().iYellowTicks = 43; // a background tab's navigate picture ends two rounds from now
     }
     applyZoneTrustOnCompletion(Sender, tp, address);
     bNavigateByContextMenu = false;
@@ -372,7 +373,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     if (TabSlots)
         TabSlots->RememberFormerAddress(n, address);
     SetControlHint(tp->TitleLabel, address);
-    tp->sURL = address;
+    tp->Tab().sURL = address;
     if (Slot[n].bRefreshingDoc)
         return;
     if (activeBrowser) {
@@ -381,8 +382,9 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         if (timer)
             timer->StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         // The page is parsed half a second after it completed.
-        if (!ParseTimerRunning() && Run.bMultiLoadComplete && tp->sURL != kAboutBlank && tp->sURL != sAboutClicks &&
-            !tp->bDocParsed && tp->bIsActiveTab && Sender->HasEnginePage()) {
+        if (!ParseTimerRunning() && Run.bMultiLoadComplete && tp->Tab().sURL != kAboutBlank &&
+            tp->Tab().sURL != sAboutClicks && !tp->Tab().bDocParsed && tp->Tab().bIsActiveTab &&
+            Sender->HasEnginePage()) {
             iParseTimerSlot = activeSlot();
             GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
         }
@@ -409,7 +411,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
     // The page's thumbnail is saved two seconds later if the tab still shows it: the master
     // timer's visual-history pass counts it down and saves it (TPicturesModule::
     // VisualHistoryThumbs, which stands in for the visual history until it is built).
-    if (bGenerateThumbs && !tp->bSecure && Slot[n].bThumbCandidate) {
+    if (bGenerateThumbs && !tp->Tab().bSecure && Slot[n].bThumbCandidate) {
         Slot[n].bThumbDue = true;
         Slot[n].iThumbDueTicks = 20;
     }
@@ -418,15 +420,15 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         TCapturedFrontFacts front;
         front.optionOn =
             Controls.cbBringCapdTabsToFrontWhenDone1 && Controls.cbBringCapdTabsToFrontWhenDone1->isChecked();
-        front.captured = tp->bCaptured;
-        front.capturedRecentClick = tp->bFrontOnLoad;
-        front.capturedTabVisited = tp->bFrontOnLoadDone;
-        front.isActiveTab = tp->bIsActiveTab;
-        front.activeTabSecure = Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->bSecure;
+        front.captured = tp->Tab().bCaptured;
+        front.capturedRecentClick = tp->Tab().bFrontOnLoad;
+        front.capturedTabVisited = tp->Tab().bFrontOnLoadDone;
+        front.isActiveTab = tp->Tab().bIsActiveTab;
+        front.activeTabSecure = Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->Tab().bSecure;
         front.leftButtonUp = bLeftButtonUp;
         front.minimized = Window.Window().isMinimized();
         front.applicationActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
-        front.onActiveLayer = tp->iLayer == Slots.iActiveLayer;
+        front.onActiveLayer = tp->Tab().iLayer == Slots.iActiveLayer;
         if (CapturedTabToFront(front) && TabSlots) {
             TabSlots->MakeTabActiveTabAndSetiActivePageNDX(Slots.iActiveLayer, n, true);
             TabSlots->AdjustTabSizesForActiveLayer();
@@ -437,17 +439,17 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         }
     }
     // The page takes the focus when nothing else claims it.
-    if (activeBrowser && !Sender->Busy() && !tp->bSecure && Run.bMultiLoadComplete && iAddressEditPanelNum == 0)
+    if (activeBrowser && !Sender->Busy() && !tp->Tab().bSecure && Run.bMultiLoadComplete && iAddressEditPanelNum == 0)
         TabSlots->GoFocusTheCurrentWBIfConditionsPermit();
     // Zoom and text size.
-    tp->bZoomApplied = false;
+    tp->Tab().bZoomApplied = false;
     const int engineVersion = timer ? timer->state.iIEVersion : 7;
     if (engineVersion < 7) {
-        tp->iZoomPct = 100;
+        tp->Tab().iZoomPct = 100;
         ResetControlsTo100OnBadOrOtherZoomReset(false);
     }
     if (bLeftButtonUp && Sender->HasEnginePage() && engineVersion >= 7)
-        ChangePageZoomIfNeeded(Sender, tp->iZoomPct, false);
+        ChangePageZoomIfNeeded(Sender, tp->Tab().iZoomPct, false);
     if (!bTextSizeApplied) {
         bTextSizeApplied = true;
         const QString key = QStringLiteral("txzmlvl");

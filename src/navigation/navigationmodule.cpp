@@ -317,11 +317,11 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     iSameURLCompleteCount = 0;
     if (n >= 1)
         Slot[n].sLockedPicsURL.clear();
-    if (tp && (URL == kAboutBlank || URL == sAboutClicks) && tp->bSecure)
-        tp->bSecure = false;
+    if (tp && (URL == kAboutBlank || URL == sAboutClicks) && tp->Tab().bSecure)
+        tp->Tab().bSecure = false;
     // The page being left loses its unload handlers where the tab's level asks for it.
-    if (tp && browser->LocationURL() != kAboutBlank && !IsBlankAddress(tp->sURL) && browser->ReadyState() >= 1 &&
-        browser->ReadyState() <= 4 && tp->iTrustLevel < 3)
+    if (tp && browser->LocationURL() != kAboutBlank && !IsBlankAddress(tp->Tab().sURL) && browser->ReadyState() >= 1 &&
+        browser->ReadyState() <= 4 && tp->Tab().iTrustLevel < 3)
         Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(browser, false, false, 0);
     if (n >= 1) {
         Slot[n].bRefreshingDoc = false;
@@ -339,7 +339,7 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
             tp->TitleLabel->setCaption(sTwoSpaces + URL);
             SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
             SetControlHint(tp->PageGlyph, URL);
-            tp->sURL = URL;
+            tp->Tab().sURL = URL;
             if (isActive)
                 assignTitleBar(tp->TitleLabel->Caption());
         }
@@ -349,9 +349,9 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     if (plan.blankBranch) {
         if (tp && !bTrustLevelPreset) {
             const int level = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3;
-            if (level >= 1 && tp->iTrustLevel != level)
+            if (level >= 1 && tp->Tab().iTrustLevel != level)
                 tp->ChangeTabPanelTrustStatusTo(level, false, QString());
-            if (tp->bRediZevu)
+            if (tp->Tab().bRediZevu)
                 tp->ChangeRediZevUtatusTo(nullptr, false);
         }
         bTrustLevelPreset = false;
@@ -360,9 +360,9 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
         if (browser->LocationURL() != kAboutBlank)
             browser->Navigate(kAboutBlank);
         if (tp) {
-            tp->sURL = kAboutBlank;
-            tp->sOpeningURL.clear();
-            tp->iIconIndex = 0;
+            tp->Tab().sURL = kAboutBlank;
+            tp->Tab().sOpeningURL.clear();
+            tp->Tab().iIconIndex = 0;
             tp->TitleLabel->setCaption(QString());
             SetControlHint(tp->TitleLabel, QString());
             SetControlHint(tp->PageGlyph, QString());
@@ -393,11 +393,11 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     // already.)
     const bool opensPage = tp && !plan.scriptAddress && !IsInDDEModeFunc(URL);
     if (opensPage)
-        tp->sOpeningURL = plan.url.trimmed();
+        tp->Tab().sOpeningURL = plan.url.trimmed();
     if (!browser->Navigate(plan.url, Flags.isEmpty() ? QVariant() : QVariant(Flags), TargetFrameName, postBytes,
                            plan.headers)) {
         if (opensPage)
-            tp->sOpeningURL.clear();
+            tp->Tab().sOpeningURL.clear();
         if (!Run.bShuttingDown && MasterTimer)
             MasterTimer->StopAnimationInclResetCorvalLogoAndResetProgBarProc();
         return false;
@@ -468,7 +468,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     const bool topLevel = pDisp.topLevel;
     // "Show this page's ads once" lasts until the tab goes to another page; a reload keeps it.
     if (topLevel && tp && Flags.toInt() != NAVKIND_RELOAD)
-        tp->bAdPassOff = false;
+        tp->Tab().bAdPassOff = false;
     const QString urlText = URL;
     const QString sURL = ReplaceLonghandHexCharsWithCommonOnes(urlText).trimmed();
     if (topLevel)
@@ -509,8 +509,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         }
     }
     // Links of the start page open in a new tab (or open the home page).
-    if (tp && !sAboutClicks.isEmpty() && tp->sURL == sAboutClicks) {
-        if (sURL.contains(QLatin1Char('#')) || tp->bRediZevu) {
+    if (tp && !sAboutClicks.isEmpty() && tp->Tab().sURL == sAboutClicks) {
+        if (sURL.contains(QLatin1Char('#')) || tp->Tab().bRediZevu) {
             Cancel = true;
             sLinkUnderMouse = sURL.toUpper().contains(QStringLiteral("OPEN YOUR CORVAL HOME PAGE"))
                 ? sHomePageURL
@@ -556,7 +556,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     }
     const QString ext = AddressExtension(sUpURL);
     if (topLevel && tp) {
-        tp->iScriptErrCount = 0;
+        tp->Tab().iScriptErrCount = 0;
         MarkXmlPage(n, ext);
         // The newsfeed offer, on the active tab once a batch of tabs has loaded.
         if (Run.bMultiLoadComplete && n == activeSlot()) {
@@ -591,7 +591,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         ApplyZoneTrustForNavigation(n, Sender, sNavURL);
     }
     // One top-level navigation of the active RediZevu tab at a time.
-    if (topLevel && n == activeSlot() && Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->bRediZevu) {
+    if (topLevel && n == activeSlot() && Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->Tab().bRediZevu) {
         if (Run.bMultiLoadComplete && bRediZevuNavBusy) {
             cancelWithBusyReset(Cancel, n);
             return;
@@ -615,7 +615,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         reload.navUrl = sNavURL;
         reload.userNavTicksLeft = MasterTimer->Ticks(&TCountdowns::iUserNavTicksLeft);
         reload.userNewWindowTicksLeft = MasterTimer->Ticks(&TCountdowns::iNewWindowTicks);
-        reload.secure = tp->bSecure;
+        reload.secure = tp->Tab().bSecure;
         reload.inFront =
             Window.Window().isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive;
         if (IsUnattendedSelfReload(reload)) {
@@ -640,7 +640,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     bool bScriptLinkFromMenu = false;
     if (n == activeSlot() && bCtxMenuLinkPending && topLevel) {
         bScriptLinkFromMenu = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(
-            sLinkUnderMouse, Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->sURL : QString(), false);
+            sLinkUnderMouse, Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->Tab().sURL : QString(), false);
         bCtxMenuLinkPending = false;
     }
     // A navigation that is not the active tab's own script link under the pointer ends a
@@ -648,7 +648,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     if (topLevel &&
         !(n == activeSlot() && sNavURL == sLinkUnderMouse &&
           TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(
-              sLinkUnderMouse, Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->sURL : QString(), false)))
+              sLinkUnderMouse, Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->Tab().sURL : QString(), false)))
         bNewWindowUserRequested = false;
     if (n == activeSlot())
         sLinkUnderMouse.clear();
@@ -685,7 +685,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
             RecordBackHistoryIfAllowed(n);
         return;
     }
-    if (n == activeSlot() && Slots.pGlobalActiveTP && !Slots.pGlobalActiveTP->bRediZevu && MasterTimer)
+    if (n == activeSlot() && Slots.pGlobalActiveTP && !Slots.pGlobalActiveTP->Tab().bRediZevu && MasterTimer)
         MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 175);
     if (TabSlots)
         TabSlots->SetPendingTabURL(n, kAboutBlank);
@@ -694,7 +694,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         return;
     }
     // The active RediZevu tab trying again the address whose navigation was moved away.
-    if (n == activeSlot() && Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->bRediZevu &&
+    if (n == activeSlot() && Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->Tab().bRediZevu &&
         sNavURL == sRedirectedNavURL && !IsBlankAddress(sNavURL)) {
         Cancel = true;
         Sender->Stop();
@@ -730,7 +730,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     // the page's menu gets the user's click replayed.
     {
         TRediZevuFacts rz;
-        rz.tabRediZevu = tp && tp->bRediZevu;
+        rz.tabRediZevu = tp && tp->Tab().bRediZevu;
         rz.freeSlot = rz.tabRediZevu && TabSlots ? TabSlots->GetNextAvailablePanel() : 0;
         rz.bypassOnce = bBypassRediZevuOnce;
         rz.tabIsActive = tp && tp == Slots.pGlobalActiveTP;
@@ -738,7 +738,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         rz.userClicked = MasterTimer && MasterTimer->state.bUserClicked;
         rz.scriptLinkFromMenu = bScriptLinkFromMenu;
         rz.navIsScriptLink =
-            TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->sURL : QString(), false);
+            TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->Tab().sURL : QString(), false);
         const TRediZevuRoute route = RediZevuRoute(rz);
         if (route.consumeBypass)
             bBypassRediZevuOnce = false;
@@ -759,7 +759,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
                 bNewWindowUserRequested = false;
             }
             if (tp)
-                tp->bDocParsed = false;
+                tp->Tab().bDocParsed = false;
             if (Pictures)
                 Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
             return;
@@ -776,8 +776,8 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         return;
     }
     RecordTopLevelNavigationStart(n, sNavURL, bActiveTPWasNil);
-    if (TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->sURL : QString(), false)) {
-        if (n == activeSlot() && tp && tp->iTrustLevel == 1 && tp->iZoneTrustLevel < 3)
+    if (TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->Tab().sURL : QString(), false)) {
+        if (n == activeSlot() && tp && tp->Tab().iTrustLevel == 1 && tp->Tab().iZoneTrustLevel < 3)
             MessageDlgCorval(sJungleModeName + QStringLiteral(" Mode/Trust Level Alert"),
                              QStringLiteral("\r\rThe link you just clicked may not navigate properly without "
                                             "Javascript activated.\r\r(navigating this link successfully may require a "
@@ -804,7 +804,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     // page being opened.
     if (pDisp.topLevel && !IsBlankAddress(address))
         if (TTabPanel *reporting = TabSlots->GetTabPanelFromPanelNumFunc(slotOf(Sender)))
-            reporting->sOpeningURL.clear();
+            reporting->Tab().sOpeningURL.clear();
     if (Run.bClosingAllTabs || (MasterTimer && MasterTimer->state.bClosingMultipleTabs) || windowGoingAway())
         return;
     if (local)
@@ -837,9 +837,9 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     if (address == kAboutBlank && Groups)
         Groups->GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(false);
 
-    tp->bDocParsed = false;
-    tp->slistNewsfeeds.clear();
-    tp->sBaseRef.clear();
+    tp->Tab().bDocParsed = false;
+    tp->Tab().slistNewsfeeds.clear();
+    tp->Tab().sBaseRef.clear();
     if (n == activeSlot()) {
         if (TabSlots)
             TabSlots->FollowActiveDocument(Sender);
@@ -861,11 +861,11 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     }
 
     // A new site: generic icon and an empty caption first.
-    if (ReturnDomainFromURL(tp->sURL) != ReturnDomainFromURL(address)) {
+    if (ReturnDomainFromURL(tp->Tab().sURL) != ReturnDomainFromURL(address)) {
         if (!bNavFromVisitedList) {
             if (TabSlots)
                 TabSlots->SetGlyphsForPassedTabPanel(n, 0);
-            tp->iIconIndex = 0;
+            tp->Tab().iIconIndex = 0;
         }
         tp->TitleLabel->setCaption(QString());
         SetControlHint(tp->TitleLabel, QString());
@@ -884,7 +884,7 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     QString caption = NavigationCaption(facts, sBlankPageText, &thumb);
     caption = FinishNavigationCaption(cleanCaption(caption));
     tp->TitleLabel->setCaption(caption);
-    tp->sURL = address;
+    tp->Tab().sURL = address;
     SetControlHint(tp->TitleLabel, ReplaceLonghandHexCharsWithCommonOnes(address));
     SetControlHint(tp->PageGlyph,
                    caption + QStringLiteral("\r") + sFiveSpaces +
@@ -895,15 +895,16 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     if (!IsBlankAddress(address)) {
         if (TabSlots)
             GuardedStep([&] {
-                TabSlots->AddURLToWBPanelBackHistory(n, tp->iTrustLevel, tp->bRediZevu, QDateTime::currentDateTime(),
-                                                     tp->sURL, caption, tp->iIconIndex);
+                TabSlots->AddURLToWBPanelBackHistory(n, tp->Tab().iTrustLevel, tp->Tab().bRediZevu,
+                                                     QDateTime::currentDateTime(), tp->Tab().sURL, caption,
+                                                     tp->Tab().iIconIndex);
             });
         if (IsErrorPage(address, caption))
             assignErrorCaption(n);
         else {
             // The steps that need the page's text run when the engine hands it over, as long as
             // the slot still shows this page.
-            snapshotWhenReady(n, Sender, address, caption, tp->bIconThreadFlag,
+            snapshotWhenReady(n, Sender, address, caption, tp->Tab().bIconThreadFlag,
                               (Sender->DownloadOptions & DLCTL_NO_SCRIPTS) != 0, 0);
         }
         Slot[n].bRefreshingDoc = false;
@@ -919,12 +920,12 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     }
     if (TabSlots)
         TabSlots->RememberFormerAddress(n, Slot[n].sTabURL);
-    tp->sURL = Slot[n].sTabURL.isEmpty() ? address : Slot[n].sTabURL;
+    tp->Tab().sURL = Slot[n].sTabURL.isEmpty() ? address : Slot[n].sTabURL;
     if (n == activeSlot() && iAddressEditPanelNum == 0)
         setAddressBox(Slot[n].sTabURL);
     if (Slot[n].bBackFwdNav && TabSlots)
         TabSlots->DisplayCacheFavIconSpecifiedTab(Slot[n].sTabURL, n);
-    tp->bIconThreadFlag = false;
+    tp->Tab().bIconThreadFlag = false;
     if (iAddressEditPanelNum == 0 && Controls.editAddress && IsBlankAddress(Controls.editAddress->text()))
         setAddressBox(QString());
     const bool backFwd = Slot[n].bBackFwdNav;
@@ -988,7 +989,7 @@ void TNavigationModule::anyWBCommandStateChange(TEmbeddedWB *Sender, int Command
     // active slot.
     const bool back = Command == CSC_NAVIGATEBACK;
     const TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
-    const bool on = Enable || (tp && !(back ? tp->slistBackHist : tp->slistFwdHist).isEmpty());
+    const bool on = Enable || (tp && !(back ? tp->Tab().slistBackHist : tp->Tab().slistFwdHist).isEmpty());
     if (TabSlots)
         TabSlots->SetSlotCanGoBackOrForward(n, back, on);
     if (n != activeSlot())
@@ -1040,13 +1041,13 @@ void TNavigationModule::anyWBSetSecureLockIcon(TEmbeddedWB *Sender, int SecureLo
         return; // nothing to mark; the next report of the tab's browser sets it
     // The window's padlock follows the active tab only; a background tab keeps its state for the
     // moment it becomes active.
-    tp->bSecure = SecureLockIcon != 0;
+    tp->Tab().bSecure = SecureLockIcon != 0;
     if (!Slots.pGlobalActiveTabsWB) {
         if (padlock)
             padlock->hide();
         return;
     }
-    if (tp->bSecure && tp->bRediZevu)
+    if (tp->Tab().bSecure && tp->Tab().bRediZevu)
         tp->ChangeRediZevUtatusTo(nullptr, false);
     if (n == activeSlot())
         TabSlots->ShowSecureIconForActiveTab(tp);
@@ -1146,11 +1147,11 @@ void TNavigationModule::anyWBScriptError(TEmbeddedWB *Sender, const QString &, c
     TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
-    tp->iScriptErrCount += 1;
+    tp->Tab().iScriptErrCount += 1;
     TScriptErrorFacts facts;
-    facts.count = tp->iScriptErrCount;
+    facts.count = tp->Tab().iScriptErrCount;
     facts.message = ErrorMessage;
-    facts.secure = tp->bSecure;
+    facts.secure = tp->Tab().bSecure;
     facts.shuttingDown = windowGoingAway();
     facts.closingAllTabs = Run.bClosingAllTabs;
     facts.multiLoadComplete = Run.bMultiLoadComplete;
@@ -1238,7 +1239,8 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
         if (protection)
             protection->ClearNewTabTrustLevel();
     };
-    if (!bBlank && !bNoScriptReplay && sourceTab && sourceTab->iTrustLevel != 1 && sourceTab->sURL != sAboutClicks &&
+    if (!bBlank && !bNoScriptReplay && sourceTab && sourceTab->Tab().iTrustLevel != 1 &&
+        sourceTab->Tab().sURL != sAboutClicks &&
         sLinkUnderMouse.trimmed().toUpper().startsWith(QStringLiteral("JAVASCRIPT:"))) {
         // A script link is not made a tab: the user's click is replayed so the page's own
         // script opens its window, which then counts as asked for.
@@ -1273,7 +1275,7 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     facts.blank = bBlank;
     facts.blankTabTrustLevel = iBlankTabTrustLevel;
     facts.newTabTrustLevel = chosenLevel;
-    facts.sourceTrustLevel = sourceTab ? sourceTab->iTrustLevel : 3;
+    facts.sourceTrustLevel = sourceTab ? sourceTab->Tab().iTrustLevel : 3;
     facts.fromContextMenuNoLevel = byContextMenu && chosenLevel == 9;
     facts.defaultTrustLevel = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3;
     const int level = NewTabTrustLevel(facts);
@@ -1284,21 +1286,21 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     TSlotPositions before;
     before.fill(-1);
     for (int slot = 1; slot <= kSlotCount; ++slot)
-        if (TTabPanel *t = Slots.TP[slot]; t && t->iLayer == layer)
-            before[slot] = t->iTabIndex;
-    const int sourcePosition = sourceTab ? sourceTab->iTabIndex : -1;
+        if (TTabPanel *t = Slots.TP[slot]; t && t->Tab().iLayer == layer)
+            before[slot] = t->Tab().iTabIndex;
+    const int sourcePosition = sourceTab ? sourceTab->Tab().iTabIndex : -1;
     // The slot code makes the tab (appended at the end of the layer) and navigates it.
     if (TabSlots)
         TabSlots->CreateNextWBandNavIt(layer, n, level, false, QString(), goActive, address, QString(), QString(),
                                        QString(), QString(), false, source, TabSlots->bCtxSearchTabPending, false);
     if (TTabPanel *made = Slots.TP[n]) {
-        made->iOpenerSlot = source;
-        if (!bBlank && sourceTab && sourceTab->iLayer == layer && sourcePosition >= 0) {
+        made->Tab().iOpenerSlot = source;
+        if (!bBlank && sourceTab && sourceTab->Tab().iLayer == layer && sourcePosition >= 0) {
             // A link tab stands right after its source.
             const TSlotPositions after = PositionsWithTabInsertedAfter(before, n, sourcePosition);
             for (int slot = 1; slot <= kSlotCount; ++slot)
-                if (TTabPanel *t = Slots.TP[slot]; t && t->iLayer == layer && after[slot] >= 0)
-                    t->iTabIndex = after[slot];
+                if (TTabPanel *t = Slots.TP[slot]; t && t->Tab().iLayer == layer && after[slot] >= 0)
+                    t->Tab().iTabIndex = after[slot];
         }
         const int activate = goActive || !sourceTab ? n : source;
         if (activeSlot() != activate && TabSlots)
@@ -1346,7 +1348,7 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
     TTabPanel *tp = Slots.pGlobalActiveTP;
     if (!active || !tp)
         return;
-    const QString current = IsBlankAddress(tp->sURL) ? kAboutBlank : tp->sURL;
+    const QString current = IsBlankAddress(tp->Tab().sURL) ? kAboutBlank : tp->Tab().sURL;
     bool useActive = !bNextAvailTab;
     const bool freeSlot = TabSlots && TabSlots->GetNextAvailablePanel() != 0;
     if (bNextAvailTab && !freeSlot) {
@@ -1362,8 +1364,8 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
     }
     // A blank last tab takes the address, except the later requests of a search of all engines
     // (each of those opens its own tab).
-    if (tp->iTabIndex == Slots.iLayerTabCount[Slots.iActiveLayer] - 1 && IsBlankAddress(tp->sURL) && !active->Busy() &&
-        Favourites->SearchMayReuseBlankTab())
+    if (tp->Tab().iTabIndex == Slots.iLayerTabCount[Slots.iActiveLayer] - 1 && IsBlankAddress(tp->Tab().sURL) &&
+        !active->Busy() && Favourites->SearchMayReuseBlankTab())
         useActive = true;
     if (!useActive) {
         iBlankTabTrustLevel = iTrustLevel;
@@ -1376,10 +1378,10 @@ void TNavigationModule::NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab
     if (!tp || !active)
         return;
     // The tab hands the flag to its site-icon fetch when the page completes.
-    tp->bIconThreadFlag = bCacheSiteIcon;
-    if (tp->iTrustLevel != iTrustLevel && iTrustLevel >= 1)
+    tp->Tab().bIconThreadFlag = bCacheSiteIcon;
+    if (tp->Tab().iTrustLevel != iTrustLevel && iTrustLevel >= 1)
         tp->ChangeTabPanelTrustStatusTo(iTrustLevel, false, QString());
-    if (tp->bRediZevu != bRediZevu)
+    if (tp->Tab().bRediZevu != bRediZevu)
         tp->ChangeRediZevUtatusTo(nullptr, bRediZevu);
     Go(active, FixUpNavAddress(sURL, sAboutClicks), QString(), QString(), QString(), sHeaders);
 }

@@ -65,10 +65,10 @@ void TNavigationModule::timerDocParse()
     }
     TParseTickFacts f;
     f.windowGoingAway = windowGoingAway();
-    f.activeTabUrl = tp->sURL;
+    f.activeTabUrl = tp->Tab().sURL;
     f.aboutClicks = sAboutClicks;
     f.location = wb->LocationURL();
-    f.docParsed = tp->bDocParsed;
+    f.docParsed = tp->Tab().bDocParsed;
     f.closingAllTabs = Run.bClosingAllTabs;
     f.parseTimerSlot = iParseTimerSlot;
     f.activeSlot = activeSlot();
@@ -90,8 +90,8 @@ void TNavigationModule::timerDocParse()
         timerDocParseTimer->start(1000);
         return;
     case TParseTick::FreeAndForgetFeeds:
-        tp->slistNewsfeeds.clear();
-        tp->sBaseRef.clear();
+        tp->Tab().slistNewsfeeds.clear();
+        tp->Tab().sBaseRef.clear();
         GoFreeTheParseTimer();
         return;
     case TParseTick::Parse:
@@ -107,7 +107,7 @@ void TNavigationModule::DoFinalOnDemandDocParsing(TTabPanel *tab, TEmbeddedWB *)
     // The parse itself (feeds, word flagger, highlights) comes with the page commands.
     CVN_STANDIN("navigation", "DoFinalOnDemandDocParsing");
     if (tab)
-        tab->bDocParsed = true;
+        tab->Tab().bDocParsed = true;
 }
 
 void TNavigationModule::CompletionCleanupAndResetFlags(int slot, int activeSlotNum)
@@ -131,10 +131,10 @@ void TNavigationModule::RefreshDocumentforWB(TEmbeddedWB *browser)
     ResetRecurringPageTextFindAndOrHighlightStuff();
     sLastCompleteURL.clear();
     iSameURLCompleteCount = 0;
-    tp->sAdPassedURL.clear();
-    tp->iAdsBlockedCount = 0;
-    tp->iBackgroundDocCompletes = 0;
-    tp->iDocCompletes = 0;
+    tp->Tab().sAdPassedURL.clear();
+    tp->Tab().iAdsBlockedCount = 0;
+    tp->Tab().iBackgroundDocCompletes = 0;
+    tp->Tab().iDocCompletes = 0;
     Slot[n].sLockedPicsURL.clear();
 
     QString address = browser->LocationURL();

@@ -42,16 +42,16 @@ void TNavigationModule::ResetAdStateForNavigation(int n, bool topLevel)
     if (MasterTimer && MasterTimer->state.bShowAds)
         return;
     TTabPanel *active = Slots.pGlobalActiveTP;
-    if (n == activeSlot() && active && !active->bSecure) {
+    if (n == activeSlot() && active && !active->Tab().bSecure) {
         sLastCompleteURL.clear();
         iSameURLCompleteCount = 0;
-        active->sAdPassedURL.clear();
+        active->Tab().sAdPassedURL.clear();
         if (topLevel)
-            active->iAdsBlockedCount = 0;
+            active->Tab().iAdsBlockedCount = 0;
     }
     TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
-    if (!topLevel && tp && tp->iDocCompletes < 3)
-        tp->iBackgroundDocCompletes = 0;
+    if (!topLevel && tp && tp->Tab().iDocCompletes < 3)
+        tp->Tab().iBackgroundDocCompletes = 0;
 }
 
 void TNavigationModule::ResetPageStateForTopLevelNavigation(int n)
@@ -59,11 +59,11 @@ void TNavigationModule::ResetPageStateForTopLevelNavigation(int n)
     sLastCompleteURL.clear();
     iSameURLCompleteCount = 0;
     if (TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n)) {
-        tp->iDocCompletes = 0;
-        tp->sAdPassedURL.clear();
-        tp->iAdsBlockedCount = 0;
-        tp->bAdsAnnounced = false;
-        tp->iBackgroundDocCompletes = 0;
+        tp->Tab().iDocCompletes = 0;
+        tp->Tab().sAdPassedURL.clear();
+        tp->Tab().iAdsBlockedCount = 0;
+        tp->Tab().bAdsAnnounced = false;
+        tp->Tab().iBackgroundDocCompletes = 0;
     }
     if (n == activeSlot()) {
         if (Controls.pnlFlagger && Controls.pnlFlagger->isVisible())
@@ -80,11 +80,11 @@ void TNavigationModule::MarkXmlPage(int n, const QString &ext)
     TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (!tp || ext != QStringLiteral("XML"))
         return;
-    tp->iFeedState = 1;
-    tp->sFeedTitle.clear();
+    tp->Tab().iFeedState = 1;
+    tp->Tab().sFeedTitle.clear();
     const QString t = tp->TitleLabel->Caption().trimmed();
     if (t != QStringLiteral("(web page)") && !tp->TitleLabel->Caption().toUpper().contains(QStringLiteral("LOADING")))
-        tp->sFeedTitle = t;
+        tp->Tab().sFeedTitle = t;
 }
 
 void TNavigationModule::ApplyZoneTrustForNavigation(int n, TEmbeddedWB *Sender, const QString &sNavURL)
@@ -118,7 +118,7 @@ void TNavigationModule::PresentLocalFileNavigation(int n, const QString &sNavURL
             Controls.editAddress->setText(shown);
             Controls.editAddress->setToolTip(shown);
         }
-        tp->sURL = shown;
+        tp->Tab().sURL = shown;
         tp->TitleLabel->setCaption(sTwoSpaces + shown);
         SetControlHint(tp->PageGlyph, shown);
         SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
@@ -133,34 +133,34 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
     TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(n);
     if (!tp)
         return;
-    if (!IsBlankAddress(sNavURL) && Groups && tp->iLayer >= 1 && tp->iLayer <= 3)
-        Groups->bLayerSessionDirty[tp->iLayer] = true;
-    tp->iFeedState = 0;
-    tp->sFeedTitle.clear();
+    if (!IsBlankAddress(sNavURL) && Groups && tp->Tab().iLayer >= 1 && tp->Tab().iLayer <= 3)
+        Groups->bLayerSessionDirty[tp->Tab().iLayer] = true;
+    tp->Tab().iFeedState = 0;
+    tp->Tab().sFeedTitle.clear();
     if (n == activeSlot())
         sHRefUnderMouse.clear();
-    tp->bDocParsed = false;
+    tp->Tab().bDocParsed = false;
     // A background tab whose new-tab highlight is over shows that it is loading a page: the
     // navigate-warning picture, until the highlight rounds put the inactive-tab picture back.
-    if (!tp->bIsActiveTab && tp->iYellowArmTicks > 99 && tp->ButtonImage) {
+    if (!tp->Tab().bIsActiveTab && tp->Tab().iYellowArmTicks > 99 && tp->ButtonImage) {
         tp->ButtonImage->setPicture(ControlPicture(QStringLiteral("imageNavigateWarning")));
         tp->ButtonImage->setPictureName(QStringLiteral("imageNavigateWarning"));
         if (!bWindowUpdateLocked)
             tp->ButtonImage->repaint();
-        tp->iYellowTicks = 0;
+        tp->Tab().iYellowTicks = 0;
     }
 
     TBackRecordFacts facts;
     facts.navUrl = sNavURL;
-    facts.tabUrl = tp->sURL;
-    if (!tp->slistBackHist.isEmpty())
-        facts.newestBackUrl = TabHistory::UrlOfLine(tp->slistBackHist.first());
+    facts.tabUrl = tp->Tab().sURL;
+    if (!tp->Tab().slistBackHist.isEmpty())
+        facts.newestBackUrl = TabHistory::UrlOfLine(tp->Tab().slistBackHist.first());
     facts.startingUp = Run.bStartingUp;
     facts.activeTPWasNil = bActiveTPWasNil;
     facts.backFwdNav = Slot[n].bBackFwdNav;
     facts.refreshNav = Slot[n].bRefreshNav;
     facts.caption = tp->TitleLabel->Caption();
-    facts.scriptLink = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp->sURL, false);
+    facts.scriptLink = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp->Tab().sURL, false);
     if (ShouldRecordBackHistory(facts) && TabSlots)
         TabSlots->AddBackBtnHistAndUpdateBtnHint(tp);
 

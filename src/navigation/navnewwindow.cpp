@@ -70,14 +70,14 @@ void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         return;
     try {
         TFirstEventFacts facts;
-        facts.secure = tp->bSecure;
+        facts.secure = tp->Tab().bSecure;
         facts.clickFlag = bNewWindowUserInited || timer->state.bUserClicked;
         facts.allow1 = timer->state.bAllow1PopupNextClick;
         facts.popLevel = protection->iIntPopZapLevel;
         protection->RefreshPermanentPopupListsIfChanged(); // another process may have written them
         facts.listsInUse = protection->bPermPopupURLsInUse || protection->bPermPopupDomainsInUse;
         if (facts.listsInUse)
-            facts.listAnswer = protection->WeShouldAllowPopupsThisURLorDomainFunc(Sender, tp->sURL);
+            facts.listAnswer = protection->WeShouldAllowPopupsThisURLorDomainFunc(Sender, tp->Tab().sURL);
         const TGate gate = FirstEventGate(facts);
         if (gate.cancel) {
             cancelRequest(ppDisp, Cancel);
@@ -168,16 +168,16 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         f.msSinceAllow1Click = since >= 0 ? since : -1;
     }
     if (TTabPanel *active = Slots.pGlobalActiveTP)
-        f.activeTabSecure = active->bSecure;
+        f.activeTabSecure = active->Tab().bSecure;
     if (tp) {
         f.fromActiveSlot = source == activeSlot();
-        f.secure = tp->bSecure;
-        f.trustLevel = tp->iTrustLevel;
-        f.zoneTrustLevel = tp->iZoneTrustLevel;
-        f.rediZevu = tp->bRediZevu;
+        f.secure = tp->Tab().bSecure;
+        f.trustLevel = tp->Tab().iTrustLevel;
+        f.zoneTrustLevel = tp->Tab().iZoneTrustLevel;
+        f.rediZevu = tp->Tab().bRediZevu;
         f.locationUrl = Sender->LocationURL();
         if (f.listsInUse) {
-            const int answer = protection->WeShouldAllowPopupsThisURLorDomainFunc(Sender, tp->sURL);
+            const int answer = protection->WeShouldAllowPopupsThisURLorDomainFunc(Sender, tp->Tab().sURL);
             f.listAnswer = answer == 1 || answer == 2 ? answer : 3;
         }
         f.freeSlot = TabSlots->GetNextAvailablePanel() != 0;
@@ -193,7 +193,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         } else {
             f.tag = pointer.tag.toUpper();
             if ((f.tag == QLatin1String("BODY") || f.tag == QLatin1String("OBJECT")) && !sLastRawStatusText.isEmpty() &&
-                TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sLastRawStatusText, tp->sURL, true))
+                TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sLastRawStatusText, tp->Tab().sURL, true))
                 f.scriptedOpener = true;
             const QString href = pointer.href.trimmed();
             if (f.tag == QLatin1String("A") && !href.isEmpty()) {
@@ -238,10 +238,11 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
             const QStringList hosts = TProtectionModule::ExtractAndReturnNDomainsFromString(sNewWindowURL, 1, true);
             f.harmfulDestination = !hosts.isEmpty() && protection->IsDomainInTheDatabaseOfEvil(hosts.first());
         }
-        f.linkAlmostScript = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(f.linkUrl, tp->sURL, true);
+        f.linkAlmostScript =
+            TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(f.linkUrl, tp->Tab().sURL, true);
         f.linkMightScript = TProtectionModule::URLMightBeAJavascriptLinkFunc(f.linkUrl);
         f.newUrlAlmostScript =
-            TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNewWindowURL, tp->sURL, true);
+            TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNewWindowURL, tp->Tab().sURL, true);
         f.newUrlMightScript = TProtectionModule::URLMightBeAJavascriptLinkFunc(sNewWindowURL);
         f.bannedElement = protection->TheActiveElementIsABannedTagForPopups(Sender);
     }
@@ -293,8 +294,8 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     // A popup: the address bar shows the requesting tab's own page again (only when that tab is
     // the one the address bar belongs to).
     if (source == activeSlot() && Controls.editAddress && tp) {
-        Controls.editAddress->setText(tp->sURL);
-        SetControlHint(Controls.editAddress, tp->sURL);
+        Controls.editAddress->setText(tp->Tab().sURL);
+        SetControlHint(Controls.editAddress, tp->Tab().sURL);
     }
     if (answer.route == TRoute::MiniBrowser) {
         timer->state.iPluginHoverTicks = kCountdownIdle;
@@ -331,15 +332,15 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
     const int n = tabSlots->GetNextAvailablePanel();
     if (n == 0)
         return nullptr;
-    const int layer = sourceTab->iLayer;
+    const int layer = sourceTab->Tab().iLayer;
     if (layer == Slots.iActiveLayer)
         tabSlots->StoreCurrentLAYERTPIndexes(layer);
     NavDecisions::TSlotPositions before;
     before.fill(-1);
     for (int slot = 1; slot <= kSlotCount; ++slot)
-        if (TTabPanel *t = Slots.TP[slot]; t && t->iLayer == layer)
-            before[slot] = t->iTabIndex;
-    const int sourcePosition = sourceTab->iTabIndex;
+        if (TTabPanel *t = Slots.TP[slot]; t && t->Tab().iLayer == layer)
+            before[slot] = t->Tab().iTabIndex;
+    const int sourcePosition = sourceTab->Tab().iTabIndex;
 
     // The tab is made without a navigation of its own: the page's window is loaded into its
     // browser by the engine, with the opener, referrer and form data the page gave it.
@@ -352,7 +353,7 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
     Slot[n].bFirstTitleCaptured = true;
     Slot[n].sCapturedCaption = NavDecisions::CapturedWindowCaption(QTime::currentTime());
     made->TitleLabel->setCaption(Slot[n].sCapturedCaption);
-    made->iOpenerSlot = sourceSlot;
+    made->Tab().iOpenerSlot = sourceSlot;
     // The source's own navigation is left alone: the engine never loads the window's address in
     // the requesting page, so there is no navigation of it to stop, and a stop or a skipped
     // reset would hit the source's next page instead.
@@ -364,8 +365,8 @@ TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trus
         const NavDecisions::TSlotPositions after =
             NavDecisions::PositionsWithTabInsertedAfter(before, n, sourcePosition);
         for (int slot = 1; slot <= kSlotCount; ++slot)
-            if (TTabPanel *t = Slots.TP[slot]; t && t->iLayer == layer && after[slot] >= 0)
-                t->iTabIndex = after[slot];
+            if (TTabPanel *t = Slots.TP[slot]; t && t->Tab().iLayer == layer && after[slot] >= 0)
+                t->Tab().iTabIndex = after[slot];
         if (layer == Slots.iActiveLayer)
             tabSlots->StoreCurrentLAYERTPIndexes(layer);
     }

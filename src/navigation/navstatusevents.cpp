@@ -32,7 +32,7 @@ void TNavigationModule::anyWBStatusTextChange(TEmbeddedWB *Sender, const QString
         MasterTimer->StopAnimationInclResetCorvalLogoAndResetProgBarProc();
     QString text = Text;
     // On the start page a link's status tells where it opens.
-    if (Slots.pGlobalActiveTP && !sAboutClicks.isEmpty() && Slots.pGlobalActiveTP->sURL == sAboutClicks)
+    if (Slots.pGlobalActiveTP && !sAboutClicks.isEmpty() && Slots.pGlobalActiveTP->Tab().sURL == sAboutClicks)
         text = StartPageStatusText(ReplaceLonghandHexCharsWithCommonOnes(Text).trimmed(), StartPagePartnerLinks());
     if (Controls.lblStatusText && Controls.lblStatusText->text() != QStringLiteral(" ") + text) {
         sLastStatusText = text;

@@ -106,7 +106,7 @@ int TPicturesModule::ShowPicturePropertiesDialog(TEmbeddedWB *wb, const TPicture
         break;
     case TfrmCtrlProps::ResultOpenShortcut:
         if (!link.isEmpty()) {
-            const int level = Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->iTrustLevel : 3;
+            const int level = Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->Tab().iTrustLevel : 3;
             Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, link, level, false, QString(), false);
         }
         break;

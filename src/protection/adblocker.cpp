@@ -316,16 +316,16 @@ void TProtectionModule::RemoveActivePageAdsOneTime(bool flashOnly)
     if (!tab || !MasterTimer)
         return;
     if (!flashOnly)
-        tab->bAdPassOff = false;
+        tab->Tab().bAdPassOff = false;
     QPointer<TEmbeddedWB> wb(activeBrowser(Slots));
     const QString address = wb ? wb->LocationURL() : QString();
     QList<int> modes;
     // Jungle-safe pages have no plug-ins or scripted ads running: only the last pass applies.
-    if (tab->iTrustLevel != 1)
+    if (tab->Tab().iTrustLevel != 1)
         modes << 1 << 6 << 2 << 3;
     modes << 4;
     bool &busy = MasterTimer->state.bAdFlashFrameLoopBusy;
-    const int slot = tab->iSlot;
+    const int slot = tab->Tab().iSlot;
     for (int mode : modes) {
         if (!wb)
             break;
@@ -350,7 +350,7 @@ void TProtectionModule::miShowAdsThisPageOneTimeClick(QObject *)
     TTabPanel *tab = Slots.pGlobalActiveTP;
     if (!tab)
         return;
-    tab->bAdPassOff = true;
+    tab->Tab().bAdPassOff = true;
     if (Navigation)
         Navigation->btnRefreshClick();
     if (MasterTimer) {

@@ -136,9 +136,9 @@ void TProtectionModule::CountRemovedAds(int slot, int count)
     TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(slot);
     if (!tab)
         return;
-    tab->iAdsBlockedCount += count;
+    tab->Tab().iAdsBlockedCount += count;
     if (tab == Slots.pGlobalActiveTP.data() && Controls.lblAdsObjsKilled)
-        Controls.lblAdsObjsKilled->setText(QString::number(TMasterTimerPort::BlockedAdsShownCount(tab->iAdsBlockedCount)));
+        Controls.lblAdsObjsKilled->setText(QString::number(TMasterTimerPort::BlockedAdsShownCount(tab->Tab().iAdsBlockedCount)));
 }
 
 void TProtectionModule::LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmbeddedWB *wb, bool forced,
@@ -220,7 +220,7 @@ void TProtectionModule::DoAdPassOnSlot(int slot)
     bAdPassAfterRefresh = false;
     TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(slot);
     TEmbeddedWB *wb = TabSlots ? TabSlots->GetWBFromPanelNumFunc(slot) : nullptr;
-    if (timer->state.bShowAds || !tab || !wb || tab->bSecure || tab->bAdPassOff)
+    if (timer->state.bShowAds || !tab || !wb || tab->Tab().bSecure || tab->Tab().bAdPassOff)
         return;
     const QString location = wb->LocationURL();
     if (location == kAboutBlank)
@@ -228,11 +228,11 @@ void TProtectionModule::DoAdPassOnSlot(int slot)
     if (IsDomainOrURLOnAdblockWhitelistFunc(location))
         return;
     // A page is serviced once by the deferred pass, unless a refresh asked for it again.
-    if (!afterRefresh && !tab->sAdPassedURL.isEmpty() && tab->sAdPassedURL == tab->sURL)
+    if (!afterRefresh && !tab->Tab().sAdPassedURL.isEmpty() && tab->Tab().sAdPassedURL == tab->Tab().sURL)
         return;
-    tab->sAdPassedURL = tab->sURL;
+    tab->Tab().sAdPassedURL = tab->Tab().sURL;
     bool &busy = timer->state.bAdFlashFrameLoopBusy;
-    for (int mode : fullServiceModes(tab->iTrustLevel)) {
+    for (int mode : fullServiceModes(tab->Tab().iTrustLevel)) {
         busy = true;
         LoopThruThisDocsFramesForSpecialAdAndOrFlashService(wb, false, false, false, mode, slot, location);
         busy = false;
@@ -249,7 +249,7 @@ void TProtectionModule::RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const
 {
     TMasterTimerPort *timer = MasterTimer.get();
     TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(slot);
-    if (!timer || !wb || !tab || timer->state.bShowAds || tab->bSecure || tab->bAdPassOff)
+    if (!timer || !wb || !tab || timer->state.bShowAds || tab->Tab().bSecure || tab->Tab().bAdPassOff)
         return;
     if (address.trimmed().isEmpty() || address == kAboutBlank)
         return;
@@ -263,11 +263,11 @@ void TProtectionModule::RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const
         Navigation->sLastCompleteURL.clear();
         Navigation->iSameURLCompleteCount = 0;
     }
-    tab->sAdPassedURL = tab->sURL;
-    tab->iAdsBlockedCount = 0;
-    tab->bAdsAnnounced = false;
+    tab->Tab().sAdPassedURL = tab->Tab().sURL;
+    tab->Tab().iAdsBlockedCount = 0;
+    tab->Tab().bAdsAnnounced = false;
     bool &busy = timer->state.bAdFlashFrameLoopBusy;
-    for (int mode : fullServiceModes(tab->iTrustLevel)) {
+    for (int mode : fullServiceModes(tab->Tab().iTrustLevel)) {
         busy = true;
         LoopThruThisDocsFramesForSpecialAdAndOrFlashService(wb, false, false, true, mode, slot, location);
         busy = false;
@@ -300,7 +300,7 @@ void TProtectionModule::InstallAdRequestBlocker(TEmbeddedWB *wb, int slot)
         facts.showAds = self->MasterTimer->state.bShowAds;
         facts.pageUrl = url.toString();
         TTabPanel *tab = self->TabSlots->GetTabPanelFromPanelNumFunc(slot);
-        facts.adsShownOneTime = !tab || tab->bAdPassOff;
+        facts.adsShownOneTime = !tab || tab->Tab().bAdPassOff;
         if (!facts.showAds && !facts.adsShownOneTime)
             facts.whitelisted = self->IsDomainOrURLOnAdblockWhitelistFunc(facts.pageUrl);
         const QSet<QString> harmful = facts.showAds

@@ -108,7 +108,7 @@ int TProtectionModule::WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sende
     if (!tp)
         return PopupLists::kNoRule;
     // Popups of secure pages are never blocked.
-    if (tp->bSecure)
+    if (tp->Tab().bSecure)
         return PopupLists::kAllow;
     const int byUrl = GetURLPopupsPERMAListStatusFunc(url);
     return byUrl != PopupLists::kNoRule ? byUrl : GetDomainPopupsPERMAListStatusFunc(url);

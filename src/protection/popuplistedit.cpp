@@ -32,7 +32,7 @@ namespace {
 QString activeTabUrl(const TSlotTable &table)
 {
     const TTabPanel *tab = table.pGlobalActiveTP;
-    return tab ? tab->sURL.trimmed() : QString();
+    return tab ? tab->Tab().sURL.trimmed() : QString();
 }
 
 void setCombo(QComboBox *combo, const QStringList &lines)

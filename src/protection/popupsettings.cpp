@@ -415,7 +415,7 @@ void TProtectionModule::btnPopZapperClick(QObject *)
     popitemPopZaprOnOff->setText(IsThePopZaprAtMinimumRecommendedLevelFunc() ? PopupSettings::kAllowAllCaption
                                                                              : PopupSettings::kBlockAllCaption);
     const TTabPanel *tab = Slots.pGlobalActiveTP;
-    const QString url = tab ? tab->sURL.trimmed() : QString();
+    const QString url = tab ? tab->Tab().sURL.trimmed() : QString();
     PermanentPagePopupSettings->setVisible(!url.isEmpty() && !IsBlankAddress(url));
     GuardedStep([&] {
         TImgBtn *button = Controls.btnPopZapper;

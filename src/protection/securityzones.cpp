@@ -118,7 +118,7 @@ void TProtectionModule::GetLinkInfoFromNonAnchorElement(const TPointerInfo &elem
         e.parentOuterHtml = element.parentOuterHtml;
         const TTabPanel *tab = Slots.pGlobalActiveTP;
         const ZoneRules::TNonLinkText text =
-            ZoneRules::NonLinkElementText(e, tab ? tab->sBaseRef : QString(), tab ? tab->sURL : QString());
+            ZoneRules::NonLinkElementText(e, tab ? tab->Tab().sBaseRef : QString(), tab ? tab->Tab().sURL : QString());
         if (Controls.lblVidoZidire)
             Controls.lblVidoZidire->setFontColor(colorFromPlatformInt(text.colour));
         info = text.text;
@@ -205,6 +205,6 @@ void TProtectionModule::WireZoneIconAndAssistant()
 void TProtectionModule::RefreshActiveTabZoneIcon()
 {
     const TTabPanel *tab = Slots.pGlobalActiveTP;
-    const QString url = Slots.pGlobalActiveTabsWB && tab ? tab->sURL : QStringLiteral("nil");
+    const QString url = Slots.pGlobalActiveTabsWB && tab ? tab->Tab().sURL : QStringLiteral("nil");
     ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(true, url);
 }

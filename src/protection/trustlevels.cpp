@@ -171,8 +171,8 @@ void TProtectionModule::NeutralizeSelectedWindowAndDocumentEventHandlers(TEmbedd
         tab = TabSlots->GetTabPanelFromPanelNumFunc(TabSlots->SlotOfBrowser(WB));
     f.hasTab = tab != nullptr;
     if (tab) {
-        f.tabLevel = tab->iTrustLevel;
-        f.tabZoneLevel = tab->iZoneTrustLevel;
+        f.tabLevel = tab->Tab().iTrustLevel;
+        f.tabZoneLevel = tab->Tab().iZoneTrustLevel;
     }
     if (WB) {
         f.url = ReplaceLonghandHexCharsWithCommonOnes(WB->LocationURL()).trimmed();
@@ -182,7 +182,7 @@ void TProtectionModule::NeutralizeSelectedWindowAndDocumentEventHandlers(TEmbedd
     const TLeavingPageVerdict verdict = LeavingPageHandlersVerdict(f);
     // The forced level stays on the tab, which is being closed.
     if (verdict.setTabJungleSafe && tab)
-        tab->iTrustLevel = 1;
+        tab->Tab().iTrustLevel = 1;
     if (verdict.clearHandlers)
         GuardedStep([&] { WB->NeutralizePageHandlers({}, false); });
 }
@@ -193,8 +193,8 @@ void TProtectionModule::DeNatureWorstParentWindowOnHandlersIfNotTrusted(TEmbedde
         return;
     const TTabPanel *tab = TabSlots ? TabSlots->GetTabPanelFromPanelNumFunc(TabSlots->SlotOfBrowser(WB)) : nullptr;
     const bool hasDocument = WB->HasEnginePage() && !WB->LocationURL().isEmpty();
-    if (!LoadedPageHandlersToClear(hasDocument, tab != nullptr, tab ? tab->iTrustLevel : 3,
-                                   tab ? tab->iZoneTrustLevel : 3))
+    if (!LoadedPageHandlersToClear(hasDocument, tab != nullptr, tab ? tab->Tab().iTrustLevel : 3,
+                                   tab ? tab->Tab().iZoneTrustLevel : 3))
         return;
     GuardedStep([&] { WB->NeutralizePageHandlers({}, true); });
 }

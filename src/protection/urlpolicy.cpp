@@ -198,8 +198,8 @@ HRESULT TProtectionModule::ProcessUrlActionPolicyForTab(const TTabPanel *tab, co
     facts.hasTab = tab != nullptr;
     facts.startingUp = Run.bStartingUp;
     if (tab) {
-        facts.trustLevel = tab->iTrustLevel;
-        facts.zoneTrustLevel = tab->iZoneTrustLevel;
+        facts.trustLevel = tab->Tab().iTrustLevel;
+        facts.zoneTrustLevel = tab->Tab().iZoneTrustLevel;
     }
     return WriteUrlPolicyAnswer(UrlActionPolicy(facts, action), pPolicy, cbPolicy);
 }

@@ -173,7 +173,7 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
     }
     if (index < 0)
         index = 0;
-    tab->iIconIndex = index;
+    tab->Tab().iIconIndex = index;
 
     // The session file gets the new icon with the next autosave.
     if (!bStartingUp && Run.bMultiLoadComplete && !Run.bShuttingDown && Groups)
@@ -187,13 +187,13 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
     try {
         auto newestOf = [&](const QStringList &lines) -> qsizetype {
             for (qsizetype i = lines.size() - 1; i >= 0; --i)
-                if (TabHistory::UrlOfLine(lines.at(i)).trimmed() == tab->sURL)
+                if (TabHistory::UrlOfLine(lines.at(i)).trimmed() == tab->Tab().sURL)
                     return i;
             return -1;
         };
-        const QString line =
-            TabHistory::TabDynamicHistoryRec(tab->iTrustLevel, tab->bRediZevu, index, QDateTime::currentDateTime(),
-                                             tab->sURL, tab->TitleLabel ? tab->TitleLabel->Caption() : QString());
+        const QString line = TabHistory::TabDynamicHistoryRec(tab->Tab().iTrustLevel, tab->Tab().bRediZevu, index,
+                                                              QDateTime::currentDateTime(), tab->Tab().sURL,
+                                                              tab->TitleLabel ? tab->TitleLabel->Caption() : QString());
         QStringList &session = slistSessionHistory;
         const qsizetype old = newestOf(session);
         if (old >= 0)
@@ -224,7 +224,7 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
         Favourites->RecordPageInHistoryLists(tab, sURL, title, pdf, picture, index);
 
     SetGlyphsForPassedTabPanel(n, index);
-    tab->bAddressTyped = false;
+    tab->Tab().bAddressTyped = false;
     if (active && GetWBFromPanelNumFunc(n))
         ResetTheActiveTabsStuff(true);
 }
@@ -241,10 +241,10 @@ void TTabSlotsModule::DisplayCacheFavIconSpecifiedTab(const QString &sURL, int n
         else if (!choice.file.isEmpty())
             index = IconIndexOfName(choice.name, LoadIconFile(choice.file));
         // The glyph shows the cached icon; the tab's own icon index stays as it is.
-        const int kept = tab ? tab->iIconIndex : 0;
+        const int kept = tab ? tab->Tab().iIconIndex : 0;
         SetGlyphsForPassedTabPanel(n, index);
         if (tab)
-            tab->iIconIndex = kept;
+            tab->Tab().iIconIndex = kept;
     } catch (const std::exception &) { }
 }
 

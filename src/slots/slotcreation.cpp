@@ -184,29 +184,29 @@ void TTabSlotsModule::MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const
     tab->setObjectName(sName);
     tab->setCaption(QString());
     tab->move(iLeft, iTop);
-    tab->iTabIndex = iTabIndex;
-    tab->iLayer = iLayer;
-    tab->iOpenerSlot = iOpenerSlot;
-    tab->bCaptured = bCaptured;
+    tab->Tab().iTabIndex = iTabIndex;
+    tab->Tab().iLayer = iLayer;
+    tab->Tab().iOpenerSlot = iOpenerSlot;
+    tab->Tab().bCaptured = bCaptured;
     const QString address = sURL.trimmed();
     if (bCaptured) {
         const TMasterTimerPort &timer = *MasterTimer;
-        tab->bFrontOnLoad = timer.Ticks(&TCountdowns::iUserClickTicksLeft) > 0; // captured right after a click
-        tab->bCapturedScrollAuto = Navigation && Navigation->bUserClickMark;
-        tab->sCapturedURL = IsBlankAddress(address) ? QStringLiteral("capdNoURL") : address;
+        tab->Tab().bFrontOnLoad = timer.Ticks(&TCountdowns::iUserClickTicksLeft) > 0; // captured right after a click
+        tab->Tab().bCapturedScrollAuto = Navigation && Navigation->bUserClickMark;
+        tab->Tab().sCapturedURL = IsBlankAddress(address) ? QStringLiteral("capdNoURL") : address;
     }
-    tab->iSlot = iSlot;
+    tab->Tab().iSlot = iSlot;
     tab->TitleLabel->setCaption(QString());
     SetControlHint(tab->TitleLabel, QString());
     SetControlHint(tab->PageGlyph, QString());
-    tab->sURL = address;
-    tab->iTrustLevel = iTrustLevel;
-    tab->iZoneTrustLevel = iTrustLevel;
+    tab->Tab().sURL = address;
+    tab->Tab().iTrustLevel = iTrustLevel;
+    tab->Tab().iZoneTrustLevel = iTrustLevel;
     tab->ChangeTabPanelTrustStatusTo(iTrustLevel, false, QString());
-    tab->iPrevTrustLevel = iTrustLevel;
+    tab->Tab().iPrevTrustLevel = iTrustLevel;
     tab->ChangeRediZevUtatusTo(nullptr, bRediZevu);
-    tab->sQGNote = sQGNote;
-    tab->bIsActiveTab = bIsActiveTab;
+    tab->Tab().sQGNote = sQGNote;
+    tab->Tab().bIsActiveTab = bIsActiveTab;
     if (bIsActiveTab && !IsBlankAddress(address) && Controls.editAddress)
         Controls.editAddress->setText(address);
     tab->lower();
@@ -266,11 +266,12 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         }
 
         // 6. The tab button.
-        auto *tab = new TTabPanel();
+        Slots.Tab[n] = TTabState(); // the slot's tab starts with a fresh record
+        auto *tab = new TTabPanel(nullptr, &Slots.Tab[n]);
         Slots.TP[n] = tab;
         tab->setColor(Qt::white);
         tab->ButtonImage->show();
-        tab->iYellowArmTicks = 100; // the new-tab highlight is over from the start
+        tab->Tab().iYellowArmTicks = 100; // the new-tab highlight is over from the start
         tab->setVisible(bOnActiveLayer);
 
         // 7. and 8. The browser; a new one gets its security manager and service query.
@@ -305,7 +306,7 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         // 11. to 13. Trust level, name and initial state.
         const int trustLevel = iTrustLevel == 0 ? DefaultTrustLevel() : iTrustLevel;
         Slot[n].bSlotClosed = false;
-        tab->bIconThreadFlag = bCacheSiteIcon;
+        tab->Tab().bIconThreadFlag = bCacheSiteIcon;
         MakeTabPanelPropertyAssignments(tab, TabPanelName(n), TabLayout::kTabTop, left, count - 1, n, sURL, trustLevel,
                                         bRediZevu, sQGNote, bActivate, bOnActiveLayer, iOpenerSlot, bCaptured, iLayer);
 
@@ -359,7 +360,7 @@ void TTabSlotsModule::MarkStartupTab(int slot)
     if (IsSlot(slot))
         Slot[slot].bStartupTab = true;
     if (TTabPanel *tab = GetTabPanelFromPanelNumFunc(slot))
-        tab->bHot = true;
+        tab->Tab().bHot = true;
 }
 
 void TTabSlotsModule::PreCreateRemainingBrowsersAndWBPanels()
@@ -395,7 +396,7 @@ void TTabSlotsModule::NavToClicksPageInNewOrCurrentTab(bool bInNewTab)
             return;
         }
         TTabPanel *active = Slots.pGlobalActiveTP;
-        if (active && active->bSecure) {
+        if (active && active->Tab().bSecure) {
             const int answer = MessageDlgCorval(
                 QStringLiteral("Secure Page Confirmation"),
                 QStringLiteral("\rThe current web page is secured by SSL.  If you navigate away from this page to "

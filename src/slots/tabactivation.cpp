@@ -71,7 +71,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         if (iLayer != Slots.iActiveLayer || Run.bShuttingDown)
             return;
         TTabPanel *tab = GetTabPanelFromPanelNumFunc(iSlot);
-        if (!tab || tab->iLayer != iLayer)
+        if (!tab || tab->Tab().iLayer != iLayer)
             return;
 
         // 3.
@@ -118,24 +118,25 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
 
         // 9.
         for (int n = 1; n <= kSlotCount; ++n)
-            if (TTabPanel *tp = Slots.TP[n]; tp && tp->iLayer == Slots.iActiveLayer)
-                tp->bIsActiveTab = false;
+            if (TTabPanel *tp = Slots.TP[n]; tp && tp->Tab().iLayer == Slots.iActiveLayer)
+                tp->Tab().bIsActiveTab = false;
 
         // 10. to 12.
         const QString name = TabPanelName(iSlot);
         Slots.pGlobalActiveTP = tab;
         TEmbeddedWB *wb = Slot[iSlot].EWB;
         GuardedStep([&] { pLastMouseTP = tab; });
-        if (TabBecomesSeen(PlatformSystem::GetTickCount(), tab->dwCreateTick, tab->bFrontOnLoadDone, tab->bFrontOnLoad))
-            tab->bFrontOnLoadDone = true;
+        if (TabBecomesSeen(PlatformSystem::GetTickCount(), tab->Tab().dwCreateTick, tab->Tab().bFrontOnLoadDone,
+                           tab->Tab().bFrontOnLoad))
+            tab->Tab().bFrontOnLoadDone = true;
 
         // 14. and 15.
         GuardedStep([&] {
-            tab->bDocFocused = false;
+            tab->Tab().bDocFocused = false;
             const QColor strip = colorFromPlatformInt(iActiveTabColor);
             tab->ActiveTabStrip->setBrushColor(strip);
             tab->ActiveTabStrip->setPenColor(strip);
-            tab->iScriptErrCount = 0;
+            tab->Tab().iScriptErrCount = 0;
         });
         sActiveTPName[iLayer] = name;
         timer.ForgetDblClickMenuSlot();
@@ -169,8 +170,8 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         // 19. The tab's face.
         if (tab->Color() != QColor(Qt::white))
             tab->setColor(Qt::white);
-        tab->bHot = false;
-        tab->bIsActiveTab = true;
+        tab->Tab().bHot = false;
+        tab->Tab().bIsActiveTab = true;
         tab->ButtonImage->hide();
         tab->ProgressInd->hide();
         if (!bWindowUpdateLocked)
@@ -183,14 +184,14 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
 
         // 21. The zoom percentage and its buttons.
         if (Controls.lblZoomPercent)
-            Controls.lblZoomPercent->setText(QString::number(tab->iZoomPct));
+            Controls.lblZoomPercent->setText(QString::number(tab->Tab().iZoomPct));
         if (Controls.btnZoomIn)
-            Controls.btnZoomIn->setEnabled(tab->iZoomPct <= 989);
+            Controls.btnZoomIn->setEnabled(tab->Tab().iZoomPct <= 989);
         if (Controls.btnZoomOut)
-            Controls.btnZoomOut->setEnabled(tab->iZoomPct >= 20);
+            Controls.btnZoomOut->setEnabled(tab->Tab().iZoomPct >= 20);
 
         // 22.
-        iActivePageNDX[Slots.iActiveLayer] = tab->iTabIndex;
+        iActivePageNDX[Slots.iActiveLayer] = tab->Tab().iTabIndex;
         tab->CheckBx->show();
 
         // 23. The floating tab-button panel moves onto the new tab, left of its check box.
@@ -216,7 +217,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         // 25. Only the active tab's page shows; the other tabs of the layer get their picture.
         for (int n = 1; n <= kSlotCount; ++n) {
             TTabPanel *tp = Slots.TP[n];
-            if (!tp || tp->iLayer != Slots.iActiveLayer)
+            if (!tp || tp->Tab().iLayer != Slots.iActiveLayer)
                 continue;
             if (TWBPanel *panel = Slot[n].PnlWB)
                 panel->setVisible(n == iSlot);
@@ -236,10 +237,10 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         ResetTheActiveTabsStuff(false);
 
         // 27. The address for the error log; the page's mouse-move interval.
-        sErrLogNote = tab->sURL;
+        sErrLogNote = tab->Tab().sURL;
         GuardedStep([&] {
             if (Navigation)
-                Navigation->CheckAndSetPiggyPageMouseMoveInterval(tab->sURL);
+                Navigation->CheckAndSetPiggyPageMouseMoveInterval(tab->Tab().sURL);
         });
 
         // 28. A link preview in progress ends with the switch.
@@ -281,7 +282,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         if (Protection) {
             const TTabPanel *tp = Slots.pGlobalActiveTP;
             Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(
-                true, wb && tp ? tp->sURL : QStringLiteral("nil"));
+                true, wb && tp ? tp->Tab().sURL : QStringLiteral("nil"));
         }
     });
     GuardedStep([&] {
@@ -304,9 +305,9 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
         const QList<QWidget *> zoom = { Controls.imagePercentSign, Controls.lblZoomPercent, Controls.btnZoomIn,
                                         Controls.btnZoomOut };
         const TTabPanel *tp = Slots.pGlobalActiveTP;
-        const bool hide = tp && tp->iZoomPct == 100;
+        const bool hide = tp && tp->Tab().iZoomPct == 100;
         if (tp && Controls.lblZoomPercent && !hide)
-            Controls.lblZoomPercent->setText(QString::number(tp->iZoomPct));
+            Controls.lblZoomPercent->setText(QString::number(tp->Tab().iZoomPct));
         for (QWidget *w : zoom)
             if (w)
                 w->setVisible(!hide);
@@ -356,12 +357,12 @@ void TTabSlotsModule::RefreshBackForwardHintsForActiveTab()
         const TTabPanel *tp = Slots.pGlobalActiveTP;
         if (!tp)
             return;
-        const QString back = BackHintFromHistory(tp->slistBackHist);
+        const QString back = BackHintFromHistory(tp->Tab().slistBackHist);
         for (QWidget *w :
              std::initializer_list<QWidget *> { Controls.btnBack, Controls.imageBack, Controls.pnlBtnBackTabNav })
             if (w)
                 SetControlHint(w, back);
-        const QString forward = ForwardHintFromHistory(tp->slistFwdHist);
+        const QString forward = ForwardHintFromHistory(tp->Tab().slistFwdHist);
         for (QWidget *w :
              std::initializer_list<QWidget *> { Controls.btnFwd, Controls.imageForward, Controls.pnlButtonForward })
             if (w)
@@ -384,7 +385,7 @@ bool TTabSlotsModule::GoFocusTheCurrentWBIfConditionsPermit()
         c.layerSwitchFocusTicks = LayerSwitchFocusTicks();
         c.addressEditPanelNum = iAddressEditPanelNum;
         c.browserBusy = wb && wb->Busy();
-        c.pageSecure = tp && tp->bSecure;
+        c.pageSecure = tp && tp->Tab().bSecure;
         if (!FocusConditionsPermit(c))
             return false;
         bFocusWBAfterTabClick = false;
@@ -406,7 +407,7 @@ void TTabSlotsModule::GoFocusTheCurrentDocForEZScrollingIfAppropriate()
         const TTabPanel *tp = Slots.pGlobalActiveTP;
         if (!bTitleBarActive || !wb || !wb->isVisible() || !tp)
             return;
-        if (IsBlankAddress(tp->sURL))
+        if (IsBlankAddress(tp->Tab().sURL))
             return;
         if (Run.bStartingUp || !Run.bMultiLoadComplete || Run.bShuttingDown || Run.bDestroying || Run.bClosingAllTabs ||
             !hasDocument(wb) || bTabCycleHold)
@@ -455,5 +456,5 @@ void TTabSlotsModule::EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount
 void TTabSlotsModule::ShowSecureIconForActiveTab(const TTabPanel *tab)
 {
     if (Controls.pnlSecureIcon)
-        Controls.pnlSecureIcon->setVisible(tab && tab->bSecure && !bMaxWorkSpace);
+        Controls.pnlSecureIcon->setVisible(tab && tab->Tab().bSecure && !bMaxWorkSpace);
 }

@@ -114,7 +114,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
         }
     }
     // 6. A secure page closed by a gesture or a shortcut asks first.
-    if (!timer.state.bClosingMultipleTabs && tab->bSecure && Sender) {
+    if (!timer.state.bClosingMultipleTabs && tab->Tab().bSecure && Sender) {
         QString title;
         QString text;
         if (Sender == pGestureSender) {
@@ -139,7 +139,7 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
     try {
         if (last) {
             // 8. The layer keeps its tab: it is blanked and its history wiped.
-            const int slot = tab->iSlot;
+            const int slot = tab->Tab().iSlot;
             if (!Run.bShuttingDown)
                 GuardedStep([&] {
                     if (Groups)
@@ -196,8 +196,8 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                     if (TWBPanel *panel = Slot[slot].PnlWB)
                         panel->slistURLBackHist.clear();
                     if (t) {
-                        t->slistBackHist.clear();
-                        t->slistFwdHist.clear();
+                        t->Tab().slistBackHist.clear();
+                        t->Tab().slistFwdHist.clear();
                     }
                     Slot[slot].bSlotCanGoBack = false;
                     Slot[slot].bSlotCanGoForward = false;
@@ -247,7 +247,8 @@ void TTabSlotsModule::Closethistab2Click(QObject *Sender)
                 if (Groups)
                     Groups->WritePageDeletionToPendingMemoryQueue(tab, false);
             });
-            GuardedStep([&] { DestroyBrowserNumber(Sender, tab->iSlot, true, tab->iTabIndex, bMovePointer); });
+            GuardedStep(
+                [&] { DestroyBrowserNumber(Sender, tab->Tab().iSlot, true, tab->Tab().iTabIndex, bMovePointer); });
             timer.state.bTabSwitchInProgress = false;
             GuardedStep([&] {
                 if (Controls.frmMultiLoadOverLay && isShown(Controls.frmMultiLoadOverLay) &&
@@ -303,9 +304,9 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
         if (bSingle) {
             const bool backAfterClose =
                 Prf.boolValue(QStringLiteral("BkAftClsCpdPp")) || Prf.boolValue(QStringLiteral("BkAftClsCtxSch"));
-            if (tab && backAfterClose && (bFreshTabActive || tab->bCaptured) && IsSlot(tab->iOpenerSlot) &&
-                Slot[tab->iOpenerSlot].EWB && tab->iOpenerSlot != n)
-                opener = tab->iOpenerSlot;
+            if (tab && backAfterClose && (bFreshTabActive || tab->Tab().bCaptured) && IsSlot(tab->Tab().iOpenerSlot) &&
+                Slot[tab->Tab().iOpenerSlot].EWB && tab->Tab().iOpenerSlot != n)
+                opener = tab->Tab().iOpenerSlot;
             if (isShown(&Window.Window()) && !Run.bShuttingDown && !bWindowUpdateLocked && Controls.pnlMaster) {
                 bWindowUpdateLocked = true;
                 LockWindowUpdateForHandle(Controls.pnlMaster);
@@ -325,7 +326,7 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
         Slot[n].sFormerAddress.clear();
         Slot[n].sPendingTabURL.clear();
         QPointer<TEmbeddedWB> wb = Slot[n].EWB;
-        int layer = tab ? tab->iLayer : activeLayer;
+        int layer = tab ? tab->Tab().iLayer : activeLayer;
         try {
             if (wb) {
                 // 4. Unhooked from the program (its script errors and service queries stay).
@@ -373,11 +374,12 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
             });
             // 8. The tab button goes (later, as the close may come from its own close button).
             if (tab) {
-                layer = tab->iLayer;
+                layer = tab->Tab().iLayer;
                 tab->hide();
                 if (Slots.pGlobalActiveTP == tab)
                     Slots.pGlobalActiveTP = nullptr;
                 Slots.TP[n] = nullptr;
+                tab->KeepOwnTab();
                 tab->setObjectName(QString());
                 tab->deleteLater();
             }
@@ -415,10 +417,10 @@ void TTabSlotsModule::DestroyBrowserNumber(QObject *Sender, int iSlot, bool bSin
                 if (IsSlot(next)) {
                     MakeTabActiveTabAndSetiActivePageNDX(layer, next, false);
                     if (TTabPanel *nextTab = Slots.TP[next]) {
-                        AdjustPageTabSizeProc(layer, nextTab->iTabIndex);
-                        if (!Navigation->ParseTimerRunning() && !nextTab->bDocParsed &&
-                            nextTab->sURL != QLatin1String("about:blank") &&
-                            nextTab->sURL != QLatin1String("about:clicks")) {
+                        AdjustPageTabSizeProc(layer, nextTab->Tab().iTabIndex);
+                        if (!Navigation->ParseTimerRunning() && !nextTab->Tab().bDocParsed &&
+                            nextTab->Tab().sURL != QLatin1String("about:blank") &&
+                            nextTab->Tab().sURL != QLatin1String("about:clicks")) {
                             iParseTimerSlot = next;
                             GuardedStep([&] { Navigation->GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled(); });
                         }
@@ -467,8 +469,8 @@ void TTabSlotsModule::ReindexTPsOnLAYERforDeletedOrMovedTabIndex(int iLayer, int
 {
     for (int n = 1; n <= kSlotCount; ++n) {
         TTabPanel *tab = Slots.TP[n];
-        if (tab && tab->iLayer == iLayer && tab->iTabIndex > iTabIndex)
-            tab->iTabIndex -= 1;
+        if (tab && tab->Tab().iLayer == iLayer && tab->Tab().iTabIndex > iTabIndex)
+            tab->Tab().iTabIndex -= 1;
     }
 }
 
@@ -568,13 +570,13 @@ void TTabSlotsModule::CloseMultipleTabsProc(int, int iMode, int iWhich, bool bKe
         const TabClose::TMultiClosePlan plan = TabClose::PlanMultiClose(tabs, iMode, iWhich, keepSlot);
         for (int slot : plan.closedSlots)
             if (TTabPanel *tab = Slots.TP[slot])
-                closed.append({ tab->sURL, tab->iTrustLevel, tab->bRediZevu });
+                closed.append({ tab->Tab().sURL, tab->Tab().iTrustLevel, tab->Tab().bRediZevu });
         try {
             for (int slot : plan.destroyedSlots) {
                 TTabPanel *tab = Slots.TP[slot];
                 if (!tab)
                     continue;
-                const int pos = tab->iTabIndex;
+                const int pos = tab->Tab().iTabIndex;
                 DestroyBrowserNumber(nullptr, slot, false, pos, false);
                 ReindexTPsOnLAYERforDeletedOrMovedTabIndex(layer, pos);
             }

@@ -109,8 +109,8 @@ void TTabSlotsModule::SwitchToNeighbourTab(QObject *Sender, bool bNext)
     // 7.
     GuardedStep([&] {
         TTabPanel *tab = GetTabPanelFromPanelNumFunc(slot);
-        if (!tab || Navigation->ParseTimerRunning() || tab->bDocParsed || tab->sURL == QLatin1String("about:blank") ||
-            tab->sURL == QLatin1String("about:clicks"))
+        if (!tab || Navigation->ParseTimerRunning() || tab->Tab().bDocParsed ||
+            tab->Tab().sURL == QLatin1String("about:blank") || tab->Tab().sURL == QLatin1String("about:clicks"))
             return;
         iParseTimerSlot = slot;
         Navigation->GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();

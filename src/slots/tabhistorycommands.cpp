@@ -46,8 +46,8 @@ const char *const kClickModifiersProperty = "corvalonClickModifiers";
 // A tab's level for its history line: the level recorded for the page shown, else its own.
 int recordedLevel(const TTabPanel *tp)
 {
-    const int prev = tp->iPrevTrustLevel;
-    return prev == 1 || prev == 3 || prev == 5 ? prev : tp->iTrustLevel;
+    const int prev = tp->Tab().iPrevTrustLevel;
+    return prev == 1 || prev == 3 || prev == 5 ? prev : tp->Tab().iTrustLevel;
 }
 
 QString captionOf(const TTabPanel *tp)
@@ -144,7 +144,7 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
         return;
 
     // A gesture on a secure page asks first.
-    if (tp->bSecure && Sender && Sender == module.pGestureSender) {
+    if (tp->Tab().bSecure && Sender && Sender == module.pGestureSender) {
         const QString text = back ? QStringLiteral("\r\rNavigate back from this secure page?\r\r   (the 'Go Back' "
                                                    "mouse gesture was sensed)\r")
                                   : QStringLiteral("\r\rNavigate forward from this secure page?\r\r   (the 'Go "
@@ -157,7 +157,7 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
     // Ctrl+click: the first (Back) or last (Forward) page of the tab, as a new navigation that
     // the before-navigation handler records.
     if (!(Sender && Sender == module.pShortcutSender) && commandModifiers(Sender) == Qt::ControlModifier) {
-        const QStringList &list = back ? tp->slistBackHist : tp->slistFwdHist;
+        const QStringList &list = back ? tp->Tab().slistBackHist : tp->Tab().slistFwdHist;
         if (list.size() >= 2) {
             const QString line = list.last();
             if (module.Navigation)
@@ -176,7 +176,7 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
     try {
         QString fallbackURL;
         int fallbackLevel = 0;
-        QStringList &from = back ? tp->slistBackHist : tp->slistFwdHist;
+        QStringList &from = back ? tp->Tab().slistBackHist : tp->Tab().slistFwdHist;
         if (!from.isEmpty()) {
             hadEntry = true;
             // When the browser cannot make the step itself, Back goes to the first page of the
@@ -186,9 +186,9 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
             fallbackURL = UrlOfLine(target);
             fallbackLevel = TrustLevelOfLine(target);
             const QString caption = captionOf(tp);
-            module.AddPageToTabDynamicHistoryBackOrFwd(!back, tp, recordedLevel(tp), tp->bRediZevu, tp->sURL, caption,
-                                                       tp->iIconIndex);
-            tp->iPrevTrustLevel = tp->iTrustLevel;
+            module.AddPageToTabDynamicHistoryBackOrFwd(!back, tp, recordedLevel(tp), tp->Tab().bRediZevu,
+                                                       tp->Tab().sURL, caption, tp->Tab().iIconIndex);
+            tp->Tab().iPrevTrustLevel = tp->Tab().iTrustLevel;
             if (back)
                 module.SetForwardButtonsHint(ForwardHint(caption));
             else
@@ -267,15 +267,15 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
                 SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
             }
             SetControlHint(tp->PageGlyph, text);
-            tp->sURL = text;
+            tp->Tab().sURL = text;
             module.AssignTitleBarCaptionAndHint(caption);
             module.ShowGenericGlyphForPanelNumber(module.iActivePanelNum);
         });
     }
     // Otherwise the page's zoom follows the tab's.
     else if (module.Navigation && wb->isVisible() && module.MasterTimer &&
-             (module.MasterTimer->state.iIEVersion >= 7 || tp->bZoomApplied))
-        GuardedStep([&] { module.Navigation->ChangePageZoomIfNeeded(wb, tp->iZoomPct, false); });
+             (module.MasterTimer->state.iIEVersion >= 7 || tp->Tab().bZoomApplied))
+        GuardedStep([&] { module.Navigation->ChangePageZoomIfNeeded(wb, tp->Tab().iZoomPct, false); });
 }
 
 } // namespace
@@ -291,23 +291,23 @@ void TTabSlotsModule::AddPageToTabDynamicHistoryBackOrFwd(bool bBackHistList, TT
     GuardedStep([&] {
         const QString line = TabDynamicHistoryRec(iTrustLevel, bRediZevu, iIconIndex, QDateTime::currentDateTime(),
                                                   sURL, sTitle.trimmed());
-        RecordLine(bBackHistList, TP->slistBackHist, TP->slistFwdHist, line);
+        RecordLine(bBackHistList, TP->Tab().slistBackHist, TP->Tab().slistFwdHist, line);
     });
 }
 
 void TTabSlotsModule::AddBackBtnHistAndUpdateBtnHint(TTabPanel *TP)
 {
-    if (!TP || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || IsBlankAddress(TP->sURL))
+    if (!TP || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || IsBlankAddress(TP->Tab().sURL))
         return;
     GuardedStep([&] {
         const QString caption = captionOf(TP);
-        AddPageToTabDynamicHistoryBackOrFwd(true, TP, recordedLevel(TP), TP->bRediZevu, TP->sURL, caption,
-                                            TP->iIconIndex);
-        TP->iPrevTrustLevel = TP->iTrustLevel;
+        AddPageToTabDynamicHistoryBackOrFwd(true, TP, recordedLevel(TP), TP->Tab().bRediZevu, TP->Tab().sURL, caption,
+                                            TP->Tab().iIconIndex);
+        TP->Tab().iPrevTrustLevel = TP->Tab().iTrustLevel;
         const bool active = TP == Slots.pGlobalActiveTP;
         if (active)
             SetBackButtonsHint(BackHint(caption));
-        switch (PruneForwardAfterLeaving(TP->slistFwdHist, caption)) {
+        switch (PruneForwardAfterLeaving(TP->Tab().slistFwdHist, caption)) {
         case TForwardPrune::Untouched:
             break;
         case TForwardPrune::Emptied:
@@ -316,8 +316,9 @@ void TTabSlotsModule::AddBackBtnHistAndUpdateBtnHint(TTabPanel *TP)
             break;
         case TForwardPrune::DroppedHead:
             if (active)
-                SetForwardButtonsHint(TP->slistFwdHist.isEmpty() ? QString()
-                                                                 : ForwardHint(TitleOfLine(TP->slistFwdHist.first())));
+                SetForwardButtonsHint(TP->Tab().slistFwdHist.isEmpty()
+                                          ? QString()
+                                          : ForwardHint(TitleOfLine(TP->Tab().slistFwdHist.first())));
             break;
         }
     });
@@ -371,11 +372,11 @@ void TTabSlotsModule::GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(QObject 
 {
     GuardedStep([&] {
         TTabPanel *tp = Slots.pGlobalActiveTP;
-        if ((Controls.btnBack && Controls.btnBack->isEnabled()) || (tp && !tp->slistBackHist.isEmpty())) {
+        if ((Controls.btnBack && Controls.btnBack->isEnabled()) || (tp && !tp->Tab().slistBackHist.isEmpty())) {
             btnBackClick(Sender);
             return;
         }
-        if (!tp || !tp->bCaptured || !CloseCapturedTabOnBack())
+        if (!tp || !tp->Tab().bCaptured || !CloseCapturedTabOnBack())
             return;
         QApplication::setOverrideCursor(Qt::BusyCursor);
         if (MasterTimer) {
@@ -399,9 +400,9 @@ void TTabSlotsModule::ResetSlotStateForHistoryNavigation()
                 icon->clearPicture();
         if (TTabPanel *tp = Slots.pGlobalActiveTP) {
             // The per-page ad state starts again with the page the step shows.
-            tp->sAdPassedURL.clear();
-            tp->iAdsBlockedCount = 0;
-            tp->bAdsAnnounced = false;
+            tp->Tab().sAdPassedURL.clear();
+            tp->Tab().iAdsBlockedCount = 0;
+            tp->Tab().bAdsAnnounced = false;
         }
     });
 }
@@ -422,7 +423,7 @@ void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBac
     TTabPanel *tp = Slots.pGlobalActiveTP;
     if (!tp)
         return;
-    const QStringList lines = bBackHistList ? tp->slistBackHist : tp->slistFwdHist;
+    const QStringList lines = bBackHistList ? tp->Tab().slistBackHist : tp->Tab().slistFwdHist;
     if (lines.isEmpty())
         return;
     GuardedStep([&] {
@@ -480,17 +481,19 @@ void TTabSlotsModule::GoToTabHistoryRow(bool bBackHistList, int iRow)
     GuardedStep([&] {
         const int steps = iRow + 1;
         const QString caption = captionOf(tp);
-        const QString current = IsBlankAddress(tp->sURL)
+        const QString current = IsBlankAddress(tp->Tab().sURL)
             ? QString()
-            : TabDynamicHistoryRec(recordedLevel(tp), tp->bRediZevu, tp->iIconIndex, QDateTime::currentDateTime(),
-                                   tp->sURL, caption);
-        const QString target = StepThroughLists(bBackHistList, steps, tp->slistBackHist, tp->slistFwdHist, current);
+            : TabDynamicHistoryRec(recordedLevel(tp), tp->Tab().bRediZevu, tp->Tab().iIconIndex,
+                                   QDateTime::currentDateTime(), tp->Tab().sURL, caption);
+        const QString target =
+            StepThroughLists(bBackHistList, steps, tp->Tab().slistBackHist, tp->Tab().slistFwdHist, current);
         if (target.isEmpty())
             return;
-        tp->iPrevTrustLevel = tp->iTrustLevel;
-        SetBackButtonsHint(tp->slistBackHist.isEmpty() ? QString() : BackHint(TitleOfLine(tp->slistBackHist.first())));
-        SetForwardButtonsHint(tp->slistFwdHist.isEmpty() ? QString()
-                                                         : ForwardHint(TitleOfLine(tp->slistFwdHist.first())));
+        tp->Tab().iPrevTrustLevel = tp->Tab().iTrustLevel;
+        SetBackButtonsHint(tp->Tab().slistBackHist.isEmpty() ? QString()
+                                                             : BackHint(TitleOfLine(tp->Tab().slistBackHist.first())));
+        SetForwardButtonsHint(
+            tp->Tab().slistFwdHist.isEmpty() ? QString() : ForwardHint(TitleOfLine(tp->Tab().slistFwdHist.first())));
         ResetSlotStateForHistoryNavigation();
         Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(wb, false, false, 0);
         if (MasterTimer)

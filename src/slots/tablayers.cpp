@@ -219,7 +219,7 @@ void TTabSlotsModule::ApplyCountLabelRule(int layer)
     const int count = Slots.iLayerTabCount[layer];
     const TTabPanel *tab = GetTabPanelFromPanelNumFunc(SlotAtPosition(TabList(), layer, iActivePageNDX[layer]));
     label->setText(QString::number(count));
-    label->setVisible(!CountLabelHidden(count, tab ? tab->sURL : QString()));
+    label->setVisible(!CountLabelHidden(count, tab ? tab->Tab().sURL : QString()));
 }
 
 void TTabSlotsModule::SwapLayerBitmapsAndFontsForActiveLayer(int iLayer)
@@ -284,7 +284,7 @@ void TTabSlotsModule::MakeLayerActive(int iLayer)
             TTabPanel *tp = Slots.TP[n];
             if (!tp)
                 continue;
-            if (tp->iLayer != iLayer) {
+            if (tp->Tab().iLayer != iLayer) {
                 tp->hide();
                 if (TWBPanel *panel = Slot[n].PnlWB)
                     panel->hide();
@@ -324,8 +324,8 @@ void TTabSlotsModule::MakeLayerActive(int iLayer)
         if (choice.slot > 0) {
             GuardedStep([&] {
                 TTabPanel *tp = GetTabPanelFromPanelNumFunc(choice.slot);
-                if (!tp || Navigation->ParseTimerRunning() || tp->bDocParsed || tp->sURL == sAboutBlank ||
-                    tp->sURL == sAboutClicks)
+                if (!tp || Navigation->ParseTimerRunning() || tp->Tab().bDocParsed || tp->Tab().sURL == sAboutBlank ||
+                    tp->Tab().sURL == sAboutClicks)
                     return;
                 iParseTimerSlot = choice.slot;
                 Navigation->GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
@@ -366,7 +366,7 @@ void TTabSlotsModule::LayerButtonMouseDown(QObject *Sender, Qt::MouseButton Butt
         if (Slots.iLayerTabCount[l] != 1 || !lblLayerButton[l])
             continue;
         const TTabPanel *tab = GetTabPanelFromPanelNumFunc(SlotAtPosition(TabList(), l, 0));
-        lblLayerButton[l]->setVisible(!CountLabelHidden(1, tab ? tab->sURL : QString()));
+        lblLayerButton[l]->setVisible(!CountLabelHidden(1, tab ? tab->Tab().sURL : QString()));
     }
     // 8. and 9.
     SetLayerSwitchFocusTicks(20);

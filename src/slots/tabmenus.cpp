@@ -280,7 +280,7 @@ void TTabSlotsModule::PopupTabPanelPopup(QObject *)
             ThereAreCheckedTabsBeforeActiveTabFunc() || ThereAreCheckedTabsAfterActiveTabFunc() || ownChecked;
         PopupCloseAllCheckedTabs->setVisible(anyChecked);
         PopupCloseAllUncheckedTabs->setVisible(anyChecked);
-        AddTabIconToCustomList1->setVisible(active && active->iIconIndex > 0);
+        AddTabIconToCustomList1->setVisible(active && active->Tab().iIconIndex > 0);
         const int layer = Slots.iActiveLayer;
         const bool several = layer >= 1 && layer <= 3 && Slots.iLayerTabCount[layer] >= 2;
         CloseAllTabsExcept1->setEnabled(several);
@@ -337,8 +337,8 @@ void TTabSlotsModule::Openduplicateofthispageinanewtab1Click(QObject *)
     if (!tab)
         return;
     if (Navigation)
-        Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, tab->sURL, tab->iTrustLevel, tab->bRediZevu, QString(),
-                                                          false);
+        Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, tab->Tab().sURL, tab->Tab().iTrustLevel,
+                                                          tab->Tab().bRediZevu, QString(), false);
 }
 
 void TTabSlotsModule::Openaduplicateofthiswebpageinanewbrowser1Click(QObject *)
@@ -348,7 +348,7 @@ void TTabSlotsModule::Openaduplicateofthiswebpageinanewbrowser1Click(QObject *)
     TTabPanel *tab = Slots.pGlobalActiveTP;
     if (!tab)
         return;
-    OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(tab->sURL);
+    OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(tab->Tab().sURL);
 }
 
 // --- The active tab's colour.
@@ -405,7 +405,7 @@ void TTabSlotsModule::StopBusyBrowsersOnLayer(int iLayer)
         for (int n = 1; n <= kSlotCount; ++n) {
             TEmbeddedWB *wb = Slot[n].EWB;
             TTabPanel *tab = Slots.TP[n];
-            if (wb && wb->Busy() && tab && tab->iLayer == iLayer)
+            if (wb && wb->Busy() && tab && tab->Tab().iLayer == iLayer)
                 StopTabBrowserLoading(wb, tab);
         }
     } catch (const std::exception &) { }

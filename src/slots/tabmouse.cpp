@@ -178,15 +178,15 @@ void TTabSlotsModule::ReindexTPsOnLAYERforRelocatedTab(int iLayer, int iFromPos,
 void TTabSlotsModule::ApplyTabIndexes(const TTabList &tabs)
 {
     for (const TTabEntry &entry : tabs)
-        if (TTabPanel *tab = GetTabPanelFromPanelNumFunc(entry.slot); tab && tab->iTabIndex != entry.tabIndex)
-            tab->iTabIndex = entry.tabIndex;
+        if (TTabPanel *tab = GetTabPanelFromPanelNumFunc(entry.slot); tab && tab->Tab().iTabIndex != entry.tabIndex)
+            tab->Tab().iTabIndex = entry.tabIndex;
 }
 
 // ------------------------------------------------------------------------------- dragging
 
 void TTabSlotsModule::BeginTabDrag(TTabPanel *tab)
 {
-    if (!tab || m_tabDrag || Run.bStartingUp || Run.bShuttingDown || tab->iLayer != Slots.iActiveLayer)
+    if (!tab || m_tabDrag || Run.bStartingUp || Run.bShuttingDown || tab->Tab().iLayer != Slots.iActiveLayer)
         return;
     // The drag goes on only while the left button is still down.
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
@@ -211,7 +211,7 @@ QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local
     const int layer = Slots.iActiveLayer;
     for (int n = 1; n <= kSlotCount; ++n) {
         TTabPanel *tab = Slots.TP[n];
-        if (!tab || tab->iLayer != layer || !containsGlobal(tab, globalPos))
+        if (!tab || tab->Tab().iLayer != layer || !containsGlobal(tab, globalPos))
             continue;
         if (containsGlobal(tab->PageGlyph, globalPos)) {
             local = tab->PageGlyph->mapFromGlobal(globalPos);
@@ -223,7 +223,7 @@ QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local
     for (int n = 1; n <= kSlotCount; ++n) {
         TEmbeddedWB *wb = Slot[n].EWB;
         TTabPanel *tab = Slots.TP[n];
-        if (wb && tab && tab->iLayer == layer && containsGlobal(wb, globalPos)) {
+        if (wb && tab && tab->Tab().iLayer == layer && containsGlobal(wb, globalPos)) {
             local = wb->mapFromGlobal(globalPos);
             return wb;
         }
@@ -272,7 +272,7 @@ void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, in
     }
     // 3. Both tabs lie on the active layer (only its tabs are shown); a tab on itself stays.
     const int layer = Slots.iActiveLayer;
-    if (source->iSlot == target->iSlot || source->iLayer != layer || target->iLayer != layer)
+    if (source->Tab().iSlot == target->Tab().iSlot || source->Tab().iLayer != layer || target->Tab().iLayer != layer)
         return;
 
     // 4. The half is decided in the target tab's own coordinates, also when the drop landed on
@@ -285,13 +285,13 @@ void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, in
     TDropLock lock(Controls.pnlMaster);
 
     // 6.
-    const int from = source->iTabIndex;
+    const int from = source->Tab().iTabIndex;
     const TabReindex::TDropMove move =
-        TabReindex::DropOnTab(from, target->iTabIndex, Slots.iLayerTabCount[layer], leftHalf);
-    source->iTabIndex = move.newPos;
+        TabReindex::DropOnTab(from, target->Tab().iTabIndex, Slots.iLayerTabCount[layer], leftHalf);
+    source->Tab().iTabIndex = move.newPos;
     ReindexTPsOnLAYERforRelocatedTab(layer, from, move.reindexTo, move.movedRight, move.toIsNewPos,
                                      source->objectName());
-    MakeTabActiveTabAndSetiActivePageNDX(layer, source->iSlot, false);
+    MakeTabActiveTabAndSetiActivePageNDX(layer, source->Tab().iSlot, false);
     AdjustPageTabSizeProc(layer, iActivePageNDX[layer]);
 }
 
@@ -327,7 +327,7 @@ void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Sourc
     }
     // 4.
     const int layer = Slots.iActiveLayer;
-    if (source->iSlot == target->iSlot || source->iLayer != layer || target->iLayer != layer)
+    if (source->Tab().iSlot == target->Tab().iSlot || source->Tab().iLayer != layer || target->Tab().iLayer != layer)
         return;
     if (!onBrowser) {
         int answer = kResultNo;
@@ -342,18 +342,18 @@ void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Sourc
 
     // 5.
     TDropLock lock(Controls.pnlMaster);
-    const int targetPos = target->iTabIndex;
-    const int from = source->iTabIndex;
-    const int targetSlot = target->iSlot;
+    const int targetPos = target->Tab().iTabIndex;
+    const int from = source->Tab().iTabIndex;
+    const int targetSlot = target->Tab().iSlot;
     StoreCurrentLAYERTPIndexes(layer);
     GuardedStep([&] { DestroyBrowserNumber(nullptr, targetSlot, true, targetPos, false); });
     const TabReindex::TDropMove move = TabReindex::DropReplacingTab(from, targetPos);
-    source->iTabIndex = move.newPos;
+    source->Tab().iTabIndex = move.newPos;
     // The closed tab is no longer on the layer: the snapshot leaves it out.
     if (IsSlot(targetSlot) && !TabNumberStillExistsOnThisLayerOrNotFunc(layer, targetSlot))
         Slot[targetSlot].iSavedTPIndex = kIdle;
     ReindexTPsOnLAYERforRelocatedTab(layer, from, move.reindexTo, move.movedRight, move.toIsNewPos,
                                      source->objectName());
-    MakeTabActiveTabAndSetiActivePageNDX(layer, source->iSlot, false);
+    MakeTabActiveTabAndSetiActivePageNDX(layer, source->Tab().iSlot, false);
     AdjustPageTabSizeProc(layer, iActivePageNDX[layer]);
 }

@@ -165,8 +165,8 @@ TabModel::TTabList TTabSlotsModule::TabList() const
         const TTabPanel *tp = Slots.TP[n];
         if (!tp)
             continue;
-        tabs.append(TTabEntry { n, tp->iLayer, tp->iTabIndex, tp->bIsActiveTab,
-                                tp->TitleLabel ? tp->TitleLabel->Caption() : QString(), tp->sURL });
+        tabs.append(TTabEntry { n, tp->Tab().iLayer, tp->Tab().iTabIndex, tp->Tab().bIsActiveTab,
+                                tp->TitleLabel ? tp->TitleLabel->Caption() : QString(), tp->Tab().sURL });
     }
     return tabs;
 }

@@ -90,8 +90,8 @@ void TTabSlotsModule::AdjustPageTabSizeProc(int iLayer, int)
         in.startingUp = Run.bStartingUp;
         in.layerIsFirst = iLayer == 1;
         for (int n = 1; n <= kSlotCount; ++n)
-            if (const TTabPanel *tp = Slots.TP[n]; tp && tp->iLayer == iLayer)
-                in.tabs.append(TabLayout::TStripTab { n, tp->iTabIndex, tp->bIsActiveTab });
+            if (const TTabPanel *tp = Slots.TP[n]; tp && tp->Tab().iLayer == iLayer)
+                in.tabs.append(TabLayout::TStripTab { n, tp->Tab().iTabIndex, tp->Tab().bIsActiveTab });
         const TabLayout::TStripLayout layout = TabLayout::LayOutTabStrip(in);
         if (!layout.done)
             return;
@@ -102,8 +102,8 @@ void TTabSlotsModule::AdjustPageTabSizeProc(int iLayer, int)
             if (!tab)
                 continue;
             if (g.metricsWidthPending) {
-                tab->bUseTabWidth = true;
-                tab->iTabWidth = g.metricsWidth;
+                tab->Tab().bUseTabWidth = true;
+                tab->Tab().iTabWidth = g.metricsWidth;
             }
             const int left = g.placed ? g.left : tab->x();
             tab->setGeometry(left, TabLayout::kTabTop, g.width, tab->height());
@@ -131,7 +131,7 @@ void TTabSlotsModule::HideAllUncheckedTabPanelCheckBoxes()
 {
     for (int n = 1; n <= kSlotCount; ++n) {
         TTabPanel *tp = Slots.TP[n];
-        if (tp && tp->iLayer == Slots.iActiveLayer && !tp->bIsActiveTab && !tp->CheckBx->bChecked)
+        if (tp && tp->Tab().iLayer == Slots.iActiveLayer && !tp->Tab().bIsActiveTab && !tp->CheckBx->bChecked)
             tp->CheckBx->hide();
     }
 }
@@ -140,7 +140,7 @@ void TTabSlotsModule::HideAllTabPanelCloseButtons()
 {
     for (int n = 1; n <= kSlotCount; ++n) {
         TTabPanel *tp = Slots.TP[n];
-        if (tp && tp->iLayer == Slots.iActiveLayer && !tp->bIsActiveTab)
+        if (tp && tp->Tab().iLayer == Slots.iActiveLayer && !tp->Tab().bIsActiveTab)
             tp->CloseBtnImage->hide();
     }
 }
@@ -212,20 +212,20 @@ void TTabSlotsModule::SetGlyphsForPassedTabPanel(int iSlot, int iIconIndex)
             holder->setPicture(QPixmap::fromImage(IconOfList(index)));
         if (!tab)
             return;
-        tab->iIconIndex = index;
+        tab->Tab().iIconIndex = index;
         tab->PageGlyph->clearPicture();
-        if (tab->bSecure) {
+        if (tab->Tab().bSecure) {
             setPicture(tab->PageGlyph, QStringLiteral("imagePadlockBMP"));
             return;
         }
-        DrawGlyph(tab->PageGlyph, index, tab->sURL, TabLayout::kTabGlyphFill, true);
+        DrawGlyph(tab->PageGlyph, index, tab->Tab().sURL, TabLayout::kTabGlyphFill, true);
     } catch (const std::exception &) { }
 }
 
 void TTabSlotsModule::SetGlyphsForActiveTabPanelIfNeeded(int iIconIndex)
 {
     const TTabPanel *tab = GetTabPanelFromPanelNumFunc(iActivePanelNum);
-    if (tab && tab->iIconIndex != iIconIndex)
+    if (tab && tab->Tab().iIconIndex != iIconIndex)
         SetGlyphsForPassedTabPanel(iActivePanelNum, iIconIndex);
 }
 
@@ -250,7 +250,8 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
         if (iAddressEditPanelNum == 0 && Controls.editAddress) {
             QString location;
             GuardedStep([&] { location = wb ? wb->LocationURL().trimmed() : QString(); });
-            QString text = tab->sURL.trimmed().isEmpty() && !IsBlankAddress(location) ? location : tab->sURL;
+            QString text =
+                tab->Tab().sURL.trimmed().isEmpty() && !IsBlankAddress(location) ? location : tab->Tab().sURL;
             if (text == sAboutBlank)
                 text.clear();
             Controls.editAddress->setText(text);
@@ -260,7 +261,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
         // 2b. The newsfeed button.
         if (QWidget *rss = Controls.btnRSSAvailable) {
             const int middle = Controls.ImageURLBackMiddle ? Controls.ImageURLBackMiddle->width() : 0;
-            const bool feeds = !tab->slistNewsfeeds.isEmpty();
+            const bool feeds = !tab->Tab().slistNewsfeeds.isEmpty();
             Favourites->ChangeEditAddressWidthProcPerbtnRSSVisibility(middle, feeds);
             rss->setVisible(feeds);
             rss->update();
@@ -273,7 +274,7 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
         }
 
         // 3. The page glyph beside the address bar.
-        DrawGlyph(Controls.imageCGActive, tab->iIconIndex, tab->sURL, TabLayout::kPageGlyphFill, false);
+        DrawGlyph(Controls.imageCGActive, tab->Tab().iIconIndex, tab->Tab().sURL, TabLayout::kPageGlyphFill, false);
 
         // 4. and 5. Back and Forward.
         // The small mode's Back and Forward follow the full ones; the list drop-downs show while
@@ -292,9 +293,9 @@ void TTabSlotsModule::ChangeToTabGlyphAndResetTabStuff(int iSlot)
         ShowBackOrForwardPicture(false, canForward);
         const TTabPanel *hist = Slots.TP[iSlot];
         if (Controls.btnBackHistory && hist)
-            Controls.btnBackHistory->setVisible(iControlPanelMode != 1 && !hist->slistBackHist.isEmpty());
+            Controls.btnBackHistory->setVisible(iControlPanelMode != 1 && !Slots.Tab[iSlot].slistBackHist.isEmpty());
         if (Controls.btnFwdHistory && hist)
-            Controls.btnFwdHistory->setVisible(iControlPanelMode != 1 && !hist->slistFwdHist.isEmpty());
+            Controls.btnFwdHistory->setVisible(iControlPanelMode != 1 && !Slots.Tab[iSlot].slistFwdHist.isEmpty());
         // The 3D navigator pad's pictures would follow them too; the pad is not made yet.
 
         // 6. The history-back button.
@@ -348,7 +349,7 @@ void TTabSlotsModule::AssignTabPanelErrorStrings(int iSlot)
     tab->TitleLabel->setCaption(
         ErrorCaptionText(GoCleanUpNaughtyCharactersInTheCaptionString(wb->LocationName(), sInterfaceFontName)));
     SetControlHint(tab->TitleLabel, ReplaceLonghandHexCharsWithCommonOnes(wb->LocationURL()).trimmed());
-    if (tab->bIsActiveTab)
+    if (tab->Tab().bIsActiveTab)
         AssignTitleBarCaptionAndHint(tab->TitleLabel->Caption());
 }
 
@@ -457,7 +458,7 @@ void TTabSlotsModule::imagePnlButtonMouseMove(QObject *Sender)
     auto *tab = up ? qobject_cast<TTabPanel *>(up->parentWidget()) : nullptr;
     if (!tab && up && up->parentWidget())
         tab = qobject_cast<TTabPanel *>(up->parentWidget()->parentWidget());
-    if (tab && tab->bIsActiveTab)
+    if (tab && tab->Tab().bIsActiveTab)
         tab->CheckBx->show();
     if (code != 10)
         Favourites->ShowHideFavButtonsChecksForOnOffFlags(true);
@@ -469,7 +470,7 @@ void TTabSlotsModule::pnlPortableMouseMove(QObject *Sender)
         return;
     TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(0);
     auto *w = qobject_cast<QWidget *>(Sender);
-    if (auto *tab = w ? qobject_cast<TTabPanel *>(w->parentWidget()) : nullptr; tab && tab->bIsActiveTab)
+    if (auto *tab = w ? qobject_cast<TTabPanel *>(w->parentWidget()) : nullptr; tab && tab->Tab().bIsActiveTab)
         tab->CheckBx->show();
     Favourites->ShowHideFavButtonsChecksForOnOffFlags(true);
 }
@@ -492,13 +493,13 @@ void TTabSlotsModule::GoUpdateAnyPendingYellows(int iRounds)
         for (int round = 0; round < iRounds; ++round)
             for (int n = 1; n <= kSlotCount; ++n)
                 if (TTabPanel *tp = Slots.TP[n])
-                    if (TabLayout::AdvanceRepairCounters(tp->iYellowTicks, tp->iYellowArmTicks))
+                    if (TabLayout::AdvanceRepairCounters(tp->Tab().iYellowTicks, tp->Tab().iYellowArmTicks))
                         ended[n] = true;
     } catch (const std::exception &) { }
     GuardedStep([&] {
         for (int n = 1; n <= kSlotCount; ++n) {
             TTabPanel *tp = Slots.TP[n];
-            if (!ended[n] || !tp || tp->bIsActiveTab)
+            if (!ended[n] || !tp || tp->Tab().bIsActiveTab)
                 continue;
             tp->ButtonImage->setPicture(ControlPicture(QStringLiteral("imageInactiveTab")));
             tp->ButtonImage->setPictureName(QStringLiteral("imageInactiveTab"));
@@ -507,7 +508,7 @@ void TTabSlotsModule::GoUpdateAnyPendingYellows(int iRounds)
         }
         for (int n = 1; n <= kSlotCount; ++n) {
             TTabPanel *tp = Slots.TP[n];
-            if (tp && tp->ButtonImage->isHidden() && !tp->bIsActiveTab && tp->iYellowArmTicks >= 50) {
+            if (tp && tp->ButtonImage->isHidden() && !tp->Tab().bIsActiveTab && tp->Tab().iYellowArmTicks >= 50) {
                 tp->ButtonImage->show();
                 tp->setColor(Qt::white);
             }

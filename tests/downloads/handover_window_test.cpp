@@ -298,7 +298,7 @@ TEST_F(HandOverWindowTest, ALinkClickedInARediZevuTabOpensInABackgroundTabBeside
     TTabSlotsModule &tabs = *browser->TabSlots;
     const int fresh = tabs.GetNextAvailablePanel();
     ASSERT_GT(fresh, 1);
-    tp->bRediZevu = true;
+    tp->Tab().bRediZevu = true;
     browser->MasterTimer->state.bUserClicked = true;
     browser->MasterTimer->Arm(&TCountdowns::iUserClickTicksLeft, 500);
     wb->page()->runJavaScript(QStringLiteral("document.getElementById('go').click();"));

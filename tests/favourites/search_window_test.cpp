@@ -213,7 +213,7 @@ TEST_F(SearchWindowTest, SearchAllSendsEveryEngineAndOnlyTheFirstTakesTheBlankTa
 {
     writeShelf();
     openWindow();
-    ASSERT_TRUE(IsBlankAddress(tp->sURL));
+    ASSERT_TRUE(IsBlankAddress(tp->Tab().sURL));
     const int tabs = openTabs();
     // With nothing (or only blanks) in the box there is nothing to search.
     browser->comboUSearch->setEditText(QStringLiteral("   "));
@@ -221,7 +221,7 @@ TEST_F(SearchWindowTest, SearchAllSendsEveryEngineAndOnlyTheFirstTakesTheBlankTa
     tick(5);
     EXPECT_TRUE(hits().isEmpty());
     EXPECT_EQ(openTabs(), tabs);
-    EXPECT_TRUE(IsBlankAddress(tp->sURL));
+    EXPECT_TRUE(IsBlankAddress(tp->Tab().sURL));
 
     browser->comboUSearch->setEditText(QStringLiteral("all"));
     click(browser->imageSearchAll, Qt::LeftButton, QPoint(2, 2));

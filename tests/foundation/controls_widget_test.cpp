@@ -63,10 +63,10 @@ protected:
 
     TTabPanel *addTab(int slot, int x, int width, int layer = 1)
     {
-        auto *tab = new TTabPanel(master);
-        tab->iSlot = slot;
-        tab->iLayer = layer;
-        tab->sURL = QStringLiteral("https://example.org/%1").arg(slot);
+        auto *tab = new TTabPanel(master, &host->Slots.Tab[slot]);
+        tab->Tab().iSlot = slot;
+        tab->Tab().iLayer = layer;
+        tab->Tab().sURL = QStringLiteral("https://example.org/%1").arg(slot);
         tab->setObjectName(QStringLiteral("TP%1").arg(slot));
         host->Slots.TP[slot] = tab;
         tab->ButtonImage->show();
@@ -135,16 +135,16 @@ TEST_F(ControlsWidgetTest, FreshTabButtonHoldsItsStartValues)
     EXPECT_EQ(tab.parentWidget(), master);
     EXPECT_EQ(tab.size(), QSize(900, 31));
     EXPECT_EQ(tab.Color(), QColor(255, 255, 0));
-    EXPECT_EQ(tab.iTrustLevel, 1);
+    EXPECT_EQ(tab.Tab().iTrustLevel, 1);
     EXPECT_EQ(tab.TrustInd->pictureName(), QStringLiteral("ImageJUNGLEBitmap"));
     EXPECT_EQ(ControlHint(tab.TrustInd), kJungleHint);
-    EXPECT_EQ(tab.iZoneTrustLevel, 3);
-    EXPECT_EQ(tab.iTabWidth, 99);
-    EXPECT_EQ(tab.iYellowTicks, 100);
-    EXPECT_EQ(tab.iTabIndex, -1);
-    EXPECT_EQ(tab.iTrustIndSize, 1);
-    EXPECT_EQ(tab.iZoomPct, 100);
-    EXPECT_FALSE(tab.bRediZevu);
+    EXPECT_EQ(tab.Tab().iZoneTrustLevel, 3);
+    EXPECT_EQ(tab.Tab().iTabWidth, 99);
+    EXPECT_EQ(tab.Tab().iYellowTicks, 100);
+    EXPECT_EQ(tab.Tab().iTabIndex, -1);
+    EXPECT_EQ(tab.Tab().iTrustIndSize, 1);
+    EXPECT_EQ(tab.Tab().iZoomPct, 100);
+    EXPECT_FALSE(tab.Tab().bRediZevu);
     EXPECT_TRUE(ControlHint(tab.RediZevuInd).startsWith(QStringLiteral(" Click to activate RediZevu on this tab\r")));
     EXPECT_EQ(ControlHint(tab.CloseBtnImage), QStringLiteral("Close this tab"));
     EXPECT_TRUE(tab.CheckBx->isHidden());
@@ -161,7 +161,7 @@ TEST_F(ControlsWidgetTest, FreshTabButtonHoldsItsStartValues)
     TTabPanel hiDpi;
     EXPECT_EQ(hiDpi.TitleLabel->y(), 5);
     EXPECT_EQ(hiDpi.TitleLabel->height(), 15);
-    EXPECT_EQ(hiDpi.iZoomPct, 125);
+    EXPECT_EQ(hiDpi.Tab().iZoomPct, 125);
 }
 
 TEST_F(ControlsWidgetTest, LayoutFollowsTheWidthClassAndKeepsTheTrustPictureWithinASet)
@@ -173,7 +173,7 @@ TEST_F(ControlsWidgetTest, LayoutFollowsTheWidthClassAndKeepsTheTrustPictureWith
 
     tab->resize(40, 31);
     EXPECT_EQ(tab->TrustInd->geometry(), QRect(3, 9, 8, 8));
-    EXPECT_EQ(tab->iTrustIndSize, 2);
+    EXPECT_EQ(tab->Tab().iTrustIndSize, 2);
     EXPECT_EQ(tab->TrustInd->pictureName(), QStringLiteral("ImageJUNGLEBitmap")); // 16-pixel picture, scaled
     EXPECT_EQ(tab->CheckBx->pictureName(), QStringLiteral("imageUnChecked9x9"));
 
@@ -184,14 +184,14 @@ TEST_F(ControlsWidgetTest, LayoutFollowsTheWidthClassAndKeepsTheTrustPictureWith
     EXPECT_EQ(tab->TrustInd->pictureName(), QStringLiteral("imageCautious12x12"));
 
     tab->resize(120, 31);
-    EXPECT_EQ(tab->iTrustIndSize, 1);
+    EXPECT_EQ(tab->Tab().iTrustIndSize, 1);
     EXPECT_EQ(tab->TrustInd->pictureName(), QStringLiteral("ImageCAUTIOUSBitmap"));
 
     // The one-shot width request decides the class of the next layout only.
-    tab->iTabWidth = 30;
-    tab->bUseTabWidth = true;
+    tab->Tab().iTabWidth = 30;
+    tab->Tab().bUseTabWidth = true;
     tab->resize(300, 31);
-    EXPECT_FALSE(tab->bUseTabWidth);
+    EXPECT_FALSE(tab->Tab().bUseTabWidth);
     EXPECT_EQ(tab->TrustInd->geometry(), QRect(3, 9, 8, 8));
     EXPECT_EQ(tab->CheckBx->geometry(), QRect(280, 9, 7, 9)); // relative to the current width
     tab->resize(301, 31);
@@ -209,10 +209,10 @@ TEST_F(ControlsWidgetTest, HoverBookkeepingTakesTheLookOffOneIdleHotTab)
     TTabPanel *t2 = addTab(2, 151, 150);
     TTabPanel *t3 = addTab(3, 302, 150);
     TTabPanel *other = addTab(4, 453, 150, 2);
-    t1->bIsActiveTab = true;
+    t1->Tab().bIsActiveTab = true;
     // The hover look without the bookkeeping, which would cool the other tabs.
     const auto makeHot = [](TTabPanel *t) {
-        t->bHot = true;
+        t->Tab().bHot = true;
         t->ButtonImage->setPicture(QPixmap());
         t->ButtonImage->setPictureName(QStringLiteral("imageHottrackTab"));
         t->CheckBx->show();
@@ -235,16 +235,16 @@ TEST_F(ControlsWidgetTest, HoverBookkeepingTakesTheLookOffOneIdleHotTab)
     for (const Row &r : rows) {
         makeHot(t2);
         makeHot(t3);
-        t2->iYellowTicks = r.t2Yellow;
+        t2->Tab().iYellowTicks = r.t2Yellow;
         t2->CheckBx->bChecked = r.t2Checked;
         host->iHoverTabSlot = 0;
         host->calls.clear();
         t1->MakeHotNotNowWeOverHotOrActiveTabNum(1);
         EXPECT_EQ(host->iHoverTabSlot, 1) << r.what;
         EXPECT_EQ(host->count(QStringLiteral("HideAllUnchecked")), 1) << r.what;
-        EXPECT_EQ(t2->bHot, r.t2HotAfter) << r.what;
-        EXPECT_EQ(t3->bHot, r.t3HotAfter) << r.what;
-        EXPECT_TRUE(other->bHot) << r.what; // another layer
+        EXPECT_EQ(t2->Tab().bHot, r.t2HotAfter) << r.what;
+        EXPECT_EQ(t3->Tab().bHot, r.t3HotAfter) << r.what;
+        EXPECT_TRUE(other->Tab().bHot) << r.what; // another layer
         EXPECT_TRUE(isShown(t1->CheckBx)) << r.what;
         if (!r.t2HotAfter) {
             EXPECT_EQ(t2->ButtonImage->pictureName(), QStringLiteral("imageInactiveTab")) << r.what;
@@ -265,10 +265,10 @@ TEST_F(ControlsWidgetTest, HoveringTabsWithTheMouseMovesTheHotLook)
     TTabPanel *t1 = addTab(1, 0, 150);
     TTabPanel *t2 = addTab(2, 151, 150);
     TTabPanel *t3 = addTab(3, 302, 150);
-    t1->bIsActiveTab = true;
+    t1->Tab().bIsActiveTab = true;
     QTest::mouseMove(t2->ButtonImage, centre(t2->ButtonImage));
     QTest::mouseMove(t2->ButtonImage, centre(t2->ButtonImage) + QPoint(3, 0));
-    EXPECT_TRUE(t2->bHot);
+    EXPECT_TRUE(t2->Tab().bHot);
     EXPECT_EQ(t2->ButtonImage->pictureName(), QStringLiteral("imageHottrackTab"));
     EXPECT_TRUE(isShown(t2->CheckBx));
     EXPECT_TRUE(isShown(t2->CloseBtnImage));
@@ -277,8 +277,8 @@ TEST_F(ControlsWidgetTest, HoveringTabsWithTheMouseMovesTheHotLook)
 
     QTest::mouseMove(t3->ButtonImage, centre(t3->ButtonImage));
     QTest::mouseMove(t3->ButtonImage, centre(t3->ButtonImage) + QPoint(3, 0));
-    EXPECT_TRUE(t3->bHot);
-    EXPECT_FALSE(t2->bHot);
+    EXPECT_TRUE(t3->Tab().bHot);
+    EXPECT_FALSE(t2->Tab().bHot);
     EXPECT_TRUE(t2->CloseBtnImage->isHidden());
     EXPECT_EQ(host->iHoverTabSlot, 3);
 }
@@ -288,12 +288,12 @@ TEST_F(ControlsWidgetTest, PressingAnInactiveTabActivatesItAndArmsADrag)
     ASSERT_TRUE(showWindow());
     TTabPanel *t1 = addTab(1, 0, 150);
     TTabPanel *t2 = addTab(2, 151, 150);
-    t1->bIsActiveTab = true;
+    t1->Tab().bIsActiveTab = true;
 
     QTest::mousePress(t2->ButtonImage, Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_TRUE(host->calls.contains(QStringLiteral("MakeTabActive(1,2,1,1,1)")));
     EXPECT_TRUE(host->calls.contains(QStringLiteral("AdjustTabSizesForActiveLayer")));
-    EXPECT_TRUE(t2->bIsActiveTab);
+    EXPECT_TRUE(t2->Tab().bIsActiveTab);
     EXPECT_TRUE(host->bTabButtonMouseDown);
     EXPECT_TRUE(host->bFocusWBAfterTabClick);
     EXPECT_EQ(host->iParseTimerSlot, 2);
@@ -308,7 +308,7 @@ TEST_F(ControlsWidgetTest, PressingAnInactiveTabActivatesItAndArmsADrag)
     // A middle press only records the press.
     host->calls.clear();
     host->bTabButtonMouseDown = false;
-    t1->bIsActiveTab = false;
+    t1->Tab().bIsActiveTab = false;
     QTest::mouseClick(t1->ButtonImage, Qt::MiddleButton, {}, QPoint(20, 10));
     EXPECT_TRUE(host->bTabButtonMouseDown);
     EXPECT_EQ(host->count(QStringLiteral("MakeTabActive")), 0);
@@ -325,7 +325,7 @@ TEST_F(ControlsWidgetTest, CloseImageClosesOnceAndBlanksTheLastTabWithoutThePres
     ASSERT_TRUE(showWindow());
     TTabPanel *t1 = addTab(1, 0, 150);
     TTabPanel *t2 = addTab(2, 151, 150);
-    t1->bIsActiveTab = true;
+    t1->Tab().bIsActiveTab = true;
     t2->CloseBtnImage->show();
 
     host->calls.clear();
@@ -351,14 +351,14 @@ TEST_F(ControlsWidgetTest, CloseImageClosesOnceAndBlanksTheLastTabWithoutThePres
     // The last tab of the layer on a blank page: no press look, blanked by the close call.
     host->Slots.iLayerTabCount[1] = 1;
     host->calls.clear();
-    t1->sURL = QStringLiteral("about:blank");
+    t1->Tab().sURL = QStringLiteral("about:blank");
     t1->CloseBtnImage->show();
     QTest::mouseClick(t1->CloseBtnImage, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(t1->CloseBtnImage->y(), 8);
     EXPECT_EQ(host->count(QStringLiteral("Closethistab2Click")), 1);
 
     // The last tab with a page: pressed, blanked, the look put back and its box unticked.
-    t1->sURL = QStringLiteral("https://example.org/");
+    t1->Tab().sURL = QStringLiteral("https://example.org/");
     t1->CheckBx->bChecked = true;
     host->Slots.pGlobalActiveTP = t1;
     QTest::mouseClick(t1->CloseBtnImage, Qt::LeftButton, {}, QPoint(5, 5));
@@ -373,7 +373,7 @@ TEST_F(ControlsWidgetTest, TrustIndicatorOffersTheOtherLevelsWithoutActivatingTh
     ScriptedDialogs dialogs;
     TTabPanel *t1 = addTab(1, 0, 150);
     TTabPanel *t2 = addTab(2, 151, 150);
-    t1->bIsActiveTab = true;
+    t1->Tab().bIsActiveTab = true;
 
     ModalAnswer pick;
     pick.index = 1;
@@ -404,8 +404,8 @@ TEST_F(ControlsWidgetTest, TrustIndicatorOffersTheOtherLevelsWithoutActivatingTh
 TEST_F(ControlsWidgetTest, TrustChangeReloadsOnlyForANewLevelAndAlwaysReattaches)
 {
     TTabPanel tab;
-    tab.iSlot = 4;
-    tab.sURL = QStringLiteral("https://example.org/page");
+    tab.Tab().iSlot = 4;
+    tab.Tab().sURL = QStringLiteral("https://example.org/page");
     QWidget browser;
     host->browser = &browser;
 
@@ -470,15 +470,15 @@ TEST_F(ControlsWidgetTest, TrustChangeReloadsOnlyForANewLevelAndAlwaysReattaches
           4 },
     };
     for (const Row &r : rows) {
-        tab.iTrustLevel = r.start;
+        tab.Tab().iTrustLevel = r.start;
         host->calls.clear();
         host->throwOnDetach = r.throwOnDetach;
         host->readyState = r.readyState;
         tab.ChangeTabPanelTrustStatusTo(r.level, r.reload, QString::fromLatin1(r.url));
         EXPECT_EQ(host->calls, r.calls) << r.what;
-        EXPECT_EQ(tab.iTrustLevel, r.trust) << r.what;
-        EXPECT_EQ(tab.iZoneTrustLevel, r.zone) << r.what;
-        EXPECT_EQ(tab.iPrevTrustLevel, r.level) << r.what;
+        EXPECT_EQ(tab.Tab().iTrustLevel, r.trust) << r.what;
+        EXPECT_EQ(tab.Tab().iZoneTrustLevel, r.zone) << r.what;
+        EXPECT_EQ(tab.Tab().iPrevTrustLevel, r.level) << r.what;
         EXPECT_EQ(ControlHint(tab.TrustInd),
                   QStringLiteral("Page Security Mode/Trust Level:  ") + TabPanelModel::TrustLevelName(r.trust))
             << r.what;
@@ -486,7 +486,7 @@ TEST_F(ControlsWidgetTest, TrustChangeReloadsOnlyForANewLevelAndAlwaysReattaches
     EXPECT_EQ(tab.TrustInd->pictureName(), QStringLiteral("ImageJUNGLEBitmap"));
 
     // A blank page that never completes: 1000 rounds of waiting, then the page loads anyway.
-    tab.iTrustLevel = 1;
+    tab.Tab().iTrustLevel = 1;
     host->throwOnDetach = false;
     host->readyState = 1;
     host->calls.clear();
@@ -501,23 +501,23 @@ TEST_F(ControlsWidgetTest, RediZevuIndicatorAndCheckBoxToggle)
     ASSERT_TRUE(showWindow());
     TTabPanel *t1 = addTab(1, 0, 150);
     TTabPanel *t2 = addTab(2, 151, 150);
-    t1->bIsActiveTab = true;
+    t1->Tab().bIsActiveTab = true;
 
     QTest::mouseClick(t1->RediZevuInd, Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_TRUE(t1->bRediZevu);
+    EXPECT_TRUE(t1->Tab().bRediZevu);
     EXPECT_EQ(t1->RediZevuInd->pictureName(), QStringLiteral("imageRediZevuActive"));
     EXPECT_EQ(
         ControlHint(t1->RediZevuInd),
         QStringLiteral(" RediZevu are ACTIVE on this tab\r    (clicked links will open in new background tabs)     "
                        "Alt+Z "));
     QTest::mouseClick(t1->RediZevuInd, Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_FALSE(t1->bRediZevu);
+    EXPECT_FALSE(t1->Tab().bRediZevu);
     EXPECT_EQ(t1->RediZevuInd->pictureName(), QStringLiteral("imageRediZevuInactive"));
 
     // Right press on an inactive tab: activate only.
     QTest::mouseClick(t2->RediZevuInd, Qt::RightButton, {}, QPoint(3, 3));
-    EXPECT_TRUE(t2->bIsActiveTab);
-    EXPECT_FALSE(t2->bRediZevu);
+    EXPECT_TRUE(t2->Tab().bIsActiveTab);
+    EXPECT_FALSE(t2->Tab().bRediZevu);
 
     t1->CheckBx->show();
     QTest::mouseClick(t1->CheckBx, Qt::LeftButton, {}, QPoint(3, 3));
@@ -535,7 +535,7 @@ TEST_F(ControlsWidgetTest, BrowserPanelGeometryAndTopEighthCleanUp)
 {
     ASSERT_TRUE(showWindow());
     TTabPanel *active = addTab(1, 0, 150);
-    active->bIsActiveTab = true;
+    active->Tab().bIsActiveTab = true;
     host->Slots.pGlobalActiveTP = active;
     auto *panel = new TWBPanel(master);
     panel->show();

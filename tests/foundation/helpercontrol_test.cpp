@@ -195,7 +195,7 @@ TEST_F(HelperControlTest, NewBrowserGetsTheAddressAndTheTabsMarkerAsOneArgument)
     TTabPanel tab;
     host.Slots.pGlobalActiveTabsWB = &browser;
     host.Slots.pGlobalActiveTP = &tab;
-    int &level = tab.iTrustLevel;
+    int &level = tab.Tab().iTrustLevel;
 
     const struct
     {

@@ -57,7 +57,7 @@ protected:
         QStringList urls;
         for (int pos = 0; pos < browser->Slots.iLayerTabCount[layer]; ++pos)
             if (TTabPanel *t = browser->TabSlots->pTabPanelFromTabIndex(layer, pos))
-                urls << t->sURL;
+                urls << t->Tab().sURL;
         return urls;
     }
 };
@@ -91,7 +91,8 @@ TEST_F(LaunchWebTest, EachSessionOpensIntoItsOwnLayerAndLayerOneEndsActive)
 TEST_F(LaunchWebTest, AShortcutGroupFillsTheBlankTabAndNewTabsAsOneBatch)
 {
     ASSERT_EQ(browser->Slots.iLayerTabCount[1], 1);
-    ASSERT_TRUE(tp->sURL.isEmpty() || tp->sURL == QLatin1String("about:blank")) << tp->sURL.toStdString();
+    ASSERT_TRUE(tp->Tab().sURL.isEmpty() || tp->Tab().sURL == QLatin1String("about:blank"))
+        << tp->Tab().sURL.toStdString();
     QGroupFile::TPageFields second = page(url("/two"));
     second.trust = QStringLiteral("05");
     second.rediZevu = true;
@@ -116,10 +117,10 @@ TEST_F(LaunchWebTest, AShortcutGroupFillsTheBlankTabAndNewTabsAsOneBatch)
     })) << layerUrls(1).join(' ').toStdString();
     TTabPanel *made = browser->TabSlots->pTabPanelFromTabIndex(1, 1);
     ASSERT_TRUE(made);
-    EXPECT_EQ(made->iTrustLevel, 5);
-    EXPECT_TRUE(made->bRediZevu);
-    EXPECT_EQ(made->sQGNote, QStringLiteral("a note"));
-    EXPECT_EQ(made->iOpenerSlot, 1);
+    EXPECT_EQ(made->Tab().iTrustLevel, 5);
+    EXPECT_TRUE(made->Tab().bRediZevu);
+    EXPECT_EQ(made->Tab().sQGNote, QStringLiteral("a note"));
+    EXPECT_EQ(made->Tab().iOpenerSlot, 1);
     EXPECT_TRUE(waitFor([&] { return browser->MasterTimer->state.iMultiPageCount == 0; }));
 }
 

@@ -64,7 +64,7 @@ protected:
         QStringList urls;
         for (int pos = 0; pos < browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer]; ++pos)
             if (TTabPanel *t = browser->TabSlots->pTabPanelFromTabIndex(browser->Slots.iActiveLayer, pos))
-                urls << t->sURL;
+                urls << t->Tab().sURL;
         return urls;
     }
 
@@ -122,7 +122,7 @@ TEST_F(UndoWebTest, AClosedTabReachesTheRingAfterTheAutosaveAndComesBackFromTheM
     EXPECT_TRUE(menu[1].endsWith(QStringLiteral("   Restore deleted Webpage/Tab - ") + url("/two")));
     EXPECT_EQ(menu.last(), QStringLiteral("Hide the Undo List"));
     ASSERT_TRUE(waitFor([&] { return layerUrls().size() == 3 && layerUrls().last() == url("/two"); }));
-    EXPECT_EQ(browser->Slots.pGlobalActiveTP->sURL, url("/two"));
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP->Tab().sURL, url("/two"));
     // Its entry and detail record are gone.
     TMemIniFile ring(kvdat(QStringLiteral("ndo.ini")));
     for (int slot = 1; slot <= 30; ++slot)

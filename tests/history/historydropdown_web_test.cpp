@@ -171,7 +171,7 @@ TEST_F(HistoryDropDownWebTest, PopupDeletesClearsAndLaunches)
     const bool opened = waitFor([&] {
         for (int n = 1; n <= TTabSlotsModule::kSlotCount; ++n)
             if (tabSlots.Slot[n].EWB && tabSlots.Slot[n].EWB->LocationURL() == url("/three"))
-                return browser->Slots.TP[n] && browser->Slots.TP[n]->iTrustLevel == 1;
+                return browser->Slots.TP[n] && browser->Slots.Tab[n].iTrustLevel == 1;
         return false;
     });
     QString seen;
@@ -180,7 +180,7 @@ TEST_F(HistoryDropDownWebTest, PopupDeletesClearsAndLaunches)
             seen += QString("%1 %2 %3; ")
                         .arg(n)
                         .arg(tabSlots.Slot[n].EWB->LocationURL())
-                        .arg(browser->Slots.TP[n] ? browser->Slots.TP[n]->iTrustLevel : -1);
+                        .arg(browser->Slots.TP[n] ? browser->Slots.Tab[n].iTrustLevel : -1);
     ASSERT_TRUE(opened) << seen.toStdString();
 }
 
@@ -212,7 +212,7 @@ TEST_F(HistoryDropDownWebTest, RightClickOnHomeShowsTheSessionAndTheHistoryButto
     ASSERT_TRUE(waitFor([&] {
         for (int n = 2; n <= TTabSlotsModule::kSlotCount; ++n)
             if (tabSlots.Slot[n].EWB && tabSlots.Slot[n].EWB->LocationURL() == url("/three"))
-                return browser->Slots.TP[n] && browser->Slots.TP[n]->iTrustLevel == level;
+                return browser->Slots.TP[n] && browser->Slots.Tab[n].iTrustLevel == level;
         return false;
     }));
     // An empty chronological list gives one disabled " (Empty) " entry.

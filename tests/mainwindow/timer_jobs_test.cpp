@@ -78,9 +78,9 @@ TEST_F(TimerJobsTest, TickRepairsTheTabPicturesThroughTheSlots)
     start();
     TTabPanel *tab = browser->GetTabPanelFromPanelNumFunc(31);
     ASSERT_TRUE(tab);
-    tab->iYellowTicks = 43;
+    tab->Tab().iYellowTicks = 43;
     tick();
-    EXPECT_EQ(tab->iYellowTicks, 100);
+    EXPECT_EQ(tab->Tab().iYellowTicks, 100);
 }
 
 TEST_F(TimerJobsTest, ExpiredOneTimePopupPermissionPutsItsButtonBack)

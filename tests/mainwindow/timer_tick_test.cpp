@@ -230,13 +230,13 @@ TEST(MasterTimerTickTest, BlockedAdsCounterAndItsAnnouncement)
     TNotifyPanel *panel = rig.timer.notify.createPanel(&status);
     QLabel label;
     TTabPanel tab;
-    tab.iAdsBlockedCount = 47;
+    tab.Tab().iAdsBlockedCount = 47;
     rig.host.Slots.pGlobalActiveTP = &tab;
     rig.timer.controls.lblAdsObjsKilled = &label;
     rig.timer.state.bShowAds = false;
     rig.tick();
     EXPECT_EQ(label.text(), QStringLiteral("15"));
-    EXPECT_TRUE(tab.bAdsAnnounced);
+    EXPECT_TRUE(tab.Tab().bAdsAnnounced);
     EXPECT_EQ(panel->Caption(), QStringLiteral("~ 15 ads/trackers blocked.   (Ctrl+Alt+F5 shows all)"));
     EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iNotifyPanelTicksLeft), 250);
     rig.host.Slots.pGlobalActiveTP = nullptr;

@@ -85,7 +85,7 @@ TEST_F(AddressBarWebTest, TypingTheStartOfAVisitedAddressSelectsItAndEnterOpensI
     QTest::keyClick(edit(), Qt::Key_Return);
     EXPECT_FALSE(browser->pnlURLSearch->isVisible());
     EXPECT_EQ(edit()->text(), hostAndPath(QStringLiteral("/two")));
-    EXPECT_FALSE(tp->bAddressTyped); // taken from the list, not typed
+    EXPECT_FALSE(tp->Tab().bAddressTyped); // taken from the list, not typed
     EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url(QStringLiteral("/two")); }))
         << qPrintable(wb->LocationURL());
 
@@ -109,7 +109,7 @@ TEST_F(AddressBarWebTest, AnEntryChosenWithEnterGivesTheTabTheEntrysIconWhileItL
     green.fill(Qt::green);
     const int entryIcon = browser->TabSlots->IconIndexOfName(QStringLiteral("entry.ico"), green);
     ASSERT_GT(entryIcon, 0);
-    ASSERT_NE(tp->iIconIndex, entryIcon);
+    ASSERT_NE(tp->Tab().iIconIndex, entryIcon);
 
     QListWidget *visited = browser->GFXListBoxVisited;
     browser->Favourites->History->ChangeDropdownHistoryWithoutShowingTo(HistoryLists::Visited);
@@ -132,7 +132,7 @@ TEST_F(AddressBarWebTest, AnEntryChosenWithEnterGivesTheTabTheEntrysIconWhileItL
             ASSERT_EQ(visited->currentRow(), 0);
             QTest::keyClick(visited, Qt::Key_Return);
         }
-        EXPECT_EQ(tp->iIconIndex, entryIcon);
+        EXPECT_EQ(tp->Tab().iIconIndex, entryIcon);
         // The address bar's text has no scheme: the tab keeps the icon through the start of the
         // other site's navigation only by the mark that the page events read.
         if (way == EnterInTheAddressBar) {
@@ -157,7 +157,7 @@ TEST_F(AddressBarWebTest, EscRestoresTheFormerAddressAndTypedTextIsNavigatedAsTy
     typeInto(url(QStringLiteral("/two")));
     QTest::keyClick(edit(), Qt::Key_Return);
     EXPECT_EQ(browser->iAddressEditPanelNum, 0);
-    EXPECT_TRUE(tp->bAddressTyped);
+    EXPECT_TRUE(tp->Tab().bAddressTyped);
     EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url(QStringLiteral("/two")); }));
 }
 

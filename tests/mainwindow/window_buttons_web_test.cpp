@@ -73,12 +73,12 @@ TEST_F(WindowButtonsTest, HomeSwitchesAJungleSafeTabToCautiousFirst)
     openWindow();
     browser->State.sHomePageURL = url(QStringLiteral("/home"));
     ASSERT_TRUE(load(QStringLiteral("/away"), QStringLiteral("  Page Away ")));
-    tp->iTrustLevel = 1;
+    tp->Tab().iTrustLevel = 1;
 
     click(browser->btnHome);
     EXPECT_TRUE(waitFor(
         [&] { return wb->LocationURL() == url(QStringLiteral("/home")) && wb->ReadyState() == READYSTATE_COMPLETE; }));
-    EXPECT_EQ(tp->iTrustLevel, 3);
+    EXPECT_EQ(tp->Tab().iTrustLevel, 3);
 }
 
 TEST_F(WindowButtonsTest, TitleBarPicturesCloseMinimiseAndReleaseOutsideDoesNothing)
@@ -118,13 +118,13 @@ TEST_F(WindowButtonsTest, OfflineKeepsPagesFromTheServerUntilTheUserGoesOnline)
     serveNamedPages({ "first", "second" });
     openWindow();
     ASSERT_TRUE(load(QStringLiteral("/first"), QStringLiteral("  Page First ")));
-    tp->iTrustLevel = 1; // a Jungle-safe tab stays Jungle-safe whatever its zone says
+    tp->Tab().iTrustLevel = 1; // a Jungle-safe tab stays Jungle-safe whatever its zone says
     ASSERT_NE(browser->WorkOffline1, nullptr);
     browser->WorkOffline1->setText(QStringLiteral("Work Offline"));
     browser->WorkOffline1Click(browser->WorkOffline1);
     EXPECT_TRUE(browser->WorkingOffline());
     EXPECT_TRUE(browser->pnlWorkingOffline->isVisibleTo(browser));
-    EXPECT_EQ(tp->iZoneTrustLevel, 1);
+    EXPECT_EQ(tp->Tab().iZoneTrustLevel, 1);
 
     // Offline, the server is never asked for the page.
     browser->Navigation->Go(wb, url(QStringLiteral("/second")), {}, {}, {});

@@ -340,12 +340,13 @@ TEST_F(FloatingFormsTest, ADoubleClickOnTheZoomLabelOfABlankTabOnlyResetsTheZoom
     TTabPanel *tab = browser->Slots.pGlobalActiveTP;
     auto *wb = qobject_cast<TEmbeddedWB *>(browser->Slots.pGlobalActiveTabsWB.data());
     ASSERT_TRUE(tab && wb);
-    ASSERT_TRUE(tab->sURL.isEmpty() || tab->sURL == QStringLiteral("about:blank")) << tab->sURL.toStdString();
+    ASSERT_TRUE(tab->Tab().sURL.isEmpty() || tab->Tab().sURL == QStringLiteral("about:blank"))
+        << tab->Tab().sURL.toStdString();
     const double factor = wb->ZoomFactor();
-    tab->iZoomPct = 150;
+    tab->Tab().iZoomPct = 150;
     browser->lblZoomPercent->setText(QStringLiteral("150"));
     QTest::mouseDClick(browser->lblZoomPercent, Qt::LeftButton);
-    EXPECT_EQ(tab->iZoomPct, 100);
+    EXPECT_EQ(tab->Tab().iZoomPct, 100);
     EXPECT_DOUBLE_EQ(wb->ZoomFactor(), factor);
     EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("navigation: ResetControlsTo100OnBadOrOtherZoomReset")));
 }
@@ -480,7 +481,7 @@ TEST_F(FloatingFormsTest, TheToolsButtonOpensItsMenuWhoseEntriesReachTheirWork)
     for (int i = 0; i < 100 && !opened; ++i) {
         tick();
         for (int slot = 1; slot <= 32 && !opened; ++slot)
-            opened = browser->Slots.TP[slot] && browser->Slots.TP[slot]->sURL == helpPage;
+            opened = browser->Slots.TP[slot] && browser->Slots.Tab[slot].sURL == helpPage;
     }
     EXPECT_TRUE(opened);
 }

@@ -280,7 +280,7 @@ TEST_F(WindowFrameTest, MouseBackButtonOnASecureTabWarnsOnceThenIsQuietFor35Tick
     ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
     ASSERT_TRUE(load(QStringLiteral("/two"), QStringLiteral("  Page Two ")));
     browser->cbxDisableInternetMouseKeybOnSecure->setChecked(true);
-    tp->bSecure = true;
+    tp->Tab().bSecure = true;
     const int before = messagesShown();
     browser->timerMASTER().stop(); // driven tick by tick from here on
 

@@ -97,7 +97,7 @@ TEST_F(BrowserHostTest, TheWindowIsTheHostAndAnswersFromItsModules)
 TEST_F(BrowserHostTest, TrustMenuOfATabButtonReloadsTheTabAtTheChosenLevel)
 {
     ASSERT_TRUE(load("/scripted", QStringLiteral("  scripted ")));
-    ASSERT_EQ(tp->iTrustLevel, 3);
+    ASSERT_EQ(tp->Tab().iTrustLevel, 3);
     struct Case
     {
         const char *what;
@@ -140,7 +140,7 @@ TEST_F(BrowserHostTest, TrustMenuOfATabButtonReloadsTheTabAtTheChosenLevel)
         tp->TrustIndMouseDown(Qt::LeftButton);
         EXPECT_EQ(shown.value(0), QStringLiteral("menu"));
         EXPECT_EQ(shown.size(), c.warningAnswer ? 2 : 1) << shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(tp->iTrustLevel, c.level);
+        EXPECT_EQ(tp->Tab().iTrustLevel, c.level);
         if (c.reloads) {
             EXPECT_TRUE(waitFor([&] {
                 return server.hits("/scripted") == 1 && wb->ReadyState() == READYSTATE_COMPLETE &&

@@ -143,10 +143,10 @@ TEST_F(MessageHookWebTest, AltArrowsAndBackspaceGoBackAndForward)
 
     // Backspace never goes back on a secure page, nor while an edit field has the focus.
     ASSERT_TRUE(browser->cbxBackOnBackspace->isChecked());
-    tp->bSecure = true;
+    tp->Tab().bSecure = true;
     key(Qt::Key_Backspace);
     browser->editAddress->setFocus();
-    tp->bSecure = false;
+    tp->Tab().bSecure = false;
     QTest::keyClick(browser->editAddress, Qt::Key_Backspace);
     // The page answers in order: once it answered a question asked now, any question the keys
     // asked was answered too, and a wrong way back would have started.
@@ -176,11 +176,11 @@ TEST_F(MessageHookWebTest, CtrlWheelZoomsAndAMiddleClickOpensTheLinkInANewTab)
     };
     wheel(120);
     wheel(120);
-    EXPECT_EQ(tp->iZoomPct, 120);
+    EXPECT_EQ(tp->Tab().iZoomPct, 120);
     EXPECT_EQ(browser->lblZoomPercent->text(), QStringLiteral("120"));
     EXPECT_TRUE(waitFor([&] { return qAbs(wb->ZoomFactor() - 1.2) < 0.01; }));
     wheel(-120);
-    EXPECT_EQ(tp->iZoomPct, 110);
+    EXPECT_EQ(tp->Tab().iZoomPct, 110);
 
     const int opened = tabSlots().GetNextAvailablePanel();
     QTest::mouseClick(view, Qt::MiddleButton, Qt::NoModifier, at);

@@ -153,7 +153,7 @@ TEST_F(PageClicksWebTest, TheWheelOverTheTabRowScrollsThePageByAFifthOfItsHeight
     // Ctrl held over the tab row: still a scroll, no zoom.
     wheelAt(row, 120, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&] { return scrollTop() == 0; }));
-    EXPECT_EQ(tp->iZoomPct, 100);
+    EXPECT_EQ(tp->Tab().iZoomPct, 100);
 }
 
 TEST_F(PageClicksWebTest, TheSearchBoxHandsTheFirstNotchToTheAddressBarAndTheNextGivesThePageTheFocus)
@@ -163,7 +163,7 @@ TEST_F(PageClicksWebTest, TheSearchBoxHandsTheFirstNotchToTheAddressBarAndTheNex
     browser->comboUSearch->show();
     browser->comboUSearch->setFocus();
     ASSERT_TRUE(waitFor([&] { return browser->comboUSearch->hasFocus(); }));
-    tp->bDocFocused = false;
+    tp->Tab().bDocFocused = false;
     const QPoint over = wb->mapToGlobal(QPoint(200, 200));
     wheelAt(over, -120);
     EXPECT_TRUE(browser->editAddress->hasFocus());
@@ -214,10 +214,10 @@ TEST_F(PageClicksWebTest, ACtrlClickWithoutALinkSendsWhatThePageOpensToANewTabFo
     // A tab with the switch on already keeps it: nothing would switch it off again.
     const Case cases[] = { { false, 30 }, { true, -9 } };
     for (const Case &c : cases) {
-        tp->bRediZevu = c.onBefore;
+        tp->Tab().bRediZevu = c.onBefore;
         timer().Arm(&TCountdowns::iTabFlagResetTicks, -9);
         leftClick(at, QEvent::MouseButtonPress, Qt::ControlModifier);
-        EXPECT_TRUE(tp->bRediZevu) << c.onBefore;
+        EXPECT_TRUE(tp->Tab().bRediZevu) << c.onBefore;
         EXPECT_EQ(timer().Ticks(&TCountdowns::iTabFlagResetTicks), c.ticks) << c.onBefore;
     }
     EXPECT_EQ(count(), 1);
@@ -229,7 +229,7 @@ TEST_F(PageClicksWebTest, ADoubleClickOnABlankPageGoesHome)
     ASSERT_TRUE(loadPage("/one"));
     browser->State.sHomePageURL = url("/two");
     ASSERT_TRUE(browser->Navigation->Go(wb, QStringLiteral("about:blank")));
-    ASSERT_TRUE(waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && IsBlankAddress(tp->sURL); }));
+    ASSERT_TRUE(waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && IsBlankAddress(tp->Tab().sURL); }));
     doubleClick(QPoint(100, 100));
     EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url("/two"); }));
     EXPECT_LT(timer().Ticks(&TCountdowns::iDblClickMenuTicksLeft), 0);

@@ -131,7 +131,7 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
                              AdCase { Qt::Key_F5, kAlt, false } }) {
         page()->setFocus();
         key(c.key, c.mods);
-        EXPECT_EQ(tab->bAdPassOff, c.adsShownOneTime) << c.key;
+        EXPECT_EQ(tab->Tab().bAdPassOff, c.adsShownOneTime) << c.key;
     }
     // Alt+3 (the search box's text with the third engine, tested with engines in the search
     // tests) armed the third engine's click countdown and put the search box in web-search mode.

@@ -418,7 +418,7 @@ TEST_F(BrowserWindowTest, CopyDataLaunchTargetsReachTheWindow)
     EXPECT_EQ(iPendingLaunchAction, 1201);
     // With every slot holding a tab no slot is free: a page is refused.
     for (int slot = 1; slot <= 32; ++slot)
-        browser->Slots.TP[slot] = new TTabPanel(browser);
+        browser->Slots.TP[slot] = new TTabPanel(browser, &browser->Slots.Tab[slot]);
     message.data = QByteArray("CVNPStr: D:[http://x.example/]<]") + '\0';
     EXPECT_EQ(TfrmBrowserCopyData::WMCopyData(message), 9999);
 }

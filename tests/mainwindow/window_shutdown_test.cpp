@@ -100,7 +100,7 @@ protected:
         TEmbeddedWB *other = browser->TabSlots->Slot[second].EWB;
         ASSERT_NE(other, nullptr);
         ASSERT_TRUE(browser->Navigation->Go(other, url(QStringLiteral("/two"))));
-        ASSERT_TRUE(waitFor([&] { return browser->Slots.TP[second]->sURL == url(QStringLiteral("/two")); }));
+        ASSERT_TRUE(waitFor([&] { return browser->Slots.Tab[second].sURL == url(QStringLiteral("/two")); }));
     }
 
     QString warnOnceValue(const QString &key) const

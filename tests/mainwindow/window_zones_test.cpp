@@ -119,16 +119,16 @@ TEST_F(ZonesWindowTest, AJungleSafeTabTakesATrustedSitesLevelButKeepsItsOwnOnThe
 {
     server.page("/page", "<html><head><title>Zoned</title></head><body>zoned</body></html>");
     openWindow();
-    tp->iTrustLevel = 1;
+    tp->Tab().iTrustLevel = 1;
     ASSERT_TRUE(load(QStringLiteral("/page"), QStringLiteral("  Zoned ")));
-    EXPECT_EQ(tp->iZoneTrustLevel, 1);
+    EXPECT_EQ(tp->Tab().iZoneTrustLevel, 1);
     EXPECT_EQ(icon()->pictureName(), picture(9));
 
     ASSERT_TRUE(ZoneMap::AddSite(ZoneMap::Trusted, server.url(QStringLiteral("/")).host()));
-    tp->iTrustLevel = 1;
+    tp->Tab().iTrustLevel = 1;
     ASSERT_TRUE(browser->Navigation->Go(wb, url(QStringLiteral("/page?again"))));
     ASSERT_TRUE(shows(url(QStringLiteral("/page?again")), QStringLiteral("  Zoned ")));
-    EXPECT_EQ(tp->iZoneTrustLevel, 5);
+    EXPECT_EQ(tp->Tab().iZoneTrustLevel, 5);
     EXPECT_EQ(icon()->pictureName(), picture(10));
     EXPECT_TRUE(hint().startsWith(QStringLiteral(" Current page security zone:  Trusted sites ")));
 }

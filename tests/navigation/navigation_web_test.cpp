@@ -57,7 +57,7 @@ TEST_F(NavigationWebTest, TypedAddressLoadsInTheActiveTabAndEverythingFollows)
     EXPECT_EQ(browser->editAddress->text(), one);
     EXPECT_TRUE(browser->windowTitle().startsWith(QStringLiteral("Corvalon - Page One")));
     EXPECT_EQ(browser->Navigation->Slot[1].sTabURL, one);
-    EXPECT_EQ(tp->sURL, one);
+    EXPECT_EQ(tp->Tab().sURL, one);
     EXPECT_GT(progressSeen, 0);
     // The request carried the program's Accept line.
     bool acceptSent = false;
@@ -121,7 +121,7 @@ TEST_F(NavigationWebTest, ScriptErrorIsCountedOnItsTab)
                 "<script>setTimeout(function () { noSuchFunction(); }, 300);</script></body></html>");
     const QString url = server.url(QStringLiteral("/broken")).toString();
     ASSERT_TRUE(browser->Navigation->Go(wb, url));
-    ASSERT_TRUE(waitFor([&] { return tp->iScriptErrCount >= 1; }));
+    ASSERT_TRUE(waitFor([&] { return tp->Tab().iScriptErrCount >= 1; }));
     // The notification strip was asked for ("[error on page]" for 85 ticks).
     EXPECT_GT(browser->MasterTimer->Ticks(&TCountdowns::iNotifyPanelTicksLeft), 0);
 }
@@ -137,7 +137,7 @@ TEST_F(NavigationWebTest, LinkForANewTabOpensBesideItsSource)
     nav.UserWantsNewTabNEW(true, true);
     int tabs = 0;
     for (int slot = 1; slot <= 32; ++slot)
-        tabs += browser->Slots.TP[slot] && browser->Slots.TP[slot]->iLayer == 1 ? 1 : 0;
+        tabs += browser->Slots.TP[slot] && browser->Slots.Tab[slot].iLayer == 1 ? 1 : 0;
     ASSERT_EQ(tabs, 3);
     ASSERT_NE(browser->TabSlots->iActivePanelNum, 1); // the blank tabs went active
     browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false); // back to the source
@@ -156,14 +156,14 @@ TEST_F(NavigationWebTest, LinkForANewTabOpensBesideItsSource)
         return linkedSlot != 0;
     }));
     ASSERT_NE(linkedSlot, 0);
-    EXPECT_EQ(tp->iTabIndex, 0);
-    EXPECT_EQ(browser->Slots.TP[linkedSlot]->iTabIndex, 1);
-    EXPECT_EQ(browser->Slots.TP[linkedSlot]->iOpenerSlot, 1);
+    EXPECT_EQ(tp->Tab().iTabIndex, 0);
+    EXPECT_EQ(browser->Slots.Tab[linkedSlot].iTabIndex, 1);
+    EXPECT_EQ(browser->Slots.Tab[linkedSlot].iOpenerSlot, 1);
     // The two blank tabs moved one place right: the positions stay 0 to 3.
     QList<int> positions;
     for (int slot = 1; slot <= 32; ++slot)
-        if (browser->Slots.TP[slot] && browser->Slots.TP[slot]->iLayer == 1)
-            positions << browser->Slots.TP[slot]->iTabIndex;
+        if (browser->Slots.TP[slot] && browser->Slots.Tab[slot].iLayer == 1)
+            positions << browser->Slots.Tab[slot].iTabIndex;
     std::sort(positions.begin(), positions.end());
     EXPECT_EQ(positions, (QList<int> { 0, 1, 2, 3 }));
     // The source stays the active tab: a link tab goes active only when the user asked for that.
@@ -278,7 +278,7 @@ TEST_F(NavigationWebTest, AddTabPressOpensABlankActiveTab)
     auto tabsOnLayer = [&] {
         int tabs = 0;
         for (int slot = 1; slot <= 32; ++slot)
-            tabs += browser->Slots.TP[slot] && browser->Slots.TP[slot]->iLayer == 1 ? 1 : 0;
+            tabs += browser->Slots.TP[slot] && browser->Slots.Tab[slot].iLayer == 1 ? 1 : 0;
         return tabs;
     };
     const int before = tabsOnLayer();
@@ -300,12 +300,12 @@ TEST_F(NavigationWebTest, OpeningAnAddressSetsTheTabsSiteIconCacheFlag)
     serveNamedPages({ "one", "two" });
     for (const bool cache : { true, false }) {
         SCOPED_TRACE(cache);
-        tp->bIconThreadFlag = !cache;
+        tp->Tab().bIconThreadFlag = !cache;
         const QString address = url(cache ? QStringLiteral("/one") : QStringLiteral("/two"));
         browser->Navigation->NavToURLInCurrentORNextAvailTabifTRUE(false, address, 3, false, QString(), cache);
-        EXPECT_EQ(tp->bIconThreadFlag, cache);
+        EXPECT_EQ(tp->Tab().bIconThreadFlag, cache);
         ASSERT_TRUE(shows(address, cache ? QStringLiteral("  Page One ") : QStringLiteral("  Page Two ")));
-        EXPECT_FALSE(tp->bIconThreadFlag);
+        EXPECT_FALSE(tp->Tab().bIconThreadFlag);
     }
 }
 

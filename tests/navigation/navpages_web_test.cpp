@@ -85,8 +85,8 @@ TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
     f.write("<html><head><title>Corvalon</title></head><body>start</body></html>");
     f.close();
     ASSERT_TRUE(browser->Navigation->Go(wb, browser->State.sAboutClicks));
-    ASSERT_TRUE(waitFor([&] { return tp->sURL == browser->State.sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE; }))
-        << qPrintable(tp->sURL);
+    ASSERT_TRUE(waitFor([&] { return tp->Tab().sURL == browser->State.sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE; }))
+        << qPrintable(tp->Tab().sURL);
     EXPECT_EQ(wb->LocationURL(), QUrl::fromLocalFile(startFile).toString());
     EXPECT_EQ(browser->editAddress->text(), browser->State.sAboutClicks);
 
@@ -144,7 +144,7 @@ TEST_F(NavPagesWebTest, TheShippedHelpAndStartPagesLoad)
 
     ASSERT_TRUE(browser->Navigation->Go(wb, browser->State.sAboutClicks));
     ASSERT_TRUE(waitFor([&] {
-        return tp->sURL == browser->State.sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE &&
+        return tp->Tab().sURL == browser->State.sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE &&
             wb->LocationURL() == QUrl::fromLocalFile(sInstallAboutsDir + QStringLiteral("clicks.htm")).toString();
     })) << qPrintable(wb->LocationURL());
     QSet<QString> sites;
@@ -206,7 +206,7 @@ TEST_F(NavPagesWebTest, PageDialogTellsTheCleanupHelperThatTheBrowserWaits)
 TEST_F(NavPagesWebTest, RediZevuTabHandlesOneTopLevelNavigationAtATime)
 {
     TNavigationModule &nav = *browser->Navigation;
-    tp->bRediZevu = true;
+    tp->Tab().bRediZevu = true;
     browser->Run.bMultiLoadComplete = true;
     const QString url = server.url(QStringLiteral("/elsewhere")).toString();
     auto beforeNavigate = [&] {

@@ -97,7 +97,7 @@ protected:
     {
         int count = 0;
         for (int n = 1; n <= 32; ++n)
-            count += browser->Slots.TP[n] && browser->Slots.TP[n]->iLayer == browser->Slots.iActiveLayer ? 1 : 0;
+            count += browser->Slots.TP[n] && browser->Slots.Tab[n].iLayer == browser->Slots.iActiveLayer ? 1 : 0;
         return count;
     }
 
@@ -137,13 +137,13 @@ TEST_F(NewWindowWebTest, ClickedBlankTargetLinkOpensAnActiveTabBesideItsSource)
     ASSERT_TRUE(waitFor([&] { return slots_->Slot[n].EWB->ReadyState() == READYSTATE_COMPLETE; }));
     EXPECT_EQ(tabsOnLayer(), before + 1);
     TTabPanel *made = browser->Slots.TP[n];
-    EXPECT_EQ(made->iTabIndex, browser->Slots.TP[source]->iTabIndex + 1);
-    EXPECT_EQ(made->iOpenerSlot, source);
-    EXPECT_TRUE(made->bCaptured);
+    EXPECT_EQ(made->Tab().iTabIndex, browser->Slots.Tab[source].iTabIndex + 1);
+    EXPECT_EQ(made->Tab().iOpenerSlot, source);
+    EXPECT_TRUE(made->Tab().bCaptured);
     // Asked for by a click: the new tab is active, at the default level for new tabs.
     EXPECT_EQ(slots_->iActivePanelNum, n);
     const int defaultLevel = browser->btnSetSecurityMode->Tag();
-    EXPECT_EQ(made->iTrustLevel, defaultLevel == 1 || defaultLevel == 5 ? defaultLevel : 3);
+    EXPECT_EQ(made->Tab().iTrustLevel, defaultLevel == 1 || defaultLevel == 5 ? defaultLevel : 3);
     // The tab's hint names the window's address; once the page is there, the caption is its title.
     EXPECT_EQ(ControlHint(made->TitleLabel), server.url(QStringLiteral("/linked")).toString());
     EXPECT_TRUE(waitFor([&] { return made->TitleLabel->Caption().trimmed() == QLatin1String("Linked"); }))
@@ -164,7 +164,7 @@ TEST_F(NewWindowWebTest, CapturedCaptionShowsUntilThePageIsThere)
     int n = 0;
     ASSERT_TRUE(waitFor([&] {
         for (int slot = 1; slot <= 32; ++slot)
-            if (slot != source && browser->Slots.TP[slot] && browser->Slots.TP[slot]->bCaptured)
+            if (slot != source && browser->Slots.TP[slot] && browser->Slots.Tab[slot].bCaptured)
                 n = slot;
         return n != 0;
     }));
@@ -188,8 +188,8 @@ TEST_F(NewWindowWebTest, NewTabGestureOnALinkOpensABackgroundTabBesideItsSource)
     int n = 0;
     ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/linked"))) != 0; }))
         << "no tab shows the linked page";
-    EXPECT_EQ(browser->Slots.TP[n]->iTabIndex, browser->Slots.TP[source]->iTabIndex + 1);
-    EXPECT_EQ(browser->Slots.TP[n]->iOpenerSlot, source);
+    EXPECT_EQ(browser->Slots.Tab[n].iTabIndex, browser->Slots.Tab[source].iTabIndex + 1);
+    EXPECT_EQ(browser->Slots.Tab[n].iOpenerSlot, source);
     // The source stays active, as with the program's own new-tab gesture.
     EXPECT_EQ(slots_->iActivePanelNum, source);
     // The link did not navigate the source itself.
@@ -207,8 +207,8 @@ TEST_F(NewWindowWebTest, ClickedScriptWindowIsCaughtInATabBesideItsSource)
     int n = 0;
     ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/popped"))) != 0; }))
         << "no tab shows the page's window";
-    EXPECT_EQ(browser->Slots.TP[n]->iTabIndex, browser->Slots.TP[source]->iTabIndex + 1);
-    EXPECT_EQ(browser->Slots.TP[n]->iOpenerSlot, source);
+    EXPECT_EQ(browser->Slots.Tab[n].iTabIndex, browser->Slots.Tab[source].iTabIndex + 1);
+    EXPECT_EQ(browser->Slots.Tab[n].iOpenerSlot, source);
     EXPECT_EQ(slots_->iActivePanelNum, n);
     EXPECT_EQ(ControlHint(browser->Slots.TP[n]->TitleLabel), QStringLiteral(" (captured popup window)"));
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
@@ -238,7 +238,7 @@ TEST_F(NewWindowWebTest, UnrequestedScriptWindowFollowsThePopupLevel)
     int n = 0;
     ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/popped"))) != 0; }))
         << "no tab shows the page's window";
-    EXPECT_EQ(browser->Slots.TP[n]->iTabIndex, browser->Slots.TP[source]->iTabIndex + 1);
+    EXPECT_EQ(browser->Slots.Tab[n].iTabIndex, browser->Slots.Tab[source].iTabIndex + 1);
     EXPECT_EQ(slots_->iActivePanelNum, source);
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 1);
     EXPECT_EQ(strayBrowserWindows(), strays);

@@ -145,7 +145,7 @@ TEST_F(AdPassesWebTest, WithTheBlockerOnTheAdsAreGoneAndCounted)
     // picture, the harmful frame, the two adjacent ads three frames deep and the Flash object.
     // The picture object without class id and the object of another class stay.
     const int expected = 7;
-    EXPECT_TRUE(waitFor([&] { return tp->iAdsBlockedCount >= expected; })) << tp->iAdsBlockedCount;
+    EXPECT_TRUE(waitFor([&] { return tp->Tab().iAdsBlockedCount >= expected; })) << tp->Tab().iAdsBlockedCount;
     TPageElements left;
     EXPECT_TRUE(waitFor([&] {
         left = elements();
@@ -162,7 +162,7 @@ TEST_F(AdPassesWebTest, WithTheBlockerOnTheAdsAreGoneAndCounted)
     // Each ad counts once, whether refused, removed or both; the active tab's count shows.
     tick(50);
     QTest::qWait(300);
-    EXPECT_EQ(tp->iAdsBlockedCount, expected);
+    EXPECT_EQ(tp->Tab().iAdsBlockedCount, expected);
     EXPECT_EQ(browser->lblAdsObjsKilled->text(), QString::number(expected));
 }
 
@@ -184,5 +184,5 @@ TEST_F(AdPassesWebTest, WithTheBlockerOffTheAdsStay)
     EXPECT_TRUE(left.images.contains(QStringLiteral("/ads/own.gif")));
     EXPECT_TRUE(left.frames.contains(QStringLiteral("/evilframe")));
     EXPECT_EQ(left.objects.size(), 3);
-    EXPECT_EQ(tp->iAdsBlockedCount, 0);
+    EXPECT_EQ(tp->Tab().iAdsBlockedCount, 0);
 }

@@ -66,10 +66,10 @@ TEST_F(PopupListsWindowTest, ListsLoadAtStartAndFollowAnotherWriter)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url);
-        tab.bSecure = c.secure;
+        tab.Tab().bSecure = c.secure;
         EXPECT_EQ(protection->WeShouldAllowPopupsThisURLorDomainFunc(nullptr, QString::fromLatin1(c.url)), c.answer);
     }
-    tab.bSecure = false;
+    tab.Tab().bSecure = false;
 
     // Another process of the user rewrites the domain list and empties the URL list.
     writeFile(sUserKvdatDir + QStringLiteral("PrmPpDom.dt"),

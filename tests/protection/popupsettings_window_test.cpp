@@ -230,7 +230,7 @@ TEST_F(PopupSettingsWindowTest, PerPageSubmenuListsThePageAndItsDomain)
 {
     open();
     TTabPanel tab;
-    tab.sURL = QStringLiteral(" http://www.site.example/page.html ");
+    tab.Tab().sURL = QStringLiteral(" http://www.site.example/page.html ");
     browser->Slots.pGlobalActiveTP = &tab;
     openBlockerMenu();
     EXPECT_TRUE(offered.contains(QStringLiteral("Allow or Block Popups for this URL or Domain")));
@@ -258,7 +258,7 @@ TEST_F(PopupSettingsWindowTest, PerPageSubmenuListsThePageAndItsDomain)
     EXPECT_EQ(browser->comboURLPops->currentText(),
               QStringLiteral("[popups allowed]  http://www.site.example/page.html"));
 
-    tab.sURL = QStringLiteral("about:blank");
+    tab.Tab().sURL = QStringLiteral("about:blank");
     pickFrom(perPage, nullptr);
     EXPECT_TRUE(protection->invalidURL1->isVisible());
     EXPECT_FALSE(protection->ThisURLPermAllow->isVisible());
@@ -357,7 +357,7 @@ TEST_F(PopupSettingsWindowTest, DeleteTakesOnlyYesAndAFailedSaveIsReported)
     QFile::remove(kvdat("PrmPpUrl.dt"));
     ASSERT_TRUE(QDir().mkpath(kvdat("PrmPpUrl.dt")));
     TTabPanel tab;
-    tab.sURL = QStringLiteral("http://site.org/a");
+    tab.Tab().sURL = QStringLiteral("http://site.org/a");
     browser->Slots.pGlobalActiveTP = &tab;
     const int shown = int(ModalSeam::shown().size());
     pickFrom(protection->PermanentPagePopupSettings, protection->ThisURLPermAllow);

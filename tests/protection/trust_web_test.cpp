@@ -47,11 +47,11 @@ TEST_F(TrustWebTest, JungleSafeTabsShowPagesWithoutScriptsAndCautiousTabsWithThe
     const QUrl page = server.url(QStringLiteral("/js"));
     ASSERT_TRUE(openAt(1, page, "JS off"));
     EXPECT_EQ(server.hits("/file.js"), 0) << "a Jungle-safe page fetched its script file";
-    EXPECT_EQ(tp->iZoneTrustLevel, 1);
+    EXPECT_EQ(tp->Tab().iZoneTrustLevel, 1);
 
     ASSERT_TRUE(openAt(3, server.url(QStringLiteral("/js?again")), "JS on"));
     EXPECT_GE(server.hits("/file.js"), 1);
-    EXPECT_EQ(tp->iTrustLevel, 3);
+    EXPECT_EQ(tp->Tab().iTrustLevel, 3);
 }
 
 TEST_F(TrustWebTest, TheSiteListsLiftOrHoldTheTabsLevel)
@@ -60,14 +60,14 @@ TEST_F(TrustWebTest, TheSiteListsLiftOrHoldTheTabsLevel)
     // A host on the trusted list runs scripts in a Jungle-safe tab; the tab keeps its own level.
     ASSERT_TRUE(ZoneMap::AddSite(ZoneMap::Trusted, server.url(QStringLiteral("/")).host()));
     ASSERT_TRUE(openAt(1, server.url(QStringLiteral("/js")), "JS on"));
-    EXPECT_EQ(tp->iTrustLevel, 1);
-    EXPECT_EQ(tp->iZoneTrustLevel, 5);
+    EXPECT_EQ(tp->Tab().iTrustLevel, 1);
+    EXPECT_EQ(tp->Tab().iZoneTrustLevel, 5);
 
     // The same host on the restricted list runs none in a Cautious tab.
     ASSERT_TRUE(ZoneMap::AddSite(ZoneMap::Untrusted, server.url(QStringLiteral("/")).host()));
     ASSERT_TRUE(openAt(3, server.url(QStringLiteral("/js?restricted")), "JS off"));
-    EXPECT_EQ(tp->iTrustLevel, 3);
-    EXPECT_EQ(tp->iZoneTrustLevel, 1);
+    EXPECT_EQ(tp->Tab().iTrustLevel, 3);
+    EXPECT_EQ(tp->Tab().iZoneTrustLevel, 1);
 }
 
 TEST_F(TrustWebTest, FramesOfOtherHostsLoadOnlyFromCautiousUp)

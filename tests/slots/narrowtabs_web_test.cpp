@@ -72,8 +72,9 @@ protected:
     {
         QList<TTabPanel *> out(browser->Slots.iLayerTabCount[1], nullptr);
         for (int n = 1; n <= 32; ++n)
-            if (TTabPanel *t = browser->Slots.TP[n]; t && t->iLayer == 1 && t->iTabIndex >= 0 && t->iTabIndex < out.size())
-                out[t->iTabIndex] = t;
+            if (TTabPanel *t = browser->Slots.TP[n];
+                t && t->Tab().iLayer == 1 && t->Tab().iTabIndex >= 0 && t->Tab().iTabIndex < out.size())
+                out[t->Tab().iTabIndex] = t;
         return out;
     }
 
@@ -97,17 +98,17 @@ TEST_F(NarrowTabsWebTest, AClickOnANarrowInactiveTabSwitchesAndTicksNothing)
         for (int position : { 0, 5, 11 }) {
             TTabPanel *tab = tabs().value(position);
             ASSERT_TRUE(tab);
-            if (tab->bIsActiveTab)
+            if (tab->Tab().bIsActiveTab)
                 tab = tabs().value(position + 1);
-            ASSERT_TRUE(tab && !tab->bIsActiveTab);
+            ASSERT_TRUE(tab && !tab->Tab().bIsActiveTab);
             const QString what = QStringLiteral("window %1, tab at %2, %3 wide").arg(width).arg(position).arg(tab->width());
             // Where the check box comes up on a hovered tab, and the tab's middle.
             const QRect box = TabPanelModel::MetricsFor(tab->width(), tab->width()).check;
             for (QPoint at : { box.center(), QPoint(tab->width() / 2, 13) }) {
-                tab = tabs().value(tab->iTabIndex);
-                if (tab->bIsActiveTab) {
+                tab = tabs().value(tab->Tab().iTabIndex);
+                if (tab->Tab().bIsActiveTab) {
                     // Switch away first so that the click has a tab to switch to.
-                    pointAndClick(tabs().value(tab->iTabIndex == 0 ? 1 : 0), QPoint(5, 13));
+                    pointAndClick(tabs().value(tab->Tab().iTabIndex == 0 ? 1 : 0), QPoint(5, 13));
                     settle();
                 }
                 pointAndClick(tab, at);
@@ -133,7 +134,7 @@ TEST_F(NarrowTabsWebTest, NarrowCaptionsKeepLettersAndTheTitleIsTheHint)
         for (TTabPanel *tab : tabs()) {
             const std::string what = QStringLiteral("window %1, tab at %2, %3 wide")
                                          .arg(c.windowWidth)
-                                         .arg(tab->iTabIndex)
+                                         .arg(tab->Tab().iTabIndex)
                                          .arg(tab->width())
                                          .toStdString();
             // Pointing anywhere on the tab (the background picture has no hint of its own) gives
@@ -142,7 +143,7 @@ TEST_F(NarrowTabsWebTest, NarrowCaptionsKeepLettersAndTheTitleIsTheHint)
             for (QWidget *w = tab->ButtonImage; w && hint.isEmpty(); w = w->parentWidget())
                 hint = ControlHint(w);
             EXPECT_EQ(hint, QStringLiteral("Page One")) << what;
-            if (tab->bIsActiveTab || tab->bHot)
+            if (tab->Tab().bIsActiveTab || tab->Tab().bHot)
                 continue;
             const QString shown = tab->TitleLabel->elidedCaption().trimmed();
             if (c.lettersShown)
@@ -166,7 +167,7 @@ TEST_F(NarrowTabsWebTest, JumpingOntoAnotherTabsControlsGivesItTheHoverLookWitho
         setWindowWidth(c.windowWidth);
         TTabPanel *from = tabs().value(3);
         TTabPanel *to = tabs().value(5);
-        ASSERT_TRUE(from && to && !from->bIsActiveTab && !to->bIsActiveTab);
+        ASSERT_TRUE(from && to && !from->Tab().bIsActiveTab && !to->Tab().bIsActiveTab);
         const std::string what = QStringLiteral("window %1, onto the %2 of a tab %3 wide")
                                      .arg(c.windowWidth)
                                      .arg(QLatin1String(c.spot))
@@ -178,13 +179,13 @@ TEST_F(NarrowTabsWebTest, JumpingOntoAnotherTabsControlsGivesItTheHoverLookWitho
         // On the first tab's caption, then straight onto the spot where the other tab's control
         // comes up when it is pointed at.
         QCursor::setPos(from->mapToGlobal(QPoint(from->width() / 2, 13)));
-        ASSERT_TRUE(waitFor([&] { return browser->iHoverTabSlot == from->iSlot; }, 3000)) << what;
+        ASSERT_TRUE(waitFor([&] { return browser->iHoverTabSlot == from->Tab().iSlot; }, 3000)) << what;
         const QWidget *control = QLatin1String(c.spot) == QLatin1String("check box")
             ? static_cast<QWidget *>(to->CheckBx)
             : static_cast<QWidget *>(to->CloseBtnImage);
         const QRect spot = control->geometry();
         QCursor::setPos(to->mapToGlobal(spot.center()));
-        EXPECT_TRUE(waitFor([&] { return browser->iHoverTabSlot == to->iSlot; }, 3000)) << what;
+        EXPECT_TRUE(waitFor([&] { return browser->iHoverTabSlot == to->Tab().iSlot; }, 3000)) << what;
         for (TTabPanel *tab : tabs())
             tab->removeEventFilter(&nesting);
         // A tab's handler hands Qt's own nested enter and leave (the pair a control coming up

@@ -54,7 +54,7 @@ protected:
     }
 
     // The colour in the middle of the tab's icon in the icon list.
-    QColor tabIconColour() const { return slots_->IconOfList(tp->iIconIndex).pixelColor(8, 8); }
+    QColor tabIconColour() const { return slots_->IconOfList(tp->Tab().iIconIndex).pixelColor(8, 8); }
     QString chronoTop() const
     {
         QListWidget *list = browser->GFXListBoxChrono;
@@ -77,14 +77,14 @@ protected:
 TEST_F(SiteIconsWebTest, PageWithoutIconLinkGetsTheSitesFaviconAndCacheFiles)
 {
     ASSERT_TRUE(load("/plain", "  Plain "));
-    ASSERT_TRUE(waitFor([&] { return tp->iIconIndex > 0; }));
+    ASSERT_TRUE(waitFor([&] { return tp->Tab().iIconIndex > 0; }));
     EXPECT_GE(fetchHits("/favicon.ico"), 1);
     // The engine does not ask for the icon itself: every request for it is the program's.
     int allHits = 0;
     for (const TestHttpServer::Request &r : server.requests())
         allHits += r.path == "/favicon.ico" ? 1 : 0;
     EXPECT_EQ(allHits, fetchHits("/favicon.ico"));
-    EXPECT_EQ(browser->State.slistSessionIconFiles.value(tp->iIconIndex), "127.0.0.1.ico");
+    EXPECT_EQ(browser->State.slistSessionIconFiles.value(tp->Tab().iIconIndex), "127.0.0.1.ico");
     // (The icon writer leaves padding bytes undefined: the files are compared as pictures.)
     EXPECT_EQ(colourOfFile(sUserSiteIcoDir + "127.0.0.1.ico"), QColor(200, 40, 40));
     EXPECT_EQ(colourOfFile(sUserThbDir + "recentfav1.ico"), QColor(200, 40, 40));
@@ -99,16 +99,16 @@ TEST_F(SiteIconsWebTest, PageWithoutIconLinkGetsTheSitesFaviconAndCacheFiles)
     if (browser->GFXListBoxVisited) {
         const auto found = browser->GFXListBoxVisited->findItems(server.host() + "/plain", Qt::MatchStartsWith);
         ASSERT_EQ(found.size(), 1);
-        EXPECT_EQ(found[0]->data(Qt::UserRole + 1).toInt(), tp->iIconIndex);
+        EXPECT_EQ(found[0]->data(Qt::UserRole + 1).toInt(), tp->Tab().iIconIndex);
     }
 
     // The same icon again is not added a second time.
-    const int index = tp->iIconIndex;
+    const int index = tp->Tab().iIconIndex;
     const qsizetype icons = slots_->ilistCorvalAndSessionICONS.size();
     ASSERT_TRUE(load("/plain?again", "  Plain "));
     ASSERT_TRUE(waitFor([&] { return chronoTop().contains("/plain?again") || !browser->GFXListBoxChrono; }));
     QTest::qWait(300);
-    EXPECT_EQ(tp->iIconIndex, index);
+    EXPECT_EQ(tp->Tab().iIconIndex, index);
     EXPECT_EQ(slots_->ilistCorvalAndSessionICONS.size(), icons);
     // Each page is listed once in the slot's page list, its record carrying the icon.
     const QStringList pages = slots_->Slot[1].PnlWB->slistURLBackHist;
@@ -127,13 +127,13 @@ TEST_F(SiteIconsWebTest, IconLinkIsFetchedAndMissingIconFallsBackToTheGenericIco
         ASSERT_TRUE(waitFor([&] { return chronoTop().contains("/broken"); }));
     else
         QTest::qWait(1000);
-    EXPECT_EQ(tp->iIconIndex, 0);
+    EXPECT_EQ(tp->Tab().iIconIndex, 0);
     EXPECT_EQ(fetchHits("/favicon.ico"), 0);
     EXPECT_TRUE(QDir(sUserSiteIcoDir).entryList(QDir::Files).isEmpty());
 
     // The page's own icon link is followed.
     ASSERT_TRUE(load("/linked", "  Linked "));
-    ASSERT_TRUE(waitFor([&] { return tp->iIconIndex > 0; }));
+    ASSERT_TRUE(waitFor([&] { return tp->Tab().iIconIndex > 0; }));
     EXPECT_EQ(fetchHits("/img/blue.ico"), 1);
     EXPECT_EQ(fetchHits("/favicon.ico"), 0);
     EXPECT_EQ(tabIconColour(), QColor(Qt::blue));
@@ -144,6 +144,6 @@ TEST_F(SiteIconsWebTest, IconLinkIsFetchedAndMissingIconFallsBackToTheGenericIco
     ASSERT_TRUE(shows(url("/broken"), "  Broken "));
     ASSERT_TRUE(waitFor([&] { return fetchHits("/none.ico") >= 2; }));
     // The failed fetch now finds the host's icon in the cache under the page's domain name.
-    ASSERT_TRUE(waitFor([&] { return tp->iIconIndex > 0; }));
+    ASSERT_TRUE(waitFor([&] { return tp->Tab().iIconIndex > 0; }));
     EXPECT_EQ(tabIconColour(), QColor(Qt::blue));
 }

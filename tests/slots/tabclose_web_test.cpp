@@ -175,7 +175,7 @@ TEST_F(TabCloseWebTest, TheLastTabOfALayerIsBlankedWithItsHistoryWiped)
     ASSERT_TRUE(load("/one", "  Page One "));
     ASSERT_TRUE(load("/two", "  Page Two "));
     ASSERT_EQ(browser->Slots.iLayerTabCount[1], 1);
-    ASSERT_FALSE(tp->slistBackHist.isEmpty());
+    ASSERT_FALSE(tp->Tab().slistBackHist.isEmpty());
     ASSERT_TRUE(waitFor([&] { return wb->CanGoBack(); }));
     const int tag = wb->Tag;
 
@@ -189,8 +189,8 @@ TEST_F(TabCloseWebTest, TheLastTabOfALayerIsBlankedWithItsHistoryWiped)
     EXPECT_EQ(slots_->Slot[1].EWB, wb);
     EXPECT_EQ(wb->Tag, tag);
     EXPECT_EQ(browser->Slots.iLayerTabCount[1], 1);
-    EXPECT_TRUE(tp->slistBackHist.isEmpty());
-    EXPECT_TRUE(tp->slistFwdHist.isEmpty());
+    EXPECT_TRUE(tp->Tab().slistBackHist.isEmpty());
+    EXPECT_TRUE(tp->Tab().slistFwdHist.isEmpty());
     EXPECT_TRUE(slots_->Slot[1].PnlWB->slistURLBackHist.isEmpty());
     EXPECT_FALSE(wb->CanGoBack());
     EXPECT_FALSE(browser->btnBack->isEnabled());
@@ -279,7 +279,7 @@ TEST_F(TabCloseWebTest, ASecurePageClosedByShortcutAsksFirstButNotByItsCloseButt
     const int second = openTab("/two");
     ASSERT_NE(second, 0);
     TTabPanel *tab = browser->Slots.TP[second];
-    tab->bSecure = true;
+    tab->Tab().bSecure = true;
     browser->activateWindow();
     // Ctrl+W asks; "No" keeps the tab.
     ModalAnswer no;
@@ -343,7 +343,7 @@ TEST_F(TabCloseWebTest, ACapturedTabReturnsToItsOpenerWhenClosed)
     slots_->CreateNextWBandNavIt(1, third, 0, false, QString(), true, url("/three"), QString(), QString(), QString(),
                                  QString(), false, 1, true, false);
     ASSERT_TRUE(browser->Slots.TP[third]);
-    ASSERT_EQ(browser->Slots.TP[third]->iOpenerSlot, 1);
+    ASSERT_EQ(browser->Slots.Tab[third].iOpenerSlot, 1);
     // With right activation a plain close would pick a neighbour right of it, never slot 1.
     QTest::mouseClick(browser->btnTabDirectionAfterClose, Qt::LeftButton);
     ASSERT_FALSE(slots_->bActivateLeftAfterClose);

@@ -51,10 +51,10 @@ TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
     ASSERT_TRUE(load("/three", "  Page Three "));
 
     // The two pages left are on the back list, newest first; Back names the page it leads to.
-    ASSERT_EQ(tp->slistBackHist.size(), 2);
-    EXPECT_EQ(UrlOfLine(tp->slistBackHist[0]), url("/two"));
-    EXPECT_EQ(UrlOfLine(tp->slistBackHist[1]), url("/one"));
-    EXPECT_EQ(TrustLevelOfLine(tp->slistBackHist[0]), tp->iTrustLevel);
+    ASSERT_EQ(tp->Tab().slistBackHist.size(), 2);
+    EXPECT_EQ(UrlOfLine(tp->Tab().slistBackHist[0]), url("/two"));
+    EXPECT_EQ(UrlOfLine(tp->Tab().slistBackHist[1]), url("/one"));
+    EXPECT_EQ(TrustLevelOfLine(tp->Tab().slistBackHist[0]), tp->Tab().iTrustLevel);
     EXPECT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
     EXPECT_EQ(ControlHint(browser->btnBack), "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
     EXPECT_FALSE(browser->btnFwd->isEnabled());
@@ -70,28 +70,28 @@ TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
     ASSERT_TRUE(shows(url("/two"), "  Page Two "));
     EXPECT_TRUE(waitFor([&] { return browser->btnFwd->isEnabled(); }));
     EXPECT_EQ(ControlHint(browser->btnFwd), "Forward to Page Three     (Ctrl+Click goes to last)     Alt+Right");
-    ASSERT_EQ(tp->slistBackHist.size(), 1);
-    ASSERT_EQ(tp->slistFwdHist.size(), 1);
-    EXPECT_EQ(UrlOfLine(tp->slistFwdHist[0]), url("/three"));
+    ASSERT_EQ(tp->Tab().slistBackHist.size(), 1);
+    ASSERT_EQ(tp->Tab().slistFwdHist.size(), 1);
+    EXPECT_EQ(UrlOfLine(tp->Tab().slistFwdHist[0]), url("/three"));
     // Ctrl+click with a single back line does nothing.
     QTest::mouseClick(browser->btnBack, Qt::LeftButton, Qt::ControlModifier);
     QTest::qWait(300);
     EXPECT_EQ(wb->LocationURL(), url("/two"));
-    EXPECT_EQ(tp->slistBackHist.size(), 1);
-    EXPECT_EQ(tp->slistFwdHist.size(), 1);
+    EXPECT_EQ(tp->Tab().slistBackHist.size(), 1);
+    EXPECT_EQ(tp->Tab().slistFwdHist.size(), 1);
 
     QTest::mouseClick(browser->btnFwd, Qt::LeftButton);
     ASSERT_TRUE(shows(url("/three"), "  Page Three "));
-    EXPECT_EQ(tp->slistBackHist.size(), 2);
-    EXPECT_TRUE(tp->slistFwdHist.isEmpty());
+    EXPECT_EQ(tp->Tab().slistBackHist.size(), 2);
+    EXPECT_TRUE(tp->Tab().slistFwdHist.isEmpty());
     EXPECT_EQ(ControlHint(browser->btnBack), "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
 
     // Ctrl+click: the first page of the tab, as a new navigation that records the page left.
     ASSERT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
     QTest::mouseClick(browser->btnBack, Qt::LeftButton, Qt::ControlModifier);
     ASSERT_TRUE(shows(url("/one"), "  Page One "));
-    ASSERT_EQ(tp->slistBackHist.size(), 3);
-    EXPECT_EQ(UrlOfLine(tp->slistBackHist[0]), url("/three"));
+    ASSERT_EQ(tp->Tab().slistBackHist.size(), 3);
+    EXPECT_EQ(UrlOfLine(tp->Tab().slistBackHist[0]), url("/three"));
 }
 
 TEST_F(TabHistoryWebTest, BackTheBrowserCannotMakeLoadsTheFirstPageOfTheTab)
@@ -103,7 +103,7 @@ TEST_F(TabHistoryWebTest, BackTheBrowserCannotMakeLoadsTheFirstPageOfTheTab)
     ASSERT_TRUE(slots_->ConnectToTravelLogForThisWB(wb));
     slots_->ClearHistoryForThisWB();
     ASSERT_TRUE(waitFor([&] { return !wb->CanGoBack(); }));
-    ASSERT_EQ(tp->slistBackHist.size(), 2);
+    ASSERT_EQ(tp->Tab().slistBackHist.size(), 2);
 
     // A click without a sender reads the keys held from the platform. The offscreen platform
     // answers with the keys of the last input event, which may still be an earlier Ctrl+click:
@@ -120,43 +120,44 @@ TEST_F(TabHistoryWebTest, BackTheBrowserCannotMakeLoadsTheFirstPageOfTheTab)
     EXPECT_EQ(slots_->iBackFallbackSlot, -1);
     EXPECT_EQ(slots_->sBackFallbackURL, "zZz");
     EXPECT_FALSE(browser->btnBack->isEnabled());
-    ASSERT_GE(tp->slistFwdHist.size(), 1);
-    EXPECT_EQ(UrlOfLine(tp->slistFwdHist[0]), url("/three"));
+    ASSERT_GE(tp->Tab().slistFwdHist.size(), 1);
+    EXPECT_EQ(UrlOfLine(tp->Tab().slistFwdHist[0]), url("/three"));
 }
 
 TEST_F(TabHistoryWebTest, RecordingHintsAndDropDowns)
 {
     browser->Slots.pGlobalActiveTP = tp;
-    tp->slistBackHist.clear();
-    tp->slistFwdHist.clear();
+    tp->Tab().slistBackHist.clear();
+    tp->Tab().slistFwdHist.clear();
 
     // A blank page is never recorded.
-    tp->sURL = QStringLiteral("about:blank");
+    tp->Tab().sURL = QStringLiteral("about:blank");
     tp->TitleLabel->setCaption(QStringLiteral("  (blank) "));
     slots_->AddBackBtnHistAndUpdateBtnHint(tp);
     slots_->AddPageToTabDynamicHistoryBackOrFwd(false, tp, 3, false, QStringLiteral("about:blank"), "x", 0);
-    EXPECT_TRUE(tp->slistBackHist.isEmpty());
-    EXPECT_TRUE(tp->slistFwdHist.isEmpty());
+    EXPECT_TRUE(tp->Tab().slistBackHist.isEmpty());
+    EXPECT_TRUE(tp->Tab().slistFwdHist.isEmpty());
 
     // Leaving a page with three forward lines whose second has another title: all go.
-    tp->sURL = QStringLiteral("http://left.test/");
+    tp->Tab().sURL = QStringLiteral("http://left.test/");
     tp->TitleLabel->setCaption(QStringLiteral("  Left | page "));
-    tp->iPrevTrustLevel = 5;
-    tp->slistFwdHist =
+    tp->Tab().iPrevTrustLevel = 5;
+    tp->Tab().slistFwdHist =
         QStringList { pageLine("http://b/", "B"), pageLine("http://c/", "C"), pageLine("http://d/", "D") };
     slots_->AddBackBtnHistAndUpdateBtnHint(tp);
-    ASSERT_EQ(tp->slistBackHist.size(), 1);
-    EXPECT_EQ(TrustLevelOfLine(tp->slistBackHist[0]), 5);
-    EXPECT_EQ(TitleOfLine(tp->slistBackHist[0]), "Left | page");
-    EXPECT_EQ(tp->iPrevTrustLevel, tp->iTrustLevel);
-    EXPECT_TRUE(tp->slistFwdHist.isEmpty());
+    ASSERT_EQ(tp->Tab().slistBackHist.size(), 1);
+    EXPECT_EQ(TrustLevelOfLine(tp->Tab().slistBackHist[0]), 5);
+    EXPECT_EQ(TitleOfLine(tp->Tab().slistBackHist[0]), "Left | page");
+    EXPECT_EQ(tp->Tab().iPrevTrustLevel, tp->Tab().iTrustLevel);
+    EXPECT_TRUE(tp->Tab().slistFwdHist.isEmpty());
     EXPECT_EQ(ControlHint(browser->btnBack), "Back to Left - page     (Ctrl+Click goes to first)     Alt+Left");
     EXPECT_EQ(ControlHint(browser->imageBack), ControlHint(browser->btnBack));
     EXPECT_EQ(ControlHint(browser->btnFwd), "");
 
     // The back drop-down: at most 25 rows high, newest first, long titles cut.
     for (int i = 0; i < 29; ++i)
-        tp->slistBackHist.prepend(pageLine(QStringLiteral("http://p%1/").arg(i), QString(70, QLatin1Char('t')), 1));
+        tp->Tab().slistBackHist.prepend(
+            pageLine(QStringLiteral("http://p%1/").arg(i), QString(70, QLatin1Char('t')), 1));
     browser->btnBack->setEnabled(true);
     QTest::mouseClick(browser->btnBack, Qt::RightButton);
     QListWidget *list = browser->GFXHistListBackFwd;
@@ -215,10 +216,10 @@ TEST_F(TabHistoryWebTest, ARowOfTheBackDropDownOpensItsPageAndTheDropDownCloses)
     ASSERT_TRUE(shows(url("/one"), "  Page One "));
     // The tab went back in its own history: the pages stepped over are ahead of it, nearest
     // first, and the browser can go forward to them.
-    EXPECT_TRUE(tp->slistBackHist.isEmpty());
-    ASSERT_EQ(tp->slistFwdHist.size(), 2);
-    EXPECT_EQ(UrlOfLine(tp->slistFwdHist[0]), url("/two"));
-    EXPECT_EQ(UrlOfLine(tp->slistFwdHist[1]), url("/three"));
+    EXPECT_TRUE(tp->Tab().slistBackHist.isEmpty());
+    ASSERT_EQ(tp->Tab().slistFwdHist.size(), 2);
+    EXPECT_EQ(UrlOfLine(tp->Tab().slistFwdHist[0]), url("/two"));
+    EXPECT_EQ(UrlOfLine(tp->Tab().slistFwdHist[1]), url("/three"));
     EXPECT_TRUE(wb->CanGoForward());
 
     // The second row of the forward drop-down goes on to page three.
@@ -228,10 +229,10 @@ TEST_F(TabHistoryWebTest, ARowOfTheBackDropDownOpensItsPageAndTheDropDownCloses)
     ASSERT_EQ(list->count(), 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     ASSERT_TRUE(shows(url("/three"), "  Page Three "));
-    EXPECT_TRUE(tp->slistFwdHist.isEmpty());
-    ASSERT_EQ(tp->slistBackHist.size(), 2);
-    EXPECT_EQ(UrlOfLine(tp->slistBackHist[0]), url("/two"));
-    EXPECT_EQ(UrlOfLine(tp->slistBackHist[1]), url("/one"));
+    EXPECT_TRUE(tp->Tab().slistFwdHist.isEmpty());
+    ASSERT_EQ(tp->Tab().slistBackHist.size(), 2);
+    EXPECT_EQ(UrlOfLine(tp->Tab().slistBackHist[0]), url("/two"));
+    EXPECT_EQ(UrlOfLine(tp->Tab().slistBackHist[1]), url("/one"));
 }
 
 // The first tab of a fresh window shows its start page without offering the blank page it was
@@ -251,7 +252,7 @@ TEST_F(BrowserPageTest, FreshWindowsFirstTabHasNoBack)
     QTest::qWait(200); // late command-state reports
     EXPECT_FALSE(wb->CanGoBack());
     EXPECT_FALSE(browser->btnBack->isEnabled());
-    EXPECT_TRUE(tp->slistBackHist.isEmpty());
+    EXPECT_TRUE(tp->Tab().slistBackHist.isEmpty());
 
     ASSERT_TRUE(load("/one", "  Page One "));
     EXPECT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));

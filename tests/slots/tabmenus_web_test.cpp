@@ -138,7 +138,7 @@ TEST_F(TabMenusWebTest, InsertBeforeAndAfterPlaceTheNewActiveTabNextToTheActiveO
     ASSERT_TRUE(made);
     ASSERT_NE(made, browser->Slots.TP[slot[3]].data());
     EXPECT_EQ(browser->Slots.iLayerTabCount[1], 6);
-    EXPECT_EQ(made->iTabIndex, 2); // the 3rd place, 0-based 2
+    EXPECT_EQ(made->Tab().iTabIndex, 2); // the 3rd place, 0-based 2
     EXPECT_EQ(position(slot[1]), 0);
     EXPECT_EQ(position(slot[2]), 1);
     EXPECT_EQ(position(slot[3]), 3);
@@ -151,8 +151,8 @@ TEST_F(TabMenusWebTest, InsertBeforeAndAfterPlaceTheNewActiveTabNextToTheActiveO
     slots_->Insertanewblanktab1Click(nullptr);
     TTabPanel *after = browser->Slots.pGlobalActiveTP;
     ASSERT_TRUE(after);
-    EXPECT_EQ(after->iTabIndex, position(slot[4]) + 1);
-    EXPECT_EQ(position(slot[5]), after->iTabIndex + 1);
+    EXPECT_EQ(after->Tab().iTabIndex, position(slot[4]) + 1);
+    EXPECT_EQ(position(slot[5]), after->Tab().iTabIndex + 1);
 }
 
 TEST_F(TabMenusWebTest, ActiveTabColourIsStoredOnOkAndLeftAloneOnCancel)
@@ -207,7 +207,7 @@ TEST_F(TabMenusWebTest, CancelLoadingStopsOnlyTheBusyTabsOfTheActiveLayerAndThey
     EXPECT_TRUE(slots_->Slot[busy].EWB->OnDocumentComplete);
     EXPECT_TRUE(slots_->Slot[busy].EWB->OnTitleChange);
     slots_->Slot[busy].EWB->Navigate(url("/four"));
-    ASSERT_TRUE(waitFor([&] { return browser->Slots.TP[busy]->sURL == url("/four"); }));
+    ASSERT_TRUE(waitFor([&] { return browser->Slots.Tab[busy].sURL == url("/four"); }));
 }
 
 // The tab menu's "...in a new tab" under " Open a duplicate of this tab..." and the new-tab mode
@@ -232,7 +232,7 @@ TEST_F(TabMenusWebTest, DuplicateAndAboutClicksEntriesOpenTheirPageInANewTab)
     // The source tab at Jungle-safe, so that the duplicate's level and the start page's
     // Cautious both differ from the level a new tab gets by default.
     browser->Slots.TP[1]->ChangeTabPanelTrustStatusTo(1, false, QString());
-    const int sourceLevel = browser->Slots.TP[1]->iTrustLevel;
+    const int sourceLevel = browser->Slots.Tab[1].iTrustLevel;
     ASSERT_EQ(sourceLevel, 1);
     const TCase cases[] = {
         { "duplicate",
@@ -266,12 +266,13 @@ TEST_F(TabMenusWebTest, DuplicateAndAboutClicksEntriesOpenTheirPageInANewTab)
         // The tab's address (the start page's own file shows as "about:clicks").
         ASSERT_TRUE(waitFor([&] {
             TEmbeddedWB *w = slots_->Slot[n].EWB;
-            return browser->Slots.TP[n] && w && browser->Slots.TP[n]->sURL == address && w->ReadyState() == READYSTATE_COMPLETE;
+            return browser->Slots.TP[n] && w && browser->Slots.Tab[n].sURL == address &&
+                w->ReadyState() == READYSTATE_COMPLETE;
         }));
         EXPECT_EQ(browser->Slots.iLayerTabCount[1], tabsBefore + 1);
         EXPECT_EQ(browser->Slots.pGlobalActiveTP, browser->Slots.TP[n]);
-        EXPECT_EQ(browser->Slots.TP[n]->iLayer, 1);
-        EXPECT_EQ(browser->Slots.TP[n]->iTrustLevel, c.trustLevel);
+        EXPECT_EQ(browser->Slots.Tab[n].iLayer, 1);
+        EXPECT_EQ(browser->Slots.Tab[n].iTrustLevel, c.trustLevel);
         // The source tab keeps its page.
         EXPECT_EQ(slots_->Slot[1].EWB->LocationURL(), url("/one"));
     }
@@ -343,7 +344,7 @@ TEST_F(TabMenusWebTest, ShieldEntriesReloadTheTabAtTheChosenLevel)
                 "<html><head><title>served</title></head><body>page"
                 "<script>document.title = 'scripted'</script></body></html>");
     ASSERT_TRUE(load("/script", "  scripted "));
-    ASSERT_EQ(tp->iTrustLevel, 3);
+    ASSERT_EQ(tp->Tab().iTrustLevel, 3);
     const int other = openTab("/one");
     ASSERT_NE(other, 0);
     ASSERT_NE(browser->Slots.pGlobalActiveTP, tp);
@@ -365,9 +366,9 @@ TEST_F(TabMenusWebTest, ShieldEntriesReloadTheTabAtTheChosenLevel)
         // The entries the menu shows for this tab are set when the shield is pressed; the
         // scripted choice counts the visible entries in their order.
         QStringList shown;
-        if (tp->iTrustLevel != 1)
+        if (tp->Tab().iTrustLevel != 1)
             shown << QStringLiteral(" Reload this page in:  Jungle-safe mode");
-        if (tp->iTrustLevel != 3)
+        if (tp->Tab().iTrustLevel != 3)
             shown << QStringLiteral(" Reload this page in:  Cautious mode");
         shown << QStringLiteral(" Reload this page in:  Trusted-site mode");
         ModalSeam::pushAnswer(choose(int(shown.indexOf(QString::fromLatin1(step.entry)))));
@@ -375,9 +376,9 @@ TEST_F(TabMenusWebTest, ShieldEntriesReloadTheTabAtTheChosenLevel)
         EXPECT_EQ(entryIndex(menu, QString::fromLatin1(step.entry)), shown.indexOf(QString::fromLatin1(step.entry)));
         ASSERT_TRUE(waitFor([&] { return server.hits("/script") > hits; })) << "the tab was not reloaded";
         EXPECT_TRUE(shows(url("/script"), QString::fromLatin1(step.caption))) << qPrintable(tp->TitleLabel->Caption());
-        EXPECT_EQ(tp->iTrustLevel, step.level);
+        EXPECT_EQ(tp->Tab().iTrustLevel, step.level);
         // The other tab keeps its own level and page; the reloaded tab stays in the background.
-        EXPECT_EQ(browser->Slots.TP[other]->iTrustLevel, 3);
+        EXPECT_EQ(browser->Slots.Tab[other].iTrustLevel, 3);
         EXPECT_NE(browser->Slots.pGlobalActiveTP, tp);
     }
 }
@@ -389,9 +390,9 @@ TEST_F(TabMenusWebTest, NoFreeTabBoxesAreInformationMessagesWithTheirLastLineBre
     for (int n = 1; n <= 32; ++n) {
         if (browser->Slots.TP[n])
             continue;
-        auto *panel = new TTabPanel(browser);
-        panel->iSlot = n;
-        panel->iLayer = 3;
+        auto *panel = new TTabPanel(browser, &browser->Slots.Tab[n]);
+        panel->Tab().iSlot = n;
+        panel->Tab().iLayer = 3;
         browser->Slots.TP[n] = panel;
     }
     ASSERT_EQ(slots_->GetNextAvailablePanel(), 0);

@@ -108,7 +108,7 @@ TEST_F(TabMouseWebTest, ATabDroppedOnAnotherTabsPageReplacesItTheGlyphAsksFirst)
     // On the third tab's page: no question; the first tab takes the third's place.
     slots_->TPDragDropOnPageGlyphOrEWB(slots_->Slot[third].EWB, first, 1, 1);
     EXPECT_EQ(browser->Slots.iLayerTabCount[1], 2);
-    EXPECT_FALSE(browser->Slots.TP[third] && browser->Slots.TP[third]->iLayer == 1);
+    EXPECT_FALSE(browser->Slots.TP[third] && browser->Slots.Tab[third].iLayer == 1);
     EXPECT_EQ(position(second), 0);
     EXPECT_EQ(position(1), 1);
     EXPECT_EQ(slots_->iActivePanelNum, 1);
@@ -176,5 +176,5 @@ TEST_F(TabMouseWebTest, ATabDroppedOnALayerButtonReachesItsStandIn)
     slots_->DropDraggedTabAt(browser->Slots.TP[second], at);
     EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("tabs: btnMasterPanelDragDrop")));
     EXPECT_EQ(browser->Slots.iLayerTabCount[1], 3);
-    EXPECT_EQ(browser->Slots.TP[second]->iLayer, 1);
+    EXPECT_EQ(browser->Slots.Tab[second].iLayer, 1);
 }

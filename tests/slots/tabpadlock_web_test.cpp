@@ -68,7 +68,7 @@ TEST_F(PadlockWebTest, ThePadlockFollowsTheActiveTabsPage)
           [&] {
               ASSERT_TRUE(browser->Navigation->Go(wb, tls.url(QStringLiteral("/secure"))));
               ASSERT_TRUE(shows(1, tls.url(QStringLiteral("/secure"))));
-              ASSERT_TRUE(waitFor([&] { return tp->bSecure; }));
+              ASSERT_TRUE(waitFor([&] { return tp->Tab().bSecure; }));
           },
           false },
         { "the secure tab becomes active", [&] { activate(1); }, true },

@@ -89,9 +89,9 @@ TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
         TTabPanel *tp = browser->Slots.TP[slot];
         ASSERT_TRUE(tp) << slot;
         EXPECT_EQ(tp->objectName(), QStringLiteral("TP") + QString::number(slot));
-        EXPECT_EQ(tp->iLayer, layer);
-        EXPECT_EQ(tp->iTabIndex, 0);
-        EXPECT_TRUE(tp->bIsActiveTab); // each layer remembers its one tab
+        EXPECT_EQ(tp->Tab().iLayer, layer);
+        EXPECT_EQ(tp->Tab().iTabIndex, 0);
+        EXPECT_TRUE(tp->Tab().bIsActiveTab); // each layer remembers its one tab
         EXPECT_EQ(tp->isVisible(), layer == 1);
         EXPECT_EQ(browser->Slots.iLayerTabCount[layer], 1);
         ASSERT_TRUE(slots_->Slot[slot].EWB);
@@ -138,13 +138,13 @@ TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
 
     TTabPanel *tp = browser->Slots.TP[2];
     ASSERT_TRUE(tp);
-    EXPECT_EQ(tp->iLayer, 1);
-    EXPECT_EQ(tp->iTabIndex, 1);
-    EXPECT_EQ(tp->iTrustLevel, 3); // the default level for new tabs
+    EXPECT_EQ(tp->Tab().iLayer, 1);
+    EXPECT_EQ(tp->Tab().iTabIndex, 1);
+    EXPECT_EQ(tp->Tab().iTrustLevel, 3); // the default level for new tabs
     EXPECT_EQ(browser->Slots.iLayerTabCount[1], 2);
     EXPECT_EQ(slots_->iActivePanelNum, 2);
-    EXPECT_TRUE(tp->bIsActiveTab);
-    EXPECT_FALSE(browser->Slots.TP[1]->bIsActiveTab);
+    EXPECT_TRUE(tp->Tab().bIsActiveTab);
+    EXPECT_FALSE(browser->Slots.Tab[1].bIsActiveTab);
     EXPECT_TRUE(slots_->Slot[2].PnlWB->isVisible());
     EXPECT_FALSE(slots_->Slot[1].PnlWB->isVisible());
     EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
@@ -180,13 +180,13 @@ TEST_F(TabsWebTest, LayerKeyCyclesTheLayersAndEachKeepsItsActiveTab)
         EXPECT_EQ(slots_->iActivePanelNum, slot) << layer;
         for (int n : { 1, 2, 31, 32 }) {
             TTabPanel *tp = browser->Slots.TP[n];
-            EXPECT_EQ(tp->isVisible(), tp->iLayer == layer) << "layer " << layer << " tab " << n;
+            EXPECT_EQ(tp->isVisible(), tp->Tab().iLayer == layer) << "layer " << layer << " tab " << n;
             EXPECT_EQ(slots_->Slot[n].PnlWB->isVisible(), n == slot) << "layer " << layer << " panel " << n;
         }
     }
     // Back on layer 1 the tab that was active there is active again.
-    EXPECT_TRUE(browser->Slots.TP[2]->bIsActiveTab);
-    EXPECT_FALSE(browser->Slots.TP[1]->bIsActiveTab);
+    EXPECT_TRUE(browser->Slots.Tab[2].bIsActiveTab);
+    EXPECT_FALSE(browser->Slots.Tab[1].bIsActiveTab);
     EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
 
     // The layer hints list each layer's pages.

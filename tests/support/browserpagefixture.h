@@ -50,11 +50,11 @@ protected:
         wb = tabSlots.Slot[1].EWB;
         tp = browser->Slots.TP[1];
         if (!wb || !tp) {
-            tp = new TTabPanel(browser);
-            tp->iSlot = 1;
-            tp->iLayer = 1;
-            tp->iTabIndex = 0;
-            tp->iTrustLevel = 3;
+            tp = new TTabPanel(browser, &browser->Slots.Tab[1]);
+            tp->Tab().iSlot = 1;
+            tp->Tab().iLayer = 1;
+            tp->Tab().iTabIndex = 0;
+            tp->Tab().iTrustLevel = 3;
             browser->Slots.TP[1] = tp;
             wb = new TEmbeddedWB(browser);
             wb->Tag = 1;
@@ -117,7 +117,7 @@ protected:
     }
 
     // The position of a slot's tab on its layer, -1 when the slot has no tab.
-    int position(int slot) const { return browser->Slots.TP[slot] ? browser->Slots.TP[slot]->iTabIndex : -1; }
+    int position(int slot) const { return browser->Slots.TP[slot] ? browser->Slots.Tab[slot].iTabIndex : -1; }
 
     TestHttpServer server;
     QPointer<TEmbeddedWB> wb;

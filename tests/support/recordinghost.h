@@ -55,7 +55,7 @@ public:
             return;
         for (int s = 1; s <= 32; ++s)
             if (Slots.TP[s])
-                Slots.TP[s]->bIsActiveTab = s == slot;
+                Slots.Tab[s].bIsActiveTab = s == slot;
         Slots.pGlobalActiveTP = GetTabPanelFromPanelNumFunc(slot);
     }
     void AdjustTabSizesForActiveLayer() override { calls << QStringLiteral("AdjustTabSizesForActiveLayer"); }
@@ -87,7 +87,7 @@ public:
     {
         calls << QStringLiteral("Nav(%1,%2,%3,%4)").arg(next).arg(url).arg(level).arg(redi);
     }
-    void BeginTabDrag(TTabPanel *tab) override { calls << QStringLiteral("BeginTabDrag(%1)").arg(tab->iSlot); }
+    void BeginTabDrag(TTabPanel *tab) override { calls << QStringLiteral("BeginTabDrag(%1)").arg(tab->Tab().iSlot); }
     void ShowPopupTabPanel(const QPoint &globalPos) override { PopupMenuThroughSeam(PopupTabPanel, globalPos); }
     void SwitchPageTrustLevelClick(QAction *item) override
     {

@@ -54,7 +54,7 @@ public:
             if (!tab)
                 continue;
             const bool active = s == slot;
-            tab->bIsActiveTab = active;
+            tab->Tab().bIsActiveTab = active;
             tab->ButtonImage->setVisible(!active);
             tab->setColor(active ? QColor(255, 255, 255) : QColor(255, 255, 0));
             if (active) {
@@ -70,21 +70,21 @@ public:
     void HideAllUncheckedTabPanelCheckBoxes() override
     {
         for (int s = 1; s <= 32; ++s)
-            if (TTabPanel *tab = Slots.TP[s]; tab && !tab->bIsActiveTab && !tab->CheckBx->bChecked)
+            if (TTabPanel *tab = Slots.TP[s]; tab && !tab->Tab().bIsActiveTab && !tab->CheckBx->bChecked)
                 tab->CheckBx->hide();
     }
 
     void HideAllTabPanelCloseButtons() override
     {
         for (int s = 1; s <= 32; ++s)
-            if (TTabPanel *tab = Slots.TP[s]; tab && !tab->bIsActiveTab)
+            if (TTabPanel *tab = Slots.TP[s]; tab && !tab->Tab().bIsActiveTab)
                 tab->CloseBtnImage->hide();
     }
 
     void Closethistab2Click(QObject *) override
     {
         if (TTabPanel *tab = Slots.pGlobalActiveTP)
-            say(QStringLiteral("Close tab %1 (%2)").arg(tab->iSlot).arg(tab->TitleLabel->Caption().trimmed()));
+            say(QStringLiteral("Close tab %1 (%2)").arg(tab->Tab().iSlot).arg(tab->TitleLabel->Caption().trimmed()));
     }
 
     void SwitchPageTrustLevelClick(QAction *item) override
@@ -97,7 +97,7 @@ public:
             : name == QLatin1String("SwitchToCautiousPage")            ? 3
                                                                        : 1;
         tab->ChangeTabPanelTrustStatusTo(level, true, QString());
-        say(QStringLiteral("Tab %1 reloaded at level %2").arg(tab->iSlot).arg(level));
+        say(QStringLiteral("Tab %1 reloaded at level %2").arg(tab->Tab().iSlot).arg(level));
     }
 
     void NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int level, bool, const QString &,
@@ -192,16 +192,16 @@ int main(int argc, char **argv)
     const int levels[] = { 3, 5, 1, 3, 5, 1, 3, 1 };
     int x = 0;
     for (int i = 0; i < 8; ++i) {
-        auto *tab = new TTabPanel(pnlMaster);
         const int slot = i + 1;
+        auto *tab = new TTabPanel(pnlMaster, &host.Slots.Tab[slot]);
         tab->setObjectName(QStringLiteral("TP%1").arg(slot));
-        tab->iSlot = slot;
-        tab->iLayer = 1;
-        tab->iTabIndex = i;
-        tab->sURL = QStringLiteral("https://example.org/page%1").arg(slot);
+        tab->Tab().iSlot = slot;
+        tab->Tab().iLayer = 1;
+        tab->Tab().iTabIndex = i;
+        tab->Tab().sURL = QStringLiteral("https://example.org/page%1").arg(slot);
         host.Slots.TP[slot] = tab;
-        tab->iTabWidth = widths[i];
-        tab->bUseTabWidth = true;
+        tab->Tab().iTabWidth = widths[i];
+        tab->Tab().bUseTabWidth = true;
         tab->setGeometry(x, 0, widths[i], 31);
         tab->TitleLabel->setCaption(QString::fromUtf8(titles[i]));
         SetControlHint(tab->TitleLabel, QString::fromUtf8(titles[i]));
