@@ -9,7 +9,7 @@
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/navigatorpad.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 
 #include <QCursor>
 

@@ -15,7 +15,7 @@
 #include "mainwindow/cvnform.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/webbrowser.h"
 #include "slots/slotpictures.h"
 

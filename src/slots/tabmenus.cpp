@@ -2,7 +2,7 @@
 // multi-page load.
 #include "tabslotsmodule.h"
 
-#include "favourites/favouritesmodule.h"
+#include "favourites/favouritesport.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlhost.h"
 #include "foundation/helpercontrol.h"
@@ -11,15 +11,15 @@
 #include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "groups/groupsmodule.h"
+#include "groups/groupsport.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/mastertimer.h"
 #include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
-#include "protection/protectionmodule.h"
+#include "protection/protectionport.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -298,7 +298,7 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
 {
     if (Run.bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
-    TNavigationModule *nav = Navigation.get();
+    TNavigationPort *nav = Navigation.get();
     if (!nav)
         return;
     if (GetNextAvailablePanel() == 0) {
@@ -433,7 +433,7 @@ void TTabSlotsModule::StopTabBrowserLoading(TEmbeddedWB *WB, TTabPanel *TP)
     });
     // The tab keeps working for later navigations.
     GuardedStep([&] {
-        TNavigationModule *nav = Navigation.get();
+        TNavigationPort *nav = Navigation.get();
         if (!nav)
             return;
         WB->OnTitleChange = [nav](TEmbeddedWB *s, const QString &text) { nav->anyWBTitleChange(s, text); };

@@ -14,7 +14,7 @@
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/tabdropdownmenu.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "slots/tabclose.h"
 
 #include <QCursor>

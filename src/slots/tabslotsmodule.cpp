@@ -21,10 +21,10 @@
 using namespace TabModel;
 
 TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
-                                 TPeer<TMasterTimer> masterTimer, TPeer<TNavigationModule> navigation,
-                                 TPeer<TGroupsModule> groups, TPeer<TProtectionModule> protection,
-                                 TPeer<TFavouritesModule> favourites, TPeer<TPicturesModule> pictures,
-                                 TPeer<TDownloadsModule> downloads, const TTabSlotsShared &shared)
+                                 TPeer<TMasterTimer> masterTimer, TPeer<TNavigationPort> navigation,
+                                 TPeer<TGroupsPort> groups, TPeer<TProtectionPort> protection,
+                                 TPeer<TFavouritesPort> favourites, TPeer<TPicturesPort> pictures,
+                                 TPeer<TDownloadsPort> downloads, const TTabSlotsShared &shared)
     : TTabSlotsShared(shared)
     , Window(window)
     , Run(run)

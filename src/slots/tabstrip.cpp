@@ -4,7 +4,7 @@
 // pictures, the layer buttons' hover and the repair of inactive tabs' pictures.
 #include "tabslotsmodule.h"
 
-#include "favourites/favouritesmodule.h"
+#include "favourites/favouritesport.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
@@ -19,7 +19,7 @@
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/webbrowser.h"
 #include "slots/slotpictures.h"
 #include "slots/tablayout.h"
