@@ -18,7 +18,7 @@
 #include "foundation/warnonce.h"
 #include "mainwindow/windowhost.h"
 #include "platform/processes.h"
-#include "protection/protectionmodule.h"
+#include "protection/protectionport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,7 +108,7 @@ QString folderOfPath(const QString &path)
 
 } // namespace
 
-TDownloadForm::TDownloadForm(TWindowHost &window, TDownloadsModule &downloads, TProtectionModule &protection,
+TDownloadForm::TDownloadForm(TWindowHost &window, TDownloadsModule &downloads, TProtectionPort &protection,
                              TMasterTimerPort &masterTimer, TDownloadShared &shared)
     : QWidget(nullptr, Qt::Window)
     , Window(window)

@@ -17,7 +17,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TDownloadsModule;
 class TMasterTimerPort;
-class TProtectionModule;
+class TProtectionPort;
 class TWindowHost;
 
 // The download manager window: the browser's own download list. It owns the process's one
@@ -29,13 +29,13 @@ class TDownloadForm : public QWidget
 {
     Q_OBJECT
 public:
-    TDownloadForm(TWindowHost &window, TDownloadsModule &downloads, TProtectionModule &protection,
+    TDownloadForm(TWindowHost &window, TDownloadsModule &downloads, TProtectionPort &protection,
                   TMasterTimerPort &masterTimer, TDownloadShared &shared);
     ~TDownloadForm() override;
 
     TWindowHost &Window;
     TDownloadsModule &Downloads;
-    TProtectionModule &Protection;
+    TProtectionPort &Protection;
     TMasterTimerPort &MasterTimer;
     TDownloadShared &Shared;
 

@@ -13,12 +13,12 @@
 #include "foundation/helpercontrol.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "pictures/picturesmodule.h"
-#include "slots/tabslotsmodule.h"
+#include "pictures/picturesport.h"
+#include "slots/tabslotsport.h"
 #include "foundation/mastertimerport.h"
 #include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/modalseam.h"
 #include "platform/processes.h"
 #include "platform/webbrowser.h"
@@ -57,9 +57,9 @@ public:
 
 } // namespace
 
-TDownloadsModule::TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TTabSlotsModule &tabSlots,
-                                   TNavigationModule &navigation, TProtectionModule &protection,
-                                   TPicturesModule &pictures, TMasterTimerPort &masterTimer)
+TDownloadsModule::TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TTabSlotsPort &tabSlots,
+                                   TNavigationPort &navigation, TProtectionPort &protection,
+                                   TPicturesPort &pictures, TMasterTimerPort &masterTimer)
     : Window(window)
     , Prf(prf)
     , PrefStore(prefStore)
@@ -261,7 +261,7 @@ bool TDownloadsModule::MediaPlayerFullScreen()
 bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
                                                 const QString &sLocURL, const QByteArray &PostData, bool &Cancel)
 {
-    TTabSlotsModule *tabs = &TabSlots;
+    TTabSlotsPort *tabs = &TabSlots;
     TTabPanel *source = TabSlots.GetTabPanelFromPanelNumFunc(n);
     if (!source || freeSlot < 1 || freeSlot > 32)
         return false;
@@ -628,7 +628,7 @@ void TDownloadsModule::EnableDownloadManager1Click(QObject *)
 bool TDownloadsModule::ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext,
                                               bool, const QByteArray &PostData, const QString &Headers, bool &)
 {
-    TNavigationModule *nav = &Navigation;
+    TNavigationPort *nav = &Navigation;
     // A post noted for this slot belonged to its former navigation.
     if (nav && nav->bBeforeNavPOST && nav->iBeforeNavPostSlot == n)
         nav->ResetBeforeNavPOSTFlags();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "downloads/downloadscontrols.h"
+#include "downloads/downloadsport.h"
 #include "downloads/iedownload.h"
 #include "foundation/backgroundload.h"
 
@@ -20,31 +21,31 @@ class TEmbeddedWB;
 class TEngineDownloadDialogs;
 class TIEDownloadMgr;
 class TMasterTimerPort;
-class TNavigationModule;
-class TPicturesModule;
+class TNavigationPort;
+class TPicturesPort;
 class TPrefsSnapshot;
 class TPrefStore;
-class TProtectionModule;
-class TTabSlotsModule;
+class TProtectionPort;
+class TTabSlotsPort;
 class TWindowHost;
 
 // Downloads and media: the download engine and manager, the media player with its playlists
 // and the audio mixer, and the per-file-type decision to play, launch or download.
-class TDownloadsModule
+class TDownloadsModule : public TDownloadsPort
 {
 public:
-    TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TTabSlotsModule &tabSlots,
-                     TNavigationModule &navigation, TProtectionModule &protection, TPicturesModule &pictures,
+    TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TTabSlotsPort &tabSlots,
+                     TNavigationPort &navigation, TProtectionPort &protection, TPicturesPort &pictures,
                      TMasterTimerPort &masterTimer);
     // The download manager window goes with the main window's modules.
     ~TDownloadsModule();
     TWindowHost &Window;
     TPrefsSnapshot &Prf; // the window's preference values
     TPrefStore &PrefStore; // the user's settings file
-    TTabSlotsModule &TabSlots;
-    TNavigationModule &Navigation;
-    TProtectionModule &Protection;
-    TPicturesModule &Pictures;
+    TTabSlotsPort &TabSlots;
+    TNavigationPort &Navigation;
+    TProtectionPort &Protection;
+    TPicturesPort &Pictures;
     TMasterTimerPort &MasterTimer;
     // The window's controls this module shows its state in; the window fills them once built.
     TDownloadsControls Controls;
@@ -112,7 +113,7 @@ public:
     // `freeSlot` beside it (the navigation in `Sender` is cancelled). FALSE when the link was not
     // moved: the navigation then goes on in the tab.
     bool MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
-                                  const QString &sLocURL, const QByteArray &PostData, bool &Cancel);
+                                  const QString &sLocURL, const QByteArray &PostData, bool &Cancel) override;
 
     // --- The download manager window and the values its engine shares with the browser.
     // The chosen download folder, the save-as options and the overwrite countdown.
@@ -151,7 +152,7 @@ public:
     // A browser control of slot `slot` (`browser`) asks for a download manager: the download
     // manager while it is on and the page's domain is not excluded (the window is created and
     // shown), else the dialogs that let the browser save it itself.
-    IDownloadManager *DownloadManagerFor(int slot, TEmbeddedWB *browser);
+    IDownloadManager *DownloadManagerFor(int slot, TEmbeddedWB *browser) override;
     // Creates the download window when needed and brings it up; `method` 1 prepares its engine
     // for a POST, 0 for a GET (forgetting a remembered post). FALSE when there is no window.
     bool MakeDownloadFormVisibleBringToFrontNormalizeCreateIfNeeded(int method);
@@ -184,7 +185,7 @@ public:
     // answer to that post. TRUE when that ends the handler (with Cancel set or not), FALSE when
     // the navigation goes on.
     bool ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext, bool topLevel,
-                                const QByteArray &PostData, const QString &Headers, bool &Cancel);
+                                const QByteArray &PostData, const QString &Headers, bool &Cancel) override;
 
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.

@@ -5,7 +5,7 @@
 #include "downloads/downloadsmodule.h"
 
 #include "foundation/guardedstep.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/webbrowser.h"
 #include "platform/webdownload.h"
 
@@ -25,7 +25,7 @@ HRESULT TIEDownloadMgr::Download(TEmbeddedWB *Sender, TWebDownload &download)
         // The engine names the address it fetches from (after any redirect) as the download's own.
         const QString url = DownloadHandOverRules::DownloadAddress(QString(), download.url().toString());
         const int slot = Sender ? Sender->Tag : 0;
-        TNavigationModule *nav = &m_downloads.Navigation;
+        TNavigationPort *nav = &m_downloads.Navigation;
         const bool notedPost = nav && nav->BeforeNavPOSTBelongsTo(slot, url);
 
         TDownloadHandOver context;

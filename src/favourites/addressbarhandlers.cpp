@@ -17,15 +17,15 @@
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowupdatelock.h"
-#include "groups/groupsmodule.h"
+#include "groups/groupsport.h"
 #include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
 #include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -14,10 +14,10 @@
 #include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/atomicfile.h"
 #include "slots/siteicons.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QDir>
 #include <QIcon>
@@ -31,9 +31,9 @@
 
 TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
                                      TFavouritesWindowValues shared, TPeer<TMasterTimerPort> masterTimer,
-                                     TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
-                                     TPeer<TGroupsModule> groups, TPeer<TProtectionModule> protection,
-                                     TPeer<TPicturesModule> pictures)
+                                     TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation,
+                                     TPeer<TGroupsPort> groups, TPeer<TProtectionPort> protection,
+                                     TPeer<TPicturesPort> pictures)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
@@ -306,7 +306,7 @@ void TFavouritesModule::LoadFavButtonsAndFavPeopleFromINI()
     CVN_STANDIN("favourites", "LoadFavButtonsAndFavPeopleFromINI");
 }
 
-QString TFavouritesModule::ExpandSingleWordToDotComURL(const QString &text)
+QString TFavouritesPort::ExpandSingleWordToDotComURL(const QString &text)
 {
     return AddressBar::ExpandSingleWordToDotComURL(text);
 }

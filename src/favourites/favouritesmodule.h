@@ -12,6 +12,7 @@
 
 #include "addressbar.h"
 #include "favouritescontrols.h"
+#include "favourites/favouritesport.h"
 #include "historylists.h"
 
 #include "foundation/backgroundload.h"
@@ -30,14 +31,14 @@ class TEmbeddedWB;
 class THistoryDropDown;
 class TFavIB;
 class TfrmAddrBarShortcuts;
-class TGroupsModule;
+class TGroupsPort;
 class TMasterTimerPort;
-class TNavigationModule;
-class TPicturesModule;
+class TNavigationPort;
+class TPicturesPort;
 class TPrefsSnapshot;
 class TPrefStore;
-class TProtectionModule;
-class TTabSlotsModule;
+class TProtectionPort;
+class TTabSlotsPort;
 class TWindowHost;
 struct TRunState;
 struct TSlotTable;
@@ -48,13 +49,13 @@ struct TSlotTable;
 // The search box's mode (iUSearchMode, bFindTextMode) is kept with the master timer's state,
 // and bFavButtonsLoaded and the favourite buttons' idle colour iFavButtonColor with the shared
 // controls' host (the main window).
-class TFavouritesModule
+class TFavouritesModule : public TFavouritesPort
 {
 public:
     TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                      TFavouritesWindowValues shared, TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsModule> tabSlots,
-                      TPeer<TNavigationModule> navigation, TPeer<TGroupsModule> groups,
-                      TPeer<TProtectionModule> protection, TPeer<TPicturesModule> pictures);
+                      TFavouritesWindowValues shared, TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
+                      TPeer<TNavigationPort> navigation, TPeer<TGroupsPort> groups,
+                      TPeer<TProtectionPort> protection, TPeer<TPicturesPort> pictures);
     ~TFavouritesModule();
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
@@ -63,11 +64,11 @@ public:
     TPrefStore &PrefStore; // the user's settings file
     TFavouritesWindowValues Shared; // the window's values shared with other parts of it
     TPeer<TMasterTimerPort> MasterTimer;
-    TPeer<TTabSlotsModule> TabSlots;
-    TPeer<TNavigationModule> Navigation;
-    TPeer<TGroupsModule> Groups;
-    TPeer<TProtectionModule> Protection;
-    TPeer<TPicturesModule> Pictures;
+    TPeer<TTabSlotsPort> TabSlots;
+    TPeer<TNavigationPort> Navigation;
+    TPeer<TGroupsPort> Groups;
+    TPeer<TProtectionPort> Protection;
+    TPeer<TPicturesPort> Pictures;
     // The window's controls, filled once the window has built them.
     TFavouritesControls Controls;
     // The favourite-button switch's hints, for the bar shown and hidden.
@@ -120,7 +121,7 @@ public:
     // the page's cleaned title; `pdf` and `picture` name what the address points at; `iconIndex`
     // is the tab's site icon. Clears the tab's typed-navigation mark.
     void RecordPageInHistoryLists(TTabPanel *tab, const QString &url, const QString &title, bool pdf, bool picture,
-                                  int iconIndex);
+                                  int iconIndex) override;
     // Sorts a visited or typed list into its order (HistoryLists::LineSortsBefore); lines that
     // compare equal keep their order.
     static void SortHistoryList(QListWidget *list);
@@ -135,7 +136,7 @@ public:
     void InitializeBuiltInSearchCombo();
     void InitialLoadOfSearchShelfButtons();
     void LoadFavButtonsAndFavPeopleFromINI();
-    void ShowUSearchComboAndWebSearchButtons();
+    void ShowUSearchComboAndWebSearchButtons() override;
     // Hides the favourite buttons the tools area would cover and shows the others again.
     void HideOrShowFavButtonsVisAVisPowerTools();
     // The search shelf's engine pictures and the favourite-button factory picture.
@@ -144,10 +145,6 @@ public:
     void imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton button, const QPoint &at = QPoint(2, 2));
     void imageButtonFactoryClick(QObject *Sender);
 
-    // A single word of 2 to 63 letters, digits, "-" and "_" whose first "-" is neither its
-    // first nor its last character becomes "http://" + word + ".com"; anything else is
-    // returned unchanged.
-    static QString ExpandSingleWordToDotComURL(const QString &text);
 
     // --- The address bar and its one-character shortcuts (addressbarhandlers.cpp,
     // addrbarshortcutsform.cpp).
@@ -210,7 +207,7 @@ public:
     void btnShowVisHistClick(QObject *Sender); // the visual history
     void chkbxIncludeURLsInSearchClick(QObject *Sender); // search the addresses too
     // The tab menu's " Add Tab Page to IE Favorites...": the active tab's page as a favourite.
-    void AddthistabtoyourIEFavorites1Click(QObject *Sender);
+    void AddthistabtoyourIEFavorites1Click(QObject *Sender) override;
     // The search and favourites application commands of the main window: the search box in
     // web-search mode with the focus, and the favourites menu FavoritesMenu1.
     // TRUE when the search box took the page's selection as its text.
@@ -226,11 +223,11 @@ public:
     // The address bar's text, and emptying it with the default page icon (image 0 of the site
     // icons) beside it.
     QString AddressBarText() const;
-    void ClearAddressBarAndShowDefaultIcon();
+    void ClearAddressBarAndShowDefaultIcon() override;
     // The address bar's width for the width of the middle of its frame and the feed button.
-    void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible);
+    void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible) override;
     // The favourite buttons' check boxes follow the on and off flags.
-    void ShowHideFavButtonsChecksForOnOffFlags(bool show);
+    void ShowHideFavButtonsChecksForOnOffFlags(bool show) override;
     // The favourite-button bar as ShowHideFavButtonsChecksForOnOffFlags last left it, and whether
     // a hover over its on/off button brought it up.
     bool bFavBarShown = false;
@@ -242,7 +239,7 @@ public:
     void FavButtonPanelMouseDown(QObject *sender, Qt::MouseButton button);
     // The undo of a deleted button wrote its section [Fav<number>] of bopt.ini: the button is
     // made from it and shown (its RediZevu switch is not in the section).
-    void ShowRestoredFavButton(int number, bool rediZevu);
+    void ShowRestoredFavButton(int number, bool rediZevu) override;
 
     // --- The address command the keyboard shortcuts run (addressbarhandlers.cpp).
     // Carries out the user's one-character shortcut `c` (Shift+Ctrl+c, or a QuickGroup key from
@@ -269,7 +266,7 @@ public:
     std::unique_ptr<QObject> searchControlsWatcher;
     // The opener asks whether a blank active tab may take the request: during search-all only
     // the request of slot 1 may.
-    bool SearchMayReuseBlankTab() const;
+    bool SearchMayReuseBlankTab() const override;
     // Enters the box text into the search history (searchcrit.dt) and its drop-down list.
     void LoadOrReinitTheSearchComboAsNeeded();
     // The drop-down's choice: the clear item asks to clear the history.

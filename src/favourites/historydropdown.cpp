@@ -16,13 +16,13 @@
 #include "foundation/windowupdatelock.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
-#include "pictures/picturesmodule.h"
+#include "navigation/navigationport.h"
+#include "pictures/picturesport.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
-#include "protection/protectionmodule.h"
+#include "protection/protectionport.h"
 #include "slots/siteicons.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -381,7 +381,7 @@ bool THistoryDropDown::GFXListBoxVisitedKeyDown(QListWidget *list, int key)
     case Qt::Key_Escape: {
         if (TabSlots && Controls.editAddress) {
             const int n = TabSlots->iActivePanelNum;
-            if (n >= 1 && n <= TTabSlotsModule::kSlotCount)
+            if (n >= 1 && n <= TTabSlotsPort::kSlotCount)
                 Controls.editAddress->setText(TabSlots->Slot[n].sFormerAddress);
         }
         if (QWidget *panel = PanelOfList(list))

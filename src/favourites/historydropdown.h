@@ -13,10 +13,10 @@ class QMenu;
 class QObject;
 class QWidget;
 class TFavouritesModule;
-class TNavigationModule;
-class TPicturesModule;
-class TProtectionModule;
-class TTabSlotsModule;
+class TNavigationPort;
+class TPicturesPort;
+class TProtectionPort;
+class TTabSlotsPort;
 class TWindowHost;
 struct TRunState;
 struct TSlotTable;
@@ -36,10 +36,10 @@ public:
     TSlotTable &Slots;
     TFavouritesWindowValues Shared;
     const TFavouritesControls &Controls; // the module's record, filled once the window is built
-    TPeer<TTabSlotsModule> TabSlots;
-    TPeer<TNavigationModule> Navigation;
-    TPeer<TProtectionModule> Protection;
-    TPeer<TPicturesModule> Pictures;
+    TPeer<TTabSlotsPort> TabSlots;
+    TPeer<TNavigationPort> Navigation;
+    TPeer<TProtectionPort> Protection;
+    TPeer<TPicturesPort> Pictures;
     TFavouritesModule &Favourites;
 
     // Puts the three list boxes into the drop-down panel and connects the list boxes, the Home

@@ -19,10 +19,10 @@
 #include "foundation/mastertimerport.h"
 #include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/atomicfile.h"
 #include "platform/webbrowser.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QAction>
 #include <QApplication>

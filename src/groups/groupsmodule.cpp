@@ -12,9 +12,9 @@
 
 TGroupsModule::TGroupsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable,
                              const QStringList &slistSessionIconFiles, const int &iFeuxTopHeight,
-                             bool &bMultiOverlayMoved, TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsModule> tabSlots,
-                             TPeer<TNavigationModule> navigation, TPeer<TFavouritesModule> favourites,
-                             TPeer<TNewsModule> news)
+                             bool &bMultiOverlayMoved, TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
+                             TPeer<TNavigationPort> navigation, TPeer<TFavouritesPort> favourites,
+                             TPeer<TNewsPort> news)
     : Window(window)
     , Run(run)
     , Slots(slotTable)

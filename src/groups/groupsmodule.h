@@ -3,6 +3,7 @@
 #include "foundation/peer.h"
 #include "groups/autosaveschedule.h"
 #include "groups/groupscontrols.h"
+#include "groups/groupsport.h"
 #include "groups/undoring.h"
 
 #include <QPoint>
@@ -24,18 +25,18 @@ class TQuickGroupStore;
 class TTabPanel;
 class TUndoRestorers;
 class TUndoRing;
-class TFavouritesModule;
+class TFavouritesPort;
 class TMasterTimerPort;
-class TNavigationModule;
-class TNewsModule;
-class TTabSlotsModule;
+class TNavigationPort;
+class TNewsPort;
+class TTabSlotsPort;
 class TWindowHost;
 struct TRunState;
 struct TSlotTable;
 
 // QuickGroups, tabsets and sessions: the QuickGroup lists and dialogs, the per-layer session
 // autosave and recovery, the session launcher and the undo ring.
-class TGroupsModule
+class TGroupsModule : public TGroupsPort
 {
 public:
     // `slistSessionIconFiles` (the icon file of each session icon index), `iFeuxTopHeight` (the
@@ -43,8 +44,8 @@ public:
     // the window's own; the peers are the window's owning pointers.
     TGroupsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, const QStringList &slistSessionIconFiles,
                   const int &iFeuxTopHeight, bool &bMultiOverlayMoved, TPeer<TMasterTimerPort> masterTimer,
-                  TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
-                  TPeer<TFavouritesModule> favourites, TPeer<TNewsModule> news);
+                  TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation,
+                  TPeer<TFavouritesPort> favourites, TPeer<TNewsPort> news);
     ~TGroupsModule();
 
     // --- What the module works through.
@@ -52,7 +53,7 @@ public:
     TRunState &Run;
     TSlotTable &Slots;
     TPeer<TMasterTimerPort> MasterTimer;
-    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TTabSlotsPort> TabSlots;
     // The window's controls, filled by the window once it has built them.
     TGroupsControls Controls;
 
@@ -63,7 +64,6 @@ public:
     TUndoRestorers &Restorers();
 
     // --- State.
-    std::array<bool, 4> bLayerSessionDirty { false, true, true, true }; // [1..3]: write at first autosave
     bool bQuickGroupsLoadPending = true; // the QuickGroups list is read from its files when needed
     // The QuickGroup working lists.
     QStringList slistQuickGroupNames;
@@ -84,7 +84,7 @@ public:
     void ResetCheckedQGroupsTracking();
     // One page of a batch launch has loaded (`all`: the batch is over); the loading overlay
     // hides when none is left.
-    void GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool all);
+    void GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool all) override;
     void ResetCheckedQGItemsTracking();
     // Creates the two QuickGroup dialogs when they do not exist yet.
     void CreateQuickGroupDialogsIfNeeded();
@@ -127,10 +127,10 @@ public:
     // --- The undo list as closing tabs uses it.
     // A closed tab's page for the undo list: at once (`now`) or through the pending queue,
     // which the next timed session autosave writes out.
-    void WritePageDeletionToPendingMemoryQueue(TTabPanel *tab, bool now);
+    void WritePageDeletionToPendingMemoryQueue(TTabPanel *tab, bool now) override;
     // The tabs closed together by a multi-close: their record in dgroups.ini and one kind-3
     // entry.
-    void WriteClosedTabGroupToUndoList(const QList<TClosedTab> &tabs);
+    void WriteClosedTabGroupToUndoList(const QList<TClosedTab> &tabs) override;
 
     // --- The session autosave: each layer's tabs in "zz session - layer <n>".
     bool bAutosaveRunning = false;
@@ -138,15 +138,15 @@ public:
     QPointer<QTimer> timerAutosave;
     // Writes the changed layers' sessions now (`deleteFirst`: the layers are written anew, as
     // after a tab was closed or moved), then refreshes the QuickGroups list.
-    void DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst);
+    void DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst) override;
     // Starts the short autosave delay when a layer's session changed (a tab closed, its icon or
     // page changed) and nothing is closing.
-    void GoDoDelayedAutosave();
+    void GoDoDelayedAutosave() override;
     // The delay ended (also called by tests with their own clock).
     void timerAutosaveEvent();
     void GoFreeTheAutosaveTimer();
     // A delayed autosave is waiting.
-    bool AutosaveTimerPending() const;
+    bool AutosaveTimerPending() const override;
 
     // --- The undo button and its menu popupUndoList (newest entry first).
     // A click: the menu, or the quick undo when the press fell into the button's bin.
@@ -182,9 +182,9 @@ public:
     void btnToggleQGsClick(QObject *Sender); // the QuickGroup manager
     void cbCloseQuickGroupManagerOnLaunchClick(QObject *Sender); // the QuickGroup manager closes on launch
     // --- The tab menu's QuickGroup entries (the active tab's page).
-    void AddtothisQuickGroup1Click(QObject *Sender);
-    void StartNewQuickGroup1Click(QObject *Sender);
-    void AddToHoldingTank1Click(QObject *Sender);
+    void AddtothisQuickGroup1Click(QObject *Sender) override;
+    void StartNewQuickGroup1Click(QObject *Sender) override;
+    void AddToHoldingTank1Click(QObject *Sender) override;
     // --- Work the master timer's tick hands to this module.
     // Puts back QuickGroups whose files were emptied (every 60 s and after a batch).
     void AuditQuickGroupsAndRestoreZeroedGroupsIfAny();
@@ -214,10 +214,10 @@ public:
     // The address bar's QuickGroup shortcut: every page of the named group, whose row shows
     // `pageCount` pages, as one batch (announced, opened, counted as opened, and the
     // not-enough-tabs notice when the slots ran out).
-    bool LaunchQGroupDetailRecs(const QString &groupName, int pageCount);
+    bool LaunchQGroupDetailRecs(const QString &groupName, int pageCount) override;
     // Lets the user pick a group (not built yet: announces itself as a stand-in); FALSE when
     // none was chosen.
-    bool GetQGNameFromQGList(bool withPageTitle, const QString &caption, QString &groupName, QString &pageTitle);
+    bool GetQGNameFromQGList(bool withPageTitle, const QString &caption, QString &groupName, QString &pageTitle) override;
 
 private:
     std::unique_ptr<TGroupsWindowServices> m_services;

@@ -18,7 +18,7 @@
 #include "mainwindow/windowhost.h"
 #include "platform/atomicfile.h"
 #include "platform/processes.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

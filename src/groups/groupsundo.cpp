@@ -10,7 +10,7 @@
 #include "groups/undorestore.h"
 #include "groups/undoring.h"
 #include "mainwindow/windowhost.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "groupswindowservices.h"
 
-#include "favourites/favouritesmodule.h"
+#include "favourites/favouritesport.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/inputhelpers.h"
@@ -15,11 +15,11 @@
 #include "groups/qgroupstore.h"
 #include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
-#include "news/newsmodule.h"
+#include "navigation/navigationport.h"
+#include "news/newsport.h"
 #include "platform/atomicfile.h"
 #include "platform/processes.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -38,8 +38,8 @@ bool IsLayer(int layer)
 
 TGroupsWindowServices::TGroupsWindowServices(TGroupsModule &groups, const QStringList &slistSessionIconFiles,
                                              const int &iFeuxTopHeight, bool &bMultiOverlayMoved,
-                                             TPeer<TNavigationModule> navigation, TPeer<TFavouritesModule> favourites,
-                                             TPeer<TNewsModule> news)
+                                             TPeer<TNavigationPort> navigation, TPeer<TFavouritesPort> favourites,
+                                             TPeer<TNewsPort> news)
     : Groups(groups)
     , Window(groups.Window)
     , Run(groups.Run)
@@ -171,7 +171,7 @@ void TGroupsWindowServices::NavigateActiveTab(const QString &url, int trust, boo
 
 void TGroupsWindowServices::MakeTabActive(int slot)
 {
-    if (slot >= 1 && slot <= TTabSlotsModule::kSlotCount && Slots.TP[slot])
+    if (slot >= 1 && slot <= TTabSlotsPort::kSlotCount && Slots.TP[slot])
         TabSlots->MakeTabActiveTabAndSetiActivePageNDX(ActiveLayer(), slot, false);
 }
 
@@ -304,7 +304,7 @@ void TGroupsWindowServices::CreatePageTab(int slot, int openerSlot, const TLaunc
     TabSlots->CreateNextWBandNavIt(ActiveLayer(), slot, page.trustLevel, page.rediZevu, page.freeText, page.activate,
                                    page.url, QString(), QString(), QString(), QString(), false, openerSlot, false,
                                    page.ordinary);
-    TTabPanel *tab = slot >= 1 && slot <= TTabSlotsModule::kSlotCount ? Slots.TP[slot].data() : nullptr;
+    TTabPanel *tab = slot >= 1 && slot <= TTabSlotsPort::kSlotCount ? Slots.TP[slot].data() : nullptr;
     if (!tab)
         throw std::runtime_error("the page's tab was not made");
     // The stored title shows until the page brings its own.
@@ -319,7 +319,7 @@ void TGroupsWindowServices::SwitchToLayer(int layer)
         return;
     if (!bTimerTHXEnabled)
         QCoreApplication::processEvents();
-    TTabSlotsModule &tabSlots = *TabSlots;
+    TTabSlotsPort &tabSlots = *TabSlots;
     QWidget *button = layer == 1 ? Controls.btnMasterPanel1
         : layer == 2             ? Controls.btnMasterPanel2
                                  : Controls.btnMasterPanelBottom;

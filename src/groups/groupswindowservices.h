@@ -5,13 +5,13 @@
 #include "groups/qgrouplaunch.h"
 #include "groups/undorestore.h"
 
-class TFavouritesModule;
+class TFavouritesPort;
 class TGroupsModule;
 class TMasterTimerPort;
-class TNavigationModule;
-class TNewsModule;
+class TNavigationPort;
+class TNewsPort;
 class TTabPanel;
-class TTabSlotsModule;
+class TTabSlotsPort;
 class TWindowHost;
 struct TGroupsControls;
 struct TRunState;
@@ -30,8 +30,8 @@ public:
     // The window, its life flags, slot table, controls and the peers come through `groups`;
     // the rest are the window's own fields and peers only these services use.
     TGroupsWindowServices(TGroupsModule &groups, const QStringList &slistSessionIconFiles, const int &iFeuxTopHeight,
-                          bool &bMultiOverlayMoved, TPeer<TNavigationModule> navigation,
-                          TPeer<TFavouritesModule> favourites, TPeer<TNewsModule> news);
+                          bool &bMultiOverlayMoved, TPeer<TNavigationPort> navigation,
+                          TPeer<TFavouritesPort> favourites, TPeer<TNewsPort> news);
 
     // What the store needs to know of one tab.
     TTabFacts FactsOf(const TTabPanel &tab) const;
@@ -101,10 +101,10 @@ private:
     TSlotTable &Slots;
     const TGroupsControls &Controls;
     TPeer<TMasterTimerPort> MasterTimer;
-    TPeer<TTabSlotsModule> TabSlots;
-    TPeer<TNavigationModule> Navigation;
-    TPeer<TFavouritesModule> Favourites;
-    TPeer<TNewsModule> News;
+    TPeer<TTabSlotsPort> TabSlots;
+    TPeer<TNavigationPort> Navigation;
+    TPeer<TFavouritesPort> Favourites;
+    TPeer<TNewsPort> News;
     const QStringList &slistSessionIconFiles;
     const int &iFeuxTopHeight;
     bool &bMultiOverlayMoved;

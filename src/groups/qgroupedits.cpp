@@ -6,7 +6,7 @@
 #include "foundation/messagedlg.h"
 #include "foundation/standin.h"
 #include "platform/atomicfile.h"
-#include "protection/protectionmodule.h"
+#include "protection/protectionport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +44,7 @@ QList<TQGPageRow> TQuickGroupStore::ReadPageRows(const QString &group)
             QString(page.title.trimmed()).replace(QStringLiteral("&&"), QStringLiteral("&")) + u' ';
         bool ok = false;
         const int trust = page.trust().toInt(&ok);
-        row.trustName = ok ? TProtectionModule::ReturnSecurityLevelStringFromInteger(trust) : QString();
+        row.trustName = ok ? TProtectionPort::ReturnSecurityLevelStringFromInteger(trust) : QString();
         row.rediZevu = page.rediZevu() == QStringLiteral("TT") ? QStringLiteral("ON") : QStringLiteral("off");
         row.url = page.url;
         row.iconName = page.icon;

@@ -11,7 +11,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
-#include "groups/groupsmodule.h"
+#include "groups/groupsport.h"
 #include "foundation/imgbtn.h"
 #include "foundation/mastertimerport.h"
 #include "foundation/prefkeys.h"
@@ -20,9 +20,9 @@
 #include "navigationmodule.h"
 #include "navpagerules.h"
 #include "platform/webbrowser.h"
-#include "protection/protectionmodule.h"
+#include "protection/protectionport.h"
 #include "slots/siteiconfetch.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,7 +74,7 @@ void TNavigationModule::NavigateCompleteSnapshotSteps(int n, const QString &addr
         return;
     if (!absoluteLink)
         Slot[n].sIconHost = domain;
-    TTabSlotsModule &tabSlots = *TabSlots;
+    TTabSlotsPort &tabSlots = *TabSlots;
     if (!sUserThbDir.isEmpty() && !tabSlots.Slot[n].sRecentFavIconFile.isEmpty())
         QFile::remove(sUserThbDir + tabSlots.Slot[n].sRecentFavIconFile);
     SiteIconFetch::TFetchInput request;
@@ -409,7 +409,7 @@ void TNavigationModule::anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDis
         return;
     }
     // The page's thumbnail is saved two seconds later if the tab still shows it: the master
-    // timer's visual-history pass counts it down and saves it (TPicturesModule::
+    // timer's visual-history pass counts it down and saves it (TPicturesPort::
     // VisualHistoryThumbs, which stands in for the visual history until it is built).
     if (bGenerateThumbs && !tp->Tab().bSecure && Slot[n].bThumbCandidate) {
         Slot[n].bThumbDue = true;

@@ -2,8 +2,8 @@
 
 #include "downloads/downloadhandover.h"
 
-#include "downloads/downloadsmodule.h"
-#include "favourites/favouritesmodule.h"
+#include "downloads/downloadsport.h"
+#include "favourites/favouritesport.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
 #include "foundation/ellipsislabel.h"
@@ -19,7 +19,7 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
 #include "foundation/windowupdatelock.h"
-#include "groups/groupsmodule.h"
+#include "groups/groupsport.h"
 #include "foundation/prefstore.h"
 #include "foundation/imgbtn.h"
 #include "foundation/guardedstep.h"
@@ -29,12 +29,12 @@
 #include "mainwindow/windowhost.h"
 #include "navdecisions.h"
 #include "navpagerules.h"
-#include "news/newsmodule.h"
-#include "pictures/picturesmodule.h"
+#include "news/newsport.h"
+#include "pictures/picturesport.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
-#include "protection/protectionmodule.h"
-#include "slots/tabslotsmodule.h"
+#include "protection/protectionport.h"
+#include "slots/tabslotsport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,10 +65,10 @@ const QString sBlankPageText; // the blank page shows no text
 
 TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
                                      const TNavigationWindowFields &fields, TPeer<TMasterTimerPort> masterTimer,
-                                     TPeer<TTabSlotsModule> tabSlots, TPeer<TProtectionModule> protection,
-                                     TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups,
-                                     TPeer<TDownloadsModule> downloads, TPeer<TFavouritesModule> favourites,
-                                     TPeer<TNewsModule> news, TPeer<TMiniBrowserModule> miniBrowser)
+                                     TPeer<TTabSlotsPort> tabSlots, TPeer<TProtectionPort> protection,
+                                     TPeer<TPicturesPort> pictures, TPeer<TGroupsPort> groups,
+                                     TPeer<TDownloadsPort> downloads, TPeer<TFavouritesPort> favourites,
+                                     TPeer<TNewsPort> news, TPeer<TMiniBrowserModule> miniBrowser)
     : TNavigationWindowFields(fields)
     , Window(window)
     , Run(run)
@@ -639,7 +639,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     }
     bool bScriptLinkFromMenu = false;
     if (n == activeSlot() && bCtxMenuLinkPending && topLevel) {
-        bScriptLinkFromMenu = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(
+        bScriptLinkFromMenu = TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(
             sLinkUnderMouse, Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->Tab().sURL : QString(), false);
         bCtxMenuLinkPending = false;
     }
@@ -647,7 +647,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
     // pending user request for a window.
     if (topLevel &&
         !(n == activeSlot() && sNavURL == sLinkUnderMouse &&
-          TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(
+          TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(
               sLinkUnderMouse, Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->Tab().sURL : QString(), false)))
         bNewWindowUserRequested = false;
     if (n == activeSlot())
@@ -738,7 +738,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         rz.userClicked = MasterTimer && MasterTimer->state.bUserClicked;
         rz.scriptLinkFromMenu = bScriptLinkFromMenu;
         rz.navIsScriptLink =
-            TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->Tab().sURL : QString(), false);
+            TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->Tab().sURL : QString(), false);
         const TRediZevuRoute route = RediZevuRoute(rz);
         if (route.consumeBypass)
             bBypassRediZevuOnce = false;
@@ -776,7 +776,7 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         return;
     }
     RecordTopLevelNavigationStart(n, sNavURL, bActiveTPWasNil);
-    if (TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->Tab().sURL : QString(), false)) {
+    if (TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp ? tp->Tab().sURL : QString(), false)) {
         if (n == activeSlot() && tp && tp->Tab().iTrustLevel == 1 && tp->Tab().iZoneTrustLevel < 3)
             MessageDlgCorval(sJungleModeName + QStringLiteral(" Mode/Trust Level Alert"),
                              QStringLiteral("\r\rThe link you just clicked may not navigate properly without "
@@ -1226,7 +1226,7 @@ void TNavigationModule::btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Bu
 void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
 {
     const bool byContextMenu = bNewWindowByContextMenu;
-    TProtectionModule *protection = Protection.get();
+    TProtectionPort *protection = Protection.get();
     const int chosenLevel = protection ? protection->iNewTabTrustLevel : 9;
     bNewWindowByContextMenu = false;
     if (MasterTimer)
@@ -1280,7 +1280,7 @@ void TNavigationModule::UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay)
     facts.defaultTrustLevel = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3;
     const int level = NewTabTrustLevel(facts);
     if (!bBlank && !IsBlankAddress(address) && !address.trimmed().toUpper().startsWith(QStringLiteral("HTTP")))
-        address = TFavouritesModule::ExpandSingleWordToDotComURL(address);
+        address = TFavouritesPort::ExpandSingleWordToDotComURL(address);
     const int layer = Slots.iActiveLayer;
     const bool goActive = bBlank || bNewLinkTabGoesActive;
     TSlotPositions before;

@@ -9,6 +9,7 @@
 
 #include "foundation/peer.h"
 #include "navigation/navigationcontrols.h"
+#include "navigation/navigationport.h"
 #include "navigation/navigationwindowfields.h"
 #include "platform/websecurity.h"
 
@@ -20,19 +21,19 @@ class QWidget;
 class TEmbeddedWB;
 class TTabPanel;
 class QObject;
-class TDownloadsModule;
-class TFavouritesModule;
-class TGroupsModule;
+class TDownloadsPort;
+class TFavouritesPort;
+class TGroupsPort;
 class TMasterTimerPort;
 class TMiniBrowserModule;
-class TNewsModule;
-class TPicturesModule;
+class TNewsPort;
+class TPicturesPort;
 class TPrefsSnapshot;
 class TPrefStore;
-class TProtectionModule;
+class TProtectionPort;
 class TRunState;
 class TSlotTable;
-class TTabSlotsModule;
+class TTabSlotsPort;
 class TWindowHost;
 struct TContextMenuInfo;
 struct TWebDispatch;
@@ -45,16 +46,16 @@ struct TWebDispatch;
 // are made by the functions of navdecisions.h.
 // The window's texts and shared values (TNavigationWindowFields) are read under their own names
 // through the base.
-class TNavigationModule : public TNavigationWindowFields
+class TNavigationModule : public TNavigationWindowFields, public TNavigationPort
 {
 public:
     static constexpr int kSlotCount = 32;
 
     TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
                       const TNavigationWindowFields &fields, TPeer<TMasterTimerPort> masterTimer,
-                      TPeer<TTabSlotsModule> tabSlots, TPeer<TProtectionModule> protection,
-                      TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups, TPeer<TDownloadsModule> downloads,
-                      TPeer<TFavouritesModule> favourites, TPeer<TNewsModule> news,
+                      TPeer<TTabSlotsPort> tabSlots, TPeer<TProtectionPort> protection,
+                      TPeer<TPicturesPort> pictures, TPeer<TGroupsPort> groups, TPeer<TDownloadsPort> downloads,
+                      TPeer<TFavouritesPort> favourites, TPeer<TNewsPort> news,
                       TPeer<TMiniBrowserModule> miniBrowser);
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
@@ -62,56 +63,19 @@ public:
     TPrefsSnapshot &Prf; // the window's preference values
     TPrefStore &PrefStore; // the user's settings file
     TPeer<TMasterTimerPort> MasterTimer;
-    TPeer<TTabSlotsModule> TabSlots;
-    TPeer<TProtectionModule> Protection;
-    TPeer<TPicturesModule> Pictures;
-    TPeer<TGroupsModule> Groups;
-    TPeer<TDownloadsModule> Downloads;
-    TPeer<TFavouritesModule> Favourites;
-    TPeer<TNewsModule> News;
+    TPeer<TTabSlotsPort> TabSlots;
+    TPeer<TProtectionPort> Protection;
+    TPeer<TPicturesPort> Pictures;
+    TPeer<TGroupsPort> Groups;
+    TPeer<TDownloadsPort> Downloads;
+    TPeer<TFavouritesPort> Favourites;
+    TPeer<TNewsPort> News;
     TPeer<TMiniBrowserModule> MiniBrowser;
     // The window's controls the navigation shows its state in; the window fills them once built.
     TNavigationControls Controls;
 
     // The command group of the document's own commands.
     QUuid CGID_MSHTML;
-    // What the module keeps for each slot, Slot[1..32] (index 0 unused).
-    struct TSlotRecord
-    {
-        // Address and title of the document last completed in the slot.
-        QString sTabURL;
-        QString sTabTitle;
-        // Marks of the new-window decision: one set by the command-state handler, two by the
-        // before-navigation handler (cleared by navigation complete).
-        bool bCommandStateMark = false;
-        bool bBeforeNavMark = false;
-        bool bBeforeNavUserMark = false;
-        // Navigation flags: one navigation from start to end.
-        bool bNavIconReset = false;
-        bool bIconRequested = false;
-        bool bBackFwdNav = false;
-        bool bRefreshNav = false;
-        bool bRefreshingDoc = false;
-        bool bThumbCandidate = false;
-        bool bTakeNextTitle = false;
-        bool bSlotNavResetDone = false;
-        bool bIconFetchStarted = false;
-        bool bFirstTitleCaptured = false; // the tab holds a new window whose page's title is still to come
-        QString sCapturedCaption; // its caption meanwhile, with the time of the capture
-        bool bStopPendingNav = false;
-        // Upper-cased domain of the slot's top-level navigation (read by the security managers).
-        QString sSlotTopDomain;
-        // A completed page whose slot is a thumbnail candidate (bThumbCandidate, set by
-        // navigation complete) gets its thumbnail saved when iThumbDueTicks (100 ms steps) has
-        // run out and the tab still shows the same address.
-        bool bThumbDue = false;
-        int iThumbDueTicks = -9;
-        // The address whose locked pictures were last put into the slot's page.
-        QString sLockedPicsURL;
-        // The host the slot's site icon is fetched from.
-        QString sIconHost;
-    };
-    std::array<TSlotRecord, kSlotCount + 1> Slot;
     // The word flagger's words and the find-and-highlight terms.
     QStringList slistFlagWords;
     QStringList slistHighlightTerms;
@@ -122,20 +86,16 @@ public:
 
     // --- Window-wide navigation state.
     int iPageCount = 0; // pages browsed since the start
-    QString sLastCompleteURL;
-    int iSameURLCompleteCount = 0;
     QString sRedirectedNavURL;
     QString sLinkUnderMouse; // the link last taken from under the mouse
     QString sHRefUnderMouse;
     QString sLastRawStatusText;
     QString sLastStatusText;
     bool bTrustLevelPreset = false; // one blank navigation keeps the tab's trust level
-    void KeepTrustLevelForNextBlankNavigation() { bTrustLevelPreset = true; }
+    void KeepTrustLevelForNextBlankNavigation() override { bTrustLevelPreset = true; }
     bool bNewWindowByContextMenu = false;
     bool bCtxMenuLinkPending = false;
     bool bNewWindowUserRequested = false;
-    bool bUserClickMark = false;
-    bool bNavFromVisitedList = false;
     // One-shot requests of a new tab (set right before the call, put back by it).
     bool bNewLinkTabGoesActive = false;
     int iBlankTabTrustLevel = 0; // 0 = the default level
@@ -156,29 +116,29 @@ public:
     // --- What the tab code and the window ask of the navigation state (they do not write the
     // fields themselves).
     // A switch or close of tabs ends the new window the page's context menu asked for.
-    void ForgetContextMenuNewWindow();
+    void ForgetContextMenuNewWindow() override;
     // The next click into the address box selects its text.
-    void SelectAllOnNextAddressClick();
+    void SelectAllOnNextAddressClick() override;
     // The next navigation does not come from a visited-pages list.
-    void ForgetVisitedListNavigation();
+    void ForgetVisitedListNavigation() override;
     // A Back or Forward step of `slot` begins: the slot's icon and refresh marks start again and
     // its navigation counts as a history step; the same-address completion count starts again.
-    void StartHistoryNavigation(int slot);
+    void StartHistoryNavigation(int slot) override;
     // The slot's next title no longer waits for its site icon.
-    void StopTakingNextTitle(int slot);
+    void StopTakingNextTitle(int slot) override;
     // The slot's tab closed: its last address and title are forgotten.
-    void ForgetSlotPage(int slot);
+    void ForgetSlotPage(int slot) override;
     // A closing browser at `address`: a redirect to that address is forgotten.
-    void ForgetRedirectTo(const QString &address);
+    void ForgetRedirectTo(const QString &address) override;
     // The add-tab action runs at most once at a time: TRUE when it was idle and now runs,
     // FALSE when one is already under way; EndBlankTab ends it.
-    bool BeginBlankTab();
-    void EndBlankTab();
+    bool BeginBlankTab() override;
+    void EndBlankTab() override;
     // A tab switch: the link under the mouse is forgotten.
-    void ForgetHRefUnderMouse();
+    void ForgetHRefUnderMouse() override;
     // The interval at which page mouse moves are handled on the page at `url` (by its host;
     // 50 ms by default).
-    void CheckAndSetPiggyPageMouseMoveInterval(const QString &url);
+    void CheckAndSetPiggyPageMouseMoveInterval(const QString &url) override;
 
     // The Veda Vuzo button's hint and menu caption follow the alert setting ([prf] AlrWhFlgWFd).
     void UpdateVedaVuzoButtonHintAndMenuCaption();
@@ -192,33 +152,30 @@ public:
     // FALSE when the window is going away or the browser refused.
     bool Go(TEmbeddedWB *browser, const QString &URL, const QString &Flags = QString(),
             const QString &TargetFrameName = QString(), const QString &PostData = QString(),
-            const QString &Headers = QString());
+            const QString &Headers = QString()) override;
     // Forgets a form post handed to the download manager.
-    void ResetBeforeNavPOSTFlags();
-    bool bBeforeNavPOST = false;
-    QString sBeforeNavPostHeaders;
+    void ResetBeforeNavPOSTFlags() override;
+    // The form post (its flag, headers and slot are the port's): its data and the address it
+    // posted to.
     QString sBeforeNavPostData;
-    // The form post belongs to one navigation: the slot that made it and the address it posted
-    // to. Only a download of that address by that slot is its answer.
-    int iBeforeNavPostSlot = 0;
     QString sBeforeNavPostURL;
-    void RememberBeforeNavPOST(int slot, const QString &url, const QString &headers, const QString &data);
-    bool BeforeNavPOSTBelongsTo(int slot, const QString &url) const;
+    void RememberBeforeNavPOST(int slot, const QString &url, const QString &headers, const QString &data) override;
+    bool BeforeNavPOSTBelongsTo(int slot, const QString &url) const override;
     // A link clicked in slot `n` moved into a tab of its own: the slot's browser is stopped again
     // at the next navigation event of any slot, and its site-icon state is not reset.
-    void KeepSourceOfMovedLink(int n);
+    void KeepSourceOfMovedLink(int n) override;
     // TRUE when the browser shows a PDF document (or its address cannot be read).
     bool PageExtensionIsAnOleAutomationForbiddenType(TEmbeddedWB *browser) const;
 
     // --- Opening tabs.
     // A blank tab (bBlank) or a tab for sLinkUnderMouse beside the active tab.
-    void UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay);
+    void UserWantsNewTabNEW(bool bBlank, bool bNoScriptReplay) override;
     void UserWantsNewTabJungleNEW();
     void UserWantsNewTabJungleGoNEW();
     void UserWantsNewTabGoNEW();
     // Opens an address in the next free tab (TRUE) or the active tab.
     void NavToURLInCurrentORNextAvailTabifTRUE(bool bNextAvailTab, const QString &sURL, int iTrustLevel, bool bRediZevu,
-                                               const QString &sHeaders, bool bCacheSiteIcon);
+                                               const QString &sHeaders, bool bCacheSiteIcon) override;
     bool NavForcedToNewTabAvailabilityAlreadyChecked(const QString &sURL, int iTrustLevel, const QString &sHeaders);
     // Replays the user's left click at the link point (a script link meant for a new tab); the
     // replay counts as a user click.
@@ -227,7 +184,7 @@ public:
     bool bPhantomClickDone = false; // a replayed click is under way (about 250 ms)
     // The add-tab action: the add-tab panel's parts, or any caller with no sender and the left
     // button. A right press offers the new-tab modes.
-    void btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Button);
+    void btnBlankTabMouseDown(QObject *Sender, Qt::MouseButton Button) override;
     bool bBlankTabInProgress = false;
     // Lets presses on the add-tab panel's parts run the add-tab action.
     void BindAddTabPanel();
@@ -235,27 +192,27 @@ public:
     // --- Handlers of the slot browsers' events.
     void anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL, const QVariant &Flags,
                               const QString &TargetFrameName, const QByteArray &PostData, const QString &Headers,
-                              bool &Cancel);
-    void anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL);
-    void anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL);
-    void anyWBTitleChange(TEmbeddedWB *Sender, const QString &Text);
-    void anyWBStatusTextChange(TEmbeddedWB *Sender, const QString &Text);
-    void anyWBCommandStateChange(TEmbeddedWB *Sender, int Command, bool Enable);
-    void anyWBProgressChange(TEmbeddedWB *Sender, int Progress, int ProgressMax);
-    void anyWBSetSecureLockIcon(TEmbeddedWB *Sender, int SecureLockIcon);
-    void anyWBWindowClosing(TEmbeddedWB *Sender, bool IsChildWindow, bool &Cancel);
-    HRESULT anyWBEnableModeless(TEmbeddedWB *Sender, bool fEnable);
-    void AnyWBRefresh(TEmbeddedWB *Sender, int CmdID, bool &Cancel);
+                              bool &Cancel) override;
+    void anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL) override;
+    void anyWBDocumentComplete(TEmbeddedWB *Sender, const TWebDispatch &pDisp, const QString &URL) override;
+    void anyWBTitleChange(TEmbeddedWB *Sender, const QString &Text) override;
+    void anyWBStatusTextChange(TEmbeddedWB *Sender, const QString &Text) override;
+    void anyWBCommandStateChange(TEmbeddedWB *Sender, int Command, bool Enable) override;
+    void anyWBProgressChange(TEmbeddedWB *Sender, int Progress, int ProgressMax) override;
+    void anyWBSetSecureLockIcon(TEmbeddedWB *Sender, int SecureLockIcon) override;
+    void anyWBWindowClosing(TEmbeddedWB *Sender, bool IsChildWindow, bool &Cancel) override;
+    HRESULT anyWBEnableModeless(TEmbeddedWB *Sender, bool fEnable) override;
+    void AnyWBRefresh(TEmbeddedWB *Sender, int CmdID, bool &Cancel) override;
     HRESULT anyWBShowMessage(TEmbeddedWB *Sender, const QString &lpstrText, const QString &lpstrCaption, quint32 dwType,
-                             const QString &lpstrHelpFile, quint32 dwHelpContext, int &plResult);
+                             const QString &lpstrHelpFile, quint32 dwHelpContext, int &plResult) override;
     void anyWBScriptError(TEmbeddedWB *Sender, const QString &ErrorLine, const QString &ErrorCharacter,
                           const QString &ErrorCode, const QString &ErrorMessage, const QString &ErrorUrl,
-                          bool &ContinueScript, bool &ShowDialog);
+                          bool &ContinueScript, bool &ShowDialog) override;
     // The page's context menu (kind dwID at the screen point ppt): Ok when the program showed its
     // own menu, False to let the engine show its menu.
-    HRESULT anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info);
+    HRESULT anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info) override;
     // The document's own properties dialog of a link (the page command "properties").
-    void ShowDocumentPropertiesOfLink(const QString &link);
+    void ShowDocumentPropertiesOfLink(const QString &link) override;
 
     // --- New-window requests of the slot browsers (navnewwindow.cpp).
     QString sNewWindowURL; // the requested window's address
@@ -266,8 +223,8 @@ public:
     bool bNavigateByContextMenu = false;
     bool bCatchNextNewWindow = false; // a replayed script link: its window opens in a tab
     void anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel, quint32 dwFlags,
-                         const QString &bstrUrlContext, const QString &bstrUrl);
-    void anyWBNewWindow2(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel);
+                         const QString &bstrUrlContext, const QString &bstrUrl) override;
+    void anyWBNewWindow2(TEmbeddedWB *Sender, TEmbeddedWB *&ppDisp, bool &Cancel) override;
 
     // --- Bookkeeping at the start of a navigation of slot n.
     void RecordTopLevelDomain(int n, const QString &address);
@@ -288,8 +245,6 @@ public:
     bool bTextSizeApplied = false;
     // The next completion leaves the address box without the focus (set by the address-bar code).
     bool bSkipAddressFocusOnComplete = false;
-    // The next click into the address box selects its text.
-    bool bSelectAllOnAddressClick = false;
     // The page's context menu is being built (its own modal state is handled there).
     bool bContextMenuBuilding = false;
     // A top-level navigation of the active RediZevu tab is being handled; a second one arriving
@@ -303,18 +258,18 @@ public:
     void NavigateCompleteSnapshotSteps(int n, const QString &address, const QString &caption, bool cacheSiteIcon,
                                        bool scriptsForbidden, const QString &text);
     // Page zoom: the tab's zoom on its browser, and the zoom controls back at 100 %.
-    void ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct, bool force);
+    void ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct, bool force) override;
     void ResetControlsTo100OnBadOrOtherZoomReset(bool repaint);
 
     // --- Find and highlight.
     // Forgets a recurring find or highlight of the page text (a tab switch, a history step or a
     // refresh ends it).
-    void ResetRecurringPageTextFindAndOrHighlightStuff();
+    void ResetRecurringPageTextFindAndOrHighlightStuff() override;
 
     // --- The document-parse timer (500 ms, made on demand), refresh and stop.
     QTimer *timerDocParseTimer = nullptr;
-    bool ParseTimerRunning() const;
-    void GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
+    bool ParseTimerRunning() const override;
+    void GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled() override;
     void GoFreeTheParseTimer();
     void timerDocParse();
     // The final parse of the active tab's page.
@@ -323,7 +278,7 @@ public:
     void RefreshDocumentforWB(TEmbeddedWB *browser);
     // Clears the slot's refresh and travel marks after a completion, refresh or stop.
     void CompletionCleanupAndResetFlags(int slot, int activeSlotNum);
-    void btnRefreshClick();
+    void btnRefreshClick() override;
     void btnStopClick();
 
     // --- Handlers of the main window's controls for work not built yet: each announces itself
@@ -338,7 +293,7 @@ public:
     void btnWordFlaggerClick(QObject *Sender); // the word flagger
     // --- The page commands the keyboard shortcuts run (not built yet: stand-ins).
     void FindNext1Click(QObject *Sender); // the next match of the search box's text
-    void FindText1Click(QObject *Sender); // find the search box's text in the page
+    void FindText1Click(QObject *Sender) override; // find the search box's text in the page
     void FindNextHighlighted1Click(QObject *Sender); // the next highlighted word
     void Opendocumentincurrenttab1Click(QObject *Sender); // open a file in the active tab
     void Quickprintofcurrentpage1Click(QObject *Sender); // print the active page without a dialog

@@ -14,8 +14,8 @@
 #include "navdecisions.h"
 #include "navigationmodule.h"
 #include "platform/webbrowser.h"
-#include "protection/protectionmodule.h"
-#include "slots/tabslotsmodule.h"
+#include "protection/protectionport.h"
+#include "slots/tabslotsport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

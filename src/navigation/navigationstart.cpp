@@ -10,15 +10,15 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
 #include "foundation/windowupdatelock.h"
-#include "groups/groupsmodule.h"
+#include "groups/groupsport.h"
 #include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navdecisions.h"
 #include "navigationmodule.h"
 #include "platform/webbrowser.h"
-#include "protection/protectionmodule.h"
+#include "protection/protectionport.h"
 #include "slots/tabhistory.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -160,7 +160,7 @@ void TNavigationModule::RecordTopLevelNavigationStart(int n, const QString &sNav
     facts.backFwdNav = Slot[n].bBackFwdNav;
     facts.refreshNav = Slot[n].bRefreshNav;
     facts.caption = tp->TitleLabel->Caption();
-    facts.scriptLink = TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp->Tab().sURL, false);
+    facts.scriptLink = TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(sNavURL, tp->Tab().sURL, false);
     if (ShouldRecordBackHistory(facts) && TabSlots)
         TabSlots->AddBackBtnHistAndUpdateBtnHint(tp);
 

@@ -22,8 +22,8 @@
 #include "platform/processes.h"
 #include "platform/webbrowser.h"
 #include "protection/harmfuldomains.h"
-#include "protection/protectionmodule.h"
-#include "slots/tabslotsmodule.h"
+#include "protection/protectionport.h"
+#include "slots/tabslotsport.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -45,7 +45,7 @@ void TNavigationModule::anyWBNewWindow3(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
                                         const QString &bstrUrlContext, const QString &bstrUrl)
 {
     bNewWindowFirstUserInited = false;
-    TProtectionModule *protection = Protection.get();
+    TProtectionPort *protection = Protection.get();
     const bool goingAway = windowGoingAway() || Run.bStartingUp;
     if (Run.bClosingAllTabs || goingAway) {
         cancelRequest(ppDisp, Cancel);
@@ -109,7 +109,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
     bNewWindowByContextMenu = false;
     bNavigateByContextMenu = false;
     TMasterTimerPort *timer = MasterTimer.get();
-    TProtectionModule *protection = Protection.get();
+    TProtectionPort *protection = Protection.get();
     if (!timer || !protection || !TabSlots) {
         cancelRequest(ppDisp, Cancel);
         return;
@@ -193,7 +193,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         } else {
             f.tag = pointer.tag.toUpper();
             if ((f.tag == QLatin1String("BODY") || f.tag == QLatin1String("OBJECT")) && !sLastRawStatusText.isEmpty() &&
-                TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sLastRawStatusText, tp->Tab().sURL, true))
+                TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(sLastRawStatusText, tp->Tab().sURL, true))
                 f.scriptedOpener = true;
             const QString href = pointer.href.trimmed();
             if (f.tag == QLatin1String("A") && !href.isEmpty()) {
@@ -232,18 +232,18 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         // and "b.co.uk" are two sites, not the one "co.uk").
         f.sameSite = HarmfulDomains::SameSite(sNewWindowURL, sNewWindowOpenerURL);
         // A harmful destination: an advertisement's address or a host on the harmful list.
-        if (TProtectionModule::ExamineStringHeuristicsForAdVerbiage(sNewWindowURL, false, false)) {
+        if (TProtectionPort::ExamineStringHeuristicsForAdVerbiage(sNewWindowURL, false, false)) {
             f.harmfulDestination = true;
         } else {
-            const QStringList hosts = TProtectionModule::ExtractAndReturnNDomainsFromString(sNewWindowURL, 1, true);
+            const QStringList hosts = TProtectionPort::ExtractAndReturnNDomainsFromString(sNewWindowURL, 1, true);
             f.harmfulDestination = !hosts.isEmpty() && protection->IsDomainInTheDatabaseOfEvil(hosts.first());
         }
         f.linkAlmostScript =
-            TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(f.linkUrl, tp->Tab().sURL, true);
-        f.linkMightScript = TProtectionModule::URLMightBeAJavascriptLinkFunc(f.linkUrl);
+            TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(f.linkUrl, tp->Tab().sURL, true);
+        f.linkMightScript = TProtectionPort::URLMightBeAJavascriptLinkFunc(f.linkUrl);
         f.newUrlAlmostScript =
-            TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(sNewWindowURL, tp->Tab().sURL, true);
-        f.newUrlMightScript = TProtectionModule::URLMightBeAJavascriptLinkFunc(sNewWindowURL);
+            TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(sNewWindowURL, tp->Tab().sURL, true);
+        f.newUrlMightScript = TProtectionPort::URLMightBeAJavascriptLinkFunc(sNewWindowURL);
         f.bannedElement = protection->TheActiveElementIsABannedTagForPopups(Sender);
     }
 
@@ -325,7 +325,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
 TEmbeddedWB *TNavigationModule::openNewWindowInFreeSlot(int sourceSlot, int trustLevel, const QString &url,
                                                         bool activateNew, bool captured, const QString &captionHint)
 {
-    TTabSlotsModule *tabSlots = TabSlots.get();
+    TTabSlotsPort *tabSlots = TabSlots.get();
     TTabPanel *sourceTab = TabSlots->GetTabPanelFromPanelNumFunc(sourceSlot);
     if (!tabSlots || !sourceTab)
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "news/newscontrols.h"
+#include "news/newsport.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -13,7 +14,7 @@ class TWindowHost;
 // Newsfeeds and reminders: the feed list and its batch update, the story lists and the
 // headline list, and the InfoCenter clock, calendar, alarm and reminders. The newsfeed schedule
 // and the reminder alarm's time and remaining time are kept with the master timer's state.
-class TNewsModule
+class TNewsModule : public TNewsPort
 {
 public:
     // `iControlPanelMode` is the window's control-panel size mode (1 to 3).
@@ -59,13 +60,13 @@ public:
     void spinMinsFromNowClick(QObject *Sender); // the reminder minutes stepped up or down
     // The newsfeed-details dialog, prefilled with a feed's name and address (`blank`: empty);
     // OK stores the feed in the feed list.
-    void ShowAddRSSFeedForm(bool blank, const QString &name, const QString &url);
+    void ShowAddRSSFeedForm(bool blank, const QString &name, const QString &url) override;
     // --- Work the master timer's tick hands to this module.
     // Sets the reminder alarm and its buttons back after it rang (mode 1) or was cancelled.
     void ResetReminderAlarmToStart(int mode);
     // Removes from the read and deleted story archives every story older than `days` days.
     void PruneNewsArchives(int days);
-    void LoadFeedsFromINI();
+    void LoadFeedsFromINI() override;
     void InitializeNewsFilterCombo();
     bool FeedManagerHasItems();
     void Check4AndPerformNewsUpdatesDue();

@@ -7,7 +7,7 @@
 #include "foundation/tabpanel.h"
 #include "pictures/ctrlprops.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "platform/webdocument.h"

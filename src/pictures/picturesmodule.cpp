@@ -14,7 +14,7 @@
 #include <QCheckBox>
 
 TPicturesModule::TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
-                                 TPeer<TNavigationModule> navigation)
+                                 TPeer<TNavigationPort> navigation)
     : Window(window)
     , Run(run)
     , Slots(slotTable)

@@ -2,6 +2,7 @@
 
 #include "foundation/peer.h"
 #include "pictures/picturescontrols.h"
+#include "pictures/picturesport.h"
 
 #include <QColor>
 #include <QString>
@@ -10,7 +11,7 @@
 class QObject;
 class QPoint;
 class TEmbeddedWB;
-class TNavigationModule;
+class TNavigationPort;
 class TPrefStore;
 class TWindowHost;
 struct TRunState;
@@ -20,17 +21,17 @@ struct TPictureProperties;
 
 // Pictures, capture and special effects: the picture store, link previews and the visual
 // history strip, the screen capture and the picture editor.
-class TPicturesModule
+class TPicturesModule : public TPicturesPort
 {
 public:
-    TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore, TPeer<TNavigationModule> navigation);
+    TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore, TPeer<TNavigationPort> navigation);
 
     // --- What the module works through.
     TWindowHost &Window;
     TRunState &Run;
     TSlotTable &Slots;
     TPrefStore &PrefStore; // the user's settings file
-    TPeer<TNavigationModule> Navigation;
+    TPeer<TNavigationPort> Navigation;
     // The window's controls, filled by the window once it has built them.
     TPicturesControls Controls;
 
@@ -52,15 +53,12 @@ public:
     int iThumbPostingHoldMs = 60000;
     int iVisHistStripHeight = 44;
     int iVisHistStripStep = 12;
-    // Ticks left after a click that captured a page picture (60 after the click), -9 idle.
-    // The picture capture that sets it is not built yet (cbClick2CapturePicClick stands in).
-    int iPicCaptureClickTicks = -9;
 
     // Tag 1: link previews go off, otherwise on; the button takes the matching look.
     void btnLinkPreviewONOFFClick(QObject *sender);
     // Ends a link preview that is asked for or shown, and hides the notification panel when it
     // shows a preview notice.
-    void ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
+    void ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded() override;
 
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
@@ -90,7 +88,7 @@ public:
     // The history drop-down's hover: the stored thumbnail of `address` (thumbnail name from
     // ChewUpURLandSpitOutThumbNameFunc; loaded when it differs from sLastHoverThumbName) shown in
     // pnlHDTVThumb in place of the busy animation, and handed to the big-thumbnail display.
-    void ShowBigThumbOfAddress(const QString &address);
+    void ShowBigThumbOfAddress(const QString &address) override;
     // The tools area is open on the picture store with click-to-capture ticked, and the
     // maximised workspace is off.
     bool PictureCaptureOnHover() const;
@@ -112,7 +110,7 @@ public:
     // The properties of the picture a page's context menu was opened on (at `globalPos`): asks the
     // page for what it knows of the picture, then shows the dialog and acts on its answer.
     void ShowPicturePropertiesDialogThisIMGElementThisAnchorElement(TEmbeddedWB *wb, const TContextMenuInfo &info,
-                                                                    const QPoint &globalPos);
+                                                                    const QPoint &globalPos) override;
     // Shows the dialog filled with `picture` near `cursor`, acts on the answer and returns it.
     int ShowPicturePropertiesDialog(TEmbeddedWB *wb, const TPictureProperties &picture, const QPoint &cursor);
     // The picture at `address` saved to a file the user names, or to the picture tool.

@@ -19,7 +19,7 @@
 #include "foundation/mastertimerport.h"
 #include "foundation/warnonce.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/atomicfile.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"

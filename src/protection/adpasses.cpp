@@ -14,13 +14,13 @@
 #include "foundation/tabpanel.h"
 #include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/blankpage.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"
 #include "protection/adservice.h"
 #include "protection/harmfuldomains.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

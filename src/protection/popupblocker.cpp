@@ -17,7 +17,7 @@
 #include "protection/harmfuldomains.h"
 #include "protection/popuprules.h"
 #include "slots/tabmodel.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -114,17 +114,17 @@ int TProtectionModule::WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sende
     return byUrl != PopupLists::kNoRule ? byUrl : GetDomainPopupsPERMAListStatusFunc(url);
 }
 
-bool TProtectionModule::URLMightBeAJavascriptLinkFunc(const QString &url)
+bool TProtectionPort::URLMightBeAJavascriptLinkFunc(const QString &url)
 {
     return AdHeuristics::MightBeScriptLink(url);
 }
 
-bool TProtectionModule::ExamineStringHeuristicsForAdVerbiage(const QString &text, bool flag1, bool flag2)
+bool TProtectionPort::ExamineStringHeuristicsForAdVerbiage(const QString &text, bool flag1, bool flag2)
 {
     return AdHeuristics::LooksLikeAdOrTracker(text, flag1, flag2);
 }
 
-QStringList TProtectionModule::ExtractAndReturnNDomainsFromString(const QString &rawText, int maxCount,
+QStringList TProtectionPort::ExtractAndReturnNDomainsFromString(const QString &rawText, int maxCount,
                                                                   bool baseDomainsOnly)
 {
     // Every "http://" and "https://" in the text, in the order found: the host name after it (up

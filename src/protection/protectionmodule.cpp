@@ -1,6 +1,6 @@
 #include "protectionmodule.h"
 
-#include "downloads/downloadsmodule.h"
+#include "downloads/downloadsport.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/guardedstep.h"
@@ -16,14 +16,14 @@
 #include "foundation/imgbtn.h"
 #include "foundation/warnonce.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/registry.h"
 #include "platform/webbrowser.h"
 #include "platform/webengineenv.h"
 #include "platform/webprofile.h"
 #include "protection/adheuristics.h"
 #include "protection/dialogwording.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -53,8 +53,8 @@ QString modeSuffix(int mode)
 } // namespace
 
 TProtectionModule::TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
-                                     TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsModule> tabSlots,
-                                     TPeer<TNavigationModule> navigation, TPeer<TDownloadsModule> downloads,
+                                     TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
+                                     TPeer<TNavigationPort> navigation, TPeer<TDownloadsPort> downloads,
                                      const QString &aboutBlank, const QString &aboutClicks)
     : Window(window)
     , Run(run)
@@ -356,7 +356,7 @@ bool TProtectionModule::TestForMalWareDialogVerbg(const QString &text)
     return answer == kResultNo;
 }
 
-bool TProtectionModule::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url, const QString &currentUrl,
+bool TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url, const QString &currentUrl,
                                                                 bool checkExtension)
 {
     return AdHeuristics::AlmostCertainlyScriptLink(url, currentUrl, checkExtension);

@@ -11,6 +11,7 @@
 #include "platform/websecurity.h"
 #include "platform/zonemap.h"
 #include "protection/popuplists.h"
+#include "protection/protectionport.h"
 #include "protection/protectioncontrols.h"
 
 #include <array>
@@ -23,11 +24,11 @@ class QPoint;
 class QObject;
 class QPoint;
 class QUuid;
-class TDownloadsModule;
+class TDownloadsPort;
 class TEmbeddedWB;
 class TMasterTimerPort;
-class TNavigationModule;
-class TTabSlotsModule;
+class TNavigationPort;
+class TTabSlotsPort;
 class TPrefStore;
 class TWindowHost;
 struct TPointerInfo;
@@ -40,79 +41,58 @@ struct TSlotTable;
 //
 // Whether ads are shown (bShowAds) is kept with the master timer's state, which reads it on
 // every tick.
-class TProtectionModule
+class TProtectionModule : public TProtectionPort
 {
 public:
     // `aboutBlank` and `aboutClicks` are the window's fixed addresses of the blank page and of the
     // program's start page.
     TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore, TPeer<TMasterTimerPort> masterTimer,
-                      TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
-                      TPeer<TDownloadsModule> downloads, const QString &aboutBlank, const QString &aboutClicks);
+                      TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation,
+                      TPeer<TDownloadsPort> downloads, const QString &aboutBlank, const QString &aboutClicks);
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the active tab and its browser
     TPrefStore &PrefStore; // the user's settings file
     TPeer<TMasterTimerPort> MasterTimer;
-    TPeer<TTabSlotsModule> TabSlots;
-    TPeer<TNavigationModule> Navigation;
-    TPeer<TDownloadsModule> Downloads;
+    TPeer<TTabSlotsPort> TabSlots;
+    TPeer<TNavigationPort> Navigation;
+    TPeer<TDownloadsPort> Downloads;
     const QString &sAboutBlank;
     const QString &sAboutClicks;
     // The window's controls this module shows its state in; the window fills them once built.
     TProtectionControls Controls;
 
     // --- State.
-    bool bPopCatcherOn = false;
-    int iNewTabTrustLevel = 9; // 9: no level chosen for the next tab or window
     int iTrustLevelsOffered = 3; // 3: the trust buttons offer all levels; below 3 they toggle
     bool bHarmfulDomainsLoadPending = true; // the harmful-domain list loads on first use
     QStringList slistPermPopupURLs;
     QStringList slistPermPopupDomains;
     QStringList slistAdWhitelist; // the ad blocker's whitelist, in the file's order
-    bool bPermPopupURLsInUse = false;
-    bool bPermPopupDomainsInUse = false;
     bool bAdblockWhitelistInUse = false;
     // The level of the next tab or window a link opens (a one-shot request; the opener clears it
     // when done).
-    void ChooseNewTabTrustLevel(int level);
-    void ClearNewTabTrustLevel(); // 9: none chosen
+    void ChooseNewTabTrustLevel(int level) override;
+    void ClearNewTabTrustLevel() override; // 9: none chosen
 
     // --- Script links.
-    // TRUE when an address is almost certainly a script link ("javascript:" and the like); with a
-    // current page address, a bare "#" link counts only when it leads to that same page
-    // (AdHeuristics::AlmostCertainlyScriptLink).
-    static bool URLIsAlmostCertainlyAJavascriptLinkFunc(const QString &url, const QString &currentUrl,
-                                                        bool checkExtension);
 
     // --- Popup blocker and the new-window decision's tests (popupblocker.cpp).
-    int iIntPopZapLevel = 2; // 1 allow all, 2 block unless clicked, 3 block all
-    bool bAllNewWindowsToMiniPops = false;
     int iPopupsBlockedCount = 0; // popups blocked in this process
     // TRUE blocks a page's new window (PopupRules::ShouldZapPop at the internal level).
-    bool ShouldZapPop_PassTRUEifaClick(bool bIsAClick, bool bAllowAnyway) const;
+    bool ShouldZapPop_PassTRUEifaClick(bool bIsAClick, bool bAllowAnyway) const override;
     // TRUE when the element of the user's last click or key press in WB's page (or in its frames,
     // as the page last reported them) does not look like something clicked to open a window
     // (PopupRules::FocusedElementIsBannedForPopups). The focus is not asked: a script moves it.
-    bool TheActiveElementIsABannedTagForPopups(TEmbeddedWB *WB) const;
+    bool TheActiveElementIsABannedTagForPopups(TEmbeddedWB *WB) const override;
     // Counts one blocked popup and shows it (kind 3: from a popup window, 4: from a background
     // tab, others the default text).
-    void IncrementAndShowPopupNotification(int iKind);
+    void IncrementAndShowPopupNotification(int iKind) override;
 
     // The permanent lists' rule for a page: 1 allow, 2 block, 3 no rule.
-    int WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sender, const QString &url);
-    // TRUE when an address might run a script instead of loading a page.
-    static bool URLMightBeAJavascriptLinkFunc(const QString &url);
-    // TRUE when a text looks like an advertisement or a tracker; flag1 also tries the separated
-    // ad tokens, flag2 is the strict look at a picture of the page's own site
-    // (AdHeuristics::LooksLikeAdOrTracker).
-    static bool ExamineStringHeuristicsForAdVerbiage(const QString &text, bool flag1, bool flag2);
-    // The host names of the http and https addresses in a text, in the order found, without a
-    // leading "www.", percent-escapes decoded first; at most `maxCount` (0: 1,000); with
-    // `baseDomainsOnly` the registrable domain of each ("bbc.co.uk", "example.org").
-    static QStringList ExtractAndReturnNDomainsFromString(const QString &text, int maxCount, bool baseDomainsOnly);
+    int WeShouldAllowPopupsThisURLorDomainFunc(TEmbeddedWB *Sender, const QString &url) override;
     // TRUE when a domain is on the harmful-domain list, the installation's kvdat/thedoe.dat (any
     // letter case; re-read when the file changed).
-    bool IsDomainInTheDatabaseOfEvil(const QString &domain);
+    bool IsDomainInTheDatabaseOfEvil(const QString &domain) override;
 
     // --- Trust levels.
     // Sets the default level for new tabs: btnSetSecurityMode's Tag, its pictures for the
@@ -120,29 +100,29 @@ public:
     void ChangeTrustLevelButtonAndLevelTo(int level);
     // The Trusted-site warning with its don't-warn box (warn-once code 590); TRUE when the user
     // agreed or had opted out. `phrase` ends the question ("in the new browser window").
-    bool ShowTrustedLevelWONCEWarningIfNotOptedOut(const QString &phrase);
+    bool ShowTrustedLevelWONCEWarningIfNotOptedOut(const QString &phrase) override;
 
     // --- The slots' security managers.
     // The URL-action handler of slot `slot`'s security manager (its three events share it):
     // ProcessUrlActionPolicyForTab for the slot's tab.
     HRESULT SecurityManagerProcessUrlAction(int slot, const QString &url, quint32 action, quint8 *pPolicy,
-                                            quint32 cbPolicy, quint32 *pdwOutFlags);
+                                            quint32 cbPolicy, quint32 *pdwOutFlags) override;
     // What slot `slot`'s browser is handed when it asks for a service: its security manager
     // (none for a webmail page), or the download manager; nothing while the window closes.
-    HRESULT EWBQueryService(int slot, const QUuid &rsid, const QUuid &iid, TServiceObject &obj);
+    HRESULT EWBQueryService(int slot, const QUuid &rsid, const QUuid &iid, TServiceObject &obj) override;
     // The ad-blocker button shows whether the browser's page is on the ad-block whitelist.
-    void GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *wb);
+    void GoCheckAndSetAdBlockerButtonGraphicForThisActiveWB(TEmbeddedWB *wb) override;
     // TRUE when the address or its domain is on the ad-block whitelist.
-    bool IsDomainOrURLOnAdblockWhitelistFunc(const QString &url);
+    bool IsDomainOrURLOnAdblockWhitelistFunc(const QString &url) override;
     // The document special service: runs one ad or Flash pass (`mode`) over the browser's
     // document and its frames for slot `slot`'s page at `address`.
     void LoopThruThisDocsFramesForSpecialAdAndOrFlashService(TEmbeddedWB *wb, bool forced, bool flashOnly,
                                                              bool pumpMessages, int mode, int slot,
-                                                             const QString &address);
+                                                             const QString &address) override;
     // The wording test of a page's message box ("caption - text"): when the wording looks like a
     // fake security product the user is asked whether the box may show. TRUE: do not show it
     // (the user answered "No"); FALSE: show it as asked.
-    bool TestForMalWareDialogVerbg(const QString &text);
+    bool TestForMalWareDialogVerbg(const QString &text) override;
 
     // --- Security zones, the zone icon and the VidoZidire assistant (securityzones.cpp).
     // The sentence about the assistant at the end of the zone icon's hint (activate or hide).
@@ -160,7 +140,7 @@ public:
     // The trust level of the address's security zone (5 trusted, 1 restricted, 3 otherwise);
     // with `showIcon` the zone icon of the main window shows the zone, with a hint naming it
     // and the active tab's SSL status.
-    int ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(bool showIcon, const QString &url);
+    int ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(bool showIcon, const QString &url) override;
     // The zone icon shows the picture of a zone's icon path ("<file>#<resource>"); nothing is
     // loaded when the path's parts are the ones shown last.
     void GetZoneIcon(const QString &iconPath);
@@ -182,9 +162,6 @@ public:
     // --- end of the zones' block.
 
     // --- Trust levels (trustlevels.cpp).
-    // The name of a trust level in messages, hints and menus: 5 "Trusted-site", 3 "Cautious",
-    // any other value "Jungle-safe".
-    static QString ReturnSecurityLevelStringFromInteger(int level);
     // The level a name stands for: "Trusted-site" or "Trusted" 5, "Cautious" 3, anything else 1.
     // The comparison is exact: case and blanks count.
     static int ReturnSecurityLevelIntegerFromString(const QString &name);
@@ -253,10 +230,10 @@ public:
     // 0 when its slot closes: the tab becomes Jungle-safe first); a browser of no tab passes
     // bNotATab TRUE and its own level.
     void NeutralizeSelectedWindowAndDocumentEventHandlers(TEmbeddedWB *WB, bool bForceJungleSafe, bool bNotATab,
-                                                          int iTrustLevel);
+                                                          int iTrustLevel) override;
     // After a tab's page has loaded (the document-complete handler): below Cautious by both
     // levels, the page window's unload handlers go as well.
-    void DeNatureWorstParentWindowOnHandlersIfNotTrusted(TEmbeddedWB *WB);
+    void DeNatureWorstParentWindowOnHandlersIfNotTrusted(TEmbeddedWB *WB) override;
     // --- end of the trust levels' block.
 
     // --- The URL-action policy (urlpolicy.cpp).
@@ -306,7 +283,7 @@ public:
     int GetDomainPopupsPERMAListStatusFunc(const QString &url);
     // Reads a list file again when another process of the user rewrote it since it was read
     // (after the first load at start-up); the look-ups and the new-window decision call it first.
-    void RefreshPermanentPopupListsIfChanged();
+    void RefreshPermanentPopupListsIfChanged() override;
     PopupLists::TUrlRules PermPopupURLRules; // slistPermPopupURLs as a look-up
     PopupLists::TDomainRules PermPopupDomainRules; // slistPermPopupDomains as a look-up
     PopupLists::TFileStamp PermPopupURLsStamp; // the URL file as last read
@@ -433,7 +410,7 @@ public:
     // --- Ad passes of a refreshed page.
     // After a refresh of slot `slot`'s page at `address`: the whitelist test, the ad button's
     // picture and the document special service's passes, at once or armed for later.
-    void RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const QString &address);
+    void RunAdPassesAfterRefresh(TEmbeddedWB *wb, int slot, const QString &address) override;
     // --- Work the master timer's tick hands to this module.
     // The one-time popup permission: its button btnNext1 carries Tag 1 while it is armed.
     bool Allow1PopupButtonArmed() const;
@@ -451,8 +428,8 @@ public:
     // The browser control's script, Java and ActiveX switches for a trust level (3 and 5 allow
     // them, any other level forbids them), and switching them all off. Until these are built the
     // slots' security managers apply the tab's level when a page loads.
-    void DisableScriptsJavaActiveXThisWB(TEmbeddedWB *wb);
-    void AdjustScriptsJavaActiveXonWBforTrustLevel(TEmbeddedWB *wb, int trustLevel);
+    void DisableScriptsJavaActiveXThisWB(TEmbeddedWB *wb) override;
+    void AdjustScriptsJavaActiveXonWBforTrustLevel(TEmbeddedWB *wb, int trustLevel) override;
 
     // --- The document special service's passes and the ad request gate (adpasses.cpp).
     // Adds `count` removed or refused ads to the count of slot `slot`'s tab (slot 0 or no tab:
@@ -461,7 +438,7 @@ public:
     // Gives slot `slot`'s browser the ad blocker's request gate: while the blocker works on its
     // page, scripts, pictures, frames and objects of other sites that look like ads or come from
     // harmful domains are refused before they load, and counted on the tab.
-    void InstallAdRequestBlocker(TEmbeddedWB *wb, int slot);
+    void InstallAdRequestBlocker(TEmbeddedWB *wb, int slot) override;
     // The addresses the request gate refused on each slot's current page, counted already: an
     // element of such an address that a pass removes is not counted again.
     QHash<int, QSet<QString>> RefusedAdAddresses;

@@ -12,7 +12,7 @@
 #include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +24,7 @@
 
 // ---- names ------------------------------------------------------------------------------------
 
-QString TProtectionModule::ReturnSecurityLevelStringFromInteger(int level)
+QString TProtectionPort::ReturnSecurityLevelStringFromInteger(int level)
 {
     // The shared controls' names are the program's one list of the level names.
     return TabPanelModel::TrustLevelName(level);

@@ -1,14 +1,14 @@
 #include "urlpolicy.h"
 
-#include "downloads/downloadsmodule.h"
+#include "downloads/downloadsport.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/webbrowser.h"
 #include "protectionmodule.h"
-#include "slots/tabslotsmodule.h"
+#include "slots/tabslotsport.h"
 
 #include <QUrl>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 // The site-icon operations of the main window: starting a tab's icon fetch, putting the
 // fetched or a cached icon on the tab, the icon list, and the update check that follows a fetch.
-#include "favourites/favouritesmodule.h"
+#include "favourites/favouritesport.h"
 #include "favourites/historylists.h"
 #include "foundation/runstate.h"
 #include "foundation/standin.h"
@@ -10,11 +10,11 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowhelpers.h"
-#include "groups/groupsmodule.h"
+#include "groups/groupsport.h"
 #include "foundation/prefstore.h"
 #include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/atomicfile.h"
 #include "platform/webbrowser.h"
 #include "platform/webprofile.h"
@@ -107,7 +107,7 @@ void TTabSlotsModule::DisplayTheFetchedIcon(int n, bool bSuccess, const QString 
         return;
     if (Run.bShuttingDown || Run.bDestroying || !Window.Window().isVisible())
         return;
-    TNavigationModule *nav = Navigation.get();
+    TNavigationPort *nav = Navigation.get();
     TTabPanel *tab = GetTabPanelFromPanelNumFunc(n);
     TEmbeddedWB *wb = GetWBFromPanelNumFunc(n);
     QString docTitle;

@@ -15,10 +15,10 @@
 #include "foundation/guardedstep.h"
 #include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/webbrowser.h"
 #include "platform/websecurity.h"
-#include "protection/protectionmodule.h"
+#include "protection/protectionport.h"
 #include "slots/tablayout.h"
 
 #include <QLabel>
@@ -97,7 +97,7 @@ void TTabSlotsModule::BindSecurityManager(int slot)
     if (!manager)
         return;
     // The peer, not the object: the protection module may be made after this one.
-    const TPeer<TProtectionModule> protection = Protection;
+    const TPeer<TProtectionPort> protection = Protection;
     const auto handler = [protection, slot](TSecurityManager *, const QString &url, quint32 action, quint8 *pPolicy,
                                             quint32 cbPolicy, const quint8 *, quint32, quint32, quint32,
                                             quint32 *pdwOutFlags) -> HRESULT {
@@ -132,7 +132,7 @@ void TTabSlotsModule::BindPageEvents(TEmbeddedWB *wb)
 {
     if (!wb)
         return;
-    TNavigationModule *nav = Navigation.get();
+    TNavigationPort *nav = Navigation.get();
     if (!nav)
         return;
     wb->OnCommandStateChange = [nav](TEmbeddedWB *s, int c, bool e) { nav->anyWBCommandStateChange(s, c, e); };

@@ -20,11 +20,11 @@
 #include "foundation/guardedstep.h"
 #include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
-#include "pictures/picturesmodule.h"
+#include "navigation/navigationport.h"
+#include "pictures/picturesport.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"
-#include "protection/protectionmodule.h"
+#include "protection/protectionport.h"
 #include "slots/slotpictures.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // tab's browser and its handlers, the multi-close commands and the close-all commands.
 #include "tabslotsmodule.h"
 
-#include "favourites/favouritesmodule.h"
+#include "favourites/favouritesport.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
 #include "foundation/imgbtn.h"
@@ -17,15 +17,15 @@
 #include "foundation/warnonce.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "groups/groupsmodule.h"
+#include "groups/groupsport.h"
 #include "foundation/prefstore.h"
 #include "foundation/guardedstep.h"
 #include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/webbrowser.h"
 #include "platform/websecurity.h"
-#include "protection/protectionmodule.h"
+#include "protection/protectionport.h"
 #include "slotpictures.h"
 #include "tabclose.h"
 

@@ -16,7 +16,7 @@
 #include "foundation/guardedstep.h"
 #include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/webbrowser.h"
 #include "slots/slotpictures.h"
 

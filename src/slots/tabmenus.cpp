@@ -2,7 +2,7 @@
 // multi-page load.
 #include "tabslotsmodule.h"
 
-#include "favourites/favouritesmodule.h"
+#include "favourites/favouritesport.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlhost.h"
 #include "foundation/helpercontrol.h"
@@ -11,16 +11,16 @@
 #include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "groups/groupsmodule.h"
+#include "groups/groupsport.h"
 #include "foundation/prefstore.h"
 #include "foundation/guardedstep.h"
 #include "foundation/mastertimerport.h"
 #include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
-#include "protection/protectionmodule.h"
+#include "protection/protectionport.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -299,7 +299,7 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
 {
     if (Run.bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
-    TNavigationModule *nav = Navigation.get();
+    TNavigationPort *nav = Navigation.get();
     if (!nav)
         return;
     if (GetNextAvailablePanel() == 0) {
@@ -430,7 +430,7 @@ void TTabSlotsModule::StopTabBrowserLoading(TEmbeddedWB *WB, TTabPanel *TP)
     });
     // The tab keeps working for later navigations.
     GuardedStep([&] {
-        TNavigationModule *nav = Navigation.get();
+        TNavigationPort *nav = Navigation.get();
         if (!nav)
             return;
         WB->OnTitleChange = [nav](TEmbeddedWB *s, const QString &text) { nav->anyWBTitleChange(s, text); };

@@ -15,7 +15,7 @@
 #include "foundation/mastertimerport.h"
 #include "tabdropdownmenu.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "slots/tabclose.h"
 
 #include <QCursor>

@@ -22,10 +22,10 @@
 using namespace TabModel;
 
 TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                                 TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationModule> navigation,
-                                 TPeer<TGroupsModule> groups, TPeer<TProtectionModule> protection,
-                                 TPeer<TFavouritesModule> favourites, TPeer<TPicturesModule> pictures,
-                                 TPeer<TDownloadsModule> downloads, const TTabSlotsShared &shared)
+                                 TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationPort> navigation,
+                                 TPeer<TGroupsPort> groups, TPeer<TProtectionPort> protection,
+                                 TPeer<TFavouritesPort> favourites, TPeer<TPicturesPort> pictures,
+                                 TPeer<TDownloadsPort> downloads, const TTabSlotsShared &shared)
     : TTabSlotsShared(shared)
     , Window(window)
     , Run(run)

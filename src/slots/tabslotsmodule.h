@@ -2,6 +2,7 @@
 
 #include "foundation/peer.h"
 #include "slots/tabmodel.h"
+#include "slots/tabslotsport.h"
 #include "slots/tabslotscontrols.h"
 
 #include <QDateTime>
@@ -29,12 +30,12 @@ class TWBPanel;
 class TTabPanel;
 class TWindowHost;
 class TMasterTimerPort;
-class TNavigationModule;
-class TGroupsModule;
-class TProtectionModule;
-class TFavouritesModule;
-class TPicturesModule;
-class TDownloadsModule;
+class TNavigationPort;
+class TGroupsPort;
+class TProtectionPort;
+class TFavouritesPort;
+class TPicturesPort;
+class TDownloadsPort;
 struct TRunState;
 struct TSlotTable;
 struct TPrefsSnapshot;
@@ -93,15 +94,15 @@ struct TTabSlotsShared
 // free-slot search, disposal), slotcreation.cpp (making a slot's objects and binding its
 // events), tabactivation.cpp, tablayers.cpp and tabstrip.cpp (layout, glyphs, captions).
 // The window's shared fields (TTabSlotsShared) are read under their own names through the base.
-class TTabSlotsModule : public TTabSlotsShared
+class TTabSlotsModule : public TTabSlotsShared, public TTabSlotsPort
 {
 public:
     static constexpr int kSlotCount = TabModel::kSlotCount;
 
     TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                    TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationModule> navigation, TPeer<TGroupsModule> groups,
-                    TPeer<TProtectionModule> protection, TPeer<TFavouritesModule> favourites,
-                    TPeer<TPicturesModule> pictures, TPeer<TDownloadsModule> downloads, const TTabSlotsShared &shared);
+                    TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationPort> navigation, TPeer<TGroupsPort> groups,
+                    TPeer<TProtectionPort> protection, TPeer<TFavouritesPort> favourites,
+                    TPeer<TPicturesPort> pictures, TPeer<TDownloadsPort> downloads, const TTabSlotsShared &shared);
     ~TTabSlotsModule();
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
@@ -109,33 +110,16 @@ public:
     TPrefsSnapshot &Prf; // the window's preference values
     TPrefStore &PrefStore; // the user's settings file
     TPeer<TMasterTimerPort> MasterTimer;
-    TPeer<TNavigationModule> Navigation;
-    TPeer<TGroupsModule> Groups;
-    TPeer<TProtectionModule> Protection;
-    TPeer<TFavouritesModule> Favourites;
-    TPeer<TPicturesModule> Pictures;
-    TPeer<TDownloadsModule> Downloads;
+    TPeer<TNavigationPort> Navigation;
+    TPeer<TGroupsPort> Groups;
+    TPeer<TProtectionPort> Protection;
+    TPeer<TFavouritesPort> Favourites;
+    TPeer<TPicturesPort> Pictures;
+    TPeer<TDownloadsPort> Downloads;
     // The window's controls the tabs show in; the window fills them once built.
     TTabSlotsControls Controls;
-    // --- Slot table: what the module keeps for each slot, Slot[1..32] (index 0 unused).
-    struct TSlotRecord
-    {
-        QPointer<TEmbeddedWB> EWB;
-        QPointer<TWBPanel> PnlWB;
-        std::unique_ptr<TSecurityManager> SecurityManager;
-        QPointer<TImage> TabIconImage;
-        QString sTempThumbFile; // "tempthumb" + n + ".bmp"
-        QString sRecentFavIconFile; // "recentfav" + n + ".ico"
-        QString sPendingTabURL;
-        QString sFormerAddress;
-        bool bStartupTab = false; // the slot's tab was made by the window's show
-        bool bSlotClosed = false; // a late site icon for the slot is dropped
-        bool bSlotCanGoBack = false;
-        bool bSlotCanGoForward = false;
-        int iSavedTPIndex = TabModel::kIdle; // the tab's position on its layer last stored
-    };
-    std::array<TSlotRecord, kSlotCount + 1> Slot;
-    int iActivePanelNum = 0;
+    // --- Slot table: what the module keeps for each slot, Slot[1..32] (index 0 unused), and the
+    // active slot iActivePanelNum are the port's (slots/tabslotsport.h), as other modules read them.
     // The active browser while it has a document (the control stands for its document).
     QPointer<QObject> pGlobalActiveDoc;
     std::array<int, 4> iActivePageNDX {}; // [1..3]
@@ -156,11 +140,6 @@ public:
     bool bFindNextByShortcut = false;
     QString sLastCapturedImageSrc;
     QString sLinkPreviewURL; // "HakaTankaz": no preview
-    bool bLinkPreviewActive = false;
-    bool bCtxSearchTabPending = false; // a context-menu web search opens its tab
-    QString sPendingNewTabHeaders;
-    QString sPendingNewTabPostData;
-    bool bRecoveringSessions = false; // the autosaved sessions are being reloaded
 
     // --- The floating tab-button panel (pnlPortable): picture states of its buttons, 0 dormant,
     // 1 hot, 2 disabled.
@@ -177,7 +156,6 @@ public:
     QList<QImage> ilistCorvalAndSessionICONS;
 
     // --- Layer button parts made by the slots (inside the main window's layer buttons).
-    std::array<QPointer<QLabel>, 4> lblLayerButton {}; // [1..3] the tab count labels
     std::array<QPointer<TImage>, 4> imageLB {}; // [1..3] the layer pictures
     std::array<QPointer<TImage>, 4> imageLayerTop {}; // [1..3]
     std::array<QPointer<TImage>, 3> imageLayerBottom {}; // [1..2]
@@ -207,44 +185,44 @@ public:
     // --- What other modules and the window report about a slot (they do not write the
     // tables above themselves).
     // During start-up, slot 1's browser becomes the active browser when there is none yet.
-    void TakeFirstSlotAsActiveBrowserIfNone();
+    void TakeFirstSlotAsActiveBrowserIfNone() override;
     // The active browser completed a document: it stands for the active document while it has
     // one, else there is none.
-    void FollowActiveDocument(TEmbeddedWB *wb);
+    void FollowActiveDocument(TEmbeddedWB *wb) override;
     // The address the slot's page was last at.
-    void RememberFormerAddress(int slot, const QString &address);
+    void RememberFormerAddress(int slot, const QString &address) override;
     // Whether the slot's browser or its own history can go back (TRUE) or forward; for the
     // active slot the floating tab panel's Back or Forward picture follows.
-    void SetSlotCanGoBackOrForward(int slot, bool back, bool can);
+    void SetSlotCanGoBackOrForward(int slot, bool back, bool can) override;
     // The address waiting for the slot's next tab; "about:blank" stands for none.
-    void SetPendingTabURL(int slot, const QString &url);
+    void SetPendingTabURL(int slot, const QString &url) override;
     // The address waiting for the slot ("about:blank" when none), which is then none again.
-    QString TakePendingTabURL(int slot);
+    QString TakePendingTabURL(int slot) override;
     // The tab just made active was opened by a new-tab action.
-    void MarkFreshTabActive();
+    void MarkFreshTabActive() override;
 
     // Look-ups by slot number: nil for a number outside 1..32 or an empty entry.
-    TTabPanel *GetTabPanelFromPanelNumFunc(int slot) const;
-    TEmbeddedWB *GetWBFromPanelNumFunc(int slot) const;
+    TTabPanel *GetTabPanelFromPanelNumFunc(int slot) const override;
+    TEmbeddedWB *GetWBFromPanelNumFunc(int slot) const override;
     TWBPanel *GetWBPanelFromPanelNumFunc(int slot) const;
     // The tab at a position of a layer (first in slot order); nil, logging "Tab index error 1",
     // when none is there.
-    TTabPanel *pTabPanelFromTabIndex(int layer, int tabIndex);
+    TTabPanel *pTabPanelFromTabIndex(int layer, int tabIndex) override;
     // The name "TP" + n of that tab; logs "Tab index error 2" and leaves the name when none.
     void TPNameFromTPNdx(int layer, int tabIndex, QString &name);
     // The slot of the tab at a position of a layer, -1 when none.
-    int GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int tabIndex);
+    int GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int tabIndex) override;
     // `slot` when it holds a tab on `layer`, else 0.
     int TabNumberStillExistsOnThisLayerOrNotFunc(int layer, int slot);
     // The slot a browser belongs to by its tag, 0 for a retired or foreign one.
-    int SlotOfBrowser(const QObject *browser) const;
+    int SlotOfBrowser(const QObject *browser) const override;
     // The tabs as the tab model sees them, in slot order.
     TabModel::TTabList TabList() const;
 
     // The first free slot, 0 when none; retires tab-less browsers that still show a page.
-    int GetNextAvailablePanel();
+    int GetNextAvailablePanel() override;
     // Tells the user that a request needs more tabs than are free.
-    void ShowNotEnoughFreeTabsNotification();
+    void ShowNotEnoughFreeTabsNotification() override;
     // The master timer's disposal of a closed slot's leftovers once its countdown ran out.
     void DisposeOfSlotLeftovers(int slot);
     // Frees slot `slot`'s browser, its security manager and its panel (the window's close).
@@ -257,10 +235,10 @@ public:
     int CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel, bool bRediZevu, const QString &sQGNote,
                              bool bActivate, const QString &sURL, const QString &sFlags,
                              const QString &sTargetFrameName, const QString &sPostData, const QString &sHeaders,
-                             bool bNoNavigate, int iOpenerSlot, bool bCaptured, bool bCacheSiteIcon);
+                             bool bNoNavigate, int iOpenerSlot, bool bCaptured, bool bCacheSiteIcon) override;
     // A layer's first tab (the window's show makes the three with it): activated, navigated to
     // `url` at `trustLevel`, then hot; the slot is marked as a start-up tab (bStartupTab).
-    void CreateNextWBandNavIt(int layer, int slot, const QString &url, int trustLevel);
+    void CreateNextWBandNavIt(int layer, int slot, const QString &url, int trustLevel) override;
     // A layer's first tab made at start-up: marked as such, and hot.
     void MarkStartupTab(int slot);
     void MakeTabPanelPropertyAssignments(TTabPanel *TabPanel, const QString &sName, int iTop, int iLeft, int iTabIndex,
@@ -286,31 +264,31 @@ public:
     // ==================================================================== tabactivation.cpp
     // Makes the tab of `iSlot` (on the active layer `iLayer`) the active tab, and everything
     // that follows the active tab follow it.
-    void MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot, bool bShowTabMoveButtons);
+    void MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot, bool bShowTabMoveButtons) override;
     // The window's padlock for the active tab: shown while its page is secure, unless the
     // workspace covers the page.
-    void ShowSecureIconForActiveTab(const TTabPanel *tab);
-    void ResetTheActiveTabsStuff(bool bBusyGuard);
+    void ShowSecureIconForActiveTab(const TTabPanel *tab) override;
+    void ResetTheActiveTabsStuff(bool bBusyGuard) override;
     void RefreshBackForwardHintsForActiveTab();
-    bool GoFocusTheCurrentWBIfConditionsPermit();
+    bool GoFocusTheCurrentWBIfConditionsPermit() override;
     void GoFocusTheCurrentDocForEZScrollingIfAppropriate();
     void TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int iExcept);
     void EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount();
 
     // ======================================================================== tablayers.cpp
-    void MakeLayerActive(int iLayer);
+    void MakeLayerActive(int iLayer) override;
     // A press on a layer button or one of its parts (the layer key and drops call it with the
     // layer button panel).
-    void LayerButtonMouseDown(QObject *Sender, Qt::MouseButton Button);
+    void LayerButtonMouseDown(QObject *Sender, Qt::MouseButton Button) override;
     // The layer key: shows hidden layer buttons, then presses the next layer's button.
     void CycleToNextLayerByKey();
-    void SwapLayerBitmapsAndFontsForActiveLayer(int iLayer);
-    void StoreCurrentLAYERTPIndexes(int iLayer);
-    void AdjustAlignmentOfLayerCountLabels(int iLayer);
+    void SwapLayerBitmapsAndFontsForActiveLayer(int iLayer) override;
+    void StoreCurrentLAYERTPIndexes(int iLayer) override;
+    void AdjustAlignmentOfLayerCountLabels(int iLayer) override;
     void ShowHideLayerButtons(bool bShow);
     void btnLayersOnOffClick(QObject *Sender);
     int LayerPanelAdjWidthFunc() const;
-    void AdjustTabSizesForActiveLayer();
+    void AdjustTabSizesForActiveLayer() override;
     void AssembleLAYERHintStringsProc();
     // Applies the count-label rule to one layer's label.
     void ApplyCountLabelRule(int layer);
@@ -319,16 +297,16 @@ public:
     void AdjustPageTabSizeProc(int iLayer, int position = 0);
     void HideAllUncheckedTabPanelCheckBoxes();
     void HideAllTabPanelCloseButtons();
-    void SetGlyphsForPassedTabPanel(int iSlot, int iIconIndex);
-    void SetGlyphsForActiveTabPanelIfNeeded(int iIconIndex);
+    void SetGlyphsForPassedTabPanel(int iSlot, int iIconIndex) override;
+    void SetGlyphsForActiveTabPanelIfNeeded(int iIconIndex) override;
     void ShowGenericGlyphForPanelNumber(int iSlot);
     void ChangeToTabGlyphAndResetTabStuff(int iSlot);
     // The floating tab panel's Back (TRUE) or Forward picture and state for whether it can step:
     // dormant (0) or disabled (2).
     void ShowBackOrForwardPicture(bool back, bool can);
-    void AssignTitleBarCaptionAndHint(const QString &sText);
-    void AssignTabPanelErrorStrings(int iSlot);
-    void MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions();
+    void AssignTitleBarCaptionAndHint(const QString &sText) override;
+    void AssignTabPanelErrorStrings(int iSlot) override;
+    void MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions() override;
     void GoAdjustHeightofAnyPnlWBs1to32AsNeeded();
     void HidePnlPortableAndResetItsButtonPositions();
     void imagePnlButtonMouseMove(QObject *Sender);
@@ -336,7 +314,7 @@ public:
     void btnMasterPanel1MouseMove(QObject *Sender);
     void GoUpdateAnyPendingYellows(int iRounds);
     // The icon of the list (index 0 for one out of range).
-    QImage IconOfList(int index) const;
+    QImage IconOfList(int index) const override;
 
     // ======================================================================== tabhistory.cpp
     // Per-tab back and forward history (the line format is in tabhistory.h). A Back or Forward
@@ -355,10 +333,10 @@ public:
     void AddPageToTabDynamicHistoryBackOrFwd(bool bBackHistList, TTabPanel *TP, int iTrustLevel, bool bRediZevu,
                                              const QString &sURL, const QString &sTitle, int iIconIndex);
     // Records the page a tab is leaving by a new navigation and prunes its forward list.
-    void AddBackBtnHistAndUpdateBtnHint(TTabPanel *TP);
+    void AddBackBtnHistAndUpdateBtnHint(TTabPanel *TP) override;
     // Appends a completed page to the window's session list and to the slot's page list.
     void AddURLToWBPanelBackHistory(int iSlot, int iTrustLevel, bool bRediZevu, const QDateTime &dtWhen,
-                                    const QString &sURL, const QString &sTitle, int iIconIndex);
+                                    const QString &sURL, const QString &sTitle, int iIconIndex) override;
     // The Back and Forward commands (Sender: the button, pGestureSender, pShortcutSender or none).
     void btnBackClick(QObject *Sender);
     void btnFwdClick(QObject *Sender);
@@ -370,7 +348,7 @@ public:
     // back or forward in its own history, keeping the pages on the other side.
     void GoToTabHistoryRow(bool bBackHistList, int iRow);
     // Fills the page-list drop-down from the session list or from a slot's page list.
-    bool PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool bWholeSession);
+    bool PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool bWholeSession) override;
     // Shows a filled history drop-down (`list` in `panel`, `otherList` hidden), scrolled to the
     // entry chosen before, with the keyboard focus.
     void RevealHistoryList(QWidget *panel, QListWidget *list, QListWidget *otherList);
@@ -383,7 +361,7 @@ public:
     void SetForwardButtonsHint(const QString &hint);
     // The document-complete handler's part: a fallback page that arrived in the active tab
     // disables its button; both markers go back to idle.
-    void ConsumeHistoryFallbackOnDocumentComplete(int iSlot, const QString &sURL);
+    void ConsumeHistoryFallbackOnDocumentComplete(int iSlot, const QString &sURL) override;
     // Makes the drop-down panel when the form has none and binds the Back and Forward buttons.
     void BindHistoryControls();
     // Back on a captured tab with nothing to go back to closes it ([prf] ClsCpdTbOnBk).
@@ -396,7 +374,7 @@ public:
     bool bClosingTab = false; // a single close runs
     bool bSessionRewritePending = false; // the next session autosave rewrites the layer's file
     // The session autosave takes the rewrite request (it is then clear).
-    bool TakeSessionRewritePending()
+    bool TakeSessionRewritePending() override
     {
         const bool pending = bSessionRewritePending;
         bSessionRewritePending = false;
@@ -408,7 +386,7 @@ public:
     // Closes the active tab of the active layer, or blanks it when it is the layer's last tab.
     // Sender: pGestureSender or pShortcutSender ask first on a secure page; the master timer,
     // the navigator pad's close image, a tab's close button and none close at once.
-    void Closethistab2Click(QObject *Sender);
+    void Closethistab2Click(QObject *Sender) override;
     // The tab menu's " Close this Tab".
     void Closethistab1Click(QObject *Sender);
     // Retires slot iSlot; with bSingle also closes the gap on its layer and activates the next
@@ -454,7 +432,7 @@ public:
     // Correct the positions of a layer's other tabs from the snapshot iSavedTPIndex after a tab
     // was inserted at (bAtPos) or after iInsertPos, or moved from iFromPos (its end position is
     // iToPos when bToIsNewPos, else iToPos - 1). The named tab itself is left alone.
-    void ReindexTPsOnLAYERforInsertedTab(int iLayer, int iInsertPos, bool bAtPos, const QString &sNewTabName);
+    void ReindexTPsOnLAYERforInsertedTab(int iLayer, int iInsertPos, bool bAtPos, const QString &sNewTabName) override;
     void ReindexTPsOnLAYERforRelocatedTab(int iLayer, int iFromPos, int iToPos, bool bMovedRight, bool bToIsNewPos,
                                           const QString &sMovedTabName);
     // Dragging a tab button: the drag follows the pointer until the left button is released and
@@ -523,7 +501,7 @@ public:
     // panel); a chosen submenu opens in turn.
     void ShowPopupTabPanel(const QPoint &globalPos);
     // Opens the new-tab mode menu at a screen point (a right click on the add-tab buttons).
-    void ShowPopupNewTabOptions(const QPoint &globalPos);
+    void ShowPopupNewTabOptions(const QPoint &globalPos) override;
     void popupNewTabOptionsPopup(QObject *Sender);
     void OpenNewTabInASpecificModeMIClick(QObject *Sender);
     void PopupTabPanelPopup(QObject *Sender);
@@ -544,12 +522,12 @@ public:
     // `iconPath` (the site's "/favicon.ico" when empty), saves it as `tempFile` in the thumbnail
     // folder and reports back through DisplayTheFetchedIcon. The caller fills the page's part of
     // the request; the scheme and the cache folders are set here. FALSE when no worker was made.
-    bool StartSiteIconFetchThread(SiteIconFetch::TFetchInput request);
+    bool StartSiteIconFetchThread(SiteIconFetch::TFetchInput request) override;
     // Puts the fetched icon (`fetched`) or the fall-back icon on the slot's tab.
     void DisplayTheFetchedIcon(int slot, bool fetched, const QString &url, const QString &title,
-                               const QString &iconFile);
+                               const QString &iconFile) override;
     // Puts the cached icon of an address on the slot's tab at once.
-    void DisplayCacheFavIconSpecifiedTab(const QString &url, int slot);
+    void DisplayCacheFavIconSpecifiedTab(const QString &url, int slot) override;
     // The index of a named icon in the icon list, appending `loaded` (cleaned to 16 x 16) under
     // that name the first time; "def_ico", an empty picture or any failure give 0.
     int IconIndexOfName(const QString &name, const QImage &loaded);

@@ -4,7 +4,7 @@
 // pictures, the layer buttons' hover and the repair of inactive tabs' pictures.
 #include "tabslotsmodule.h"
 
-#include "favourites/favouritesmodule.h"
+#include "favourites/favouritesport.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
@@ -20,7 +20,7 @@
 #include "foundation/guardedstep.h"
 #include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
-#include "navigation/navigationmodule.h"
+#include "navigation/navigationport.h"
 #include "platform/webbrowser.h"
 #include "slots/slotpictures.h"
 #include "slots/tablayout.h"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "groups/undoring.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+class QObject;
+class TTabPanel;
+
+// What the other modules call of the groups, sessions and undo (groups/groupsmodule.h, which implements it): they hold
+// a peer of this interface and need no more of the module.
+class TGroupsPort
+{
+public:
+    std::array<bool, 4> bLayerSessionDirty { false, true, true, true }; // [1..3]: write at first autosave
+
+    // Writes the changed layers' sessions now (`deleteFirst`: the layers are written anew, as
+    // after a tab was closed or moved), then refreshes the QuickGroups list.
+    virtual void DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst) = 0;
+    // A closed tab's page for the undo list: at once (`now`) or through the pending queue,
+    // which the next timed session autosave writes out.
+    virtual void WritePageDeletionToPendingMemoryQueue(TTabPanel *tab, bool now) = 0;
+    // Starts the short autosave delay when a layer's session changed (a tab closed, its icon or
+    // page changed) and nothing is closing.
+    virtual void GoDoDelayedAutosave() = 0;
+    // One page of a batch launch has loaded (`all`: the batch is over); the loading overlay
+    // hides when none is left.
+    virtual void GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool all) = 0;
+    // The tabs closed together by a multi-close: their record in dgroups.ini and one kind-3
+    // entry.
+    virtual void WriteClosedTabGroupToUndoList(const QList<TClosedTab> &tabs) = 0;
+    virtual void StartNewQuickGroup1Click(QObject *Sender) = 0;
+    // The address bar's QuickGroup shortcut: every page of the named group, whose row shows
+    // `pageCount` pages, as one batch (announced, opened, counted as opened, and the
+    // not-enough-tabs notice when the slots ran out).
+    virtual bool LaunchQGroupDetailRecs(const QString &groupName, int pageCount) = 0;
+    // Lets the user pick a group (not built yet: announces itself as a stand-in); FALSE when
+    // none was chosen.
+    virtual bool GetQGNameFromQGList(bool withPageTitle, const QString &caption, QString &groupName,
+                                     QString &pageTitle) = 0;
+    // A delayed autosave is waiting.
+    virtual bool AutosaveTimerPending() const = 0;
+    virtual void AddtothisQuickGroup1Click(QObject *Sender) = 0;
+    virtual void AddToHoldingTank1Click(QObject *Sender) = 0;
+
+protected:
+    TGroupsPort() = default;
+    ~TGroupsPort() = default;
+};
