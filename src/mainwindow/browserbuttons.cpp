@@ -66,20 +66,20 @@ void onSpin(TSpinButton *spin, QObject *context, Handler handler)
 void TfrmBrowser::ConnectButtonHandlers()
 {
     // Navigation.
-    onClick(btnRefresh, this, [this](QObject *) { Navigation->btnRefreshClick(); });
-    onClick(btnStop, this, [this](QObject *) { Navigation->btnStopClick(); });
-    onClick(btnHome, this, [this](QObject *s) { btnHomeClick(s); });
-    onClick(btnFindAndHighlightText, this, [this](QObject *s) { Navigation->btnFindAndHighlightTextClick(s); });
-    onClick(btnFindText, this, [this](QObject *s) { Navigation->btnFindTextClick(s); });
-    onClick(btnFindStuff, this, [this](QObject *s) { Navigation->btnFindStuffClick(s); });
-    onClick(btnPrint, this, [this](QObject *s) { Navigation->Print1Click(s); });
-    onClick(btnSaveFile, this, [this](QObject *s) { Navigation->btnSaveFileClick(s); });
-    onClick(btnZoomIn, this, [this](QObject *s) { Navigation->btnZoomInClick(s); });
-    onClick(btnZoomOut, this, [this](QObject *s) { Navigation->btnZoomOutClick(s); });
-    onClick(btnWordFlagger, this, [this](QObject *s) { Navigation->btnWordFlaggerClick(s); });
+    onClick(ControlPanel.btnRefresh, this, [this](QObject *) { Navigation->btnRefreshClick(); });
+    onClick(ControlPanel.btnStop, this, [this](QObject *) { Navigation->btnStopClick(); });
+    onClick(ControlPanel.btnHome, this, [this](QObject *s) { btnHomeClick(s); });
+    onClick(ControlPanel.btnFindAndHighlightText, this, [this](QObject *s) { Navigation->btnFindAndHighlightTextClick(s); });
+    onClick(ControlPanel.btnFindText, this, [this](QObject *s) { Navigation->btnFindTextClick(s); });
+    onClick(ControlPanel.btnFindStuff, this, [this](QObject *s) { Navigation->btnFindStuffClick(s); });
+    onClick(ControlPanel.btnPrint, this, [this](QObject *s) { Navigation->Print1Click(s); });
+    onClick(ControlPanel.btnSaveFile, this, [this](QObject *s) { Navigation->btnSaveFileClick(s); });
+    onClick(ControlPanel.btnZoomIn, this, [this](QObject *s) { Navigation->btnZoomInClick(s); });
+    onClick(ControlPanel.btnZoomOut, this, [this](QObject *s) { Navigation->btnZoomOutClick(s); });
+    onClick(ControlPanel.btnWordFlagger, this, [this](QObject *s) { Navigation->btnWordFlaggerClick(s); });
 
     // The title bar's pictures.
-    for (TImage *picture : { imageFormMinimize, imageFormRestore, imageFormClose, imageFormRelaunch }) {
+    for (TImage *picture : { TitleStrip.imageFormMinimize, TitleStrip.imageFormRestore, TitleStrip.imageFormClose, TitleStrip.imageFormRelaunch }) {
         TClickRelay::OnMouseDown(picture, [this, picture](Qt::MouseButton b) { SysImageButtonsMouseDown(picture, b); });
         TClickRelay::OnMouseUp(
             picture, [this, picture](Qt::MouseButton b, bool inside) { SysImageButtonsMouseUp(picture, b, inside); });
@@ -93,120 +93,120 @@ void TfrmBrowser::ConnectButtonHandlers()
     ConnectTitleBarLookHandlers(); // titlebarlookform.cpp
     // The maximised workspace: its switch, and the title bar's buttons that return to the
     // browser or open the tools area's pages as their control-panel buttons do.
-    onClick(btnMaxMySpace, this, [this](QObject *s) { btnMaxWorkSpaceClick(s); });
-    onClick(btnReturntoBrowserMode, this, [this](QObject *s) { btnReturntoBrowserModeClick(s); });
-    onClick(btnQ, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
-    onClick(btnM, this, [this](QObject *s) { Downloads->btnMediaPlayerClick(s); });
-    onClick(btnW, this, [this](QObject *s) { WordProcessor->btnCorvalWPClick(s); });
-    onClick(btnP, this, [this](QObject *s) { Pictures->btnPicStoreClick(s); });
-    onClick(btnN, this, [this](QObject *s) { News->btnNewsfeedsClick(s); });
-    onClick(btnI, this, [this](QObject *s) { News->btnCalendarClockClick(s); });
-    onClick(btnU, this, [this](QObject *s) { btnUserPrefsClick(s); });
+    onClick(StatusBar.btnMaxMySpace, this, [this](QObject *s) { btnMaxWorkSpaceClick(s); });
+    onClick(ControlPanel.btnReturntoBrowserMode, this, [this](QObject *s) { btnReturntoBrowserModeClick(s); });
+    onClick(ControlPanel.btnQ, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
+    onClick(ControlPanel.btnM, this, [this](QObject *s) { Downloads->btnMediaPlayerClick(s); });
+    onClick(ControlPanel.btnW, this, [this](QObject *s) { WordProcessor->btnCorvalWPClick(s); });
+    onClick(ControlPanel.btnP, this, [this](QObject *s) { Pictures->btnPicStoreClick(s); });
+    onClick(ControlPanel.btnN, this, [this](QObject *s) { News->btnNewsfeedsClick(s); });
+    onClick(ControlPanel.btnI, this, [this](QObject *s) { News->btnCalendarClockClick(s); });
+    onClick(ControlPanel.btnU, this, [this](QObject *s) { btnUserPrefsClick(s); });
     // The small mode's navigation cluster works as the full one.
-    onClick(btnRefresh2, this, [this](QObject *) { Navigation->btnRefreshClick(); });
-    onClick(btnStop2, this, [this](QObject *) { Navigation->btnStopClick(); });
-    onClick(btnHome2, this, [this](QObject *s) { btnHomeClick(s); });
-    onClick(btnBack2, this, [this](QObject *s) { TabSlots->btnBackClick(s); });
-    onClick(btnFwd2, this, [this](QObject *s) { TabSlots->btnFwdClick(s); });
-    onClick(btnBackHistory, this, [this](QObject *s) { btnGenericButtonClick(s); });
-    onClick(btnFwdHistory, this, [this](QObject *s) { btnGenericButtonClick(s); });
+    onClick(ToolsFrame.btnRefresh2, this, [this](QObject *) { Navigation->btnRefreshClick(); });
+    onClick(ToolsFrame.btnStop2, this, [this](QObject *) { Navigation->btnStopClick(); });
+    onClick(ToolsFrame.btnHome2, this, [this](QObject *s) { btnHomeClick(s); });
+    onClick(ToolsFrame.btnBack2, this, [this](QObject *s) { TabSlots->btnBackClick(s); });
+    onClick(ToolsFrame.btnFwd2, this, [this](QObject *s) { TabSlots->btnFwdClick(s); });
+    onClick(ToolsFrame.btnBackHistory, this, [this](QObject *s) { btnGenericButtonClick(s); });
+    onClick(ToolsFrame.btnFwdHistory, this, [this](QObject *s) { btnGenericButtonClick(s); });
     // The search box, the search shelf's engines and their selector.
     Favourites->ConnectSearchControls();
     // The favourite-button factory.
-    TClickRelay::OnClick(imageButtonFactory, [this] { Favourites->imageButtonFactoryClick(imageButtonFactory); });
+    TClickRelay::OnClick(ToolsFrame.imageButtonFactory, [this] { Favourites->imageButtonFactoryClick(ToolsFrame.imageButtonFactory); });
     ConnectLayoutHandlers();
     // The status bar's offline panel goes back online.
-    TClickRelay::OnClick(pnlWorkingOffline, [this] { pnlWorkingOfflineClick(pnlWorkingOffline); });
-    onClick(btnTools, this, [this](QObject *s) { btnToolsClick(s); });
-    onClick(btnUserPrefs, this, [this](QObject *s) { btnUserPrefsClick(s); });
-    for (QRadioButton *radio : { rbAllNewWindowsToMiniPops, rbCorvalDecideCapWinOrTabs })
+    TClickRelay::OnClick(Panels.pnlWorkingOffline, [this] { pnlWorkingOfflineClick(Panels.pnlWorkingOffline); });
+    onClick(ControlPanel.btnTools, this, [this](QObject *s) { btnToolsClick(s); });
+    onClick(ControlPanel.btnUserPrefs, this, [this](QObject *s) { btnUserPrefsClick(s); });
+    for (QRadioButton *radio : { PrefPages.rbAllNewWindowsToMiniPops, PrefPages.rbCorvalDecideCapWinOrTabs })
         onToggle(radio, this, [this](QObject *s) { rbNewWindowChoiceClick(s); });
-    onClick(btnCleanScreenToggleUp, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
-    onClick(btnCleanScreenToggleDown, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
-    onClick(btnInvoke3DNav, this, [this](QObject *s) { btnInvoke3DNavClick(s); });
-    connect(popupClickless, &QMenu::triggered, this, [this](QAction *item) { popupClicklessClick(item); });
+    onClick(StatusBar.btnCleanScreenToggleUp, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
+    onClick(StatusBar.btnCleanScreenToggleDown, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
+    onClick(ControlPanel.btnInvoke3DNav, this, [this](QObject *s) { btnInvoke3DNavClick(s); });
+    connect(StatusBar.popupClickless, &QMenu::triggered, this, [this](QAction *item) { popupClicklessClick(item); });
 
     // Protection.
-    onClick(btnAdsONOFF, this, [this](QObject *s) { Protection->btnAdsONOFFClick(s); });
-    onClick(btnNext1, this, [this](QObject *s) { Protection->btnNext1Click(s); });
-    onClick(btnPopZapper, this, [this](QObject *s) { Protection->btnPopZapperClick(s); });
-    onClick(btnSetSecurityMode, this, [this](QObject *s) { Protection->btnSetSecurityModeClick(s); });
-    for (QRadioButton *radio : { rbTrustLevelTrusted, rbTrustLevelCautious, rbTrustLevelJungle })
+    onClick(StatusBar.btnAdsONOFF, this, [this](QObject *s) { Protection->btnAdsONOFFClick(s); });
+    onClick(StatusBar.btnNext1, this, [this](QObject *s) { Protection->btnNext1Click(s); });
+    onClick(ControlPanel.btnPopZapper, this, [this](QObject *s) { Protection->btnPopZapperClick(s); });
+    onClick(ControlPanel.btnSetSecurityMode, this, [this](QObject *s) { Protection->btnSetSecurityModeClick(s); });
+    for (QRadioButton *radio : { FeaturePages.rbTrustLevelTrusted, FeaturePages.rbTrustLevelCautious, FeaturePages.rbTrustLevelJungle })
         onToggle(radio, this, [this](QObject *s) { Protection->rgButtonTrustLevelClick(s); });
     // The popup page: the eight level radio buttons and the permanent lists' buttons.
-    for (QRadioButton *radio : { rbInternalAllowAll, rbInternalDisallowUnlessClick, rbInternalDisallowAll,
-                                 rbExternalAllowAll, rbExternalKillOnlyIntrusivePops, rbExternalKillAllIntrusiveWindows,
-                                 rbExternalKillAllLonePopStyle, rbExternalKillAllIEWindows })
+    for (QRadioButton *radio : { PopupPage.rbInternalAllowAll, PopupPage.rbInternalDisallowUnlessClick, PopupPage.rbInternalDisallowAll,
+                                 PopupPage.rbExternalAllowAll, PopupPage.rbExternalKillOnlyIntrusivePops, PopupPage.rbExternalKillAllIntrusiveWindows,
+                                 PopupPage.rbExternalKillAllLonePopStyle, PopupPage.rbExternalKillAllIEWindows })
         onToggle(radio, this, [this](QObject *s) { Protection->rbSecurityLevelClick(s); });
-    onClick(btnAddPopURL, this, [this](QObject *s) { Protection->btnAddPopURLorDomainClick(s); });
-    onClick(btnAddPopDomain, this, [this](QObject *s) { Protection->btnAddPopURLorDomainClick(s); });
-    onClick(btnDeleteFromURLAllowedBlockedList, this, [this](QObject *s) { Protection->btnDeletePopURLClick(s); });
-    onClick(btnDeleteFromDomainAllowedBlockedList, this,
+    onClick(PopupPage.btnAddPopURL, this, [this](QObject *s) { Protection->btnAddPopURLorDomainClick(s); });
+    onClick(PopupPage.btnAddPopDomain, this, [this](QObject *s) { Protection->btnAddPopURLorDomainClick(s); });
+    onClick(PopupPage.btnDeleteFromURLAllowedBlockedList, this, [this](QObject *s) { Protection->btnDeletePopURLClick(s); });
+    onClick(PopupPage.btnDeleteFromDomainAllowedBlockedList, this,
             [this](QObject *s) { Protection->btnDeletePopDomainClick(s); });
 
     // QuickGroups and the undo ring.
-    onClick(btnNewQGroup, this, [this](QObject *s) { Groups->btnNewQGroupClick(s); });
-    onClick(btnToggleQGs, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
+    onClick(ControlPanel.btnNewQGroup, this, [this](QObject *s) { Groups->btnNewQGroupClick(s); });
+    onClick(ControlPanel.btnToggleQGs, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
     if (auto *undo = qobject_cast<TImgBtn *>(btnUndoBanger.data())) {
         QObject::connect(undo, &TImgBtn::mouseDownAt, this, [this, undo](Qt::MouseButton button, const QPoint &pos) {
             Groups->btnUndoBangerMouseDown(undo, button, pos);
         });
         onClick(undo, this, [this](QObject *s) { Groups->btnUndoBangerClick(s); });
     }
-    onToggle(cbCloseQuickGroupManagerOnLaunch, this,
+    onToggle(PrefPages.cbCloseQuickGroupManagerOnLaunch, this,
              [this](QObject *s) { Groups->cbCloseQuickGroupManagerOnLaunchClick(s); });
 
     // Favourites, the address bar's lists and search.
-    onClick(btnFavoriteButtonsONOFF, this, [this](QObject *s) { Favourites->btnFavoriteButtonsONOFFClick(s); });
-    onClick(btnFavs, this, [this](QObject *s) { Favourites->btnFavsClick(s); });
-    onClick(btnHideSearchShelf, this, [this](QObject *s) { Favourites->btnHideSearchShelfClick(s); });
-    onClick(btnHistory, this, [this](QObject *s) { Favourites->btnHistoryClick(s); });
-    onClick(btnHistoryType, this, [this](QObject *s) { Favourites->btnHistoryTypeClick(s); });
-    onClick(btnOpenURLList, this, [this](QObject *s) { Favourites->btnOpenURLListClick(s); });
-    onClick(btnShowVisHist, this, [this](QObject *s) { Favourites->btnShowVisHistClick(s); });
-    onToggle(chkbxIncludeURLsInSearch, this, [this](QObject *s) { Favourites->chkbxIncludeURLsInSearchClick(s); });
+    onClick(ControlPanel.btnFavoriteButtonsONOFF, this, [this](QObject *s) { Favourites->btnFavoriteButtonsONOFFClick(s); });
+    onClick(ControlPanel.btnFavs, this, [this](QObject *s) { Favourites->btnFavsClick(s); });
+    onClick(ControlPanel.btnHideSearchShelf, this, [this](QObject *s) { Favourites->btnHideSearchShelfClick(s); });
+    onClick(ControlPanel.btnHistory, this, [this](QObject *s) { Favourites->btnHistoryClick(s); });
+    onClick(ControlPanel.btnHistoryType, this, [this](QObject *s) { Favourites->btnHistoryTypeClick(s); });
+    onClick(ControlPanel.btnOpenURLList, this, [this](QObject *s) { Favourites->btnOpenURLListClick(s); });
+    onClick(ControlPanel.btnShowVisHist, this, [this](QObject *s) { Favourites->btnShowVisHistClick(s); });
+    onToggle(PrefPages.chkbxIncludeURLsInSearch, this, [this](QObject *s) { Favourites->chkbxIncludeURLsInSearchClick(s); });
 
     // Downloads and media.
-    onClick(btnDownloadMgr, this, [this](QObject *s) { Downloads->btnDownloadMgrClick(s); });
-    connect(EnableDownloadManager1, &QAction::triggered, this,
-            [this] { Downloads->EnableDownloadManager1Click(EnableDownloadManager1); });
+    onClick(ControlPanel.btnDownloadMgr, this, [this](QObject *s) { Downloads->btnDownloadMgrClick(s); });
+    connect(StatusBar.EnableDownloadManager1, &QAction::triggered, this,
+            [this] { Downloads->EnableDownloadManager1Click(StatusBar.EnableDownloadManager1); });
     // The download manager's switch menu opens on the button's right click.
-    btnDownloadMgr->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(btnDownloadMgr, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenuThroughSeam(popupDownloadMgr, btnDownloadMgr->mapToGlobal(at)); });
-    connect(OpenDownloadsFolder1, &QAction::triggered, this,
-            [this] { Downloads->OpenDownloadsFolder1Click(OpenDownloadsFolder1); });
-    onClick(btnAddDomainToDLMgrExcludeList, this,
+    ControlPanel.btnDownloadMgr->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ControlPanel.btnDownloadMgr, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenuThroughSeam(StatusBar.popupDownloadMgr, ControlPanel.btnDownloadMgr->mapToGlobal(at)); });
+    connect(ExclusionLists.OpenDownloadsFolder1, &QAction::triggered, this,
+            [this] { Downloads->OpenDownloadsFolder1Click(ExclusionLists.OpenDownloadsFolder1); });
+    onClick(ExclusionLists.btnAddDomainToDLMgrExcludeList, this,
             [this](QObject *s) { Downloads->btnAddDomainToDLMgrExcludeListClick(s); });
-    onClick(btnDeleteDomainFromDLMgrExcludeList, this,
+    onClick(ExclusionLists.btnDeleteDomainFromDLMgrExcludeList, this,
             [this](QObject *s) { Downloads->btnDeleteDomainFromDLMgrExcludeListClick(s); });
-    onClick(btnMediaPlayer, this, [this](QObject *s) { Downloads->btnMediaPlayerClick(s); });
-    onClick(btnMuteWav, this, [this](QObject *s) { Downloads->btnMuteWavClick(s); });
-    for (TImgBtn *button : { btnPlayMP3small, btnStopMP3small, btnPrevMP3small, btnNextMP3small })
+    onClick(ControlPanel.btnMediaPlayer, this, [this](QObject *s) { Downloads->btnMediaPlayerClick(s); });
+    onClick(StatusBar.btnMuteWav, this, [this](QObject *s) { Downloads->btnMuteWavClick(s); });
+    for (TImgBtn *button : { StatusBar.btnPlayMP3small, StatusBar.btnStopMP3small, StatusBar.btnPrevMP3small, StatusBar.btnNextMP3small })
         onClick(button, this, [this](QObject *s) { Downloads->btnMP3smallClick(s); });
-    onClick(btnPlaylistShowHide, this, [this](QObject *s) { Downloads->btnPlaylistShowHideClick(s); });
+    onClick(StatusBar.btnPlaylistShowHide, this, [this](QObject *s) { Downloads->btnPlaylistShowHideClick(s); });
 
     // Word processor and dictionary.
-    onClick(btnCorvalWP, this, [this](QObject *s) { WordProcessor->btnCorvalWPClick(s); });
-    onClick(btnWordExplorer1, this, [this](QObject *s) { WordProcessor->btnWordExplorer1Click(s); });
+    onClick(ControlPanel.btnCorvalWP, this, [this](QObject *s) { WordProcessor->btnCorvalWPClick(s); });
+    onClick(ControlPanel.btnWordExplorer1, this, [this](QObject *s) { WordProcessor->btnWordExplorer1Click(s); });
 
     // Pictures.
-    onClick(btnPicStore, this, [this](QObject *s) { Pictures->btnPicStoreClick(s); });
-    onToggle(cbClick2CapturePic, this, [this](QObject *s) { Pictures->cbClick2CapturePicClick(s); });
-    onToggle(cbSuppressNav4PicDL, this, [this](QObject *s) { Pictures->cbSuppressNav4PicDLClick(s); });
+    onClick(ControlPanel.btnPicStore, this, [this](QObject *s) { Pictures->btnPicStoreClick(s); });
+    onToggle(PrefPages.cbClick2CapturePic, this, [this](QObject *s) { Pictures->cbClick2CapturePicClick(s); });
+    onToggle(PrefPages.cbSuppressNav4PicDL, this, [this](QObject *s) { Pictures->cbSuppressNav4PicDLClick(s); });
 
     // Newsfeeds and the InfoCenter's clock and reminders.
-    onClick(btnNews, this, [this](QObject *s) { News->btnNewsfeedsClick(s); });
+    onClick(ControlPanel.btnNews, this, [this](QObject *s) { News->btnNewsfeedsClick(s); });
     if (auto *rss = qobject_cast<TImgBtn *>(btnRSSAvailable.data()))
         onClick(rss, this, [this](QObject *s) { News->btnRSSAvailableClick(s); });
-    onClick(btnCalendarClock, this, [this](QObject *s) { News->btnCalendarClockClick(s); });
-    onToggle(cbAlarmAudible, this, [this](QObject *s) { News->cbAlarmAudibleClick(s); });
-    onToggle(cbHideInfoCenterOnArm, this, [this](QObject *s) { News->cbHideInfoCenterOnArmClick(s); });
-    onToggle(cbShowClockCalendar, this, [this](QObject *s) { News->cbShowClockCalendarClick(s); });
-    onToggle(cbShowReminderStatusPanel, this, [this](QObject *s) { News->cbShowReminderStatusPanelClick(s); });
-    onToggle(rbClockTime, this, [this](QObject *) { News->ShowClockModeControls(); });
-    onToggle(rbCountdown, this, [this](QObject *) { News->ShowCountdownModeControls(); });
-    onSpin(spinMinsFromNow, this, [this](QObject *s) { News->spinMinsFromNowClick(s); });
+    onClick(ControlPanel.btnCalendarClock, this, [this](QObject *s) { News->btnCalendarClockClick(s); });
+    onToggle(Reminder.cbAlarmAudible, this, [this](QObject *s) { News->cbAlarmAudibleClick(s); });
+    onToggle(Reminder.cbHideInfoCenterOnArm, this, [this](QObject *s) { News->cbHideInfoCenterOnArmClick(s); });
+    onToggle(Reminder.cbShowClockCalendar, this, [this](QObject *s) { News->cbShowClockCalendarClick(s); });
+    onToggle(Reminder.cbShowReminderStatusPanel, this, [this](QObject *s) { News->cbShowReminderStatusPanelClick(s); });
+    onToggle(Reminder.rbClockTime, this, [this](QObject *) { News->ShowClockModeControls(); });
+    onToggle(Reminder.rbCountdown, this, [this](QObject *) { News->ShowCountdownModeControls(); });
+    onSpin(Reminder.spinMinsFromNow, this, [this](QObject *s) { News->spinMinsFromNowClick(s); });
 }
 
 // --- Home.
@@ -237,7 +237,7 @@ void TfrmBrowser::SysImageButtonsMouseDown(QObject *sender, Qt::MouseButton)
         return;
     TitleBar->dwSysBtnDownTick = PlatformSystem::monotonicMs();
     picture->move(picture->x(), 3); // pressed
-    if (sender == imageFormClose || sender == imageFormRelaunch)
+    if (sender == TitleStrip.imageFormClose || sender == TitleStrip.imageFormRelaunch)
         Run.bCloseOrRelaunchBtnDown = true;
 }
 
@@ -251,7 +251,7 @@ void TfrmBrowser::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bool 
         Run.bCloseOrRelaunchBtnDown = false;
         return;
     }
-    if (sender == imageFormMinimize) {
+    if (sender == TitleStrip.imageFormMinimize) {
         MasterTimer->Arm(&TCountdowns::iSysButtonClickTicks, 50);
         showMinimized();
         MasterTimer->Arm(&TCountdowns::i3DNavShowTicksLeft, 45);
@@ -261,14 +261,14 @@ void TfrmBrowser::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bool 
             FloatingPanels->frmMultiLoadOverLay->hide();
         return;
     }
-    if (sender == imageFormRestore) {
+    if (sender == TitleStrip.imageFormRestore) {
         MaximizeRestoreToggle();
         return;
     }
-    if (sender == imageFormRelaunch || sender == imageFormClose) {
+    if (sender == TitleStrip.imageFormRelaunch || sender == TitleStrip.imageFormClose) {
         // Closes the window (browserframe.cpp); the relaunch picture first asks whether the
         // same tabs are to open at the next start.
-        CloseThenRelaunchSameTabs(sender == imageFormRelaunch);
+        CloseThenRelaunchSameTabs(sender == TitleStrip.imageFormRelaunch);
     }
 }
 
@@ -279,9 +279,9 @@ void TfrmBrowser::MaximizeRestoreToggle()
         return;
     bWindowUpdateLocked = true;
     LockWindowUpdateForHandle(this);
-    lblUsernameNickOtherTitlebar->hide();
-    lblTitleBarCaption->hide();
-    lblUsernameNickOtherTitlebar->clear();
+    TitleStrip.lblUsernameNickOtherTitlebar->hide();
+    TitleStrip.lblTitleBarCaption->hide();
+    TitleStrip.lblUsernameNickOtherTitlebar->clear();
     const QString caption = windowTitle();
     setWindowTitle(QString());
     GuardedStep([&] {
@@ -293,11 +293,11 @@ void TfrmBrowser::MaximizeRestoreToggle()
     });
     UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
     const QString nick = Prf.stringValue(QStringLiteral("Unamniktistr"));
-    lblUsernameNickOtherTitlebar->setText(
+    TitleStrip.lblUsernameNickOtherTitlebar->setText(
         Prf.boolValue(QStringLiteral("Unamnicktitl")) && !nick.trimmed().isEmpty() ? nick : QStringLiteral("Corvalon"));
-    lblUsernameNickOtherTitlebar->show();
+    TitleStrip.lblUsernameNickOtherTitlebar->show();
     setWindowTitle(caption);
-    lblTitleBarCaption->setVisible(cbShowPageTitleOnTitleBar && cbShowPageTitleOnTitleBar->isChecked() &&
-                                   lblTitleBarCaption->width() > 19);
+    TitleStrip.lblTitleBarCaption->setVisible(PrefPages.cbShowPageTitleOnTitleBar && PrefPages.cbShowPageTitleOnTitleBar->isChecked() &&
+                                   TitleStrip.lblTitleBarCaption->width() > 19);
     RedrawWindowNowUnlessLocked(this);
 }

@@ -329,8 +329,8 @@ void TfrmBrowser::FormCreate()
 
     // 3. The title-bar images.
     GuardedStep([&] {
-        imageHelp->move(1, 1);
-        for (TImage *image : { imageFormMinimize, imageFormRestore, imageFormRelaunch, imageFormClose })
+        TitleStrip.imageHelp->move(1, 1);
+        for (TImage *image : { TitleStrip.imageFormMinimize, TitleStrip.imageFormRestore, TitleStrip.imageFormRelaunch, TitleStrip.imageFormClose })
             image->move(image->x(), 2);
     });
 
@@ -344,8 +344,8 @@ void TfrmBrowser::FormCreate()
     GuardedStep([&] {
         for (const QString &name : SamePictureButtonNames())
             MakeSamePictures(findChild<TImgBtn *>(name));
-        btnCloseLayer2->TakePicturesFrom(btnCloseLayer1);
-        btnCloseLayer3->TakePicturesFrom(btnCloseLayer1);
+        TabArea.btnCloseLayer2->TakePicturesFrom(TabArea.btnCloseLayer1);
+        TabArea.btnCloseLayer3->TakePicturesFrom(TabArea.btnCloseLayer1);
     });
 
     // 6. The hint and switch texts.
@@ -369,25 +369,25 @@ void TfrmBrowser::FormCreate()
         State.sVidoZidireActivateHint = QStringLiteral("\r\r Click to activate the VidoZidire Assistant.");
         State.sVidoZidireShowHideHint = QStringLiteral("Click to show/hide VidoZidire Assistant");
         State.sVidoZidireHideHint = QStringLiteral("Click here to hide the VidoZidire Assistant");
-        SetControlHint(btnNext1, Protection->sAllow1PopupHint);
-        SetControlHint(lblRDAssist, State.sVidoZidireHideHint);
-        SetControlHint(lxSpecialMsg, State.sVidoZidireHideHint);
-        SetControlHint(pnlNxFx, State.sVidoZidireHideHint);
+        SetControlHint(StatusBar.btnNext1, Protection->sAllow1PopupHint);
+        SetControlHint(StatusBar.lblRDAssist, State.sVidoZidireHideHint);
+        SetControlHint(StatusBar.lxSpecialMsg, State.sVidoZidireHideHint);
+        SetControlHint(Panels.pnlNxFx, State.sVidoZidireHideHint);
         SetMainButtonHints();
     });
 
     // 7. The two busy-animation image lists, from the user's data folder.
     GuardedStep([&] {
-        ImageListLargeAnim = new TImageList(140, 88, this);
-        ImageListLargeAnim->setObjectName(QStringLiteral("ImageListLargeAnim"));
-        if (!kvdat.isEmpty() && LoadImageListStrip(ImageListLargeAnim, kvdat + QStringLiteral("corvaniml.dat")))
-            imageCorval->setPicture(ImageListLargeAnim->Image(0));
+        ControlPanel.ImageListLargeAnim = new TImageList(140, 88, this);
+        ControlPanel.ImageListLargeAnim->setObjectName(QStringLiteral("ImageListLargeAnim"));
+        if (!kvdat.isEmpty() && LoadImageListStrip(ControlPanel.ImageListLargeAnim, kvdat + QStringLiteral("corvaniml.dat")))
+            ControlPanel.imageCorval->setPicture(ControlPanel.ImageListLargeAnim->Image(0));
     });
     GuardedStep([&] {
-        ImageListMediumAnim = new TImageList(100, 63, this);
-        ImageListMediumAnim->setObjectName(QStringLiteral("ImageListMediumAnim"));
-        if (!kvdat.isEmpty() && LoadImageListStrip(ImageListMediumAnim, kvdat + QStringLiteral("corvanimm.dat")))
-            imageCorvalMedium->setPicture(ImageListMediumAnim->Image(0));
+        ControlPanel.ImageListMediumAnim = new TImageList(100, 63, this);
+        ControlPanel.ImageListMediumAnim->setObjectName(QStringLiteral("ImageListMediumAnim"));
+        if (!kvdat.isEmpty() && LoadImageListStrip(ControlPanel.ImageListMediumAnim, kvdat + QStringLiteral("corvanimm.dat")))
+            ControlPanel.imageCorvalMedium->setPicture(ControlPanel.ImageListMediumAnim->Image(0));
     });
 
     // 8. Trust-level names, the overlay form, the icon-name lists, the download manager object.
@@ -422,103 +422,103 @@ void TfrmBrowser::FormCreate()
     // 9. The title label and the status labels.
     GuardedStep([&] {
         const bool smallDpi = iScreenLogPixelsY < 111;
-        lblTitleBarCaption = new TTitleBarEllipsisLabelCenterAlign(pnlFeuxTop);
-        lblTitleBarCaption->setObjectName(QStringLiteral("lblTitleBarCaption"));
-        lblTitleBarCaption->setTag(99);
+        TitleStrip.lblTitleBarCaption = new TTitleBarEllipsisLabelCenterAlign(Panels.pnlFeuxTop);
+        TitleStrip.lblTitleBarCaption->setObjectName(QStringLiteral("lblTitleBarCaption"));
+        TitleStrip.lblTitleBarCaption->setTag(99);
         TitleBar->iTitleMargin = 170;
-        lblTitleBarCaption->setGeometry(TitleBar->iTitleMargin, 0, qMax(0, pnlFeuxTop->width() - 2 * TitleBar->iTitleMargin),
+        TitleStrip.lblTitleBarCaption->setGeometry(TitleBar->iTitleMargin, 0, qMax(0, Panels.pnlFeuxTop->width() - 2 * TitleBar->iTitleMargin),
                                         smallDpi ? 13 : 15);
         QFont titleFont(sInterfaceFontName, 8, QFont::Bold);
-        lblTitleBarCaption->setFont(titleFont);
-        lblTitleBarCaption->setFontColor(colorFromPlatformInt(0xFDF0EA));
-        lblTitleBarCaption->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(lblTitleBarCaption, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint &at) { PopupMenuThroughSeam(popupTitleBar, lblTitleBarCaption->mapToGlobal(at)); });
+        TitleStrip.lblTitleBarCaption->setFont(titleFont);
+        TitleStrip.lblTitleBarCaption->setFontColor(colorFromPlatformInt(0xFDF0EA));
+        TitleStrip.lblTitleBarCaption->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(TitleStrip.lblTitleBarCaption, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &at) { PopupMenuThroughSeam(TitleStrip.popupTitleBar, TitleStrip.lblTitleBarCaption->mapToGlobal(at)); });
         // It leaves its presses and double-clicks to the title bar below it, which moves the
         // window on a press and maximises or restores it on a double click.
-        lblTitleBarCaption->show();
+        TitleStrip.lblTitleBarCaption->show();
 
         const QFont statusFont(sInterfaceFontName, 8);
-        lblStatusCaption = new TStatusEllipsisLabelLeftAlign(pnlStatusBarCaption);
-        lblStatusCaption->setObjectName(QStringLiteral("lblStatusCaption"));
-        lblStatusCaption->setTag(99);
-        lblStatusCaption->setFont(statusFont);
-        lblStatusCaption->setFontColor(colorFromPlatformInt(0x9D0000));
-        lblStatusCaption->show();
+        StatusBar.lblStatusCaption = new TStatusEllipsisLabelLeftAlign(Panels.pnlStatusBarCaption);
+        StatusBar.lblStatusCaption->setObjectName(QStringLiteral("lblStatusCaption"));
+        StatusBar.lblStatusCaption->setTag(99);
+        StatusBar.lblStatusCaption->setFont(statusFont);
+        StatusBar.lblStatusCaption->setFontColor(colorFromPlatformInt(0x9D0000));
+        StatusBar.lblStatusCaption->show();
 
-        lblStatusText = new QLabel(pnlStatusBarCaption);
-        lblStatusText->setObjectName(QStringLiteral("lblStatusText"));
-        lblStatusText->setFont(statusFont);
-        QPalette statusPalette = lblStatusText->palette();
+        StatusBar.lblStatusText = new QLabel(Panels.pnlStatusBarCaption);
+        StatusBar.lblStatusText->setObjectName(QStringLiteral("lblStatusText"));
+        StatusBar.lblStatusText->setFont(statusFont);
+        QPalette statusPalette = StatusBar.lblStatusText->palette();
         statusPalette.setColor(QPalette::WindowText, colorFromPlatformInt(0x9D0000));
-        lblStatusText->setPalette(statusPalette);
-        lblStatusText->show();
+        StatusBar.lblStatusText->setPalette(statusPalette);
+        StatusBar.lblStatusText->show();
         // Made after the favourites code's record of controls was filled: handed on here.
-        Favourites->Controls.lblStatusText = lblStatusText;
+        Favourites->Controls.lblStatusText = StatusBar.lblStatusText;
         // The navigation code shows the page's status text in it.
-        Navigation->Controls.lblStatusText = lblStatusText;
+        Navigation->Controls.lblStatusText = StatusBar.lblStatusText;
 
-        lblStatus1Text = new TStatusEllipsisLabelLeftAlign(pnlStatus1);
-        lblStatus1Text->setObjectName(QStringLiteral("lblStatus1Text"));
-        lblStatus1Text->setTag(99);
-        lblStatus1Text->setFont(statusFont);
-        lblStatus1Text->setFontColor(colorFromPlatformInt(0x9D0000));
-        lblStatus1Text->show();
+        StatusBar.lblStatus1Text = new TStatusEllipsisLabelLeftAlign(Panels.pnlStatus1);
+        StatusBar.lblStatus1Text->setObjectName(QStringLiteral("lblStatus1Text"));
+        StatusBar.lblStatus1Text->setTag(99);
+        StatusBar.lblStatus1Text->setFont(statusFont);
+        StatusBar.lblStatus1Text->setFontColor(colorFromPlatformInt(0x9D0000));
+        StatusBar.lblStatus1Text->show();
         // The offline panel lies over the status text where it shows (it takes the clicks).
-        pnlWorkingOffline->raise();
+        Panels.pnlWorkingOffline->raise();
         // Mouse moves over it bring back the hidden bottom controls
         // (StatusBarControlsForBottomShowMouseMove, connected by BuildClicklessScroller).
 
-        lblVidoZidire = new TStatusEllipsisLabelLeftAlign(pnlNxFx);
+        lblVidoZidire = new TStatusEllipsisLabelLeftAlign(Panels.pnlNxFx);
         Protection->Controls.lblVidoZidire = lblVidoZidire;
         lblVidoZidire->setObjectName(QStringLiteral("lblVidoZidire"));
         lblVidoZidire->setTag(99);
         lblVidoZidire->setFont(statusFont);
         lblVidoZidire->setFontColor(colorFromPlatformInt(0x9D0000));
         lblVidoZidire->setCaption(QStringLiteral("(real domain appears here)"));
-        lblVidoZidire->setGeometry(294, 0, qMax(0, pnlNxFx->width() - 294 - 3), smallDpi ? 13 : 14);
+        lblVidoZidire->setGeometry(294, 0, qMax(0, Panels.pnlNxFx->width() - 294 - 3), smallDpi ? 13 : 14);
         SetControlHint(lblVidoZidire, State.sVidoZidireHideHint);
         lblVidoZidire->installEventFilter(this);
         lblVidoZidire->show();
 
-        pnlAlarm->resize(312, pnlAlarm->height());
-        for (TImgBtn *b : { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU })
+        FeaturePages.pnlAlarm->resize(312, FeaturePages.pnlAlarm->height());
+        for (TImgBtn *b : { ControlPanel.btnReturntoBrowserMode, ControlPanel.btnQ, ControlPanel.btnM, ControlPanel.btnW, ControlPanel.btnP, ControlPanel.btnN, ControlPanel.btnI, ControlPanel.btnU })
             b->raise();
-        pnlAesthBack->move(0, 0);
-        btnInvoke3DNav->move(2, 4);
+        TabArea.pnlAesthBack->move(0, 0);
+        ControlPanel.btnInvoke3DNav->move(2, 4);
     });
     // The tab code shows its captions in the two labels made here.
-    TabSlots->Controls.lblTitleBarCaption = lblTitleBarCaption;
-    TabSlots->Controls.lblStatusCaption = lblStatusCaption;
+    TabSlots->Controls.lblTitleBarCaption = TitleStrip.lblTitleBarCaption;
+    TabSlots->Controls.lblStatusCaption = StatusBar.lblStatusCaption;
 
     // 10. The title bar's height counts when the form has no frame of its own.
-    GuardedStep([&] { TitleBar->iFeuxTopHeight = pnlFeuxTop->height(); });
+    GuardedStep([&] { TitleBar->iFeuxTopHeight = Panels.pnlFeuxTop->height(); });
 
     // 11. Playlist, the per-slot tables, slot 1 active.
     GuardedStep([&] {
-        ListView1->hide();
-        pnlPlaylistRight->resize(1, pnlPlaylistRight->height());
-        gradientPlaylistRight->hide();
+        FeaturePages.ListView1->hide();
+        FeaturePages.pnlPlaylistRight->resize(1, FeaturePages.pnlPlaylistRight->height());
+        FeaturePages.gradientPlaylistRight->hide();
         TabSlots->FillPerSlotTables();
         TabSlots->SetFirstSlotAsActiveAtStartup();
     });
 
     // 12. The small media window after the control panel's height.
     GuardedStep([&] {
-        const int h = pnlControls->height();
-        const int atLeft = pnlAnimatedProgress->x();
-        const int atTop = pnlAnimatedProgress->y() + pnlFeuxTop->height();
+        const int h = Panels.pnlControls->height();
+        const int atLeft = ControlPanel.pnlAnimatedProgress->x();
+        const int atTop = ControlPanel.pnlAnimatedProgress->y() + Panels.pnlFeuxTop->height();
         if (h == 99)
-            pnlWMPlayer1->setGeometry(atLeft, atTop, 140, 88);
+            ControlPanel.pnlWMPlayer1->setGeometry(atLeft, atTop, 140, 88);
         else if (h == 76)
-            pnlWMPlayer1->setGeometry(atLeft, atTop, 100, 63);
+            ControlPanel.pnlWMPlayer1->setGeometry(atLeft, atTop, 100, 63);
         else if (h == 32)
-            pnlWMPlayer1->setGeometry(3, pnlFeuxTop->height() + 2, 43, 27);
+            ControlPanel.pnlWMPlayer1->setGeometry(3, Panels.pnlFeuxTop->height() + 2, 43, 27);
     });
 
     // 13. The layer buttons at the left edge.
     GuardedStep([&] {
-        for (TImgBtn *b : { btnMasterPanel1, btnMasterPanel2, btnMasterPanelBottom })
+        for (TImgBtn *b : { TabArea.btnMasterPanel1, TabArea.btnMasterPanel2, TabArea.btnMasterPanelBottom })
             b->move(0, b->y());
     });
 
@@ -532,9 +532,9 @@ void TfrmBrowser::FormCreate()
 
     // 15. The tab area fills the client area; the add-tab button lies in it.
     GuardedStep([&] {
-        pnlAddTab->setParent(pnlMaster.data());
-        pnlAddTab->move(pnlAddTab->x(), 2);
-        pnlAddTab->show();
+        TabArea.pnlAddTab->setParent(pnlMaster.data());
+        TabArea.pnlAddTab->move(TabArea.pnlAddTab->x(), 2);
+        TabArea.pnlAddTab->show();
     });
 
     // 16. The autosave texts.
@@ -547,10 +547,10 @@ void TfrmBrowser::FormCreate()
 
     // 17. The bottom area: bottom controls 32, status bar 18, tools area closed.
     GuardedStep([&] {
-        pnlBottomControls->resize(pnlBottomControls->width(), 32);
-        pnlStatus->resize(pnlStatus->width(), 18);
-        pnlBigBottom->resize(pnlBigBottom->width(), 50);
-        pcPowerTools->hide();
+        Panels.pnlBottomControls->resize(Panels.pnlBottomControls->width(), 32);
+        Panels.pnlStatus->resize(Panels.pnlStatus->width(), 18);
+        Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), 50);
+        Panels.pcPowerTools->hide();
     });
 
     // 18. The platform values of the session, then no level chosen for the next tab.
@@ -562,27 +562,27 @@ void TfrmBrowser::FormCreate()
     // 19. The picture store's discard count, from the label's design caption.
     GuardedStep([&] {
         bool ok = false;
-        const int count = lblEditDiscard->text().toInt(&ok);
+        const int count = FeaturePages.lblEditDiscard->text().toInt(&ok);
         Pictures->iPicStoreDiscardCount = ok ? count : 3;
     });
 
     // 20. The add-tab button's two silver borders.
     GuardedStep([&] {
-        for (TShape *border : { shapeAddTabLeft, shapeAddTabRight }) {
+        for (TShape *border : { TabArea.shapeAddTabLeft, TabArea.shapeAddTabRight }) {
             border->setBrushColor(QColor(0xC0, 0xC0, 0xC0));
             border->setPenColor(QColor());
         }
-        shapeAddTabLeft->setGeometry(0, 0, 2, pnlAddTab->height());
-        shapeAddTabRight->setGeometry(20, 0, 2, pnlAddTab->height());
-        pnlAddTab->resize(22, pnlAddTab->height());
-        imageAddTab->setGeometry(1, 0, 22, imageAddTab->height());
+        TabArea.shapeAddTabLeft->setGeometry(0, 0, 2, TabArea.pnlAddTab->height());
+        TabArea.shapeAddTabRight->setGeometry(20, 0, 2, TabArea.pnlAddTab->height());
+        TabArea.pnlAddTab->resize(22, TabArea.pnlAddTab->height());
+        TabArea.imageAddTab->setGeometry(1, 0, 22, TabArea.imageAddTab->height());
     });
 
     // 21. The big thumbnail, the animation, the layers.
     GuardedStep([&] {
-        imageBigThumb->setStretch(false);
-        imageBigThumb->move(0, 0);
-        imageBigThumb->setPicture(Layout->iControlPanelMode == 2 ? imageCorvalMedium->Picture() : imageCorval->Picture());
+        ControlPanel.imageBigThumb->setStretch(false);
+        ControlPanel.imageBigThumb->move(0, 0);
+        ControlPanel.imageBigThumb->setPicture(Layout->iControlPanelMode == 2 ? ControlPanel.imageCorvalMedium->Picture() : ControlPanel.imageCorval->Picture());
         pnlHDTVThumb->hide();
         AnimateImage1->move(0, 0);
         AnimateImage1->show();
@@ -596,12 +596,12 @@ void TfrmBrowser::FormCreate()
                 list->setStyleSheet(QStringLiteral("QListView::item { height: %1px; }").arg(h));
         };
         itemHeight(qobject_cast<QListWidget *>(GFXIconSelect.data()), 20);
-        itemHeight(GFXSearchSelect, 20);
-        itemHeight(GFXListBoxVisited, 18);
-        itemHeight(GFXListBoxTyped, 18);
-        itemHeight(GFXListBoxChrono, 18);
-        itemHeight(GFXHistList, 18);
-        itemHeight(GFXHistListBackFwd, 20);
+        itemHeight(FeaturePages.GFXSearchSelect, 20);
+        itemHeight(FeaturePages.GFXListBoxVisited, 18);
+        itemHeight(FeaturePages.GFXListBoxTyped, 18);
+        itemHeight(FeaturePages.GFXListBoxChrono, 18);
+        itemHeight(FeaturePages.GFXHistList, 18);
+        itemHeight(FeaturePages.GFXHistListBackFwd, 20);
         if (!kvdat.isEmpty())
             Favourites->LoadHistoryListsFromFiles(kvdat);
     });
@@ -610,9 +610,9 @@ void TfrmBrowser::FormCreate()
     GuardedStep([&] {
         QPixmap empty(17, 17);
         empty.fill(Qt::transparent);
-        imageCGActive->setPicture(empty);
-        imageCGActive->setTransparent(true);
-        imageCGActive->setGeometry(imageURLBack->x() + 6, imageURLBack->y() + 5, 17, 17);
+        ControlPanel.imageCGActive->setPicture(empty);
+        ControlPanel.imageCGActive->setTransparent(true);
+        ControlPanel.imageCGActive->setGeometry(ControlPanel.imageURLBack->x() + 6, ControlPanel.imageURLBack->y() + 5, 17, 17);
     });
 
     // 24. The application's hints.
@@ -623,12 +623,12 @@ void TfrmBrowser::FormCreate()
 
     // 25. The visual history strip.
     GuardedStep([&] {
-        pnlVisualHistory->resize(pnlVisualHistory->width(), 44);
-        pnlVisualHistory->hide();
+        TabArea.pnlVisualHistory->resize(TabArea.pnlVisualHistory->width(), 44);
+        TabArea.pnlVisualHistory->hide();
     });
 
     // 26. Painting is double-buffered by the toolkit; the aesthetic back panel comes forward.
-    GuardedStep([&] { pnlAesthBack->raise(); });
+    GuardedStep([&] { TabArea.pnlAesthBack->raise(); });
 
     // 27. The popup, whitelist and download-domain lists, empty and not in use.
     GuardedStep([&] {
@@ -652,12 +652,12 @@ void TfrmBrowser::FormCreate()
     GuardedStep([&] {
         TabSlots->slistTabHistMenuURLs.clear();
         TabSlots->slistTabHistMenuTitles.clear();
-        imageHistBack->move(2, 2);
-        for (TImage *image : { imageBack, imageForward, imageRefresh, imageCloseExcept })
+        NavPanels.imageHistBack->move(2, 2);
+        for (TImage *image : { NavPanels.imageBack, NavPanels.imageForward, NavPanels.imageRefresh, NavPanels.imageCloseExcept })
             image->move(1, 1);
-        imageScrollDown->move(1, 2);
-        imageMoveLeft->move(5, 1);
-        imageMoveRight->move(5, 1);
+        NavPanels.imageScrollDown->move(1, 2);
+        NavPanels.imageMoveLeft->move(5, 1);
+        NavPanels.imageMoveRight->move(5, 1);
     });
 
     // 31. The platform's own media player application (it never registers here).
@@ -679,7 +679,7 @@ void TfrmBrowser::FormCreate()
 
     // 34. Sender markers, the clock label, the menu hint window, hints, rounded margin boxes.
     GuardedStep([&] {
-        pnlFeuxTop->raise();
+        Panels.pnlFeuxTop->raise();
         auto marker = [this](const char *name) {
             auto *object = new QObject(this);
             object->setObjectName(QLatin1String(name));
@@ -694,7 +694,7 @@ void TfrmBrowser::FormCreate()
         State.pUndoRingSender = marker("pUndoRingSender");
         State.pHoldingTankSender = marker("pHoldingTankSender");
         State.pFavButtonSender = marker("pFavButtonSender");
-        lblDateTime->setText(
+        StatusBar.lblDateTime->setText(
             QLocale(QLocale::English).toString(QDateTime::currentDateTime(), QStringLiteral("ddd M/d/yyyy  h:mm AP")));
         auto *hint = new TMenuItemHint(this);
         hint->setObjectName(QStringLiteral("MenuItemHintWnd"));
@@ -702,7 +702,7 @@ void TfrmBrowser::FormCreate()
         SetControlHint(btnUndoBanger,
                        QStringLiteral("Click vortex to recover most recently deleted item,\rClick "
                                       "right side for list of recent deletions"));
-        for (QLineEdit *edit : { editLeftMargin, editRightMargin, editTopMargin, editBottomMargin })
+        for (QLineEdit *edit : { FeaturePages.editLeftMargin, FeaturePages.editRightMargin, FeaturePages.editTopMargin, FeaturePages.editBottomMargin })
             MakeRounded(edit, 3);
     });
 
@@ -711,39 +711,39 @@ void TfrmBrowser::FormCreate()
 
     // 36. Status bar geometry.
     GuardedStep([&] {
-        pcPowerTools->hide();
+        Panels.pcPowerTools->hide();
         SetNeutralImageButtonsTop();
         bTitleBarActive = true;
         MasterTimer->state.bTabSwitchInProgress = false;
-        const int clientWidth = pnlClient->width();
-        imageClicklessScroll->move((clientWidth - imageClicklessScroll->width()) / 2, imageClicklessScroll->y());
-        pnlStatus1->move(pnlStatus1->x(), 0);
-        pnlStatus2->move(pnlStatus2->x(), 0);
-        pnlStatus2->resize(
+        const int clientWidth = Panels.pnlClient->width();
+        StatusBar.imageClicklessScroll->move((clientWidth - StatusBar.imageClicklessScroll->width()) / 2, StatusBar.imageClicklessScroll->y());
+        Panels.pnlStatus1->move(Panels.pnlStatus1->x(), 0);
+        Panels.pnlStatus2->move(Panels.pnlStatus2->x(), 0);
+        Panels.pnlStatus2->resize(
             qMax(0,
-                 clientWidth - pnlStatus1->width() - pnlSecMode->width() - pnlForStatButtonsRightAlign->width() - 96),
-            pnlStatus2->height());
-        ProgressBar1->setGeometry(pnlStatus->width() - 133, ProgressBar1->y(), 70, ProgressBar1->height());
+                 clientWidth - Panels.pnlStatus1->width() - Panels.pnlSecMode->width() - Panels.pnlForStatButtonsRightAlign->width() - 96),
+            Panels.pnlStatus2->height());
+        Panels.ProgressBar1->setGeometry(Panels.pnlStatus->width() - 133, Panels.ProgressBar1->y(), 70, Panels.ProgressBar1->height());
         const bool smallDpi = iScreenLogPixelsY < 111;
-        lblStatusCaption->setGeometry(2, smallDpi ? 2 : 0,
-                                      qMax(0, pnlStatusBarCaption->width() - pnlHelpButton->width() - 2),
+        StatusBar.lblStatusCaption->setGeometry(2, smallDpi ? 2 : 0,
+                                      qMax(0, Panels.pnlStatusBarCaption->width() - Panels.pnlHelpButton->width() - 2),
                                       smallDpi ? 13 : 15);
-        lblStatus1Text->setGeometry(3, smallDpi ? 2 : 0, qMax(0, pnlStatus1->width() - 7), smallDpi ? 13 : 15);
-        lblStatusText->setGeometry(lblStatusCaption->geometry());
-        imageNetSecurityZoneIcon->move(3, 1);
-        pnlSecMode->move(pnlStatus1->x() + pnlStatus1->width(), 0);
+        StatusBar.lblStatus1Text->setGeometry(3, smallDpi ? 2 : 0, qMax(0, Panels.pnlStatus1->width() - 7), smallDpi ? 13 : 15);
+        StatusBar.lblStatusText->setGeometry(StatusBar.lblStatusCaption->geometry());
+        StatusBar.imageNetSecurityZoneIcon->move(3, 1);
+        Panels.pnlSecMode->move(Panels.pnlStatus1->x() + Panels.pnlStatus1->width(), 0);
     });
 
     // 37. Layer row and bottom controls from the settings.
     GuardedStep([&] {
         if (!Prf.boolValue(QStringLiteral("lbts"))) {
-            pnlLayerPanel->hide();
-            btnLayersOnOff->setTag(0);
+            Panels.pnlLayerPanel->hide();
+            StatusBar.btnLayersOnOff->setTag(0);
         }
         if (!Prf.boolValue(QStringLiteral("bctls"))) {
-            pnlBottomControls->resize(pnlBottomControls->width(), 0);
-            pnlBigBottom->resize(pnlBigBottom->width(), pnlBigBottom->height() - 32);
-            btnControlBottomOnOFF->setTag(0);
+            Panels.pnlBottomControls->resize(Panels.pnlBottomControls->width(), 0);
+            Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), Panels.pnlBigBottom->height() - 32);
+            StatusBar.btnControlBottomOnOFF->setTag(0);
         }
     });
 
@@ -765,13 +765,13 @@ void TfrmBrowser::FormCreate()
 
     // 40. Add-tab captions, the small media window, white form and tab area.
     GuardedStep([&] {
-        lblAddTab->move(3, -2);
-        imageNewTabHome->move(9, 11);
-        pnlWMPlayer1->resize(140, pnlWMPlayer1->height());
-        QPalette palette = pnlClient->palette();
+        TabArea.lblAddTab->move(3, -2);
+        TabArea.imageNewTabHome->move(9, 11);
+        ControlPanel.pnlWMPlayer1->resize(140, ControlPanel.pnlWMPlayer1->height());
+        QPalette palette = Panels.pnlClient->palette();
         palette.setColor(QPalette::Window, Qt::white);
-        pnlClient->setPalette(palette);
-        pnlClient->setAutoFillBackground(true);
+        Panels.pnlClient->setPalette(palette);
+        Panels.pnlClient->setAutoFillBackground(true);
         if (auto *master = qobject_cast<TPanel *>(pnlMaster.data()))
             master->setColor(Qt::white);
     });
@@ -779,9 +779,9 @@ void TfrmBrowser::FormCreate()
     // 41. The security-zone icon with its hint.
     GuardedStep([&] {
         // Picture 7 of the session and zone icons: no zone yet.
-        imageNetSecurityZoneIcon->setPicture(ControlPicture(QStringLiteral("ilistCorvalAndSessionICONS_7")));
-        imageNetSecurityZoneIcon->setPictureName(QStringLiteral("ilistCorvalAndSessionICONS_7"));
-        SetControlHint(imageNetSecurityZoneIcon,
+        StatusBar.imageNetSecurityZoneIcon->setPicture(ControlPicture(QStringLiteral("ilistCorvalAndSessionICONS_7")));
+        StatusBar.imageNetSecurityZoneIcon->setPictureName(QStringLiteral("ilistCorvalAndSessionICONS_7"));
+        SetControlHint(StatusBar.imageNetSecurityZoneIcon,
                        QStringLiteral("Current page security zone: Unknown") + Protection->sZoneHintSuffix);
         Protection->BuildVidoZidireCaptions();
         Protection->WireZoneIconAndAssistant();
@@ -791,7 +791,7 @@ void TfrmBrowser::FormCreate()
     GuardedStep([&] { Protection->WireAdBlockerControls(); });
 
     // 42. The gesture colour.
-    GuardedStep([&] { shpGestColor->setBrushColor(colorFromPlatformInt(Prf.intValue(QStringLiteral("GGstClri")))); });
+    GuardedStep([&] { StatusBar.shpGestColor->setBrushColor(colorFromPlatformInt(Prf.intValue(QStringLiteral("GGstClri")))); });
 
     // 43. Cursors of the picture editor, the eyedropper's pixel, the small media buttons.
     GuardedStep([&] {
@@ -800,7 +800,7 @@ void TfrmBrowser::FormCreate()
         QPixmap pixel(1, 1);
         pixel.fill(Qt::black);
         State.bmpEyedropperPixel = pixel;
-        for (TImgBtn *b : { btnPlayMP3small, btnStopMP3small, btnPrevMP3small, btnNextMP3small })
+        for (TImgBtn *b : { StatusBar.btnPlayMP3small, StatusBar.btnStopMP3small, StatusBar.btnPrevMP3small, StatusBar.btnNextMP3small })
             b->setEnabled(false);
     });
 

@@ -30,7 +30,7 @@ const char *const kDefaultBrowserQuestion =
 void TfrmBrowser::BuildDesktopIntegration()
 {
     auto button = [this](const char *name, const QString &caption, int x, int y, int w) {
-        auto *b = new TImgBtn(tsGeneralPrefs);
+        auto *b = new TImgBtn(Panels.tsGeneralPrefs);
         b->setObjectName(QLatin1String(name));
         b->setCaption(caption);
         b->setGeometry(x, y, w, 20);
@@ -39,9 +39,9 @@ void TfrmBrowser::BuildDesktopIntegration()
     // Beside the home page's edit and Apply, and above the column of the title-bar presets,
     // clear of the launch choices' rows.
     btnIHP =
-        button("btnIHP", QStringLiteral(" Import My IE Home Page "), btnAHp->geometry().right() + 7, lstf27->y(), 180);
+        button("btnIHP", QStringLiteral(" Import My IE Home Page "), PrefPages.btnAHp->geometry().right() + 7, PrefPages.lstf27->y(), 180);
     btnMakeDefaultWB = button("btnMakeDefaultWB", QStringLiteral(" Make Corval My Default Web Browser "),
-                              btnPresetTitleWave1->x(), rbUseAsHomePage->y(), 240);
+                              PrefPages.btnPresetTitleWave1->x(), PrefPages.rbUseAsHomePage->y(), 240);
     connect(btnIHP, &TImgBtn::clicked, this, [this] { btnIHPClick(btnIHP); });
     connect(btnMakeDefaultWB, &TImgBtn::clicked, this, [this] { btnMakeDefaultWBClick(btnMakeDefaultWB); });
 }
@@ -58,7 +58,7 @@ void TfrmBrowser::btnIHPClick(QObject *)
     // the value the program's registry keeps under the platform browser's key, which the start
     // also falls back to when the user has no home page of their own.
     const QString page = ReadPlatformStartPageFunc();
-    lstf27->setText(page);
+    PrefPages.lstf27->setText(page);
     if (HomePageTextIsValid(TrimLowChars(page)))
         btnAHpClick(btnIHP);
 }

@@ -132,9 +132,9 @@ QPixmap systemGlyph(char kind)
 
 void TfrmBrowser::BuildForm()
 {
-    pnlClient = new QWidget(this);
-    pnlClient->setObjectName(QStringLiteral("pnlClient"));
-    setCentralWidget(pnlClient);
+    Panels.pnlClient = new QWidget(this);
+    Panels.pnlClient->setObjectName(QStringLiteral("pnlClient"));
+    setCentralWidget(Panels.pnlClient);
     resize(1024, 768);
 
     BuildPictureTemplates();
@@ -168,118 +168,118 @@ void TfrmBrowser::BuildForm()
     // The window's own frame: its border, moving and resizing, the window menu.
     BuildFrame();
     // The downloads code shows its state in these controls.
-    Downloads->Controls = TDownloadsControls { btnDownloadMgr, EnableDownloadManager1, cbUseCorvalDLMgr, edFolderDLMgr,
-                                               cmbDLMgrExcludedDomains, pnlPlaylistRight, pnlMaster };
+    Downloads->Controls = TDownloadsControls { ControlPanel.btnDownloadMgr, StatusBar.EnableDownloadManager1, PrefPages.cbUseCorvalDLMgr, edFolderDLMgr,
+                                               FeaturePages.cmbDLMgrExcludedDomains, FeaturePages.pnlPlaylistRight, pnlMaster };
     // The gesture actions read these controls; the switches show in the nine boxes.
-    Gestures->Controls = TMouseGesturesControls { btnBack, btnFwd, pnlSecureIcon, imageNewTabHome,
-                                                  { cbxGoBack, cbxGoFwd, cbxGoTop, cbxGoBottom, cbxNewTab,
-                                                    cbxCloseTab, cbxNextTab, cbxPreviousTab, cbxHomePage } };
+    Gestures->Controls = TMouseGesturesControls { ControlPanel.btnBack, ControlPanel.btnFwd, ToolsFrame.pnlSecureIcon, TabArea.imageNewTabHome,
+                                                  { PrefPages.cbxGoBack, PrefPages.cbxGoFwd, PrefPages.cbxGoTop, PrefPages.cbxGoBottom, PrefPages.cbxNewTab,
+                                                    PrefPages.cbxCloseTab, PrefPages.cbxNextTab, PrefPages.cbxPreviousTab, PrefPages.cbxHomePage } };
     // The tab code shows the tabs in these controls.
     {
         TTabSlotsControls &c = TabSlots->Controls;
         c.pnlMaster = pnlMaster;
         c.pnlPortable = pnlPortable;
-        c.pnlLayerPanel = pnlLayerPanel;
-        c.btnMasterPanel1 = btnMasterPanel1;
-        c.btnMasterPanel2 = btnMasterPanel2;
-        c.btnMasterPanelBottom = btnMasterPanelBottom;
-        c.btnCloseLayer1 = btnCloseLayer1;
-        c.btnCloseLayer2 = btnCloseLayer2;
-        c.btnCloseLayer3 = btnCloseLayer3;
-        c.btnLayersOnOff = btnLayersOnOff;
-        c.pnlAddTab = pnlAddTab;
-        c.imageAddTab = imageAddTab;
-        c.lblAddTab = lblAddTab;
-        c.pnlButtonHistBack = pnlButtonHistBack;
-        c.pnlBtnBackTabNav = pnlBtnBackTabNav;
-        c.pnlButtonForward = pnlButtonForward;
-        c.pnlButtonRefresh = pnlButtonRefresh;
-        c.pnlButtonCloseExcept = pnlButtonCloseExcept;
-        c.pnlScrollDown = pnlScrollDown;
-        c.pnlButtonMoveLeft = pnlButtonMoveLeft;
-        c.pnlButtonMoveRight = pnlButtonMoveRight;
-        c.imageHistBack = imageHistBack;
-        c.imageBack = imageBack;
-        c.imageForward = imageForward;
-        c.imageRefresh = imageRefresh;
-        c.imageCloseExcept = imageCloseExcept;
-        c.imageScrollDown = imageScrollDown;
-        c.imageMoveLeft = imageMoveLeft;
-        c.imageMoveRight = imageMoveRight;
+        c.pnlLayerPanel = Panels.pnlLayerPanel;
+        c.btnMasterPanel1 = TabArea.btnMasterPanel1;
+        c.btnMasterPanel2 = TabArea.btnMasterPanel2;
+        c.btnMasterPanelBottom = TabArea.btnMasterPanelBottom;
+        c.btnCloseLayer1 = TabArea.btnCloseLayer1;
+        c.btnCloseLayer2 = TabArea.btnCloseLayer2;
+        c.btnCloseLayer3 = TabArea.btnCloseLayer3;
+        c.btnLayersOnOff = StatusBar.btnLayersOnOff;
+        c.pnlAddTab = TabArea.pnlAddTab;
+        c.imageAddTab = TabArea.imageAddTab;
+        c.lblAddTab = TabArea.lblAddTab;
+        c.pnlButtonHistBack = NavPanels.pnlButtonHistBack;
+        c.pnlBtnBackTabNav = NavPanels.pnlBtnBackTabNav;
+        c.pnlButtonForward = NavPanels.pnlButtonForward;
+        c.pnlButtonRefresh = NavPanels.pnlButtonRefresh;
+        c.pnlButtonCloseExcept = NavPanels.pnlButtonCloseExcept;
+        c.pnlScrollDown = NavPanels.pnlScrollDown;
+        c.pnlButtonMoveLeft = NavPanels.pnlButtonMoveLeft;
+        c.pnlButtonMoveRight = NavPanels.pnlButtonMoveRight;
+        c.imageHistBack = NavPanels.imageHistBack;
+        c.imageBack = NavPanels.imageBack;
+        c.imageForward = NavPanels.imageForward;
+        c.imageRefresh = NavPanels.imageRefresh;
+        c.imageCloseExcept = NavPanels.imageCloseExcept;
+        c.imageScrollDown = NavPanels.imageScrollDown;
+        c.imageMoveLeft = NavPanels.imageMoveLeft;
+        c.imageMoveRight = NavPanels.imageMoveRight;
         c.PopupTabPanel = PopupTabPanel;
         c.frmMySpecialMenu = frmMySpecialMenu;
         c.frmMultiLoadOverLay = FloatingPanels->frmMultiLoadOverLay;
         c.frmBigThumb = frmBigThumb;
         c.pnlHDTVThumb = pnlHDTVThumb;
-        c.pnlControls = pnlControls;
-        c.btnBack = btnBack;
-        c.btnFwd = btnFwd;
-        c.btnBack2 = btnBack2;
-        c.btnFwd2 = btnFwd2;
-        c.btnBackHistory = btnBackHistory;
-        c.btnFwdHistory = btnFwdHistory;
-        c.btnHome = btnHome;
-        c.btnCloseTab = btnCloseTab;
-        c.btnTabDirectionAfterClose = btnTabDirectionAfterClose;
-        c.btnSetSecurityMode = btnSetSecurityMode;
-        c.btnZoomIn = btnZoomIn;
-        c.btnZoomOut = btnZoomOut;
-        c.lblZoomPercent = lblZoomPercent;
-        c.imagePercentSign = imagePercentSign;
-        c.editAddress = editAddress;
-        c.imageCGActive = imageCGActive;
-        c.imageURLBack = imageURLBack;
-        c.imageURLBackRight = imageURLBackRight;
+        c.pnlControls = Panels.pnlControls;
+        c.btnBack = ControlPanel.btnBack;
+        c.btnFwd = ControlPanel.btnFwd;
+        c.btnBack2 = ToolsFrame.btnBack2;
+        c.btnFwd2 = ToolsFrame.btnFwd2;
+        c.btnBackHistory = ToolsFrame.btnBackHistory;
+        c.btnFwdHistory = ToolsFrame.btnFwdHistory;
+        c.btnHome = ControlPanel.btnHome;
+        c.btnCloseTab = ControlPanel.btnCloseTab;
+        c.btnTabDirectionAfterClose = ControlPanel.btnTabDirectionAfterClose;
+        c.btnSetSecurityMode = ControlPanel.btnSetSecurityMode;
+        c.btnZoomIn = ControlPanel.btnZoomIn;
+        c.btnZoomOut = ControlPanel.btnZoomOut;
+        c.lblZoomPercent = ControlPanel.lblZoomPercent;
+        c.imagePercentSign = ControlPanel.imagePercentSign;
+        c.editAddress = ControlPanel.editAddress;
+        c.imageCGActive = ControlPanel.imageCGActive;
+        c.imageURLBack = ControlPanel.imageURLBack;
+        c.imageURLBackRight = ControlPanel.imageURLBackRight;
         c.ImageURLBackMiddle = ImageURLBackMiddle;
         c.btnRSSAvailable = btnRSSAvailable;
         c.AnimateImage1 = AnimateImage1;
-        c.pnlSecureIcon = pnlSecureIcon;
-        c.imageSecureLock = imageSecureLock;
-        c.pnlWorkingOffline = pnlWorkingOffline;
-        c.pnlNxFx = pnlNxFx;
+        c.pnlSecureIcon = ToolsFrame.pnlSecureIcon;
+        c.imageSecureLock = ToolsFrame.imageSecureLock;
+        c.pnlWorkingOffline = Panels.pnlWorkingOffline;
+        c.pnlNxFx = Panels.pnlNxFx;
         c.pnlFlagger = pnlFlagger;
-        c.GFXHistList = GFXHistList;
-        c.GFXHistListBackFwd = GFXHistListBackFwd;
-        c.cbClosedCapdTabsOnBackBtn1 = cbClosedCapdTabsOnBackBtn1;
+        c.GFXHistList = FeaturePages.GFXHistList;
+        c.GFXHistListBackFwd = FeaturePages.GFXHistListBackFwd;
+        c.cbClosedCapdTabsOnBackBtn1 = PrefPages.cbClosedCapdTabsOnBackBtn1;
     }
     // The address bar, the search box and the history lists work through these controls.
     FillFavouritesControls();
     FillProtectionControls();
     // The navigation code shows a page's state in these controls.
     Navigation->Controls = TNavigationControls {
-        .editAddress = editAddress,
-        .comboUSearch = comboUSearch,
-        .lblPageCount = lblPageCount,
-        .ProgressBar1 = ProgressBar1,
-        .btnBack = btnBack,
-        .btnFwd = btnFwd,
-        .btnFindStuff = btnFindStuff,
-        .btnSetSecurityMode = btnSetSecurityMode,
-        .btnAdsONOFF = btnAdsONOFF,
-        .btnAdsOFF = btnAdsOFF,
-        .pnlControls = pnlControls,
-        .pnlWorkingOffline = pnlWorkingOffline,
-        .pnlNxFx = pnlNxFx,
-        .pnlSecureIcon = pnlSecureIcon,
-        .lblAddTab = lblAddTab,
-        .imageAddTab = imageAddTab,
-        .imageNewTabHome = imageNewTabHome,
+        .editAddress = ControlPanel.editAddress,
+        .comboUSearch = ControlPanel.comboUSearch,
+        .lblPageCount = StatusBar.lblPageCount,
+        .ProgressBar1 = Panels.ProgressBar1,
+        .btnBack = ControlPanel.btnBack,
+        .btnFwd = ControlPanel.btnFwd,
+        .btnFindStuff = ControlPanel.btnFindStuff,
+        .btnSetSecurityMode = ControlPanel.btnSetSecurityMode,
+        .btnAdsONOFF = StatusBar.btnAdsONOFF,
+        .btnAdsOFF = Templates.btnAdsOFF,
+        .pnlControls = Panels.pnlControls,
+        .pnlWorkingOffline = Panels.pnlWorkingOffline,
+        .pnlNxFx = Panels.pnlNxFx,
+        .pnlSecureIcon = ToolsFrame.pnlSecureIcon,
+        .lblAddTab = TabArea.lblAddTab,
+        .imageAddTab = TabArea.imageAddTab,
+        .imageNewTabHome = TabArea.imageNewTabHome,
         .pnlFlagger = pnlFlagger,
         .btnRSSAvailable = btnRSSAvailable,
         .ImageURLBackMiddle = ImageURLBackMiddle,
-        .cbSuppressNav4PicDL = cbSuppressNav4PicDL,
-        .cbClick2CapturePic = cbClick2CapturePic,
-        .cbBringCapdTabsToFrontWhenDone1 = cbBringCapdTabsToFrontWhenDone1,
+        .cbSuppressNav4PicDL = PrefPages.cbSuppressNav4PicDL,
+        .cbClick2CapturePic = PrefPages.cbClick2CapturePic,
+        .cbBringCapdTabsToFrontWhenDone1 = PrefPages.cbBringCapdTabsToFrontWhenDone1,
     };
     // The QuickGroups, sessions and undo code shows its state in these controls.
-    Groups->Controls = TGroupsControls { ListViewQuickGroups, btnUndoBanger,   pcPowerTools,    tsQuickGroups,
-                                         imageButtonFactory,  btnMasterPanel1, btnMasterPanel2, btnMasterPanelBottom };
+    Groups->Controls = TGroupsControls { FeaturePages.ListViewQuickGroups, btnUndoBanger,   Panels.pcPowerTools,    ToolsFrame.tsQuickGroups,
+                                         ToolsFrame.imageButtonFactory,  TabArea.btnMasterPanel1, TabArea.btnMasterPanel2, TabArea.btnMasterPanelBottom };
     // The newsfeeds and reminders code shows its state in these controls.
     News->Controls =
-        TNewsControls { btnNews, editTimeFormat, editMinsFromNow, spinMinsFromNow, lblMinsFromNow1, lblMinsFromNow2 };
+        TNewsControls { ControlPanel.btnNews, Reminder.editTimeFormat, Reminder.editMinsFromNow, Reminder.spinMinsFromNow, Reminder.lblMinsFromNow1, Reminder.lblMinsFromNow2 };
     // The pictures code shows its state in these controls.
-    Pictures->Controls = TPicturesControls { btnLinkPreviewONOFF, btnLinkPreviewON, btnLinkPreviewOff,
-                                             pcPowerTools,        tsPictureStore,   cbClick2CapturePic };
+    Pictures->Controls = TPicturesControls { StatusBar.btnLinkPreviewONOFF, Templates.btnLinkPreviewON, Templates.btnLinkPreviewOff,
+                                             Panels.pcPowerTools,        ToolsFrame.tsPictureStore,   PrefPages.cbClick2CapturePic };
     // Last: every image button made above gets its picture (by name, so this stays last).
     ButtonPictures::AssignButtonPictures(*this);
 }
@@ -287,38 +287,38 @@ void TfrmBrowser::BuildForm()
 void TfrmBrowser::FillFavouritesControls()
 {
     TFavouritesControls &c = Favourites->Controls;
-    c.editAddress = editAddress;
-    c.imageCGActive = imageCGActive;
-    c.imageURLBack = imageURLBack;
-    c.btnGo = btnGo;
-    c.btnAddrBarShortcutSettings = btnAddrBarShortcutSettings;
-    c.btnShortcutsOnQG = btnShortcutsOnQG;
-    c.cbxStopLoadingOnAddrBarInteraction = cbxStopLoadingOnAddrBarInteraction;
-    c.pnlURLSearch = pnlURLSearch;
-    c.GFXListBoxVisited = GFXListBoxVisited;
-    c.GFXListBoxTyped = GFXListBoxTyped;
-    c.GFXListBoxChrono = GFXListBoxChrono;
-    c.GFXHistList = GFXHistList;
-    c.GFXHistListBackFwd = GFXHistListBackFwd;
-    c.btnHistoryType = btnHistoryType;
-    c.btnHistory = btnHistory;
-    c.btnTools = btnTools;
-    c.btnHome = btnHome;
-    c.btnHome2 = btnHome2;
-    c.comboUSearch = comboUSearch;
-    std::copy(std::begin(imageWebSearch), std::end(imageWebSearch), std::begin(c.imageWebSearch));
-    c.imageSearchAll = imageSearchAll;
-    c.imageUSearchBack = imageUSearchBack;
-    c.imageUSearchBackMiddle = imageUSearchBackMiddle;
-    c.imageUSearchBackRight = imageUSearchBackRight;
-    c.btnFindAndHighlightText = btnFindAndHighlightText;
-    c.btnFindText = btnFindText;
-    c.btnHideSearchShelf = btnHideSearchShelf;
-    c.GFXSearchSelect = GFXSearchSelect;
-    c.btnFavoriteButtonsONOFF = btnFavoriteButtonsONOFF;
-    c.pnlControls = pnlControls;
-    c.btnSetSecurityMode = btnSetSecurityMode;
-    c.ListViewQuickGroups = ListViewQuickGroups;
+    c.editAddress = ControlPanel.editAddress;
+    c.imageCGActive = ControlPanel.imageCGActive;
+    c.imageURLBack = ControlPanel.imageURLBack;
+    c.btnGo = ControlPanel.btnGo;
+    c.btnAddrBarShortcutSettings = ControlPanel.btnAddrBarShortcutSettings;
+    c.btnShortcutsOnQG = ControlPanel.btnShortcutsOnQG;
+    c.cbxStopLoadingOnAddrBarInteraction = PrefPages.cbxStopLoadingOnAddrBarInteraction;
+    c.pnlURLSearch = ToolsFrame.pnlURLSearch;
+    c.GFXListBoxVisited = FeaturePages.GFXListBoxVisited;
+    c.GFXListBoxTyped = FeaturePages.GFXListBoxTyped;
+    c.GFXListBoxChrono = FeaturePages.GFXListBoxChrono;
+    c.GFXHistList = FeaturePages.GFXHistList;
+    c.GFXHistListBackFwd = FeaturePages.GFXHistListBackFwd;
+    c.btnHistoryType = ControlPanel.btnHistoryType;
+    c.btnHistory = ControlPanel.btnHistory;
+    c.btnTools = ControlPanel.btnTools;
+    c.btnHome = ControlPanel.btnHome;
+    c.btnHome2 = ToolsFrame.btnHome2;
+    c.comboUSearch = ControlPanel.comboUSearch;
+    std::copy(std::begin(ToolsFrame.imageWebSearch), std::end(ToolsFrame.imageWebSearch), std::begin(c.imageWebSearch));
+    c.imageSearchAll = ToolsFrame.imageSearchAll;
+    c.imageUSearchBack = ToolsFrame.imageUSearchBack;
+    c.imageUSearchBackMiddle = ToolsFrame.imageUSearchBackMiddle;
+    c.imageUSearchBackRight = ToolsFrame.imageUSearchBackRight;
+    c.btnFindAndHighlightText = ControlPanel.btnFindAndHighlightText;
+    c.btnFindText = ControlPanel.btnFindText;
+    c.btnHideSearchShelf = ControlPanel.btnHideSearchShelf;
+    c.GFXSearchSelect = FeaturePages.GFXSearchSelect;
+    c.btnFavoriteButtonsONOFF = ControlPanel.btnFavoriteButtonsONOFF;
+    c.pnlControls = Panels.pnlControls;
+    c.btnSetSecurityMode = ControlPanel.btnSetSecurityMode;
+    c.ListViewQuickGroups = FeaturePages.ListViewQuickGroups;
     c.pnlHDTVThumb = pnlHDTVThumb;
     c.AnimateImage1 = AnimateImage1;
 }
@@ -326,46 +326,46 @@ void TfrmBrowser::FillFavouritesControls()
 void TfrmBrowser::FillProtectionControls()
 {
     TProtectionControls &c = Protection->Controls;
-    c.btnAdsONOFF = btnAdsONOFF;
-    c.btnAdsON = btnAdsON;
-    c.btnAdsOFF = btnAdsOFF;
-    c.btnPopZapper = btnPopZapper;
-    c.btnNext1 = btnNext1;
-    c.btnPopCatcherONOFF = btnPopCatcherONOFF;
-    c.btnPopCatcherON = btnPopCatcherON;
-    c.btnPopCatcherOFF = btnPopCatcherOFF;
-    c.btnSetSecurityMode = btnSetSecurityMode;
-    c.pnlImageTemplates = pnlImageTemplates;
-    c.lblAdsObjsKilled = lblAdsObjsKilled;
-    c.imageNetSecurityZoneIcon = imageNetSecurityZoneIcon;
-    c.pnlSecMode = pnlSecMode;
-    c.pnlNxFx = pnlNxFx;
+    c.btnAdsONOFF = StatusBar.btnAdsONOFF;
+    c.btnAdsON = Templates.btnAdsON;
+    c.btnAdsOFF = Templates.btnAdsOFF;
+    c.btnPopZapper = ControlPanel.btnPopZapper;
+    c.btnNext1 = StatusBar.btnNext1;
+    c.btnPopCatcherONOFF = StatusBar.btnPopCatcherONOFF;
+    c.btnPopCatcherON = Templates.btnPopCatcherON;
+    c.btnPopCatcherOFF = Templates.btnPopCatcherOFF;
+    c.btnSetSecurityMode = ControlPanel.btnSetSecurityMode;
+    c.pnlImageTemplates = Panels.pnlImageTemplates;
+    c.lblAdsObjsKilled = StatusBar.lblAdsObjsKilled;
+    c.imageNetSecurityZoneIcon = StatusBar.imageNetSecurityZoneIcon;
+    c.pnlSecMode = Panels.pnlSecMode;
+    c.pnlNxFx = Panels.pnlNxFx;
     c.lblVidoZidire = lblVidoZidire;
-    c.lblRDAssist = lblRDAssist;
-    c.lxSpecialMsg = lxSpecialMsg;
-    c.pcPowerTools = pcPowerTools;
-    c.tsQuickSettings = tsQuickSettings;
-    c.pcUserPrefs = pcUserPrefs;
-    c.tsPopups = tsPopups;
-    c.rbInternalAllowAll = rbInternalAllowAll;
-    c.rbInternalDisallowUnlessClick = rbInternalDisallowUnlessClick;
-    c.rbInternalDisallowAll = rbInternalDisallowAll;
-    c.rbExternalAllowAll = rbExternalAllowAll;
-    c.rbExternalKillOnlyIntrusivePops = rbExternalKillOnlyIntrusivePops;
-    c.rbExternalKillAllIntrusiveWindows = rbExternalKillAllIntrusiveWindows;
-    c.rbExternalKillAllLonePopStyle = rbExternalKillAllLonePopStyle;
-    c.rbExternalKillAllIEWindows = rbExternalKillAllIEWindows;
-    c.rbCorvalDecideCapWinOrTabs = rbCorvalDecideCapWinOrTabs;
-    c.rbAllNewWindowsToMiniPops = rbAllNewWindowsToMiniPops;
-    c.comboURLPops = comboURLPops;
-    c.comboDomainPops = comboDomainPops;
-    c.btnAddPopURL = btnAddPopURL;
-    c.btnAddPopDomain = btnAddPopDomain;
-    c.comboAdWhitelist = comboAdWhitelist;
-    c.btnAddAdWhite = btnAddAdWhite;
-    c.btnDeleteAdWhite = btnDeleteAdWhite;
-    c.cbKillAllFlashWithAdBlocker = cbKillAllFlashWithAdBlocker;
-    c.cbEvilInstallIntercept = cbEvilInstallIntercept;
+    c.lblRDAssist = StatusBar.lblRDAssist;
+    c.lxSpecialMsg = StatusBar.lxSpecialMsg;
+    c.pcPowerTools = Panels.pcPowerTools;
+    c.tsQuickSettings = Panels.tsQuickSettings;
+    c.pcUserPrefs = Panels.pcUserPrefs;
+    c.tsPopups = Panels.tsPopups;
+    c.rbInternalAllowAll = PopupPage.rbInternalAllowAll;
+    c.rbInternalDisallowUnlessClick = PopupPage.rbInternalDisallowUnlessClick;
+    c.rbInternalDisallowAll = PopupPage.rbInternalDisallowAll;
+    c.rbExternalAllowAll = PopupPage.rbExternalAllowAll;
+    c.rbExternalKillOnlyIntrusivePops = PopupPage.rbExternalKillOnlyIntrusivePops;
+    c.rbExternalKillAllIntrusiveWindows = PopupPage.rbExternalKillAllIntrusiveWindows;
+    c.rbExternalKillAllLonePopStyle = PopupPage.rbExternalKillAllLonePopStyle;
+    c.rbExternalKillAllIEWindows = PopupPage.rbExternalKillAllIEWindows;
+    c.rbCorvalDecideCapWinOrTabs = PrefPages.rbCorvalDecideCapWinOrTabs;
+    c.rbAllNewWindowsToMiniPops = PrefPages.rbAllNewWindowsToMiniPops;
+    c.comboURLPops = PopupPage.comboURLPops;
+    c.comboDomainPops = PopupPage.comboDomainPops;
+    c.btnAddPopURL = PopupPage.btnAddPopURL;
+    c.btnAddPopDomain = PopupPage.btnAddPopDomain;
+    c.comboAdWhitelist = FeaturePages.comboAdWhitelist;
+    c.btnAddAdWhite = ExclusionLists.btnAddAdWhite;
+    c.btnDeleteAdWhite = ExclusionLists.btnDeleteAdWhite;
+    c.cbKillAllFlashWithAdBlocker = PrefPages.cbKillAllFlashWithAdBlocker;
+    c.cbEvilInstallIntercept = PrefPages.cbEvilInstallIntercept;
 }
 
 TfrmMySpecialMenu *TfrmBrowser::SpecialMenu() const
@@ -375,159 +375,159 @@ TfrmMySpecialMenu *TfrmBrowser::SpecialMenu() const
 
 void TfrmBrowser::BuildTitleBar()
 {
-    pnlFeuxTop = panel(pnlClient, "pnlFeuxTop", 0, 0, 1024, 16, QColor(0, 11, 204));
-    imageHelp = make<TImage>(pnlFeuxTop, "imageHelp", 1, 1, 16, 14);
-    imageHelp->setPicture(systemGlyph('?'));
-    imageHelp->setTransparent(true);
-    imageFormMinimize = make<TImage>(pnlFeuxTop, "imageFormMinimize", 950, 2, 16, 14);
-    imageFormMinimize->setPicture(systemGlyph('_'));
-    imageFormRestore = make<TImage>(pnlFeuxTop, "imageFormRestore", 968, 2, 16, 14);
-    imageFormRestore->setPicture(systemGlyph('o'));
-    imageFormRelaunch = make<TImage>(pnlFeuxTop, "imageFormRelaunch", 986, 2, 16, 14);
-    imageFormRelaunch->setPicture(systemGlyph('r'));
-    imageFormClose = make<TImage>(pnlFeuxTop, "imageFormClose", 1004, 2, 16, 14);
-    imageFormClose->setPicture(systemGlyph('x'));
-    for (TImage *image : { imageFormMinimize, imageFormRestore, imageFormRelaunch, imageFormClose })
+    Panels.pnlFeuxTop = panel(Panels.pnlClient, "pnlFeuxTop", 0, 0, 1024, 16, QColor(0, 11, 204));
+    TitleStrip.imageHelp = make<TImage>(Panels.pnlFeuxTop, "imageHelp", 1, 1, 16, 14);
+    TitleStrip.imageHelp->setPicture(systemGlyph('?'));
+    TitleStrip.imageHelp->setTransparent(true);
+    TitleStrip.imageFormMinimize = make<TImage>(Panels.pnlFeuxTop, "imageFormMinimize", 950, 2, 16, 14);
+    TitleStrip.imageFormMinimize->setPicture(systemGlyph('_'));
+    TitleStrip.imageFormRestore = make<TImage>(Panels.pnlFeuxTop, "imageFormRestore", 968, 2, 16, 14);
+    TitleStrip.imageFormRestore->setPicture(systemGlyph('o'));
+    TitleStrip.imageFormRelaunch = make<TImage>(Panels.pnlFeuxTop, "imageFormRelaunch", 986, 2, 16, 14);
+    TitleStrip.imageFormRelaunch->setPicture(systemGlyph('r'));
+    TitleStrip.imageFormClose = make<TImage>(Panels.pnlFeuxTop, "imageFormClose", 1004, 2, 16, 14);
+    TitleStrip.imageFormClose->setPicture(systemGlyph('x'));
+    for (TImage *image : { TitleStrip.imageFormMinimize, TitleStrip.imageFormRestore, TitleStrip.imageFormRelaunch, TitleStrip.imageFormClose })
         image->setTransparent(true);
-    lblUsernameNickOtherTitlebar = make<QLabel>(pnlFeuxTop, "lblUsernameNickOtherTitlebar", 20, 1, 150, 14, false);
-    popupTitleBar = new QMenu(this);
-    popupTitleBar->setObjectName(QStringLiteral("popupTitleBar"));
+    TitleStrip.lblUsernameNickOtherTitlebar = make<QLabel>(Panels.pnlFeuxTop, "lblUsernameNickOtherTitlebar", 20, 1, 150, 14, false);
+    TitleStrip.popupTitleBar = new QMenu(this);
+    TitleStrip.popupTitleBar->setObjectName(QStringLiteral("popupTitleBar"));
 }
 
 void TfrmBrowser::BuildControlPanel()
 {
-    pnlControls = panel(pnlClient, "pnlControls", 0, 16, 1024, 99, QColor(0xE3, 0xEC, 0xF7));
-    QWidget *c = pnlControls;
+    Panels.pnlControls = panel(Panels.pnlClient, "pnlControls", 0, 16, 1024, 99, QColor(0xE3, 0xEC, 0xF7));
+    QWidget *c = Panels.pnlControls;
 
     // The panel's background picture and the bevel around the busy animation lie under the rest.
-    imageMnGrad = make<TImage>(c, "imageMnGrad", 0, 0, 1024, 99);
-    imageMnGrad->setStretch(true);
-    imageBevelBack = make<TImage>(c, "imageBevelBack", 2, 4, 142, 90);
-    imageBevelBack->setStretch(true);
-    imageCorvalLogoSmallest = make<TImage>(c, "imageCorvalLogoSmallest", 2, 2, 43, 27, false);
-    imageCorvalLogoSmallest->setStretch(true);
-    imageCorvalLogoSmallest->setProportional(true);
-    pnlAnimatedProgress = panel(c, "pnlAnimatedProgress", 3, 5, 140, 88, QColor(0x3A, 0x81, 0xCD));
-    imageCorval = make<TImage>(pnlAnimatedProgress, "imageCorval", 0, 0, 140, 88, false);
-    imageCorvalMedium = make<TImage>(pnlAnimatedProgress, "imageCorvalMedium", 0, 0, 100, 63, false);
+    ToolsFrame.imageMnGrad = make<TImage>(c, "imageMnGrad", 0, 0, 1024, 99);
+    ToolsFrame.imageMnGrad->setStretch(true);
+    ToolsFrame.imageBevelBack = make<TImage>(c, "imageBevelBack", 2, 4, 142, 90);
+    ToolsFrame.imageBevelBack->setStretch(true);
+    ToolsFrame.imageCorvalLogoSmallest = make<TImage>(c, "imageCorvalLogoSmallest", 2, 2, 43, 27, false);
+    ToolsFrame.imageCorvalLogoSmallest->setStretch(true);
+    ToolsFrame.imageCorvalLogoSmallest->setProportional(true);
+    ControlPanel.pnlAnimatedProgress = panel(c, "pnlAnimatedProgress", 3, 5, 140, 88, QColor(0x3A, 0x81, 0xCD));
+    ControlPanel.imageCorval = make<TImage>(ControlPanel.pnlAnimatedProgress, "imageCorval", 0, 0, 140, 88, false);
+    ControlPanel.imageCorvalMedium = make<TImage>(ControlPanel.pnlAnimatedProgress, "imageCorvalMedium", 0, 0, 100, 63, false);
     // The big-thumbnail panel holds the logo or the hovered tab's thumbnail in the control area,
     // in the place of the busy animation; the two take turns.
-    pnlHDTVThumb = panel(pnlAnimatedProgress, "pnlHDTVThumb", 0, 0, 140, 88, QColor(0x3A, 0x81, 0xCD), false);
-    imageBigThumb = make<TImage>(pnlHDTVThumb, "imageBigThumb", 0, 0, 140, 88);
-    auto *anim = make<TAnimateImage>(pnlAnimatedProgress, "AnimateImage1", 0, 0, 140, 88);
+    pnlHDTVThumb = panel(ControlPanel.pnlAnimatedProgress, "pnlHDTVThumb", 0, 0, 140, 88, QColor(0x3A, 0x81, 0xCD), false);
+    ControlPanel.imageBigThumb = make<TImage>(pnlHDTVThumb, "imageBigThumb", 0, 0, 140, 88);
+    auto *anim = make<TAnimateImage>(ControlPanel.pnlAnimatedProgress, "AnimateImage1", 0, 0, 140, 88);
     AnimateImage1 = anim;
-    pnlWMPlayer1 = panel(pnlClient, "pnlWMPlayer1", 3, 21, 140, 88, Qt::black, false);
-    pnlLittlePlayerNotification = panel(c, "pnlLittlePlayerNotification", 8, 22, 120, 16, Qt::white, false);
+    ControlPanel.pnlWMPlayer1 = panel(Panels.pnlClient, "pnlWMPlayer1", 3, 21, 140, 88, Qt::black, false);
+    ControlPanel.pnlLittlePlayerNotification = panel(c, "pnlLittlePlayerNotification", 8, 22, 120, 16, Qt::white, false);
 
     // The address images, and the search shelf's three images with its engine pictures.
-    imageUSearchBack = make<TImage>(c, "imageUSearchBack", 180, 37, 10, 26);
-    imageUSearchBackMiddle = make<TImage>(c, "imageUSearchBackMiddle", 190, 37, 523, 26);
-    imageUSearchBackRight = make<TImage>(c, "imageUSearchBackRight", 713, 37, 10, 26);
+    ToolsFrame.imageUSearchBack = make<TImage>(c, "imageUSearchBack", 180, 37, 10, 26);
+    ToolsFrame.imageUSearchBackMiddle = make<TImage>(c, "imageUSearchBackMiddle", 190, 37, 523, 26);
+    ToolsFrame.imageUSearchBackRight = make<TImage>(c, "imageUSearchBackRight", 713, 37, 10, 26);
     for (int i = 0; i < 8; ++i)
-        imageWebSearch[i] = make<TImage>(c, QStringLiteral("imageWebSearch%1").arg(i + 1).toLatin1().constData(),
+        ToolsFrame.imageWebSearch[i] = make<TImage>(c, QStringLiteral("imageWebSearch%1").arg(i + 1).toLatin1().constData(),
                                          185 + 19 * i, 42, 17, 17);
-    imageSearchAll = make<TImage>(c, "imageSearchAll", 339, 43, 17, 16);
-    imageURLBack = make<TImage>(c, "imageURLBack", 262, 6, 10, 26);
+    ToolsFrame.imageSearchAll = make<TImage>(c, "imageSearchAll", 339, 43, 17, 16);
+    ControlPanel.imageURLBack = make<TImage>(c, "imageURLBack", 262, 6, 10, 26);
     auto *urlMiddle = make<TImage>(c, "ImageURLBackMiddle", 272, 6, 400, 26);
     ImageURLBackMiddle = urlMiddle;
-    imageURLBackRight = make<TImage>(c, "imageURLBackRight", 672, 6, 10, 26);
-    imageCGActive = make<TImage>(c, "imageCGActive", 268, 11, 17, 17);
-    editAddress = make<QLineEdit>(c, "editAddress", 290, 8, 380, 22);
-    comboUSearch = make<QComboBox>(c, "comboUSearch", 740, 8, 200, 22);
-    comboUSearch->setEditable(true);
-    comboUSearch->setEnabled(false);
-    comboFilter = make<QComboBox>(c, "comboFilter", 0, 0, 200, 22, false);
+    ControlPanel.imageURLBackRight = make<TImage>(c, "imageURLBackRight", 672, 6, 10, 26);
+    ControlPanel.imageCGActive = make<TImage>(c, "imageCGActive", 268, 11, 17, 17);
+    ControlPanel.editAddress = make<QLineEdit>(c, "editAddress", 290, 8, 380, 22);
+    ControlPanel.comboUSearch = make<QComboBox>(c, "comboUSearch", 740, 8, 200, 22);
+    ControlPanel.comboUSearch->setEditable(true);
+    ControlPanel.comboUSearch->setEnabled(false);
+    FeaturePages.comboFilter = make<QComboBox>(c, "comboFilter", 0, 0, 200, 22, false);
 
-    btnSaveFile = button(c, "btnSaveFile", QStringLiteral("Page"), 146, 4, 36, 28);
-    btnPrint = button(c, "btnPrint", QStringLiteral("Print"), 184, 4, 36, 28);
-    btnTools = button(c, "btnTools", QStringLiteral("Tools"), 222, 4, 36, 28);
-    btnGo = button(c, "btnGo", QStringLiteral("Go"), 676, 6, 30, 26);
-    btnFavs = button(c, "btnFavs", QStringLiteral("Fav"), 781, 6, 28, 26);
-    btnHistory = button(c, "btnHistory", QStringLiteral("Hist"), 811, 6, 28, 26);
+    ControlPanel.btnSaveFile = button(c, "btnSaveFile", QStringLiteral("Page"), 146, 4, 36, 28);
+    ControlPanel.btnPrint = button(c, "btnPrint", QStringLiteral("Print"), 184, 4, 36, 28);
+    ControlPanel.btnTools = button(c, "btnTools", QStringLiteral("Tools"), 222, 4, 36, 28);
+    ControlPanel.btnGo = button(c, "btnGo", QStringLiteral("Go"), 676, 6, 30, 26);
+    ControlPanel.btnFavs = button(c, "btnFavs", QStringLiteral("Fav"), 781, 6, 28, 26);
+    ControlPanel.btnHistory = button(c, "btnHistory", QStringLiteral("Hist"), 811, 6, 28, 26);
     btnRSSAvailable = button(c, "btnRSSAvailable", QStringLiteral("RSS"), 708, 6, 28, 26, false);
-    btnHistoryType = button(c, "btnHistoryType", QStringLiteral("\u25BE"), 146, 36, 18, 26);
-    btnOpenURLList = button(c, "btnOpenURLList", QStringLiteral("URLs"), 166, 36, 36, 26);
-    btnFindStuff = button(c, "btnFindStuff", QStringLiteral("Find"), 944, 6, 40, 26);
-    btnFindText = button(c, "btnFindText", QStringLiteral("F"), 0, 0, 22, 22, false);
-    btnFindAndHighlightText = button(c, "btnFindAndHighlightText", QStringLiteral("H"), 0, 0, 22, 22, false);
-    btnHideSearchShelf = button(c, "btnHideSearchShelf", QStringLiteral("\u00AB"), 157, 42, 16, 16, false);
+    ControlPanel.btnHistoryType = button(c, "btnHistoryType", QStringLiteral("\u25BE"), 146, 36, 18, 26);
+    ControlPanel.btnOpenURLList = button(c, "btnOpenURLList", QStringLiteral("URLs"), 166, 36, 36, 26);
+    ControlPanel.btnFindStuff = button(c, "btnFindStuff", QStringLiteral("Find"), 944, 6, 40, 26);
+    ControlPanel.btnFindText = button(c, "btnFindText", QStringLiteral("F"), 0, 0, 22, 22, false);
+    ControlPanel.btnFindAndHighlightText = button(c, "btnFindAndHighlightText", QStringLiteral("H"), 0, 0, 22, 22, false);
+    ControlPanel.btnHideSearchShelf = button(c, "btnHideSearchShelf", QStringLiteral("\u00AB"), 157, 42, 16, 16, false);
 
-    btnSetSecurityMode = button(c, "btnSetSecurityMode", QStringLiteral("Trust"), 206, 36, 44, 26);
-    btnToggleQGs = button(c, "btnToggleQGs", QStringLiteral("QG"), 252, 36, 32, 26);
-    btnNewQGroup = button(c, "btnNewQGroup", QStringLiteral("+QG"), 286, 36, 32, 26);
-    btnMediaPlayer = button(c, "btnMediaPlayer", QStringLiteral("Media"), 320, 36, 40, 26);
-    btnCorvalWP = button(c, "btnCorvalWP", QStringLiteral("WP"), 362, 36, 32, 26);
-    btnPicStore = button(c, "btnPicStore", QStringLiteral("Pics"), 396, 36, 34, 26);
-    btnNews = button(c, "btnNews", QStringLiteral("News"), 432, 36, 38, 26);
-    btnCalendarClock = button(c, "btnCalendarClock", QStringLiteral("Info"), 472, 36, 34, 26);
-    btnUserPrefs = button(c, "btnUserPrefs", QStringLiteral("Prefs"), 508, 36, 38, 26);
-    btnFavoriteButtonsONOFF = button(c, "btnFavoriteButtonsONOFF", QStringLiteral("FavBar"), 548, 36, 46, 26);
-    btnWordExplorer1 = button(c, "btnWordExplorer1", QStringLiteral("Words"), 596, 36, 44, 26);
-    btnWordFlagger = button(c, "btnWordFlagger", QStringLiteral("Vuzo"), 642, 36, 40, 26);
-    btnShowVisHist = button(c, "btnShowVisHist", QStringLiteral("Thumbs"), 684, 36, 48, 26);
-    btnTabDirectionAfterClose = button(c, "btnTabDirectionAfterClose", QStringLiteral("\u2190"), 734, 36, 24, 26);
-    btnTabDirectionAfterClose->setTag(1); // the left neighbour becomes active after a close
-    btnPopZapper = button(c, "btnPopZapper", QStringLiteral("Zap"), 760, 36, 34, 26);
-    btnInvoke3DNav = button(c, "btnInvoke3DNav", QStringLiteral("Nav"), 2, 4, 18, 18, false);
+    ControlPanel.btnSetSecurityMode = button(c, "btnSetSecurityMode", QStringLiteral("Trust"), 206, 36, 44, 26);
+    ControlPanel.btnToggleQGs = button(c, "btnToggleQGs", QStringLiteral("QG"), 252, 36, 32, 26);
+    ControlPanel.btnNewQGroup = button(c, "btnNewQGroup", QStringLiteral("+QG"), 286, 36, 32, 26);
+    ControlPanel.btnMediaPlayer = button(c, "btnMediaPlayer", QStringLiteral("Media"), 320, 36, 40, 26);
+    ControlPanel.btnCorvalWP = button(c, "btnCorvalWP", QStringLiteral("WP"), 362, 36, 32, 26);
+    ControlPanel.btnPicStore = button(c, "btnPicStore", QStringLiteral("Pics"), 396, 36, 34, 26);
+    ControlPanel.btnNews = button(c, "btnNews", QStringLiteral("News"), 432, 36, 38, 26);
+    ControlPanel.btnCalendarClock = button(c, "btnCalendarClock", QStringLiteral("Info"), 472, 36, 34, 26);
+    ControlPanel.btnUserPrefs = button(c, "btnUserPrefs", QStringLiteral("Prefs"), 508, 36, 38, 26);
+    ControlPanel.btnFavoriteButtonsONOFF = button(c, "btnFavoriteButtonsONOFF", QStringLiteral("FavBar"), 548, 36, 46, 26);
+    ControlPanel.btnWordExplorer1 = button(c, "btnWordExplorer1", QStringLiteral("Words"), 596, 36, 44, 26);
+    ControlPanel.btnWordFlagger = button(c, "btnWordFlagger", QStringLiteral("Vuzo"), 642, 36, 40, 26);
+    ControlPanel.btnShowVisHist = button(c, "btnShowVisHist", QStringLiteral("Thumbs"), 684, 36, 48, 26);
+    ControlPanel.btnTabDirectionAfterClose = button(c, "btnTabDirectionAfterClose", QStringLiteral("\u2190"), 734, 36, 24, 26);
+    ControlPanel.btnTabDirectionAfterClose->setTag(1); // the left neighbour becomes active after a close
+    ControlPanel.btnPopZapper = button(c, "btnPopZapper", QStringLiteral("Zap"), 760, 36, 34, 26);
+    ControlPanel.btnInvoke3DNav = button(c, "btnInvoke3DNav", QStringLiteral("Nav"), 2, 4, 18, 18, false);
 
-    imageNavBk = make<TImage>(c, "imageNavBk", 390, 66, 236, 33);
-    imageNavBk->setStretch(true);
-    imageNavTopBackground = make<TImage>(c, "imageNavTopBackground", 450, 76, 170, 22);
-    imageNavTopBackground->setStretch(true);
-    imageButtonFactory = make<TImage>(c, "imageButtonFactory", 760, 66, 58, 28);
-    btnBackHistory = button(c, "btnBackHistory", QStringLiteral("\u25BE"), 411, 87, 14, 12, false);
-    btnFwdHistory = button(c, "btnFwdHistory", QStringLiteral("\u25BE"), 581, 87, 14, 12, false);
-    btnRefresh2 = button(c, "btnRefresh2", QStringLiteral("Refresh"), 0, 40, 24, 24, false);
-    btnBack2 = button(c, "btnBack2", QStringLiteral("Back"), 0, 40, 24, 24, false);
-    btnHome2 = button(c, "btnHome2", QStringLiteral("Home"), 0, 40, 24, 24, false);
-    btnFwd2 = button(c, "btnFwd2", QStringLiteral("Forward"), 0, 40, 24, 24, false);
-    btnStop2 = button(c, "btnStop2", QStringLiteral("Stop"), 0, 40, 24, 24, false);
-    btnBack = button(c, "btnBack", QStringLiteral("\u25C0 Back"), 420, 66, 64, 28);
-    btnFwd = button(c, "btnFwd", QStringLiteral("Fwd \u25B6"), 486, 66, 58, 28);
-    btnRefresh = button(c, "btnRefresh", QStringLiteral("Refresh"), 546, 66, 58, 28);
-    btnHome = button(c, "btnHome", QStringLiteral("Home"), 606, 66, 50, 28);
-    btnStop = button(c, "btnStop", QStringLiteral("Stop"), 658, 66, 46, 28);
-    btnCloseTab = button(c, "btnCloseTab", QStringLiteral("Close"), 706, 66, 50, 28);
-    btnZoomOut = button(c, "btnZoomOut", QStringLiteral("\u2212"), 900, 70, 20, 20);
-    lblZoomPercent = make<QLabel>(c, "lblZoomPercent", 922, 72, 30, 16);
-    lblZoomPercent->setText(QStringLiteral("100"));
-    lblZoomPercent->setAlignment(Qt::AlignCenter);
-    imagePercentSign = make<TImage>(c, "imagePercentSign", 952, 72, 10, 16);
-    btnZoomIn = button(c, "btnZoomIn", QStringLiteral("+"), 964, 70, 20, 20);
+    ToolsFrame.imageNavBk = make<TImage>(c, "imageNavBk", 390, 66, 236, 33);
+    ToolsFrame.imageNavBk->setStretch(true);
+    ToolsFrame.imageNavTopBackground = make<TImage>(c, "imageNavTopBackground", 450, 76, 170, 22);
+    ToolsFrame.imageNavTopBackground->setStretch(true);
+    ToolsFrame.imageButtonFactory = make<TImage>(c, "imageButtonFactory", 760, 66, 58, 28);
+    ToolsFrame.btnBackHistory = button(c, "btnBackHistory", QStringLiteral("\u25BE"), 411, 87, 14, 12, false);
+    ToolsFrame.btnFwdHistory = button(c, "btnFwdHistory", QStringLiteral("\u25BE"), 581, 87, 14, 12, false);
+    ToolsFrame.btnRefresh2 = button(c, "btnRefresh2", QStringLiteral("Refresh"), 0, 40, 24, 24, false);
+    ToolsFrame.btnBack2 = button(c, "btnBack2", QStringLiteral("Back"), 0, 40, 24, 24, false);
+    ToolsFrame.btnHome2 = button(c, "btnHome2", QStringLiteral("Home"), 0, 40, 24, 24, false);
+    ToolsFrame.btnFwd2 = button(c, "btnFwd2", QStringLiteral("Forward"), 0, 40, 24, 24, false);
+    ToolsFrame.btnStop2 = button(c, "btnStop2", QStringLiteral("Stop"), 0, 40, 24, 24, false);
+    ControlPanel.btnBack = button(c, "btnBack", QStringLiteral("\u25C0 Back"), 420, 66, 64, 28);
+    ControlPanel.btnFwd = button(c, "btnFwd", QStringLiteral("Fwd \u25B6"), 486, 66, 58, 28);
+    ControlPanel.btnRefresh = button(c, "btnRefresh", QStringLiteral("Refresh"), 546, 66, 58, 28);
+    ControlPanel.btnHome = button(c, "btnHome", QStringLiteral("Home"), 606, 66, 50, 28);
+    ControlPanel.btnStop = button(c, "btnStop", QStringLiteral("Stop"), 658, 66, 46, 28);
+    ControlPanel.btnCloseTab = button(c, "btnCloseTab", QStringLiteral("Close"), 706, 66, 50, 28);
+    ControlPanel.btnZoomOut = button(c, "btnZoomOut", QStringLiteral("\u2212"), 900, 70, 20, 20);
+    ControlPanel.lblZoomPercent = make<QLabel>(c, "lblZoomPercent", 922, 72, 30, 16);
+    ControlPanel.lblZoomPercent->setText(QStringLiteral("100"));
+    ControlPanel.lblZoomPercent->setAlignment(Qt::AlignCenter);
+    ControlPanel.imagePercentSign = make<TImage>(c, "imagePercentSign", 952, 72, 10, 16);
+    ControlPanel.btnZoomIn = button(c, "btnZoomIn", QStringLiteral("+"), 964, 70, 20, 20);
 
-    pnlButtonHistBack = panel(c, "pnlButtonHistBack", 0, 0, 20, 20, Qt::white, false);
-    pnlBtnBackTabNav = panel(c, "pnlBtnBackTabNav", 0, 0, 20, 20, Qt::white, false);
-    pnlButtonForward = panel(c, "pnlButtonForward", 0, 0, 20, 20, Qt::white, false);
-    pnlButtonRefresh = panel(c, "pnlButtonRefresh", 0, 0, 20, 20, Qt::white, false);
-    pnlButtonCloseExcept = panel(c, "pnlButtonCloseExcept", 0, 0, 20, 20, Qt::white, false);
-    pnlScrollDown = panel(c, "pnlScrollDown", 0, 0, 20, 20, Qt::white, false);
-    pnlButtonMoveLeft = panel(c, "pnlButtonMoveLeft", 0, 0, 20, 20, Qt::white, false);
-    pnlButtonMoveRight = panel(c, "pnlButtonMoveRight", 0, 0, 20, 20, Qt::white, false);
-    imageHistBack = make<TImage>(pnlButtonHistBack, "imageHistBack", 0, 0, 16, 16);
-    imageBack = make<TImage>(pnlBtnBackTabNav, "imageBack", 0, 0, 16, 16);
-    imageForward = make<TImage>(pnlButtonForward, "imageForward", 0, 0, 16, 16);
-    imageRefresh = make<TImage>(pnlButtonRefresh, "imageRefresh", 0, 0, 16, 16);
-    imageCloseExcept = make<TImage>(pnlButtonCloseExcept, "imageCloseExcept", 0, 0, 16, 16);
-    imageScrollDown = make<TImage>(pnlScrollDown, "imageScrollDown", 0, 0, 16, 16);
-    imageMoveLeft = make<TImage>(pnlButtonMoveLeft, "imageMoveLeft", 0, 0, 10, 16);
-    imageMoveRight = make<TImage>(pnlButtonMoveRight, "imageMoveRight", 0, 0, 10, 16);
+    NavPanels.pnlButtonHistBack = panel(c, "pnlButtonHistBack", 0, 0, 20, 20, Qt::white, false);
+    NavPanels.pnlBtnBackTabNav = panel(c, "pnlBtnBackTabNav", 0, 0, 20, 20, Qt::white, false);
+    NavPanels.pnlButtonForward = panel(c, "pnlButtonForward", 0, 0, 20, 20, Qt::white, false);
+    NavPanels.pnlButtonRefresh = panel(c, "pnlButtonRefresh", 0, 0, 20, 20, Qt::white, false);
+    NavPanels.pnlButtonCloseExcept = panel(c, "pnlButtonCloseExcept", 0, 0, 20, 20, Qt::white, false);
+    NavPanels.pnlScrollDown = panel(c, "pnlScrollDown", 0, 0, 20, 20, Qt::white, false);
+    NavPanels.pnlButtonMoveLeft = panel(c, "pnlButtonMoveLeft", 0, 0, 20, 20, Qt::white, false);
+    NavPanels.pnlButtonMoveRight = panel(c, "pnlButtonMoveRight", 0, 0, 20, 20, Qt::white, false);
+    NavPanels.imageHistBack = make<TImage>(NavPanels.pnlButtonHistBack, "imageHistBack", 0, 0, 16, 16);
+    NavPanels.imageBack = make<TImage>(NavPanels.pnlBtnBackTabNav, "imageBack", 0, 0, 16, 16);
+    NavPanels.imageForward = make<TImage>(NavPanels.pnlButtonForward, "imageForward", 0, 0, 16, 16);
+    NavPanels.imageRefresh = make<TImage>(NavPanels.pnlButtonRefresh, "imageRefresh", 0, 0, 16, 16);
+    NavPanels.imageCloseExcept = make<TImage>(NavPanels.pnlButtonCloseExcept, "imageCloseExcept", 0, 0, 16, 16);
+    NavPanels.imageScrollDown = make<TImage>(NavPanels.pnlScrollDown, "imageScrollDown", 0, 0, 16, 16);
+    NavPanels.imageMoveLeft = make<TImage>(NavPanels.pnlButtonMoveLeft, "imageMoveLeft", 0, 0, 10, 16);
+    NavPanels.imageMoveRight = make<TImage>(NavPanels.pnlButtonMoveRight, "imageMoveRight", 0, 0, 10, 16);
 
     // The padlock over the animation's corner and the address drop-down float over the panels.
-    pnlSecureIcon = panel(pnlClient, "pnlSecureIcon", 117, 83, 24, 24, QColor(0xE3, 0xEC, 0xF7), false);
-    imageSecureLock = make<TImage>(pnlSecureIcon, "imageSecureLock", 4, 4, 16, 16);
-    pnlURLSearch = panel(pnlClient, "pnlURLSearch", 241, 47, 400, 200, Qt::white, false);
+    ToolsFrame.pnlSecureIcon = panel(Panels.pnlClient, "pnlSecureIcon", 117, 83, 24, 24, QColor(0xE3, 0xEC, 0xF7), false);
+    ToolsFrame.imageSecureLock = make<TImage>(ToolsFrame.pnlSecureIcon, "imageSecureLock", 4, 4, 16, 16);
+    ToolsFrame.pnlURLSearch = panel(Panels.pnlClient, "pnlURLSearch", 241, 47, 400, 200, Qt::white, false);
 
     // The maximised workspace's buttons of the title bar.
-    QWidget *t = pnlFeuxTop;
-    btnReturntoBrowserMode = button(t, "btnReturntoBrowserMode", QStringLiteral("Browse"), 0, 1, 50, 14, false);
+    QWidget *t = Panels.pnlFeuxTop;
+    ControlPanel.btnReturntoBrowserMode = button(t, "btnReturntoBrowserMode", QStringLiteral("Browse"), 0, 1, 50, 14, false);
     int x = 990;
-    for (auto [slot, name, caption] : { std::tuple { &btnQ, "btnQ", "Q" },
-                                        { &btnM, "btnM", "M" },
-                                        { &btnW, "btnW", "W" },
-                                        { &btnP, "btnP", "P" },
-                                        { &btnN, "btnN", "N" },
-                                        { &btnI, "btnI", "I" },
-                                        { &btnU, "btnU", "U" } }) {
+    for (auto [slot, name, caption] : { std::tuple { &ControlPanel.btnQ, "btnQ", "Q" },
+                                        { &ControlPanel.btnM, "btnM", "M" },
+                                        { &ControlPanel.btnW, "btnW", "W" },
+                                        { &ControlPanel.btnP, "btnP", "P" },
+                                        { &ControlPanel.btnN, "btnN", "N" },
+                                        { &ControlPanel.btnI, "btnI", "I" },
+                                        { &ControlPanel.btnU, "btnU", "U" } }) {
         *slot = button(t, name, QLatin1String(caption), x, 1, 14, 14, false);
         x += 15;
     }
@@ -535,123 +535,123 @@ void TfrmBrowser::BuildControlPanel()
 
 void TfrmBrowser::BuildTabArea()
 {
-    pnlLayerPanel = panel(pnlClient, "pnlLayerPanel", 0, 115, 21, 600, QColor(0xD4, 0xE1, 0xF2));
-    btnMasterPanel1 = button(pnlLayerPanel, "btnMasterPanel1", QStringLiteral("1"), 0, 27, 21, 190);
-    btnMasterPanel2 = button(pnlLayerPanel, "btnMasterPanel2", QStringLiteral("2"), 0, 218, 21, 190);
-    btnMasterPanelBottom = button(pnlLayerPanel, "btnMasterPanelBottom", QStringLiteral("3"), 0, 409, 21, 190);
-    pnlLeftGap = panel(pnlClient, "pnlLeftGap", 21, 115, 0, 600, Qt::white);
+    Panels.pnlLayerPanel = panel(Panels.pnlClient, "pnlLayerPanel", 0, 115, 21, 600, QColor(0xD4, 0xE1, 0xF2));
+    TabArea.btnMasterPanel1 = button(Panels.pnlLayerPanel, "btnMasterPanel1", QStringLiteral("1"), 0, 27, 21, 190);
+    TabArea.btnMasterPanel2 = button(Panels.pnlLayerPanel, "btnMasterPanel2", QStringLiteral("2"), 0, 218, 21, 190);
+    TabArea.btnMasterPanelBottom = button(Panels.pnlLayerPanel, "btnMasterPanelBottom", QStringLiteral("3"), 0, 409, 21, 190);
+    Panels.pnlLeftGap = panel(Panels.pnlClient, "pnlLeftGap", 21, 115, 0, 600, Qt::white);
 
-    auto *master = panel(pnlClient, "pnlMaster", 21, 115, 1003, 600, Qt::white);
+    auto *master = panel(Panels.pnlClient, "pnlMaster", 21, 115, 1003, 600, Qt::white);
     pnlMaster = master;
-    pnlAddTab = panel(master, "pnlAddTab", 0, 2, 22, 24, QColor(0xE8, 0xF0, 0xFA));
-    shapeAddTabLeft = make<TShape>(pnlAddTab, "shapeAddTabLeft", 0, 0, 2, 24);
-    shapeAddTabRight = make<TShape>(pnlAddTab, "shapeAddTabRight", 20, 0, 2, 24);
-    imageAddTab = make<TImage>(pnlAddTab, "imageAddTab", 1, 0, 22, 24);
-    lblAddTab = make<QLabel>(pnlAddTab, "lblAddTab", 3, -2, 16, 24);
-    lblAddTab->setText(QStringLiteral("+"));
-    imageNewTabHome = make<TImage>(pnlAddTab, "imageNewTabHome", 9, 11, 10, 10);
-    btnCloseLayer1 = button(master, "btnCloseLayer1", QStringLiteral("x"), 0, 0, 14, 14, false);
-    btnCloseLayer2 = button(master, "btnCloseLayer2", QStringLiteral("x"), 0, 0, 14, 14, false);
-    btnCloseLayer3 = button(master, "btnCloseLayer3", QStringLiteral("x"), 0, 0, 14, 14, false);
-    pnlAesthBack = panel(master, "pnlAesthBack", 0, 0, 4, 4, Qt::white, false);
-    pnlVisualHistory = panel(master, "pnlVisualHistory", 0, 0, 600, 44, Qt::white, false);
+    TabArea.pnlAddTab = panel(master, "pnlAddTab", 0, 2, 22, 24, QColor(0xE8, 0xF0, 0xFA));
+    TabArea.shapeAddTabLeft = make<TShape>(TabArea.pnlAddTab, "shapeAddTabLeft", 0, 0, 2, 24);
+    TabArea.shapeAddTabRight = make<TShape>(TabArea.pnlAddTab, "shapeAddTabRight", 20, 0, 2, 24);
+    TabArea.imageAddTab = make<TImage>(TabArea.pnlAddTab, "imageAddTab", 1, 0, 22, 24);
+    TabArea.lblAddTab = make<QLabel>(TabArea.pnlAddTab, "lblAddTab", 3, -2, 16, 24);
+    TabArea.lblAddTab->setText(QStringLiteral("+"));
+    TabArea.imageNewTabHome = make<TImage>(TabArea.pnlAddTab, "imageNewTabHome", 9, 11, 10, 10);
+    TabArea.btnCloseLayer1 = button(master, "btnCloseLayer1", QStringLiteral("x"), 0, 0, 14, 14, false);
+    TabArea.btnCloseLayer2 = button(master, "btnCloseLayer2", QStringLiteral("x"), 0, 0, 14, 14, false);
+    TabArea.btnCloseLayer3 = button(master, "btnCloseLayer3", QStringLiteral("x"), 0, 0, 14, 14, false);
+    TabArea.pnlAesthBack = panel(master, "pnlAesthBack", 0, 0, 4, 4, Qt::white, false);
+    TabArea.pnlVisualHistory = panel(master, "pnlVisualHistory", 0, 0, 600, 44, Qt::white, false);
     pnlFlagger = panel(master, "pnlFlagger", 0, 0, 260, 160, QColor(0xFF, 0xFB, 0xE6), false);
     pnlPortable = panel(master, "pnlPortable", 0, 0, 120, 24, QColor(0xE8, 0xF0, 0xFA), false);
-    pnlNxFx = panel(pnlClient, "pnlNxFx", 0, 0, 924, 14, QColor(0xFF, 0xFF, 0xE1), false);
+    Panels.pnlNxFx = panel(Panels.pnlClient, "pnlNxFx", 0, 0, 924, 14, QColor(0xFF, 0xFF, 0xE1), false);
 }
 
 void TfrmBrowser::BuildBottomArea()
 {
-    pnlBigBottom = panel(pnlClient, "pnlBigBottom", 0, 718, 1024, 50, QColor(0xE3, 0xEC, 0xF7));
-    pnlStatus = panel(pnlBigBottom, "pnlStatus", 0, 0, 1024, 18, QColor(0xEE, 0xF3, 0xFA));
-    pnlLeftSpacer = panel(pnlBigBottom, "pnlLeftSpacer", 0, 18, 22, 0, QColor(0xE3, 0xEC, 0xF7));
-    pnlBottomControls = panel(pnlBigBottom, "pnlBottomControls", 0, 18, 1024, 32, QColor(0xE3, 0xEC, 0xF7));
+    Panels.pnlBigBottom = panel(Panels.pnlClient, "pnlBigBottom", 0, 718, 1024, 50, QColor(0xE3, 0xEC, 0xF7));
+    Panels.pnlStatus = panel(Panels.pnlBigBottom, "pnlStatus", 0, 0, 1024, 18, QColor(0xEE, 0xF3, 0xFA));
+    Panels.pnlLeftSpacer = panel(Panels.pnlBigBottom, "pnlLeftSpacer", 0, 18, 22, 0, QColor(0xE3, 0xEC, 0xF7));
+    Panels.pnlBottomControls = panel(Panels.pnlBigBottom, "pnlBottomControls", 0, 18, 1024, 32, QColor(0xE3, 0xEC, 0xF7));
 
-    imageNetSecurityZoneIcon = make<TImage>(pnlStatus, "imageNetSecurityZoneIcon", 3, 1, 16, 16);
-    pnlStatus1 = panel(pnlStatus, "pnlStatus1", 22, 0, 270, 18, QColor(0xEE, 0xF3, 0xFA));
-    pnlWorkingOffline = panel(pnlStatus1, "pnlWorkingOffline", 182, 0, 88, 18, QColor(0xFF, 0xE0, 0xE0), false);
-    pnlWorkingOffline->setCaption(QStringLiteral("Click to Connect"));
-    QFont offlineFont = pnlWorkingOffline->font();
+    StatusBar.imageNetSecurityZoneIcon = make<TImage>(Panels.pnlStatus, "imageNetSecurityZoneIcon", 3, 1, 16, 16);
+    Panels.pnlStatus1 = panel(Panels.pnlStatus, "pnlStatus1", 22, 0, 270, 18, QColor(0xEE, 0xF3, 0xFA));
+    Panels.pnlWorkingOffline = panel(Panels.pnlStatus1, "pnlWorkingOffline", 182, 0, 88, 18, QColor(0xFF, 0xE0, 0xE0), false);
+    Panels.pnlWorkingOffline->setCaption(QStringLiteral("Click to Connect"));
+    QFont offlineFont = Panels.pnlWorkingOffline->font();
     offlineFont.setPointSize(7);
-    pnlWorkingOffline->setFont(offlineFont);
-    SetControlHint(pnlWorkingOffline, QStringLiteral("Click to go online  (you are currently working offline)"));
-    pnlSecMode = panel(pnlStatus, "pnlSecMode", 292, 0, 24, 18, QColor(0xEE, 0xF3, 0xFA));
-    pnlStatus2 = panel(pnlStatus, "pnlStatus2", 316, 0, 500, 18, QColor(0xEE, 0xF3, 0xFA));
-    pnlStatusBarCaption = panel(pnlStatus2, "pnlStatusBarCaption", 0, 0, 500, 18, QColor(0xEE, 0xF3, 0xFA));
-    pnlHelpButton = panel(pnlStatusBarCaption, "pnlHelpButton", 480, 0, 20, 18, QColor(0xEE, 0xF3, 0xFA));
-    pnlForStatButtonsRightAlign =
-        panel(pnlStatus, "pnlForStatButtonsRightAlign", 820, 0, 100, 18, QColor(0xEE, 0xF3, 0xFA));
-    ProgressBar1 = make<QProgressBar>(pnlStatus, "ProgressBar1", 891, 3, 70, 12);
-    ProgressBar1->setTextVisible(false);
-    lblDateTime = make<QLabel>(pnlStatus, "lblDateTime", 930, 1, 150, 16);
+    Panels.pnlWorkingOffline->setFont(offlineFont);
+    SetControlHint(Panels.pnlWorkingOffline, QStringLiteral("Click to go online  (you are currently working offline)"));
+    Panels.pnlSecMode = panel(Panels.pnlStatus, "pnlSecMode", 292, 0, 24, 18, QColor(0xEE, 0xF3, 0xFA));
+    Panels.pnlStatus2 = panel(Panels.pnlStatus, "pnlStatus2", 316, 0, 500, 18, QColor(0xEE, 0xF3, 0xFA));
+    Panels.pnlStatusBarCaption = panel(Panels.pnlStatus2, "pnlStatusBarCaption", 0, 0, 500, 18, QColor(0xEE, 0xF3, 0xFA));
+    Panels.pnlHelpButton = panel(Panels.pnlStatusBarCaption, "pnlHelpButton", 480, 0, 20, 18, QColor(0xEE, 0xF3, 0xFA));
+    Panels.pnlForStatButtonsRightAlign =
+        panel(Panels.pnlStatus, "pnlForStatButtonsRightAlign", 820, 0, 100, 18, QColor(0xEE, 0xF3, 0xFA));
+    Panels.ProgressBar1 = make<QProgressBar>(Panels.pnlStatus, "ProgressBar1", 891, 3, 70, 12);
+    Panels.ProgressBar1->setTextVisible(false);
+    StatusBar.lblDateTime = make<QLabel>(Panels.pnlStatus, "lblDateTime", 930, 1, 150, 16);
 
     // The bottom control bar: its picture under everything; at its left the media buttons, the
     // page counter, the volume and the skid pad; the clickless scroller in its middle; the on/off
     // buttons anchored to its right end (LayOutBottomControls places the last two kinds).
-    QWidget *b = pnlBottomControls;
-    imageBottomControls = make<TImage>(b, "imageBottomControls", 0, 0, 1024, 32);
-    imageClicklessScroll = make<TImage>(b, "imageClicklessScroll", 436, 3, kClicklessScrollerWidth, 26);
-    imageSkidPad = make<TImage>(b, "imageSkidPad", 270, 3, 16, 26);
-    btnAdsONOFF = button(b, "btnAdsONOFF", QStringLiteral("Ads"), 24, 3, 40, 26);
-    lblAdsObjsKilled = make<QLabel>(b, "lblAdsObjsKilled", 66, 8, 30, 16);
-    btnPopCatcherONOFF = button(b, "btnPopCatcherONOFF", QStringLiteral("Pops"), 98, 3, 40, 26);
+    QWidget *b = Panels.pnlBottomControls;
+    StatusBar.imageBottomControls = make<TImage>(b, "imageBottomControls", 0, 0, 1024, 32);
+    StatusBar.imageClicklessScroll = make<TImage>(b, "imageClicklessScroll", 436, 3, kClicklessScrollerWidth, 26);
+    StatusBar.imageSkidPad = make<TImage>(b, "imageSkidPad", 270, 3, 16, 26);
+    StatusBar.btnAdsONOFF = button(b, "btnAdsONOFF", QStringLiteral("Ads"), 24, 3, 40, 26);
+    StatusBar.lblAdsObjsKilled = make<QLabel>(b, "lblAdsObjsKilled", 66, 8, 30, 16);
+    StatusBar.btnPopCatcherONOFF = button(b, "btnPopCatcherONOFF", QStringLiteral("Pops"), 98, 3, 40, 26);
     // The one-set-of-pop-ups button belongs to the control panel, whose layout places it.
-    btnNext1 = button(pnlControls, "btnNext1", QStringLiteral("1x"), 140, 3, 26, 26);
-    btnLinkPreviewONOFF = button(b, "btnLinkPreviewONOFF", QStringLiteral("Preview"), 168, 3, 52, 26);
-    btnGesturesONOFF = button(b, "btnGesturesONOFF", QStringLiteral("Gestures"), 222, 3, 58, 26);
-    shpGestColor = make<TShape>(b, "shpGestColor", 282, 9, 12, 12);
-    btnMuteWav = button(b, "btnMuteWav", QStringLiteral("Mute"), 298, 3, 40, 26);
-    btnDownloadMgr = button(b, "btnDownloadMgr", QStringLiteral("Downloads"), 340, 3, 66, 26);
+    StatusBar.btnNext1 = button(Panels.pnlControls, "btnNext1", QStringLiteral("1x"), 140, 3, 26, 26);
+    StatusBar.btnLinkPreviewONOFF = button(b, "btnLinkPreviewONOFF", QStringLiteral("Preview"), 168, 3, 52, 26);
+    StatusBar.btnGesturesONOFF = button(b, "btnGesturesONOFF", QStringLiteral("Gestures"), 222, 3, 58, 26);
+    StatusBar.shpGestColor = make<TShape>(b, "shpGestColor", 282, 9, 12, 12);
+    StatusBar.btnMuteWav = button(b, "btnMuteWav", QStringLiteral("Mute"), 298, 3, 40, 26);
+    ControlPanel.btnDownloadMgr = button(b, "btnDownloadMgr", QStringLiteral("Downloads"), 340, 3, 66, 26);
     // The undo button: a press on its bin (x 9-59) brings the newest deletion back, its right end
     // opens the list of deletions.
     btnUndoBanger = button(b, "btnUndoBanger", QStringLiteral("Undo"), 408, 3, 68, 26);
-    btnLayersOnOff = button(b, "btnLayersOnOff", QStringLiteral("Layers"), 450, 3, 48, 26);
-    btnLayersOnOff->setTag(1);
-    btnMaxMySpace = button(b, "btnMaxMySpace", QStringLiteral("Max"), 500, 3, 36, 26);
+    StatusBar.btnLayersOnOff = button(b, "btnLayersOnOff", QStringLiteral("Layers"), 450, 3, 48, 26);
+    StatusBar.btnLayersOnOff->setTag(1);
+    StatusBar.btnMaxMySpace = button(b, "btnMaxMySpace", QStringLiteral("Max"), 500, 3, 36, 26);
     // The screen-mode toggles stand at the control panel's right end.
-    btnCleanScreenToggleUp = button(pnlControls, "btnCleanScreenToggleUp", QStringLiteral("\u25B2"), 1001, 7, 16, 10);
-    btnCleanScreenToggleDown =
-        button(pnlControls, "btnCleanScreenToggleDown", QStringLiteral("\u25BC"), 1001, 17, 16, 10);
-    btnPlayMP3small = button(b, "btnPlayMP3small", QStringLiteral("\u25B6"), 24, 3, 24, 26);
-    btnStopMP3small = button(b, "btnStopMP3small", QStringLiteral("\u25A0"), 50, 3, 24, 26);
-    btnPrevMP3small = button(b, "btnPrevMP3small", QStringLiteral("|\u25C0"), 76, 3, 24, 26);
-    btnNextMP3small = button(b, "btnNextMP3small", QStringLiteral("\u25B6|"), 102, 3, 24, 26);
-    btnPlaylistShowHide = button(b, "btnPlaylistShowHide", QStringLiteral("List"), 128, 3, 34, 26);
-    lblPageCount = make<QLabel>(b, "lblPageCount", 166, 8, 34, 16);
-    lblPageCount->setText(QStringLiteral("Count"));
-    lblPageCount->setAlignment(Qt::AlignCenter);
-    SetControlHint(lblPageCount,
+    StatusBar.btnCleanScreenToggleUp = button(Panels.pnlControls, "btnCleanScreenToggleUp", QStringLiteral("\u25B2"), 1001, 7, 16, 10);
+    StatusBar.btnCleanScreenToggleDown =
+        button(Panels.pnlControls, "btnCleanScreenToggleDown", QStringLiteral("\u25BC"), 1001, 17, 16, 10);
+    StatusBar.btnPlayMP3small = button(b, "btnPlayMP3small", QStringLiteral("\u25B6"), 24, 3, 24, 26);
+    StatusBar.btnStopMP3small = button(b, "btnStopMP3small", QStringLiteral("\u25A0"), 50, 3, 24, 26);
+    StatusBar.btnPrevMP3small = button(b, "btnPrevMP3small", QStringLiteral("|\u25C0"), 76, 3, 24, 26);
+    StatusBar.btnNextMP3small = button(b, "btnNextMP3small", QStringLiteral("\u25B6|"), 102, 3, 24, 26);
+    StatusBar.btnPlaylistShowHide = button(b, "btnPlaylistShowHide", QStringLiteral("List"), 128, 3, 34, 26);
+    StatusBar.lblPageCount = make<QLabel>(b, "lblPageCount", 166, 8, 34, 16);
+    StatusBar.lblPageCount->setText(QStringLiteral("Count"));
+    StatusBar.lblPageCount->setAlignment(Qt::AlignCenter);
+    SetControlHint(StatusBar.lblPageCount,
                    QStringLiteral("(number of web pages browsed since last launch)    double-click "
                                   "bottom control panel to hide/show"));
-    VolumeTrackBar = make<QSlider>(b, "VolumeTrackBar", 204, 6, 60, 20);
-    VolumeTrackBar->setOrientation(Qt::Horizontal);
-    SetControlHint(VolumeTrackBar, QStringLiteral("Adjust 'Wave out' volume"));
-    btnControlBottomOnOFF = button(pnlStatus, "btnControlBottomOnOFF", QStringLiteral("\u25BE"), 1004, 1, 16, 16);
-    btnControlBottomOnOFF->setTag(1);
-    lblRDAssist = make<QLabel>(b, "lblRDAssist", 0, 0, 10, 10, false);
-    lxSpecialMsg = make<QLabel>(b, "lxSpecialMsg", 0, 0, 10, 10, false);
+    FeaturePages.VolumeTrackBar = make<QSlider>(b, "VolumeTrackBar", 204, 6, 60, 20);
+    FeaturePages.VolumeTrackBar->setOrientation(Qt::Horizontal);
+    SetControlHint(FeaturePages.VolumeTrackBar, QStringLiteral("Adjust 'Wave out' volume"));
+    StatusBar.btnControlBottomOnOFF = button(Panels.pnlStatus, "btnControlBottomOnOFF", QStringLiteral("\u25BE"), 1004, 1, 16, 16);
+    StatusBar.btnControlBottomOnOFF->setTag(1);
+    StatusBar.lblRDAssist = make<QLabel>(b, "lblRDAssist", 0, 0, 10, 10, false);
+    StatusBar.lxSpecialMsg = make<QLabel>(b, "lxSpecialMsg", 0, 0, 10, 10, false);
 
-    popupClickless = new QMenu(this);
-    popupClickless->setObjectName(QStringLiteral("popupClickless"));
-    Hideclicklessskidpad1 = menuItem(popupClickless, "Hideclicklessskidpad1", QString(), false);
-    ClicklessSkidpadRangeLarge1 =
-        menuItem(popupClickless, "ClicklessSkidpadRangeLarge1", QStringLiteral(" Large"), true);
-    ClicklessSkidpadRangeMedium1 =
-        menuItem(popupClickless, "ClicklessSkidpadRangeMedium1", QStringLiteral(" Medium"), true);
-    ClicklessSkidpadRangeSmall1 =
-        menuItem(popupClickless, "ClicklessSkidpadRangeSmall1", QStringLiteral(" Small"), true);
-    Hideclicklessscroller1 = menuItem(popupClickless, "Hideclicklessscroller1", QString(), false);
-    Clicklessscrollspeedslowtoveryfast1 = menuItem(popupClickless, "Clicklessscrollspeedslowtoveryfast1",
+    StatusBar.popupClickless = new QMenu(this);
+    StatusBar.popupClickless->setObjectName(QStringLiteral("popupClickless"));
+    StatusBar.Hideclicklessskidpad1 = menuItem(StatusBar.popupClickless, "Hideclicklessskidpad1", QString(), false);
+    StatusBar.ClicklessSkidpadRangeLarge1 =
+        menuItem(StatusBar.popupClickless, "ClicklessSkidpadRangeLarge1", QStringLiteral(" Large"), true);
+    StatusBar.ClicklessSkidpadRangeMedium1 =
+        menuItem(StatusBar.popupClickless, "ClicklessSkidpadRangeMedium1", QStringLiteral(" Medium"), true);
+    StatusBar.ClicklessSkidpadRangeSmall1 =
+        menuItem(StatusBar.popupClickless, "ClicklessSkidpadRangeSmall1", QStringLiteral(" Small"), true);
+    StatusBar.Hideclicklessscroller1 = menuItem(StatusBar.popupClickless, "Hideclicklessscroller1", QString(), false);
+    StatusBar.Clicklessscrollspeedslowtoveryfast1 = menuItem(StatusBar.popupClickless, "Clicklessscrollspeedslowtoveryfast1",
                                                    QStringLiteral(" Speed: slow to very fast"), true);
-    Clicklessscrollspeedslowtomedium1 =
-        menuItem(popupClickless, "Clicklessscrollspeedslowtomedium1", QStringLiteral(" Speed: slow to medium"), true);
-    DontactivateclicklessspeedscrolluntilIclick1 =
-        menuItem(popupClickless, "DontactivateclicklessspeedscrolluntilIclick1",
+    StatusBar.Clicklessscrollspeedslowtomedium1 =
+        menuItem(StatusBar.popupClickless, "Clicklessscrollspeedslowtomedium1", QStringLiteral(" Speed: slow to medium"), true);
+    StatusBar.DontactivateclicklessspeedscrolluntilIclick1 =
+        menuItem(StatusBar.popupClickless, "DontactivateclicklessspeedscrolluntilIclick1",
                  QStringLiteral(" Don't activate clickless speed scroll until I click"), true);
-    popupDownloadMgr = new QMenu(this);
-    popupDownloadMgr->setObjectName(QStringLiteral("popupDownloadMgr"));
-    EnableDownloadManager1 = menuItem(popupDownloadMgr, "EnableDownloadManager1", QString(), false);
-    OpenDownloadsFolder1 = menuItem(popupDownloadMgr, "OpenDownloadsFolder1",
+    StatusBar.popupDownloadMgr = new QMenu(this);
+    StatusBar.popupDownloadMgr->setObjectName(QStringLiteral("popupDownloadMgr"));
+    StatusBar.EnableDownloadManager1 = menuItem(StatusBar.popupDownloadMgr, "EnableDownloadManager1", QString(), false);
+    ExclusionLists.OpenDownloadsFolder1 = menuItem(StatusBar.popupDownloadMgr, "OpenDownloadsFolder1",
                                     QStringLiteral("Open Your Default Downloads Folder  (explore)"), false);
 
     auto *tabMenu = new QMenu(this);
@@ -665,213 +665,213 @@ void TfrmBrowser::BuildBottomArea()
 void TfrmBrowser::BuildFeaturePages()
 {
     // The tools area: seven pages under owner-drawn tabs, in their design order.
-    pcPowerTools = make<TPageControl>(pnlBigBottom, "pcPowerTools", 22, 18, 1002, 0, false);
-    pcPowerTools->setTabHeight(26);
-    tsQuickGroups = pcPowerTools->AddPage(QStringLiteral("tsQuickGroups"), QStringLiteral("   QuickGroups   "));
-    tsCorvalMedia = pcPowerTools->AddPage(QStringLiteral("tsCorvalMedia"), QStringLiteral(" Media Player  "));
-    tsCorvalWP = pcPowerTools->AddPage(QStringLiteral("tsCorvalWP"), QStringLiteral("   Word Processor   "));
-    tsPictureStore = pcPowerTools->AddPage(QStringLiteral("tsPictureStore"), QStringLiteral(" Picture Tool  "));
-    tsNewsfeeds = pcPowerTools->AddPage(QStringLiteral("tsNewsfeeds"), QStringLiteral("Newsfeeds"));
-    tsInfoCenter = pcPowerTools->AddPage(QStringLiteral("tsInfoCenter"), QStringLiteral(" InfoCenter"));
-    tsQuickSettings = pcPowerTools->AddPage(QStringLiteral("tsQuickSettings"), QStringLiteral(" User Prefs  "));
+    Panels.pcPowerTools = make<TPageControl>(Panels.pnlBigBottom, "pcPowerTools", 22, 18, 1002, 0, false);
+    Panels.pcPowerTools->setTabHeight(26);
+    ToolsFrame.tsQuickGroups = Panels.pcPowerTools->AddPage(QStringLiteral("tsQuickGroups"), QStringLiteral("   QuickGroups   "));
+    ToolsFrame.tsCorvalMedia = Panels.pcPowerTools->AddPage(QStringLiteral("tsCorvalMedia"), QStringLiteral(" Media Player  "));
+    Panels.tsCorvalWP = Panels.pcPowerTools->AddPage(QStringLiteral("tsCorvalWP"), QStringLiteral("   Word Processor   "));
+    ToolsFrame.tsPictureStore = Panels.pcPowerTools->AddPage(QStringLiteral("tsPictureStore"), QStringLiteral(" Picture Tool  "));
+    ToolsFrame.tsNewsfeeds = Panels.pcPowerTools->AddPage(QStringLiteral("tsNewsfeeds"), QStringLiteral("Newsfeeds"));
+    ToolsFrame.tsInfoCenter = Panels.pcPowerTools->AddPage(QStringLiteral("tsInfoCenter"), QStringLiteral(" InfoCenter"));
+    Panels.tsQuickSettings = Panels.pcPowerTools->AddPage(QStringLiteral("tsQuickSettings"), QStringLiteral(" User Prefs  "));
     // The page titles that the maximised workspace moves.
-    lblQuickGroups = make<QLabel>(tsQuickGroups, "lblQuickGroups", 14, 4, 200, 18);
-    lblQuickGroups->setText(QStringLiteral("QuickGroups"));
-    btnShortcutsOnQG = button(tsQuickGroups, "btnShortcutsOnQG", QStringLiteral(" Shortcuts..."), 220, 2, 90, 20);
-    SetControlHint(btnShortcutsOnQG, QStringLiteral("Configure one character address bar and Shift+Ctrl shortcuts"));
-    lblWP = make<QLabel>(tsCorvalWP, "lblWP", 12, 4, 200, 18);
-    lblWP->setText(QStringLiteral("Word Processor"));
-    lblPictureStore = make<QLabel>(tsPictureStore, "lblPictureStore", 13, 4, 200, 18);
-    lblPictureStore->setText(QStringLiteral("Picture Tool"));
-    lblNewsfeeds = make<QLabel>(tsNewsfeeds, "lblNewsfeeds", 12, 4, 200, 18);
-    lblNewsfeeds->setText(QStringLiteral("Newsfeeds"));
-    for (QLabel *label : { lblQuickGroups, lblWP, lblPictureStore, lblNewsfeeds }) {
+    ToolsFrame.lblQuickGroups = make<QLabel>(ToolsFrame.tsQuickGroups, "lblQuickGroups", 14, 4, 200, 18);
+    ToolsFrame.lblQuickGroups->setText(QStringLiteral("QuickGroups"));
+    ControlPanel.btnShortcutsOnQG = button(ToolsFrame.tsQuickGroups, "btnShortcutsOnQG", QStringLiteral(" Shortcuts..."), 220, 2, 90, 20);
+    SetControlHint(ControlPanel.btnShortcutsOnQG, QStringLiteral("Configure one character address bar and Shift+Ctrl shortcuts"));
+    ToolsFrame.lblWP = make<QLabel>(Panels.tsCorvalWP, "lblWP", 12, 4, 200, 18);
+    ToolsFrame.lblWP->setText(QStringLiteral("Word Processor"));
+    ToolsFrame.lblPictureStore = make<QLabel>(ToolsFrame.tsPictureStore, "lblPictureStore", 13, 4, 200, 18);
+    ToolsFrame.lblPictureStore->setText(QStringLiteral("Picture Tool"));
+    ToolsFrame.lblNewsfeeds = make<QLabel>(ToolsFrame.tsNewsfeeds, "lblNewsfeeds", 12, 4, 200, 18);
+    ToolsFrame.lblNewsfeeds->setText(QStringLiteral("Newsfeeds"));
+    for (QLabel *label : { ToolsFrame.lblQuickGroups, ToolsFrame.lblWP, ToolsFrame.lblPictureStore, ToolsFrame.lblNewsfeeds }) {
         QFont f = label->font();
         f.setBold(true);
         label->setFont(f);
     }
-    pnlClosePowerTools = panel(pnlBigBottom, "pnlClosePowerTools", 1000, 27, 18, 16, QColor(0xE3, 0xEC, 0xF7), false);
-    imageClosePowerTools = make<TImage>(pnlClosePowerTools, "imageClosePowerTools", 2, 0, 13, 13);
-    splitterPrimary = make<TSplitterBar>(pnlClient, "splitterPrimary", 0, 716, 1024, 2);
-    splitterPrimary->Control = pnlBigBottom;
-    splitterPrimary->MinSize = 26;
-    pcUserPrefs = make<TPageControl>(tsQuickSettings, "pcUserPrefs", 0, 0, 994, 430);
+    ToolsFrame.pnlClosePowerTools = panel(Panels.pnlBigBottom, "pnlClosePowerTools", 1000, 27, 18, 16, QColor(0xE3, 0xEC, 0xF7), false);
+    ToolsFrame.imageClosePowerTools = make<TImage>(ToolsFrame.pnlClosePowerTools, "imageClosePowerTools", 2, 0, 13, 13);
+    ToolsFrame.splitterPrimary = make<TSplitterBar>(Panels.pnlClient, "splitterPrimary", 0, 716, 1024, 2);
+    ToolsFrame.splitterPrimary->Control = Panels.pnlBigBottom;
+    ToolsFrame.splitterPrimary->MinSize = 26;
+    Panels.pcUserPrefs = make<TPageControl>(Panels.tsQuickSettings, "pcUserPrefs", 0, 0, 994, 430);
     // The preference pages under their own row of tabs.
-    pcUserPrefs->setTabHeight(22);
-    tsGeneralPrefs =
-        pcUserPrefs->AddPage(QStringLiteral("tsGeneralPrefs"), QStringLiteral(" Home Page, Titlebar, ...  "));
-    tsFlaggerGestures =
-        pcUserPrefs->AddPage(QStringLiteral("tsFlaggerGestures"), QStringLiteral(" Veda Vuzo, Gestures  "));
-    tsTricks = pcUserPrefs->AddPage(QStringLiteral("tsTricks"), QStringLiteral(" Other Tricks  "));
-    tsMediaFileActions =
-        pcUserPrefs->AddPage(QStringLiteral("tsMediaFileActions"), QStringLiteral(" Downloads, File Actions  "));
-    tsPopups = pcUserPrefs->AddPage(QStringLiteral("tsPopups"), QStringLiteral(" Popup and Ad Blockers  "));
-    tsFoldersAntifreeze =
-        pcUserPrefs->AddPage(QStringLiteral("tsFoldersAntifreeze"), QStringLiteral("Folders, Antifreeze"));
+    Panels.pcUserPrefs->setTabHeight(22);
+    Panels.tsGeneralPrefs =
+        Panels.pcUserPrefs->AddPage(QStringLiteral("tsGeneralPrefs"), QStringLiteral(" Home Page, Titlebar, ...  "));
+    Panels.tsFlaggerGestures =
+        Panels.pcUserPrefs->AddPage(QStringLiteral("tsFlaggerGestures"), QStringLiteral(" Veda Vuzo, Gestures  "));
+    Panels.tsTricks = Panels.pcUserPrefs->AddPage(QStringLiteral("tsTricks"), QStringLiteral(" Other Tricks  "));
+    Panels.tsMediaFileActions =
+        Panels.pcUserPrefs->AddPage(QStringLiteral("tsMediaFileActions"), QStringLiteral(" Downloads, File Actions  "));
+    Panels.tsPopups = Panels.pcUserPrefs->AddPage(QStringLiteral("tsPopups"), QStringLiteral(" Popup and Ad Blockers  "));
+    Panels.tsFoldersAntifreeze =
+        Panels.pcUserPrefs->AddPage(QStringLiteral("tsFoldersAntifreeze"), QStringLiteral("Folders, Antifreeze"));
 
     // " Home Page, Titlebar, ...  "
-    QWidget *g = tsGeneralPrefs;
+    QWidget *g = Panels.tsGeneralPrefs;
     int y = 8;
-    lstf27 = make<QLineEdit>(g, "lstf27", 8, y, 330, 20);
-    btnAHp = button(g, "btnAHp", QStringLiteral(" Apply "), 344, y, 50, 20);
+    PrefPages.lstf27 = make<QLineEdit>(g, "lstf27", 8, y, 330, 20);
+    PrefPages.btnAHp = button(g, "btnAHp", QStringLiteral(" Apply "), 344, y, 50, 20);
     y += 26;
     auto *launchChoice = new QButtonGroup(g);
-    rbUseAsHomePage = radio(g, "rbUseAsHomePage", QStringLiteral("Use my home page when launching"), y, launchChoice);
-    rbUseAboutClicksWhenLaunching =
+    PrefPages.rbUseAsHomePage = radio(g, "rbUseAsHomePage", QStringLiteral("Use my home page when launching"), y, launchChoice);
+    PrefPages.rbUseAboutClicksWhenLaunching =
         radio(g, "rbUseAboutClicksWhenLaunching", QStringLiteral("Use about:clicks when launching"), y, launchChoice);
-    rbUseBlankWhenLaunching =
+    PrefPages.rbUseBlankWhenLaunching =
         radio(g, "rbUseBlankWhenLaunching", QStringLiteral("Use a blank page when launching"), y, launchChoice);
-    cbShowPageTitleOnTitleBar = check(g, "cbShowPageTitleOnTitleBar", QStringLiteral("Show page title on titlebar"), y);
-    cbShowUsernameOrNickOnTitlebar =
+    PrefPages.cbShowPageTitleOnTitleBar = check(g, "cbShowPageTitleOnTitleBar", QStringLiteral("Show page title on titlebar"), y);
+    PrefPages.cbShowUsernameOrNickOnTitlebar =
         check(g, "cbShowUsernameOrNickOnTitlebar", QStringLiteral("Show user name or nickname on titlebar"), y);
-    editUsernameOrNickname = make<QLineEdit>(g, "editUsernameOrNickname", 8, y, 200, 20);
-    editUsernameOrNickname->setMaxLength(24);
-    lblNickName2 = make<QLabel>(g, "lblNickName2", 214, y, 150, 20);
+    PrefPages.editUsernameOrNickname = make<QLineEdit>(g, "editUsernameOrNickname", 8, y, 200, 20);
+    PrefPages.editUsernameOrNickname->setMaxLength(24);
+    PrefPages.lblNickName2 = make<QLabel>(g, "lblNickName2", 214, y, 150, 20);
     y += 26;
-    cmbWaveType = make<QComboBox>(g, "cmbWaveType", 8, y, 200, 22);
-    cmbWaveType->addItems(TGradient::StyleNames());
+    PrefPages.cmbWaveType = make<QComboBox>(g, "cmbWaveType", 8, y, 200, 22);
+    PrefPages.cmbWaveType->addItems(TGradient::StyleNames());
     y += 28;
     auto *animSpeed = new QButtonGroup(g);
-    rbAnimNO = radio(g, "rbAnimNO", QStringLiteral("No animation"), y, animSpeed);
-    rbAnimSlow = radio(g, "rbAnimSlow", QStringLiteral("Slow"), y, animSpeed);
-    rbAnimMedium = radio(g, "rbAnimMedium", QStringLiteral("Medium"), y, animSpeed);
-    rbAnimFast = radio(g, "rbAnimFast", QStringLiteral("Fast"), y, animSpeed);
-    cbxReverseAnimDirection = check(g, "cbxReverseAnimDirection", QStringLiteral("Reverse animation direction"), y);
-    cbxOnlyAnimateWhilePageIsLoading =
+    PrefPages.rbAnimNO = radio(g, "rbAnimNO", QStringLiteral("No animation"), y, animSpeed);
+    PrefPages.rbAnimSlow = radio(g, "rbAnimSlow", QStringLiteral("Slow"), y, animSpeed);
+    PrefPages.rbAnimMedium = radio(g, "rbAnimMedium", QStringLiteral("Medium"), y, animSpeed);
+    PrefPages.rbAnimFast = radio(g, "rbAnimFast", QStringLiteral("Fast"), y, animSpeed);
+    PrefPages.cbxReverseAnimDirection = check(g, "cbxReverseAnimDirection", QStringLiteral("Reverse animation direction"), y);
+    PrefPages.cbxOnlyAnimateWhilePageIsLoading =
         check(g, "cbxOnlyAnimateWhilePageIsLoading", QStringLiteral("Only animate while a page is loading"), y);
-    cbxReverseGradient = check(g, "cbxReverseGradient", QStringLiteral("Reverse gradient"), y);
+    PrefPages.cbxReverseGradient = check(g, "cbxReverseGradient", QStringLiteral("Reverse gradient"), y);
     // The roll: its caption, its number and its bar.
-    lblRotationAmount = make<QLabel>(g, "lblRotationAmount", 8, y, 60, 18);
-    lblRotationAmount->setText(QStringLiteral("Roll:"));
-    lblRotation = make<QLabel>(g, "lblRotation", 70, y, 40, 18);
-    trackRotation = make<QSlider>(g, "trackRotation", 112, y, 200, 18);
-    trackRotation->setOrientation(Qt::Horizontal);
-    trackRotation->setRange(-100, 100);
+    PrefPages.lblRotationAmount = make<QLabel>(g, "lblRotationAmount", 8, y, 60, 18);
+    PrefPages.lblRotationAmount->setText(QStringLiteral("Roll:"));
+    PrefPages.lblRotation = make<QLabel>(g, "lblRotation", 70, y, 40, 18);
+    PrefPages.trackRotation = make<QSlider>(g, "trackRotation", 112, y, 200, 18);
+    PrefPages.trackRotation->setOrientation(Qt::Horizontal);
+    PrefPages.trackRotation->setRange(-100, 100);
     y += 22;
-    trackIntensity = make<QSlider>(g, "trackIntensity", 112, y, 200, 18);
-    trackIntensity->setOrientation(Qt::Horizontal);
-    trackIntensity->setRange(-100, 100);
+    PrefPages.trackIntensity = make<QSlider>(g, "trackIntensity", 112, y, 200, 18);
+    PrefPages.trackIntensity->setOrientation(Qt::Horizontal);
+    PrefPages.trackIntensity->setRange(-100, 100);
     y += 22;
     int sx = 8;
-    for (auto [slot, name] : { std::pair { &shapeTBarGrad1, "shapeTBarGrad1" },
-                               { &shapeTBarGrad2, "shapeTBarGrad2" },
-                               { &shapeBorderColorLt1, "shapeBorderColorLt1" },
-                               { &shapeBorderColorLt2, "shapeBorderColorLt2" },
-                               { &shapeBorderColorDk, "shapeBorderColorDk" } }) {
+    for (auto [slot, name] : { std::pair { &PrefPages.shapeTBarGrad1, "shapeTBarGrad1" },
+                               { &PrefPages.shapeTBarGrad2, "shapeTBarGrad2" },
+                               { &PrefPages.shapeBorderColorLt1, "shapeBorderColorLt1" },
+                               { &PrefPages.shapeBorderColorLt2, "shapeBorderColorLt2" },
+                               { &PrefPages.shapeBorderColorDk, "shapeBorderColorDk" } }) {
         *slot = make<TShape>(g, name, sx, y, 20, 20);
         sx += 24;
     }
     // The nickname's sample: the nickname in the title bar's font colour on its second colour,
     // beside the field.
-    shapeUsername2 = make<TShape>(g, "shapeUsername2", lblNickName2->x(), lblNickName2->y(), lblNickName2->width(),
-                                  lblNickName2->height());
-    lblNickName2->setContentsMargins(4, 0, 4, 0);
-    lblNickName2->raise();
+    PrefPages.shapeUsername2 = make<TShape>(g, "shapeUsername2", PrefPages.lblNickName2->x(), PrefPages.lblNickName2->y(), PrefPages.lblNickName2->width(),
+                                  PrefPages.lblNickName2->height());
+    PrefPages.lblNickName2->setContentsMargins(4, 0, 4, 0);
+    PrefPages.lblNickName2->raise();
     // The presets stand in a column right of the look's controls (the builder of the title-bar
     // look adds the other four under these two).
-    btnPresetTitleWave1 =
-        button(g, "btnPresetTitleWave1", QStringLiteral(" User Preset 1 "), 440, cmbWaveType->y(), 100, 20);
-    btnDefaultTitleWave1 =
-        button(g, "btnDefaultTitleWave1", QStringLiteral(" Default Scheme 1 "), 440, cmbWaveType->y() + 52, 154, 20);
+    PrefPages.btnPresetTitleWave1 =
+        button(g, "btnPresetTitleWave1", QStringLiteral(" User Preset 1 "), 440, PrefPages.cmbWaveType->y(), 100, 20);
+    PrefPages.btnDefaultTitleWave1 =
+        button(g, "btnDefaultTitleWave1", QStringLiteral(" Default Scheme 1 "), 440, PrefPages.cmbWaveType->y() + 52, 154, 20);
     // The general switches in the right column, under the presets (the page ends above the
     // bottom bar).
-    int ry = btnDefaultTitleWave1->y() + 80;
-    for (auto [slot, name, text] : { std::tuple { &cbShowHints, "cbShowHints", "Show help hints" },
-                                     { &cbPointAutoPosition, "cbPointAutoPosition", "Move the pointer onto buttons" },
-                                     { &cbCheckForCorvalUpdates, "cbCheckForCorvalUpdates", "Check for updates" },
-                                     { &cbxEnableQuickLoad, "cbxEnableQuickLoad", "Quick Load" } }) {
+    int ry = PrefPages.btnDefaultTitleWave1->y() + 80;
+    for (auto [slot, name, text] : { std::tuple { &PrefPages.cbShowHints, "cbShowHints", "Show help hints" },
+                                     { &PrefPages.cbPointAutoPosition, "cbPointAutoPosition", "Move the pointer onto buttons" },
+                                     { &PrefPages.cbCheckForCorvalUpdates, "cbCheckForCorvalUpdates", "Check for updates" },
+                                     { &PrefPages.cbxEnableQuickLoad, "cbxEnableQuickLoad", "Quick Load" } }) {
         *slot = check(g, name, QLatin1String(text), ry);
         (*slot)->move(440, (*slot)->y());
     }
 
     // " Veda Vuzo, Gestures  "
-    QWidget *f = tsFlaggerGestures;
+    QWidget *f = Panels.tsFlaggerGestures;
     y = 8;
-    cbxAlertWhenFlaggedWordsFound =
+    PrefPages.cbxAlertWhenFlaggedWordsFound =
         check(f, "cbxAlertWhenFlaggedWordsFound", QStringLiteral("Alert when flagged words are found"), y);
-    cbxNoGestures = check(f, "cbxNoGestures", QStringLiteral("No mouse gestures"), y);
-    cbxGoBack = check(f, "cbxGoBack", QStringLiteral("Back"), y);
-    cbxGoFwd = check(f, "cbxGoFwd", QStringLiteral("Forward"), y);
-    cbxGoTop = check(f, "cbxGoTop", QStringLiteral("Top of page"), y);
-    cbxGoBottom = check(f, "cbxGoBottom", QStringLiteral("Bottom of page"), y);
-    cbxNewTab = check(f, "cbxNewTab", QStringLiteral("New tab"), y);
-    cbxCloseTab = check(f, "cbxCloseTab", QStringLiteral("Close tab"), y);
-    cbxNextTab = check(f, "cbxNextTab", QStringLiteral("Next tab"), y);
-    cbxPreviousTab = check(f, "cbxPreviousTab", QStringLiteral("Previous tab"), y);
-    cbxHomePage = check(f, "cbxHomePage", QStringLiteral("Home page"), y);
+    PrefPages.cbxNoGestures = check(f, "cbxNoGestures", QStringLiteral("No mouse gestures"), y);
+    PrefPages.cbxGoBack = check(f, "cbxGoBack", QStringLiteral("Back"), y);
+    PrefPages.cbxGoFwd = check(f, "cbxGoFwd", QStringLiteral("Forward"), y);
+    PrefPages.cbxGoTop = check(f, "cbxGoTop", QStringLiteral("Top of page"), y);
+    PrefPages.cbxGoBottom = check(f, "cbxGoBottom", QStringLiteral("Bottom of page"), y);
+    PrefPages.cbxNewTab = check(f, "cbxNewTab", QStringLiteral("New tab"), y);
+    PrefPages.cbxCloseTab = check(f, "cbxCloseTab", QStringLiteral("Close tab"), y);
+    PrefPages.cbxNextTab = check(f, "cbxNextTab", QStringLiteral("Next tab"), y);
+    PrefPages.cbxPreviousTab = check(f, "cbxPreviousTab", QStringLiteral("Previous tab"), y);
+    PrefPages.cbxHomePage = check(f, "cbxHomePage", QStringLiteral("Home page"), y);
 
     // " Other Tricks  " (its shortcut button sits under the page's two settings buttons, which
     // the preference pages place at 8 and 36).
-    QWidget *t = tsTricks;
-    btnAddrBarShortcutSettings = button(t, "btnAddrBarShortcutSettings",
+    QWidget *t = Panels.tsTricks;
+    ControlPanel.btnAddrBarShortcutSettings = button(t, "btnAddrBarShortcutSettings",
                                         QStringLiteral(" Web Page and QuickGroup Shortcuts... "), 440, 64, 270, 22);
-    SetControlHint(btnAddrBarShortcutSettings,
+    SetControlHint(ControlPanel.btnAddrBarShortcutSettings,
                    QStringLiteral("Set up your own one character keyboard hotkeys for instant web page launches"));
     y = 8;
-    cbBringUpDoubleClickImageMenu =
+    PrefPages.cbBringUpDoubleClickImageMenu =
         check(t, "cbBringUpDoubleClickImageMenu", QStringLiteral("Double-click menu on pictures"), y);
-    cbBringUpDoubleClickTextMenu =
+    PrefPages.cbBringUpDoubleClickTextMenu =
         check(t, "cbBringUpDoubleClickTextMenu", QStringLiteral("Double-click menu on words"), y);
-    cbGenerateThumbs = check(t, "cbGenerateThumbs", QStringLiteral("Keep thumbnails of visited pages"), y);
-    chkbxIncludeURLsInSearch = check(t, "chkbxIncludeURLsInSearch", QStringLiteral("Include addresses in search"), y);
-    cbCloseQuickGroupManagerOnLaunch =
+    PrefPages.cbGenerateThumbs = check(t, "cbGenerateThumbs", QStringLiteral("Keep thumbnails of visited pages"), y);
+    PrefPages.chkbxIncludeURLsInSearch = check(t, "chkbxIncludeURLsInSearch", QStringLiteral("Include addresses in search"), y);
+    PrefPages.cbCloseQuickGroupManagerOnLaunch =
         check(t, "cbCloseQuickGroupManagerOnLaunch", QStringLiteral("Close the QuickGroup manager on launch"), y);
-    cbClosedCapdTabsOnBackBtn1 = check(t, "cbClosedCapdTabsOnBackBtn1", QStringLiteral("Back closes captured tabs"), y);
-    cbGoBackAfterClosingCapdPopOrImage1 =
+    PrefPages.cbClosedCapdTabsOnBackBtn1 = check(t, "cbClosedCapdTabsOnBackBtn1", QStringLiteral("Back closes captured tabs"), y);
+    PrefPages.cbGoBackAfterClosingCapdPopOrImage1 =
         check(t, "cbGoBackAfterClosingCapdPopOrImage1", QStringLiteral("Go back after closing a captured popup"), y);
-    cbGoBackAfterClosingCapdContextMenuSrch1 = check(t, "cbGoBackAfterClosingCapdContextMenuSrch1",
+    PrefPages.cbGoBackAfterClosingCapdContextMenuSrch1 = check(t, "cbGoBackAfterClosingCapdContextMenuSrch1",
                                                      QStringLiteral("Go back after closing a captured search"), y);
-    cbBringCapdTabsToFrontWhenDone1 =
+    PrefPages.cbBringCapdTabsToFrontWhenDone1 =
         check(t, "cbBringCapdTabsToFrontWhenDone1", QStringLiteral("Bring captured tabs to front when done"), y);
-    cbxStopLoadingOnAddrBarInteraction =
+    PrefPages.cbxStopLoadingOnAddrBarInteraction =
         check(t, "cbxStopLoadingOnAddrBarInteraction", QStringLiteral("Stop loading when I use the address bar"), y);
-    cbxBackOnBackspace = check(t, "cbxBackOnBackspace", QStringLiteral("Backspace goes back"), y);
-    cbxDisableInternetMouseKeybOnSecure = check(t, "cbxDisableInternetMouseKeybOnSecure",
+    PrefPages.cbxBackOnBackspace = check(t, "cbxBackOnBackspace", QStringLiteral("Backspace goes back"), y);
+    PrefPages.cbxDisableInternetMouseKeybOnSecure = check(t, "cbxDisableInternetMouseKeybOnSecure",
                                                 QStringLiteral("Ignore internet keys and buttons on secure pages"), y);
-    cbNonStandardAltKeyShortsDisabled =
+    PrefPages.cbNonStandardAltKeyShortsDisabled =
         check(t, "cbNonStandardAltKeyShortsDisabled", QStringLiteral("Disable Alt-key shortcuts"), y);
-    cbNonStandardCtrlKeyShortsDisabled =
+    PrefPages.cbNonStandardCtrlKeyShortsDisabled =
         check(t, "cbNonStandardCtrlKeyShortsDisabled", QStringLiteral("Disable Ctrl-key shortcuts"), y);
-    cbNonStandardFuncKeyShortsDisabled =
+    PrefPages.cbNonStandardFuncKeyShortsDisabled =
         check(t, "cbNonStandardFuncKeyShortsDisabled", QStringLiteral("Disable function-key shortcuts"), y);
     auto *previewSize = new QButtonGroup(t);
-    rbShowLargerFloatingPreviews =
+    PrefPages.rbShowLargerFloatingPreviews =
         radio(t, "rbShowLargerFloatingPreviews", QStringLiteral("Larger floating previews"), y, previewSize);
-    rbShowSmallMediaWindowPreviews = radio(t, "rbShowSmallMediaWindowPreviews",
+    PrefPages.rbShowSmallMediaWindowPreviews = radio(t, "rbShowSmallMediaWindowPreviews",
                                            QStringLiteral("Small previews in the media window"), y, previewSize);
     auto *previewDelay = new QButtonGroup(t);
-    rbShowPreviewsInstantly =
+    PrefPages.rbShowPreviewsInstantly =
         radio(t, "rbShowPreviewsInstantly", QStringLiteral("Show previews instantly"), y, previewDelay);
-    rbShowPreviewsDelaySpecified =
+    PrefPages.rbShowPreviewsDelaySpecified =
         radio(t, "rbShowPreviewsDelaySpecified", QStringLiteral("Show previews after a delay"), y, previewDelay);
-    lblThumbDelay = make<QLabel>(t, "lblThumbDelay", 240, y - 20, 30, 18);
-    spinThumbDelay = make<TSpinButton>(t, "spinThumbDelay", 272, y - 20, 14, 18);
+    PrefPages.lblThumbDelay = make<QLabel>(t, "lblThumbDelay", 240, y - 20, 30, 18);
+    PrefPages.spinThumbDelay = make<TSpinButton>(t, "spinThumbDelay", 272, y - 20, 14, 18);
 
     // " Downloads, File Actions  "
-    QWidget *m = tsMediaFileActions;
+    QWidget *m = Panels.tsMediaFileActions;
     y = 8;
-    cbUseCorvalDLMgr = check(m, "cbUseCorvalDLMgr", QStringLiteral("Use the Download Manager"), y);
-    cbShowFileActionPrefDlg1 =
+    PrefPages.cbUseCorvalDLMgr = check(m, "cbUseCorvalDLMgr", QStringLiteral("Use the Download Manager"), y);
+    PrefPages.cbShowFileActionPrefDlg1 =
         check(m, "cbShowFileActionPrefDlg1", QStringLiteral("Ask what to do with media files"), y);
     // The exclusion list, right of the switches (the file-action list lies below them).
-    lblDLMgrExcludedDomains = make<QLabel>(m, "lblDLMgrExcludedDomains", 440, 8, 420, 18);
-    lblDLMgrExcludedDomains->setText(QStringLiteral("Don't use the Download Manager for these domains:"));
-    cmbDLMgrExcludedDomains = make<QComboBox>(m, "cmbDLMgrExcludedDomains", 440, 30, 260, 22);
-    btnAddDomainToDLMgrExcludeList =
+    ExclusionLists.lblDLMgrExcludedDomains = make<QLabel>(m, "lblDLMgrExcludedDomains", 440, 8, 420, 18);
+    ExclusionLists.lblDLMgrExcludedDomains->setText(QStringLiteral("Don't use the Download Manager for these domains:"));
+    FeaturePages.cmbDLMgrExcludedDomains = make<QComboBox>(m, "cmbDLMgrExcludedDomains", 440, 30, 260, 22);
+    ExclusionLists.btnAddDomainToDLMgrExcludeList =
         button(m, "btnAddDomainToDLMgrExcludeList", QStringLiteral(" Add "), 706, 30, 60, 22);
-    btnDeleteDomainFromDLMgrExcludeList =
+    ExclusionLists.btnDeleteDomainFromDLMgrExcludeList =
         button(m, "btnDeleteDomainFromDLMgrExcludeList", QStringLiteral(" Delete "), 772, 30, 60, 22);
 
     // " Popup and Ad Blockers  "
-    QWidget *p = tsPopups;
+    QWidget *p = Panels.tsPopups;
     y = 8;
-    cbBringPopsToFrontWhenDoneLoading1 =
+    PrefPages.cbBringPopsToFrontWhenDoneLoading1 =
         check(p, "cbBringPopsToFrontWhenDoneLoading1", QStringLiteral("Bring popups to front when loaded"), y);
-    cbEvilInstallIntercept = check(p, "cbEvilInstallIntercept", QStringLiteral("Intercept installer dialogs"), y);
+    PrefPages.cbEvilInstallIntercept = check(p, "cbEvilInstallIntercept", QStringLiteral("Intercept installer dialogs"), y);
     auto *newWindows = new QButtonGroup(p);
-    rbAllNewWindowsToMiniPops =
+    PrefPages.rbAllNewWindowsToMiniPops =
         radio(p, "rbAllNewWindowsToMiniPops", QStringLiteral("All new windows open as mini browsers"), y, newWindows);
-    rbCorvalDecideCapWinOrTabs = radio(p, "rbCorvalDecideCapWinOrTabs",
+    PrefPages.rbCorvalDecideCapWinOrTabs = radio(p, "rbCorvalDecideCapWinOrTabs",
                                        QStringLiteral("Let Corvalon decide between windows and tabs"), y, newWindows);
     // The popup levels and the permanent popup lists, in a column of their own right of the
     // switches.
@@ -884,41 +884,41 @@ void TfrmBrowser::BuildFeaturePages()
         int py = 8;
         auto *internal = new QButtonGroup(p);
         int ry = 0;
-        rbInternalAllowAll =
+        PopupPage.rbInternalAllowAll =
             placed(radio(p, "rbInternalAllowAll", QStringLiteral("Allow all Corval popups"), ry, internal), py);
         py += 20;
-        rbInternalDisallowUnlessClick =
+        PopupPage.rbInternalDisallowUnlessClick =
             placed(radio(p, "rbInternalDisallowUnlessClick",
                          QStringLiteral("Block Corval popups unless I click the mouse or press Enter  (recommended)"),
                          ry, internal),
                    py);
         py += 20;
-        rbInternalDisallowAll =
+        PopupPage.rbInternalDisallowAll =
             placed(radio(p, "rbInternalDisallowAll",
                          QStringLiteral("Block all Corval popups except those on my allowed list"), ry, internal),
                    py);
         py += 26;
         auto *external = new QButtonGroup(p);
-        rbExternalAllowAll = placed(radio(p, "rbExternalAllowAll",
+        PopupPage.rbExternalAllowAll = placed(radio(p, "rbExternalAllowAll",
                                           QStringLiteral("Allow all outside browser windows and popups"), ry, external),
                                     py);
         py += 20;
-        rbExternalKillOnlyIntrusivePops =
+        PopupPage.rbExternalKillOnlyIntrusivePops =
             placed(radio(p, "rbExternalKillOnlyIntrusivePops",
                          QStringLiteral("Block outside popup-style windows from pesky domains"), ry, external),
                    py);
         py += 20;
-        rbExternalKillAllIntrusiveWindows =
+        PopupPage.rbExternalKillAllIntrusiveWindows =
             placed(radio(p, "rbExternalKillAllIntrusiveWindows",
                          QStringLiteral("Block all outside windows from pesky domains  (recommended)"), ry, external),
                    py);
         py += 20;
-        rbExternalKillAllLonePopStyle =
+        PopupPage.rbExternalKillAllLonePopStyle =
             placed(radio(p, "rbExternalKillAllLonePopStyle",
                          QStringLiteral("Block all lone outside popups without address bars"), ry, external),
                    py);
         py += 20;
-        rbExternalKillAllIEWindows =
+        PopupPage.rbExternalKillAllIEWindows =
             placed(radio(p, "rbExternalKillAllIEWindows",
                          QStringLiteral("Block all outside browser windows while I browse"), ry, external),
                    py);
@@ -926,17 +926,17 @@ void TfrmBrowser::BuildFeaturePages()
         auto *urlLabel = make<QLabel>(p, "lblURLPops", 440, py, 420, 18);
         urlLabel->setText(QStringLiteral("URLs whose popups are always allowed or blocked:"));
         py += 20;
-        comboURLPops = make<QComboBox>(p, "comboURLPops", 440, py, 260, 22);
-        btnAddPopURL = button(p, "btnAddPopURL", QStringLiteral(" Add "), 706, py, 60, 22);
-        btnDeleteFromURLAllowedBlockedList =
+        PopupPage.comboURLPops = make<QComboBox>(p, "comboURLPops", 440, py, 260, 22);
+        PopupPage.btnAddPopURL = button(p, "btnAddPopURL", QStringLiteral(" Add "), 706, py, 60, 22);
+        PopupPage.btnDeleteFromURLAllowedBlockedList =
             button(p, "btnDeleteFromURLAllowedBlockedList", QStringLiteral(" Delete "), 772, py, 60, 22);
         py += 30;
         auto *domainLabel = make<QLabel>(p, "lblDomainPops", 440, py, 420, 18);
         domainLabel->setText(QStringLiteral("Domains whose popups are always allowed or blocked:"));
         py += 20;
-        comboDomainPops = make<QComboBox>(p, "comboDomainPops", 440, py, 260, 22);
-        btnAddPopDomain = button(p, "btnAddPopDomain", QStringLiteral(" Add "), 706, py, 60, 22);
-        btnDeleteFromDomainAllowedBlockedList =
+        PopupPage.comboDomainPops = make<QComboBox>(p, "comboDomainPops", 440, py, 260, 22);
+        PopupPage.btnAddPopDomain = button(p, "btnAddPopDomain", QStringLiteral(" Add "), 706, py, 60, 22);
+        PopupPage.btnDeleteFromDomainAllowedBlockedList =
             button(p, "btnDeleteFromDomainAllowedBlockedList", QStringLiteral(" Delete "), 772, py, 60, 22);
     }
 
@@ -945,117 +945,117 @@ void TfrmBrowser::BuildFeaturePages()
     {
         constexpr int left = 8;
         int top = y + 12;
-        lblAdWhitelist = make<QLabel>(p, "lblAdWhitelist", left, top, 400, 18);
-        lblAdWhitelist->setText(QStringLiteral("Ad Blocker Whitelist   (domains & URLs excluded from ad blocking)"));
+        ExclusionLists.lblAdWhitelist = make<QLabel>(p, "lblAdWhitelist", left, top, 400, 18);
+        ExclusionLists.lblAdWhitelist->setText(QStringLiteral("Ad Blocker Whitelist   (domains & URLs excluded from ad blocking)"));
         top += 22;
-        comboAdWhitelist = make<QComboBox>(p, "comboAdWhitelist", left, top, 260, 22);
-        btnAddAdWhite = button(p, "btnAddAdWhite", QStringLiteral(" Add "), left + 266, top, 60, 22);
-        btnDeleteAdWhite = button(p, "btnDeleteAdWhite", QStringLiteral(" Delete "), left + 332, top, 60, 22);
+        FeaturePages.comboAdWhitelist = make<QComboBox>(p, "comboAdWhitelist", left, top, 260, 22);
+        ExclusionLists.btnAddAdWhite = button(p, "btnAddAdWhite", QStringLiteral(" Add "), left + 266, top, 60, 22);
+        ExclusionLists.btnDeleteAdWhite = button(p, "btnDeleteAdWhite", QStringLiteral(" Delete "), left + 332, top, 60, 22);
         // The long caption spans the page below both columns.
-        cbKillAllFlashWithAdBlocker = make<QCheckBox>(p, "cbKillAllFlashWithAdBlocker", left, 316, 970, 18);
-        cbKillAllFlashWithAdBlocker->setText(
+        PrefPages.cbKillAllFlashWithAdBlocker = make<QCheckBox>(p, "cbKillAllFlashWithAdBlocker", left, 316, 970, 18);
+        PrefPages.cbKillAllFlashWithAdBlocker->setText(
             QStringLiteral(" Block/remove all flash animations and movies for non-whitelisted pages while Ad Blocker "
                            "is on  (not recommended - may remove important content)"));
     }
 
     // The feature pages (their own forms come with their features): the controls the settings
     // fill already exist here.
-    QWidget *pages = tsFoldersAntifreeze;
+    QWidget *pages = Panels.tsFoldersAntifreeze;
     y = 8;
-    cbClick2CapturePic = check(pages, "cbClick2CapturePic", QStringLiteral("Click to capture pictures"), y);
-    cbSuppressNav4PicDL = check(pages, "cbSuppressNav4PicDL", QStringLiteral("Stay on the page while capturing"), y);
+    PrefPages.cbClick2CapturePic = check(pages, "cbClick2CapturePic", QStringLiteral("Click to capture pictures"), y);
+    PrefPages.cbSuppressNav4PicDL = check(pages, "cbSuppressNav4PicDL", QStringLiteral("Stay on the page while capturing"), y);
     // Each number with its captions: "Discard harvested images if under" 10 "K".
     auto caption = [&](const char *name, const char *text, int x, int top, int w) {
         make<QLabel>(pages, name, x, top, w, 18)->setText(QLatin1String(text));
     };
     caption("lblDiscardHarvested", "Discard harvested images if under", 8, y, 212);
-    lblEditDiscard = make<QLabel>(pages, "lblEditDiscard", 222, y, 30, 18);
-    lblEditDiscard->setText(QStringLiteral("10"));
-    spinHarvestDiscard = make<TSpinButton>(pages, "spinHarvestDiscard", 254, y, 14, 18);
+    FeaturePages.lblEditDiscard = make<QLabel>(pages, "lblEditDiscard", 222, y, 30, 18);
+    FeaturePages.lblEditDiscard->setText(QStringLiteral("10"));
+    FeaturePages.spinHarvestDiscard = make<TSpinButton>(pages, "spinHarvestDiscard", 254, y, 14, 18);
     caption("lblDiscardKB2", "K", 272, y, 20);
     y += 22;
-    chkbxLaunchNewsfeedInNewTab1 =
+    PrefPages.chkbxLaunchNewsfeedInNewTab1 =
         check(pages, "chkbxLaunchNewsfeedInNewTab1", QStringLiteral("Open news stories in a new tab"), y);
-    chkbxNewsfeedInCautious = check(pages, "chkbxNewsfeedInCautious", QStringLiteral("Open news stories Cautious"), y);
+    PrefPages.chkbxNewsfeedInCautious = check(pages, "chkbxNewsfeedInCautious", QStringLiteral("Open news stories Cautious"), y);
     caption("lblNewsArchWks1", "Show/archive unsaved for", 8, y + 1, 160);
-    spineditNewsWeeks = make<QSpinBox>(pages, "spineditNewsWeeks", 170, y, 60, 20);
-    spineditNewsWeeks->setRange(1, 99);
+    PrefPages.spineditNewsWeeks = make<QSpinBox>(pages, "spineditNewsWeeks", 170, y, 60, 20);
+    PrefPages.spineditNewsWeeks->setRange(1, 99);
     caption("lblNewsArchWks2", "wks", 234, y + 1, 40);
     y += 26;
-    cbShowClockCalendar = check(pages, "cbShowClockCalendar", QStringLiteral("Show the clock and calendar"), y);
-    cbShowReminderStatusPanel =
+    Reminder.cbShowClockCalendar = check(pages, "cbShowClockCalendar", QStringLiteral("Show the clock and calendar"), y);
+    Reminder.cbShowReminderStatusPanel =
         check(pages, "cbShowReminderStatusPanel", QStringLiteral("Show the reminder status"), y);
-    cbHideInfoCenterOnArm = check(pages, "cbHideInfoCenterOnArm", QStringLiteral("Hide the InfoCenter when armed"), y);
-    cbAlarmAudible = check(pages, "cbAlarmAudible", QStringLiteral("Audible alarm"), y);
-    editSnooze = make<QLineEdit>(pages, "editSnooze", 8, y, 40, 20);
+    Reminder.cbHideInfoCenterOnArm = check(pages, "cbHideInfoCenterOnArm", QStringLiteral("Hide the InfoCenter when armed"), y);
+    Reminder.cbAlarmAudible = check(pages, "cbAlarmAudible", QStringLiteral("Audible alarm"), y);
+    Reminder.editSnooze = make<QLineEdit>(pages, "editSnooze", 8, y, 40, 20);
     caption("lblSnooze", "Snooze Mins", 52, y + 1, 100);
     y += 24;
     auto *reminderMode = new QButtonGroup(pages);
-    rbClockTime = radio(pages, "rbClockTime", QStringLiteral("At a time"), y, reminderMode);
-    rbCountdown = radio(pages, "rbCountdown", QStringLiteral("Minutes from now"), y, reminderMode);
-    editTimeFormat = make<QLineEdit>(pages, "editTimeFormat", 8, y, 80, 20);
-    editMinsFromNow = make<QLineEdit>(pages, "editMinsFromNow", 92, y, 40, 20);
-    spinMinsFromNow = make<TSpinButton>(pages, "spinMinsFromNow", 134, y, 14, 20);
-    lblMinsFromNow1 = make<QLabel>(pages, "lblMinsFromNow1", 150, y, 60, 20);
-    lblMinsFromNow1->setText(QStringLiteral("Minutes"));
-    lblMinsFromNow2 = make<QLabel>(pages, "lblMinsFromNow2", 212, y, 60, 20);
-    lblMinsFromNow2->setText(QStringLiteral("from Now"));
+    Reminder.rbClockTime = radio(pages, "rbClockTime", QStringLiteral("At a time"), y, reminderMode);
+    Reminder.rbCountdown = radio(pages, "rbCountdown", QStringLiteral("Minutes from now"), y, reminderMode);
+    Reminder.editTimeFormat = make<QLineEdit>(pages, "editTimeFormat", 8, y, 80, 20);
+    Reminder.editMinsFromNow = make<QLineEdit>(pages, "editMinsFromNow", 92, y, 40, 20);
+    Reminder.spinMinsFromNow = make<TSpinButton>(pages, "spinMinsFromNow", 134, y, 14, 20);
+    Reminder.lblMinsFromNow1 = make<QLabel>(pages, "lblMinsFromNow1", 150, y, 60, 20);
+    Reminder.lblMinsFromNow1->setText(QStringLiteral("Minutes"));
+    Reminder.lblMinsFromNow2 = make<QLabel>(pages, "lblMinsFromNow2", 212, y, 60, 20);
+    Reminder.lblMinsFromNow2->setText(QStringLiteral("from Now"));
     y += 24;
     // The mixer list is not shown; the balance bar says what it does.
-    cbMixers = make<QComboBox>(pages, "cbMixers", 8, y, 160, 22);
-    cbMixers->hide();
-    TrackBarBalance = make<QSlider>(pages, "TrackBarBalance", 300, y, 120, 20);
-    TrackBarBalance->setOrientation(Qt::Horizontal);
-    SetControlHint(TrackBarBalance, QStringLiteral("Adjust system 'Wave out' balance"));
+    FeaturePages.cbMixers = make<QComboBox>(pages, "cbMixers", 8, y, 160, 22);
+    FeaturePages.cbMixers->hide();
+    FeaturePages.TrackBarBalance = make<QSlider>(pages, "TrackBarBalance", 300, y, 120, 20);
+    FeaturePages.TrackBarBalance->setOrientation(Qt::Horizontal);
+    SetControlHint(FeaturePages.TrackBarBalance, QStringLiteral("Adjust system 'Wave out' balance"));
     y += 26;
-    editLeftMargin = make<QLineEdit>(pages, "editLeftMargin", 8, y, 40, 20);
-    editRightMargin = make<QLineEdit>(pages, "editRightMargin", 52, y, 40, 20);
-    editTopMargin = make<QLineEdit>(pages, "editTopMargin", 96, y, 40, 20);
-    editBottomMargin = make<QLineEdit>(pages, "editBottomMargin", 140, y, 40, 20);
+    FeaturePages.editLeftMargin = make<QLineEdit>(pages, "editLeftMargin", 8, y, 40, 20);
+    FeaturePages.editRightMargin = make<QLineEdit>(pages, "editRightMargin", 52, y, 40, 20);
+    FeaturePages.editTopMargin = make<QLineEdit>(pages, "editTopMargin", 96, y, 40, 20);
+    FeaturePages.editBottomMargin = make<QLineEdit>(pages, "editBottomMargin", 140, y, 40, 20);
     y += 26;
-    rgButtonTrustLevel = make<QWidget>(pages, "rgButtonTrustLevel", 8, y, 300, 20);
-    auto *trustGroup = new QButtonGroup(rgButtonTrustLevel);
+    FeaturePages.rgButtonTrustLevel = make<QWidget>(pages, "rgButtonTrustLevel", 8, y, 300, 20);
+    auto *trustGroup = new QButtonGroup(FeaturePages.rgButtonTrustLevel);
     int rx = 0;
-    for (auto [slot, name, caption] : { std::tuple { &rbTrustLevelTrusted, "rbTrustLevelTrusted", "Trusted-site" },
-                                        { &rbTrustLevelCautious, "rbTrustLevelCautious", "Cautious" },
-                                        { &rbTrustLevelJungle, "rbTrustLevelJungle", "Jungle-safe" } }) {
-        *slot = make<QRadioButton>(rgButtonTrustLevel, name, rx, 0, 96, 20);
+    for (auto [slot, name, caption] : { std::tuple { &FeaturePages.rbTrustLevelTrusted, "rbTrustLevelTrusted", "Trusted-site" },
+                                        { &FeaturePages.rbTrustLevelCautious, "rbTrustLevelCautious", "Cautious" },
+                                        { &FeaturePages.rbTrustLevelJungle, "rbTrustLevelJungle", "Jungle-safe" } }) {
+        *slot = make<QRadioButton>(FeaturePages.rgButtonTrustLevel, name, rx, 0, 96, 20);
         (*slot)->setText(QLatin1String(caption));
         trustGroup->addButton(*slot);
         rx += 100;
     }
 
     // Pop-out panels, lists and the InfoCenter.
-    pnlAlarm = panel(pnlClient, "pnlAlarm", 0, 0, 312, 40, QColor(0xFF, 0xF4, 0xD6), false);
-    pnlReminderIn = panel(pnlStatus, "pnlReminderIn", 0, 0, 80, 18, QColor(0xEE, 0xF3, 0xFA), false);
-    pnlClockCalendar = panel(pnlStatus, "pnlClockCalendar", 0, 0, 10, 18, QColor(0xEE, 0xF3, 0xFA), false);
-    calendarCorval = make<TWallCalendar>(pnlClockCalendar, "calendarCorval", 0, 0, 10, 10, false);
-    pnlExplorePics = panel(pnlClient, "pnlExplorePics", 0, 0, 10, 10, Qt::white, false);
-    pnlNewsTop = panel(pnlClient, "pnlNewsTop", 0, 0, 10, 10, Qt::white, false);
-    pnlPlaylist = panel(pnlClient, "pnlPlaylist", 0, 0, 10, 10, Qt::white, false);
-    pnlPlaylistRight = panel(pnlClient, "pnlPlaylistRight", 0, 0, 120, 10, Qt::white, false);
-    gradientPlaylistRight = make<QWidget>(pnlPlaylistRight, "gradientPlaylistRight", 0, 0, 10, 10);
-    ListView1 = make<QTreeWidget>(pnlPlaylistRight, "ListView1", 0, 0, 120, 10);
-    pnlPicPreviewAndControls = panel(pnlClient, "pnlPicPreviewAndControls", 0, 0, 340, 10, Qt::white, false);
-    pnlMP3LeftBacker = panel(pnlClient, "pnlMP3LeftBacker", 0, 0, 455, 10, Qt::white, false);
-    imagePicStore = make<TImage>(pnlPicPreviewAndControls, "imagePicStore", 0, 0, 10, 10);
-    ListViewQuickGroups = make<QTreeWidget>(pnlClient, "ListViewQuickGroups", 0, 0, 10, 10, false);
-    ListViewItems = make<QTreeWidget>(pnlClient, "ListViewItems", 0, 0, 10, 10, false);
-    auto *iconSelect = make<QListWidget>(pnlClient, "GFXIconSelect", 0, 0, 200, 200, false);
+    FeaturePages.pnlAlarm = panel(Panels.pnlClient, "pnlAlarm", 0, 0, 312, 40, QColor(0xFF, 0xF4, 0xD6), false);
+    FeaturePages.pnlReminderIn = panel(Panels.pnlStatus, "pnlReminderIn", 0, 0, 80, 18, QColor(0xEE, 0xF3, 0xFA), false);
+    FeaturePages.pnlClockCalendar = panel(Panels.pnlStatus, "pnlClockCalendar", 0, 0, 10, 18, QColor(0xEE, 0xF3, 0xFA), false);
+    FeaturePages.calendarCorval = make<TWallCalendar>(FeaturePages.pnlClockCalendar, "calendarCorval", 0, 0, 10, 10, false);
+    FeaturePages.pnlExplorePics = panel(Panels.pnlClient, "pnlExplorePics", 0, 0, 10, 10, Qt::white, false);
+    FeaturePages.pnlNewsTop = panel(Panels.pnlClient, "pnlNewsTop", 0, 0, 10, 10, Qt::white, false);
+    FeaturePages.pnlPlaylist = panel(Panels.pnlClient, "pnlPlaylist", 0, 0, 10, 10, Qt::white, false);
+    FeaturePages.pnlPlaylistRight = panel(Panels.pnlClient, "pnlPlaylistRight", 0, 0, 120, 10, Qt::white, false);
+    FeaturePages.gradientPlaylistRight = make<QWidget>(FeaturePages.pnlPlaylistRight, "gradientPlaylistRight", 0, 0, 10, 10);
+    FeaturePages.ListView1 = make<QTreeWidget>(FeaturePages.pnlPlaylistRight, "ListView1", 0, 0, 120, 10);
+    FeaturePages.pnlPicPreviewAndControls = panel(Panels.pnlClient, "pnlPicPreviewAndControls", 0, 0, 340, 10, Qt::white, false);
+    FeaturePages.pnlMP3LeftBacker = panel(Panels.pnlClient, "pnlMP3LeftBacker", 0, 0, 455, 10, Qt::white, false);
+    FeaturePages.imagePicStore = make<TImage>(FeaturePages.pnlPicPreviewAndControls, "imagePicStore", 0, 0, 10, 10);
+    FeaturePages.ListViewQuickGroups = make<QTreeWidget>(Panels.pnlClient, "ListViewQuickGroups", 0, 0, 10, 10, false);
+    FeaturePages.ListViewItems = make<QTreeWidget>(Panels.pnlClient, "ListViewItems", 0, 0, 10, 10, false);
+    auto *iconSelect = make<QListWidget>(Panels.pnlClient, "GFXIconSelect", 0, 0, 200, 200, false);
     GFXIconSelect = iconSelect;
-    GFXSearchSelect = make<QListWidget>(pnlClient, "GFXSearchSelect", 0, 0, 200, 200, false);
-    GFXListBoxVisited = make<QListWidget>(pnlClient, "GFXListBoxVisited", 0, 0, 300, 200, false);
-    GFXListBoxTyped = make<QListWidget>(pnlClient, "GFXListBoxTyped", 0, 0, 300, 200, false);
-    GFXListBoxChrono = make<QListWidget>(pnlClient, "GFXListBoxChrono", 0, 0, 300, 200, false);
-    GFXHistList = make<QListWidget>(pnlClient, "GFXHistList", 0, 0, 300, 200, false);
-    GFXHistListBackFwd = make<QListWidget>(pnlClient, "GFXHistListBackFwd", 0, 0, 300, 200, false);
+    FeaturePages.GFXSearchSelect = make<QListWidget>(Panels.pnlClient, "GFXSearchSelect", 0, 0, 200, 200, false);
+    FeaturePages.GFXListBoxVisited = make<QListWidget>(Panels.pnlClient, "GFXListBoxVisited", 0, 0, 300, 200, false);
+    FeaturePages.GFXListBoxTyped = make<QListWidget>(Panels.pnlClient, "GFXListBoxTyped", 0, 0, 300, 200, false);
+    FeaturePages.GFXListBoxChrono = make<QListWidget>(Panels.pnlClient, "GFXListBoxChrono", 0, 0, 300, 200, false);
+    FeaturePages.GFXHistList = make<QListWidget>(Panels.pnlClient, "GFXHistList", 0, 0, 300, 200, false);
+    FeaturePages.GFXHistListBackFwd = make<QListWidget>(Panels.pnlClient, "GFXHistListBackFwd", 0, 0, 300, 200, false);
 }
 
 void TfrmBrowser::BuildPictureTemplates()
 {
-    pnlImageTemplates = new QWidget(this);
-    pnlImageTemplates->setObjectName(QStringLiteral("pnlImageTemplates"));
-    pnlImageTemplates->hide();
+    Panels.pnlImageTemplates = new QWidget(this);
+    Panels.pnlImageTemplates->setObjectName(QStringLiteral("pnlImageTemplates"));
+    Panels.pnlImageTemplates->hide();
     // Every template and look-holder named in the same-pictures list that the form does not
     // place as a visible button of its own.
     static const char *const visibleNames[] = {
@@ -1104,29 +1104,29 @@ void TfrmBrowser::BuildPictureTemplates()
     for (const QString &name : SamePictureButtonNames()) {
         if (isVisibleButton(name))
             continue;
-        auto *b = new TImgBtn(pnlImageTemplates);
+        auto *b = new TImgBtn(Panels.pnlImageTemplates);
         b->setObjectName(name);
     }
     // The tools area's tab backgrounds and the two faces of the maximised-workspace button.
-    imagePToolTabActive = make<TImage>(pnlImageTemplates, "imagePToolTabActive", 0, 0, 80, 26);
-    imagePToolTabInactive = make<TImage>(pnlImageTemplates, "imagePToolTabInactive", 0, 0, 80, 26);
-    btnMaxMySpaceUP = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnMaxMySpaceUP"));
-    btnMaxMySpaceDOWN = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnMaxMySpaceDOWN"));
-    btnAdsON = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAdsON"));
-    btnAdsOFF = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAdsOFF"));
-    btnPopCatcherON = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnPopCatcherON"));
-    btnPopCatcherOFF = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnPopCatcherOFF"));
-    btnLinkPreviewON = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnLinkPreviewON"));
-    btnLinkPreviewOff = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnLinkPreviewOff"));
-    btnGesturesOn = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnGesturesOn"));
-    btnGesturesOff = pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnGesturesOff"));
+    ToolsFrame.imagePToolTabActive = make<TImage>(Panels.pnlImageTemplates, "imagePToolTabActive", 0, 0, 80, 26);
+    ToolsFrame.imagePToolTabInactive = make<TImage>(Panels.pnlImageTemplates, "imagePToolTabInactive", 0, 0, 80, 26);
+    ToolsFrame.btnMaxMySpaceUP = Panels.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnMaxMySpaceUP"));
+    ToolsFrame.btnMaxMySpaceDOWN = Panels.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnMaxMySpaceDOWN"));
+    Templates.btnAdsON = Panels.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAdsON"));
+    Templates.btnAdsOFF = Panels.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnAdsOFF"));
+    Templates.btnPopCatcherON = Panels.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnPopCatcherON"));
+    Templates.btnPopCatcherOFF = Panels.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnPopCatcherOFF"));
+    Templates.btnLinkPreviewON = Panels.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnLinkPreviewON"));
+    Templates.btnLinkPreviewOff = Panels.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnLinkPreviewOff"));
+    Templates.btnGesturesOn = Panels.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnGesturesOn"));
+    Templates.btnGesturesOff = Panels.pnlImageTemplates->findChild<TImgBtn *>(QStringLiteral("btnGesturesOff"));
     // The look-holders carry the hints their looks put on the switches.
-    SetControlHint(btnAdsON, QStringLiteral("Ad blocker is OFF  (click to turn on)"));
-    SetControlHint(btnAdsOFF, QStringLiteral("Ad blocker is ON  (click to turn off)"));
-    SetControlHint(btnPopCatcherON, QStringLiteral("Pop Catcher is ON  (click to turn off)"));
-    SetControlHint(btnPopCatcherOFF, QStringLiteral("Pop Catcher is OFF  (click to turn on)"));
-    SetControlHint(btnLinkPreviewON, QStringLiteral("Link previews are ON  (click to turn off)"));
-    SetControlHint(btnLinkPreviewOff, QStringLiteral("Link previews are OFF  (click to turn on)"));
-    SetControlHint(btnGesturesOn, QStringLiteral("Mouse gestures are ON  (click to turn off)"));
-    SetControlHint(btnGesturesOff, QStringLiteral("Mouse gestures are OFF  (click to turn on)"));
+    SetControlHint(Templates.btnAdsON, QStringLiteral("Ad blocker is OFF  (click to turn on)"));
+    SetControlHint(Templates.btnAdsOFF, QStringLiteral("Ad blocker is ON  (click to turn off)"));
+    SetControlHint(Templates.btnPopCatcherON, QStringLiteral("Pop Catcher is ON  (click to turn off)"));
+    SetControlHint(Templates.btnPopCatcherOFF, QStringLiteral("Pop Catcher is OFF  (click to turn on)"));
+    SetControlHint(Templates.btnLinkPreviewON, QStringLiteral("Link previews are ON  (click to turn off)"));
+    SetControlHint(Templates.btnLinkPreviewOff, QStringLiteral("Link previews are OFF  (click to turn on)"));
+    SetControlHint(Templates.btnGesturesOn, QStringLiteral("Mouse gestures are ON  (click to turn off)"));
+    SetControlHint(Templates.btnGesturesOff, QStringLiteral("Mouse gestures are OFF  (click to turn on)"));
 }

@@ -78,8 +78,8 @@ void TBrowserFrame::Attach()
     Browser.setMouseTracking(true);
     Browser.setMinimumSize(kMinFormWidth, kMinFormHeight);
     Browser.installEventFilter(this);
-    if (Browser.lblUsernameNickOtherTitlebar)
-        Browser.lblUsernameNickOtherTitlebar->installEventFilter(this);
+    if (Browser.TitleStrip.lblUsernameNickOtherTitlebar)
+        Browser.TitleStrip.lblUsernameNickOtherTitlebar->installEventFilter(this);
     qApp->installEventFilter(this);
 
     // The application gains or loses the activation.
@@ -199,7 +199,7 @@ bool TBrowserFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &Browser)
         return WindowEvent(event);
-    if (watched == Browser.lblUsernameNickOtherTitlebar) {
+    if (watched == Browser.TitleStrip.lblUsernameNickOtherTitlebar) {
         if (event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             Browser.lblUsernameNickOtherTitlebarMouseDown(watched, Qt::LeftButton);
@@ -290,11 +290,11 @@ bool TBrowserFrame::ApplicationEvent(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     // A press on the title bar or on the gradient that fills it (a press that the gradient
     // leaves goes on to the title bar: it counts once).
-    if (type == QEvent::MouseButtonPress && event != m_lastTitleBarPress && Browser.pnlFeuxTop) {
+    if (type == QEvent::MouseButtonPress && event != m_lastTitleBarPress && Browser.Panels.pnlFeuxTop) {
         auto *pressed = qobject_cast<QWidget *>(watched);
         if (pressed &&
-            (pressed == Browser.pnlFeuxTop ||
-             (pressed->parentWidget() == Browser.pnlFeuxTop && pressed->objectName() == QLatin1String("gradTBar")))) {
+            (pressed == Browser.Panels.pnlFeuxTop ||
+             (pressed->parentWidget() == Browser.Panels.pnlFeuxTop && pressed->objectName() == QLatin1String("gradTBar")))) {
             m_lastTitleBarPress = event;
             m_titleBarPressPos = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
             Browser.pnlFeuxTopMouseDown(watched, static_cast<QMouseEvent *>(event)->button());
@@ -561,8 +561,8 @@ bool TfrmBrowser::WMAppCommand(int command)
         return true;
     MasterTimer->Arm(&TCountdowns::iAppCommandQuietTicks, 5);
     TTabPanel *tab = Slots.pGlobalActiveTP;
-    if (tab && tab->Tab().bSecure && cbxDisableInternetMouseKeybOnSecure &&
-        cbxDisableInternetMouseKeybOnSecure->isChecked()) {
+    if (tab && tab->Tab().bSecure && PrefPages.cbxDisableInternetMouseKeybOnSecure &&
+        PrefPages.cbxDisableInternetMouseKeybOnSecure->isChecked()) {
         SimpleCorvalInfoMessage(
             QStringLiteral("\r\rInternet Mouse Navigation Buttons and Internet Keyboard Shortcuts are disabled on "
                            "secure pages for your protection.\r\r(You can turn off this protective feature on the "
@@ -576,7 +576,7 @@ bool TfrmBrowser::WMAppCommand(int command)
         TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(State.pShortcutSender);
         return true;
     case 2:
-        if (btnFwd && btnFwd->isEnabled())
+        if (ControlPanel.btnFwd && ControlPanel.btnFwd->isEnabled())
             TabSlots->btnFwdClick(State.pShortcutSender);
         return true;
     case 3:
@@ -704,9 +704,9 @@ void TfrmBrowser::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
             Frame->bTitleDragFrameOn = false;
         DoFakeFormResize();
         // 3. The right playlist keeps the page area at least 570 pixels wide.
-        if (pnlPlaylistRight && !pnlPlaylistRight->isHidden() && width() - pnlPlaylistRight->width() < 570) {
+        if (FeaturePages.pnlPlaylistRight && !FeaturePages.pnlPlaylistRight->isHidden() && width() - FeaturePages.pnlPlaylistRight->width() < 570) {
             LockWindowUpdateForHandle(this);
-            pnlPlaylistRight->resize(qMax(50, width() - 532), pnlPlaylistRight->height());
+            FeaturePages.pnlPlaylistRight->resize(qMax(50, width() - 532), FeaturePages.pnlPlaylistRight->height());
             AdjustTabSizesForActiveLayer();
             UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
             RedrawWindowNowUnlessLocked(this);
@@ -719,8 +719,8 @@ void TfrmBrowser::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
             UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
         RedrawWindowNowUnlessLocked(this);
         // 5. The search box.
-        if (comboUSearch)
-            comboUSearch->update();
+        if (ControlPanel.comboUSearch)
+            ControlPanel.comboUSearch->update();
     } catch (const std::exception &) {
         if (Frame)
             Frame->bTitleDragFrameOn = false;

@@ -183,9 +183,9 @@ void TfrmBrowser::BuildGestures()
         connect(b, &TImgBtn::clicked, this, [this, b] { btnDefaultGestColorClick(b); });
     };
     // The title-bar colours: a change button and an eyedropper beside each colour's swatches.
-    QWidget *g = tsGeneralPrefs;
-    int x = shapeBorderColorDk->geometry().right() + 8;
-    const int y = shapeTBarGrad1->y();
+    QWidget *g = Panels.tsGeneralPrefs;
+    int x = PrefPages.shapeBorderColorDk->geometry().right() + 8;
+    const int y = PrefPages.shapeTBarGrad1->y();
     const std::tuple<TImgBtn **, TImgBtn **, const char *, const char *, const char *> colours[] = {
         { &btnChangeTBarColor1, &btnEyedrop1, "btnChangeTBarColor1", "btnEyedrop1", " Colour 1 " },
         { &btnChangeTBarColor2, &btnEyedrop2, "btnChangeTBarColor2", "btnEyedrop2", " Colour 2 " },
@@ -199,12 +199,12 @@ void TfrmBrowser::BuildGestures()
         x += 84;
     }
     // The trail colour, under the gesture switches.
-    QWidget *f = tsFlaggerGestures;
-    const int gy = cbxHomePage->geometry().bottom() + 8;
-    button(f, btnChangeGestColor, "btnChangeGestColor", QStringLiteral(" Trail Colour "), cbxHomePage->x(), gy, 90);
-    button(f, btnEyedropGestureColor, "btnEyedropGestureColor", QString(), cbxHomePage->x() + 92, gy, 20);
+    QWidget *f = Panels.tsFlaggerGestures;
+    const int gy = PrefPages.cbxHomePage->geometry().bottom() + 8;
+    button(f, btnChangeGestColor, "btnChangeGestColor", QStringLiteral(" Trail Colour "), PrefPages.cbxHomePage->x(), gy, 90);
+    button(f, btnEyedropGestureColor, "btnEyedropGestureColor", QString(), PrefPages.cbxHomePage->x() + 92, gy, 20);
     SetControlHint(btnEyedropGestureColor, QStringLiteral("Pick the colour from the screen"));
-    button(f, btnDefaultGestColor, "btnDefaultGestColor", QStringLiteral(" Default "), cbxHomePage->x() + 116, gy, 60);
+    button(f, btnDefaultGestColor, "btnDefaultGestColor", QStringLiteral(" Default "), PrefPages.cbxHomePage->x() + 116, gy, 60);
 
     BuildPageMoveLabels();
 }
@@ -244,13 +244,13 @@ void TfrmBrowser::btnDefaultGestColorClick(QObject *sender)
         current = TitleBar->iGestureTrailColor;
         apply = [this](int c) { SetGestureTrailColor(c); };
     } else if (pressed == btnChangeTBarColor1) {
-        current = platformIntFromColor(shapeTBarGrad1->BrushColor());
+        current = platformIntFromColor(PrefPages.shapeTBarGrad1->BrushColor());
         apply = [this](int c) { SetTitleBarColor1(c); };
     } else if (pressed == btnChangeTBarColor2) {
-        current = platformIntFromColor(shapeTBarGrad2->BrushColor());
+        current = platformIntFromColor(PrefPages.shapeTBarGrad2->BrushColor());
         apply = [this](int c) { SetTitleBarColor2(c); };
     } else if (pressed == btnChangeFontColor) {
-        current = platformIntFromColor(lblNickName2->palette().color(QPalette::WindowText));
+        current = platformIntFromColor(PrefPages.lblNickName2->palette().color(QPalette::WindowText));
         apply = [this](int c) { SetTitleBarFontColor(c); };
     } else if (pressed == btnChangeBorderColor) {
         current = TitleBar->iBorderLightColor;

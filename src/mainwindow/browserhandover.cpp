@@ -37,7 +37,7 @@ TfrmBrowser::THandOverTarget TfrmBrowser::PrepareHandOverTarget(const QString &t
     // tabs when that is Jungle-safe, and is never raised above it; otherwise the person is asked.
     if (UpperAscii(TrimLowChars(target)).startsWith(QLatin1String("HTTP"))) {
         result.trustLevel = 3;
-    } else if (btnSetSecurityMode->Tag() == 1) {
+    } else if (ControlPanel.btnSetSecurityMode->Tag() == 1) {
         result.trustLevel = 1;
     } else {
         const QString text = QStringLiteral("\rFilename:  ") + result.address + QStringLiteral("\r\r") +
@@ -93,7 +93,7 @@ bool TfrmBrowser::RunHandOverActions()
         GuardedStep([&] {
             if (!WordProcessor->WPPageShowing(6)) {
                 WordProcessor->btnCorvalWPClick(nullptr);
-            } else if (pnlBigBottom->height() < pnlBottomControls->height() + pnlStatus->height() + 462) {
+            } else if (Panels.pnlBigBottom->height() < Panels.pnlBottomControls->height() + Panels.pnlStatus->height() + 462) {
                 ResizeObjsForPowerToolsPnlSizeChangeTo(462, false, nullptr, true);
             }
         });

@@ -156,7 +156,7 @@ QWidget *TfrmBrowser::LayoutControl(const QString &name)
     // The window's own control of that name, not a hidden picture template.
     QWidget *found = nullptr;
     for (QWidget *w : findChildren<QWidget *>(name)) {
-        if (pnlImageTemplates && pnlImageTemplates->isAncestorOf(w))
+        if (Panels.pnlImageTemplates && Panels.pnlImageTemplates->isAncestorOf(w))
             continue;
         found = w;
         break;
@@ -170,26 +170,26 @@ QWidget *TfrmBrowser::LayoutControl(const QString &name)
 void TfrmBrowser::DrawLayoutPictures()
 {
     const QColor border(0x7F, 0x9D, 0xB9);
-    for (auto [image, part] : { std::pair { imageURLBack, 0 }, { imageURLBackRight, 2 } })
+    for (auto [image, part] : { std::pair { ControlPanel.imageURLBack, 0 }, { ControlPanel.imageURLBackRight, 2 } })
         image->setPicture(fieldPicture(QSize(10, 26), part, border));
     if (auto *middle = qobject_cast<TImage *>(ImageURLBackMiddle.data())) {
         middle->setStretch(true);
         middle->setPicture(fieldPicture(QSize(64, 26), 1, border));
     }
-    imageUSearchBack->setPicture(fieldPicture(QSize(10, 26), 0, border));
-    imageUSearchBackRight->setPicture(fieldPicture(QSize(10, 26), 2, border));
-    imageUSearchBackMiddle->setStretch(true);
-    imageUSearchBackMiddle->setPicture(fieldPicture(QSize(64, 26), 1, border));
-    for (TImage *image : { imageURLBack, imageURLBackRight, imageUSearchBack, imageUSearchBackRight })
+    ToolsFrame.imageUSearchBack->setPicture(fieldPicture(QSize(10, 26), 0, border));
+    ToolsFrame.imageUSearchBackRight->setPicture(fieldPicture(QSize(10, 26), 2, border));
+    ToolsFrame.imageUSearchBackMiddle->setStretch(true);
+    ToolsFrame.imageUSearchBackMiddle->setPicture(fieldPicture(QSize(64, 26), 1, border));
+    for (TImage *image : { ControlPanel.imageURLBack, ControlPanel.imageURLBackRight, ToolsFrame.imageUSearchBack, ToolsFrame.imageUSearchBackRight })
         image->setStretch(true);
-    imageNavBk->setPicture(roundedPanelPicture(QSize(236, 33), QColor(0xC9, 0xDA, 0xF0), QColor(0x9F, 0xB6, 0xD6)));
-    imageNavTopBackground->setPicture(QPixmap());
-    imageBevelBack->setPicture(roundedPanelPicture(QSize(142, 90), QColor(0x8E, 0xA9, 0xCF), QColor(0x5D, 0x7C, 0xAA)));
-    imagePToolTabActive->setPicture(gradientPicture(QSize(80, 26), QColor(0xFF, 0xFF, 0xFF), QColor(0xDD, 0xE8, 0xF6)));
-    imagePToolTabInactive->setPicture(
+    ToolsFrame.imageNavBk->setPicture(roundedPanelPicture(QSize(236, 33), QColor(0xC9, 0xDA, 0xF0), QColor(0x9F, 0xB6, 0xD6)));
+    ToolsFrame.imageNavTopBackground->setPicture(QPixmap());
+    ToolsFrame.imageBevelBack->setPicture(roundedPanelPicture(QSize(142, 90), QColor(0x8E, 0xA9, 0xCF), QColor(0x5D, 0x7C, 0xAA)));
+    ToolsFrame.imagePToolTabActive->setPicture(gradientPicture(QSize(80, 26), QColor(0xFF, 0xFF, 0xFF), QColor(0xDD, 0xE8, 0xF6)));
+    ToolsFrame.imagePToolTabInactive->setPicture(
         gradientPicture(QSize(80, 26), QColor(0x4A, 0x78, 0xC0), QColor(0x23, 0x4E, 0x9A)));
-    imageClosePowerTools->setPicture(closeCrossPicture());
-    SetControlHint(imageClosePowerTools, QStringLiteral("Close this panel     Alt+X"));
+    ToolsFrame.imageClosePowerTools->setPicture(closeCrossPicture());
+    SetControlHint(ToolsFrame.imageClosePowerTools, QStringLiteral("Close this panel     Alt+X"));
 }
 
 // --- The control panel.
@@ -202,42 +202,42 @@ void TfrmBrowser::SetControlPanelControlMetrics(int mode, bool keepFavouritePict
         mode = 3;
     // The pictures that depend on the size mode: the switches first, then the mode's sets.
     GuardedStep([&] {
-        Protection->ChangeTrustLevelButtonAndLevelTo(btnSetSecurityMode->Tag());
-        News->ChangebtnNewsPics(btnNews->Tag());
+        Protection->ChangeTrustLevelButtonAndLevelTo(ControlPanel.btnSetSecurityMode->Tag());
+        News->ChangebtnNewsPics(ControlPanel.btnNews->Tag());
         if (!keepFavouritePictures && !bStartingUp)
-            Favourites->ChangebtnFavoriteButtonsONOFFPics(btnFavoriteButtonsONOFF->Tag() == 1 ? 0 : 1);
+            Favourites->ChangebtnFavoriteButtonsONOFFPics(ControlPanel.btnFavoriteButtonsONOFF->Tag() == 1 ? 0 : 1);
     });
     GuardedStep([&] {
         const int height = mode == 3 ? 99 : (mode == 2 ? 76 : 32);
-        pnlControls->resize(pnlControls->width(), height);
-        imageMnGrad->setPicture(gradientPicture(QSize(16, height), QColor(0xEE, 0xF4, 0xFC), QColor(0xC9, 0xD9, 0xEE)));
+        Panels.pnlControls->resize(Panels.pnlControls->width(), height);
+        ToolsFrame.imageMnGrad->setPicture(gradientPicture(QSize(16, height), QColor(0xEE, 0xF4, 0xFC), QColor(0xC9, 0xD9, 0xEE)));
         const QString suffix = modeSuffix(mode);
         auto take = [this](TImgBtn *button, const QString &templateName) {
             if (auto *source = findChild<TImgBtn *>(templateName); source && button)
                 button->TakePicturesFrom(source);
         };
-        take(btnToggleQGs, QStringLiteral("QG") + suffix);
-        take(btnNewQGroup, QStringLiteral("btnNewQGroup") + suffix);
+        take(ControlPanel.btnToggleQGs, QStringLiteral("QG") + suffix);
+        take(ControlPanel.btnNewQGroup, QStringLiteral("btnNewQGroup") + suffix);
         if (mode != 1) {
-            if (imageBigThumb)
-                imageBigThumb->setPicture(mode == 3 ? imageCorval->Picture() : imageCorvalMedium->Picture());
+            if (ControlPanel.imageBigThumb)
+                ControlPanel.imageBigThumb->setPicture(mode == 3 ? ControlPanel.imageCorval->Picture() : ControlPanel.imageCorvalMedium->Picture());
             auto *anim = qobject_cast<TAnimateImage *>(AnimateImage1.data());
-            TImageList *strip = mode == 3 ? ImageListLargeAnim : ImageListMediumAnim;
+            TImageList *strip = mode == 3 ? ControlPanel.ImageListLargeAnim : ControlPanel.ImageListMediumAnim;
             if (anim && strip && anim->Images() != strip)
                 anim->setImages(strip);
-            for (TImgBtn *b : { btnMediaPlayer, btnCorvalWP, btnPicStore, btnWordFlagger, btnShowVisHist,
-                                btnCalendarClock, btnUserPrefs, btnFindStuff })
+            for (TImgBtn *b : { ControlPanel.btnMediaPlayer, ControlPanel.btnCorvalWP, ControlPanel.btnPicStore, ControlPanel.btnWordFlagger, ControlPanel.btnShowVisHist,
+                                ControlPanel.btnCalendarClock, ControlPanel.btnUserPrefs, ControlPanel.btnFindStuff })
                 take(b, b->objectName() + suffix);
-            take(btnWordExplorer1, QStringLiteral("btnWordExplorer") + suffix);
-            take(btnTabDirectionAfterClose,
+            take(ControlPanel.btnWordExplorer1, QStringLiteral("btnWordExplorer") + suffix);
+            take(ControlPanel.btnTabDirectionAfterClose,
                  QStringLiteral("btnTabDirectionAfterClose") +
-                     (btnTabDirectionAfterClose->Tag() == 1 ? QStringLiteral("LEFT") : QStringLiteral("RIGHT")) +
+                     (ControlPanel.btnTabDirectionAfterClose->Tag() == 1 ? QStringLiteral("LEFT") : QStringLiteral("RIGHT")) +
                      suffix);
         } else {
-            take(btnWordExplorer1, QStringLiteral("btnWordExplorerLight"));
-            if (imageCorvalLogoSmallest->Picture().isNull())
-                imageCorvalLogoSmallest->setPicture(
-                    imageCorvalMedium->Picture().isNull() ? imageCorval->Picture() : imageCorvalMedium->Picture());
+            take(ControlPanel.btnWordExplorer1, QStringLiteral("btnWordExplorerLight"));
+            if (ToolsFrame.imageCorvalLogoSmallest->Picture().isNull())
+                ToolsFrame.imageCorvalLogoSmallest->setPicture(
+                    ControlPanel.imageCorvalMedium->Picture().isNull() ? ControlPanel.imageCorval->Picture() : ControlPanel.imageCorvalMedium->Picture());
         }
     });
     // The places of the mode, then the cluster and what lies right of it; the address images
@@ -245,7 +245,7 @@ void TfrmBrowser::SetControlPanelControlMetrics(int mode, bool keepFavouritePict
     Layout->iControlPanelMode = mode;
     AdjustNavAndRightOfNavButtonPlacements();
     for (QWidget *w :
-         { static_cast<QWidget *>(imageURLBack), ImageURLBackMiddle.data(), static_cast<QWidget *>(imageURLBackRight) })
+         { static_cast<QWidget *>(ControlPanel.imageURLBack), ImageURLBackMiddle.data(), static_cast<QWidget *>(ControlPanel.imageURLBackRight) })
         if (w)
             w->show();
 }
@@ -261,30 +261,30 @@ void TfrmBrowser::ApplyControlPanelPlaces()
     PanelGeometry::TControlPanelInput in;
     in.mode = Layout->iControlPanelMode;
     in.formWidth = width();
-    in.panelWidth = pnlControls->width();
-    in.feuxTopWidth = pnlFeuxTop->width();
-    in.feuxTopHeight = shown(pnlFeuxTop) ? pnlFeuxTop->height() : 0;
+    in.panelWidth = Panels.pnlControls->width();
+    in.feuxTopWidth = Panels.pnlFeuxTop->width();
+    in.feuxTopHeight = shown(Panels.pnlFeuxTop) ? Panels.pnlFeuxTop->height() : 0;
     in.sideBorder = iSideBorderCX;
     in.layerPanelAdjWidth = LayerPanelAdjWidthFunc();
     in.masterWidth = pnlMaster ? pnlMaster->width() : in.panelWidth;
     bool zoomRead = false;
-    const int zoom = lblZoomPercent->text().trimmed().toInt(&zoomRead);
+    const int zoom = ControlPanel.lblZoomPercent->text().trimmed().toInt(&zoomRead);
     in.zoomPercent = zoomRead ? zoom : -1;
     const int box = Prf.intValue(QStringLiteral("SrBoSzeWdt"));
     in.searchBoxWidth = box == 123 || box == 221 || box == 343 ? box : 123;
     in.feedButtonVisible = shown(btnRSSAvailable.data());
-    in.searchShelfVisible = shown(imageUSearchBack) || Layout->iControlPanelMode != 3;
-    in.showPageTitle = !cbShowPageTitleOnTitleBar || cbShowPageTitleOnTitleBar->isChecked();
+    in.searchShelfVisible = shown(ToolsFrame.imageUSearchBack) || Layout->iControlPanelMode != 3;
+    in.showPageTitle = !PrefPages.cbShowPageTitleOnTitleBar || PrefPages.cbShowPageTitleOnTitleBar->isChecked();
     in.generateThumbs = bGenerateThumbs;
     in.mediaPageOpen = IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalMedia"), 6);
     in.maxWorkspace = Layout->bMaxWorkSpace;
     // The nickname takes the width of its text, up to the title's margin.
-    if (lblUsernameNickOtherTitlebar) {
+    if (TitleStrip.lblUsernameNickOtherTitlebar) {
         const int textWidth =
-            lblUsernameNickOtherTitlebar->fontMetrics().horizontalAdvance(lblUsernameNickOtherTitlebar->text()) + 4;
-        lblUsernameNickOtherTitlebar->resize(qMin(textWidth, 146), lblUsernameNickOtherTitlebar->height());
+            TitleStrip.lblUsernameNickOtherTitlebar->fontMetrics().horizontalAdvance(TitleStrip.lblUsernameNickOtherTitlebar->text()) + 4;
+        TitleStrip.lblUsernameNickOtherTitlebar->resize(qMin(textWidth, 146), TitleStrip.lblUsernameNickOtherTitlebar->height());
     }
-    in.nickRightEdge = shown(lblUsernameNickOtherTitlebar) ? lblUsernameNickOtherTitlebar->geometry().right() + 1 : 0;
+    in.nickRightEdge = shown(TitleStrip.lblUsernameNickOtherTitlebar) ? TitleStrip.lblUsernameNickOtherTitlebar->geometry().right() + 1 : 0;
 
     const PanelGeometry::TPlaces places = PanelGeometry::ControlPanelPlaces(in);
     for (const auto &[name, place] : places.all()) {
@@ -304,14 +304,14 @@ void TfrmBrowser::ApplyControlPanelPlaces()
             w->hide();
     }
     if (QWidget *anim = AnimateImage1.data())
-        anim->resize(pnlAnimatedProgress->size());
-    imageMnGrad->setGeometry(0, 0, pnlControls->width(), pnlControls->height());
+        anim->resize(ControlPanel.pnlAnimatedProgress->size());
+    ToolsFrame.imageMnGrad->setGeometry(0, 0, Panels.pnlControls->width(), Panels.pnlControls->height());
     // The cluster's background lies under its buttons, the panel's picture under everything.
-    imageBevelBack->stackUnder(pnlAnimatedProgress);
-    imageNavBk->lower();
-    imageMnGrad->lower();
-    if (pnlSecureIcon)
-        pnlSecureIcon->raise();
+    ToolsFrame.imageBevelBack->stackUnder(ControlPanel.pnlAnimatedProgress);
+    ToolsFrame.imageNavBk->lower();
+    ToolsFrame.imageMnGrad->lower();
+    if (ToolsFrame.pnlSecureIcon)
+        ToolsFrame.pnlSecureIcon->raise();
     // The address edit follows its image's middle width (the newsfeed button takes room).
     if (QWidget *middle = ImageURLBackMiddle.data())
         ChangeEditAddressWidthProcPerbtnRSSVisibility(middle->width(), in.feedButtonVisible);
@@ -322,14 +322,14 @@ void TfrmBrowser::ApplyControlPanelPlaces()
 void TfrmBrowser::ShowOrHideBottomAndStatusForWidth()
 {
     // Before the window has its size the bars' widths say nothing yet.
-    if (!pnlClient || pnlClient->height() < pnlFeuxTop->height() + pnlControls->height() + pnlStatus->height())
+    if (!Panels.pnlClient || Panels.pnlClient->height() < Panels.pnlFeuxTop->height() + Panels.pnlControls->height() + Panels.pnlStatus->height())
         return;
     // The bottom bar: what runs into the scroller hides (browserscroller.cpp).
     ApplyBottomBarRoomRules();
-    const int scrollerRight = imageClicklessScroll->geometry().right() + 1;
-    lblAdsObjsKilled->setVisible(lblAdsObjsKilled->x() >= scrollerRight + 3 && !MasterTimer->state.bShowAds);
-    pnlClockCalendar->setVisible(pnlStatus2->width() > 399 && cbShowClockCalendar && cbShowClockCalendar->isChecked());
-    ProgressBar1->setVisible(width() > 349);
+    const int scrollerRight = StatusBar.imageClicklessScroll->geometry().right() + 1;
+    StatusBar.lblAdsObjsKilled->setVisible(StatusBar.lblAdsObjsKilled->x() >= scrollerRight + 3 && !MasterTimer->state.bShowAds);
+    FeaturePages.pnlClockCalendar->setVisible(Panels.pnlStatus2->width() > 399 && Reminder.cbShowClockCalendar && Reminder.cbShowClockCalendar->isChecked());
+    Panels.ProgressBar1->setVisible(width() > 349);
 }
 
 void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
@@ -337,7 +337,7 @@ void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
     if (bStartingUp)
         return;
     bool changed = false;
-    const QList<QWidget *> zoom = { imagePercentSign, lblZoomPercent, btnZoomIn, btnZoomOut };
+    const QList<QWidget *> zoom = { ControlPanel.imagePercentSign, ControlPanel.lblZoomPercent, ControlPanel.btnZoomIn, ControlPanel.btnZoomOut };
     auto setZoomShown = [&](bool on) {
         for (QWidget *w : zoom)
             if (w->isHidden() == on) {
@@ -346,12 +346,12 @@ void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
             }
     };
     if (Layout->iControlPanelMode == 1) {
-        if (mouseMove && x > btnStop->x())
+        if (mouseMove && x > ControlPanel.btnStop->x())
             Favourites->ShowUSearchComboAndWebSearchButtons();
     } else if (mouseMove) {
-        if (x > btnStop->geometry().right() + 1) {
-            GuardedStep([&] { SetControlHint(btnPopZapper, Protection->ConstructThePopupZapperHintFunc()); });
-            setZoomShown(btnZoomIn->x() >= btnNext1->geometry().right() + 1);
+        if (x > ControlPanel.btnStop->geometry().right() + 1) {
+            GuardedStep([&] { SetControlHint(ControlPanel.btnPopZapper, Protection->ConstructThePopupZapperHintFunc()); });
+            setZoomShown(ControlPanel.btnZoomIn->x() >= StatusBar.btnNext1->geometry().right() + 1);
         }
     } else {
         const TTabPanel *tab = activeTabPanel(*this);
@@ -361,12 +361,12 @@ void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
             setZoomShown(false);
         } else {
             if (read)
-                lblZoomPercent->setText(QString::number(zoomNow));
+                ControlPanel.lblZoomPercent->setText(QString::number(zoomNow));
             setZoomShown(true);
         }
     }
     if (changed)
-        pnlControls->repaint();
+        Panels.pnlControls->repaint();
 }
 
 // --- The panel stack.
@@ -374,24 +374,24 @@ void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
 // The bottom area's two bars: the status bar and, while it shows, the bottom control bar.
 int TfrmBrowser::BottomBarsHeight() const
 {
-    return pnlStatus->height() + (shown(pnlBottomControls) ? pnlBottomControls->height() : 0);
+    return Panels.pnlStatus->height() + (shown(Panels.pnlBottomControls) ? Panels.pnlBottomControls->height() : 0);
 }
 
 void TfrmBrowser::ResizeMasterPanels()
 {
     Layout->bResizingMasterPanels = true;
     PanelGeometry::TStackInput in;
-    in.clientHeight = pnlClient->height();
+    in.clientHeight = Panels.pnlClient->height();
     in.outerHeight = height();
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     in.screenHeight = screen ? screen->geometry().height() : 1024;
-    in.feuxTopHeight = shown(pnlFeuxTop) ? pnlFeuxTop->height() : 0;
-    in.controlsHeight = shown(pnlControls) ? pnlControls->height() : 0;
+    in.feuxTopHeight = shown(Panels.pnlFeuxTop) ? Panels.pnlFeuxTop->height() : 0;
+    in.controlsHeight = shown(Panels.pnlControls) ? Panels.pnlControls->height() : 0;
     in.tabRowHeight = iTabRowHeight;
-    in.splitterHeight = splitterPrimary->height();
-    in.statusHeight = shown(pnlStatus) ? pnlStatus->height() : 0;
-    in.bottomControlsHeight = shown(pnlBottomControls) ? pnlBottomControls->height() : 0;
-    in.bigBottomHeight = pnlBigBottom->height();
+    in.splitterHeight = ToolsFrame.splitterPrimary->height();
+    in.statusHeight = shown(Panels.pnlStatus) ? Panels.pnlStatus->height() : 0;
+    in.bottomControlsHeight = shown(Panels.pnlBottomControls) ? Panels.pnlBottomControls->height() : 0;
+    in.bigBottomHeight = Panels.pnlBigBottom->height();
     in.maxWorkspace = Layout->bMaxWorkSpace;
     in.startingUp = bStartingUp;
     in.mediaPageOpen = IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalMedia"), 6);
@@ -400,10 +400,10 @@ void TfrmBrowser::ResizeMasterPanels()
 
     // 1.-2. The bottom area's height, the tools area's tabs.
     GuardedStep([&] {
-        pcPowerTools->setTabHeight(r.tabHeight);
-        pnlBigBottom->resize(pnlBigBottom->width(), r.bigBottomHeight);
+        Panels.pcPowerTools->setTabHeight(r.tabHeight);
+        Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), r.bigBottomHeight);
         if (r.powerToolsHidden)
-            pcPowerTools->hide();
+            Panels.pcPowerTools->hide();
     });
     // 3.-4. The stack, the layer buttons, the slots' browser panels and the layer pictures.
     GuardedStep([&] { AlignPanels(); });
@@ -422,17 +422,17 @@ void TfrmBrowser::ResizeMasterPanels()
     GuardedStep([&] { Favourites->HideOrShowFavButtonsVisAVisPowerTools(); });
     // 12. The tools area's tabs share its width.
     GuardedStep([&] {
-        const int pages = qMax(1, pcPowerTools->PageCount());
-        pcPowerTools->setTabWidth((pcPowerTools->width() - 20) / pages - 1);
-        if (pcUserPrefs) {
-            pcUserPrefs->resize(pcPowerTools->width() - 8, qMax(pcUserPrefs->height(), tsQuickSettings->height()));
-            pcUserPrefs->setTabWidth(qMax(1, pcUserPrefs->width() / qMax(1, pcUserPrefs->PageCount()) - 4));
+        const int pages = qMax(1, Panels.pcPowerTools->PageCount());
+        Panels.pcPowerTools->setTabWidth((Panels.pcPowerTools->width() - 20) / pages - 1);
+        if (Panels.pcUserPrefs) {
+            Panels.pcUserPrefs->resize(Panels.pcPowerTools->width() - 8, qMax(Panels.pcUserPrefs->height(), Panels.tsQuickSettings->height()));
+            Panels.pcUserPrefs->setTabWidth(qMax(1, Panels.pcUserPrefs->width() / qMax(1, Panels.pcUserPrefs->PageCount()) - 4));
         }
     });
     // 16. The calendar on the information page.
     GuardedStep([&] {
-        if (calendarCorval)
-            calendarCorval->resize(PanelGeometry::CalendarSize(width()));
+        if (FeaturePages.calendarCorval)
+            FeaturePages.calendarCorval->resize(PanelGeometry::CalendarSize(width()));
     });
     Layout->bResizingMasterPanels = false;
     // 17. The multi-load overlay follows the window.
@@ -448,73 +448,73 @@ void TfrmBrowser::ResizeMasterPanels()
 // its top, the bottom bar at its bottom and the tools area between.
 void TfrmBrowser::AlignPanels()
 {
-    if (!pnlClient || !pnlFeuxTop)
+    if (!Panels.pnlClient || !Panels.pnlFeuxTop)
         return;
-    const int w = pnlClient->width();
-    const int h = pnlClient->height();
+    const int w = Panels.pnlClient->width();
+    const int h = Panels.pnlClient->height();
     // Before the window has its size the client area is a stub: nothing to align yet.
-    if (h < pnlFeuxTop->height() + pnlControls->height() + pnlStatus->height() + pnlBottomControls->height())
+    if (h < Panels.pnlFeuxTop->height() + Panels.pnlControls->height() + Panels.pnlStatus->height() + Panels.pnlBottomControls->height())
         return;
     int top = 0;
-    if (shown(pnlFeuxTop)) {
-        pnlFeuxTop->setGeometry(0, 0, w, pnlFeuxTop->height());
-        top = pnlFeuxTop->height();
+    if (shown(Panels.pnlFeuxTop)) {
+        Panels.pnlFeuxTop->setGeometry(0, 0, w, Panels.pnlFeuxTop->height());
+        top = Panels.pnlFeuxTop->height();
     }
-    if (shown(pnlControls)) {
-        pnlControls->setGeometry(0, top, w, pnlControls->height());
-        top += pnlControls->height();
+    if (shown(Panels.pnlControls)) {
+        Panels.pnlControls->setGeometry(0, top, w, Panels.pnlControls->height());
+        top += Panels.pnlControls->height();
     }
-    const int bottom = qMin(qMax(pnlBigBottom->height(), 0), h - top);
-    pnlBigBottom->setGeometry(0, h - bottom, w, bottom);
+    const int bottom = qMin(qMax(Panels.pnlBigBottom->height(), 0), h - top);
+    Panels.pnlBigBottom->setGeometry(0, h - bottom, w, bottom);
     int pageBottom = h - bottom;
-    if (shown(splitterPrimary)) {
-        splitterPrimary->setGeometry(0, pageBottom - splitterPrimary->height(), w, splitterPrimary->height());
-        pageBottom -= splitterPrimary->height();
+    if (shown(ToolsFrame.splitterPrimary)) {
+        ToolsFrame.splitterPrimary->setGeometry(0, pageBottom - ToolsFrame.splitterPrimary->height(), w, ToolsFrame.splitterPrimary->height());
+        pageBottom -= ToolsFrame.splitterPrimary->height();
     }
     int right = w;
-    if (shown(pnlPlaylistRight)) {
-        pnlPlaylistRight->setGeometry(w - pnlPlaylistRight->width(), top, pnlPlaylistRight->width(), pageBottom - top);
-        right -= pnlPlaylistRight->width();
+    if (shown(FeaturePages.pnlPlaylistRight)) {
+        FeaturePages.pnlPlaylistRight->setGeometry(w - FeaturePages.pnlPlaylistRight->width(), top, FeaturePages.pnlPlaylistRight->width(), pageBottom - top);
+        right -= FeaturePages.pnlPlaylistRight->width();
     }
     const int pageHeight = qMax(0, pageBottom - top);
     int left = 0;
-    if (shown(pnlLayerPanel)) {
-        pnlLayerPanel->setGeometry(0, top, pnlLayerPanel->width(), pageHeight);
-        left = pnlLayerPanel->width();
+    if (shown(Panels.pnlLayerPanel)) {
+        Panels.pnlLayerPanel->setGeometry(0, top, Panels.pnlLayerPanel->width(), pageHeight);
+        left = Panels.pnlLayerPanel->width();
     }
-    pnlLeftGap->setGeometry(left, top, pnlLeftGap->width(), pageHeight);
-    left += pnlLeftGap->width();
+    Panels.pnlLeftGap->setGeometry(left, top, Panels.pnlLeftGap->width(), pageHeight);
+    left += Panels.pnlLeftGap->width();
     if (QWidget *master = pnlMaster.data())
         master->setGeometry(left, top, qMax(0, right - left), pageHeight);
     const PanelGeometry::TLayerButtons b =
-        PanelGeometry::LayerButtonPlaces(pnlLayerPanel->height(), pnlLayerPanel->width(), iTabRowHeight);
-    btnMasterPanel1->setGeometry(b.first);
-    btnMasterPanel2->setGeometry(b.second);
-    btnMasterPanelBottom->setGeometry(b.bottom);
+        PanelGeometry::LayerButtonPlaces(Panels.pnlLayerPanel->height(), Panels.pnlLayerPanel->width(), iTabRowHeight);
+    TabArea.btnMasterPanel1->setGeometry(b.first);
+    TabArea.btnMasterPanel2->setGeometry(b.second);
+    TabArea.btnMasterPanelBottom->setGeometry(b.bottom);
 
     // Inside the bottom area.
     int innerTop = 0;
-    if (shown(pnlStatus)) {
-        pnlStatus->setGeometry(0, 0, w, pnlStatus->height());
-        innerTop = pnlStatus->height();
+    if (shown(Panels.pnlStatus)) {
+        Panels.pnlStatus->setGeometry(0, 0, w, Panels.pnlStatus->height());
+        innerTop = Panels.pnlStatus->height();
     }
     int innerBottom = bottom;
-    if (shown(pnlBottomControls)) {
-        pnlBottomControls->setGeometry(0, bottom - pnlBottomControls->height(), w, pnlBottomControls->height());
-        innerBottom -= pnlBottomControls->height();
+    if (shown(Panels.pnlBottomControls)) {
+        Panels.pnlBottomControls->setGeometry(0, bottom - Panels.pnlBottomControls->height(), w, Panels.pnlBottomControls->height());
+        innerBottom -= Panels.pnlBottomControls->height();
     }
     const int toolsHeight = qMax(0, innerBottom - innerTop);
-    pnlLeftSpacer->setGeometry(0, innerTop, pnlLeftSpacer->width(), toolsHeight);
-    pcPowerTools->setGeometry(pnlLeftSpacer->width(), innerTop, w - pnlLeftSpacer->width(), toolsHeight);
-    pnlClosePowerTools->move(w - pnlClosePowerTools->width() - 6, Layout->bMaxWorkSpace ? 14 - innerTop : innerTop + 5);
-    pnlClosePowerTools->raise();
+    Panels.pnlLeftSpacer->setGeometry(0, innerTop, Panels.pnlLeftSpacer->width(), toolsHeight);
+    Panels.pcPowerTools->setGeometry(Panels.pnlLeftSpacer->width(), innerTop, w - Panels.pnlLeftSpacer->width(), toolsHeight);
+    ToolsFrame.pnlClosePowerTools->move(w - ToolsFrame.pnlClosePowerTools->width() - 6, Layout->bMaxWorkSpace ? 14 - innerTop : innerTop + 5);
+    ToolsFrame.pnlClosePowerTools->raise();
     // 13. The real-domain strip just above the splitter.
-    pnlNxFx->setGeometry(0, pageBottom - pnlNxFx->height(), qMax(0, width() - 100), pnlNxFx->height());
+    Panels.pnlNxFx->setGeometry(0, pageBottom - Panels.pnlNxFx->height(), qMax(0, width() - 100), Panels.pnlNxFx->height());
     if (QWidget *domain = lblVidoZidire.data())
-        domain->setGeometry(294, domain->y(), qMax(0, pnlNxFx->width() - 294 - 3), domain->height());
+        domain->setGeometry(294, domain->y(), qMax(0, Panels.pnlNxFx->width() - 294 - 3), domain->height());
     // The status link fills the strip's left part, before the real domain.
     if (QWidget *link = lblStatusLink.data())
-        link->setGeometry(3, 0, qBound(0, pnlNxFx->width() - 3, 288), pnlNxFx->height());
+        link->setGeometry(3, 0, qBound(0, Panels.pnlNxFx->width() - 3, 288), Panels.pnlNxFx->height());
     LayOutBottomBar();
     LayOutBottomControls();
 }
@@ -524,7 +524,7 @@ void TfrmBrowser::FormResize()
     if (Layout->bResizingMasterPanels || m_showCount == 0 || Run.bShuttingDown || Run.bDestroying)
         return;
     TLayoutLock lock(this, !bStartingUp && !bWindowUpdateLocked);
-    QList<QTreeWidget *> lists = { ListViewQuickGroups, ListViewItems };
+    QList<QTreeWidget *> lists = { FeaturePages.ListViewQuickGroups, FeaturePages.ListViewItems };
     for (QTreeWidget *list : lists)
         if (list)
             list->setUpdatesEnabled(false);
@@ -543,13 +543,13 @@ void TfrmBrowser::FormResize()
             list->setUpdatesEnabled(true);
     GuardedStep([&] { UpdateGlobalWindowsSystemMetrics(); });
     GuardedStep([&] { DoNCBorderRedrawNow(); });
-    if (comboUSearch && comboUSearch->lineEdit())
-        comboUSearch->lineEdit()->deselect();
+    if (ControlPanel.comboUSearch && ControlPanel.comboUSearch->lineEdit())
+        ControlPanel.comboUSearch->lineEdit()->deselect();
 }
 
 void TfrmBrowser::DoFakeFormResize()
 {
-    if (!pnlClient || !pnlFeuxTop)
+    if (!Panels.pnlClient || !Panels.pnlFeuxTop)
         return;
     if (!Layout->bResizingMasterPanels) {
         GuardedStep([&] { AlignPanels(); });
@@ -578,24 +578,24 @@ void TfrmBrowser::splitterPrimaryMoved()
     MasterTimer->Arm(&TCountdowns::iSplitterMovedTicks, 10);
     HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     const int bars = BottomBarsHeight();
-    const int A = Layout->bMaxWorkSpace ? pnlBigBottom->height() + 27 : pnlBigBottom->height() - bars;
+    const int A = Layout->bMaxWorkSpace ? Panels.pnlBigBottom->height() + 27 : Panels.pnlBigBottom->height() - bars;
     TLayoutLock lock(this, A > 90 && !bWindowUpdateLocked);
-    if (pnlBigBottom->height() < bars)
-        pnlBigBottom->resize(pnlBigBottom->width(), bars);
+    if (Panels.pnlBigBottom->height() < bars)
+        Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), bars);
     if (A > 90) {
         Layout->bUserSizedPowerTools = true;
-        pnlClosePowerTools->show();
+        ToolsFrame.pnlClosePowerTools->show();
         ResizeMasterPanels();
-        pcPowerTools->show();
+        Panels.pcPowerTools->show();
     } else {
         ResizeObjsForPowerToolsPnlSizeChangeTo(1, false, nullptr, false);
-        pnlClosePowerTools->hide();
+        ToolsFrame.pnlClosePowerTools->hide();
     }
     GuardedStep([&] {
         if (IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 101))
             Groups->SelectQuickGroupOrFirst(sLastSelectedQGName);
-        else if (!IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 5) && ListViewQuickGroups) {
-            QTreeWidgetItem *item = ListViewQuickGroups->currentItem();
+        else if (!IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 5) && FeaturePages.ListViewQuickGroups) {
+            QTreeWidgetItem *item = FeaturePages.ListViewQuickGroups->currentItem();
             sLastSelectedQGName = item ? item->text(0).trimmed() : QString();
         }
     });
@@ -614,9 +614,9 @@ bool TfrmBrowser::IsPowerToolsPageShowingFunc(const QString &page, int minHeight
 {
     if (Layout->bMaxWorkSpace)
         return true;
-    if (!pcPowerTools || !shown(pcPowerTools) || pcPowerTools->height() < minHeight)
+    if (!Panels.pcPowerTools || !shown(Panels.pcPowerTools) || Panels.pcPowerTools->height() < minHeight)
         return false;
-    const TTabSheet *active = pcPowerTools->ActivePage();
+    const TTabSheet *active = Panels.pcPowerTools->ActivePage();
     // A page inside a page is named after its holder: "tsInfoCenter/tsCalendar".
     const QString outer = page.section(QLatin1Char('/'), 0, 0);
     return active && active->objectName() == outer;
@@ -624,17 +624,17 @@ bool TfrmBrowser::IsPowerToolsPageShowingFunc(const QString &page, int minHeight
 
 bool TfrmBrowser::PowerToolsOpen()
 {
-    return pcPowerTools && shown(pcPowerTools) && pcPowerTools->height() > 5;
+    return Panels.pcPowerTools && shown(Panels.pcPowerTools) && Panels.pcPowerTools->height() > 5;
 }
 
 bool TfrmBrowser::WPPageActive()
 {
-    return pcPowerTools && pcPowerTools->ActivePage() == tsCorvalWP;
+    return Panels.pcPowerTools && Panels.pcPowerTools->ActivePage() == Panels.tsCorvalWP;
 }
 
 bool TfrmBrowser::QGPageActive()
 {
-    return pcPowerTools && pcPowerTools->ActivePage() == tsQuickGroups;
+    return Panels.pcPowerTools && Panels.pcPowerTools->ActivePage() == ToolsFrame.tsQuickGroups;
 }
 
 bool TfrmBrowser::MaxWorkspaceOn()
@@ -647,12 +647,12 @@ void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, 
     TLayoutLock guard(this, sender != State.pInternalSender.data() && lock && !bWindowUpdateLocked);
     if (height == 1)
         height = 0;
-    pnlClosePowerTools->setVisible(height != 0);
-    pcPowerTools->setVisible(height != 0);
+    ToolsFrame.pnlClosePowerTools->setVisible(height != 0);
+    Panels.pcPowerTools->setVisible(height != 0);
     const int bars = BottomBarsHeight();
     const int wanted = bars + height;
-    if (!onlyGrow || wanted > pnlBigBottom->height())
-        pnlBigBottom->resize(pnlBigBottom->width(), wanted);
+    if (!onlyGrow || wanted > Panels.pnlBigBottom->height())
+        Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), wanted);
     ResizeMasterPanels();
 }
 
@@ -660,9 +660,9 @@ void TfrmBrowser::MakeRoomForPowerToolsPage(int requested, bool compareWithReque
 {
     const int bars = BottomBarsHeight();
     const int needed = compareWithRequestOnly ? requested : bars + requested;
-    if (pnlBigBottom->height() >= needed && shown(pcPowerTools))
+    if (Panels.pnlBigBottom->height() >= needed && shown(Panels.pcPowerTools))
         return;
-    if (Layout->bUserSizedPowerTools && shown(pcPowerTools))
+    if (Layout->bUserSizedPowerTools && shown(Panels.pcPowerTools))
         ResizeMasterPanels();
     else
         ResizeObjsForPowerToolsPnlSizeChangeTo(requested, false, nullptr, true);
@@ -670,7 +670,7 @@ void TfrmBrowser::MakeRoomForPowerToolsPage(int requested, bool compareWithReque
 
 void TfrmBrowser::GenericPowerToolsCloseClick()
 {
-    if (pcPowerTools->height() < 2 || !shown(pcPowerTools))
+    if (Panels.pcPowerTools->height() < 2 || !shown(Panels.pcPowerTools))
         return;
     TLayoutLock lock(this, !bWindowUpdateLocked);
     if (Layout->bMaxWorkSpace)
@@ -692,8 +692,8 @@ void TfrmBrowser::pcPowerToolsChanging(bool &allowChange)
     GuardedStep([&] {
         if (WPPageActive())
             WordProcessor->ReleaseSpellCheckerDictionaries();
-        if (QGPageActive() && pcPowerTools->height() > 100 && ListViewQuickGroups) {
-            QTreeWidgetItem *item = ListViewQuickGroups->currentItem();
+        if (QGPageActive() && Panels.pcPowerTools->height() > 100 && FeaturePages.ListViewQuickGroups) {
+            QTreeWidgetItem *item = FeaturePages.ListViewQuickGroups->currentItem();
             sLastSelectedQGName = item ? item->text(0).trimmed() : QString();
         }
     });
@@ -704,13 +704,13 @@ void TfrmBrowser::ShowPowerToolsPage(QWidget *page)
     auto *sheet = qobject_cast<TTabSheet *>(page);
     if (!sheet)
         return;
-    if (pcPowerTools->ActivePage() != sheet) {
+    if (Panels.pcPowerTools->ActivePage() != sheet) {
         bool allow = true;
         pcPowerToolsChanging(allow);
         if (!allow)
             return;
         // The page change runs the change handler (connected to the control's signal).
-        pcPowerTools->setActivePage(sheet);
+        Panels.pcPowerTools->setActivePage(sheet);
     } else {
         pcPowerToolsChange();
     }
@@ -720,7 +720,7 @@ void TfrmBrowser::pcPowerToolsChange()
 {
     TLayoutLock lock(this, !bWindowUpdateLocked);
     GuardedStep([&] { Downloads->RedockMediaPlayerIfPageLeft(); });
-    QWidget *page = pcPowerTools->ActivePage();
+    QWidget *page = Panels.pcPowerTools->ActivePage();
     // A click on the area's tab row keeps the area as high as it is, so that the tabs stay under
     // the pointer; a page opened by its button or shortcut gets the room it needs.
     const bool byTabClick = std::exchange(m_powerToolsTabClicked, false);
@@ -731,10 +731,10 @@ void TfrmBrowser::pcPowerToolsChange()
             MakeRoomForPowerToolsPage(requested, compareWithRequestOnly);
     };
     GuardedStep([&] {
-        if (page == tsCorvalMedia) {
+        if (page == ToolsFrame.tsCorvalMedia) {
             Downloads->GoSizeMediaPlayerAndControls();
             makeRoom(Layout->iPowerToolsPnlHeight);
-        } else if (page == tsQuickGroups) {
+        } else if (page == ToolsFrame.tsQuickGroups) {
             const bool pending = Groups->bQuickGroupsLoadPending;
             if (pending)
                 Groups->CheckAndLoadQuickGroups1stTimeIfNeededProc();
@@ -742,24 +742,24 @@ void TfrmBrowser::pcPowerToolsChange()
             Groups->GoSizeQGControls();
             if (IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 101))
                 Groups->SelectQuickGroupOrFirst(sLastSelectedQGName);
-        } else if (page == tsCorvalWP) {
+        } else if (page == Panels.tsCorvalWP) {
             const int bars = BottomBarsHeight();
-            if (byTabClick || pnlBigBottom->height() >= bars + 231 || Layout->bUserSizedPowerTools) {
-                pcPowerTools->show();
-                pnlClosePowerTools->show();
+            if (byTabClick || Panels.pnlBigBottom->height() >= bars + 231 || Layout->bUserSizedPowerTools) {
+                Panels.pcPowerTools->show();
+                ToolsFrame.pnlClosePowerTools->show();
                 ResizeMasterPanels();
             } else {
                 ResizeObjsForPowerToolsPnlSizeChangeTo(231, false, nullptr, false);
             }
             WordProcessor->FitWPToolBars();
             WordProcessor->FocusEditor();
-        } else if (page == tsPictureStore) {
+        } else if (page == ToolsFrame.tsPictureStore) {
             makeRoom(463);
-        } else if (page == tsNewsfeeds) {
+        } else if (page == ToolsFrame.tsNewsfeeds) {
             News->ChangebtnNewsPics(1);
             makeRoom(231);
             News->ListViewColumnClick(0);
-        } else if (page == tsQuickSettings) {
+        } else if (page == Panels.tsQuickSettings) {
             const int bars = BottomBarsHeight();
             makeRoom(460 - bars, true);
         } else {
@@ -774,15 +774,15 @@ void TfrmBrowser::pcPowerToolsChange()
     GuardedStep([&] { ReattachApplicationMessageHook(); });
     MasterTimer->timerMASTER.start();
     GuardedStep([&] { Groups->RefreshQuickGroupButtonStates(); });
-    pcPowerTools->update();
+    Panels.pcPowerTools->update();
 }
 
 void TfrmBrowser::pcPowerToolsDrawTab(QPainter &p, int index, const QRect &rect, bool active)
 {
-    const auto *sheet = qobject_cast<const TTabSheet *>(pcPowerTools->widget(index));
+    const auto *sheet = qobject_cast<const TTabSheet *>(Panels.pcPowerTools->widget(index));
     QString caption = sheet ? sheet->Caption : QString();
     caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    const TImage *pattern = active ? imagePToolTabActive : imagePToolTabInactive;
+    const TImage *pattern = active ? ToolsFrame.imagePToolTabActive : ToolsFrame.imagePToolTabInactive;
     p.fillRect(rect, QBrush(pattern->Picture().scaled(rect.size())));
     QFont f(sInterfaceFontName.isEmpty() ? QApplication::font().family() : sInterfaceFontName);
     f.setBold(true);
@@ -795,51 +795,51 @@ void TfrmBrowser::pcPowerToolsDrawTab(QPainter &p, int index, const QRect &rect,
 
 void TfrmBrowser::pcPowerToolsDragDrop(const QPoint &pos)
 {
-    const int target = pcPowerTools->TabAt(pos);
-    const int active = pcPowerTools->currentIndex();
+    const int target = Panels.pcPowerTools->TabAt(pos);
+    const int active = Panels.pcPowerTools->currentIndex();
     if (target >= 0 && target != active)
-        pcPowerTools->MovePage(active, target);
+        Panels.pcPowerTools->MovePage(active, target);
 }
 
 void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
 {
     TLayoutLock lock(this, !bWindowUpdateLocked);
-    const QList<TImgBtn *> workspaceButtons = { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU };
+    const QList<TImgBtn *> workspaceButtons = { ControlPanel.btnReturntoBrowserMode, ControlPanel.btnQ, ControlPanel.btnM, ControlPanel.btnW, ControlPanel.btnP, ControlPanel.btnN, ControlPanel.btnI, ControlPanel.btnU };
     const TTabPanel *activeTab = activeTabPanel(*this);
     const bool secureTab = activeTab && activeTab->Tab().bSecure;
     if (on) {
         Layout->bMaxWorkSpace = true;
         if (secureTab)
-            pnlSecureIcon->hide();
+            ToolsFrame.pnlSecureIcon->hide();
         Navigation->sHRefUnderMouse.clear();
         GuardedStep([&] { Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded(); });
-        for (QLabel *label : { lblQuickGroups, lblWP, lblPictureStore, lblNewsfeeds })
+        for (QLabel *label : { ToolsFrame.lblQuickGroups, ToolsFrame.lblWP, ToolsFrame.lblPictureStore, ToolsFrame.lblNewsfeeds })
             label->move(26, label->y());
-        pnlNxFx->hide();
+        Panels.pnlNxFx->hide();
         GuardedStep([&] { TabSlots->AssignTitleBarCaptionAndHint(QString()); });
         for (TImgBtn *b : workspaceButtons)
             b->show();
-        btnMaxMySpace->TakePicturesFrom(btnMaxMySpaceDOWN);
-        SetControlHint(btnMaxMySpace, btnMaxMySpaceDOWN->toolTip());
-        Layout->iSavedBigBottomHeight = pnlBigBottom->height();
-        pnlStatus->hide();
-        splitterPrimary->hide();
-        pnlControls->hide();
-        pcPowerTools->setTabHeight(1);
-        Layout->bBottomControlsHiddenForMaxSpace = btnControlBottomOnOFF->Tag() == 1 && !Downloads->MediaPlayerHasCurrentItem();
-        pnlBigBottom->resize(pnlBigBottom->width(), pnlClient->height() - pnlFeuxTop->height() + 5);
+        StatusBar.btnMaxMySpace->TakePicturesFrom(ToolsFrame.btnMaxMySpaceDOWN);
+        SetControlHint(StatusBar.btnMaxMySpace, ToolsFrame.btnMaxMySpaceDOWN->toolTip());
+        Layout->iSavedBigBottomHeight = Panels.pnlBigBottom->height();
+        Panels.pnlStatus->hide();
+        ToolsFrame.splitterPrimary->hide();
+        Panels.pnlControls->hide();
+        Panels.pcPowerTools->setTabHeight(1);
+        Layout->bBottomControlsHiddenForMaxSpace = StatusBar.btnControlBottomOnOFF->Tag() == 1 && !Downloads->MediaPlayerHasCurrentItem();
+        Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), Panels.pnlClient->height() - Panels.pnlFeuxTop->height() + 5);
         if (Layout->bBottomControlsHiddenForMaxSpace)
-            btnControlBottomOnOFFClick(btnControlBottomOnOFF);
+            btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF);
         else
             ResizeMasterPanels();
-        pcPowerTools->show();
+        Panels.pcPowerTools->show();
         AlignPanels();
         if (IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalMedia"), 6))
             GuardedStep([&] { Downloads->GoSizeMediaPlayerAndControls(); });
     } else {
         const int lefts[] = { 14, 12, 13, 12 };
         int i = 0;
-        for (QLabel *label : { lblQuickGroups, lblWP, lblPictureStore, lblNewsfeeds })
+        for (QLabel *label : { ToolsFrame.lblQuickGroups, ToolsFrame.lblWP, ToolsFrame.lblPictureStore, ToolsFrame.lblNewsfeeds })
             label->move(lefts[i++], label->y());
         Layout->bMaxWorkSpace = false;
         GuardedStep([&] {
@@ -848,30 +848,30 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
         });
         for (TImgBtn *b : workspaceButtons)
             b->hide();
-        btnMaxMySpace->TakePicturesFrom(btnMaxMySpaceUP);
-        SetControlHint(btnMaxMySpace, btnMaxMySpaceUP->toolTip());
-        pcPowerTools->setTabHeight(26);
-        pnlControls->show();
-        pnlStatus->show();
-        splitterPrimary->show();
+        StatusBar.btnMaxMySpace->TakePicturesFrom(ToolsFrame.btnMaxMySpaceUP);
+        SetControlHint(StatusBar.btnMaxMySpace, ToolsFrame.btnMaxMySpaceUP->toolTip());
+        Panels.pcPowerTools->setTabHeight(26);
+        Panels.pnlControls->show();
+        Panels.pnlStatus->show();
+        ToolsFrame.splitterPrimary->show();
         if (Layout->bBottomControlsHiddenForMaxSpace) {
             Layout->bBottomControlsHiddenForMaxSpace = false;
-            btnControlBottomOnOFFClick(btnControlBottomOnOFF);
+            btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF);
         }
-        pnlBigBottom->resize(pnlBigBottom->width(), Layout->iSavedBigBottomHeight);
+        Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), Layout->iSavedBigBottomHeight);
         if (relayoutAfter)
             ResizeMasterPanels();
         AlignPanels();
         AdjustNavAndRightOfNavButtonPlacements();
         if (secureTab)
-            pnlSecureIcon->show();
+            ToolsFrame.pnlSecureIcon->show();
     }
 }
 
 void TfrmBrowser::btnMaxWorkSpaceClick(QObject *)
 {
     if (!Layout->bMaxWorkSpace && !PowerToolsOpen())
-        ShowPowerToolsPage(pcPowerTools->ActivePage());
+        ShowPowerToolsPage(Panels.pcPowerTools->ActivePage());
     SetMaxWorkSpace(!Layout->bMaxWorkSpace, true);
 }
 
@@ -882,19 +882,19 @@ void TfrmBrowser::btnReturntoBrowserModeClick(QObject *)
 
 void TfrmBrowser::ConnectLayoutHandlers()
 {
-    splitterPrimary->CanResize = [this] { return splitterPrimaryCanResize(); };
-    splitterPrimary->Moved = [this] { splitterPrimaryMoved(); };
-    pcPowerTools->DrawTab = [this](QPainter &p, int i, const QRect &r, bool active) {
+    ToolsFrame.splitterPrimary->CanResize = [this] { return splitterPrimaryCanResize(); };
+    ToolsFrame.splitterPrimary->Moved = [this] { splitterPrimaryMoved(); };
+    Panels.pcPowerTools->DrawTab = [this](QPainter &p, int i, const QRect &r, bool active) {
         pcPowerToolsDrawTab(p, i, r, active);
     };
-    pcPowerTools->Changing = [this] {
+    Panels.pcPowerTools->Changing = [this] {
         bool allow = true;
         pcPowerToolsChanging(allow);
         m_powerToolsTabClicked = allow;
         return allow;
     };
-    pcPowerTools->DragDrop = [this](const QPoint &pos) { pcPowerToolsDragDrop(pos); };
-    connect(pcPowerTools, &QStackedWidget::currentChanged, this, [this] { pcPowerToolsChange(); });
+    Panels.pcPowerTools->DragDrop = [this](const QPoint &pos) { pcPowerToolsDragDrop(pos); };
+    connect(Panels.pcPowerTools, &QStackedWidget::currentChanged, this, [this] { pcPowerToolsChange(); });
 }
 
 void TfrmBrowser::btnUserPrefsClick(QObject *sender)
@@ -906,17 +906,17 @@ void TfrmBrowser::btnUserPrefsClick(QObject *sender)
     HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     TLayoutLock lock(this, true);
     GuardedStep([&] {
-        if (!shown(pcPowerTools) || pcPowerTools->height() < 2) {
-            ShowPowerToolsPage(tsQuickSettings);
+        if (!shown(Panels.pcPowerTools) || Panels.pcPowerTools->height() < 2) {
+            ShowPowerToolsPage(Panels.tsQuickSettings);
             ResizeObjsForPowerToolsPnlSizeChangeTo(460, false, nullptr, false);
-        } else if (pcPowerTools->ActivePage() != tsQuickSettings) {
-            ShowPowerToolsPage(tsQuickSettings);
+        } else if (Panels.pcPowerTools->ActivePage() != Panels.tsQuickSettings) {
+            ShowPowerToolsPage(Panels.tsQuickSettings);
         } else if (!Layout->bMaxWorkSpace && !fromTitleBarMenu) {
             ResizeObjsForPowerToolsPnlSizeChangeTo(1, false, nullptr, false);
         }
     });
     if (fromTitleBarMenu)
-        GuardedStep([&] { pcUserPrefs->setActivePage(tsGeneralPrefs); });
+        GuardedStep([&] { Panels.pcUserPrefs->setActivePage(Panels.tsGeneralPrefs); });
 }
 
 void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
@@ -925,7 +925,7 @@ void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
         Layout->bScreenModeCycleAllowedWhileStarting = false;
     else if (bStartingUp || !Run.bMultiLoadComplete)
         return;
-    QLineEdit *search = comboUSearch ? comboUSearch->lineEdit() : nullptr;
+    QLineEdit *search = ControlPanel.comboUSearch ? ControlPanel.comboUSearch->lineEdit() : nullptr;
     const bool keepSelection = search && search->hasFocus() && search->hasSelectedText();
     const int selStart = keepSelection ? search->selectionStart() : -1;
     const int selLength = keepSelection ? search->selectedText().size() : 0;
@@ -933,16 +933,16 @@ void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
     // The search box goes to web-search mode.
     GuardedStep([&] {
         MasterTimer->state.iUSearchMode = 1;
-        SetControlHint(comboUSearch,
+        SetControlHint(ControlPanel.comboUSearch,
                        QStringLiteral("Web search mode.   Ctrl+E to focus,  Alt+1-9 to search,  Ctrl+F "
                                       "for find text mode"));
-        if (comboUSearch->currentText() == QLatin1String("(enter text to find)"))
-            comboUSearch->setEditText(QString());
-        comboUSearch->repaint();
+        if (ControlPanel.comboUSearch->currentText() == QLatin1String("(enter text to find)"))
+            ControlPanel.comboUSearch->setEditText(QString());
+        ControlPanel.comboUSearch->repaint();
         MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
         MasterTimer->ShowNotifyPanel(true, 4, 1, QStringLiteral("Web search mode"));
     });
-    const int mode = NextControlPanelMode(Layout->iControlPanelMode, sender && sender == btnCleanScreenToggleDown);
+    const int mode = NextControlPanelMode(Layout->iControlPanelMode, sender && sender == StatusBar.btnCleanScreenToggleDown);
     GuardedStep([&] { SetControlPanelControlMetrics(mode, false); });
     // The full panel puts the search box into web-search mode.
     if (mode == 3)

@@ -43,13 +43,13 @@ void TfrmBrowser::WorkOffline1Click(QObject *sender)
     const auto *entry = qobject_cast<const QAction *>(sender);
     const bool goOnline = (entry && entry->text() != QLatin1String("Work Offline")) || WorkingOffline();
     SetGlobalOfflineAndShowActiveTabZoneIcon(!goOnline, Slots.pGlobalActiveTabsWB.data());
-    if (pnlWorkingOffline)
-        pnlWorkingOffline->setVisible(!goOnline);
+    if (Panels.pnlWorkingOffline)
+        Panels.pnlWorkingOffline->setVisible(!goOnline);
 }
 
 void TfrmBrowser::pnlWorkingOfflineClick(QObject *)
 {
-    if (pnlWorkingOffline)
-        pnlWorkingOffline->hide();
+    if (Panels.pnlWorkingOffline)
+        Panels.pnlWorkingOffline->hide();
     SetGlobalOfflineAndShowActiveTabZoneIcon(false, Slots.pGlobalActiveTabsWB.data());
 }

@@ -64,15 +64,15 @@ bool under(const QWidget *w, const QPoint &globalPos)
 void TfrmBrowser::BuildPageMoveLabels()
 {
     // The status link: the left part of the real-domain strip, before the real domain.
-    lblStatusLink = new QLabel(pnlNxFx);
+    lblStatusLink = new QLabel(Panels.pnlNxFx);
     lblStatusLink->setObjectName(QStringLiteral("lblStatusLink"));
     lblStatusLink->setFont(QFont(sInterfaceFontName, 8));
-    lblStatusLink->setGeometry(3, 0, 288, pnlNxFx->height());
+    lblStatusLink->setGeometry(3, 0, 288, Panels.pnlNxFx->height());
     lblStatusLink->show();
     // The picture tool's notices that the picture (or the picture the link names) under the
     // pointer can be captured with a click.
     auto notice = [this](const char *name, int y) {
-        auto *label = new QLabel(tsPictureStore);
+        auto *label = new QLabel(ToolsFrame.tsPictureStore);
         label->setObjectName(QLatin1String(name));
         label->setText(QStringLiteral(" available "));
         label->setGeometry(8, y, 70, 16);
@@ -97,11 +97,11 @@ void TfrmBrowser::EndFavouriteBarHover()
 
 int TfrmBrowser::SkidPadRange() const
 {
-    if (ClicklessSkidpadRangeLarge1 && ClicklessSkidpadRangeLarge1->isChecked())
+    if (StatusBar.ClicklessSkidpadRangeLarge1 && StatusBar.ClicklessSkidpadRangeLarge1->isChecked())
         return 2;
-    if (ClicklessSkidpadRangeMedium1 && ClicklessSkidpadRangeMedium1->isChecked())
+    if (StatusBar.ClicklessSkidpadRangeMedium1 && StatusBar.ClicklessSkidpadRangeMedium1->isChecked())
         return 3;
-    if (ClicklessSkidpadRangeSmall1 && ClicklessSkidpadRangeSmall1->isChecked())
+    if (StatusBar.ClicklessSkidpadRangeSmall1 && StatusBar.ClicklessSkidpadRangeSmall1->isChecked())
         return 4;
     return 0;
 }
@@ -111,7 +111,7 @@ bool TfrmBrowser::PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt)
     bool on = false;
     GuardedStep([&] {
         for (const QWidget *panel :
-             { static_cast<QWidget *>(pnlFlagger), static_cast<QWidget *>(pnlURLSearch), pnlIconSelect.data(),
+             { static_cast<QWidget *>(pnlFlagger), static_cast<QWidget *>(ToolsFrame.pnlURLSearch), pnlIconSelect.data(),
                pnlHistSelect.data(), pnlFavBtnOpts.data(), FloatingPanels->pnlSearchSelect.data() })
             if (under(panel, screenPt)) {
                 on = true;
@@ -202,9 +202,9 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
             FloatingPanels->bPriorityRestorePending = true;
         state.iPluginHoverTicks = -9;
     } else {
-        if (WidgetShown(pnlVisualHistory)) {
-            if (!under(pnlVisualHistory, globalPos)) {
-                pnlVisualHistory->hide();
+        if (WidgetShown(TabArea.pnlVisualHistory)) {
+            if (!under(TabArea.pnlVisualHistory, globalPos)) {
+                TabArea.pnlVisualHistory->hide();
                 if (WidgetShown(frmBigThumb))
                     frmBigThumb->hide();
                 GoFocusTheCurrentWBIfConditionsPermit();
@@ -224,7 +224,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         QGuiApplication::applicationState() != Qt::ApplicationActive || !Run.bMultiLoadComplete ||
         WidgetShown(MultiLoadOverlay()) || state.bTabSwitchInProgress || WidgetShown(SpecialMenu()))
         return;
-    if (under(pnlVisualHistory, globalPos)) {
+    if (under(TabArea.pnlVisualHistory, globalPos)) {
         EndFavouriteBarHover();
         return;
     }
@@ -246,7 +246,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     if (!NavigatorSkidPadMove(globalPos, buttons, wb) || !BottomSkidPadMove(globalPos, buttons, wb))
         return;
     // The tab row's scroll-down button.
-    if (under(pnlScrollDown, globalPos)) {
+    if (under(NavPanels.pnlScrollDown, globalPos)) {
         EndFavouriteBarHover();
         return;
     }
@@ -313,13 +313,13 @@ bool TfrmBrowser::NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons
 // the pad's.
 bool TfrmBrowser::BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb)
 {
-    const QRect skid = imageSkidPad
-        ? QRect(imageSkidPad->mapToGlobal(QPoint(-10, 0)), QSize(imageSkidPad->width() + 20, imageSkidPad->height()))
+    const QRect skid = StatusBar.imageSkidPad
+        ? QRect(StatusBar.imageSkidPad->mapToGlobal(QPoint(-10, 0)), QSize(StatusBar.imageSkidPad->width() + 20, StatusBar.imageSkidPad->height()))
         : QRect();
     if (!skid.contains(globalPos))
         PageMoves->iSkidPadAnchor = -1;
-    if (!skid.contains(globalPos) || !WidgetShown(imageSkidPad) || !pnlBottomControls ||
-        pnlBottomControls->height() <= 5) {
+    if (!skid.contains(globalPos) || !WidgetShown(StatusBar.imageSkidPad) || !Panels.pnlBottomControls ||
+        Panels.pnlBottomControls->height() <= 5) {
         if (!skid.contains(globalPos))
             PageMoves->iSkidPadMoves = 0;
         return true;
@@ -394,7 +394,7 @@ void TfrmBrowser::DrillToFrameElement(const TPointerInfo &element, bool isIFrame
 
 void TfrmBrowser::ShowStatusLinkForElement(const TPointerInfo &element, bool withDomains)
 {
-    if (!lblStatusLink || !WidgetShown(pnlNxFx))
+    if (!lblStatusLink || !WidgetShown(Panels.pnlNxFx))
         return;
     // The element's own information goes to the assistant's real-domain label; the status link
     // before it shows the domains the element's HTML names, in place of the assistant's captions.
@@ -407,7 +407,7 @@ void TfrmBrowser::ShowStatusLinkForElement(const TPointerInfo &element, bool wit
         summary = pagemoves::DomainSummary(
             TProtectionModule::ExtractAndReturnNDomainsFromString(element.outerHtml, 0, false));
     lblStatusLink->setText(summary);
-    for (QLabel *caption : { lblRDAssist, lxSpecialMsg })
+    for (QLabel *caption : { StatusBar.lblRDAssist, StatusBar.lxSpecialMsg })
         if (caption)
             caption->setVisible(summary.isEmpty());
 }
@@ -461,7 +461,7 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
                     Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
             }
         }
-        const QString statusText = lblStatusText ? lblStatusText->text() : QString();
+        const QString statusText = StatusBar.lblStatusText ? StatusBar.lblStatusText->text() : QString();
         if (!previewReset && pagemoves::HoverPointSteady(p, Gestures->ptLastDrawn) && tag == PageMoves->sLastTagUnderMouse &&
             statusText == PageMoves->sLastStatusTextSeen)
             return; // nothing changed

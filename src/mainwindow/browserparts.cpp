@@ -31,8 +31,8 @@ void TfrmBrowser::rbNewWindowChoiceClick(QObject *sender)
 void TfrmBrowser::btnGenericButtonClick(QObject *sender)
 {
     // The back and forward lists' drop-down buttons drop the active tab's list.
-    if (sender == btnBackHistory || sender == btnFwdHistory) {
-        TabSlots->ShowTabSpecificBackOrFwdHistory(sender, sender == btnBackHistory);
+    if (sender == ToolsFrame.btnBackHistory || sender == ToolsFrame.btnFwdHistory) {
+        TabSlots->ShowTabSpecificBackOrFwdHistory(sender, sender == ToolsFrame.btnBackHistory);
         return;
     }
     // The ad blocker's commands (its menu entries and the whitelist's buttons).

@@ -48,21 +48,21 @@ protected:
             const int x = int(static_cast<QMouseEvent *>(event)->position().x());
             // The scroller and the skid pad do nothing with their own moves: the master timer
             // reads the pointer over the scroller, the message hook handles the skid pad.
-            if (watched == m_browser.imageClicklessScroll || watched == m_browser.imageSkidPad)
+            if (watched == m_browser.StatusBar.imageClicklessScroll || watched == m_browser.StatusBar.imageSkidPad)
                 return false;
-            if (watched == m_browser.pnlBottomControls || watched == m_browser.imageBottomControls) {
+            if (watched == m_browser.Panels.pnlBottomControls || watched == m_browser.StatusBar.imageBottomControls) {
                 // The bar's picture lies at the bar's origin: its x is the bar's.
                 m_browser.pnlBottomControlsMouseMove(x);
-                return watched == m_browser.imageBottomControls;
+                return watched == m_browser.StatusBar.imageBottomControls;
             }
             m_browser.StatusBarControlsForBottomShowMouseMove(watched, x);
-        } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_browser.imageBottomControls &&
+        } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_browser.StatusBar.imageBottomControls &&
                    static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             m_browser.imageBottomControlsDblClick();
             return true;
         } else if (event->type() == QEvent::ContextMenu &&
-                   (watched == m_browser.imageClicklessScroll || watched == m_browser.imageSkidPad)) {
-            m_browser.popupClickless->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+                   (watched == m_browser.StatusBar.imageClicklessScroll || watched == m_browser.StatusBar.imageSkidPad)) {
+            m_browser.StatusBar.popupClickless->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
             return true;
         }
         return false;
@@ -77,23 +77,23 @@ private:
 void TfrmBrowser::BuildClicklessScroller()
 {
     auto *filter = new TScrollerMouseFilter(*this, this);
-    for (QWidget *w : { static_cast<QWidget *>(pnlStatus), static_cast<QWidget *>(pnlStatus1),
-                        static_cast<QWidget *>(lblStatus1Text), findChild<QWidget *>(QStringLiteral("pnlNotify")),
-                        static_cast<QWidget *>(pnlBottomControls), static_cast<QWidget *>(imageBottomControls),
-                        static_cast<QWidget *>(imageClicklessScroll), static_cast<QWidget *>(imageSkidPad) }) {
+    for (QWidget *w : { static_cast<QWidget *>(Panels.pnlStatus), static_cast<QWidget *>(Panels.pnlStatus1),
+                        static_cast<QWidget *>(StatusBar.lblStatus1Text), findChild<QWidget *>(QStringLiteral("pnlNotify")),
+                        static_cast<QWidget *>(Panels.pnlBottomControls), static_cast<QWidget *>(StatusBar.imageBottomControls),
+                        static_cast<QWidget *>(StatusBar.imageClicklessScroll), static_cast<QWidget *>(StatusBar.imageSkidPad) }) {
         if (!w)
             continue;
         w->setMouseTracking(true);
         w->installEventFilter(filter);
     }
-    TClickRelay::OnClick(imageClicklessScroll, [this] { imageClicklessScrollClick(); });
+    TClickRelay::OnClick(StatusBar.imageClicklessScroll, [this] { imageClicklessScrollClick(); });
     CleanScreen->iClicklessScrollSpeed = Prf.intValue(QStringLiteral("clscrsp")) == 4 ? 4 : 2;
     const int range = Prf.intValue(QStringLiteral("clskdprg"));
     CleanScreen->iSkidPadRange = range >= 2 && range <= 4 ? range : 2;
     CleanScreen->bClicklessScrollerVisible = Prf.boolValue(QStringLiteral("visclscr"));
     CleanScreen->bSkidPadVisible = Prf.boolValue(QStringLiteral("visskpd"));
     DrawBottomBarPictures();
-    imageBottomControls->lower();
+    StatusBar.imageBottomControls->lower();
 
     // The tools menu's screen-mode entry: F11's cycle of the control panel and the bottom bar.
     FullScreen1 = new QAction(QStringLiteral("Full Screen\tF11"), this);
@@ -111,7 +111,7 @@ void TfrmBrowser::DrawBottomBarPictures()
     const QColor rim(0x7F, 0x9D, 0xB9);
     const QColor fast(0x5A, 0x86, 0xC5);
     const QColor calm(0xF4, 0xF8, 0xFD);
-    const QSize size = imageClicklessScroll->size();
+    const QSize size = StatusBar.imageClicklessScroll->size();
     QPixmap scroller(size);
     scroller.fill(Qt::transparent);
     {
@@ -135,12 +135,12 @@ void TfrmBrowser::DrawBottomBarPictures()
         const qreal r = size.width() - 4;
         p.drawPolygon(QPolygonF({ QPointF(r - 6, mid + 3), QPointF(r, mid + 3), QPointF(r - 3, mid - 3) }));
     }
-    imageClicklessScroll->setPicture(scroller);
-    SetControlHint(imageClicklessScroll, QStringLiteral("Rest the mouse here to scroll the page: left of the "
+    StatusBar.imageClicklessScroll->setPicture(scroller);
+    SetControlHint(StatusBar.imageClicklessScroll, QStringLiteral("Rest the mouse here to scroll the page: left of the "
                                                         "middle scrolls down, right of it up (right-click for "
                                                         "options)"));
 
-    QPixmap pad(imageSkidPad->size());
+    QPixmap pad(StatusBar.imageSkidPad->size());
     pad.fill(Qt::transparent);
     {
         QPainter p(&pad);
@@ -151,16 +151,16 @@ void TfrmBrowser::DrawBottomBarPictures()
         for (int x = 4; x < pad.width() - 3; x += 3)
             p.drawLine(x, 4, x, pad.height() - 5);
     }
-    imageSkidPad->setPicture(pad);
+    StatusBar.imageSkidPad->setPicture(pad);
 }
 
 // --- The screen modes.
 
 void TfrmBrowser::ToggleNextCleanScreenState()
 {
-    const bool barOn = btnControlBottomOnOFF->Tag() == 1;
+    const bool barOn = StatusBar.btnControlBottomOnOFF->Tag() == 1;
     if (NextCleanScreenState(Layout->iControlPanelMode, barOn).toggleBar)
-        btnControlBottomOnOFFClick(btnControlBottomOnOFF);
+        btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF);
     btnCleanScreenToggleUpClick(nullptr);
 }
 
@@ -177,9 +177,9 @@ namespace {
 // give way to the scroller first, then the rest.
 QList<QWidget *> rightHandControls(const TfrmBrowser &b)
 {
-    return { b.btnAdsONOFF,  b.lblAdsObjsKilled, b.btnPopCatcherONOFF, b.btnLinkPreviewONOFF,
-             b.btnGesturesONOFF, b.shpGestColor, b.btnUndoBanger.data(), b.btnMuteWav,
-             b.btnDownloadMgr, b.btnLayersOnOff, b.btnMaxMySpace };
+    return { b.StatusBar.btnAdsONOFF,  b.StatusBar.lblAdsObjsKilled, b.StatusBar.btnPopCatcherONOFF, b.StatusBar.btnLinkPreviewONOFF,
+             b.StatusBar.btnGesturesONOFF, b.StatusBar.shpGestColor, b.btnUndoBanger.data(), b.StatusBar.btnMuteWav,
+             b.ControlPanel.btnDownloadMgr, b.StatusBar.btnLayersOnOff, b.StatusBar.btnMaxMySpace };
 }
 
 // Set on a control the room rules hid, so that they show it again once it has room: the bar's
@@ -190,19 +190,19 @@ const char *const kHiddenForRoom = "cvnHiddenForRoom";
 
 void TfrmBrowser::LayOutBottomControls()
 {
-    const int width = pnlBottomControls->width();
-    imageBottomControls->setGeometry(0, 0, width, pnlBottomControls->height());
+    const int width = Panels.pnlBottomControls->width();
+    StatusBar.imageBottomControls->setGeometry(0, 0, width, Panels.pnlBottomControls->height());
     QList<QWidget *> right = rightHandControls(*this);
     right.removeAll(nullptr);
     std::vector<int> widths;
     for (QWidget *w : right)
         widths.push_back(w->width());
     const TBottomBarPlaces places = BottomBarPlaces(width, widths);
-    imageClicklessScroll->move(places.scrollerLeft, imageClicklessScroll->y());
+    StatusBar.imageClicklessScroll->move(places.scrollerLeft, StatusBar.imageClicklessScroll->y());
     for (int i = 0; i < right.size(); ++i)
         right[i]->move(places.rightLefts[std::size_t(i)], right[i]->y());
     // Nothing lies over the scroller: each of its zones is reachable.
-    imageClicklessScroll->raise();
+    StatusBar.imageClicklessScroll->raise();
 }
 
 bool TfrmBrowser::ApplyBottomBarRoomRules()
@@ -214,23 +214,23 @@ bool TfrmBrowser::ApplyBottomBarRoomRules()
             changed = true;
         }
     };
-    const int scrollerLeft = imageClicklessScroll->x();
-    const int scrollerRight = imageClicklessScroll->geometry().right() + 1;
-    setShown(imageSkidPad, CleanScreen->bSkidPadVisible && scrollerLeft >= imageSkidPad->geometry().right() + 1 + 3);
-    setShown(imageClicklessScroll, CleanScreen->bClicklessScrollerVisible && scrollerLeft >= btnNextMP3small->x() + 23);
-    for (QWidget *w : std::initializer_list<QWidget *> { btnAdsONOFF, btnLinkPreviewONOFF, btnGesturesONOFF,
-                                                         btnPopCatcherONOFF, btnUndoBanger.data() })
+    const int scrollerLeft = StatusBar.imageClicklessScroll->x();
+    const int scrollerRight = StatusBar.imageClicklessScroll->geometry().right() + 1;
+    setShown(StatusBar.imageSkidPad, CleanScreen->bSkidPadVisible && scrollerLeft >= StatusBar.imageSkidPad->geometry().right() + 1 + 3);
+    setShown(StatusBar.imageClicklessScroll, CleanScreen->bClicklessScrollerVisible && scrollerLeft >= StatusBar.btnNextMP3small->x() + 23);
+    for (QWidget *w : std::initializer_list<QWidget *> { StatusBar.btnAdsONOFF, StatusBar.btnLinkPreviewONOFF, StatusBar.btnGesturesONOFF,
+                                                         StatusBar.btnPopCatcherONOFF, btnUndoBanger.data() })
         if (w) {
             setShown(w, w->x() >= scrollerRight + 3);
             w->setProperty(kHiddenForRoom, QVariant());
         }
     // The bar's other right-hand controls give way to the scroller the same way, and come back
     // once they have room again; the volume at the left gives way to it too.
-    for (QWidget *w : std::initializer_list<QWidget *> { shpGestColor, btnMuteWav, btnDownloadMgr, btnLayersOnOff,
-                                                         btnMaxMySpace, VolumeTrackBar }) {
-        if (!w || w->parentWidget() != pnlBottomControls)
+    for (QWidget *w : std::initializer_list<QWidget *> { StatusBar.shpGestColor, StatusBar.btnMuteWav, ControlPanel.btnDownloadMgr, StatusBar.btnLayersOnOff,
+                                                         StatusBar.btnMaxMySpace, FeaturePages.VolumeTrackBar }) {
+        if (!w || w->parentWidget() != Panels.pnlBottomControls)
             continue;
-        const bool inTheWay = w == VolumeTrackBar ? w->geometry().right() + 1 + 3 > scrollerLeft
+        const bool inTheWay = w == FeaturePages.VolumeTrackBar ? w->geometry().right() + 1 + 3 > scrollerLeft
                                                   : w->x() < scrollerRight + 3;
         if (inTheWay && !w->isHidden()) {
             setShown(w, false);
@@ -249,17 +249,17 @@ void TfrmBrowser::ShowOrHideExtraBottomPanelButtons(bool mouseMove, int x)
         return;
     bool changed = false;
     // 1. Left of the skid pad (or of the scroller when the pad is hidden): the volume.
-    const int volumeLimit = !imageSkidPad->isHidden() ? imageSkidPad->x() - 10 : imageClicklessScroll->x() - 20;
-    if (x < volumeLimit && VolumeTrackBar && VolumeTrackBar->isHidden() &&
-        VolumeTrackBar->geometry().right() + 1 + 3 <= imageClicklessScroll->x()) {
-        VolumeTrackBar->show();
-        VolumeTrackBar->setProperty(kHiddenForRoom, QVariant());
+    const int volumeLimit = !StatusBar.imageSkidPad->isHidden() ? StatusBar.imageSkidPad->x() - 10 : StatusBar.imageClicklessScroll->x() - 20;
+    if (x < volumeLimit && FeaturePages.VolumeTrackBar && FeaturePages.VolumeTrackBar->isHidden() &&
+        FeaturePages.VolumeTrackBar->geometry().right() + 1 + 3 <= StatusBar.imageClicklessScroll->x()) {
+        FeaturePages.VolumeTrackBar->show();
+        FeaturePages.VolumeTrackBar->setProperty(kHiddenForRoom, QVariant());
         changed = true;
     }
     // 2. Right of the scroller: the on/off buttons, then the room rules.
-    if (x > imageClicklessScroll->geometry().right() + 1 + 20) {
-        for (QWidget *w : std::initializer_list<QWidget *> { btnAdsONOFF, btnPopCatcherONOFF, btnGesturesONOFF,
-                                                             btnLinkPreviewONOFF })
+    if (x > StatusBar.imageClicklessScroll->geometry().right() + 1 + 20) {
+        for (QWidget *w : std::initializer_list<QWidget *> { StatusBar.btnAdsONOFF, StatusBar.btnPopCatcherONOFF, StatusBar.btnGesturesONOFF,
+                                                             StatusBar.btnLinkPreviewONOFF })
             if (w->isHidden()) {
                 w->show();
                 changed = true;
@@ -268,12 +268,12 @@ void TfrmBrowser::ShowOrHideExtraBottomPanelButtons(bool mouseMove, int x)
     }
     // 3. Repaint what changed.
     if (changed && !bWindowUpdateLocked)
-        pnlBottomControls->repaint();
+        Panels.pnlBottomControls->repaint();
 }
 
 void TfrmBrowser::imageBottomControlsDblClick()
 {
-    lblPageCount->setVisible(lblPageCount->isHidden());
+    StatusBar.lblPageCount->setVisible(StatusBar.lblPageCount->isHidden());
 }
 
 // --- The bottom bar's pop-up from the status bar, and its collapse.
@@ -282,16 +282,16 @@ void TfrmBrowser::StatusBarControlsForBottomShowMouseMove(QObject *sender, int x
 {
     if (bStartingUp || Run.bShuttingDown || Run.bDestroying || !isActiveWindow())
         return;
-    const int rightLimit = btnNextMP3small ? btnNextMP3small->geometry().right() + 1 + 32 : INT_MAX;
+    const int rightLimit = StatusBar.btnNextMP3small ? StatusBar.btnNextMP3small->geometry().right() + 1 + 32 : INT_MAX;
     const QString name = sender ? sender->objectName() : QString();
-    if (sender == pnlStatus1 || name == QLatin1String("pnlNotify")) {
+    if (sender == Panels.pnlStatus1 || name == QLatin1String("pnlNotify")) {
         if (x < 9 || x > rightLimit)
             return;
-    } else if (sender == lblStatus1Text) {
+    } else if (sender == StatusBar.lblStatus1Text) {
         if (x < 6 || x > rightLimit)
             return;
-    } else if (sender == pnlStatus) {
-        if (x < pnlStatus->width() - 100)
+    } else if (sender == Panels.pnlStatus) {
+        if (x < Panels.pnlStatus->width() - 100)
             return;
     }
     RestoreCollapsedBottomControlsBar();
@@ -299,14 +299,14 @@ void TfrmBrowser::StatusBarControlsForBottomShowMouseMove(QObject *sender, int x
 
 void TfrmBrowser::RestoreCollapsedBottomControlsBar()
 {
-    if (pnlBottomControls->height() >= 5 || (pcPowerTools->isVisible() && pcPowerTools->height() >= 5) ||
-        !pnlStatus->isVisible())
+    if (Panels.pnlBottomControls->height() >= 5 || (Panels.pcPowerTools->isVisible() && Panels.pcPowerTools->height() >= 5) ||
+        !Panels.pnlStatus->isVisible())
         return;
     TUpdateLockScope lock(this, TUpdateLockForm::MainWindow);
     GuardedStep([&] {
-        pnlBottomControls->resize(pnlBottomControls->width(), 32);
-        pnlBigBottom->resize(pnlBigBottom->width(), pnlBigBottom->height() + 32);
-        ShowOrHideExtraBottomPanelButtons(true, imageClicklessScroll->geometry().right() + 1 + 100);
+        Panels.pnlBottomControls->resize(Panels.pnlBottomControls->width(), 32);
+        Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), Panels.pnlBigBottom->height() + 32);
+        ShowOrHideExtraBottomPanelButtons(true, StatusBar.imageClicklessScroll->geometry().right() + 1 + 100);
         iBottomControlsHideTicks = 140;
         FormResize();
     });
@@ -327,21 +327,21 @@ void TfrmBrowser::pnlBottomControlsMouseMove(int x)
 
 void TfrmBrowser::BottomControlsAutoHide()
 {
-    QRect r = pnlBottomControls->geometry().translated(0, pnlBigBottom->y());
-    r.translate(pnlBigBottom->parentWidget()->mapTo(this, QPoint()));
+    QRect r = Panels.pnlBottomControls->geometry().translated(0, Panels.pnlBigBottom->y());
+    r.translate(Panels.pnlBigBottom->parentWidget()->mapTo(this, QPoint()));
     if (r.contains(mapFromGlobal(QCursor::pos()))) {
         iBottomControlsHideTicks = 140;
         return;
     }
     iBottomControlsHideTicks = -9;
-    if (btnControlBottomOnOFF->Tag() == 1 || (pcPowerTools->isVisible() && pcPowerTools->height() >= 5) ||
-        !pnlStatus->isVisible())
+    if (StatusBar.btnControlBottomOnOFF->Tag() == 1 || (Panels.pcPowerTools->isVisible() && Panels.pcPowerTools->height() >= 5) ||
+        !Panels.pnlStatus->isVisible())
         return;
     TUpdateLockScope lock(this, TUpdateLockForm::MainWindow);
     GuardedStep([&] {
-        const int had = pnlBottomControls->height();
-        pnlBottomControls->resize(pnlBottomControls->width(), 0);
-        pnlBigBottom->resize(pnlBigBottom->width(), qMax(0, pnlBigBottom->height() - had));
+        const int had = Panels.pnlBottomControls->height();
+        Panels.pnlBottomControls->resize(Panels.pnlBottomControls->width(), 0);
+        Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), qMax(0, Panels.pnlBigBottom->height() - had));
     });
     GuardedStep([&] { FormResize(); });
 }
@@ -356,9 +356,9 @@ bool TfrmBrowser::ClicklessScrollerStep()
         CleanScreen->bClicklessScrollClicked = false;
         return false;
     };
-    if (!imageClicklessScroll->isVisible() || pnlBottomControls->height() < 5)
+    if (!StatusBar.imageClicklessScroll->isVisible() || Panels.pnlBottomControls->height() < 5)
         return away();
-    QRect image(imageClicklessScroll->mapToGlobal(QPoint()), imageClicklessScroll->size());
+    QRect image(StatusBar.imageClicklessScroll->mapToGlobal(QPoint()), StatusBar.imageClicklessScroll->size());
     image.setBottom(image.bottom() - 4);
     const QPoint cursor = QCursor::pos();
     if (!image.contains(cursor))
@@ -369,7 +369,7 @@ bool TfrmBrowser::ClicklessScrollerStep()
     iFavButtonsHoverTicks[0] = -9;
     if (!Favourites->bFavButtonsPermaVis)
         Favourites->ShowHideFavButtonsChecksForOnOffFlags(false);
-    if (DontactivateclicklessspeedscrolluntilIclick1->isChecked() && !CleanScreen->bClicklessScrollClicked)
+    if (StatusBar.DontactivateclicklessspeedscrolluntilIclick1->isChecked() && !CleanScreen->bClicklessScrollClicked)
         return false;
     if (CleanScreen->iScrollDwellTicks <= 20)
         return false;
@@ -418,25 +418,25 @@ void TfrmBrowser::popupClicklessClick(QAction *item)
         write(key, show);
         return show;
     };
-    if (item == Clicklessscrollspeedslowtoveryfast1 || item == Clicklessscrollspeedslowtomedium1) {
-        const bool fast = item == Clicklessscrollspeedslowtoveryfast1;
-        Clicklessscrollspeedslowtoveryfast1->setChecked(fast);
-        Clicklessscrollspeedslowtomedium1->setChecked(!fast);
+    if (item == StatusBar.Clicklessscrollspeedslowtoveryfast1 || item == StatusBar.Clicklessscrollspeedslowtomedium1) {
+        const bool fast = item == StatusBar.Clicklessscrollspeedslowtoveryfast1;
+        StatusBar.Clicklessscrollspeedslowtoveryfast1->setChecked(fast);
+        StatusBar.Clicklessscrollspeedslowtomedium1->setChecked(!fast);
         CleanScreen->iClicklessScrollSpeed = fast ? 4 : 2;
         write(prf::clscrsp, CleanScreen->iClicklessScrollSpeed);
-    } else if (item == Hideclicklessscroller1) {
+    } else if (item == StatusBar.Hideclicklessscroller1) {
         CleanScreen->bClicklessScrollerVisible =
-            showHide(imageClicklessScroll, QStringLiteral("speed scroller"), prf::visclscr);
-    } else if (item == DontactivateclicklessspeedscrolluntilIclick1) {
+            showHide(StatusBar.imageClicklessScroll, QStringLiteral("speed scroller"), prf::visclscr);
+    } else if (item == StatusBar.DontactivateclicklessspeedscrolluntilIclick1) {
         write(prf::visclscrDAUC, item->isChecked());
-    } else if (item == Hideclicklessskidpad1) {
-        CleanScreen->bSkidPadVisible = showHide(imageSkidPad, QStringLiteral("skidpad"), prf::visskpd);
-    } else if (item == ClicklessSkidpadRangeLarge1 || item == ClicklessSkidpadRangeMedium1 ||
-               item == ClicklessSkidpadRangeSmall1) {
-        ClicklessSkidpadRangeLarge1->setChecked(item == ClicklessSkidpadRangeLarge1);
-        ClicklessSkidpadRangeMedium1->setChecked(item == ClicklessSkidpadRangeMedium1);
-        ClicklessSkidpadRangeSmall1->setChecked(item == ClicklessSkidpadRangeSmall1);
-        CleanScreen->iSkidPadRange = item == ClicklessSkidpadRangeLarge1 ? 2 : (item == ClicklessSkidpadRangeMedium1 ? 3 : 4);
+    } else if (item == StatusBar.Hideclicklessskidpad1) {
+        CleanScreen->bSkidPadVisible = showHide(StatusBar.imageSkidPad, QStringLiteral("skidpad"), prf::visskpd);
+    } else if (item == StatusBar.ClicklessSkidpadRangeLarge1 || item == StatusBar.ClicklessSkidpadRangeMedium1 ||
+               item == StatusBar.ClicklessSkidpadRangeSmall1) {
+        StatusBar.ClicklessSkidpadRangeLarge1->setChecked(item == StatusBar.ClicklessSkidpadRangeLarge1);
+        StatusBar.ClicklessSkidpadRangeMedium1->setChecked(item == StatusBar.ClicklessSkidpadRangeMedium1);
+        StatusBar.ClicklessSkidpadRangeSmall1->setChecked(item == StatusBar.ClicklessSkidpadRangeSmall1);
+        CleanScreen->iSkidPadRange = item == StatusBar.ClicklessSkidpadRangeLarge1 ? 2 : (item == StatusBar.ClicklessSkidpadRangeMedium1 ? 3 : 4);
         write(prf::clskdprg, CleanScreen->iSkidPadRange);
     }
 }

@@ -141,59 +141,59 @@ void TfrmBrowser::ApplySettingsToControls()
     };
 
     // Pop Catcher and link previews: the switch is set to the opposite and clicked.
-    btnPopCatcherONOFF->setTag(Prf.boolValue(QStringLiteral("ppctonof")) ? 0 : 1);
-    Protection->btnPopCatcherONOFFClick(btnPopCatcherONOFF);
-    btnLinkPreviewONOFF->setTag(Prf.boolValue(QStringLiteral("lkprvonof")) ? 0 : 1);
-    Pictures->btnLinkPreviewONOFFClick(btnLinkPreviewONOFF);
+    StatusBar.btnPopCatcherONOFF->setTag(Prf.boolValue(QStringLiteral("ppctonof")) ? 0 : 1);
+    Protection->btnPopCatcherONOFFClick(StatusBar.btnPopCatcherONOFF);
+    StatusBar.btnLinkPreviewONOFF->setTag(Prf.boolValue(QStringLiteral("lkprvonof")) ? 0 : 1);
+    Pictures->btnLinkPreviewONOFFClick(StatusBar.btnLinkPreviewONOFF);
 
     // The clickless scroller and its skid pad.
     const bool skidPad = Prf.boolValue(QStringLiteral("visskpd"));
-    Hideclicklessskidpad1->setText(skidPad ? QStringLiteral(" Hide clickless skidpad")
+    StatusBar.Hideclicklessskidpad1->setText(skidPad ? QStringLiteral(" Hide clickless skidpad")
                                            : QStringLiteral(" Show clickless skidpad"));
-    imageSkidPad->setVisible(skidPad);
+    StatusBar.imageSkidPad->setVisible(skidPad);
     CleanScreen->bSkidPadVisible = skidPad;
     const int range = Prf.intValue(QStringLiteral("clskdprg"));
     if (range >= 2 && range <= 4) {
-        ClicklessSkidpadRangeLarge1->setChecked(range == 2);
-        ClicklessSkidpadRangeMedium1->setChecked(range == 3);
-        ClicklessSkidpadRangeSmall1->setChecked(range == 4);
+        StatusBar.ClicklessSkidpadRangeLarge1->setChecked(range == 2);
+        StatusBar.ClicklessSkidpadRangeMedium1->setChecked(range == 3);
+        StatusBar.ClicklessSkidpadRangeSmall1->setChecked(range == 4);
     }
     const bool scroller = Prf.boolValue(QStringLiteral("visclscr"));
-    Hideclicklessscroller1->setText(scroller ? QStringLiteral(" Hide clickless speed scroller")
+    StatusBar.Hideclicklessscroller1->setText(scroller ? QStringLiteral(" Hide clickless speed scroller")
                                              : QStringLiteral(" Show clickless speed scroller"));
-    imageClicklessScroll->setVisible(scroller);
+    StatusBar.imageClicklessScroll->setVisible(scroller);
     CleanScreen->bClicklessScrollerVisible = scroller;
     const int speed = Prf.intValue(QStringLiteral("clscrsp"));
     if (speed == 4 || speed == 2) {
-        Clicklessscrollspeedslowtoveryfast1->setChecked(speed == 4);
-        Clicklessscrollspeedslowtomedium1->setChecked(speed == 2);
+        StatusBar.Clicklessscrollspeedslowtoveryfast1->setChecked(speed == 4);
+        StatusBar.Clicklessscrollspeedslowtomedium1->setChecked(speed == 2);
     }
-    DontactivateclicklessspeedscrolluntilIclick1->setChecked(Prf.boolValue(QStringLiteral("visclscrDAUC")));
-    editSnooze->setText(Prf.stringValue(QStringLiteral("sEditSnoozeText")));
-    lblEditDiscard->setText(Prf.stringValue(QStringLiteral("sDisPgTx")));
+    StatusBar.DontactivateclicklessspeedscrolluntilIclick1->setChecked(Prf.boolValue(QStringLiteral("visclscrDAUC")));
+    Reminder.editSnooze->setText(Prf.stringValue(QStringLiteral("sEditSnoozeText")));
+    FeaturePages.lblEditDiscard->setText(Prf.stringValue(QStringLiteral("sDisPgTx")));
 
     binding("UpCl2C");
     binding("SupNvNPC");
     if (!Prf.boolValue(QStringLiteral("AcTb2Lf")))
         TabSlots->btnTabDirectionAfterCloseClick(nullptr);
     binding("ShTonTBr");
-    lblTitleBarCaption->setVisible(cbShowPageTitleOnTitleBar->isChecked());
+    TitleStrip.lblTitleBarCaption->setVisible(PrefPages.cbShowPageTitleOnTitleBar->isChecked());
     binding("UDbCPcMu");
     binding("UDbCTxMu");
     binding("GnPgThbs");
-    bGenerateThumbs = cbGenerateThumbs->isChecked();
-    btnShowVisHist->setVisible(bGenerateThumbs);
+    bGenerateThumbs = PrefPages.cbGenerateThumbs->isChecked();
+    ControlPanel.btnShowVisHist->setVisible(bGenerateThumbs);
     binding("HdInCtOAr");
     binding("UAuAlm");
     binding("URnQSch");
     binding("ClQMgOnG");
     binding("DoDMgAct");
-    Downloads->bEnableDownloadManager = cbUseCorvalDLMgr->isChecked();
+    Downloads->bEnableDownloadManager = PrefPages.cbUseCorvalDLMgr->isChecked();
     Downloads->GoSetMiscDownloadManagerCaptionsIncDownloadForm();
     binding("AlrWhFlgWFd");
     Navigation->UpdateVedaVuzoButtonHintAndMenuCaption();
     binding("ShClCldr");
-    pnlClockCalendar->setVisible(cbShowClockCalendar->isChecked());
+    FeaturePages.pnlClockCalendar->setVisible(Reminder.cbShowClockCalendar->isChecked());
     binding("ShRemCtdn");
     binding("ClsCpdTbOnBk");
     binding("BrgPpsFrntDn");
@@ -203,9 +203,9 @@ void TfrmBrowser::ApplySettingsToControls()
     binding("ShwActFlDlg");
     binding("LaNfdNTb");
     binding("LaNfCautMd");
-    News->bLaunchNewsfeedInNewTab = chkbxLaunchNewsfeedInNewTab1->isChecked();
-    News->bNewsfeedInCautious = chkbxNewsfeedInCautious->isChecked();
-    spineditNewsWeeks->setValue(Prf.intValue(QStringLiteral("wAkNwSts")));
+    News->bLaunchNewsfeedInNewTab = PrefPages.chkbxLaunchNewsfeedInNewTab1->isChecked();
+    News->bNewsfeedInCautious = PrefPages.chkbxNewsfeedInCautious->isChecked();
+    PrefPages.spineditNewsWeeks->setValue(Prf.intValue(QStringLiteral("wAkNwSts")));
 
     // The launch page: a new user (no UDlHePae in the file) starts with about:clicks as the
     // home page.
@@ -213,15 +213,15 @@ void TfrmBrowser::ApplySettingsToControls()
     PrefStore.Read(prf::UDlHePae, &launchChoiceKnown);
     if (launchChoiceKnown) {
         if (Prf.boolValue(QStringLiteral("UDlHePae")))
-            rbUseAsHomePage->setChecked(true);
+            PrefPages.rbUseAsHomePage->setChecked(true);
         else if (Prf.intValue(QStringLiteral("AlLnChoPtn")) == 1)
-            rbUseAboutClicksWhenLaunching->setChecked(true);
+            PrefPages.rbUseAboutClicksWhenLaunching->setChecked(true);
         else
-            rbUseBlankWhenLaunching->setChecked(true);
+            PrefPages.rbUseBlankWhenLaunching->setChecked(true);
     } else {
-        lstf27->setText(State.sAboutClicks);
+        PrefPages.lstf27->setText(State.sAboutClicks);
         btnAHpClick(nullptr);
-        rbUseAsHomePage->setChecked(true);
+        PrefPages.rbUseAsHomePage->setChecked(true);
     }
 
     binding("AlNwWn2MiniPps");
@@ -233,17 +233,17 @@ void TfrmBrowser::ApplySettingsToControls()
     // The link-preview delay.
     int delay = Prf.intValue(QStringLiteral("TbThbPrvDelai"));
     if (delay > 0) {
-        rbShowPreviewsDelaySpecified->setChecked(true);
+        PrefPages.rbShowPreviewsDelaySpecified->setChecked(true);
         if (delay > 99)
             delay = 40;
-        lblThumbDelay->show();
-        spinThumbDelay->show();
-        lblThumbDelay->setText(QString::number(delay));
+        PrefPages.lblThumbDelay->show();
+        PrefPages.spinThumbDelay->show();
+        PrefPages.lblThumbDelay->setText(QString::number(delay));
     } else {
         delay = 0;
-        rbShowPreviewsInstantly->setChecked(true);
-        lblThumbDelay->hide();
-        spinThumbDelay->hide();
+        PrefPages.rbShowPreviewsInstantly->setChecked(true);
+        PrefPages.lblThumbDelay->hide();
+        PrefPages.spinThumbDelay->hide();
     }
     iTabThumbDelay = delay;
     Prf.set(QStringLiteral("TbThbPrvDelai"), delay);
@@ -254,7 +254,7 @@ void TfrmBrowser::ApplySettingsToControls()
 
     // The home page, whatever the launch choice was.
     State.sHomePageURL = ReadUserHomePageFunc(sUserName);
-    lstf27->setText(State.sHomePageURL);
+    PrefPages.lstf27->setText(State.sHomePageURL);
 
     binding("LgrFltgPrvs");
     binding("NvBkOBkpc");
@@ -277,13 +277,13 @@ void TfrmBrowser::ApplySettingsToControls()
     // Mouse gestures.
     const bool gesturesOn = Prf.boolValue(QStringLiteral("gestops"));
     MasterTimer->bracket.bGesturesOn = gesturesOn;
-    setTicked(cbxNoGestures, !gesturesOn);
+    setTicked(PrefPages.cbxNoGestures, !gesturesOn);
     const std::pair<QCheckBox *, bool *> gestures[] = {
-        { cbxGoBack, &Gestures->bGestGoBack },     { cbxGoFwd, &Gestures->bGestGoFwd },
-        { cbxGoTop, &Gestures->bGestGoTop },       { cbxGoBottom, &Gestures->bGestGoBottom },
-        { cbxNewTab, &Gestures->bGestNewTab },     { cbxCloseTab, &Gestures->bGestCloseTab },
-        { cbxNextTab, &Gestures->bGestNextTab },   { cbxPreviousTab, &Gestures->bGestPreviousTab },
-        { cbxHomePage, &Gestures->bGestHomePage },
+        { PrefPages.cbxGoBack, &Gestures->bGestGoBack },     { PrefPages.cbxGoFwd, &Gestures->bGestGoFwd },
+        { PrefPages.cbxGoTop, &Gestures->bGestGoTop },       { PrefPages.cbxGoBottom, &Gestures->bGestGoBottom },
+        { PrefPages.cbxNewTab, &Gestures->bGestNewTab },     { PrefPages.cbxCloseTab, &Gestures->bGestCloseTab },
+        { PrefPages.cbxNextTab, &Gestures->bGestNextTab },   { PrefPages.cbxPreviousTab, &Gestures->bGestPreviousTab },
+        { PrefPages.cbxHomePage, &Gestures->bGestHomePage },
     };
     const char *const gestureKeys[] = { "cgstGoBack",   "cgstGoFwd",   "cgstGoTop",       "cgstGoBottom", "cgstNewTab",
                                         "cgstCloseTab", "cgstNextTab", "cgstPreviousTab", "cgstHomePage" };
@@ -291,8 +291,8 @@ void TfrmBrowser::ApplySettingsToControls()
         *gestures[i].second = Prf.boolValue(QLatin1String(gestureKeys[i]));
         setTicked(gestures[i].first, *gestures[i].second);
     }
-    btnGesturesONOFF->setTag(gesturesOn ? 0 : 1);
-    btnGesturesONOFFClick(btnGesturesONOFF);
+    StatusBar.btnGesturesONOFF->setTag(gesturesOn ? 0 : 1);
+    btnGesturesONOFFClick(StatusBar.btnGesturesONOFF);
 
     binding("ApHntsOn");
     binding("PtrAutoPos");
@@ -300,21 +300,21 @@ void TfrmBrowser::ApplySettingsToControls()
     // The user name or nickname on the title bar.
     binding("Unamnicktitl");
     const QString nickname = Prf.stringValue(QStringLiteral("Unamniktistr"));
-    editUsernameOrNickname->setText(nickname);
-    QPalette palette = lblUsernameNickOtherTitlebar->palette();
+    PrefPages.editUsernameOrNickname->setText(nickname);
+    QPalette palette = TitleStrip.lblUsernameNickOtherTitlebar->palette();
     palette.setColor(QPalette::WindowText, colorFromPlatformInt(Prf.intValue(QStringLiteral("TbarFtClo"))));
-    lblUsernameNickOtherTitlebar->setPalette(palette);
-    lblUsernameNickOtherTitlebar->setText(Prf.boolValue(QStringLiteral("Unamnicktitl")) && !nickname.trimmed().isEmpty()
+    TitleStrip.lblUsernameNickOtherTitlebar->setPalette(palette);
+    TitleStrip.lblUsernameNickOtherTitlebar->setText(Prf.boolValue(QStringLiteral("Unamnicktitl")) && !nickname.trimmed().isEmpty()
                                               ? nickname
                                               : QStringLiteral("Corvalon"));
-    lblUsernameNickOtherTitlebar->show();
+    TitleStrip.lblUsernameNickOtherTitlebar->show();
 
     // The reminder's mode.
     if (Prf.boolValue(QStringLiteral("AlCntdnMd"))) {
-        rbCountdown->setChecked(true);
+        Reminder.rbCountdown->setChecked(true);
         News->ShowCountdownModeControls();
     } else {
-        rbClockTime->setChecked(true);
+        Reminder.rbClockTime->setChecked(true);
         News->ShowClockModeControls();
     }
 
@@ -327,47 +327,47 @@ void TfrmBrowser::ShowTitleBarLookInControls()
     TitleBar->iBorderDarkColor = Prf.intValue(QStringLiteral("TWvBdClrDk"));
     TitleBar->iGestureTrailColor = Prf.intValue(QStringLiteral("GGstClri"));
     TitleBar->sGestureTrailColorName = Prf.stringValue(QStringLiteral("GGstClr"));
-    cmbWaveType->setCurrentIndex(Prf.intValue(QStringLiteral("TBWvTypdx")));
+    PrefPages.cmbWaveType->setCurrentIndex(Prf.intValue(QStringLiteral("TBWvTypdx")));
     switch (Prf.intValue(QStringLiteral("TBAnNoYSpe"))) {
     case 3:
-        rbAnimFast->setChecked(true);
+        PrefPages.rbAnimFast->setChecked(true);
         break;
     case 2:
-        rbAnimMedium->setChecked(true);
+        PrefPages.rbAnimMedium->setChecked(true);
         break;
     case 1:
-        rbAnimSlow->setChecked(true);
+        PrefPages.rbAnimSlow->setChecked(true);
         break;
     default:
-        rbAnimNO->setChecked(true);
+        PrefPages.rbAnimNO->setChecked(true);
         break;
     }
-    setTicked(cbxReverseAnimDirection, Prf.boolValue(QStringLiteral("TBRvrsADrc")));
-    setTicked(cbxOnlyAnimateWhilePageIsLoading, Prf.boolValue(QStringLiteral("OnyAnWvOnPPrg")));
-    trackRotation->setValue(Prf.intValue(QStringLiteral("TBRottAmut")));
-    trackIntensity->setValue(Prf.intValue(QStringLiteral("TBClorBlnc")));
+    setTicked(PrefPages.cbxReverseAnimDirection, Prf.boolValue(QStringLiteral("TBRvrsADrc")));
+    setTicked(PrefPages.cbxOnlyAnimateWhilePageIsLoading, Prf.boolValue(QStringLiteral("OnyAnWvOnPPrg")));
+    PrefPages.trackRotation->setValue(Prf.intValue(QStringLiteral("TBRottAmut")));
+    PrefPages.trackIntensity->setValue(Prf.intValue(QStringLiteral("TBClorBlnc")));
     const QColor gradient1 = colorFromPlatformInt(Prf.intValue(QStringLiteral("Tbar1Clri")));
     const QColor gradient2 = colorFromPlatformInt(Prf.intValue(QStringLiteral("Tbar2Clri")));
     const QColor font = colorFromPlatformInt(Prf.intValue(QStringLiteral("TbarFtClo")));
-    shapeTBarGrad1->setBrushColor(gradient1);
-    shapeTBarGrad2->setBrushColor(gradient2);
-    shapeUsername2->setBrushColor(gradient2);
-    QPalette editPalette = editUsernameOrNickname->palette();
+    PrefPages.shapeTBarGrad1->setBrushColor(gradient1);
+    PrefPages.shapeTBarGrad2->setBrushColor(gradient2);
+    PrefPages.shapeUsername2->setBrushColor(gradient2);
+    QPalette editPalette = PrefPages.editUsernameOrNickname->palette();
     editPalette.setColor(QPalette::Base, gradient1);
     editPalette.setColor(QPalette::Text, font);
-    editUsernameOrNickname->setPalette(editPalette);
-    QPalette nickPalette = lblNickName2->palette();
+    PrefPages.editUsernameOrNickname->setPalette(editPalette);
+    QPalette nickPalette = PrefPages.lblNickName2->palette();
     nickPalette.setColor(QPalette::WindowText, font);
-    lblNickName2->setPalette(nickPalette);
-    setTicked(cbxReverseGradient, Prf.boolValue(QStringLiteral("TBRvrsCrs")));
+    PrefPages.lblNickName2->setPalette(nickPalette);
+    setTicked(PrefPages.cbxReverseGradient, Prf.boolValue(QStringLiteral("TBRvrsCrs")));
     const QColor borderLight = colorFromPlatformInt(Prf.intValue(QStringLiteral("TWvBdClrLt")));
     const QColor borderDark = colorFromPlatformInt(Prf.intValue(QStringLiteral("TWvBdClrDk")));
-    for (TShape *shape : { shapeBorderColorLt1, shapeBorderColorLt2 }) {
+    for (TShape *shape : { PrefPages.shapeBorderColorLt1, PrefPages.shapeBorderColorLt2 }) {
         shape->setBrushColor(borderLight);
         shape->setPenColor(borderLight);
     }
-    shapeBorderColorDk->setBrushColor(borderDark);
-    shapeBorderColorDk->setPenColor(borderDark);
+    PrefPages.shapeBorderColorDk->setBrushColor(borderDark);
+    PrefPages.shapeBorderColorDk->setPenColor(borderDark);
     EnableAnimationControls();
 }
 
@@ -375,26 +375,26 @@ void TfrmBrowser::EnableAnimationControls()
 {
     const int speed = Prf.intValue(QStringLiteral("TBAnNoYSpe"));
     const bool still = speed == 0;
-    lblRotation->setVisible(still);
-    lblRotationAmount->setVisible(still);
-    trackRotation->setVisible(still);
+    PrefPages.lblRotation->setVisible(still);
+    PrefPages.lblRotationAmount->setVisible(still);
+    PrefPages.trackRotation->setVisible(still);
     if (speed <= 0) {
-        setTicked(cbxOnlyAnimateWhilePageIsLoading, false);
-        setTicked(cbxReverseAnimDirection, false);
+        setTicked(PrefPages.cbxOnlyAnimateWhilePageIsLoading, false);
+        setTicked(PrefPages.cbxReverseAnimDirection, false);
     }
-    cbxOnlyAnimateWhilePageIsLoading->setEnabled(speed > 0);
-    cbxReverseAnimDirection->setEnabled(speed > 0);
+    PrefPages.cbxOnlyAnimateWhilePageIsLoading->setEnabled(speed > 0);
+    PrefPages.cbxReverseAnimDirection->setEnabled(speed > 0);
 }
 
 void TfrmBrowser::ApplyAdBlockerButtonLook()
 {
     const bool adsShown = MasterTimer->state.bShowAds;
-    TImgBtn *look = adsShown ? btnAdsON : btnAdsOFF;
-    btnAdsONOFF->TakePicturesFrom(look);
+    TImgBtn *look = adsShown ? Templates.btnAdsON : Templates.btnAdsOFF;
+    StatusBar.btnAdsONOFF->TakePicturesFrom(look);
     if (look)
-        SetControlHint(btnAdsONOFF, ControlHint(look));
-    lblAdsObjsKilled->setVisible(!adsShown);
-    btnAdsONOFF->setTag(0);
+        SetControlHint(StatusBar.btnAdsONOFF, ControlHint(look));
+    StatusBar.lblAdsObjsKilled->setVisible(!adsShown);
+    StatusBar.btnAdsONOFF->setTag(0);
 }
 
 void TfrmBrowser::DoFirstRunWork()
@@ -404,7 +404,7 @@ void TfrmBrowser::DoFirstRunWork()
         raise();
         activateWindow();
         // 2. The default title-bar look: the preset buttons' handler with the default's button.
-        btnPresetTitleWave1Click(btnDefaultTitleWave1);
+        btnPresetTitleWave1Click(PrefPages.btnDefaultTitleWave1);
         // 3. Ads are shown.
         MasterTimer->state.bShowAds = true;
         Prf.set(QStringLiteral("gfsnfrnt1"), true);
@@ -439,7 +439,7 @@ void TfrmBrowser::DoFirstRunWork()
 
 void TfrmBrowser::btnAHpClick(QObject *)
 {
-    const QString text = TrimLowChars(lstf27->text());
+    const QString text = TrimLowChars(PrefPages.lstf27->text());
     if (!HomePageTextIsValid(text)) {
         if (bStartingUp) {
             State.sHomePageURL = QStringLiteral("about:blank");
@@ -452,8 +452,8 @@ void TfrmBrowser::btnAHpClick(QObject *)
     frmCVN->WriteUserHomePageToReg();
     Prf.set(QStringLiteral("UDlHePae"), true);
     {
-        const QSignalBlocker quiet(rbUseAsHomePage);
-        rbUseAsHomePage->setChecked(true);
+        const QSignalBlocker quiet(PrefPages.rbUseAsHomePage);
+        PrefPages.rbUseAsHomePage->setChecked(true);
     }
     PrefStore.Write(prf::UDlHePae, true);
 }
@@ -463,13 +463,13 @@ void TfrmBrowser::rbHomePageChoicesClick(QObject *sender)
     auto *radio = qobject_cast<QRadioButton *>(sender);
     if (!radio || !radio->isChecked())
         return;
-    if (radio == rbUseAsHomePage) {
+    if (radio == PrefPages.rbUseAsHomePage) {
         Prf.set(QStringLiteral("UDlHePae"), true);
         if (!bStartingUp)
             PrefStore.Write(prf::UDlHePae, true);
         return;
     }
-    const int choice = radio == rbUseAboutClicksWhenLaunching ? 1 : 2;
+    const int choice = radio == PrefPages.rbUseAboutClicksWhenLaunching ? 1 : 2;
     Prf.set(QStringLiteral("UDlHePae"), false);
     if (bStartingUp)
         return;
@@ -485,17 +485,17 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
         return;
     const QByteArray name = control->objectName().toLatin1();
     // The preview delay's two radio buttons.
-    if (control == rbShowPreviewsInstantly || control == rbShowPreviewsDelaySpecified) {
+    if (control == PrefPages.rbShowPreviewsInstantly || control == PrefPages.rbShowPreviewsDelaySpecified) {
         if (!control->isChecked())
             return;
-        const bool instant = control == rbShowPreviewsInstantly;
+        const bool instant = control == PrefPages.rbShowPreviewsInstantly;
         const int delay = instant ? 0 : 40;
         iTabThumbDelay = delay;
         Prf.set(QStringLiteral("TbThbPrvDelai"), delay);
-        lblThumbDelay->setVisible(!instant);
-        spinThumbDelay->setVisible(!instant);
+        PrefPages.lblThumbDelay->setVisible(!instant);
+        PrefPages.spinThumbDelay->setVisible(!instant);
         if (!instant)
-            lblThumbDelay->setText(QStringLiteral("40"));
+            PrefPages.lblThumbDelay->setText(QStringLiteral("40"));
         if (!bStartingUp)
             PrefStore.Write(prf::TbThbPrvDelai, delay);
         return;
@@ -523,21 +523,21 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
     Prf.set(key, value);
 
     // The state that follows at once.
-    if (control == cbGenerateThumbs) {
+    if (control == PrefPages.cbGenerateThumbs) {
         bGenerateThumbs = value;
-        btnShowVisHist->setVisible(value);
+        ControlPanel.btnShowVisHist->setVisible(value);
         if (value && !bStartingUp)
             LaunchCorvalKindlemasterForThisUserIfNotInMemory();
-    } else if (control == cbShowPageTitleOnTitleBar) {
-        lblTitleBarCaption->setVisible(value);
-    } else if (control == cbUseCorvalDLMgr) {
+    } else if (control == PrefPages.cbShowPageTitleOnTitleBar) {
+        TitleStrip.lblTitleBarCaption->setVisible(value);
+    } else if (control == PrefPages.cbUseCorvalDLMgr) {
         Downloads->bEnableDownloadManager = value;
         if (!bStartingUp) {
             if (value && !Downloads->DownloadForm)
                 Check4AndCreateDLFormIfNeeded(-1);
             Downloads->GoSetMiscDownloadManagerCaptionsIncDownloadForm();
         }
-    } else if (control == cbxAlertWhenFlaggedWordsFound) {
+    } else if (control == PrefPages.cbxAlertWhenFlaggedWordsFound) {
         if (!bStartingUp) {
             Navigation->UpdateVedaVuzoButtonHintAndMenuCaption();
             // Unticking closes a visible Veda Vuzo panel, ticking opens a hidden one: the word
@@ -545,21 +545,21 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
             if (pnlFlagger && value == pnlFlagger->isHidden())
                 Navigation->btnWordFlaggerClick(nullptr);
         }
-    } else if (control == cbxReverseGradient) {
+    } else if (control == PrefPages.cbxReverseGradient) {
         // The title bar's gradient turns at once; the animation keeps it so.
         TitleBar->gradTBar->setReverse(value);
         TitleAnimationFollowsControls();
-    } else if (control == cbxReverseAnimDirection || control == cbxOnlyAnimateWhilePageIsLoading) {
+    } else if (control == PrefPages.cbxReverseAnimDirection || control == PrefPages.cbxOnlyAnimateWhilePageIsLoading) {
         TitleAnimationFollowsControls();
-    } else if (control == chkbxLaunchNewsfeedInNewTab1) {
+    } else if (control == PrefPages.chkbxLaunchNewsfeedInNewTab1) {
         News->bLaunchNewsfeedInNewTab = value;
-    } else if (control == chkbxNewsfeedInCautious) {
+    } else if (control == PrefPages.chkbxNewsfeedInCautious) {
         News->bNewsfeedInCautious = value;
-    } else if (control == cbShowUsernameOrNickOnTitlebar) {
+    } else if (control == PrefPages.cbShowUsernameOrNickOnTitlebar) {
         if (!bStartingUp) {
-            PrefStore.Write(prf::Unamniktistr, editUsernameOrNickname->text());
-            const QString nickname = editUsernameOrNickname->text();
-            lblUsernameNickOtherTitlebar->setText(value && !nickname.trimmed().isEmpty() ? nickname
+            PrefStore.Write(prf::Unamniktistr, PrefPages.editUsernameOrNickname->text());
+            const QString nickname = PrefPages.editUsernameOrNickname->text();
+            TitleStrip.lblUsernameNickOtherTitlebar->setText(value && !nickname.trimmed().isEmpty() ? nickname
                                                                                          : QStringLiteral("Corvalon"));
         }
     }
@@ -569,12 +569,12 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
 
 void TfrmBrowser::btnGesturesONOFFClick(QObject *sender)
 {
-    const bool turnOff = btnGesturesONOFF->Tag() == 1;
-    TImgBtn *look = turnOff ? btnGesturesOff : btnGesturesOn;
-    btnGesturesONOFF->TakePicturesFrom(look);
+    const bool turnOff = StatusBar.btnGesturesONOFF->Tag() == 1;
+    TImgBtn *look = turnOff ? Templates.btnGesturesOff : Templates.btnGesturesOn;
+    StatusBar.btnGesturesONOFF->TakePicturesFrom(look);
     if (look)
-        SetControlHint(btnGesturesONOFF, ControlHint(look));
-    btnGesturesONOFF->setTag(turnOff ? 0 : 1);
+        SetControlHint(StatusBar.btnGesturesONOFF, ControlHint(look));
+    StatusBar.btnGesturesONOFF->setTag(turnOff ? 0 : 1);
     bool &bGesturesOn = MasterTimer->bracket.bGesturesOn;
     bGesturesOn = !turnOff;
     Prf.set(QStringLiteral("gestops"), bGesturesOn);
@@ -582,8 +582,8 @@ void TfrmBrowser::btnGesturesONOFFClick(QObject *sender)
         return;
     PrefStore.Write(prf::gestops, bGesturesOn);
     {
-        const QSignalBlocker quiet(cbxNoGestures);
-        cbxNoGestures->setChecked(!bGesturesOn);
+        const QSignalBlocker quiet(PrefPages.cbxNoGestures);
+        PrefPages.cbxNoGestures->setChecked(!bGesturesOn);
     }
     Gestures->EnableGestureCheckboxes(bGesturesOn);
 }
@@ -594,23 +594,23 @@ void TfrmBrowser::cbxGestureSettingsClick(QObject *sender)
     if (!box || Run.bShuttingDown || Run.bDestroying)
         return;
     bool &bGesturesOn = MasterTimer->bracket.bGesturesOn;
-    if (box == cbxNoGestures) {
+    if (box == PrefPages.cbxNoGestures) {
         bGesturesOn = !box->isChecked();
         Gestures->EnableGestureCheckboxes(bGesturesOn);
         Prf.set(QStringLiteral("gestops"), bGesturesOn);
         if (!bStartingUp)
             PrefStore.Write(prf::gestops, bGesturesOn);
         // The switch follows without writing again.
-        btnGesturesONOFF->setTag(bGesturesOn ? 0 : 1);
+        StatusBar.btnGesturesONOFF->setTag(bGesturesOn ? 0 : 1);
         btnGesturesONOFFClick(nullptr);
         return;
     }
     const std::tuple<QCheckBox *, bool *, const TPrefKey<bool> *> switches[] = {
-        { cbxGoBack, &Gestures->bGestGoBack, &prf::cgstGoBack },       { cbxGoFwd, &Gestures->bGestGoFwd, &prf::cgstGoFwd },
-        { cbxGoTop, &Gestures->bGestGoTop, &prf::cgstGoTop },          { cbxGoBottom, &Gestures->bGestGoBottom, &prf::cgstGoBottom },
-        { cbxNewTab, &Gestures->bGestNewTab, &prf::cgstNewTab },       { cbxCloseTab, &Gestures->bGestCloseTab, &prf::cgstCloseTab },
-        { cbxNextTab, &Gestures->bGestNextTab, &prf::cgstNextTab },    { cbxPreviousTab, &Gestures->bGestPreviousTab, &prf::cgstPreviousTab },
-        { cbxHomePage, &Gestures->bGestHomePage, &prf::cgstHomePage },
+        { PrefPages.cbxGoBack, &Gestures->bGestGoBack, &prf::cgstGoBack },       { PrefPages.cbxGoFwd, &Gestures->bGestGoFwd, &prf::cgstGoFwd },
+        { PrefPages.cbxGoTop, &Gestures->bGestGoTop, &prf::cgstGoTop },          { PrefPages.cbxGoBottom, &Gestures->bGestGoBottom, &prf::cgstGoBottom },
+        { PrefPages.cbxNewTab, &Gestures->bGestNewTab, &prf::cgstNewTab },       { PrefPages.cbxCloseTab, &Gestures->bGestCloseTab, &prf::cgstCloseTab },
+        { PrefPages.cbxNextTab, &Gestures->bGestNextTab, &prf::cgstNextTab },    { PrefPages.cbxPreviousTab, &Gestures->bGestPreviousTab, &prf::cgstPreviousTab },
+        { PrefPages.cbxHomePage, &Gestures->bGestHomePage, &prf::cgstHomePage },
     };
     for (const auto &[control, variable, key] : switches) {
         if (control != box)
@@ -641,24 +641,24 @@ void TfrmBrowser::ConnectFormHandlers()
         }
     }
     for (QAbstractButton *control :
-         std::initializer_list<QAbstractButton *> { rbShowPreviewsInstantly, rbShowPreviewsDelaySpecified })
+         std::initializer_list<QAbstractButton *> { PrefPages.rbShowPreviewsInstantly, PrefPages.rbShowPreviewsDelaySpecified })
         connect(control, &QAbstractButton::toggled, this,
                 [this, control] { cbGenericPreferencesCheckboxClick(control); });
-    for (QCheckBox *box : { cbxNoGestures, cbxGoBack, cbxGoFwd, cbxGoTop, cbxGoBottom, cbxNewTab, cbxCloseTab,
-                            cbxNextTab, cbxPreviousTab, cbxHomePage })
+    for (QCheckBox *box : { PrefPages.cbxNoGestures, PrefPages.cbxGoBack, PrefPages.cbxGoFwd, PrefPages.cbxGoTop, PrefPages.cbxGoBottom, PrefPages.cbxNewTab, PrefPages.cbxCloseTab,
+                            PrefPages.cbxNextTab, PrefPages.cbxPreviousTab, PrefPages.cbxHomePage })
         connect(box, &QAbstractButton::toggled, this, [this, box] { cbxGestureSettingsClick(box); });
-    for (QRadioButton *radio : { rbUseAsHomePage, rbUseAboutClicksWhenLaunching, rbUseBlankWhenLaunching })
+    for (QRadioButton *radio : { PrefPages.rbUseAsHomePage, PrefPages.rbUseAboutClicksWhenLaunching, PrefPages.rbUseBlankWhenLaunching })
         connect(radio, &QAbstractButton::toggled, this, [this, radio] { rbHomePageChoicesClick(radio); });
-    connect(btnAHp, &TImgBtn::clicked, this, [this] { btnAHpClick(btnAHp); });
+    connect(PrefPages.btnAHp, &TImgBtn::clicked, this, [this] { btnAHpClick(PrefPages.btnAHp); });
     // The address bar: its keys, clicks and focus, the Go button and the history drop-down.
     Favourites->ConnectAddressBar();
     // The feature switches of the bottom bar and the control panel.
-    connect(btnPopCatcherONOFF, &TImgBtn::clicked, this,
-            [this] { Protection->btnPopCatcherONOFFClick(btnPopCatcherONOFF); });
-    connect(btnLinkPreviewONOFF, &TImgBtn::clicked, this,
-            [this] { Pictures->btnLinkPreviewONOFFClick(btnLinkPreviewONOFF); });
-    connect(btnGesturesONOFF, &TImgBtn::clicked, this, [this] { btnGesturesONOFFClick(btnGesturesONOFF); });
-    connect(btnTabDirectionAfterClose, &TImgBtn::clicked, this,
-            [this] { TabSlots->btnTabDirectionAfterCloseClick(btnTabDirectionAfterClose); });
+    connect(StatusBar.btnPopCatcherONOFF, &TImgBtn::clicked, this,
+            [this] { Protection->btnPopCatcherONOFFClick(StatusBar.btnPopCatcherONOFF); });
+    connect(StatusBar.btnLinkPreviewONOFF, &TImgBtn::clicked, this,
+            [this] { Pictures->btnLinkPreviewONOFFClick(StatusBar.btnLinkPreviewONOFF); });
+    connect(StatusBar.btnGesturesONOFF, &TImgBtn::clicked, this, [this] { btnGesturesONOFFClick(StatusBar.btnGesturesONOFF); });
+    connect(ControlPanel.btnTabDirectionAfterClose, &TImgBtn::clicked, this,
+            [this] { TabSlots->btnTabDirectionAfterCloseClick(ControlPanel.btnTabDirectionAfterClose); });
     ConnectButtonHandlers();
 }

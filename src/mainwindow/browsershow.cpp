@@ -161,9 +161,9 @@ void TfrmBrowser::FormShow()
         if (!Downloads->MediaPlayerFullScreen())
             stop = !GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt();
         if (depth < 24) {
-            QIcon icon(imageHelp->Picture());
+            QIcon icon(TitleStrip.imageHelp->Picture());
             if (CleanThisIconUp(icon, colorFromPlatformInt(0xFDF3E3)))
-                imageHelp->setPicture(icon.pixmap(16, 16));
+                TitleStrip.imageHelp->setPicture(icon.pixmap(16, 16));
         }
     });
     if (stop)
@@ -218,7 +218,7 @@ void TfrmBrowser::FormShow()
     GuardedStep([&] { SetBrowserControlFeatureSwitches(); });
 
     // 8. The small player's notice.
-    GuardedStep([&] { pnlLittlePlayerNotification->move(8, 22); });
+    GuardedStep([&] { ControlPanel.pnlLittlePlayerNotification->move(8, 22); });
 
     // 9. The caption the other programs match.
     GuardedStep([&] { setWindowTitle(QStringLiteral("Corvalon     (") + sUserName + QStringLiteral(")")); });
@@ -243,8 +243,8 @@ void TfrmBrowser::FormShow()
     // own hint: what is typed into it and entered is searched, until a find command asks for
     // find mode.
     GuardedStep([&] {
-        lblStatusCaption->setCaption(QString());
-        lblStatus1Text->setCaption(QString());
+        StatusBar.lblStatusCaption->setCaption(QString());
+        StatusBar.lblStatus1Text->setCaption(QString());
         ShowOrHideExtraControlPanelButtons(false, 0);
         ShowOrHideExtraBottomPanelButtons(false, 0);
     });
@@ -261,10 +261,10 @@ void TfrmBrowser::FormShow()
     // 13. Colours; the trust-level radio group's buttons stay unskinned.
     GuardedStep([&] {
         PaintPageAreaBackground();
-        for (QWidget *b : { static_cast<QWidget *>(rbTrustLevelTrusted), static_cast<QWidget *>(rbTrustLevelCautious),
-                            static_cast<QWidget *>(rbTrustLevelJungle) })
+        for (QWidget *b : { static_cast<QWidget *>(FeaturePages.rbTrustLevelTrusted), static_cast<QWidget *>(FeaturePages.rbTrustLevelCautious),
+                            static_cast<QWidget *>(FeaturePages.rbTrustLevelJungle) })
             b->setProperty("Tag", 99);
-        Navigation->iUSearchNormalColor = platformIntFromColor(comboUSearch->palette().color(QPalette::Base));
+        Navigation->iUSearchNormalColor = platformIntFromColor(ControlPanel.comboUSearch->palette().color(QPalette::Base));
     });
 
     // 14. The first page.
@@ -274,15 +274,15 @@ void TfrmBrowser::FormShow()
 
     // 15. The first tabs of layers 2 and 3, at the default level for new tabs.
     GuardedStep([&] {
-        const int level = btnSetSecurityMode->Tag() > 0 ? btnSetSecurityMode->Tag() : 3;
+        const int level = ControlPanel.btnSetSecurityMode->Tag() > 0 ? ControlPanel.btnSetSecurityMode->Tag() : 3;
         CreateStartupBlankTabOnLayer(2, 31, State.sAboutBlank, level);
         CreateStartupBlankTabOnLayer(3, 32, State.sAboutBlank, level);
     });
 
     // 16. Picture and media panel widths.
     GuardedStep([&] {
-        pnlPicPreviewAndControls->resize(340, pnlPicPreviewAndControls->height());
-        pnlMP3LeftBacker->resize(qMax(0, width() - 399), pnlMP3LeftBacker->height());
+        FeaturePages.pnlPicPreviewAndControls->resize(340, FeaturePages.pnlPicPreviewAndControls->height());
+        FeaturePages.pnlMP3LeftBacker->resize(qMax(0, width() - 399), FeaturePages.pnlMP3LeftBacker->height());
     });
 
     // 17. The window counts as shown.
@@ -320,9 +320,9 @@ void TfrmBrowser::PaintPageAreaBackground()
 {
     // The colour behind the pages and the tab area.
     const QColor back = colorFromPlatformInt(13467962);
-    QPalette palette = pnlClient->palette();
+    QPalette palette = Panels.pnlClient->palette();
     palette.setColor(QPalette::Window, back);
-    pnlClient->setPalette(palette);
+    Panels.pnlClient->setPalette(palette);
     if (auto *master = qobject_cast<TPanel *>(pnlMaster.data()))
         master->setColor(back);
 }

@@ -69,9 +69,9 @@ void saveHistoryListsOnHide(TfrmBrowser &b)
 {
     // Visited pages and the chronological history keep 5 days, typed addresses 90; each step on
     // its own, so that a failure does not stop the next.
-    GuardedStep([&] { b.Favourites->RemoveExpiredHistoryLines(b.GFXListBoxVisited, 5, false); });
-    GuardedStep([&] { b.Favourites->RemoveExpiredHistoryLines(b.GFXListBoxTyped, 90, false); });
-    GuardedStep([&] { b.Favourites->RemoveExpiredHistoryLines(b.GFXListBoxChrono, 5, true); });
+    GuardedStep([&] { b.Favourites->RemoveExpiredHistoryLines(b.FeaturePages.GFXListBoxVisited, 5, false); });
+    GuardedStep([&] { b.Favourites->RemoveExpiredHistoryLines(b.FeaturePages.GFXListBoxTyped, 90, false); });
+    GuardedStep([&] { b.Favourites->RemoveExpiredHistoryLines(b.FeaturePages.GFXListBoxChrono, 5, true); });
     GuardedStep([&] { b.Favourites->SaveHistoryListsToFiles(5); });
 }
 
@@ -208,7 +208,7 @@ bool TfrmBrowser::FormCloseQuery()
 
 void TfrmBrowser::ShowReminderNoticeOnClose()
 {
-    if (!btnArmAlarm || !btnArmAlarm->isChecked())
+    if (!PendingPages.btnArmAlarm || !PendingPages.btnArmAlarm->isChecked())
         return;
     const QDateTime alarm = MasterTimer->state.dAlarmTime;
     if (!alarm.isValid())
@@ -219,7 +219,7 @@ void TfrmBrowser::ShowReminderNoticeOnClose()
     if (!frmMessageDlg)
         CreateMessageDlgForm();
     frmMessageDlg->lblDontShow->setText(QStringLiteral(" Don't remind me about this again as I exit the browser"));
-    const QString message = editReminderMessage ? editReminderMessage->text() : QString();
+    const QString message = PendingPages.editReminderMessage ? PendingPages.editReminderMessage->text() : QString();
     MessageDlgCorval(QStringLiteral("Reminder"),
                      ShutDownRules::ReminderNoticeText(QDateTime::currentDateTime(), alarm, message), kGlyphInformation,
                      kButtonsOK, kReminderOnExitCode, TfrmMessageDlg::Variant::MainWindow);
@@ -293,10 +293,10 @@ void TfrmBrowser::FormHide()
             GuardedStep([&] { Groups->EndOwnWindowSessions(); });
         // 6. The reminder alarm is disarmed and its panel goes.
         GuardedStep([&] {
-            if (btnArmAlarm && btnArmAlarm->isEnabled() && btnArmAlarm->isChecked())
-                btnArmAlarm->click();
+            if (PendingPages.btnArmAlarm && PendingPages.btnArmAlarm->isEnabled() && PendingPages.btnArmAlarm->isChecked())
+                PendingPages.btnArmAlarm->click();
         });
-        GuardedStep([&] { pnlAlarm->hide(); });
+        GuardedStep([&] { FeaturePages.pnlAlarm->hide(); });
         // 7. Every browser is blanked and its slot destroyed.
         for (int slot = 1; slot <= 32; ++slot) {
             GuardedStep([&] {
@@ -338,8 +338,8 @@ void TfrmBrowser::SaveSettingsOnHide()
     const bool maximized = isMaximized();
     // A maximised window keeps the place it is restored to.
     const QRect place = maximized && normalGeometry().isValid() ? normalGeometry() : geometry();
-    const QString snooze = editSnooze ? editSnooze->text() : QString();
-    const QString discard = lblEditDiscard ? lblEditDiscard->text() : QString();
+    const QString snooze = Reminder.editSnooze ? Reminder.editSnooze->text() : QString();
+    const QString discard = FeaturePages.lblEditDiscard ? FeaturePages.lblEditDiscard->text() : QString();
     const bool bottomHiddenForMaxSpace = Layout->bMaxWorkSpace && Layout->bBottomControlsHiddenForMaxSpace;
     const QString startSnooze = Prf.stringValue(QStringLiteral("sEditSnoozeText"));
     const QString startDiscard = Prf.stringValue(QStringLiteral("sDisPgTx"));
@@ -368,7 +368,7 @@ void TfrmBrowser::ClearActiveSlotForClose()
     Slots.pGlobalActiveTabsWB = nullptr;
     TabSlots->pGlobalActiveDoc = nullptr;
     TabSlots->iActivePanelNum = 0;
-    for (TImgBtn *button : { btnBack, btnFwd, btnBack2, btnFwd2 })
+    for (TImgBtn *button : { ControlPanel.btnBack, ControlPanel.btnFwd, ToolsFrame.btnBack2, ToolsFrame.btnFwd2 })
         if (button)
             button->setEnabled(false);
 }

@@ -75,7 +75,7 @@ void TfrmBrowser::OpenFirstPageInSlot1()
     StartRecords->bFirstPageStartFailed = false;
     try {
         const QString address = TrimLowChars(StartRecords->sFirstPageURL);
-        editAddress->setText(address);
+        ControlPanel.editAddress->setText(address);
         TTabPanel *tab = TabSlots->GetTabPanelFromPanelNumFunc(1);
         if (tab && tab->Tab().iTrustLevel != StartRecords->iFirstPageTrustLevel)
             tab->ChangeTabPanelTrustStatusTo(StartRecords->iFirstPageTrustLevel, false, QString());
@@ -121,8 +121,8 @@ void TfrmBrowser::BringToFront()
     GuardedStep([&] {
         const QPoint cursor = QCursor::pos();
         ClickOnTheSacredSpotThenReturnToOriginalPos(cursor, frameGeometry().topLeft(), iSideBorderCX, TitleBar->iTopBorderMetric,
-                                                    lblUsernameNickOtherTitlebar->x(),
-                                                    lblUsernameNickOtherTitlebar->width(), bStartingUp);
+                                                    TitleStrip.lblUsernameNickOtherTitlebar->x(),
+                                                    TitleStrip.lblUsernameNickOtherTitlebar->width(), bStartingUp);
     });
     GuardedStep([&] {
         TEmbeddedWB *browser = TabSlots->GetWBFromPanelNumFunc(1);
@@ -140,14 +140,14 @@ void TfrmBrowser::RunStartupStage1()
     // 2. The search boxes.
     GuardedStep([&] {
         Favourites->InitializeBuiltInSearchCombo();
-        new TComboListWatcher(comboUSearch, this);
-        new TComboListWatcher(comboFilter, this);
+        new TComboListWatcher(ControlPanel.comboUSearch, this);
+        new TComboListWatcher(FeaturePages.comboFilter, this);
         if (!ComboItemHint) {
             auto *hint = new TComboItemHint(this);
             hint->setObjectName(QStringLiteral("ComboItemHint"));
             ComboItemHint = hint;
         }
-        comboUSearch->setEnabled(true);
+        ControlPanel.comboUSearch->setEnabled(true);
     });
     // 3. The QuickGroup dialogs.
     GuardedStep([&] { Groups->CreateQuickGroupDialogsIfNeeded(); });
@@ -187,12 +187,12 @@ void TfrmBrowser::RunStartupStage1()
     });
     // 6. The history lists without pictures; visited and typed sorted.
     GuardedStep([&] {
-        for (QListWidget *list : { GFXListBoxVisited, GFXListBoxTyped, GFXListBoxChrono })
+        for (QListWidget *list : { FeaturePages.GFXListBoxVisited, FeaturePages.GFXListBoxTyped, FeaturePages.GFXListBoxChrono })
             for (int i = 0; i < list->count(); ++i)
                 if (QListWidgetItem *item = list->item(i); item->data(Qt::DecorationRole).isValid())
                     item->setIcon(QIcon());
-        TFavouritesModule::SortHistoryList(GFXListBoxVisited);
-        TFavouritesModule::SortHistoryList(GFXListBoxTyped);
+        TFavouritesModule::SortHistoryList(FeaturePages.GFXListBoxVisited);
+        TFavouritesModule::SortHistoryList(FeaturePages.GFXListBoxTyped);
     });
     // 7. The QuickGroups.
     GuardedStep([&] { Groups->CheckAndLoadQuickGroups1stTimeIfNeededProc(); });
@@ -263,12 +263,12 @@ void TfrmBrowser::RunStartupStage2()
             bFavButtonsLoaded = false;
         }
     });
-    GuardedStep([&] { calendarCorval->GoToDate(MasterTimer->input.now().date()); });
+    GuardedStep([&] { FeaturePages.calendarCorval->GoToDate(MasterTimer->input.now().date()); });
     GuardedStep([&] {
         // The picture store's picture is kept at 24 bits per pixel.
-        if (imagePicStore->hasPicture())
-            imagePicStore->setPicture(
-                QPixmap::fromImage(imagePicStore->Picture().toImage().convertToFormat(QImage::Format_RGB888)));
+        if (FeaturePages.imagePicStore->hasPicture())
+            FeaturePages.imagePicStore->setPicture(
+                QPixmap::fromImage(FeaturePages.imagePicStore->Picture().toImage().convertToFormat(QImage::Format_RGB888)));
     });
     GuardedStep([&] {
         if (!WordProcessor->bSpellPathsSet)
@@ -276,10 +276,10 @@ void TfrmBrowser::RunStartupStage2()
     });
     GuardedStep([&] {
         const QStringList mixers = Downloads->MixerDeviceNames();
-        cbMixers->addItems(mixers);
-        if (cbMixers->count() > 0)
-            cbMixers->setCurrentIndex(0);
-        Downloads->cbMixersChange(cbMixers);
+        FeaturePages.cbMixers->addItems(mixers);
+        if (FeaturePages.cbMixers->count() > 0)
+            FeaturePages.cbMixers->setCurrentIndex(0);
+        Downloads->cbMixersChange(FeaturePages.cbMixers);
         if (bVistaOrLater)
             state.dwVolumeTestDueTick = MasterTimer->input.monotonicMs() + 3000;
         else

@@ -161,16 +161,16 @@ void TBrowserTimerJobs::SetTitleGradientReverse(bool reverse)
 
 int TBrowserTimerJobs::RotationTrackBarPosition()
 {
-    return Browser.trackRotation ? Browser.trackRotation->value() : 0;
+    return Browser.PrefPages.trackRotation ? Browser.PrefPages.trackRotation->value() : 0;
 }
 
 void TBrowserTimerJobs::SetRotationTrackBar(int position)
 {
     // The label beside the bar reads the bar's position.
-    if (Browser.trackRotation)
-        Browser.trackRotation->setValue(position);
-    if (Browser.lblRotation)
-        Browser.lblRotation->setText(QString::number(position));
+    if (Browser.PrefPages.trackRotation)
+        Browser.PrefPages.trackRotation->setValue(position);
+    if (Browser.PrefPages.lblRotation)
+        Browser.PrefPages.lblRotation->setText(QString::number(position));
 }
 
 bool TBrowserTimerJobs::IsPowerToolsPageShowingFunc(const QString &page, int minHeight)

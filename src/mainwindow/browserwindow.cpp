@@ -192,7 +192,7 @@ bool TfrmBrowser::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmBrowser::pnlNxFxClick(QObject *)
 {
-    pnlNxFx->hide();
+    Panels.pnlNxFx->hide();
 }
 
 void TfrmBrowser::resizeEvent(QResizeEvent *event)
@@ -275,28 +275,28 @@ void TfrmBrowser::DisplayChanged()
 
 void TfrmBrowser::LayOutBottomBar()
 {
-    const int w = pnlStatus->width();
-    ProgressBar1->move(w - 133, ProgressBar1->y());
-    lblDateTime->setGeometry(w - 300, 1, 160, 16);
-    btnControlBottomOnOFF->move(w - 20, 1);
-    pnlForStatButtonsRightAlign->move(w - 310 - pnlForStatButtonsRightAlign->width(), 0);
+    const int w = Panels.pnlStatus->width();
+    Panels.ProgressBar1->move(w - 133, Panels.ProgressBar1->y());
+    StatusBar.lblDateTime->setGeometry(w - 300, 1, 160, 16);
+    StatusBar.btnControlBottomOnOFF->move(w - 20, 1);
+    Panels.pnlForStatButtonsRightAlign->move(w - 310 - Panels.pnlForStatButtonsRightAlign->width(), 0);
     const int status2Width =
-        qMax(0, w - pnlStatus1->width() - pnlSecMode->width() - pnlForStatButtonsRightAlign->width() - 96);
-    const int status2Left = pnlSecMode->x() + pnlSecMode->width();
-    pnlStatus2->setGeometry(status2Left, 0, status2Width, pnlStatus->height());
+        qMax(0, w - Panels.pnlStatus1->width() - Panels.pnlSecMode->width() - Panels.pnlForStatButtonsRightAlign->width() - 96);
+    const int status2Left = Panels.pnlSecMode->x() + Panels.pnlSecMode->width();
+    Panels.pnlStatus2->setGeometry(status2Left, 0, status2Width, Panels.pnlStatus->height());
     // The status text ends before the clock; on a narrow window the clock gives way to it.
-    const bool clockFits = lblDateTime->x() - status2Left >= 120;
-    lblDateTime->setVisible(clockFits);
-    const int textRoom = clockFits ? lblDateTime->x() - status2Left - 4 : status2Width;
-    pnlStatusBarCaption->setGeometry(0, 0, status2Width, pnlStatus->height());
-    pnlHelpButton->move(qMax(0, status2Width - pnlHelpButton->width()), 0);
-    if (lblStatusCaption)
-        lblStatusCaption->setGeometry(
-            2, lblStatusCaption->y(),
-            qMax(0, qMin(pnlStatusBarCaption->width() - pnlHelpButton->width(), textRoom) - 2),
-            lblStatusCaption->height());
-    if (lblStatusText && lblStatusCaption)
-        lblStatusText->setGeometry(lblStatusCaption->geometry());
+    const bool clockFits = StatusBar.lblDateTime->x() - status2Left >= 120;
+    StatusBar.lblDateTime->setVisible(clockFits);
+    const int textRoom = clockFits ? StatusBar.lblDateTime->x() - status2Left - 4 : status2Width;
+    Panels.pnlStatusBarCaption->setGeometry(0, 0, status2Width, Panels.pnlStatus->height());
+    Panels.pnlHelpButton->move(qMax(0, status2Width - Panels.pnlHelpButton->width()), 0);
+    if (StatusBar.lblStatusCaption)
+        StatusBar.lblStatusCaption->setGeometry(
+            2, StatusBar.lblStatusCaption->y(),
+            qMax(0, qMin(Panels.pnlStatusBarCaption->width() - Panels.pnlHelpButton->width(), textRoom) - 2),
+            StatusBar.lblStatusCaption->height());
+    if (StatusBar.lblStatusText && StatusBar.lblStatusCaption)
+        StatusBar.lblStatusText->setGeometry(StatusBar.lblStatusCaption->geometry());
 }
 
 // --- The batch-load overlay as the QuickGroups code sees it.

@@ -54,7 +54,7 @@ bool TMasterTimer::PendingTitleBarClick()
 void TMasterTimer::BusyAnimationCheck()
 {
     const QString status =
-        controls.lblStatusText ? UpperAscii(TrimLowChars(controls.lblStatusText->text())) : QString();
+        controls.StatusBar.lblStatusText ? UpperAscii(TrimLowChars(controls.StatusBar.lblStatusText->text())) : QString();
     const int readyState = jobs.ActiveBrowserReadyState();
     const bool loading = (status != QLatin1String("DONE") && status.contains(QLatin1String("DOWNLOADING"))) ||
         (readyState < 3 && !host.bModalUIUp);
@@ -67,8 +67,8 @@ void TMasterTimer::BusyAnimationCheck()
                 anim->setActive(true);
         }
         cd.iBusyAnimTicks = 30;
-        if (controls.pnlAnimatedProgress && !bWindowUpdateLocked)
-            RedrawWindowNowUnlessLocked(controls.pnlAnimatedProgress);
+        if (controls.ControlPanel.pnlAnimatedProgress && !bWindowUpdateLocked)
+            RedrawWindowNowUnlessLocked(controls.ControlPanel.pnlAnimatedProgress);
     }
     if (status == QLatin1String("DONE") && cd.iBusyAnimTicks > 10)
         cd.iBusyAnimTicks = 10;
@@ -77,7 +77,7 @@ void TMasterTimer::BusyAnimationCheck()
 bool TMasterTimer::BusyAnimationFired()
 {
     const QString status =
-        controls.lblStatusText ? UpperAscii(TrimLowChars(controls.lblStatusText->text())) : QString();
+        controls.StatusBar.lblStatusText ? UpperAscii(TrimLowChars(controls.StatusBar.lblStatusText->text())) : QString();
     const int readyState = jobs.ActiveBrowserReadyState();
     if ((status.contains(QLatin1String("DOWNLOADING")) || (readyState <= 2 && !host.bModalUIUp)) &&
         jobs.ActiveBrowserBusy()) {
@@ -88,8 +88,8 @@ bool TMasterTimer::BusyAnimationFired()
             if (TAnimateImage *anim = busyAnimation(host); anim && !anim->Active())
                 anim->setActive(true);
         }
-        if (controls.pnlAnimatedProgress && !bWindowUpdateLocked)
-            RedrawWindowNowUnlessLocked(controls.pnlAnimatedProgress);
+        if (controls.ControlPanel.pnlAnimatedProgress && !bWindowUpdateLocked)
+            RedrawWindowNowUnlessLocked(controls.ControlPanel.pnlAnimatedProgress);
         return true;
     }
     cd.iBusyAnimTicks = kCountdownIdle;
@@ -118,12 +118,12 @@ void TMasterTimer::EndBusyAnimationShowLogo()
 
 void TMasterTimer::BusyAnimationReset()
 {
-    const QString status = controls.lblStatusText ? TrimLowChars(controls.lblStatusText->text()) : QString();
+    const QString status = controls.StatusBar.lblStatusText ? TrimLowChars(controls.StatusBar.lblStatusText->text()) : QString();
     if (!status.isEmpty() && status != QLatin1String("Done"))
         return;
     if (!(jobs.ActiveBrowserReadyState() > 2 || host.bModalUIUp))
         return;
-    const bool barNotFull = controls.ProgressBar1 && controls.ProgressBar1->value() != 10000;
+    const bool barNotFull = controls.Panels.ProgressBar1 && controls.Panels.ProgressBar1->value() != 10000;
     if (barNotFull || animationRunning(host))
         bracket.StopAnimationInclResetCorvalLogoAndResetProgBarProc();
 }
@@ -175,8 +175,8 @@ bool TMasterTimer::DoubleClickMenu()
         jobs.SetSpellingItemVisible(true);
         if (jobs.MainWindowVisible() && text.size() >= 2 && text.size() <= 100) {
             static const QRegularExpression blanks(QStringLiteral("[\r\n ]+"));
-            if (controls.comboUSearch)
-                controls.comboUSearch->setEditText(TrimLowChars(QString(text).replace(blanks, QStringLiteral(" "))));
+            if (controls.ControlPanel.comboUSearch)
+                controls.ControlPanel.comboUSearch->setEditText(TrimLowChars(QString(text).replace(blanks, QStringLiteral(" "))));
             jobs.ShowUSearchComboAndWebSearchButtons();
         }
         menu = TDblClickMenu::Dictionary;
@@ -219,7 +219,7 @@ void TMasterTimer::TrashCloseTab()
 
 void TMasterTimer::AddressBarFocus()
 {
-    QWidget *edit = controls.editAddress;
+    QWidget *edit = controls.ControlPanel.editAddress;
     if (!edit || !jobs.MainWindowVisible())
         return;
     if (edit->isVisible() && edit->isEnabled() && edit->focusPolicy() != Qt::NoFocus)

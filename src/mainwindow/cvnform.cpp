@@ -59,9 +59,9 @@ void TfrmCVN::InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const Q
         const QString answer = TrimLowChars(dialog.Edit1->text());
         if (ok && !answer.isEmpty() && frmBrowser) {
             frmBrowser->State.sHomePageURL = answer;
-            frmBrowser->lstf27->setText(answer);
+            frmBrowser->PrefPages.lstf27->setText(answer);
             frmBrowser->Prf.set(QStringLiteral("UDlHePae"), true);
-            frmBrowser->rbUseAsHomePage->setChecked(true);
+            frmBrowser->PrefPages.rbUseAsHomePage->setChecked(true);
             frmBrowser->PrefStore.Write(prf::UDlHePae, true);
             if (WriteUserHomePageToReg()) {
                 SimpleCorvalInfoMessage(QStringLiteral("\r\rYour Corval home page has been set to -\r\r") +

@@ -172,8 +172,8 @@ void TfrmMultiLoadOverLay::RePositionTheMultiOverlayPanel()
         UtilityRules::TOverlayPlacement p;
         p.mainWindow = Browser.frameGeometry();
         p.sideBorder = Browser.iSideBorderCX;
-        p.titleBarHeight = Browser.pnlFeuxTop ? Browser.pnlFeuxTop->height() : 0;
-        p.controlPanelHeight = Browser.pnlControls ? Browser.pnlControls->height() : 0;
+        p.titleBarHeight = Browser.Panels.pnlFeuxTop ? Browser.Panels.pnlFeuxTop->height() : 0;
+        p.controlPanelHeight = Browser.Panels.pnlControls ? Browser.Panels.pnlControls->height() : 0;
         if (QWidget *master = Browser.pnlMaster) {
             p.masterTop = master->mapTo(&Browser, QPoint(0, 0)).y();
             p.masterWidth = master->width();

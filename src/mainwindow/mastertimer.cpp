@@ -67,8 +67,8 @@ TMasterTimer::~TMasterTimer()
 
 void TMasterTimer::attachWindow()
 {
-    if (!notify.pnlNotify && controls.pnlStatus1)
-        notify.createPanel(controls.pnlStatus1);
+    if (!notify.pnlNotify && controls.Panels.pnlStatus1)
+        notify.createPanel(controls.Panels.pnlStatus1);
     InstallModalBracket(&bracket);
     m_bracketInstalled = true;
 }
@@ -372,8 +372,8 @@ void TMasterTimer::buildCountdownTable()
     auto wpQuiet = [this] { return !state.bTabSwitchInProgress && !batchLoading() && !closingTabs(); };
     add(48, "iWPAutosaveTicksLeft", cd.iWPAutosaveTicksLeft, R::Firing, does([this] { WPAutosave(); }), wpQuiet, 1);
     add(48, "iWPNotifierTicksLeft", cd.iWPNotifierTicksLeft, R::Firing, does([this] {
-            if (controls.lblWPNotifier)
-                controls.lblWPNotifier->hide();
+            if (controls.PendingPages.lblWPNotifier)
+                controls.PendingPages.lblWPNotifier->hide();
         }),
         wpQuiet, 1);
     add(50, "iBottomControlsHideTicks", host.iBottomControlsHideTicks, R::Firing,
@@ -384,10 +384,10 @@ void TMasterTimer::buildCountdownTable()
         }));
     add(51, "iLinkPreviewPollTicks", cd.iLinkPreviewPollTicks, R::Poll, does([this] { jobs.LinkPreviewPoll(); }));
     add(52, "iSuppressNavTicksLeft", cd.iSuppressNavTicksLeft, R::Firing, does([this] {
-            if (ControlVisible(controls.pnlSuppressNav)) {
-                controls.pnlSuppressNav->hide();
-                if (controls.cbClick2CapturePic)
-                    controls.cbClick2CapturePic->show();
+            if (ControlVisible(controls.PendingPages.pnlSuppressNav)) {
+                controls.PendingPages.pnlSuppressNav->hide();
+                if (controls.PrefPages.cbClick2CapturePic)
+                    controls.PrefPages.cbClick2CapturePic->show();
             }
         }));
     add(52, "iImageToWPTicksLeft", cd.iImageToWPTicksLeft, R::CounterOneOrLessIdle);

@@ -194,8 +194,8 @@ bool TMessageHook::EndCancelledMultiLoad()
     GuardedStep([&] { Browser.TabSlots->StopBusyBrowsersOnLayer(Browser.Slots.iActiveLayer); });
     Browser.Run.bMultiLoadComplete = true;
     GuardedStep([&] {
-        if (Browser.lblStatusText && Browser.lblStatusText->text() != QStringLiteral(" Done"))
-            Browser.lblStatusText->setText(QStringLiteral(" Done"));
+        if (Browser.StatusBar.lblStatusText && Browser.StatusBar.lblStatusText->text() != QStringLiteral(" Done"))
+            Browser.StatusBar.lblStatusText->setText(QStringLiteral(" Done"));
     });
     Browser.MasterTimer->Arm(&TCountdowns::iBusyAnimTicks, 1);
     if (bWindowUpdateLocked)
@@ -317,13 +317,13 @@ bool TfrmBrowser::ShortcutClassAllowed(TShortcutClass shortcutClass)
     QCheckBox *off = nullptr;
     switch (shortcutClass) {
     case TShortcutClass::Alt:
-        off = cbNonStandardAltKeyShortsDisabled;
+        off = PrefPages.cbNonStandardAltKeyShortsDisabled;
         break;
     case TShortcutClass::Ctrl:
-        off = cbNonStandardCtrlKeyShortsDisabled;
+        off = PrefPages.cbNonStandardCtrlKeyShortsDisabled;
         break;
     case TShortcutClass::Func:
-        off = cbNonStandardFuncKeyShortsDisabled;
+        off = PrefPages.cbNonStandardFuncKeyShortsDisabled;
         break;
     case TShortcutClass::None:
         return true;
@@ -365,8 +365,8 @@ void TfrmBrowser::SpinZoom(bool in)
         return;
     tab->Tab().iZoomPct = percent;
     Navigation->ChangePageZoomIfNeeded(wb, percent, true);
-    if (lblZoomPercent)
-        lblZoomPercent->setText(QString::number(percent));
+    if (ControlPanel.lblZoomPercent)
+        ControlPanel.lblZoomPercent->setText(QString::number(percent));
     EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
 }
 
@@ -399,21 +399,21 @@ bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
         return false;
     if (!ctrl) {
         TTabPanel *tab = Slots.pGlobalActiveTP;
-        if (!cbxBackOnBackspace || !cbxBackOnBackspace->isChecked() || !tab || tab->Tab().bSecure)
+        if (!PrefPages.cbxBackOnBackspace || !PrefPages.cbxBackOnBackspace->isChecked() || !tab || tab->Tab().bSecure)
             return false;
         if (bModalUIUp || bOwnDialogShowing || MasterTimer->state.iPluginHoverTicks >= 0)
             return false;
-        if (pcPowerTools && pcPowerTools->isVisible() && pcPowerTools->height() >= 50)
+        if (Panels.pcPowerTools && Panels.pcPowerTools->isVisible() && Panels.pcPowerTools->height() >= 50)
             return false;
         for (QWidget *panel :
-             { static_cast<QWidget *>(pnlURLSearch), pnlHistSelect.data(), FloatingPanels->pnlSearchSelect.data(), pnlFavBtnOpts.data(),
-               static_cast<QWidget *>(pnlVisualHistory), findChild<QWidget *>(QStringLiteral("pnlIconSelect")) })
+             { static_cast<QWidget *>(ToolsFrame.pnlURLSearch), pnlHistSelect.data(), FloatingPanels->pnlSearchSelect.data(), pnlFavBtnOpts.data(),
+               static_cast<QWidget *>(TabArea.pnlVisualHistory), findChild<QWidget *>(QStringLiteral("pnlIconSelect")) })
             if (WidgetShown(panel))
                 return false;
     }
     const auto go = [this, forward] {
         if (forward) {
-            if (btnFwd && btnFwd->isEnabled())
+            if (ControlPanel.btnFwd && ControlPanel.btnFwd->isEnabled())
                 TabSlots->btnFwdClick(State.pShortcutSender);
         } else {
             TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(State.pShortcutSender);

@@ -98,7 +98,7 @@ void TModalBracket::StopAnimationInclResetCorvalLogoAndResetProgBarProc()
     try {
         ResetToCorvalLogoIfNotShowing(false);
     } catch (const std::exception &) { }
-    if (QProgressBar *bar = m_timer.controls.ProgressBar1) {
+    if (QProgressBar *bar = m_timer.controls.Panels.ProgressBar1) {
         bar->setMaximum(10000);
         bar->setValue(10000);
     }

@@ -213,9 +213,9 @@ void Tfrm3DNavigator::paintEvent(QPaintEvent *)
         const bool hot = m_hot == part;
         bool enabled = true;
         if (part == Back)
-            enabled = m_browser.btnBack && m_browser.btnBack->isEnabled();
+            enabled = m_browser.ControlPanel.btnBack && m_browser.ControlPanel.btnBack->isEnabled();
         else if (part == Forward)
-            enabled = m_browser.btnFwd && m_browser.btnFwd->isEnabled();
+            enabled = m_browser.ControlPanel.btnFwd && m_browser.ControlPanel.btnFwd->isEnabled();
         p.fillRect(r.adjusted(1, 1, -1, -1), hot ? QColor(0xCC, 0xE4, 0xFF) : QColor(0xEE, 0xF3, 0xFA));
         p.setPen(enabled ? QColor(0x20, 0x40, 0x70) : QColor(0xA0, 0xA0, 0xA0));
         p.drawText(r.translated(0, m_pressed == part ? 1 : 0), Qt::AlignCenter, text);
@@ -268,7 +268,7 @@ void Tfrm3DNavigator::mouseMoveEvent(QMouseEvent *event)
         ClearHot3DNavImagesExcept(None);
         return;
     }
-    if ((part == Back && !m_browser.btnBack->isEnabled()) || (part == Forward && !m_browser.btnFwd->isEnabled()))
+    if ((part == Back && !m_browser.ControlPanel.btnBack->isEnabled()) || (part == Forward && !m_browser.ControlPanel.btnFwd->isEnabled()))
         return;
     if (m_hot != part) {
         m_hot = part;
@@ -372,11 +372,11 @@ void Tfrm3DNavigator::PartRelease(Part part, Qt::MouseButton button, const QPoin
             b.Navigation->btnRefreshClick();
         break;
     case Back:
-        if (button == Qt::LeftButton && b.btnBack->isEnabled())
+        if (button == Qt::LeftButton && b.ControlPanel.btnBack->isEnabled())
             b.TabSlots->btnBackClick(sender);
         break;
     case Forward:
-        if (button == Qt::LeftButton && b.btnFwd->isEnabled())
+        if (button == Qt::LeftButton && b.ControlPanel.btnFwd->isEnabled())
             b.TabSlots->btnFwdClick(sender);
         break;
     case CloseTab:
@@ -452,9 +452,9 @@ void TfrmBrowser::Go3DNavLayer(int layer)
 {
     if (!Run.bMultiLoadComplete || Slots.iActiveLayer < 1 || Slots.iActiveLayer > 3)
         return;
-    if (btnLayersOnOff->Tag() == 0)
+    if (StatusBar.btnLayersOnOff->Tag() == 0)
         TabSlots->btnLayersOnOffClick(nullptr);
-    TImgBtn *target = layer == 1 ? btnMasterPanel1 : (layer == 2 ? btnMasterPanel2 : btnMasterPanelBottom);
+    TImgBtn *target = layer == 1 ? TabArea.btnMasterPanel1 : (layer == 2 ? TabArea.btnMasterPanel2 : TabArea.btnMasterPanelBottom);
     TabSlots->LayerButtonMouseDown(target, Qt::LeftButton);
 }
 
@@ -474,7 +474,7 @@ void TfrmBrowser::btnInvoke3DNavClick(QObject *)
         return;
     m_pad = new Tfrm3DNavigator(*this);
     const QPoint at(TabSlots->LayerPanelAdjWidthFunc() + iSideBorderCX + 1,
-                    pnlControls->height() + pnlFeuxTop->height() + iTabRowHeight + iTopBorderCY + 4);
+                    Panels.pnlControls->height() + Panels.pnlFeuxTop->height() + iTabRowHeight + iTopBorderCY + 4);
     m_pad->move(at);
     m_pad->corner = TPadCorner { 1, at.x(), at.y() };
     m_pad->bUserHasMoved = true;
@@ -545,7 +545,7 @@ void TfrmBrowser::Restore3DNavigatorFromSavedPosition()
     m_pad->bUserHasMoved = true;
     // A section without Left or Top takes the pad's default place as its distances.
     const int defLeft = TabSlots->LayerPanelAdjWidthFunc() + iSideBorderCX + 1;
-    const int defTop = pnlControls->height() + pnlFeuxTop->height() + iTabRowHeight + iTopBorderCY + 3;
+    const int defTop = Panels.pnlControls->height() + Panels.pnlFeuxTop->height() + iTabRowHeight + iTopBorderCY + 3;
     m_pad->corner = TPadCorner { ini.ReadInteger(kNavSection, QStringLiteral("Quad"), 1),
                                  ini.ReadInteger(kNavSection, QStringLiteral("Left"), defLeft),
                                  ini.ReadInteger(kNavSection, QStringLiteral("Top"), defTop) };

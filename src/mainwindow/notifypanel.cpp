@@ -222,7 +222,7 @@ void TNotifier::ShowNotifyPanel(bool show, int code, int priority, const QString
         pnlNotify->FitToCaption();
         if (pnlNotify->isHidden()) {
             pnlNotify->show();
-            if (QWidget *offline = m_timer.controls.pnlWorkingOffline)
+            if (QWidget *offline = m_timer.controls.Panels.pnlWorkingOffline)
                 offline->hide();
         }
         repaintStatusPanel();
@@ -240,14 +240,14 @@ void TNotifier::pnlNotifyClick()
 
 void TNotifier::showOfflineIndicatorIfOffline()
 {
-    QWidget *offline = m_timer.controls.pnlWorkingOffline;
+    QWidget *offline = m_timer.controls.Panels.pnlWorkingOffline;
     if (offline && m_timer.jobs.IsGlobalOffline())
         offline->show();
 }
 
 void TNotifier::repaintStatusPanel()
 {
-    QWidget *status = m_timer.controls.pnlStatus1;
+    QWidget *status = m_timer.controls.Panels.pnlStatus1;
     if (!status && pnlNotify)
         status = pnlNotify->parentWidget();
     if (!status)

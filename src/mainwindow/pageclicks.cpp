@@ -104,11 +104,11 @@ bool TMessageHook::OnFindOrBackForwardButtons(const QPoint &global) const
 {
     // The find pair: vertically inside the find button, from the highlight button's left to
     // the find button's right.
-    if (spanRect(Browser.btnFindAndHighlightText, Browser.btnFindText).contains(global))
+    if (spanRect(Browser.ControlPanel.btnFindAndHighlightText, Browser.ControlPanel.btnFindText).contains(global))
         return true;
     // The back and forward pair of the control panel's current size (only that one shows).
-    return spanRect(Browser.btnBack2, Browser.btnFwd2).contains(global) ||
-        spanRect(Browser.btnBack, Browser.btnFwd).contains(global);
+    return spanRect(Browser.ToolsFrame.btnBack2, Browser.ToolsFrame.btnFwd2).contains(global) ||
+        spanRect(Browser.ControlPanel.btnBack, Browser.ControlPanel.btnFwd).contains(global);
 }
 
 // --- Wheel.
@@ -131,10 +131,10 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
 
     // The search box hands the first notch's focus to the address bar.
     QWidget *focus = QApplication::focusWidget();
-    if (!Browser.bComboDroppedDown && Browser.comboUSearch && WidgetIsInside(focus, Browser.comboUSearch) &&
-        Browser.isVisible() && Browser.editAddress) {
-        Browser.editAddress->setFocus(Qt::OtherFocusReason);
-        Browser.editAddress->setCursorPosition(0);
+    if (!Browser.bComboDroppedDown && Browser.ControlPanel.comboUSearch && WidgetIsInside(focus, Browser.ControlPanel.comboUSearch) &&
+        Browser.isVisible() && Browser.ControlPanel.editAddress) {
+        Browser.ControlPanel.editAddress->setFocus(Qt::OtherFocusReason);
+        Browser.ControlPanel.editAddress->setCursorPosition(0);
         if (!positionFlag)
             return true;
     }
@@ -211,11 +211,11 @@ bool TMessageHook::EasyScrollFocus(TEmbeddedWB *wb, const TPlace &place)
     // One of the program's own text fields has the focus: this notch gives the page the focus
     // for scrolling instead.
     QWidget *focus = QApplication::focusWidget();
-    const QWidget *ownFields[] = { Browser.comboUSearch,
-                                   Browser.editAddress,
+    const QWidget *ownFields[] = { Browser.ControlPanel.comboUSearch,
+                                   Browser.ControlPanel.editAddress,
                                    Browser.findChild<QWidget *>(QStringLiteral("editSearchQG")),
                                    Browser.findChild<QWidget *>(QStringLiteral("RichViewEdit1")),
-                                   Browser.comboFilter,
+                                   Browser.FeaturePages.comboFilter,
                                    Browser.findChild<QWidget *>(QStringLiteral("comboXMLURL")) };
     for (const QWidget *field : ownFields)
         if (field && focus && WidgetIsInside(focus, field)) {
@@ -298,8 +298,8 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         if (Browser.Protection->Allow1PopupButtonArmed())
             timer.state.dwAllow1PopupTick = timer.input.monotonicMs();
         // A press on the splitter holds the page's hover reactions while it is dragged.
-        if (Browser.bTitleBarActive && Browser.splitterPrimary && Browser.splitterPrimary->isVisible()) {
-            const QRect bar(Browser.splitterPrimary->mapToGlobal(QPoint(0, 0)), Browser.splitterPrimary->size());
+        if (Browser.bTitleBarActive && Browser.ToolsFrame.splitterPrimary && Browser.ToolsFrame.splitterPrimary->isVisible()) {
+            const QRect bar(Browser.ToolsFrame.splitterPrimary->mapToGlobal(QPoint(0, 0)), Browser.ToolsFrame.splitterPrimary->size());
             Browser.bTabButtonMouseDown = bar.adjusted(-3, -3, 3, 3).contains(global);
         }
     }
@@ -351,7 +351,7 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         const TPointerInfo under = wb->ElementUnderPointer();
         if (!under.valid || (under.pos - wb->mapFromGlobal(global)).manhattanLength() > 3)
             return false;
-        const QString status = Browser.lblStatusText ? Browser.lblStatusText->text() : QString();
+        const QString status = Browser.StatusBar.lblStatusText ? Browser.StatusBar.lblStatusText->text() : QString();
         const QString raw = under.href.isEmpty() ? under.anchorHref : under.href;
         const QString link = UsableClickLink(raw, status);
         if (link.isEmpty() && (raw.trimmed().isEmpty() || IsMarkerLink(raw))) {
@@ -542,7 +542,7 @@ bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
     // report is used when it is about this point, else the page is asked.
     const TPointerInfo under = wb->ElementUnderPointer();
     if (under.valid && (under.pos - at).manhattanLength() <= 3) {
-        const QString status = Browser.lblStatusText ? Browser.lblStatusText->text() : QString();
+        const QString status = Browser.StatusBar.lblStatusText ? Browser.StatusBar.lblStatusText->text() : QString();
         const QString link = UsableClickLink(under.href.isEmpty() ? under.anchorHref : under.href, status);
         if (link.isEmpty()) {
             // No link: the page has the press (the navigator pad makes way).

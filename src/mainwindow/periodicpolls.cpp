@@ -212,37 +212,37 @@ void TMasterTimer::ReminderAlarm()
 {
     const TBrowserControls &c = controls;
     const QDateTime now = input.now();
-    if (c.btnArmAlarm && c.btnArmAlarm->isChecked()) {
+    if (c.PendingPages.btnArmAlarm && c.PendingPages.btnArmAlarm->isChecked()) {
         if (now < state.dAlarmTime) {
             const qint64 left = now.msecsTo(state.dAlarmTime);
             state.dAlarmRemaining = left / 86400000.0;
             const QString text = spanText(left);
             if (jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsInfoCenter/tsCalendar"), 91))
-                setTextIfDiffers(c.lblCountdown, text);
-            if (ControlVisible(c.pnlReminderIn))
-                setTextIfDiffers(c.lblReminderIn, text);
-            else if (c.pnlReminderIn && c.cbShowReminderStatusPanel)
-                c.pnlReminderIn->setVisible(c.cbShowReminderStatusPanel->isChecked());
+                setTextIfDiffers(c.PendingPages.lblCountdown, text);
+            if (ControlVisible(c.FeaturePages.pnlReminderIn))
+                setTextIfDiffers(c.PendingPages.lblReminderIn, text);
+            else if (c.FeaturePages.pnlReminderIn && c.Reminder.cbShowReminderStatusPanel)
+                c.FeaturePages.pnlReminderIn->setVisible(c.Reminder.cbShowReminderStatusPanel->isChecked());
         } else if (now > state.dAlarmTime && state.dAlarmRemaining > -9999) {
             // The reset parks the alarm (remaining -9999, alarm time 9 days back) so that it rings
             // once; its owner also sets its buttons back.
             state.dAlarmRemaining = -9999.0;
             state.dAlarmTime = now.addDays(-9);
             jobs.ResetReminderAlarmToStart(1);
-            if (c.editSnooze && c.editSnooze->text().isEmpty())
-                c.editSnooze->setText(QStringLiteral("5"));
-            if (c.btnSnooze)
-                c.btnSnooze->setToolTip(QStringLiteral("Click to snooze the reminder alarm for ") +
-                                        (c.editSnooze ? c.editSnooze->text() : QStringLiteral("5")) +
+            if (c.Reminder.editSnooze && c.Reminder.editSnooze->text().isEmpty())
+                c.Reminder.editSnooze->setText(QStringLiteral("5"));
+            if (c.PendingPages.btnSnooze)
+                c.PendingPages.btnSnooze->setToolTip(QStringLiteral("Click to snooze the reminder alarm for ") +
+                                        (c.Reminder.editSnooze ? c.Reminder.editSnooze->text() : QStringLiteral("5")) +
                                         QStringLiteral(" minutes"));
-            if (c.lblAlarm) {
-                const QString message = c.editReminderMessage ? c.editReminderMessage->text() : QString();
+            if (c.PendingPages.lblAlarm) {
+                const QString message = c.PendingPages.editReminderMessage ? c.PendingPages.editReminderMessage->text() : QString();
                 const QString text = message.isEmpty() ? QStringLiteral("Reminder Alarm") : message;
-                c.lblAlarm->setText(text);
-                c.lblAlarm->setToolTip(text);
+                c.PendingPages.lblAlarm->setText(text);
+                c.PendingPages.lblAlarm->setToolTip(text);
             }
-            if (c.pnlAlarm)
-                c.pnlAlarm->show();
+            if (c.FeaturePages.pnlAlarm)
+                c.FeaturePages.pnlAlarm->show();
             if (state.bAlarmSoundOn)
                 jobs.PlayNotifySound(sUserKvdatDir + QStringLiteral("notify.wav"));
             if (!input.applicationActive() || jobs.MainWindowMinimized() || !host.bTitleBarActive)
@@ -250,25 +250,25 @@ void TMasterTimer::ReminderAlarm()
         }
     }
     // The alarm's blink.
-    if (ControlVisible(c.pnlAlarm)) {
+    if (ControlVisible(c.FeaturePages.pnlAlarm)) {
         if (--state.iAlarmBlinkTicks < 0) {
-            setTextIfDiffers(c.lblAlertCurrTime, now.toString(QStringLiteral("h:mm ap")));
-            if (c.imageAlarm) {
-                const bool shown = !c.imageAlarm->isHidden();
-                c.imageAlarm->setVisible(!shown);
+            setTextIfDiffers(c.PendingPages.lblAlertCurrTime, now.toString(QStringLiteral("h:mm ap")));
+            if (c.PendingPages.imageAlarm) {
+                const bool shown = !c.PendingPages.imageAlarm->isHidden();
+                c.PendingPages.imageAlarm->setVisible(!shown);
                 state.iAlarmBlinkTicks = shown ? 35 : 65;
             }
         }
     }
     // The InfoCenter clocks.
     if (jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsInfoCenter/tsCalendar"), 61)) {
-        if (c.lcdClock)
-            c.lcdClock->display(now.toString(QStringLiteral("hh:mm AP")).left(5));
+        if (c.PendingPages.lcdClock)
+            c.PendingPages.lcdClock->display(now.toString(QStringLiteral("hh:mm AP")).left(5));
         const bool setting =
-            (c.btnSetReminder && c.btnSetReminder->isChecked()) || (c.btnArmAlarm && c.btnArmAlarm->isChecked());
+            (c.PendingPages.btnSetReminder && c.PendingPages.btnSetReminder->isChecked()) || (c.PendingPages.btnArmAlarm && c.PendingPages.btnArmAlarm->isChecked());
         if (jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsInfoCenter/tsCalendar"), 141) &&
-            ControlVisible(c.editTimeFormat) && !setting)
-            c.editTimeFormat->setText(now.toString(QStringLiteral("hh:mm:ss AP")));
+            ControlVisible(c.Reminder.editTimeFormat) && !setting)
+            c.Reminder.editTimeFormat->setText(now.toString(QStringLiteral("hh:mm:ss AP")));
     }
 }
 
@@ -297,7 +297,7 @@ bool TMasterTimer::NewsfeedSchedule()
 
 void TMasterTimer::SearchBoxModeNotice()
 {
-    if (QComboBox *box = controls.comboUSearch) {
+    if (QComboBox *box = controls.ControlPanel.comboUSearch) {
         const QColor normal = colorFromPlatformInt(state.iSearchBoxColor);
         QPalette palette = box->palette();
         if (palette.color(QPalette::Base) != normal) {
@@ -318,8 +318,8 @@ void TMasterTimer::SearchBoxModeNotice()
         hint = QStringLiteral("Web search mode.   Ctrl+E to focus,  Alt+1-9 to search,  Ctrl+F for find text mode");
         notice = QStringLiteral("Web search mode");
     }
-    if (controls.comboUSearch)
-        controls.comboUSearch->setToolTip(hint);
+    if (controls.ControlPanel.comboUSearch)
+        controls.ControlPanel.comboUSearch->setToolTip(hint);
     cd.iNotifyPanelTicksLeft = 175;
     ShowNotifyPanel(true, 4, 1, notice);
 }
@@ -350,12 +350,12 @@ void TMasterTimer::FavouriteButtonFade()
 
 void TMasterTimer::StatusBarClock()
 {
-    if (!controls.pnlStatus2 || controls.pnlStatus2->width() <= 399)
+    if (!controls.Panels.pnlStatus2 || controls.Panels.pnlStatus2->width() <= 399)
         return;
-    if (ControlVisible(controls.pnlClockCalendar))
-        setTextIfDiffers(controls.lblDateTime, input.now().toString(QStringLiteral("ddd M/d/yyyy  h:mm AP")));
-    else if (controls.pnlClockCalendar && controls.cbShowClockCalendar)
-        controls.pnlClockCalendar->setVisible(controls.cbShowClockCalendar->isChecked());
+    if (ControlVisible(controls.FeaturePages.pnlClockCalendar))
+        setTextIfDiffers(controls.StatusBar.lblDateTime, input.now().toString(QStringLiteral("ddd M/d/yyyy  h:mm AP")));
+    else if (controls.FeaturePages.pnlClockCalendar && controls.Reminder.cbShowClockCalendar)
+        controls.FeaturePages.pnlClockCalendar->setVisible(controls.Reminder.cbShowClockCalendar->isChecked());
 }
 
 void TMasterTimer::PeriodicRelayout()
@@ -379,12 +379,12 @@ void TMasterTimer::MediaStatusAndAdsCounter()
         return;
     state.dwNextMediaAndAdCountTick = input.monotonicMs() + 450;
     if (jobs.MediaPlayerExists())
-        setTextIfDiffers(controls.lblPlayerStatus, jobs.MediaPlayerStatusText());
+        setTextIfDiffers(controls.PendingPages.lblPlayerStatus, jobs.MediaPlayerStatusText());
     TTabPanel *tab = host.Slots.pGlobalActiveTP;
     if (state.bShowAds || !tab)
         return;
     const int blocked = tab->Tab().iAdsBlockedCount;
-    QLabel *label = controls.lblAdsObjsKilled;
+    QLabel *label = controls.StatusBar.lblAdsObjsKilled;
     const int shown = BlockedAdsShownCount(blocked);
     if (label) {
         bool isNumber = false;

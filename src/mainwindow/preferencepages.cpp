@@ -172,7 +172,7 @@ public:
         auto *column = new QVBoxLayout(this);
         column->addWidget(new QLabel(QStringLiteral("Default trust level for new tabs:"), this));
         auto *levels = new QButtonGroup(this);
-        const int current = browser.btnSetSecurityMode ? browser.btnSetSecurityMode->Tag() : 3;
+        const int current = browser.ControlPanel.btnSetSecurityMode ? browser.ControlPanel.btnSetSecurityMode->Tag() : 3;
         for (const int level : { 3, 1 }) {
             auto *radio = new QRadioButton(TabPanelModel::TrustLevelName(level), this);
             radio->setObjectName(QStringLiteral("rbDefaultLevel%1").arg(level));
@@ -302,14 +302,14 @@ private:
 void TfrmBrowser::BuildPreferencePages()
 {
     // " Other Tricks  ": the two dialog buttons, right of the page's check boxes.
-    btnOptOutSettings = captionButton(tsTricks, "btnOptOutSettings",
+    btnOptOutSettings = captionButton(Panels.tsTricks, "btnOptOutSettings",
                                       QStringLiteral(" Second Chance Warning Settings... "), 440, 8, 270, 22);
     btnSessionLauncherSettings =
-        captionButton(tsTricks, "btnSessionLauncherSettings", QStringLiteral(" Browser Session Launcher Settings... "),
+        captionButton(Panels.tsTricks, "btnSessionLauncherSettings", QStringLiteral(" Browser Session Launcher Settings... "),
                       440, 36, 270, 22);
 
     // " Downloads, File Actions  ": the file-action list under the download switches.
-    ListViewMediaFiles = make<QTreeWidget>(tsMediaFileActions, "ListViewMediaFiles", 8, 70, 976, 300);
+    ListViewMediaFiles = make<QTreeWidget>(Panels.tsMediaFileActions, "ListViewMediaFiles", 8, 70, 976, 300);
     ListViewMediaFiles->setRootIsDecorated(false);
     ListViewMediaFiles->setColumnCount(5);
     ListViewMediaFiles->setHeaderLabels({ QStringLiteral("Type"), QStringLiteral("Description"),
@@ -322,7 +322,7 @@ void TfrmBrowser::BuildPreferencePages()
 
     // "Folders, Antifreeze": the Antifreeze settings and the seven folders, right of the page's
     // other controls.
-    QWidget *page = tsFoldersAntifreeze;
+    QWidget *page = Panels.tsFoldersAntifreeze;
     cbxEnableCorvalAntifreeze = make<QCheckBox>(page, "cbxEnableCorvalAntifreeze", 440, 8, 420, 18);
     cbxEnableCorvalAntifreeze->setText(QStringLiteral("Enable CVN Antifreeze"));
     make<QLabel>(page, "lblInitialAntifreezeMinutes", 440, 32, 250, 18)
@@ -367,11 +367,11 @@ void TfrmBrowser::BuildPreferencePages()
     popupTools->addSeparator();
     popupTools->addActions({ CorvalUserOptions1, InternetOptions1 });
     Changetitlebarcolorandanimationsettings1 =
-        popupTitleBar->addAction(QStringLiteral("Change titlebar color and animation settings"));
+        TitleStrip.popupTitleBar->addAction(QStringLiteral("Change titlebar color and animation settings"));
     Changetitlebarcolorandanimationsettings1->setObjectName(QStringLiteral("Changetitlebarcolorandanimationsettings1"));
 
     // Every control to its handler.
-    for (TSpinButton *spin : { spinThumbDelay, spinHarvestDiscard }) {
+    for (TSpinButton *spin : { PrefPages.spinThumbDelay, FeaturePages.spinHarvestDiscard }) {
         connect(spin, &TSpinButton::UpClick, this, [this, spin] { GenericSpinUpClick(spin); });
         connect(spin, &TSpinButton::DownClick, this, [this, spin] { GenericSpinDownClick(spin); });
     }
@@ -386,16 +386,16 @@ void TfrmBrowser::BuildPreferencePages()
     connect(btnOptOutSettings, &TImgBtn::clicked, this, [this] { btnOptOutSettingsClick(btnOptOutSettings); });
     connect(btnSessionLauncherSettings, &TImgBtn::clicked, this,
             [this] { btnSessionLauncherSettingsClick(btnSessionLauncherSettings); });
-    connect(btnControlBottomOnOFF, &TImgBtn::clicked, this,
-            [this] { btnControlBottomOnOFFClick(btnControlBottomOnOFF); });
+    connect(StatusBar.btnControlBottomOnOFF, &TImgBtn::clicked, this,
+            [this] { btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF); });
     connect(CorvalUserOptions1, &QAction::triggered, this, [this] { btnUserPrefsClick(CorvalUserOptions1); });
     connect(Changetitlebarcolorandanimationsettings1, &QAction::triggered, this,
             [this] { btnUserPrefsClick(Changetitlebarcolorandanimationsettings1); });
     connect(InternetOptions1, &QAction::triggered, this, [this] { btnInternetOptionsClick(InternetOptions1); });
-    pcUserPrefs->DrawTab = [this](QPainter &p, int index, const QRect &rect, bool active) {
-        pcUserPrefsDrawTab(pcUserPrefs, p, index, rect, active);
+    Panels.pcUserPrefs->DrawTab = [this](QPainter &p, int index, const QRect &rect, bool active) {
+        pcUserPrefsDrawTab(Panels.pcUserPrefs, p, index, rect, active);
     };
-    connect(pcUserPrefs, &QStackedWidget::currentChanged, this, [this] { pcUserPrefsChange(); });
+    connect(Panels.pcUserPrefs, &QStackedWidget::currentChanged, this, [this] { pcUserPrefsChange(); });
 }
 
 // --- Spin buttons.
@@ -413,8 +413,8 @@ struct TSpinSetting
 
 static void stepSpin(TfrmBrowser &b, QObject *sender, bool up)
 {
-    const TSpinSetting spins[] = { { b.spinHarvestDiscard, b.lblEditDiscard, 10 },
-                                   { b.spinThumbDelay, b.lblThumbDelay, 40 } };
+    const TSpinSetting spins[] = { { b.FeaturePages.spinHarvestDiscard, b.FeaturePages.lblEditDiscard, 10 },
+                                   { b.PrefPages.spinThumbDelay, b.PrefPages.lblThumbDelay, 40 } };
     for (const TSpinSetting &s : spins) {
         if (s.spin != sender || !s.label)
             continue;
@@ -422,7 +422,7 @@ static void stepSpin(TfrmBrowser &b, QObject *sender, bool up)
         s.label->setText(QString::number(value));
         // The discard count is written from its label when the window hides; the preview delay
         // at each step.
-        if (s.spin == b.spinThumbDelay) {
+        if (s.spin == b.PrefPages.spinThumbDelay) {
             b.iTabThumbDelay = value;
             b.Prf.set(QStringLiteral("TbThbPrvDelai"), value);
             b.PrefStore.Write(prf::TbThbPrvDelai, value);
@@ -550,17 +550,17 @@ void TfrmCVN::PopulateFileTypesInUserPrefs()
 
 void TfrmBrowser::pcUserPrefsChange()
 {
-    TTabSheet *page = pcUserPrefs->ActivePage();
+    TTabSheet *page = Panels.pcUserPrefs->ActivePage();
     GuardedStep([&] {
-        if (page == tsFlaggerGestures) {
+        if (page == Panels.tsFlaggerGestures) {
             if (!Navigation->bFlagWordListsLoaded)
                 Navigation->LoadVedaVuzoFlagWordsFile();
-        } else if (page == tsMediaFileActions) {
+        } else if (page == Panels.tsMediaFileActions) {
             TWaitCursor hourglass;
             frmCVN->PopulateFileTypesInUserPrefs();
-        } else if (page == tsPopups) {
+        } else if (page == Panels.tsPopups) {
             Protection->SetUserPrefPopupPageControls();
-        } else if (page == tsFoldersAntifreeze) {
+        } else if (page == Panels.tsFoldersAntifreeze) {
             TWaitCursor hourglass;
             frmCVN->PopulateFolderAndAntifreezeSettingsInUserPrefs();
         }
@@ -574,7 +574,7 @@ void TfrmBrowser::pcUserPrefsDrawTab(TPageControl *pages, QPainter &p, int index
     const auto *sheet = qobject_cast<const TTabSheet *>(pages->widget(index));
     QString caption = sheet ? sheet->Caption : QString();
     caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    const TImage *pattern = active ? imagePToolTabActive : imagePToolTabInactive;
+    const TImage *pattern = active ? ToolsFrame.imagePToolTabActive : ToolsFrame.imagePToolTabInactive;
     if (pattern && pattern->hasPicture()) {
         QBrush brush(pattern->Picture());
         brush.setTransform(QTransform::fromTranslate(rect.x(), rect.y()));
@@ -618,7 +618,7 @@ void TfrmBrowser::btnInternetOptionsClick(QObject *)
         ModalRequest request;
         request.kind = QStringLiteral("internetOptions");
         request.title = dialog.windowTitle();
-        request.initial = QString::number(btnSetSecurityMode->Tag());
+        request.initial = QString::number(ControlPanel.btnSetSecurityMode->Tag());
         const ModalAnswer answer =
             ModalSeam::runDialog(dialog, request, 2, [&](ModalAnswer &a) { a.index = dialog.ChosenLevel(); });
         if (answer.result == 1)
@@ -626,7 +626,7 @@ void TfrmBrowser::btnInternetOptionsClick(QObject *)
     });
     // New tabs open Cautious or Jungle-safe: Trusted-site is never their default.
     GuardedStep([&] {
-        if ((level == 1 || level == 3) && level != btnSetSecurityMode->Tag())
+        if ((level == 1 || level == 3) && level != ControlPanel.btnSetSecurityMode->Tag())
             Protection->ChangeTrustLevelButtonAndLevelTo(level);
     });
     // The site lists may have changed: the active tab's zone icon shows its zone again. (The
@@ -643,8 +643,8 @@ void TfrmBrowser::btnControlBottomOnOFFClick(QObject *)
         return;
     TUpdateLockScope lock(this, TUpdateLockForm::MainWindow);
     GuardedStep([&] {
-        const bool show = btnControlBottomOnOFF->Tag() != 1;
-        btnControlBottomOnOFF->setTag(show ? 1 : 0);
+        const bool show = StatusBar.btnControlBottomOnOFF->Tag() != 1;
+        StatusBar.btnControlBottomOnOFF->setTag(show ? 1 : 0);
         ShowHideBottomControls(show);
     });
 }
@@ -654,10 +654,10 @@ void TfrmBrowser::ShowHideBottomControls(bool show)
     GuardedStep([&] {
         // The area below the pages grows or shrinks by what the bar gains or loses, so a bar
         // that already has its height changes nothing.
-        const int change = (show ? 32 : 0) - pnlBottomControls->height();
+        const int change = (show ? 32 : 0) - Panels.pnlBottomControls->height();
         if (change != 0) {
-            pnlBottomControls->resize(pnlBottomControls->width(), show ? 32 : 0);
-            pnlBigBottom->resize(pnlBigBottom->width(), qMax(0, pnlBigBottom->height() + change));
+            Panels.pnlBottomControls->resize(Panels.pnlBottomControls->width(), show ? 32 : 0);
+            Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), qMax(0, Panels.pnlBigBottom->height() + change));
         }
         if (!bStartingUp)
             ResizeMasterPanels();

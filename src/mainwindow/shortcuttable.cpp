@@ -106,7 +106,7 @@ void goBack(TfrmBrowser &b)
 }
 void goForward(TfrmBrowser &b)
 {
-    if (b.btnFwd && b.btnFwd->isEnabled())
+    if (b.ControlPanel.btnFwd && b.ControlPanel.btnFwd->isEnabled())
         b.TabSlots->btnFwdClick(b.State.pShortcutSender);
 }
 void leaveMaxWorkspace(TfrmBrowser &b)
@@ -129,7 +129,7 @@ bool escape(TfrmBrowser &b, int, Qt::KeyboardModifiers)
         else
             wb->Stop();
     }
-    if (WidgetShown(b.pnlURLSearch) || WidgetShown(b.pnlHistSelect))
+    if (WidgetShown(b.ToolsFrame.pnlURLSearch) || WidgetShown(b.pnlHistSelect))
         return false;
     bool hid = false;
     const auto hide = [&hid](QWidget *w) {
@@ -140,7 +140,7 @@ bool escape(TfrmBrowser &b, int, Qt::KeyboardModifiers)
     };
     hide(b.FloatingPanels->pnlSearchSelect);
     hide(b.pnlFlagger);
-    hide(b.pnlVisualHistory);
+    hide(b.TabArea.pnlVisualHistory);
     QWidget *iconSelect = b.findChild<QWidget *>(QStringLiteral("pnlIconSelect"));
     if (WidgetShown(b.pnlFavBtnOpts) && WidgetShown(iconSelect)) {
         hide(iconSelect);
@@ -191,12 +191,12 @@ QWidget *named(TfrmBrowser &b, const char *name)
 // The tools area is open higher than `height` pixels (on any page).
 bool toolsTallerThan(TfrmBrowser &b, int height)
 {
-    return WidgetShown(b.pcPowerTools) && b.pcPowerTools->height() > height;
+    return WidgetShown(b.Panels.pcPowerTools) && b.Panels.pcPowerTools->height() > height;
 }
 // The tools area shows `page` and is higher than `height` pixels.
 bool toolsPageTallerThan(TfrmBrowser &b, TTabSheet *page, int height)
 {
-    return page && toolsTallerThan(b, height) && b.pcPowerTools->ActivePage() == page;
+    return page && toolsTallerThan(b, height) && b.Panels.pcPowerTools->ActivePage() == page;
 }
 
 // The word processor's page shows when the tools area shows it at least 170 pixels high or
@@ -229,14 +229,14 @@ bool wpActionIf(TfrmBrowser &b, bool when, TWPAction action)
 // The search box's text when it shows, else a null text.
 QString searchBoxText(TfrmBrowser &b)
 {
-    return WidgetShown(b.comboUSearch) ? b.comboUSearch->currentText() : QString();
+    return WidgetShown(b.ControlPanel.comboUSearch) ? b.ControlPanel.comboUSearch->currentText() : QString();
 }
 const QLatin1String kSearchBoxPrompt("(enter text to find)");
 
 // F3: the next match of the search box's text, or the find-text mode with the page's selection.
 bool findNext(TfrmBrowser &b, int, Qt::KeyboardModifiers)
 {
-    if (WidgetShown(b.comboUSearch)) {
+    if (WidgetShown(b.ControlPanel.comboUSearch)) {
         const QString text = searchBoxText(b);
         if (!text.isEmpty() && text != kSearchBoxPrompt)
             b.Navigation->FindNext1Click(b.State.pShortcutSender);
@@ -250,7 +250,7 @@ bool findNext(TfrmBrowser &b, int, Qt::KeyboardModifiers)
 // (with the page's selection as the text, which is highlighted at once).
 void findAndHighlight(TfrmBrowser &b)
 {
-    if (!WidgetShown(b.comboUSearch)) {
+    if (!WidgetShown(b.ControlPanel.comboUSearch)) {
         b.Favourites->SetUSearchModeAndFocusForSender(b.State.pShortcutSender);
         return;
     }
@@ -277,15 +277,15 @@ bool highlightFirstRow(QTreeWidget *list)
 bool quickGroupsTab(TfrmBrowser &b, int, Qt::KeyboardModifiers held)
 {
     const bool back = held & kShift;
-    if (focusIn(b.ListViewQuickGroups))
-        return back ? b.Groups->FocusEditSearchQG() : highlightFirstRow(b.ListViewItems);
-    if (focusIn(b.ListViewItems))
-        return back ? highlightFirstRow(b.ListViewQuickGroups) : b.Groups->FocusEditSearchQG();
+    if (focusIn(b.FeaturePages.ListViewQuickGroups))
+        return back ? b.Groups->FocusEditSearchQG() : highlightFirstRow(b.FeaturePages.ListViewItems);
+    if (focusIn(b.FeaturePages.ListViewItems))
+        return back ? highlightFirstRow(b.FeaturePages.ListViewQuickGroups) : b.Groups->FocusEditSearchQG();
     return false;
 }
 bool quickGroupsPageTallerThan(TfrmBrowser &b, int height)
 {
-    return toolsPageTallerThan(b, b.tsQuickGroups, height);
+    return toolsPageTallerThan(b, b.ToolsFrame.tsQuickGroups, height);
 }
 bool hasSelection(QTreeWidget *list)
 {
@@ -295,13 +295,13 @@ bool hasSelection(QTreeWidget *list)
 // Delete in a tall tools area: the focused list's selected entries.
 bool deleteInTools(TfrmBrowser &b, int, Qt::KeyboardModifiers)
 {
-    const bool groups = toolsPageTallerThan(b, b.tsQuickGroups, 170);
-    const bool news = toolsPageTallerThan(b, b.tsNewsfeeds, 170);
-    if (groups && focusIn(b.ListViewItems) && hasSelection(b.ListViewItems))
+    const bool groups = toolsPageTallerThan(b, b.ToolsFrame.tsQuickGroups, 170);
+    const bool news = toolsPageTallerThan(b, b.ToolsFrame.tsNewsfeeds, 170);
+    if (groups && focusIn(b.FeaturePages.ListViewItems) && hasSelection(b.FeaturePages.ListViewItems))
         b.Groups->btnDeleteQGItemClick(b.State.pShortcutSender);
     else if (news && focusIn(named(b, "ListViewHeadlines")))
         b.News->btnClear1Click(named(b, "btnClear1"));
-    else if (groups && focusIn(b.ListViewQuickGroups) && hasSelection(b.ListViewQuickGroups))
+    else if (groups && focusIn(b.FeaturePages.ListViewQuickGroups) && hasSelection(b.FeaturePages.ListViewQuickGroups))
         b.Groups->btnDeletedHighlightedQGClick(b.State.pShortcutSender);
     return false;
 }
@@ -313,9 +313,9 @@ bool searchWithEngine(TfrmBrowser &b, int key, Qt::KeyboardModifiers)
     b.MasterTimer->Arm(&TCountdowns::iSearchClickTicks, n, 100);
     b.MasterTimer->state.iUSearchMode = 1;
     if (n <= 8)
-        b.Favourites->comboUSearchKeyUp(b.imageWebSearch[n - 1], Qt::Key_Return);
+        b.Favourites->comboUSearchKeyUp(b.ToolsFrame.imageWebSearch[n - 1], Qt::Key_Return);
     else
-        b.Favourites->imageWebSearchMouseUp(b.imageSearchAll, Qt::LeftButton);
+        b.Favourites->imageWebSearchMouseUp(b.ToolsFrame.imageSearchAll, Qt::LeftButton);
     // Swallowed: an edit field would otherwise take Alt+digit as the digit, typed into the
     // search text just sent.
     return true;
@@ -511,18 +511,18 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
         row("Alt+B", Qt::Key_B, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.btnControlBottomOnOFFClick(nullptr); })),
         row("Alt+C", Qt::Key_C, kAlt, kNone, C::Alt,
-            swallow([](TfrmBrowser &b) { b.cbClick2CapturePic->setChecked(!b.cbClick2CapturePic->isChecked()); }),
+            swallow([](TfrmBrowser &b) { b.PrefPages.cbClick2CapturePic->setChecked(!b.PrefPages.cbClick2CapturePic->isChecked()); }),
             [](TfrmBrowser &b, int, Qt::KeyboardModifiers) {
-                return b.cbClick2CapturePic && toolsPageTallerThan(b, b.tsPictureStore, 1);
+                return b.PrefPages.cbClick2CapturePic && toolsPageTallerThan(b, b.ToolsFrame.tsPictureStore, 1);
             }),
         // The key's own character never reaches the address it just selected (an edit field
         // takes Alt+letter as text here).
         row("Alt+D", Qt::Key_D, kAlt, kNone, C::None, swallow([](TfrmBrowser &b) {
-                if (b.editAddress) {
+                if (b.ControlPanel.editAddress) {
                     // The key-up of this very key must not count as typing in the field.
                     b.Favourites->bAddressFocusKeyPending = true;
-                    b.editAddress->setFocus(Qt::ShortcutFocusReason);
-                    b.editAddress->selectAll();
+                    b.ControlPanel.editAddress->setFocus(Qt::ShortcutFocusReason);
+                    b.ControlPanel.editAddress->selectAll();
                 }
             })),
         row("Alt+E", Qt::Key_E, kAlt, kNone, C::Alt,
@@ -602,13 +602,13 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                     return wpActionIf(b, wpPageShowing(b) && (wpEditorFocused(b) || wpModified(b)), TWPAction::Undo);
                 }),
             row("Ctrl+Alt+Home", Qt::Key_Home, ctrlAlt, kShift, C::None,
-                swallow([](TfrmBrowser &b) { b.Navigation->btnBlankTabMouseDown(b.imageNewTabHome, Qt::LeftButton); })),
+                swallow([](TfrmBrowser &b) { b.Navigation->btnBlankTabMouseDown(b.TabArea.imageNewTabHome, Qt::LeftButton); })),
             exactly("Ctrl+Shift+period", Qt::Key_Period, ctrlShift,
-                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.btnPlayMP3small); })),
+                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.StatusBar.btnPlayMP3small); })),
             exactly("Ctrl+Alt+Right", Qt::Key_Right, ctrlAlt, swallow(nextTab)),
             exactly("Ctrl+period", Qt::Key_Period, kCtrl, swallow(nextTab)),
             exactly("Ctrl+Shift+comma", Qt::Key_Comma, ctrlShift,
-                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.btnStopMP3small); })),
+                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.StatusBar.btnStopMP3small); })),
             exactly("Ctrl+Alt+Left", Qt::Key_Left, ctrlAlt, swallow(previousTab)),
             exactly("Ctrl+comma", Qt::Key_Comma, kCtrl, swallow(previousTab)),
             row("Ctrl+Alt+W", Qt::Key_W, ctrlAlt, kShift, C::None, swallow([](TfrmBrowser &b) {
@@ -622,9 +622,9 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+Delete", Qt::Key_Delete, kCtrl, kShift | kAlt, C::None,
                 swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.State.pShortcutSender); })),
             exactly("Ctrl+Shift+Up", Qt::Key_Up, ctrlShift,
-                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.btnPrevMP3small); })),
+                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.StatusBar.btnPrevMP3small); })),
             exactly("Ctrl+Shift+Down", Qt::Key_Down, ctrlShift,
-                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.btnNextMP3small); })),
+                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.StatusBar.btnNextMP3small); })),
             [] {
                 TShortcutRow r = notExactlyOne("Delete", Qt::Key_Delete, C::None, deleteInTools);
                 r.condition = [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return toolsTallerThan(b, 170); };
@@ -694,9 +694,9 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+minus", Qt::Key_Minus, kCtrl, kNone, C::None,
                 swallow([](TfrmBrowser &b) { b.btnSpinZoomOutClick(b.State.pShortcutSender); })),
             row("Ctrl+0", Qt::Key_0, kCtrl, kShift, C::None,
-                swallow([](TfrmBrowser &b) { b.GenericDblClick(b.lblZoomPercent); })),
+                swallow([](TfrmBrowser &b) { b.GenericDblClick(b.ControlPanel.lblZoomPercent); })),
             row("Ctrl+Alt+1", Qt::Key_1, ctrlAlt, kShift, C::None,
-                swallow([](TfrmBrowser &b) { b.Protection->Allow1PopupNextClickClick(b.btnNext1); })),
+                swallow([](TfrmBrowser &b) { b.Protection->Allow1PopupNextClickClick(b.StatusBar.btnNext1); })),
         };
         t.insert(t.end(), rest.begin(), rest.end());
         // Ctrl+1 .. Ctrl+9.
@@ -754,8 +754,8 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                                 if (wpActionIf(b, wpEditorFocused(b), TWPAction::Find))
                                     return true;
                                 if (quickGroupsPageTallerThan(b, 100) &&
-                                    (focusIn(b.ListViewQuickGroups) || focusIn(named(b, "btnGoSearchQG")) ||
-                                     focusIn(b.ListViewItems)) &&
+                                    (focusIn(b.FeaturePages.ListViewQuickGroups) || focusIn(named(b, "btnGoSearchQG")) ||
+                                     focusIn(b.FeaturePages.ListViewItems)) &&
                                     b.Groups->FocusEditSearchQG())
                                     return true;
                                 b.Favourites->SetUSearchModeAndFocusForSender(nullptr);
@@ -774,7 +774,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+I", Qt::Key_I, kCtrl, kShift, C::None,
                 swallow([](TfrmBrowser &b) { wpActionIf(b, wpSelection(b), TWPAction::FontItalic); })),
             row("Ctrl+L", Qt::Key_L, kCtrl, kShift, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.TabSlots->btnLayersOnOffClick(b.btnLayersOnOff); })),
+                swallow([](TfrmBrowser &b) { b.TabSlots->btnLayersOnOffClick(b.StatusBar.btnLayersOnOff); })),
             row("Ctrl+Alt+N", Qt::Key_N, ctrlAlt, kShift, C::None,
                 swallow([](TfrmBrowser &b) { b.TabSlots->Openduplicateofthispageinanewtab1Click(b.State.pShortcutSender); })),
             // Ctrl+N: the active tab's page in a new browser process at the tab's trust level.

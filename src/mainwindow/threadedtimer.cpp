@@ -100,7 +100,7 @@ void TThreadedTimer::EnableTimerTHXIfTrue(bool enable)
         if (!bSmallPlayerHidden)
             return;
         bSmallPlayerHidden = false;
-        QWidget *player = m_timer.controls.pnlWMPlayer1;
+        QWidget *player = m_timer.controls.ControlPanel.pnlWMPlayer1;
         if (m_timer.jobs.MediaPlayerExists() && player && isSmallPlayerWidth(player->width()) &&
             m_timer.jobs.MediaPlayerHasCurrentItem()) {
             player->show();
@@ -114,13 +114,13 @@ void TThreadedTimer::EnableTimerTHXIfTrue(bool enable)
 
 void TThreadedTimer::ShowLogoInBigThumb()
 {
-    TImage *thumb = m_timer.controls.imageBigThumb;
+    TImage *thumb = m_timer.controls.ControlPanel.imageBigThumb;
     if (!thumb)
         return;
     thumb->setStretch(false);
     thumb->move(0, 0);
     const TImage *logo =
-        m_timer.jobs.ControlPanelMode() == 2 ? m_timer.controls.imageCorvalMedium : m_timer.controls.imageCorval;
+        m_timer.jobs.ControlPanelMode() == 2 ? m_timer.controls.ControlPanel.imageCorvalMedium : m_timer.controls.ControlPanel.imageCorval;
     thumb->setPicture(logo ? logo->Picture() : QPixmap());
 }
 
@@ -161,14 +161,14 @@ void TThreadedTimer::timerThxTimer()
         if (!host.bLeftButtonUp)
             return;
 
-        TImage *thumb = m_timer.controls.imageBigThumb;
+        TImage *thumb = m_timer.controls.ControlPanel.imageBigThumb;
         // Start of the thumbnail animation.
         if (bNewBigThumb) {
             bNewBigThumb = false;
             t = 400;
             if (thumb)
                 thumb->setStretch(true);
-            QWidget *player = m_timer.controls.pnlWMPlayer1;
+            QWidget *player = m_timer.controls.ControlPanel.pnlWMPlayer1;
             if (ControlVisible(player) && isSmallPlayerWidth(player->width())) {
                 player->hide();
                 if (QWidget *control = m_timer.jobs.MediaPlayerControl())

@@ -93,11 +93,11 @@ void TfrmBrowser::BuildTitleBarLook()
 {
     // The gradient fills the title bar behind its labels and pictures and lets the mouse through
     // to the title bar.
-    TitleBar->gradTBar = new TGradient(pnlFeuxTop);
+    TitleBar->gradTBar = new TGradient(Panels.pnlFeuxTop);
     TitleBar->gradTBar->setObjectName(QStringLiteral("gradTBar"));
     TitleBar->gradTBar->setFillsParent(true);
 
-    QWidget *g = tsGeneralPrefs;
+    QWidget *g = Panels.tsGeneralPrefs;
     auto button = [g](const char *name, const QString &caption, int x, int y, int w) {
         auto *b = new TImgBtn(g);
         b->setObjectName(QLatin1String(name));
@@ -105,38 +105,38 @@ void TfrmBrowser::BuildTitleBarLook()
         b->setGeometry(x, y, w, 20);
         return b;
     };
-    const int px = btnPresetTitleWave1->x();
-    const int py = btnPresetTitleWave1->y();
+    const int px = PrefPages.btnPresetTitleWave1->x();
+    const int py = PrefPages.btnPresetTitleWave1->y();
     TitleBar->btnPresetSave1 = button("btnPresetSave1", QStringLiteral(" Save "), px + 104, py, 50);
     TitleBar->btnPresetTitleWave2 = button("btnPresetTitleWave2", QStringLiteral(" User Preset 2 "), px, py + 24, 100);
     TitleBar->btnPresetSave2 = button("btnPresetSave2", QStringLiteral(" Save "), px + 104, py + 24, 50);
     TitleBar->btnDefaultTitleWave2 = button("btnDefaultTitleWave2", QStringLiteral(" Default Scheme 2 "), px,
-                                  btnDefaultTitleWave1->y() + 24, 154);
+                                  PrefPages.btnDefaultTitleWave1->y() + 24, 154);
     TitleBar->btnApplyNicknameToTitlebar = button("btnApplyNicknameToTitlebar", QStringLiteral(" Apply "),
-                                        lblNickName2->geometry().right() + 6, editUsernameOrNickname->y(), 50);
+                                        PrefPages.lblNickName2->geometry().right() + 6, PrefPages.editUsernameOrNickname->y(), 50);
 
     TitleBar->lblIntensityCaption = new QLabel(QStringLiteral("Colour balance:"), g);
     TitleBar->lblIntensityCaption->setObjectName(QStringLiteral("lblIntensityCaption"));
-    TitleBar->lblIntensityCaption->setGeometry(8, trackIntensity->y(), 60, 18);
+    TitleBar->lblIntensityCaption->setGeometry(8, PrefPages.trackIntensity->y(), 60, 18);
     TitleBar->lblIntensity = new QLabel(g);
     TitleBar->lblIntensity->setObjectName(QStringLiteral("lblIntensity"));
-    TitleBar->lblIntensity->setGeometry(lblRotation->x(), trackIntensity->y(), lblRotation->width(), 18);
+    TitleBar->lblIntensity->setGeometry(PrefPages.lblRotation->x(), PrefPages.trackIntensity->y(), PrefPages.lblRotation->width(), 18);
 }
 
 void TfrmBrowser::ConnectTitleBarLookHandlers()
 {
-    connect(cmbWaveType, &QComboBox::currentIndexChanged, this, [this] { cmbWaveTypeChange(cmbWaveType); });
-    for (QSlider *bar : { trackRotation, trackIntensity })
+    connect(PrefPages.cmbWaveType, &QComboBox::currentIndexChanged, this, [this] { cmbWaveTypeChange(PrefPages.cmbWaveType); });
+    for (QSlider *bar : { PrefPages.trackRotation, PrefPages.trackIntensity })
         connect(bar, &QSlider::valueChanged, this, [this, bar] { trackRotationorColorBalanceChange(bar); });
-    for (QRadioButton *radio : { rbAnimNO, rbAnimSlow, rbAnimMedium, rbAnimFast })
+    for (QRadioButton *radio : { PrefPages.rbAnimNO, PrefPages.rbAnimSlow, PrefPages.rbAnimMedium, PrefPages.rbAnimFast })
         connect(radio, &QAbstractButton::toggled, this, [this, radio] { rbAnimNOClick(radio); });
-    for (TImgBtn *b : { btnPresetTitleWave1, TitleBar->btnPresetTitleWave2, TitleBar->btnPresetSave1, TitleBar->btnPresetSave2, btnDefaultTitleWave1,
+    for (TImgBtn *b : { PrefPages.btnPresetTitleWave1, TitleBar->btnPresetTitleWave2, TitleBar->btnPresetSave1, TitleBar->btnPresetSave2, PrefPages.btnDefaultTitleWave1,
                         TitleBar->btnDefaultTitleWave2 })
         connect(b, &TImgBtn::clicked, this, [this, b] { btnPresetTitleWave1Click(b); });
-    connect(editUsernameOrNickname, &QLineEdit::textChanged, this,
-            [this] { editUsernameOrNicknameChange(editUsernameOrNickname); });
-    new TKeyUpRelay(editUsernameOrNickname,
-                    [this](int key) { editUsernameOrNicknameKeyUp(editUsernameOrNickname, key); });
+    connect(PrefPages.editUsernameOrNickname, &QLineEdit::textChanged, this,
+            [this] { editUsernameOrNicknameChange(PrefPages.editUsernameOrNickname); });
+    new TKeyUpRelay(PrefPages.editUsernameOrNickname,
+                    [this](int key) { editUsernameOrNicknameKeyUp(PrefPages.editUsernameOrNickname, key); });
     connect(TitleBar->btnApplyNicknameToTitlebar, &TImgBtn::clicked, this,
             [this] { btnApplyNicknameToTitlebarClick(TitleBar->btnApplyNicknameToTitlebar); });
 }
@@ -160,19 +160,19 @@ void TfrmBrowser::ApplyTitleBarLook()
     try {
         const TTitleBarLook look = CurrentTitleBarLook();
         const QColor font = colorFromPlatformInt(look.iFontColor);
-        setTextColor(lblUsernameNickOtherTitlebar, QPalette::WindowText, font);
-        if (lblTitleBarCaption)
-            lblTitleBarCaption->setFontColor(font);
-        cmbWaveTypeChange(cmbWaveType);
+        setTextColor(TitleStrip.lblUsernameNickOtherTitlebar, QPalette::WindowText, font);
+        if (TitleStrip.lblTitleBarCaption)
+            TitleStrip.lblTitleBarCaption->setFontColor(font);
+        cmbWaveTypeChange(PrefPages.cmbWaveType);
         TitleBar->gradTBar->setColorBegin(colorFromPlatformInt(look.iColor1));
         TitleBar->gradTBar->setColorEnd(colorFromPlatformInt(look.iColor2));
         TitleBar->gradTBar->setRotation(look.iRotation);
         TitleBar->gradTBar->setShift(look.iColorBalance);
-        lblRotation->setText(QString::number(look.iRotation));
+        PrefPages.lblRotation->setText(QString::number(look.iRotation));
         TitleBar->lblIntensity->setText(QString::number(look.iColorBalance));
         if (TitleBar->gradTBar->Reverse() != look.bReverseColors)
             TitleBar->gradTBar->setReverse(look.bReverseColors);
-        for (TImgBtn *b : { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU })
+        for (TImgBtn *b : { ControlPanel.btnReturntoBrowserMode, ControlPanel.btnQ, ControlPanel.btnM, ControlPanel.btnW, ControlPanel.btnP, ControlPanel.btnN, ControlPanel.btnI, ControlPanel.btnU })
             setTextColor(b, QPalette::ButtonText, font);
         TitleAnimationFollowsControls();
         DoNCBorderRedrawNow();
@@ -193,17 +193,17 @@ void TfrmBrowser::SaveTitleBarLookToPrefs()
 void TfrmBrowser::TitleAnimationFollowsControls()
 {
     TMasterTimerState &state = MasterTimer->state;
-    state.iTitleAnimSpeed = rbAnimSlow->isChecked() ? 1 : rbAnimMedium->isChecked() ? 2 : rbAnimFast->isChecked() ? 3 : 0;
-    state.bTitleGradientReverse = cbxReverseGradient->isChecked();
-    state.bTitleAnimUpward = cbxReverseAnimDirection->isChecked();
-    state.bTitleAnimOnlyWhileBusy = cbxOnlyAnimateWhilePageIsLoading->isChecked();
+    state.iTitleAnimSpeed = PrefPages.rbAnimSlow->isChecked() ? 1 : PrefPages.rbAnimMedium->isChecked() ? 2 : PrefPages.rbAnimFast->isChecked() ? 3 : 0;
+    state.bTitleGradientReverse = PrefPages.cbxReverseGradient->isChecked();
+    state.bTitleAnimUpward = PrefPages.cbxReverseAnimDirection->isChecked();
+    state.bTitleAnimOnlyWhileBusy = PrefPages.cbxOnlyAnimateWhilePageIsLoading->isChecked();
 }
 
 // --- The look's handlers.
 
 void TfrmBrowser::cmbWaveTypeChange(QObject *)
 {
-    const int index = cmbWaveType->currentIndex();
+    const int index = PrefPages.cmbWaveType->currentIndex();
     // The one-shot flag holds for this run only, whether or not the program is starting up, so
     // that it never swallows a later change the user makes.
     const bool noSave = TitleBar->bNoWaveTypeSaveOnce;
@@ -221,14 +221,14 @@ void TfrmBrowser::cmbWaveTypeChange(QObject *)
 
 void TfrmBrowser::trackRotationorColorBalanceChange(QObject *sender)
 {
-    const bool roll = sender == trackRotation;
-    QSlider *bar = roll ? trackRotation : trackIntensity;
+    const bool roll = sender == PrefPages.trackRotation;
+    QSlider *bar = roll ? PrefPages.trackRotation : PrefPages.trackIntensity;
     const int value = bar->value();
     const TPrefKey<int> &key = roll ? prf::TBRottAmut : prf::TBClorBlnc;
     Prf.set(QLatin1String(key.key), value);
     if (roll) {
         TitleBar->gradTBar->setRotation(value);
-        lblRotation->setText(QString::number(value));
+        PrefPages.lblRotation->setText(QString::number(value));
     } else {
         TitleBar->gradTBar->setShift(value);
         TitleBar->lblIntensity->setText(QString::number(value));
@@ -243,7 +243,7 @@ void TfrmBrowser::rbAnimNOClick(QObject *sender)
     // Only the button that became ticked speaks.
     if (!radio || !radio->isChecked())
         return;
-    const int speed = radio == rbAnimSlow ? 1 : radio == rbAnimMedium ? 2 : radio == rbAnimFast ? 3 : 0;
+    const int speed = radio == PrefPages.rbAnimSlow ? 1 : radio == PrefPages.rbAnimMedium ? 2 : radio == PrefPages.rbAnimFast ? 3 : 0;
     MasterTimer->state.iTitleAnimSpeed = speed;
     Prf.set(QStringLiteral("TBAnNoYSpe"), speed);
     EnableAnimationControls();
@@ -272,13 +272,13 @@ void TfrmBrowser::btnPresetTitleWave1Click(QObject *sender)
         ApplyTitleBarLook();
     };
     try {
-        if (sender == btnDefaultTitleWave1 || sender == TitleBar->btnDefaultTitleWave2) {
-            take(TTitleBarLook::DefaultScheme(sender == btnDefaultTitleWave1 ? 1 : 2));
+        if (sender == PrefPages.btnDefaultTitleWave1 || sender == TitleBar->btnDefaultTitleWave2) {
+            take(TTitleBarLook::DefaultScheme(sender == PrefPages.btnDefaultTitleWave1 ? 1 : 2));
             return;
         }
         const QString prefsFile = PrefStore.FileName();
-        if (sender == btnPresetTitleWave1 || sender == TitleBar->btnPresetTitleWave2) {
-            const int number = sender == btnPresetTitleWave1 ? 1 : 2;
+        if (sender == PrefPages.btnPresetTitleWave1 || sender == TitleBar->btnPresetTitleWave2) {
+            const int number = sender == PrefPages.btnPresetTitleWave1 ? 1 : 2;
             const TMemIniFile ini(prefsFile);
             if (ini.SectionExists(TTitleBarLook::PresetSection(number))) {
                 take(TTitleBarLook::ReadPreset(ini, number));
@@ -312,7 +312,7 @@ void TfrmBrowser::btnPresetTitleWave1Click(QObject *sender)
 
 void TfrmBrowser::editUsernameOrNicknameChange(QObject *)
 {
-    lblNickName2->setText(editUsernameOrNickname->text());
+    PrefPages.lblNickName2->setText(PrefPages.editUsernameOrNickname->text());
 }
 
 void TfrmBrowser::editUsernameOrNicknameKeyUp(QObject *, int key)
@@ -324,23 +324,23 @@ void TfrmBrowser::editUsernameOrNicknameKeyUp(QObject *, int key)
 void TfrmBrowser::btnApplyNicknameToTitlebarClick(QObject *)
 {
     try {
-        const QString nick = editUsernameOrNickname->text();
+        const QString nick = PrefPages.editUsernameOrNickname->text();
         Prf.set(QStringLiteral("Unamniktistr"), nick);
         PrefStore.Write(prf::Unamniktistr, nick);
-        if (cbShowUsernameOrNickOnTitlebar->isChecked()) {
+        if (PrefPages.cbShowUsernameOrNickOnTitlebar->isChecked()) {
             Prf.set(QStringLiteral("Unamnicktitl"), true);
-            lblUsernameNickOtherTitlebar->setText(nick.trimmed().isEmpty() ? QStringLiteral("Corvalon") : nick);
+            TitleStrip.lblUsernameNickOtherTitlebar->setText(nick.trimmed().isEmpty() ? QStringLiteral("Corvalon") : nick);
         } else {
-            lblUsernameNickOtherTitlebar->setText(QStringLiteral("Corvalon"));
+            TitleStrip.lblUsernameNickOtherTitlebar->setText(QStringLiteral("Corvalon"));
         }
-        lblUsernameNickOtherTitlebar->show();
+        TitleStrip.lblUsernameNickOtherTitlebar->show();
         // The page title: centred on the Home button, clear of both ends of the title bar.
-        if (lblTitleBarCaption && btnHome) {
-            const int homeCentre = btnHome->mapTo(pnlClient, btnHome->rect().center()).x() - pnlFeuxTop->x();
-            const TTitleCaptionPlace place = TitleCaptionPlace(pnlFeuxTop->width(), homeCentre);
-            lblTitleBarCaption->setGeometry(place.left, lblTitleBarCaption->y(), qMax(0, place.width),
-                                            lblTitleBarCaption->height());
-            lblTitleBarCaption->setVisible(place.width >= 20 && cbShowPageTitleOnTitleBar->isChecked());
+        if (TitleStrip.lblTitleBarCaption && ControlPanel.btnHome) {
+            const int homeCentre = ControlPanel.btnHome->mapTo(Panels.pnlClient, ControlPanel.btnHome->rect().center()).x() - Panels.pnlFeuxTop->x();
+            const TTitleCaptionPlace place = TitleCaptionPlace(Panels.pnlFeuxTop->width(), homeCentre);
+            TitleStrip.lblTitleBarCaption->setGeometry(place.left, TitleStrip.lblTitleBarCaption->y(), qMax(0, place.width),
+                                            TitleStrip.lblTitleBarCaption->height());
+            TitleStrip.lblTitleBarCaption->setVisible(place.width >= 20 && PrefPages.cbShowPageTitleOnTitleBar->isChecked());
         }
         PrefStore.Write(prf::Unamnicktitl, Prf.boolValue(QStringLiteral("Unamnicktitl")));
     } catch (const std::exception &) {
@@ -352,24 +352,24 @@ void TfrmBrowser::btnApplyNicknameToTitlebarClick(QObject *)
 void TfrmBrowser::SetTitleBarColor1(int color)
 {
     Prf.set(QStringLiteral("Tbar1Clri"), color);
-    paintShape(shapeTBarGrad1, colorFromPlatformInt(color), false);
-    setTextColor(editUsernameOrNickname, QPalette::Base, colorFromPlatformInt(color));
+    paintShape(PrefPages.shapeTBarGrad1, colorFromPlatformInt(color), false);
+    setTextColor(PrefPages.editUsernameOrNickname, QPalette::Base, colorFromPlatformInt(color));
     PrefStore.Write(prf::Tbar1Clri, color);
 }
 
 void TfrmBrowser::SetTitleBarColor2(int color)
 {
     Prf.set(QStringLiteral("Tbar2Clri"), color);
-    paintShape(shapeTBarGrad2, colorFromPlatformInt(color), false);
-    paintShape(shapeUsername2, colorFromPlatformInt(color), false);
+    paintShape(PrefPages.shapeTBarGrad2, colorFromPlatformInt(color), false);
+    paintShape(PrefPages.shapeUsername2, colorFromPlatformInt(color), false);
     PrefStore.Write(prf::Tbar2Clri, color);
 }
 
 void TfrmBrowser::SetTitleBarFontColor(int color)
 {
     Prf.set(QStringLiteral("TbarFtClo"), color);
-    setTextColor(editUsernameOrNickname, QPalette::Text, colorFromPlatformInt(color));
-    setTextColor(lblNickName2, QPalette::WindowText, colorFromPlatformInt(color));
+    setTextColor(PrefPages.editUsernameOrNickname, QPalette::Text, colorFromPlatformInt(color));
+    setTextColor(PrefPages.lblNickName2, QPalette::WindowText, colorFromPlatformInt(color));
     PrefStore.Write(prf::TbarFtClo, color);
 }
 
@@ -377,11 +377,11 @@ void TfrmBrowser::SetWindowBorderColor(int color)
 {
     TitleBar->iBorderLightColor = color;
     Prf.set(QStringLiteral("TWvBdClrLt"), color);
-    paintShape(shapeBorderColorLt1, colorFromPlatformInt(color), true);
-    paintShape(shapeBorderColorLt2, colorFromPlatformInt(color), true);
+    paintShape(PrefPages.shapeBorderColorLt1, colorFromPlatformInt(color), true);
+    paintShape(PrefPages.shapeBorderColorLt2, colorFromPlatformInt(color), true);
     TitleBar->iBorderDarkColor = BorderShadowColor(color);
     Prf.set(QStringLiteral("TWvBdClrDk"), TitleBar->iBorderDarkColor);
-    paintShape(shapeBorderColorDk, colorFromPlatformInt(TitleBar->iBorderDarkColor), true);
+    paintShape(PrefPages.shapeBorderColorDk, colorFromPlatformInt(TitleBar->iBorderDarkColor), true);
     DoNCBorderRedrawNow();
     PrefStore.Write(prf::TWvBdClrLt, color);
     PrefStore.Write(prf::TWvBdClrDk, TitleBar->iBorderDarkColor);
@@ -390,7 +390,7 @@ void TfrmBrowser::SetWindowBorderColor(int color)
 void TfrmBrowser::SetGestureTrailColor(int color)
 {
     TitleBar->iGestureTrailColor = color;
-    paintShape(shpGestColor, colorFromPlatformInt(color), false);
+    paintShape(StatusBar.shpGestColor, colorFromPlatformInt(color), false);
     TitleBar->sGestureTrailColorName = ColorTextOf(color);
     Prf.set(QStringLiteral("GGstClri"), color);
     Prf.set(QStringLiteral("GGstClr"), TitleBar->sGestureTrailColorName);
@@ -438,22 +438,22 @@ void TfrmBrowser::SampleEyedropperColorAtCursor()
         }
         switch (dropper) {
         case DropColor1:
-            paintShape(shapeTBarGrad1, color, false);
+            paintShape(PrefPages.shapeTBarGrad1, color, false);
             break;
         case DropColor2:
-            paintShape(shapeTBarGrad2, color, false);
+            paintShape(PrefPages.shapeTBarGrad2, color, false);
             break;
         case DropBorder:
-            paintShape(shapeBorderColorLt1, color, true);
-            paintShape(shapeBorderColorLt2, color, true);
-            paintShape(shapeBorderColorDk, colorFromPlatformInt(BorderShadowColor(platformIntFromColor(color))), true);
+            paintShape(PrefPages.shapeBorderColorLt1, color, true);
+            paintShape(PrefPages.shapeBorderColorLt2, color, true);
+            paintShape(PrefPages.shapeBorderColorDk, colorFromPlatformInt(BorderShadowColor(platformIntFromColor(color))), true);
             break;
         case DropFont:
-            setTextColor(editUsernameOrNickname, QPalette::Text, color);
-            setTextColor(lblNickName2, QPalette::WindowText, color);
+            setTextColor(PrefPages.editUsernameOrNickname, QPalette::Text, color);
+            setTextColor(PrefPages.lblNickName2, QPalette::WindowText, color);
             break;
         case DropGesture:
-            paintShape(shpGestColor, color, false);
+            paintShape(StatusBar.shpGestColor, color, false);
             break;
         default:
             break;
@@ -556,10 +556,10 @@ void TfrmBrowser::MakeTitleBarActiveIfTrue(bool active)
                 TitleBar->gradTBar->setRotation(0);
                 TitleBar->gradTBar->setShift(0);
                 const QColor font = colorFromPlatformInt(kInactiveTitleFontColor);
-                setTextColor(lblUsernameNickOtherTitlebar, QPalette::WindowText, font);
-                if (lblTitleBarCaption)
-                    lblTitleBarCaption->setFontColor(font);
-                for (TImgBtn *b : { btnReturntoBrowserMode, btnQ, btnM, btnW, btnP, btnN, btnI, btnU })
+                setTextColor(TitleStrip.lblUsernameNickOtherTitlebar, QPalette::WindowText, font);
+                if (TitleStrip.lblTitleBarCaption)
+                    TitleStrip.lblTitleBarCaption->setFontColor(font);
+                for (TImgBtn *b : { ControlPanel.btnReturntoBrowserMode, ControlPanel.btnQ, ControlPanel.btnM, ControlPanel.btnW, ControlPanel.btnP, ControlPanel.btnN, ControlPanel.btnI, ControlPanel.btnU })
                     setTextColor(b, QPalette::ButtonText, font);
                 MasterTimer->state.iTitleAnimPhase = 0;
                 TitleBar->bActiveTitleLookApplied = false;

@@ -193,17 +193,17 @@ void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
         connect(entry, &QAction::triggered, this, [this, entry] { ShowCorvalHelpPage(entry); });
 
     // The Antifreeze note of the preference pages: a double click starts the Antifreeze test.
-    if (tsFoldersAntifreeze) {
-        Label57 = new QLabel(tsFoldersAntifreeze);
+    if (Panels.tsFoldersAntifreeze) {
+        Label57 = new QLabel(Panels.tsFoldersAntifreeze);
         Label57->setObjectName(QStringLiteral("Label57"));
         Label57->setText(QStringLiteral("CVN Antifreeze restarts Corvalon when it stops responding."));
-        Label57->setGeometry(8, qMax(0, tsFoldersAntifreeze->height() - 24), 420, 18);
+        Label57->setGeometry(8, qMax(0, Panels.tsFoldersAntifreeze->height() - 24), 420, 18);
     }
 
     // The help picture of the title bar: pressed while held, the help page on release.
-    TClickRelay::OnMouseDown(imageHelp, [this](Qt::MouseButton b) { imageHelpMouseDown(imageHelp, b); });
-    TClickRelay::OnMouseUp(imageHelp,
-                           [this](Qt::MouseButton b, bool inside) { imageHelpMouseUp(imageHelp, b, inside); });
+    TClickRelay::OnMouseDown(TitleStrip.imageHelp, [this](Qt::MouseButton b) { imageHelpMouseDown(TitleStrip.imageHelp, b); });
+    TClickRelay::OnMouseUp(TitleStrip.imageHelp,
+                           [this](Qt::MouseButton b, bool inside) { imageHelpMouseUp(TitleStrip.imageHelp, b, inside); });
 
     // The shared handlers, by their sources. Controls of feature pages not made yet
     // (listviewFlagged, ListViewMediaFiles, ListViewHeadlines, RichViewEdit1, btnHighlightFlagged,
@@ -216,18 +216,18 @@ void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
     auto named = [this](const char *name) { return findChild<QWidget *>(QLatin1String(name)); };
     auto dblClick = [this](QObject *sender, QMouseEvent *) { GenericDblClick(sender); };
     for (QWidget *source :
-         { static_cast<QWidget *>(pnlFeuxTop), named("gradTBar"), static_cast<QWidget *>(lblZoomPercent),
-           static_cast<QWidget *>(imagePercentSign), static_cast<QWidget *>(imagePicStore),
-           static_cast<QWidget *>(ListViewItems), static_cast<QWidget *>(ListView1),
-           static_cast<QWidget *>(ListViewQuickGroups), named("listviewFlagged"), named("ListViewMediaFiles"),
+         { static_cast<QWidget *>(Panels.pnlFeuxTop), named("gradTBar"), static_cast<QWidget *>(ControlPanel.lblZoomPercent),
+           static_cast<QWidget *>(ControlPanel.imagePercentSign), static_cast<QWidget *>(FeaturePages.imagePicStore),
+           static_cast<QWidget *>(FeaturePages.ListViewItems), static_cast<QWidget *>(FeaturePages.ListView1),
+           static_cast<QWidget *>(FeaturePages.ListViewQuickGroups), named("listviewFlagged"), named("ListViewMediaFiles"),
            named("ListViewHeadlines"), named("RichViewEdit1") })
         router->route(source, QEvent::MouseButtonDblClick, dblClick);
     auto mouseMove = [this](QObject *sender, QMouseEvent *) { GenericMouseMove(sender); };
-    for (QWidget *source : { static_cast<QWidget *>(imageMoveLeft), static_cast<QWidget *>(imageMoveRight),
-                             static_cast<QWidget *>(pnlButtonMoveLeft), static_cast<QWidget *>(pnlButtonMoveRight),
+    for (QWidget *source : { static_cast<QWidget *>(NavPanels.imageMoveLeft), static_cast<QWidget *>(NavPanels.imageMoveRight),
+                             static_cast<QWidget *>(NavPanels.pnlButtonMoveLeft), static_cast<QWidget *>(NavPanels.pnlButtonMoveRight),
                              named("btnHighlightFlagged"), named("btnFindFlagged"), named("gradientWPMain") })
         router->route(source, QEvent::MouseMove, mouseMove);
-    router->route(pnlControls, QEvent::MouseMove,
+    router->route(Panels.pnlControls, QEvent::MouseMove,
                   [this](QObject *sender, QMouseEvent *) { pnlControlsMouseMove(sender); });
     router->route(named("imageNavBk"), QEvent::MouseMove,
                   [this](QObject *sender, QMouseEvent *) { imageNavBkMouseMove(sender); });
@@ -236,9 +236,9 @@ void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
         const bool inside = w && w->rect().contains(w->mapFromGlobal(event->globalPosition().toPoint()));
         GenericMultiUseMouseUp(sender, event->button(), inside);
     };
-    for (QWidget *source : { named("imageClosePowerTools"), static_cast<QWidget *>(btnHideSearchShelf),
-                             static_cast<QWidget *>(shapeTBarGrad1), static_cast<QWidget *>(shapeTBarGrad2),
-                             static_cast<QWidget *>(shpGestColor), named("shpGestureColorBackground") })
+    for (QWidget *source : { named("imageClosePowerTools"), static_cast<QWidget *>(ControlPanel.btnHideSearchShelf),
+                             static_cast<QWidget *>(PrefPages.shapeTBarGrad1), static_cast<QWidget *>(PrefPages.shapeTBarGrad2),
+                             static_cast<QWidget *>(StatusBar.shpGestColor), named("shpGestureColorBackground") })
         router->route(source, QEvent::MouseButtonRelease, mouseUp);
     if (QWidget *background = named("imageMnGrad"))
         TClickRelay::OnClick(background, [this, background] { imageMnGradClick(background); });
@@ -363,8 +363,8 @@ void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool
         if (hideAll) {
             if (panelToKeep)
                 hideIf(frmZoomer(), true);
-            for (QWidget *panel : { static_cast<QWidget *>(pnlURLSearch), pnlHistSelect.data(),
-                                    static_cast<QWidget *>(pnlVisualHistory) })
+            for (QWidget *panel : { static_cast<QWidget *>(ToolsFrame.pnlURLSearch), pnlHistSelect.data(),
+                                    static_cast<QWidget *>(TabArea.pnlVisualHistory) })
                 hideIf(panel, panel != panelToKeep && !bModalUIUp);
             hideIf(pnlIconSelect, pnlIconSelect != panelToKeep);
             hideIf(FloatingPanels->pnlSearchSelect, FloatingPanels->pnlSearchSelect != panelToKeep);
@@ -375,9 +375,9 @@ void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool
             hideIf(pnlHistSelect, !bModalUIUp && outside(pnlHistSelect, 35));
             hideIf(pnlIconSelect, outside(pnlIconSelect, 10));
             hideIf(FloatingPanels->pnlSearchSelect, outside(FloatingPanels->pnlSearchSelect, 10));
-            hideIf(pnlVisualHistory, !bModalUIUp && outside(pnlVisualHistory, 35));
+            hideIf(TabArea.pnlVisualHistory, !bModalUIUp && outside(TabArea.pnlVisualHistory, 35));
             hideIf(frmBigThumb,
-                   !bModalUIUp && !linkPreview && (!pnlVisualHistory->isVisible() || outside(pnlVisualHistory, 10)));
+                   !bModalUIUp && !linkPreview && (!TabArea.pnlVisualHistory->isVisible() || outside(TabArea.pnlVisualHistory, 10)));
         }
         hidden = sweep.hidden;
     });
@@ -399,13 +399,13 @@ void TfrmBrowser::AutoHidePopOutPanels()
         const auto outside = [&](QWidget *panel, int margin) { return sweep.outside(panel, margin); };
         // The address drop-down stays while it is being filled or was opened from the keyboard.
         const bool dropDownKept = Favourites && Favourites->bHistListUpdating;
-        hideIf(pnlURLSearch, !bModalUIUp && !dropDownKept && outside(pnlURLSearch, 35));
+        hideIf(ToolsFrame.pnlURLSearch, !bModalUIUp && !dropDownKept && outside(ToolsFrame.pnlURLSearch, 35));
         hideIf(pnlHistSelect, !bModalUIUp && outside(pnlHistSelect, 35));
-        hideIf(pnlVisualHistory, !bModalUIUp && outside(pnlVisualHistory, 35));
+        hideIf(TabArea.pnlVisualHistory, !bModalUIUp && outside(TabArea.pnlVisualHistory, 35));
         const auto *bigThumb = qobject_cast<TfrmBigThumb *>(frmBigThumb.data());
         const bool staysOpen = bigThumb && bigThumb->bBigThumbStaysOpen;
         const bool nearVisualHistory =
-            pnlVisualHistory && pnlVisualHistory->isVisible() && !outside(pnlVisualHistory, 35);
+            TabArea.pnlVisualHistory && TabArea.pnlVisualHistory->isVisible() && !outside(TabArea.pnlVisualHistory, 35);
         hideIf(frmBigThumb, !nearVisualHistory && !staysOpen && !TabSlots->bLinkPreviewActive);
         hideIf(pnlIconSelect, iIconSelectTicksLeft < 0 && outside(pnlIconSelect, 10));
         hideIf(FloatingPanels->pnlSearchSelect,
@@ -435,7 +435,7 @@ void TfrmBrowser::GenericDblClick(QObject *sender)
 {
     if (!sender)
         return;
-    if (sender != lblZoomPercent &&
+    if (sender != ControlPanel.lblZoomPercent &&
         (Run.bCloseOrRelaunchBtnDown ||
          MasterTimer->bracket.StartingUpShuttingDownORAnyFormOfBusinessOrAppNotVisibleORActive()))
         return;
@@ -447,16 +447,16 @@ void TfrmBrowser::GenericDblClick(QObject *sender)
             // double clicks.
             return;
         }
-        if (sender == imagePicStore) {
+        if (sender == FeaturePages.imagePicStore) {
             Pictures->OpenSpecialEffectsEditor();
-        } else if (sender == ListViewItems) {
+        } else if (sender == FeaturePages.ListViewItems) {
             Groups->LaunchSelectedQuickGroupItem();
-        } else if (sender == ListView1) {
-            if (ListView1->currentItem())
-                Downloads->PlaySelectedPlaylistRow(ListView1->indexOfTopLevelItem(ListView1->currentItem()));
-        } else if (sender == pnlFeuxTop || sender == lblTitleBarCaption || name == QLatin1String("gradTBar")) {
+        } else if (sender == FeaturePages.ListView1) {
+            if (FeaturePages.ListView1->currentItem())
+                Downloads->PlaySelectedPlaylistRow(FeaturePages.ListView1->indexOfTopLevelItem(FeaturePages.ListView1->currentItem()));
+        } else if (sender == Panels.pnlFeuxTop || sender == TitleStrip.lblTitleBarCaption || name == QLatin1String("gradTBar")) {
             MaximizeRestoreToggle();
-        } else if (sender == lblZoomPercent || sender == imagePercentSign ||
+        } else if (sender == ControlPanel.lblZoomPercent || sender == ControlPanel.imagePercentSign ||
                    name == QLatin1String("miReturnPageTo100Pct")) {
             if (bStartingUp)
                 return;
@@ -468,10 +468,10 @@ void TfrmBrowser::GenericDblClick(QObject *sender)
                 if (tab)
                     tab->Tab().iZoomPct = 100;
                 Navigation->ChangePageZoomIfNeeded(wb, 100, true);
-                lblZoomPercent->setText(QStringLiteral("100"));
+                ControlPanel.lblZoomPercent->setText(QStringLiteral("100"));
                 EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
             };
-            if (lblZoomPercent->text().trimmed() != QLatin1String("100")) {
+            if (ControlPanel.lblZoomPercent->text().trimmed() != QLatin1String("100")) {
                 const QString address = tab ? tab->Tab().sURL.trimmed() : QString();
                 if (tab && wb && WBHasDocument(wb) && !address.isEmpty() && address != State.sAboutBlank) {
                     zoomPageTo100();
@@ -483,8 +483,8 @@ void TfrmBrowser::GenericDblClick(QObject *sender)
             } else {
                 zoomPageTo100();
             }
-        } else if (sender == ListViewQuickGroups) {
-            if (ListViewQuickGroups->currentItem())
+        } else if (sender == FeaturePages.ListViewQuickGroups) {
+            if (FeaturePages.ListViewQuickGroups->currentItem())
                 Groups->LoadHighlightedQuickGroup();
         }
     });
@@ -499,8 +499,8 @@ void TfrmBrowser::GenericMouseMove(QObject *sender)
         HideHintIfVisible();
         return;
     }
-    if (sender == imageMoveLeft || sender == imageMoveRight || sender == pnlButtonMoveLeft ||
-        sender == pnlButtonMoveRight) {
+    if (sender == NavPanels.imageMoveLeft || sender == NavPanels.imageMoveRight || sender == NavPanels.pnlButtonMoveLeft ||
+        sender == NavPanels.pnlButtonMoveRight) {
         if (bStartingUp)
             return;
         // Only the tab-move picture stays hot.
@@ -528,18 +528,18 @@ void TfrmBrowser::GenericMultiUseMouseUp(QObject *sender, Qt::MouseButton button
             GenericPowerToolsCloseClick();
         return;
     }
-    if (sender == btnHideSearchShelf) {
+    if (sender == ControlPanel.btnHideSearchShelf) {
         if (button == Qt::LeftButton)
             btnCleanScreenToggleUpClick(sender);
         return;
     }
-    if (sender == shapeTBarGrad1 || sender == shapeTBarGrad2 || sender == shpGestColor ||
+    if (sender == PrefPages.shapeTBarGrad1 || sender == PrefPages.shapeTBarGrad2 || sender == StatusBar.shpGestColor ||
         name == QLatin1String("shpGestureColorBackground")) {
         // Not while a click of the colour buttons is still being guarded.
         if (MasterTimer->Ticks(&TCountdowns::iClickGuardTicks) != -9)
             return;
-        const char *colourButton = sender == shapeTBarGrad1 ? "btnChangeTBarColor1"
-            : sender == shapeTBarGrad2                      ? "btnChangeTBarColor2"
+        const char *colourButton = sender == PrefPages.shapeTBarGrad1 ? "btnChangeTBarColor1"
+            : sender == PrefPages.shapeTBarGrad2                      ? "btnChangeTBarColor2"
                                                             : "btnChangeGestColor";
         btnDefaultGestColorClick(findChild<QObject *>(QLatin1String(colourButton)));
     }
@@ -549,7 +549,7 @@ void TfrmBrowser::GenericMultiUseMouseUp(QObject *sender, Qt::MouseButton button
 
 bool TfrmBrowser::AppHintsOn() const
 {
-    return !cbShowHints || cbShowHints->isChecked();
+    return !PrefPages.cbShowHints || PrefPages.cbShowHints->isChecked();
 }
 
 void TfrmBrowser::ApplicationEvents1Hint(QObject *sender)
@@ -640,12 +640,12 @@ void TfrmBrowser::SetNavButtonsToNeutralBitmapsExcluding(QObject *excluded)
 {
     auto named = [this](const char *name) { return findChild<QWidget *>(QLatin1String(name)); };
     for (QWidget *button :
-         { static_cast<QWidget *>(btnRefresh), static_cast<QWidget *>(btnHome), static_cast<QWidget *>(btnStop),
+         { static_cast<QWidget *>(ControlPanel.btnRefresh), static_cast<QWidget *>(ControlPanel.btnHome), static_cast<QWidget *>(ControlPanel.btnStop),
            named("btnRefresh2"), named("btnHome2"), named("btnStop2") })
         if (button && button != excluded)
             showNormalPicture(button);
     for (QWidget *button :
-         { static_cast<QWidget *>(btnBack), static_cast<QWidget *>(btnFwd), named("btnBack2"), named("btnFwd2") })
+         { static_cast<QWidget *>(ControlPanel.btnBack), static_cast<QWidget *>(ControlPanel.btnFwd), named("btnBack2"), named("btnFwd2") })
         if (button && button != excluded && button->isEnabled())
             showNormalPicture(button);
 }
@@ -658,15 +658,15 @@ void TfrmBrowser::SetNeutralImageButtonsTop()
 
 void TfrmBrowser::EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct()
 {
-    if (!lblZoomPercent)
+    if (!ControlPanel.lblZoomPercent)
         return;
-    const UtilityRules::TZoomButtonStates states = UtilityRules::ZoomButtonStates(lblZoomPercent->text());
+    const UtilityRules::TZoomButtonStates states = UtilityRules::ZoomButtonStates(ControlPanel.lblZoomPercent->text());
     if (!states.known)
         return;
-    if (btnZoomIn)
-        btnZoomIn->setEnabled(states.zoomInEnabled);
-    if (btnZoomOut)
-        btnZoomOut->setEnabled(states.zoomOutEnabled);
+    if (ControlPanel.btnZoomIn)
+        ControlPanel.btnZoomIn->setEnabled(states.zoomInEnabled);
+    if (ControlPanel.btnZoomOut)
+        ControlPanel.btnZoomOut->setEnabled(states.zoomOutEnabled);
 }
 
 // ---- help, the tools menu and the Antifreeze test -----------------------------------------------
@@ -720,20 +720,20 @@ void TfrmBrowser::ShowCorvalHelpPage(QObject *sender)
 
 void TfrmBrowser::imageHelpMouseDown(QObject *, Qt::MouseButton button)
 {
-    if (button == Qt::RightButton || !imageHelp)
+    if (button == Qt::RightButton || !TitleStrip.imageHelp)
         return;
-    imageHelp->move(imageHelp->x(), 2);
+    TitleStrip.imageHelp->move(TitleStrip.imageHelp->x(), 2);
 }
 
 void TfrmBrowser::imageHelpMouseUp(QObject *, Qt::MouseButton button, bool inside)
 {
-    if (button == Qt::RightButton || !imageHelp)
+    if (button == Qt::RightButton || !TitleStrip.imageHelp)
         return;
-    imageHelp->move(imageHelp->x(), 1);
+    TitleStrip.imageHelp->move(TitleStrip.imageHelp->x(), 1);
     if (!inside)
         return;
     if (MaxWorkspaceOn())
-        btnMaxWorkSpaceClick(btnMaxMySpace);
+        btnMaxWorkSpaceClick(StatusBar.btnMaxMySpace);
     ShowCorvalHelpPage(nullptr);
 }
 
@@ -745,7 +745,7 @@ void TfrmBrowser::btnToolsClick(QObject *)
     GuardedStep([&] {
         popupToolsPopup();
         // Below the button, as the window's frame places it on the screen.
-        const QPoint at = btnTools->mapToGlobal(QPoint(0, btnTools->height()));
+        const QPoint at = ControlPanel.btnTools->mapToGlobal(QPoint(0, ControlPanel.btnTools->height()));
         PopupMenuThroughSeam(popupTools, at);
     });
     WriteSupplementalModelessFlag(true);
@@ -757,10 +757,10 @@ void TfrmBrowser::popupToolsPopup()
         WorkOffline1->setText(WorkingOffline() ? QStringLiteral("Click to Connect (Work Online)")
                                                : QStringLiteral("Work Offline"));
         // The small control panel hides these buttons; the menu offers them instead.
-        const std::pair<QAction *, QWidget *> stand[] = { { PrintMenu1, btnPrint },
-                                                          { IEFavorites1, btnFavs },
-                                                          { IEHistory1, btnHistory },
-                                                          { ShowFlaggedWordspanel1, btnWordFlagger } };
+        const std::pair<QAction *, QWidget *> stand[] = { { PrintMenu1, ControlPanel.btnPrint },
+                                                          { IEFavorites1, ControlPanel.btnFavs },
+                                                          { IEHistory1, ControlPanel.btnHistory },
+                                                          { ShowFlaggedWordspanel1, ControlPanel.btnWordFlagger } };
         for (const auto &[entry, button] : stand)
             entry->setVisible(button && button->isHidden());
         menuDividerSmMet->setVisible(PrintMenu1->isVisible() || IEFavorites1->isVisible() || IEHistory1->isVisible());

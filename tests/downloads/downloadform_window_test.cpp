@@ -123,7 +123,7 @@ TEST_F(DownloadWindowTest, TheStatusBarButtonShowsTheWindow)
 {
     openWindow({ QStringLiteral("dalshsa=0"), QStringLiteral("defsvfdr=") + downloads });
     EXPECT_EQ(browser->Downloads->Form(), nullptr);
-    QTest::mouseClick(browser->btnDownloadMgr, Qt::LeftButton);
+    QTest::mouseClick(browser->ControlPanel.btnDownloadMgr, Qt::LeftButton);
     form = browser->Downloads->Form();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
@@ -155,7 +155,7 @@ TEST_F(DownloadWindowTest, TheStatusBarButtonShowsTheWindow)
     EXPECT_EQ(browser->Downloads->bEnableDownloadManager, wasOn);
     // A second click keeps the one window.
     form->hide();
-    QTest::mouseClick(browser->btnDownloadMgr, Qt::LeftButton);
+    QTest::mouseClick(browser->ControlPanel.btnDownloadMgr, Qt::LeftButton);
     EXPECT_EQ(browser->Downloads->Form(), form);
     EXPECT_TRUE(form->isVisible());
 }

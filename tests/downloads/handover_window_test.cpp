@@ -152,7 +152,7 @@ TEST_F(HandOverWindowTest, AnExcludedDomainFallsBackToTheBrowsersOwnDownload)
     openWindow({ QStringLiteral("DoDMgAct=1") });
     // The page's host goes on the list through the preference page.
     answerDialogs(target(), { QStringLiteral("127.0.0.1") });
-    browser->btnAddDomainToDLMgrExcludeList->clicked();
+    browser->ExclusionLists.btnAddDomainToDLMgrExcludeList->clicked();
     ASSERT_EQ(browser->Downloads->slistDLMgrExcludedDomains, QStringList { QStringLiteral("127.0.0.1") });
     ASSERT_TRUE(browser->Downloads->IsDomainInTheDLMgrExclusionList(url(QStringLiteral("/links"))));
     clickDownloadLink();
@@ -164,7 +164,7 @@ TEST_F(HandOverWindowTest, AnExcludedDomainFallsBackToTheBrowsersOwnDownload)
 TEST_F(HandOverWindowTest, ThePreferencePageAddsAndDeletesExcludedDomains)
 {
     openWindow();
-    QComboBox *combo = browser->cmbDLMgrExcludedDomains;
+    QComboBox *combo = browser->FeaturePages.cmbDLMgrExcludedDomains;
     struct Step
     {
         const char *entry; // typed into the entry form; null: " Delete " of the selected entry
@@ -187,10 +187,10 @@ TEST_F(HandOverWindowTest, ThePreferencePageAddsAndDeletesExcludedDomains)
         answerDialogs(QString(), step.entry ? QStringList { QString::fromUtf8(step.entry) } : QStringList {},
                       step.answer);
         if (step.entry) {
-            browser->btnAddDomainToDLMgrExcludeList->clicked();
+            browser->ExclusionLists.btnAddDomainToDLMgrExcludeList->clicked();
         } else {
             combo->setCurrentIndex(0);
-            browser->btnDeleteDomainFromDLMgrExcludeList->clicked();
+            browser->ExclusionLists.btnDeleteDomainFromDLMgrExcludeList->clicked();
         }
         const QList<ModalRequest> messages = shownOfKind("message");
         if (step.message) {
@@ -215,15 +215,15 @@ TEST_F(HandOverWindowTest, ThePreferencePageAddsAndDeletesExcludedDomains)
 TEST_F(HandOverWindowTest, TheButtonsMenuSwitchesTheDownloadManager)
 {
     openWindow({ QStringLiteral("DoDMgAct=0") });
-    QAction *toggle = browser->EnableDownloadManager1;
+    QAction *toggle = browser->StatusBar.EnableDownloadManager1;
     EXPECT_EQ(toggle->text(), QStringLiteral("Enable the Download Manager"));
     // A right click on the status-bar button opens its menu; its first entry is chosen.
     const auto rightClickAndChooseFirst = [&] {
         ModalAnswer first;
         first.index = 0;
         ModalSeam::pushAnswer(first);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), browser->btnDownloadMgr->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(browser->btnDownloadMgr, &click);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), browser->ControlPanel.btnDownloadMgr->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(browser->ControlPanel.btnDownloadMgr, &click);
     };
     rightClickAndChooseFirst();
     const QList<ModalRequest> menus = shownOfKind("menu");
@@ -231,12 +231,12 @@ TEST_F(HandOverWindowTest, TheButtonsMenuSwitchesTheDownloadManager)
     EXPECT_EQ(menus.at(0).options, (QStringList { QStringLiteral("Enable the Download Manager"),
                                                   QStringLiteral("Open Your Default Downloads Folder  (explore)") }));
     EXPECT_TRUE(browser->Downloads->bEnableDownloadManager);
-    EXPECT_TRUE(browser->cbUseCorvalDLMgr->isChecked());
+    EXPECT_TRUE(browser->PrefPages.cbUseCorvalDLMgr->isChecked());
     EXPECT_EQ(prf(QStringLiteral("DoDMgAct")), QStringLiteral("1"));
     EXPECT_EQ(toggle->text(), QStringLiteral("Disable the Download Manager"));
     rightClickAndChooseFirst();
     EXPECT_FALSE(browser->Downloads->bEnableDownloadManager);
-    EXPECT_FALSE(browser->cbUseCorvalDLMgr->isChecked());
+    EXPECT_FALSE(browser->PrefPages.cbUseCorvalDLMgr->isChecked());
     EXPECT_EQ(prf(QStringLiteral("DoDMgAct")), QStringLiteral("0"));
     EXPECT_EQ(toggle->text(), QStringLiteral("Enable the Download Manager"));
 }
@@ -335,8 +335,8 @@ TEST_F(HandOverWindowTest, TheButtonsMenuOpensTheDownloadFolder)
     ModalAnswer second;
     second.index = 1;
     ModalSeam::pushAnswer(second);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), browser->btnDownloadMgr->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(browser->btnDownloadMgr, &click);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), browser->ControlPanel.btnDownloadMgr->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(browser->ControlPanel.btnDownloadMgr, &click);
     // The folder is made when missing and opened.
     EXPECT_TRUE(QFileInfo(folder).isDir());
     const bool seen = waitFor([&] { return QFile::exists(opened); });

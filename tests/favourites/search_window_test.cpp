@@ -96,7 +96,7 @@ protected:
     }
 
     TFavouritesModule &fav() { return *browser->Favourites; }
-    QLineEdit *boxLine() { return browser->comboUSearch->lineEdit(); }
+    QLineEdit *boxLine() { return browser->ControlPanel.comboUSearch->lineEdit(); }
 
     void click(QWidget *w, Qt::MouseButton button, QPoint at = QPoint(4, 4))
     {
@@ -113,7 +113,7 @@ TEST_F(SearchWindowTest, EnterInTheBoxSearchesWithSlotOneInANewTabAndKeepsTheTex
     openWindow();
     ASSERT_TRUE(load(QStringLiteral("/start"), QStringLiteral("  Start ")));
     for (int n = 1; n <= 8; ++n)
-        EXPECT_EQ(browser->imageWebSearch[n - 1]->toolTip(),
+        EXPECT_EQ(browser->ToolsFrame.imageWebSearch[n - 1]->toolTip(),
                   QStringLiteral("Search in new tab using E%1     Alt+%1  (right-click to customize)").arg(n));
     const int tabs = openTabs();
 
@@ -137,33 +137,33 @@ TEST_F(SearchWindowTest, EnterInTheBoxSearchesWithSlotOneInANewTabAndKeepsTheTex
     ASSERT_TRUE(history.open(QIODevice::ReadOnly));
     EXPECT_EQ(history.readAll(), QStringLiteral("fish & chips #1 ü=+\r\n").toUtf8());
     history.close();
-    EXPECT_EQ(browser->comboUSearch->itemText(0), QStringLiteral("--Clear search history--"));
-    EXPECT_EQ(browser->comboUSearch->itemText(1), QStringLiteral("fish & chips #1 ü=+"));
+    EXPECT_EQ(browser->ControlPanel.comboUSearch->itemText(0), QStringLiteral("--Clear search history--"));
+    EXPECT_EQ(browser->ControlPanel.comboUSearch->itemText(1), QStringLiteral("fish & chips #1 ü=+"));
 
     // Clearing: No keeps the file and empties the box; Yes deletes it.
     ModalAnswer no;
     no.result = kResultNo;
     ModalSeam::pushAnswer(no);
-    browser->comboUSearch->setEditText(QStringLiteral("--Clear search history--"));
+    browser->ControlPanel.comboUSearch->setEditText(QStringLiteral("--Clear search history--"));
     fav().LoadOrReinitTheSearchComboAsNeeded();
     EXPECT_TRUE(QFile::exists(history.fileName()));
-    EXPECT_TRUE(browser->comboUSearch->currentText().isEmpty());
+    EXPECT_TRUE(browser->ControlPanel.comboUSearch->currentText().isEmpty());
     ModalAnswer yes;
     yes.result = kResultYes;
     ModalSeam::pushAnswer(yes);
-    browser->comboUSearch->setEditText(QStringLiteral("--Clear search history--"));
+    browser->ControlPanel.comboUSearch->setEditText(QStringLiteral("--Clear search history--"));
     fav().LoadOrReinitTheSearchComboAsNeeded();
     EXPECT_FALSE(QFile::exists(history.fileName()));
-    EXPECT_EQ(browser->comboUSearch->count(), 1);
+    EXPECT_EQ(browser->ControlPanel.comboUSearch->count(), 1);
 
     // Alt+2 in the box searches with engine 2; the digit is not typed into the box.
-    browser->comboUSearch->setEditText(QStringLiteral("pears"));
+    browser->ControlPanel.comboUSearch->setEditText(QStringLiteral("pears"));
     boxLine()->setFocus();
     QTest::keyClick(boxLine(), Qt::Key_2, Qt::AltModifier);
     ASSERT_TRUE(hitCount(2));
     EXPECT_EQ(hits().last().engine, 2);
     EXPECT_EQ(hits().last().term, QStringLiteral("pears"));
-    EXPECT_EQ(browser->comboUSearch->currentText(), QStringLiteral("pears"));
+    EXPECT_EQ(browser->ControlPanel.comboUSearch->currentText(), QStringLiteral("pears"));
 }
 
 TEST_F(SearchWindowTest, TheBoxStartsInWebSearchModeSoEnterSearchesWithoutAClickFirst)
@@ -171,7 +171,7 @@ TEST_F(SearchWindowTest, TheBoxStartsInWebSearchModeSoEnterSearchesWithoutAClick
     writeShelf();
     openWindow();
     EXPECT_NE(browser->MasterTimer->state.iUSearchMode, 2);
-    EXPECT_EQ(browser->comboUSearch->toolTip(),
+    EXPECT_EQ(browser->ControlPanel.comboUSearch->toolTip(),
               QStringLiteral("Enter text to search the web or find in current page  (right-click for options)"));
     // Reached with the keyboard, not clicked: Enter still searches the web.
     boxLine()->setFocus(Qt::TabFocusReason);
@@ -187,8 +187,8 @@ TEST_F(SearchWindowTest, ShelfClickSearchesWithItsEngineOnlyWhenReleasedOnItWith
     writeShelf();
     openWindow();
     ASSERT_TRUE(load(QStringLiteral("/start"), QStringLiteral("  Start ")));
-    browser->comboUSearch->setEditText(QStringLiteral("one two"));
-    TImage *third = browser->imageWebSearch[2];
+    browser->ControlPanel.comboUSearch->setEditText(QStringLiteral("one two"));
+    TImage *third = browser->ToolsFrame.imageWebSearch[2];
 
     // Released too far away, then held for longer than a second: nothing.
     QTest::mousePress(third, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
@@ -216,15 +216,15 @@ TEST_F(SearchWindowTest, SearchAllSendsEveryEngineAndOnlyTheFirstTakesTheBlankTa
     ASSERT_TRUE(IsBlankAddress(tp->Tab().sURL));
     const int tabs = openTabs();
     // With nothing (or only blanks) in the box there is nothing to search.
-    browser->comboUSearch->setEditText(QStringLiteral("   "));
-    click(browser->imageSearchAll, Qt::LeftButton, QPoint(2, 2));
+    browser->ControlPanel.comboUSearch->setEditText(QStringLiteral("   "));
+    click(browser->ToolsFrame.imageSearchAll, Qt::LeftButton, QPoint(2, 2));
     tick(5);
     EXPECT_TRUE(hits().isEmpty());
     EXPECT_EQ(openTabs(), tabs);
     EXPECT_TRUE(IsBlankAddress(tp->Tab().sURL));
 
-    browser->comboUSearch->setEditText(QStringLiteral("all"));
-    click(browser->imageSearchAll, Qt::LeftButton, QPoint(2, 2));
+    browser->ControlPanel.comboUSearch->setEditText(QStringLiteral("all"));
+    click(browser->ToolsFrame.imageSearchAll, Qt::LeftButton, QPoint(2, 2));
     ASSERT_TRUE(hitCount(8));
     QList<int> engines;
     for (const Hit &h : hits()) {
@@ -242,17 +242,17 @@ TEST_F(SearchWindowTest, SearchAllSendsEveryEngineAndOnlyTheFirstTakesTheBlankTa
 TEST_F(SearchWindowTest, SelectorOffersTheInstalledEnginesAndStoresOnlyTheChosenSlot)
 {
     openWindow(); // no bopt.ini: the default engines, which this install folder lacks
-    EXPECT_EQ(browser->imageWebSearch[1]->toolTip(),
+    EXPECT_EQ(browser->ToolsFrame.imageWebSearch[1]->toolTip(),
               QStringLiteral("Search in new tab using ") + TFavouritesModule::DefaultEngineName(2) +
                   QStringLiteral("     Alt+2  (right-click to customize)"));
     // The user's own engine is not offered while the install folder has engines.
     QFile::copy(sInstallSrchDir + QStringLiteral("E1.srch"), sUserSrchDir + QStringLiteral("Mine.srch"));
-    TImage *second = browser->imageWebSearch[1];
+    TImage *second = browser->ToolsFrame.imageWebSearch[1];
     click(second, Qt::RightButton);
     QWidget *panel = browser->FloatingPanels->pnlSearchSelect;
     ASSERT_TRUE(panel);
     ASSERT_TRUE(panel->isVisible());
-    QListWidget *list = browser->GFXSearchSelect;
+    QListWidget *list = browser->FeaturePages.GFXSearchSelect;
     QStringList offered;
     for (int i = 0; i < list->count(); ++i)
         offered << list->item(i)->text();
@@ -276,7 +276,7 @@ TEST_F(SearchWindowTest, SelectorOffersTheInstalledEnginesAndStoresOnlyTheChosen
         EXPECT_FALSE(ini.SectionExists(QStringLiteral("SRCH%1").arg(n))) << n;
 
     // The slot now searches with the chosen engine.
-    browser->comboUSearch->setEditText(QStringLiteral("x"));
+    browser->ControlPanel.comboUSearch->setEditText(QStringLiteral("x"));
     click(second, Qt::LeftButton);
     ASSERT_TRUE(hitCount(1));
     EXPECT_EQ(hits().first().engine, 9);
@@ -306,7 +306,7 @@ TEST_F(SearchWindowTest, BoxWidthComesFromItsMenuAndIsStoredOnlyWhenItChanges)
     EXPECT_EQ(prf(QStringLiteral("SrBoSzeWdt")), QStringLiteral("221"));
     EXPECT_EQ(fav().SearchBoxWidth(), 221);
     if (browser->Layout->iControlPanelMode == 3) {
-        EXPECT_EQ(browser->comboUSearch->width(), 221 + 191);
+        EXPECT_EQ(browser->ControlPanel.comboUSearch->width(), 221 + 191);
     }
     // The same width again writes nothing.
     ChangeIniFileLocked(prefsPath(), [](TMemIniFile &ini) {

@@ -61,38 +61,38 @@ TEST_F(HistoryDropDownWebTest, TheDropDownSwitchesListsAndOpensAChosenLine)
                 return i;
         return -1;
     };
-    browser->GFXListBoxVisited->clear();
-    browser->GFXListBoxVisited->addItems({ recorded("/one") + "     (Page One)     [02/09/2010 10:00 am]",
+    browser->FeaturePages.GFXListBoxVisited->clear();
+    browser->FeaturePages.GFXListBoxVisited->addItems({ recorded("/one") + "     (Page One)     [02/09/2010 10:00 am]",
                                            recorded("/two") + "     (Page Two)     [02/09/2010 10:00 am]" });
-    browser->GFXListBoxChrono->clear();
-    browser->GFXListBoxChrono->addItems({ "[Tue 02/09/2010 10:00 am]   " + recorded("/two") + "     (Page Two)",
+    browser->FeaturePages.GFXListBoxChrono->clear();
+    browser->FeaturePages.GFXListBoxChrono->addItems({ "[Tue 02/09/2010 10:00 am]   " + recorded("/two") + "     (Page Two)",
                                           "[Tue 02/09/2010 09:00 am]   " + recorded("/one") + "     (Page One)" });
 
     // The open button shows the typed list first; the list-type button cycles visited, typed,
     // chronological; an empty list hides the drop-down.
-    EXPECT_EQ(browser->btnHistoryType->Tag(), HistoryLists::Typed);
-    browser->GFXListBoxTyped->clear();
-    QTest::mouseClick(browser->btnOpenURLList, Qt::LeftButton);
-    EXPECT_FALSE(browser->pnlURLSearch->isVisible());
-    QTest::mouseClick(browser->btnHistoryType, Qt::LeftButton);
-    EXPECT_EQ(browser->btnHistoryType->Tag(), HistoryLists::Chrono);
-    ASSERT_TRUE(browser->pnlURLSearch->isVisible());
-    EXPECT_TRUE(browser->GFXListBoxChrono->isVisible());
-    EXPECT_FALSE(browser->GFXListBoxVisited->isVisible());
-    EXPECT_EQ(browser->GFXListBoxChrono->currentRow(), 0);
-    QTest::mouseClick(browser->btnHistoryType, Qt::LeftButton);
-    EXPECT_EQ(browser->btnHistoryType->Tag(), HistoryLists::Visited);
-    ASSERT_TRUE(browser->GFXListBoxVisited->isVisible());
+    EXPECT_EQ(browser->ControlPanel.btnHistoryType->Tag(), HistoryLists::Typed);
+    browser->FeaturePages.GFXListBoxTyped->clear();
+    QTest::mouseClick(browser->ControlPanel.btnOpenURLList, Qt::LeftButton);
+    EXPECT_FALSE(browser->ToolsFrame.pnlURLSearch->isVisible());
+    QTest::mouseClick(browser->ControlPanel.btnHistoryType, Qt::LeftButton);
+    EXPECT_EQ(browser->ControlPanel.btnHistoryType->Tag(), HistoryLists::Chrono);
+    ASSERT_TRUE(browser->ToolsFrame.pnlURLSearch->isVisible());
+    EXPECT_TRUE(browser->FeaturePages.GFXListBoxChrono->isVisible());
+    EXPECT_FALSE(browser->FeaturePages.GFXListBoxVisited->isVisible());
+    EXPECT_EQ(browser->FeaturePages.GFXListBoxChrono->currentRow(), 0);
+    QTest::mouseClick(browser->ControlPanel.btnHistoryType, Qt::LeftButton);
+    EXPECT_EQ(browser->ControlPanel.btnHistoryType->Tag(), HistoryLists::Visited);
+    ASSERT_TRUE(browser->FeaturePages.GFXListBoxVisited->isVisible());
 
     // Hovering selects the line under the mouse and shows its title; a move of at most 4 pixels
     // sideways and 2 up or down is ignored.
     {
-        QListWidget *list = browser->GFXListBoxVisited;
+        QListWidget *list = browser->FeaturePages.GFXListBoxVisited;
         const QPoint first = list->visualItemRect(list->item(0)).center();
         const QPoint second = list->visualItemRect(list->item(1)).center();
         QTest::mouseMove(list->viewport(), first);
         EXPECT_EQ(list->currentRow(), 0);
-        EXPECT_EQ(browser->lblStatusText->text(), " Page One");
+        EXPECT_EQ(browser->StatusBar.lblStatusText->text(), " Page One");
         EXPECT_EQ(list->toolTip(), "http://" + recorded("/one")); // the hint names the scheme
         list->setCurrentRow(1);
         QTest::mouseMove(list->viewport(), first + QPoint(4, 2));
@@ -101,37 +101,37 @@ TEST_F(HistoryDropDownWebTest, TheDropDownSwitchesListsAndOpensAChosenLine)
         EXPECT_EQ(list->currentRow(), 0);
         QTest::mouseMove(list->viewport(), second);
         EXPECT_EQ(list->currentRow(), 1);
-        EXPECT_EQ(browser->lblStatusText->text(), " Page Two");
+        EXPECT_EQ(browser->StatusBar.lblStatusText->text(), " Page Two");
     }
 
     // A left click on the visited line of page one opens it in the active tab.
-    QListWidget *visited = browser->GFXListBoxVisited;
+    QListWidget *visited = browser->FeaturePages.GFXListBoxVisited;
     const int row = findIn(visited, recorded("/one"), HistoryLists::Visited);
     ASSERT_GE(row, 0);
     QTest::mouseClick(visited->viewport(), Qt::LeftButton, {}, visited->visualItemRect(visited->item(row)).center());
-    EXPECT_FALSE(browser->pnlURLSearch->isVisible());
-    EXPECT_EQ(browser->editAddress->text(), recorded("/one"));
+    EXPECT_FALSE(browser->ToolsFrame.pnlURLSearch->isVisible());
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), recorded("/one"));
     ASSERT_TRUE(shows(url("/one"), "  Page One "));
 
     // The open button toggles the drop-down.
-    QTest::mouseClick(browser->btnOpenURLList, Qt::LeftButton);
-    EXPECT_TRUE(browser->pnlURLSearch->isVisible());
-    QTest::mouseClick(browser->btnOpenURLList, Qt::LeftButton);
-    EXPECT_FALSE(browser->pnlURLSearch->isVisible());
+    QTest::mouseClick(browser->ControlPanel.btnOpenURLList, Qt::LeftButton);
+    EXPECT_TRUE(browser->ToolsFrame.pnlURLSearch->isVisible());
+    QTest::mouseClick(browser->ControlPanel.btnOpenURLList, Qt::LeftButton);
+    EXPECT_FALSE(browser->ToolsFrame.pnlURLSearch->isVisible());
 }
 
 TEST_F(HistoryDropDownWebTest, PopupDeletesClearsAndLaunches)
 {
-    QListWidget *typed = browser->GFXListBoxTyped;
+    QListWidget *typed = browser->FeaturePages.GFXListBoxTyped;
     typed->clear();
     typed->addItems({ recorded("/one") + "     (web page)     [02/09/2010 10:00 am]",
                       recorded("/two") + "     (web page)     [02/09/2010 10:00 am]" });
-    QTest::mouseClick(browser->btnOpenURLList, Qt::LeftButton);
-    ASSERT_TRUE(browser->pnlURLSearch->isVisible());
+    QTest::mouseClick(browser->ControlPanel.btnOpenURLList, Qt::LeftButton);
+    ASSERT_TRUE(browser->ToolsFrame.pnlURLSearch->isVisible());
 
     // Right-clicking below the last line opens no popup.
     const int shownBefore = ModalSeam::shown().size();
-    browser->pnlURLSearch->resize(browser->pnlURLSearch->width(), 300);
+    browser->ToolsFrame.pnlURLSearch->resize(browser->ToolsFrame.pnlURLSearch->width(), 300);
     QTest::qWait(50);
     QTest::mouseClick(typed->viewport(), Qt::RightButton, {}, QPoint(5, typed->viewport()->height() - 5));
     EXPECT_EQ(ModalSeam::shown().size(), shownBefore);
@@ -158,7 +158,7 @@ TEST_F(HistoryDropDownWebTest, PopupDeletesClearsAndLaunches)
     EXPECT_FALSE(QFile::exists(file));
 
     // Launch in a new tab at the Jungle-safe level.
-    QListWidget *visited = browser->GFXListBoxVisited;
+    QListWidget *visited = browser->FeaturePages.GFXListBoxVisited;
     visited->clear();
     visited->addItem(recorded("/three") + "     (Three)     [02/09/2010 10:00 am]");
     browser->Favourites->History->ChangeDropdownHistoryWithoutShowingTo(HistoryLists::Visited);
@@ -189,25 +189,25 @@ TEST_F(HistoryDropDownWebTest, RightClickOnHomeShowsTheSessionAndTheHistoryButto
     ASSERT_TRUE(load("/one", "  Page One "));
     ASSERT_TRUE(load("/two", "  Page Two "));
     ASSERT_TRUE(waitFor([&] { return browser->State.slistSessionHistory.size() >= 2; }));
-    QTest::mouseClick(browser->btnHome, Qt::RightButton);
+    QTest::mouseClick(browser->ControlPanel.btnHome, Qt::RightButton);
     ASSERT_TRUE(browser->pnlHistSelect->isVisible());
-    EXPECT_TRUE(browser->GFXHistList->isVisible());
-    EXPECT_FALSE(browser->GFXHistListBackFwd->isVisible());
-    EXPECT_EQ(browser->GFXHistList->count(), browser->State.slistSessionHistory.size());
-    EXPECT_TRUE(browser->GFXHistList->selectedItems().isEmpty());
-    EXPECT_LE(browser->pnlHistSelect->height(), browser->GFXHistList->sizeHintForRow(0) * 24 + 2);
-    QTest::keyClick(browser->GFXHistList, Qt::Key_Escape);
+    EXPECT_TRUE(browser->FeaturePages.GFXHistList->isVisible());
+    EXPECT_FALSE(browser->FeaturePages.GFXHistListBackFwd->isVisible());
+    EXPECT_EQ(browser->FeaturePages.GFXHistList->count(), browser->State.slistSessionHistory.size());
+    EXPECT_TRUE(browser->FeaturePages.GFXHistList->selectedItems().isEmpty());
+    EXPECT_LE(browser->pnlHistSelect->height(), browser->FeaturePages.GFXHistList->sizeHintForRow(0) * 24 + 2);
+    QTest::keyClick(browser->FeaturePages.GFXHistList, Qt::Key_Escape);
     EXPECT_FALSE(browser->pnlHistSelect->isVisible());
 
     // The history button's menu: day, site, page from the chronological list; the page opens in
     // a new tab at the toolbar's trust level.
-    browser->GFXListBoxChrono->clear();
-    browser->GFXListBoxChrono->addItem("[Wed 02/10/2010 09:00 pm]   " + recorded("/three") + "     (Three)");
+    browser->FeaturePages.GFXListBoxChrono->clear();
+    browser->FeaturePages.GFXListBoxChrono->addItem("[Wed 02/10/2010 09:00 pm]   " + recorded("/three") + "     (Three)");
     ModalSeam::pushAnswer(choose(0)); // the day
     ModalSeam::pushAnswer(choose(0)); // the site
     ModalSeam::pushAnswer(choose(0)); // the page
-    QTest::mouseClick(browser->btnHistory, Qt::LeftButton);
-    const int level = browser->btnSetSecurityMode->Tag();
+    QTest::mouseClick(browser->ControlPanel.btnHistory, Qt::LeftButton);
+    const int level = browser->ControlPanel.btnSetSecurityMode->Tag();
     TTabSlotsModule &tabSlots = *browser->TabSlots;
     ASSERT_TRUE(waitFor([&] {
         for (int n = 2; n <= TTabSlotsModule::kSlotCount; ++n)
@@ -216,7 +216,7 @@ TEST_F(HistoryDropDownWebTest, RightClickOnHomeShowsTheSessionAndTheHistoryButto
         return false;
     }));
     // An empty chronological list gives one disabled " (Empty) " entry.
-    browser->GFXListBoxChrono->clear();
+    browser->FeaturePages.GFXListBoxChrono->clear();
     QMenu *menu = browser->Favourites->History->RebuildHistoryMenu();
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().first()->text(), " (Empty) ");
@@ -260,19 +260,19 @@ TEST_F(HistoryOrderWebTest, StartUpSortsWithoutRegardToCaseAndNewLinesGoInPlace)
     ASSERT_TRUE(waitFor([&] { return !browser->Favourites->HistoryLoad.Pending(); }));
     QStringList sorted = { line(h + "/Apple"),    line(h + "/beta"),    line(h + "/Zoo"),
                            line("alpha.example"), line("Beta.example"), line("Zeta.example") };
-    EXPECT_EQ(texts(browser->GFXListBoxVisited), sorted);
-    EXPECT_EQ(texts(browser->GFXListBoxTyped), sorted);
+    EXPECT_EQ(texts(browser->FeaturePages.GFXListBoxVisited), sorted);
+    EXPECT_EQ(texts(browser->FeaturePages.GFXListBoxTyped), sorted);
 
     // A typed address of the server, ".../one", goes between ".../beta" and ".../Zoo".
-    browser->editAddress->setFocus();
-    browser->editAddress->setText(url("/one"));
-    QTest::keyClick(browser->editAddress, Qt::Key_Return);
+    browser->ControlPanel.editAddress->setFocus();
+    browser->ControlPanel.editAddress->setText(url("/one"));
+    QTest::keyClick(browser->ControlPanel.editAddress, Qt::Key_Return);
     ASSERT_TRUE(shows(url("/one"), "  Page One "));
     QStringList expected;
     for (const QString &text : sorted)
         expected << HistoryLists::LineAddress(text, HistoryLists::Visited);
     expected.insert(2, HistoryLists::AddressPart(url("/one")));
-    for (QListWidget *list : { browser->GFXListBoxVisited, browser->GFXListBoxTyped }) {
+    for (QListWidget *list : { browser->FeaturePages.GFXListBoxVisited, browser->FeaturePages.GFXListBoxTyped }) {
         SCOPED_TRACE(list->objectName().toStdString());
         ASSERT_TRUE(waitFor([&] { return list->count() == 7; }));
         QStringList addresses;

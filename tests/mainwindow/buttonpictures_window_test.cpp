@@ -103,10 +103,10 @@ TEST_F(BrowserWindowTest, EveryButtonOfThePanelsShowsAPicture)
     }
     // Every image button of those areas, also those added later, has one; each one shown
     // paints more than a plain face.
-    for (QWidget *area : { static_cast<QWidget *>(browser->pnlControls), static_cast<QWidget *>(browser->pnlFeuxTop),
-                           static_cast<QWidget *>(browser->pnlLayerPanel),
-                           static_cast<QWidget *>(browser->pnlBottomControls),
-                           static_cast<QWidget *>(browser->pnlStatus) }) {
+    for (QWidget *area : { static_cast<QWidget *>(browser->Panels.pnlControls), static_cast<QWidget *>(browser->Panels.pnlFeuxTop),
+                           static_cast<QWidget *>(browser->Panels.pnlLayerPanel),
+                           static_cast<QWidget *>(browser->Panels.pnlBottomControls),
+                           static_cast<QWidget *>(browser->Panels.pnlStatus) }) {
         for (TImgBtn *button : browser->findChildren<TImgBtn *>()) {
             if (!inside(button, area))
                 continue;
@@ -155,9 +155,9 @@ TEST_F(BrowserWindowTest, TemplatesHoldPicturesOfTheirModesSize)
     // the navigation buttons, outside that list, light up under the mouse.
     auto *qg = browser->findChild<TImgBtn *>(QStringLiteral("QGFull"));
     EXPECT_EQ(qg->HotLook().toImage(), qg->Picture().toImage());
-    EXPECT_NE(browser->btnBack->HotLook().toImage(), browser->btnBack->Picture().toImage());
-    EXPECT_NE(browser->btnBack->DownLook().toImage(), browser->btnBack->Picture().toImage());
-    EXPECT_NE(browser->btnBack->DisabledLook().toImage(), browser->btnBack->Picture().toImage());
+    EXPECT_NE(browser->ControlPanel.btnBack->HotLook().toImage(), browser->ControlPanel.btnBack->Picture().toImage());
+    EXPECT_NE(browser->ControlPanel.btnBack->DownLook().toImage(), browser->ControlPanel.btnBack->Picture().toImage());
+    EXPECT_NE(browser->ControlPanel.btnBack->DisabledLook().toImage(), browser->ControlPanel.btnBack->Picture().toImage());
 }
 
 TEST_F(BrowserWindowTest, SwitchesShowThePicturesOfTheirLooks)
@@ -176,7 +176,7 @@ TEST_F(BrowserWindowTest, SwitchesShowThePicturesOfTheirLooks)
                                                     { 1, "btnJungleImages" } };
     for (const auto &[level, kind] : levels) {
         browser->Protection->ChangeTrustLevelButtonAndLevelTo(level);
-        EXPECT_EQ(browser->btnSetSecurityMode->Picture().toImage(),
+        EXPECT_EQ(browser->ControlPanel.btnSetSecurityMode->Picture().toImage(),
                   picture(QString(QLatin1String(kind) + suffix).toLatin1().constData()))
             << level;
     }
@@ -184,7 +184,7 @@ TEST_F(BrowserWindowTest, SwitchesShowThePicturesOfTheirLooks)
 
     // The ad blocker's look follows its state.
     browser->ApplyAdBlockerButtonLook();
-    const QImage shown = browser->btnAdsONOFF->Picture().toImage();
+    const QImage shown = browser->StatusBar.btnAdsONOFF->Picture().toImage();
     EXPECT_TRUE(shown == picture("btnAdsON") || shown == picture("btnAdsOFF"));
     EXPECT_NE(picture("btnAdsON"), picture("btnAdsOFF"));
 }
@@ -204,6 +204,6 @@ TEST_F(BrowserWindowTest, ShownWindowScreenshot)
     QDir().mkpath(folder);
     EXPECT_TRUE(shot.save(folder + QStringLiteral("/mainwindow-buttons.png")));
     // The control panel shows pictures: its strip is far from one flat colour.
-    const QRect panel(browser->pnlControls->mapTo(browser, QPoint(0, 0)), browser->pnlControls->size());
+    const QRect panel(browser->Panels.pnlControls->mapTo(browser, QPoint(0, 0)), browser->Panels.pnlControls->size());
     EXPECT_GT(distinctColours(shot.copy(panel)), 200);
 }

@@ -84,29 +84,29 @@ TEST_F(LayoutWindowTest, NoControlsOverlapOrStickOutAtAnyWidthInAnyMode)
             layOut(mode, width);
             SCOPED_TRACE(QStringLiteral("mode %1, width %2").arg(mode).arg(width).toStdString());
             QStringList outside;
-            for (const Overlap &o : overlaps(browser->pnlControls, &outside))
+            for (const Overlap &o : overlaps(browser->Panels.pnlControls, &outside))
                 ADD_FAILURE() << "control panel: " << o.a.toStdString() << " overlaps " << o.b.toStdString();
-            for (const Overlap &o : overlaps(browser->pnlFeuxTop, &outside))
+            for (const Overlap &o : overlaps(browser->Panels.pnlFeuxTop, &outside))
                 ADD_FAILURE() << "title bar: " << o.a.toStdString() << " overlaps " << o.b.toStdString();
             EXPECT_TRUE(outside.isEmpty()) << outside.join(QLatin1Char(' ')).toStdString();
             // The control panel keeps its height of the mode; the navigation buttons show in the
             // two larger modes, the compact ones in the small mode.
-            EXPECT_EQ(browser->pnlControls->height(), mode == 3 ? 99 : (mode == 2 ? 76 : 32));
-            EXPECT_EQ(browser->btnHome->isVisibleTo(browser) && browser->btnHome->y() < browser->pnlControls->height(),
+            EXPECT_EQ(browser->Panels.pnlControls->height(), mode == 3 ? 99 : (mode == 2 ? 76 : 32));
+            EXPECT_EQ(browser->ControlPanel.btnHome->isVisibleTo(browser) && browser->ControlPanel.btnHome->y() < browser->Panels.pnlControls->height(),
                       mode != 1);
-            EXPECT_EQ(browser->btnHome2->isVisibleTo(browser), mode == 1);
+            EXPECT_EQ(browser->ToolsFrame.btnHome2->isVisibleTo(browser), mode == 1);
             // The status text ends before the status bar's clock.
-            const QRect text(browser->lblStatusText->mapTo(browser->pnlStatus, QPoint(0, 0)),
-                             browser->lblStatusText->size());
-            if (browser->lblDateTime->isVisibleTo(browser)) {
-                EXPECT_FALSE(text.intersects(browser->lblDateTime->geometry()));
+            const QRect text(browser->StatusBar.lblStatusText->mapTo(browser->Panels.pnlStatus, QPoint(0, 0)),
+                             browser->StatusBar.lblStatusText->size());
+            if (browser->StatusBar.lblDateTime->isVisibleTo(browser)) {
+                EXPECT_FALSE(text.intersects(browser->StatusBar.lblDateTime->geometry()));
             }
             // The panel's picture lies under the cluster's background, which lies under its buttons.
-            const QObjectList order = browser->pnlControls->children();
-            EXPECT_LT(order.indexOf(browser->imageMnGrad), order.indexOf(browser->imageNavBk));
-            EXPECT_LT(order.indexOf(browser->imageNavBk), order.indexOf(browser->btnHome));
-            EXPECT_TRUE(browser->editAddress->isVisibleTo(browser));
-            EXPECT_GE(browser->editAddress->width(), 60);
+            const QObjectList order = browser->Panels.pnlControls->children();
+            EXPECT_LT(order.indexOf(browser->ToolsFrame.imageMnGrad), order.indexOf(browser->ToolsFrame.imageNavBk));
+            EXPECT_LT(order.indexOf(browser->ToolsFrame.imageNavBk), order.indexOf(browser->ControlPanel.btnHome));
+            EXPECT_TRUE(browser->ControlPanel.editAddress->isVisibleTo(browser));
+            EXPECT_GE(browser->ControlPanel.editAddress->width(), 60);
         }
     }
 }
@@ -118,22 +118,22 @@ TEST_F(LayoutWindowTest, PanelStackFillsTheClientAreaFromTitleBarToBottomBar)
     for (int width : { 600, 1024, 1920 }) {
         layOut(3, width, 700);
         SCOPED_TRACE(width);
-        QWidget *client = browser->pnlClient;
-        EXPECT_EQ(browser->pnlFeuxTop->geometry(), QRect(0, 0, client->width(), browser->pnlFeuxTop->height()));
-        EXPECT_EQ(browser->pnlControls->y(), browser->pnlFeuxTop->height());
-        const QRect bottom = browser->pnlBigBottom->geometry();
+        QWidget *client = browser->Panels.pnlClient;
+        EXPECT_EQ(browser->Panels.pnlFeuxTop->geometry(), QRect(0, 0, client->width(), browser->Panels.pnlFeuxTop->height()));
+        EXPECT_EQ(browser->Panels.pnlControls->y(), browser->Panels.pnlFeuxTop->height());
+        const QRect bottom = browser->Panels.pnlBigBottom->geometry();
         EXPECT_EQ(bottom.bottom(), client->height() - 1);
         EXPECT_EQ(bottom.width(), client->width());
-        EXPECT_TRUE(browser->pnlBigBottom->isVisibleTo(browser));
-        EXPECT_EQ(browser->splitterPrimary->geometry().bottom() + 1, bottom.top());
+        EXPECT_TRUE(browser->Panels.pnlBigBottom->isVisibleTo(browser));
+        EXPECT_EQ(browser->ToolsFrame.splitterPrimary->geometry().bottom() + 1, bottom.top());
         const QRect master = browser->pnlMaster->geometry();
-        EXPECT_EQ(master.top(), browser->pnlControls->geometry().bottom() + 1);
-        EXPECT_EQ(master.bottom() + 1, browser->splitterPrimary->y());
+        EXPECT_EQ(master.top(), browser->Panels.pnlControls->geometry().bottom() + 1);
+        EXPECT_EQ(master.bottom() + 1, browser->ToolsFrame.splitterPrimary->y());
         EXPECT_EQ(master.right(), client->width() - 1);
-        EXPECT_EQ(master.left(), browser->pnlLayerPanel->width());
+        EXPECT_EQ(master.left(), browser->Panels.pnlLayerPanel->width());
         // The status bar at the top of the bottom area, the bottom bar at its bottom.
-        EXPECT_EQ(browser->pnlStatus->y(), 0);
-        EXPECT_EQ(browser->pnlBottomControls->geometry().bottom(), bottom.height() - 1);
+        EXPECT_EQ(browser->Panels.pnlStatus->y(), 0);
+        EXPECT_EQ(browser->Panels.pnlBottomControls->geometry().bottom(), bottom.height() - 1);
     }
 }
 
@@ -142,39 +142,39 @@ TEST_F(LayoutWindowTest, ToolsAreaOpensClosesAndTakesTheMaximisedWorkspace)
     create();
     showAndFinishStartup();
     layOut(3, 1024, 1000);
-    const int bars = browser->pnlStatus->height() + browser->pnlBottomControls->height();
+    const int bars = browser->Panels.pnlStatus->height() + browser->Panels.pnlBottomControls->height();
     EXPECT_FALSE(browser->PowerToolsOpen());
 
     // The preference button opens the tools area on its page, 460 pixels high; again closes it.
-    browser->btnUserPrefsClick(browser->btnUserPrefs);
+    browser->btnUserPrefsClick(browser->ControlPanel.btnUserPrefs);
     EXPECT_TRUE(browser->PowerToolsOpen());
-    EXPECT_EQ(browser->pcPowerTools->ActivePage(), browser->tsQuickSettings);
-    EXPECT_EQ(browser->pnlBigBottom->height(), bars + 460);
+    EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsQuickSettings);
+    EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bars + 460);
     EXPECT_TRUE(browser->IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickSettings"), 225));
-    EXPECT_EQ(browser->pcPowerTools->TabHeight(), 26);
+    EXPECT_EQ(browser->Panels.pcPowerTools->TabHeight(), 26);
 
     // The maximised workspace fills the window under the title bar and hides the browser's
     // panels; switching it off gives back the exact height the bottom area had.
-    const int before = browser->pnlBigBottom->height();
-    browser->btnMaxWorkSpaceClick(browser->btnMaxMySpace);
+    const int before = browser->Panels.pnlBigBottom->height();
+    browser->btnMaxWorkSpaceClick(browser->StatusBar.btnMaxMySpace);
     EXPECT_TRUE(browser->MaxWorkspaceOn());
-    EXPECT_TRUE(browser->pnlControls->isHidden());
-    EXPECT_TRUE(browser->pnlStatus->isHidden());
-    EXPECT_EQ(browser->pcPowerTools->TabHeight(), 1);
-    EXPECT_EQ(browser->pnlBigBottom->y(), browser->pnlFeuxTop->height());
-    EXPECT_TRUE(browser->btnReturntoBrowserMode->isVisibleTo(browser));
-    browser->btnReturntoBrowserModeClick(browser->btnReturntoBrowserMode);
+    EXPECT_TRUE(browser->Panels.pnlControls->isHidden());
+    EXPECT_TRUE(browser->Panels.pnlStatus->isHidden());
+    EXPECT_EQ(browser->Panels.pcPowerTools->TabHeight(), 1);
+    EXPECT_EQ(browser->Panels.pnlBigBottom->y(), browser->Panels.pnlFeuxTop->height());
+    EXPECT_TRUE(browser->ControlPanel.btnReturntoBrowserMode->isVisibleTo(browser));
+    browser->btnReturntoBrowserModeClick(browser->ControlPanel.btnReturntoBrowserMode);
     EXPECT_FALSE(browser->MaxWorkspaceOn());
-    EXPECT_EQ(browser->pnlBigBottom->height(), before);
-    EXPECT_FALSE(browser->pnlControls->isHidden());
-    EXPECT_FALSE(browser->btnReturntoBrowserMode->isVisibleTo(browser));
+    EXPECT_EQ(browser->Panels.pnlBigBottom->height(), before);
+    EXPECT_FALSE(browser->Panels.pnlControls->isHidden());
+    EXPECT_FALSE(browser->ControlPanel.btnReturntoBrowserMode->isVisibleTo(browser));
 
     // Closing while the workspace is maximised returns to the browser first, then closes.
-    browser->btnMaxWorkSpaceClick(browser->btnMaxMySpace);
+    browser->btnMaxWorkSpaceClick(browser->StatusBar.btnMaxMySpace);
     browser->GenericPowerToolsCloseClick();
     EXPECT_FALSE(browser->MaxWorkspaceOn());
     EXPECT_FALSE(browser->PowerToolsOpen());
-    EXPECT_EQ(browser->pnlBigBottom->height(), bars);
+    EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bars);
 }
 
 TEST_F(LayoutWindowTest, SplitterDragOpensAboveNinetyPixelsAndClosesAtNinetyOrLess)
@@ -182,21 +182,21 @@ TEST_F(LayoutWindowTest, SplitterDragOpensAboveNinetyPixelsAndClosesAtNinetyOrLe
     create();
     showAndFinishStartup();
     layOut(3, 1024, 900);
-    const int bars = browser->pnlStatus->height() + browser->pnlBottomControls->height();
-    const int bottomEdge = browser->pnlBigBottom->geometry().bottom() + 1;
-    TSplitterBar *splitter = browser->splitterPrimary;
+    const int bars = browser->Panels.pnlStatus->height() + browser->Panels.pnlBottomControls->height();
+    const int bottomEdge = browser->Panels.pnlBigBottom->geometry().bottom() + 1;
+    TSplitterBar *splitter = browser->ToolsFrame.splitterPrimary;
     // The bar's drop leaves the bottom area from the bar's bottom to the window's bottom.
     splitter->DropAt(bottomEdge - bars - 91 - splitter->height());
-    EXPECT_EQ(browser->pnlBigBottom->height(), bars + 91);
+    EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bars + 91);
     EXPECT_TRUE(browser->PowerToolsOpen());
     EXPECT_TRUE(browser->Layout->bUserSizedPowerTools);
     // The splitter is quiet for ten ticks after a move.
     EXPECT_FALSE(browser->splitterPrimaryCanResize());
     tick(11);
     EXPECT_TRUE(browser->splitterPrimaryCanResize());
-    splitter->DropAt(browser->pnlBigBottom->geometry().bottom() + 1 - bars - 90 - splitter->height());
+    splitter->DropAt(browser->Panels.pnlBigBottom->geometry().bottom() + 1 - bars - 90 - splitter->height());
     EXPECT_FALSE(browser->PowerToolsOpen());
-    EXPECT_EQ(browser->pnlBigBottom->height(), bars);
+    EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bars);
 }
 
 TEST_F(LayoutWindowTest, ToolsAreaTabsSwitchPagesAndADragReordersThem)
@@ -204,8 +204,8 @@ TEST_F(LayoutWindowTest, ToolsAreaTabsSwitchPagesAndADragReordersThem)
     create();
     showAndFinishStartup();
     layOut(3, 1280, 900);
-    browser->btnUserPrefsClick(browser->btnUserPrefs);
-    TPageControl *pages = browser->pcPowerTools;
+    browser->btnUserPrefsClick(browser->ControlPanel.btnUserPrefs);
+    TPageControl *pages = browser->Panels.pcPowerTools;
     ASSERT_EQ(pages->PageCount(), 7);
     const QStringList captions = { "   QuickGroups   ", " Media Player  ", "   Word Processor   ", " Picture Tool  ",
                                    "Newsfeeds",         " InfoCenter",     " User Prefs  " };
@@ -215,16 +215,16 @@ TEST_F(LayoutWindowTest, ToolsAreaTabsSwitchPagesAndADragReordersThem)
     EXPECT_EQ(pages->TabWidth(), (pages->width() - 20) / 7 - 1);
     // A click on the InfoCenter's tab shows it.
     QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(5).center());
-    EXPECT_EQ(pages->ActivePage(), browser->tsInfoCenter);
+    EXPECT_EQ(pages->ActivePage(), browser->ToolsFrame.tsInfoCenter);
     // Dragging it onto the first tab moves it there; dropping a tab on itself changes nothing.
     QTest::mousePress(pages, Qt::LeftButton, {}, pages->TabRect(5).center());
     QTest::mouseRelease(pages, Qt::LeftButton, {}, pages->TabRect(0).center());
-    EXPECT_EQ(pages->widget(0), browser->tsInfoCenter);
-    EXPECT_EQ(pages->ActivePage(), browser->tsInfoCenter);
+    EXPECT_EQ(pages->widget(0), browser->ToolsFrame.tsInfoCenter);
+    EXPECT_EQ(pages->ActivePage(), browser->ToolsFrame.tsInfoCenter);
     QTest::mousePress(pages, Qt::LeftButton, {}, pages->TabRect(0).center());
     QTest::mouseRelease(pages, Qt::LeftButton, {}, pages->TabRect(0).center());
-    EXPECT_EQ(pages->widget(0), browser->tsInfoCenter);
-    EXPECT_EQ(pages->widget(1), browser->tsQuickGroups);
+    EXPECT_EQ(pages->widget(0), browser->ToolsFrame.tsInfoCenter);
+    EXPECT_EQ(pages->widget(1), browser->ToolsFrame.tsQuickGroups);
 }
 
 // A click on a tab of the tools area shows its page in the area as it is: the area keeps its
@@ -235,27 +235,27 @@ TEST_F(LayoutWindowTest, ToolsAreaTabClickKeepsTheAreaHeight)
     create();
     showAndFinishStartup();
     layOut(3, 1280, 900);
-    browser->btnUserPrefsClick(browser->btnUserPrefs);
-    TPageControl *pages = browser->pcPowerTools;
+    browser->btnUserPrefsClick(browser->ControlPanel.btnUserPrefs);
+    TPageControl *pages = browser->Panels.pcPowerTools;
     const int heights[] = { 200, 300, 560 };
     for (int height : heights) {
         browser->ResizeObjsForPowerToolsPnlSizeChangeTo(height, false, nullptr, false);
-        const int bottom = browser->pnlBigBottom->height();
+        const int bottom = browser->Panels.pnlBigBottom->height();
         for (int i : { 3, 0, 2, 6, 1, 4, 5, 6 }) {
             const QPoint tabOnScreen = pages->mapToGlobal(pages->TabRect(i).topLeft());
             QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(i).center());
             const QString name = pages->widget(i)->objectName();
             ASSERT_EQ(pages->currentIndex(), i) << height << " " << name.toStdString();
-            EXPECT_EQ(browser->pnlBigBottom->height(), bottom) << height << " " << name.toStdString();
+            EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bottom) << height << " " << name.toStdString();
             EXPECT_EQ(pages->mapToGlobal(pages->TabRect(i).topLeft()), tabOnScreen)
                 << height << " " << name.toStdString();
         }
     }
     // Opened by its button, a page still gets its room.
     browser->ResizeObjsForPowerToolsPnlSizeChangeTo(200, false, nullptr, false);
-    const int bars = browser->pnlBigBottom->height() - 200;
-    browser->ShowPowerToolsPage(browser->tsPictureStore);
-    EXPECT_EQ(browser->pnlBigBottom->height(), bars + 463);
+    const int bars = browser->Panels.pnlBigBottom->height() - 200;
+    browser->ShowPowerToolsPage(browser->ToolsFrame.tsPictureStore);
+    EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bars + 463);
 }
 
 TEST_F(LayoutWindowTest, ModeTogglesAndTheFindButtonCycleTheControlPanelSizes)
@@ -265,25 +265,25 @@ TEST_F(LayoutWindowTest, ModeTogglesAndTheFindButtonCycleTheControlPanelSizes)
     layOut(1, 1280, 900);
     // The down toggle goes 1, 2, 3, 1; the up toggle 1, 3, 2, 1. Each choice is remembered.
     const QList<std::pair<TImgBtn *, int>> steps = {
-        { browser->btnCleanScreenToggleDown, 2 }, { browser->btnCleanScreenToggleDown, 3 },
-        { browser->btnCleanScreenToggleDown, 1 }, { browser->btnCleanScreenToggleUp, 3 },
-        { browser->btnCleanScreenToggleUp, 2 },   { browser->btnCleanScreenToggleUp, 1 }
+        { browser->StatusBar.btnCleanScreenToggleDown, 2 }, { browser->StatusBar.btnCleanScreenToggleDown, 3 },
+        { browser->StatusBar.btnCleanScreenToggleDown, 1 }, { browser->StatusBar.btnCleanScreenToggleUp, 3 },
+        { browser->StatusBar.btnCleanScreenToggleUp, 2 },   { browser->StatusBar.btnCleanScreenToggleUp, 1 }
     };
     for (const auto &[toggle, mode] : steps) {
         browser->btnCleanScreenToggleUpClick(toggle);
         EXPECT_EQ(browser->Layout->iControlPanelMode, mode);
-        EXPECT_EQ(browser->pnlControls->height(), mode == 3 ? 99 : (mode == 2 ? 76 : 32));
+        EXPECT_EQ(browser->Panels.pnlControls->height(), mode == 3 ? 99 : (mode == 2 ? 76 : 32));
         EXPECT_EQ(prf(QStringLiteral("lgtpctp")), QString::number(mode));
         // The page area follows the panel's height.
-        EXPECT_EQ(browser->pnlMaster->y(), browser->pnlFeuxTop->height() + browser->pnlControls->height());
+        EXPECT_EQ(browser->pnlMaster->y(), browser->Panels.pnlFeuxTop->height() + browser->Panels.pnlControls->height());
     }
     // The find button grows the medium panel to the full one and cycles from there.
-    browser->btnCleanScreenToggleUpClick(browser->btnCleanScreenToggleDown); // 1 -> 2
+    browser->btnCleanScreenToggleUpClick(browser->StatusBar.btnCleanScreenToggleDown); // 1 -> 2
     ASSERT_EQ(browser->Layout->iControlPanelMode, 2);
-    browser->Navigation->btnFindStuffClick(browser->btnFindStuff);
+    browser->Navigation->btnFindStuffClick(browser->ControlPanel.btnFindStuff);
     EXPECT_EQ(browser->Layout->iControlPanelMode, 3);
     EXPECT_EQ(prf(QStringLiteral("lgtpctp")), QStringLiteral("3"));
-    browser->Navigation->btnFindStuffClick(browser->btnFindStuff);
+    browser->Navigation->btnFindStuffClick(browser->ControlPanel.btnFindStuff);
     EXPECT_EQ(browser->Layout->iControlPanelMode, 2);
 }
 
@@ -293,8 +293,8 @@ TEST_F(LayoutWindowTest, LayoutPassesLeaveNoUpdateLockBehindAndTheWindowStillMax
     showAndFinishStartup();
     browser->showNormal();
     layOut(3, 1000, 700);
-    browser->btnUserPrefsClick(browser->btnUserPrefs);
-    browser->btnCleanScreenToggleUpClick(browser->btnCleanScreenToggleDown);
+    browser->btnUserPrefsClick(browser->ControlPanel.btnUserPrefs);
+    browser->btnCleanScreenToggleUpClick(browser->StatusBar.btnCleanScreenToggleDown);
     browser->FormResize();
     tick(20);
     EXPECT_FALSE(bWindowUpdateLocked);

@@ -50,9 +50,9 @@ protected:
     QStringList overTheScroller() const
     {
         QStringList names;
-        const QRect scroller = browser->imageClicklessScroll->geometry();
-        for (QWidget *w : browser->pnlBottomControls->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (w != browser->imageClicklessScroll && w != browser->imageBottomControls && !w->isHidden() &&
+        const QRect scroller = browser->StatusBar.imageClicklessScroll->geometry();
+        for (QWidget *w : browser->Panels.pnlBottomControls->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w != browser->StatusBar.imageClicklessScroll && w != browser->StatusBar.imageBottomControls && !w->isHidden() &&
                 w->geometry().intersects(scroller))
                 names << w->objectName();
         return names;
@@ -61,9 +61,9 @@ protected:
     void moveOverBar(int x)
     {
         browser->CleanScreen->dwLastBottomPanelMoveTick = -1000000;
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, 10), browser->imageBottomControls->mapToGlobal(QPointF(x, 10)),
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 10), browser->StatusBar.imageBottomControls->mapToGlobal(QPointF(x, 10)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(browser->imageBottomControls, &move);
+        QCoreApplication::sendEvent(browser->StatusBar.imageBottomControls, &move);
     }
     QString bopt(const QString &key) const
     {
@@ -76,8 +76,8 @@ TEST_F(ScrollerWindowTest, F11GoesSmallToFullWithTheBarThenMediumAndSmallWithout
 {
     // Start in the small mode with the bottom bar off.
     browser->SetControlPanelControlMetrics(1, false);
-    if (browser->btnControlBottomOnOFF->Tag() == 1)
-        browser->btnControlBottomOnOFFClick(browser->btnControlBottomOnOFF);
+    if (browser->StatusBar.btnControlBottomOnOFF->Tag() == 1)
+        browser->btnControlBottomOnOFFClick(browser->StatusBar.btnControlBottomOnOFF);
     ASSERT_EQ(browser->Layout->iControlPanelMode, 1);
     struct Row
     {
@@ -88,24 +88,24 @@ TEST_F(ScrollerWindowTest, F11GoesSmallToFullWithTheBarThenMediumAndSmallWithout
     for (const Row &r : expected) {
         browser->ToggleNextCleanScreenState();
         EXPECT_EQ(browser->Layout->iControlPanelMode, r.mode);
-        EXPECT_EQ(browser->btnControlBottomOnOFF->Tag() == 1, r.barOn) << "mode " << r.mode;
-        EXPECT_EQ(browser->pnlBottomControls->height(), r.barOn ? 32 : 0) << "mode " << r.mode;
+        EXPECT_EQ(browser->StatusBar.btnControlBottomOnOFF->Tag() == 1, r.barOn) << "mode " << r.mode;
+        EXPECT_EQ(browser->Panels.pnlBottomControls->height(), r.barOn ? 32 : 0) << "mode " << r.mode;
         EXPECT_EQ(prf(QStringLiteral("lgtpctp")), QString::number(r.mode));
     }
 }
 
 TEST_F(ScrollerWindowTest, TheClicklessMenuSetsAndWritesItsSettings)
 {
-    browser->popupClicklessClick(browser->Clicklessscrollspeedslowtoveryfast1);
+    browser->popupClicklessClick(browser->StatusBar.Clicklessscrollspeedslowtoveryfast1);
     EXPECT_EQ(browser->CleanScreen->iClicklessScrollSpeed, 4);
     EXPECT_EQ(prf(QStringLiteral("clscrsp")), QStringLiteral("4"));
-    EXPECT_FALSE(browser->Clicklessscrollspeedslowtomedium1->isChecked());
-    browser->popupClicklessClick(browser->ClicklessSkidpadRangeSmall1);
+    EXPECT_FALSE(browser->StatusBar.Clicklessscrollspeedslowtomedium1->isChecked());
+    browser->popupClicklessClick(browser->StatusBar.ClicklessSkidpadRangeSmall1);
     EXPECT_EQ(browser->CleanScreen->iSkidPadRange, 4);
     EXPECT_EQ(prf(QStringLiteral("clskdprg")), QStringLiteral("4"));
-    const QString shown = browser->Hideclicklessskidpad1->text();
-    browser->popupClicklessClick(browser->Hideclicklessskidpad1);
-    EXPECT_NE(browser->Hideclicklessskidpad1->text(), shown);
+    const QString shown = browser->StatusBar.Hideclicklessskidpad1->text();
+    browser->popupClicklessClick(browser->StatusBar.Hideclicklessskidpad1);
+    EXPECT_NE(browser->StatusBar.Hideclicklessskidpad1->text(), shown);
     EXPECT_EQ(prf(QStringLiteral("visskpd")), shown == QStringLiteral(" Hide clickless skidpad") ? "0" : "1");
 }
 
@@ -143,7 +143,7 @@ TEST_F(ScrollerWindowTest, F2PutsThePadAtThePointerAndARestartRestoresItsCorner)
 
 TEST_F(ScrollerWindowTest, ThePadTurnedOnByItsButtonAloneIsNotRestored)
 {
-    browser->btnInvoke3DNavClick(browser->btnInvoke3DNav);
+    browser->btnInvoke3DNavClick(browser->ControlPanel.btnInvoke3DNav);
     ASSERT_NE(browser->NavigatorPad(), nullptr);
     EXPECT_EQ(bopt(QStringLiteral("UserHasMoved3DNav")), QStringLiteral("(missing)"));
     recreate();
@@ -155,8 +155,8 @@ TEST_F(ScrollerWindowTest, ThePadTurnedOnByItsButtonAloneIsNotRestored)
 TEST_F(ScrollerWindowTest, TheScrollerLiesCentredInTheBottomBarWithEveryZoneReachable)
 {
     setWidth(780);
-    TImage *scroller = browser->imageClicklessScroll;
-    QWidget *bar = browser->pnlBottomControls;
+    TImage *scroller = browser->StatusBar.imageClicklessScroll;
+    QWidget *bar = browser->Panels.pnlBottomControls;
     ASSERT_EQ(scroller->parentWidget(), bar);
     ASSERT_EQ(bar->height(), 32);
     EXPECT_EQ(scroller->width(), kClicklessScrollerWidth);
@@ -177,13 +177,13 @@ TEST_F(ScrollerWindowTest, TheScrollerLiesCentredInTheBottomBarWithEveryZoneReac
     browser->ClicklessScrollerStep();
     EXPECT_EQ(browser->CleanScreen->iScrollPointerOffset, -1);
     // The one-set-of-pop-ups button is the control panel's, placed by its layout.
-    EXPECT_EQ(browser->btnNext1->parentWidget(), browser->pnlControls);
+    EXPECT_EQ(browser->StatusBar.btnNext1->parentWidget(), browser->Panels.pnlControls);
 }
 
 TEST_F(ScrollerWindowTest, TheRightHandButtonsGiveWayToTheScrollerAndComeBackWithRoom)
 {
-    const QList<QWidget *> named = { browser->btnAdsONOFF, browser->btnPopCatcherONOFF,
-                                     browser->btnLinkPreviewONOFF, browser->btnGesturesONOFF };
+    const QList<QWidget *> named = { browser->StatusBar.btnAdsONOFF, browser->StatusBar.btnPopCatcherONOFF,
+                                     browser->StatusBar.btnLinkPreviewONOFF, browser->StatusBar.btnGesturesONOFF };
     struct Row
     {
         int width;
@@ -195,12 +195,12 @@ TEST_F(ScrollerWindowTest, TheRightHandButtonsGiveWayToTheScrollerAndComeBackWit
         for (QWidget *w : named)
             EXPECT_EQ(!w->isHidden(), r.namedShow) << w->objectName().toStdString() << " at " << r.width;
         // The far right of the bar keeps its controls.
-        EXPECT_FALSE(browser->btnMaxMySpace->isHidden()) << r.width;
-        EXPECT_EQ(browser->btnMaxMySpace->geometry().right() + 1, browser->pnlBottomControls->width() - 4);
+        EXPECT_FALSE(browser->StatusBar.btnMaxMySpace->isHidden()) << r.width;
+        EXPECT_EQ(browser->StatusBar.btnMaxMySpace->geometry().right() + 1, browser->Panels.pnlBottomControls->width() - 4);
         // A move right of the scroller reveals the on/off buttons only where they have room.
         for (QWidget *w : named)
             w->hide();
-        moveOverBar(browser->imageClicklessScroll->geometry().right() + 1 + 30);
+        moveOverBar(browser->StatusBar.imageClicklessScroll->geometry().right() + 1 + 30);
         for (QWidget *w : named)
             EXPECT_EQ(!w->isHidden(), r.namedShow) << w->objectName().toStdString() << " at " << r.width;
         EXPECT_EQ(overTheScroller(), QStringList()) << r.width;
@@ -210,10 +210,10 @@ TEST_F(ScrollerWindowTest, TheRightHandButtonsGiveWayToTheScrollerAndComeBackWit
 TEST_F(ScrollerWindowTest, MovesOverTheBarRevealItsExtraControlsByWhereThePointerIs)
 {
     setWidth(1300);
-    QWidget *volume = browser->VolumeTrackBar;
-    ASSERT_EQ(volume->parentWidget(), browser->pnlBottomControls);
-    const int padLeft = browser->imageSkidPad->x();
-    const int scrollerRight = browser->imageClicklessScroll->geometry().right() + 1;
+    QWidget *volume = browser->FeaturePages.VolumeTrackBar;
+    ASSERT_EQ(volume->parentWidget(), browser->Panels.pnlBottomControls);
+    const int padLeft = browser->StatusBar.imageSkidPad->x();
+    const int scrollerRight = browser->StatusBar.imageClicklessScroll->geometry().right() + 1;
     struct Row
     {
         int x;
@@ -228,34 +228,34 @@ TEST_F(ScrollerWindowTest, MovesOverTheBarRevealItsExtraControlsByWhereThePointe
     };
     for (const Row &r : rows) {
         volume->hide();
-        browser->btnAdsONOFF->hide();
+        browser->StatusBar.btnAdsONOFF->hide();
         moveOverBar(r.x);
         EXPECT_EQ(!volume->isHidden(), r.volumeShows) << r.x;
-        EXPECT_EQ(!browser->btnAdsONOFF->isHidden(), r.adsShow) << r.x;
+        EXPECT_EQ(!browser->StatusBar.btnAdsONOFF->isHidden(), r.adsShow) << r.x;
     }
     // A move closer than 150 ms to the last one acted on is ignored (here the last one lies
     // ahead of the clock); so is a call that is not a mouse move.
-    browser->btnAdsONOFF->hide();
+    browser->StatusBar.btnAdsONOFF->hide();
     browser->CleanScreen->dwLastBottomPanelMoveTick = std::numeric_limits<qint64>::max() / 2;
     browser->pnlBottomControlsMouseMove(scrollerRight + 40);
-    EXPECT_TRUE(browser->btnAdsONOFF->isHidden());
+    EXPECT_TRUE(browser->StatusBar.btnAdsONOFF->isHidden());
     browser->ShowOrHideExtraBottomPanelButtons(false, scrollerRight + 40);
-    EXPECT_TRUE(browser->btnAdsONOFF->isHidden());
+    EXPECT_TRUE(browser->StatusBar.btnAdsONOFF->isHidden());
 }
 
 TEST_F(ScrollerWindowTest, ADoubleClickOnTheBarShowsOrHidesThePageCounter)
 {
-    QWidget *bar = browser->pnlBottomControls;
-    const QPoint free(browser->imageClicklessScroll->x() - 8, 16);
-    ASSERT_EQ(bar->childAt(free), browser->imageBottomControls);
-    ASSERT_FALSE(browser->lblPageCount->isHidden());
+    QWidget *bar = browser->Panels.pnlBottomControls;
+    const QPoint free(browser->StatusBar.imageClicklessScroll->x() - 8, 16);
+    ASSERT_EQ(bar->childAt(free), browser->StatusBar.imageBottomControls);
+    ASSERT_FALSE(browser->StatusBar.lblPageCount->isHidden());
     // It counts the pages browsed since the start (the start-up pages among them).
     ASSERT_GT(browser->Navigation->iPageCount, 0);
-    EXPECT_EQ(browser->lblPageCount->text(), QString::number(browser->Navigation->iPageCount));
-    QTest::mouseDClick(browser->imageBottomControls, Qt::LeftButton, {}, free);
-    EXPECT_TRUE(browser->lblPageCount->isHidden());
-    QTest::mouseDClick(browser->imageBottomControls, Qt::LeftButton, {}, free);
-    EXPECT_FALSE(browser->lblPageCount->isHidden());
+    EXPECT_EQ(browser->StatusBar.lblPageCount->text(), QString::number(browser->Navigation->iPageCount));
+    QTest::mouseDClick(browser->StatusBar.imageBottomControls, Qt::LeftButton, {}, free);
+    EXPECT_TRUE(browser->StatusBar.lblPageCount->isHidden());
+    QTest::mouseDClick(browser->StatusBar.imageBottomControls, Qt::LeftButton, {}, free);
+    EXPECT_FALSE(browser->StatusBar.lblPageCount->isHidden());
 }
 
 TEST_F(ScrollerWindowTest, TheToolsMenusFullScreenEntryCyclesTheScreenModes)
@@ -263,12 +263,12 @@ TEST_F(ScrollerWindowTest, TheToolsMenusFullScreenEntryCyclesTheScreenModes)
     ASSERT_NE(browser->FullScreen1, nullptr);
     EXPECT_TRUE(browser->popupTools->actions().contains(browser->FullScreen1));
     browser->SetControlPanelControlMetrics(1, false);
-    if (browser->btnControlBottomOnOFF->Tag() == 1)
-        browser->btnControlBottomOnOFFClick(browser->btnControlBottomOnOFF);
+    if (browser->StatusBar.btnControlBottomOnOFF->Tag() == 1)
+        browser->btnControlBottomOnOFFClick(browser->StatusBar.btnControlBottomOnOFF);
     browser->FullScreen1->trigger();
     EXPECT_EQ(browser->Layout->iControlPanelMode, 3);
-    EXPECT_EQ(browser->btnControlBottomOnOFF->Tag(), 1);
+    EXPECT_EQ(browser->StatusBar.btnControlBottomOnOFF->Tag(), 1);
     browser->FullScreen1->trigger();
     EXPECT_EQ(browser->Layout->iControlPanelMode, 2);
-    EXPECT_EQ(browser->btnControlBottomOnOFF->Tag(), 0);
+    EXPECT_EQ(browser->StatusBar.btnControlBottomOnOFF->Tag(), 0);
 }

@@ -191,8 +191,8 @@ TEST(BusyTest, AttachingTheWindowPlugsTheStripAndTheBracketIn)
     TPanel offline(&status);
     {
         TimerRig rig;
-        rig.controls.pnlStatus1 = &status;
-        rig.controls.pnlWorkingOffline = &offline;
+        rig.controls.Panels.pnlStatus1 = &status;
+        rig.controls.Panels.pnlWorkingOffline = &offline;
         rig.timer.attachWindow();
         ASSERT_TRUE(rig.timer.notify.pnlNotify);
         EXPECT_EQ(rig.timer.notify.pnlNotify->parentWidget(), &status);

@@ -313,7 +313,7 @@ TEST(MasterTimerCountdownTest, DoubleClickMenu)
         TimerRig rig;
         QComboBox search;
         search.setEditable(true);
-        rig.timer.controls.comboUSearch = &search;
+        rig.timer.controls.ControlPanel.comboUSearch = &search;
         rig.timer.state.bWordDblClickMenuOn = rig.timer.state.bImageDblClickMenuOn = true;
         rig.jobs.selection = c.selection;
         rig.jobs.elementTag = c.tag;

@@ -86,13 +86,13 @@ TEST_F(TimerJobsTest, TickRepairsTheTabPicturesThroughTheSlots)
 TEST_F(TimerJobsTest, ExpiredOneTimePopupPermissionPutsItsButtonBack)
 {
     start();
-    const QString restingHint = ControlHint(browser->btnNext1);
+    const QString restingHint = ControlHint(browser->StatusBar.btnNext1);
     ASSERT_FALSE(restingHint.isEmpty());
-    browser->btnNext1->setTag(1);
-    SetControlHint(browser->btnNext1, QStringLiteral("armed"));
+    browser->StatusBar.btnNext1->setTag(1);
+    SetControlHint(browser->StatusBar.btnNext1, QStringLiteral("armed"));
     timer().state.dwAllow1PopupTick = PlatformSystem::monotonicMs() - 6000;
     tick();
-    EXPECT_EQ(browser->btnNext1->Tag(), 0);
-    EXPECT_EQ(ControlHint(browser->btnNext1), restingHint);
+    EXPECT_EQ(browser->StatusBar.btnNext1->Tag(), 0);
+    EXPECT_EQ(ControlHint(browser->StatusBar.btnNext1), restingHint);
     EXPECT_EQ(timer().Ticks(&TCountdowns::iNotifyPanelTicksLeft), 175 - 1) << "the expiry is announced";
 }

@@ -19,7 +19,7 @@ struct NotifyRig : TimerRig
     NotifyRig()
     {
         panel = timer.notify.createPanel(&status);
-        controls.pnlWorkingOffline = &offline;
+        controls.Panels.pnlWorkingOffline = &offline;
     }
     void show(int code, int priority, const QString &text = {}) { timer.ShowNotifyPanel(true, code, priority, text); }
     void hide(int priority) { timer.ShowNotifyPanel(false, 0, priority, QString()); }
@@ -251,9 +251,9 @@ TEST(ThreadedTimerTest, ThumbnailAnimationRunsItsCourseAndShowsTheLogoAgain)
     logo.fill(Qt::red);
     TImage logoImage(&window);
     logoImage.setPicture(logo);
-    rig.controls.imageBigThumb = &thumb;
-    rig.controls.imageCorval = &logoImage;
-    rig.controls.pnlWMPlayer1 = &player;
+    rig.controls.ControlPanel.imageBigThumb = &thumb;
+    rig.controls.ControlPanel.imageCorval = &logoImage;
+    rig.controls.ControlPanel.pnlWMPlayer1 = &player;
     rig.host.pnlHDTVThumb = &hdtv;
     rig.timer.thx.EnableTimerTHXIfTrue(true);
     ASSERT_TRUE(rig.timer.thx.Enabled());

@@ -51,7 +51,7 @@ protected:
         file.close();
         browser->Favourites->LoadShortcutTableFromINI();
     }
-    QLineEdit *edit() const { return browser->editAddress; }
+    QLineEdit *edit() const { return browser->ControlPanel.editAddress; }
     void typeInto(const QString &text)
     {
         edit()->setFocus();
@@ -69,7 +69,7 @@ TEST_F(AddressBarWebTest, TypingTheStartOfAVisitedAddressSelectsItAndEnterOpensI
 {
     open();
     ASSERT_TRUE(loadPage(QStringLiteral("/one")));
-    QListWidget *visited = browser->GFXListBoxVisited;
+    QListWidget *visited = browser->FeaturePages.GFXListBoxVisited;
     browser->Favourites->History->ChangeDropdownHistoryWithoutShowingTo(HistoryLists::Visited);
     visited->clear();
     visited->addItems({ QStringLiteral("other.example     (Other)"),
@@ -77,13 +77,13 @@ TEST_F(AddressBarWebTest, TypingTheStartOfAVisitedAddressSelectsItAndEnterOpensI
     ASSERT_EQ(browser->Favourites->CurrentHistoryList(), visited);
 
     typeInto(hostAndPath(QStringLiteral("/tw")).left(6));
-    EXPECT_TRUE(browser->pnlURLSearch->isVisible());
+    EXPECT_TRUE(browser->ToolsFrame.pnlURLSearch->isVisible());
     EXPECT_EQ(visited->currentRow(), 1);
     // Typing goes on in the address bar while the list shows.
     EXPECT_TRUE(edit()->hasFocus() || !QApplication::focusWidget());
 
     QTest::keyClick(edit(), Qt::Key_Return);
-    EXPECT_FALSE(browser->pnlURLSearch->isVisible());
+    EXPECT_FALSE(browser->ToolsFrame.pnlURLSearch->isVisible());
     EXPECT_EQ(edit()->text(), hostAndPath(QStringLiteral("/two")));
     EXPECT_FALSE(tp->Tab().bAddressTyped); // taken from the list, not typed
     EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url(QStringLiteral("/two")); }))
@@ -91,7 +91,7 @@ TEST_F(AddressBarWebTest, TypingTheStartOfAVisitedAddressSelectsItAndEnterOpensI
 
     // A typed address that ends as a finished one hides the list; Enter marks it typed.
     typeInto(QStringLiteral("other.example/"));
-    EXPECT_FALSE(browser->pnlURLSearch->isVisible());
+    EXPECT_FALSE(browser->ToolsFrame.pnlURLSearch->isVisible());
 }
 
 TEST_F(AddressBarWebTest, AnEntryChosenWithEnterGivesTheTabTheEntrysIconWhileItLoads)
@@ -111,7 +111,7 @@ TEST_F(AddressBarWebTest, AnEntryChosenWithEnterGivesTheTabTheEntrysIconWhileItL
     ASSERT_GT(entryIcon, 0);
     ASSERT_NE(tp->Tab().iIconIndex, entryIcon);
 
-    QListWidget *visited = browser->GFXListBoxVisited;
+    QListWidget *visited = browser->FeaturePages.GFXListBoxVisited;
     browser->Favourites->History->ChangeDropdownHistoryWithoutShowingTo(HistoryLists::Visited);
     enum Way { EnterInTheAddressBar, EnterInTheList };
     for (const Way way : { EnterInTheAddressBar, EnterInTheList }) {
@@ -123,12 +123,12 @@ TEST_F(AddressBarWebTest, AnEntryChosenWithEnterGivesTheTabTheEntrysIconWhileItL
         visited->addItem(entry);
         if (way == EnterInTheAddressBar) {
             typeInto(entryAddress.left(6)); // autocomplete selects the entry
-            ASSERT_TRUE(browser->pnlURLSearch->isVisible());
+            ASSERT_TRUE(browser->ToolsFrame.pnlURLSearch->isVisible());
             QTest::keyClick(edit(), Qt::Key_Return);
         } else {
             typeInto(QString());
             QTest::keyClick(edit(), Qt::Key_Down); // opens the list and gives it the keys
-            ASSERT_TRUE(browser->pnlURLSearch->isVisible());
+            ASSERT_TRUE(browser->ToolsFrame.pnlURLSearch->isVisible());
             ASSERT_EQ(visited->currentRow(), 0);
             QTest::keyClick(visited, Qt::Key_Return);
         }

@@ -37,7 +37,7 @@ TEST_F(WindowButtonsTest, RefreshReloadsTheActivePage)
     ASSERT_TRUE(load(QStringLiteral("/counted"), QStringLiteral("  Counted ")));
     ASSERT_EQ(served, 1);
 
-    click(browser->btnRefresh);
+    click(browser->ControlPanel.btnRefresh);
     EXPECT_TRUE(waitFor([&] { return served == 2 && wb->ReadyState() == READYSTATE_COMPLETE; }))
         << "the page was asked for " << served << " times";
 }
@@ -51,7 +51,7 @@ TEST_F(WindowButtonsTest, StopEndsASlowLoad)
     ASSERT_TRUE(browser->Navigation->Go(wb, url(QStringLiteral("/slow?ms=15000&body=late"))));
     ASSERT_TRUE(waitFor([&] { return wb->Busy() && server.hits("/slow") == 1; }, 5000));
 
-    click(browser->btnStop);
+    click(browser->ControlPanel.btnStop);
     EXPECT_TRUE(waitFor([&] { return !wb->Busy(); }, 5000)) << "the slow page still loads";
     EXPECT_NE(wb->LocationURL(), url(QStringLiteral("/slow?ms=15000&body=late")));
 }
@@ -63,7 +63,7 @@ TEST_F(WindowButtonsTest, HomeOpensTheHomePageInTheActiveTab)
     browser->State.sHomePageURL = url(QStringLiteral("/home"));
     ASSERT_TRUE(load(QStringLiteral("/away"), QStringLiteral("  Page Away ")));
 
-    click(browser->btnHome);
+    click(browser->ControlPanel.btnHome);
     EXPECT_TRUE(shows(url(QStringLiteral("/home")), QStringLiteral("  Page Home ")));
 }
 
@@ -75,7 +75,7 @@ TEST_F(WindowButtonsTest, HomeSwitchesAJungleSafeTabToCautiousFirst)
     ASSERT_TRUE(load(QStringLiteral("/away"), QStringLiteral("  Page Away ")));
     tp->Tab().iTrustLevel = 1;
 
-    click(browser->btnHome);
+    click(browser->ControlPanel.btnHome);
     EXPECT_TRUE(waitFor(
         [&] { return wb->LocationURL() == url(QStringLiteral("/home")) && wb->ReadyState() == READYSTATE_COMPLETE; }));
     EXPECT_EQ(tp->Tab().iTrustLevel, 3);
@@ -87,7 +87,7 @@ TEST_F(WindowButtonsTest, TitleBarPicturesCloseMinimiseAndReleaseOutsideDoesNoth
     ASSERT_TRUE(browser->isVisible());
 
     // A press on close released away from the picture closes nothing.
-    TImage *close = browser->imageFormClose;
+    TImage *close = browser->TitleStrip.imageFormClose;
     ASSERT_NE(close, nullptr);
     QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
     EXPECT_TRUE(browser->Run.bCloseOrRelaunchBtnDown);
@@ -99,13 +99,13 @@ TEST_F(WindowButtonsTest, TitleBarPicturesCloseMinimiseAndReleaseOutsideDoesNoth
     for (int i = 0; i < 300 && browser->iPostStartupTicksLeft != -9; ++i)
         tick();
     const bool wasMaximized = browser->isMaximized();
-    click(browser->imageFormRestore);
+    click(browser->TitleStrip.imageFormRestore);
     EXPECT_NE(browser->isMaximized(), wasMaximized);
     EXPECT_FALSE(bWindowUpdateLocked) << "the toggle left the window's updates locked";
-    click(browser->imageFormRestore);
+    click(browser->TitleStrip.imageFormRestore);
     EXPECT_EQ(browser->isMaximized(), wasMaximized);
 
-    click(browser->imageFormMinimize);
+    click(browser->TitleStrip.imageFormMinimize);
     EXPECT_TRUE(waitFor([&] { return browser->isMinimized() || browser->windowState() & Qt::WindowMinimized; }, 3000));
     browser->showNormal();
 
@@ -123,7 +123,7 @@ TEST_F(WindowButtonsTest, OfflineKeepsPagesFromTheServerUntilTheUserGoesOnline)
     browser->WorkOffline1->setText(QStringLiteral("Work Offline"));
     browser->WorkOffline1Click(browser->WorkOffline1);
     EXPECT_TRUE(browser->WorkingOffline());
-    EXPECT_TRUE(browser->pnlWorkingOffline->isVisibleTo(browser));
+    EXPECT_TRUE(browser->Panels.pnlWorkingOffline->isVisibleTo(browser));
     EXPECT_EQ(tp->Tab().iZoneTrustLevel, 1);
 
     // Offline, the server is never asked for the page.
@@ -132,9 +132,9 @@ TEST_F(WindowButtonsTest, OfflineKeepsPagesFromTheServerUntilTheUserGoesOnline)
     EXPECT_EQ(server.hits("/second"), 0);
 
     // The status bar's panel goes online again; the page then loads.
-    QTest::mouseClick(browser->pnlWorkingOffline, Qt::LeftButton, {}, QPoint(10, 8));
+    QTest::mouseClick(browser->Panels.pnlWorkingOffline, Qt::LeftButton, {}, QPoint(10, 8));
     EXPECT_FALSE(browser->WorkingOffline());
-    EXPECT_TRUE(browser->pnlWorkingOffline->isHidden());
+    EXPECT_TRUE(browser->Panels.pnlWorkingOffline->isHidden());
     ASSERT_TRUE(load(QStringLiteral("/second"), QStringLiteral("  Page Second ")));
     EXPECT_EQ(server.hits("/second"), 1);
 

@@ -210,11 +210,11 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     EXPECT_EQ(browser->TabSlots->sActiveTPName[3], QStringLiteral("TP32"));
     EXPECT_EQ(browser->TabSlots->iActivePanelNum, 1);
     EXPECT_EQ(browser->lblVidoZidire->Caption(), QStringLiteral("(real domain appears here)"));
-    EXPECT_EQ(ControlHint(browser->btnToggleQGs), QStringLiteral("QuickGroups  (open/close)     Alt+Q"));
+    EXPECT_EQ(ControlHint(browser->ControlPanel.btnToggleQGs), QStringLiteral("QuickGroups  (open/close)     Alt+Q"));
     EXPECT_EQ(browser->State.MainButtonHints.value(QStringLiteral("btnZoomIn")), QStringLiteral("Zoom In"));
     EXPECT_EQ(browser->State.Cursors.size(), 2);
-    EXPECT_FALSE(browser->btnPlayMP3small->isEnabled());
-    EXPECT_EQ(browser->pnlBigBottom->height(), 50);
+    EXPECT_FALSE(browser->StatusBar.btnPlayMP3small->isEnabled());
+    EXPECT_EQ(browser->Panels.pnlBigBottom->height(), 50);
     EXPECT_GE(browser->LayoutPassCount(), 1);
 }
 
@@ -225,11 +225,11 @@ TEST_F(BrowserWindowTest, AnimationStripsComeFromTheUsersDataFolder)
     strip.fill(Qt::red);
     ASSERT_TRUE(strip.save(sUserKvdatDir + QStringLiteral("corvaniml.dat"), "PNG"));
     create();
-    EXPECT_EQ(browser->ImageListLargeAnim->Count(), 3);
-    EXPECT_EQ(browser->imageCorval->Picture().size(), QSize(140, 88));
+    EXPECT_EQ(browser->ControlPanel.ImageListLargeAnim->Count(), 3);
+    EXPECT_EQ(browser->ControlPanel.imageCorval->Picture().size(), QSize(140, 88));
     // A missing medium strip leaves its list empty and the picture as the form has it.
-    EXPECT_EQ(browser->ImageListMediumAnim->Count(), 0);
-    EXPECT_FALSE(browser->imageCorvalMedium->hasPicture());
+    EXPECT_EQ(browser->ControlPanel.ImageListMediumAnim->Count(), 0);
+    EXPECT_FALSE(browser->ControlPanel.imageCorvalMedium->hasPicture());
 }
 
 TEST(BrowserGeometryTest, DefaultPlacementAndToolsHeight)
@@ -274,10 +274,10 @@ TEST_F(BrowserWindowTest, ControlsShowTheStoredValues)
                 EXPECT_EQ(control->isChecked(), b.inverted ? !value : value);
             }
         }
-        EXPECT_EQ(browser->lblTitleBarCaption->isHidden(), !value);
-        EXPECT_EQ(browser->btnShowVisHist->isHidden(), !value);
+        EXPECT_EQ(browser->TitleStrip.lblTitleBarCaption->isHidden(), !value);
+        EXPECT_EQ(browser->ControlPanel.btnShowVisHist->isHidden(), !value);
         EXPECT_EQ(browser->Downloads->bEnableDownloadManager, value);
-        EXPECT_EQ(browser->pnlClockCalendar->isHidden(), !value);
+        EXPECT_EQ(browser->FeaturePages.pnlClockCalendar->isHidden(), !value);
 
         QFile after(prefsPath());
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
@@ -314,47 +314,47 @@ TEST_F(BrowserWindowTest, SwitchesMenusAndTitleBarLookFollowTheSettings)
                  QStringLiteral("lbts=0"),
                  QStringLiteral("bctls=0") });
     create();
-    EXPECT_EQ(browser->btnPopCatcherONOFF->Tag(), 1);
+    EXPECT_EQ(browser->StatusBar.btnPopCatcherONOFF->Tag(), 1);
     EXPECT_TRUE(browser->Protection->bPopCatcherOn);
-    EXPECT_EQ(browser->btnLinkPreviewONOFF->Tag(), 0);
-    EXPECT_EQ(browser->btnTabDirectionAfterClose->Tag(), 0); // switched to the right
-    EXPECT_EQ(browser->Hideclicklessskidpad1->text(), QStringLiteral(" Show clickless skidpad"));
-    EXPECT_TRUE(browser->imageSkidPad->isHidden());
-    EXPECT_TRUE(browser->ClicklessSkidpadRangeMedium1->isChecked());
-    EXPECT_FALSE(browser->ClicklessSkidpadRangeLarge1->isChecked());
-    EXPECT_TRUE(browser->Clicklessscrollspeedslowtoveryfast1->isChecked());
-    EXPECT_FALSE(browser->Clicklessscrollspeedslowtomedium1->isChecked());
-    EXPECT_EQ(browser->editSnooze->text(), QStringLiteral("12"));
-    EXPECT_EQ(browser->lblEditDiscard->text(), QStringLiteral("7"));
-    EXPECT_EQ(browser->spineditNewsWeeks->value(), 3);
-    EXPECT_FALSE(browser->cbxNoGestures->isChecked());
-    EXPECT_EQ(browser->btnGesturesONOFF->Tag(), 1);
-    EXPECT_TRUE(browser->cbxGoTop->isChecked());
-    EXPECT_FALSE(browser->cbxGoBack->isChecked());
-    EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->text(), QStringLiteral("Zed"));
-    EXPECT_TRUE(browser->rbCountdown->isChecked());
-    EXPECT_FALSE(browser->editMinsFromNow->isHidden());
-    EXPECT_TRUE(browser->editTimeFormat->isHidden());
-    EXPECT_EQ(browser->cmbWaveType->currentText(), QStringLiteral("Butterfly"));
-    EXPECT_TRUE(browser->rbAnimNO->isChecked());
+    EXPECT_EQ(browser->StatusBar.btnLinkPreviewONOFF->Tag(), 0);
+    EXPECT_EQ(browser->ControlPanel.btnTabDirectionAfterClose->Tag(), 0); // switched to the right
+    EXPECT_EQ(browser->StatusBar.Hideclicklessskidpad1->text(), QStringLiteral(" Show clickless skidpad"));
+    EXPECT_TRUE(browser->StatusBar.imageSkidPad->isHidden());
+    EXPECT_TRUE(browser->StatusBar.ClicklessSkidpadRangeMedium1->isChecked());
+    EXPECT_FALSE(browser->StatusBar.ClicklessSkidpadRangeLarge1->isChecked());
+    EXPECT_TRUE(browser->StatusBar.Clicklessscrollspeedslowtoveryfast1->isChecked());
+    EXPECT_FALSE(browser->StatusBar.Clicklessscrollspeedslowtomedium1->isChecked());
+    EXPECT_EQ(browser->Reminder.editSnooze->text(), QStringLiteral("12"));
+    EXPECT_EQ(browser->FeaturePages.lblEditDiscard->text(), QStringLiteral("7"));
+    EXPECT_EQ(browser->PrefPages.spineditNewsWeeks->value(), 3);
+    EXPECT_FALSE(browser->PrefPages.cbxNoGestures->isChecked());
+    EXPECT_EQ(browser->StatusBar.btnGesturesONOFF->Tag(), 1);
+    EXPECT_TRUE(browser->PrefPages.cbxGoTop->isChecked());
+    EXPECT_FALSE(browser->PrefPages.cbxGoBack->isChecked());
+    EXPECT_EQ(browser->TitleStrip.lblUsernameNickOtherTitlebar->text(), QStringLiteral("Zed"));
+    EXPECT_TRUE(browser->Reminder.rbCountdown->isChecked());
+    EXPECT_FALSE(browser->Reminder.editMinsFromNow->isHidden());
+    EXPECT_TRUE(browser->Reminder.editTimeFormat->isHidden());
+    EXPECT_EQ(browser->PrefPages.cmbWaveType->currentText(), QStringLiteral("Butterfly"));
+    EXPECT_TRUE(browser->PrefPages.rbAnimNO->isChecked());
     // No animation: the roll controls show, the two animation boxes are off and disabled.
-    EXPECT_FALSE(browser->trackRotation->isHidden());
-    EXPECT_FALSE(browser->cbxReverseAnimDirection->isChecked());
-    EXPECT_FALSE(browser->cbxReverseAnimDirection->isEnabled());
-    EXPECT_EQ(browser->shapeTBarGrad1->BrushColor(), QColor(255, 0, 0));
+    EXPECT_FALSE(browser->PrefPages.trackRotation->isHidden());
+    EXPECT_FALSE(browser->PrefPages.cbxReverseAnimDirection->isChecked());
+    EXPECT_FALSE(browser->PrefPages.cbxReverseAnimDirection->isEnabled());
+    EXPECT_EQ(browser->PrefPages.shapeTBarGrad1->BrushColor(), QColor(255, 0, 0));
     // A delay above 99 shows as 40.
-    EXPECT_TRUE(browser->rbShowPreviewsDelaySpecified->isChecked());
-    EXPECT_EQ(browser->lblThumbDelay->text(), QStringLiteral("40"));
+    EXPECT_TRUE(browser->PrefPages.rbShowPreviewsDelaySpecified->isChecked());
+    EXPECT_EQ(browser->PrefPages.lblThumbDelay->text(), QStringLiteral("40"));
     EXPECT_EQ(browser->iTabThumbDelay, 40);
     // The ad blocker on: its counter shows.
     EXPECT_FALSE(browser->MasterTimer->state.bShowAds);
-    EXPECT_FALSE(browser->lblAdsObjsKilled->isHidden());
-    EXPECT_EQ(browser->btnAdsONOFF->Tag(), 0);
+    EXPECT_FALSE(browser->StatusBar.lblAdsObjsKilled->isHidden());
+    EXPECT_EQ(browser->StatusBar.btnAdsONOFF->Tag(), 0);
     EXPECT_EQ(browser->Layout->iControlPanelMode, 2);
-    EXPECT_TRUE(browser->pnlLayerPanel->isHidden());
-    EXPECT_EQ(browser->btnLayersOnOff->Tag(), 0);
-    EXPECT_EQ(browser->pnlBigBottom->height(), 18);
-    EXPECT_EQ(browser->btnControlBottomOnOFF->Tag(), 0);
+    EXPECT_TRUE(browser->Panels.pnlLayerPanel->isHidden());
+    EXPECT_EQ(browser->StatusBar.btnLayersOnOff->Tag(), 0);
+    EXPECT_EQ(browser->Panels.pnlBigBottom->height(), 18);
+    EXPECT_EQ(browser->StatusBar.btnControlBottomOnOFF->Tag(), 0);
 }
 
 TEST_F(BrowserWindowTest, InstantPreviewsAndTheNicknameFallBack)
@@ -362,11 +362,11 @@ TEST_F(BrowserWindowTest, InstantPreviewsAndTheNicknameFallBack)
     writePrefs(
         { QStringLiteral("TbThbPrvDelai=-5"), QStringLiteral("Unamnicktitl=0"), QStringLiteral("Unamniktistr=Zed") });
     create();
-    EXPECT_TRUE(browser->rbShowPreviewsInstantly->isChecked());
-    EXPECT_TRUE(browser->lblThumbDelay->isHidden());
+    EXPECT_TRUE(browser->PrefPages.rbShowPreviewsInstantly->isChecked());
+    EXPECT_TRUE(browser->PrefPages.lblThumbDelay->isHidden());
     EXPECT_EQ(browser->iTabThumbDelay, 0);
-    EXPECT_FALSE(browser->lblUsernameNickOtherTitlebar->isHidden());
-    EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->text(), QStringLiteral("Corvalon"));
+    EXPECT_FALSE(browser->TitleStrip.lblUsernameNickOtherTitlebar->isHidden());
+    EXPECT_EQ(browser->TitleStrip.lblUsernameNickOtherTitlebar->text(), QStringLiteral("Corvalon"));
 }
 
 // After the start every control of the shared handler writes its key the moment it changes.
@@ -396,27 +396,27 @@ TEST_F(BrowserWindowTest, ChangingAControlWritesItsKey)
         EXPECT_EQ(prf(QLatin1String(b.key)), stored ? QStringLiteral("0") : QStringLiteral("1"));
     }
     // The preview delay's buttons store 0 and 40 (whatever the label showed).
-    browser->rbShowPreviewsInstantly->setChecked(true);
+    browser->PrefPages.rbShowPreviewsInstantly->setChecked(true);
     EXPECT_EQ(prf(QStringLiteral("TbThbPrvDelai")), QStringLiteral("0"));
-    EXPECT_TRUE(browser->lblThumbDelay->isHidden());
-    browser->rbShowPreviewsDelaySpecified->setChecked(true);
+    EXPECT_TRUE(browser->PrefPages.lblThumbDelay->isHidden());
+    browser->PrefPages.rbShowPreviewsDelaySpecified->setChecked(true);
     EXPECT_EQ(prf(QStringLiteral("TbThbPrvDelai")), QStringLiteral("40"));
-    EXPECT_EQ(browser->lblThumbDelay->text(), QStringLiteral("40"));
+    EXPECT_EQ(browser->PrefPages.lblThumbDelay->text(), QStringLiteral("40"));
     // Gesture switches and the launch choice.
-    browser->cbxGoBottom->setChecked(true);
+    browser->PrefPages.cbxGoBottom->setChecked(true);
     EXPECT_EQ(prf(QStringLiteral("cgstGoBottom")), QStringLiteral("1"));
-    browser->cbxNoGestures->setChecked(false);
+    browser->PrefPages.cbxNoGestures->setChecked(false);
     EXPECT_EQ(prf(QStringLiteral("gestops")), QStringLiteral("1"));
-    EXPECT_EQ(browser->btnGesturesONOFF->Tag(), 1);
-    browser->rbUseBlankWhenLaunching->setChecked(true);
+    EXPECT_EQ(browser->StatusBar.btnGesturesONOFF->Tag(), 1);
+    browser->PrefPages.rbUseBlankWhenLaunching->setChecked(true);
     EXPECT_EQ(prf(QStringLiteral("UDlHePae")), QStringLiteral("0"));
     EXPECT_EQ(prf(QStringLiteral("AlLnChoPtn")), QStringLiteral("2"));
     // The feature switches write theirs too.
-    browser->btnPopCatcherONOFF->setTag(0);
+    browser->StatusBar.btnPopCatcherONOFF->setTag(0);
     ModalAnswer agreed; // switching the Pop Catcher on asks first
     agreed.result = kResultYes;
     ModalSeam::pushAnswer(agreed);
-    browser->Protection->btnPopCatcherONOFFClick(browser->btnPopCatcherONOFF);
+    browser->Protection->btnPopCatcherONOFFClick(browser->StatusBar.btnPopCatcherONOFF);
     EXPECT_EQ(prf(QStringLiteral("ppctonof")), QStringLiteral("1"));
     browser->TabSlots->btnTabDirectionAfterCloseClick(nullptr);
     EXPECT_EQ(prf(QStringLiteral("AcTb2Lf")), QStringLiteral("0"));
@@ -439,7 +439,7 @@ TEST_F(BrowserWindowTest, NewUserGetsAboutClicksAndTheHomePageQuestionOnce)
     EXPECT_EQ(shown[0].title, QStringLiteral("Corvalon - One-time Corval User Home Page Setup"));
     EXPECT_EQ(shown[1].kind, QStringLiteral("input"));
     EXPECT_EQ(shown[1].initial, QStringLiteral("http://")); // no platform start page here
-    EXPECT_TRUE(browser->rbUseAsHomePage->isChecked());
+    EXPECT_TRUE(browser->PrefPages.rbUseAsHomePage->isChecked());
     EXPECT_EQ(browser->State.sHomePageURL, QStringLiteral("www.example.org"));
     EXPECT_EQ(
         Registry::readString(Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester")), QString()),
@@ -453,14 +453,14 @@ TEST_F(BrowserWindowTest, NewUserGetsAboutClicksAndTheHomePageQuestionOnce)
     recreate();
     EXPECT_TRUE(ModalSeam::shown().isEmpty());
     EXPECT_EQ(browser->State.sHomePageURL, QStringLiteral("www.example.org"));
-    EXPECT_EQ(browser->lstf27->text(), QStringLiteral("www.example.org"));
+    EXPECT_EQ(browser->PrefPages.lstf27->text(), QStringLiteral("www.example.org"));
 }
 
 TEST_F(BrowserWindowTest, NewUserWhoKeepsAboutClicks)
 {
     create(); // no answer queued: the question is closed without a choice
     EXPECT_EQ(browser->State.sHomePageURL, QStringLiteral("about:clicks"));
-    EXPECT_TRUE(browser->rbUseAsHomePage->isChecked());
+    EXPECT_TRUE(browser->PrefPages.rbUseAsHomePage->isChecked());
     EXPECT_EQ(shownTitles().size(), 1);
 }
 
@@ -469,12 +469,12 @@ TEST_F(BrowserWindowTest, HomePageApplyRefusesAWordWithoutADot)
     writePrefs({});
     create();
     browser->Run.bStartingUp = false;
-    browser->lstf27->setText(QStringLiteral("intranet"));
+    browser->PrefPages.lstf27->setText(QStringLiteral("intranet"));
     browser->btnAHpClick(nullptr);
     EXPECT_EQ(shownTitles(), QStringList { QStringLiteral("Corvalon - Warning") })
         << shownTitles().join(u'|').toStdString();
     EXPECT_FALSE(Registry::keyExists(Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester"))));
-    browser->lstf27->setText(QStringLiteral(" about:blank "));
+    browser->PrefPages.lstf27->setText(QStringLiteral(" about:blank "));
     browser->btnAHpClick(nullptr);
     EXPECT_EQ(browser->State.sHomePageURL, QStringLiteral("about:blank"));
     EXPECT_EQ(prf(QStringLiteral("UDlHePae")), QStringLiteral("1"));

@@ -97,9 +97,9 @@ TEST_F(DesktopWindowTest, ImportTakesThePlatformStartPageWhenItIsAnAddress)
         bStartingUp = false;
         const qsizetype dialogsBefore = ModalSeam::shown().size();
         ASSERT_NE(browser->btnIHP, nullptr);
-        EXPECT_EQ(browser->btnIHP->parentWidget(), static_cast<QWidget *>(browser->tsGeneralPrefs));
+        EXPECT_EQ(browser->btnIHP->parentWidget(), static_cast<QWidget *>(browser->Panels.tsGeneralPrefs));
         Q_EMIT browser->btnIHP->clicked(); // as a click on it does
-        EXPECT_EQ(browser->lstf27->text(), QLatin1String(c.edit));
+        EXPECT_EQ(browser->PrefPages.lstf27->text(), QLatin1String(c.edit));
         const std::optional<QString> stored = Registry::readString(
             Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester")), QString());
         if (c.homePage) {
@@ -219,11 +219,11 @@ TEST_F(DesktopWindowTest, MakeDefaultButtonMakesTheBrowserTheDefault)
     desktop->installOtherBrowserAsDefault();
     create();
     ASSERT_NE(browser->btnMakeDefaultWB, nullptr);
-    EXPECT_EQ(browser->btnMakeDefaultWB->parentWidget(), static_cast<QWidget *>(browser->tsGeneralPrefs));
+    EXPECT_EQ(browser->btnMakeDefaultWB->parentWidget(), static_cast<QWidget *>(browser->Panels.tsGeneralPrefs));
     // Both buttons lie clear of the page's other controls.
     for (QWidget *button :
          { static_cast<QWidget *>(browser->btnIHP), static_cast<QWidget *>(browser->btnMakeDefaultWB) }) {
-        for (QWidget *other : browser->tsGeneralPrefs->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget *other : browser->Panels.tsGeneralPrefs->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (other != button && !other->isHidden()) {
                 EXPECT_FALSE(button->geometry().intersects(other->geometry()))
                     << button->objectName().toStdString() << " covers " << other->objectName().toStdString();
@@ -243,7 +243,7 @@ TEST_F(DesktopWindowTest, SessionSettingsStayInTheProcessAndComeBackWithTheLastW
     QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
     create();
     // The creation: new tabs default to the Cautious level.
-    EXPECT_EQ(browser->btnSetSecurityMode->Tag(), 3);
+    EXPECT_EQ(browser->ControlPanel.btnSetSecurityMode->Tag(), 3);
     // The show's settings: menus open without animation; the engine's version and the system
     // are known. A second run does not take its own setting for the original one.
     browser->ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();

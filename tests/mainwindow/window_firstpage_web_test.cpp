@@ -40,5 +40,5 @@ TEST_F(FirstPageTest, CommandLinePageLoadsDuringTheFirstShowTicksAndStays)
     QTest::qWait(500);
     EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/first")));
     EXPECT_EQ(server.hits("/first"), 1);
-    EXPECT_EQ(browser->editAddress->text(), url(QStringLiteral("/first")));
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), url(QStringLiteral("/first")));
 }

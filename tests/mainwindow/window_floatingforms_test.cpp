@@ -101,7 +101,7 @@ TEST_F(FloatingFormsTest, TouchingTheBigThumbnailHidesItAndForgetsItsPicture)
     EXPECT_EQ(browser->frmBigThumb.data(), thumb);
     EXPECT_EQ(thumb->size(), QSize(676, 395));
     // The main window's docked thumbnail is another picture, in the control panel.
-    EXPECT_NE(thumb->imageBigThumb, browser->imageBigThumb);
+    EXPECT_NE(thumb->imageBigThumb, browser->ControlPanel.imageBigThumb);
     QPixmap picture(200, 100);
     picture.fill(Qt::red);
     thumb->imageBigThumb->setPicture(picture);
@@ -197,7 +197,7 @@ TEST_F(FloatingFormsTest, TheOverlayShowsForFourPendingPagesOfAnActiveWindowAndH
 
 TEST_F(FloatingFormsTest, TheMouseMovingAwayHidesTheHistoryListOnlyBeyondItsMargin)
 {
-    auto *list = new TPanel(browser->pnlClient);
+    auto *list = new TPanel(browser->Panels.pnlClient);
     list->setObjectName(QStringLiteral("pnlHistSelect"));
     list->setGeometry(200, 150, 300, 200);
     browser->pnlHistSelect = list;
@@ -235,7 +235,7 @@ TEST_F(FloatingFormsTest, TheMouseMovingAwayHidesTheHistoryListOnlyBeyondItsMarg
 // once its keep-open countdown ran out.
 TEST_F(FloatingFormsTest, PopOutPanelsHideWhenTheMouseStaysAway)
 {
-    QWidget *dropDown = browser->pnlURLSearch;
+    QWidget *dropDown = browser->ToolsFrame.pnlURLSearch;
     QWidget *selector = browser->FloatingPanels->pnlSearchSelect;
     ASSERT_TRUE(dropDown && selector);
     dropDown->setGeometry(200, 150, 300, 200);
@@ -272,7 +272,7 @@ TEST_F(FloatingFormsTest, AHintNearTheWindowsBottomShowsAboveTheCursor)
     // In the middle: below and right of the cursor, pale yellow.
     QCursor::setPos(client + QPoint(300, 200));
     browser->FloatingPanels->sLastAppHint = QStringLiteral("Back to: Page One");
-    browser->ApplicationEvents1Hint(browser->btnBack);
+    browser->ApplicationEvents1Hint(browser->ControlPanel.btnBack);
     ASSERT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->geometry().topLeft(), client + QPoint(316, 216));
     EXPECT_EQ(hint->text(), QStringLiteral(" Back to: Page One "));
@@ -281,14 +281,14 @@ TEST_F(FloatingFormsTest, AHintNearTheWindowsBottomShowsAboveTheCursor)
     // Near the bottom: its bottom 34 pixels above the cursor.
     const QPoint low = client + QPoint(300, browser->height() - 60);
     QCursor::setPos(low);
-    browser->ApplicationEvents1Hint(browser->btnBack);
+    browser->ApplicationEvents1Hint(browser->ControlPanel.btnBack);
     ASSERT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->geometry().bottom() + 1, low.y() - 34);
 
     // A hint that names a close command shows at the cursor: no screen-capture tool is open.
     QCursor::setPos(client + QPoint(300, 200));
     browser->FloatingPanels->sLastAppHint = QStringLiteral("Close X here");
-    browser->ApplicationEvents1Hint(browser->btnBack);
+    browser->ApplicationEvents1Hint(browser->ControlPanel.btnBack);
     EXPECT_EQ(hint->geometry().topLeft(), client + QPoint(316, 216));
     EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("pictures: ScreenCaptureToolExists")));
 
@@ -299,15 +299,15 @@ TEST_F(FloatingFormsTest, AHintNearTheWindowsBottomShowsAboveTheCursor)
     EXPECT_TRUE(browser->FloatingPanels->sPendingWPLinkHint.isEmpty());
 
     // Without all hints, a plain hint does not show; an empty one never does.
-    browser->cbShowHints->setChecked(false);
+    browser->PrefPages.cbShowHints->setChecked(false);
     browser->FloatingPanels->sLastAppHint = QStringLiteral("Reload this page");
-    browser->ApplicationEvents1Hint(browser->btnRefresh);
+    browser->ApplicationEvents1Hint(browser->ControlPanel.btnRefresh);
     EXPECT_FALSE(hint->isVisible());
-    browser->cbShowHints->setChecked(true);
-    browser->ApplicationEvents1Hint(browser->btnRefresh);
+    browser->PrefPages.cbShowHints->setChecked(true);
+    browser->ApplicationEvents1Hint(browser->ControlPanel.btnRefresh);
     EXPECT_TRUE(hint->isVisible());
     browser->FloatingPanels->sLastAppHint = QStringLiteral("   ");
-    browser->ApplicationEvents1Hint(browser->btnRefresh);
+    browser->ApplicationEvents1Hint(browser->ControlPanel.btnRefresh);
     EXPECT_FALSE(hint->isVisible());
 }
 
@@ -322,17 +322,17 @@ TEST_F(FloatingFormsTest, TheZoomButtonsFollowTheZoomLabel)
     for (const Case c : { Case { "990", false, true }, Case { "100", true, true }, Case { "19", true, false },
                           Case { "n/a", true, false } }) { // no number: nothing changes
         SCOPED_TRACE(c.label);
-        browser->lblZoomPercent->setText(QLatin1String(c.label));
+        browser->ControlPanel.lblZoomPercent->setText(QLatin1String(c.label));
         browser->SetNeutralImageButtonsTop();
-        EXPECT_EQ(browser->btnZoomIn->isEnabled(), c.zoomIn);
-        EXPECT_EQ(browser->btnZoomOut->isEnabled(), c.zoomOut);
+        EXPECT_EQ(browser->ControlPanel.btnZoomIn->isEnabled(), c.zoomIn);
+        EXPECT_EQ(browser->ControlPanel.btnZoomOut->isEnabled(), c.zoomOut);
     }
     // The navigation buttons show their normal pictures again.
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(browser->btnRefresh->mapToGlobal(QPoint(2, 2))));
-    QCoreApplication::sendEvent(browser->btnRefresh, &enter);
-    ASSERT_EQ(browser->btnRefresh->ShownState(), 1);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(browser->ControlPanel.btnRefresh->mapToGlobal(QPoint(2, 2))));
+    QCoreApplication::sendEvent(browser->ControlPanel.btnRefresh, &enter);
+    ASSERT_EQ(browser->ControlPanel.btnRefresh->ShownState(), 1);
     browser->SetNeutralImageButtonsTop();
-    EXPECT_EQ(browser->btnRefresh->ShownState(), 0);
+    EXPECT_EQ(browser->ControlPanel.btnRefresh->ShownState(), 0);
 }
 
 TEST_F(FloatingFormsTest, ADoubleClickOnTheZoomLabelOfABlankTabOnlyResetsTheZoomControls)
@@ -344,8 +344,8 @@ TEST_F(FloatingFormsTest, ADoubleClickOnTheZoomLabelOfABlankTabOnlyResetsTheZoom
         << tab->Tab().sURL.toStdString();
     const double factor = wb->ZoomFactor();
     tab->Tab().iZoomPct = 150;
-    browser->lblZoomPercent->setText(QStringLiteral("150"));
-    QTest::mouseDClick(browser->lblZoomPercent, Qt::LeftButton);
+    browser->ControlPanel.lblZoomPercent->setText(QStringLiteral("150"));
+    QTest::mouseDClick(browser->ControlPanel.lblZoomPercent, Qt::LeftButton);
     EXPECT_EQ(tab->Tab().iZoomPct, 100);
     EXPECT_DOUBLE_EQ(wb->ZoomFactor(), factor);
     EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("navigation: ResetControlsTo100OnBadOrOtherZoomReset")));
@@ -355,22 +355,22 @@ TEST_F(FloatingFormsTest, TheToolsMenuOffersWhatTheSmallControlPanelHides)
 {
     QMenu *menu = browser->popupTools;
     ASSERT_NE(menu, nullptr);
-    for (QWidget *button : { browser->btnPrint, browser->btnFavs, browser->btnHistory, browser->btnWordFlagger })
+    for (QWidget *button : { browser->ControlPanel.btnPrint, browser->ControlPanel.btnFavs, browser->ControlPanel.btnHistory, browser->ControlPanel.btnWordFlagger })
         button->show();
     browser->popupToolsPopup();
     EXPECT_EQ(browser->WorkOffline1->text(), QStringLiteral("Work Offline"));
     for (QAction *entry : { browser->PrintMenu1, browser->IEFavorites1, browser->IEHistory1,
                             browser->ShowFlaggedWordspanel1, browser->menuDividerSmMet })
         EXPECT_FALSE(entry->isVisible()) << entry->objectName().toStdString();
-    browser->btnPrint->hide();
-    browser->btnWordFlagger->hide();
+    browser->ControlPanel.btnPrint->hide();
+    browser->ControlPanel.btnWordFlagger->hide();
     browser->popupToolsPopup();
     EXPECT_TRUE(browser->PrintMenu1->isVisible());
     EXPECT_FALSE(browser->IEFavorites1->isVisible());
     EXPECT_TRUE(browser->ShowFlaggedWordspanel1->isVisible());
     EXPECT_TRUE(browser->menuDividerSmMet->isVisible());
     // Only the flagger's entry: the divider goes with the other three.
-    browser->btnPrint->show();
+    browser->ControlPanel.btnPrint->show();
     browser->popupToolsPopup();
     EXPECT_TRUE(browser->ShowFlaggedWordspanel1->isVisible());
     EXPECT_FALSE(browser->menuDividerSmMet->isVisible());
@@ -392,9 +392,9 @@ TEST_F(FloatingFormsTest, ADoubleClickOnTheAntifreezeNoteStartsTheTest)
 TEST_F(FloatingFormsTest, AMouseMoveOverTheControlPanelCancelsTheHoversAndResetsTheButtonsAtMostEvery334Ms)
 {
     auto makeHot = [this] {
-        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(browser->btnHome->mapToGlobal(QPoint(2, 2))));
-        QCoreApplication::sendEvent(browser->btnHome, &enter);
-        ASSERT_EQ(browser->btnHome->ShownState(), 1);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(browser->ControlPanel.btnHome->mapToGlobal(QPoint(2, 2))));
+        QCoreApplication::sendEvent(browser->ControlPanel.btnHome, &enter);
+        ASSERT_EQ(browser->ControlPanel.btnHome->ShownState(), 1);
     };
     TMasterTimerState &state = browser->MasterTimer->state;
     makeHot();
@@ -406,7 +406,7 @@ TEST_F(FloatingFormsTest, AMouseMoveOverTheControlPanelCancelsTheHoversAndResets
     browser->FloatingPanels->bPriorityRestorePending = false;
     // A move acted on just now: the hovers are cancelled, the buttons wait.
     browser->FloatingPanels->dwLastPanelMoveTick = PlatformSystem::monotonicMs();
-    sendMouseMove(browser->pnlControls, QPoint(5, 5));
+    sendMouseMove(browser->Panels.pnlControls, QPoint(5, 5));
     EXPECT_EQ(browser->iTabThumbTicksLeft, -9);
     EXPECT_EQ(browser->iBottomControlsHideTicks, 0);
     EXPECT_EQ(state.iPluginHoverTicks, -9);
@@ -414,28 +414,28 @@ TEST_F(FloatingFormsTest, AMouseMoveOverTheControlPanelCancelsTheHoversAndResets
     EXPECT_FALSE(state.bThumbButtonsHoverCounting);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iThumbButtonsHoverTicks), 20);
     EXPECT_TRUE(browser->sLastHoverThumbName.isEmpty());
-    EXPECT_EQ(browser->btnHome->ShownState(), 1);
+    EXPECT_EQ(browser->ControlPanel.btnHome->ShownState(), 1);
     // The last one acted on is older than 334 ms: the buttons go neutral.
     browser->FloatingPanels->dwLastPanelMoveTick = PlatformSystem::monotonicMs() - 400;
-    sendMouseMove(browser->pnlControls, QPoint(5, 5));
-    EXPECT_EQ(browser->btnHome->ShownState(), 0);
+    sendMouseMove(browser->Panels.pnlControls, QPoint(5, 5));
+    EXPECT_EQ(browser->ControlPanel.btnHome->ShownState(), 0);
 }
 
 TEST_F(FloatingFormsTest, TheMouseEnteringAControlShowsItsHintInTheProgramsHintWindow)
 {
     TMenuItemHint *hint = browser->MenuItemHintWnd;
-    SetControlHint(browser->btnStop, QStringLiteral("Stop loading\rBack to where you were"));
+    SetControlHint(browser->ControlPanel.btnStop, QStringLiteral("Stop loading\rBack to where you were"));
     const QPoint at(5, 5);
-    QCursor::setPos(browser->btnStop->mapToGlobal(at));
-    QEnterEvent enter { QPointF(at), QPointF(at), QPointF(browser->btnStop->mapToGlobal(at)) };
-    QCoreApplication::sendEvent(browser->btnStop, &enter);
+    QCursor::setPos(browser->ControlPanel.btnStop->mapToGlobal(at));
+    QEnterEvent enter { QPointF(at), QPointF(at), QPointF(browser->ControlPanel.btnStop->mapToGlobal(at)) };
+    QCoreApplication::sendEvent(browser->ControlPanel.btnStop, &enter);
     EXPECT_EQ(browser->FloatingPanels->sLastAppHint, QStringLiteral("Stop loading\rBack to where you were"));
     ASSERT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->text(), QStringLiteral(" Stop loading \n Back to where you were "));
     // The toolkit's own tool tip gives way to it.
-    QHelpEvent tip(QEvent::ToolTip, at, browser->btnStop->mapToGlobal(at));
+    QHelpEvent tip(QEvent::ToolTip, at, browser->ControlPanel.btnStop->mapToGlobal(at));
     EXPECT_TRUE(browser->MenuItemHintWnd->isVisible());
-    QCoreApplication::sendEvent(browser->btnStop, &tip);
+    QCoreApplication::sendEvent(browser->ControlPanel.btnStop, &tip);
     EXPECT_FALSE(QToolTip::isVisible());
 }
 
@@ -447,24 +447,24 @@ TEST_F(FloatingFormsTest, ADoubleClickOnTheTitleBarMaximisesOrRestoresTheWindow)
         GTEST_SKIP() << "the platform does not make the application active";
     browser->bTitleBarActive = true;
     ASSERT_FALSE(browser->isMaximized());
-    QTest::mouseDClick(browser->pnlFeuxTop, Qt::LeftButton, {}, QPoint(400, 8));
+    QTest::mouseDClick(browser->Panels.pnlFeuxTop, Qt::LeftButton, {}, QPoint(400, 8));
     EXPECT_TRUE(browser->isMaximized());
     // On the page title that lies over the title bar it toggles once, not twice.
     QCoreApplication::processEvents();
-    ASSERT_TRUE(browser->lblTitleBarCaption->isVisible());
-    QTest::mouseDClick(browser->lblTitleBarCaption, Qt::LeftButton, {}, QPoint(10, 5));
+    ASSERT_TRUE(browser->TitleStrip.lblTitleBarCaption->isVisible());
+    QTest::mouseDClick(browser->TitleStrip.lblTitleBarCaption, Qt::LeftButton, {}, QPoint(10, 5));
     EXPECT_FALSE(browser->isMaximized());
 }
 
 TEST_F(FloatingFormsTest, TheToolsButtonOpensItsMenuWhoseEntriesReachTheirWork)
 {
-    browser->btnPrint->hide();
+    browser->ControlPanel.btnPrint->hide();
     ModalSeam::reset();
     ModalSeam::setScripted(true);
     ModalAnswer help;
     help.index = 2; // the third entry offered: "Help"
     ModalSeam::pushAnswer(help);
-    QTest::mouseClick(browser->btnTools, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(browser->ControlPanel.btnTools, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_FALSE(ModalSeam::shown().isEmpty());
     const ModalRequest menu = ModalSeam::shown().last();
     EXPECT_EQ(menu.kind, QStringLiteral("menu"));

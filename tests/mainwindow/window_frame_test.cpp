@@ -74,7 +74,7 @@ TEST_F(WindowFrameTest, BorderMarginAroundTheClientAndMinimumSize)
     openActiveWindow();
     const int border = browser->iSideBorderCX;
     ASSERT_GE(border, 4);
-    EXPECT_EQ(browser->pnlClient->geometry(), browser->rect().adjusted(border, border, -border, -border));
+    EXPECT_EQ(browser->Panels.pnlClient->geometry(), browser->rect().adjusted(border, border, -border, -border));
     EXPECT_EQ(browser->minimumSize(), QSize(kMinFormWidth, kMinFormHeight));
     // The border shows the active colours at the outer edge and the shadow at the bottom right.
     const QImage shot = browser->grab().toImage();
@@ -121,7 +121,7 @@ TEST_F(WindowFrameTest, FrameDragEndLeavesTheWindowAtLeastAtTheSmallestSize)
 TEST_F(WindowFrameTest, ClosePictureHeldTooLongOrReleasedOutsideDoesNothing)
 {
     openActiveWindow();
-    TImage *close = browser->imageFormClose;
+    TImage *close = browser->TitleStrip.imageFormClose;
     const struct
     {
         const char *name;
@@ -170,7 +170,7 @@ TEST_F(WindowFrameTest, RefusedCloseLeavesTheWindowWorking)
     openActiveWindow();
     CloseRefusal refusal;
     browser->installEventFilter(&refusal);
-    TImage *close = browser->imageFormClose;
+    TImage *close = browser->TitleStrip.imageFormClose;
     QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
     QTest::mouseRelease(close, Qt::LeftButton, {}, close->rect().center());
     ASSERT_TRUE(waitFor([&] { return !browser->Run.bCloseOrRelaunchBtnDown; }, 5000))
@@ -182,7 +182,7 @@ TEST_F(WindowFrameTest, RefusedCloseLeavesTheWindowWorking)
 TEST_F(WindowFrameTest, RelaunchPictureAsksThenClosesToReopenTheSameTabs)
 {
     openActiveWindow();
-    TImage *relaunch = browser->imageFormRelaunch;
+    TImage *relaunch = browser->TitleStrip.imageFormRelaunch;
     // Any answer but Yes: nothing closes and the picture is released.
     ModalAnswer no;
     no.result = kResultNo;
@@ -211,7 +211,7 @@ TEST_F(WindowFrameTest, SessionEndSavesOnTheQueryOnceAndShutsDownAtTheEnd)
     ASSERT_FALSE(frame.bEndSessionHandled);
 
     // Recorded now, so the age trim of the save keeps it.
-    browser->GFXListBoxTyped->addItem(
+    browser->FeaturePages.GFXListBoxTyped->addItem(
         QStringLiteral("typed.example     [") +
         QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("MM/dd/yyyy hh:mm ap")) +
         QStringLiteral("]"));
@@ -243,7 +243,7 @@ TEST_F(WindowFrameTest, SessionEndSavesOnTheQueryOnceAndShutsDownAtTheEnd)
     EXPECT_TRUE(browser->SessionEnding());
     browser->FormHide();
     EXPECT_EQ(startupServices.endings, 2);
-    EXPECT_TRUE(browser->GFXListBoxTyped->count() > 0) << "the hide went on at the session's end";
+    EXPECT_TRUE(browser->FeaturePages.GFXListBoxTyped->count() > 0) << "the hide went on at the session's end";
 }
 
 TEST_F(WindowFrameTest, QuitWithoutSessionEndIsNoSessionShutDown)
@@ -260,7 +260,7 @@ TEST_F(WindowFrameTest, MouseBackButtonOverThePageGoesBack)
     openActiveWindow();
     ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
     ASSERT_TRUE(load(QStringLiteral("/two"), QStringLiteral("  Page Two ")));
-    ASSERT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
+    ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.btnBack->isEnabled(); }));
     QWidget *page = wb->focusProxy() ? wb->focusProxy() : wb.data();
     browser->timerMASTER().stop(); // driven tick by tick from here on
 
@@ -279,22 +279,22 @@ TEST_F(WindowFrameTest, MouseBackButtonOnASecureTabWarnsOnceThenIsQuietFor35Tick
     openActiveWindow();
     ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
     ASSERT_TRUE(load(QStringLiteral("/two"), QStringLiteral("  Page Two ")));
-    browser->cbxDisableInternetMouseKeybOnSecure->setChecked(true);
+    browser->PrefPages.cbxDisableInternetMouseKeybOnSecure->setChecked(true);
     tp->Tab().bSecure = true;
     const int before = messagesShown();
     browser->timerMASTER().stop(); // driven tick by tick from here on
 
-    backButton(browser->pnlControls);
+    backButton(browser->Panels.pnlControls);
     ASSERT_EQ(messagesShown(), before + 1);
     EXPECT_TRUE(
         ModalSeam::shown().last().text.contains(QStringLiteral("disabled on secure pages for your protection")));
     for (int i = 0; i < 34; ++i) {
         tick();
-        backButton(browser->pnlControls);
+        backButton(browser->Panels.pnlControls);
     }
     EXPECT_EQ(messagesShown(), before + 1) << "the protection message came again within 35 ticks";
     tick();
-    backButton(browser->pnlControls);
+    backButton(browser->Panels.pnlControls);
     EXPECT_EQ(messagesShown(), before + 2) << "the quiet time did not end after 35 ticks";
     EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/two"))) << "the secure tab went back";
 }
@@ -361,7 +361,7 @@ TEST_F(WindowFrameTest, ActivationFocusGoesOnlyToAScrollablePageWithoutSelection
         if (c.select)
             script(QStringLiteral("window.getSelection().selectAllChildren(document.getElementById('w'));"));
         // The keyboard is elsewhere when the application comes back.
-        browser->editAddress->setFocus();
+        browser->ControlPanel.editAddress->setFocus();
         ASSERT_TRUE(waitFor([&] { return !browser->WBDocumentHasFocus(wb); }, 5000)) << c.name;
         browser->MasterTimer->state.bSkipActivationClick = false;
         browser->MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, -9);
@@ -384,7 +384,7 @@ TEST_F(WindowFrameTest, ActivationFocusGoesOnlyToAScrollablePageWithoutSelection
 TEST_F(WindowFrameTest, WindowMenuOfTheNickLabel)
 {
     openActiveWindow();
-    QLabel *nick = browser->lblUsernameNickOtherTitlebar;
+    QLabel *nick = browser->TitleStrip.lblUsernameNickOtherTitlebar;
     nick->show();
     TBrowserFrame &frame = *browser->Frame;
     const QStringList entries = { QStringLiteral("miWindowRestore"),  QStringLiteral("miWindowMove"),
@@ -455,7 +455,7 @@ TEST_F(WindowFrameTest, TitleBarDragMovesTheWindowWithThePointer)
     browser->setGeometry(60, 50, 900, 640);
     ASSERT_TRUE(waitFor([&] { return browser->geometry() == QRect(60, 50, 900, 640); }, 5000));
     tick(6); // past the click activation
-    QWidget *bar = browser->pnlFeuxTop;
+    QWidget *bar = browser->Panels.pnlFeuxTop;
     auto send = [&](QEvent::Type type, const QPoint &global, Qt::MouseButton button, Qt::MouseButtons held) {
         QMouseEvent e(type, QPointF(bar->mapFromGlobal(global)), QPointF(global), button, held, {});
         QApplication::sendEvent(bar, &e);
@@ -548,7 +548,7 @@ TEST_F(WindowFrameTest, ActivationClickGivesTheRememberedFieldItsFocusBack)
     // While the window is left the page drops the field's focus, and the keyboard is elsewhere
     // when the application comes back.
     script(QStringLiteral("document.activeElement.blur();"));
-    browser->editAddress->setFocus();
+    browser->ControlPanel.editAddress->setFocus();
     ASSERT_TRUE(waitFor([&] { return !browser->WBDocumentHasFocus(wb); }, 5000));
     ASSERT_NE(activeId().toString(), QStringLiteral("f"));
 

@@ -57,7 +57,7 @@ TEST_F(GesturesWebTest, DownThenLeftWithTheRightButtonGoesBackWhenItsSwitchIsOn)
     ASSERT_TRUE(browser->MasterTimer->bracket.bGesturesOn);
     ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
     ASSERT_TRUE(load(QStringLiteral("/two"), QStringLiteral("  Page Two ")));
-    ASSERT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
+    ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.btnBack->isEnabled(); }));
 
     // Switched off: the trail shows while drawing and is gone after, the page stays.
     bool trailShown = false;
@@ -69,7 +69,7 @@ TEST_F(GesturesWebTest, DownThenLeftWithTheRightButtonGoesBackWhenItsSwitchIsOn)
     EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/two")));
 
     // Switched on from its check box: the same stroke goes back and says so.
-    browser->cbxGoBack->click();
+    browser->PrefPages.cbxGoBack->click();
     ASSERT_TRUE(browser->Gestures->bGestGoBack);
     drawStroke(QPoint(300, 100), { QPoint(0, 100), QPoint(-100, 0) });
     EXPECT_TRUE(shows(url(QStringLiteral("/one")), QStringLiteral("  Page One ")));
@@ -112,7 +112,7 @@ TEST_F(GesturesWebTest, TheLeftButtonDrawsOnThePagesBackgroundButSelectsText)
 
     // Over the page's background the same stroke goes back and says so.
     ASSERT_TRUE(load(QStringLiteral("/two"), QStringLiteral("  Page Two ")));
-    ASSERT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
+    ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.btnBack->isEnabled(); }));
     ASSERT_TRUE(restAt(QPoint(300, 100)));
     bool trailShown = false;
     drawStroke(

@@ -78,7 +78,7 @@ TEST_F(BrowserHostTest, TheWindowIsTheHostAndAnswersFromItsModules)
 
     // One real-domain label: the one the status bar shows is the one the browser panel clears.
     ASSERT_TRUE(browser->lblVidoZidire);
-    EXPECT_EQ(browser->lblVidoZidire->parentWidget(), browser->pnlNxFx);
+    EXPECT_EQ(browser->lblVidoZidire->parentWidget(), browser->Panels.pnlNxFx);
     browser->lblVidoZidire->setCaption(QStringLiteral("example.org"));
     ASSERT_TRUE(tabSlots.Slot[1].PnlWB);
     tabSlots.Slot[1].PnlWB->MouseLeave();

@@ -107,24 +107,24 @@ TEST_F(MessageHookWebTest, FunctionKeysRefuseOneModifierAndASwitchedOffClassShow
     key(Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(waitFor([&] { return count() == 2; }));
     // The Alt class is off: Alt+B shows the notice and does nothing else; Alt+D still works.
-    ASSERT_TRUE(browser->cbNonStandardAltKeyShortsDisabled->isChecked());
+    ASSERT_TRUE(browser->PrefPages.cbNonStandardAltKeyShortsDisabled->isChecked());
     key(Qt::Key_B, Qt::AltModifier);
     EXPECT_EQ(notice(), QStringLiteral("(User disabled non-standard Alt-key shortcuts)"));
     key(Qt::Key_D, Qt::AltModifier);
-    EXPECT_TRUE(browser->editAddress->hasFocus());
+    EXPECT_TRUE(browser->ControlPanel.editAddress->hasFocus());
     // Pressed again in the address bar it selects the address and types no "d" over it.
-    const QString address = browser->editAddress->text();
-    QTest::keyClick(browser->editAddress, Qt::Key_D, Qt::AltModifier);
-    EXPECT_EQ(browser->editAddress->text(), address);
-    EXPECT_EQ(browser->editAddress->selectedText(), address);
+    const QString address = browser->ControlPanel.editAddress->text();
+    QTest::keyClick(browser->ControlPanel.editAddress, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), address);
+    EXPECT_EQ(browser->ControlPanel.editAddress->selectedText(), address);
     // Its key-up only ends the shortcut: it is not typing in the address bar.
-    QTest::keyPress(browser->editAddress, Qt::Key_D, Qt::AltModifier);
+    QTest::keyPress(browser->ControlPanel.editAddress, Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(browser->Favourites->bAddressFocusKeyPending);
-    QTest::keyRelease(browser->editAddress, Qt::Key_D, Qt::AltModifier);
+    QTest::keyRelease(browser->ControlPanel.editAddress, Qt::Key_D, Qt::AltModifier);
     EXPECT_FALSE(browser->Favourites->bAddressFocusKeyPending);
-    EXPECT_FALSE(browser->pnlURLSearch->isVisible());
+    EXPECT_FALSE(browser->ToolsFrame.pnlURLSearch->isVisible());
     // The F-key class off: F9 shows its notice.
-    browser->cbNonStandardFuncKeyShortsDisabled->setChecked(true);
+    browser->PrefPages.cbNonStandardFuncKeyShortsDisabled->setChecked(true);
     key(Qt::Key_F9);
     EXPECT_EQ(notice(), QStringLiteral("(User disabled non-standard F key shortcuts)"));
     EXPECT_EQ(count(), 2);
@@ -137,17 +137,17 @@ TEST_F(MessageHookWebTest, AltArrowsAndBackspaceGoBackAndForward)
     ASSERT_TRUE(loadPage("/two"));
     key(Qt::Key_Left, Qt::AltModifier);
     ASSERT_TRUE(at(url("/one")));
-    ASSERT_TRUE(waitFor([&] { return browser->btnFwd->isEnabled(); }));
+    ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.btnFwd->isEnabled(); }));
     key(Qt::Key_Right, Qt::AltModifier);
     ASSERT_TRUE(at(url("/two")));
 
     // Backspace never goes back on a secure page, nor while an edit field has the focus.
-    ASSERT_TRUE(browser->cbxBackOnBackspace->isChecked());
+    ASSERT_TRUE(browser->PrefPages.cbxBackOnBackspace->isChecked());
     tp->Tab().bSecure = true;
     key(Qt::Key_Backspace);
-    browser->editAddress->setFocus();
+    browser->ControlPanel.editAddress->setFocus();
     tp->Tab().bSecure = false;
-    QTest::keyClick(browser->editAddress, Qt::Key_Backspace);
+    QTest::keyClick(browser->ControlPanel.editAddress, Qt::Key_Backspace);
     // The page answers in order: once it answered a question asked now, any question the keys
     // asked was answered too, and a wrong way back would have started.
     bool answered = false;
@@ -177,7 +177,7 @@ TEST_F(MessageHookWebTest, CtrlWheelZoomsAndAMiddleClickOpensTheLinkInANewTab)
     wheel(120);
     wheel(120);
     EXPECT_EQ(tp->Tab().iZoomPct, 120);
-    EXPECT_EQ(browser->lblZoomPercent->text(), QStringLiteral("120"));
+    EXPECT_EQ(browser->ControlPanel.lblZoomPercent->text(), QStringLiteral("120"));
     EXPECT_TRUE(waitFor([&] { return qAbs(wb->ZoomFactor() - 1.2) < 0.01; }));
     wheel(-120);
     EXPECT_EQ(tp->Tab().iZoomPct, 110);
@@ -210,7 +210,7 @@ TEST_F(MessageHookWebTest, CancelledMultiLoadStopsTheBusyPagesAndImagesCountDown
 
     browser->MasterTimer->state.iMultiPageCount = 5;
     browser->Run.bMultiLoadComplete = false;
-    browser->lblStatusText->setText(QStringLiteral(" Loading..."));
+    browser->StatusBar.lblStatusText->setText(QStringLiteral(" Loading..."));
     TfrmMultiLoadOverLay *overlay = browser->MultiLoadOverlay();
     ASSERT_NE(overlay, nullptr);
     overlay->show();
@@ -218,7 +218,7 @@ TEST_F(MessageHookWebTest, CancelledMultiLoadStopsTheBusyPagesAndImagesCountDown
     QTest::mouseMove(page(), QPoint(30, 30));
     EXPECT_FALSE(browser->FloatingPanels->bMultiLoadCancelled);
     EXPECT_TRUE(browser->Run.bMultiLoadComplete);
-    EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" Done"));
+    EXPECT_EQ(browser->StatusBar.lblStatusText->text(), QStringLiteral(" Done"));
     EXPECT_TRUE(waitFor([&] { return !busy->Busy(); }, 5000)) << "the batch's page still loads";
 
     TMasterTimerState &state = browser->MasterTimer->state;

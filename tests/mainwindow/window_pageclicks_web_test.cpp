@@ -160,13 +160,13 @@ TEST_F(PageClicksWebTest, TheSearchBoxHandsTheFirstNotchToTheAddressBarAndTheNex
 {
     open();
     ASSERT_TRUE(loadPage("/tall"));
-    browser->comboUSearch->show();
-    browser->comboUSearch->setFocus();
-    ASSERT_TRUE(waitFor([&] { return browser->comboUSearch->hasFocus(); }));
+    browser->ControlPanel.comboUSearch->show();
+    browser->ControlPanel.comboUSearch->setFocus();
+    ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.comboUSearch->hasFocus(); }));
     tp->Tab().bDocFocused = false;
     const QPoint over = wb->mapToGlobal(QPoint(200, 200));
     wheelAt(over, -120);
-    EXPECT_TRUE(browser->editAddress->hasFocus());
+    EXPECT_TRUE(browser->ControlPanel.editAddress->hasFocus());
     // The address bar has the focus: the next notch over the page gives the page the focus.
     wheelAt(over, -120);
     EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() && wb->isAncestorOf(QApplication::focusWidget()); }));
@@ -344,13 +344,13 @@ TEST_F(PageClicksWebTest, APageClickRenewsTheArmedPopupAllowanceAndTheSplitterHo
     TMasterTimerState &state = timer().state;
     const qint64 old = timer().input.monotonicMs() - 60000;
     for (const bool armed : { false, true }) {
-        browser->btnNext1->setTag(armed ? 1 : 0);
+        browser->StatusBar.btnNext1->setTag(armed ? 1 : 0);
         state.dwAllow1PopupTick = old;
         leftClick(QPoint(40, 250));
         EXPECT_EQ(state.dwAllow1PopupTick > old, armed) << armed;
     }
 
-    QWidget *splitter = browser->splitterPrimary;
+    QWidget *splitter = browser->ToolsFrame.splitterPrimary;
     ASSERT_NE(splitter, nullptr);
     if (!splitter->isVisible())
         GTEST_SKIP() << "the splitter is hidden in this layout";
@@ -392,7 +392,7 @@ TEST_F(PageClicksWebTest, TheDoubleClickWordMenuTakesTheWordFromThePageAndLeaves
     };
     const QString kept = QStringLiteral("the user's own text");
     for (const Case &c : cases) {
-        browser->comboUSearch->setEditText(QString());
+        browser->ControlPanel.comboUSearch->setEditText(QString());
         QApplication::clipboard()->setText(kept);
         ASSERT_TRUE(hover(c.at, QStringLiteral("SPAN"))) << c.what;
         timer().CancelDblClickMenu();
@@ -405,7 +405,7 @@ TEST_F(PageClicksWebTest, TheDoubleClickWordMenuTakesTheWordFromThePageAndLeaves
             tick();
         ASSERT_EQ(timer().DblClickMenuSlot(), -99) << c.what;
         if (c.inSearchBox) {
-            EXPECT_EQ(browser->comboUSearch->currentText(), c.word) << c.what;
+            EXPECT_EQ(browser->ControlPanel.comboUSearch->currentText(), c.word) << c.what;
         }
         // Anything the engine was asked to do on the page has been done by the time it answers
         // a later question.

@@ -84,7 +84,7 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     ASSERT_TRUE(openBlocks());
     if (!browser->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
-    browser->pnlNxFx->show();
+    browser->Panels.pnlNxFx->show();
     ASSERT_TRUE(browser->lblStatusLink);
     const QString controlMark = QStringLiteral("GetHRefFromAnchor Mousemove 0 xBUTTONxINPUTxTDxDIVxSELECTxOPTIONx");
 
@@ -174,9 +174,9 @@ TEST_F(PageMovesWebTest, ThePictureToolTellsWhenTheLinkUnderThePointerNamesAPict
     if (!browser->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
     // The picture tool open with click-to-capture on.
-    browser->pcPowerTools->setActivePage(browser->tsPictureStore);
-    browser->pcPowerTools->resize(browser->pcPowerTools->width(), qMax(100, browser->pcPowerTools->height()));
-    browser->cbClick2CapturePic->setChecked(true);
+    browser->Panels.pcPowerTools->setActivePage(browser->ToolsFrame.tsPictureStore);
+    browser->Panels.pcPowerTools->resize(browser->Panels.pcPowerTools->width(), qMax(100, browser->Panels.pcPowerTools->height()));
+    browser->PrefPages.cbClick2CapturePic->setChecked(true);
     ASSERT_TRUE(browser->PictureCaptureOnHover());
     QLabel *notice = browser->lblImageDownloadAvail;
     ASSERT_TRUE(notice);

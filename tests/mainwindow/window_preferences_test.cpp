@@ -136,14 +136,14 @@ protected:
     void openPreferences()
     {
         showAndFinishStartup();
-        QTest::mouseClick(browser->btnUserPrefs, Qt::LeftButton, {}, browser->btnUserPrefs->rect().center());
-        ASSERT_EQ(browser->pcPowerTools->ActivePage(), browser->tsQuickSettings);
+        QTest::mouseClick(browser->ControlPanel.btnUserPrefs, Qt::LeftButton, {}, browser->ControlPanel.btnUserPrefs->rect().center());
+        ASSERT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsQuickSettings);
         ASSERT_TRUE(browser->PowerToolsOpen());
     }
     // A click on a sub-page's tab.
     void selectPage(const QString &name)
     {
-        TPageControl *pages = browser->pcUserPrefs;
+        TPageControl *pages = browser->Panels.pcUserPrefs;
         for (int i = 0; i < pages->PageCount(); ++i)
             if (pages->widget(i)->objectName() == name)
                 QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(i).center());
@@ -159,7 +159,7 @@ protected:
     {
         const QString name = QLatin1String(row.control);
         if (row.drive == Drive::SpinUp || row.drive == Drive::SpinDown)
-            return browser->lblThumbDelay->text();
+            return browser->PrefPages.lblThumbDelay->text();
         if (row.drive == Drive::Browse)
             return browser->findChild<QLineEdit *>(QLatin1String(editOf(row.control)))->text();
         if (auto *combo = browser->findChild<QComboBox *>(name))
@@ -245,17 +245,17 @@ TEST_F(PreferencePagesTest, SpinButtonsWrapAndTheDelayButtonAlwaysStores40)
     create();
     openPreferences();
     selectPage(QStringLiteral("tsTricks"));
-    EXPECT_EQ(browser->lblThumbDelay->text(), QStringLiteral("77"));
+    EXPECT_EQ(browser->PrefPages.lblThumbDelay->text(), QStringLiteral("77"));
     const PrefRow instantly { "", "rbShowPreviewsInstantly", Drive::Click, "prf", "TbThbPrvDelai", "0" };
     const PrefRow delayed { "", "rbShowPreviewsDelaySpecified", Drive::Click, "prf", "TbThbPrvDelai", "40" };
     const PrefRow up { "", "spinThumbDelay", Drive::SpinUp, "prf", "TbThbPrvDelai", "" };
     const PrefRow down { "", "spinThumbDelay", Drive::SpinDown, "prf", "TbThbPrvDelai", "" };
     drive(instantly);
     EXPECT_EQ(value("prf", "TbThbPrvDelai"), QStringLiteral("0"));
-    EXPECT_TRUE(browser->spinThumbDelay->isHidden());
+    EXPECT_TRUE(browser->PrefPages.spinThumbDelay->isHidden());
     drive(delayed);
     EXPECT_EQ(value("prf", "TbThbPrvDelai"), QStringLiteral("40"));
-    EXPECT_EQ(browser->lblThumbDelay->text(), QStringLiteral("40"));
+    EXPECT_EQ(browser->PrefPages.lblThumbDelay->text(), QStringLiteral("40"));
     drive(down);
     EXPECT_EQ(value("prf", "TbThbPrvDelai"), QStringLiteral("39"));
     EXPECT_EQ(browser->iTabThumbDelay, 39);
@@ -267,7 +267,7 @@ TEST_F(PreferencePagesTest, SpinButtonsWrapAndTheDelayButtonAlwaysStores40)
     openPreferences();
     selectPage(QStringLiteral("tsTricks"));
     drive(up);
-    EXPECT_EQ(browser->lblThumbDelay->text(), QStringLiteral("1"));
+    EXPECT_EQ(browser->PrefPages.lblThumbDelay->text(), QStringLiteral("1"));
     EXPECT_EQ(value("prf", "TbThbPrvDelai"), QStringLiteral("1"));
     drive(down);
     EXPECT_EQ(value("prf", "TbThbPrvDelai"), QStringLiteral("99"));
@@ -280,13 +280,13 @@ TEST_F(PreferencePagesTest, SpinButtonsWrapAndTheDelayButtonAlwaysStores40)
     openPreferences();
     selectPage(QStringLiteral("tsFoldersAntifreeze"));
     const QByteArray before = fileBytes(prefsPath());
-    QTest::mouseClick(browser->spinHarvestDiscard, Qt::LeftButton, {}, QPoint(4, 2));
-    EXPECT_EQ(browser->lblEditDiscard->text(), QStringLiteral("11"));
-    QTest::mouseClick(browser->spinHarvestDiscard, Qt::LeftButton, {},
-                      QPoint(4, browser->spinHarvestDiscard->height() - 2));
-    QTest::mouseClick(browser->spinHarvestDiscard, Qt::LeftButton, {},
-                      QPoint(4, browser->spinHarvestDiscard->height() - 2));
-    EXPECT_EQ(browser->lblEditDiscard->text(), QStringLiteral("9"));
+    QTest::mouseClick(browser->FeaturePages.spinHarvestDiscard, Qt::LeftButton, {}, QPoint(4, 2));
+    EXPECT_EQ(browser->FeaturePages.lblEditDiscard->text(), QStringLiteral("11"));
+    QTest::mouseClick(browser->FeaturePages.spinHarvestDiscard, Qt::LeftButton, {},
+                      QPoint(4, browser->FeaturePages.spinHarvestDiscard->height() - 2));
+    QTest::mouseClick(browser->FeaturePages.spinHarvestDiscard, Qt::LeftButton, {},
+                      QPoint(4, browser->FeaturePages.spinHarvestDiscard->height() - 2));
+    EXPECT_EQ(browser->FeaturePages.lblEditDiscard->text(), QStringLiteral("9"));
     EXPECT_EQ(fileBytes(prefsPath()), before);
 }
 
@@ -365,13 +365,13 @@ TEST_F(PreferencePagesTest, TitleBarEntryKeepsThePagesOpenOnTheirFirstPage)
     selectPage(QStringLiteral("tsTricks"));
     browser->Changetitlebarcolorandanimationsettings1->trigger();
     EXPECT_TRUE(browser->PowerToolsOpen());
-    EXPECT_EQ(browser->pcPowerTools->ActivePage(), browser->tsQuickSettings);
-    EXPECT_EQ(browser->pcUserPrefs->ActivePage(), browser->tsGeneralPrefs);
+    EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsQuickSettings);
+    EXPECT_EQ(browser->Panels.pcUserPrefs->ActivePage(), browser->Panels.tsGeneralPrefs);
     browser->CorvalUserOptions1->trigger();
     EXPECT_FALSE(browser->PowerToolsOpen());
     browser->Changetitlebarcolorandanimationsettings1->trigger();
     EXPECT_TRUE(browser->PowerToolsOpen());
-    EXPECT_EQ(browser->pcUserPrefs->ActivePage(), browser->tsGeneralPrefs);
+    EXPECT_EQ(browser->Panels.pcUserPrefs->ActivePage(), browser->Panels.tsGeneralPrefs);
 }
 
 TEST_F(PreferencePagesTest, DialogButtonsBottomBarAndInternetOptions)
@@ -395,16 +395,16 @@ TEST_F(PreferencePagesTest, DialogButtonsBottomBarAndInternetOptions)
     EXPECT_FALSE(bOwnDialogShowing);
 
     // The bottom bar goes off and on, and its key follows.
-    const int bottom = browser->pnlBigBottom->height();
-    QTest::mouseClick(browser->btnControlBottomOnOFF, Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_EQ(browser->btnControlBottomOnOFF->Tag(), 0);
-    EXPECT_EQ(browser->pnlBottomControls->height(), 0);
-    EXPECT_EQ(browser->pnlBigBottom->height(), bottom - 32);
+    const int bottom = browser->Panels.pnlBigBottom->height();
+    QTest::mouseClick(browser->StatusBar.btnControlBottomOnOFF, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(browser->StatusBar.btnControlBottomOnOFF->Tag(), 0);
+    EXPECT_EQ(browser->Panels.pnlBottomControls->height(), 0);
+    EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bottom - 32);
     EXPECT_EQ(value("prf", "bctls"), QStringLiteral("0"));
-    QTest::mouseClick(browser->btnControlBottomOnOFF, Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_EQ(browser->btnControlBottomOnOFF->Tag(), 1);
-    EXPECT_EQ(browser->pnlBottomControls->height(), 32);
-    EXPECT_EQ(browser->pnlBigBottom->height(), bottom);
+    QTest::mouseClick(browser->StatusBar.btnControlBottomOnOFF, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(browser->StatusBar.btnControlBottomOnOFF->Tag(), 1);
+    EXPECT_EQ(browser->Panels.pnlBottomControls->height(), 32);
+    EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bottom);
     EXPECT_EQ(value("prf", "bctls"), QStringLiteral("1"));
 
     // The internet options: the default level for new tabs is chosen there.
@@ -414,13 +414,13 @@ TEST_F(PreferencePagesTest, DialogButtonsBottomBarAndInternetOptions)
     ModalSeam::pushAnswer(jungle);
     browser->InternetOptions1->trigger();
     EXPECT_EQ(ModalSeam::shown().last().title, QStringLiteral("Corvalon Internet Options"));
-    EXPECT_EQ(browser->btnSetSecurityMode->Tag(), 1);
+    EXPECT_EQ(browser->ControlPanel.btnSetSecurityMode->Tag(), 1);
     ModalAnswer cancel;
     cancel.result = 2;
     cancel.index = 5;
     ModalSeam::pushAnswer(cancel);
     browser->InternetOptions1->trigger();
-    EXPECT_EQ(browser->btnSetSecurityMode->Tag(), 1);
+    EXPECT_EQ(browser->ControlPanel.btnSetSecurityMode->Tag(), 1);
 }
 
 // No button of a preference page lies over another one of the same page (each stays reachable).
@@ -428,7 +428,7 @@ TEST_F(PreferencePagesTest, NoButtonOfAPageCoversAnother)
 {
     writePrefs({});
     create();
-    TPageControl *pages = browser->pcUserPrefs;
+    TPageControl *pages = browser->Panels.pcUserPrefs;
     for (int p = 0; p < pages->PageCount(); ++p) {
         QWidget *page = pages->widget(p);
         const QList<TImgBtn *> buttons = page->findChildren<TImgBtn *>(Qt::FindDirectChildrenOnly);
@@ -448,18 +448,18 @@ TEST_F(PreferencePagesTest, PagesShowEveryRowAndTheirCaptions)
     writePrefs({});
     create();
     openPreferences();
-    TPageControl *pages = browser->pcUserPrefs;
+    TPageControl *pages = browser->Panels.pcUserPrefs;
     for (int p = 0; p < pages->PageCount(); ++p) {
         auto *page = qobject_cast<TTabSheet *>(pages->widget(p));
         pages->setActivePage(page);
         QCoreApplication::processEvents();
         // The part of the page the tools area shows.
-        const QRect shown = browser->tsQuickSettings->rect().intersected(
-            QRect(page->mapTo(browser->tsQuickSettings, QPoint(0, 0)), page->size()));
+        const QRect shown = browser->Panels.tsQuickSettings->rect().intersected(
+            QRect(page->mapTo(browser->Panels.tsQuickSettings, QPoint(0, 0)), page->size()));
         for (QWidget *w : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (!w->isVisibleTo(page) || w->objectName().isEmpty())
                 continue;
-            const QRect r(w->mapTo(browser->tsQuickSettings, QPoint(0, 0)), w->size());
+            const QRect r(w->mapTo(browser->Panels.tsQuickSettings, QPoint(0, 0)), w->size());
             EXPECT_LE(r.bottom(), shown.bottom())
                 << page->objectName().toStdString() << ": " << w->objectName().toStdString() << " is cut off";
         }
@@ -478,12 +478,12 @@ TEST_F(PreferencePagesTest, PagesShowEveryRowAndTheirCaptions)
         { "lblMinsFromNow2", "from Now" },
     };
     for (const auto &c : captions) {
-        auto *label = browser->tsFoldersAntifreeze->findChild<QLabel *>(QLatin1String(c.label));
+        auto *label = browser->Panels.tsFoldersAntifreeze->findChild<QLabel *>(QLatin1String(c.label));
         ASSERT_NE(label, nullptr) << c.label;
         EXPECT_EQ(label->text(), QLatin1String(c.caption));
     }
-    EXPECT_TRUE(browser->cbMixers->isHidden());
-    EXPECT_EQ(browser->shapeUsername2->geometry(), browser->lblNickName2->geometry());
-    const QWidgetList order = browser->tsGeneralPrefs->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    EXPECT_LT(order.indexOf(browser->shapeUsername2), order.indexOf(browser->lblNickName2)); // under it
+    EXPECT_TRUE(browser->FeaturePages.cbMixers->isHidden());
+    EXPECT_EQ(browser->PrefPages.shapeUsername2->geometry(), browser->PrefPages.lblNickName2->geometry());
+    const QWidgetList order = browser->Panels.tsGeneralPrefs->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    EXPECT_LT(order.indexOf(browser->PrefPages.shapeUsername2), order.indexOf(browser->PrefPages.lblNickName2)); // under it
 }

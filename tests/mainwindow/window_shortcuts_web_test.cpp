@@ -110,7 +110,7 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
     // between allowing and blocking all popups.
     page()->setFocus();
     key(Qt::Key_1, kCtrl | kAlt);
-    EXPECT_EQ(browser->btnNext1->Tag(), 1);
+    EXPECT_EQ(browser->StatusBar.btnNext1->Tag(), 1);
     EXPECT_TRUE(browser->MasterTimer->state.bAllow1PopupNextClick);
     page()->setFocus();
     key(Qt::Key_P, kCtrl | kAlt);
@@ -145,8 +145,8 @@ TEST_F(ShortcutsWebTest, AltLettersAreCommandsThatTextFieldsDoNotType)
 {
     open();
     ASSERT_TRUE(loadPage("/one"));
-    QLineEdit *address = browser->editAddress;
-    QLineEdit *search = browser->comboUSearch->lineEdit();
+    QLineEdit *address = browser->ControlPanel.editAddress;
+    QLineEdit *search = browser->ControlPanel.comboUSearch->lineEdit();
     address->setText(QStringLiteral("http://example.org/"));
     search->setText(QStringLiteral("words"));
     struct Case
@@ -159,7 +159,7 @@ TEST_F(ShortcutsWebTest, AltLettersAreCommandsThatTextFieldsDoNotType)
     const Case cases[] = {
         { address, Qt::Key_I, kAlt, "news: btnInfoCenterClick" }, // a shortcut of the window
         { address, Qt::Key_Z, kAlt, nullptr }, // no shortcut: still no letter
-        { browser->comboUSearch, Qt::Key_Q, kAlt | Qt::ShiftModifier, nullptr },
+        { browser->ControlPanel.comboUSearch, Qt::Key_Q, kAlt | Qt::ShiftModifier, nullptr },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
@@ -182,13 +182,13 @@ TEST_F(ShortcutsWebTest, SearchBoxKeysFindTheNextMatchOfItsText)
 {
     open();
     ASSERT_TRUE(loadPage("/one"));
-    ASSERT_TRUE(browser->comboUSearch->isVisible());
+    ASSERT_TRUE(browser->ControlPanel.comboUSearch->isVisible());
     // F3 with the prompt as the text finds nothing; with a word it finds the next match.
-    browser->comboUSearch->setEditText(QStringLiteral("(enter text to find)"));
+    browser->ControlPanel.comboUSearch->setEditText(QStringLiteral("(enter text to find)"));
     key(Qt::Key_F3);
     EXPECT_FALSE(announced("navigation: FindNext1Click"));
     key(Qt::Key_F3, kShift); // one modifier: not F3's
-    browser->comboUSearch->setEditText(QStringLiteral("word"));
+    browser->ControlPanel.comboUSearch->setEditText(QStringLiteral("word"));
     key(Qt::Key_F3, kShift);
     EXPECT_FALSE(announced("navigation: FindNext1Click"));
     key(Qt::Key_F3);
@@ -210,7 +210,7 @@ TEST_F(ShortcutsWebTest, ARowWhoseConditionFailsHandsTheKeyOnAndASwitchedOffCtrl
     EXPECT_EQ(notice(), QStringLiteral("(User disabled non-standard Ctrl-key shortcuts)"));
     EXPECT_EQ(browser->Layout->iControlPanelMode, 3);
     EXPECT_EQ(count(), 2);
-    browser->cbNonStandardCtrlKeyShortsDisabled->setChecked(false);
+    browser->PrefPages.cbNonStandardCtrlKeyShortsDisabled->setChecked(false);
     key(Qt::Key_F12, kCtrl | kShift);
     EXPECT_NE(browser->Layout->iControlPanelMode, 3);
     EXPECT_EQ(count(), 2);
@@ -219,7 +219,7 @@ TEST_F(ShortcutsWebTest, ARowWhoseConditionFailsHandsTheKeyOnAndASwitchedOffCtrl
     EXPECT_TRUE(waitFor([&] { return count() == 1; }));
 
     // Ctrl+B with the Ctrl class off shows the notice and makes no favourite button.
-    browser->cbNonStandardCtrlKeyShortsDisabled->setChecked(true);
+    browser->PrefPages.cbNonStandardCtrlKeyShortsDisabled->setChecked(true);
     key(Qt::Key_B, kCtrl);
     EXPECT_EQ(notice(), QStringLiteral("(User disabled non-standard Ctrl-key shortcuts)"));
     EXPECT_FALSE(announced("favourites: imageButtonFactoryClick"));
@@ -236,7 +236,7 @@ TEST_F(ShortcutsWebTest, EnterInThePageCountsAsTheUsersClick)
     key(Qt::Key_Return, kShift);
     EXPECT_FALSE(state.bUserPressedEnter);
     // Enter outside the page is not the page's.
-    QTest::keyClick(browser->lblZoomPercent, Qt::Key_Return);
+    QTest::keyClick(browser->ControlPanel.lblZoomPercent, Qt::Key_Return);
     EXPECT_FALSE(state.bUserPressedEnter);
     key(Qt::Key_Return);
     EXPECT_TRUE(state.bUserPressedEnter);
@@ -250,14 +250,14 @@ TEST_F(ShortcutsWebTest, TheToolPagesKeysMoveBetweenListsDeleteAndCapture)
     open();
     ASSERT_TRUE(loadPage("/one"));
     // Alt+C toggles click-to-capture only while the picture tool shows.
-    const bool capture = browser->cbClick2CapturePic->isChecked();
+    const bool capture = browser->PrefPages.cbClick2CapturePic->isChecked();
     key(Qt::Key_C, kAlt);
-    EXPECT_EQ(browser->cbClick2CapturePic->isChecked(), capture);
+    EXPECT_EQ(browser->PrefPages.cbClick2CapturePic->isChecked(), capture);
 
-    openTools(browser->tsQuickGroups);
-    ASSERT_GT(browser->pcPowerTools->height(), 170);
-    QTreeWidget *groups = browser->ListViewQuickGroups;
-    QTreeWidget *items = browser->ListViewItems;
+    openTools(browser->ToolsFrame.tsQuickGroups);
+    ASSERT_GT(browser->Panels.pcPowerTools->height(), 170);
+    QTreeWidget *groups = browser->FeaturePages.ListViewQuickGroups;
+    QTreeWidget *items = browser->FeaturePages.ListViewItems;
     fill(groups, { QStringLiteral("News"), QStringLiteral("Work") });
     fill(items, { QStringLiteral("a page"), QStringLiteral("another") });
     // The page's lists show (laying them out is the groups module's).
@@ -288,7 +288,7 @@ TEST_F(ShortcutsWebTest, TheToolPagesKeysMoveBetweenListsDeleteAndCapture)
     QTest::keyClick(groups, Qt::Key_Delete);
     EXPECT_TRUE(announced("groups: btnDeletedHighlightedQGClick"));
 
-    openTools(browser->tsPictureStore);
+    openTools(browser->ToolsFrame.tsPictureStore);
     key(Qt::Key_C, kAlt);
-    EXPECT_EQ(browser->cbClick2CapturePic->isChecked(), !capture);
+    EXPECT_EQ(browser->PrefPages.cbClick2CapturePic->isChecked(), !capture);
 }

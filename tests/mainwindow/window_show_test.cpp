@@ -186,7 +186,7 @@ TEST_F(BrowserWindowTest, CommandLineSetsTheFirstPage)
         browser->show();
         EXPECT_EQ(FirstPageSent(browser), c.firstPage);
         EXPECT_EQ(browser->StartRecords->iFirstPageTrustLevel, c.level);
-        EXPECT_EQ(browser->btnSetSecurityMode->Tag(), 3); // new tabs default to Cautious
+        EXPECT_EQ(browser->ControlPanel.btnSetSecurityMode->Tag(), 3); // new tabs default to Cautious
         EXPECT_EQ(iPendingLaunchAction, c.pendingAction);
         EXPECT_EQ(shownTitles().contains(QStringLiteral("Corvalon - Security Warning")), c.warningAnswer != 0);
         TearDown();
@@ -236,7 +236,7 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     EXPECT_FALSE(browser->MasterTimer->state.bSkipFirstVisibleTick);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iFirstShowTicksLeft), 10);
     // Slot 1 went to the first page when the show made it; painting stays held meanwhile.
-    EXPECT_EQ(browser->editAddress->text(), QStringLiteral("about:clicks"));
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), QStringLiteral("about:clicks"));
     EXPECT_EQ(browser->TabSlots->Slot[1].sPendingTabURL, QStringLiteral("about:clicks"));
     EXPECT_TRUE(browser->StartRecords->sFirstPageURL.isEmpty());
     EXPECT_TRUE(browser->StartRecords->bFirstPageStarted);
@@ -245,7 +245,7 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     EXPECT_TRUE(bWindowUpdateLocked);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iBringToFrontTicksLeft), -9);
     tick(); // the first-show ticks are over
-    EXPECT_EQ(browser->editAddress->text(), QStringLiteral("about:clicks"));
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), QStringLiteral("about:clicks"));
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iBringToFrontTicksLeft), 5);
     EXPECT_FALSE(bWindowUpdateLocked); // painting resumed
     EXPECT_TRUE(browser->Run.bStartingUp);
@@ -257,7 +257,7 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     EXPECT_EQ(browser->iPostStartupTicksLeft, 30);
     EXPECT_FALSE(browser->MasterTimer->state.bStartupStage1Pending);
     EXPECT_FALSE(browser->StartRecords->bFirstRunOfUser);
-    EXPECT_TRUE(browser->comboUSearch->isEnabled());
+    EXPECT_TRUE(browser->ControlPanel.comboUSearch->isEnabled());
     EXPECT_TRUE(browser->ComboItemHint);
     tick(30);
     EXPECT_EQ(browser->iPostStartupTicksLeft, 0);
@@ -290,7 +290,7 @@ TEST_F(BrowserWindowTest, AcceptedUpdateNoticeOpensTheUpdatePage)
     bShowUpdateCheckPage = true;
     create(QStringLiteral("http://ignored.example/"));
     showAndFinishStartup();
-    EXPECT_EQ(browser->editAddress->text(), QStringLiteral("https://updates.corvalon.example/Version_1.52.html"));
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), QStringLiteral("https://updates.corvalon.example/Version_1.52.html"));
     EXPECT_FALSE(bShowUpdateCheckPage);
 }
 
@@ -374,7 +374,7 @@ TEST_F(BrowserWindowTest, HandOverActionsRunOnTheRunningWindow)
     EXPECT_TRUE(sPendingCopyDataWord.isEmpty());
     EXPECT_FALSE(browser->Groups->bQuickGroupsLoadPending);
     const QList<QTreeWidgetItem *> rows =
-        browser->ListViewQuickGroups->findItems(QStringLiteral("News"), Qt::MatchExactly, 0);
+        browser->FeaturePages.ListViewQuickGroups->findItems(QStringLiteral("News"), Qt::MatchExactly, 0);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0]->text(3), QStringLiteral("1"));
     // Any other word is left alone.

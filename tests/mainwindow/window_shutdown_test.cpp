@@ -67,7 +67,7 @@ class WindowShutDownTest : public BrowserPageTest
 protected:
     void closeByTitleBar()
     {
-        TImage *close = browser->imageFormClose;
+        TImage *close = browser->TitleStrip.imageFormClose;
         ASSERT_NE(close, nullptr);
         QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
     }
@@ -119,9 +119,9 @@ TEST_F(WindowShutDownTest, CloseKeepsPlacementAndRecentHistoryForTheNextStart)
     openWindow({ QStringLiteral("DpQkLdIon=0") });
     browser->showNormal();
     browser->setGeometry(40, 30, 700, 500);
-    browser->GFXListBoxVisited->addItem(QStringLiteral("new.example     [") + today(1) + QLatin1Char(']'));
-    browser->GFXListBoxVisited->addItem(QStringLiteral("old.example     [") + today(6) + QLatin1Char(']'));
-    browser->GFXListBoxTyped->addItem(QStringLiteral("typed.example     [") + today(30) + QLatin1Char(']'));
+    browser->FeaturePages.GFXListBoxVisited->addItem(QStringLiteral("new.example     [") + today(1) + QLatin1Char(']'));
+    browser->FeaturePages.GFXListBoxVisited->addItem(QStringLiteral("old.example     [") + today(6) + QLatin1Char(']'));
+    browser->FeaturePages.GFXListBoxTyped->addItem(QStringLiteral("typed.example     [") + today(30) + QLatin1Char(']'));
 
     closeByTitleBar();
     ASSERT_TRUE(waitFor([&] { return !browser->isVisible(); }, 5000)) << "the window did not close";
@@ -144,8 +144,8 @@ TEST_F(WindowShutDownTest, CloseKeepsPlacementAndRecentHistoryForTheNextStart)
     EXPECT_FALSE(browser->isMaximized());
     EXPECT_EQ(browser->geometry(), QRect(40, 30, 700, 500));
     ASSERT_TRUE(waitFor([&] { return !browser->Favourites->HistoryLoad.Pending(); }));
-    ASSERT_EQ(browser->GFXListBoxVisited->count(), 1);
-    EXPECT_TRUE(browser->GFXListBoxVisited->item(0)->text().startsWith(QLatin1String("new.example")));
+    ASSERT_EQ(browser->FeaturePages.GFXListBoxVisited->count(), 1);
+    EXPECT_TRUE(browser->FeaturePages.GFXListBoxVisited->item(0)->text().startsWith(QLatin1String("new.example")));
 }
 
 TEST_F(WindowShutDownTest, ASecondInstanceKeepsThePrimarysPlacement)

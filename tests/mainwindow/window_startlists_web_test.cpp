@@ -91,13 +91,13 @@ TEST_F(StartListsTest, TheFirstPageShowsWhileTheHistoryIsReadAndNoLineIsLost)
     ASSERT_NE(wb, nullptr);
     EXPECT_TRUE(waitFor([&] {
         return wb->LocationURL() == url(QStringLiteral("/first")) && wb->ReadyState() == READYSTATE_COMPLETE &&
-            browser->GFXListBoxChrono->count() == 1;
+            browser->FeaturePages.GFXListBoxChrono->count() == 1;
     })) << "the first page did not load and go into the history";
     for (int i = 0; i < 300 && browser->Run.bStartingUp; ++i)
         tick();
     EXPECT_FALSE(browser->Run.bStartingUp);
     EXPECT_GE(TBackgroundLoadGate::Waiting(), 1) << "the start waited for the history files";
-    EXPECT_EQ(browser->GFXListBoxVisited->count(), 1) << "the history arrived before it was let go";
+    EXPECT_EQ(browser->FeaturePages.GFXListBoxVisited->count(), 1) << "the history arrived before it was let go";
 
     // The lists are saved right after they were let go: the save waits for them, so the files
     // keep every line, joined by the page visited meanwhile.
@@ -117,8 +117,8 @@ TEST_F(StartListsTest, TheFirstPageShowsWhileTheHistoryIsReadAndNoLineIsLost)
     ASSERT_EQ(savedChrono.size(), 200001);
     EXPECT_TRUE(savedChrono.first().contains(QLatin1String("127.0.0.1"))) << "the page visited meanwhile is newest";
     EXPECT_EQ(savedChrono.mid(1), chrono);
-    EXPECT_EQ(browser->GFXListBoxVisited->count(), 200001);
-    EXPECT_EQ(browser->GFXListBoxTyped->count(), 5000);
+    EXPECT_EQ(browser->FeaturePages.GFXListBoxVisited->count(), 200001);
+    EXPECT_EQ(browser->FeaturePages.GFXListBoxTyped->count(), 5000);
 }
 
 TEST_F(StartListsTest, PagesLoadWhileTheBlockListsAreReadAndLookUpsWaitForThem)
@@ -139,20 +139,20 @@ TEST_F(StartListsTest, PagesLoadWhileTheBlockListsAreReadAndLookUpsWaitForThem)
     {
         const char *file;
         QStringList lines;
-        QComboBox *TfrmBrowser::*combo;
+        std::function<QComboBox *(TfrmBrowser &)> combo;
         std::function<bool(TfrmBrowser &, const QString &)> listed; // the page's entry answers
     } lists[] = {
-        { "PrmPpUrl.dt", urls, &TfrmBrowser::comboURLPops,
+        { "PrmPpUrl.dt", urls, [](TfrmBrowser &b) { return b.PopupPage.comboURLPops; },
           [](TfrmBrowser &b, const QString &u) {
               return b.Protection->GetURLPopupsPERMAListStatusFunc(u) == PopupLists::kBlock;
           } },
-        { "PrmPpDom.dt", domains, &TfrmBrowser::comboDomainPops,
+        { "PrmPpDom.dt", domains, [](TfrmBrowser &b) { return b.PopupPage.comboDomainPops; },
           [](TfrmBrowser &b, const QString &u) {
               return b.Protection->GetDomainPopupsPERMAListStatusFunc(u) == PopupLists::kBlock;
           } },
-        { "abwlst.dat", plain, &TfrmBrowser::comboAdWhitelist,
+        { "abwlst.dat", plain, [](TfrmBrowser &b) { return b.FeaturePages.comboAdWhitelist; },
           [](TfrmBrowser &b, const QString &u) { return b.Protection->IsDomainOrURLOnAdblockWhitelistFunc(u); } },
-        { "ExclDom.dt", plain, &TfrmBrowser::cmbDLMgrExcludedDomains,
+        { "ExclDom.dt", plain, [](TfrmBrowser &b) { return b.FeaturePages.cmbDLMgrExcludedDomains; },
           [](TfrmBrowser &b, const QString &u) { return b.Downloads->IsDomainInTheDLMgrExclusionList(u); } },
     };
     for (const auto &l : lists)
@@ -174,12 +174,12 @@ TEST_F(StartListsTest, PagesLoadWhileTheBlockListsAreReadAndLookUpsWaitForThem)
     }
     EXPECT_EQ(TBackgroundLoadGate::Waiting(), int(std::size(lists))) << "the start or the pages waited for the block lists";
     for (const auto &l : lists)
-        EXPECT_EQ((browser->*l.combo)->count(), 0) << l.file << " arrived before it was let go";
+        EXPECT_EQ(l.combo(*browser)->count(), 0) << l.file << " arrived before it was let go";
 
     // Let go, and asked at once: each look-up waits for its list and finds the page's entry.
     TBackgroundLoadGate::Open();
     for (const auto &l : lists) {
         EXPECT_TRUE(l.listed(*browser, page)) << l.file << ": a look-up answered without its list";
-        EXPECT_EQ((browser->*l.combo)->count(), l.lines.size()) << l.file;
+        EXPECT_EQ(l.combo(*browser)->count(), l.lines.size()) << l.file;
     }
 }

@@ -82,15 +82,15 @@ TEST_F(TitleBarLookTest, DefaultSchemeTwoSetsWritesAndShowsTheTwelveValues)
     EXPECT_TRUE(g->Reverse());
     EXPECT_NE(titleBar(), before);
     // And the controls, whose handlers wrote nothing of their own.
-    EXPECT_EQ(browser->cmbWaveType->currentIndex(), 10);
-    EXPECT_EQ(browser->trackIntensity->value(), 33);
+    EXPECT_EQ(browser->PrefPages.cmbWaveType->currentIndex(), 10);
+    EXPECT_EQ(browser->PrefPages.trackIntensity->value(), 33);
     EXPECT_EQ(browser->TitleBar->lblIntensity->text(), QStringLiteral("33"));
-    EXPECT_TRUE(browser->cbxReverseGradient->isChecked());
-    EXPECT_EQ(browser->shapeTBarGrad1->BrushColor(), QColor(1, 53, 233));
-    EXPECT_EQ(browser->shapeBorderColorDk->BrushColor(), QColor(58, 133, 239));
+    EXPECT_TRUE(browser->PrefPages.cbxReverseGradient->isChecked());
+    EXPECT_EQ(browser->PrefPages.shapeTBarGrad1->BrushColor(), QColor(1, 53, 233));
+    EXPECT_EQ(browser->PrefPages.shapeBorderColorDk->BrushColor(), QColor(58, 133, 239));
     EXPECT_EQ(browser->TitleBar->iBorderLightColor, 16361821);
-    EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->palette().color(QPalette::WindowText), QColor(244, 250, 255));
-    EXPECT_EQ(browser->btnQ->palette().color(QPalette::ButtonText), QColor(244, 250, 255));
+    EXPECT_EQ(browser->TitleStrip.lblUsernameNickOtherTitlebar->palette().color(QPalette::WindowText), QColor(244, 250, 255));
+    EXPECT_EQ(browser->ControlPanel.btnQ->palette().color(QPalette::ButtonText), QColor(244, 250, 255));
     EXPECT_TRUE(browser->MasterTimer->state.bTitleGradientReverse);
     EXPECT_FALSE(browser->Run.bStartingUp);
     EXPECT_TRUE(shownSinceStart().isEmpty());
@@ -114,13 +114,13 @@ TEST_F(TitleBarLookTest, AMissingUserPresetIsReportedAndChangesNothing)
 TEST_F(TitleBarLookTest, SavedPresetLoadsBackAndButterflyIsStyle23)
 {
     start();
-    browser->cmbWaveType->setCurrentText(QStringLiteral("Butterfly"));
+    browser->PrefPages.cmbWaveType->setCurrentText(QStringLiteral("Butterfly"));
     EXPECT_EQ(prf(QStringLiteral("TBWvTypdx")), QStringLiteral("22"));
     EXPECT_EQ(browser->TitleBar->gradTBar->GradientStyle(), 23);
-    browser->trackIntensity->setValue(-20);
-    browser->trackRotation->setValue(45);
+    browser->PrefPages.trackIntensity->setValue(-20);
+    browser->PrefPages.trackRotation->setValue(45);
     EXPECT_EQ(prf(QStringLiteral("TBClorBlnc")), QStringLiteral("-20"));
-    EXPECT_EQ(browser->lblRotation->text(), QStringLiteral("45"));
+    EXPECT_EQ(browser->PrefPages.lblRotation->text(), QStringLiteral("45"));
     EXPECT_EQ(browser->TitleBar->gradTBar->Rotation(), 45);
     const TTitleBarLook saved = browser->CurrentTitleBarLook();
 
@@ -142,12 +142,12 @@ TEST_F(TitleBarLookTest, SavedPresetLoadsBackAndButterflyIsStyle23)
               QStringLiteral("\r\r   Current Title Wave settings saved as User Preset 1\r"));
     EXPECT_EQ(TTitleBarLook::ReadPreset(TMemIniFile(prefsPath()), 1), saved);
 
-    click(browser->btnDefaultTitleWave1);
-    EXPECT_EQ(browser->cmbWaveType->currentIndex(), 14);
+    click(browser->PrefPages.btnDefaultTitleWave1);
+    EXPECT_EQ(browser->PrefPages.cmbWaveType->currentIndex(), 14);
     EXPECT_EQ(browser->TitleBar->gradTBar->GradientStyle(), 15);
-    click(browser->btnPresetTitleWave1);
+    click(browser->PrefPages.btnPresetTitleWave1);
     EXPECT_EQ(browser->CurrentTitleBarLook(), saved);
-    EXPECT_EQ(browser->cmbWaveType->currentText(), QStringLiteral("Butterfly"));
+    EXPECT_EQ(browser->PrefPages.cmbWaveType->currentText(), QStringLiteral("Butterfly"));
     EXPECT_EQ(browser->TitleBar->gradTBar->GradientStyle(), 23);
     EXPECT_EQ(browser->TitleBar->gradTBar->Shift(), -20);
     EXPECT_EQ(browser->TitleBar->gradTBar->Rotation(), 45);
@@ -157,34 +157,34 @@ TEST_F(TitleBarLookTest, SavedPresetLoadsBackAndButterflyIsStyle23)
 TEST_F(TitleBarLookTest, AnimationSpeedShowsTheRollOrTheAnimationBoxes)
 {
     start();
-    browser->rbAnimFast->setChecked(true);
+    browser->PrefPages.rbAnimFast->setChecked(true);
     EXPECT_EQ(prf(QStringLiteral("TBAnNoYSpe")), QStringLiteral("3"));
     EXPECT_EQ(browser->MasterTimer->state.iTitleAnimSpeed, 3);
-    EXPECT_TRUE(browser->trackRotation->isHidden());
-    EXPECT_TRUE(browser->lblRotation->isHidden());
-    EXPECT_TRUE(browser->cbxOnlyAnimateWhilePageIsLoading->isEnabled());
-    browser->cbxOnlyAnimateWhilePageIsLoading->setChecked(true);
-    browser->cbxReverseAnimDirection->setChecked(true);
+    EXPECT_TRUE(browser->PrefPages.trackRotation->isHidden());
+    EXPECT_TRUE(browser->PrefPages.lblRotation->isHidden());
+    EXPECT_TRUE(browser->PrefPages.cbxOnlyAnimateWhilePageIsLoading->isEnabled());
+    browser->PrefPages.cbxOnlyAnimateWhilePageIsLoading->setChecked(true);
+    browser->PrefPages.cbxReverseAnimDirection->setChecked(true);
     EXPECT_TRUE(browser->MasterTimer->state.bTitleAnimOnlyWhileBusy);
     EXPECT_TRUE(browser->MasterTimer->state.bTitleAnimUpward);
     // The timer's steps turn the gradient.
     browser->SetTitleGradientRotation(-37);
     EXPECT_EQ(browser->TitleGradientRotation(), -37);
 
-    browser->rbAnimNO->setChecked(true);
+    browser->PrefPages.rbAnimNO->setChecked(true);
     EXPECT_EQ(prf(QStringLiteral("TBAnNoYSpe")), QStringLiteral("0"));
     EXPECT_EQ(browser->MasterTimer->state.iTitleAnimSpeed, 0);
-    EXPECT_FALSE(browser->trackRotation->isHidden());
-    EXPECT_FALSE(browser->lblRotation->isHidden());
-    EXPECT_FALSE(browser->lblRotationAmount->isHidden());
-    for (QCheckBox *box : { browser->cbxOnlyAnimateWhilePageIsLoading, browser->cbxReverseAnimDirection }) {
+    EXPECT_FALSE(browser->PrefPages.trackRotation->isHidden());
+    EXPECT_FALSE(browser->PrefPages.lblRotation->isHidden());
+    EXPECT_FALSE(browser->PrefPages.lblRotationAmount->isHidden());
+    for (QCheckBox *box : { browser->PrefPages.cbxOnlyAnimateWhilePageIsLoading, browser->PrefPages.cbxReverseAnimDirection }) {
         EXPECT_FALSE(box->isChecked());
         EXPECT_FALSE(box->isEnabled());
     }
     EXPECT_EQ(prf(QStringLiteral("OnyAnWvOnPPrg")), QStringLiteral("0"));
     EXPECT_FALSE(browser->MasterTimer->state.bTitleAnimOnlyWhileBusy);
     // The reverse box turns the gradient at once.
-    browser->cbxReverseGradient->setChecked(true);
+    browser->PrefPages.cbxReverseGradient->setChecked(true);
     EXPECT_TRUE(browser->TitleBar->gradTBar->Reverse());
     EXPECT_EQ(prf(QStringLiteral("TBRvrsCrs")), QStringLiteral("1"));
 }
@@ -203,10 +203,10 @@ TEST_F(TitleBarLookTest, InactiveLookAndTheActiveLookPutBackWithoutWriting)
     EXPECT_EQ(g->Rotation(), 0);
     EXPECT_EQ(g->Shift(), 0);
     const QColor inactiveFont(223, 232, 253);
-    EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->palette().color(QPalette::WindowText), inactiveFont);
-    EXPECT_EQ(browser->lblTitleBarCaption->FontColor(), inactiveFont);
-    for (TImgBtn *b : { browser->btnReturntoBrowserMode, browser->btnQ, browser->btnM, browser->btnW, browser->btnP,
-                        browser->btnN, browser->btnI, browser->btnU })
+    EXPECT_EQ(browser->TitleStrip.lblUsernameNickOtherTitlebar->palette().color(QPalette::WindowText), inactiveFont);
+    EXPECT_EQ(browser->TitleStrip.lblTitleBarCaption->FontColor(), inactiveFont);
+    for (TImgBtn *b : { browser->ControlPanel.btnReturntoBrowserMode, browser->ControlPanel.btnQ, browser->ControlPanel.btnM, browser->ControlPanel.btnW, browser->ControlPanel.btnP,
+                        browser->ControlPanel.btnN, browser->ControlPanel.btnI, browser->ControlPanel.btnU })
         EXPECT_EQ(b->palette().color(QPalette::ButtonText), inactiveFont) << b->objectName().toStdString();
     EXPECT_EQ(browser->MasterTimer->state.iTitleAnimPhase, 0);
     EXPECT_FALSE(browser->TitleBar->bActiveTitleLookApplied);
@@ -217,7 +217,7 @@ TEST_F(TitleBarLookTest, InactiveLookAndTheActiveLookPutBackWithoutWriting)
     EXPECT_TRUE(browser->TitleBar->bActiveTitleLookApplied);
     EXPECT_EQ(g->ColorBegin(), platform(13372160));
     EXPECT_EQ(g->GradientStyle(), 15);
-    EXPECT_EQ(browser->lblTitleBarCaption->FontColor(), platform(16710650));
+    EXPECT_EQ(browser->TitleStrip.lblTitleBarCaption->FontColor(), platform(16710650));
     EXPECT_EQ(prf(QStringLiteral("TBWvTypdx")), QStringLiteral("(missing)"));
     EXPECT_FALSE(browser->TitleBar->bNoWaveTypeSaveOnce);
 
@@ -226,7 +226,7 @@ TEST_F(TitleBarLookTest, InactiveLookAndTheActiveLookPutBackWithoutWriting)
     browser->Run.bStartingUp = true;
     browser->MakeTitleBarActiveIfTrue(true);
     browser->Run.bStartingUp = false;
-    browser->cmbWaveType->setCurrentIndex(3);
+    browser->PrefPages.cmbWaveType->setCurrentIndex(3);
     EXPECT_EQ(prf(QStringLiteral("TBWvTypdx")), QStringLiteral("3"));
 
     // Nothing while a close picture is held down.
@@ -240,30 +240,30 @@ TEST_F(TitleBarLookTest, InactiveLookAndTheActiveLookPutBackWithoutWriting)
 TEST_F(TitleBarLookTest, NicknameAppliedByEnterOrApply)
 {
     start();
-    browser->cbShowUsernameOrNickOnTitlebar->setChecked(true);
-    browser->editUsernameOrNickname->setText(QStringLiteral("Zed"));
-    EXPECT_EQ(browser->lblNickName2->text(), QStringLiteral("Zed"));
+    browser->PrefPages.cbShowUsernameOrNickOnTitlebar->setChecked(true);
+    browser->PrefPages.editUsernameOrNickname->setText(QStringLiteral("Zed"));
+    EXPECT_EQ(browser->PrefPages.lblNickName2->text(), QStringLiteral("Zed"));
     EXPECT_NE(prf(QStringLiteral("Unamniktistr")), QStringLiteral("Zed"));
-    QTest::keyClick(browser->editUsernameOrNickname, Qt::Key_Return);
+    QTest::keyClick(browser->PrefPages.editUsernameOrNickname, Qt::Key_Return);
     EXPECT_EQ(prf(QStringLiteral("Unamniktistr")), QStringLiteral("Zed"));
     EXPECT_EQ(prf(QStringLiteral("Unamnicktitl")), QStringLiteral("1"));
-    EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->text(), QStringLiteral("Zed"));
+    EXPECT_EQ(browser->TitleStrip.lblUsernameNickOtherTitlebar->text(), QStringLiteral("Zed"));
 
-    browser->editUsernameOrNickname->setText(QStringLiteral("   "));
+    browser->PrefPages.editUsernameOrNickname->setText(QStringLiteral("   "));
     click(browser->TitleBar->btnApplyNicknameToTitlebar);
-    EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->text(), QStringLiteral("Corvalon"));
-    browser->editUsernameOrNickname->setText(QStringLiteral("Ann"));
-    browser->cbShowUsernameOrNickOnTitlebar->setChecked(false);
+    EXPECT_EQ(browser->TitleStrip.lblUsernameNickOtherTitlebar->text(), QStringLiteral("Corvalon"));
+    browser->PrefPages.editUsernameOrNickname->setText(QStringLiteral("Ann"));
+    browser->PrefPages.cbShowUsernameOrNickOnTitlebar->setChecked(false);
     click(browser->TitleBar->btnApplyNicknameToTitlebar);
-    EXPECT_EQ(browser->lblUsernameNickOtherTitlebar->text(), QStringLiteral("Corvalon"));
-    EXPECT_FALSE(browser->lblUsernameNickOtherTitlebar->isHidden());
+    EXPECT_EQ(browser->TitleStrip.lblUsernameNickOtherTitlebar->text(), QStringLiteral("Corvalon"));
+    EXPECT_FALSE(browser->TitleStrip.lblUsernameNickOtherTitlebar->isHidden());
     EXPECT_EQ(prf(QStringLiteral("Unamniktistr")), QStringLiteral("Ann"));
     EXPECT_EQ(prf(QStringLiteral("Unamnicktitl")), QStringLiteral("0"));
     // The page title is laid out clear of both ends and centred on the Home button.
-    const int width = browser->pnlFeuxTop->width() - 340;
-    EXPECT_EQ(browser->lblTitleBarCaption->width(), qMax(0, width));
-    const int homeCentre = browser->btnHome->mapTo(browser->pnlClient, browser->btnHome->rect().center()).x();
-    EXPECT_EQ(browser->lblTitleBarCaption->x(), homeCentre - width / 2);
+    const int width = browser->Panels.pnlFeuxTop->width() - 340;
+    EXPECT_EQ(browser->TitleStrip.lblTitleBarCaption->width(), qMax(0, width));
+    const int homeCentre = browser->ControlPanel.btnHome->mapTo(browser->Panels.pnlClient, browser->ControlPanel.btnHome->rect().center()).x();
+    EXPECT_EQ(browser->TitleStrip.lblTitleBarCaption->x(), homeCentre - width / 2);
 }
 
 TEST_F(TitleBarLookTest, EyedropperSamplesOurWindowAndHandsTheColourToThePressedDropper)
@@ -294,18 +294,18 @@ TEST_F(TitleBarLookTest, EyedropperSamplesOurWindowAndHandsTheColourToThePressed
 
     browser->MasterTimer->state.bEyedropperActive = true;
     tick();
-    EXPECT_EQ(browser->shapeTBarGrad2->BrushColor(), QColor(12, 200, 34));
+    EXPECT_EQ(browser->PrefPages.shapeTBarGrad2->BrushColor(), QColor(12, 200, 34));
     browser->MasterTimer->state.bEyedropperActive = false;
     browser->FinishEyedropperPick();
     EXPECT_TRUE(droppers[1]->isEnabled());
     EXPECT_EQ(prf(QStringLiteral("Tbar2Clri")), QString::number(platformIntFromColor(QColor(12, 200, 34))));
-    EXPECT_EQ(browser->shapeUsername2->BrushColor(), QColor(12, 200, 34));
+    EXPECT_EQ(browser->PrefPages.shapeUsername2->BrushColor(), QColor(12, 200, 34));
     EXPECT_EQ(browser->TitleBar->gradTBar->ColorEnd(), QColor(12, 200, 34));
 
     // The border dropper is next: the sample shows the shadow too, the pick stores both.
     browser->SampleEyedropperColorAtCursor();
     const int shadow = BorderShadowColor(platformIntFromColor(QColor(12, 200, 34)));
-    EXPECT_EQ(browser->shapeBorderColorDk->BrushColor(), platform(shadow));
+    EXPECT_EQ(browser->PrefPages.shapeBorderColorDk->BrushColor(), platform(shadow));
     browser->FinishEyedropperPick();
     EXPECT_TRUE(droppers[2]->isEnabled());
     EXPECT_EQ(browser->TitleBar->iBorderLightColor, platformIntFromColor(QColor(12, 200, 34)));
@@ -322,7 +322,7 @@ TEST_F(TitleBarLookTest, GestureTrailColourStoresItsValueAndText)
     EXPECT_EQ(prf(QStringLiteral("GGstClri")), QStringLiteral("255"));
     EXPECT_EQ(prf(QStringLiteral("GGstClr")), QStringLiteral("clRed"));
     EXPECT_EQ(browser->TitleBar->sGestureTrailColorName, QStringLiteral("clRed"));
-    EXPECT_EQ(browser->shpGestColor->BrushColor(), QColor(255, 0, 0));
+    EXPECT_EQ(browser->StatusBar.shpGestColor->BrushColor(), QColor(255, 0, 0));
 }
 
 // Two schemes give two different title bars in the window as drawn. With
@@ -336,13 +336,13 @@ TEST_F(TitleBarLookTest, TwoSchemesLookDifferentInTheWindow)
         QCoreApplication::processEvents();
         return browser->grab(QRect(QPoint(0, 0), QSize(browser->width(), 120))).toImage();
     };
-    click(browser->btnDefaultTitleWave1);
+    click(browser->PrefPages.btnDefaultTitleWave1);
     const QImage one = shot();
     click(browser->TitleBar->btnDefaultTitleWave2);
     const QImage two = shot();
     EXPECT_NE(one, two);
     // The title bar's own row differs, not only something beside it.
-    const QPoint inBar = browser->pnlFeuxTop->mapTo(browser, QPoint(browser->pnlFeuxTop->width() / 2, 1));
+    const QPoint inBar = browser->Panels.pnlFeuxTop->mapTo(browser, QPoint(browser->Panels.pnlFeuxTop->width() / 2, 1));
     EXPECT_NE(one.pixelColor(inBar), two.pixelColor(inBar));
     const QString folder = qEnvironmentVariable("CORVALON_TITLEBAR_SHOTS");
     if (!folder.isEmpty()) {

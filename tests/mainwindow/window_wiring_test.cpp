@@ -68,7 +68,7 @@ protected:
     QStringList unwired()
     {
         QStringList missing;
-        const QWidget *templates = browser->pnlImageTemplates;
+        const QWidget *templates = browser->Panels.pnlImageTemplates;
         for (TImgBtn *b : browser->findChildren<TImgBtn *>()) {
             if (insideTemplates(b, templates))
                 continue;
@@ -89,17 +89,17 @@ protected:
                 missing << describe(b);
         // The pictures that act as buttons: the title bar's, the floating tab panel's and the zone icon.
         for (TImage *picture :
-             { browser->imageHelp, browser->imageFormMinimize, browser->imageFormRestore, browser->imageFormRelaunch,
-               browser->imageFormClose, browser->imageHistBack, browser->imageBack, browser->imageForward,
-               browser->imageRefresh, browser->imageCloseExcept, browser->imageScrollDown, browser->imageMoveLeft,
-               browser->imageMoveRight, browser->imageAddTab, browser->imageNetSecurityZoneIcon }) {
+             { browser->TitleStrip.imageHelp, browser->TitleStrip.imageFormMinimize, browser->TitleStrip.imageFormRestore, browser->TitleStrip.imageFormRelaunch,
+               browser->TitleStrip.imageFormClose, browser->NavPanels.imageHistBack, browser->NavPanels.imageBack, browser->NavPanels.imageForward,
+               browser->NavPanels.imageRefresh, browser->NavPanels.imageCloseExcept, browser->NavPanels.imageScrollDown, browser->NavPanels.imageMoveLeft,
+               browser->NavPanels.imageMoveRight, browser->TabArea.imageAddTab, browser->StatusBar.imageNetSecurityZoneIcon }) {
             EXPECT_NE(picture, nullptr);
             if (picture && !TClickRelay::IsWired(picture))
                 missing << describe(picture);
         }
         // Every menu the window made, its own or the shared controls'.
         QList<QMenu *> menus = browser->findChildren<QMenu *>();
-        for (QMenu *m : { browser->PopupTabPanel.data(), browser->popFavButton.data(), browser->popupTitleBar })
+        for (QMenu *m : { browser->PopupTabPanel.data(), browser->popFavButton.data(), browser->TitleStrip.popupTitleBar })
             if (m && !menus.contains(m))
                 menus << m;
         for (QMenu *menu : menus) {
@@ -160,7 +160,7 @@ TEST_F(WindowWiringTest, AStandInControlAnnouncesItselfOncePerRun)
     capturedLog = &log;
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
     for (int i = 0; i < 2; ++i)
-        QTest::mouseClick(browser->btnMediaPlayer, Qt::LeftButton, {}, browser->btnMediaPlayer->rect().center());
+        QTest::mouseClick(browser->ControlPanel.btnMediaPlayer, Qt::LeftButton, {}, browser->ControlPanel.btnMediaPlayer->rect().center());
     qInstallMessageHandler(previous);
     capturedLog = nullptr;
 

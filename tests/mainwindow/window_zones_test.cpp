@@ -44,8 +44,8 @@ QStringList listed(QListWidget *list)
 class ZonesWindowTest : public BrowserPageTest
 {
 protected:
-    TImage *icon() const { return browser->imageNetSecurityZoneIcon; }
-    QString hint() const { return ControlHint(browser->imageNetSecurityZoneIcon); }
+    TImage *icon() const { return browser->StatusBar.imageNetSecurityZoneIcon; }
+    QString hint() const { return ControlHint(browser->StatusBar.imageNetSecurityZoneIcon); }
     int zoneLevel(const QString &url, bool showIcon = true)
     {
         return browser->Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(showIcon, url);
@@ -136,17 +136,17 @@ TEST_F(ZonesWindowTest, AJungleSafeTabTakesATrustedSitesLevelButKeepsItsOwnOnThe
 TEST_F(ZonesWindowTest, TheZoneIconsClicksShowAndHideTheAssistant)
 {
     openWindow();
-    TPanel *strip = browser->pnlNxFx;
-    TPanel *secMode = browser->pnlSecMode;
+    TPanel *strip = browser->Panels.pnlNxFx;
+    TPanel *secMode = browser->Panels.pnlSecMode;
     ASSERT_FALSE(strip->isVisible());
     // The assistant's captions lie in its strip.
-    EXPECT_EQ(browser->lblRDAssist->parentWidget(), strip);
-    EXPECT_EQ(browser->lblRDAssist->text(), QStringLiteral("VidoZidire"));
-    EXPECT_EQ(browser->lxSpecialMsg->parentWidget(), strip);
+    EXPECT_EQ(browser->StatusBar.lblRDAssist->parentWidget(), strip);
+    EXPECT_EQ(browser->StatusBar.lblRDAssist->text(), QStringLiteral("VidoZidire"));
+    EXPECT_EQ(browser->StatusBar.lxSpecialMsg->parentWidget(), strip);
     EXPECT_TRUE(QStringLiteral("Hover over a link to see actual domain -->")
-                    .startsWith(browser->lxSpecialMsg->text().remove(QChar(0x2026))))
-        << browser->lxSpecialMsg->text().toStdString();
-    EXPECT_LE(browser->lxSpecialMsg->geometry().right(), browser->lblVidoZidire->x());
+                    .startsWith(browser->StatusBar.lxSpecialMsg->text().remove(QChar(0x2026))))
+        << browser->StatusBar.lxSpecialMsg->text().toStdString();
+    EXPECT_LE(browser->StatusBar.lxSpecialMsg->geometry().right(), browser->lblVidoZidire->x());
     const QPoint middle(8, 8);
     const int top = secMode->y();
 
@@ -178,8 +178,8 @@ TEST_F(ZonesWindowTest, TheZoneIconsClicksShowAndHideTheAssistant)
 
     // A click on the strip or one of its captions hides it; the sentence stays.
     for (QWidget *part :
-         { static_cast<QWidget *>(strip), static_cast<QWidget *>(browser->lblRDAssist),
-           static_cast<QWidget *>(browser->lxSpecialMsg), static_cast<QWidget *>(browser->lblVidoZidire.data()) }) {
+         { static_cast<QWidget *>(strip), static_cast<QWidget *>(browser->StatusBar.lblRDAssist),
+           static_cast<QWidget *>(browser->StatusBar.lxSpecialMsg), static_cast<QWidget *>(browser->lblVidoZidire.data()) }) {
         SCOPED_TRACE(part->objectName().toStdString());
         QTest::mouseClick(icon(), Qt::LeftButton, {}, middle);
         ASSERT_TRUE(strip->isVisible());

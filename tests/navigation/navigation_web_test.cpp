@@ -34,9 +34,9 @@ protected:
     bool typeAndGo(const QString &url, const QString &expectCaption)
     {
         // As a person does it: the address typed into the address bar, then Enter.
-        browser->editAddress->setFocus();
-        browser->editAddress->setText(url);
-        QTest::keyClick(browser->editAddress, Qt::Key_Return);
+        browser->ControlPanel.editAddress->setFocus();
+        browser->ControlPanel.editAddress->setText(url);
+        QTest::keyClick(browser->ControlPanel.editAddress, Qt::Key_Return);
         return waitFor([&] {
             return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == url &&
                 tp->TitleLabel->Caption() == expectCaption;
@@ -49,12 +49,12 @@ TEST_F(NavigationWebTest, TypedAddressLoadsInTheActiveTabAndEverythingFollows)
     server.page("/one", "<html><head><title>Page One</title></head><body>one</body></html>");
     server.page("/two", "<html><head><title>Page Two</title></head><body>two</body></html>");
     int progressSeen = 0;
-    QObject::connect(browser->ProgressBar1, &QProgressBar::valueChanged,
+    QObject::connect(browser->Panels.ProgressBar1, &QProgressBar::valueChanged,
                      [&](int v) { progressSeen = qMax(progressSeen, v); });
 
     const QString one = server.url(QStringLiteral("/one")).toString();
     ASSERT_TRUE(typeAndGo(one, QStringLiteral("  Page One ")));
-    EXPECT_EQ(browser->editAddress->text(), one);
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), one);
     EXPECT_TRUE(browser->windowTitle().startsWith(QStringLiteral("Corvalon - Page One")));
     EXPECT_EQ(browser->Navigation->Slot[1].sTabURL, one);
     EXPECT_EQ(tp->Tab().sURL, one);
@@ -68,15 +68,15 @@ TEST_F(NavigationWebTest, TypedAddressLoadsInTheActiveTabAndEverythingFollows)
 
     const QString two = server.url(QStringLiteral("/two")).toString();
     ASSERT_TRUE(typeAndGo(two, QStringLiteral("  Page Two ")));
-    EXPECT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
+    EXPECT_TRUE(waitFor([&] { return browser->ControlPanel.btnBack->isEnabled(); }));
     EXPECT_TRUE(browser->windowTitle().startsWith(QStringLiteral("Corvalon - Page Two")));
 
     ASSERT_TRUE(wb->GoBack());
     ASSERT_TRUE(waitFor([&] {
         return wb->LocationURL() == one && tp->TitleLabel->Caption() == QStringLiteral("  Page One ") &&
-            browser->editAddress->text() == one;
+            browser->ControlPanel.editAddress->text() == one;
     }));
-    EXPECT_TRUE(waitFor([&] { return browser->btnFwd->isEnabled(); }));
+    EXPECT_TRUE(waitFor([&] { return browser->ControlPanel.btnFwd->isEnabled(); }));
 }
 
 TEST_F(NavigationWebTest, NotFoundPageGetsTheErrorCaption)
@@ -86,7 +86,7 @@ TEST_F(NavigationWebTest, NotFoundPageGetsTheErrorCaption)
     missing.body = "<html><head><title>404 Not Found</title></head><body>gone</body></html>";
     server.route("/missing", missing);
     const QString url = server.url(QStringLiteral("/missing")).toString();
-    browser->editAddress->setText(url);
+    browser->ControlPanel.editAddress->setText(url);
     ASSERT_TRUE(browser->Navigation->Go(wb, url));
     ASSERT_TRUE(waitFor([&] { return tp->TitleLabel->Caption().startsWith(QStringLiteral("  Error ")); }))
         << qPrintable(tp->TitleLabel->Caption());
@@ -283,13 +283,13 @@ TEST_F(NavigationWebTest, AddTabPressOpensABlankActiveTab)
     };
     const int before = tabsOnLayer();
     QTest::qWait(50); // the window settles as it would before a person clicks
-    QTest::mousePress(browser->lblAddTab, Qt::LeftButton);
+    QTest::mousePress(browser->TabArea.lblAddTab, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return tabsOnLayer() == before + 1; }));
     const int active = browser->TabSlots->iActivePanelNum;
     EXPECT_NE(active, 1);
     ASSERT_TRUE(browser->Slots.TP[active]);
     EXPECT_TRUE(browser->Slots.TP[active]->TitleLabel->Caption().trimmed().isEmpty());
-    EXPECT_TRUE(browser->editAddress->text().isEmpty());
+    EXPECT_TRUE(browser->ControlPanel.editAddress->text().isEmpty());
 }
 
 // Opening an address in the active tab hands the caller's site-icon cache flag to that tab (a

@@ -66,11 +66,11 @@ TEST_F(NavPagesWebTest, AdBlockerTreatsTheCompletedActivePage)
     TMasterTimer &timer = *browser->MasterTimer;
     timer.timerMASTER.stop(); // the countdown is read before any tick serves it
     timer.state.bShowAds = false; // the ad blocker is on
-    browser->btnAdsONOFF->setTag(1); // showing the whitelisted picture from the last page
+    browser->StatusBar.btnAdsONOFF->setTag(1); // showing the whitelisted picture from the last page
     timer.Arm(&TCountdowns::iAdPassTicksLeft, kCountdownIdle);
     ASSERT_TRUE(load(QStringLiteral("/ads"), QStringLiteral("  With ads ")));
     // The ads-off picture is back and the deferred pass is armed for the active slot.
-    EXPECT_TRUE(waitFor([&] { return browser->btnAdsONOFF->Tag() == 0; }));
+    EXPECT_TRUE(waitFor([&] { return browser->StatusBar.btnAdsONOFF->Tag() == 0; }));
     EXPECT_EQ(timer.AdPassSlot(), 1);
     EXPECT_EQ(timer.Ticks(&TCountdowns::iAdPassTicksLeft), 10);
 }
@@ -88,25 +88,25 @@ TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
     ASSERT_TRUE(waitFor([&] { return tp->Tab().sURL == browser->State.sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE; }))
         << qPrintable(tp->Tab().sURL);
     EXPECT_EQ(wb->LocationURL(), QUrl::fromLocalFile(startFile).toString());
-    EXPECT_EQ(browser->editAddress->text(), browser->State.sAboutClicks);
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), browser->State.sAboutClicks);
 
     TNavigationModule &nav = *browser->Navigation;
     browser->Run.bMultiLoadComplete = true;
     // The engine reports the link under the pointer as the status text.
     nav.anyWBStatusTextChange(wb, QStringLiteral("http://news.example/today#"));
-    EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" http://news.example/today     (in a background tab)"));
+    EXPECT_EQ(browser->StatusBar.lblStatusText->text(), QStringLiteral(" http://news.example/today     (in a background tab)"));
     nav.anyWBStatusTextChange(wb, QStringLiteral("http://news.example/today"));
-    EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" http://news.example/today     (open here)"));
+    EXPECT_EQ(browser->StatusBar.lblStatusText->text(), QStringLiteral(" http://news.example/today     (open here)"));
     nav.anyWBStatusTextChange(wb, QStringLiteral("file:///x/OPEN%20YOUR%20CORVAL%20HOME%20PAGE#"));
-    EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" Your Home Page     (in a background tab)"));
+    EXPECT_EQ(browser->StatusBar.lblStatusText->text(), QStringLiteral(" Your Home Page     (in a background tab)"));
     nav.anyWBStatusTextChange(wb, QString());
-    EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" "));
+    EXPECT_EQ(browser->StatusBar.lblStatusText->text(), QStringLiteral(" "));
 
     // On any other page the text is shown as it comes.
     server.page("/other", "<html><head><title>Other</title></head><body>other</body></html>");
     ASSERT_TRUE(load(QStringLiteral("/other"), QStringLiteral("  Other ")));
     nav.anyWBStatusTextChange(wb, QStringLiteral("http://news.example/today#"));
-    EXPECT_EQ(browser->lblStatusText->text(), QStringLiteral(" http://news.example/today#"));
+    EXPECT_EQ(browser->StatusBar.lblStatusText->text(), QStringLiteral(" http://news.example/today#"));
 }
 
 // The pages the program ships, installed as the install step lays them out: the Help command's

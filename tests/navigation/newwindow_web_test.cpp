@@ -142,7 +142,7 @@ TEST_F(NewWindowWebTest, ClickedBlankTargetLinkOpensAnActiveTabBesideItsSource)
     EXPECT_TRUE(made->Tab().bCaptured);
     // Asked for by a click: the new tab is active, at the default level for new tabs.
     EXPECT_EQ(slots_->iActivePanelNum, n);
-    const int defaultLevel = browser->btnSetSecurityMode->Tag();
+    const int defaultLevel = browser->ControlPanel.btnSetSecurityMode->Tag();
     EXPECT_EQ(made->Tab().iTrustLevel, defaultLevel == 1 || defaultLevel == 5 ? defaultLevel : 3);
     // The tab's hint names the window's address; once the page is there, the caption is its title.
     EXPECT_EQ(ControlHint(made->TitleLabel), server.url(QStringLiteral("/linked")).toString());

@@ -76,11 +76,11 @@ TEST_F(AdBlockerWindowTest, SwitchingOnAsksFirst)
         SCOPED_TRACE(c.what);
         const int before = int(ModalSeam::shown().size());
         ModalSeam::pushAnswer(reply(c.answer, c.dontWarn));
-        press(browser->btnAdsONOFF);
+        press(browser->StatusBar.btnAdsONOFF);
         ASSERT_EQ(int(ModalSeam::shown().size()), before + 1);
         EXPECT_EQ(ModalSeam::shown().last().title.contains(QStringLiteral("Warning - Advanced User Feature")), true);
         EXPECT_EQ(showAds(), !c.blocking);
-        EXPECT_EQ(browser->lblAdsObjsKilled->isVisibleTo(browser), c.blocking);
+        EXPECT_EQ(browser->StatusBar.lblAdsObjsKilled->isVisibleTo(browser), c.blocking);
         bool exists = false;
         const bool stored = storedBool("prf", "gfsnfrnt1", exists);
         if (c.blocking)
@@ -90,23 +90,23 @@ TEST_F(AdBlockerWindowTest, SwitchingOnAsksFirst)
     }
     // Switching off asks nothing.
     const int before = int(ModalSeam::shown().size());
-    press(browser->btnAdsONOFF);
+    press(browser->StatusBar.btnAdsONOFF);
     EXPECT_EQ(int(ModalSeam::shown().size()), before);
     EXPECT_TRUE(showAds());
-    EXPECT_FALSE(browser->lblAdsObjsKilled->isVisibleTo(browser));
+    EXPECT_FALSE(browser->StatusBar.lblAdsObjsKilled->isVisibleTo(browser));
 }
 
 TEST_F(AdBlockerWindowTest, NoWithTheDontWarnBoxTickedStoresTheChoice)
 {
     openWindow({ QStringLiteral("gfsnfrnt1=1") });
     ModalSeam::pushAnswer(reply(kResultNo, true));
-    press(browser->btnAdsONOFF);
+    press(browser->StatusBar.btnAdsONOFF);
     EXPECT_TRUE(showAds());
     bool exists = false;
     EXPECT_TRUE(storedBool("wonce", "AdblkrWrn", exists));
     // The next switch-on asks no more.
     const int before = int(ModalSeam::shown().size());
-    press(browser->btnAdsONOFF);
+    press(browser->StatusBar.btnAdsONOFF);
     EXPECT_EQ(int(ModalSeam::shown().size()), before);
     EXPECT_FALSE(showAds());
 }
@@ -122,7 +122,7 @@ TEST_F(AdBlockerWindowTest, RightClickMenuOffersThePageCommands)
             offered = r.options;
         return a;
     });
-    emit browser->btnAdsONOFF->customContextMenuRequested(QPoint(2, 2));
+    emit browser->StatusBar.btnAdsONOFF->customContextMenuRequested(QPoint(2, 2));
     const QStringList expected {
         QStringLiteral("Show this page's ads                        (one time)"),
         QStringLiteral("Remove this page's ads                    (one time)     "),
@@ -140,9 +140,9 @@ TEST_F(AdBlockerWindowTest, RightClickMenuOffersThePageCommands)
         a.index = r.options.indexOf(QStringLiteral("Ad Blocker whitelist, settings..."));
         return a;
     });
-    emit browser->btnAdsONOFF->customContextMenuRequested(QPoint(2, 2));
-    EXPECT_EQ(browser->pcUserPrefs->ActivePage(), browser->tsPopups);
-    EXPECT_EQ(browser->pcPowerTools->ActivePage(), browser->tsQuickSettings);
+    emit browser->StatusBar.btnAdsONOFF->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_EQ(browser->Panels.pcUserPrefs->ActivePage(), browser->Panels.tsPopups);
+    EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsQuickSettings);
 }
 
 TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
@@ -155,10 +155,10 @@ TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
     // The blocker on, its warning opted out of.
     UserPrefStore().Write(wonce::AdblkrWrn, true);
     if (showAds())
-        press(browser->btnAdsONOFF);
+        press(browser->StatusBar.btnAdsONOFF);
     ASSERT_FALSE(showAds());
     TProtectionModule *protection = browser->Protection.get();
-    ASSERT_EQ(browser->btnAdsONOFF->Tag(), 0);
+    ASSERT_EQ(browser->StatusBar.btnAdsONOFF->Tag(), 0);
 
     // A malformed domain is refused with a warning and the prompt comes back; the host is added.
     QList<ModalRequest> prompts;
@@ -178,7 +178,7 @@ TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
         }
         return a;
     });
-    emit browser->btnAdsONOFF->customContextMenuRequested(QPoint(2, 2));
+    emit browser->StatusBar.btnAdsONOFF->customContextMenuRequested(QPoint(2, 2));
     ASSERT_EQ(prompts.size(), 2);
     EXPECT_EQ(prompts.first().initial, QStringLiteral("127.0.0.1"));
     EXPECT_TRUE(prompts.first().title.contains(QStringLiteral("Add Domain or Subdomain to the Ad Blocker Whitelist")));
@@ -186,19 +186,19 @@ TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
     const QString file = sUserKvdatDir + QStringLiteral("abwlst.dat");
     EXPECT_EQ(fileBytes(file), QByteArray("127.0.0.1\r\n"));
     EXPECT_TRUE(protection->bAdblockWhitelistInUse);
-    EXPECT_EQ(browser->comboAdWhitelist->count(), 1);
-    EXPECT_EQ(browser->btnAdsONOFF->Tag(), 1) << "the whitelisted picture";
+    EXPECT_EQ(browser->FeaturePages.comboAdWhitelist->count(), 1);
+    EXPECT_EQ(browser->StatusBar.btnAdsONOFF->Tag(), 1) << "the whitelisted picture";
 
     // Deleting: closing the box and No keep the entry; Yes removes it and the button follows.
     ModalSeam::setResponder({});
     for (int answer : { kResultCancel, kResultNo }) {
         ModalSeam::pushAnswer(reply(answer));
-        press(browser->btnDeleteAdWhite);
+        press(browser->ExclusionLists.btnDeleteAdWhite);
         EXPECT_EQ(fileBytes(file), QByteArray("127.0.0.1\r\n")) << answer;
         EXPECT_EQ(protection->slistAdWhitelist.size(), 1) << answer;
     }
     ModalSeam::pushAnswer(reply(kResultYes));
-    press(browser->btnDeleteAdWhite);
+    press(browser->ExclusionLists.btnDeleteAdWhite);
     EXPECT_TRUE(fileBytes(file).isEmpty());
     EXPECT_FALSE(protection->bAdblockWhitelistInUse);
     EXPECT_FALSE(protection->IsDomainOrURLOnAdblockWhitelistFunc(url(QStringLiteral("/one"))));
@@ -213,7 +213,7 @@ TEST_F(AdBlockerWindowTest, DomainPromptAddsToTheFileAndTheButtonFollows)
     ASSERT_TRUE(waitFor([&] { return !protection->AdWhitelistLoad.Pending(); }));
     EXPECT_EQ(protection->slistAdWhitelist,
               QStringList({ QStringLiteral("example.com"), QStringLiteral("127.0.0.1") }));
-    EXPECT_EQ(browser->comboAdWhitelist->currentText(), QStringLiteral("example.com"));
+    EXPECT_EQ(browser->FeaturePages.comboAdWhitelist->currentText(), QStringLiteral("example.com"));
 }
 
 TEST_F(AdBlockerWindowTest, AFailedWriteIsReportedAndChangesNothing)
@@ -234,7 +234,7 @@ TEST_F(AdBlockerWindowTest, AFailedWriteIsReportedAndChangesNothing)
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("could not be saved")));
     EXPECT_TRUE(protection->slistAdWhitelist.isEmpty());
     EXPECT_FALSE(protection->bAdblockWhitelistInUse);
-    EXPECT_EQ(browser->comboAdWhitelist->count(), 0);
+    EXPECT_EQ(browser->FeaturePages.comboAdWhitelist->count(), 0);
     sUserKvdatDir = saved;
 }
 
@@ -256,13 +256,13 @@ TEST_F(AdBlockerWindowTest, PreferencePageAddTakesEntriesLongerThanFourCharacter
     };
     for (const Case &c : cases) {
         ModalSeam::pushAnswer(reply(c.result, false, QString::fromLatin1(c.typed)));
-        press(browser->btnAddAdWhite);
+        press(browser->ExclusionLists.btnAddAdWhite);
         EXPECT_EQ(protection->slistAdWhitelist.size(), c.entries) << c.typed;
     }
     EXPECT_EQ(fileBytes(sUserKvdatDir + QStringLiteral("abwlst.dat")), QByteArray("example.com\r\nexample.com\r\n"));
     // Deleting one of two identical entries leaves the other in force.
     ModalSeam::pushAnswer(reply(kResultYes));
-    press(browser->btnDeleteAdWhite);
+    press(browser->ExclusionLists.btnDeleteAdWhite);
     EXPECT_EQ(protection->slistAdWhitelist, QStringList { QStringLiteral("example.com") });
     EXPECT_TRUE(protection->IsDomainOrURLOnAdblockWhitelistFunc(QStringLiteral("http://www.example.com/")));
 }

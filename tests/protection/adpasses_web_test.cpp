@@ -129,8 +129,8 @@ TEST_F(AdPassesWebTest, WithTheBlockerOnTheAdsAreGoneAndCounted)
     openWindow();
     writeHarmfulList();
     browser->MasterTimer->state.bShowAds = false;
-    ASSERT_TRUE(browser->cbKillAllFlashWithAdBlocker);
-    browser->cbKillAllFlashWithAdBlocker->setChecked(true); // Flash goes with the ads
+    ASSERT_TRUE(browser->PrefPages.cbKillAllFlashWithAdBlocker);
+    browser->PrefPages.cbKillAllFlashWithAdBlocker->setChecked(true); // Flash goes with the ads
     ASSERT_TRUE(openAdPage());
 
     // Refused before they load: the ad script did not run, the ad pictures and the harmful
@@ -163,7 +163,7 @@ TEST_F(AdPassesWebTest, WithTheBlockerOnTheAdsAreGoneAndCounted)
     tick(50);
     QTest::qWait(300);
     EXPECT_EQ(tp->Tab().iAdsBlockedCount, expected);
-    EXPECT_EQ(browser->lblAdsObjsKilled->text(), QString::number(expected));
+    EXPECT_EQ(browser->StatusBar.lblAdsObjsKilled->text(), QString::number(expected));
 }
 
 TEST_F(AdPassesWebTest, WithTheBlockerOffTheAdsStay)
@@ -171,7 +171,7 @@ TEST_F(AdPassesWebTest, WithTheBlockerOffTheAdsStay)
     openWindow();
     writeHarmfulList();
     browser->MasterTimer->state.bShowAds = true;
-    browser->cbKillAllFlashWithAdBlocker->setChecked(true);
+    browser->PrefPages.cbKillAllFlashWithAdBlocker->setChecked(true);
     ASSERT_TRUE(openAdPage());
     EXPECT_TRUE(waitFor([&] { return server.hits("/ads/deep2.gif") > 0; }));
     EXPECT_GE(server.hits("/js/adserver.js"), 1);

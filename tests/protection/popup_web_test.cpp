@@ -132,13 +132,13 @@ TEST_F(PopupWebTest, APopupBlockedOnLoadIsCountedInTheButtonsHintAndNotified)
     TProtectionModule &protection = *browser->Protection;
     ASSERT_EQ(protection.iIntPopZapLevel, 2);
     ASSERT_EQ(protection.iPopupsBlockedCount, 0);
-    EXPECT_TRUE(ControlHint(browser->btnPopZapper).contains(QStringLiteral("(0 popups blocked this session)")))
-        << qPrintable(ControlHint(browser->btnPopZapper));
+    EXPECT_TRUE(ControlHint(browser->ControlPanel.btnPopZapper).contains(QStringLiteral("(0 popups blocked this session)")))
+        << qPrintable(ControlHint(browser->ControlPanel.btnPopZapper));
     ASSERT_TRUE(load(QStringLiteral("/opensonload"), QStringLiteral("  Opening ")));
     ASSERT_TRUE(waitFor([&] { return protection.iPopupsBlockedCount == 1; }))
         << "the page's window was not counted as blocked";
-    EXPECT_TRUE(ControlHint(browser->btnPopZapper).contains(QStringLiteral("(1 popup blocked this session)")))
-        << qPrintable(ControlHint(browser->btnPopZapper));
+    EXPECT_TRUE(ControlHint(browser->ControlPanel.btnPopZapper).contains(QStringLiteral("(1 popup blocked this session)")))
+        << qPrintable(ControlHint(browser->ControlPanel.btnPopZapper));
     TNotifyPanel *notice = browser->MasterTimer->notify.pnlNotify;
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->isVisible());

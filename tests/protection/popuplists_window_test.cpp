@@ -89,7 +89,7 @@ TEST_F(PopupListsWindowTest, SuspiciousPageBoxAsksAndNoNeverEndsTheProgram)
     showAndFinishStartup();
     TProtectionModule *protection = browser->Protection.get();
     ASSERT_TRUE(protection);
-    ASSERT_TRUE(browser->cbEvilInstallIntercept);
+    ASSERT_TRUE(browser->PrefPages.cbEvilInstallIntercept);
     struct Case
     {
         const char *what;
@@ -106,7 +106,7 @@ TEST_F(PopupListsWindowTest, SuspiciousPageBoxAsksAndNoNeverEndsTheProgram)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        browser->cbEvilInstallIntercept->setChecked(c.option);
+        browser->PrefPages.cbEvilInstallIntercept->setChecked(c.option);
         const int before = int(ModalSeam::shown().size());
         if (c.reply)
             ModalSeam::pushAnswer(answer(c.reply));

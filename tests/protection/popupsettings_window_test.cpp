@@ -93,7 +93,7 @@ protected:
             }
             return a;
         });
-        TImgBtn *button = browser->btnPopZapper;
+        TImgBtn *button = browser->ControlPanel.btnPopZapper;
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         ModalSeam::setResponder({});
     }
@@ -121,8 +121,8 @@ TEST_F(PopupSettingsWindowTest, LevelsFromTheMenuAndThePageAreSavedAndSent)
     open();
     EXPECT_EQ(protection->iIntPopZapLevel, 2);
     EXPECT_EQ(protection->iExtIEPopLevel, 13);
-    EXPECT_TRUE(browser->rbInternalDisallowUnlessClick->isChecked());
-    EXPECT_TRUE(browser->rbExternalKillAllIntrusiveWindows->isChecked());
+    EXPECT_TRUE(browser->PopupPage.rbInternalDisallowUnlessClick->isChecked());
+    EXPECT_TRUE(browser->PopupPage.rbExternalKillAllIntrusiveWindows->isChecked());
 
     openBlockerMenu();
     EXPECT_TRUE(offered.contains(QStringLiteral("Allow All Popup Windows")));
@@ -134,15 +134,15 @@ TEST_F(PopupSettingsWindowTest, LevelsFromTheMenuAndThePageAreSavedAndSent)
     pickFrom(protection->ControlInternalPopups1, protection->InternalLevelItems.at(2));
     EXPECT_EQ(protection->iIntPopZapLevel, 3);
     EXPECT_EQ(prf(QStringLiteral("IntPopZapL")), QStringLiteral("3"));
-    EXPECT_TRUE(ControlHint(browser->btnPopZapper).contains(QStringLiteral("Internal Popups:  Block all")));
-    EXPECT_TRUE(browser->rbInternalDisallowAll->isChecked());
+    EXPECT_TRUE(ControlHint(browser->ControlPanel.btnPopZapper).contains(QStringLiteral("Internal Popups:  Block all")));
+    EXPECT_TRUE(browser->PopupPage.rbInternalDisallowAll->isChecked());
     EXPECT_TRUE(told.isEmpty()) << "the internal level is the browser's own";
 
     // An outside level goes to CorvalSweepwarden.
     pickFrom(protection->ControlExternalIEPopups1, protection->ExternalLevelItems.at(4));
     EXPECT_EQ(prf(QStringLiteral("ExtIEPopL")), QStringLiteral("15"));
     EXPECT_EQ(told, QStringList { QStringLiteral("die15") });
-    EXPECT_TRUE(browser->rbExternalKillAllIEWindows->isChecked());
+    EXPECT_TRUE(browser->PopupPage.rbExternalKillAllIEWindows->isChecked());
 
     // The toggle: all allowed, then all blocked again.
     told.clear();
@@ -150,7 +150,7 @@ TEST_F(PopupSettingsWindowTest, LevelsFromTheMenuAndThePageAreSavedAndSent)
     EXPECT_EQ(protection->iIntPopZapLevel, 1);
     EXPECT_EQ(protection->iExtIEPopLevel, 11);
     EXPECT_EQ(prf(QStringLiteral("IntPopZapL")), QStringLiteral("1"));
-    EXPECT_TRUE(browser->rbInternalAllowAll->isChecked());
+    EXPECT_TRUE(browser->PopupPage.rbInternalAllowAll->isChecked());
     openBlockerMenu(QStringLiteral("Block All Popup Windows"));
     EXPECT_EQ(protection->iIntPopZapLevel, 3);
     EXPECT_EQ(protection->iExtIEPopLevel, 13);
@@ -158,14 +158,14 @@ TEST_F(PopupSettingsWindowTest, LevelsFromTheMenuAndThePageAreSavedAndSent)
     EXPECT_EQ(told, (QStringList { QStringLiteral("die11"), QStringLiteral("die13") }));
 
     // A radio button of the page.
-    browser->rbInternalAllowAll->click();
+    browser->PopupPage.rbInternalAllowAll->click();
     EXPECT_EQ(protection->iIntPopZapLevel, 1);
     EXPECT_EQ(prf(QStringLiteral("IntPopZapL")), QStringLiteral("1"));
     EXPECT_EQ(protection->popitemPopZaprOnOff->text(), QStringLiteral("Block All Popup Windows"));
 
     // Other popup settings opens the preferences on the popup page.
     openBlockerMenu(QStringLiteral("Other popup settings..."));
-    EXPECT_EQ(browser->pcUserPrefs->ActivePage(), browser->tsPopups);
+    EXPECT_EQ(browser->Panels.pcUserPrefs->ActivePage(), browser->Panels.tsPopups);
 }
 
 TEST_F(PopupSettingsWindowTest, StoredLevelsOutOfRangeNeverLeaveTheBlockerOpen)
@@ -179,7 +179,7 @@ TEST_F(PopupSettingsWindowTest, StoredLevelsOutOfRangeNeverLeaveTheBlockerOpen)
 TEST_F(PopupSettingsWindowTest, AllowOneSetArmsAndCancels)
 {
     open();
-    TImgBtn *button = browser->btnNext1;
+    TImgBtn *button = browser->StatusBar.btnNext1;
     TMasterTimer &timer = *browser->MasterTimer;
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     EXPECT_EQ(button->Tag(), 1);
@@ -199,7 +199,7 @@ TEST_F(PopupSettingsWindowTest, AllowOneSetArmsAndCancels)
 TEST_F(PopupSettingsWindowTest, PopCatcherAsksFirstAndTheRoutingSwitchesItOff)
 {
     open();
-    TImgBtn *button = browser->btnPopCatcherONOFF;
+    TImgBtn *button = browser->StatusBar.btnPopCatcherONOFF;
     ASSERT_EQ(button->Tag(), 0);
     const int before = int(ModalSeam::shown().size());
     ModalSeam::pushAnswer(answer(kResultNo));
@@ -216,12 +216,12 @@ TEST_F(PopupSettingsWindowTest, PopCatcherAsksFirstAndTheRoutingSwitchesItOff)
     EXPECT_EQ(wonce(QStringLiteral("PpcchWrn")), QStringLiteral("1"));
 
     // Every new window to a mini browser window: the Pop Catcher goes off, both are saved.
-    browser->rbAllNewWindowsToMiniPops->click();
+    browser->PrefPages.rbAllNewWindowsToMiniPops->click();
     EXPECT_TRUE(protection->bAllNewWindowsToMiniPops);
     EXPECT_FALSE(protection->bPopCatcherOn);
     EXPECT_EQ(prf(QStringLiteral("AlNwWn2MiniPps")), QStringLiteral("1"));
     EXPECT_EQ(prf(QStringLiteral("ppctonof")), QStringLiteral("0"));
-    browser->rbCorvalDecideCapWinOrTabs->click();
+    browser->PrefPages.rbCorvalDecideCapWinOrTabs->click();
     EXPECT_FALSE(protection->bAllNewWindowsToMiniPops);
     EXPECT_EQ(prf(QStringLiteral("AlNwWn2MiniPps")), QStringLiteral("0"));
 }
@@ -255,7 +255,7 @@ TEST_F(PopupSettingsWindowTest, PerPageSubmenuListsThePageAndItsDomain)
     // The same page allowed: its line changes in place.
     pickFrom(perPage, protection->ThisURLPermAllow);
     EXPECT_EQ(readFile(kvdat("PrmPpUrl.dt")), QByteArray("[popups allowed]  http://www.site.example/page.html\r\n"));
-    EXPECT_EQ(browser->comboURLPops->currentText(),
+    EXPECT_EQ(browser->PopupPage.comboURLPops->currentText(),
               QStringLiteral("[popups allowed]  http://www.site.example/page.html"));
 
     tab.Tab().sURL = QStringLiteral("about:blank");
@@ -271,33 +271,33 @@ TEST_F(PopupSettingsWindowTest, AddButtonsCheckTheEntryAndKeepAnotherProcesssLin
     open();
     // The files are read off the window's thread; the lists arrive through the event loop.
     ASSERT_TRUE(waitFor([&] { return !browser->Protection->PopupListsLoad.Pending(); }));
-    ASSERT_EQ(browser->comboURLPops->count(), 1);
+    ASSERT_EQ(browser->PopupPage.comboURLPops->count(), 1);
     // Another process of the user adds a line after this one read the file.
     writeFile(kvdat("PrmPpUrl.dt"), "[popups allowed]  http://a.org/\r\n[popups blocked]  http://other.org/*\r\n");
 
     struct Case
     {
         const char *what;
-        TImgBtn *TfrmBrowser::*button;
+        TImgBtn *TBrowserControls::TPopupPage::*button;
         ModalAnswer reply;
         bool warned;
         const char *urlFile;
         const char *domainFile;
     };
     const Case cases[] = {
-        { "a URL, blocked", &TfrmBrowser::btnAddPopURL, answer(QDialog::Accepted, QStringLiteral(" http://b.org/x* ")),
+        { "a URL, blocked", &TBrowserControls::TPopupPage::btnAddPopURL, answer(QDialog::Accepted, QStringLiteral(" http://b.org/x* ")),
           false, "[popups allowed]  http://a.org/\r\n[popups blocked]  http://other.org/*\r\n[popups blocked]  http://b.org/x*\r\n",
           "(missing)" },
-        { "a URL without a dot", &TfrmBrowser::btnAddPopURL, answer(QDialog::Accepted, QStringLiteral("http://local/")),
+        { "a URL without a dot", &TBrowserControls::TPopupPage::btnAddPopURL, answer(QDialog::Accepted, QStringLiteral("http://local/")),
           true, "[popups allowed]  http://a.org/\r\n[popups blocked]  http://other.org/*\r\n[popups blocked]  http://b.org/x*\r\n",
           "(missing)" },
-        { "cancelled", &TfrmBrowser::btnAddPopDomain, answer(QDialog::Rejected, QStringLiteral("site.org")), false,
+        { "cancelled", &TBrowserControls::TPopupPage::btnAddPopDomain, answer(QDialog::Rejected, QStringLiteral("site.org")), false,
           nullptr, "(missing)" },
-        { "a five-character domain", &TfrmBrowser::btnAddPopDomain, answer(QDialog::Accepted, QStringLiteral("a.com")),
+        { "a five-character domain", &TBrowserControls::TPopupPage::btnAddPopDomain, answer(QDialog::Accepted, QStringLiteral("a.com")),
           true, nullptr, "(missing)" },
-        { "a domain, allowed", &TfrmBrowser::btnAddPopDomain,
+        { "a domain, allowed", &TBrowserControls::TPopupPage::btnAddPopDomain,
           answer(QDialog::Accepted, QStringLiteral("site.org"), true), false, nullptr, "[popups allowed]  site.org\r\n" },
-        { "the same domain blocked replaces it", &TfrmBrowser::btnAddPopDomain,
+        { "the same domain blocked replaces it", &TBrowserControls::TPopupPage::btnAddPopDomain,
           answer(QDialog::Accepted, QStringLiteral("site.org"), false), false, nullptr,
           "[popups blocked]  site.org\r\n" },
     };
@@ -306,7 +306,7 @@ TEST_F(PopupSettingsWindowTest, AddButtonsCheckTheEntryAndKeepAnotherProcesssLin
         const QByteArray urlBefore = readFile(kvdat("PrmPpUrl.dt"));
         const int shown = int(ModalSeam::shown().size());
         ModalSeam::pushAnswer(c.reply);
-        TImgBtn *button = browser->*c.button;
+        TImgBtn *button = browser->PopupPage.*c.button;
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         const QList<ModalRequest> requests = ModalSeam::shown();
         ASSERT_EQ(int(requests.size()), shown + (c.warned ? 2 : 1));
@@ -318,7 +318,7 @@ TEST_F(PopupSettingsWindowTest, AddButtonsCheckTheEntryAndKeepAnotherProcesssLin
         EXPECT_FALSE(bOwnDialogShowing);
     }
     EXPECT_EQ(protection->GetURLPopupsPERMAListStatusFunc(QStringLiteral("http://other.org/p")), 2);
-    EXPECT_EQ(browser->comboDomainPops->count(), 1);
+    EXPECT_EQ(browser->PopupPage.comboDomainPops->count(), 1);
 }
 
 TEST_F(PopupSettingsWindowTest, DeleteTakesOnlyYesAndAFailedSaveIsReported)
@@ -327,9 +327,9 @@ TEST_F(PopupSettingsWindowTest, DeleteTakesOnlyYesAndAFailedSaveIsReported)
     open();
     // The files are read off the window's thread; the lists arrive through the event loop.
     ASSERT_TRUE(waitFor([&] { return !browser->Protection->PopupListsLoad.Pending(); }));
-    QComboBox *combo = browser->comboDomainPops;
+    QComboBox *combo = browser->PopupPage.comboDomainPops;
     ASSERT_EQ(combo->count(), 1);
-    TImgBtn *button = browser->btnDeleteFromDomainAllowedBlockedList;
+    TImgBtn *button = browser->PopupPage.btnDeleteFromDomainAllowedBlockedList;
     struct Case
     {
         const char *what;

@@ -42,7 +42,7 @@ protected:
 TEST_F(TrustLevelsWindowTest, TheDefaultLevelsMenuOffersTheOtherLevelAndSetsIt)
 {
     openWindow();
-    TImgBtn *button = browser->btnSetSecurityMode;
+    TImgBtn *button = browser->ControlPanel.btnSetSecurityMode;
     ASSERT_TRUE(button);
     ASSERT_EQ(button->Tag(), 3);
     struct Case

@@ -57,7 +57,7 @@ protected:
     QColor tabIconColour() const { return slots_->IconOfList(tp->Tab().iIconIndex).pixelColor(8, 8); }
     QString chronoTop() const
     {
-        QListWidget *list = browser->GFXListBoxChrono;
+        QListWidget *list = browser->FeaturePages.GFXListBoxChrono;
         return list && list->count() > 0 ? list->item(0)->text() : QString();
     }
 
@@ -93,11 +93,11 @@ TEST_F(SiteIconsWebTest, PageWithoutIconLinkGetsTheSitesFaviconAndCacheFiles)
     EXPECT_TRUE(QFile::exists(sUserSiteIcoDir + server.host() + ".ico"));
     EXPECT_EQ(slots_->ilistCorvalAndSessionICONS.size(), browser->State.slistSessionIconFiles.size());
     // The visit is in the address bar's lists with its icon.
-    if (browser->GFXListBoxChrono) {
+    if (browser->FeaturePages.GFXListBoxChrono) {
         EXPECT_TRUE(chronoTop().contains(server.host() + "/plain     (Plain)")) << chronoTop().toStdString();
     }
-    if (browser->GFXListBoxVisited) {
-        const auto found = browser->GFXListBoxVisited->findItems(server.host() + "/plain", Qt::MatchStartsWith);
+    if (browser->FeaturePages.GFXListBoxVisited) {
+        const auto found = browser->FeaturePages.GFXListBoxVisited->findItems(server.host() + "/plain", Qt::MatchStartsWith);
         ASSERT_EQ(found.size(), 1);
         EXPECT_EQ(found[0]->data(Qt::UserRole + 1).toInt(), tp->Tab().iIconIndex);
     }
@@ -106,7 +106,7 @@ TEST_F(SiteIconsWebTest, PageWithoutIconLinkGetsTheSitesFaviconAndCacheFiles)
     const int index = tp->Tab().iIconIndex;
     const qsizetype icons = slots_->ilistCorvalAndSessionICONS.size();
     ASSERT_TRUE(load("/plain?again", "  Plain "));
-    ASSERT_TRUE(waitFor([&] { return chronoTop().contains("/plain?again") || !browser->GFXListBoxChrono; }));
+    ASSERT_TRUE(waitFor([&] { return chronoTop().contains("/plain?again") || !browser->FeaturePages.GFXListBoxChrono; }));
     QTest::qWait(300);
     EXPECT_EQ(tp->Tab().iIconIndex, index);
     EXPECT_EQ(slots_->ilistCorvalAndSessionICONS.size(), icons);
@@ -123,7 +123,7 @@ TEST_F(SiteIconsWebTest, IconLinkIsFetchedAndMissingIconFallsBackToTheGenericIco
     // A link to an icon that is not there: the tab keeps the generic icon, nothing is cached.
     ASSERT_TRUE(load("/broken", "  Broken "));
     ASSERT_TRUE(waitFor([&] { return fetchHits("/none.ico") >= 1; }));
-    if (browser->GFXListBoxChrono)
+    if (browser->FeaturePages.GFXListBoxChrono)
         ASSERT_TRUE(waitFor([&] { return chronoTop().contains("/broken"); }));
     else
         QTest::qWait(1000);

@@ -151,14 +151,14 @@ TEST_F(TabCloseWebTest, RightActivationAndTheControlPanelCloseButton)
     const int third = openTab("/three");
     ASSERT_NE(third, 0);
     // The direction button switches to the right neighbour, says so and records it.
-    QTest::mouseClick(browser->btnTabDirectionAfterClose, Qt::LeftButton);
+    QTest::mouseClick(browser->ControlPanel.btnTabDirectionAfterClose, Qt::LeftButton);
     EXPECT_FALSE(slots_->bActivateLeftAfterClose);
     ASSERT_TRUE(browser->MasterTimer->notify.pnlNotify);
     EXPECT_TRUE(browser->MasterTimer->notify.pnlNotify->isVisible());
     EXPECT_EQ(browser->MasterTimer->notify.pnlNotify->Caption(), QStringLiteral("Tab activation on tab close: Right"));
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false);
-    ASSERT_TRUE(browser->btnCloseTab);
-    QTest::mouseClick(browser->btnCloseTab, Qt::LeftButton);
+    ASSERT_TRUE(browser->ControlPanel.btnCloseTab);
+    QTest::mouseClick(browser->ControlPanel.btnCloseTab, Qt::LeftButton);
     EXPECT_FALSE(browser->Slots.TP[1]);
     EXPECT_EQ(slots_->iActivePanelNum, second); // the right neighbour, now at position 0
     EXPECT_EQ(position(second), 0);
@@ -193,8 +193,8 @@ TEST_F(TabCloseWebTest, TheLastTabOfALayerIsBlankedWithItsHistoryWiped)
     EXPECT_TRUE(tp->Tab().slistFwdHist.isEmpty());
     EXPECT_TRUE(slots_->Slot[1].PnlWB->slistURLBackHist.isEmpty());
     EXPECT_FALSE(wb->CanGoBack());
-    EXPECT_FALSE(browser->btnBack->isEnabled());
-    EXPECT_FALSE(browser->btnFwd->isEnabled());
+    EXPECT_FALSE(browser->ControlPanel.btnBack->isEnabled());
+    EXPECT_FALSE(browser->ControlPanel.btnFwd->isEnabled());
     EXPECT_TRUE(slots_->lblLayerButton[1]->isHidden());
     EXPECT_FALSE(slots_->bClosingTab);
 
@@ -253,14 +253,14 @@ TEST_F(TabCloseWebTest, CloseAllTabsOnTheLayerAsksOnceAndLeavesOneBlankTab)
     ModalAnswer no;
     no.result = kResultNo;
     ModalSeam::pushAnswer(no);
-    QTest::mouseClick(browser->btnCloseLayer1, Qt::LeftButton);
+    QTest::mouseClick(browser->TabArea.btnCloseLayer1, Qt::LeftButton);
     EXPECT_EQ(browser->Slots.iLayerTabCount[1], 3);
     // "Yes" with the don't-warn box ticked closes and remembers.
     ModalAnswer yes;
     yes.result = kResultYes;
     yes.checked = true;
     ModalSeam::pushAnswer(yes);
-    slots_->btnKillAllTClick(browser->btnCloseLayer1);
+    slots_->btnKillAllTClick(browser->TabArea.btnCloseLayer1);
     EXPECT_EQ(browser->Slots.iLayerTabCount[1], 1);
     EXPECT_FALSE(browser->Run.bClosingAllTabs);
     const int left = slots_->iActivePanelNum;
@@ -303,7 +303,7 @@ TEST_F(TabCloseWebTest, CloseAllTabsOnAllLayersEndsOnLayerOneWithABlankTabOnEach
     ScriptedDialogs dialogs;
     ASSERT_TRUE(load("/one", "  Page One "));
     ASSERT_NE(openTab("/two"), 0);
-    slots_->LayerButtonMouseDown(browser->btnMasterPanel2, Qt::LeftButton);
+    slots_->LayerButtonMouseDown(browser->TabArea.btnMasterPanel2, Qt::LeftButton);
     ASSERT_EQ(browser->Slots.iActiveLayer, 2);
     ASSERT_NE(openTab("/three"), 0);
     ASSERT_EQ(browser->Slots.iLayerTabCount[2], 2);
@@ -345,7 +345,7 @@ TEST_F(TabCloseWebTest, ACapturedTabReturnsToItsOpenerWhenClosed)
     ASSERT_TRUE(browser->Slots.TP[third]);
     ASSERT_EQ(browser->Slots.Tab[third].iOpenerSlot, 1);
     // With right activation a plain close would pick a neighbour right of it, never slot 1.
-    QTest::mouseClick(browser->btnTabDirectionAfterClose, Qt::LeftButton);
+    QTest::mouseClick(browser->ControlPanel.btnTabDirectionAfterClose, Qt::LeftButton);
     ASSERT_FALSE(slots_->bActivateLeftAfterClose);
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, third, false);
     ASSERT_EQ(slots_->iActivePanelNum, third);

@@ -55,9 +55,9 @@ TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
     EXPECT_EQ(UrlOfLine(tp->Tab().slistBackHist[0]), url("/two"));
     EXPECT_EQ(UrlOfLine(tp->Tab().slistBackHist[1]), url("/one"));
     EXPECT_EQ(TrustLevelOfLine(tp->Tab().slistBackHist[0]), tp->Tab().iTrustLevel);
-    EXPECT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
-    EXPECT_EQ(ControlHint(browser->btnBack), "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
-    EXPECT_FALSE(browser->btnFwd->isEnabled());
+    EXPECT_TRUE(waitFor([&] { return browser->ControlPanel.btnBack->isEnabled(); }));
+    EXPECT_EQ(ControlHint(browser->ControlPanel.btnBack), "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
+    EXPECT_FALSE(browser->ControlPanel.btnFwd->isEnabled());
     // Each completed page is on the slot's page list and the session list (recorded when the
     // page is there, which the tab's caption need not wait for).
     ASSERT_TRUE(waitFor([&] {
@@ -66,29 +66,29 @@ TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
     }));
     EXPECT_EQ(slots_->Slot[1].PnlWB->slistURLBackHist.size(), 3);
 
-    QTest::mouseClick(browser->btnBack, Qt::LeftButton);
+    QTest::mouseClick(browser->ControlPanel.btnBack, Qt::LeftButton);
     ASSERT_TRUE(shows(url("/two"), "  Page Two "));
-    EXPECT_TRUE(waitFor([&] { return browser->btnFwd->isEnabled(); }));
-    EXPECT_EQ(ControlHint(browser->btnFwd), "Forward to Page Three     (Ctrl+Click goes to last)     Alt+Right");
+    EXPECT_TRUE(waitFor([&] { return browser->ControlPanel.btnFwd->isEnabled(); }));
+    EXPECT_EQ(ControlHint(browser->ControlPanel.btnFwd), "Forward to Page Three     (Ctrl+Click goes to last)     Alt+Right");
     ASSERT_EQ(tp->Tab().slistBackHist.size(), 1);
     ASSERT_EQ(tp->Tab().slistFwdHist.size(), 1);
     EXPECT_EQ(UrlOfLine(tp->Tab().slistFwdHist[0]), url("/three"));
     // Ctrl+click with a single back line does nothing.
-    QTest::mouseClick(browser->btnBack, Qt::LeftButton, Qt::ControlModifier);
+    QTest::mouseClick(browser->ControlPanel.btnBack, Qt::LeftButton, Qt::ControlModifier);
     QTest::qWait(300);
     EXPECT_EQ(wb->LocationURL(), url("/two"));
     EXPECT_EQ(tp->Tab().slistBackHist.size(), 1);
     EXPECT_EQ(tp->Tab().slistFwdHist.size(), 1);
 
-    QTest::mouseClick(browser->btnFwd, Qt::LeftButton);
+    QTest::mouseClick(browser->ControlPanel.btnFwd, Qt::LeftButton);
     ASSERT_TRUE(shows(url("/three"), "  Page Three "));
     EXPECT_EQ(tp->Tab().slistBackHist.size(), 2);
     EXPECT_TRUE(tp->Tab().slistFwdHist.isEmpty());
-    EXPECT_EQ(ControlHint(browser->btnBack), "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
+    EXPECT_EQ(ControlHint(browser->ControlPanel.btnBack), "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
 
     // Ctrl+click: the first page of the tab, as a new navigation that records the page left.
-    ASSERT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
-    QTest::mouseClick(browser->btnBack, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.btnBack->isEnabled(); }));
+    QTest::mouseClick(browser->ControlPanel.btnBack, Qt::LeftButton, Qt::ControlModifier);
     ASSERT_TRUE(shows(url("/one"), "  Page One "));
     ASSERT_EQ(tp->Tab().slistBackHist.size(), 3);
     EXPECT_EQ(UrlOfLine(tp->Tab().slistBackHist[0]), url("/three"));
@@ -119,7 +119,7 @@ TEST_F(TabHistoryWebTest, BackTheBrowserCannotMakeLoadsTheFirstPageOfTheTab)
     EXPECT_TRUE(waitFor([&] { return !slots_->bBackFallbackNav; }));
     EXPECT_EQ(slots_->iBackFallbackSlot, -1);
     EXPECT_EQ(slots_->sBackFallbackURL, "zZz");
-    EXPECT_FALSE(browser->btnBack->isEnabled());
+    EXPECT_FALSE(browser->ControlPanel.btnBack->isEnabled());
     ASSERT_GE(tp->Tab().slistFwdHist.size(), 1);
     EXPECT_EQ(UrlOfLine(tp->Tab().slistFwdHist[0]), url("/three"));
 }
@@ -150,17 +150,17 @@ TEST_F(TabHistoryWebTest, RecordingHintsAndDropDowns)
     EXPECT_EQ(TitleOfLine(tp->Tab().slistBackHist[0]), "Left | page");
     EXPECT_EQ(tp->Tab().iPrevTrustLevel, tp->Tab().iTrustLevel);
     EXPECT_TRUE(tp->Tab().slistFwdHist.isEmpty());
-    EXPECT_EQ(ControlHint(browser->btnBack), "Back to Left - page     (Ctrl+Click goes to first)     Alt+Left");
-    EXPECT_EQ(ControlHint(browser->imageBack), ControlHint(browser->btnBack));
-    EXPECT_EQ(ControlHint(browser->btnFwd), "");
+    EXPECT_EQ(ControlHint(browser->ControlPanel.btnBack), "Back to Left - page     (Ctrl+Click goes to first)     Alt+Left");
+    EXPECT_EQ(ControlHint(browser->NavPanels.imageBack), ControlHint(browser->ControlPanel.btnBack));
+    EXPECT_EQ(ControlHint(browser->ControlPanel.btnFwd), "");
 
     // The back drop-down: at most 25 rows high, newest first, long titles cut.
     for (int i = 0; i < 29; ++i)
         tp->Tab().slistBackHist.prepend(
             pageLine(QStringLiteral("http://p%1/").arg(i), QString(70, QLatin1Char('t')), 1));
-    browser->btnBack->setEnabled(true);
-    QTest::mouseClick(browser->btnBack, Qt::RightButton);
-    QListWidget *list = browser->GFXHistListBackFwd;
+    browser->ControlPanel.btnBack->setEnabled(true);
+    QTest::mouseClick(browser->ControlPanel.btnBack, Qt::RightButton);
+    QListWidget *list = browser->FeaturePages.GFXHistListBackFwd;
     ASSERT_TRUE(browser->pnlHistSelect && browser->pnlHistSelect->isVisible());
     ASSERT_EQ(list->count(), 30);
     EXPECT_TRUE(list->isVisible());
@@ -172,7 +172,7 @@ TEST_F(TabHistoryWebTest, RecordingHintsAndDropDowns)
 
     // An empty forward list shows nothing.
     browser->pnlHistSelect->hide();
-    slots_->GenericMultiUseMouseDown(browser->btnFwd, Qt::RightButton);
+    slots_->GenericMultiUseMouseDown(browser->ControlPanel.btnFwd, Qt::RightButton);
     EXPECT_FALSE(browser->pnlHistSelect->isVisible());
 
     // The slot's page list is offered from its second page on, without the page shown.
@@ -181,14 +181,14 @@ TEST_F(TabHistoryWebTest, RecordingHintsAndDropDowns)
     EXPECT_FALSE(slots_->PopulateTabBackHistMenu(nullptr, 1, false));
     panel->slistURLBackHist << pageLine("http://second/", "Second");
     ASSERT_TRUE(slots_->PopulateTabBackHistMenu(nullptr, 1, false));
-    ASSERT_EQ(browser->GFXHistList->count(), 1);
-    EXPECT_TRUE(browser->GFXHistList->item(0)->text().endsWith(" - (Cautious) - First - URL: http://first/"));
+    ASSERT_EQ(browser->FeaturePages.GFXHistList->count(), 1);
+    EXPECT_TRUE(browser->FeaturePages.GFXHistList->item(0)->text().endsWith(" - (Cautious) - First - URL: http://first/"));
     browser->State.slistSessionHistory.clear();
     EXPECT_FALSE(slots_->PopulateTabBackHistMenu(nullptr, 1, true));
     browser->State.slistSessionHistory = panel->slistURLBackHist;
     ASSERT_TRUE(slots_->PopulateTabBackHistMenu(nullptr, 1, true));
-    EXPECT_EQ(browser->GFXHistList->count(), 2);
-    EXPECT_TRUE(browser->GFXHistList->item(0)->text().contains("Second"));
+    EXPECT_EQ(browser->FeaturePages.GFXHistList->count(), 2);
+    EXPECT_TRUE(browser->FeaturePages.GFXHistList->item(0)->text().contains("Second"));
 }
 
 TEST_F(TabHistoryWebTest, ARowOfTheBackDropDownOpensItsPageAndTheDropDownCloses)
@@ -196,18 +196,18 @@ TEST_F(TabHistoryWebTest, ARowOfTheBackDropDownOpensItsPageAndTheDropDownCloses)
     ASSERT_TRUE(load("/one", "  Page One "));
     ASSERT_TRUE(load("/two", "  Page Two "));
     ASSERT_TRUE(load("/three", "  Page Three "));
-    ASSERT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
+    ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.btnBack->isEnabled(); }));
 
     // Escape closes the drop-down without a choice.
-    QTest::mouseClick(browser->btnBack, Qt::RightButton);
-    QListWidget *list = browser->GFXHistListBackFwd;
+    QTest::mouseClick(browser->ControlPanel.btnBack, Qt::RightButton);
+    QListWidget *list = browser->FeaturePages.GFXHistListBackFwd;
     ASSERT_TRUE(browser->pnlHistSelect->isVisible());
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_FALSE(browser->pnlHistSelect->isVisible());
     EXPECT_EQ(wb->LocationURL(), url("/three"));
 
     // A click on the second row (the oldest page) opens it in the tab.
-    QTest::mouseClick(browser->btnBack, Qt::RightButton);
+    QTest::mouseClick(browser->ControlPanel.btnBack, Qt::RightButton);
     ASSERT_TRUE(browser->pnlHistSelect->isVisible());
     ASSERT_EQ(list->count(), 2);
     const QRect second = list->visualItemRect(list->item(1));
@@ -223,8 +223,8 @@ TEST_F(TabHistoryWebTest, ARowOfTheBackDropDownOpensItsPageAndTheDropDownCloses)
     EXPECT_TRUE(wb->CanGoForward());
 
     // The second row of the forward drop-down goes on to page three.
-    ASSERT_TRUE(waitFor([&] { return browser->btnFwd->isEnabled(); }));
-    QTest::mouseClick(browser->btnFwd, Qt::RightButton);
+    ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.btnFwd->isEnabled(); }));
+    QTest::mouseClick(browser->ControlPanel.btnFwd, Qt::RightButton);
     ASSERT_TRUE(browser->pnlHistSelect->isVisible());
     ASSERT_EQ(list->count(), 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
@@ -251,9 +251,9 @@ TEST_F(BrowserPageTest, FreshWindowsFirstTabHasNoBack)
     })) << qPrintable(wb->LocationURL());
     QTest::qWait(200); // late command-state reports
     EXPECT_FALSE(wb->CanGoBack());
-    EXPECT_FALSE(browser->btnBack->isEnabled());
+    EXPECT_FALSE(browser->ControlPanel.btnBack->isEnabled());
     EXPECT_TRUE(tp->Tab().slistBackHist.isEmpty());
 
     ASSERT_TRUE(load("/one", "  Page One "));
-    EXPECT_TRUE(waitFor([&] { return browser->btnBack->isEnabled(); }));
+    EXPECT_TRUE(waitFor([&] { return browser->ControlPanel.btnBack->isEnabled(); }));
 }

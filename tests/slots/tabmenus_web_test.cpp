@@ -216,7 +216,7 @@ TEST_F(TabMenusWebTest, CancelLoadingStopsOnlyTheBusyTabsOfTheActiveLayerAndThey
 TEST_F(TabMenusWebTest, DuplicateAndAboutClicksEntriesOpenTheirPageInANewTab)
 {
     ASSERT_TRUE(load("/one", "  one "));
-    ASSERT_TRUE(browser->lblAddTab);
+    ASSERT_TRUE(browser->TabArea.lblAddTab);
     QMenu *tabMenu = browser->PopupTabPanel;
     ASSERT_TRUE(tabMenu);
     auto *duplicate = qobject_cast<QMenu *>(slots_->Openduplicateofthispageinanewtab1->parent());
@@ -249,7 +249,7 @@ TEST_F(TabMenusWebTest, DuplicateAndAboutClicksEntriesOpenTheirPageInANewTab)
               ModalSeam::pushAnswer(
                   choose(entryIndex(slots_->popupNewTabOptions, QStringLiteral("Open about:clicks in a new tab"))));
               // A right press on the add-tab panel opens the new-tab mode menu.
-              QTest::mousePress(browser->lblAddTab, Qt::RightButton);
+              QTest::mousePress(browser->TabArea.lblAddTab, Qt::RightButton);
           },
           [&] { return browser->State.sAboutClicks; }, 3 },
     };

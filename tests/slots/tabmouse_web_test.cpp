@@ -127,7 +127,7 @@ TEST_F(TabMouseWebTest, PreviousAndNextWrapAroundTheLayer)
     EXPECT_EQ(slots_->iActivePageNDX[1], 2);
     EXPECT_FALSE(browser->MasterTimer->state.bTabSwitchInProgress);
     // A press on the floating panel's "previous" button, then the settle countdown holds.
-    QTest::mousePress(browser->imageMoveLeft, Qt::LeftButton);
+    QTest::mousePress(browser->NavPanels.imageMoveLeft, Qt::LeftButton);
     EXPECT_EQ(slots_->iActivePanelNum, second);
     EXPECT_EQ(browser->iTabMoveClickTicksLeft, 3);
     EXPECT_TRUE(slots_->bTabCycleHold);
@@ -148,11 +148,11 @@ TEST_F(TabMouseWebTest, ThePointerFollowsTheMoveButtonOnlyFromTheTabRow)
     QCursor::setPos(onRow);
     slots_->btnNextTabClick(nullptr);
     ASSERT_EQ(slots_->iActivePanelNum, 1);
-    EXPECT_EQ(QCursor::pos(), browser->pnlButtonMoveRight->mapToGlobal(QPoint(4, 9)));
+    EXPECT_EQ(QCursor::pos(), browser->NavPanels.pnlButtonMoveRight->mapToGlobal(QPoint(4, 9)));
     QCursor::setPos(onRow);
     slots_->btnPreviousTabClick(nullptr);
     ASSERT_EQ(slots_->iActivePanelNum, third);
-    EXPECT_EQ(QCursor::pos(), browser->pnlButtonMoveLeft->mapToGlobal(QPoint(5, 9)));
+    EXPECT_EQ(QCursor::pos(), browser->NavPanels.pnlButtonMoveLeft->mapToGlobal(QPoint(5, 9)));
     // Not from the keyboard, not from over the page, not with the option off.
     QCursor::setPos(onRow);
     slots_->btnNextTabClick(browser->State.pShortcutSender);
@@ -168,7 +168,7 @@ TEST_F(TabMouseWebTest, ThePointerFollowsTheMoveButtonOnlyFromTheTabRow)
 
 TEST_F(TabMouseWebTest, ATabDroppedOnALayerButtonReachesItsStandIn)
 {
-    TImgBtn *layer2 = browser->btnMasterPanel2;
+    TImgBtn *layer2 = browser->TabArea.btnMasterPanel2;
     ASSERT_TRUE(layer2 && layer2->isVisible());
     const QPoint at = layer2->mapToGlobal(QPoint(layer2->width() / 2, layer2->height() / 2));
     QPoint local;

@@ -49,7 +49,7 @@ TEST_F(PadlockWebTest, ThePadlockFollowsTheActiveTabsPage)
     serveNamedPages({ "one", "two" });
     openWindow();
     TTabSlotsModule &tabSlots = *browser->TabSlots;
-    QWidget *padlock = browser->pnlSecureIcon;
+    QWidget *padlock = browser->ToolsFrame.pnlSecureIcon;
     ASSERT_TRUE(padlock);
     ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
     const int plain = openTab(QStringLiteral("/two"));

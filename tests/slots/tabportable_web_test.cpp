@@ -33,7 +33,7 @@ protected:
         second = openTab(QStringLiteral("/three"));
         ASSERT_NE(second, 0);
         activate(1);
-        ASSERT_TRUE(browser->btnBack->isEnabled());
+        ASSERT_TRUE(browser->ControlPanel.btnBack->isEnabled());
     }
 
     // Makes a slot the active tab with the panel shown, and lets a switch settle.
@@ -159,11 +159,11 @@ TEST_F(TabPortableWebTest, APressGivesTheButtonsTheirPressedLookAndTheReleaseTak
         QPoint rest;
     };
     const Case cases[] = {
-        { browser->pnlButtonHistBack, browser->imageHistBack, { 2, 3 }, { 2, 2 } },
-        { browser->pnlBtnBackTabNav, browser->imageBack, { 1, 2 }, { 1, 1 } },
-        { browser->pnlButtonRefresh, browser->imageRefresh, { 1, 2 }, { 1, 1 } },
-        { browser->pnlButtonCloseExcept, browser->imageCloseExcept, { 1, 2 }, { 1, 1 } },
-        { browser->pnlScrollDown, browser->imageScrollDown, { 1, 3 }, { 1, 2 } },
+        { browser->NavPanels.pnlButtonHistBack, browser->NavPanels.imageHistBack, { 2, 3 }, { 2, 2 } },
+        { browser->NavPanels.pnlBtnBackTabNav, browser->NavPanels.imageBack, { 1, 2 }, { 1, 1 } },
+        { browser->NavPanels.pnlButtonRefresh, browser->NavPanels.imageRefresh, { 1, 2 }, { 1, 1 } },
+        { browser->NavPanels.pnlButtonCloseExcept, browser->NavPanels.imageCloseExcept, { 1, 2 }, { 1, 1 } },
+        { browser->NavPanels.pnlScrollDown, browser->NavPanels.imageScrollDown, { 1, 3 }, { 1, 2 } },
     };
     for (const Case &c : cases) {
         // Pressed on the picture, released well beside the button: nothing runs.
@@ -178,24 +178,24 @@ TEST_F(TabPortableWebTest, APressGivesTheButtonsTheirPressedLookAndTheReleaseTak
     EXPECT_FALSE(menu()->isVisible()) << "a release beside close-several showed its menu";
     EXPECT_FALSE(browser->bScrollDownHeld);
     // The forward button cannot step: no pressed look.
-    press(browser->imageForward);
-    EXPECT_EQ(browser->imageForward->pos(), QPoint(1, 1));
-    release(browser->imageForward);
+    press(browser->NavPanels.imageForward);
+    EXPECT_EQ(browser->NavPanels.imageForward->pos(), QPoint(1, 1));
+    release(browser->NavPanels.imageForward);
 }
 
 TEST_F(TabPortableWebTest, BackForwardRefreshAndHomeRunOnTheRelease)
 {
     twoTabsWithHistory();
-    click(browser->imageBack);
+    click(browser->NavPanels.imageBack);
     ASSERT_TRUE(shows(url(QStringLiteral("/one")), QStringLiteral("  Page One ")));
     settle();
-    click(browser->pnlButtonForward); // the button's panel answers as its picture does
+    click(browser->NavPanels.pnlButtonForward); // the button's panel answers as its picture does
     ASSERT_TRUE(shows(url(QStringLiteral("/two")), QStringLiteral("  Page Two ")));
     settle();
     const int served = server.hits("/two");
-    click(browser->imageRefresh);
+    click(browser->NavPanels.imageRefresh);
     EXPECT_TRUE(waitFor([&] { return server.hits("/two") == served + 1 && wb->ReadyState() == READYSTATE_COMPLETE; }));
-    click(browser->imageHistBack);
+    click(browser->NavPanels.imageHistBack);
     EXPECT_TRUE(shows(url(QStringLiteral("/home")), QStringLiteral("  Page Home ")));
 }
 
@@ -205,20 +205,20 @@ TEST_F(TabPortableWebTest, RightReleasesDropTheListsOrOpenTheTabMenuInsideTheMod
     QWidget *drop = browser->pnlHistSelect;
     ASSERT_TRUE(drop);
     // Back: the tab's own back list.
-    click(browser->imageBack, Qt::RightButton);
+    click(browser->NavPanels.imageBack, Qt::RightButton);
     EXPECT_TRUE(drop->isVisible());
-    EXPECT_TRUE(browser->GFXHistListBackFwd->isVisible());
-    ASSERT_EQ(browser->GFXHistListBackFwd->count(), 1);
-    EXPECT_TRUE(browser->GFXHistListBackFwd->item(0)->text().contains(QLatin1String("Page One")));
+    EXPECT_TRUE(browser->FeaturePages.GFXHistListBackFwd->isVisible());
+    ASSERT_EQ(browser->FeaturePages.GFXHistListBackFwd->count(), 1);
+    EXPECT_TRUE(browser->FeaturePages.GFXHistListBackFwd->item(0)->text().contains(QLatin1String("Page One")));
     drop->hide();
     // Home/history: the slot's page list, the page shown now left out.
-    click(browser->imageHistBack, Qt::RightButton);
+    click(browser->NavPanels.imageHistBack, Qt::RightButton);
     EXPECT_TRUE(drop->isVisible());
-    EXPECT_TRUE(browser->GFXHistList->isVisible());
-    EXPECT_FALSE(browser->GFXHistListBackFwd->isVisible());
-    ASSERT_EQ(browser->GFXHistList->count(), 1);
-    EXPECT_TRUE(browser->GFXHistList->item(0)->text().contains(QLatin1String("Page One")))
-        << browser->GFXHistList->item(0)->text().toStdString();
+    EXPECT_TRUE(browser->FeaturePages.GFXHistList->isVisible());
+    EXPECT_FALSE(browser->FeaturePages.GFXHistListBackFwd->isVisible());
+    ASSERT_EQ(browser->FeaturePages.GFXHistList->count(), 1);
+    EXPECT_TRUE(browser->FeaturePages.GFXHistList->item(0)->text().contains(QLatin1String("Page One")))
+        << browser->FeaturePages.GFXHistList->item(0)->text().toStdString();
     drop->hide();
     EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/two")));
 
@@ -230,8 +230,8 @@ TEST_F(TabPortableWebTest, RightReleasesDropTheListsOrOpenTheTabMenuInsideTheMod
             modalWhileUp << browser->bModalUIUp;
         return ModalAnswer {};
     });
-    for (QWidget *w : std::initializer_list<QWidget *> { browser->imageRefresh, browser->pnlButtonCloseExcept,
-                                                         browser->imageMoveRight }) {
+    for (QWidget *w : std::initializer_list<QWidget *> { browser->NavPanels.imageRefresh, browser->NavPanels.pnlButtonCloseExcept,
+                                                         browser->NavPanels.imageMoveRight }) {
         const int before = ModalSeam::shown().size();
         click(w, Qt::RightButton);
         ASSERT_EQ(ModalSeam::shown().size(), before + 1) << w->objectName().toStdString();
@@ -249,7 +249,7 @@ TEST_F(TabPortableWebTest, CloseSeveralOpensTheCloseMenuWhoseRowsClose)
 {
     twoTabsWithHistory();
     ASSERT_TRUE(menu());
-    click(browser->imageCloseExcept);
+    click(browser->NavPanels.imageCloseExcept);
     ASSERT_TRUE(menu()->isVisible());
     // The first of two tabs, none checked: close all others, close after, close the menu.
     ASSERT_EQ(menu()->iItemCount, 3);
@@ -260,7 +260,7 @@ TEST_F(TabPortableWebTest, CloseSeveralOpensTheCloseMenuWhoseRowsClose)
     EXPECT_FALSE(menu()->Panel[4]->isVisible());
     EXPECT_EQ(menu()->height(), 3 * TfrmMySpecialMenu::kRowHeight + 5);
     // Under the button: its left edge 10 pixels left of the button's.
-    EXPECT_EQ(menu()->x(), browser->pnlButtonCloseExcept->mapToGlobal(QPoint(-10, 0)).x());
+    EXPECT_EQ(menu()->x(), browser->NavPanels.pnlButtonCloseExcept->mapToGlobal(QPoint(-10, 0)).x());
     // "Close this menu" only hides it.
     press(menu()->Label[3]);
     EXPECT_FALSE(menu()->isVisible());
@@ -268,7 +268,7 @@ TEST_F(TabPortableWebTest, CloseSeveralOpensTheCloseMenuWhoseRowsClose)
 
     // The second tab checked: the rows for checked and unchecked tabs join in.
     browser->Slots.TP[second]->CheckBx->bChecked = true;
-    click(browser->pnlButtonCloseExcept);
+    click(browser->NavPanels.pnlButtonCloseExcept);
     ASSERT_TRUE(menu()->isVisible());
     ASSERT_EQ(menu()->iItemCount, 5);
     EXPECT_EQ(menu()->Label[3]->text(), QStringLiteral("Close UNCHECKED tabs (including this one)"));
@@ -281,43 +281,43 @@ TEST_F(TabPortableWebTest, CloseSeveralOpensTheCloseMenuWhoseRowsClose)
 
     // A layer of one tab has nothing to close besides it: no pressed look, no menu.
     settle();
-    click(browser->imageCloseExcept);
+    click(browser->NavPanels.imageCloseExcept);
     EXPECT_FALSE(menu()->isVisible());
-    EXPECT_EQ(browser->imageCloseExcept->pos(), QPoint(1, 1));
+    EXPECT_EQ(browser->NavPanels.imageCloseExcept->pos(), QPoint(1, 1));
 }
 
 TEST_F(TabPortableWebTest, ScrollDownHoldsTheScrollAndMoveButtonsSwitchTabs)
 {
     twoTabsWithHistory();
     // Held with the left button the page scrolls down, with the right one up, until released.
-    press(browser->imageScrollDown);
+    press(browser->NavPanels.imageScrollDown);
     EXPECT_TRUE(browser->bScrollDownHeld);
     EXPECT_FALSE(browser->bScrollUpHeld);
-    release(browser->imageScrollDown);
+    release(browser->NavPanels.imageScrollDown);
     EXPECT_FALSE(browser->bScrollDownHeld);
     EXPECT_TRUE(browser->bLeftButtonUp);
-    press(browser->pnlScrollDown, Qt::RightButton);
+    press(browser->NavPanels.pnlScrollDown, Qt::RightButton);
     EXPECT_TRUE(browser->bScrollUpHeld);
-    release(browser->pnlScrollDown, Qt::RightButton);
+    release(browser->NavPanels.pnlScrollDown, Qt::RightButton);
     EXPECT_FALSE(browser->bScrollUpHeld);
     EXPECT_FALSE(ModalSeam::shown().size() > 0 && ModalSeam::shown().last().kind == QLatin1String("menu"))
         << "a right release on scroll-down opened the tab menu";
 
     // Next tab on the press; the release starts the settle time again and hides the menu.
-    click(browser->imageCloseExcept);
+    click(browser->NavPanels.imageCloseExcept);
     ASSERT_TRUE(menu()->isVisible());
-    press(browser->imageMoveRight);
+    press(browser->NavPanels.imageMoveRight);
     EXPECT_EQ(slots_->iActivePanelNum, second);
     EXPECT_EQ(browser->pnlPortable->parentWidget(), browser->Slots.TP[second].data());
     browser->iTabMoveClickTicksLeft = -9;
-    release(browser->imageMoveRight);
+    release(browser->NavPanels.imageMoveRight);
     EXPECT_EQ(browser->iTabMoveClickTicksLeft, 3);
     EXPECT_FALSE(menu()->isVisible());
     // While a switch settles the other buttons ignore the mouse.
-    press(browser->imageRefresh);
-    EXPECT_EQ(browser->imageRefresh->pos(), QPoint(1, 1));
-    release(browser->imageRefresh);
+    press(browser->NavPanels.imageRefresh);
+    EXPECT_EQ(browser->NavPanels.imageRefresh->pos(), QPoint(1, 1));
+    release(browser->NavPanels.imageRefresh);
     settle();
-    click(browser->imageMoveLeft);
+    click(browser->NavPanels.imageMoveLeft);
     EXPECT_EQ(slots_->iActivePanelNum, 1);
 }

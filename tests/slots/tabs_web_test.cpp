@@ -147,7 +147,7 @@ TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
     EXPECT_FALSE(browser->Slots.Tab[1].bIsActiveTab);
     EXPECT_TRUE(slots_->Slot[2].PnlWB->isVisible());
     EXPECT_FALSE(slots_->Slot[1].PnlWB->isVisible());
-    EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), server.url(QStringLiteral("/one")).toString());
     // The count shows from the second tab on.
     EXPECT_TRUE(slots_->lblLayerButton[1]->isVisible());
     EXPECT_EQ(slots_->lblLayerButton[1]->text(), QStringLiteral("2"));
@@ -156,7 +156,7 @@ TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
     EXPECT_EQ(browser->Slots.TP[1]->x(), 2);
     EXPECT_EQ(tp->x(), 2 + browser->Slots.TP[1]->width());
     EXPECT_EQ(tp->x() + tp->width(), masterWidth - 22); // the add-tab button is 22 wide
-    EXPECT_EQ(browser->pnlAddTab->x(), masterWidth - 22);
+    EXPECT_EQ(browser->TabArea.pnlAddTab->x(), masterWidth - 22);
     EXPECT_GE(tp->width(), 323); // the active tab's least width
     // The strip follows the window's width.
     browser->resize(browser->width() + 300, browser->height());
@@ -187,14 +187,14 @@ TEST_F(TabsWebTest, LayerKeyCyclesTheLayersAndEachKeepsItsActiveTab)
     // Back on layer 1 the tab that was active there is active again.
     EXPECT_TRUE(browser->Slots.Tab[2].bIsActiveTab);
     EXPECT_FALSE(browser->Slots.Tab[1].bIsActiveTab);
-    EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), server.url(QStringLiteral("/one")).toString());
 
     // The layer hints list each layer's pages.
     browser->Slots.TP[1]->TitleLabel->setCaption(QStringLiteral("Start"));
     browser->Slots.TP[2]->TitleLabel->setCaption(QStringLiteral("Page One"));
     slots_->AssembleLAYERHintStringsProc();
-    EXPECT_EQ(ControlHint(browser->btnMasterPanel1), QStringLiteral("Pages on Layer 1 - \r\r - Start\r - Page One"));
-    EXPECT_EQ(ControlHint(browser->btnMasterPanel2), QStringLiteral(" (no pages on layer 2) "));
+    EXPECT_EQ(ControlHint(browser->TabArea.btnMasterPanel1), QStringLiteral("Pages on Layer 1 - \r\r - Start\r - Page One"));
+    EXPECT_EQ(ControlHint(browser->TabArea.btnMasterPanel2), QStringLiteral(" (no pages on layer 2) "));
 }
 
 TEST_F(TabsWebTest, ActivationCarriesTheAddressBarAndTheCaption)
@@ -210,8 +210,8 @@ TEST_F(TabsWebTest, ActivationCarriesTheAddressBarAndTheCaption)
     EXPECT_EQ(slots_->iActivePanelNum, 2);
     EXPECT_EQ(slots_->iActivePageNDX[1], 1);
     EXPECT_EQ(slots_->sActiveTPName[1], QStringLiteral("TP2"));
-    EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
-    EXPECT_EQ(browser->lblTitleBarCaption->Caption(), QStringLiteral("Page One"));
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), server.url(QStringLiteral("/one")).toString());
+    EXPECT_EQ(browser->TitleStrip.lblTitleBarCaption->Caption(), QStringLiteral("Page One"));
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Corvalon - Page One     (tester)"));
     EXPECT_TRUE(slots_->Slot[2].PnlWB->isVisible());
     EXPECT_FALSE(slots_->Slot[3].PnlWB->isVisible());
@@ -221,24 +221,24 @@ TEST_F(TabsWebTest, ActivationCarriesTheAddressBarAndTheCaption)
     EXPECT_TRUE(browser->pnlPortable->isVisible());
 
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 3, false);
-    EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/two")).toString());
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), server.url(QStringLiteral("/two")).toString());
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Corvalon - Page Two     (tester)"));
     EXPECT_TRUE(browser->Slots.TP[3]->CloseBtnImage->isVisible());
     EXPECT_FALSE(browser->Slots.TP[2]->CloseBtnImage->isVisible());
     EXPECT_FALSE(browser->pnlPortable->isVisible());
 
     // A blank tab (the first tab of layer 2) clears the address bar and the caption.
-    slots_->LayerButtonMouseDown(browser->btnMasterPanel2, Qt::LeftButton);
+    slots_->LayerButtonMouseDown(browser->TabArea.btnMasterPanel2, Qt::LeftButton);
     EXPECT_EQ(slots_->iActivePanelNum, 31);
-    EXPECT_EQ(browser->editAddress->text(), QString());
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), QString());
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Corvalon     (tester)"));
-    slots_->LayerButtonMouseDown(browser->btnMasterPanel1, Qt::LeftButton);
+    slots_->LayerButtonMouseDown(browser->TabArea.btnMasterPanel1, Qt::LeftButton);
     EXPECT_EQ(slots_->iActivePanelNum, 3);
     // The address a user is typing is left alone.
-    browser->editAddress->setText(QStringLiteral("typing"));
+    browser->ControlPanel.editAddress->setText(QStringLiteral("typing"));
     browser->iAddressEditPanelNum = 1;
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 2, false);
-    EXPECT_EQ(browser->editAddress->text(), QStringLiteral("typing"));
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), QStringLiteral("typing"));
     browser->iAddressEditPanelNum = 0;
 
     // A tab on another layer, or a slot without a tab, is refused and changes nothing.
@@ -257,7 +257,7 @@ TEST_F(TabsWebTest, OnlyTheFloatingPanelsSwitchesShowItsMoveButtons)
     ASSERT_EQ(openTab(QStringLiteral("/two")), 3);
     ASSERT_TRUE(loaded(2, QStringLiteral("/one")));
     ASSERT_TRUE(loaded(3, QStringLiteral("/two")));
-    browser->btnInvoke3DNavClick(browser->btnInvoke3DNav);
+    browser->btnInvoke3DNavClick(browser->ControlPanel.btnInvoke3DNav);
     Tfrm3DNavigator *pad = browser->NavigatorPad();
     ASSERT_NE(pad, nullptr);
     pad->show();
@@ -275,7 +275,7 @@ TEST_F(TabsWebTest, OnlyTheFloatingPanelsSwitchesShowItsMoveButtons)
         { "the pad's left arm", [&] { QTest::mouseClick(pad, Qt::LeftButton, {}, leftArm); }, 3, false },
         { "the next-tab key", [&] { slots_->btnNextTabClick(browser->State.pShortcutSender); }, 1, false },
         { "the floating panel's move button",
-          [&] { slots_->btnNextTabClick(browser->pnlButtonMoveRight); }, 2, true },
+          [&] { slots_->btnNextTabClick(browser->NavPanels.pnlButtonMoveRight); }, 2, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,7 +298,7 @@ TEST_F(TabsWebTest, ClickingATabButtonActivatesItsTabThroughTheWindow)
     QTest::mousePress(tab, Qt::LeftButton, Qt::NoModifier, middle);
     QTest::mouseRelease(tab, Qt::LeftButton, Qt::NoModifier, middle);
     EXPECT_TRUE(waitFor([&] { return slots_->iActivePanelNum == 2; }, 5000));
-    EXPECT_EQ(browser->editAddress->text(), server.url(QStringLiteral("/one")).toString());
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), server.url(QStringLiteral("/one")).toString());
     EXPECT_TRUE(slots_->Slot[2].PnlWB->isVisible());
     EXPECT_FALSE(slots_->Slot[3].PnlWB->isVisible());
 }
@@ -384,13 +384,13 @@ TEST_F(TabsWebTest, LayerButtonsHideAndShowByKeyAndTellTheLayerAndMissingTabs)
     const int masterWidth = browser->pnlMaster->width();
     // Ctrl+L hides the layer buttons and records it; the page area takes their room.
     QTest::keyClick(browser, Qt::Key_L, Qt::ControlModifier);
-    EXPECT_TRUE(browser->pnlLayerPanel->isHidden());
+    EXPECT_TRUE(browser->Panels.pnlLayerPanel->isHidden());
     EXPECT_EQ(slots_->LayerPanelAdjWidthFunc(), 0);
     EXPECT_EQ(prf(QStringLiteral("lbts")), QStringLiteral("0"));
     EXPECT_GT(browser->pnlMaster->width(), masterWidth);
     // The layer key shows them again before it switches the layer.
     QTest::keyClick(browser, Qt::Key_F3, Qt::ControlModifier);
-    EXPECT_FALSE(browser->pnlLayerPanel->isHidden());
+    EXPECT_FALSE(browser->Panels.pnlLayerPanel->isHidden());
     EXPECT_EQ(prf(QStringLiteral("lbts")), QStringLiteral("1"));
     EXPECT_EQ(browser->Slots.iActiveLayer, 2);
     TNotifyPanel *notify = browser->MasterTimer->notify.pnlNotify;
@@ -398,7 +398,7 @@ TEST_F(TabsWebTest, LayerButtonsHideAndShowByKeyAndTellTheLayerAndMissingTabs)
     EXPECT_EQ(notify->Caption(), QStringLiteral("Working on 3D Layer 2"));
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iNotifyPanelTicksLeft), 175);
     // A middle press on a layer button switches nothing.
-    slots_->LayerButtonMouseDown(browser->btnMasterPanel1, Qt::MiddleButton);
+    slots_->LayerButtonMouseDown(browser->TabArea.btnMasterPanel1, Qt::MiddleButton);
     EXPECT_EQ(browser->Slots.iActiveLayer, 2);
 
     // The request for more tabs than are free waits for the layer's notice to go.
