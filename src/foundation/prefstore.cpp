@@ -23,75 +23,67 @@ QString text(const char *latin1)
     return QLatin1String(latin1);
 }
 
+// One read through the file's reader of that kind; `exists` (when given) says whether the key
+// was there.
+template <class T, class Reader>
+T readWith(const TPrefsFile &file, Reader reader, const TPrefKeyId &key, bool *exists)
+{
+    bool found = false;
+    const T value = (file.*reader)(text(key.section), text(key.key), found);
+    if (exists)
+        *exists = found;
+    return value;
+}
+
 } // namespace
 
-bool TPrefStore::Write(const TPrefKey<bool> &key, bool value)
+bool TPrefStore::Announced(const TPrefKeyId &key, bool written)
 {
-    const bool written = File().Write1ToPrefs(text(key.section), text(key.key), TPrefsFile::KindBool, value, 0, {});
     if (written)
         emit PrefChanged(key);
     return written;
+}
+
+bool TPrefStore::Write(const TPrefKey<bool> &key, bool value)
+{
+    return Announced(key, File().Write1ToPrefs(text(key.section), text(key.key), TPrefsFile::KindBool, value, 0, {}));
 }
 
 bool TPrefStore::Write(const TPrefKey<int> &key, int value)
 {
-    const bool written = File().Write1ToPrefs(text(key.section), text(key.key), TPrefsFile::KindInt, false, value, {});
-    if (written)
-        emit PrefChanged(key);
-    return written;
+    return Announced(key,
+                     File().Write1ToPrefs(text(key.section), text(key.key), TPrefsFile::KindInt, false, value, {}));
 }
 
 bool TPrefStore::Write(const TPrefKey<QString> &key, const QString &value)
 {
-    const bool written =
-        File().Write1ToPrefs(text(key.section), text(key.key), TPrefsFile::KindString, false, 0, value);
-    if (written)
-        emit PrefChanged(key);
-    return written;
+    return Announced(key,
+                     File().Write1ToPrefs(text(key.section), text(key.key), TPrefsFile::KindString, false, 0, value));
 }
 
 bool TPrefStore::Write(const TPrefKey<QDate> &key, const QDate &value)
 {
-    const bool written = File().Write1DateToPrefs(text(key.section), text(key.key), value);
-    if (written)
-        emit PrefChanged(key);
-    return written;
+    return Announced(key, File().Write1DateToPrefs(text(key.section), text(key.key), value));
 }
 
 bool TPrefStore::Read(const TPrefKey<bool> &key, bool *exists) const
 {
-    bool found = false;
-    const bool value = File().Read1BoolFromPrefs(text(key.section), text(key.key), found);
-    if (exists)
-        *exists = found;
-    return value;
+    return readWith<bool>(File(), &TPrefsFile::Read1BoolFromPrefs, key, exists);
 }
 
 int TPrefStore::Read(const TPrefKey<int> &key, bool *exists) const
 {
-    bool found = false;
-    const int value = File().Read1IntFromPrefs(text(key.section), text(key.key), found);
-    if (exists)
-        *exists = found;
-    return value;
+    return readWith<int>(File(), &TPrefsFile::Read1IntFromPrefs, key, exists);
 }
 
 QString TPrefStore::Read(const TPrefKey<QString> &key, bool *exists) const
 {
-    bool found = false;
-    const QString value = File().Read1StrFromPrefs(text(key.section), text(key.key), found);
-    if (exists)
-        *exists = found;
-    return value;
+    return readWith<QString>(File(), &TPrefsFile::Read1StrFromPrefs, key, exists);
 }
 
 QDate TPrefStore::Read(const TPrefKey<QDate> &key, bool *exists) const
 {
-    bool found = false;
-    const QDate value = File().Read1DateFromPrefs(text(key.section), text(key.key), found);
-    if (exists)
-        *exists = found;
-    return value;
+    return readWith<QDate>(File(), &TPrefsFile::Read1DateFromPrefs, key, exists);
 }
 
 TPrefStore &UserPrefStore()

@@ -63,6 +63,9 @@ signals:
     void PrefChanged(const TPrefKeyId &key);
 
 private:
+    // Announces a write that succeeded; answers whether it did.
+    bool Announced(const TPrefKeyId &key, bool written);
+
     bool m_followUserFolder = true;
     QString m_fileName;
 };
