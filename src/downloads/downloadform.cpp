@@ -1302,9 +1302,7 @@ void TDownloadForm::btnChangeDefaultSaveFolderClick(QObject *)
     folder = FolderWithTrailingSeparator(folder);
     Shared.sDownloadFolder = folder;
     ShowDefaultFolderInLabel();
-    // The preference page shows the same folder.
-    if (QLineEdit *edit = Downloads.Controls.edFolderDLMgr)
-        edit->setText(folder);
+    // The stored folder is announced: the preference page follows it.
     Downloads.Prf.set(QStringLiteral("defsvfdr"), folder);
     Downloads.PrefStore.Write(prf::defsvfdr, folder);
 }

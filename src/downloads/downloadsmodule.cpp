@@ -17,6 +17,7 @@
 #include "slots/tabslotsport.h"
 #include "foundation/mastertimerport.h"
 #include "foundation/prefkeys.h"
+#include "foundation/prefstore.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
 #include "platform/modalseam.h"
@@ -71,10 +72,18 @@ TDownloadsModule::TDownloadsModule(TWindowHost &window, TPrefsSnapshot &prf, TPr
     , DownloadMgr(std::make_unique<TIEDownloadMgr>(*this))
     , EngineDownloadDialogs(std::make_unique<TEngineDownloadDialogs>(*this))
     , HandOverCookieJar(std::make_unique<TPageCookieJar>())
-{ }
+{
+    // The download folder is shown on the download window and on the preference page; whoever
+    // changes it, both follow the stored value.
+    m_prefsFollowed = QObject::connect(&PrefStore, &TPrefStore::PrefChanged, [this](const TPrefKeyId &key) {
+        if (key.Is(prf::defsvfdr))
+            DownloadFolderChanged();
+    });
+}
 
 TDownloadsModule::~TDownloadsModule()
 {
+    QObject::disconnect(m_prefsFollowed);
     delete DownloadForm.data();
 }
 
@@ -111,6 +120,13 @@ void TDownloadsModule::ShowDownloadFolderOnDownloadForm()
 {
     if (TDownloadForm *form = Form())
         form->ShowDefaultFolderInLabel();
+}
+
+void TDownloadsModule::DownloadFolderChanged()
+{
+    ShowDownloadFolderOnDownloadForm();
+    if (QLineEdit *edit = Controls.edFolderDLMgr; edit && edit->text() != sDownloadFolder)
+        edit->setText(sDownloadFolder);
 }
 
 bool TDownloadsModule::DownloadManagerHoldsDownloads()

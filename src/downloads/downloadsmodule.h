@@ -6,6 +6,7 @@
 #include "foundation/backgroundload.h"
 
 #include <QByteArray>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -125,6 +126,8 @@ public:
     TDownloadForm *Form() const;
     // The download manager window shows its default folder again (the folder changed).
     void ShowDownloadFolderOnDownloadForm();
+    // The stored download folder changed: the download window and the preference page show it.
+    void DownloadFolderChanged();
 
     // --- The download folder and the per-user file-type preferences, as the preference pages
     // read them.
@@ -219,4 +222,7 @@ public:
     void PlacePlaylistForShortcut();
     // Not built yet (a stand-in): the media links of the active page for download.
     void MediaLinkDownloader1Click(QObject *Sender);
+
+private:
+    QMetaObject::Connection m_prefsFollowed; // the store's announcements this module follows
 };

@@ -481,10 +481,8 @@ void TfrmBrowser::btnBrowseToSetUserFolderClick(QObject *sender)
             return;
         folder = FolderWithTrailingSeparator(folder);
         takeFolder(*this, *setting, folder);
+        // A stored download folder is announced; the download manager's window follows it.
         PrefStore.Write(TPrefKey<QString>(kPrefsSection, setting->key), folder);
-        // The download manager's window shows its default folder, the desktop by name.
-        if (setting->fallback == TFolderDefault::DownloadFolder)
-            Downloads->ShowDownloadFolderOnDownloadForm();
     });
 }
 
