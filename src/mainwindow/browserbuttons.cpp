@@ -24,6 +24,7 @@
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
+#include "wordprocessor/dictionarymodule.h"
 #include "wordprocessor/wordprocessormodule.h"
 
 #include <QAbstractButton>
@@ -188,7 +189,7 @@ void TfrmBrowser::ConnectButtonHandlers()
 
     // Word processor and dictionary.
     onClick(ControlPanel.btnCorvalWP, this, [this](QObject *s) { WordProcessor->btnCorvalWPClick(s); });
-    onClick(ControlPanel.btnWordExplorer1, this, [this](QObject *s) { WordProcessor->btnWordExplorer1Click(s); });
+    onClick(ControlPanel.btnWordExplorer1, this, [this](QObject *s) { Dictionary->btnWordExplorer1Click(s); });
 
     // Pictures.
     onClick(ControlPanel.btnPicStore, this, [this](QObject *s) { Pictures->btnPicStoreClick(s); });

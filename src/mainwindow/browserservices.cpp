@@ -1,6 +1,7 @@
 #include "browserservices.h"
 
-#include "browserwindow.h"
+#include <QWidget>
+
 #include "downloads/downloadsmodule.h"
 #include "groups/groupsmodule.h"
 #include "mastertimer.h"
@@ -9,8 +10,17 @@
 #include "slots/tabslotsmodule.h"
 #include "wordprocessor/wordprocessormodule.h"
 
-TBrowserServices::TBrowserServices(TfrmBrowser &browser)
-    : Browser(browser)
+TBrowserServices::TBrowserServices(QWidget &window, TMasterTimer &masterTimer, TTabSlotsModule &tabSlots,
+                                   TNavigationModule &navigation, TGroupsModule &groups, TProtectionModule &protection,
+                                   TDownloadsModule &downloads, TWordProcessorModule &wordProcessor)
+    : Window(window)
+    , MasterTimer(masterTimer)
+    , TabSlots(tabSlots)
+    , Navigation(navigation)
+    , Groups(groups)
+    , Protection(protection)
+    , Downloads(downloads)
+    , WordProcessor(wordProcessor)
 {
     SetHandOverServices(this);
 }
@@ -23,70 +33,70 @@ TBrowserServices::~TBrowserServices()
 
 bool TBrowserServices::TfrmBrowserVisible()
 {
-    return Browser.isVisible();
+    return Window.isVisible();
 }
 
 void TBrowserServices::ShowTfrmBrowser()
 {
-    Browser.show();
+    Window.show();
 }
 
 int TBrowserServices::CloseRequestTicksLeft()
 {
-    return Browser.MasterTimer->Ticks(&TCountdowns::iCloseRequestTicksLeft);
+    return MasterTimer.Ticks(&TCountdowns::iCloseRequestTicksLeft);
 }
 
 int TBrowserServices::GetNextAvailablePanel()
 {
-    return Browser.TabSlots->GetNextAvailablePanel();
+    return TabSlots.GetNextAvailablePanel();
 }
 
 void TBrowserServices::ResetBeforeNavPOSTFlags()
 {
-    Browser.Navigation->ResetBeforeNavPOSTFlags();
+    Navigation.ResetBeforeNavPOSTFlags();
 }
 
 int TBrowserServices::ShowRestoreSessRescue(const QString &caption)
 {
-    return Browser.Groups->ShowRestoreSessionDialog(caption, 1);
+    return Groups.ShowRestoreSessionDialog(caption, 1);
 }
 
 bool TBrowserServices::ShowTrustedLevelWONCEWarningIfNotOptedOut(const QString &phrase)
 {
-    return Browser.Protection->ShowTrustedLevelWONCEWarningIfNotOptedOut(phrase);
+    return Protection.ShowTrustedLevelWONCEWarningIfNotOptedOut(phrase);
 }
 
 bool TBrowserServices::DownloadFormExists()
 {
-    return !Browser.Downloads->DownloadForm.isNull();
+    return !Downloads.DownloadForm.isNull();
 }
 
 void TBrowserServices::CreateDownloadForm()
 {
-    Browser.Downloads->CreateDownloadForm();
+    Downloads.CreateDownloadForm();
 }
 
 int TBrowserServices::DownloadFormRequestMethod()
 {
-    return Browser.Downloads->DownloadFormRequestMethod();
+    return Downloads.DownloadFormRequestMethod();
 }
 
 void TBrowserServices::SetDownloadFormRequestMethod(int method)
 {
-    Browser.Downloads->SetDownloadFormRequestMethod(method);
+    Downloads.SetDownloadFormRequestMethod(method);
 }
 
 bool TBrowserServices::WPInitialized()
 {
-    return Browser.WordProcessor->bWPInitialized;
+    return WordProcessor.bWPInitialized;
 }
 
 bool TBrowserServices::TheWPDocumentContainsActualStuff()
 {
-    return Browser.WordProcessor->TheWPDocumentContainsActualStuff();
+    return WordProcessor.TheWPDocumentContainsActualStuff();
 }
 
 void TBrowserServices::AdjustExcludedControlColorsForNewSkin()
 {
-    Browser.WordProcessor->AdjustExcludedControlColorsForNewSkin();
+    WordProcessor.AdjustExcludedControlColorsForNewSkin();
 }

@@ -2,7 +2,14 @@
 
 #include "foundation/handoverseams.h"
 
-class TfrmBrowser;
+class QWidget;
+class TDownloadsModule;
+class TGroupsModule;
+class TMasterTimer;
+class TNavigationModule;
+class TProtectionModule;
+class TTabSlotsModule;
+class TWordProcessorModule;
 
 // The main window's side of THandOverServices: what the hand-over receivers, the helper control
 // and the hidden start-up form ask of the window, routed to the window and to the modules that
@@ -11,7 +18,9 @@ class TfrmBrowser;
 class TBrowserServices final : public THandOverServices
 {
 public:
-    explicit TBrowserServices(TfrmBrowser &browser);
+    TBrowserServices(QWidget &window, TMasterTimer &masterTimer, TTabSlotsModule &tabSlots,
+                     TNavigationModule &navigation, TGroupsModule &groups, TProtectionModule &protection,
+                     TDownloadsModule &downloads, TWordProcessorModule &wordProcessor);
     ~TBrowserServices();
     TBrowserServices(const TBrowserServices &) = delete;
     TBrowserServices &operator=(const TBrowserServices &) = delete;
@@ -32,5 +41,12 @@ public:
     void AdjustExcludedControlColorsForNewSkin() override;
 
 private:
-    TfrmBrowser &Browser;
+    QWidget &Window;
+    TMasterTimer &MasterTimer;
+    TTabSlotsModule &TabSlots;
+    TNavigationModule &Navigation;
+    TGroupsModule &Groups;
+    TProtectionModule &Protection;
+    TDownloadsModule &Downloads;
+    TWordProcessorModule &WordProcessor;
 };

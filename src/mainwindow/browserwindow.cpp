@@ -30,6 +30,7 @@
 #include "platform/windirectory.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
+#include "wordprocessor/dictionarymodule.h"
 #include "wordprocessor/wordprocessormodule.h"
 #include "zoomer.h" // the magnifier window the main window keeps
 
@@ -108,8 +109,9 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                   iHideHintTicks, bCautiousModeOffered, bJungleModeOffered, bTrustedModeOffered,
                                   pnlHistSelect, FloatingPanels->pnlSearchSelect },
         MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures);
-    MiniBrowser = std::make_unique<TMiniBrowserModule>();
-    WordProcessor = std::make_unique<TWordProcessorModule>();
+    MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection);
+    Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore);
+    WordProcessor = std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary);
     Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation);
     News = std::make_unique<TNewsModule>(*this, Layout->iControlPanelMode);
     Gestures = std::make_unique<TMouseGestures>(*this, Slots, MasterTimer, TabSlots, Navigation);
@@ -123,7 +125,12 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     ConnectFormHandlers();
     AttachToMasterTimer();
     SetControlHost(this);
-    Services = std::make_unique<TBrowserServices>(*this);
+    Services = std::make_unique<TBrowserServices>(*this, *MasterTimer, *TabSlots, *Navigation, *Groups, *Protection,
+                                                  *Downloads, *WordProcessor);
+    // A home page chosen in the helper form's dialog goes into this window's parts.
+    if (frmCVN)
+        frmCVN->HomePageTarget = THomePageTarget { &State.sHomePageURL, PrefPages.lstf27, PrefPages.rbUseAsHomePage,
+                                                   &Prf, &PrefStore };
 
     // Other programs find the window by its class and caption and hand it launch targets.
     hBrowserMainWnd =
@@ -157,6 +164,8 @@ TfrmBrowser::~TfrmBrowser()
     if (HasControlHost() && &ControlHost() == this)
         SetControlHost(nullptr);
     hBrowserMainWnd = 0;
+    if (frmCVN && frmCVN->HomePageTarget.sHomePageURL == &State.sHomePageURL)
+        frmCVN->HomePageTarget = {};
     if (frmBrowser == this)
         frmBrowser = nullptr;
 }

@@ -34,6 +34,7 @@ class TPicturesModule;
 class TProtectionModule;
 class TTabSlotsModule;
 class TWordProcessorModule;
+class TDictionaryModule;
 class TMasterTimer;
 class TBrowserTimerJobs;
 class TBrowserServices;
@@ -81,6 +82,7 @@ public:
     std::unique_ptr<TFavouritesModule> Favourites;
     std::unique_ptr<TDownloadsModule> Downloads;
     std::unique_ptr<TMiniBrowserModule> MiniBrowser;
+    std::unique_ptr<TDictionaryModule> Dictionary;
     std::unique_ptr<TWordProcessorModule> WordProcessor;
     std::unique_ptr<TPicturesModule> Pictures;
     std::unique_ptr<TNewsModule> News;

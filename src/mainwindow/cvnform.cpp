@@ -1,6 +1,7 @@
 #include "cvnform.h"
 
-#include "browserwindow.h"
+#include "foundation/prefkeys.h"
+#include "foundation/prefstore.h"
 #include "foundation/inputbox.h"
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
@@ -40,10 +41,10 @@ QString TfrmCVN::HomePageKey(const QString &userName)
 
 bool TfrmCVN::WriteUserHomePageToReg()
 {
-    if (!frmBrowser || sUserName.isEmpty())
+    if (!HomePageTarget.sHomePageURL || sUserName.isEmpty())
         return false;
     return Registry::writeString(Registry::Hive::CurrentUser, HomePageKey(sUserName), QString(),
-                                 frmBrowser->State.sHomePageURL);
+                                 *HomePageTarget.sHomePageURL);
 }
 
 void TfrmCVN::InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const QString &url)
@@ -57,12 +58,13 @@ void TfrmCVN::InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const Q
         dialog.resize(600, dialog.height());
         const bool ok = dialog.ShowModal() == 1;
         const QString answer = TrimLowChars(dialog.Edit1->text());
-        if (ok && !answer.isEmpty() && frmBrowser) {
-            frmBrowser->State.sHomePageURL = answer;
-            frmBrowser->PrefPages.lstf27->setText(answer);
-            frmBrowser->Prf.set(QStringLiteral("UDlHePae"), true);
-            frmBrowser->PrefPages.rbUseAsHomePage->setChecked(true);
-            frmBrowser->PrefStore.Write(prf::UDlHePae, true);
+        const THomePageTarget &target = HomePageTarget;
+        if (ok && !answer.isEmpty() && target.sHomePageURL) {
+            *target.sHomePageURL = answer;
+            target.lstf27->setText(answer);
+            target.Prf->set(QStringLiteral("UDlHePae"), true);
+            target.rbUseAsHomePage->setChecked(true);
+            target.PrefStore->Write(prf::UDlHePae, true);
             if (WriteUserHomePageToReg()) {
                 SimpleCorvalInfoMessage(QStringLiteral("\r\rYour Corval home page has been set to -\r\r") +
                                             QStringLiteral("  ") + answer + QStringLiteral("\r\r") +

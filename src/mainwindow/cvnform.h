@@ -4,6 +4,23 @@
 #include <QString>
 #include <QWidget>
 
+class QLineEdit;
+class QRadioButton;
+class TPrefsSnapshot;
+class TPrefStore;
+
+// Where a home page chosen in the home-page dialog goes: the main window's home page, the
+// preference page's edit and choice, and the settings. The main window installs it at its
+// creation and clears it when it goes; without it the dialog changes nothing.
+struct THomePageTarget
+{
+    QString *sHomePageURL = nullptr;
+    QLineEdit *lstf27 = nullptr;
+    QRadioButton *rbUseAsHomePage = nullptr;
+    TPrefsSnapshot *Prf = nullptr;
+    TPrefStore *PrefStore = nullptr;
+};
+
 // The hidden helper form TfrmCVN: operations that many features share. The feature subsystems'
 // shared operations live in their modules on the main window (TfrmBrowser); this form keeps the
 // home page's registry value and dialog, and the cached look-up of the desktop compositor's
@@ -19,6 +36,7 @@ public:
     // first use.
     void FormCreate();
     bool bCompositionQueryLoaded = false;
+    THomePageTarget HomePageTarget;
 
     // --- Home page.
     // The registry key of the user's home page (its unnamed value holds the address).

@@ -18,6 +18,7 @@
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
+#include "wordprocessor/dictionarymodule.h"
 #include "wordprocessor/wordprocessormodule.h"
 #include "zoomer.h"
 
@@ -738,7 +739,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                     return true;
                 }),
             row("Ctrl+D", Qt::Key_D, kCtrl, kShift, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.WordProcessor->btnWordExplorer1Click(b.State.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.Dictionary->btnWordExplorer1Click(b.State.pShortcutSender); })),
             row("Ctrl+E", Qt::Key_E, kCtrl, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.Favourites->SetUSearchModeAndFocusForSender(b.State.pInternalSender); })),
         };

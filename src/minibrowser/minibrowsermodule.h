@@ -5,6 +5,11 @@
 class QString;
 class QWidget;
 class TEmbeddedWB;
+class TNavigationPort;
+class TPrefsSnapshot;
+class TPrefStore;
+class TProtectionPort;
+class TWindowHost;
 
 // The mini browser windows: small popup browser windows with their own handlers that take
 // commands from the main window. The number of open mini browser windows (iBrowsePopCount) and
@@ -12,6 +17,18 @@ class TEmbeddedWB;
 class TMiniBrowserModule
 {
 public:
+    // A mini browser window sits over the main window, reads and writes the user's settings,
+    // hands pages and links to the tabs' navigation and takes its trust level, popup decision and
+    // policies from the protection code.
+    TMiniBrowserModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TNavigationPort &navigation,
+                       TProtectionPort &protection);
+    TMiniBrowserModule(const TMiniBrowserModule &) = delete;
+    TMiniBrowserModule &operator=(const TMiniBrowserModule &) = delete;
+    TWindowHost &Window;
+    TPrefsSnapshot &Prf;
+    TPrefStore &PrefStore;
+    TNavigationPort &Navigation;
+    TProtectionPort &Protection;
 
     int iBrowsePopTrustLevel = 1; // the level of the mini browser window that raised the menu
     int iActivePopTrustLevel = 1; // the level of the mini browser window active last

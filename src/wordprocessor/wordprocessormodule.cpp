@@ -2,6 +2,15 @@
 
 #include "foundation/standin.h"
 
+TWordProcessorModule::TWordProcessorModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore,
+                                           TDictionaryModule &dictionary)
+    : Window(window)
+    , Prf(prf)
+    , PrefStore(prefStore)
+    , Dictionary(dictionary)
+{
+}
+
 void TWordProcessorModule::btnCorvalWPClick(QObject *)
 {
     CVN_STANDIN("word processor", "btnCorvalWPClick");
@@ -51,11 +60,6 @@ void TWordProcessorModule::FocusEditor()
 }
 
 // --- Handlers of the main window's controls for work not built yet.
-
-void TWordProcessorModule::btnWordExplorer1Click(QObject *)
-{
-    CVN_STANDIN("word processor", "btnWordExplorer1Click");
-}
 
 // --- Work the master timer's tick hands to this module.
 

@@ -4,6 +4,10 @@
 #include <QStringList>
 
 class QObject;
+class TDictionaryModule;
+class TPrefsSnapshot;
+class TPrefStore;
+class TWindowHost;
 
 // The word processor, the bibliography and the dictionary.
 // The editor's actions the keyboard shortcuts run.
@@ -12,6 +16,15 @@ enum class TWPAction { Undo, SelectAll, FontBold, FontItalic, FontUnderline, Fin
 class TWordProcessorModule
 {
 public:
+    // The editor lives on a page of the main window's tools area, keeps its choices in the user's
+    // settings and looks words up in the dictionary.
+    TWordProcessorModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TDictionaryModule &dictionary);
+    TWordProcessorModule(const TWordProcessorModule &) = delete;
+    TWordProcessorModule &operator=(const TWordProcessorModule &) = delete;
+    TWindowHost &Window;
+    TPrefsSnapshot &Prf;
+    TPrefStore &PrefStore;
+    TDictionaryModule &Dictionary;
 
     bool bWPInitialized = false; // the word processor has been set up
     bool bSpellPathsSet = false; // the spell checkers' dictionary paths are set
@@ -44,9 +57,6 @@ public:
     // Gives the focus to the top margin box and then to the editor, where visible.
     void FocusEditor();
 
-    // --- Handlers of the main window's controls for work not built yet: each announces itself
-    // as a stand-in (foundation/standin.h) and does nothing more.
-    void btnWordExplorer1Click(QObject *Sender); // the dictionary and thesaurus
     // --- Work the master timer's tick hands to this module.
     // Puts the editor's view back after a drop (scroll position, item and offset in it).
     void RestoreWPView(int scrollPos, int itemNo, int itemOffs);

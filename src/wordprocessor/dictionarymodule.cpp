@@ -1,0 +1,14 @@
+#include "dictionarymodule.h"
+
+#include "foundation/standin.h"
+
+TDictionaryModule::TDictionaryModule(TWindowHost &window, TPrefStore &prefStore)
+    : Window(window)
+    , PrefStore(prefStore)
+{
+}
+
+void TDictionaryModule::btnWordExplorer1Click(QObject *)
+{
+    CVN_STANDIN("dictionary", "btnWordExplorer1Click");
+}
