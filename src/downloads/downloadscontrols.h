@@ -17,6 +17,5 @@ struct TDownloadsControls
     QCheckBox *cbUseCorvalDLMgr = nullptr; // the preference box that switches the manager
     QLineEdit *edFolderDLMgr = nullptr; // the preference page's download folder
     QComboBox *cmbDLMgrExcludedDomains = nullptr; // the preference page's excluded domains
-    TPanel *pnlPlaylistRight = nullptr; // the playlist panel right of the pages
     QWidget *pnlMaster = nullptr; // the tab area
 };

@@ -245,35 +245,6 @@ void TDownloadsModule::WaitForDLMgrExcludedDomains()
     DLMgrExcludedDomainsLoad.Wait();
 }
 
-void TDownloadsModule::FindCDDrivesForEjectButtons()
-{
-    CVN_STANDIN("media", "FindCDDrivesForEjectButtons");
-}
-
-QStringList TDownloadsModule::MixerDeviceNames()
-{
-    // No mixer device is reported yet.
-    CVN_STANDIN("media", "MixerDeviceNames");
-    return {};
-}
-
-void TDownloadsModule::cbMixersChange(QObject *)
-{
-    CVN_STANDIN("media", "cbMixersChange");
-}
-
-void TDownloadsModule::DoInitialVolumeTestAndResetIfZero()
-{
-    CVN_STANDIN("media", "DoInitialVolumeTestAndResetIfZero");
-}
-
-bool TDownloadsModule::MediaPlayerFullScreen()
-{
-    // No media player exists yet, so none plays full screen.
-    CVN_STANDIN("media", "MediaPlayerFullScreen");
-    return false;
-}
-
 bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int freeSlot, const QString &sNavURL,
                                                 const QString &sLocURL, const QByteArray &PostData, bool &Cancel)
 {
@@ -338,85 +309,6 @@ bool TDownloadsModule::MoveLinkToNewRediZevuTab(TEmbeddedWB *Sender, int n, int 
     return true;
 }
 
-// --- Handlers of the main window's controls for work not built yet.
-
-void TDownloadsModule::btnMediaPlayerClick(QObject *)
-{
-    CVN_STANDIN("media", "btnMediaPlayerClick");
-}
-
-void TDownloadsModule::btnMuteWavClick(QObject *)
-{
-    CVN_STANDIN("media", "btnMuteWavClick");
-}
-
-void TDownloadsModule::btnMP3smallClick(QObject *)
-{
-    CVN_STANDIN("media", "btnMP3smallClick");
-}
-
-void TDownloadsModule::btnPlaylistShowHideClick(QObject *)
-{
-    CVN_STANDIN("media", "btnPlaylistShowHideClick");
-}
-
-// --- Work the master timer's tick hands to this module.
-
-void TDownloadsModule::PlayNotifySound(const QString &)
-{
-    CVN_STANDIN("media", "PlayNotifySound");
-}
-
-void TDownloadsModule::BuildPopMenuFromPlaylistCollection()
-{
-    CVN_STANDIN("media", "BuildPopMenuFromPlaylistCollection");
-}
-
-bool TDownloadsModule::MediaPlayerHasCurrentItem()
-{
-    CVN_STANDIN("media", "MediaPlayerHasCurrentItem");
-    return false;
-}
-
-QString TDownloadsModule::MediaPlayerStatusText()
-{
-    CVN_STANDIN("media", "MediaPlayerStatusText");
-    return {};
-}
-
-QString TDownloadsModule::CurrentMediaName(bool &ok)
-{
-    CVN_STANDIN("media", "CurrentMediaName");
-    ok = false;
-    return {};
-}
-
-QStringList TDownloadsModule::PlaylistCaptions()
-{
-    CVN_STANDIN("media", "PlaylistCaptions");
-    return {};
-}
-
-void TDownloadsModule::SelectPlaylistRow(int)
-{
-    CVN_STANDIN("media", "SelectPlaylistRow");
-}
-
-void TDownloadsModule::RedockMediaPlayerIfPageLeft()
-{
-    CVN_STANDIN("media", "RedockMediaPlayerIfPageLeft");
-}
-
-void TDownloadsModule::GoSizeMediaPlayerAndControls()
-{
-    CVN_STANDIN("media", "GoSizeMediaPlayerAndControls");
-}
-
-void TDownloadsModule::PlaySelectedPlaylistRow(int)
-{
-    CVN_STANDIN("media", "PlaySelectedPlaylistRow");
-}
-
 int TDownloadsModule::OwnDownloadsRunning() const
 {
     return TRunningDownloads::instance().count();
@@ -425,27 +317,6 @@ int TDownloadsModule::OwnDownloadsRunning() const
 void TDownloadsModule::CancelOwnDownloads()
 {
     TRunningDownloads::instance().cancelAll();
-}
-
-void TDownloadsModule::HandOffMediaAndFreePlayer()
-{
-    if (!pMediaPlayer)
-        return;
-    CVN_STANDIN("media", "HandOffMediaAndFreePlayer");
-    delete pMediaPlayer.data();
-}
-
-// --- The commands the keyboard shortcuts run.
-
-void TDownloadsModule::PlacePlaylistForShortcut()
-{
-    TPanel *right = Controls.pnlPlaylistRight;
-    if (Window.Window().width() < 533 && !(right && right->isVisible())) {
-        SimpleCorvalInfoMessage(QStringLiteral("\r\rThe main window is currently too narrow to display a playlist."),
-                                TfrmMessageDlg::Variant::MainWindow);
-        return;
-    }
-    CVN_STANDIN("media", "PlacePlaylistForShortcut");
 }
 
 void TDownloadsModule::MediaLinkDownloader1Click(QObject *)

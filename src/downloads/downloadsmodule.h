@@ -30,8 +30,8 @@ class TProtectionPort;
 class TTabSlotsPort;
 class TWindowHost;
 
-// Downloads and media: the download engine and manager, the media player with its playlists
-// and the audio mixer, and the per-file-type decision to play, launch or download.
+// Downloads: the download engine and manager, and the per-file-type decision to play, launch or
+// download (the media player and the mixer are the media module's, mediamodule.h).
 class TDownloadsModule : public TDownloadsPort
 {
 public:
@@ -57,24 +57,12 @@ public:
     QString sDownloadMgrOnHint;
     QString sDownloadMgrOffHint;
     QPointer<QWidget> DownloadForm; // the download manager window, nil until created
-    QPointer<QWidget> pMediaPlayer; // the media player control, nil until created
-    int iMediaActionCode = 5; // 5: no media action requested
     bool bMayAskFileAction = true;
     // Two options of the download window that start switched on.
     bool bDownloadFormOption1 = true;
     bool bDownloadFormOption2 = true;
-    int iPlaylistPosition = -1;
-    QByteArray msPlaylistScratch; // scratch stream of the media playlist
     QStringList slistDLMgrExcludedDomains; // "ExclDom.dt"
     bool bDLMgrExcludedDomainsInUse = false;
-    // Mixer.
-    bool bMixerBalanceFirstReadingPending = true;
-    double fMixerBalanceReference = 131.0;
-    bool bMixerBalanceDragging = false;
-    double fWaveVolumeLeft = 0.0;
-    double fWaveVolumeRight = 0.0;
-    // The platform's own media player application was running when the window was created.
-    bool bMediaPlayerAppRunning = false;
 
     // Downloads the browser controls save themselves, as the platform's own downloads (no
     // download manager took them), still running; and their cancel.
@@ -82,9 +70,6 @@ public:
     void CancelOwnDownloads();
     // The download manager window shows with downloads in its list.
     bool DownloadManagerHoldsDownloads();
-    // The docked media player hands a paused or playing media to the desktop's player; the
-    // player control goes.
-    void HandOffMediaAndFreePlayer();
 
     // Creates DownloadForm, the download manager window (owner the application).
     void CreateDownloadForm();
@@ -102,13 +87,6 @@ public:
     void WaitForDLMgrExcludedDomains();
     TBackgroundLoad<QStringList> DLMgrExcludedDomainsLoad;
 
-    void FindCDDrivesForEjectButtons();
-    // The mixer devices as "Mixer " + number, numbered from 0.
-    QStringList MixerDeviceNames();
-    void cbMixersChange(QObject *sender);
-    void DoInitialVolumeTestAndResetIfZero();
-    // The media player plays full screen.
-    bool MediaPlayerFullScreen();
 
     // Moves the link the user clicked in slot `n`'s RediZevu tab into a new background tab in
     // `freeSlot` beside it (the navigation in `Sender` is cancelled). FALSE when the link was not
@@ -190,36 +168,7 @@ public:
     bool ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext, bool topLevel,
                                 const QByteArray &PostData, const QString &Headers, bool &Cancel) override;
 
-    // --- Handlers of the main window's controls for work not built yet: each announces itself
-    // as a stand-in (foundation/standin.h) and does nothing more.
-    void btnMediaPlayerClick(QObject *Sender); // the media player
-    void btnMuteWavClick(QObject *Sender); // mute the program sounds
-    void btnMP3smallClick(QObject *Sender); // play, stop, previous and next of the small media window
-    void btnPlaylistShowHideClick(QObject *Sender); // the playlist panel
-    // --- Work the master timer's tick hands to this module.
-    void PlayNotifySound(const QString &file);
-    void BuildPopMenuFromPlaylistCollection();
-    // The media player has a current media item.
-    bool MediaPlayerHasCurrentItem();
-    // The docked media player goes back to its small place when its page was left, and lays out
-    // its page when the page shows.
-    void RedockMediaPlayerIfPageLeft();
-    void GoSizeMediaPlayerAndControls();
-    // The player's status text ("Playing"...).
-    QString MediaPlayerStatusText();
-    // The current media's name when the player has a current playlist and media (`ok`).
-    QString CurrentMediaName(bool &ok);
-    // The captions of the playlist's rows, and the selection of one row.
-    QStringList PlaylistCaptions();
-    void SelectPlaylistRow(int row);
-    // --- The main window's shared double-click handler reaches this: with a media player, the
-    // playlist's row `row` becomes the current item and plays.
-    void PlaySelectedPlaylistRow(int row);
-
     // --- The commands the keyboard shortcuts run.
-    // Alt+O: places the playlist beside the window's pages or below the docked player (a window
-    // narrower than 533 pixels without the right playlist panel only tells so).
-    void PlacePlaylistForShortcut();
     // Not built yet (a stand-in): the media links of the active page for download.
     void MediaLinkDownloader1Click(QObject *Sender);
 

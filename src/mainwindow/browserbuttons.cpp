@@ -4,6 +4,7 @@
 
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
@@ -97,7 +98,7 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(StatusBar.btnMaxMySpace, this, [this](QObject *s) { btnMaxWorkSpaceClick(s); });
     onClick(ControlPanel.btnReturntoBrowserMode, this, [this](QObject *s) { btnReturntoBrowserModeClick(s); });
     onClick(ControlPanel.btnQ, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
-    onClick(ControlPanel.btnM, this, [this](QObject *s) { Downloads->btnMediaPlayerClick(s); });
+    onClick(ControlPanel.btnM, this, [this](QObject *s) { Media->btnMediaPlayerClick(s); });
     onClick(ControlPanel.btnW, this, [this](QObject *s) { WordProcessor->btnCorvalWPClick(s); });
     onClick(ControlPanel.btnP, this, [this](QObject *s) { Pictures->btnPicStoreClick(s); });
     onClick(ControlPanel.btnN, this, [this](QObject *s) { News->btnNewsfeedsClick(s); });
@@ -181,11 +182,11 @@ void TfrmBrowser::ConnectButtonHandlers()
             [this](QObject *s) { Downloads->btnAddDomainToDLMgrExcludeListClick(s); });
     onClick(ExclusionLists.btnDeleteDomainFromDLMgrExcludeList, this,
             [this](QObject *s) { Downloads->btnDeleteDomainFromDLMgrExcludeListClick(s); });
-    onClick(ControlPanel.btnMediaPlayer, this, [this](QObject *s) { Downloads->btnMediaPlayerClick(s); });
-    onClick(StatusBar.btnMuteWav, this, [this](QObject *s) { Downloads->btnMuteWavClick(s); });
+    onClick(ControlPanel.btnMediaPlayer, this, [this](QObject *s) { Media->btnMediaPlayerClick(s); });
+    onClick(StatusBar.btnMuteWav, this, [this](QObject *s) { Media->btnMuteWavClick(s); });
     for (TImgBtn *button : { StatusBar.btnPlayMP3small, StatusBar.btnStopMP3small, StatusBar.btnPrevMP3small, StatusBar.btnNextMP3small })
-        onClick(button, this, [this](QObject *s) { Downloads->btnMP3smallClick(s); });
-    onClick(StatusBar.btnPlaylistShowHide, this, [this](QObject *s) { Downloads->btnPlaylistShowHideClick(s); });
+        onClick(button, this, [this](QObject *s) { Media->btnMP3smallClick(s); });
+    onClick(StatusBar.btnPlaylistShowHide, this, [this](QObject *s) { Media->btnPlaylistShowHideClick(s); });
 
     // Word processor and dictionary.
     onClick(ControlPanel.btnCorvalWP, this, [this](QObject *s) { WordProcessor->btnCorvalWPClick(s); });

@@ -7,6 +7,7 @@
 #include "browserstartvalues.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
@@ -662,10 +663,10 @@ void TfrmBrowser::FormCreate()
 
     // 31. The platform's own media player application (it never registers here).
     GuardedStep([&] {
-        Downloads->bMediaPlayerAppRunning = false;
+        Media->bMediaPlayerAppRunning = false;
         for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
             if (w.className == QLatin1String("WMPlayerApp"))
-                Downloads->bMediaPlayerAppRunning = true;
+                Media->bMediaPlayerAppRunning = true;
     });
 
     // 32. Window updates stay locked until the master timer releases them.

@@ -3,6 +3,7 @@
 // layout pass; the positions given here are those of a 1024-pixel-wide form.
 #include "browserwindow.h"
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "slots/tabslotsmodule.h"
 #include "favourites/favouritesmodule.h"
 #include "protection/protectionmodule.h"
@@ -169,7 +170,9 @@ void TfrmBrowser::BuildForm()
     BuildFrame();
     // The downloads code shows its state in these controls.
     Downloads->Controls = TDownloadsControls { ControlPanel.btnDownloadMgr, StatusBar.EnableDownloadManager1, PrefPages.cbUseCorvalDLMgr, edFolderDLMgr,
-                                               FeaturePages.cmbDLMgrExcludedDomains, FeaturePages.pnlPlaylistRight, pnlMaster };
+                                               FeaturePages.cmbDLMgrExcludedDomains, pnlMaster };
+    // The media code works through the playlist panel.
+    Media->Controls = TMediaControls { FeaturePages.pnlPlaylistRight };
     // The gesture actions read these controls; the switches show in the nine boxes.
     Gestures->Controls = TMouseGesturesControls { ControlPanel.btnBack, ControlPanel.btnFwd, ToolsFrame.pnlSecureIcon, TabArea.imageNewTabHome,
                                                   { PrefPages.cbxGoBack, PrefPages.cbxGoFwd, PrefPages.cbxGoTop, PrefPages.cbxGoBottom, PrefPages.cbxNewTab,

@@ -6,6 +6,7 @@
 #include "clicklessrules.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
@@ -719,7 +720,7 @@ void TfrmBrowser::ShowPowerToolsPage(QWidget *page)
 void TfrmBrowser::pcPowerToolsChange()
 {
     TLayoutLock lock(this, !bWindowUpdateLocked);
-    GuardedStep([&] { Downloads->RedockMediaPlayerIfPageLeft(); });
+    GuardedStep([&] { Media->RedockMediaPlayerIfPageLeft(); });
     QWidget *page = Panels.pcPowerTools->ActivePage();
     // A click on the area's tab row keeps the area as high as it is, so that the tabs stay under
     // the pointer; a page opened by its button or shortcut gets the room it needs.
@@ -732,7 +733,7 @@ void TfrmBrowser::pcPowerToolsChange()
     };
     GuardedStep([&] {
         if (page == ToolsFrame.tsCorvalMedia) {
-            Downloads->GoSizeMediaPlayerAndControls();
+            Media->GoSizeMediaPlayerAndControls();
             makeRoom(Layout->iPowerToolsPnlHeight);
         } else if (page == ToolsFrame.tsQuickGroups) {
             const bool pending = Groups->bQuickGroupsLoadPending;
@@ -826,7 +827,7 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
         ToolsFrame.splitterPrimary->hide();
         Panels.pnlControls->hide();
         Panels.pcPowerTools->setTabHeight(1);
-        Layout->bBottomControlsHiddenForMaxSpace = StatusBar.btnControlBottomOnOFF->Tag() == 1 && !Downloads->MediaPlayerHasCurrentItem();
+        Layout->bBottomControlsHiddenForMaxSpace = StatusBar.btnControlBottomOnOFF->Tag() == 1 && !Media->MediaPlayerHasCurrentItem();
         Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), Panels.pnlClient->height() - Panels.pnlFeuxTop->height() + 5);
         if (Layout->bBottomControlsHiddenForMaxSpace)
             btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF);
@@ -835,7 +836,7 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
         Panels.pcPowerTools->show();
         AlignPanels();
         if (IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalMedia"), 6))
-            GuardedStep([&] { Downloads->GoSizeMediaPlayerAndControls(); });
+            GuardedStep([&] { Media->GoSizeMediaPlayerAndControls(); });
     } else {
         const int lefts[] = { 14, 12, 13, 12 };
         int i = 0;

@@ -6,6 +6,7 @@
 #include "commandline.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
@@ -158,7 +159,7 @@ void TfrmBrowser::FormShow()
     GuardedStep([&] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         const int depth = screen ? screen->depth() : 24;
-        if (!Downloads->MediaPlayerFullScreen())
+        if (!Media->MediaPlayerFullScreen())
             stop = !GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt();
         if (depth < 24) {
             QIcon icon(TitleStrip.imageHelp->Picture());

@@ -10,6 +10,7 @@
 #include "terminatesignal.h"
 
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/corvalonmain.h"
@@ -309,7 +310,7 @@ void TfrmBrowser::FormHide()
             });
         }
         // 8. The media player hands a playing media to the desktop's player and goes.
-        GuardedStep([&] { Downloads->HandOffMediaAndFreePlayer(); });
+        GuardedStep([&] { Media->HandOffMediaAndFreePlayer(); });
         // 9. The history lists lose their old entries and are saved (by the primary instance).
         saveHistoryListsOnHide(*this);
         // 10. No tab is active any more.

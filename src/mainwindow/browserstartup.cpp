@@ -5,6 +5,7 @@
 #include "commandline.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/helpercontrol.h"
@@ -248,7 +249,7 @@ void TfrmBrowser::RunStartupStage2()
     TMasterTimerState &state = MasterTimer->state;
     state.bPostStartupLoading = true;
 
-    GuardedStep([&] { Downloads->FindCDDrivesForEjectButtons(); });
+    GuardedStep([&] { Media->FindCDDrivesForEjectButtons(); });
     GuardedStep([&] {
         StartRecords->bPostStartupNavReady = true;
         Restore3DNavigatorFromSavedPosition();
@@ -275,15 +276,15 @@ void TfrmBrowser::RunStartupStage2()
             WordProcessor->SetSpellAndThesaurusDictionaryPaths();
     });
     GuardedStep([&] {
-        const QStringList mixers = Downloads->MixerDeviceNames();
+        const QStringList mixers = Media->MixerDeviceNames();
         FeaturePages.cbMixers->addItems(mixers);
         if (FeaturePages.cbMixers->count() > 0)
             FeaturePages.cbMixers->setCurrentIndex(0);
-        Downloads->cbMixersChange(FeaturePages.cbMixers);
+        Media->cbMixersChange(FeaturePages.cbMixers);
         if (bVistaOrLater)
             state.dwVolumeTestDueTick = MasterTimer->input.monotonicMs() + 3000;
         else
-            Downloads->DoInitialVolumeTestAndResetIfZero();
+            Media->DoInitialVolumeTestAndResetIfZero();
     });
     GuardedStep([&] {
         Protection->StartLoadingPermanentPopupLists();
@@ -297,6 +298,6 @@ void TfrmBrowser::RunStartupStage2()
     MasterTimer->bracket.dwLastSweepwardenHeartbeatTick = MasterTimer->input.monotonicMs();
     // The application message hook (PAMP) is attached.
     ReattachApplicationMessageHook();
-    if (Downloads->pMediaPlayer)
+    if (Media->pMediaPlayer)
         MasterTimer->Arm(&TCountdowns::iPlaylistMenuTicksLeft, 2000);
 }

@@ -2,6 +2,7 @@
 
 #include "browserwindow.h"
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/startupglobals.h"
 #include "groups/groupsmodule.h"
@@ -59,7 +60,7 @@ const std::vector<TStartValue> &BrowserStartValues()
         { "bHookReattachIdle", [](B &b) -> TStartRef { return &b.MasterTimer->state.bHookReattachIdle; }, true },
         { "bTabHistIsBack", [](B &b) -> TStartRef { return &b.TabSlots->bTabHistIsBack; }, true },
         { "fSessionZoom", at(&B::fSessionZoom), 1.0 },
-        { "iMediaActionCode", [](B &b) -> TStartRef { return &b.Downloads->iMediaActionCode; }, 5 },
+        { "iMediaActionCode", [](B &b) -> TStartRef { return &b.Media->iMediaActionCode; }, 5 },
         { "bMayAskFileAction", [](B &b) -> TStartRef { return &b.Downloads->bMayAskFileAction; }, true },
         { "bPicStoreShellControlsPending", [](B &b) -> TStartRef { return &b.Pictures->bPicStoreShellControlsPending; },
           true },
@@ -85,7 +86,7 @@ const std::vector<TStartValue> &BrowserStartValues()
         { "iHistListSelected", [](B &b) -> TStartRef { return &b.Favourites->iHistListSelected; }, -1 },
         { "sBackMenuMarker", [](B &b) -> TStartRef { return &b.TabSlots->sBackMenuMarker; }, QStringLiteral("zZz") },
         { "sFwdMenuMarker", [](B &b) -> TStartRef { return &b.TabSlots->sFwdMenuMarker; }, QStringLiteral("zZz") },
-        { "iPlaylistPosition", [](B &b) -> TStartRef { return &b.Downloads->iPlaylistPosition; }, -1 },
+        { "iPlaylistPosition", [](B &b) -> TStartRef { return &b.Media->iPlaylistPosition; }, -1 },
         { "iSavedBigBottomHeight", [](B &b) -> TStartRef { return &b.Layout->iSavedBigBottomHeight; }, 89 },
         { "iPageMouseMoveIntervalMs", [](B &b) -> TStartRef { return &b.Navigation->iPageMouseMoveIntervalMs; }, 50 },
         { "iMinSizeState", [](B &b) -> TStartRef { return &b.Layout->iMinSizeState; }, 999 },
@@ -96,12 +97,12 @@ const std::vector<TStartValue> &BrowserStartValues()
         { "dwVolumeTestDueTick", [](B &b) -> TStartRef { return &b.MasterTimer->state.dwVolumeTestDueTick; },
           TNowOffset { 60000 } },
         { "bVolumeTestDone", [](B &b) -> TStartRef { return &b.MasterTimer->state.bVolumeTestDone; }, false },
-        { "fWaveVolumeLeft", [](B &b) -> TStartRef { return &b.Downloads->fWaveVolumeLeft; }, 45874.0 },
-        { "fWaveVolumeRight", [](B &b) -> TStartRef { return &b.Downloads->fWaveVolumeRight; }, 45874.0 },
+        { "fWaveVolumeLeft", [](B &b) -> TStartRef { return &b.Media->fWaveVolumeLeft; }, 45874.0 },
+        { "fWaveVolumeRight", [](B &b) -> TStartRef { return &b.Media->fWaveVolumeRight; }, 45874.0 },
         { "bMixerBalanceFirstReadingPending",
-          [](B &b) -> TStartRef { return &b.Downloads->bMixerBalanceFirstReadingPending; }, true },
-        { "fMixerBalanceReference", [](B &b) -> TStartRef { return &b.Downloads->fMixerBalanceReference; }, 131.0 },
-        { "bMixerBalanceDragging", [](B &b) -> TStartRef { return &b.Downloads->bMixerBalanceDragging; }, false },
+          [](B &b) -> TStartRef { return &b.Media->bMixerBalanceFirstReadingPending; }, true },
+        { "fMixerBalanceReference", [](B &b) -> TStartRef { return &b.Media->fMixerBalanceReference; }, 131.0 },
+        { "bMixerBalanceDragging", [](B &b) -> TStartRef { return &b.Media->bMixerBalanceDragging; }, false },
         // Further start values of other features' state.
         { "iTabRowButtonState[0]", [](B &b) -> TStartRef { return &b.TabSlots->iTabRowButtonState[0]; }, 2 },
         { "iTabRowButtonState[1]", [](B &b) -> TStartRef { return &b.TabSlots->iTabRowButtonState[1]; }, 2 },

@@ -3,6 +3,7 @@
 #include "browserwindow.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/windowhelpers.h"
@@ -190,7 +191,7 @@ bool TBrowserTimerJobs::IsGlobalOffline()
 
 void TBrowserTimerJobs::PlayNotifySound(const QString &file)
 {
-    Browser.Downloads->PlayNotifySound(file);
+    Browser.Media->PlayNotifySound(file);
 }
 
 void TBrowserTimerJobs::FlashTheTaskBarButton(int flags, int count, int timeoutMs)
@@ -423,47 +424,47 @@ void TBrowserTimerJobs::ShowUSearchComboAndWebSearchButtons()
 
 void TBrowserTimerJobs::DoInitialVolumeTestAndResetIfZero()
 {
-    Browser.Downloads->DoInitialVolumeTestAndResetIfZero();
+    Browser.Media->DoInitialVolumeTestAndResetIfZero();
 }
 
 void TBrowserTimerJobs::BuildPopMenuFromPlaylistCollection()
 {
-    Browser.Downloads->BuildPopMenuFromPlaylistCollection();
+    Browser.Media->BuildPopMenuFromPlaylistCollection();
 }
 
 bool TBrowserTimerJobs::MediaPlayerExists()
 {
-    return Browser.Downloads->pMediaPlayer != nullptr;
+    return Browser.Media->pMediaPlayer != nullptr;
 }
 
 QWidget *TBrowserTimerJobs::MediaPlayerControl()
 {
-    return Browser.Downloads->pMediaPlayer;
+    return Browser.Media->pMediaPlayer;
 }
 
 bool TBrowserTimerJobs::MediaPlayerHasCurrentItem()
 {
-    return Browser.Downloads->MediaPlayerHasCurrentItem();
+    return Browser.Media->MediaPlayerHasCurrentItem();
 }
 
 QString TBrowserTimerJobs::MediaPlayerStatusText()
 {
-    return Browser.Downloads->MediaPlayerStatusText();
+    return Browser.Media->MediaPlayerStatusText();
 }
 
 QString TBrowserTimerJobs::CurrentMediaName(bool &ok)
 {
-    return Browser.Downloads->CurrentMediaName(ok);
+    return Browser.Media->CurrentMediaName(ok);
 }
 
 QStringList TBrowserTimerJobs::PlaylistCaptions()
 {
-    return Browser.Downloads->PlaylistCaptions();
+    return Browser.Media->PlaylistCaptions();
 }
 
 void TBrowserTimerJobs::SelectPlaylistRow(int row)
 {
-    Browser.Downloads->SelectPlaylistRow(row);
+    Browser.Media->SelectPlaylistRow(row);
 }
 
 // --- Word processor.

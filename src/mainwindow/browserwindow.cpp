@@ -6,6 +6,7 @@
 #include "createbrowserwindows.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "floatingforms.h"
 #include "foundation/basiccontrols.h"
@@ -109,6 +110,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                   iHideHintTicks, bCautiousModeOffered, bJungleModeOffered, bTrustedModeOffered,
                                   pnlHistSelect, FloatingPanels->pnlSearchSelect },
         MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures);
+    Media = std::make_unique<TMediaModule>(*this, PrefStore);
     MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection);
     Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore);
     WordProcessor = std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary);
@@ -270,7 +272,7 @@ void TfrmBrowser::SetThreadPriorities(int code)
 void TfrmBrowser::DisplayChanged()
 {
     TMasterTimerState &state = MasterTimer->state;
-    if (Downloads->MediaPlayerFullScreen() || !isVisible() || state.bDisplayChanging) {
+    if (Media->MediaPlayerFullScreen() || !isVisible() || state.bDisplayChanging) {
         ReadScreenLogPixelsY();
         return;
     }

@@ -25,6 +25,7 @@
 
 class QTimer;
 class TDownloadsModule;
+class TMediaModule;
 class TFavouritesModule;
 class TGroupsModule;
 class TMiniBrowserModule;
@@ -81,6 +82,7 @@ public:
     std::unique_ptr<TGroupsModule> Groups;
     std::unique_ptr<TFavouritesModule> Favourites;
     std::unique_ptr<TDownloadsModule> Downloads;
+    std::unique_ptr<TMediaModule> Media;
     std::unique_ptr<TMiniBrowserModule> MiniBrowser;
     std::unique_ptr<TDictionaryModule> Dictionary;
     std::unique_ptr<TWordProcessorModule> WordProcessor;

@@ -2,6 +2,7 @@
 
 #include "browserwindow.h"
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/helpercontrol.h"
@@ -536,13 +537,13 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
         row("Alt+I", Qt::Key_I, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.News->btnInfoCenterClick(b.State.pShortcutSender); })),
         row("Alt+L", Qt::Key_L, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.Downloads->btnPlaylistShowHideClick(b.State.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.Media->btnPlaylistShowHideClick(b.State.pShortcutSender); })),
         row("Alt+M", Qt::Key_M, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.Downloads->btnMediaPlayerClick(b.State.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.Media->btnMediaPlayerClick(b.State.pShortcutSender); })),
         row("Alt+N", Qt::Key_N, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.News->btnNewsfeedsClick(b.State.pShortcutSender); })),
         row("Alt+O", Qt::Key_O, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.Downloads->PlacePlaylistForShortcut(); })),
+            pass([](TfrmBrowser &b) { b.Media->PlacePlaylistForShortcut(); })),
         row("Alt+P", Qt::Key_P, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.Pictures->btnPicStoreClick(b.State.pShortcutSender); })),
         row("Alt+Q", Qt::Key_Q, kAlt, kNone, C::Alt,
@@ -605,11 +606,11 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+Alt+Home", Qt::Key_Home, ctrlAlt, kShift, C::None,
                 swallow([](TfrmBrowser &b) { b.Navigation->btnBlankTabMouseDown(b.TabArea.imageNewTabHome, Qt::LeftButton); })),
             exactly("Ctrl+Shift+period", Qt::Key_Period, ctrlShift,
-                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.StatusBar.btnPlayMP3small); })),
+                    swallow([](TfrmBrowser &b) { b.Media->btnMP3smallClick(b.StatusBar.btnPlayMP3small); })),
             exactly("Ctrl+Alt+Right", Qt::Key_Right, ctrlAlt, swallow(nextTab)),
             exactly("Ctrl+period", Qt::Key_Period, kCtrl, swallow(nextTab)),
             exactly("Ctrl+Shift+comma", Qt::Key_Comma, ctrlShift,
-                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.StatusBar.btnStopMP3small); })),
+                    swallow([](TfrmBrowser &b) { b.Media->btnMP3smallClick(b.StatusBar.btnStopMP3small); })),
             exactly("Ctrl+Alt+Left", Qt::Key_Left, ctrlAlt, swallow(previousTab)),
             exactly("Ctrl+comma", Qt::Key_Comma, kCtrl, swallow(previousTab)),
             row("Ctrl+Alt+W", Qt::Key_W, ctrlAlt, kShift, C::None, swallow([](TfrmBrowser &b) {
@@ -623,9 +624,9 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+Delete", Qt::Key_Delete, kCtrl, kShift | kAlt, C::None,
                 swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.State.pShortcutSender); })),
             exactly("Ctrl+Shift+Up", Qt::Key_Up, ctrlShift,
-                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.StatusBar.btnPrevMP3small); })),
+                    swallow([](TfrmBrowser &b) { b.Media->btnMP3smallClick(b.StatusBar.btnPrevMP3small); })),
             exactly("Ctrl+Shift+Down", Qt::Key_Down, ctrlShift,
-                    swallow([](TfrmBrowser &b) { b.Downloads->btnMP3smallClick(b.StatusBar.btnNextMP3small); })),
+                    swallow([](TfrmBrowser &b) { b.Media->btnMP3smallClick(b.StatusBar.btnNextMP3small); })),
             [] {
                 TShortcutRow r = notExactlyOne("Delete", Qt::Key_Delete, C::None, deleteInTools);
                 r.condition = [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return toolsTallerThan(b, 170); };
@@ -786,7 +787,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+Alt+M", Qt::Key_M, ctrlAlt, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.Downloads->MediaLinkDownloader1Click(b.State.pShortcutSender); })),
             row("Ctrl+M", Qt::Key_M, kCtrl, kShift | kAlt, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.Downloads->btnMuteWavClick(b.State.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.Media->btnMuteWavClick(b.State.pShortcutSender); })),
             row("Ctrl+O", Qt::Key_O, kCtrl, kShift, C::None, swallow([](TfrmBrowser &b) {
                     if (!wpActionIf(b, wpPageShowing(b), TWPAction::Open))
                         b.Navigation->Opendocumentincurrenttab1Click(b.State.pShortcutSender);

@@ -7,6 +7,7 @@
 
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "floatingforms.h"
 #include "foundation/basiccontrols.h"
@@ -453,7 +454,7 @@ void TfrmBrowser::GenericDblClick(QObject *sender)
             Groups->LaunchSelectedQuickGroupItem();
         } else if (sender == FeaturePages.ListView1) {
             if (FeaturePages.ListView1->currentItem())
-                Downloads->PlaySelectedPlaylistRow(FeaturePages.ListView1->indexOfTopLevelItem(FeaturePages.ListView1->currentItem()));
+                Media->PlaySelectedPlaylistRow(FeaturePages.ListView1->indexOfTopLevelItem(FeaturePages.ListView1->currentItem()));
         } else if (sender == Panels.pnlFeuxTop || sender == TitleStrip.lblTitleBarCaption || name == QLatin1String("gradTBar")) {
             MaximizeRestoreToggle();
         } else if (sender == ControlPanel.lblZoomPercent || sender == ControlPanel.imagePercentSign ||

@@ -3,6 +3,7 @@
 #include "support/browserfixture.h"
 
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/imagelistanim.h"
@@ -154,14 +155,14 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     // Downloads and media.
     EXPECT_TRUE(browser->Downloads->bDownloadFormOption1);
     EXPECT_TRUE(browser->Downloads->bDownloadFormOption2);
-    EXPECT_EQ(browser->Downloads->iMediaActionCode, 5);
+    EXPECT_EQ(browser->Media->iMediaActionCode, 5);
     EXPECT_TRUE(browser->Downloads->bMayAskFileAction);
-    EXPECT_EQ(browser->Downloads->iPlaylistPosition, -1);
-    EXPECT_DOUBLE_EQ(browser->Downloads->fWaveVolumeLeft, 45874.0);
-    EXPECT_DOUBLE_EQ(browser->Downloads->fWaveVolumeRight, 45874.0);
-    EXPECT_TRUE(browser->Downloads->bMixerBalanceFirstReadingPending);
-    EXPECT_DOUBLE_EQ(browser->Downloads->fMixerBalanceReference, 131.0);
-    EXPECT_FALSE(browser->Downloads->bMixerBalanceDragging);
+    EXPECT_EQ(browser->Media->iPlaylistPosition, -1);
+    EXPECT_DOUBLE_EQ(browser->Media->fWaveVolumeLeft, 45874.0);
+    EXPECT_DOUBLE_EQ(browser->Media->fWaveVolumeRight, 45874.0);
+    EXPECT_TRUE(browser->Media->bMixerBalanceFirstReadingPending);
+    EXPECT_DOUBLE_EQ(browser->Media->fMixerBalanceReference, 131.0);
+    EXPECT_FALSE(browser->Media->bMixerBalanceDragging);
     // Mini browser.
     EXPECT_EQ(browser->MiniBrowser->iBrowsePopTrustLevel, 1);
     EXPECT_EQ(browser->MiniBrowser->iActivePopTrustLevel, 1);
