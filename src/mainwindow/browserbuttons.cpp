@@ -1,6 +1,7 @@
 // The buttons, picture buttons and choice controls of the main window, each connected to its
 // handler: the window's own (Home, the title bar's pictures) or the owning feature module's.
 #include "browserwindow.h"
+#include "navigatorpad.h"
 
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
@@ -125,7 +126,7 @@ void TfrmBrowser::ConnectButtonHandlers()
         onToggle(radio, this, [this](QObject *s) { rbNewWindowChoiceClick(s); });
     onClick(StatusBar.btnCleanScreenToggleUp, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
     onClick(StatusBar.btnCleanScreenToggleDown, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
-    onClick(ControlPanel.btnInvoke3DNav, this, [this](QObject *s) { btnInvoke3DNavClick(s); });
+    onClick(ControlPanel.btnInvoke3DNav, this, [this](QObject *s) { NavPad->btnInvoke3DNavClick(s); });
     connect(StatusBar.popupClickless, &QMenu::triggered, this, [this](QAction *item) { popupClicklessClick(item); });
 
     // Protection.

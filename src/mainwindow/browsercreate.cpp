@@ -2,6 +2,7 @@
 // the geometry the form leaves open, the settings and the first-run work, the pre-created slots
 // and one layout pass. The window stays hidden.
 #include "browserwindow.h"
+#include "sessionsettings.h"
 #include "panelgeometry.h"
 
 #include "browserstartvalues.h"
@@ -556,7 +557,7 @@ void TfrmBrowser::FormCreate()
 
     // 18. The platform values of the session, then no level chosen for the next tab.
     GuardedStep([&] {
-        LoadBrowserSettingsINIProc();
+        SessionSettings->LoadBrowserSettingsINIProc();
         Protection->ClearNewTabTrustLevel();
     });
 

@@ -1,7 +1,6 @@
 // The main window and the desktop: importing the platform start page as the home page, the
 // desktop's default web browser (the test, the hide's offer and the preference page's button)
 // and the word processor's document types registered each time the window hides.
-#include "browserwindow.h"
 #include "cvnform.h"
 #include "desktopintegration.h"
 #include "foundation/imgbtn.h"
@@ -10,9 +9,11 @@
 #include "foundation/guardedstep.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/prefstore.h"
 #include "foundation/startupglobals.h"
 #include "foundation/texthelpers.h"
 #include "foundation/windowsearch.h"
+#include "windowhost.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,7 +28,15 @@ const char *const kDefaultBrowserQuestion =
 
 } // namespace
 
-void TfrmBrowser::BuildDesktopIntegration()
+TDesktopIntegration::TDesktopIntegration(TWindowHost &window, TPrefStore &prefStore,
+                                         TBrowserControls::TPanelStack &panels, TBrowserControls::TPrefPages &prefPages)
+    : Window(window)
+    , PrefStore(prefStore)
+    , Panels(panels)
+    , PrefPages(prefPages)
+{ }
+
+void TDesktopIntegration::BuildDesktopIntegration()
 {
     auto button = [this](const char *name, const QString &caption, int x, int y, int w) {
         auto *b = new TImgBtn(Panels.tsGeneralPrefs);
@@ -42,28 +51,29 @@ void TfrmBrowser::BuildDesktopIntegration()
         button("btnIHP", QStringLiteral(" Import My IE Home Page "), PrefPages.btnAHp->geometry().right() + 7, PrefPages.lstf27->y(), 180);
     btnMakeDefaultWB = button("btnMakeDefaultWB", QStringLiteral(" Make Corval My Default Web Browser "),
                               PrefPages.btnPresetTitleWave1->x(), PrefPages.rbUseAsHomePage->y(), 240);
-    connect(btnIHP, &TImgBtn::clicked, this, [this] { btnIHPClick(btnIHP); });
-    connect(btnMakeDefaultWB, &TImgBtn::clicked, this, [this] { btnMakeDefaultWBClick(btnMakeDefaultWB); });
+    QObject::connect(btnIHP, &TImgBtn::clicked, &Window.Window(), [this] { btnIHPClick(btnIHP); });
+    QObject::connect(btnMakeDefaultWB, &TImgBtn::clicked, &Window.Window(),
+                     [this] { btnMakeDefaultWBClick(btnMakeDefaultWB); });
 }
 
-bool TfrmBrowser::HomePageTextIsValid(const QString &text)
+bool TDesktopIntegration::HomePageTextIsValid(const QString &text)
 {
     return text.contains(QLatin1Char('.')) || text == QLatin1String("about:clicks") ||
         text == QLatin1String("about:blank");
 }
 
-void TfrmBrowser::btnIHPClick(QObject *)
+void TDesktopIntegration::btnIHPClick(QObject *)
 {
     // Linux has no platform browser whose start page could be read; the platform start page is
     // the value the program's registry keeps under the platform browser's key, which the start
     // also falls back to when the user has no home page of their own.
-    const QString page = ReadPlatformStartPageFunc();
+    const QString page = Window.PlatformStartPage();
     PrefPages.lstf27->setText(page);
     if (HomePageTextIsValid(TrimLowChars(page)))
-        btnAHpClick(btnIHP);
+        Window.btnAHpClick(btnIHP);
 }
 
-void TfrmBrowser::btnMakeDefaultWBClick(QObject *)
+void TDesktopIntegration::btnMakeDefaultWBClick(QObject *)
 {
     // The desktop does the registration; a desktop that refuses leaves everything as it was.
     if (!DesktopIntegration::MakeDefaultWebBrowser(DesktopIntegration::BrowserProgramPath()))
@@ -83,7 +93,7 @@ void TfrmCVN::GoGetDefaultBrowserToOfferDefaultChangeOptionIfNoMoreVisibleBrowse
     bNoDefaultBrowserOffer = DesktopIntegration::NamesOurDesktopEntry(*browser);
 }
 
-void TfrmBrowser::OfferDefaultBrowserAndRegisterDocumentTypes()
+void TDesktopIntegration::OfferDefaultBrowserAndRegisterDocumentTypes()
 {
     // The default-browser test, then the question in the primary instance.
     GuardedStep([] { frmCVN->GoGetDefaultBrowserToOfferDefaultChangeOptionIfNoMoreVisibleBrowsersThisUser(); });

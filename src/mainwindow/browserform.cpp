@@ -2,6 +2,9 @@
 // place. The control panel, tab area and bottom areas are laid out again by code on every
 // layout pass; the positions given here are those of a 1024-pixel-wide form.
 #include "browserwindow.h"
+#include "desktopintegration.h"
+#include "navigatorpad.h"
+#include "zoomer.h"
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
 #include "slots/tabslotsmodule.h"
@@ -145,7 +148,7 @@ void TfrmBrowser::BuildForm()
     BuildBottomArea();
     BuildFeaturePages();
     BuildTitleBarLook(); // titlebarlookform.cpp
-    BuildDesktopIntegration(); // browserdesktop.cpp: home-page import, default web browser
+    Desktop->BuildDesktopIntegration(); // browserdesktop.cpp: home-page import, default web browser
     // Picture holders let their panel show where they hold no picture.
     for (TImage *image : findChildren<TImage *>())
         image->setTransparent(true);
@@ -157,11 +160,11 @@ void TfrmBrowser::BuildForm()
     // The preference pages' own controls, menu entries and handlers (preferencepages.cpp).
     BuildPreferencePages();
     // The magnifier's entry in the tools menu and its key (zoomer.cpp).
-    BuildZoomerEntries();
+    Magnifier->BuildZoomerEntries(popupTools);
     // The clickless scroller and the bottom bar's pop-up (browserscroller.cpp), the navigator
     // pad's settings (navigatorpad.cpp).
     BuildClicklessScroller();
-    BuildNavigatorPad();
+    NavPad->BuildNavigatorPad();
     // Mouse gestures over the page and the colour buttons (browsergestures.cpp).
     BuildGestures();
     // The program's own drop-down menu, a form of its own that floats over the window.

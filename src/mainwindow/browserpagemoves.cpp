@@ -117,7 +117,7 @@ bool TfrmBrowser::PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt)
                 on = true;
                 return;
             }
-        if (const QWidget *zoomer = m_frmZoomer.get(); zoomer && zoomer->isVisible())
+        if (const QWidget *zoomer = Magnifier->frmZoomer(); zoomer && zoomer->isVisible())
             on = zoomer->frameGeometry().contains(screenPt);
     });
     return on;
@@ -146,7 +146,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     const bool inPage = Gestures->PointIsOnActivePage(p);
     const bool hover = !(buttons & Qt::LeftButton);
     const qint64 now = MasterTimer->input.monotonicMs();
-    Tfrm3DNavigator *pad = m_pad.data();
+    Tfrm3DNavigator *pad = NavPad->NavigatorPad();
     const bool onPad = under(pad, globalPos);
     auto releaseButtonState = [&] {
         bLeftButtonUp = true;
@@ -274,7 +274,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
 // the pad's.
 bool TfrmBrowser::NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb)
 {
-    Tfrm3DNavigator *pad = m_pad.data();
+    Tfrm3DNavigator *pad = NavPad->NavigatorPad();
     const QRect skid = pad
         ? QRect(pad->mapToGlobal(Tfrm3DNavigator::SkidPadRect().topLeft()), QSize(19, pagemoves::kNavSkidPadSpan))
         : QRect();
@@ -344,7 +344,7 @@ bool TfrmBrowser::BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons bu
 // FALSE when the move needs nothing more.
 bool TfrmBrowser::NavigatorPadReachMove(const QPoint &globalPos)
 {
-    Tfrm3DNavigator *pad = m_pad.data();
+    Tfrm3DNavigator *pad = NavPad->NavigatorPad();
     if (!WidgetShown(pad))
         return true;
     const TPadReach reach = pagemoves::PadReach(QRect(pad->mapToGlobal(QPoint(0, 0)), pad->size()), globalPos);
@@ -355,10 +355,10 @@ bool TfrmBrowser::NavigatorPadReachMove(const QPoint &globalPos)
         return false;
     }
     if (reach == TPadReach::Away && !pad->bUserHasMoved) {
-        EraseStoredPositionOf3DNavigator();
+        NavPad->EraseStoredPositionOf3DNavigator();
         pad->hide();
         pad->deleteLater();
-        m_pad.clear();
+        NavPad->m_pad.clear();
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "browsersettings.h"
 
 #include "browserwindow.h"
+#include "desktopintegration.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
 #include "favourites/favouritesmodule.h"
@@ -440,7 +441,7 @@ void TfrmBrowser::DoFirstRunWork()
 void TfrmBrowser::btnAHpClick(QObject *)
 {
     const QString text = TrimLowChars(PrefPages.lstf27->text());
-    if (!HomePageTextIsValid(text)) {
+    if (!TDesktopIntegration::HomePageTextIsValid(text)) {
         if (bStartingUp) {
             State.sHomePageURL = QStringLiteral("about:blank");
             return;

@@ -2,6 +2,8 @@
 // process-wide switches, the caption, the cleanup helper, the command line, the first tab of
 // each layer, and the master timer started.
 #include "browserwindow.h"
+#include "displaymodefix.h"
+#include "sessionsettings.h"
 
 #include "commandline.h"
 #include "cvnform.h"
@@ -160,7 +162,7 @@ void TfrmBrowser::FormShow()
         const QScreen *screen = QGuiApplication::primaryScreen();
         const int depth = screen ? screen->depth() : 24;
         if (!Media->MediaPlayerFullScreen())
-            stop = !GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt();
+            stop = !DisplayCheck->GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt();
         if (depth < 24) {
             QIcon icon(TitleStrip.imageHelp->Picture());
             if (CleanThisIconUp(icon, colorFromPlatformInt(0xFDF3E3)))
@@ -178,7 +180,7 @@ void TfrmBrowser::FormShow()
     });
 
     // 4. The platform values of the session.
-    GuardedStep([&] { ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings(); });
+    GuardedStep([&] { SessionSettings->ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings(); });
 
     // 5. The default geometry; the ad-blocker whitelist.
     GuardedStep([&] {

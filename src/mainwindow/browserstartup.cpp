@@ -1,6 +1,7 @@
 // The deferred start-up, run by the master timer once the window shows: the first page in slot
 // 1, the window brought to the front, and the two start-up stages.
 #include "browserwindow.h"
+#include "navigatorpad.h"
 
 #include "commandline.h"
 #include "cvnform.h"
@@ -252,7 +253,7 @@ void TfrmBrowser::RunStartupStage2()
     GuardedStep([&] { Media->FindCDDrivesForEjectButtons(); });
     GuardedStep([&] {
         StartRecords->bPostStartupNavReady = true;
-        Restore3DNavigatorFromSavedPosition();
+        NavPad->Restore3DNavigatorFromSavedPosition();
     });
     GuardedStep([&] {
         if (Favourites->bFavButtonsOnAtStart) {

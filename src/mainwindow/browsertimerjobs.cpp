@@ -1,6 +1,7 @@
 #include "browsertimerjobs.h"
 
 #include "browserwindow.h"
+#include "zoomer.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
@@ -137,7 +138,7 @@ QWidget *TBrowserTimerJobs::frmZoomer()
 
 bool TBrowserTimerJobs::MagnifierLiveMovieMode()
 {
-    return Browser.MagnifierLiveMovieMode();
+    return Browser.Magnifier->MagnifierLiveMovieMode();
 }
 
 int TBrowserTimerJobs::TitleGradientRotation()
@@ -533,7 +534,7 @@ void TBrowserTimerJobs::GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem
 
 void TBrowserTimerJobs::UpdateZoomerImageAtCursor()
 {
-    Browser.UpdateZoomerImageAtCursor();
+    Browser.Magnifier->UpdateZoomerImageAtCursor();
 }
 
 // --- Newsfeeds and reminders.

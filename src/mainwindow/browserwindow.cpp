@@ -5,6 +5,8 @@
 #include "browsertimerjobs.h"
 #include "createbrowserwindows.h"
 #include "cvnform.h"
+#include "desktopintegration.h"
+#include "displaymodefix.h"
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
@@ -24,16 +26,18 @@
 #include "mastertimer.h"
 #include "minibrowser/minibrowsermodule.h"
 #include "navigation/navigationmodule.h"
+#include "navigatorpad.h"
 #include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"
 #include "platform/processes.h"
 #include "platform/webbrowser.h"
 #include "platform/windirectory.h"
 #include "protection/protectionmodule.h"
+#include "sessionsettings.h"
 #include "slots/tabslotsmodule.h"
 #include "wordprocessor/dictionarymodule.h"
 #include "wordprocessor/wordprocessormodule.h"
-#include "zoomer.h" // the magnifier window the main window keeps
+#include "zoomer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,6 +121,12 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation);
     News = std::make_unique<TNewsModule>(*this, Layout->iControlPanelMode);
     Gestures = std::make_unique<TMouseGestures>(*this, Slots, MasterTimer, TabSlots, Navigation);
+    NavPad = std::make_unique<TNavigatorPad>(*this, *this, Prf, PrefStore, *StartRecords, Panels, ControlPanel, TabArea,
+                                             StatusBar, MasterTimer, TabSlots, Navigation);
+    Magnifier = std::make_unique<TMagnifier>(*this, MasterTimer, Pictures);
+    DisplayCheck = std::make_unique<TDisplayCheck>(*this);
+    Desktop = std::make_unique<TDesktopIntegration>(*this, PrefStore, Panels, PrefPages);
+    SessionSettings = std::make_unique<TSessionSettings>(*this, Protection);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
     MasterTimer = std::make_unique<TMasterTimer>(*this, *this, *TimerJobs);
     // Made after the peers it is handed (the master timer and the pictures are made late).
@@ -212,7 +222,56 @@ void TfrmBrowser::resizeEvent(QResizeEvent *event)
     if (!Run.bDestroying)
         FormResize();
     // The navigator pad keeps its distances from its corner of the window.
-    Place3DNavigatorByCorner();
+    if (NavPad)
+        NavPad->Place3DNavigatorByCorner();
+}
+
+// --- The routes to the navigator pad, the magnifier, the desktop integration and the session's
+// platform settings (the window's interfaces and the close ask the window for them).
+
+QWidget *TfrmBrowser::frm3DNavigator()
+{
+    return NavPad ? NavPad->NavigatorPad() : nullptr;
+}
+
+Tfrm3DNavigator *TfrmBrowser::NavigatorPad() const
+{
+    return NavPad ? NavPad->NavigatorPad() : nullptr;
+}
+
+QObject *TfrmBrowser::NavigatorPadCross() const
+{
+    return NavPad ? NavPad->NavigatorPadCross() : nullptr;
+}
+
+void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool refocus)
+{
+    NavPad->ShowOrHide3DNavigatorForAppState(refocus);
+}
+
+QWidget *TfrmBrowser::frmZoomer()
+{
+    return Magnifier ? Magnifier->frmZoomer() : nullptr;
+}
+
+void TfrmBrowser::OfferDefaultBrowserAndRegisterDocumentTypes()
+{
+    Desktop->OfferDefaultBrowserAndRegisterDocumentTypes();
+}
+
+QString TfrmBrowser::PlatformStartPage()
+{
+    return ReadPlatformStartPageFunc();
+}
+
+void TfrmBrowser::RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser()
+{
+    SessionSettings->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
+}
+
+bool TfrmBrowser::BrowsePopDeactivated() const
+{
+    return Frame->bBrowsePopDeactivated;
 }
 
 // --- Screen metrics, window parameters and priorities.
@@ -277,7 +336,7 @@ void TfrmBrowser::DisplayChanged()
         return;
     }
     state.bDisplayChanging = true;
-    GuardedStep([&] { GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt(); });
+    GuardedStep([&] { DisplayCheck->GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt(); });
     MasterTimer->Arm(&TCountdowns::iDisplayChangeTicksLeft, 200);
     ReadScreenLogPixelsY();
 }

@@ -8,7 +8,6 @@
 #include "mainwindow/gesturerules.h"
 #include "mainwindow/mousegestures.h"
 #include "mainwindow/pagemoves.h"
-#include "mainwindow/sessionsettings.h"
 #include "mainwindow/shutdown.h"
 #include "mainwindow/startrecords.h"
 #include "foundation/prefkeys.h"
@@ -47,8 +46,12 @@ class TfrmMultiLoadOverLay;
 class TfrmBigThumb;
 class TUtilityMouseRouter;
 class QPainter;
-class TfrmZoomer;
 class Tfrm3DNavigator;
+class TNavigatorPad;
+class TMagnifier;
+class TDisplayCheck;
+class TDesktopIntegration;
+class TSessionSettings;
 class TMouseGestures;
 class TGesturePageFilter;
 class TEmbeddedWB;
@@ -99,7 +102,6 @@ public:
     std::unique_ptr<TPageMoves> PageMoves = std::make_unique<TPageMoves>();
     std::unique_ptr<TFloatingPanels> FloatingPanels = std::make_unique<TFloatingPanels>();
     std::unique_ptr<TStartRecords> StartRecords = std::make_unique<TStartRecords>();
-    std::unique_ptr<TSessionSettings> SessionSettings = std::make_unique<TSessionSettings>();
     std::unique_ptr<TShutDown> ShutDown = std::make_unique<TShutDown>();
     // The window's texts, hints, home page and sender markers (browserframestate.h).
     TBrowserFrameState State;
@@ -112,6 +114,15 @@ public:
     // --- What the shared hand-over and start-up code asks of this window (browserservices.h),
     // installed from creation until the window goes.
     std::unique_ptr<TBrowserServices> Services;
+
+    // --- The navigator pad, the magnifier, the display check, the desktop integration and the
+    // session's platform settings: made with the window after the peers they are handed, and
+    // going before them.
+    std::unique_ptr<TNavigatorPad> NavPad;
+    std::unique_ptr<TMagnifier> Magnifier;
+    std::unique_ptr<TDisplayCheck> DisplayCheck;
+    std::unique_ptr<TDesktopIntegration> Desktop;
+    std::unique_ptr<TSessionSettings> SessionSettings;
 
     // The [prf] values as the start-up read them (the process's StartupPrefs()).
     TPrefsSnapshot &Prf;
@@ -144,7 +155,7 @@ public:
     static QString ReadPlatformStartPageFunc();
     static QString ReadUserHomePageFunc(const QString &userName);
     // Home page Apply and the three launch-choice buttons.
-    void btnAHpClick(QObject *sender);
+    void btnAHpClick(QObject *sender) override;
     void rbHomePageChoicesClick(QObject *sender);
     // The shared handler of the preference check boxes and radio buttons: sets the state and,
     // after start-up, writes the key.
@@ -216,10 +227,11 @@ public:
     bool WMAppCommand(int command);
     // The window holds the activation again: the flags of media, plug-ins, mini browsers and
     // foreign dialogs that held it are cleared and the navigator pad shows again shortly.
-    void MainWindowHoldsTheActivationAgain();
+    void MainWindowHoldsTheActivationAgain() override;
     // A mouse move over the window's controls: notes the user's input (now, returned) and ends
     // a plug-in hover.
     qint64 NoteUserMoveOverControls();
+    bool BrowsePopDeactivated() const override; // the frame's bBrowsePopDeactivated
     // The desktop session ends: the query saves (once per process), the real end shuts down.
     void WMQueryEndSession();
     void WMEndSession();
@@ -450,7 +462,6 @@ public:
     void rbNewWindowChoiceClick(QObject *sender); // where new windows open
     // Cycles the control panel's size mode (the down toggle 1, 2, 3; otherwise 1, 3, 2).
     void btnCleanScreenToggleUpClick(QObject *sender) override;
-    void btnInvoke3DNavClick(QObject *sender); // the 3D navigator pad
     void popupClicklessClick(QAction *item); // the clickless scroller's menu
     // --- The window's shared button handler (of buttons and menu entries made by the window
     // and its modules; the tab menu's icon entry among them).
@@ -462,11 +473,8 @@ public:
     void GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
     void FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT(); // the activation click
     void DoNCBorderRedrawNow();
-    // The multi-load overlay and the screen magnifier (zoomer.cpp): the magnifier window once it
-    // was opened (else null), its live mode and the refresh of its picture.
+    // The screen magnifier's window once it was opened (else null).
     QWidget *frmZoomer();
-    bool MagnifierLiveMovieMode();
-    void UpdateZoomerImageAtCursor();
     bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) override;
     bool PowerToolsOpen();
     bool WPPageActive();
@@ -480,12 +488,9 @@ public:
     void BottomControlsAutoHide();
     bool ClicklessScrollerStep(); // TRUE when the tick ends here (a slow zone's wait)
     QWidget *frm3DNavigator() override;
-    void ShowOrHide3DNavigatorForAppState(bool refocus);
+    void ShowOrHide3DNavigatorForAppState(bool refocus); // the navigator pad's
     // --- Parts of the window that its creation, show and start-up steps ask for and that are
     // not built yet (browserparts.cpp): each is a stand-in with the neutral answer.
-    // The display-mode check (displaymodefix.cpp): warns of an inadequate screen; TRUE, the
-    // program goes on.
-    bool GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt();
     // The custom frame: a press on the title bar (it moves the window) and a double click on it.
     void pnlFeuxTopMouseDown(QObject *sender, Qt::MouseButton button);
     // Offline mode (browseroffline.cpp): whether the program works offline, the switch that
@@ -591,41 +596,12 @@ public:
     // The bottom bar on (Tag 1) or off (Tag 0), and its show and hide.
     void btnControlBottomOnOFFClick(QObject *sender);
     void ShowHideBottomControls(bool show);
-    // --- The screen magnifier, the display-mode check (zoomer.cpp, displaymodefix.cpp).
-    // The tools menu's " Zoomer" entry and its key Ctrl+Alt+Z; called by the form's builder.
-    void BuildZoomerEntries();
-    // Opens the magnifier (made on first use) and starts its refresh.
-    void ShowZoomer1Click(QObject *sender);
-    TfrmZoomer *Zoomer() const;
-    QAction *ShowZoomer1 = nullptr;
-    // Colour bits of the screen as the display check last measured them.
-    int iScreenColorBits = 0;
-    // At least 16 colour bits and 1024 x 600 pixels (a platform without a display passes).
-    bool GraphicsCardColorDepthAndDimensionsAreAdequate();
-    // --- The desktop: home page import, the word processor's document types and the default
-    // web browser (browserdesktop.cpp, desktopintegration.h), and the platform settings of a
-    // session (sessionsettings.cpp).
-    TImgBtn *btnIHP = nullptr; // " Import My IE Home Page "
-    TImgBtn *btnMakeDefaultWB = nullptr; // " Make Corval My Default Web Browser "
-    void BuildDesktopIntegration(); // the two buttons on the first preference page
-    // A home-page text holds a "." or is exactly "about:clicks" or "about:blank".
-    static bool HomePageTextIsValid(const QString &text);
-    // Puts the platform start page into the home-page edit and applies it when it is valid.
-    void btnIHPClick(QObject *sender);
-    // Makes the browser the desktop's default web browser (xdg-settings).
-    void btnMakeDefaultWBClick(QObject *sender);
-    // The hide's default-browser offer and document-type registration: the default-browser
-    // test; in the primary instance, unless the test or the user's opt-out forbids it, the
-    // "Default Browser Confirmation" question; then the "cwp" and "cwpe" document types, and
-    // the desktop told that associations changed. Each step is guarded on its own.
+    // --- The desktop (browserdesktop.cpp) and the session's platform settings
+    // (sessionsettings.cpp), as the close asks for them.
     void OfferDefaultBrowserAndRegisterDocumentTypes();
-    // The platform settings of a session: what the show sets for the session (the
-    // application's menu effects off; the web engine's version and the system's product name
-    // read), what the creation sets (the default trust level for new tabs), and the restore
-    // when no browser or mini browser window of any user is visible any more.
-    void ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
-    void LoadBrowserSettingsINIProc();
     void RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
+    // The desktop integration's view of the window: the platform start page.
+    QString PlatformStartPage() override;
 
     // --- The clean screen, the bottom bar's pop-up and auto-hide and the clickless scroller
     // (browserscroller.cpp, clicklessrules.h).
@@ -647,26 +623,9 @@ public:
     void FullScreen1Click(QObject *sender); // the tools menu's screen-mode entry
     QAction *FullScreen1 = nullptr;
 
-    // --- The 3D navigator pad (navigatorpad.cpp): a child of this window, null while it is off.
-    void BuildNavigatorPad(); // its settings from [prf]
+    // --- The 3D navigator pad (navigatorpad.cpp, NavPad): a child of this window, null while off.
     Tfrm3DNavigator *NavigatorPad() const override;
     QObject *NavigatorPadCross() const override;
-    // F2: turns a shown pad off, otherwise makes one at the pointer and saves its place.
-    void Invoke3DNavigatorAtCursor();
-    // The page menu's " 3D Navigator": the pad (made when there is none) goes to the pointer.
-    void Menu3DNavigatorAtCursor();
-    void Move3DNavigatorToCursorAndSavePosition();
-    void Save3DNavigatorPosition(); // bopt.ini [ThreeDeeNav]: Quad, Left, Top, UserHasMoved3DNav
-    void EraseStoredPositionOf3DNavigator();
-    void Restore3DNavigatorFromSavedPosition(); // at the delayed start-up
-    void Place3DNavigatorByCorner(); // keeps the pad's distances from its corner
-    void Show3DNavigatorPad(bool refocus);
-    void Start3DNavigatorHoverDelay();
-    bool Is3DNavigatorBlockedFunc();
-    void Go3DNavLayerUp();
-    void Go3DNavLayerDown();
-    void image3DNavDragBarMouseDown(Qt::MouseButton button, int y);
-    int i3DNavHoverDelay = 0; // [prf] 3DtrspDLay100: ticks before the mouse-over alpha
 
     // The form's own parts, for tests: the layout pass count and the first-show count.
     int LayoutPassCount() const { return m_layoutPasses; }
@@ -740,11 +699,6 @@ private:
     void SwitchMagnifierOffForClose();
     QMetaObject::Connection m_waitingWatch;
     bool m_destroyWhenDeleted = false; // the window closed: its deletion runs the destruction
-    // The magnifier window: a window of its own (no owner), made on first use, kept until the
-    // main window goes.
-    std::unique_ptr<TfrmZoomer> m_frmZoomer;
-    QPointer<Tfrm3DNavigator> m_pad; // the 3D navigator pad
-    void Go3DNavLayer(int layer);
 
     // --- Mouse moves and gestures over the page and the colour buttons (browsergestures.cpp,
     // browserpagemoves.cpp). Points are page points: the page view's own coordinates.

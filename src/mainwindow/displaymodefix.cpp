@@ -1,7 +1,7 @@
 #include "displaymodefix.h"
 
-#include "browserwindow.h"
 #include "platform/modalseam.h"
+#include "windowhost.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -259,7 +259,11 @@ void TfrmDisplayModeFix::FormCreate()
 
 // ---- the check of the main window ----------------------------------------------------------------
 
-bool TfrmBrowser::GraphicsCardColorDepthAndDimensionsAreAdequate()
+TDisplayCheck::TDisplayCheck(TWindowHost &window)
+    : Window(window)
+{ }
+
+bool TDisplayCheck::GraphicsCardColorDepthAndDimensionsAreAdequate()
 {
     const std::optional<TDisplayMode> mode = TDisplayModes::Current();
     if (!mode)
@@ -268,12 +272,12 @@ bool TfrmBrowser::GraphicsCardColorDepthAndDimensionsAreAdequate()
     return DisplayModeIsAdequate(*mode);
 }
 
-bool TfrmBrowser::GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt()
+bool TDisplayCheck::GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt()
 {
     if (GraphicsCardColorDepthAndDimensionsAreAdequate())
         return true;
     // A warning only: whichever button closes it, the program goes on in the mode it has.
-    TfrmDisplayModeFix form(this);
+    TfrmDisplayModeFix form(&Window.Window());
     ModalRequest request;
     request.kind = QStringLiteral("displayMode");
     request.title = form.windowTitle();

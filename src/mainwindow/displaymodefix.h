@@ -10,6 +10,7 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class TWindowHost;
 
 // The display-mode check: the browser wants a screen of at least 1024 x 600 pixels with at least
 // 16-bit colour. On a smaller or poorer screen it warns once per check with TfrmDisplayModeFix,
@@ -85,4 +86,23 @@ public:
 
 private:
     void FormCreate();
+};
+
+// The window's display check: measures the screen as the show starts and warns of an inadequate
+// one. The window makes it and keeps it as DisplayCheck.
+class TDisplayCheck
+{
+public:
+    explicit TDisplayCheck(TWindowHost &window);
+
+    // Colour bits of the screen as the display check last measured them.
+    int iScreenColorBits = 0;
+    // At least 16 colour bits and 1024 x 600 pixels (a platform without a display passes).
+    bool GraphicsCardColorDepthAndDimensionsAreAdequate();
+    // Warns of an inadequate screen (TfrmDisplayModeFix over the main window); TRUE, the program
+    // goes on.
+    bool GoCheckColorDepthAndDimensionsAndForceIfInadequateOrSuperHalt();
+
+private:
+    TWindowHost &Window;
 };

@@ -3,18 +3,20 @@
 // showing and hiding it with the application's state.
 #include "navigatorpad.h"
 
-#include "browserframe.h"
-#include "browserwindow.h"
-#include "cvnform.h"
+#include "foundation/controlhost.h"
 #include "foundation/guardedstep.h"
 #include "foundation/memini.h"
+#include "foundation/prefkeys.h"
 #include "foundation/prefsfile.h"
+#include "foundation/prefstore.h"
 #include "foundation/startupglobals.h"
 #include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
+#include "startrecords.h"
+#include "windowhost.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -38,9 +40,9 @@ QString PadIniPath()
 
 // --- The pad.
 
-Tfrm3DNavigator::Tfrm3DNavigator(TfrmBrowser &browser)
-    : QWidget(&browser)
-    , m_browser(browser)
+Tfrm3DNavigator::Tfrm3DNavigator(TNavigatorPad &navPad)
+    : QWidget(&navPad.Window.Window())
+    , m_navPad(navPad)
 {
     setObjectName(QStringLiteral("frm3DNavigator"));
     setWindowTitle(QStringLiteral("frm3DNavigator"));
@@ -128,19 +130,19 @@ void Tfrm3DNavigator::BuildOptions()
             s->setValue(qBound(min, value, 255));
             s->setToolTip(hint);
             return s;
-        }("tbarTransparency", 2, 20, m_browser.MasterTimer->state.i3DNavIdleAlpha,
+        }("tbarTransparency", 2, 20, m_navPad.MasterTimer->state.i3DNavIdleAlpha,
           QStringLiteral("Resting transparency level"));
     tbarTransparency = slider;
     tbarMouseoverTransparency = new QSlider(Qt::Horizontal, this);
     tbarMouseoverTransparency->setObjectName(QStringLiteral("tbarMouseoverTransparency"));
     tbarMouseoverTransparency->setGeometry(4, kClosedHeight + 17, 75, 16);
     tbarMouseoverTransparency->setRange(50, 255);
-    tbarMouseoverTransparency->setValue(qBound(50, m_browser.MasterTimer->state.i3DNavHoverAlpha, 255));
+    tbarMouseoverTransparency->setValue(qBound(50, m_navPad.MasterTimer->state.i3DNavHoverAlpha, 255));
     tbarMouseoverTransparency->setToolTip(QStringLiteral("Mouseover transparency level"));
     auto *label = new QLabel(QStringLiteral("Delay:"), this);
     label->setGeometry(11, kClosedHeight + 40, 36, 14);
     label->setToolTip(QStringLiteral("Delay for mouseover transparency level  (100ths of a second)"));
-    lblMouseoverDelay = new QLabel(QString::number(m_browser.i3DNavHoverDelay), this);
+    lblMouseoverDelay = new QLabel(QString::number(m_navPad.i3DNavHoverDelay), this);
     lblMouseoverDelay->setObjectName(QStringLiteral("lblMouseoverDelay"));
     lblMouseoverDelay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblMouseoverDelay->setGeometry(40, kClosedHeight + 39, 18, 14);
@@ -152,8 +154,8 @@ void Tfrm3DNavigator::BuildOptions()
             v = 0;
         v = up ? (v < 99 ? v + 1 : 0) : (v > 0 ? v - 1 : 99);
         lblMouseoverDelay->setText(QString::number(v));
-        m_browser.i3DNavHoverDelay = v;
-        m_browser.PrefStore.Write(prf::_3DtrspDLay100, v);
+        m_navPad.i3DNavHoverDelay = v;
+        m_navPad.PrefStore.Write(prf::_3DtrspDLay100, v);
     };
     for (bool up : { true, false }) {
         auto *b = new QToolButton(this);
@@ -169,11 +171,11 @@ void Tfrm3DNavigator::BuildOptions()
     rbFaster->setGeometry(43, kClosedHeight + 61, 44, 16);
     for (QRadioButton *rb : { rbFast, rbFaster })
         rb->setToolTip(QStringLiteral("Select speed of 3D Navigator scrolling"));
-    (m_browser.MasterTimer->thx.iNavScrollSpeed == 100 ? rbFaster : rbFast)->setChecked(true);
+    (m_navPad.MasterTimer->thx.iNavScrollSpeed == 100 ? rbFaster : rbFast)->setChecked(true);
     auto speedClick = [this] {
         const int speed = rbFast->isChecked() ? 50 : 100;
-        m_browser.MasterTimer->thx.iNavScrollSpeed = speed;
-        m_browser.PrefStore.Write(prf::_3dnscrlspd, speed);
+        m_navPad.MasterTimer->thx.iNavScrollSpeed = speed;
+        m_navPad.PrefStore.Write(prf::_3dnscrlspd, speed);
     };
     connect(rbFast, &QRadioButton::clicked, this, speedClick);
     connect(rbFaster, &QRadioButton::clicked, this, speedClick);
@@ -181,15 +183,15 @@ void Tfrm3DNavigator::BuildOptions()
         SetAlpha(v);
         if (bLoadingSettings)
             return;
-        m_browser.MasterTimer->state.i3DNavIdleAlpha = v;
-        m_browser.PrefStore.Write(prf::_3dalphblndv, v);
+        m_navPad.MasterTimer->state.i3DNavIdleAlpha = v;
+        m_navPad.PrefStore.Write(prf::_3dalphblndv, v);
     });
     connect(tbarMouseoverTransparency, &QSlider::valueChanged, this, [this](int v) {
         if (bLoadingSettings)
             return;
-        m_browser.MasterTimer->state.i3DNavHoverAlpha = v;
+        m_navPad.MasterTimer->state.i3DNavHoverAlpha = v;
         SetAlpha(v);
-        m_browser.PrefStore.Write(prf::_3dmouvertrsplv, v);
+        m_navPad.PrefStore.Write(prf::_3dmouvertrsplv, v);
     });
     auto *closeOptions = new QToolButton(this);
     closeOptions->setObjectName(QStringLiteral("imageCloseTransp"));
@@ -213,9 +215,9 @@ void Tfrm3DNavigator::paintEvent(QPaintEvent *)
         const bool hot = m_hot == part;
         bool enabled = true;
         if (part == Back)
-            enabled = m_browser.ControlPanel.btnBack && m_browser.ControlPanel.btnBack->isEnabled();
+            enabled = m_navPad.ControlPanel.btnBack && m_navPad.ControlPanel.btnBack->isEnabled();
         else if (part == Forward)
-            enabled = m_browser.ControlPanel.btnFwd && m_browser.ControlPanel.btnFwd->isEnabled();
+            enabled = m_navPad.ControlPanel.btnFwd && m_navPad.ControlPanel.btnFwd->isEnabled();
         p.fillRect(r.adjusted(1, 1, -1, -1), hot ? QColor(0xCC, 0xE4, 0xFF) : QColor(0xEE, 0xF3, 0xFA));
         p.setPen(enabled ? QColor(0x20, 0x40, 0x70) : QColor(0xA0, 0xA0, 0xA0));
         p.drawText(r.translated(0, m_pressed == part ? 1 : 0), Qt::AlignCenter, text);
@@ -262,13 +264,13 @@ void Tfrm3DNavigator::mouseMoveEvent(QMouseEvent *event)
         move(qMax(0, to.x()), qMax(0, to.y()));
         return;
     }
-    m_browser.Start3DNavigatorHoverDelay();
+    m_navPad.Start3DNavigatorHoverDelay();
     const Part part = PartAt(pos);
     if (part == SkidPad || part == DragBar || part == None) {
         ClearHot3DNavImagesExcept(None);
         return;
     }
-    if ((part == Back && !m_browser.ControlPanel.btnBack->isEnabled()) || (part == Forward && !m_browser.ControlPanel.btnFwd->isEnabled()))
+    if ((part == Back && !m_navPad.ControlPanel.btnBack->isEnabled()) || (part == Forward && !m_navPad.ControlPanel.btnFwd->isEnabled()))
         return;
     if (m_hot != part) {
         m_hot = part;
@@ -285,7 +287,7 @@ void Tfrm3DNavigator::mousePressEvent(QMouseEvent *event)
     m_pressed = PartAt(pos);
     m_pressButton = button;
     if (m_pressed == DragBar) {
-        m_browser.image3DNavDragBarMouseDown(button, pos.y());
+        m_navPad.image3DNavDragBarMouseDown(button, pos.y());
         if (pos.y() >= 10 && pos.y() <= 62) {
             m_dragging = true;
             m_dragOffset = pos;
@@ -293,16 +295,16 @@ void Tfrm3DNavigator::mousePressEvent(QMouseEvent *event)
         m_pressed = None;
         return;
     }
-    if ((m_pressed == ScrollUp || m_pressed == ScrollDown) && !m_browser.Is3DNavigatorBlockedFunc()) {
+    if ((m_pressed == ScrollUp || m_pressed == ScrollDown) && !m_navPad.Is3DNavigatorBlockedFunc()) {
         const bool down = m_pressed == ScrollDown && button == Qt::LeftButton;
         if (m_pressed == ScrollUp && button != Qt::LeftButton)
             return;
-        m_browser.bScrollDownHeld = down;
-        m_browser.bScrollUpHeld = !down;
+        m_navPad.Host.bScrollDownHeld = down;
+        m_navPad.Host.bScrollUpHeld = !down;
         if (button == Qt::RightButton)
-            m_browser.bLeftButtonUp = false;
-        if (!m_browser.MasterTimer->thx.Enabled())
-            m_browser.EnableTimerTHXIfTrue(true);
+            m_navPad.Host.bLeftButtonUp = false;
+        if (!m_navPad.MasterTimer->thx.Enabled())
+            m_navPad.Host.EnableTimerTHXIfTrue(true);
     }
     update();
 }
@@ -312,8 +314,8 @@ void Tfrm3DNavigator::mouseReleaseEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     if (m_dragging) {
         m_dragging = false;
-        m_browser.bLeftButtonUp = true;
-        m_browser.Save3DNavigatorPosition();
+        m_navPad.Host.bLeftButtonUp = true;
+        m_navPad.Save3DNavigatorPosition();
         return;
     }
     const Part part = m_pressed;
@@ -321,13 +323,13 @@ void Tfrm3DNavigator::mouseReleaseEvent(QMouseEvent *event)
     update();
     if (part == None)
         return;
-    m_browser.TabSlots->iTabCycleHoldTicks = 10;
-    m_browser.bLeftButtonUp = true;
+    m_navPad.TabSlots->iTabCycleHoldTicks = 10;
+    m_navPad.Host.bLeftButtonUp = true;
     if (part == ScrollUp || part == ScrollDown) {
-        m_browser.bScrollUpHeld = false;
-        m_browser.bScrollDownHeld = false;
-        if (m_browser.MasterTimer->thx.Enabled())
-            m_browser.EnableTimerTHXIfTrue(false);
+        m_navPad.Host.bScrollUpHeld = false;
+        m_navPad.Host.bScrollDownHeld = false;
+        if (m_navPad.MasterTimer->thx.Enabled())
+            m_navPad.Host.EnableTimerTHXIfTrue(false);
     }
     // A release off the part it was pressed on does nothing but put the part back.
     if (PartAt(pos) != part && !(part >= CrossLeft && part <= CrossDown && PartRect(part).contains(pos)))
@@ -337,7 +339,7 @@ void Tfrm3DNavigator::mouseReleaseEvent(QMouseEvent *event)
 
 void Tfrm3DNavigator::PartRelease(Part part, Qt::MouseButton button, const QPoint &pos)
 {
-    TfrmBrowser &b = m_browser;
+    TNavigatorPad &b = m_navPad;
     QObject *sender = this;
     switch (part) {
     case CrossLeft:
@@ -360,7 +362,7 @@ void Tfrm3DNavigator::PartRelease(Part part, Qt::MouseButton button, const QPoin
         break;
     }
     case TopOfPage:
-        if (auto *wb = qobject_cast<TEmbeddedWB *>(b.Slots.pGlobalActiveTabsWB.data())) {
+        if (auto *wb = qobject_cast<TEmbeddedWB *>(b.Host.Slots.pGlobalActiveTabsWB.data())) {
             if (button == Qt::LeftButton)
                 wb->ScrollToTop();
             else if (button == Qt::RightButton)
@@ -386,38 +388,47 @@ void Tfrm3DNavigator::PartRelease(Part part, Qt::MouseButton button, const QPoin
                 b.Navigation->btnBlankTabMouseDown(nullptr, Qt::LeftButton);
                 b.MasterTimer->Arm(&TCountdowns::iAddressFocusTicksLeft, 30);
             });
-        } else if (button == Qt::LeftButton && !b.bTabCloseBusy) {
-            b.bTabCloseBusy = true;
-            GuardedStep([&] { b.Closethistab2Click(sender); });
-            b.bTabCloseBusy = false;
+        } else if (button == Qt::LeftButton && !b.Host.bTabCloseBusy) {
+            b.Host.bTabCloseBusy = true;
+            GuardedStep([&] { b.Host.Closethistab2Click(sender); });
+            b.Host.bTabCloseBusy = false;
         }
         break;
     default:
         break;
     }
     // The pad is part of the window: the keyboard focus goes back to the page.
-    if (QWidget *wb = b.Slots.pGlobalActiveTabsWB.data(); wb && wb->isVisible())
+    if (QWidget *wb = b.Host.Slots.pGlobalActiveTabsWB.data(); wb && wb->isVisible())
         wb->setFocus();
 }
 
-// --- The window's operations on the pad.
+// --- The window's navigator-pad feature.
 
-QWidget *TfrmBrowser::frm3DNavigator()
-{
-    return m_pad.data();
-}
+TNavigatorPad::TNavigatorPad(TWindowHost &window, TControlHost &host, TPrefsSnapshot &prf, TPrefStore &prefStore,
+                             TStartRecords &startRecords, TBrowserControls::TPanelStack &panels,
+                             TBrowserControls::TControlPanel &controlPanel, TBrowserControls::TTabArea &tabArea,
+                             TBrowserControls::TStatusBar &statusBar, TPeer<TMasterTimer> masterTimer,
+                             TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation)
+    : Window(window)
+    , Host(host)
+    , Prf(prf)
+    , PrefStore(prefStore)
+    , StartRecords(startRecords)
+    , Panels(panels)
+    , ControlPanel(controlPanel)
+    , TabArea(tabArea)
+    , StatusBar(statusBar)
+    , MasterTimer(std::move(masterTimer))
+    , TabSlots(std::move(tabSlots))
+    , Navigation(std::move(navigation))
+{ }
 
-Tfrm3DNavigator *TfrmBrowser::NavigatorPad() const
-{
-    return m_pad.data();
-}
-
-QObject *TfrmBrowser::NavigatorPadCross() const
+QObject *TNavigatorPad::NavigatorPadCross() const
 {
     return m_pad ? m_pad->image3DNavMain : nullptr;
 }
 
-void TfrmBrowser::BuildNavigatorPad()
+void TNavigatorPad::BuildNavigatorPad()
 {
     MasterTimer->state.i3DNavIdleAlpha = Prf.intValue(QStringLiteral("3dalphblndv"));
     MasterTimer->state.i3DNavHoverAlpha = Prf.intValue(QStringLiteral("3dmouvertrsplv"));
@@ -425,32 +436,32 @@ void TfrmBrowser::BuildNavigatorPad()
     MasterTimer->thx.iNavScrollSpeed = Prf.intValue(QStringLiteral("3dnscrlspd")) == 100 ? 100 : 50;
 }
 
-void TfrmBrowser::Start3DNavigatorHoverDelay()
+void TNavigatorPad::Start3DNavigatorHoverDelay()
 {
     if (MasterTimer->Ticks(&TCountdowns::i3DNavHoverTicks) < 0)
         MasterTimer->Arm(&TCountdowns::i3DNavHoverTicks, i3DNavHoverDelay);
 }
 
-bool TfrmBrowser::Is3DNavigatorBlockedFunc()
+bool TNavigatorPad::Is3DNavigatorBlockedFunc()
 {
-    if (bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bClosingAllTabs || !Run.bMultiLoadComplete)
+    if (bStartingUp || Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bClosingAllTabs || !Host.Run.bMultiLoadComplete)
         return true;
-    return !(QApplication::activeWindow() && bTitleBarActive);
+    return !(QApplication::activeWindow() && Host.bTitleBarActive);
 }
 
-void TfrmBrowser::Go3DNavLayerUp()
+void TNavigatorPad::Go3DNavLayerUp()
 {
-    Go3DNavLayer(Slots.iActiveLayer == 1 ? 3 : Slots.iActiveLayer - 1);
+    Go3DNavLayer(Host.Slots.iActiveLayer == 1 ? 3 : Host.Slots.iActiveLayer - 1);
 }
 
-void TfrmBrowser::Go3DNavLayerDown()
+void TNavigatorPad::Go3DNavLayerDown()
 {
-    Go3DNavLayer(Slots.iActiveLayer == 3 ? 1 : Slots.iActiveLayer + 1);
+    Go3DNavLayer(Host.Slots.iActiveLayer == 3 ? 1 : Host.Slots.iActiveLayer + 1);
 }
 
-void TfrmBrowser::Go3DNavLayer(int layer)
+void TNavigatorPad::Go3DNavLayer(int layer)
 {
-    if (!Run.bMultiLoadComplete || Slots.iActiveLayer < 1 || Slots.iActiveLayer > 3)
+    if (!Host.Run.bMultiLoadComplete || Host.Slots.iActiveLayer < 1 || Host.Slots.iActiveLayer > 3)
         return;
     if (StatusBar.btnLayersOnOff->Tag() == 0)
         TabSlots->btnLayersOnOffClick(nullptr);
@@ -458,9 +469,9 @@ void TfrmBrowser::Go3DNavLayer(int layer)
     TabSlots->LayerButtonMouseDown(target, Qt::LeftButton);
 }
 
-void TfrmBrowser::btnInvoke3DNavClick(QObject *)
+void TNavigatorPad::btnInvoke3DNavClick(QObject *)
 {
-    if (TabSlots->iTabCycleHoldTicks > 0 || bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
+    if (TabSlots->iTabCycleHoldTicks > 0 || bStartingUp || Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
     if (m_pad) {
         const bool wasVisible = m_pad->isVisible();
@@ -470,27 +481,27 @@ void TfrmBrowser::btnInvoke3DNavClick(QObject *)
         if (wasVisible)
             return;
     }
-    if (!StartRecords->bPostStartupNavReady)
+    if (!StartRecords.bPostStartupNavReady)
         return;
     m_pad = new Tfrm3DNavigator(*this);
-    const QPoint at(TabSlots->LayerPanelAdjWidthFunc() + iSideBorderCX + 1,
-                    Panels.pnlControls->height() + Panels.pnlFeuxTop->height() + iTabRowHeight + iTopBorderCY + 4);
+    const QPoint at(TabSlots->LayerPanelAdjWidthFunc() + Host.iSideBorderCX + 1,
+                    Panels.pnlControls->height() + Panels.pnlFeuxTop->height() + Host.iTabRowHeight + Host.iTopBorderCY + 4);
     m_pad->move(at);
     m_pad->corner = TPadCorner { 1, at.x(), at.y() };
     m_pad->bUserHasMoved = true;
-    MainWindowHoldsTheActivationAgain();
+    Window.MainWindowHoldsTheActivationAgain();
     m_pad->show();
     m_pad->raise();
 }
 
-void TfrmBrowser::Invoke3DNavigatorAtCursor()
+void TNavigatorPad::Invoke3DNavigatorAtCursor()
 {
     btnInvoke3DNavClick(nullptr);
     if (m_pad)
         Move3DNavigatorToCursorAndSavePosition();
 }
 
-void TfrmBrowser::Menu3DNavigatorAtCursor()
+void TNavigatorPad::Menu3DNavigatorAtCursor()
 {
     if (!m_pad)
         btnInvoke3DNavClick(nullptr);
@@ -498,20 +509,20 @@ void TfrmBrowser::Menu3DNavigatorAtCursor()
         Move3DNavigatorToCursorAndSavePosition();
 }
 
-void TfrmBrowser::Move3DNavigatorToCursorAndSavePosition()
+void TNavigatorPad::Move3DNavigatorToCursorAndSavePosition()
 {
     if (!m_pad)
         return;
-    m_pad->move(PadTopLeftAtPointer(mapFromGlobal(QCursor::pos()), m_pad->size()));
+    m_pad->move(PadTopLeftAtPointer(Window.Window().mapFromGlobal(QCursor::pos()), m_pad->size()));
     m_pad->bUserHasMoved = true;
     Save3DNavigatorPosition();
 }
 
-void TfrmBrowser::Save3DNavigatorPosition()
+void TNavigatorPad::Save3DNavigatorPosition()
 {
     if (!m_pad)
         return;
-    m_pad->corner = PadCornerFor(m_pad->pos(), rect());
+    m_pad->corner = PadCornerFor(m_pad->pos(), Window.Window().rect());
     const TPadCorner c = m_pad->corner;
     const bool moved = m_pad->bUserHasMoved;
     ChangeIniFileLocked(PadIniPath(), [&](TMemIniFile &ini) {
@@ -523,7 +534,7 @@ void TfrmBrowser::Save3DNavigatorPosition()
     });
 }
 
-void TfrmBrowser::EraseStoredPositionOf3DNavigator()
+void TNavigatorPad::EraseStoredPositionOf3DNavigator()
 {
     GuardedStep([&] {
         ChangeIniFileLocked(PadIniPath(), [](TMemIniFile &ini) {
@@ -535,7 +546,7 @@ void TfrmBrowser::EraseStoredPositionOf3DNavigator()
     });
 }
 
-void TfrmBrowser::Restore3DNavigatorFromSavedPosition()
+void TNavigatorPad::Restore3DNavigatorFromSavedPosition()
 {
     const TMemIniFile ini(PadIniPath());
     if (!ini.ReadBool(kNavSection, QStringLiteral("UserHasMoved3DNav"), false))
@@ -544,8 +555,8 @@ void TfrmBrowser::Restore3DNavigatorFromSavedPosition()
         m_pad = new Tfrm3DNavigator(*this);
     m_pad->bUserHasMoved = true;
     // A section without Left or Top takes the pad's default place as its distances.
-    const int defLeft = TabSlots->LayerPanelAdjWidthFunc() + iSideBorderCX + 1;
-    const int defTop = Panels.pnlControls->height() + Panels.pnlFeuxTop->height() + iTabRowHeight + iTopBorderCY + 3;
+    const int defLeft = TabSlots->LayerPanelAdjWidthFunc() + Host.iSideBorderCX + 1;
+    const int defTop = Panels.pnlControls->height() + Panels.pnlFeuxTop->height() + Host.iTabRowHeight + Host.iTopBorderCY + 3;
     m_pad->corner = TPadCorner { ini.ReadInteger(kNavSection, QStringLiteral("Quad"), 1),
                                  ini.ReadInteger(kNavSection, QStringLiteral("Left"), defLeft),
                                  ini.ReadInteger(kNavSection, QStringLiteral("Top"), defTop) };
@@ -553,19 +564,19 @@ void TfrmBrowser::Restore3DNavigatorFromSavedPosition()
     MasterTimer->Arm(&TCountdowns::i3DNavHideTicks, 25);
 }
 
-void TfrmBrowser::Place3DNavigatorByCorner()
+void TNavigatorPad::Place3DNavigatorByCorner()
 {
     if (m_pad)
-        m_pad->move(PadTopLeftFromCorner(m_pad->corner, rect()));
+        m_pad->move(PadTopLeftFromCorner(m_pad->corner, Window.Window().rect()));
 }
 
-void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool refocus)
+void TNavigatorPad::ShowOrHide3DNavigatorForAppState(bool refocus)
 {
     GuardedStep([&] {
         if (!m_pad)
             return;
-        const bool appUp = QApplication::activeWindow() && isVisible() && !isMinimized();
-        if (!appUp || bModalUIUp) {
+        const bool appUp = QApplication::activeWindow() && Window.Window().isVisible() && !Window.Window().isMinimized();
+        if (!appUp || Host.bModalUIUp) {
             if (m_pad->isVisible())
                 m_pad->hide();
             return;
@@ -573,26 +584,26 @@ void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool refocus)
         if (m_pad->isVisible())
             return;
         if (MasterTimer->Ticks(&TCountdowns::i3DNavShowTicksLeft) < -5 &&
-            MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) < -5 && bLeftButtonUp && bTitleBarActive &&
+            MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) < -5 && Host.bLeftButtonUp && Host.bTitleBarActive &&
             MasterTimer->Ticks(&TCountdowns::i3DNavHideTicks) < 0 && !MasterTimer->state.bDialogOverMain &&
-            !Frame->bBrowsePopDeactivated)
+            !Window.BrowsePopDeactivated())
             Show3DNavigatorPad(refocus);
     });
 }
 
-void TfrmBrowser::Show3DNavigatorPad(bool refocus)
+void TNavigatorPad::Show3DNavigatorPad(bool refocus)
 {
     GuardedStep([&] {
         m_pad->show();
         m_pad->raise();
         m_pad->update();
         if (refocus)
-            if (QWidget *wb = Slots.pGlobalActiveTabsWB.data(); wb && wb->isVisible())
+            if (QWidget *wb = Host.Slots.pGlobalActiveTabsWB.data(); wb && wb->isVisible())
                 wb->setFocus();
     });
 }
 
-void TfrmBrowser::image3DNavDragBarMouseDown(Qt::MouseButton button, int y)
+void TNavigatorPad::image3DNavDragBarMouseDown(Qt::MouseButton button, int y)
 {
     if (button == Qt::MiddleButton || !m_pad || bStartingUp)
         return;
@@ -603,7 +614,7 @@ void TfrmBrowser::image3DNavDragBarMouseDown(Qt::MouseButton button, int y)
         return;
     }
     if (y <= 62) {
-        bLeftButtonUp = false;
+        Host.bLeftButtonUp = false;
         m_pad->bUserHasMoved = true;
         return;
     }

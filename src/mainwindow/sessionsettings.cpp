@@ -7,8 +7,10 @@
 // menu effects back once no browser or mini browser window of any user is visible any more.
 // Because nothing outside the process is silenced, no platform value needs to be remembered in
 // the user's settings files, and none can be lost between sessions.
-#include "browserwindow.h"
+#include "sessionsettings.h"
+
 #include "cvnform.h"
+#include "windowhost.h"
 
 #include "foundation/guardedstep.h"
 #include "foundation/userfolders.h"
@@ -27,36 +29,41 @@ constexpr int kMaxRegistryPathParts = 20;
 
 } // namespace
 
-void TfrmBrowser::ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings()
+TSessionSettings::TSessionSettings(TWindowHost &window, TPeer<TProtectionModule> protection)
+    : Window(window)
+    , Protection(std::move(protection))
+{ }
+
+void TSessionSettings::ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings()
 {
     // Menu animation off, for this program only. The effects as they were before are kept
     // from the first show, so that a later show never takes its own setting for the original.
     GuardedStep([this] {
-        if (!SessionSettings->bMenuEffectsSwitchedOff) {
-            SessionSettings->bMenuAnimateWasOn = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
-            SessionSettings->bMenuFadeWasOn = QApplication::isEffectEnabled(Qt::UI_FadeMenu);
-            SessionSettings->bMenuEffectsSwitchedOff = true;
+        if (!bMenuEffectsSwitchedOff) {
+            bMenuAnimateWasOn = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
+            bMenuFadeWasOn = QApplication::isEffectEnabled(Qt::UI_FadeMenu);
+            bMenuEffectsSwitchedOff = true;
         }
         QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
         QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
     });
     // The browser's version (the web engine's) and the system's product name.
     GuardedStep([this] {
-        SessionSettings->sBrowserVersion = QString::fromLatin1(qWebEngineChromiumVersion());
+        sBrowserVersion = QString::fromLatin1(qWebEngineChromiumVersion());
         bool ok = false;
-        const int major = SessionSettings->sBrowserVersion.section(QLatin1Char('.'), 0, 0).toInt(&ok);
-        SessionSettings->iBrowserVersion = ok ? major : 0;
+        const int major = sBrowserVersion.section(QLatin1Char('.'), 0, 0).toInt(&ok);
+        iBrowserVersion = ok ? major : 0;
     });
-    GuardedStep([this] { SessionSettings->sPlatformProductName = QSysInfo::prettyProductName(); });
+    GuardedStep([this] { sPlatformProductName = QSysInfo::prettyProductName(); });
 }
 
-void TfrmBrowser::LoadBrowserSettingsINIProc()
+void TSessionSettings::LoadBrowserSettingsINIProc()
 {
     // New tabs open at the Cautious level until the user chooses another.
     GuardedStep([this] { Protection->ChangeTrustLevelButtonAndLevelTo(3); });
 }
 
-void TfrmBrowser::RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser()
+void TSessionSettings::RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser()
 {
     // A visible browser or mini browser window of any user (this window too, while it still
     // shows) keeps the session's settings.
@@ -64,16 +71,16 @@ void TfrmBrowser::RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser()
     GuardedStep([&] {
         bOtherVisibleBrowserAnyUser = false;
         FindAnyOtherVisibleBrowserWindow();
-        windowLeft = bOtherVisibleBrowserAnyUser || isVisible();
+        windowLeft = bOtherVisibleBrowserAnyUser || Window.Window().isVisible();
     });
     if (windowLeft)
         return;
     GuardedStep([this] {
-        if (!SessionSettings->bMenuEffectsSwitchedOff)
+        if (!bMenuEffectsSwitchedOff)
             return;
-        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, SessionSettings->bMenuAnimateWasOn);
-        QApplication::setEffectEnabled(Qt::UI_FadeMenu, SessionSettings->bMenuFadeWasOn);
-        SessionSettings->bMenuEffectsSwitchedOff = false;
+        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, bMenuAnimateWasOn);
+        QApplication::setEffectEnabled(Qt::UI_FadeMenu, bMenuFadeWasOn);
+        bMenuEffectsSwitchedOff = false;
     });
 }
 

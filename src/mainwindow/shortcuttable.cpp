@@ -1,6 +1,7 @@
 #include "shortcuttable.h"
 
 #include "browserwindow.h"
+#include "navigatorpad.h"
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
@@ -177,7 +178,7 @@ bool backspace(TfrmBrowser &b, int key, Qt::KeyboardModifiers held)
 // Ctrl+C and Ctrl+S take the magnified image while the magnifier shows one.
 bool magnifierShowing(TfrmBrowser &b)
 {
-    TfrmZoomer *z = b.Zoomer();
+    TfrmZoomer *z = b.Magnifier->Zoomer();
     return z && z->isVisible() && z->bZoomerShown;
 }
 
@@ -357,7 +358,7 @@ bool print(TfrmBrowser &b, int, Qt::KeyboardModifiers held)
 bool save(TfrmBrowser &b, int, Qt::KeyboardModifiers held)
 {
     if (magnifierShowing(b))
-        b.Zoomer()->QuickSaveZoomedImage();
+        b.Magnifier->Zoomer()->QuickSaveZoomedImage();
     else if (held & kAlt)
         b.WordProcessor->btnViewBiblioClick(named(b, "btnViewBiblio"));
     else if (wpPageShowing(b) && (wpEditorFocused(b) || wpModified(b)))
@@ -598,7 +599,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                     if (held & kShift)
                         return false;
                     if (held & kAlt) {
-                        b.ShowZoomer1Click(nullptr);
+                        b.Magnifier->ShowZoomer1Click(nullptr);
                         return true;
                     }
                     return wpActionIf(b, wpPageShowing(b) && (wpEditorFocused(b) || wpModified(b)), TWPAction::Undo);
@@ -636,7 +637,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                     leaveMaxWorkspace(b);
                     b.ShowCorvalHelpPage(nullptr);
                 })),
-            notExactlyOne("F2", Qt::Key_F2, C::Func, swallow([](TfrmBrowser &b) { b.Invoke3DNavigatorAtCursor(); })),
+            notExactlyOne("F2", Qt::Key_F2, C::Func, swallow([](TfrmBrowser &b) { b.NavPad->Invoke3DNavigatorAtCursor(); })),
             row("Ctrl+F3", Qt::Key_F3, kCtrl, kNone, C::None,
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
                     if ((held & (kAlt | kShift)) == (kAlt | kShift))
@@ -731,7 +732,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+C", Qt::Key_C, kCtrl, kShift, C::None,
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
                     if (magnifierShowing(b)) {
-                        b.Zoomer()->CopyZoomedImageToClipBoard();
+                        b.Magnifier->Zoomer()->CopyZoomedImageToClipBoard();
                         return true;
                     }
                     if (!(held & kAlt))

@@ -109,6 +109,17 @@ public:
 
     // --- The pictures code (pictures/).
 
+    // --- The navigator pad, the magnifier and the desktop integration (navigatorpad.cpp,
+    // zoomer.cpp, browserdesktop.cpp).
+    // The window holds the activation again: the flags of what held it are cleared.
+    virtual void MainWindowHoldsTheActivationAgain() = 0;
+    // The main window was left and a mini browser may be next (the frame's bBrowsePopDeactivated).
+    virtual bool BrowsePopDeactivated() const = 0;
+    // The platform browser's start page, empty when missing.
+    virtual QString PlatformStartPage() = 0;
+    // The home page's Apply.
+    virtual void btnAHpClick(QObject *sender) = 0;
+
 protected:
     ~TWindowHost() = default;
 };

@@ -1,12 +1,12 @@
 #include "zoomer.h"
 
-#include "browserwindow.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "mastertimer.h"
 #include "pictures/picturesmodule.h"
+#include "windowhost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,11 +83,11 @@ constexpr int kStatusHeight = 19;
 
 } // namespace
 
-TfrmZoomer::TfrmZoomer(TfrmBrowser &browser)
+TfrmZoomer::TfrmZoomer(TMagnifier &magnifier)
     : QWidget(nullptr,
               Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , Browser(browser)
+    , Magnifier(magnifier)
 {
     setObjectName(QStringLiteral("frmZoomer"));
     setWindowTitle(QStringLiteral("Zoomer"));
@@ -198,10 +198,11 @@ void TfrmZoomer::FormResize()
 void TfrmZoomer::PlaceForShow()
 {
     const QSize frame = frameGeometry().size();
-    const bool mainShowing = Browser.isVisible() && !Browser.isMinimized();
-    const QScreen *screen = Browser.screen() ? Browser.screen() : QGuiApplication::primaryScreen();
+    const QWidget &main = Magnifier.Window.Window();
+    const bool mainShowing = main.isVisible() && !main.isMinimized();
+    const QScreen *screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    move(ZoomerPlacement(mainShowing, Browser.frameGeometry(), frame, screenRect));
+    move(ZoomerPlacement(mainShowing, main.frameGeometry(), frame, screenRect));
 }
 
 void TfrmZoomer::showEvent(QShowEvent *event)
@@ -260,8 +261,8 @@ void TfrmZoomer::FormClose()
 {
     bZoomerActive = false;
     bZoomerShown = false;
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->state.bMagnifierOn = false;
+    if (Magnifier.MasterTimer)
+        Magnifier.MasterTimer->state.bMagnifierOn = false;
 }
 
 bool TfrmZoomer::DesktopCanBeRead()
@@ -343,20 +344,28 @@ QString TfrmZoomer::QuickSaveZoomedImage()
         SimpleCorvalWarningMessage(QStringLiteral("Error saving file: ") + path, TfrmMessageDlg::Variant::MainWindow);
         return QString();
     }
-    if (Browser.MasterTimer) {
-        Browser.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 100);
-        Browser.MasterTimer->ShowNotifyPanel(true, 8, 5, QString());
+    if (Magnifier.MasterTimer) {
+        Magnifier.MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 100);
+        Magnifier.MasterTimer->ShowNotifyPanel(true, 8, 5, QString());
     }
-    if (Browser.Pictures)
-        Browser.Pictures->ReinitThePicStoreImageWithThisExtAndThisFullpathFilename(QFileInfo(path).fileName(), path);
+    if (Magnifier.Pictures)
+        Magnifier.Pictures->ReinitThePicStoreImageWithThisExtAndThisFullpathFilename(QFileInfo(path).fileName(), path);
     return path;
 }
 
 // ---- the main window's side ----------------------------------------------------------------------
 
-void TfrmBrowser::BuildZoomerEntries()
+TMagnifier::TMagnifier(TWindowHost &window, TPeer<TMasterTimer> masterTimer, TPeer<TPicturesModule> pictures)
+    : Window(window)
+    , MasterTimer(std::move(masterTimer))
+    , Pictures(std::move(pictures))
+{ }
+
+TMagnifier::~TMagnifier() = default;
+
+void TMagnifier::BuildZoomerEntries(QMenu *popupTools)
 {
-    ShowZoomer1 = new QAction(QStringLiteral(" Zoomer"), this);
+    ShowZoomer1 = new QAction(QStringLiteral(" Zoomer"), &Window.Window());
     ShowZoomer1->setObjectName(QStringLiteral("ShowZoomer1"));
     ShowZoomer1->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
     ShowZoomer1->setShortcutContext(Qt::WindowShortcut);
@@ -366,11 +375,11 @@ void TfrmBrowser::BuildZoomerEntries()
         popupTools->addAction(ShowZoomer1);
     }
     // The key works anywhere in the window, not only while the menu shows.
-    addAction(ShowZoomer1);
-    connect(ShowZoomer1, &QAction::triggered, this, [this] { ShowZoomer1Click(ShowZoomer1); });
+    Window.Window().addAction(ShowZoomer1);
+    QObject::connect(ShowZoomer1, &QAction::triggered, &Window.Window(), [this] { ShowZoomer1Click(ShowZoomer1); });
 }
 
-void TfrmBrowser::ShowZoomer1Click(QObject *)
+void TMagnifier::ShowZoomer1Click(QObject *)
 {
     if (bStartingUp)
         return;
@@ -387,23 +396,23 @@ void TfrmBrowser::ShowZoomer1Click(QObject *)
     MasterTimer->state.bMagnifierOn = true;
 }
 
-TfrmZoomer *TfrmBrowser::Zoomer() const
+TfrmZoomer *TMagnifier::Zoomer() const
 {
     return m_frmZoomer.get();
 }
 
-QWidget *TfrmBrowser::frmZoomer()
+QWidget *TMagnifier::frmZoomer()
 {
     return m_frmZoomer.get();
 }
 
-bool TfrmBrowser::MagnifierLiveMovieMode()
+bool TMagnifier::MagnifierLiveMovieMode()
 {
     return m_frmZoomer && m_frmZoomer->cbxLiveMovieMode->isChecked();
 }
 
-void TfrmBrowser::UpdateZoomerImageAtCursor()
+void TMagnifier::UpdateZoomerImageAtCursor()
 {
     if (m_frmZoomer)
-        m_frmZoomer->UpdateZoomerImageAtCursor(CursorPos());
+        m_frmZoomer->UpdateZoomerImageAtCursor(Window.CursorPos());
 }

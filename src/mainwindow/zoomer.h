@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/peer.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QPoint>
@@ -7,13 +9,20 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QShortcut;
 class QSlider;
 class TImage;
 class TPanel;
-class TfrmBrowser;
+class TMagnifier;
+class TMasterTimer;
+class TPicturesModule;
+class TWindowHost;
 
 // The screen magnifier (frmZoomer): a small window that stays on top and shows the screen
 // around the mouse pointer enlarged. The main window's master timer refreshes its picture; the
@@ -43,7 +52,7 @@ class TfrmZoomer : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfrmZoomer(TfrmBrowser &browser);
+    explicit TfrmZoomer(TMagnifier &magnifier);
 
     static constexpr int kClientWidth = 395;
     static constexpr int kClientHeight = 362;
@@ -90,7 +99,7 @@ protected:
     void closeEvent(QCloseEvent *event) override; // FormClose
 
 private:
-    TfrmBrowser &Browser;
+    TMagnifier &Magnifier;
     void FormCreate();
     void FormShow();
     void FormResize();
@@ -99,4 +108,37 @@ private:
     void FormClose();
     void CentreControls();
     void ShowInstruction(const QString &text, const QColor &color);
+};
+
+// The window's magnifier feature: the tools menu's entry and its key, the magnifier window
+// (made on first use, kept until the main window goes) and its refresh by the master timer. The
+// window makes it with what it works through and keeps it as Magnifier.
+class TMagnifier
+{
+public:
+    TMagnifier(TWindowHost &window, TPeer<TMasterTimer> masterTimer, TPeer<TPicturesModule> pictures);
+    ~TMagnifier();
+    TMagnifier(const TMagnifier &) = delete;
+    TMagnifier &operator=(const TMagnifier &) = delete;
+
+    QAction *ShowZoomer1 = nullptr;
+    // The tools menu's " Zoomer" entry (last in `popupTools`) and its key Ctrl+Alt+Z; called by
+    // the form's builder.
+    void BuildZoomerEntries(QMenu *popupTools);
+    // Opens the magnifier (made on first use) and starts its refresh.
+    void ShowZoomer1Click(QObject *sender);
+    TfrmZoomer *Zoomer() const;
+    // The magnifier window once it was opened (else null), its live mode and the refresh of its
+    // picture at the pointer.
+    QWidget *frmZoomer();
+    bool MagnifierLiveMovieMode();
+    void UpdateZoomerImageAtCursor();
+
+private:
+    friend class TfrmZoomer; // the window's place, the notices and the picture store
+    TWindowHost &Window;
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TPicturesModule> Pictures;
+    // The magnifier window: a window of its own (no owner).
+    std::unique_ptr<TfrmZoomer> m_frmZoomer;
 };

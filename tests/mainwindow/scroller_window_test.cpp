@@ -113,7 +113,7 @@ TEST_F(ScrollerWindowTest, F2PutsThePadAtThePointerAndARestartRestoresItsCorner)
 {
     // Lower right quarter of the window: the pad is kept from the bottom right corner.
     QCursor::setPos(browser->mapToGlobal(QPoint(700, 480)));
-    browser->Invoke3DNavigatorAtCursor();
+    browser->NavPad->Invoke3DNavigatorAtCursor();
     Tfrm3DNavigator *pad = browser->NavigatorPad();
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->parentWidget(), browser);
@@ -136,14 +136,14 @@ TEST_F(ScrollerWindowTest, F2PutsThePadAtThePointerAndARestartRestoresItsCorner)
     // F2 on a pad that shows turns it off and erases the section.
     pad->show();
     browser->TabSlots->iTabCycleHoldTicks = -9;
-    browser->Invoke3DNavigatorAtCursor();
+    browser->NavPad->Invoke3DNavigatorAtCursor();
     EXPECT_EQ(browser->NavigatorPad(), nullptr);
     EXPECT_EQ(bopt(QStringLiteral("Quad")), QStringLiteral("(missing)"));
 }
 
 TEST_F(ScrollerWindowTest, ThePadTurnedOnByItsButtonAloneIsNotRestored)
 {
-    browser->btnInvoke3DNavClick(browser->ControlPanel.btnInvoke3DNav);
+    browser->NavPad->btnInvoke3DNavClick(browser->ControlPanel.btnInvoke3DNav);
     ASSERT_NE(browser->NavigatorPad(), nullptr);
     EXPECT_EQ(bopt(QStringLiteral("UserHasMoved3DNav")), QStringLiteral("(missing)"));
     recreate();

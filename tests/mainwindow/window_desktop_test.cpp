@@ -8,6 +8,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/windowsearch.h"
 #include "mainwindow/desktopintegration.h"
+#include "mainwindow/sessionsettings.h"
 #include "foundation/imgbtn.h"
 #include "platform/registry.h"
 #include "platform/windirectory.h"
@@ -96,9 +97,9 @@ TEST_F(DesktopWindowTest, ImportTakesThePlatformStartPageWhenItIsAnAddress)
         create();
         bStartingUp = false;
         const qsizetype dialogsBefore = ModalSeam::shown().size();
-        ASSERT_NE(browser->btnIHP, nullptr);
-        EXPECT_EQ(browser->btnIHP->parentWidget(), static_cast<QWidget *>(browser->Panels.tsGeneralPrefs));
-        Q_EMIT browser->btnIHP->clicked(); // as a click on it does
+        ASSERT_NE(browser->Desktop->btnIHP, nullptr);
+        EXPECT_EQ(browser->Desktop->btnIHP->parentWidget(), static_cast<QWidget *>(browser->Panels.tsGeneralPrefs));
+        Q_EMIT browser->Desktop->btnIHP->clicked(); // as a click on it does
         EXPECT_EQ(browser->PrefPages.lstf27->text(), QLatin1String(c.edit));
         const std::optional<QString> stored = Registry::readString(
             Registry::Hive::CurrentUser, TfrmCVN::HomePageKey(QStringLiteral("tester")), QString());
@@ -151,7 +152,7 @@ TEST_F(DesktopWindowTest, DefaultBrowserQuestionComesOnlyWhenAllowed)
         bIsPrimaryInstance = c.primary;
         if (c.otherWindowCaption)
             addWindow("TfrmBrowser", QString::fromUtf8(c.otherWindowCaption));
-        browser->OfferDefaultBrowserAndRegisterDocumentTypes();
+        browser->Desktop->OfferDefaultBrowserAndRegisterDocumentTypes();
         EXPECT_EQ(shownTitles().contains(kQuestionTitle), c.asked);
         if (c.asked) {
             const ModalRequest &question = ModalSeam::shown().last();
@@ -187,11 +188,11 @@ TEST_F(DesktopWindowTest, AnswersToTheQuestionAreKept)
     no.result = kResultNo;
     no.checked = true;
     ModalSeam::pushAnswer(no);
-    browser->OfferDefaultBrowserAndRegisterDocumentTypes();
+    browser->Desktop->OfferDefaultBrowserAndRegisterDocumentTypes();
     EXPECT_EQ(shownTitles().count(kQuestionTitle), 1);
     EXPECT_EQ(defaultFor(QStringLiteral("x-scheme-handler/http")), QStringLiteral("other-browser.desktop"));
     EXPECT_EQ(warnOnce(QStringLiteral("AskAbtDefBrowser")), QStringLiteral("1"));
-    browser->OfferDefaultBrowserAndRegisterDocumentTypes();
+    browser->Desktop->OfferDefaultBrowserAndRegisterDocumentTypes();
     EXPECT_EQ(shownTitles().count(kQuestionTitle), 1);
 
     // Yes without the box: the browser becomes the default, and there is no question after.
@@ -203,11 +204,11 @@ TEST_F(DesktopWindowTest, AnswersToTheQuestionAreKept)
     ModalAnswer yes;
     yes.result = kResultYes;
     ModalSeam::pushAnswer(yes);
-    browser->OfferDefaultBrowserAndRegisterDocumentTypes();
+    browser->Desktop->OfferDefaultBrowserAndRegisterDocumentTypes();
     EXPECT_EQ(shownTitles().count(kQuestionTitle), 1);
     EXPECT_EQ(DI::DefaultWebBrowser(), QLatin1String(DI::kDesktopFileId));
     EXPECT_EQ(warnOnce(QStringLiteral("AskAbtDefBrowser")), QStringLiteral("(missing)"));
-    browser->OfferDefaultBrowserAndRegisterDocumentTypes();
+    browser->Desktop->OfferDefaultBrowserAndRegisterDocumentTypes();
     EXPECT_EQ(shownTitles().count(kQuestionTitle), 1);
 }
 
@@ -218,11 +219,11 @@ TEST_F(DesktopWindowTest, MakeDefaultButtonMakesTheBrowserTheDefault)
     writePrefs({});
     desktop->installOtherBrowserAsDefault();
     create();
-    ASSERT_NE(browser->btnMakeDefaultWB, nullptr);
-    EXPECT_EQ(browser->btnMakeDefaultWB->parentWidget(), static_cast<QWidget *>(browser->Panels.tsGeneralPrefs));
+    ASSERT_NE(browser->Desktop->btnMakeDefaultWB, nullptr);
+    EXPECT_EQ(browser->Desktop->btnMakeDefaultWB->parentWidget(), static_cast<QWidget *>(browser->Panels.tsGeneralPrefs));
     // Both buttons lie clear of the page's other controls.
     for (QWidget *button :
-         { static_cast<QWidget *>(browser->btnIHP), static_cast<QWidget *>(browser->btnMakeDefaultWB) }) {
+         { static_cast<QWidget *>(browser->Desktop->btnIHP), static_cast<QWidget *>(browser->Desktop->btnMakeDefaultWB) }) {
         for (QWidget *other : browser->Panels.tsGeneralPrefs->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (other != button && !other->isHidden()) {
                 EXPECT_FALSE(button->geometry().intersects(other->geometry()))
@@ -230,7 +231,7 @@ TEST_F(DesktopWindowTest, MakeDefaultButtonMakesTheBrowserTheDefault)
             }
         }
     }
-    Q_EMIT browser->btnMakeDefaultWB->clicked();
+    Q_EMIT browser->Desktop->btnMakeDefaultWB->clicked();
     EXPECT_EQ(DI::DefaultWebBrowser(), QLatin1String(DI::kDesktopFileId));
     EXPECT_EQ(defaultFor(QStringLiteral("x-scheme-handler/https")), QLatin1String(DI::kDesktopFileId));
 }
@@ -246,8 +247,8 @@ TEST_F(DesktopWindowTest, SessionSettingsStayInTheProcessAndComeBackWithTheLastW
     EXPECT_EQ(browser->ControlPanel.btnSetSecurityMode->Tag(), 3);
     // The show's settings: menus open without animation; the engine's version and the system
     // are known. A second run does not take its own setting for the original one.
-    browser->ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
-    browser->ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
+    browser->SessionSettings->ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
+    browser->SessionSettings->ReinitPrimarySessionSuppressYuckySoundsPlusOtherUserRegSettings();
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
     EXPECT_GT(browser->SessionSettings->iBrowserVersion, 0);
@@ -259,17 +260,17 @@ TEST_F(DesktopWindowTest, SessionSettingsStayInTheProcessAndComeBackWithTheLastW
 
     // A mini browser of another user still shows: nothing comes back.
     addWindow("TfrmBrowsePop", QStringLiteral("Mini browser (other)"));
-    browser->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
+    browser->SessionSettings->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
     // The last window gone: the effects are as they were before.
     WindowDirectory::unregisterWindow(otherWindows.takeLast());
-    browser->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
+    browser->SessionSettings->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
     EXPECT_TRUE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
 
     // The show switches them off again, and while this window shows they stay off.
     browser->show();
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
-    browser->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
+    browser->SessionSettings->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
 }

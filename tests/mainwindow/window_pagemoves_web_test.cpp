@@ -197,7 +197,7 @@ TEST_F(PageMovesWebTest, TheNavigatorsSkidPadScrollsFromTheFourthMoveAndAPadTheP
     if (!browser->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
     browser->StartRecords->bPostStartupNavReady = true;
-    browser->btnInvoke3DNavClick(nullptr);
+    browser->NavPad->btnInvoke3DNavClick(nullptr);
     Tfrm3DNavigator *pad = browser->NavigatorPad();
     ASSERT_TRUE(pad);
     ASSERT_TRUE(pad->isVisible());

@@ -63,10 +63,10 @@ protected:
     {
         QAction *entry = browser->popupTools->findChild<QAction *>(QStringLiteral("ShowZoomer1"));
         if (!entry)
-            entry = browser->ShowZoomer1;
+            entry = browser->Magnifier->ShowZoomer1;
         entry->trigger();
         QCoreApplication::processEvents();
-        return browser->Zoomer();
+        return browser->Magnifier->Zoomer();
     }
 
     int countOf(const QString &title) const { return int(shownTitles().count(title)); }
@@ -79,9 +79,9 @@ TEST_F(ZoomerWindowTest, TheToolsMenuOpensTheMagnifierWhichClosesByHiding)
     writePrefs({});
     create();
     showAndFinishStartup();
-    ASSERT_TRUE(browser->popupTools->actions().contains(browser->ShowZoomer1));
-    EXPECT_EQ(browser->ShowZoomer1->text(), QStringLiteral(" Zoomer"));
-    EXPECT_EQ(browser->ShowZoomer1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
+    ASSERT_TRUE(browser->popupTools->actions().contains(browser->Magnifier->ShowZoomer1));
+    EXPECT_EQ(browser->Magnifier->ShowZoomer1->text(), QStringLiteral(" Zoomer"));
+    EXPECT_EQ(browser->Magnifier->ShowZoomer1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
     EXPECT_EQ(browser->frmZoomer(), nullptr);
 
     TfrmZoomer *zoomer = openZoomer();
@@ -168,7 +168,7 @@ TEST_F(ZoomerWindowTest, TheTimerFillsThePictureAndQuickSavesNeverOverwrite)
     EXPECT_EQ(zoomer->imageZoomer->Picture().size(), zoomer->imageZoomer->size());
     EXPECT_FALSE(zoomer->pnlZoomerCtrls->isVisible());
     // Over the magnifier itself: its settings show instead.
-    browser->UpdateZoomerImageAtCursor();
+    browser->Magnifier->UpdateZoomerImageAtCursor();
     zoomer->UpdateZoomerImageAtCursor(zoomer->frameGeometry().center());
     EXPECT_TRUE(zoomer->pnlZoomerCtrls->isVisible());
     EXPECT_FALSE(zoomer->imageZoomer->isVisible());
@@ -251,7 +251,7 @@ TEST_F(ZoomerWindowTest, TheDisplayCheckWarnsOnASmallScreenAndTheWindowGoesOn)
     create();
     showAndFinishStartup();
     EXPECT_EQ(countOf(kWarningTitle), 1);
-    EXPECT_EQ(browser->iScreenColorBits, 32);
+    EXPECT_EQ(browser->DisplayCheck->iScreenColorBits, 32);
     // The show went on to its end: the start-up finished.
     EXPECT_EQ(browser->iPostStartupTicksLeft, -9);
     EXPECT_TRUE(browser->isVisible());

@@ -257,7 +257,7 @@ TEST_F(TabsWebTest, OnlyTheFloatingPanelsSwitchesShowItsMoveButtons)
     ASSERT_EQ(openTab(QStringLiteral("/two")), 3);
     ASSERT_TRUE(loaded(2, QStringLiteral("/one")));
     ASSERT_TRUE(loaded(3, QStringLiteral("/two")));
-    browser->btnInvoke3DNavClick(browser->ControlPanel.btnInvoke3DNav);
+    browser->NavPad->btnInvoke3DNavClick(browser->ControlPanel.btnInvoke3DNav);
     Tfrm3DNavigator *pad = browser->NavigatorPad();
     ASSERT_NE(pad, nullptr);
     pad->show();
