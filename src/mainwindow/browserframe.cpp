@@ -13,7 +13,6 @@
 #include "windowlayout.h"
 #include "foundation/controlhost.h"
 #include "foundation/prefkeys.h"
-#include "cvnform.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"

@@ -6,7 +6,6 @@
 #include "shutdown.h"
 #include "browsercontrols.h"
 #include "browserframestate.h"
-#include "cvnform.h"
 #include "windowhost.h"
 #include "windowlayout.h"
 #include "foundation/controlhost.h"
