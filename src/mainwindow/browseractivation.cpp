@@ -8,9 +8,13 @@
 // desktop); it is asked for only when the page can scroll and nothing on it is selected, so no
 // link is followed and no selection is lost.
 #include "browserframe.h"
-#include "browserwindow.h"
+#include "browsercontrols.h"
+#include "floatingpanels.h"
+#include "windowhost.h"
+#include "windowlayout.h"
 
 #include "downloads/downloadsmodule.h"
+#include "foundation/controlhost.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/messagedlg.h"
 #include "foundation/windowhelpers.h"
@@ -31,9 +35,9 @@
 
 namespace {
 
-TEmbeddedWB *activeBrowserOf(TfrmBrowser &browser)
+TEmbeddedWB *activeBrowserOf(TControlHost &host)
 {
-    return qobject_cast<TEmbeddedWB *>(browser.Slots.pGlobalActiveTabsWB.data());
+    return qobject_cast<TEmbeddedWB *>(host.Slots.pGlobalActiveTabsWB.data());
 }
 
 bool shownAndActive(const QWidget *window)
@@ -85,81 +89,79 @@ TElementRef FocusedEditableElement(const TDocSnapshot &snapshot)
     return {};
 }
 
-void TfrmBrowser::RememberEditableElementOfActivePage()
+void TBrowserFrame::RememberEditableElementOfActivePage()
 {
-    if (!Frame)
-        return;
-    Frame->rememberedEditableView.clear();
-    Frame->rememberedEditable = {};
-    QPointer<TEmbeddedWB> view = activeBrowserOf(*this);
+    rememberedEditableView.clear();
+    rememberedEditable = {};
+    QPointer<TEmbeddedWB> view = activeBrowserOf(Host);
     if (!view)
         return;
     TSnapshotOptions options;
     options.parts = TSnapshotOptions::Focus;
     options.textLimit = 64;
-    QPointer<TfrmBrowser> self = this;
+    QPointer<TBrowserFrame> self = this;
     view->RequestSnapshot(options, [self, view](const TDocSnapshot &snapshot) {
-        if (!self || !view || !self->Frame || self->Run.bShuttingDown || self->Run.bDestroying)
+        if (!self || !view || self->Host.Run.bShuttingDown || self->Host.Run.bDestroying)
             return;
         const TElementRef editable = FocusedEditableElement(snapshot);
         if (editable.isNull())
             return;
-        self->Frame->rememberedEditableView = view.data();
-        self->Frame->rememberedEditable = editable;
+        self->rememberedEditableView = view.data();
+        self->rememberedEditable = editable;
     });
 }
 
-bool TfrmBrowser::PointOverPageArea(const QPoint &globalPos)
+bool TBrowserFrame::PointOverPageArea(const QPoint &globalPos)
 {
     // The page area of the active tab without its scroll bars.
-    TEmbeddedWB *view = activeBrowserOf(*this);
+    TEmbeddedWB *view = activeBrowserOf(Host);
     if (!view || !view->isVisible())
         return false;
     const QRect page(view->mapToGlobal(QPoint(0, 0)), view->size());
-    return page.adjusted(0, 0, -Layout->iVScrollWidth, -Layout->iVScrollWidth).contains(globalPos);
+    return page.adjusted(0, 0, -Layout.iVScrollWidth, -Layout.iVScrollWidth).contains(globalPos);
 }
 
-bool TfrmBrowser::OwnFloatingWindowActive()
+bool TBrowserFrame::OwnFloatingWindowActive()
 {
-    QWidget *navigator = frm3DNavigator();
+    QWidget *navigator = WindowHost.frm3DNavigator();
     if (shownAndActive(navigator))
         return true;
-    if (FloatingPanels->frmMultiLoadOverLay && FloatingPanels->frmMultiLoadOverLay->isVisible())
+    if (FloatingPanels.frmMultiLoadOverLay && FloatingPanels.frmMultiLoadOverLay->isVisible())
         return true;
     QWidget *active = QApplication::activeWindow();
     if (active && qobject_cast<TfrmMessageDlg *>(active))
         return true;
-    if (shownAndActive(SpecialMenu()))
+    if (shownAndActive(qobject_cast<TfrmMySpecialMenu *>(Host.frmMySpecialMenu.data())))
         return true;
-    if (shownAndActive(frmBigThumb))
+    if (shownAndActive(Host.frmBigThumb))
         return true;
     if (active && active->objectName() == QLatin1String("frmWordTool") && active->isVisible())
         return true;
     return false;
 }
 
-void TfrmBrowser::AskForActivationClickIfPageWantsIt()
+void TBrowserFrame::AskForActivationClickIfPageWantsIt()
 {
     // Steps c. to e.: a page with something to scroll and no selection is clicked into three
     // ticks later. The page answers later; the answer counts only while the window still wants
     // the click then.
-    QPointer<TEmbeddedWB> view = activeBrowserOf(*this);
+    QPointer<TEmbeddedWB> view = activeBrowserOf(Host);
     if (!view)
         return;
     TSnapshotOptions options;
     options.parts = TSnapshotOptions::Selection | TSnapshotOptions::Metrics;
     options.includeFrames = false;
     options.textLimit = 64;
-    QPointer<TfrmBrowser> self = this;
+    QPointer<TBrowserFrame> self = this;
     view->RequestSnapshot(options, [self, view](const TDocSnapshot &snapshot) {
-        if (!self || !view || self->Run.bShuttingDown || self->Run.bDestroying || !self->bTitleBarActive ||
-            view != self->Slots.pGlobalActiveTabsWB.data())
+        if (!self || !view || self->Host.Run.bShuttingDown || self->Host.Run.bDestroying || !self->Host.bTitleBarActive ||
+            view != self->Host.Slots.pGlobalActiveTabsWB.data())
             return;
         self->ActivationClickDecision(snapshot, view->height());
     });
 }
 
-void TfrmBrowser::ActivationClickDecision(const TDocSnapshot &snapshot, int viewHeight)
+void TBrowserFrame::ActivationClickDecision(const TDocSnapshot &snapshot, int viewHeight)
 {
     const TDocInfo *top = snapshot.top();
     if (!snapshot.ok || !top)
@@ -174,56 +176,56 @@ void TfrmBrowser::ActivationClickDecision(const TDocSnapshot &snapshot, int view
     MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, 3);
 }
 
-void TfrmBrowser::ApplicationEvents1Activate(QObject *)
+void TBrowserFrame::ApplicationEvents1Activate(QObject *)
 {
-    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
+    if (Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
-        ShowOrHide3DNavigatorForAppState(false);
-        if (!isVisible())
+        WindowHost.ShowOrHide3DNavigatorForAppState(false);
+        if (!Form.isVisible())
             return;
         QWidget *foreground = QApplication::activeWindow();
-        if (foreground == this ||
-            (Slots.pGlobalActiveTabsWB && AnyOfNGenerationsOfGetParentofHandle1IsEqualToHandle2(12, foreground, Slots.pGlobalActiveTabsWB)) ||
-            AnyOfNGenerationsOfGetParentofHandle1IsEqualToHandle2(12, foreground, this))
-            bTitleBarActive = true;
+        if (foreground == &Form ||
+            (Host.Slots.pGlobalActiveTabsWB && AnyOfNGenerationsOfGetParentofHandle1IsEqualToHandle2(12, foreground, Host.Slots.pGlobalActiveTabsWB)) ||
+            AnyOfNGenerationsOfGetParentofHandle1IsEqualToHandle2(12, foreground, &Form))
+            Host.bTitleBarActive = true;
         bool pointInside = false;
         const bool noPopOrDownloadWindow = MasterTimer->state.iBrowsePopCount <= 0 &&
             (!Downloads->DownloadForm || Downloads->DownloadForm->isHidden());
-        if (bTitleBarActive ||
-            (!isMinimized() &&
-             (noPopOrDownloadWindow || !BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside))))
-            MakeTitleBarActiveIfTrue(true);
+        if (Host.bTitleBarActive ||
+            (!Form.isMinimized() &&
+             (noPopOrDownloadWindow || !WindowHost.BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside))))
+            WindowHost.MakeTitleBarActiveIfTrue(true);
         // The activation click, for a window in front with its tabs settled and an unfocused page.
-        if (bTitleBarActive && !isMinimized() && Run.bMultiLoadComplete && !MasterTimer->state.bClosingMultipleTabs &&
-            !Run.bClosingAllTabs && !bModalUIUp) {
-            TEmbeddedWB *view = activeBrowserOf(*this);
+        if (Host.bTitleBarActive && !Form.isMinimized() && Host.Run.bMultiLoadComplete && !MasterTimer->state.bClosingMultipleTabs &&
+            !Host.Run.bClosingAllTabs && !Host.bModalUIUp) {
+            TEmbeddedWB *view = activeBrowserOf(Host);
             // a. The page has the focus, or it loads.
             // b. The pointer is over the page: the user's own click reaches it.
-            if (view && !WBDocumentHasFocus(view) && !view->Busy() && !PointOverPageArea(QCursor::pos()))
+            if (view && !Host.WBDocumentHasFocus(view) && !view->Busy() && !PointOverPageArea(QCursor::pos()))
                 AskForActivationClickIfPageWantsIt();
         }
     });
     GuardedStep([&] {
-        if (!isVisible())
+        if (!Form.isVisible())
             return;
         SetAeroGlassEnabledFlag();
         DoNCBorderRedrawNow();
     });
 }
 
-void TfrmBrowser::ApplicationEvents1Deactivate(QObject *)
+void TBrowserFrame::ApplicationEvents1Deactivate(QObject *)
 {
-    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
+    if (Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
         MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, kCountdownIdle);
-        iAddressEditPanelNum = 0;
-        ShowOrHide3DNavigatorForAppState(false);
-        if (!isVisible())
+        Host.iAddressEditPanelNum = 0;
+        WindowHost.ShowOrHide3DNavigatorForAppState(false);
+        if (!Form.isVisible())
             return;
         if (!bStartingUp)
-            MakeTitleBarActiveIfTrue(false);
+            WindowHost.MakeTitleBarActiveIfTrue(false);
         // (The process's working set is the system's to manage here.)
         // The application no longer holds the activation: another program's window has it. One
         // of the program's helpers (the cleanup and the thumbnail helper) gets it back at once.
@@ -233,7 +235,7 @@ void TfrmBrowser::ApplicationEvents1Deactivate(QObject *)
             switch (ActivationTakerFor(HelperWindowClassOfProcess(foreground), bStartingUp)) {
             case TActivationTaker::Foreign:
                 if (!bStartingUp)
-                    bTitleBarActive = false;
+                    Host.bTitleBarActive = false;
                 if (Pictures->bLinkPreviewOn)
                     Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
                 break;
@@ -253,17 +255,17 @@ void TfrmBrowser::ApplicationEvents1Deactivate(QObject *)
     });
 }
 
-void TfrmBrowser::TakeTheActivationBackFromAHelper(bool startingUp)
+void TBrowserFrame::TakeTheActivationBackFromAHelper(bool startingUp)
 {
-    TEmbeddedWB *view = activeBrowserOf(*this);
+    TEmbeddedWB *view = activeBrowserOf(Host);
     if (startingUp) {
         // The session question of the start, when it is up, else the main window.
         QWidget *front = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->inherits("TfrmRestoreSess") && w->isVisible())
                 front = w;
-        if (!front && isVisible())
-            front = this;
+        if (!front && Form.isVisible())
+            front = &Form;
         if (front) {
             front->raise();
             front->activateWindow();
@@ -272,52 +274,51 @@ void TfrmBrowser::TakeTheActivationBackFromAHelper(bool startingUp)
             view->SetFocusToDoc();
         return;
     }
-    MakeTitleBarActiveIfTrue(true);
+    WindowHost.MakeTitleBarActiveIfTrue(true);
     bool pointInside = false;
     const bool noPopOrDownloadWindow =
         MasterTimer->state.iBrowsePopCount <= 0 && (!Downloads->DownloadForm || Downloads->DownloadForm->isHidden());
-    if (bTitleBarActive ||
-        (!isMinimized() &&
-         (noPopOrDownloadWindow || !BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside)))) {
-        raise();
-        activateWindow();
+    if (Host.bTitleBarActive ||
+        (!Form.isMinimized() &&
+         (noPopOrDownloadWindow || !WindowHost.BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside)))) {
+        Form.raise();
+        Form.activateWindow();
         if (view)
             view->SetFocusToDoc();
     }
 }
 
-void TfrmBrowser::FormActivate(QObject *)
+void TBrowserFrame::FormActivate(QObject *)
 {
-    if (Frame)
-        Frame->bMediaURLWindowActive = false;
-    bTitleBarActive = true;
+    bMediaURLWindowActive = false;
+    Host.bTitleBarActive = true;
     MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, kCountdownIdle);
-    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
+    if (Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
-        MakeTitleBarActiveIfTrue(true);
-        if (bWindowUpdateLocked || !ApplicationActive() || QApplication::activeWindow() != this || !isVisible() ||
-            isMinimized() || !Run.bMultiLoadComplete || Run.bClosingAllTabs || MasterTimer->state.bClosingMultipleTabs)
+        WindowHost.MakeTitleBarActiveIfTrue(true);
+        if (bWindowUpdateLocked || !Host.ApplicationActive() || QApplication::activeWindow() != &Form || !Form.isVisible() ||
+            Form.isMinimized() || !Host.Run.bMultiLoadComplete || Host.Run.bClosingAllTabs || MasterTimer->state.bClosingMultipleTabs)
             return;
-        TEmbeddedWB *view = activeBrowserOf(*this);
-        if (!bModalUIUp && view && !WBDocumentHasFocus(view) && !view->Busy()) {
+        TEmbeddedWB *view = activeBrowserOf(Host);
+        if (!Host.bModalUIUp && view && !Host.WBDocumentHasFocus(view) && !view->Busy()) {
             const QPoint cursor = QCursor::pos();
             const bool popClickRuns = MasterTimer->Ticks(&TCountdowns::iPopClickActivateTicksLeft) > 0;
-            const bool outside = !frameGeometry().contains(cursor);
+            const bool outside = !Form.frameGeometry().contains(cursor);
             // The pointer on the page's scroll bars: at the right edge of the tab area, or within
             // a tab row's height of its bottom.
             bool onScrollBar = false;
-            if (pnlMaster) {
-                const QRect area(pnlMaster->mapToGlobal(QPoint(0, 0)), pnlMaster->size());
+            if (Host.pnlMaster) {
+                const QRect area(Host.pnlMaster->mapToGlobal(QPoint(0, 0)), Host.pnlMaster->size());
                 onScrollBar = area.contains(cursor) &&
-                    (cursor.x() >= area.right() - Layout->iVScrollWidth || cursor.y() >= area.bottom() - iTabRowHeight);
+                    (cursor.x() >= area.right() - Layout.iVScrollWidth || cursor.y() >= area.bottom() - Host.iTabRowHeight);
             }
             if (!((outside || PointOverPageArea(cursor)) && popClickRuns) && !onScrollBar)
                 AskForActivationClickIfPageWantsIt();
         }
         if (!bStartingUp) {
-            RedrawWindowNowUnlessLocked(this);
-            update();
+            RedrawWindowNowUnlessLocked(&Form);
+            Form.update();
         }
     });
     GuardedStep([&] {
@@ -326,33 +327,33 @@ void TfrmBrowser::FormActivate(QObject *)
     });
 }
 
-void TfrmBrowser::FormDeactivate(QObject *)
+void TBrowserFrame::FormDeactivate(QObject *)
 {
-    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
+    if (Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
         MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, kCountdownIdle);
-        iAddressEditPanelNum = 0;
+        Host.iAddressEditPanelNum = 0;
         if (bStartingUp)
             return;
-        MakeTitleBarActiveIfTrue(false);
-        if (ApplicationActive() && OwnFloatingWindowActive()) {
+        WindowHost.MakeTitleBarActiveIfTrue(false);
+        if (Host.ApplicationActive() && OwnFloatingWindowActive()) {
             // The program's own message box, menu or floating window took the activation: the
             // window still counts as active.
-            bTitleBarActive = true;
+            Host.bTitleBarActive = true;
             MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, kCountdownIdle);
             return;
         }
-        if (Run.bMultiLoadComplete && MasterTimer->state.iPluginHoverTicks > kCountdownIdle && Frame)
-            Frame->bPriorityRestorePending = true;
+        if (Host.Run.bMultiLoadComplete && MasterTimer->state.iPluginHoverTicks > kCountdownIdle)
+            bPriorityRestorePending = true;
         MasterTimer->state.iPluginHoverTicks = kCountdownIdle;
         MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, 200);
-        bTitleBarActive = false;
+        Host.bTitleBarActive = false;
     });
     DoNCBorderRedrawNow();
 }
 
-void TfrmBrowser::FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT()
+void TBrowserFrame::FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT()
 {
     // The activation click, made by focus calls: the page's view takes the keyboard focus as
     // a click at the page area's top-left corner would give it. The message hook is off
@@ -361,17 +362,17 @@ void TfrmBrowser::FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT()
     if (hook)
         qApp->removeEventFilter(hook);
     GuardedStep([&] {
-        iAddressEditPanelNum = 0;
+        Host.iAddressEditPanelNum = 0;
         iFeuxClickTicks = 10;
-        if (TEmbeddedWB *view = activeBrowserOf(*this)) {
+        if (TEmbeddedWB *view = activeBrowserOf(Host)) {
             view->activateWindow();
             view->SetFocusToDoc();
             // The editable element the user was in when the application was left takes the
             // focus again, as the click into the page gives it the page's own focus.
-            if (Frame && Frame->rememberedEditableView == view && !Frame->rememberedEditable.isNull())
-                view->ActOnElement(Frame->rememberedEditable, TEmbeddedWB::ElementAction::Focus);
+            if (rememberedEditableView == view && !rememberedEditable.isNull())
+                view->ActOnElement(rememberedEditable, TEmbeddedWB::ElementAction::Focus);
             MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
-            if (!bTimerTHXEnabled)
+            if (!Host.bTimerTHXEnabled)
                 QCoreApplication::processEvents();
             view->ClearSelection();
         }
@@ -381,7 +382,7 @@ void TfrmBrowser::FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT()
         qApp->installEventFilter(hook);
 }
 
-void TfrmBrowser::SetAeroGlassEnabledFlag()
+void TBrowserFrame::SetAeroGlassEnabledFlag()
 {
     // The window manager composes the desktop; there is nothing to ask it.
     MasterTimer->bracket.bAeroGlassEnabled = true;

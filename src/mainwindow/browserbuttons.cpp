@@ -22,6 +22,7 @@
 #include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"
+#include "shutdown.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
@@ -271,7 +272,7 @@ void TfrmBrowser::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bool 
     if (sender == TitleStrip.imageFormRelaunch || sender == TitleStrip.imageFormClose) {
         // Closes the window (browserframe.cpp); the relaunch picture first asks whether the
         // same tabs are to open at the next start.
-        CloseThenRelaunchSameTabs(sender == TitleStrip.imageFormRelaunch);
+        ShutDown->CloseThenRelaunchSameTabs(sender == TitleStrip.imageFormRelaunch);
     }
 }
 

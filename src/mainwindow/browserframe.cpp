@@ -4,8 +4,15 @@
 // (activation, session end, application commands).
 #include "browserframe.h"
 
-#include "browserwindow.h"
-#include "cvnform.h"
+#include "browsercontrols.h"
+#include "browserframestate.h"
+#include "floatingpanels.h"
+#include "shutdown.h"
+#include "titlebar.h"
+#include "windowhost.h"
+#include "windowlayout.h"
+#include "foundation/controlhost.h"
+#include "foundation/prefkeys.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
@@ -52,8 +59,29 @@ QWindow *windowOf(QWidget &widget)
 
 // --- The frame object.
 
-TBrowserFrame::TBrowserFrame(TfrmBrowser &browser)
-    : Browser(browser)
+TBrowserFrame::TBrowserFrame(TWindowHost &window, TControlHost &host, TBrowserControls &controls,
+                             TBrowserFrameState &state, TTitleBar &titleBar, TWindowLayout &layout,
+                             TFloatingPanels &floatingPanels, TPrefsSnapshot &prf, TPeer<TMasterTimer> masterTimer,
+                             TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
+                             TPeer<TFavouritesModule> favourites, TPeer<TDownloadsModule> downloads,
+                             TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups, TPeer<TShutDown> shutDown)
+    : WindowHost(window)
+    , Form(window.Window())
+    , Host(host)
+    , Controls(controls)
+    , State(state)
+    , TitleBar(titleBar)
+    , Layout(layout)
+    , FloatingPanels(floatingPanels)
+    , Prf(prf)
+    , MasterTimer(std::move(masterTimer))
+    , TabSlots(std::move(tabSlots))
+    , Navigation(std::move(navigation))
+    , Favourites(std::move(favourites))
+    , Downloads(std::move(downloads))
+    , Pictures(std::move(pictures))
+    , Groups(std::move(groups))
+    , ShutDown(std::move(shutDown))
 { }
 
 TBrowserFrame::~TBrowserFrame()
@@ -69,32 +97,32 @@ void TBrowserFrame::Attach()
     m_attached = true;
     // The user's border colours, when the start read them. The border is painted in the title
     // bar's colours, so a colour the user picks later shows at once.
-    if (Browser.Prf.contains(QStringLiteral("TWvBdClrLt")))
-        Browser.TitleBar->iBorderLightColor = Browser.Prf.intValue(QStringLiteral("TWvBdClrLt"));
-    if (Browser.Prf.contains(QStringLiteral("TWvBdClrDk")))
-        Browser.TitleBar->iBorderDarkColor = Browser.Prf.intValue(QStringLiteral("TWvBdClrDk"));
-    const int border = Browser.iSideBorderCX;
-    Browser.setContentsMargins(border, border, border, border);
-    Browser.setMouseTracking(true);
-    Browser.setMinimumSize(kMinFormWidth, kMinFormHeight);
-    Browser.installEventFilter(this);
-    if (Browser.TitleStrip.lblUsernameNickOtherTitlebar)
-        Browser.TitleStrip.lblUsernameNickOtherTitlebar->installEventFilter(this);
+    if (Prf.contains(QStringLiteral("TWvBdClrLt")))
+        TitleBar.iBorderLightColor = Prf.intValue(QStringLiteral("TWvBdClrLt"));
+    if (Prf.contains(QStringLiteral("TWvBdClrDk")))
+        TitleBar.iBorderDarkColor = Prf.intValue(QStringLiteral("TWvBdClrDk"));
+    const int border = Host.iSideBorderCX;
+    Form.setContentsMargins(border, border, border, border);
+    Form.setMouseTracking(true);
+    Form.setMinimumSize(kMinFormWidth, kMinFormHeight);
+    Form.installEventFilter(this);
+    if (Controls.TitleStrip.lblUsernameNickOtherTitlebar)
+        Controls.TitleStrip.lblUsernameNickOtherTitlebar->installEventFilter(this);
     qApp->installEventFilter(this);
 
     // The application gains or loses the activation.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
-            Browser.ApplicationEvents1Activate(qApp);
+            ApplicationEvents1Activate(qApp);
         else
-            Browser.ApplicationEvents1Deactivate(qApp);
+            ApplicationEvents1Deactivate(qApp);
     });
     // The end of the desktop session: the session manager asks first, then the program quits.
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager &manager) { CommitDataRequest(manager); });
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { Browser.WMEndSession(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { WMEndSession(); });
 
-    popupWindowMenu = new QMenu(&Browser);
+    popupWindowMenu = new QMenu(&Form);
     popupWindowMenu->setObjectName(QStringLiteral("popupWindowMenu"));
     auto entry = [this](const char *name, const QString &caption, auto action) {
         QAction *a = popupWindowMenu->addAction(caption);
@@ -102,14 +130,14 @@ void TBrowserFrame::Attach()
         connect(a, &QAction::triggered, this, action);
         return a;
     };
-    miWindowRestore = entry("miWindowRestore", QStringLiteral("&Restore"), [this] { Browser.showNormal(); });
+    miWindowRestore = entry("miWindowRestore", QStringLiteral("&Restore"), [this] { Form.showNormal(); });
     miWindowMove = entry("miWindowMove", QStringLiteral("&Move"), [this] { StartWindowMove(); });
     miWindowSize =
         entry("miWindowSize", QStringLiteral("&Size"), [this] { StartFrameDrag(Qt::RightEdge | Qt::BottomEdge); });
-    miWindowMinimize = entry("miWindowMinimize", QStringLiteral("Mi&nimize"), [this] { Browser.showMinimized(); });
-    miWindowMaximize = entry("miWindowMaximize", QStringLiteral("Ma&ximize"), [this] { Browser.showMaximized(); });
+    miWindowMinimize = entry("miWindowMinimize", QStringLiteral("Mi&nimize"), [this] { Form.showMinimized(); });
+    miWindowMaximize = entry("miWindowMaximize", QStringLiteral("Ma&ximize"), [this] { Form.showMaximized(); });
     popupWindowMenu->addSeparator();
-    miWindowClose = entry("miWindowClose", QStringLiteral("&Close"), [this] { Browser.close(); });
+    miWindowClose = entry("miWindowClose", QStringLiteral("&Close"), [this] { Form.close(); });
     miWindowClose->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     UpdateWindowMenu();
 }
@@ -118,8 +146,8 @@ void TBrowserFrame::UpdateWindowMenu()
 {
     if (!popupWindowMenu)
         return;
-    const bool maximized = Browser.isMaximized();
-    const bool minimized = Browser.isMinimized();
+    const bool maximized = Form.isMaximized();
+    const bool minimized = Form.isMinimized();
     miWindowRestore->setEnabled(maximized || minimized);
     miWindowMove->setEnabled(!maximized);
     miWindowSize->setEnabled(!maximized);
@@ -129,31 +157,31 @@ void TBrowserFrame::UpdateWindowMenu()
 
 Qt::Edges TBrowserFrame::EdgesAt(const QPoint &pos) const
 {
-    if (Browser.isMaximized() || Browser.isFullScreen())
+    if (Form.isMaximized() || Form.isFullScreen())
         return {};
-    return FrameEdgesAt(pos, Browser.size(), Browser.iSideBorderCX, kCornerReach);
+    return FrameEdgesAt(pos, Form.size(), Host.iSideBorderCX, kCornerReach);
 }
 
 bool TBrowserFrame::StartFrameDrag(Qt::Edges edges)
 {
-    QWindow *window = windowOf(Browser);
-    if (!window || !edges || Browser.isMaximized())
+    QWindow *window = windowOf(Form);
+    if (!window || !edges || Form.isMaximized())
         return false;
     bTitleDragFrameOn = true;
     // The master timer ends the drag once the left button is up again.
-    Browser.MasterTimer->Arm(&TCountdowns::iMinSizeCheckTicksLeft, 1);
+    MasterTimer->Arm(&TCountdowns::iMinSizeCheckTicksLeft, 1);
     if (window->startSystemResize(edges))
         return true;
     // No window manager to resize it: the drag ends at once.
-    Browser.MasterTimer->Arm(&TCountdowns::iMinSizeCheckTicksLeft, kCountdownIdle);
-    Browser.GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
+    MasterTimer->Arm(&TCountdowns::iMinSizeCheckTicksLeft, kCountdownIdle);
+    GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
     return false;
 }
 
 bool TBrowserFrame::StartWindowMove()
 {
-    QWindow *window = windowOf(Browser);
-    return window && !Browser.isMaximized() && window->startSystemMove();
+    QWindow *window = windowOf(Form);
+    return window && !Form.isMaximized() && window->startSystemMove();
 }
 
 int TBrowserFrame::AppCommandForKey(int key)
@@ -197,17 +225,17 @@ int TBrowserFrame::AppCommandForButton(Qt::MouseButton button)
 
 bool TBrowserFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &Browser)
+    if (watched == &Form)
         return WindowEvent(event);
-    if (watched == Browser.TitleStrip.lblUsernameNickOtherTitlebar) {
+    if (watched == Controls.TitleStrip.lblUsernameNickOtherTitlebar) {
         if (event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            Browser.lblUsernameNickOtherTitlebarMouseDown(watched, Qt::LeftButton);
+            lblUsernameNickOtherTitlebarMouseDown(watched, Qt::LeftButton);
             return true;
         }
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            Browser.lblUsernameNickOtherTitlebarMouseUp(watched, Qt::RightButton);
+            lblUsernameNickOtherTitlebarMouseUp(watched, Qt::RightButton);
             return true;
         }
     }
@@ -225,59 +253,59 @@ bool TBrowserFrame::WindowEvent(QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const Qt::Edges edges = EdgesAt(mouse->position().toPoint());
         if (edges)
-            Browser.setCursor(FrameCursorFor(edges));
+            Form.setCursor(FrameCursorFor(edges));
         else
-            Browser.unsetCursor();
+            Form.unsetCursor();
         break;
     }
     case QEvent::Leave:
-        Browser.unsetCursor();
+        Form.unsetCursor();
         break;
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             break;
         const Qt::Edges edges = EdgesAt(mouse->position().toPoint());
-        if (edges && !Browser.Run.bShuttingDown && !Browser.Run.bDestroying && !Browser.Run.bCloseOrRelaunchBtnDown)
+        if (edges && !Host.Run.bShuttingDown && !Host.Run.bDestroying && !Host.Run.bCloseOrRelaunchBtnDown)
             return StartFrameDrag(edges);
         break;
     }
     case QEvent::Show:
         // A window maximised before it was shown is placed once it shows.
-        if (Browser.isMaximized())
-            QTimer::singleShot(kMaximizedPlaceCheckMs, this, [this] { Browser.ApplyMaximizedPlacement(); });
+        if (Form.isMaximized())
+            QTimer::singleShot(kMaximizedPlaceCheckMs, this, [this] { ApplyMaximizedPlacement(); });
         break;
     case QEvent::WindowStateChange: {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-        Browser.WMGetMinMaxInfo();
+        WMGetMinMaxInfo();
         // The window manager places a maximised window in its own time; the place is checked
         // once it had the time to. The normal place is kept for the restore.
-        if (Browser.isMaximized()) {
-            m_normalPlace = Browser.normalGeometry();
-            QTimer::singleShot(kMaximizedPlaceCheckMs, this, [this] { Browser.ApplyMaximizedPlacement(); });
-        } else if ((change->oldState() & Qt::WindowMaximized) && !Browser.isMinimized() && !Browser.isFullScreen()) {
+        if (Form.isMaximized()) {
+            m_normalPlace = Form.normalGeometry();
+            QTimer::singleShot(kMaximizedPlaceCheckMs, this, [this] { ApplyMaximizedPlacement(); });
+        } else if ((change->oldState() & Qt::WindowMaximized) && !Form.isMinimized() && !Form.isFullScreen()) {
             // A restored window that still covers the maximised place (no window manager put
             // it back) goes back to its normal place.
             QTimer::singleShot(kMaximizedPlaceCheckMs, this, [this] {
-                QWindow *native = Browser.windowHandle();
-                const QScreen *screen = Browser.screen();
-                if (native && screen && !Browser.isMaximized() && !Browser.isMinimized() && m_normalPlace.isValid() &&
-                    Browser.geometry().contains(screen->availableGeometry()))
+                QWindow *native = Form.windowHandle();
+                const QScreen *screen = Form.screen();
+                if (native && screen && !Form.isMaximized() && !Form.isMinimized() && m_normalPlace.isValid() &&
+                    Form.geometry().contains(screen->availableGeometry()))
                     native->setGeometry(m_normalPlace);
             });
         }
         UpdateWindowMenu();
-        Browser.DoNCBorderRedrawNow();
+        DoNCBorderRedrawNow();
         break;
     }
     case QEvent::WindowActivate:
         // A press held while the window becomes active made the activation (a click on it).
-        Browser.WMActivate(QGuiApplication::mouseButtons() != Qt::NoButton ? 2 : 1);
-        Browser.FormActivate(&Browser);
+        WMActivate(QGuiApplication::mouseButtons() != Qt::NoButton ? 2 : 1);
+        FormActivate(&Form);
         break;
     case QEvent::WindowDeactivate:
-        Browser.WMActivate(0);
-        Browser.FormDeactivate(&Browser);
+        WMActivate(0);
+        FormDeactivate(&Form);
         break;
     default:
         break;
@@ -290,14 +318,14 @@ bool TBrowserFrame::ApplicationEvent(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     // A press on the title bar or on the gradient that fills it (a press that the gradient
     // leaves goes on to the title bar: it counts once).
-    if (type == QEvent::MouseButtonPress && event != m_lastTitleBarPress && Browser.Panels.pnlFeuxTop) {
+    if (type == QEvent::MouseButtonPress && event != m_lastTitleBarPress && Controls.Panels.pnlFeuxTop) {
         auto *pressed = qobject_cast<QWidget *>(watched);
         if (pressed &&
-            (pressed == Browser.Panels.pnlFeuxTop ||
-             (pressed->parentWidget() == Browser.Panels.pnlFeuxTop && pressed->objectName() == QLatin1String("gradTBar")))) {
+            (pressed == Controls.Panels.pnlFeuxTop ||
+             (pressed->parentWidget() == Controls.Panels.pnlFeuxTop && pressed->objectName() == QLatin1String("gradTBar")))) {
             m_lastTitleBarPress = event;
             m_titleBarPressPos = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-            Browser.pnlFeuxTopMouseDown(watched, static_cast<QMouseEvent *>(event)->button());
+            pnlFeuxTopMouseDown(watched, static_cast<QMouseEvent *>(event)->button());
             return false;
         }
     }
@@ -328,27 +356,27 @@ bool TBrowserFrame::ApplicationEvent(QObject *watched, QEvent *event)
     if (command == 0)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != &Browser)
+    if (!widget || widget->window() != &Form)
         return false;
     // The command runs on the press; the release and the engine's own handling of the
     // buttons are swallowed with it.
     if (type == QEvent::MouseButtonRelease)
         return true;
-    return Browser.WMAppCommand(command);
+    return WMAppCommand(command);
 }
 
 void TBrowserFrame::PaintBorder()
 {
-    if (Browser.Run.bDestroying || Browser.Run.bCloseOrRelaunchBtnDown)
+    if (Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
-        const int border = Browser.iSideBorderCX;
-        const QSize size = Browser.size();
-        const bool activeLook = Browser.bTitleBarActive && Browser.ApplicationActive();
-        const TBorderColors colors = BorderColorsFor(activeLook, Browser.bTitleBarActive,
-                                                     Browser.TitleBar->iBorderLightColor,
-                                                     Browser.TitleBar->iBorderDarkColor);
-        QPainter p(&Browser);
+        const int border = Host.iSideBorderCX;
+        const QSize size = Form.size();
+        const bool activeLook = Host.bTitleBarActive && Host.ApplicationActive();
+        const TBorderColors colors = BorderColorsFor(activeLook, Host.bTitleBarActive,
+                                                     TitleBar.iBorderLightColor,
+                                                     TitleBar.iBorderDarkColor);
+        QPainter p(&Form);
         p.save();
         const QRect whole(QPoint(0, 0), size);
         // The band around the client area in the outer colour.
@@ -357,7 +385,7 @@ void TBrowserFrame::PaintBorder()
             p.fillRect(r, colors.outer);
         // The inner ring of a display without composition.
         p.setPen(colors.ring);
-        for (const QRect &r : BorderRingFrames(size, border, Browser.MasterTimer->bracket.bAeroGlassEnabled))
+        for (const QRect &r : BorderRingFrames(size, border, MasterTimer->bracket.bAeroGlassEnabled))
             p.drawRect(r.adjusted(0, 0, -1, -1));
         // The two-pixel outer edge, and its shadow along the bottom and the right.
         p.setPen(colors.outer);
@@ -373,43 +401,37 @@ void TBrowserFrame::CommitDataRequest(QSessionManager &manager)
 {
     // The session may still be cancelled: what the shut-down saves is saved now, and the
     // program quits only when the session really ends.
-    Browser.WMQueryEndSession();
+    WMQueryEndSession();
     manager.release();
 }
 
-// --- The window's handlers.
+// --- The frame's handlers.
 
-void TfrmBrowser::BuildFrame()
+void TBrowserFrame::DoNCBorderRedrawNow()
 {
-    Frame = std::make_unique<TBrowserFrame>(*this);
-    Frame->Attach();
-}
-
-void TfrmBrowser::DoNCBorderRedrawNow()
-{
-    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || !Frame)
+    if (Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
         // The margin follows the border width of the screen metrics.
-        const QMargins margins(iSideBorderCX, iSideBorderCX, iSideBorderCX, iSideBorderCX);
-        if (contentsMargins() != margins)
-            setContentsMargins(margins);
-        const QRect whole = rect();
-        update(QRegion(whole) - QRegion(whole.adjusted(iSideBorderCX, iSideBorderCX, -iSideBorderCX, -iSideBorderCX)));
+        const QMargins margins(Host.iSideBorderCX, Host.iSideBorderCX, Host.iSideBorderCX, Host.iSideBorderCX);
+        if (Form.contentsMargins() != margins)
+            Form.setContentsMargins(margins);
+        const QRect whole = Form.rect();
+        Form.update(QRegion(whole) - QRegion(whole.adjusted(Host.iSideBorderCX, Host.iSideBorderCX, -Host.iSideBorderCX, -Host.iSideBorderCX)));
     });
 }
 
-void TfrmBrowser::pnlFeuxTopMouseDown(QObject *, Qt::MouseButton button)
+void TBrowserFrame::pnlFeuxTopMouseDown(QObject *, Qt::MouseButton button)
 {
-    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
+    if (Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
-    bTitleBarActive = true;
-    MakeTitleBarActiveIfTrue(true);
-    if (button != Qt::LeftButton || isMaximized() || MasterTimer->Ticks(&TCountdowns::iMainClickActivateTicksLeft) > 0)
+    Host.bTitleBarActive = true;
+    WindowHost.MakeTitleBarActiveIfTrue(true);
+    if (button != Qt::LeftButton || Form.isMaximized() || MasterTimer->Ticks(&TCountdowns::iMainClickActivateTicksLeft) > 0)
         return;
     // The window moves from the first move of the pointer on, so that a double click on the
     // title bar still reaches it.
-    Frame->ArmTitleBarMove(Frame->TitleBarPressPos());
+    ArmTitleBarMove(TitleBarPressPos());
 }
 
 void TBrowserFrame::ArmTitleBarMove(const QPoint &globalPos)
@@ -417,7 +439,7 @@ void TBrowserFrame::ArmTitleBarMove(const QPoint &globalPos)
     m_movePending = true;
     m_moving = false;
     m_movePressPos = globalPos;
-    m_moveOrigin = Browser.pos();
+    m_moveOrigin = Form.pos();
 }
 
 bool TBrowserFrame::TitleBarMoveTo(const QPoint &globalPos)
@@ -430,23 +452,23 @@ bool TBrowserFrame::TitleBarMoveTo(const QPoint &globalPos)
         if (!CanPlaceOwnWindow()) {
             // On a desktop where a program cannot place its own windows the window manager moves
             // it, from where the pointer is now.
-            Browser.WriteSupplementalModelessFlag(false);
-            Browser.bLeftButtonUp = false;
+            WindowHost.WriteSupplementalModelessFlag(false);
+            Host.bLeftButtonUp = false;
             StartWindowMove();
-            Browser.bLeftButtonUp = true;
-            Browser.WriteSupplementalModelessFlag(true);
+            Host.bLeftButtonUp = true;
+            WindowHost.WriteSupplementalModelessFlag(true);
             return true;
         }
         m_moving = true;
-        Browser.WriteSupplementalModelessFlag(false);
-        Browser.bLeftButtonUp = false;
+        WindowHost.WriteSupplementalModelessFlag(false);
+        Host.bLeftButtonUp = false;
     }
     if (!m_moving)
         return false;
     // The window keeps the place under the pointer where the title bar was pressed: its new
     // place follows from where it stood at the press and the pointer's whole way since, so no
     // part of the way is lost, however the moves come.
-    Browser.move(m_moveOrigin + travelled);
+    Form.move(m_moveOrigin + travelled);
     return true;
 }
 
@@ -456,8 +478,8 @@ void TBrowserFrame::EndTitleBarMove()
     if (!m_moving)
         return;
     m_moving = false;
-    Browser.bLeftButtonUp = true;
-    Browser.WriteSupplementalModelessFlag(true);
+    Host.bLeftButtonUp = true;
+    WindowHost.WriteSupplementalModelessFlag(true);
 }
 
 bool TBrowserFrame::CanPlaceOwnWindow()
@@ -466,38 +488,38 @@ bool TBrowserFrame::CanPlaceOwnWindow()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void TfrmBrowser::lblUsernameNickOtherTitlebarMouseDown(QObject *, Qt::MouseButton button)
+void TBrowserFrame::lblUsernameNickOtherTitlebarMouseDown(QObject *, Qt::MouseButton button)
 {
-    if (button != Qt::LeftButton || bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
+    if (button != Qt::LeftButton || bStartingUp || Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
     MasterTimer->Arm(&TCountdowns::iTitleLabelClickTicks, 1200);
     WMPopupSystemMenu(QCursor::pos());
 }
 
-void TfrmBrowser::lblUsernameNickOtherTitlebarMouseUp(QObject *, Qt::MouseButton button)
+void TBrowserFrame::lblUsernameNickOtherTitlebarMouseUp(QObject *, Qt::MouseButton button)
 {
-    if (button != Qt::RightButton || bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
+    if (button != Qt::RightButton || bStartingUp || Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
     MasterTimer->Arm(&TCountdowns::iTitleLabelClickTicks, 1200);
     WMPopupSystemMenu(QCursor::pos());
 }
 
-void TfrmBrowser::WMPopupSystemMenu(const QPoint &globalPos)
+void TBrowserFrame::WMPopupSystemMenu(const QPoint &globalPos)
 {
     MasterTimer->Arm(&TCountdowns::iTitleLabelClickTicks, 1200);
     MasterTimer->Arm(&TCountdowns::iTitleClickReleaseTicks, 35);
     MasterTimer->Arm(&TCountdowns::i3DNavShowTicksLeft, 275);
-    if (!Frame || !Frame->popupWindowMenu)
+    if (!popupWindowMenu)
         return;
-    Frame->UpdateWindowMenu();
-    PopupMenuThroughSeam(Frame->popupWindowMenu, globalPos);
+    UpdateWindowMenu();
+    PopupMenuThroughSeam(popupWindowMenu, globalPos);
 }
 
-TMinMaxResult TfrmBrowser::WMGetMinMaxInfo()
+TMinMaxResult TBrowserFrame::WMGetMinMaxInfo()
 {
     TMinMaxResult result;
     GuardedStep([&] {
-        QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        QScreen *screen = Form.screen() ? Form.screen() : QGuiApplication::primaryScreen();
         if (!screen)
             return;
         TMinMaxInput input;
@@ -505,47 +527,44 @@ TMinMaxResult TfrmBrowser::WMGetMinMaxInfo()
         input.available = screen->availableGeometry();
         input.taskbar = TaskbarRectFromScreen(input.screen, input.available).translated(-input.screen.topLeft());
         input.taskbarAutoHides = IsTaskbarAutoHideChecked();
-        input.state = windowState();
+        input.state = Form.windowState();
         result = WMGetMinMaxInfoRule(input);
         iTaskbarEdge = result.taskbarEdge;
-        if (Frame)
-            Frame->bMaximizedNow = result.maximizedNow;
+        bMaximizedNow = result.maximizedNow;
     });
     return result;
 }
 
-void TfrmBrowser::ApplyMaximizedPlacement()
+void TBrowserFrame::ApplyMaximizedPlacement()
 {
     const TMinMaxResult result = WMGetMinMaxInfo();
-    if (!result.placed || !isMaximized() || Run.bDestroying)
+    if (!result.placed || !Form.isMaximized() || Host.Run.bDestroying)
         return;
     // A window manager that maximises the window to the screen's available area is left to
     // it; one that leaves a frameless window where it was, or places it otherwise, gets the
     // maximised place and size set here.
-    const QScreen *screen = this->screen();
-    if (geometry() == result.maxRect() || (screen && geometry() == screen->availableGeometry()))
+    const QScreen *screen = Form.screen();
+    if (Form.geometry() == result.maxRect() || (screen && Form.geometry() == screen->availableGeometry()))
         return;
     // The native window is placed, not the widget: a widget given a geometry of its own counts
     // as a window in the normal state from then on, while the window manager keeps the window
     // maximised, and the maximise button and the title bar would then act on the wrong state.
-    if (QWindow *native = windowHandle())
+    if (QWindow *native = Form.windowHandle())
         native->setGeometry(result.maxRect());
 }
 
-void TfrmBrowser::WMActivate(int how)
+void TBrowserFrame::WMActivate(int how)
 {
-    if (!Frame)
-        return;
     switch (how) {
     case 2: // activated by a click
-        Frame->bMediaFullScreen = false;
-        Frame->bShockwaveActive = false;
+        bMediaFullScreen = false;
+        bShockwaveActive = false;
         MasterTimer->Arm(&TCountdowns::iMainClickActivateTicksLeft, 4);
         break;
     case 0: // inactive
         MasterTimer->Arm(&TCountdowns::iSysButtonClickTicks, 50);
-        Frame->bBrowsePopDeactivated = true;
-        WriteSupplementalModelessFlag(false);
+        bBrowsePopDeactivated = true;
+        WindowHost.WriteSupplementalModelessFlag(false);
         break;
     default: // active
         if (MasterTimer->Ticks(&TCountdowns::iPampQuietTicks) >= 0)
@@ -555,14 +574,14 @@ void TfrmBrowser::WMActivate(int how)
     }
 }
 
-bool TfrmBrowser::WMAppCommand(int command)
+bool TBrowserFrame::WMAppCommand(int command)
 {
-    if (!ApplicationActive() || MasterTimer->Ticks(&TCountdowns::iAppCommandQuietTicks) > 0)
+    if (!Host.ApplicationActive() || MasterTimer->Ticks(&TCountdowns::iAppCommandQuietTicks) > 0)
         return true;
     MasterTimer->Arm(&TCountdowns::iAppCommandQuietTicks, 5);
-    TTabPanel *tab = Slots.pGlobalActiveTP;
-    if (tab && tab->Tab().bSecure && PrefPages.cbxDisableInternetMouseKeybOnSecure &&
-        PrefPages.cbxDisableInternetMouseKeybOnSecure->isChecked()) {
+    TTabPanel *tab = Host.Slots.pGlobalActiveTP;
+    if (tab && tab->Tab().bSecure && Controls.PrefPages.cbxDisableInternetMouseKeybOnSecure &&
+        Controls.PrefPages.cbxDisableInternetMouseKeybOnSecure->isChecked()) {
         SimpleCorvalInfoMessage(
             QStringLiteral("\r\rInternet Mouse Navigation Buttons and Internet Keyboard Shortcuts are disabled on "
                            "secure pages for your protection.\r\r(You can turn off this protective feature on the "
@@ -576,7 +595,7 @@ bool TfrmBrowser::WMAppCommand(int command)
         TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(State.pShortcutSender);
         return true;
     case 2:
-        if (ControlPanel.btnFwd && ControlPanel.btnFwd->isEnabled())
+        if (Controls.ControlPanel.btnFwd && Controls.ControlPanel.btnFwd->isEnabled())
             TabSlots->btnFwdClick(State.pShortcutSender);
         return true;
     case 3:
@@ -592,10 +611,10 @@ bool TfrmBrowser::WMAppCommand(int command)
         Favourites->PopupFavoritesMenu1();
         return true;
     case 7:
-        btnHomeClick(State.pInternalSender);
+        WindowHost.btnHomeClick(State.pInternalSender);
         return true;
     case 27:
-        ShowCorvalHelpPage(State.pInternalSender);
+        WindowHost.ShowCorvalHelpPage(State.pInternalSender);
         return true;
     case 33:
         Navigation->Print1Click(State.pInternalSender);
@@ -605,36 +624,36 @@ bool TfrmBrowser::WMAppCommand(int command)
     }
 }
 
-void TfrmBrowser::MainWindowHoldsTheActivationAgain()
+void TBrowserFrame::MainWindowHoldsTheActivationAgain()
 {
     // No media, plug-in, mini browser or foreign dialog holds the activation any more; the
     // navigator pad shows again shortly.
-    Frame->bMediaFullScreen = false;
-    Frame->bShockwaveActive = false;
-    Frame->bBrowsePopDeactivated = false;
+    bMediaFullScreen = false;
+    bShockwaveActive = false;
+    bBrowsePopDeactivated = false;
     MasterTimer->state.bDialogOverMain = false;
-    WriteSupplementalModelessFlag(true);
+    WindowHost.WriteSupplementalModelessFlag(true);
     MasterTimer->Arm(&TCountdowns::i3DNavHideTicks, 10);
 }
 
-void TfrmBrowser::WMQueryEndSession()
+void TBrowserFrame::WMQueryEndSession()
 {
     // Once per process: a second request passes through.
-    if (!Frame || Frame->bEndSessionHandled)
+    if (bEndSessionHandled)
         return;
-    Frame->bEndSessionHandled = true;
-    GuardedStep([&] { EndSessionShutDown(false); });
-    Frame->bEndSessionSaved = true;
+    bEndSessionHandled = true;
+    GuardedStep([&] { ShutDown->EndSessionShutDown(false); });
+    bEndSessionSaved = true;
 }
 
-void TfrmBrowser::WMEndSession()
+void TBrowserFrame::WMEndSession()
 {
     // The program quits. After a session's query this is the end of the session: the
     // shut-down runs without its questions, the message hook and the master timer stop and the
     // QuickGroups are audited once more.
-    if (!Frame || !Frame->bEndSessionHandled || Run.bDestroying)
+    if (!bEndSessionHandled || Host.Run.bDestroying)
         return;
-    setProperty("Tag", 5);
+    Form.setProperty("Tag", 5);
     GuardedStep([&] {
         if (QObject *hook = ApplicationMessageHook())
             qApp->removeEventFilter(hook);
@@ -642,74 +661,30 @@ void TfrmBrowser::WMEndSession()
     if (MasterTimer)
         MasterTimer->timerMASTER.stop();
     GuardedStep([&] { Groups->AuditQuickGroupsAndRestoreZeroedGroupsIfAny(); });
-    GuardedStep([&] { EndSessionShutDown(true); });
+    GuardedStep([&] { ShutDown->EndSessionShutDown(true); });
 }
 
-void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
+void TBrowserFrame::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
 {
-    State.bCloseThenRelaunchSameTabs = false;
-    if (relaunch) {
-        TPrefStore &prefs = PrefStore;
-        if (!UserHasOptedOutOfWarningForFunc(prefs, 550)) {
-            if (!frmMessageDlg)
-                CreateMessageDlgForm();
-            frmMessageDlg->lblDontShow->setText(QStringLiteral(" Don't show me this message again (just do it)"));
-            int answer = kResultNo;
-            GuardedStep([&] {
-                answer = MessageDlgCorval(
-                    QStringLiteral("Message"),
-                    QStringLiteral("\rWhen you click this\r\r        \"Close then reload same tabs next session\" "
-                                   "button\r\rCorval will attempt to reload the same tabs you currently have open "
-                                   "the next time you launch.\r\rDo you want to close Corval and open these same "
-                                   "tabs the next time you launch?"),
-                    kGlyphInformation, kButtonsYesNo, 550, TfrmMessageDlg::Variant::MainWindow);
-            });
-            if (answer != kResultYes) {
-                Run.bCloseOrRelaunchBtnDown = false;
-                return;
-            }
-            if (frmMessageDlg->chkBoxDontShow->isChecked())
-                prefs.Write(wonce::CloseThenAutoRestoreOnLaunch, true);
-        }
-        State.bCloseThenRelaunchSameTabs = true;
-    }
-    PrefStore.Write(prf::URRlncOCl, State.bCloseThenRelaunchSameTabs);
-    // The window's close path, as the desktop's close request takes it (posted, as the
-    // platform's close command is). The pressed state stays until the window is gone; a close
-    // that is refused (the question before closing several tabs answered No) leaves the window
-    // working, so the state goes with it: while it is set the border, the title bar and the
-    // layout passes do nothing.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!close())
-                Run.bCloseOrRelaunchBtnDown = false;
-        },
-        Qt::QueuedConnection);
-}
-
-void TfrmBrowser::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
-{
-    if (Run.bDestroying)
+    if (Host.Run.bDestroying)
         return;
     try {
         // 1. The smallest size.
-        if (!isMaximized() && !isMinimized()) {
-            const QSize least = MinFormSizeCheck(size());
-            if (least != size())
-                resize(least);
+        if (!Form.isMaximized() && !Form.isMinimized()) {
+            const QSize least = MinFormSizeCheck(Form.size());
+            if (least != Form.size())
+                Form.resize(least);
         }
         // 2. The drag is over; the layout follows the new size.
-        if (Frame)
-            Frame->bTitleDragFrameOn = false;
-        DoFakeFormResize();
+        bTitleDragFrameOn = false;
+        WindowHost.DoFakeFormResize();
         // 3. The right playlist keeps the page area at least 570 pixels wide.
-        if (FeaturePages.pnlPlaylistRight && !FeaturePages.pnlPlaylistRight->isHidden() && width() - FeaturePages.pnlPlaylistRight->width() < 570) {
-            LockWindowUpdateForHandle(this);
-            FeaturePages.pnlPlaylistRight->resize(qMax(50, width() - 532), FeaturePages.pnlPlaylistRight->height());
-            AdjustTabSizesForActiveLayer();
+        if (Controls.FeaturePages.pnlPlaylistRight && !Controls.FeaturePages.pnlPlaylistRight->isHidden() && Form.width() - Controls.FeaturePages.pnlPlaylistRight->width() < 570) {
+            LockWindowUpdateForHandle(&Form);
+            Controls.FeaturePages.pnlPlaylistRight->resize(qMax(50, Form.width() - 532), Controls.FeaturePages.pnlPlaylistRight->height());
+            Host.AdjustTabSizesForActiveLayer();
             UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
-            RedrawWindowNowUnlessLocked(this);
+            RedrawWindowNowUnlessLocked(&Form);
             DoNCBorderRedrawNow();
         }
         // 4. The border and the window are drawn again (the window manager drew the drag
@@ -717,15 +692,14 @@ void TfrmBrowser::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
         DoNCBorderRedrawNow();
         if (bWindowUpdateLocked)
             UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
-        RedrawWindowNowUnlessLocked(this);
+        RedrawWindowNowUnlessLocked(&Form);
         // 5. The search box.
-        if (ControlPanel.comboUSearch)
-            ControlPanel.comboUSearch->update();
+        if (Controls.ControlPanel.comboUSearch)
+            Controls.ControlPanel.comboUSearch->update();
     } catch (const std::exception &) {
-        if (Frame)
-            Frame->bTitleDragFrameOn = false;
+        bTitleDragFrameOn = false;
         UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
-        RedrawWindowNowUnlessLocked(this);
+        RedrawWindowNowUnlessLocked(&Form);
         DoNCBorderRedrawNow();
     }
 }

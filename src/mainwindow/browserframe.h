@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/peer.h"
 #include "framegeometry.h"
 #include "platform/webdocument.h"
 
@@ -11,7 +12,24 @@
 class QAction;
 class QMenu;
 class QSessionManager;
-class TfrmBrowser;
+class QWidget;
+class TControlHost;
+class TDownloadsModule;
+class TFavouritesModule;
+class TFloatingPanels;
+class TGroupsModule;
+class TMasterTimer;
+class TNavigationModule;
+class TPicturesModule;
+class TPrefsSnapshot;
+class TShutDown;
+class TTabSlotsModule;
+class TTitleBar;
+class TWindowHost;
+class TWindowLayout;
+struct TBrowserControls;
+struct TBrowserFrameState;
+struct TMinMaxResult;
 
 // The main window's own frame and what the platform's frame messages become on Qt.
 //
@@ -20,7 +38,7 @@ class TfrmBrowser;
 // the window manager (QWindow::startSystemResize) with the matching pointer shapes, keeps the
 // window's place when maximised, and hands the window's own title bar, window menu,
 // activation, session end and application commands (the multimedia keys and the mouse's back
-// and forward buttons) to the window's handlers (browserframe.cpp, browseractivation.cpp).
+// and forward buttons) to its handlers (browserframe.cpp, browseractivation.cpp).
 //
 // It watches the window (paint, mouse, state and activation events), the nick label and the
 // application's events (presses on the title bar, the pointer's moves while the title bar is
@@ -43,7 +61,15 @@ class TBrowserFrame : public QObject
 {
     Q_OBJECT
 public:
-    explicit TBrowserFrame(TfrmBrowser &browser);
+    // The frame works on the window (`window`, its host of the shared controls `host` and its
+    // controls), reads the title bar's colours, the layout's scroll-bar width and the floating
+    // panels, and hands the window's commands and its session end to the modules and the close.
+    TBrowserFrame(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
+                  TTitleBar &titleBar, TWindowLayout &layout, TFloatingPanels &floatingPanels, TPrefsSnapshot &prf,
+                  TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
+                  TPeer<TNavigationModule> navigation, TPeer<TFavouritesModule> favourites,
+                  TPeer<TDownloadsModule> downloads, TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups,
+                  TPeer<TShutDown> shutDown);
     ~TBrowserFrame() override;
 
     // Starts watching: the window, its title bar, the nick label and the application; makes the
@@ -55,7 +81,6 @@ public:
     bool bTitleDragFrameOn = false; // an own frame drag (resize from the border) runs
     bool bEndSessionHandled = false; // the end of the desktop session has been handled
     bool bEndSessionSaved = false; // the session's query saved what the shut-down saves
-    bool bSessionEnded = false; // the session's real end was reached: the process ends
     // Flags the window messages clear and the message hook and the mini browsers read.
     bool bMediaFullScreen = false; // the media player went full screen
     bool bShockwaveActive = false; // a plug-in window has the activation
@@ -100,6 +125,62 @@ public:
     // Sets the window menu's entries for the window's state.
     void UpdateWindowMenu();
 
+    // --- The frame's handlers (browserframe.cpp).
+    // The border drawn again (and the margin kept at the border width); nothing while the window
+    // shuts down.
+    void DoNCBorderRedrawNow();
+    // A press on the title bar: the title bar active, and the window moves with the pointer.
+    void pnlFeuxTopMouseDown(QObject *sender, Qt::MouseButton button);
+    // The nick label: a left press or a right release pops up the window menu.
+    void lblUsernameNickOtherTitlebarMouseDown(QObject *sender, Qt::MouseButton button);
+    void lblUsernameNickOtherTitlebarMouseUp(QObject *sender, Qt::MouseButton button);
+    // The window menu at a screen point, with the title-bar countdowns of its opening.
+    void WMPopupSystemMenu(const QPoint &globalPos);
+    // The maximised place and size for the screen the window is on; sets iTaskbarEdge and
+    // bMaximizedNow.
+    TMinMaxResult WMGetMinMaxInfo();
+    // A maximised window takes the maximised place and size.
+    void ApplyMaximizedPlacement();
+    // The window was activated (1), activated by a click (2) or deactivated (0).
+    void WMActivate(int how);
+    // An application command (1 back, 2 forward, 3 refresh, 4 stop, 5 search, 6 favourites,
+    // 7 home, 27 help, 33 print): TRUE when it was taken (not passed on).
+    bool WMAppCommand(int command);
+    // The window holds the activation again: the flags of media, plug-ins, mini browsers and
+    // foreign dialogs that held it are cleared and the navigator pad shows again shortly.
+    void MainWindowHoldsTheActivationAgain();
+    // The desktop session ends: the query saves (once per process), the real end shuts down.
+    void WMQueryEndSession();
+    void WMEndSession();
+    // The end of a frame drag: the smallest size, the layout and the border drawn again.
+    void GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
+
+    // --- Activation and deactivation of the application and of the window
+    // (browseractivation.cpp).
+    void ApplicationEvents1Activate(QObject *sender);
+    void ApplicationEvents1Deactivate(QObject *sender);
+    void FormActivate(QObject *sender);
+    void FormDeactivate(QObject *sender);
+    // TRUE when one of the program's own floating windows holds the activation.
+    bool OwnFloatingWindowActive();
+    // TRUE when a screen point lies over the active page (scroll bars excluded).
+    bool PointOverPageArea(const QPoint &globalPos);
+    // Asks the active page whether it can scroll and holds a selection, and arms the
+    // activation click from the answer (ActivationClickDecision).
+    void AskForActivationClickIfPageWantsIt();
+    void ActivationClickDecision(const TDocSnapshot &snapshot, int viewHeight);
+    // Asks the active page for the editable element that has its focus and remembers it
+    // (rememberedEditable) for the next activation click.
+    void RememberEditableElementOfActivePage();
+    // One of the program's helpers took the activation: while starting up the session question or
+    // the main window comes to the front, afterwards the main window takes it back unless a mini
+    // browser or the download window lies over it; the active page gets the focus.
+    void TakeTheActivationBackFromAHelper(bool startingUp);
+    // The activation click, made by focus calls on the active page's view.
+    void FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT();
+    // The desktop's composition state (always on here).
+    void SetAeroGlassEnabledFlag();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -112,7 +193,23 @@ private:
     void EndTitleBarMove();
     static bool CanPlaceOwnWindow();
 
-    TfrmBrowser &Browser;
+    TWindowHost &WindowHost;
+    QWidget &Form; // the main window as a widget
+    TControlHost &Host;
+    TBrowserControls &Controls;
+    TBrowserFrameState &State;
+    TTitleBar &TitleBar;
+    TWindowLayout &Layout;
+    TFloatingPanels &FloatingPanels;
+    TPrefsSnapshot &Prf;
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TNavigationModule> Navigation;
+    TPeer<TFavouritesModule> Favourites;
+    TPeer<TDownloadsModule> Downloads;
+    TPeer<TPicturesModule> Pictures;
+    TPeer<TGroupsModule> Groups;
+    TPeer<TShutDown> ShutDown;
     bool m_attached = false;
     bool m_movePending = false; // the title bar was pressed: the first move of the pointer moves the window
     bool m_moving = false; // the window follows the pointer

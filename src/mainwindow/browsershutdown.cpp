@@ -3,9 +3,14 @@
 // browsers and helpers; the close ends the message loop; the destruction, when the window goes
 // for good, may leave a pre-started instance for the next launch. Every step runs in its own
 // guard, so one failure never stops the others; where a step must not fail the process ends.
-#include "browserframe.h"
-#include "browserwindow.h"
-#include "cvnform.h"
+#include "shutdown.h"
+#include "browsercontrols.h"
+#include "browserframestate.h"
+#include "windowhost.h"
+#include "windowlayout.h"
+#include "foundation/controlhost.h"
+#include "foundation/prefkeys.h"
+#include "foundation/prefstore.h"
 #include "shutdownrules.h"
 #include "terminatesignal.h"
 
@@ -65,38 +70,50 @@ bool OwnMiniBrowserWindowOpen()
     return false;
 }
 
+} // namespace
+
+TShutDown::TShutDown(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
+                     TWindowLayout &layout, TPrefsSnapshot &prf, TPrefStore &prefStore, TPeer<TMasterTimer> masterTimer,
+                     TPeer<TTabSlotsModule> tabSlots, TPeer<TDownloadsModule> downloads, TPeer<TGroupsModule> groups,
+                     TPeer<TFavouritesModule> favourites, TPeer<TWordProcessorModule> wordProcessor,
+                     TPeer<TNewsModule> news)
+    : WindowHost(window)
+    , Form(window.Window())
+    , Host(host)
+    , Controls(controls)
+    , State(state)
+    , Layout(layout)
+    , Prf(prf)
+    , PrefStore(prefStore)
+    , MasterTimer(std::move(masterTimer))
+    , TabSlots(std::move(tabSlots))
+    , Downloads(std::move(downloads))
+    , Groups(std::move(groups))
+    , Favourites(std::move(favourites))
+    , WordProcessor(std::move(wordProcessor))
+    , News(std::move(news))
+{ }
+
 // The history lists as the window hides: the age trim, then the save.
-void saveHistoryListsOnHide(TfrmBrowser &b)
+void TShutDown::saveHistoryListsOnHide()
 {
     // Visited pages and the chronological history keep 5 days, typed addresses 90; each step on
     // its own, so that a failure does not stop the next.
-    GuardedStep([&] { b.Favourites->RemoveExpiredHistoryLines(b.FeaturePages.GFXListBoxVisited, 5, false); });
-    GuardedStep([&] { b.Favourites->RemoveExpiredHistoryLines(b.FeaturePages.GFXListBoxTyped, 90, false); });
-    GuardedStep([&] { b.Favourites->RemoveExpiredHistoryLines(b.FeaturePages.GFXListBoxChrono, 5, true); });
-    GuardedStep([&] { b.Favourites->SaveHistoryListsToFiles(5); });
+    GuardedStep([&] { Favourites->RemoveExpiredHistoryLines(Controls.FeaturePages.GFXListBoxVisited, 5, false); });
+    GuardedStep([&] { Favourites->RemoveExpiredHistoryLines(Controls.FeaturePages.GFXListBoxTyped, 90, false); });
+    GuardedStep([&] { Favourites->RemoveExpiredHistoryLines(Controls.FeaturePages.GFXListBoxChrono, 5, true); });
+    GuardedStep([&] { Favourites->SaveHistoryListsToFiles(5); });
 }
 
-} // namespace
-
-bool TfrmBrowser::SessionEnding() const
+bool TShutDown::SessionEnding() const
 {
-    return Frame && Frame->bSessionEnded;
+    return bSessionEnded;
 }
 
-void TfrmBrowser::closeEvent(QCloseEvent *event)
-{
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    FormClose();
-    event->accept();
-}
-
-bool TfrmBrowser::CloseCommandApproved()
+bool TShutDown::CloseCommandApproved()
 {
     // A close approved a moment ago (the session's end, a confirmed close) goes on.
-    if (property("Tag").toInt() == kTagCloseAllowed)
+    if (Form.property("Tag").toInt() == kTagCloseAllowed)
         return true;
     MasterTimer->Arm(&TCountdowns::iCloseRequestTicksLeft, 20);
     bool several = false;
@@ -126,30 +143,30 @@ bool TfrmBrowser::CloseCommandApproved()
     if (approved) {
         // The close query finds the approval; it lapses after three ticks when no close follows.
         MasterTimer->Arm(&TCountdowns::iCloseRequestTicksLeft, 20);
-        setProperty("Tag", kTagCloseAllowed);
+        Form.setProperty("Tag", kTagCloseAllowed);
         MasterTimer->Arm(&TCountdowns::iFormTagResetTicks, 3);
         return true;
     }
     MasterTimer->Arm(&TCountdowns::iCloseRequestTicksLeft, -9);
-    Run.bCloseOrRelaunchBtnDown = false;
-    setProperty("Tag", 0);
+    Host.Run.bCloseOrRelaunchBtnDown = false;
+    Form.setProperty("Tag", 0);
     return false;
 }
 
-bool TfrmBrowser::FormCloseQuery()
+bool TShutDown::FormCloseQuery()
 {
     bool canClose = true;
     auto refuse = [&] {
-        setProperty("Tag", 0);
+        Form.setProperty("Tag", 0);
         canClose = false;
     };
     // 1. A close request of the window menu counts down first; a close may go when none runs.
     GuardedStep([&] {
         if (MasterTimer->Ticks(&TCountdowns::iCloseRequestTicksLeft) <= 0)
-            setProperty("Tag", kTagCloseAllowed);
+            Form.setProperty("Tag", kTagCloseAllowed);
     });
-    if (property("Tag").toInt() != kTagCloseAllowed) {
-        Run.bCloseOrRelaunchBtnDown = false;
+    if (Form.property("Tag").toInt() != kTagCloseAllowed) {
+        Host.Run.bCloseOrRelaunchBtnDown = false;
         return false;
     }
     // 2. A modified word-processor document is offered for saving.
@@ -193,23 +210,23 @@ bool TfrmBrowser::FormCloseQuery()
         bool waiting = waitForOwnDownloads;
         GuardedStep([&] { waiting = waiting || OwnMiniBrowserWindowOpen(); });
         GuardedStep([&] { waiting = waiting || Downloads->DownloadManagerHoldsDownloads(); });
-        setWindowTitle(waiting ? ShutDownRules::WaitingCaption(sUserName) : ShutDownRules::ClosingCaption());
+        Form.setWindowTitle(waiting ? ShutDownRules::WaitingCaption(sUserName) : ShutDownRules::ClosingCaption());
         // 7. The waiting window hides; the last download or mini browser window ends the process.
-        if (CaptionHasWaitingMark(windowTitle())) {
+        if (CaptionHasWaitingMark(Form.windowTitle())) {
             refuse();
-            ShutDown->bWaitingToClose = true;
+            bWaitingToClose = true;
             HideForClose();
             WatchWaitingClose();
         }
     }
     // 8. In every outcome the close picture's press is over.
-    Run.bCloseOrRelaunchBtnDown = false;
+    Host.Run.bCloseOrRelaunchBtnDown = false;
     return canClose;
 }
 
-void TfrmBrowser::ShowReminderNoticeOnClose()
+void TShutDown::ShowReminderNoticeOnClose()
 {
-    if (!PendingPages.btnArmAlarm || !PendingPages.btnArmAlarm->isChecked())
+    if (!Controls.PendingPages.btnArmAlarm || !Controls.PendingPages.btnArmAlarm->isChecked())
         return;
     const QDateTime alarm = MasterTimer->state.dAlarmTime;
     if (!alarm.isValid())
@@ -220,7 +237,7 @@ void TfrmBrowser::ShowReminderNoticeOnClose()
     if (!frmMessageDlg)
         CreateMessageDlgForm();
     frmMessageDlg->lblDontShow->setText(QStringLiteral(" Don't remind me about this again as I exit the browser"));
-    const QString message = PendingPages.editReminderMessage ? PendingPages.editReminderMessage->text() : QString();
+    const QString message = Controls.PendingPages.editReminderMessage ? Controls.PendingPages.editReminderMessage->text() : QString();
     MessageDlgCorval(QStringLiteral("Reminder"),
                      ShutDownRules::ReminderNoticeText(QDateTime::currentDateTime(), alarm, message), kGlyphInformation,
                      kButtonsOK, kReminderOnExitCode, TfrmMessageDlg::Variant::MainWindow);
@@ -228,33 +245,33 @@ void TfrmBrowser::ShowReminderNoticeOnClose()
         prefs.Write(wonce::ShowReminderOnExit, true);
 }
 
-void TfrmBrowser::HideForClose()
+void TShutDown::HideForClose()
 {
-    if (isVisible())
-        hide();
+    if (Form.isVisible())
+        Form.hide();
     FormHide();
 }
 
-void TfrmBrowser::WatchWaitingClose()
+void TShutDown::WatchWaitingClose()
 {
     // The downloads this window waits for report their end; a mini browser window's close
     // looks for the waiting window itself.
     if (!m_waitingWatch)
-        m_waitingWatch = connect(&TRunningDownloads::instance(), &TRunningDownloads::countChanged, this,
-                                 [this] { EndWaitingCloseIfNothingLeft(); });
+        m_waitingWatch = QObject::connect(&TRunningDownloads::instance(), &TRunningDownloads::countChanged, &Form,
+                                          [this] { EndWaitingCloseIfNothingLeft(); });
     EndWaitingCloseIfNothingLeft();
 }
 
-void TfrmBrowser::EndWaitingCloseIfNothingLeft()
+void TShutDown::EndWaitingCloseIfNothingLeft()
 {
-    if (!ShutDown->bWaitingToClose || isVisible() || !CaptionHasWaitingMark(windowTitle()))
+    if (!bWaitingToClose || Form.isVisible() || !CaptionHasWaitingMark(Form.windowTitle()))
         return;
     bool left = false;
     GuardedStep([&] { left = Downloads->OwnDownloadsRunning() > 0 || OwnMiniBrowserWindowOpen(); });
     GuardedStep([&] { left = left || Downloads->DownloadManagerHoldsDownloads(); });
     if (left)
         return;
-    disconnect(m_waitingWatch);
+    QObject::disconnect(m_waitingWatch);
     m_waitingWatch = {};
     // Nothing keeps the process: the window goes for good.
     m_destroyWhenDeleted = true;
@@ -262,7 +279,7 @@ void TfrmBrowser::EndWaitingCloseIfNothingLeft()
     StartupServices().QuitApplication();
 }
 
-void TfrmBrowser::FormHide()
+void TShutDown::FormHide()
 {
     // 1. The desktop session ends: nothing more is done.
     if (SessionEnding()) {
@@ -272,15 +289,15 @@ void TfrmBrowser::FormHide()
     try {
         // 2. The floating navigator goes; the caption stays as it is while the window hides.
         GuardedStep([&] {
-            if (QWidget *pad = frm3DNavigator(); pad && pad->isVisible())
+            if (QWidget *pad = WindowHost.frm3DNavigator(); pad && pad->isVisible())
                 pad->hide();
         });
-        ShutDown->bHidingWindow = true;
-        LockWindowUpdateForHandle(this);
+        bHidingWindow = true;
+        LockWindowUpdateForHandle(&Form);
         // 3. Nothing more ticks for the window's look; the magnifier stops.
-        GuardedStep([&] { EnableTimerTHXIfTrue(false); });
+        GuardedStep([&] { WindowHost.EnableTimerTHXIfTrue(false); });
         GuardedStep([&] { SwitchMagnifierOffForClose(); });
-        Run.bShuttingDown = true;
+        Host.Run.bShuttingDown = true;
         bLaunchQuickGroupsAtStart = false;
         // 4. The QuickGroups are audited; this user's helpers stop.
         GuardedStep([&] { Groups->AuditQuickGroupsAndRestoreZeroedGroupsIfAny(); });
@@ -294,10 +311,10 @@ void TfrmBrowser::FormHide()
             GuardedStep([&] { Groups->EndOwnWindowSessions(); });
         // 6. The reminder alarm is disarmed and its panel goes.
         GuardedStep([&] {
-            if (PendingPages.btnArmAlarm && PendingPages.btnArmAlarm->isEnabled() && PendingPages.btnArmAlarm->isChecked())
-                PendingPages.btnArmAlarm->click();
+            if (Controls.PendingPages.btnArmAlarm && Controls.PendingPages.btnArmAlarm->isEnabled() && Controls.PendingPages.btnArmAlarm->isChecked())
+                Controls.PendingPages.btnArmAlarm->click();
         });
-        GuardedStep([&] { FeaturePages.pnlAlarm->hide(); });
+        GuardedStep([&] { Controls.FeaturePages.pnlAlarm->hide(); });
         // 7. Every browser is blanked and its slot destroyed.
         for (int slot = 1; slot <= 32; ++slot) {
             GuardedStep([&] {
@@ -312,16 +329,16 @@ void TfrmBrowser::FormHide()
         // 8. The media player hands a playing media to the desktop's player and goes.
         GuardedStep([&] { Media->HandOffMediaAndFreePlayer(); });
         // 9. The history lists lose their old entries and are saved (by the primary instance).
-        saveHistoryListsOnHide(*this);
+        saveHistoryListsOnHide();
         // 10. No tab is active any more.
         GuardedStep([&] { ClearActiveSlotForClose(); });
         // 11, 12. The default-browser offer and the document types.
-        GuardedStep([&] { OfferDefaultBrowserAndRegisterDocumentTypes(); });
+        GuardedStep([&] { WindowHost.OfferDefaultBrowserAndRegisterDocumentTypes(); });
         // 13. The spell checker lets its dictionaries go.
         GuardedStep([&] { WordProcessor->ReleaseSpellCheckerDictionaries(); });
         // 14. The marks go; the window may draw again.
-        Run.bCloseOrRelaunchBtnDown = false;
-        ShutDown->bHidingWindow = false;
+        Host.Run.bCloseOrRelaunchBtnDown = false;
+        bHidingWindow = false;
         LockWindowUpdateForHandle(nullptr);
     } catch (...) {
         // 15. An error that escaped the steps: the process ends.
@@ -330,18 +347,18 @@ void TfrmBrowser::FormHide()
     }
 }
 
-void TfrmBrowser::SaveSettingsOnHide()
+void TShutDown::SaveSettingsOnHide()
 {
     if (sUserKvdatDir.isEmpty())
         return;
     const QString prf = QStringLiteral("prf");
     const bool primary = bIsPrimaryInstance;
-    const bool maximized = isMaximized();
+    const bool maximized = Form.isMaximized();
     // A maximised window keeps the place it is restored to.
-    const QRect place = maximized && normalGeometry().isValid() ? normalGeometry() : geometry();
-    const QString snooze = Reminder.editSnooze ? Reminder.editSnooze->text() : QString();
-    const QString discard = FeaturePages.lblEditDiscard ? FeaturePages.lblEditDiscard->text() : QString();
-    const bool bottomHiddenForMaxSpace = Layout->bMaxWorkSpace && Layout->bBottomControlsHiddenForMaxSpace;
+    const QRect place = maximized && Form.normalGeometry().isValid() ? Form.normalGeometry() : Form.geometry();
+    const QString snooze = Controls.Reminder.editSnooze ? Controls.Reminder.editSnooze->text() : QString();
+    const QString discard = Controls.FeaturePages.lblEditDiscard ? Controls.FeaturePages.lblEditDiscard->text() : QString();
+    const bool bottomHiddenForMaxSpace = Layout.bMaxWorkSpace && Layout.bBottomControlsHiddenForMaxSpace;
     const QString startSnooze = Prf.stringValue(QStringLiteral("sEditSnoozeText"));
     const QString startDiscard = Prf.stringValue(QStringLiteral("sDisPgTx"));
     ChangeIniFileLocked(sUserKvdatDir + QStringLiteral("uprf.ini"), [&](TMemIniFile &ini) {
@@ -363,21 +380,21 @@ void TfrmBrowser::SaveSettingsOnHide()
     });
 }
 
-void TfrmBrowser::ClearActiveSlotForClose()
+void TShutDown::ClearActiveSlotForClose()
 {
-    Slots.pGlobalActiveTP = nullptr;
-    Slots.pGlobalActiveTabsWB = nullptr;
+    Host.Slots.pGlobalActiveTP = nullptr;
+    Host.Slots.pGlobalActiveTabsWB = nullptr;
     TabSlots->pGlobalActiveDoc = nullptr;
     TabSlots->iActivePanelNum = 0;
-    for (TImgBtn *button : { ControlPanel.btnBack, ControlPanel.btnFwd, ToolsFrame.btnBack2, ToolsFrame.btnFwd2 })
+    for (TImgBtn *button : { Controls.ControlPanel.btnBack, Controls.ControlPanel.btnFwd, Controls.ToolsFrame.btnBack2, Controls.ToolsFrame.btnFwd2 })
         if (button)
             button->setEnabled(false);
 }
 
-void TfrmBrowser::FormClose()
+void TShutDown::FormClose()
 {
     // 1. The window hides rather than being freed here; the shut-down is under way.
-    Run.bShuttingDown = true;
+    Host.Run.bShuttingDown = true;
     m_destroyWhenDeleted = true;
     // 2. The desktop session ends: the process ends at once.
     if (SessionEnding()) {
@@ -386,7 +403,7 @@ void TfrmBrowser::FormClose()
     }
     // 3. The hide step runs for a visible window; then the message loop ends.
     try {
-        if (isVisible())
+        if (Form.isVisible())
             HideForClose();
         StartupServices().QuitApplication();
     } catch (...) {
@@ -394,17 +411,17 @@ void TfrmBrowser::FormClose()
     }
 }
 
-void TfrmBrowser::FormDestroy()
+void TShutDown::FormDestroy()
 {
     // 1. From here on an error ends the process; the QuickGroup audit waits for nothing more.
     bDestroyStarted = true;
     MasterTimer->Arm(&TCountdowns::iQuickGroupAuditTicksLeft, kCountdownIdle);
-    Run.bDestroying = true;
+    Host.Run.bDestroying = true;
     // 2. The platform values the session changed go back once no browser window shows.
     bOtherVisibleBrowserAnyUser = false;
     GuardedStep([&] { FindAnyOtherVisibleBrowserWindow(); });
     const bool otherVisibleAnyUser = bOtherVisibleBrowserAnyUser;
-    GuardedStep([&] { RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser(); });
+    GuardedStep([&] { WindowHost.RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser(); });
     // 3. The desktop session ends: nothing more.
     if (SessionEnding()) {
         StartupServices().EndProcessNow();
@@ -418,7 +435,7 @@ void TfrmBrowser::FormDestroy()
         // 5. The pre-started instance for the next launch.
         bOtherBrowserOfUser = false;
         EnumerateTfrmBrowserWindowsForThisUserOtherThanThisWindow(2);
-        const bool waiting = CaptionHasWaitingMark(windowTitle());
+        const bool waiting = CaptionHasWaitingMark(Form.windowTitle());
         // Not when the system ends the program: it would only have to end that one too.
         if (!EndRequestedBySystem() &&
             ShutDownRules::StartPrestartedInstance(Prf.boolValue(QStringLiteral("DpQkLdIon")), otherVisibleAnyUser,
@@ -428,7 +445,7 @@ void TfrmBrowser::FormDestroy()
         News->PruneNewsArchives(qMax(0, Prf.intValue(QStringLiteral("wAkNwSts"))) * 7 + 2);
         // 11. The program's other windows close with it.
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (window != this && window->isVisible() && !window->inherits("TfrmCorvalonMain"))
+            if (window != &Form && window->isVisible() && !window->inherits("TfrmCorvalonMain"))
                 window->close();
     } catch (...) {
         // 12. Any error here ends the process.
@@ -436,23 +453,66 @@ void TfrmBrowser::FormDestroy()
     }
 }
 
-void TfrmBrowser::EndSessionShutDown(bool final)
+void TShutDown::CloseThenRelaunchSameTabs(bool relaunch)
+{
+    State.bCloseThenRelaunchSameTabs = false;
+    if (relaunch) {
+        TPrefStore &prefs = PrefStore;
+        if (!UserHasOptedOutOfWarningForFunc(prefs, 550)) {
+            if (!frmMessageDlg)
+                CreateMessageDlgForm();
+            frmMessageDlg->lblDontShow->setText(QStringLiteral(" Don't show me this message again (just do it)"));
+            int answer = kResultNo;
+            GuardedStep([&] {
+                answer = MessageDlgCorval(
+                    QStringLiteral("Message"),
+                    QStringLiteral("\rWhen you click this\r\r        \"Close then reload same tabs next session\" "
+                                   "button\r\rCorval will attempt to reload the same tabs you currently have open "
+                                   "the next time you launch.\r\rDo you want to close Corval and open these same "
+                                   "tabs the next time you launch?"),
+                    kGlyphInformation, kButtonsYesNo, 550, TfrmMessageDlg::Variant::MainWindow);
+            });
+            if (answer != kResultYes) {
+                Host.Run.bCloseOrRelaunchBtnDown = false;
+                return;
+            }
+            if (frmMessageDlg->chkBoxDontShow->isChecked())
+                prefs.Write(wonce::CloseThenAutoRestoreOnLaunch, true);
+        }
+        State.bCloseThenRelaunchSameTabs = true;
+    }
+    PrefStore.Write(prf::URRlncOCl, State.bCloseThenRelaunchSameTabs);
+    // The window's close path, as the desktop's close request takes it (posted, as the
+    // platform's close command is). The pressed state stays until the window is gone; a close
+    // that is refused (the question before closing several tabs answered No) leaves the window
+    // working, so the state goes with it: while it is set the border, the title bar and the
+    // layout passes do nothing.
+    QMetaObject::invokeMethod(
+        &Form,
+        [this] {
+            if (!Form.close())
+                Host.Run.bCloseOrRelaunchBtnDown = false;
+        },
+        Qt::QueuedConnection);
+}
+
+void TShutDown::EndSessionShutDown(bool final)
 {
     // What a close would keep, saved without a question: the query may still be cancelled, so
     // the word processor's document, the window's placement and the history are kept now; at
     // the session's real end the same is saved once more and the process ends.
     GuardedStep([&] { WordProcessor->SaveOpenDocumentForSessionEnd(); });
     GuardedStep([&] { SaveSettingsOnHide(); });
-    saveHistoryListsOnHide(*this);
+    saveHistoryListsOnHide();
     if (final) {
-        Frame->bSessionEnded = true;
+        bSessionEnded = true;
         StartupServices().EndProcessNow();
     }
 }
 
-void TfrmBrowser::SwitchMagnifierOffForClose()
+void TShutDown::SwitchMagnifierOffForClose()
 {
     MasterTimer->state.bMagnifierOn = false;
-    if (QWidget *zoomer = frmZoomer())
+    if (QWidget *zoomer = WindowHost.frmZoomer())
         zoomer->hide();
 }

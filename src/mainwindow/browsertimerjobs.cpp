@@ -1,5 +1,6 @@
 #include "browsertimerjobs.h"
 
+#include "browserframe.h"
 #include "browserwindow.h"
 #include "zoomer.h"
 #include "cvnform.h"
@@ -92,12 +93,12 @@ void TBrowserTimerJobs::CloseHotTab()
 
 void TBrowserTimerJobs::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
 {
-    Browser.GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
+    Browser.Frame->GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
 }
 
 void TBrowserTimerJobs::FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT()
 {
-    Browser.FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT();
+    Browser.Frame->FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT();
 }
 
 void TBrowserTimerJobs::SetMainWindowTag(int tag)

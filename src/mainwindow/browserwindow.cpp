@@ -3,6 +3,7 @@
 #include "browserframe.h"
 #include "browserservices.h"
 #include "browsertimerjobs.h"
+#include "shutdown.h"
 #include "createbrowserwindows.h"
 #include "cvnform.h"
 #include "desktopintegration.h"
@@ -42,6 +43,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -127,6 +129,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     DisplayCheck = std::make_unique<TDisplayCheck>(*this);
     Desktop = std::make_unique<TDesktopIntegration>(*this, PrefStore, Panels, PrefPages);
     SessionSettings = std::make_unique<TSessionSettings>(*this, Protection);
+    ShutDown = std::make_unique<TShutDown>(*this, *this, *this, State, *Layout, Prf, PrefStore, MasterTimer, TabSlots,
+                                           Downloads, Groups, Favourites, WordProcessor, News);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
     MasterTimer = std::make_unique<TMasterTimer>(*this, *this, *TimerJobs);
     // Made after the peers it is handed (the master timer and the pictures are made late).
@@ -162,8 +166,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
 TfrmBrowser::~TfrmBrowser()
 {
     // A window that closed goes through its destruction first.
-    if (m_destroyWhenDeleted)
-        FormDestroy();
+    if (ShutDown->DestroyWhenDeleted())
+        ShutDown->FormDestroy();
     Run.bDestroying = true;
     // The shared handlers' mouse routing and the floating forms go first, while the window they
     // report to is still whole (the toolkit deletes child forms only after the window's parts).
@@ -388,3 +392,40 @@ void TfrmBrowser::ShowMultiLoadPageCount(int count)
 }
 
 // --- The shared button handler.
+
+// --- The frame and the close: the window makes the frame object once its controls exist, and
+// passes its own events and the callers that hold the window on to the two objects.
+
+void TfrmBrowser::BuildFrame()
+{
+    Frame = std::make_unique<TBrowserFrame>(*this, *this, *this, State, *TitleBar, *Layout, *FloatingPanels, Prf,
+                                            MasterTimer, TabSlots, Navigation, Favourites, Downloads, Pictures, Groups,
+                                            ShutDown);
+    Frame->Attach();
+}
+
+void TfrmBrowser::DoNCBorderRedrawNow()
+{
+    if (Frame)
+        Frame->DoNCBorderRedrawNow();
+}
+
+void TfrmBrowser::MainWindowHoldsTheActivationAgain()
+{
+    Frame->MainWindowHoldsTheActivationAgain();
+}
+
+void TfrmBrowser::EndWaitingCloseIfNothingLeft()
+{
+    ShutDown->EndWaitingCloseIfNothingLeft();
+}
+
+void TfrmBrowser::closeEvent(QCloseEvent *event)
+{
+    if (!ShutDown->FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    ShutDown->FormClose();
+    event->accept();
+}

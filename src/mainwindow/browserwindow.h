@@ -8,7 +8,6 @@
 #include "mainwindow/gesturerules.h"
 #include "mainwindow/mousegestures.h"
 #include "mainwindow/pagemoves.h"
-#include "mainwindow/shutdown.h"
 #include "mainwindow/startrecords.h"
 #include "foundation/prefkeys.h"
 #include "foundation/prefstore.h"
@@ -40,6 +39,7 @@ class TBrowserTimerJobs;
 class TBrowserServices;
 class TfrmMySpecialMenu;
 class TBrowserFrame;
+class TShutDown;
 struct TMinMaxResult;
 struct TDocSnapshot;
 class TfrmMultiLoadOverLay;
@@ -102,7 +102,7 @@ public:
     std::unique_ptr<TPageMoves> PageMoves = std::make_unique<TPageMoves>();
     std::unique_ptr<TFloatingPanels> FloatingPanels = std::make_unique<TFloatingPanels>();
     std::unique_ptr<TStartRecords> StartRecords = std::make_unique<TStartRecords>();
-    std::unique_ptr<TShutDown> ShutDown = std::make_unique<TShutDown>();
+    std::unique_ptr<TShutDown> ShutDown;
     // The window's texts, hints, home page and sender markers (browserframestate.h).
     TBrowserFrameState State;
 
@@ -206,75 +206,18 @@ public:
     // window; null once it went.
     TfrmMySpecialMenu *SpecialMenu() const;
 
-    // --- The custom frame, the window messages and activation (browserframe.cpp,
-    // browseractivation.cpp). The frame object paints the border, resizes and moves the window
-    // through the window manager and hands the window's events to the handlers below.
+    // --- The custom frame, the window messages and activation (browserframe.h): the frame
+    // object paints the border, resizes and moves the window through the window manager, and
+    // handles the window's events, its activation and the desktop session's end.
     std::unique_ptr<TBrowserFrame> Frame;
-    // The nick label: a left press or a right release pops up the window menu.
-    void lblUsernameNickOtherTitlebarMouseDown(QObject *sender, Qt::MouseButton button);
-    void lblUsernameNickOtherTitlebarMouseUp(QObject *sender, Qt::MouseButton button);
-    // The window menu at a screen point, with the title-bar countdowns of its opening.
-    void WMPopupSystemMenu(const QPoint &globalPos);
-    // The maximised place and size for the screen the window is on; sets iTaskbarEdge and
-    // bMaximizedNow.
-    TMinMaxResult WMGetMinMaxInfo();
-    // A maximised window takes the maximised place and size.
-    void ApplyMaximizedPlacement();
-    // The window was activated (1), activated by a click (2) or deactivated (0).
-    void WMActivate(int how);
-    // An application command (1 back, 2 forward, 3 refresh, 4 stop, 5 search, 6 favourites,
-    // 7 home, 27 help, 33 print): TRUE when it was taken (not passed on).
-    bool WMAppCommand(int command);
-    // The window holds the activation again: the flags of media, plug-ins, mini browsers and
-    // foreign dialogs that held it are cleared and the navigator pad shows again shortly.
+    // A route to the frame for the callers that hold the window.
     void MainWindowHoldsTheActivationAgain() override;
     // A mouse move over the window's controls: notes the user's input (now, returned) and ends
     // a plug-in hover.
     qint64 NoteUserMoveOverControls();
     bool BrowsePopDeactivated() const override; // the frame's bBrowsePopDeactivated
-    // The desktop session ends: the query saves (once per process), the real end shuts down.
-    void WMQueryEndSession();
-    void WMEndSession();
-    void EndSessionShutDown(bool final);
-    // --- The close (browsershutdown.cpp). The close query decides (FALSE: the window stays, or
-    // waits hidden as "CVN Waiting..." for downloads and mini browser windows); the hide saves the
-    // session's state and frees the browsers; the close ends the message loop; the destruction
-    // runs as the window is deleted after a close.
-    bool FormCloseQuery();
-    // The user's close command (the close picture, the window menu, the desktop's close): asks
-    // before closing several tabs unless the user opted out; FALSE refuses the close.
-    bool CloseCommandApproved();
-    void FormHide();
-    void FormClose();
-    void FormDestroy();
-    // The waiting window ends the process once no download and no mini browser window is left.
+    // The close (shutdown.h) ends the process once no download and no mini browser window is left.
     void EndWaitingCloseIfNothingLeft() override;
-    // The desktop session's real end was reached: every close handler ends the process at once.
-    bool SessionEnding() const;
-    // The close and relaunch pictures' action: `relaunch` asks whether to reopen the same tabs.
-    void CloseThenRelaunchSameTabs(bool relaunch);
-    // Activation and deactivation of the application and of the window.
-    void ApplicationEvents1Activate(QObject *sender);
-    void ApplicationEvents1Deactivate(QObject *sender);
-    void FormActivate(QObject *sender);
-    void FormDeactivate(QObject *sender);
-    // TRUE when one of the program's own floating windows holds the activation.
-    bool OwnFloatingWindowActive();
-    // TRUE when a screen point lies over the active page (scroll bars excluded).
-    bool PointOverPageArea(const QPoint &globalPos);
-    // Asks the active page whether it can scroll and holds a selection, and arms the
-    // activation click from the answer (ActivationClickDecision).
-    void AskForActivationClickIfPageWantsIt();
-    void ActivationClickDecision(const TDocSnapshot &snapshot, int viewHeight);
-    // Asks the active page for the editable element that has its focus and remembers it
-    // (Frame->rememberedEditable) for the next activation click.
-    void RememberEditableElementOfActivePage();
-    // One of the program's helpers took the activation: while starting up the session question or
-    // the main window comes to the front, afterwards the main window takes it back unless a mini
-    // browser or the download window lies over it; the active page gets the focus.
-    void TakeTheActivationBackFromAHelper(bool startingUp);
-    // The desktop's composition state (always on here).
-    void SetAeroGlassEnabledFlag();
 
     // --- The floating forms, the utility panels and the shared handlers (floatingforms.cpp,
     // utilitypanels.cpp).
@@ -304,7 +247,7 @@ public:
     void SetNavButtonsToNeutralBitmapsExcluding(QObject *excluded);
     void EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
     // The help and online entries of the tools menu, the help image and the help command.
-    void ShowCorvalHelpPage(QObject *sender);
+    void ShowCorvalHelpPage(QObject *sender) override;
     void imageHelpMouseDown(QObject *sender, Qt::MouseButton button);
     void imageHelpMouseUp(QObject *sender, Qt::MouseButton button, bool inside);
     void btnToolsClick(QObject *sender); // the tools menu under its button
@@ -468,13 +411,10 @@ public:
     void btnGenericButtonClick(QObject *sender) override;
     // --- Parts of the window the master timer's tick asks for that are not built yet
     // (browserparts.cpp): each is a stand-in with the neutral answer.
-    // The frame and activation (browserframe.cpp, browseractivation.cpp): the end of a frame
-    // drag with the minimum-size check, the activation click and the border repaint.
-    void GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
-    void FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT(); // the activation click
+    // The border repaint, a route to the frame (browserframe.h).
     void DoNCBorderRedrawNow();
     // The screen magnifier's window once it was opened (else null).
-    QWidget *frmZoomer();
+    QWidget *frmZoomer() override;
     bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) override;
     bool PowerToolsOpen();
     bool WPPageActive();
@@ -488,11 +428,9 @@ public:
     void BottomControlsAutoHide();
     bool ClicklessScrollerStep(); // TRUE when the tick ends here (a slow zone's wait)
     QWidget *frm3DNavigator() override;
-    void ShowOrHide3DNavigatorForAppState(bool refocus); // the navigator pad's
+    void ShowOrHide3DNavigatorForAppState(bool refocus) override;
     // --- Parts of the window that its creation, show and start-up steps ask for and that are
     // not built yet (browserparts.cpp): each is a stand-in with the neutral answer.
-    // The custom frame: a press on the title bar (it moves the window) and a double click on it.
-    void pnlFeuxTopMouseDown(QObject *sender, Qt::MouseButton button);
     // Offline mode (browseroffline.cpp): whether the program works offline, the switch that
     // takes the whole program offline or online and gives the active tab its zone's trust level
     // again, the tools menu's entry and the status bar's "Click to Connect" panel.
@@ -548,7 +486,7 @@ public:
     void MakeTitleBarActiveIfTrue(bool active) override;
     // A visible, not minimised mini browser or download manager window of this program lies in
     // front of the main window; `pointInside` tells whether `screenPt` lies in the front one.
-    bool BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside);
+    bool BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside) override;
     // The current look, as the window holds it.
     TTitleBarLook CurrentTitleBarLook() const;
 
@@ -598,8 +536,8 @@ public:
     void ShowHideBottomControls(bool show);
     // --- The desktop (browserdesktop.cpp) and the session's platform settings
     // (sessionsettings.cpp), as the close asks for them.
-    void OfferDefaultBrowserAndRegisterDocumentTypes();
-    void RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
+    void OfferDefaultBrowserAndRegisterDocumentTypes() override;
+    void RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser() override;
     // The desktop integration's view of the window: the platform start page.
     QString PlatformStartPage() override;
 
@@ -666,7 +604,7 @@ private:
     void BuildBottomArea();
     void BuildFeaturePages();
     void BuildPictureTemplates();
-    void BuildFrame(); // browserframe.cpp
+    void BuildFrame(); // makes the frame object (browserwindow.cpp)
     void FillFavouritesControls(); // browserform.cpp: the favourites code's record of controls
     void FillProtectionControls(); // the protection module's record of the controls it uses
     void LayOutBottomBar();
@@ -690,15 +628,6 @@ private:
     int m_layoutPasses = 0;
     int m_showCount = 0;
 
-    // The close's own steps (browsershutdown.cpp).
-    void ShowReminderNoticeOnClose();
-    void HideForClose();
-    void WatchWaitingClose();
-    void SaveSettingsOnHide();
-    void ClearActiveSlotForClose();
-    void SwitchMagnifierOffForClose();
-    QMetaObject::Connection m_waitingWatch;
-    bool m_destroyWhenDeleted = false; // the window closed: its deletion runs the destruction
 
     // --- Mouse moves and gestures over the page and the colour buttons (browsergestures.cpp,
     // browserpagemoves.cpp). Points are page points: the page view's own coordinates.

@@ -18,6 +18,7 @@
 #include "platform/webdocument.h"
 #include "protection/protectionmodule.h"
 #include "shortcuttable.h"
+#include "shutdown.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QAbstractSpinBox>
@@ -139,7 +140,7 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
         // The main window's close command: the question before closing several tabs. A refused
         // close never reaches the close query.
         if (type == QEvent::Close) {
-            if (target == &Browser && !Browser.Run.bDestroying && !Browser.CloseCommandApproved()) {
+            if (target == &Browser && !Browser.Run.bDestroying && !Browser.ShutDown->CloseCommandApproved()) {
                 event->ignore();
                 handled = true;
             }

@@ -120,6 +120,22 @@ public:
     // The home page's Apply.
     virtual void btnAHpClick(QObject *sender) = 0;
 
+    // --- The frame and activation (TBrowserFrame).
+    // The help page for the help command.
+    virtual void ShowCorvalHelpPage(QObject *sender) = 0;
+    // The navigator pad shown or hidden as the application's activation says.
+    virtual void ShowOrHide3DNavigatorForAppState(bool refocus) = 0;
+    // A mini browser or download window of the program lies in front of the main window.
+    virtual bool BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside) = 0;
+
+    // --- The close (TShutDown).
+    // The magnifier window, null while none is made.
+    virtual QWidget *frmZoomer() = 0;
+    // The hide's default-browser offer and document-type registration.
+    virtual void OfferDefaultBrowserAndRegisterDocumentTypes() = 0;
+    // The session's platform settings put back when no browser window is visible any more.
+    virtual void RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser() = 0;
+
 protected:
     ~TWindowHost() = default;
 };

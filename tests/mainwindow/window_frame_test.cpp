@@ -15,6 +15,7 @@
 #include "mainwindow/framegeometry.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/shutdown.h"
 #include "mainwindow/titlebarlook.h"
 
 #include <QApplication>
@@ -113,7 +114,7 @@ TEST_F(WindowFrameTest, FrameDragEndLeavesTheWindowAtLeastAtTheSmallestSize)
     browser->setMinimumSize(0, 0); // a window manager that ignores the size hints
     browser->resize(400, 200);
     browser->Frame->bTitleDragFrameOn = true;
-    browser->GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
+    browser->Frame->GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue();
     EXPECT_EQ(browser->size(), QSize(512, 320));
     EXPECT_FALSE(browser->Frame->bTitleDragFrameOn);
 }
@@ -215,7 +216,7 @@ TEST_F(WindowFrameTest, SessionEndSavesOnTheQueryOnceAndShutsDownAtTheEnd)
         QStringLiteral("typed.example     [") +
         QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("MM/dd/yyyy hh:mm ap")) +
         QStringLiteral("]"));
-    browser->WMQueryEndSession();
+    browser->Frame->WMQueryEndSession();
     EXPECT_TRUE(frame.bEndSessionHandled);
     EXPECT_TRUE(frame.bEndSessionSaved);
     // A cancelled logoff loses nothing: the placement and the history are already on disk.
@@ -231,17 +232,17 @@ TEST_F(WindowFrameTest, SessionEndSavesOnTheQueryOnceAndShutsDownAtTheEnd)
 
     // A second request passes through without a second shut-down.
     frame.bEndSessionSaved = false;
-    browser->WMQueryEndSession();
+    browser->Frame->WMQueryEndSession();
     EXPECT_FALSE(frame.bEndSessionSaved) << "the session's end was handled twice";
 
     // The session ends: the master timer stops and the window is marked as leaving.
-    browser->WMEndSession();
+    browser->Frame->WMEndSession();
     EXPECT_FALSE(browser->timerMASTER().isActive());
     EXPECT_EQ(browser->property("Tag").toInt(), 5);
     // The real end ends the process, and a close handler then only ends it again.
     EXPECT_EQ(startupServices.endings, 1);
-    EXPECT_TRUE(browser->SessionEnding());
-    browser->FormHide();
+    EXPECT_TRUE(browser->ShutDown->SessionEnding());
+    browser->ShutDown->FormHide();
     EXPECT_EQ(startupServices.endings, 2);
     EXPECT_TRUE(browser->FeaturePages.GFXListBoxTyped->count() > 0) << "the hide went on at the session's end";
 }
@@ -249,7 +250,7 @@ TEST_F(WindowFrameTest, SessionEndSavesOnTheQueryOnceAndShutsDownAtTheEnd)
 TEST_F(WindowFrameTest, QuitWithoutSessionEndIsNoSessionShutDown)
 {
     openActiveWindow();
-    browser->WMEndSession();
+    browser->Frame->WMEndSession();
     EXPECT_TRUE(browser->timerMASTER().isActive());
     EXPECT_NE(browser->property("Tag").toInt(), 5);
 }
@@ -366,7 +367,7 @@ TEST_F(WindowFrameTest, ActivationFocusGoesOnlyToAScrollablePageWithoutSelection
         browser->MasterTimer->state.bSkipActivationClick = false;
         browser->MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, -9);
 
-        browser->ApplicationEvents1Activate(qApp);
+        browser->Frame->ApplicationEvents1Activate(qApp);
         // The page's answer comes before the answer to a later question of the same page.
         script(QStringLiteral("1"));
         EXPECT_EQ(ticks(&TCountdowns::iTitleBarClickTicksLeft), c.asked ? 3 : -9) << c.name;
@@ -422,12 +423,12 @@ TEST_F(WindowFrameTest, FirstStartMaximisedWindowKnowsItIsMaximised)
     QWindow *native = browser->windowHandle();
     ASSERT_TRUE(native);
     ASSERT_TRUE(browser->isMaximized());
-    const QRect maxRect = browser->WMGetMinMaxInfo().maxRect();
+    const QRect maxRect = browser->Frame->WMGetMinMaxInfo().maxRect();
     // The window manager did not place the maximised window (a platform that places it itself
     // refuses the other place).
     native->setGeometry(QRect(30, 40, 700, 500));
     if (waitFor([&] { return browser->geometry() == QRect(30, 40, 700, 500); }, 2000)) {
-        browser->ApplyMaximizedPlacement();
+        browser->Frame->ApplyMaximizedPlacement();
         ASSERT_TRUE(waitFor([&] { return browser->geometry() == maxRect; }, 5000));
     }
     EXPECT_TRUE(browser->isMaximized());
@@ -542,7 +543,7 @@ TEST_F(WindowFrameTest, ActivationClickGivesTheRememberedFieldItsFocusBack)
     script(QStringLiteral("document.getElementById('f').focus();"));
     ASSERT_TRUE(waitFor([&] { return activeId().toString() == QLatin1String("f"); }, 5000));
 
-    browser->ApplicationEvents1Deactivate(qApp);
+    browser->Frame->ApplicationEvents1Deactivate(qApp);
     ASSERT_TRUE(waitFor([&] { return !browser->Frame->rememberedEditable.isNull(); }, 5000));
     EXPECT_EQ(browser->Frame->rememberedEditableView, wb.data());
     // While the window is left the page drops the field's focus, and the keyboard is elsewhere
@@ -552,7 +553,7 @@ TEST_F(WindowFrameTest, ActivationClickGivesTheRememberedFieldItsFocusBack)
     ASSERT_TRUE(waitFor([&] { return !browser->WBDocumentHasFocus(wb); }, 5000));
     ASSERT_NE(activeId().toString(), QStringLiteral("f"));
 
-    browser->ApplicationEvents1Activate(qApp);
+    browser->Frame->ApplicationEvents1Activate(qApp);
     script(QStringLiteral("1"));
     ASSERT_EQ(ticks(&TCountdowns::iTitleBarClickTicksLeft), 3);
     tick(5);
