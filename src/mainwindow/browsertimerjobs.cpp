@@ -247,7 +247,7 @@ void TBrowserTimerJobs::ControlAreaHover()
 
 void TBrowserTimerJobs::AutoHidePopOutPanels()
 {
-    Browser.AutoHidePopOutPanels();
+    Browser.FloatingPanels->AutoHidePopOutPanels();
 }
 
 void TBrowserTimerJobs::PortablePanelCheck()
