@@ -2,6 +2,7 @@
 // place. The control panel, tab area and bottom areas are laid out again by code on every
 // layout pass; the positions given here are those of a 1024-pixel-wide form.
 #include "browserwindow.h"
+#include "wordprocessor/dictionarymodule.h"
 #include "desktopintegration.h"
 #include "navigatorpad.h"
 #include "zoomer.h"
@@ -14,10 +15,13 @@
 #include "groups/groupsmodule.h"
 #include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"
+#include "wordprocessor/wordprocessormodule.h"
 
+#include "browserbuttons.h"
 #include "buttonpictures.h"
 #include "clicklessrules.h"
 #include "foundation/basiccontrols.h"
+#include "foundation/clickrelay.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/gradient.h"
 #include "foundation/imagelistanim.h"
@@ -27,6 +31,7 @@
 #include "splitterbar.h"
 #include "slots/tabdropdownmenu.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -156,7 +161,7 @@ void TfrmBrowser::BuildForm()
     // navigation cluster's background, the tools area's tabs).
     DrawLayoutPictures();
     // The multi-load overlay, the big thumbnail, the tools menu and the shared handlers.
-    BuildFloatingFormsAndUtilityHandlers();
+    FloatingPanels->BuildFloatingFormsAndUtilityHandlers();
     // The preference pages' own controls, menu entries and handlers (preferencepages.cpp).
     BuildPreferencePages();
     // The magnifier's entry in the tools menu and its key (zoomer.cpp).
@@ -1135,4 +1140,183 @@ void TfrmBrowser::BuildPictureTemplates()
     SetControlHint(Templates.btnLinkPreviewOff, QStringLiteral("Link previews are OFF  (click to turn on)"));
     SetControlHint(Templates.btnGesturesOn, QStringLiteral("Mouse gestures are ON  (click to turn off)"));
     SetControlHint(Templates.btnGesturesOff, QStringLiteral("Mouse gestures are OFF  (click to turn on)"));
+}
+
+// ---- The buttons, picture buttons and choice controls, each connected to its handler: the
+// window's own (Home, the title bar's pictures) or the owning feature module's.
+
+namespace {
+
+// Connects a picture button's click to a handler that takes the button as its sender.
+template<class Handler>
+void onClick(TImgBtn *button, QObject *context, Handler handler)
+{
+    if (button)
+        QObject::connect(button, &TImgBtn::clicked, context, [button, handler] { handler(button); });
+}
+
+// A check box or radio button: the handler runs when the user changes it.
+template<class Handler>
+void onToggle(QAbstractButton *button, QObject *context, Handler handler)
+{
+    if (button)
+        QObject::connect(button, &QAbstractButton::clicked, context, [button, handler] { handler(button); });
+}
+
+// A spin button: either step runs the handler.
+template<class Handler>
+void onSpin(TSpinButton *spin, QObject *context, Handler handler)
+{
+    if (!spin)
+        return;
+    QObject::connect(spin, &TSpinButton::UpClick, context, [spin, handler] { handler(spin); });
+    QObject::connect(spin, &TSpinButton::DownClick, context, [spin, handler] { handler(spin); });
+}
+
+} // namespace
+
+void TfrmBrowser::ConnectButtonHandlers()
+{
+    // Navigation.
+    onClick(ControlPanel.btnRefresh, this, [this](QObject *) { Navigation->btnRefreshClick(); });
+    onClick(ControlPanel.btnStop, this, [this](QObject *) { Navigation->btnStopClick(); });
+    onClick(ControlPanel.btnHome, this, [this](QObject *s) { btnHomeClick(s); });
+    onClick(ControlPanel.btnFindAndHighlightText, this, [this](QObject *s) { Navigation->btnFindAndHighlightTextClick(s); });
+    onClick(ControlPanel.btnFindText, this, [this](QObject *s) { Navigation->btnFindTextClick(s); });
+    onClick(ControlPanel.btnFindStuff, this, [this](QObject *s) { Navigation->btnFindStuffClick(s); });
+    onClick(ControlPanel.btnPrint, this, [this](QObject *s) { Navigation->Print1Click(s); });
+    onClick(ControlPanel.btnSaveFile, this, [this](QObject *s) { Navigation->btnSaveFileClick(s); });
+    onClick(ControlPanel.btnZoomIn, this, [this](QObject *s) { Navigation->btnZoomInClick(s); });
+    onClick(ControlPanel.btnZoomOut, this, [this](QObject *s) { Navigation->btnZoomOutClick(s); });
+    onClick(ControlPanel.btnWordFlagger, this, [this](QObject *s) { Navigation->btnWordFlaggerClick(s); });
+
+    // The title bar's pictures.
+    for (TImage *picture : { TitleStrip.imageFormMinimize, TitleStrip.imageFormRestore, TitleStrip.imageFormClose, TitleStrip.imageFormRelaunch }) {
+        TClickRelay::OnMouseDown(picture, [this, picture](Qt::MouseButton b) { Buttons->SysImageButtonsMouseDown(picture, b); });
+        TClickRelay::OnMouseUp(
+            picture, [this, picture](Qt::MouseButton b, bool inside) { Buttons->SysImageButtonsMouseUp(picture, b, inside); });
+    }
+
+    // The add-tab button and the floating tab panel's buttons.
+    Navigation->BindAddTabPanel();
+    TabSlots->BindTabPanelButtons();
+
+    // The window's own work.
+    ConnectTitleBarLookHandlers(); // titlebarlookform.cpp
+    // The maximised workspace: its switch, and the title bar's buttons that return to the
+    // browser or open the tools area's pages as their control-panel buttons do.
+    onClick(StatusBar.btnMaxMySpace, this, [this](QObject *s) { btnMaxWorkSpaceClick(s); });
+    onClick(ControlPanel.btnReturntoBrowserMode, this, [this](QObject *s) { btnReturntoBrowserModeClick(s); });
+    onClick(ControlPanel.btnQ, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
+    onClick(ControlPanel.btnM, this, [this](QObject *s) { Media->btnMediaPlayerClick(s); });
+    onClick(ControlPanel.btnW, this, [this](QObject *s) { WordProcessor->btnCorvalWPClick(s); });
+    onClick(ControlPanel.btnP, this, [this](QObject *s) { Pictures->btnPicStoreClick(s); });
+    onClick(ControlPanel.btnN, this, [this](QObject *s) { News->btnNewsfeedsClick(s); });
+    onClick(ControlPanel.btnI, this, [this](QObject *s) { News->btnCalendarClockClick(s); });
+    onClick(ControlPanel.btnU, this, [this](QObject *s) { btnUserPrefsClick(s); });
+    // The small mode's navigation cluster works as the full one.
+    onClick(ToolsFrame.btnRefresh2, this, [this](QObject *) { Navigation->btnRefreshClick(); });
+    onClick(ToolsFrame.btnStop2, this, [this](QObject *) { Navigation->btnStopClick(); });
+    onClick(ToolsFrame.btnHome2, this, [this](QObject *s) { btnHomeClick(s); });
+    onClick(ToolsFrame.btnBack2, this, [this](QObject *s) { TabSlots->btnBackClick(s); });
+    onClick(ToolsFrame.btnFwd2, this, [this](QObject *s) { TabSlots->btnFwdClick(s); });
+    onClick(ToolsFrame.btnBackHistory, this, [this](QObject *s) { btnGenericButtonClick(s); });
+    onClick(ToolsFrame.btnFwdHistory, this, [this](QObject *s) { btnGenericButtonClick(s); });
+    // The search box, the search shelf's engines and their selector.
+    Favourites->ConnectSearchControls();
+    // The favourite-button factory.
+    TClickRelay::OnClick(ToolsFrame.imageButtonFactory, [this] { Favourites->imageButtonFactoryClick(ToolsFrame.imageButtonFactory); });
+    ConnectLayoutHandlers();
+    // The status bar's offline panel goes back online.
+    TClickRelay::OnClick(Panels.pnlWorkingOffline, [this] { pnlWorkingOfflineClick(Panels.pnlWorkingOffline); });
+    onClick(ControlPanel.btnTools, this, [this](QObject *s) { FloatingPanels->btnToolsClick(s); });
+    onClick(ControlPanel.btnUserPrefs, this, [this](QObject *s) { btnUserPrefsClick(s); });
+    for (QRadioButton *radio : { PrefPages.rbAllNewWindowsToMiniPops, PrefPages.rbCorvalDecideCapWinOrTabs })
+        onToggle(radio, this, [this](QObject *s) { rbNewWindowChoiceClick(s); });
+    onClick(StatusBar.btnCleanScreenToggleUp, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
+    onClick(StatusBar.btnCleanScreenToggleDown, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
+    onClick(ControlPanel.btnInvoke3DNav, this, [this](QObject *s) { NavPad->btnInvoke3DNavClick(s); });
+    connect(StatusBar.popupClickless, &QMenu::triggered, this, [this](QAction *item) { popupClicklessClick(item); });
+
+    // Protection.
+    onClick(StatusBar.btnAdsONOFF, this, [this](QObject *s) { Protection->btnAdsONOFFClick(s); });
+    onClick(StatusBar.btnNext1, this, [this](QObject *s) { Protection->btnNext1Click(s); });
+    onClick(ControlPanel.btnPopZapper, this, [this](QObject *s) { Protection->btnPopZapperClick(s); });
+    onClick(ControlPanel.btnSetSecurityMode, this, [this](QObject *s) { Protection->btnSetSecurityModeClick(s); });
+    for (QRadioButton *radio : { FeaturePages.rbTrustLevelTrusted, FeaturePages.rbTrustLevelCautious, FeaturePages.rbTrustLevelJungle })
+        onToggle(radio, this, [this](QObject *s) { Protection->rgButtonTrustLevelClick(s); });
+    // The popup page: the eight level radio buttons and the permanent lists' buttons.
+    for (QRadioButton *radio : { PopupPage.rbInternalAllowAll, PopupPage.rbInternalDisallowUnlessClick, PopupPage.rbInternalDisallowAll,
+                                 PopupPage.rbExternalAllowAll, PopupPage.rbExternalKillOnlyIntrusivePops, PopupPage.rbExternalKillAllIntrusiveWindows,
+                                 PopupPage.rbExternalKillAllLonePopStyle, PopupPage.rbExternalKillAllIEWindows })
+        onToggle(radio, this, [this](QObject *s) { Protection->rbSecurityLevelClick(s); });
+    onClick(PopupPage.btnAddPopURL, this, [this](QObject *s) { Protection->btnAddPopURLorDomainClick(s); });
+    onClick(PopupPage.btnAddPopDomain, this, [this](QObject *s) { Protection->btnAddPopURLorDomainClick(s); });
+    onClick(PopupPage.btnDeleteFromURLAllowedBlockedList, this, [this](QObject *s) { Protection->btnDeletePopURLClick(s); });
+    onClick(PopupPage.btnDeleteFromDomainAllowedBlockedList, this,
+            [this](QObject *s) { Protection->btnDeletePopDomainClick(s); });
+
+    // QuickGroups and the undo ring.
+    onClick(ControlPanel.btnNewQGroup, this, [this](QObject *s) { Groups->btnNewQGroupClick(s); });
+    onClick(ControlPanel.btnToggleQGs, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
+    if (auto *undo = qobject_cast<TImgBtn *>(btnUndoBanger.data())) {
+        QObject::connect(undo, &TImgBtn::mouseDownAt, this, [this, undo](Qt::MouseButton button, const QPoint &pos) {
+            Groups->btnUndoBangerMouseDown(undo, button, pos);
+        });
+        onClick(undo, this, [this](QObject *s) { Groups->btnUndoBangerClick(s); });
+    }
+    onToggle(PrefPages.cbCloseQuickGroupManagerOnLaunch, this,
+             [this](QObject *s) { Groups->cbCloseQuickGroupManagerOnLaunchClick(s); });
+
+    // Favourites, the address bar's lists and search.
+    onClick(ControlPanel.btnFavoriteButtonsONOFF, this, [this](QObject *s) { Favourites->btnFavoriteButtonsONOFFClick(s); });
+    onClick(ControlPanel.btnFavs, this, [this](QObject *s) { Favourites->btnFavsClick(s); });
+    onClick(ControlPanel.btnHideSearchShelf, this, [this](QObject *s) { Favourites->btnHideSearchShelfClick(s); });
+    onClick(ControlPanel.btnHistory, this, [this](QObject *s) { Favourites->btnHistoryClick(s); });
+    onClick(ControlPanel.btnHistoryType, this, [this](QObject *s) { Favourites->btnHistoryTypeClick(s); });
+    onClick(ControlPanel.btnOpenURLList, this, [this](QObject *s) { Favourites->btnOpenURLListClick(s); });
+    onClick(ControlPanel.btnShowVisHist, this, [this](QObject *s) { Favourites->btnShowVisHistClick(s); });
+    onToggle(PrefPages.chkbxIncludeURLsInSearch, this, [this](QObject *s) { Favourites->chkbxIncludeURLsInSearchClick(s); });
+
+    // Downloads and media.
+    onClick(ControlPanel.btnDownloadMgr, this, [this](QObject *s) { Downloads->btnDownloadMgrClick(s); });
+    connect(StatusBar.EnableDownloadManager1, &QAction::triggered, this,
+            [this] { Downloads->EnableDownloadManager1Click(StatusBar.EnableDownloadManager1); });
+    // The download manager's switch menu opens on the button's right click.
+    ControlPanel.btnDownloadMgr->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ControlPanel.btnDownloadMgr, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenuThroughSeam(StatusBar.popupDownloadMgr, ControlPanel.btnDownloadMgr->mapToGlobal(at)); });
+    connect(ExclusionLists.OpenDownloadsFolder1, &QAction::triggered, this,
+            [this] { Downloads->OpenDownloadsFolder1Click(ExclusionLists.OpenDownloadsFolder1); });
+    onClick(ExclusionLists.btnAddDomainToDLMgrExcludeList, this,
+            [this](QObject *s) { Downloads->btnAddDomainToDLMgrExcludeListClick(s); });
+    onClick(ExclusionLists.btnDeleteDomainFromDLMgrExcludeList, this,
+            [this](QObject *s) { Downloads->btnDeleteDomainFromDLMgrExcludeListClick(s); });
+    onClick(ControlPanel.btnMediaPlayer, this, [this](QObject *s) { Media->btnMediaPlayerClick(s); });
+    onClick(StatusBar.btnMuteWav, this, [this](QObject *s) { Media->btnMuteWavClick(s); });
+    for (TImgBtn *button : { StatusBar.btnPlayMP3small, StatusBar.btnStopMP3small, StatusBar.btnPrevMP3small, StatusBar.btnNextMP3small })
+        onClick(button, this, [this](QObject *s) { Media->btnMP3smallClick(s); });
+    onClick(StatusBar.btnPlaylistShowHide, this, [this](QObject *s) { Media->btnPlaylistShowHideClick(s); });
+
+    // Word processor and dictionary.
+    onClick(ControlPanel.btnCorvalWP, this, [this](QObject *s) { WordProcessor->btnCorvalWPClick(s); });
+    onClick(ControlPanel.btnWordExplorer1, this, [this](QObject *s) { Dictionary->btnWordExplorer1Click(s); });
+
+    // Pictures.
+    onClick(ControlPanel.btnPicStore, this, [this](QObject *s) { Pictures->btnPicStoreClick(s); });
+    onToggle(PrefPages.cbClick2CapturePic, this, [this](QObject *s) { Pictures->cbClick2CapturePicClick(s); });
+    onToggle(PrefPages.cbSuppressNav4PicDL, this, [this](QObject *s) { Pictures->cbSuppressNav4PicDLClick(s); });
+
+    // Newsfeeds and the InfoCenter's clock and reminders.
+    onClick(ControlPanel.btnNews, this, [this](QObject *s) { News->btnNewsfeedsClick(s); });
+    if (auto *rss = qobject_cast<TImgBtn *>(btnRSSAvailable.data()))
+        onClick(rss, this, [this](QObject *s) { News->btnRSSAvailableClick(s); });
+    onClick(ControlPanel.btnCalendarClock, this, [this](QObject *s) { News->btnCalendarClockClick(s); });
+    onToggle(Reminder.cbAlarmAudible, this, [this](QObject *s) { News->cbAlarmAudibleClick(s); });
+    onToggle(Reminder.cbHideInfoCenterOnArm, this, [this](QObject *s) { News->cbHideInfoCenterOnArmClick(s); });
+    onToggle(Reminder.cbShowClockCalendar, this, [this](QObject *s) { News->cbShowClockCalendarClick(s); });
+    onToggle(Reminder.cbShowReminderStatusPanel, this, [this](QObject *s) { News->cbShowReminderStatusPanelClick(s); });
+    onToggle(Reminder.rbClockTime, this, [this](QObject *) { News->ShowClockModeControls(); });
+    onToggle(Reminder.rbCountdown, this, [this](QObject *) { News->ShowCountdownModeControls(); });
+    onSpin(Reminder.spinMinsFromNow, this, [this](QObject *s) { News->spinMinsFromNowClick(s); });
 }

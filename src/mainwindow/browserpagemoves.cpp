@@ -222,7 +222,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, -9);
     if (MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0 || !isVisible() || isMinimized() ||
         QGuiApplication::applicationState() != Qt::ApplicationActive || !Run.bMultiLoadComplete ||
-        WidgetShown(MultiLoadOverlay()) || state.bTabSwitchInProgress || WidgetShown(SpecialMenu()))
+        WidgetShown(FloatingPanels->MultiLoadOverlay()) || state.bTabSwitchInProgress || WidgetShown(SpecialMenu()))
         return;
     if (under(TabArea.pnlVisualHistory, globalPos)) {
         EndFavouriteBarHover();

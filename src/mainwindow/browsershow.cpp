@@ -57,11 +57,6 @@ QString TfrmBrowser::MakersForumAddress()
     return QStringLiteral("about:clicks");
 }
 
-QString TfrmBrowser::UpdateCheckBaseAddress()
-{
-    return QStringLiteral("https://updates.corvalon.example/");
-}
-
 void TfrmBrowser::CreateStartupBlankTabOnLayer(int layer, int slot, const QString &url, int trustLevel)
 {
     TabSlots->CreateNextWBandNavIt(layer, slot, url, trustLevel);

@@ -68,7 +68,7 @@ void TfrmBrowser::OpenFirstPageInSlot1()
     // The update-check page, when the person accepted the update notice.
     if (bShowUpdateCheckPage) {
         bShowUpdateCheckPage = false;
-        StartRecords->sFirstPageURL = UpdateCheckBaseAddress() + State.sVersionMarker + QStringLiteral(".html");
+        StartRecords->sFirstPageURL = TFloatingPanels::UpdateCheckBaseAddress() + State.sVersionMarker + QStringLiteral(".html");
         StartRecords->iFirstPageTrustLevel = 3;
     }
     if (StartRecords->sFirstPageURL.isEmpty())

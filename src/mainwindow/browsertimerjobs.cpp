@@ -250,7 +250,7 @@ void TBrowserTimerJobs::ControlAreaHover()
 
 void TBrowserTimerJobs::AutoHidePopOutPanels()
 {
-    Browser.AutoHidePopOutPanels();
+    Browser.FloatingPanels->AutoHidePopOutPanels();
 }
 
 void TBrowserTimerJobs::PortablePanelCheck()

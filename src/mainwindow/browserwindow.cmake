@@ -1,7 +1,6 @@
 # The main window TfrmBrowser with its form, creation, settings, show, deferred start-up and
 # hand-over actions; the helper form TfrmCVN; and the entry's creation of both.
 target_sources(corvalon_mainwindow PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/browserbuttons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browsercontrols.h
   ${CMAKE_CURRENT_LIST_DIR}/browsercreate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browserform.cpp

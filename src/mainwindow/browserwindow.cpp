@@ -1,5 +1,6 @@
 #include "browserwindow.h"
 
+#include "browserbuttons.h"
 #include "browserframe.h"
 #include "browserservices.h"
 #include "browsertimerjobs.h"
@@ -68,6 +69,14 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     mainWindow = this;
     StartRecords->sCommandLineParam = QCoreApplication::arguments().value(1);
+
+    // The floating panels and the window's buttons first: the modules below are handed their
+    // fields.
+    FloatingPanels = std::make_unique<TFloatingPanels>(*this, *this, *this, State, Prf, PrefStore, popupTools, Label57,
+                                                       MasterTimer, TabSlots, Navigation, Favourites, Pictures, Groups,
+                                                       Downloads, Media, Buttons);
+    Buttons = std::make_unique<TWindowButtons>(*this, *this, *this, State, Prf, TitleBar->dwSysBtnDownTick,
+                                               FloatingPanels->frmMultiLoadOverLay, MasterTimer, Navigation);
 
     TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups, Protection,
                                                  Favourites, Pictures, Downloads,
@@ -171,7 +180,7 @@ TfrmBrowser::~TfrmBrowser()
     Run.bDestroying = true;
     // The shared handlers' mouse routing and the floating forms go first, while the window they
     // report to is still whole (the toolkit deletes child forms only after the window's parts).
-    DestroyFloatingFormsAndUtilityHandlers();
+    FloatingPanels->DestroyFloatingFormsAndUtilityHandlers();
     // Nothing outside reaches the window's modules from here on.
     Services.reset();
     if (MasterTimer)
@@ -377,12 +386,12 @@ void TfrmBrowser::LayOutBottomBar()
 
 QWidget *TfrmBrowser::MultiLoadOverlayForm()
 {
-    return MultiLoadOverlay();
+    return FloatingPanels->MultiLoadOverlay();
 }
 
 void TfrmBrowser::ShowMultiLoadPageCount(int count)
 {
-    TfrmMultiLoadOverLay *overlay = MultiLoadOverlay();
+    TfrmMultiLoadOverLay *overlay = FloatingPanels->MultiLoadOverlay();
     if (!overlay || !overlay->lblPgCount)
         return;
     overlay->lblPgCount->setText(QString::number(count));
@@ -429,3 +438,22 @@ void TfrmBrowser::closeEvent(QCloseEvent *event)
     ShutDown->FormClose();
     event->accept();
 }
+
+void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
+{
+    ShutDown->CloseThenRelaunchSameTabs(relaunch);
+}
+
+// --- The floating panels' and the window's buttons' operations the window is asked for.
+
+bool TfrmBrowser::ShowMultiLoadFormIfAppropriate() { return FloatingPanels->ShowMultiLoadFormIfAppropriate(); }
+void TfrmBrowser::HideMultiLoadFormIfAppropriate(bool force) { FloatingPanels->HideMultiLoadFormIfAppropriate(force); }
+bool TfrmBrowser::MultiLoadOverlayVisible() { return FloatingPanels->MultiLoadOverlayVisible(); }
+void TfrmBrowser::ShowCorvalHelpPage(QObject *sender) { FloatingPanels->ShowCorvalHelpPage(sender); }
+qint64 TfrmBrowser::NoteUserMoveOverControls() { return FloatingPanels->NoteUserMoveOverControls(); }
+void TfrmBrowser::SetNeutralImageButtonsTop() { FloatingPanels->SetNeutralImageButtonsTop(); }
+void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll)
+{
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(panelToKeep, hideAll);
+}
+void TfrmBrowser::btnHomeClick(QObject *sender) { Buttons->btnHomeClick(sender); }

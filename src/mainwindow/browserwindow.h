@@ -44,7 +44,7 @@ struct TMinMaxResult;
 struct TDocSnapshot;
 class TfrmMultiLoadOverLay;
 class TfrmBigThumb;
-class TUtilityMouseRouter;
+class TWindowButtons;
 class QPainter;
 class Tfrm3DNavigator;
 class TNavigatorPad;
@@ -93,6 +93,7 @@ public:
     std::unique_ptr<TNewsModule> News;
     // --- The window's own features.
     std::unique_ptr<TMouseGestures> Gestures;
+    std::unique_ptr<TWindowButtons> Buttons; // Home and the title bar's pictures
     // The state of the window's own features, made with the window: the title bar and its look,
     // the layout, the clean screen and its scroller, the mouse moves over the page, the floating
     // panels and hints, the start-up records, the session's platform settings and the close.
@@ -100,7 +101,7 @@ public:
     std::unique_ptr<TWindowLayout> Layout = std::make_unique<TWindowLayout>();
     std::unique_ptr<TCleanScreen> CleanScreen = std::make_unique<TCleanScreen>();
     std::unique_ptr<TPageMoves> PageMoves = std::make_unique<TPageMoves>();
-    std::unique_ptr<TFloatingPanels> FloatingPanels = std::make_unique<TFloatingPanels>();
+    std::unique_ptr<TFloatingPanels> FloatingPanels; // made first in the constructor
     std::unique_ptr<TStartRecords> StartRecords = std::make_unique<TStartRecords>();
     std::unique_ptr<TShutDown> ShutDown;
     // The window's texts, hints, home page and sender markers (browserframestate.h).
@@ -175,7 +176,6 @@ public:
     void ApplyStartupCommand(); // step 14: the first page from the command line
     void ForgetTheWelcomePage(); // the welcome page is shown at the first start only
     static QString MakersForumAddress();
-    static QString UpdateCheckBaseAddress();
 
     // --- Screen metrics, window parameters and priorities.
     void ReadScreenLogPixelsY();
@@ -212,69 +212,25 @@ public:
     std::unique_ptr<TBrowserFrame> Frame;
     // A route to the frame for the callers that hold the window.
     void MainWindowHoldsTheActivationAgain() override;
-    // A mouse move over the window's controls: notes the user's input (now, returned) and ends
-    // a plug-in hover.
+    // A mouse move over the window's controls: notes the user's input (a route to FloatingPanels).
     qint64 NoteUserMoveOverControls();
     bool BrowsePopDeactivated() const override; // the frame's bBrowsePopDeactivated
     // The close (shutdown.h) ends the process once no download and no mini browser window is left.
     void EndWaitingCloseIfNothingLeft() override;
+    // The close and relaunch pictures' action (a route to the close): `relaunch` asks whether to
+    // reopen the same tabs.
+    void CloseThenRelaunchSameTabs(bool relaunch) override;
 
-    // --- The floating forms, the utility panels and the shared handlers (floatingforms.cpp,
-    // utilitypanels.cpp).
-    // The multi-load overlay and the big thumbnail, made with the window; null once they went.
-    TfrmMultiLoadOverLay *MultiLoadOverlay() const;
-    TfrmBigThumb *BigThumb() const;
-    // Shows the overlay when 4 or more pages are pending and the window is active; TRUE when it
-    // shows. Hides it when forced, or when the window is minimised or no longer active.
+    // --- The floating forms, the utility panels and the shared handlers: the window's routes
+    // to FloatingPanels (utilitypanels.cpp), and the widgets other features add to.
     bool ShowMultiLoadFormIfAppropriate() override;
     void HideMultiLoadFormIfAppropriate(bool force) override;
-    // The layout pass places the overlay again while it shows (unless the user dragged it).
-    void RePositionTheMultiOverlayPanel();
-    // TRUE when `point` (the window's client coordinates) lies in the panel's bounds grown by
-    // `margin` on every side.
-    bool WeAreInExpandedRect(QWidget *panel, const QPoint &point, int margin);
     bool MultiLoadOverlayVisible() override;
-    // The handlers many controls share, branching on the sender.
-    void GenericDblClick(QObject *sender);
-    void GenericMouseMove(QObject *sender);
-    void GenericMultiUseMouseUp(QObject *sender, Qt::MouseButton button, bool inside);
-    // The application's hint event: the hint of the control under the mouse in the program's
-    // own hint window (a null sender: the word processor's pending link hint).
-    void ApplicationEvents1Hint(QObject *sender);
-    bool AppHintsOn() const; // all hints show, not only those that explain a state or a shortcut
-    void pnlControlsMouseMove(QObject *sender);
-    void imageNavBkMouseMove(QObject *sender);
-    void SetNavButtonsToNeutralBitmapsExcluding(QObject *excluded);
-    void EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
-    // The help and online entries of the tools menu, the help image and the help command.
     void ShowCorvalHelpPage(QObject *sender) override;
-    void imageHelpMouseDown(QObject *sender, Qt::MouseButton button);
-    void imageHelpMouseUp(QObject *sender, Qt::MouseButton button, bool inside);
-    void btnToolsClick(QObject *sender); // the tools menu under its button
-    void popupToolsPopup(); // the tools menu's entries as the window's state says
-    void imageMnGradClick(QObject *sender);
-    void AnimateImage1Click(QObject *sender);
-    void Label57DblClick(QObject *sender);
-    // The tools menu (btnTools) and the Antifreeze note of the preference pages.
+    // The tools menu (btnTools) and the Antifreeze note of the preference pages, made by
+    // FloatingPanels with its set-up.
     QMenu *popupTools = nullptr;
-    QAction *WorkOffline1 = nullptr;
-    QAction *PrintMenu1 = nullptr;
-    QAction *IEFavorites1 = nullptr;
-    QAction *IEHistory1 = nullptr;
-    QAction *ShowFlaggedWordspanel1 = nullptr;
-    QAction *menuDividerSmMet = nullptr;
-    QAction *Help1 = nullptr;
-    QAction *Reportabuglaunchesinnewtab1 = nullptr;
-    QAction *CorvalFeedbackForum1 = nullptr;
-    QAction *CorvalBlog1 = nullptr;
-    QAction *CorvalWiki1 = nullptr;
-    QAction *CorvalShopping1 = nullptr;
-    QAction *AboutCorvalon1 = nullptr;
-    QAction *CorvalHomePagelaunchesinanewtab1 = nullptr;
-    QAction *Checkforupdates1 = nullptr;
     QLabel *Label57 = nullptr;
-    // The maker's pages behind the online entries of the tools menu, by entry name.
-    static QString MakersPageAddress(const QString &entryName);
 
     // --- Layout (browserlayout.cpp): the control panel at every width and size mode, the panel
     // stack, the splitter, the tools area and the maximised workspace.
@@ -287,7 +243,7 @@ public:
     void splitterPrimaryMoved();
     bool splitterPrimaryCanResize();
     // The tools area.
-    void GenericPowerToolsCloseClick();
+    void GenericPowerToolsCloseClick() override;
     void pcPowerToolsChanging(bool &allowChange);
     void pcPowerToolsChange();
     void pcPowerToolsDrawTab(QPainter &painter, int index, const QRect &rect, bool active);
@@ -295,7 +251,7 @@ public:
     // Opens the tools area at `page` (making room for it as its page change does).
     void ShowPowerToolsPage(QWidget *page) override;
     void SetMaxWorkSpace(bool on, bool relayoutAfter);
-    void btnMaxWorkSpaceClick(QObject *sender);
+    void btnMaxWorkSpaceClick(QObject *sender) override;
     void btnReturntoBrowserModeClick(QObject *sender);
     QString sLastSelectedQGName;
     // The control of this window named `name`, null when it has none.
@@ -387,18 +343,10 @@ public:
     QWidget *MultiLoadOverlayForm() override;
     void ShowMultiLoadPageCount(int count) override;
 
-    // --- The window's buttons and pictures (browserbuttons.cpp): every one is connected to its
-    // handler here, the feature modules' handlers included.
+    // --- The window's buttons and pictures (browserform.cpp): every one is connected to its
+    // handler here, the feature modules' handlers included. Home routes to Buttons.
     void ConnectButtonHandlers();
-    // Home: the active tab goes to the home page (a tab below Cautious is switched to Cautious
-    // with the home page as its reload).
     void btnHomeClick(QObject *sender) override;
-    // The title bar's minimise, maximise/restore, close and relaunch pictures: a press marks
-    // the picture pressed; the release over it within 2 s runs its action.
-    void SysImageButtonsMouseDown(QObject *sender, Qt::MouseButton button);
-    void SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton button, bool inside);
-    // Switches the window between maximised and normal.
-    void MaximizeRestoreToggle();
     // Work of this window not built yet (browserparts.cpp): each announces itself as a stand-in.
     // Opens the tools area on the preference pages, or closes it when they show.
     void btnUserPrefsClick(QObject *sender);
@@ -422,7 +370,6 @@ public:
     // Hover look-ups and pop-out panels.
     bool PluginHoverLookup(); // TRUE when the tick is to end
     void ControlAreaHover();
-    void AutoHidePopOutPanels();
     // The message hook, the clickless scroller and the 3D navigator pad.
     void ReattachApplicationMessageHook();
     void BottomControlsAutoHide();
@@ -434,12 +381,12 @@ public:
     // Offline mode (browseroffline.cpp): whether the program works offline, the switch that
     // takes the whole program offline or online and gives the active tab its zone's trust level
     // again, the tools menu's entry and the status bar's "Click to Connect" panel.
-    bool WorkingOffline();
+    bool WorkingOffline() override;
     void SetGlobalOfflineAndShowActiveTabZoneIcon(bool offline, QWidget *wb);
-    void WorkOffline1Click(QObject *sender);
+    void WorkOffline1Click(QObject *sender) override;
     void pnlWorkingOfflineClick(QObject *sender);
     // The colour buttons of the appearance preferences (their colour swatches open them too).
-    void btnDefaultGestColorClick(QObject *sender);
+    void btnDefaultGestColorClick(QObject *sender) override;
     // The tools area opened to `height` pixels above the status and bottom bars (0 or 1 closes
     // it), under a window-update lock when `lock`; `onlyGrow` never lowers the bottom area.
     void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow) override;
@@ -612,9 +559,6 @@ private:
     void AttachToMasterTimer();
     void ApplyStartValues(); // browserstartvalues.cpp
 
-    void BuildFloatingFormsAndUtilityHandlers(); // utilitypanels.cpp
-    void DestroyFloatingFormsAndUtilityHandlers();
-    TUtilityMouseRouter *m_mouseRouter = nullptr;
     void ApplyControlPanelPlaces();
     void AlignPanels();
     int BottomBarsHeight() const;

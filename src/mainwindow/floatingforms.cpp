@@ -1,11 +1,11 @@
 #include "floatingforms.h"
 
-#include "browserwindow.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
+#include "foundation/controlhost.h"
 #include "foundation/guardedstep.h"
 #include "foundation/windowupdatelock.h"
-#include "mastertimer.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/utilityrules.h"
 
 #include <QLabel>
@@ -80,9 +80,16 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int
 
 // ---- the multi-load overlay ---------------------------------------------------------------------
 
-TfrmMultiLoadOverLay::TfrmMultiLoadOverLay(TfrmBrowser &owner)
+TfrmMultiLoadOverLay::TfrmMultiLoadOverLay(QWidget &owner, TControlHost &host, TBrowserControls::TPanelStack &panels,
+                                           TPeer<TMasterTimerPort> masterTimer, bool &bMultiOverlayMoved,
+                                           bool &bMultiLoadCancelled)
     : QWidget(&owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
-    , Browser(owner)
+    , Owner(owner)
+    , Host(host)
+    , Panels(panels)
+    , MasterTimer(std::move(masterTimer))
+    , bMultiOverlayMoved(bMultiOverlayMoved)
+    , bMultiLoadCancelled(bMultiLoadCancelled)
 {
     setObjectName(QStringLiteral("frmMultiLoadOverLay"));
     setWindowTitle(QStringLiteral("Corvalon Message"));
@@ -166,16 +173,16 @@ void TfrmMultiLoadOverLay::FormShow()
 
 void TfrmMultiLoadOverLay::RePositionTheMultiOverlayPanel()
 {
-    if (Browser.FloatingPanels->bMultiOverlayMoved)
+    if (bMultiOverlayMoved)
         return;
     GuardedStep([&] {
         UtilityRules::TOverlayPlacement p;
-        p.mainWindow = Browser.frameGeometry();
-        p.sideBorder = Browser.iSideBorderCX;
-        p.titleBarHeight = Browser.Panels.pnlFeuxTop ? Browser.Panels.pnlFeuxTop->height() : 0;
-        p.controlPanelHeight = Browser.Panels.pnlControls ? Browser.Panels.pnlControls->height() : 0;
-        if (QWidget *master = Browser.pnlMaster) {
-            p.masterTop = master->mapTo(&Browser, QPoint(0, 0)).y();
+        p.mainWindow = Owner.frameGeometry();
+        p.sideBorder = Host.iSideBorderCX;
+        p.titleBarHeight = Panels.pnlFeuxTop ? Panels.pnlFeuxTop->height() : 0;
+        p.controlPanelHeight = Panels.pnlControls ? Panels.pnlControls->height() : 0;
+        if (QWidget *master = Host.pnlMaster) {
+            p.masterTop = master->mapTo(&Owner, QPoint(0, 0)).y();
             p.masterWidth = master->width();
             p.masterHeight = master->height();
         }
@@ -193,26 +200,26 @@ void TfrmMultiLoadOverLay::hideEvent(QHideEvent *event)
 void TfrmMultiLoadOverLay::FormHide()
 {
     m_dragging = false;
-    if (Browser.Run.bDestroying)
+    if (Host.Run.bDestroying)
         return;
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->state.iMultiPageCount = 0;
-    Browser.Run.bMultiLoadComplete = true;
+    if (MasterTimer)
+        MasterTimer->state.iMultiPageCount = 0;
+    Host.Run.bMultiLoadComplete = true;
     if (!bWindowUpdateLocked)
-        RedrawWindowNowUnlessLocked(&Browser);
+        RedrawWindowNowUnlessLocked(&Owner);
 }
 
 void TfrmMultiLoadOverLay::Shape1MouseDown(Qt::MouseButton button)
 {
     if (button != Qt::LeftButton)
         return;
-    Browser.FloatingPanels->bMultiOverlayMoved = true;
-    Browser.bLeftButtonUp = false;
+    bMultiOverlayMoved = true;
+    Host.bLeftButtonUp = false;
     // The window system moves the form while the button is held (the window menu's Move). It
     // returns at once; nothing released the update lock meanwhile, so there is none to restore.
     QWindow *window = windowHandle();
     if (window && window->startSystemMove()) {
-        Browser.bLeftButtonUp = true;
+        Host.bLeftButtonUp = true;
         return;
     }
     // Without a system move the form follows the mouse itself until the button comes up.
@@ -222,18 +229,18 @@ void TfrmMultiLoadOverLay::Shape1MouseDown(Qt::MouseButton button)
 
 void TfrmMultiLoadOverLay::Image2MouseDown()
 {
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->state.iMultiPageCount = 0;
-    Browser.Run.bMultiLoadComplete = true;
+    if (MasterTimer)
+        MasterTimer->state.iMultiPageCount = 0;
+    Host.Run.bMultiLoadComplete = true;
     close();
 }
 
 void TfrmMultiLoadOverLay::btnCancelLoadingMouseDown()
 {
-    if (Browser.MasterTimer)
-        Browser.MasterTimer->state.iMultiPageCount = 0;
+    if (MasterTimer)
+        MasterTimer->state.iMultiPageCount = 0;
     // The message hook stops the batch when it sees the request.
-    Browser.FloatingPanels->bMultiLoadCancelled = true;
+    bMultiLoadCancelled = true;
     close();
 }
 
@@ -253,7 +260,7 @@ bool TfrmMultiLoadOverLay::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         if (m_dragging) {
             m_dragging = false;
-            Browser.bLeftButtonUp = true;
+            Host.bLeftButtonUp = true;
             return true;
         }
         break;
@@ -265,9 +272,10 @@ bool TfrmMultiLoadOverLay::eventFilter(QObject *watched, QEvent *event)
 
 // ---- the big thumbnail --------------------------------------------------------------------------
 
-TfrmBigThumb::TfrmBigThumb(TfrmBrowser &owner)
+TfrmBigThumb::TfrmBigThumb(QWidget &owner, TControlHost &host)
     : QWidget(&owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
-    , Browser(owner)
+    , Owner(owner)
+    , Host(host)
 {
     setObjectName(QStringLiteral("frmBigThumb"));
     setAttribute(Qt::WA_ShowWithoutActivating, true);
@@ -302,8 +310,8 @@ void TfrmBigThumb::imageBigThumbMouseMove()
 {
     hide();
     // The page gets the keyboard back (UI activation); a failure leaves it where it was.
-    GuardedStep([&] { Browser.GoFocusTheCurrentWBIfConditionsPermit(); });
-    Browser.update();
+    GuardedStep([&] { Host.GoFocusTheCurrentWBIfConditionsPermit(); });
+    Owner.update();
 }
 
 void TfrmBigThumb::hideEvent(QHideEvent *event)

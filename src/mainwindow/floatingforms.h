@@ -1,13 +1,17 @@
 #pragma once
 
+#include "foundation/peer.h"
+#include "mainwindow/browsercontrols.h"
+
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
 class QLabel;
+class TControlHost;
 class TImage;
+class TMasterTimerPort;
 class TPanel;
-class TfrmBrowser;
 
 // Two small borderless forms that float over the main window, made with it and only shown and
 // hidden until it goes. (The special menu, the third, is in slots/tabdropdownmenu.h.)
@@ -20,7 +24,11 @@ class TfrmMultiLoadOverLay : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfrmMultiLoadOverLay(TfrmBrowser &owner);
+    // Made over the main window `owner`; `panels` are the window's panel stack, whose title bar
+    // and control panel it is placed below; `bMultiOverlayMoved` and `bMultiLoadCancelled` are
+    // the floating panels' marks of a drag and of a cancelled batch.
+    TfrmMultiLoadOverLay(QWidget &owner, TControlHost &host, TBrowserControls::TPanelStack &panels,
+                         TPeer<TMasterTimerPort> masterTimer, bool &bMultiOverlayMoved, bool &bMultiLoadCancelled);
 
     static constexpr int kWidth = 440;
     static constexpr int kHeight = 120;
@@ -48,7 +56,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TfrmBrowser &Browser;
+    QWidget &Owner;
+    TControlHost &Host;
+    TBrowserControls::TPanelStack &Panels;
+    TPeer<TMasterTimerPort> MasterTimer;
+    bool &bMultiOverlayMoved;
+    bool &bMultiLoadCancelled;
     void FormCreate();
     void FormShow();
     void FormHide();
@@ -65,7 +78,9 @@ class TfrmBigThumb : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfrmBigThumb(TfrmBrowser &owner);
+    // Made over the main window `owner`; the page of `host` gets the keyboard back when the
+    // mouse touches the picture.
+    TfrmBigThumb(QWidget &owner, TControlHost &host);
 
     static constexpr int kWidth = 676;
     static constexpr int kHeight = 395;
@@ -84,6 +99,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TfrmBrowser &Browser;
+    QWidget &Owner;
+    TControlHost &Host;
     void FormHide();
 };

@@ -215,7 +215,7 @@ void TMessageHook::PollMultiLoadAndImageCounter()
         dwLastMultiLoadCheckTick = timer.input.monotonicMs();
         GuardedStep([&] {
             if (Browser.ShowMultiLoadFormIfAppropriate()) {
-                if (QWidget *overlay = Browser.MultiLoadOverlay())
+                if (QWidget *overlay = Browser.FloatingPanels->MultiLoadOverlay())
                     overlay->update();
                 Browser.update();
             } else {
@@ -368,7 +368,7 @@ void TfrmBrowser::SpinZoom(bool in)
     Navigation->ChangePageZoomIfNeeded(wb, percent, true);
     if (ControlPanel.lblZoomPercent)
         ControlPanel.lblZoomPercent->setText(QString::number(percent));
-    EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
+    FloatingPanels->EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
 }
 
 void TfrmBrowser::ActivateTabAtPositionByKey(int n)

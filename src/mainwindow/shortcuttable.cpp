@@ -697,7 +697,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+minus", Qt::Key_Minus, kCtrl, kNone, C::None,
                 swallow([](TfrmBrowser &b) { b.btnSpinZoomOutClick(b.State.pShortcutSender); })),
             row("Ctrl+0", Qt::Key_0, kCtrl, kShift, C::None,
-                swallow([](TfrmBrowser &b) { b.GenericDblClick(b.ControlPanel.lblZoomPercent); })),
+                swallow([](TfrmBrowser &b) { b.FloatingPanels->GenericDblClick(b.ControlPanel.lblZoomPercent); })),
             row("Ctrl+Alt+1", Qt::Key_1, ctrlAlt, kShift, C::None,
                 swallow([](TfrmBrowser &b) { b.Protection->Allow1PopupNextClickClick(b.StatusBar.btnNext1); })),
         };

@@ -3,7 +3,11 @@
 // application's hints in the program's own hint window, the neutral look of the navigation
 // buttons and the zoom buttons, the tools menu with the help and online entries, and the small
 // handlers of the control panel's background, the busy animation and the Antifreeze note.
-#include "browserwindow.h"
+#include "floatingpanels.h"
+
+#include "browserbuttons.h"
+#include "browserframestate.h"
+#include "mainwindow/windowhost.h"
 
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
@@ -12,9 +16,12 @@
 #include "floatingforms.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
+#include "foundation/controlhost.h"
 #include "foundation/guardedstep.h"
 #include "foundation/hintwindow.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/prefkeys.h"
+#include "foundation/prefstore.h"
 #include "foundation/prefsfile.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -54,9 +61,11 @@ class TUtilityMouseRouter : public QObject
 public:
     using TMouseHandler = std::function<void(QObject *sender, QMouseEvent *event)>;
 
-    TUtilityMouseRouter(TfrmBrowser &browser)
-        : QObject(&browser)
-        , Browser(browser)
+    TUtilityMouseRouter(QWidget &window, TControlHost &host, TFloatingPanels &panels)
+        : QObject(&window)
+        , Window(window)
+        , Host(host)
+        , Panels(panels)
     { }
 
     // `control` takes the events (for a list, its viewport); `sender` is what the handler is told.
@@ -113,27 +122,29 @@ private:
         TMouseHandler handler;
         QObject *sender;
     };
-    TfrmBrowser &Browser;
+    QWidget &Window;
+    TControlHost &Host;
+    TFloatingPanels &Panels;
     QHash<QObject *, QList<TRoute>> m_routes;
 
     bool ours(QObject *watched) const
     {
         auto *w = qobject_cast<QWidget *>(watched);
-        return w && (w->window() == &Browser || w->window()->parentWidget() == &Browser);
+        return w && (w->window() == &Window || w->window()->parentWidget() == &Window);
     }
 
     void followHint(QObject *watched)
     {
         if (!ours(watched))
             return;
-        QWidget *under = QApplication::widgetAt(Browser.CursorPos());
+        QWidget *under = QApplication::widgetAt(Host.CursorPos());
         if (under && !ours(under))
             under = nullptr;
         const QString hint = HintOf(under);
-        if (hint == Browser.FloatingPanels->sLastAppHint)
+        if (hint == Panels.sLastAppHint)
             return;
-        Browser.FloatingPanels->sLastAppHint = hint;
-        Browser.ApplicationEvents1Hint(under ? static_cast<QObject *>(under) : &Browser);
+        Panels.sLastAppHint = hint;
+        Panels.ApplicationEvents1Hint(under ? static_cast<QObject *>(under) : &Window);
     }
 };
 
@@ -154,15 +165,50 @@ void showNormalPicture(QWidget *w)
 
 } // namespace
 
+TFloatingPanels::TFloatingPanels(TWindowHost &window, TControlHost &host, TBrowserControls &controls,
+                                 TBrowserFrameState &state, TPrefsSnapshot &prf, TPrefStore &prefStore,
+                                 QMenu *&popupTools, QLabel *&label57, TPeer<TMasterTimer> masterTimer,
+                                 TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
+                                 TPeer<TFavouritesModule> favourites, TPeer<TPicturesModule> pictures,
+                                 TPeer<TGroupsModule> groups, TPeer<TDownloadsModule> downloads,
+                                 TPeer<TMediaModule> media, TPeer<TWindowButtons> buttons)
+    : Window(window)
+    , Host(host)
+    , Controls(controls)
+    , State(state)
+    , Prf(prf)
+    , PrefStore(prefStore)
+    , popupTools(popupTools)
+    , Label57(label57)
+    , MasterTimer(std::move(masterTimer))
+    , TabSlots(std::move(tabSlots))
+    , Navigation(std::move(navigation))
+    , Favourites(std::move(favourites))
+    , Pictures(std::move(pictures))
+    , Groups(std::move(groups))
+    , Downloads(std::move(downloads))
+    , Media(std::move(media))
+    , Buttons(std::move(buttons))
+{ }
+
+TFloatingPanels::~TFloatingPanels() = default;
+
+QString TFloatingPanels::UpdateCheckBaseAddress()
+{
+    return QStringLiteral("https://updates.corvalon.example/");
+}
+
 // ---- building and connecting --------------------------------------------------------------------
 
-void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
+void TFloatingPanels::BuildFloatingFormsAndUtilityHandlers()
 {
-    FloatingPanels->frmMultiLoadOverLay = new TfrmMultiLoadOverLay(*this);
-    frmBigThumb = new TfrmBigThumb(*this);
+    QWidget *window = &Window.Window();
+    frmMultiLoadOverLay =
+        new TfrmMultiLoadOverLay(*window, Host, Controls.Panels, MasterTimer, bMultiOverlayMoved, bMultiLoadCancelled);
+    Host.frmBigThumb = new TfrmBigThumb(*window, Host);
 
     // The tools menu under btnTools.
-    popupTools = new QMenu(this);
+    popupTools = new QMenu(window);
     popupTools->setObjectName(QStringLiteral("popupTools"));
     WorkOffline1 = toolsEntry(popupTools, "WorkOffline1", QStringLiteral("Work Offline"));
     PrintMenu1 = toolsEntry(popupTools, "PrintMenu1", QStringLiteral("Print..."));
@@ -183,52 +229,52 @@ void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
                                                   QStringLiteral("Corvalon Home Page  (launches in a new tab)"));
     Checkforupdates1 = toolsEntry(popupTools, "Checkforupdates1", QStringLiteral("Check for updates"));
     AboutCorvalon1 = toolsEntry(popupTools, "AboutCorvalon1", QStringLiteral("About Corvalon"));
-    connect(WorkOffline1, &QAction::triggered, this, [this] { WorkOffline1Click(WorkOffline1); });
-    connect(PrintMenu1, &QAction::triggered, this, [this] { Navigation->Print1Click(PrintMenu1); });
-    connect(IEFavorites1, &QAction::triggered, this, [this] { Favourites->btnFavsClick(IEFavorites1); });
-    connect(IEHistory1, &QAction::triggered, this, [this] { Favourites->btnHistoryClick(IEHistory1); });
-    connect(ShowFlaggedWordspanel1, &QAction::triggered, this,
+    QObject::connect(WorkOffline1, &QAction::triggered, window, [this] { Window.WorkOffline1Click(WorkOffline1); });
+    QObject::connect(PrintMenu1, &QAction::triggered, window, [this] { Navigation->Print1Click(PrintMenu1); });
+    QObject::connect(IEFavorites1, &QAction::triggered, window, [this] { Favourites->btnFavsClick(IEFavorites1); });
+    QObject::connect(IEHistory1, &QAction::triggered, window, [this] { Favourites->btnHistoryClick(IEHistory1); });
+    QObject::connect(ShowFlaggedWordspanel1, &QAction::triggered, window,
             [this] { Navigation->btnWordFlaggerClick(ShowFlaggedWordspanel1); });
     for (QAction *entry : { Help1, Reportabuglaunchesinnewtab1, CorvalFeedbackForum1, CorvalBlog1, CorvalWiki1,
                             CorvalShopping1, CorvalHomePagelaunchesinanewtab1, Checkforupdates1, AboutCorvalon1 })
-        connect(entry, &QAction::triggered, this, [this, entry] { ShowCorvalHelpPage(entry); });
+        QObject::connect(entry, &QAction::triggered, window, [this, entry] { ShowCorvalHelpPage(entry); });
 
     // The Antifreeze note of the preference pages: a double click starts the Antifreeze test.
-    if (Panels.tsFoldersAntifreeze) {
-        Label57 = new QLabel(Panels.tsFoldersAntifreeze);
+    if (Controls.Panels.tsFoldersAntifreeze) {
+        Label57 = new QLabel(Controls.Panels.tsFoldersAntifreeze);
         Label57->setObjectName(QStringLiteral("Label57"));
         Label57->setText(QStringLiteral("CVN Antifreeze restarts Corvalon when it stops responding."));
-        Label57->setGeometry(8, qMax(0, Panels.tsFoldersAntifreeze->height() - 24), 420, 18);
+        Label57->setGeometry(8, qMax(0, Controls.Panels.tsFoldersAntifreeze->height() - 24), 420, 18);
     }
 
     // The help picture of the title bar: pressed while held, the help page on release.
-    TClickRelay::OnMouseDown(TitleStrip.imageHelp, [this](Qt::MouseButton b) { imageHelpMouseDown(TitleStrip.imageHelp, b); });
-    TClickRelay::OnMouseUp(TitleStrip.imageHelp,
-                           [this](Qt::MouseButton b, bool inside) { imageHelpMouseUp(TitleStrip.imageHelp, b, inside); });
+    TClickRelay::OnMouseDown(Controls.TitleStrip.imageHelp, [this](Qt::MouseButton b) { imageHelpMouseDown(Controls.TitleStrip.imageHelp, b); });
+    TClickRelay::OnMouseUp(Controls.TitleStrip.imageHelp,
+                           [this](Qt::MouseButton b, bool inside) { imageHelpMouseUp(Controls.TitleStrip.imageHelp, b, inside); });
 
     // The shared handlers, by their sources. Controls of feature pages not made yet
     // (listviewFlagged, ListViewMediaFiles, ListViewHeadlines, RichViewEdit1, btnHighlightFlagged,
     // btnFindFlagged, gradientWPMain, shpGestureColorBackground) and those the control panel's
     // layout adds (imageNavBk, imageMnGrad, imageClosePowerTools, gradTBar) are looked up by name,
     // so each is routed as soon as it exists when the form is made.
-    auto *router = new TUtilityMouseRouter(*this);
+    auto *router = new TUtilityMouseRouter(*window, Host, *this);
     m_mouseRouter = router;
     qApp->installEventFilter(router);
-    auto named = [this](const char *name) { return findChild<QWidget *>(QLatin1String(name)); };
+    auto named = [window](const char *name) { return window->findChild<QWidget *>(QLatin1String(name)); };
     auto dblClick = [this](QObject *sender, QMouseEvent *) { GenericDblClick(sender); };
     for (QWidget *source :
-         { static_cast<QWidget *>(Panels.pnlFeuxTop), named("gradTBar"), static_cast<QWidget *>(ControlPanel.lblZoomPercent),
-           static_cast<QWidget *>(ControlPanel.imagePercentSign), static_cast<QWidget *>(FeaturePages.imagePicStore),
-           static_cast<QWidget *>(FeaturePages.ListViewItems), static_cast<QWidget *>(FeaturePages.ListView1),
-           static_cast<QWidget *>(FeaturePages.ListViewQuickGroups), named("listviewFlagged"), named("ListViewMediaFiles"),
+         { static_cast<QWidget *>(Controls.Panels.pnlFeuxTop), named("gradTBar"), static_cast<QWidget *>(Controls.ControlPanel.lblZoomPercent),
+           static_cast<QWidget *>(Controls.ControlPanel.imagePercentSign), static_cast<QWidget *>(Controls.FeaturePages.imagePicStore),
+           static_cast<QWidget *>(Controls.FeaturePages.ListViewItems), static_cast<QWidget *>(Controls.FeaturePages.ListView1),
+           static_cast<QWidget *>(Controls.FeaturePages.ListViewQuickGroups), named("listviewFlagged"), named("ListViewMediaFiles"),
            named("ListViewHeadlines"), named("RichViewEdit1") })
         router->route(source, QEvent::MouseButtonDblClick, dblClick);
     auto mouseMove = [this](QObject *sender, QMouseEvent *) { GenericMouseMove(sender); };
-    for (QWidget *source : { static_cast<QWidget *>(NavPanels.imageMoveLeft), static_cast<QWidget *>(NavPanels.imageMoveRight),
-                             static_cast<QWidget *>(NavPanels.pnlButtonMoveLeft), static_cast<QWidget *>(NavPanels.pnlButtonMoveRight),
+    for (QWidget *source : { static_cast<QWidget *>(Controls.NavPanels.imageMoveLeft), static_cast<QWidget *>(Controls.NavPanels.imageMoveRight),
+                             static_cast<QWidget *>(Controls.NavPanels.pnlButtonMoveLeft), static_cast<QWidget *>(Controls.NavPanels.pnlButtonMoveRight),
                              named("btnHighlightFlagged"), named("btnFindFlagged"), named("gradientWPMain") })
         router->route(source, QEvent::MouseMove, mouseMove);
-    router->route(Panels.pnlControls, QEvent::MouseMove,
+    router->route(Controls.Panels.pnlControls, QEvent::MouseMove,
                   [this](QObject *sender, QMouseEvent *) { pnlControlsMouseMove(sender); });
     router->route(named("imageNavBk"), QEvent::MouseMove,
                   [this](QObject *sender, QMouseEvent *) { imageNavBkMouseMove(sender); });
@@ -237,13 +283,13 @@ void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
         const bool inside = w && w->rect().contains(w->mapFromGlobal(event->globalPosition().toPoint()));
         GenericMultiUseMouseUp(sender, event->button(), inside);
     };
-    for (QWidget *source : { named("imageClosePowerTools"), static_cast<QWidget *>(ControlPanel.btnHideSearchShelf),
-                             static_cast<QWidget *>(PrefPages.shapeTBarGrad1), static_cast<QWidget *>(PrefPages.shapeTBarGrad2),
-                             static_cast<QWidget *>(StatusBar.shpGestColor), named("shpGestureColorBackground") })
+    for (QWidget *source : { named("imageClosePowerTools"), static_cast<QWidget *>(Controls.ControlPanel.btnHideSearchShelf),
+                             static_cast<QWidget *>(Controls.PrefPages.shapeTBarGrad1), static_cast<QWidget *>(Controls.PrefPages.shapeTBarGrad2),
+                             static_cast<QWidget *>(Controls.StatusBar.shpGestColor), named("shpGestureColorBackground") })
         router->route(source, QEvent::MouseButtonRelease, mouseUp);
     if (QWidget *background = named("imageMnGrad"))
         TClickRelay::OnClick(background, [this, background] { imageMnGradClick(background); });
-    if (QWidget *anim = AnimateImage1)
+    if (QWidget *anim = Host.AnimateImage1)
         router->route(anim, QEvent::MouseButtonRelease, [this](QObject *sender, QMouseEvent *event) {
             auto *w = qobject_cast<QWidget *>(sender);
             if (event->button() == Qt::LeftButton && w && w->rect().contains(event->position().toPoint()))
@@ -253,33 +299,33 @@ void TfrmBrowser::BuildFloatingFormsAndUtilityHandlers()
                   [this](QObject *sender, QMouseEvent *) { Label57DblClick(sender); });
 }
 
-void TfrmBrowser::DestroyFloatingFormsAndUtilityHandlers()
+void TFloatingPanels::DestroyFloatingFormsAndUtilityHandlers()
 {
     delete m_mouseRouter; // the application's events no longer reach the window
     m_mouseRouter = nullptr;
-    delete FloatingPanels->frmMultiLoadOverLay.data();
-    delete frmBigThumb.data();
-    delete frmMySpecialMenu.data(); // its leave handler asks the window for the cursor
+    delete frmMultiLoadOverLay.data();
+    delete Host.frmBigThumb.data();
+    delete Host.frmMySpecialMenu.data(); // its leave handler asks the window for the cursor
 }
 
-TfrmMultiLoadOverLay *TfrmBrowser::MultiLoadOverlay() const
+TfrmMultiLoadOverLay *TFloatingPanels::MultiLoadOverlay() const
 {
-    return qobject_cast<TfrmMultiLoadOverLay *>(FloatingPanels->frmMultiLoadOverLay.data());
+    return qobject_cast<TfrmMultiLoadOverLay *>(frmMultiLoadOverLay.data());
 }
 
-TfrmBigThumb *TfrmBrowser::BigThumb() const
+TfrmBigThumb *TFloatingPanels::BigThumb() const
 {
-    return qobject_cast<TfrmBigThumb *>(frmBigThumb.data());
+    return qobject_cast<TfrmBigThumb *>(Host.frmBigThumb.data());
 }
 
 // ---- the multi-load overlay ---------------------------------------------------------------------
 
-bool TfrmBrowser::MultiLoadOverlayVisible()
+bool TFloatingPanels::MultiLoadOverlayVisible()
 {
-    return FloatingPanels->frmMultiLoadOverLay && FloatingPanels->frmMultiLoadOverLay->isVisible();
+    return frmMultiLoadOverLay && frmMultiLoadOverLay->isVisible();
 }
 
-bool TfrmBrowser::ShowMultiLoadFormIfAppropriate()
+bool TFloatingPanels::ShowMultiLoadFormIfAppropriate()
 {
     TfrmMultiLoadOverLay *overlay = MultiLoadOverlay();
     if (!overlay)
@@ -288,7 +334,7 @@ bool TfrmBrowser::ShowMultiLoadFormIfAppropriate()
         return true;
     bool shown = false;
     GuardedStep([&] {
-        if (MasterTimer->state.iMultiPageCount < 4 || isMinimized() || !bTitleBarActive || !ApplicationActive())
+        if (MasterTimer->state.iMultiPageCount < 4 || Window.Window().isMinimized() || !Host.bTitleBarActive || !Host.ApplicationActive())
             return;
         overlay->lblPgCount->setText(QString::number(MasterTimer->state.iMultiPageCount));
         overlay->show();
@@ -298,16 +344,16 @@ bool TfrmBrowser::ShowMultiLoadFormIfAppropriate()
     return shown;
 }
 
-void TfrmBrowser::HideMultiLoadFormIfAppropriate(bool force)
+void TFloatingPanels::HideMultiLoadFormIfAppropriate(bool force)
 {
     GuardedStep([&] {
         TfrmMultiLoadOverLay *overlay = MultiLoadOverlay();
-        if (overlay && overlay->isVisible() && (isMinimized() || force || !bTitleBarActive || !ApplicationActive()))
+        if (overlay && overlay->isVisible() && (Window.Window().isMinimized() || force || !Host.bTitleBarActive || !Host.ApplicationActive()))
             overlay->hide();
     });
 }
 
-void TfrmBrowser::RePositionTheMultiOverlayPanel()
+void TFloatingPanels::RePositionTheMultiOverlayPanel()
 {
     if (TfrmMultiLoadOverLay *overlay = MultiLoadOverlay(); overlay && overlay->isVisible())
         overlay->RePositionTheMultiOverlayPanel();
@@ -315,13 +361,13 @@ void TfrmBrowser::RePositionTheMultiOverlayPanel()
 
 // ---- the utility panels -------------------------------------------------------------------------
 
-bool TfrmBrowser::WeAreInExpandedRect(QWidget *panel, const QPoint &point, int margin)
+bool TFloatingPanels::WeAreInExpandedRect(QWidget *panel, const QPoint &point, int margin)
 {
     if (!panel)
         return false;
     // The panel's bounds in this window's client coordinates, wherever the panel sits (a
     // floating form included).
-    const QRect bounds(mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))), panel->size());
+    const QRect bounds(Window.Window().mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))), panel->size());
     return UtilityRules::InExpandedRect(bounds, point, margin);
 }
 
@@ -332,9 +378,9 @@ namespace {
 class TPanelSweep
 {
 public:
-    explicit TPanelSweep(TfrmBrowser &browser)
-        : m_browser(browser)
-        , m_cursor(browser.mapFromGlobal(browser.CursorPos()))
+    TPanelSweep(TFloatingPanels &panels, QWidget &window, TControlHost &host)
+        : m_panels(panels)
+        , m_cursor(window.mapFromGlobal(host.CursorPos()))
     { }
     void hideIf(QWidget *panel, bool rule)
     {
@@ -343,101 +389,101 @@ public:
             hidden = true;
         }
     }
-    bool outside(QWidget *panel, int margin) const { return !m_browser.WeAreInExpandedRect(panel, m_cursor, margin); }
+    bool outside(QWidget *panel, int margin) const { return !m_panels.WeAreInExpandedRect(panel, m_cursor, margin); }
     bool hidden = false;
 
 private:
-    TfrmBrowser &m_browser;
+    TFloatingPanels &m_panels;
     QPoint m_cursor;
 };
 
 } // namespace
 
-void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll)
+void TFloatingPanels::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll)
 {
     bool hidden = false;
     GuardedStep([&] {
-        TPanelSweep sweep(*this);
+        TPanelSweep sweep(*this, Window.Window(), Host);
         const auto hideIf = [&](QWidget *panel, bool rule) { sweep.hideIf(panel, rule); };
         const auto outside = [&](QWidget *panel, int margin) { return sweep.outside(panel, margin); };
         const bool linkPreview = TabSlots->bLinkPreviewActive;
         if (hideAll) {
             if (panelToKeep)
-                hideIf(frmZoomer(), true);
-            for (QWidget *panel : { static_cast<QWidget *>(ToolsFrame.pnlURLSearch), pnlHistSelect.data(),
-                                    static_cast<QWidget *>(TabArea.pnlVisualHistory) })
-                hideIf(panel, panel != panelToKeep && !bModalUIUp);
-            hideIf(pnlIconSelect, pnlIconSelect != panelToKeep);
-            hideIf(FloatingPanels->pnlSearchSelect, FloatingPanels->pnlSearchSelect != panelToKeep);
-            hideIf(pnlFavBtnOpts, pnlFavBtnOpts != panelToKeep && !bModalUIUp);
-            hideIf(frmBigThumb, !bModalUIUp && !linkPreview);
+                hideIf(Window.frmZoomer(), true);
+            for (QWidget *panel : { static_cast<QWidget *>(Controls.ToolsFrame.pnlURLSearch), Host.pnlHistSelect.data(),
+                                    static_cast<QWidget *>(Controls.TabArea.pnlVisualHistory) })
+                hideIf(panel, panel != panelToKeep && !Host.bModalUIUp);
+            hideIf(Host.pnlIconSelect, Host.pnlIconSelect != panelToKeep);
+            hideIf(pnlSearchSelect, pnlSearchSelect != panelToKeep);
+            hideIf(Host.pnlFavBtnOpts, Host.pnlFavBtnOpts != panelToKeep && !Host.bModalUIUp);
+            hideIf(Host.frmBigThumb, !Host.bModalUIUp && !linkPreview);
         } else {
             // The mouse moved: a panel goes when the mouse went far enough from it.
-            hideIf(pnlHistSelect, !bModalUIUp && outside(pnlHistSelect, 35));
-            hideIf(pnlIconSelect, outside(pnlIconSelect, 10));
-            hideIf(FloatingPanels->pnlSearchSelect, outside(FloatingPanels->pnlSearchSelect, 10));
-            hideIf(TabArea.pnlVisualHistory, !bModalUIUp && outside(TabArea.pnlVisualHistory, 35));
-            hideIf(frmBigThumb,
-                   !bModalUIUp && !linkPreview && (!TabArea.pnlVisualHistory->isVisible() || outside(TabArea.pnlVisualHistory, 10)));
+            hideIf(Host.pnlHistSelect, !Host.bModalUIUp && outside(Host.pnlHistSelect, 35));
+            hideIf(Host.pnlIconSelect, outside(Host.pnlIconSelect, 10));
+            hideIf(pnlSearchSelect, outside(pnlSearchSelect, 10));
+            hideIf(Controls.TabArea.pnlVisualHistory, !Host.bModalUIUp && outside(Controls.TabArea.pnlVisualHistory, 35));
+            hideIf(Host.frmBigThumb,
+                   !Host.bModalUIUp && !linkPreview && (!Controls.TabArea.pnlVisualHistory->isVisible() || outside(Controls.TabArea.pnlVisualHistory, 10)));
         }
         hidden = sweep.hidden;
     });
     if (!hidden || bWindowUpdateLocked)
         return;
     GuardedStep([&] {
-        if (iAddressEditPanelNum == 0)
-            GoFocusTheCurrentWBIfConditionsPermit();
-        RedrawWindowNowUnlessLocked(this);
+        if (Host.iAddressEditPanelNum == 0)
+            Host.GoFocusTheCurrentWBIfConditionsPermit();
+        RedrawWindowNowUnlessLocked(&Window.Window());
     });
 }
 
-void TfrmBrowser::AutoHidePopOutPanels()
+void TFloatingPanels::AutoHidePopOutPanels()
 {
     bool hidden = false;
     GuardedStep([&] {
-        TPanelSweep sweep(*this);
+        TPanelSweep sweep(*this, Window.Window(), Host);
         const auto hideIf = [&](QWidget *panel, bool rule) { sweep.hideIf(panel, rule); };
         const auto outside = [&](QWidget *panel, int margin) { return sweep.outside(panel, margin); };
         // The address drop-down stays while it is being filled or was opened from the keyboard.
         const bool dropDownKept = Favourites && Favourites->bHistListUpdating;
-        hideIf(ToolsFrame.pnlURLSearch, !bModalUIUp && !dropDownKept && outside(ToolsFrame.pnlURLSearch, 35));
-        hideIf(pnlHistSelect, !bModalUIUp && outside(pnlHistSelect, 35));
-        hideIf(TabArea.pnlVisualHistory, !bModalUIUp && outside(TabArea.pnlVisualHistory, 35));
-        const auto *bigThumb = qobject_cast<TfrmBigThumb *>(frmBigThumb.data());
+        hideIf(Controls.ToolsFrame.pnlURLSearch, !Host.bModalUIUp && !dropDownKept && outside(Controls.ToolsFrame.pnlURLSearch, 35));
+        hideIf(Host.pnlHistSelect, !Host.bModalUIUp && outside(Host.pnlHistSelect, 35));
+        hideIf(Controls.TabArea.pnlVisualHistory, !Host.bModalUIUp && outside(Controls.TabArea.pnlVisualHistory, 35));
+        const auto *bigThumb = qobject_cast<TfrmBigThumb *>(Host.frmBigThumb.data());
         const bool staysOpen = bigThumb && bigThumb->bBigThumbStaysOpen;
         const bool nearVisualHistory =
-            TabArea.pnlVisualHistory && TabArea.pnlVisualHistory->isVisible() && !outside(TabArea.pnlVisualHistory, 35);
-        hideIf(frmBigThumb, !nearVisualHistory && !staysOpen && !TabSlots->bLinkPreviewActive);
-        hideIf(pnlIconSelect, iIconSelectTicksLeft < 0 && outside(pnlIconSelect, 10));
-        hideIf(FloatingPanels->pnlSearchSelect,
-               MasterTimer->Ticks(&TCountdowns::iSearchSelectTicksLeft) < 0 && outside(FloatingPanels->pnlSearchSelect, 10));
+            Controls.TabArea.pnlVisualHistory && Controls.TabArea.pnlVisualHistory->isVisible() && !outside(Controls.TabArea.pnlVisualHistory, 35);
+        hideIf(Host.frmBigThumb, !nearVisualHistory && !staysOpen && !TabSlots->bLinkPreviewActive);
+        hideIf(Host.pnlIconSelect, Host.iIconSelectTicksLeft < 0 && outside(Host.pnlIconSelect, 10));
+        hideIf(pnlSearchSelect,
+               MasterTimer->Ticks(&TCountdowns::iSearchSelectTicksLeft) < 0 && outside(pnlSearchSelect, 10));
         hidden = sweep.hidden;
     });
     if (hidden && !bWindowUpdateLocked)
-        GuardedStep([&] { RedrawWindowNowUnlessLocked(this); });
+        GuardedStep([&] { RedrawWindowNowUnlessLocked(&Window.Window()); });
 }
 
-void TfrmBrowser::imageMnGradClick(QObject *)
+void TFloatingPanels::imageMnGradClick(QObject *)
 {
     HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     if (bWindowUpdateLocked)
         UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
-    update();
+    Window.Window().update();
 }
 
-void TfrmBrowser::AnimateImage1Click(QObject *)
+void TFloatingPanels::AnimateImage1Click(QObject *)
 {
-    ResetToCorvalLogoIfNotShowing(true);
+    Host.ResetToCorvalLogoIfNotShowing(true);
 }
 
 // ---- the shared handlers ------------------------------------------------------------------------
 
-void TfrmBrowser::GenericDblClick(QObject *sender)
+void TFloatingPanels::GenericDblClick(QObject *sender)
 {
     if (!sender)
         return;
-    if (sender != ControlPanel.lblZoomPercent &&
-        (Run.bCloseOrRelaunchBtnDown ||
+    if (sender != Controls.ControlPanel.lblZoomPercent &&
+        (Host.Run.bCloseOrRelaunchBtnDown ||
          MasterTimer->bracket.StartingUpShuttingDownORAnyFormOfBusinessOrAppNotVisibleORActive()))
         return;
     const QString name = sender->objectName();
@@ -448,33 +494,33 @@ void TfrmBrowser::GenericDblClick(QObject *sender)
             // double clicks.
             return;
         }
-        if (sender == FeaturePages.imagePicStore) {
+        if (sender == Controls.FeaturePages.imagePicStore) {
             Pictures->OpenSpecialEffectsEditor();
-        } else if (sender == FeaturePages.ListViewItems) {
+        } else if (sender == Controls.FeaturePages.ListViewItems) {
             Groups->LaunchSelectedQuickGroupItem();
-        } else if (sender == FeaturePages.ListView1) {
-            if (FeaturePages.ListView1->currentItem())
-                Media->PlaySelectedPlaylistRow(FeaturePages.ListView1->indexOfTopLevelItem(FeaturePages.ListView1->currentItem()));
-        } else if (sender == Panels.pnlFeuxTop || sender == TitleStrip.lblTitleBarCaption || name == QLatin1String("gradTBar")) {
-            MaximizeRestoreToggle();
-        } else if (sender == ControlPanel.lblZoomPercent || sender == ControlPanel.imagePercentSign ||
+        } else if (sender == Controls.FeaturePages.ListView1) {
+            if (Controls.FeaturePages.ListView1->currentItem())
+                Media->PlaySelectedPlaylistRow(Controls.FeaturePages.ListView1->indexOfTopLevelItem(Controls.FeaturePages.ListView1->currentItem()));
+        } else if (sender == Controls.Panels.pnlFeuxTop || sender == Controls.TitleStrip.lblTitleBarCaption || name == QLatin1String("gradTBar")) {
+            Buttons->MaximizeRestoreToggle();
+        } else if (sender == Controls.ControlPanel.lblZoomPercent || sender == Controls.ControlPanel.imagePercentSign ||
                    name == QLatin1String("miReturnPageTo100Pct")) {
             if (bStartingUp)
                 return;
-            TTabPanel *tab = Slots.pGlobalActiveTP;
-            auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
+            TTabPanel *tab = Host.Slots.pGlobalActiveTP;
+            auto *wb = qobject_cast<TEmbeddedWB *>(Host.Slots.pGlobalActiveTabsWB.data());
             auto zoomPageTo100 = [&] {
                 if (!wb)
                     return;
                 if (tab)
                     tab->Tab().iZoomPct = 100;
                 Navigation->ChangePageZoomIfNeeded(wb, 100, true);
-                ControlPanel.lblZoomPercent->setText(QStringLiteral("100"));
+                Controls.ControlPanel.lblZoomPercent->setText(QStringLiteral("100"));
                 EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
             };
-            if (ControlPanel.lblZoomPercent->text().trimmed() != QLatin1String("100")) {
+            if (Controls.ControlPanel.lblZoomPercent->text().trimmed() != QLatin1String("100")) {
                 const QString address = tab ? tab->Tab().sURL.trimmed() : QString();
-                if (tab && wb && WBHasDocument(wb) && !address.isEmpty() && address != State.sAboutBlank) {
+                if (tab && wb && Host.WBHasDocument(wb) && !address.isEmpty() && address != State.sAboutBlank) {
                     zoomPageTo100();
                 } else {
                     if (tab)
@@ -484,14 +530,14 @@ void TfrmBrowser::GenericDblClick(QObject *sender)
             } else {
                 zoomPageTo100();
             }
-        } else if (sender == FeaturePages.ListViewQuickGroups) {
-            if (FeaturePages.ListViewQuickGroups->currentItem())
+        } else if (sender == Controls.FeaturePages.ListViewQuickGroups) {
+            if (Controls.FeaturePages.ListViewQuickGroups->currentItem())
                 Groups->LoadHighlightedQuickGroup();
         }
     });
 }
 
-void TfrmBrowser::GenericMouseMove(QObject *sender)
+void TFloatingPanels::GenericMouseMove(QObject *sender)
 {
     if (!sender)
         return;
@@ -500,12 +546,12 @@ void TfrmBrowser::GenericMouseMove(QObject *sender)
         HideHintIfVisible();
         return;
     }
-    if (sender == NavPanels.imageMoveLeft || sender == NavPanels.imageMoveRight || sender == NavPanels.pnlButtonMoveLeft ||
-        sender == NavPanels.pnlButtonMoveRight) {
+    if (sender == Controls.NavPanels.imageMoveLeft || sender == Controls.NavPanels.imageMoveRight || sender == Controls.NavPanels.pnlButtonMoveLeft ||
+        sender == Controls.NavPanels.pnlButtonMoveRight) {
         if (bStartingUp)
             return;
         // Only the tab-move picture stays hot.
-        TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(15);
+        Host.TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(15);
         Favourites->FavButtonsAutoHide();
         return;
     }
@@ -517,7 +563,7 @@ void TfrmBrowser::GenericMouseMove(QObject *sender)
     }
 }
 
-void TfrmBrowser::GenericMultiUseMouseUp(QObject *sender, Qt::MouseButton button, bool inside)
+void TFloatingPanels::GenericMultiUseMouseUp(QObject *sender, Qt::MouseButton button, bool inside)
 {
     if (!sender)
         return;
@@ -526,53 +572,53 @@ void TfrmBrowser::GenericMultiUseMouseUp(QObject *sender, Qt::MouseButton button
         if (auto *w = qobject_cast<QWidget *>(sender))
             w->move(w->x(), 0);
         if (inside)
-            GenericPowerToolsCloseClick();
+            Window.GenericPowerToolsCloseClick();
         return;
     }
-    if (sender == ControlPanel.btnHideSearchShelf) {
+    if (sender == Controls.ControlPanel.btnHideSearchShelf) {
         if (button == Qt::LeftButton)
-            btnCleanScreenToggleUpClick(sender);
+            Window.btnCleanScreenToggleUpClick(sender);
         return;
     }
-    if (sender == PrefPages.shapeTBarGrad1 || sender == PrefPages.shapeTBarGrad2 || sender == StatusBar.shpGestColor ||
+    if (sender == Controls.PrefPages.shapeTBarGrad1 || sender == Controls.PrefPages.shapeTBarGrad2 || sender == Controls.StatusBar.shpGestColor ||
         name == QLatin1String("shpGestureColorBackground")) {
         // Not while a click of the colour buttons is still being guarded.
         if (MasterTimer->Ticks(&TCountdowns::iClickGuardTicks) != -9)
             return;
-        const char *colourButton = sender == PrefPages.shapeTBarGrad1 ? "btnChangeTBarColor1"
-            : sender == PrefPages.shapeTBarGrad2                      ? "btnChangeTBarColor2"
+        const char *colourButton = sender == Controls.PrefPages.shapeTBarGrad1 ? "btnChangeTBarColor1"
+            : sender == Controls.PrefPages.shapeTBarGrad2                      ? "btnChangeTBarColor2"
                                                             : "btnChangeGestColor";
-        btnDefaultGestColorClick(findChild<QObject *>(QLatin1String(colourButton)));
+        Window.btnDefaultGestColorClick(Window.Window().findChild<QObject *>(QLatin1String(colourButton)));
     }
 }
 
 // ---- the application's hints --------------------------------------------------------------------
 
-bool TfrmBrowser::AppHintsOn() const
+bool TFloatingPanels::AppHintsOn() const
 {
-    return !PrefPages.cbShowHints || PrefPages.cbShowHints->isChecked();
+    return !Controls.PrefPages.cbShowHints || Controls.PrefPages.cbShowHints->isChecked();
 }
 
-void TfrmBrowser::ApplicationEvents1Hint(QObject *sender)
+void TFloatingPanels::ApplicationEvents1Hint(QObject *sender)
 {
     HideHintIfVisible();
-    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || bTimerTHXEnabled)
+    if (Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown || Host.bTimerTHXEnabled)
         return;
     GuardedStep([&] {
         QString text;
         bool isLink = false;
-        if (!sender && !FloatingPanels->sPendingWPLinkHint.isEmpty()) {
-            text = FloatingPanels->sPendingWPLinkHint;
+        if (!sender && !sPendingWPLinkHint.isEmpty()) {
+            text = sPendingWPLinkHint;
             isLink = UtilityRules::IsLinkHintText(text);
         } else {
-            text = FloatingPanels->sLastAppHint;
+            text = sLastAppHint;
         }
-        FloatingPanels->sPendingWPLinkHint.clear();
-        if (!UtilityRules::HintShows(text, AppHintsOn(), isLink, bComboDroppedDown))
+        sPendingWPLinkHint.clear();
+        if (!UtilityRules::HintShows(text, AppHintsOn(), isLink, Host.bComboDroppedDown))
             return;
         if (text.trimmed().isEmpty())
             return;
-        TMenuItemHint *hint = MenuItemHintWnd;
+        TMenuItemHint *hint = Host.MenuItemHintWnd;
         if (!hint)
             return;
         const bool captureTool = Pictures->ScreenCaptureToolExists();
@@ -585,11 +631,13 @@ void TfrmBrowser::ApplicationEvents1Hint(QObject *sender)
             lines, metrics.height(), [&](const QString &line) { return metrics.horizontalAdvance(line); });
         QRect rect;
         if (UtilityRules::HintAtScreenTopLeft(text, captureTool)) {
-            const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+            const QScreen *s = Window.Window().screen() ? Window.Window().screen() : QGuiApplication::primaryScreen();
             rect = QRect(s ? s->geometry().topLeft() : QPoint(0, 0), QSize(textSize.width() + 7, textSize.height()));
         } else {
-            const QPoint cursor = mapFromGlobal(CursorPos());
-            rect = UtilityRules::HintRect(cursor, textSize, width(), height()).translated(mapToGlobal(QPoint(0, 0)));
+            QWidget &window = Window.Window();
+            const QPoint cursor = window.mapFromGlobal(Host.CursorPos());
+            rect = UtilityRules::HintRect(cursor, textSize, window.width(), window.height())
+                       .translated(window.mapToGlobal(QPoint(0, 0)));
         }
         hint->ActivateHint(rect, lines.join(QLatin1Char('\n')));
     });
@@ -597,82 +645,83 @@ void TfrmBrowser::ApplicationEvents1Hint(QObject *sender)
 
 // ---- the control panel's mouse moves and the neutral buttons ------------------------------------
 
-qint64 TfrmBrowser::NoteUserMoveOverControls()
+qint64 TFloatingPanels::NoteUserMoveOverControls()
 {
     // The user is at work: the tab thumbnail waits, and a hover over a plug-in ends (its
     // priorities are restored once a batch has loaded).
     const qint64 now = PlatformSystem::monotonicMs();
-    FloatingPanels->dwLastUserInputTick = now;
-    iTabThumbTicksLeft = -9;
+    dwLastUserInputTick = now;
+    Host.iTabThumbTicksLeft = -9;
     TMasterTimerState &state = MasterTimer->state;
-    if (state.iPluginHoverTicks >= -8 && Run.bMultiLoadComplete)
-        FloatingPanels->bPriorityRestorePending = true;
+    if (state.iPluginHoverTicks >= -8 && Host.Run.bMultiLoadComplete)
+        bPriorityRestorePending = true;
     state.iPluginHoverTicks = -9;
     return now;
 }
 
-void TfrmBrowser::pnlControlsMouseMove(QObject *)
+void TFloatingPanels::pnlControlsMouseMove(QObject *)
 {
-    if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || bStartingUp)
+    if (Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown || bStartingUp)
         return;
     const qint64 now = NoteUserMoveOverControls();
     TMasterTimerState &state = MasterTimer->state;
-    if (iBottomControlsHideTicks > 0)
-        iBottomControlsHideTicks = 0;
+    if (Host.iBottomControlsHideTicks > 0)
+        Host.iBottomControlsHideTicks = 0;
     MasterTimer->Arm(&TCountdowns::iThumbButtonsQuietTicks, 0);
     state.bThumbButtonsHoverCounting = false;
     MasterTimer->Arm(&TCountdowns::iThumbButtonsHoverTicks, 20);
-    sLastHoverThumbName.clear();
+    Host.sLastHoverThumbName.clear();
     // The rest at most every 334 ms.
-    if (now - FloatingPanels->dwLastPanelMoveTick < 334)
+    if (now - dwLastPanelMoveTick < 334)
         return;
-    FloatingPanels->dwLastPanelMoveTick = now;
-    GuardedStep([&] { ResetToCorvalLogoIfNotShowing(true); });
+    dwLastPanelMoveTick = now;
+    GuardedStep([&] { Host.ResetToCorvalLogoIfNotShowing(true); });
     GuardedStep([&] { SetNeutralImageButtonsTop(); });
 }
 
-void TfrmBrowser::imageNavBkMouseMove(QObject *sender)
+void TFloatingPanels::imageNavBkMouseMove(QObject *sender)
 {
     SetNavButtonsToNeutralBitmapsExcluding(nullptr);
     pnlControlsMouseMove(sender);
 }
 
-void TfrmBrowser::SetNavButtonsToNeutralBitmapsExcluding(QObject *excluded)
+void TFloatingPanels::SetNavButtonsToNeutralBitmapsExcluding(QObject *excluded)
 {
-    auto named = [this](const char *name) { return findChild<QWidget *>(QLatin1String(name)); };
+    QWidget &window = Window.Window();
+    auto named = [&window](const char *name) { return window.findChild<QWidget *>(QLatin1String(name)); };
     for (QWidget *button :
-         { static_cast<QWidget *>(ControlPanel.btnRefresh), static_cast<QWidget *>(ControlPanel.btnHome), static_cast<QWidget *>(ControlPanel.btnStop),
+         { static_cast<QWidget *>(Controls.ControlPanel.btnRefresh), static_cast<QWidget *>(Controls.ControlPanel.btnHome), static_cast<QWidget *>(Controls.ControlPanel.btnStop),
            named("btnRefresh2"), named("btnHome2"), named("btnStop2") })
         if (button && button != excluded)
             showNormalPicture(button);
     for (QWidget *button :
-         { static_cast<QWidget *>(ControlPanel.btnBack), static_cast<QWidget *>(ControlPanel.btnFwd), named("btnBack2"), named("btnFwd2") })
+         { static_cast<QWidget *>(Controls.ControlPanel.btnBack), static_cast<QWidget *>(Controls.ControlPanel.btnFwd), named("btnBack2"), named("btnFwd2") })
         if (button && button != excluded && button->isEnabled())
             showNormalPicture(button);
 }
 
-void TfrmBrowser::SetNeutralImageButtonsTop()
+void TFloatingPanels::SetNeutralImageButtonsTop()
 {
     SetNavButtonsToNeutralBitmapsExcluding(nullptr);
     EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
 }
 
-void TfrmBrowser::EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct()
+void TFloatingPanels::EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct()
 {
-    if (!ControlPanel.lblZoomPercent)
+    if (!Controls.ControlPanel.lblZoomPercent)
         return;
-    const UtilityRules::TZoomButtonStates states = UtilityRules::ZoomButtonStates(ControlPanel.lblZoomPercent->text());
+    const UtilityRules::TZoomButtonStates states = UtilityRules::ZoomButtonStates(Controls.ControlPanel.lblZoomPercent->text());
     if (!states.known)
         return;
-    if (ControlPanel.btnZoomIn)
-        ControlPanel.btnZoomIn->setEnabled(states.zoomInEnabled);
-    if (ControlPanel.btnZoomOut)
-        ControlPanel.btnZoomOut->setEnabled(states.zoomOutEnabled);
+    if (Controls.ControlPanel.btnZoomIn)
+        Controls.ControlPanel.btnZoomIn->setEnabled(states.zoomInEnabled);
+    if (Controls.ControlPanel.btnZoomOut)
+        Controls.ControlPanel.btnZoomOut->setEnabled(states.zoomOutEnabled);
 }
 
 // ---- help, the tools menu and the Antifreeze test -----------------------------------------------
 
-QString TfrmBrowser::MakersPageAddress(const QString &entryName)
+QString TFloatingPanels::MakersPageAddress(const QString &entryName)
 {
     // The maker's site: the domain of the update check, one page per entry.
     static const QHash<QString, QString> pages {
@@ -690,7 +739,7 @@ QString TfrmBrowser::MakersPageAddress(const QString &entryName)
     return QStringLiteral("https://www.corvalon.example/") + *it;
 }
 
-void TfrmBrowser::ShowCorvalHelpPage(QObject *sender)
+void TFloatingPanels::ShowCorvalHelpPage(QObject *sender)
 {
     if (bStartingUp)
         return;
@@ -716,61 +765,61 @@ void TfrmBrowser::ShowCorvalHelpPage(QObject *sender)
     });
     if (address.isEmpty())
         return;
-    NavToURLInCurrentORNextAvailTabifTRUE(true, address, 3, false, QString(), false, false);
+    Host.NavToURLInCurrentORNextAvailTabifTRUE(true, address, 3, false, QString(), false, false);
 }
 
-void TfrmBrowser::imageHelpMouseDown(QObject *, Qt::MouseButton button)
+void TFloatingPanels::imageHelpMouseDown(QObject *, Qt::MouseButton button)
 {
-    if (button == Qt::RightButton || !TitleStrip.imageHelp)
+    if (button == Qt::RightButton || !Controls.TitleStrip.imageHelp)
         return;
-    TitleStrip.imageHelp->move(TitleStrip.imageHelp->x(), 2);
+    Controls.TitleStrip.imageHelp->move(Controls.TitleStrip.imageHelp->x(), 2);
 }
 
-void TfrmBrowser::imageHelpMouseUp(QObject *, Qt::MouseButton button, bool inside)
+void TFloatingPanels::imageHelpMouseUp(QObject *, Qt::MouseButton button, bool inside)
 {
-    if (button == Qt::RightButton || !TitleStrip.imageHelp)
+    if (button == Qt::RightButton || !Controls.TitleStrip.imageHelp)
         return;
-    TitleStrip.imageHelp->move(TitleStrip.imageHelp->x(), 1);
+    Controls.TitleStrip.imageHelp->move(Controls.TitleStrip.imageHelp->x(), 1);
     if (!inside)
         return;
-    if (MaxWorkspaceOn())
-        btnMaxWorkSpaceClick(StatusBar.btnMaxMySpace);
+    if (Window.MaxWorkspaceOn())
+        Window.btnMaxWorkSpaceClick(Controls.StatusBar.btnMaxMySpace);
     ShowCorvalHelpPage(nullptr);
 }
 
-void TfrmBrowser::btnToolsClick(QObject *)
+void TFloatingPanels::btnToolsClick(QObject *)
 {
-    if (bStartingUp || !Run.bMultiLoadComplete || !popupTools)
+    if (bStartingUp || !Host.Run.bMultiLoadComplete || !popupTools)
         return;
-    WriteSupplementalModelessFlag(false);
+    Window.WriteSupplementalModelessFlag(false);
     GuardedStep([&] {
         popupToolsPopup();
         // Below the button, as the window's frame places it on the screen.
-        const QPoint at = ControlPanel.btnTools->mapToGlobal(QPoint(0, ControlPanel.btnTools->height()));
+        const QPoint at = Controls.ControlPanel.btnTools->mapToGlobal(QPoint(0, Controls.ControlPanel.btnTools->height()));
         PopupMenuThroughSeam(popupTools, at);
     });
-    WriteSupplementalModelessFlag(true);
+    Window.WriteSupplementalModelessFlag(true);
 }
 
-void TfrmBrowser::popupToolsPopup()
+void TFloatingPanels::popupToolsPopup()
 {
     GuardedStep([&] {
-        WorkOffline1->setText(WorkingOffline() ? QStringLiteral("Click to Connect (Work Online)")
+        WorkOffline1->setText(Window.WorkingOffline() ? QStringLiteral("Click to Connect (Work Online)")
                                                : QStringLiteral("Work Offline"));
         // The small control panel hides these buttons; the menu offers them instead.
-        const std::pair<QAction *, QWidget *> stand[] = { { PrintMenu1, ControlPanel.btnPrint },
-                                                          { IEFavorites1, ControlPanel.btnFavs },
-                                                          { IEHistory1, ControlPanel.btnHistory },
-                                                          { ShowFlaggedWordspanel1, ControlPanel.btnWordFlagger } };
+        const std::pair<QAction *, QWidget *> stand[] = { { PrintMenu1, Controls.ControlPanel.btnPrint },
+                                                          { IEFavorites1, Controls.ControlPanel.btnFavs },
+                                                          { IEHistory1, Controls.ControlPanel.btnHistory },
+                                                          { ShowFlaggedWordspanel1, Controls.ControlPanel.btnWordFlagger } };
         for (const auto &[entry, button] : stand)
             entry->setVisible(button && button->isHidden());
         menuDividerSmMet->setVisible(PrintMenu1->isVisible() || IEFavorites1->isVisible() || IEHistory1->isVisible());
     });
 }
 
-void TfrmBrowser::Label57DblClick(QObject *)
+void TFloatingPanels::Label57DblClick(QObject *)
 {
-    FloatingPanels->bAntifreezeTestMode = true;
+    bAntifreezeTestMode = true;
     if (Label57)
         Label57->setText(QStringLiteral("Testing CVN Antifreeze! (Please restart Corvalon after test.)"));
 }

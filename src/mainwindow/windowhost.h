@@ -136,6 +136,19 @@ public:
     // The session's platform settings put back when no browser window is visible any more.
     virtual void RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser() = 0;
 
+    // --- The floating panels and the window's buttons (floatingpanels.h, browserbuttons.h).
+    // The colour buttons' handler (the title bar's two colours and the gesture trail's).
+    virtual void btnDefaultGestColorClick(QObject *sender) = 0;
+    // Closes the tools area.
+    virtual void GenericPowerToolsCloseClick() = 0;
+    // The maximised workspace's switch.
+    virtual void btnMaxWorkSpaceClick(QObject *sender) = 0;
+    // The program works offline, and the tools menu's entry that switches it.
+    virtual bool WorkingOffline() = 0;
+    virtual void WorkOffline1Click(QObject *sender) = 0;
+    // Closes the window; with `relaunch`, first asks whether the same tabs open at the next start.
+    virtual void CloseThenRelaunchSameTabs(bool relaunch) = 0;
+
 protected:
     ~TWindowHost() = default;
 };

@@ -93,7 +93,7 @@ TEST_F(GroupsWindowTest, TheBatchOverlayCountsDownLoadedPagesAndGoesWhenTheBatch
     create();
     showAndFinishStartup();
     TGroupsModule &groups = *browser->Groups;
-    TfrmMultiLoadOverLay *overlay = browser->MultiLoadOverlay();
+    TfrmMultiLoadOverLay *overlay = browser->FloatingPanels->MultiLoadOverlay();
     ASSERT_TRUE(overlay);
     int &count = browser->MasterTimer->state.iMultiPageCount;
 

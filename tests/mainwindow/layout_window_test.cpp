@@ -9,6 +9,7 @@
 #include "foundation/pagecontrol.h"
 #include "foundation/windowupdatelock.h"
 #include "foundation/imgbtn.h"
+#include "mainwindow/browserbuttons.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/splitterbar.h"
 #include "navigation/navigationmodule.h"
@@ -300,6 +301,6 @@ TEST_F(LayoutWindowTest, LayoutPassesLeaveNoUpdateLockBehindAndTheWindowStillMax
     EXPECT_FALSE(bWindowUpdateLocked);
     EXPECT_EQ(browser->iPostStartupTicksLeft, -9);
     EXPECT_LE(browser->MasterTimer->Ticks(&TCountdowns::iFocusDocTicksLeft), 0);
-    browser->MaximizeRestoreToggle();
+    browser->Buttons->MaximizeRestoreToggle();
     EXPECT_TRUE(browser->isMaximized());
 }

@@ -119,9 +119,9 @@ TEST_F(WindowButtonsTest, OfflineKeepsPagesFromTheServerUntilTheUserGoesOnline)
     openWindow();
     ASSERT_TRUE(load(QStringLiteral("/first"), QStringLiteral("  Page First ")));
     tp->Tab().iTrustLevel = 1; // a Jungle-safe tab stays Jungle-safe whatever its zone says
-    ASSERT_NE(browser->WorkOffline1, nullptr);
-    browser->WorkOffline1->setText(QStringLiteral("Work Offline"));
-    browser->WorkOffline1Click(browser->WorkOffline1);
+    ASSERT_NE(browser->FloatingPanels->WorkOffline1, nullptr);
+    browser->FloatingPanels->WorkOffline1->setText(QStringLiteral("Work Offline"));
+    browser->WorkOffline1Click(browser->FloatingPanels->WorkOffline1);
     EXPECT_TRUE(browser->WorkingOffline());
     EXPECT_TRUE(browser->Panels.pnlWorkingOffline->isVisibleTo(browser));
     EXPECT_EQ(tp->Tab().iZoneTrustLevel, 1);
@@ -140,9 +140,9 @@ TEST_F(WindowButtonsTest, OfflineKeepsPagesFromTheServerUntilTheUserGoesOnline)
 
     // The menu entry that reads "Click to Connect (Work Online)" always goes online.
     TWebProfile::SetGlobalOffline(true);
-    browser->WorkOffline1->setText(QStringLiteral("Click to Connect (Work Online)"));
-    browser->WorkOffline1Click(browser->WorkOffline1);
+    browser->FloatingPanels->WorkOffline1->setText(QStringLiteral("Click to Connect (Work Online)"));
+    browser->WorkOffline1Click(browser->FloatingPanels->WorkOffline1);
     EXPECT_FALSE(browser->WorkingOffline());
-    browser->WorkOffline1Click(browser->WorkOffline1);
+    browser->WorkOffline1Click(browser->FloatingPanels->WorkOffline1);
     EXPECT_FALSE(browser->WorkingOffline());
 }

@@ -96,7 +96,7 @@ TEST_F(FloatingFormsTest, TheSpecialMenuShowsItsRowsHighlightsTheOneUnderTheMous
 
 TEST_F(FloatingFormsTest, TouchingTheBigThumbnailHidesItAndForgetsItsPicture)
 {
-    TfrmBigThumb *thumb = browser->BigThumb();
+    TfrmBigThumb *thumb = browser->FloatingPanels->BigThumb();
     ASSERT_NE(thumb, nullptr);
     EXPECT_EQ(browser->frmBigThumb.data(), thumb);
     EXPECT_EQ(thumb->size(), QSize(676, 395));
@@ -119,7 +119,7 @@ TEST_F(FloatingFormsTest, TouchingTheBigThumbnailHidesItAndForgetsItsPicture)
 
 TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
 {
-    TfrmMultiLoadOverLay *overlay = browser->MultiLoadOverlay();
+    TfrmMultiLoadOverLay *overlay = browser->FloatingPanels->MultiLoadOverlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->size(), QSize(440, 120));
     EXPECT_EQ(overlay->windowTitle(), QStringLiteral("Corvalon Message"));
@@ -133,7 +133,7 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
     const int centre = browser->frameGeometry().x() + browser->iSideBorderCX + master->width() / 2;
     EXPECT_EQ(overlay->x() + overlay->width() / 2, centre);
     browser->move(browser->x() + 30, browser->y());
-    browser->RePositionTheMultiOverlayPanel();
+    browser->FloatingPanels->RePositionTheMultiOverlayPanel();
     EXPECT_EQ(overlay->x() + overlay->width() / 2, centre + 30);
 
     // Dragged by its background: it keeps the place it was dropped at when the window changes.
@@ -151,7 +151,7 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
     EXPECT_EQ(dropped, start + QPoint(-70, 45));
     browser->resize(900, 650);
     browser->move(browser->x() - 20, browser->y() + 10);
-    browser->RePositionTheMultiOverlayPanel();
+    browser->FloatingPanels->RePositionTheMultiOverlayPanel();
     EXPECT_EQ(overlay->pos(), dropped);
 
     // The close image ends the batch; the cancel image asks the message hook to stop it, which it
@@ -175,7 +175,7 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
 
 TEST_F(FloatingFormsTest, TheOverlayShowsForFourPendingPagesOfAnActiveWindowAndHidesWhenForced)
 {
-    TfrmMultiLoadOverLay *overlay = browser->MultiLoadOverlay();
+    TfrmMultiLoadOverLay *overlay = browser->FloatingPanels->MultiLoadOverlay();
     browser->activateWindow();
     QCoreApplication::processEvents();
     if (!browser->ApplicationActive())
@@ -243,23 +243,23 @@ TEST_F(FloatingFormsTest, PopOutPanelsHideWhenTheMouseStaysAway)
     const QPoint rightEdge = dropDown->mapToGlobal(QPoint(dropDown->width() - 1, 100));
     dropDown->show();
     QCursor::setPos(rightEdge + QPoint(35, 0));
-    browser->AutoHidePopOutPanels();
+    browser->FloatingPanels->AutoHidePopOutPanels();
     EXPECT_TRUE(dropDown->isVisible());
     QCursor::setPos(rightEdge + QPoint(36, 0));
     browser->Favourites->bHistListUpdating = true;
-    browser->AutoHidePopOutPanels();
+    browser->FloatingPanels->AutoHidePopOutPanels();
     EXPECT_TRUE(dropDown->isVisible());
     browser->Favourites->bHistListUpdating = false;
-    browser->AutoHidePopOutPanels();
+    browser->FloatingPanels->AutoHidePopOutPanels();
     EXPECT_FALSE(dropDown->isVisible());
 
     selector->show();
     QCursor::setPos(selector->mapToGlobal(QPoint(0, 0)) - QPoint(20, 20));
     browser->MasterTimer->Arm(&TCountdowns::iSearchSelectTicksLeft, 150);
-    browser->AutoHidePopOutPanels();
+    browser->FloatingPanels->AutoHidePopOutPanels();
     EXPECT_TRUE(selector->isVisible());
     browser->MasterTimer->Arm(&TCountdowns::iSearchSelectTicksLeft, kCountdownIdle);
-    browser->AutoHidePopOutPanels();
+    browser->FloatingPanels->AutoHidePopOutPanels();
     EXPECT_FALSE(selector->isVisible());
 }
 
@@ -272,7 +272,7 @@ TEST_F(FloatingFormsTest, AHintNearTheWindowsBottomShowsAboveTheCursor)
     // In the middle: below and right of the cursor, pale yellow.
     QCursor::setPos(client + QPoint(300, 200));
     browser->FloatingPanels->sLastAppHint = QStringLiteral("Back to: Page One");
-    browser->ApplicationEvents1Hint(browser->ControlPanel.btnBack);
+    browser->FloatingPanels->ApplicationEvents1Hint(browser->ControlPanel.btnBack);
     ASSERT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->geometry().topLeft(), client + QPoint(316, 216));
     EXPECT_EQ(hint->text(), QStringLiteral(" Back to: Page One "));
@@ -281,33 +281,33 @@ TEST_F(FloatingFormsTest, AHintNearTheWindowsBottomShowsAboveTheCursor)
     // Near the bottom: its bottom 34 pixels above the cursor.
     const QPoint low = client + QPoint(300, browser->height() - 60);
     QCursor::setPos(low);
-    browser->ApplicationEvents1Hint(browser->ControlPanel.btnBack);
+    browser->FloatingPanels->ApplicationEvents1Hint(browser->ControlPanel.btnBack);
     ASSERT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->geometry().bottom() + 1, low.y() - 34);
 
     // A hint that names a close command shows at the cursor: no screen-capture tool is open.
     QCursor::setPos(client + QPoint(300, 200));
     browser->FloatingPanels->sLastAppHint = QStringLiteral("Close X here");
-    browser->ApplicationEvents1Hint(browser->ControlPanel.btnBack);
+    browser->FloatingPanels->ApplicationEvents1Hint(browser->ControlPanel.btnBack);
     EXPECT_EQ(hint->geometry().topLeft(), client + QPoint(316, 216));
     EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("pictures: ScreenCaptureToolExists")));
 
     // The word processor's link hint (nil sender), in green; it is used once.
     browser->FloatingPanels->sPendingWPLinkHint = QStringLiteral("Ctrl+Click to launch http://example.org/");
-    browser->ApplicationEvents1Hint(nullptr);
+    browser->FloatingPanels->ApplicationEvents1Hint(nullptr);
     EXPECT_EQ(hint->palette().color(QPalette::Window), QColor(170, 240, 197));
     EXPECT_TRUE(browser->FloatingPanels->sPendingWPLinkHint.isEmpty());
 
     // Without all hints, a plain hint does not show; an empty one never does.
     browser->PrefPages.cbShowHints->setChecked(false);
     browser->FloatingPanels->sLastAppHint = QStringLiteral("Reload this page");
-    browser->ApplicationEvents1Hint(browser->ControlPanel.btnRefresh);
+    browser->FloatingPanels->ApplicationEvents1Hint(browser->ControlPanel.btnRefresh);
     EXPECT_FALSE(hint->isVisible());
     browser->PrefPages.cbShowHints->setChecked(true);
-    browser->ApplicationEvents1Hint(browser->ControlPanel.btnRefresh);
+    browser->FloatingPanels->ApplicationEvents1Hint(browser->ControlPanel.btnRefresh);
     EXPECT_TRUE(hint->isVisible());
     browser->FloatingPanels->sLastAppHint = QStringLiteral("   ");
-    browser->ApplicationEvents1Hint(browser->ControlPanel.btnRefresh);
+    browser->FloatingPanels->ApplicationEvents1Hint(browser->ControlPanel.btnRefresh);
     EXPECT_FALSE(hint->isVisible());
 }
 
@@ -357,26 +357,26 @@ TEST_F(FloatingFormsTest, TheToolsMenuOffersWhatTheSmallControlPanelHides)
     ASSERT_NE(menu, nullptr);
     for (QWidget *button : { browser->ControlPanel.btnPrint, browser->ControlPanel.btnFavs, browser->ControlPanel.btnHistory, browser->ControlPanel.btnWordFlagger })
         button->show();
-    browser->popupToolsPopup();
-    EXPECT_EQ(browser->WorkOffline1->text(), QStringLiteral("Work Offline"));
-    for (QAction *entry : { browser->PrintMenu1, browser->IEFavorites1, browser->IEHistory1,
-                            browser->ShowFlaggedWordspanel1, browser->menuDividerSmMet })
+    browser->FloatingPanels->popupToolsPopup();
+    EXPECT_EQ(browser->FloatingPanels->WorkOffline1->text(), QStringLiteral("Work Offline"));
+    for (QAction *entry : { browser->FloatingPanels->PrintMenu1, browser->FloatingPanels->IEFavorites1, browser->FloatingPanels->IEHistory1,
+                            browser->FloatingPanels->ShowFlaggedWordspanel1, browser->FloatingPanels->menuDividerSmMet })
         EXPECT_FALSE(entry->isVisible()) << entry->objectName().toStdString();
     browser->ControlPanel.btnPrint->hide();
     browser->ControlPanel.btnWordFlagger->hide();
-    browser->popupToolsPopup();
-    EXPECT_TRUE(browser->PrintMenu1->isVisible());
-    EXPECT_FALSE(browser->IEFavorites1->isVisible());
-    EXPECT_TRUE(browser->ShowFlaggedWordspanel1->isVisible());
-    EXPECT_TRUE(browser->menuDividerSmMet->isVisible());
+    browser->FloatingPanels->popupToolsPopup();
+    EXPECT_TRUE(browser->FloatingPanels->PrintMenu1->isVisible());
+    EXPECT_FALSE(browser->FloatingPanels->IEFavorites1->isVisible());
+    EXPECT_TRUE(browser->FloatingPanels->ShowFlaggedWordspanel1->isVisible());
+    EXPECT_TRUE(browser->FloatingPanels->menuDividerSmMet->isVisible());
     // Only the flagger's entry: the divider goes with the other three.
     browser->ControlPanel.btnPrint->show();
-    browser->popupToolsPopup();
-    EXPECT_TRUE(browser->ShowFlaggedWordspanel1->isVisible());
-    EXPECT_FALSE(browser->menuDividerSmMet->isVisible());
+    browser->FloatingPanels->popupToolsPopup();
+    EXPECT_TRUE(browser->FloatingPanels->ShowFlaggedWordspanel1->isVisible());
+    EXPECT_FALSE(browser->FloatingPanels->menuDividerSmMet->isVisible());
     // The online entries have their pages.
-    EXPECT_TRUE(TfrmBrowser::MakersPageAddress(QStringLiteral("CorvalBlog1")).startsWith(QStringLiteral("https://")));
-    EXPECT_TRUE(TfrmBrowser::MakersPageAddress(QStringLiteral("Help1")).isEmpty());
+    EXPECT_TRUE(TFloatingPanels::MakersPageAddress(QStringLiteral("CorvalBlog1")).startsWith(QStringLiteral("https://")));
+    EXPECT_TRUE(TFloatingPanels::MakersPageAddress(QStringLiteral("Help1")).isEmpty());
 }
 
 TEST_F(FloatingFormsTest, ADoubleClickOnTheAntifreezeNoteStartsTheTest)

@@ -11,6 +11,7 @@
 #include "foundation/messagedlg.h"
 #include "foundation/standin.h"
 #include "foundation/windowsearch.h"
+#include "mainwindow/browserbuttons.h"
 #include "mainwindow/browserframe.h"
 #include "mainwindow/framegeometry.h"
 #include "foundation/imgbtn.h"
@@ -437,7 +438,7 @@ TEST_F(WindowFrameTest, FirstStartMaximisedWindowKnowsItIsMaximised)
 
     const bool maximisedAfter[] = { false, true };
     for (bool maximised : maximisedAfter) {
-        browser->MaximizeRestoreToggle();
+        browser->Buttons->MaximizeRestoreToggle();
         EXPECT_TRUE(waitFor([&] { return browser->isMaximized() == maximised; }, 5000)) << maximised;
         EXPECT_EQ(bool(native->windowStates() & Qt::WindowMaximized), maximised);
         const QRect expected = maximised ? maxRect : browser->Layout->rcDefaultGeometry;

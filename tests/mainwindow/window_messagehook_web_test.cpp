@@ -211,7 +211,7 @@ TEST_F(MessageHookWebTest, CancelledMultiLoadStopsTheBusyPagesAndImagesCountDown
     browser->MasterTimer->state.iMultiPageCount = 5;
     browser->Run.bMultiLoadComplete = false;
     browser->StatusBar.lblStatusText->setText(QStringLiteral(" Loading..."));
-    TfrmMultiLoadOverLay *overlay = browser->MultiLoadOverlay();
+    TfrmMultiLoadOverLay *overlay = browser->FloatingPanels->MultiLoadOverlay();
     ASSERT_NE(overlay, nullptr);
     overlay->show();
     QTest::mousePress(overlay->btnCancelLoading, Qt::LeftButton, {}, QPoint(50, 10));
