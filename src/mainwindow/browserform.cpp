@@ -150,7 +150,7 @@ void TfrmBrowser::BuildForm()
         image->setTransparent(true);
     // The pictures the layout draws for its own images (the address and search fields, the
     // navigation cluster's background, the tools area's tabs).
-    DrawLayoutPictures();
+    Layout->DrawLayoutPictures();
     // The multi-load overlay, the big thumbnail, the tools menu and the shared handlers.
     BuildFloatingFormsAndUtilityHandlers();
     // The preference pages' own controls, menu entries and handlers (preferencepages.cpp).
@@ -159,7 +159,7 @@ void TfrmBrowser::BuildForm()
     BuildZoomerEntries();
     // The clickless scroller and the bottom bar's pop-up (browserscroller.cpp), the navigator
     // pad's settings (navigatorpad.cpp).
-    BuildClicklessScroller();
+    CleanScreen->BuildClicklessScroller();
     BuildNavigatorPad();
     // Mouse gestures over the page and the colour buttons (browsergestures.cpp).
     BuildGestures();
