@@ -17,7 +17,6 @@
 #include "foundation/prefstore.h"
 #include "foundation/windowupdatelock.h"
 #include "foundation/imgbtn.h"
-#include "mastertimer.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"
 
