@@ -159,7 +159,7 @@ void TfrmBrowser::BuildForm()
         image->setTransparent(true);
     // The pictures the layout draws for its own images (the address and search fields, the
     // navigation cluster's background, the tools area's tabs).
-    DrawLayoutPictures();
+    Layout->DrawLayoutPictures();
     // The multi-load overlay, the big thumbnail, the tools menu and the shared handlers.
     FloatingPanels->BuildFloatingFormsAndUtilityHandlers();
     // The preference pages' own controls, menu entries and handlers (preferencepages.cpp).
@@ -168,7 +168,7 @@ void TfrmBrowser::BuildForm()
     Magnifier->BuildZoomerEntries(popupTools);
     // The clickless scroller and the bottom bar's pop-up (browserscroller.cpp), the navigator
     // pad's settings (navigatorpad.cpp).
-    BuildClicklessScroller();
+    CleanScreen->BuildClicklessScroller();
     NavPad->BuildNavigatorPad();
     // Mouse gestures over the page and the colour buttons (browsergestures.cpp).
     BuildGestures();
@@ -1205,15 +1205,15 @@ void TfrmBrowser::ConnectButtonHandlers()
     ConnectTitleBarLookHandlers(); // titlebarlookform.cpp
     // The maximised workspace: its switch, and the title bar's buttons that return to the
     // browser or open the tools area's pages as their control-panel buttons do.
-    onClick(StatusBar.btnMaxMySpace, this, [this](QObject *s) { btnMaxWorkSpaceClick(s); });
-    onClick(ControlPanel.btnReturntoBrowserMode, this, [this](QObject *s) { btnReturntoBrowserModeClick(s); });
+    onClick(StatusBar.btnMaxMySpace, this, [this](QObject *s) { Layout->btnMaxWorkSpaceClick(s); });
+    onClick(ControlPanel.btnReturntoBrowserMode, this, [this](QObject *s) { Layout->btnReturntoBrowserModeClick(s); });
     onClick(ControlPanel.btnQ, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
     onClick(ControlPanel.btnM, this, [this](QObject *s) { Media->btnMediaPlayerClick(s); });
     onClick(ControlPanel.btnW, this, [this](QObject *s) { WordProcessor->btnCorvalWPClick(s); });
     onClick(ControlPanel.btnP, this, [this](QObject *s) { Pictures->btnPicStoreClick(s); });
     onClick(ControlPanel.btnN, this, [this](QObject *s) { News->btnNewsfeedsClick(s); });
     onClick(ControlPanel.btnI, this, [this](QObject *s) { News->btnCalendarClockClick(s); });
-    onClick(ControlPanel.btnU, this, [this](QObject *s) { btnUserPrefsClick(s); });
+    onClick(ControlPanel.btnU, this, [this](QObject *s) { Layout->btnUserPrefsClick(s); });
     // The small mode's navigation cluster works as the full one.
     onClick(ToolsFrame.btnRefresh2, this, [this](QObject *) { Navigation->btnRefreshClick(); });
     onClick(ToolsFrame.btnStop2, this, [this](QObject *) { Navigation->btnStopClick(); });
@@ -1226,17 +1226,17 @@ void TfrmBrowser::ConnectButtonHandlers()
     Favourites->ConnectSearchControls();
     // The favourite-button factory.
     TClickRelay::OnClick(ToolsFrame.imageButtonFactory, [this] { Favourites->imageButtonFactoryClick(ToolsFrame.imageButtonFactory); });
-    ConnectLayoutHandlers();
+    Layout->ConnectLayoutHandlers();
     // The status bar's offline panel goes back online.
     TClickRelay::OnClick(Panels.pnlWorkingOffline, [this] { pnlWorkingOfflineClick(Panels.pnlWorkingOffline); });
     onClick(ControlPanel.btnTools, this, [this](QObject *s) { FloatingPanels->btnToolsClick(s); });
-    onClick(ControlPanel.btnUserPrefs, this, [this](QObject *s) { btnUserPrefsClick(s); });
+    onClick(ControlPanel.btnUserPrefs, this, [this](QObject *s) { Layout->btnUserPrefsClick(s); });
     for (QRadioButton *radio : { PrefPages.rbAllNewWindowsToMiniPops, PrefPages.rbCorvalDecideCapWinOrTabs })
         onToggle(radio, this, [this](QObject *s) { rbNewWindowChoiceClick(s); });
-    onClick(StatusBar.btnCleanScreenToggleUp, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
-    onClick(StatusBar.btnCleanScreenToggleDown, this, [this](QObject *s) { btnCleanScreenToggleUpClick(s); });
+    onClick(StatusBar.btnCleanScreenToggleUp, this, [this](QObject *s) { Layout->btnCleanScreenToggleUpClick(s); });
+    onClick(StatusBar.btnCleanScreenToggleDown, this, [this](QObject *s) { Layout->btnCleanScreenToggleUpClick(s); });
     onClick(ControlPanel.btnInvoke3DNav, this, [this](QObject *s) { NavPad->btnInvoke3DNavClick(s); });
-    connect(StatusBar.popupClickless, &QMenu::triggered, this, [this](QAction *item) { popupClicklessClick(item); });
+    connect(StatusBar.popupClickless, &QMenu::triggered, this, [this](QAction *item) { CleanScreen->popupClicklessClick(item); });
 
     // Protection.
     onClick(StatusBar.btnAdsONOFF, this, [this](QObject *s) { Protection->btnAdsONOFFClick(s); });

@@ -1,10 +1,12 @@
 // The main window's layout: the control panel at every width and size mode, the panel stack and
 // its splitter, the tools area with its pages and tabs, and the maximised workspace. The places
 // come from the plain-value geometry (panelgeometry.h); this file applies them to the controls.
-#include "browserwindow.h"
+#include "windowlayout.h"
 
+#include "browserframestate.h"
+#include "cleanscreen.h"
 #include "clicklessrules.h"
-#include "cvnform.h"
+#include "windowhost.h"
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
@@ -13,7 +15,9 @@
 #include "foundation/guardedstep.h"
 #include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/prefkeys.h"
 #include "foundation/prefsfile.h"
+#include "foundation/prefstore.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
@@ -73,10 +77,10 @@ bool shown(const QWidget *w)
     return w && !w->isHidden();
 }
 
-TTabPanel *activeTabPanel(TfrmBrowser &browser)
+TTabPanel *activeTabPanel(const TSlotTable &slotTable)
 {
-    const auto *wb = qobject_cast<const TEmbeddedWB *>(browser.Slots.pGlobalActiveTabsWB.data());
-    return wb && wb->Tag >= 1 && wb->Tag <= 32 ? browser.Slots.TP[wb->Tag].data() : nullptr;
+    const auto *wb = qobject_cast<const TEmbeddedWB *>(slotTable.pGlobalActiveTabsWB.data());
+    return wb && wb->Tag >= 1 && wb->Tag <= 32 ? slotTable.TP[wb->Tag].data() : nullptr;
 }
 
 // A picture that fills a rectangle with a vertical gradient, for the control panel's
@@ -149,14 +153,64 @@ QPixmap closeCrossPicture()
 
 } // namespace
 
-QWidget *TfrmBrowser::LayoutControl(const QString &name)
+TWindowLayout::TWindowLayout(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
+                             TPrefsSnapshot &prf, TPrefStore &prefStore, TCleanScreen &cleanScreen,
+                             QPointer<QLabel> &lblStatusLink, QAction *&changeTitleBarLookEntry, TWindowLayoutPeers peers)
+    : Host(window)
+    , Shared(host)
+    , Panels(controls.Panels)
+    , TitleStrip(controls.TitleStrip)
+    , ControlPanel(controls.ControlPanel)
+    , TabArea(controls.TabArea)
+    , StatusBar(controls.StatusBar)
+    , FeaturePages(controls.FeaturePages)
+    , Reminder(controls.Reminder)
+    , PrefPages(controls.PrefPages)
+    , ToolsFrame(controls.ToolsFrame)
+    , State(state)
+    , Prf(prf)
+    , PrefStore(prefStore)
+    , CleanScreen(cleanScreen)
+    , lblStatusLink(lblStatusLink)
+    , Changetitlebarcolorandanimationsettings1(changeTitleBarLookEntry)
+    , Run(host.Run)
+    , Slots(host.Slots)
+    , pnlMaster(host.pnlMaster)
+    , AnimateImage1(host.AnimateImage1)
+    , ImageURLBackMiddle(host.ImageURLBackMiddle)
+    , btnRSSAvailable(host.btnRSSAvailable)
+    , pnlHistSelect(host.pnlHistSelect)
+    , lblVidoZidire(host.lblVidoZidire)
+    , iSideBorderCX(host.iSideBorderCX)
+    , iTabRowHeight(host.iTabRowHeight)
+    , bGenerateThumbs(host.bGenerateThumbs)
+    , sInterfaceFontName(host.sInterfaceFontName)
+    , MasterTimer(std::move(peers.MasterTimer))
+    , TabSlots(std::move(peers.TabSlots))
+    , Navigation(std::move(peers.Navigation))
+    , Protection(std::move(peers.Protection))
+    , Groups(std::move(peers.Groups))
+    , Favourites(std::move(peers.Favourites))
+    , Downloads(std::move(peers.Downloads))
+    , Media(std::move(peers.Media))
+    , WordProcessor(std::move(peers.WordProcessor))
+    , Pictures(std::move(peers.Pictures))
+    , News(std::move(peers.News))
+{ }
+
+QWidget &TWindowLayout::Form() const
+{
+    return Host.Window();
+}
+
+QWidget *TWindowLayout::LayoutControl(const QString &name)
 {
     const auto it = m_layoutControls.constFind(name);
     if (it != m_layoutControls.constEnd() && *it)
         return *it;
     // The window's own control of that name, not a hidden picture template.
     QWidget *found = nullptr;
-    for (QWidget *w : findChildren<QWidget *>(name)) {
+    for (QWidget *w : Form().findChildren<QWidget *>(name)) {
         if (Panels.pnlImageTemplates && Panels.pnlImageTemplates->isAncestorOf(w))
             continue;
         found = w;
@@ -168,7 +222,7 @@ QWidget *TfrmBrowser::LayoutControl(const QString &name)
 
 // --- Pictures of the layout's own images.
 
-void TfrmBrowser::DrawLayoutPictures()
+void TWindowLayout::DrawLayoutPictures()
 {
     const QColor border(0x7F, 0x9D, 0xB9);
     for (auto [image, part] : { std::pair { ControlPanel.imageURLBack, 0 }, { ControlPanel.imageURLBackRight, 2 } })
@@ -195,7 +249,7 @@ void TfrmBrowser::DrawLayoutPictures()
 
 // --- The control panel.
 
-void TfrmBrowser::SetControlPanelControlMetrics(int mode, bool keepFavouritePictures)
+void TWindowLayout::SetControlPanelControlMetrics(int mode, bool keepFavouritePictures)
 {
     if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
@@ -214,7 +268,7 @@ void TfrmBrowser::SetControlPanelControlMetrics(int mode, bool keepFavouritePict
         ToolsFrame.imageMnGrad->setPicture(gradientPicture(QSize(16, height), QColor(0xEE, 0xF4, 0xFC), QColor(0xC9, 0xD9, 0xEE)));
         const QString suffix = modeSuffix(mode);
         auto take = [this](TImgBtn *button, const QString &templateName) {
-            if (auto *source = findChild<TImgBtn *>(templateName); source && button)
+            if (auto *source = Form().findChild<TImgBtn *>(templateName); source && button)
                 button->TakePicturesFrom(source);
         };
         take(ControlPanel.btnToggleQGs, QStringLiteral("QG") + suffix);
@@ -243,7 +297,7 @@ void TfrmBrowser::SetControlPanelControlMetrics(int mode, bool keepFavouritePict
     });
     // The places of the mode, then the cluster and what lies right of it; the address images
     // show even after a failure above.
-    Layout->iControlPanelMode = mode;
+    iControlPanelMode = mode;
     AdjustNavAndRightOfNavButtonPlacements();
     for (QWidget *w :
          { static_cast<QWidget *>(ControlPanel.imageURLBack), ImageURLBackMiddle.data(), static_cast<QWidget *>(ControlPanel.imageURLBackRight) })
@@ -251,22 +305,22 @@ void TfrmBrowser::SetControlPanelControlMetrics(int mode, bool keepFavouritePict
             w->show();
 }
 
-void TfrmBrowser::AdjustNavAndRightOfNavButtonPlacements()
+void TWindowLayout::AdjustNavAndRightOfNavButtonPlacements()
 {
     GuardedStep([&] { ApplyControlPanelPlaces(); });
     GuardedStep([&] { ShowOrHideBottomAndStatusForWidth(); });
 }
 
-void TfrmBrowser::ApplyControlPanelPlaces()
+void TWindowLayout::ApplyControlPanelPlaces()
 {
     PanelGeometry::TControlPanelInput in;
-    in.mode = Layout->iControlPanelMode;
-    in.formWidth = width();
+    in.mode = iControlPanelMode;
+    in.formWidth = Form().width();
     in.panelWidth = Panels.pnlControls->width();
     in.feuxTopWidth = Panels.pnlFeuxTop->width();
     in.feuxTopHeight = shown(Panels.pnlFeuxTop) ? Panels.pnlFeuxTop->height() : 0;
     in.sideBorder = iSideBorderCX;
-    in.layerPanelAdjWidth = LayerPanelAdjWidthFunc();
+    in.layerPanelAdjWidth = Shared.LayerPanelAdjWidthFunc();
     in.masterWidth = pnlMaster ? pnlMaster->width() : in.panelWidth;
     bool zoomRead = false;
     const int zoom = ControlPanel.lblZoomPercent->text().trimmed().toInt(&zoomRead);
@@ -274,11 +328,11 @@ void TfrmBrowser::ApplyControlPanelPlaces()
     const int box = Prf.intValue(QStringLiteral("SrBoSzeWdt"));
     in.searchBoxWidth = box == 123 || box == 221 || box == 343 ? box : 123;
     in.feedButtonVisible = shown(btnRSSAvailable.data());
-    in.searchShelfVisible = shown(ToolsFrame.imageUSearchBack) || Layout->iControlPanelMode != 3;
+    in.searchShelfVisible = shown(ToolsFrame.imageUSearchBack) || iControlPanelMode != 3;
     in.showPageTitle = !PrefPages.cbShowPageTitleOnTitleBar || PrefPages.cbShowPageTitleOnTitleBar->isChecked();
     in.generateThumbs = bGenerateThumbs;
     in.mediaPageOpen = IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalMedia"), 6);
-    in.maxWorkspace = Layout->bMaxWorkSpace;
+    in.maxWorkspace = bMaxWorkSpace;
     // The nickname takes the width of its text, up to the title's margin.
     if (TitleStrip.lblUsernameNickOtherTitlebar) {
         const int textWidth =
@@ -315,25 +369,25 @@ void TfrmBrowser::ApplyControlPanelPlaces()
         ToolsFrame.pnlSecureIcon->raise();
     // The address edit follows its image's middle width (the newsfeed button takes room).
     if (QWidget *middle = ImageURLBackMiddle.data())
-        ChangeEditAddressWidthProcPerbtnRSSVisibility(middle->width(), in.feedButtonVisible);
+        Shared.ChangeEditAddressWidthProcPerbtnRSSVisibility(middle->width(), in.feedButtonVisible);
     ++m_layoutPasses;
 }
 
 // Step 7 of the cluster's placement: what the status and bottom bars show at this width.
-void TfrmBrowser::ShowOrHideBottomAndStatusForWidth()
+void TWindowLayout::ShowOrHideBottomAndStatusForWidth()
 {
     // Before the window has its size the bars' widths say nothing yet.
     if (!Panels.pnlClient || Panels.pnlClient->height() < Panels.pnlFeuxTop->height() + Panels.pnlControls->height() + Panels.pnlStatus->height())
         return;
     // The bottom bar: what runs into the scroller hides (browserscroller.cpp).
-    ApplyBottomBarRoomRules();
+    CleanScreen.ApplyBottomBarRoomRules();
     const int scrollerRight = StatusBar.imageClicklessScroll->geometry().right() + 1;
     StatusBar.lblAdsObjsKilled->setVisible(StatusBar.lblAdsObjsKilled->x() >= scrollerRight + 3 && !MasterTimer->state.bShowAds);
     FeaturePages.pnlClockCalendar->setVisible(Panels.pnlStatus2->width() > 399 && Reminder.cbShowClockCalendar && Reminder.cbShowClockCalendar->isChecked());
-    Panels.ProgressBar1->setVisible(width() > 349);
+    Panels.ProgressBar1->setVisible(Form().width() > 349);
 }
 
-void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
+void TWindowLayout::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
 {
     if (bStartingUp)
         return;
@@ -346,7 +400,7 @@ void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
                 changed = true;
             }
     };
-    if (Layout->iControlPanelMode == 1) {
+    if (iControlPanelMode == 1) {
         if (mouseMove && x > ControlPanel.btnStop->x())
             Favourites->ShowUSearchComboAndWebSearchButtons();
     } else if (mouseMove) {
@@ -355,7 +409,7 @@ void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
             setZoomShown(ControlPanel.btnZoomIn->x() >= StatusBar.btnNext1->geometry().right() + 1);
         }
     } else {
-        const TTabPanel *tab = activeTabPanel(*this);
+        const TTabPanel *tab = activeTabPanel(Slots);
         const bool read = tab != nullptr;
         const int zoomNow = tab ? tab->Tab().iZoomPct : 100;
         if (read && zoomNow == 100) {
@@ -373,18 +427,18 @@ void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool mouseMove, int x)
 // --- The panel stack.
 
 // The bottom area's two bars: the status bar and, while it shows, the bottom control bar.
-int TfrmBrowser::BottomBarsHeight() const
+int TWindowLayout::BottomBarsHeight() const
 {
     return Panels.pnlStatus->height() + (shown(Panels.pnlBottomControls) ? Panels.pnlBottomControls->height() : 0);
 }
 
-void TfrmBrowser::ResizeMasterPanels()
+void TWindowLayout::ResizeMasterPanels()
 {
-    Layout->bResizingMasterPanels = true;
+    bResizingMasterPanels = true;
     PanelGeometry::TStackInput in;
     in.clientHeight = Panels.pnlClient->height();
-    in.outerHeight = height();
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    in.outerHeight = Form().height();
+    const QScreen *screen = Form().screen() ? Form().screen() : QGuiApplication::primaryScreen();
     in.screenHeight = screen ? screen->geometry().height() : 1024;
     in.feuxTopHeight = shown(Panels.pnlFeuxTop) ? Panels.pnlFeuxTop->height() : 0;
     in.controlsHeight = shown(Panels.pnlControls) ? Panels.pnlControls->height() : 0;
@@ -393,10 +447,10 @@ void TfrmBrowser::ResizeMasterPanels()
     in.statusHeight = shown(Panels.pnlStatus) ? Panels.pnlStatus->height() : 0;
     in.bottomControlsHeight = shown(Panels.pnlBottomControls) ? Panels.pnlBottomControls->height() : 0;
     in.bigBottomHeight = Panels.pnlBigBottom->height();
-    in.maxWorkspace = Layout->bMaxWorkSpace;
+    in.maxWorkspace = bMaxWorkSpace;
     in.startingUp = bStartingUp;
     in.mediaPageOpen = IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalMedia"), 6);
-    in.userSizedPowerTools = Layout->bUserSizedPowerTools;
+    in.userSizedPowerTools = bUserSizedPowerTools;
     const PanelGeometry::TStackResult r = PanelGeometry::MasterPanelHeights(in);
 
     // 1.-2. The bottom area's height, the tools area's tabs.
@@ -418,7 +472,7 @@ void TfrmBrowser::ResizeMasterPanels()
     if (IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalWP"), 6))
         GuardedStep([&] { WordProcessor->FitWPToolBars(); });
     // 8. The opening height, for the next opening.
-    Layout->iPowerToolsPnlHeight = r.powerToolsPnlHeight;
+    iPowerToolsPnlHeight = r.powerToolsPnlHeight;
     // 11. Favourite buttons the tools area would cover.
     GuardedStep([&] { Favourites->HideOrShowFavButtonsVisAVisPowerTools(); });
     // 12. The tools area's tabs share its width.
@@ -433,21 +487,50 @@ void TfrmBrowser::ResizeMasterPanels()
     // 16. The calendar on the information page.
     GuardedStep([&] {
         if (FeaturePages.calendarCorval)
-            FeaturePages.calendarCorval->resize(PanelGeometry::CalendarSize(width()));
+            FeaturePages.calendarCorval->resize(PanelGeometry::CalendarSize(Form().width()));
     });
-    Layout->bResizingMasterPanels = false;
+    bResizingMasterPanels = false;
     // 17. The multi-load overlay follows the window.
     GuardedStep([&] {
-        if (!bStartingUp && FloatingPanels->frmMultiLoadOverLay && FloatingPanels->frmMultiLoadOverLay->isVisible())
-            FloatingPanels->frmMultiLoadOverLay->update();
+        QWidget *overlay = Host.MultiLoadOverlayForm();
+        if (!bStartingUp && overlay && overlay->isVisible())
+            overlay->update();
     });
+}
+
+// The status bar: the progress bar, the clock and the bottom bar's switch at its right end, the
+// status text filling the rest.
+void TWindowLayout::LayOutBottomBar()
+{
+    const int w = Panels.pnlStatus->width();
+    Panels.ProgressBar1->move(w - 133, Panels.ProgressBar1->y());
+    StatusBar.lblDateTime->setGeometry(w - 300, 1, 160, 16);
+    StatusBar.btnControlBottomOnOFF->move(w - 20, 1);
+    Panels.pnlForStatButtonsRightAlign->move(w - 310 - Panels.pnlForStatButtonsRightAlign->width(), 0);
+    const int status2Width =
+        qMax(0, w - Panels.pnlStatus1->width() - Panels.pnlSecMode->width() - Panels.pnlForStatButtonsRightAlign->width() - 96);
+    const int status2Left = Panels.pnlSecMode->x() + Panels.pnlSecMode->width();
+    Panels.pnlStatus2->setGeometry(status2Left, 0, status2Width, Panels.pnlStatus->height());
+    // The status text ends before the clock; on a narrow window the clock gives way to it.
+    const bool clockFits = StatusBar.lblDateTime->x() - status2Left >= 120;
+    StatusBar.lblDateTime->setVisible(clockFits);
+    const int textRoom = clockFits ? StatusBar.lblDateTime->x() - status2Left - 4 : status2Width;
+    Panels.pnlStatusBarCaption->setGeometry(0, 0, status2Width, Panels.pnlStatus->height());
+    Panels.pnlHelpButton->move(qMax(0, status2Width - Panels.pnlHelpButton->width()), 0);
+    if (StatusBar.lblStatusCaption)
+        StatusBar.lblStatusCaption->setGeometry(
+            2, StatusBar.lblStatusCaption->y(),
+            qMax(0, qMin(Panels.pnlStatusBarCaption->width() - Panels.pnlHelpButton->width(), textRoom) - 2),
+            StatusBar.lblStatusCaption->height());
+    if (StatusBar.lblStatusText && StatusBar.lblStatusCaption)
+        StatusBar.lblStatusText->setGeometry(StatusBar.lblStatusCaption->geometry());
 }
 
 // Places the aligned panels of the stack from their present heights: the title bar and the
 // control panel at the top, the bottom area with the splitter above it at the bottom, the layer
 // panel at the left and the tab area filling the rest; inside the bottom area the status bar at
 // its top, the bottom bar at its bottom and the tools area between.
-void TfrmBrowser::AlignPanels()
+void TWindowLayout::AlignPanels()
 {
     if (!Panels.pnlClient || !Panels.pnlFeuxTop)
         return;
@@ -507,24 +590,24 @@ void TfrmBrowser::AlignPanels()
     const int toolsHeight = qMax(0, innerBottom - innerTop);
     Panels.pnlLeftSpacer->setGeometry(0, innerTop, Panels.pnlLeftSpacer->width(), toolsHeight);
     Panels.pcPowerTools->setGeometry(Panels.pnlLeftSpacer->width(), innerTop, w - Panels.pnlLeftSpacer->width(), toolsHeight);
-    ToolsFrame.pnlClosePowerTools->move(w - ToolsFrame.pnlClosePowerTools->width() - 6, Layout->bMaxWorkSpace ? 14 - innerTop : innerTop + 5);
+    ToolsFrame.pnlClosePowerTools->move(w - ToolsFrame.pnlClosePowerTools->width() - 6, bMaxWorkSpace ? 14 - innerTop : innerTop + 5);
     ToolsFrame.pnlClosePowerTools->raise();
     // 13. The real-domain strip just above the splitter.
-    Panels.pnlNxFx->setGeometry(0, pageBottom - Panels.pnlNxFx->height(), qMax(0, width() - 100), Panels.pnlNxFx->height());
+    Panels.pnlNxFx->setGeometry(0, pageBottom - Panels.pnlNxFx->height(), qMax(0, Form().width() - 100), Panels.pnlNxFx->height());
     if (QWidget *domain = lblVidoZidire.data())
         domain->setGeometry(294, domain->y(), qMax(0, Panels.pnlNxFx->width() - 294 - 3), domain->height());
     // The status link fills the strip's left part, before the real domain.
     if (QWidget *link = lblStatusLink.data())
         link->setGeometry(3, 0, qBound(0, Panels.pnlNxFx->width() - 3, 288), Panels.pnlNxFx->height());
     LayOutBottomBar();
-    LayOutBottomControls();
+    CleanScreen.LayOutBottomControls();
 }
 
-void TfrmBrowser::FormResize()
+void TWindowLayout::FormResize()
 {
-    if (Layout->bResizingMasterPanels || m_showCount == 0 || Run.bShuttingDown || Run.bDestroying)
+    if (bResizingMasterPanels || Host.ShowCount() == 0 || Run.bShuttingDown || Run.bDestroying)
         return;
-    TLayoutLock lock(this, !bStartingUp && !bWindowUpdateLocked);
+    TLayoutLock lock(&Form(), !bStartingUp && !bWindowUpdateLocked);
     QList<QTreeWidget *> lists = { FeaturePages.ListViewQuickGroups, FeaturePages.ListViewItems };
     for (QTreeWidget *list : lists)
         if (list)
@@ -532,59 +615,59 @@ void TfrmBrowser::FormResize()
     // The panels take the new size first (the control panel's places follow the tab area's
     // width), then the control panel and the stack are laid out.
     GuardedStep([&] { AlignPanels(); });
-    GuardedStep([&] { SetControlPanelControlMetrics(Layout->iControlPanelMode, true); });
+    GuardedStep([&] { SetControlPanelControlMetrics(iControlPanelMode, true); });
     GuardedStep([&] { ResizeMasterPanels(); });
     GuardedStep([&] {
         if (pnlHistSelect && pnlHistSelect->isVisible())
-            pnlHistSelect->resize(width() - pnlHistSelect->x() - 8, pnlHistSelect->height());
+            pnlHistSelect->resize(Form().width() - pnlHistSelect->x() - 8, pnlHistSelect->height());
     });
-    GuardedStep([&] { AdjustTabSizesForActiveLayer(); });
+    GuardedStep([&] { Shared.AdjustTabSizesForActiveLayer(); });
     for (QTreeWidget *list : lists)
         if (list)
             list->setUpdatesEnabled(true);
-    GuardedStep([&] { UpdateGlobalWindowsSystemMetrics(); });
-    GuardedStep([&] { DoNCBorderRedrawNow(); });
+    GuardedStep([&] { Host.UpdateGlobalWindowsSystemMetrics(); });
+    GuardedStep([&] { Host.DoNCBorderRedrawNow(); });
     if (ControlPanel.comboUSearch && ControlPanel.comboUSearch->lineEdit())
         ControlPanel.comboUSearch->lineEdit()->deselect();
 }
 
-void TfrmBrowser::DoFakeFormResize()
+void TWindowLayout::DoFakeFormResize()
 {
     if (!Panels.pnlClient || !Panels.pnlFeuxTop)
         return;
-    if (!Layout->bResizingMasterPanels) {
+    if (!bResizingMasterPanels) {
         GuardedStep([&] { AlignPanels(); });
-        GuardedStep([&] { SetControlPanelControlMetrics(Layout->iControlPanelMode, true); });
+        GuardedStep([&] { SetControlPanelControlMetrics(iControlPanelMode, true); });
         GuardedStep([&] { ResizeMasterPanels(); });
         GuardedStep([&] {
             if (pnlHistSelect && pnlHistSelect->isVisible())
-                pnlHistSelect->resize(width() - pnlHistSelect->x() - 8, pnlHistSelect->height());
+                pnlHistSelect->resize(Form().width() - pnlHistSelect->x() - 8, pnlHistSelect->height());
         });
     }
     GuardedStep([&] { AlignPanels(); });
-    GuardedStep([&] { UpdateGlobalWindowsSystemMetrics(); });
-    GuardedStep([&] { DoNCBorderRedrawNow(); });
+    GuardedStep([&] { Host.UpdateGlobalWindowsSystemMetrics(); });
+    GuardedStep([&] { Host.DoNCBorderRedrawNow(); });
 }
 
-bool TfrmBrowser::splitterPrimaryCanResize()
+bool TWindowLayout::splitterPrimaryCanResize()
 {
     return !bStartingUp && Run.bMultiLoadComplete && MasterTimer->Ticks(&TCountdowns::iSplitterMovedTicks) <= 0;
 }
 
-void TfrmBrowser::splitterPrimaryMoved()
+void TWindowLayout::splitterPrimaryMoved()
 {
-    if (MasterTimer->Ticks(&TCountdowns::iSplitterMovedTicks) > 0 || Layout->bResizingMasterPanels || bStartingUp ||
+    if (MasterTimer->Ticks(&TCountdowns::iSplitterMovedTicks) > 0 || bResizingMasterPanels || bStartingUp ||
         Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     MasterTimer->Arm(&TCountdowns::iSplitterMovedTicks, 10);
-    HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    Host.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     const int bars = BottomBarsHeight();
-    const int A = Layout->bMaxWorkSpace ? Panels.pnlBigBottom->height() + 27 : Panels.pnlBigBottom->height() - bars;
-    TLayoutLock lock(this, A > 90 && !bWindowUpdateLocked);
+    const int A = bMaxWorkSpace ? Panels.pnlBigBottom->height() + 27 : Panels.pnlBigBottom->height() - bars;
+    TLayoutLock lock(&Form(), A > 90 && !bWindowUpdateLocked);
     if (Panels.pnlBigBottom->height() < bars)
         Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), bars);
     if (A > 90) {
-        Layout->bUserSizedPowerTools = true;
+        bUserSizedPowerTools = true;
         ToolsFrame.pnlClosePowerTools->show();
         ResizeMasterPanels();
         Panels.pcPowerTools->show();
@@ -606,14 +689,14 @@ void TfrmBrowser::splitterPrimaryMoved()
     });
     MasterTimer->state.iWPLayoutPasses = 20;
     MasterTimer->state.iQGLayoutPasses = 20;
-    update();
+    Form().update();
 }
 
 // --- The tools area.
 
-bool TfrmBrowser::IsPowerToolsPageShowingFunc(const QString &page, int minHeight)
+bool TWindowLayout::IsPowerToolsPageShowingFunc(const QString &page, int minHeight)
 {
-    if (Layout->bMaxWorkSpace)
+    if (bMaxWorkSpace)
         return true;
     if (!Panels.pcPowerTools || !shown(Panels.pcPowerTools) || Panels.pcPowerTools->height() < minHeight)
         return false;
@@ -623,29 +706,29 @@ bool TfrmBrowser::IsPowerToolsPageShowingFunc(const QString &page, int minHeight
     return active && active->objectName() == outer;
 }
 
-bool TfrmBrowser::PowerToolsOpen()
+bool TWindowLayout::PowerToolsOpen()
 {
     return Panels.pcPowerTools && shown(Panels.pcPowerTools) && Panels.pcPowerTools->height() > 5;
 }
 
-bool TfrmBrowser::WPPageActive()
+bool TWindowLayout::WPPageActive()
 {
     return Panels.pcPowerTools && Panels.pcPowerTools->ActivePage() == Panels.tsCorvalWP;
 }
 
-bool TfrmBrowser::QGPageActive()
+bool TWindowLayout::QGPageActive()
 {
     return Panels.pcPowerTools && Panels.pcPowerTools->ActivePage() == ToolsFrame.tsQuickGroups;
 }
 
-bool TfrmBrowser::MaxWorkspaceOn()
+bool TWindowLayout::MaxWorkspaceOn()
 {
-    return Layout->bMaxWorkSpace;
+    return bMaxWorkSpace;
 }
 
-void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow)
+void TWindowLayout::ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow)
 {
-    TLayoutLock guard(this, sender != State.pInternalSender.data() && lock && !bWindowUpdateLocked);
+    TLayoutLock guard(&Form(), sender != State.pInternalSender.data() && lock && !bWindowUpdateLocked);
     if (height == 1)
         height = 0;
     ToolsFrame.pnlClosePowerTools->setVisible(height != 0);
@@ -657,31 +740,31 @@ void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, 
     ResizeMasterPanels();
 }
 
-void TfrmBrowser::MakeRoomForPowerToolsPage(int requested, bool compareWithRequestOnly)
+void TWindowLayout::MakeRoomForPowerToolsPage(int requested, bool compareWithRequestOnly)
 {
     const int bars = BottomBarsHeight();
     const int needed = compareWithRequestOnly ? requested : bars + requested;
     if (Panels.pnlBigBottom->height() >= needed && shown(Panels.pcPowerTools))
         return;
-    if (Layout->bUserSizedPowerTools && shown(Panels.pcPowerTools))
+    if (bUserSizedPowerTools && shown(Panels.pcPowerTools))
         ResizeMasterPanels();
     else
         ResizeObjsForPowerToolsPnlSizeChangeTo(requested, false, nullptr, true);
 }
 
-void TfrmBrowser::GenericPowerToolsCloseClick()
+void TWindowLayout::GenericPowerToolsCloseClick()
 {
     if (Panels.pcPowerTools->height() < 2 || !shown(Panels.pcPowerTools))
         return;
-    TLayoutLock lock(this, !bWindowUpdateLocked);
-    if (Layout->bMaxWorkSpace)
+    TLayoutLock lock(&Form(), !bWindowUpdateLocked);
+    if (bMaxWorkSpace)
         SetMaxWorkSpace(false, false);
     ResizeObjsForPowerToolsPnlSizeChangeTo(1, false, nullptr, false);
     if (WPPageActive())
         GuardedStep([&] { WordProcessor->ReleaseSpellCheckerDictionaries(); });
 }
 
-void TfrmBrowser::pcPowerToolsChanging(bool &allowChange)
+void TWindowLayout::pcPowerToolsChanging(bool &allowChange)
 {
     allowChange = !Pictures->bCreatingPicStoreShellControls;
     if (!allowChange)
@@ -700,7 +783,7 @@ void TfrmBrowser::pcPowerToolsChanging(bool &allowChange)
     });
 }
 
-void TfrmBrowser::ShowPowerToolsPage(QWidget *page)
+void TWindowLayout::ShowPowerToolsPage(QWidget *page)
 {
     auto *sheet = qobject_cast<TTabSheet *>(page);
     if (!sheet)
@@ -717,9 +800,9 @@ void TfrmBrowser::ShowPowerToolsPage(QWidget *page)
     }
 }
 
-void TfrmBrowser::pcPowerToolsChange()
+void TWindowLayout::pcPowerToolsChange()
 {
-    TLayoutLock lock(this, !bWindowUpdateLocked);
+    TLayoutLock lock(&Form(), !bWindowUpdateLocked);
     GuardedStep([&] { Media->RedockMediaPlayerIfPageLeft(); });
     QWidget *page = Panels.pcPowerTools->ActivePage();
     // A click on the area's tab row keeps the area as high as it is, so that the tabs stay under
@@ -734,18 +817,18 @@ void TfrmBrowser::pcPowerToolsChange()
     GuardedStep([&] {
         if (page == ToolsFrame.tsCorvalMedia) {
             Media->GoSizeMediaPlayerAndControls();
-            makeRoom(Layout->iPowerToolsPnlHeight);
+            makeRoom(iPowerToolsPnlHeight);
         } else if (page == ToolsFrame.tsQuickGroups) {
             const bool pending = Groups->bQuickGroupsLoadPending;
             if (pending)
                 Groups->CheckAndLoadQuickGroups1stTimeIfNeededProc();
-            makeRoom(pending ? Layout->iPowerToolsPnlHeight : 230);
+            makeRoom(pending ? iPowerToolsPnlHeight : 230);
             Groups->GoSizeQGControls();
             if (IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickGroups"), 101))
                 Groups->SelectQuickGroupOrFirst(sLastSelectedQGName);
         } else if (page == Panels.tsCorvalWP) {
             const int bars = BottomBarsHeight();
-            if (byTabClick || Panels.pnlBigBottom->height() >= bars + 231 || Layout->bUserSizedPowerTools) {
+            if (byTabClick || Panels.pnlBigBottom->height() >= bars + 231 || bUserSizedPowerTools) {
                 Panels.pcPowerTools->show();
                 ToolsFrame.pnlClosePowerTools->show();
                 ResizeMasterPanels();
@@ -772,13 +855,13 @@ void TfrmBrowser::pcPowerToolsChange()
         QApplication::restoreOverrideCursor();
         m_powerToolsWaitCursor = false;
     }
-    GuardedStep([&] { ReattachApplicationMessageHook(); });
+    GuardedStep([&] { Host.ReattachApplicationMessageHook(); });
     MasterTimer->timerMASTER.start();
     GuardedStep([&] { Groups->RefreshQuickGroupButtonStates(); });
     Panels.pcPowerTools->update();
 }
 
-void TfrmBrowser::pcPowerToolsDrawTab(QPainter &p, int index, const QRect &rect, bool active)
+void TWindowLayout::pcPowerToolsDrawTab(QPainter &p, int index, const QRect &rect, bool active)
 {
     const auto *sheet = qobject_cast<const TTabSheet *>(Panels.pcPowerTools->widget(index));
     QString caption = sheet ? sheet->Caption : QString();
@@ -794,7 +877,7 @@ void TfrmBrowser::pcPowerToolsDrawTab(QPainter &p, int index, const QRect &rect,
     p.drawText(rect, Qt::AlignCenter, caption.trimmed());
 }
 
-void TfrmBrowser::pcPowerToolsDragDrop(const QPoint &pos)
+void TWindowLayout::pcPowerToolsDragDrop(const QPoint &pos)
 {
     const int target = Panels.pcPowerTools->TabAt(pos);
     const int active = Panels.pcPowerTools->currentIndex();
@@ -802,14 +885,14 @@ void TfrmBrowser::pcPowerToolsDragDrop(const QPoint &pos)
         Panels.pcPowerTools->MovePage(active, target);
 }
 
-void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
+void TWindowLayout::SetMaxWorkSpace(bool on, bool relayoutAfter)
 {
-    TLayoutLock lock(this, !bWindowUpdateLocked);
+    TLayoutLock lock(&Form(), !bWindowUpdateLocked);
     const QList<TImgBtn *> workspaceButtons = { ControlPanel.btnReturntoBrowserMode, ControlPanel.btnQ, ControlPanel.btnM, ControlPanel.btnW, ControlPanel.btnP, ControlPanel.btnN, ControlPanel.btnI, ControlPanel.btnU };
-    const TTabPanel *activeTab = activeTabPanel(*this);
+    const TTabPanel *activeTab = activeTabPanel(Slots);
     const bool secureTab = activeTab && activeTab->Tab().bSecure;
     if (on) {
-        Layout->bMaxWorkSpace = true;
+        bMaxWorkSpace = true;
         if (secureTab)
             ToolsFrame.pnlSecureIcon->hide();
         Navigation->sHRefUnderMouse.clear();
@@ -822,15 +905,15 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
             b->show();
         StatusBar.btnMaxMySpace->TakePicturesFrom(ToolsFrame.btnMaxMySpaceDOWN);
         SetControlHint(StatusBar.btnMaxMySpace, ToolsFrame.btnMaxMySpaceDOWN->toolTip());
-        Layout->iSavedBigBottomHeight = Panels.pnlBigBottom->height();
+        iSavedBigBottomHeight = Panels.pnlBigBottom->height();
         Panels.pnlStatus->hide();
         ToolsFrame.splitterPrimary->hide();
         Panels.pnlControls->hide();
         Panels.pcPowerTools->setTabHeight(1);
-        Layout->bBottomControlsHiddenForMaxSpace = StatusBar.btnControlBottomOnOFF->Tag() == 1 && !Media->MediaPlayerHasCurrentItem();
+        bBottomControlsHiddenForMaxSpace = StatusBar.btnControlBottomOnOFF->Tag() == 1 && !Media->MediaPlayerHasCurrentItem();
         Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), Panels.pnlClient->height() - Panels.pnlFeuxTop->height() + 5);
-        if (Layout->bBottomControlsHiddenForMaxSpace)
-            btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF);
+        if (bBottomControlsHiddenForMaxSpace)
+            Host.btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF);
         else
             ResizeMasterPanels();
         Panels.pcPowerTools->show();
@@ -842,7 +925,7 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
         int i = 0;
         for (QLabel *label : { ToolsFrame.lblQuickGroups, ToolsFrame.lblWP, ToolsFrame.lblPictureStore, ToolsFrame.lblNewsfeeds })
             label->move(lefts[i++], label->y());
-        Layout->bMaxWorkSpace = false;
+        bMaxWorkSpace = false;
         GuardedStep([&] {
             TabSlots->AssignTitleBarCaptionAndHint(activeTab && activeTab->TitleLabel ? activeTab->TitleLabel->Caption()
                                                                                       : QString());
@@ -855,11 +938,11 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
         Panels.pnlControls->show();
         Panels.pnlStatus->show();
         ToolsFrame.splitterPrimary->show();
-        if (Layout->bBottomControlsHiddenForMaxSpace) {
-            Layout->bBottomControlsHiddenForMaxSpace = false;
-            btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF);
+        if (bBottomControlsHiddenForMaxSpace) {
+            bBottomControlsHiddenForMaxSpace = false;
+            Host.btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF);
         }
-        Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), Layout->iSavedBigBottomHeight);
+        Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), iSavedBigBottomHeight);
         if (relayoutAfter)
             ResizeMasterPanels();
         AlignPanels();
@@ -869,19 +952,19 @@ void TfrmBrowser::SetMaxWorkSpace(bool on, bool relayoutAfter)
     }
 }
 
-void TfrmBrowser::btnMaxWorkSpaceClick(QObject *)
+void TWindowLayout::btnMaxWorkSpaceClick(QObject *)
 {
-    if (!Layout->bMaxWorkSpace && !PowerToolsOpen())
+    if (!bMaxWorkSpace && !PowerToolsOpen())
         ShowPowerToolsPage(Panels.pcPowerTools->ActivePage());
-    SetMaxWorkSpace(!Layout->bMaxWorkSpace, true);
+    SetMaxWorkSpace(!bMaxWorkSpace, true);
 }
 
-void TfrmBrowser::btnReturntoBrowserModeClick(QObject *)
+void TWindowLayout::btnReturntoBrowserModeClick(QObject *)
 {
     SetMaxWorkSpace(false, true);
 }
 
-void TfrmBrowser::ConnectLayoutHandlers()
+void TWindowLayout::ConnectLayoutHandlers()
 {
     ToolsFrame.splitterPrimary->CanResize = [this] { return splitterPrimaryCanResize(); };
     ToolsFrame.splitterPrimary->Moved = [this] { splitterPrimaryMoved(); };
@@ -895,24 +978,24 @@ void TfrmBrowser::ConnectLayoutHandlers()
         return allow;
     };
     Panels.pcPowerTools->DragDrop = [this](const QPoint &pos) { pcPowerToolsDragDrop(pos); };
-    connect(Panels.pcPowerTools, &QStackedWidget::currentChanged, this, [this] { pcPowerToolsChange(); });
+    QObject::connect(Panels.pcPowerTools, &QStackedWidget::currentChanged, &m_context, [this] { pcPowerToolsChange(); });
 }
 
-void TfrmBrowser::btnUserPrefsClick(QObject *sender)
+void TWindowLayout::btnUserPrefsClick(QObject *sender)
 {
     if (bStartingUp || !Run.bMultiLoadComplete)
         return;
     // The title bar's menu entry opens the pages on their first page and never closes them.
     const bool fromTitleBarMenu = sender && sender == Changetitlebarcolorandanimationsettings1;
-    HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-    TLayoutLock lock(this, true);
+    Host.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    TLayoutLock lock(&Form(), true);
     GuardedStep([&] {
         if (!shown(Panels.pcPowerTools) || Panels.pcPowerTools->height() < 2) {
             ShowPowerToolsPage(Panels.tsQuickSettings);
             ResizeObjsForPowerToolsPnlSizeChangeTo(460, false, nullptr, false);
         } else if (Panels.pcPowerTools->ActivePage() != Panels.tsQuickSettings) {
             ShowPowerToolsPage(Panels.tsQuickSettings);
-        } else if (!Layout->bMaxWorkSpace && !fromTitleBarMenu) {
+        } else if (!bMaxWorkSpace && !fromTitleBarMenu) {
             ResizeObjsForPowerToolsPnlSizeChangeTo(1, false, nullptr, false);
         }
     });
@@ -920,17 +1003,17 @@ void TfrmBrowser::btnUserPrefsClick(QObject *sender)
         GuardedStep([&] { Panels.pcUserPrefs->setActivePage(Panels.tsGeneralPrefs); });
 }
 
-void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
+void TWindowLayout::btnCleanScreenToggleUpClick(QObject *sender)
 {
-    if (Layout->bScreenModeCycleAllowedWhileStarting)
-        Layout->bScreenModeCycleAllowedWhileStarting = false;
+    if (bScreenModeCycleAllowedWhileStarting)
+        bScreenModeCycleAllowedWhileStarting = false;
     else if (bStartingUp || !Run.bMultiLoadComplete)
         return;
     QLineEdit *search = ControlPanel.comboUSearch ? ControlPanel.comboUSearch->lineEdit() : nullptr;
     const bool keepSelection = search && search->hasFocus() && search->hasSelectedText();
     const int selStart = keepSelection ? search->selectionStart() : -1;
     const int selLength = keepSelection ? search->selectedText().size() : 0;
-    TLayoutLock lock(this, !bStartingUp);
+    TLayoutLock lock(&Form(), !bStartingUp);
     // The search box goes to web-search mode.
     GuardedStep([&] {
         MasterTimer->state.iUSearchMode = 1;
@@ -943,13 +1026,13 @@ void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
         MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
         MasterTimer->ShowNotifyPanel(true, 4, 1, QStringLiteral("Web search mode"));
     });
-    const int mode = NextControlPanelMode(Layout->iControlPanelMode, sender && sender == StatusBar.btnCleanScreenToggleDown);
+    const int mode = NextControlPanelMode(iControlPanelMode, sender && sender == StatusBar.btnCleanScreenToggleDown);
     GuardedStep([&] { SetControlPanelControlMetrics(mode, false); });
     // The full panel puts the search box into web-search mode.
     if (mode == 3)
         GuardedStep([&] { Favourites->SetUSearchModeAndFocusForSender(State.pWebSearchModeSender); });
     GuardedStep([&] { ResizeMasterPanels(); });
-    GuardedStep([&] { AdjustTabSizesForActiveLayer(); });
+    GuardedStep([&] { Shared.AdjustTabSizesForActiveLayer(); });
     if (!bStartingUp) {
         if (keepSelection && search->hasFocus())
             search->setSelection(selStart, selLength);

@@ -2,20 +2,21 @@
 // the master timer scrolls the page while the pointer rests over the scroller's image (the
 // farther left of its neutral middle, the faster down; the farther right, the faster up), and
 // collapses a popped-up bottom bar once the pointer has left it.
-#include "browserwindow.h"
+#include "cleanscreen.h"
 
 #include "clicklessrules.h"
-#include "cvnform.h"
+#include "windowhost.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/guardedstep.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/prefkeys.h"
 #include "foundation/prefsfile.h"
+#include "foundation/prefstore.h"
 #include "foundation/windowupdatelock.h"
 #include "foundation/imgbtn.h"
-#include "mastertimer.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"
 
@@ -32,11 +33,11 @@
 namespace {
 
 // Hands the status bar's and the bottom bar's mouse moves, and the scroller's and skid pad's
-// context menu, to the window.
+// context menu, to the clean screen.
 class TScrollerMouseFilter : public QObject
 {
 public:
-    TScrollerMouseFilter(TfrmBrowser &browser, QObject *parent)
+    TScrollerMouseFilter(TCleanScreen &browser, QObject *parent)
         : QObject(parent)
         , m_browser(browser)
     { }
@@ -69,16 +70,35 @@ protected:
     }
 
 private:
-    TfrmBrowser &m_browser;
+    TCleanScreen &m_browser;
 };
 
 } // namespace
 
-void TfrmBrowser::BuildClicklessScroller()
+TCleanScreen::TCleanScreen(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TPrefsSnapshot &prf,
+                           TPrefStore &prefStore, QMenu *&popupTools, TPeer<TFavouritesModule> favourites)
+    : Panels(controls.Panels)
+    , StatusBar(controls.StatusBar)
+    , Host(window)
+    , Shared(host)
+    , ControlPanel(controls.ControlPanel)
+    , FeaturePages(controls.FeaturePages)
+    , Prf(prf)
+    , PrefStore(prefStore)
+    , popupTools(popupTools)
+    , Favourites(std::move(favourites))
+    , Run(host.Run)
+    , Slots(host.Slots)
+    , btnUndoBanger(host.btnUndoBanger)
+    , iBottomControlsHideTicks(host.iBottomControlsHideTicks)
+    , iFavButtonsHoverTicks(host.iFavButtonsHoverTicks)
+{ }
+
+void TCleanScreen::BuildClicklessScroller()
 {
-    auto *filter = new TScrollerMouseFilter(*this, this);
+    auto *filter = new TScrollerMouseFilter(*this, &m_context);
     for (QWidget *w : { static_cast<QWidget *>(Panels.pnlStatus), static_cast<QWidget *>(Panels.pnlStatus1),
-                        static_cast<QWidget *>(StatusBar.lblStatus1Text), findChild<QWidget *>(QStringLiteral("pnlNotify")),
+                        static_cast<QWidget *>(StatusBar.lblStatus1Text), Host.Window().findChild<QWidget *>(QStringLiteral("pnlNotify")),
                         static_cast<QWidget *>(Panels.pnlBottomControls), static_cast<QWidget *>(StatusBar.imageBottomControls),
                         static_cast<QWidget *>(StatusBar.imageClicklessScroll), static_cast<QWidget *>(StatusBar.imageSkidPad) }) {
         if (!w)
@@ -87,26 +107,26 @@ void TfrmBrowser::BuildClicklessScroller()
         w->installEventFilter(filter);
     }
     TClickRelay::OnClick(StatusBar.imageClicklessScroll, [this] { imageClicklessScrollClick(); });
-    CleanScreen->iClicklessScrollSpeed = Prf.intValue(QStringLiteral("clscrsp")) == 4 ? 4 : 2;
+    iClicklessScrollSpeed = Prf.intValue(QStringLiteral("clscrsp")) == 4 ? 4 : 2;
     const int range = Prf.intValue(QStringLiteral("clskdprg"));
-    CleanScreen->iSkidPadRange = range >= 2 && range <= 4 ? range : 2;
-    CleanScreen->bClicklessScrollerVisible = Prf.boolValue(QStringLiteral("visclscr"));
-    CleanScreen->bSkidPadVisible = Prf.boolValue(QStringLiteral("visskpd"));
+    iSkidPadRange = range >= 2 && range <= 4 ? range : 2;
+    bClicklessScrollerVisible = Prf.boolValue(QStringLiteral("visclscr"));
+    bSkidPadVisible = Prf.boolValue(QStringLiteral("visskpd"));
     DrawBottomBarPictures();
     StatusBar.imageBottomControls->lower();
 
     // The tools menu's screen-mode entry: F11's cycle of the control panel and the bottom bar.
-    FullScreen1 = new QAction(QStringLiteral("Full Screen\tF11"), this);
+    FullScreen1 = new QAction(QStringLiteral("Full Screen\tF11"), &Host.Window());
     FullScreen1->setObjectName(QStringLiteral("FullScreen1"));
     // Last in the menu, with the magnifier's entry: both change how the window shows.
     if (popupTools)
         popupTools->addAction(FullScreen1);
-    connect(FullScreen1, &QAction::triggered, this, [this] { FullScreen1Click(FullScreen1); });
+    QObject::connect(FullScreen1, &QAction::triggered, &m_context, [this] { FullScreen1Click(FullScreen1); });
 }
 
 // The scroller's picture shows its zones: shaded dark at the fast ends, light towards the neutral
 // middle, with the direction marked at each end; the skid pad's picture is a grooved pad.
-void TfrmBrowser::DrawBottomBarPictures()
+void TCleanScreen::DrawBottomBarPictures()
 {
     const QColor rim(0x7F, 0x9D, 0xB9);
     const QColor fast(0x5A, 0x86, 0xC5);
@@ -156,15 +176,15 @@ void TfrmBrowser::DrawBottomBarPictures()
 
 // --- The screen modes.
 
-void TfrmBrowser::ToggleNextCleanScreenState()
+void TCleanScreen::ToggleNextCleanScreenState()
 {
     const bool barOn = StatusBar.btnControlBottomOnOFF->Tag() == 1;
-    if (NextCleanScreenState(Layout->iControlPanelMode, barOn).toggleBar)
-        btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF);
-    btnCleanScreenToggleUpClick(nullptr);
+    if (NextCleanScreenState(Host.ControlPanelMode(), barOn).toggleBar)
+        Host.btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF);
+    Host.btnCleanScreenToggleUpClick(nullptr);
 }
 
-void TfrmBrowser::FullScreen1Click(QObject *)
+void TCleanScreen::FullScreen1Click(QObject *)
 {
     ToggleNextCleanScreenState();
 }
@@ -175,11 +195,11 @@ namespace {
 
 // The controls anchored to the bottom bar's right end, left to right: the on/off buttons that
 // give way to the scroller first, then the rest.
-QList<QWidget *> rightHandControls(const TfrmBrowser &b)
+QList<QWidget *> rightHandControls(const TBrowserControls::TStatusBar &StatusBar, const TBrowserControls::TControlPanel &ControlPanel, QWidget *btnUndoBanger)
 {
-    return { b.StatusBar.btnAdsONOFF,  b.StatusBar.lblAdsObjsKilled, b.StatusBar.btnPopCatcherONOFF, b.StatusBar.btnLinkPreviewONOFF,
-             b.StatusBar.btnGesturesONOFF, b.StatusBar.shpGestColor, b.btnUndoBanger.data(), b.StatusBar.btnMuteWav,
-             b.ControlPanel.btnDownloadMgr, b.StatusBar.btnLayersOnOff, b.StatusBar.btnMaxMySpace };
+    return { StatusBar.btnAdsONOFF,  StatusBar.lblAdsObjsKilled, StatusBar.btnPopCatcherONOFF, StatusBar.btnLinkPreviewONOFF,
+             StatusBar.btnGesturesONOFF, StatusBar.shpGestColor, btnUndoBanger, StatusBar.btnMuteWav,
+             ControlPanel.btnDownloadMgr, StatusBar.btnLayersOnOff, StatusBar.btnMaxMySpace };
 }
 
 // Set on a control the room rules hid, so that they show it again once it has room: the bar's
@@ -188,11 +208,11 @@ const char *const kHiddenForRoom = "cvnHiddenForRoom";
 
 } // namespace
 
-void TfrmBrowser::LayOutBottomControls()
+void TCleanScreen::LayOutBottomControls()
 {
     const int width = Panels.pnlBottomControls->width();
     StatusBar.imageBottomControls->setGeometry(0, 0, width, Panels.pnlBottomControls->height());
-    QList<QWidget *> right = rightHandControls(*this);
+    QList<QWidget *> right = rightHandControls(StatusBar, ControlPanel, btnUndoBanger.data());
     right.removeAll(nullptr);
     std::vector<int> widths;
     for (QWidget *w : right)
@@ -205,7 +225,7 @@ void TfrmBrowser::LayOutBottomControls()
     StatusBar.imageClicklessScroll->raise();
 }
 
-bool TfrmBrowser::ApplyBottomBarRoomRules()
+bool TCleanScreen::ApplyBottomBarRoomRules()
 {
     bool changed = false;
     const auto setShown = [&changed](QWidget *w, bool on) {
@@ -216,8 +236,8 @@ bool TfrmBrowser::ApplyBottomBarRoomRules()
     };
     const int scrollerLeft = StatusBar.imageClicklessScroll->x();
     const int scrollerRight = StatusBar.imageClicklessScroll->geometry().right() + 1;
-    setShown(StatusBar.imageSkidPad, CleanScreen->bSkidPadVisible && scrollerLeft >= StatusBar.imageSkidPad->geometry().right() + 1 + 3);
-    setShown(StatusBar.imageClicklessScroll, CleanScreen->bClicklessScrollerVisible && scrollerLeft >= StatusBar.btnNextMP3small->x() + 23);
+    setShown(StatusBar.imageSkidPad, bSkidPadVisible && scrollerLeft >= StatusBar.imageSkidPad->geometry().right() + 1 + 3);
+    setShown(StatusBar.imageClicklessScroll, bClicklessScrollerVisible && scrollerLeft >= StatusBar.btnNextMP3small->x() + 23);
     for (QWidget *w : std::initializer_list<QWidget *> { StatusBar.btnAdsONOFF, StatusBar.btnLinkPreviewONOFF, StatusBar.btnGesturesONOFF,
                                                          StatusBar.btnPopCatcherONOFF, btnUndoBanger.data() })
         if (w) {
@@ -243,7 +263,7 @@ bool TfrmBrowser::ApplyBottomBarRoomRules()
     return changed;
 }
 
-void TfrmBrowser::ShowOrHideExtraBottomPanelButtons(bool mouseMove, int x)
+void TCleanScreen::ShowOrHideExtraBottomPanelButtons(bool mouseMove, int x)
 {
     if (bStartingUp || !mouseMove)
         return;
@@ -271,16 +291,16 @@ void TfrmBrowser::ShowOrHideExtraBottomPanelButtons(bool mouseMove, int x)
         Panels.pnlBottomControls->repaint();
 }
 
-void TfrmBrowser::imageBottomControlsDblClick()
+void TCleanScreen::imageBottomControlsDblClick()
 {
     StatusBar.lblPageCount->setVisible(StatusBar.lblPageCount->isHidden());
 }
 
 // --- The bottom bar's pop-up from the status bar, and its collapse.
 
-void TfrmBrowser::StatusBarControlsForBottomShowMouseMove(QObject *sender, int x)
+void TCleanScreen::StatusBarControlsForBottomShowMouseMove(QObject *sender, int x)
 {
-    if (bStartingUp || Run.bShuttingDown || Run.bDestroying || !isActiveWindow())
+    if (bStartingUp || Run.bShuttingDown || Run.bDestroying || !Host.Window().isActiveWindow())
         return;
     const int rightLimit = StatusBar.btnNextMP3small ? StatusBar.btnNextMP3small->geometry().right() + 1 + 32 : INT_MAX;
     const QString name = sender ? sender->objectName() : QString();
@@ -297,39 +317,39 @@ void TfrmBrowser::StatusBarControlsForBottomShowMouseMove(QObject *sender, int x
     RestoreCollapsedBottomControlsBar();
 }
 
-void TfrmBrowser::RestoreCollapsedBottomControlsBar()
+void TCleanScreen::RestoreCollapsedBottomControlsBar()
 {
     if (Panels.pnlBottomControls->height() >= 5 || (Panels.pcPowerTools->isVisible() && Panels.pcPowerTools->height() >= 5) ||
         !Panels.pnlStatus->isVisible())
         return;
-    TUpdateLockScope lock(this, TUpdateLockForm::MainWindow);
+    TUpdateLockScope lock(&Host.Window(), TUpdateLockForm::MainWindow);
     GuardedStep([&] {
         Panels.pnlBottomControls->resize(Panels.pnlBottomControls->width(), 32);
         Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), Panels.pnlBigBottom->height() + 32);
         ShowOrHideExtraBottomPanelButtons(true, StatusBar.imageClicklessScroll->geometry().right() + 1 + 100);
         iBottomControlsHideTicks = 140;
-        FormResize();
+        Host.FormResize();
     });
-    GuardedStep([&] { AdjustNavAndRightOfNavButtonPlacements(); });
+    GuardedStep([&] { Host.AdjustNavAndRightOfNavButtonPlacements(); });
 }
 
-void TfrmBrowser::pnlBottomControlsMouseMove(int x)
+void TCleanScreen::pnlBottomControlsMouseMove(int x)
 {
     if (bStartingUp)
         return;
-    const qint64 now = NoteUserMoveOverControls();
+    const qint64 now = Host.NoteUserMoveOverControls();
     // Signed monotonic milliseconds: the difference never wraps.
-    if (now - CleanScreen->dwLastBottomPanelMoveTick < 150)
+    if (now - dwLastBottomPanelMoveTick < 150)
         return;
-    CleanScreen->dwLastBottomPanelMoveTick = now;
+    dwLastBottomPanelMoveTick = now;
     ShowOrHideExtraBottomPanelButtons(true, x);
 }
 
-void TfrmBrowser::BottomControlsAutoHide()
+void TCleanScreen::BottomControlsAutoHide()
 {
     QRect r = Panels.pnlBottomControls->geometry().translated(0, Panels.pnlBigBottom->y());
-    r.translate(Panels.pnlBigBottom->parentWidget()->mapTo(this, QPoint()));
-    if (r.contains(mapFromGlobal(QCursor::pos()))) {
+    r.translate(Panels.pnlBigBottom->parentWidget()->mapTo(&Host.Window(), QPoint()));
+    if (r.contains(Host.Window().mapFromGlobal(QCursor::pos()))) {
         iBottomControlsHideTicks = 140;
         return;
     }
@@ -337,23 +357,23 @@ void TfrmBrowser::BottomControlsAutoHide()
     if (StatusBar.btnControlBottomOnOFF->Tag() == 1 || (Panels.pcPowerTools->isVisible() && Panels.pcPowerTools->height() >= 5) ||
         !Panels.pnlStatus->isVisible())
         return;
-    TUpdateLockScope lock(this, TUpdateLockForm::MainWindow);
+    TUpdateLockScope lock(&Host.Window(), TUpdateLockForm::MainWindow);
     GuardedStep([&] {
         const int had = Panels.pnlBottomControls->height();
         Panels.pnlBottomControls->resize(Panels.pnlBottomControls->width(), 0);
         Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), qMax(0, Panels.pnlBigBottom->height() - had));
     });
-    GuardedStep([&] { FormResize(); });
+    GuardedStep([&] { Host.FormResize(); });
 }
 
 // --- The clickless scroller (the master timer's step before the tick's finish).
 
-bool TfrmBrowser::ClicklessScrollerStep()
+bool TCleanScreen::ClicklessScrollerStep()
 {
     const auto away = [this] {
-        CleanScreen->iScrollPointerOffset = -1;
-        CleanScreen->iScrollDwellTicks = 0;
-        CleanScreen->bClicklessScrollClicked = false;
+        iScrollPointerOffset = -1;
+        iScrollDwellTicks = 0;
+        bClicklessScrollClicked = false;
         return false;
     };
     if (!StatusBar.imageClicklessScroll->isVisible() || Panels.pnlBottomControls->height() < 5)
@@ -363,22 +383,22 @@ bool TfrmBrowser::ClicklessScrollerStep()
     const QPoint cursor = QCursor::pos();
     if (!image.contains(cursor))
         return away();
-    CleanScreen->iScrollPointerOffset = cursor.x() - image.left();
-    ++CleanScreen->iScrollDwellTicks;
+    iScrollPointerOffset = cursor.x() - image.left();
+    ++iScrollDwellTicks;
     // The favourite bar's hover ends while the pointer is on the scroller.
     iFavButtonsHoverTicks[0] = -9;
     if (!Favourites->bFavButtonsPermaVis)
         Favourites->ShowHideFavButtonsChecksForOnOffFlags(false);
-    if (StatusBar.DontactivateclicklessspeedscrolluntilIclick1->isChecked() && !CleanScreen->bClicklessScrollClicked)
+    if (StatusBar.DontactivateclicklessspeedscrolluntilIclick1->isChecked() && !bClicklessScrollClicked)
         return false;
-    if (CleanScreen->iScrollDwellTicks <= 20)
+    if (iScrollDwellTicks <= 20)
         return false;
-    const TClicklessZone zone = ClicklessScrollZone(CleanScreen->iScrollPointerOffset, CleanScreen->iClicklessScrollSpeed);
+    const TClicklessZone zone = ClicklessScrollZone(iScrollPointerOffset, iClicklessScrollSpeed);
     if (zone.every == 0)
         return false;
-    if (!ClicklessCycleScrolls(CleanScreen->iScrollCycle, zone.every))
+    if (!ClicklessCycleScrolls(iScrollCycle, zone.every))
         return true;
-    if (auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data()); wb && CleanScreen->iScrollPointerOffset > 0) {
+    if (auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data()); wb && iScrollPointerOffset > 0) {
         if (zone.step >= kScrollToEnd)
             wb->ScrollToEnd();
         else if (zone.step <= -kScrollToEnd)
@@ -389,22 +409,22 @@ bool TfrmBrowser::ClicklessScrollerStep()
     return false;
 }
 
-void TfrmBrowser::imageClicklessScrollClick()
+void TCleanScreen::imageClicklessScrollClick()
 {
-    CleanScreen->bClicklessScrollClicked = true;
+    bClicklessScrollClicked = true;
 }
 
-void TfrmBrowser::ResetClicklessScroller()
+void TCleanScreen::ResetClicklessScroller()
 {
-    CleanScreen->iScrollPointerOffset = -1;
-    CleanScreen->iScrollDwellTicks = 0;
-    CleanScreen->iScrollCycle = 1;
-    CleanScreen->bClicklessScrollClicked = false;
+    iScrollPointerOffset = -1;
+    iScrollDwellTicks = 0;
+    iScrollCycle = 1;
+    bClicklessScrollClicked = false;
 }
 
 // --- The clickless scroller's menu.
 
-void TfrmBrowser::popupClicklessClick(QAction *item)
+void TCleanScreen::popupClicklessClick(QAction *item)
 {
     const auto write = [this](const auto &key, auto value) {
         Prf.set(QLatin1String(key.key), value);
@@ -422,21 +442,21 @@ void TfrmBrowser::popupClicklessClick(QAction *item)
         const bool fast = item == StatusBar.Clicklessscrollspeedslowtoveryfast1;
         StatusBar.Clicklessscrollspeedslowtoveryfast1->setChecked(fast);
         StatusBar.Clicklessscrollspeedslowtomedium1->setChecked(!fast);
-        CleanScreen->iClicklessScrollSpeed = fast ? 4 : 2;
-        write(prf::clscrsp, CleanScreen->iClicklessScrollSpeed);
+        iClicklessScrollSpeed = fast ? 4 : 2;
+        write(prf::clscrsp, iClicklessScrollSpeed);
     } else if (item == StatusBar.Hideclicklessscroller1) {
-        CleanScreen->bClicklessScrollerVisible =
+        bClicklessScrollerVisible =
             showHide(StatusBar.imageClicklessScroll, QStringLiteral("speed scroller"), prf::visclscr);
     } else if (item == StatusBar.DontactivateclicklessspeedscrolluntilIclick1) {
         write(prf::visclscrDAUC, item->isChecked());
     } else if (item == StatusBar.Hideclicklessskidpad1) {
-        CleanScreen->bSkidPadVisible = showHide(StatusBar.imageSkidPad, QStringLiteral("skidpad"), prf::visskpd);
+        bSkidPadVisible = showHide(StatusBar.imageSkidPad, QStringLiteral("skidpad"), prf::visskpd);
     } else if (item == StatusBar.ClicklessSkidpadRangeLarge1 || item == StatusBar.ClicklessSkidpadRangeMedium1 ||
                item == StatusBar.ClicklessSkidpadRangeSmall1) {
         StatusBar.ClicklessSkidpadRangeLarge1->setChecked(item == StatusBar.ClicklessSkidpadRangeLarge1);
         StatusBar.ClicklessSkidpadRangeMedium1->setChecked(item == StatusBar.ClicklessSkidpadRangeMedium1);
         StatusBar.ClicklessSkidpadRangeSmall1->setChecked(item == StatusBar.ClicklessSkidpadRangeSmall1);
-        CleanScreen->iSkidPadRange = item == StatusBar.ClicklessSkidpadRangeLarge1 ? 2 : (item == StatusBar.ClicklessSkidpadRangeMedium1 ? 3 : 4);
-        write(prf::clskdprg, CleanScreen->iSkidPadRange);
+        iSkidPadRange = item == StatusBar.ClicklessSkidpadRangeLarge1 ? 2 : (item == StatusBar.ClicklessSkidpadRangeMedium1 ? 3 : 4);
+        write(prf::clskdprg, iSkidPadRange);
     }
 }

@@ -183,7 +183,7 @@ bool TBrowserTimerJobs::IsPowerToolsPageShowingFunc(const QString &page, int min
 
 bool TBrowserTimerJobs::PowerToolsOpen()
 {
-    return Browser.PowerToolsOpen();
+    return Browser.Layout->PowerToolsOpen();
 }
 
 bool TBrowserTimerJobs::IsGlobalOffline()
@@ -275,12 +275,12 @@ void TBrowserTimerJobs::VisualHistoryThumbs(bool nextThumbDue)
 
 void TBrowserTimerJobs::BottomControlsAutoHide()
 {
-    Browser.BottomControlsAutoHide();
+    Browser.CleanScreen->BottomControlsAutoHide();
 }
 
 bool TBrowserTimerJobs::ClicklessScrollerStep()
 {
-    return Browser.ClicklessScrollerStep();
+    return Browser.CleanScreen->ClicklessScrollerStep();
 }
 
 // --- Tabs and browser slots.
@@ -503,12 +503,12 @@ void TBrowserTimerJobs::SizeWPDocAndRulerPanels()
 
 bool TBrowserTimerJobs::WPPageActive()
 {
-    return Browser.WPPageActive();
+    return Browser.Layout->WPPageActive();
 }
 
 bool TBrowserTimerJobs::QGPageActive()
 {
-    return Browser.QGPageActive();
+    return Browser.Layout->QGPageActive();
 }
 
 void TBrowserTimerJobs::OpenWPPageForPaste()

@@ -69,6 +69,12 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     mainWindow = this;
     StartRecords->sCommandLineParam = QCoreApplication::arguments().value(1);
+    // The clean screen and the layout first: the modules are handed their fields.
+    CleanScreen = std::make_unique<TCleanScreen>(*this, *this, *this, Prf, PrefStore, popupTools, Favourites);
+    Layout = std::make_unique<TWindowLayout>(*this, *this, *this, State, Prf, PrefStore, *CleanScreen, lblStatusLink,
+                                             Changetitlebarcolorandanimationsettings1,
+                                             TWindowLayoutPeers { MasterTimer, TabSlots, Navigation, Protection, Groups,
+                                                                  Favourites, Downloads, Media, WordProcessor, Pictures, News });
 
     // The floating panels and the window's buttons first: the modules below are handed their
     // fields.
@@ -354,32 +360,86 @@ void TfrmBrowser::DisplayChanged()
     ReadScreenLogPixelsY();
 }
 
-// --- Layout.
+// --- The layout and the clean screen: the window's operations their objects carry out.
 
-void TfrmBrowser::LayOutBottomBar()
+void TfrmBrowser::SetControlPanelControlMetrics(int mode, bool keepFavouritePictures)
 {
-    const int w = Panels.pnlStatus->width();
-    Panels.ProgressBar1->move(w - 133, Panels.ProgressBar1->y());
-    StatusBar.lblDateTime->setGeometry(w - 300, 1, 160, 16);
-    StatusBar.btnControlBottomOnOFF->move(w - 20, 1);
-    Panels.pnlForStatButtonsRightAlign->move(w - 310 - Panels.pnlForStatButtonsRightAlign->width(), 0);
-    const int status2Width =
-        qMax(0, w - Panels.pnlStatus1->width() - Panels.pnlSecMode->width() - Panels.pnlForStatButtonsRightAlign->width() - 96);
-    const int status2Left = Panels.pnlSecMode->x() + Panels.pnlSecMode->width();
-    Panels.pnlStatus2->setGeometry(status2Left, 0, status2Width, Panels.pnlStatus->height());
-    // The status text ends before the clock; on a narrow window the clock gives way to it.
-    const bool clockFits = StatusBar.lblDateTime->x() - status2Left >= 120;
-    StatusBar.lblDateTime->setVisible(clockFits);
-    const int textRoom = clockFits ? StatusBar.lblDateTime->x() - status2Left - 4 : status2Width;
-    Panels.pnlStatusBarCaption->setGeometry(0, 0, status2Width, Panels.pnlStatus->height());
-    Panels.pnlHelpButton->move(qMax(0, status2Width - Panels.pnlHelpButton->width()), 0);
-    if (StatusBar.lblStatusCaption)
-        StatusBar.lblStatusCaption->setGeometry(
-            2, StatusBar.lblStatusCaption->y(),
-            qMax(0, qMin(Panels.pnlStatusBarCaption->width() - Panels.pnlHelpButton->width(), textRoom) - 2),
-            StatusBar.lblStatusCaption->height());
-    if (StatusBar.lblStatusText && StatusBar.lblStatusCaption)
-        StatusBar.lblStatusText->setGeometry(StatusBar.lblStatusCaption->geometry());
+    Layout->SetControlPanelControlMetrics(mode, keepFavouritePictures);
+}
+
+void TfrmBrowser::AdjustNavAndRightOfNavButtonPlacements()
+{
+    Layout->AdjustNavAndRightOfNavButtonPlacements();
+}
+
+void TfrmBrowser::ResizeMasterPanels()
+{
+    Layout->ResizeMasterPanels();
+}
+
+void TfrmBrowser::FormResize()
+{
+    Layout->FormResize();
+}
+
+void TfrmBrowser::DoFakeFormResize()
+{
+    Layout->DoFakeFormResize();
+}
+
+void TfrmBrowser::ShowPowerToolsPage(QWidget *page)
+{
+    Layout->ShowPowerToolsPage(page);
+}
+
+void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow)
+{
+    Layout->ResizeObjsForPowerToolsPnlSizeChangeTo(height, lock, sender, onlyGrow);
+}
+
+bool TfrmBrowser::IsPowerToolsPageShowingFunc(const QString &page, int minHeight)
+{
+    return Layout->IsPowerToolsPageShowingFunc(page, minHeight);
+}
+
+void TfrmBrowser::GenericPowerToolsCloseClick()
+{
+    Layout->GenericPowerToolsCloseClick();
+}
+
+void TfrmBrowser::btnMaxWorkSpaceClick(QObject *sender)
+{
+    Layout->btnMaxWorkSpaceClick(sender);
+}
+
+void TfrmBrowser::btnUserPrefsClick(QObject *sender)
+{
+    Layout->btnUserPrefsClick(sender);
+}
+
+bool TfrmBrowser::MaxWorkspaceOn()
+{
+    return Layout->MaxWorkspaceOn();
+}
+
+void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool show, int code)
+{
+    Layout->ShowOrHideExtraControlPanelButtons(show, code);
+}
+
+void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
+{
+    Layout->btnCleanScreenToggleUpClick(sender);
+}
+
+void TfrmBrowser::ShowOrHideExtraBottomPanelButtons(bool show, int code)
+{
+    CleanScreen->ShowOrHideExtraBottomPanelButtons(show, code);
+}
+
+void TfrmBrowser::ResetClicklessScroller()
+{
+    CleanScreen->ResetClicklessScroller();
 }
 
 // --- The batch-load overlay as the QuickGroups code sees it.

@@ -98,8 +98,8 @@ public:
     // the layout, the clean screen and its scroller, the mouse moves over the page, the floating
     // panels and hints, the start-up records, the session's platform settings and the close.
     std::unique_ptr<TTitleBar> TitleBar = std::make_unique<TTitleBar>();
-    std::unique_ptr<TWindowLayout> Layout = std::make_unique<TWindowLayout>();
-    std::unique_ptr<TCleanScreen> CleanScreen = std::make_unique<TCleanScreen>();
+    std::unique_ptr<TWindowLayout> Layout; // made first in the constructor
+    std::unique_ptr<TCleanScreen> CleanScreen; // made first in the constructor
     std::unique_ptr<TPageMoves> PageMoves = std::make_unique<TPageMoves>();
     std::unique_ptr<TFloatingPanels> FloatingPanels; // made first in the constructor
     std::unique_ptr<TStartRecords> StartRecords = std::make_unique<TStartRecords>();
@@ -179,7 +179,7 @@ public:
 
     // --- Screen metrics, window parameters and priorities.
     void ReadScreenLogPixelsY();
-    void UpdateGlobalWindowsSystemMetrics();
+    void UpdateGlobalWindowsSystemMetrics() override;
     void SetThreadPriorities(int code) override;
     void DisplayChanged();
 
@@ -213,7 +213,7 @@ public:
     // A route to the frame for the callers that hold the window.
     void MainWindowHoldsTheActivationAgain() override;
     // A mouse move over the window's controls: notes the user's input (a route to FloatingPanels).
-    qint64 NoteUserMoveOverControls();
+    qint64 NoteUserMoveOverControls() override;
     bool BrowsePopDeactivated() const override; // the frame's bBrowsePopDeactivated
     // The close (shutdown.h) ends the process once no download and no mini browser window is left.
     void EndWaitingCloseIfNothingLeft() override;
@@ -232,30 +232,17 @@ public:
     QMenu *popupTools = nullptr;
     QLabel *Label57 = nullptr;
 
-    // --- Layout (browserlayout.cpp): the control panel at every width and size mode, the panel
-    // stack, the splitter, the tools area and the maximised workspace.
+    // --- Layout (windowlayout.h): the window's operations the layout object carries out.
     void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures) override;
     void AdjustNavAndRightOfNavButtonPlacements() override;
     void ResizeMasterPanels() override;
-    void FormResize();
+    void FormResize() override;
     void DoFakeFormResize() override;
     void PaintPageAreaBackground();
-    void splitterPrimaryMoved();
-    bool splitterPrimaryCanResize();
-    // The tools area.
-    void GenericPowerToolsCloseClick() override;
-    void pcPowerToolsChanging(bool &allowChange);
-    void pcPowerToolsChange();
-    void pcPowerToolsDrawTab(QPainter &painter, int index, const QRect &rect, bool active);
-    void pcPowerToolsDragDrop(const QPoint &pos);
-    // Opens the tools area at `page` (making room for it as its page change does).
     void ShowPowerToolsPage(QWidget *page) override;
-    void SetMaxWorkSpace(bool on, bool relayoutAfter);
+    // The utility panels' callers of the tools area's close and the workspace switch.
+    void GenericPowerToolsCloseClick() override;
     void btnMaxWorkSpaceClick(QObject *sender) override;
-    void btnReturntoBrowserModeClick(QObject *sender);
-    QString sLastSelectedQGName;
-    // The control of this window named `name`, null when it has none.
-    QWidget *LayoutControl(const QString &name);
 
     // --- Host operations routed to the modules (browserhost.cpp). Every operation of the
     // shared controls' host (foundation/controlhost.h) is here; each goes to the module that
@@ -353,27 +340,21 @@ public:
     void rbNewWindowChoiceClick(QObject *sender); // where new windows open
     // Cycles the control panel's size mode (the down toggle 1, 2, 3; otherwise 1, 3, 2).
     void btnCleanScreenToggleUpClick(QObject *sender) override;
-    void popupClicklessClick(QAction *item); // the clickless scroller's menu
     // --- The window's shared button handler (of buttons and menu entries made by the window
     // and its modules; the tab menu's icon entry among them).
     void btnGenericButtonClick(QObject *sender) override;
     // --- Parts of the window the master timer's tick asks for that are not built yet
     // (browserparts.cpp): each is a stand-in with the neutral answer.
     // The border repaint, a route to the frame (browserframe.h).
-    void DoNCBorderRedrawNow();
+    void DoNCBorderRedrawNow() override;
     // The screen magnifier's window once it was opened (else null).
     QWidget *frmZoomer() override;
     bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) override;
-    bool PowerToolsOpen();
-    bool WPPageActive();
-    bool QGPageActive();
     // Hover look-ups and pop-out panels.
     bool PluginHoverLookup(); // TRUE when the tick is to end
     void ControlAreaHover();
     // The message hook, the clickless scroller and the 3D navigator pad.
-    void ReattachApplicationMessageHook();
-    void BottomControlsAutoHide();
-    bool ClicklessScrollerStep(); // TRUE when the tick ends here (a slow zone's wait)
+    void ReattachApplicationMessageHook() override;
     QWidget *frm3DNavigator() override;
     void ShowOrHide3DNavigatorForAppState(bool refocus) override;
     // --- Parts of the window that its creation, show and start-up steps ask for and that are
@@ -479,7 +460,7 @@ public:
     void btnSessionLauncherSettingsClick(QObject *sender);
     void btnInternetOptionsClick(QObject *sender);
     // The bottom bar on (Tag 1) or off (Tag 0), and its show and hide.
-    void btnControlBottomOnOFFClick(QObject *sender);
+    void btnControlBottomOnOFFClick(QObject *sender) override;
     void ShowHideBottomControls(bool show);
     // --- The desktop (browserdesktop.cpp) and the session's platform settings
     // (sessionsettings.cpp), as the close asks for them.
@@ -488,33 +469,16 @@ public:
     // The desktop integration's view of the window: the platform start page.
     QString PlatformStartPage() override;
 
-    // --- The clean screen, the bottom bar's pop-up and auto-hide and the clickless scroller
-    // (browserscroller.cpp, clicklessrules.h).
-    void BuildClicklessScroller(); // connects the scroller, the status bar and the bottom bar
-    // F11 and the tools menu's full-screen entry: the bottom bar and the control panel's mode
-    // together (small -> full with the bar, full -> medium and medium -> small without it).
-    void ToggleNextCleanScreenState();
-    void StatusBarControlsForBottomShowMouseMove(QObject *sender, int x);
-    void RestoreCollapsedBottomControlsBar();
-    void pnlBottomControlsMouseMove(int x);
-    void imageClicklessScrollClick();
-    void ResetClicklessScroller() override; // the scroller idle again: no offset, no dwell, no click
-    // The bottom bar's places for its width (the scroller centred, the on/off buttons at the
-    // right end) and its room rules (what runs into the scroller hides).
-    void LayOutBottomControls();
-    void DrawBottomBarPictures(); // the scroller's and the skid pad's pictures
-    bool ApplyBottomBarRoomRules(); // TRUE when a control was shown or hidden
-    void imageBottomControlsDblClick(); // shows or hides the page counter
-    void FullScreen1Click(QObject *sender); // the tools menu's screen-mode entry
-    QAction *FullScreen1 = nullptr;
+    // --- The clean screen (cleanscreen.h): the scroller idle again.
+    void ResetClicklessScroller() override;
 
     // --- The 3D navigator pad (navigatorpad.cpp, NavPad): a child of this window, null while off.
     Tfrm3DNavigator *NavigatorPad() const override;
     QObject *NavigatorPadCross() const override;
 
     // The form's own parts, for tests: the layout pass count and the first-show count.
-    int LayoutPassCount() const { return m_layoutPasses; }
-    int ShowCount() const { return m_showCount; }
+    int LayoutPassCount() const { return Layout->LayoutPassCount(); }
+    int ShowCount() const override { return m_showCount; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -554,22 +518,10 @@ private:
     void BuildFrame(); // makes the frame object (browserwindow.cpp)
     void FillFavouritesControls(); // browserform.cpp: the favourites code's record of controls
     void FillProtectionControls(); // the protection module's record of the controls it uses
-    void LayOutBottomBar();
     void ConnectFormHandlers(); // browsersettings.cpp
     void AttachToMasterTimer();
     void ApplyStartValues(); // browserstartvalues.cpp
 
-    void ApplyControlPanelPlaces();
-    void AlignPanels();
-    int BottomBarsHeight() const;
-    bool m_powerToolsWaitCursor = false; // the tools area's page change shows the hourglass
-    bool m_powerToolsTabClicked = false; // the page change comes from a click on the area's tab row
-    void ShowOrHideBottomAndStatusForWidth();
-    void DrawLayoutPictures();
-    void ConnectLayoutHandlers();
-    void MakeRoomForPowerToolsPage(int requested, bool compareWithRequestOnly = false);
-    QHash<QString, QPointer<QWidget>> m_layoutControls;
-    int m_layoutPasses = 0;
     int m_showCount = 0;
 
 

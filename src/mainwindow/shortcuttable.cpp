@@ -682,7 +682,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                           })),
             notExactlyOne("F9", Qt::Key_F9, C::Func,
                           swallow([](TfrmBrowser &b) { b.TabSlots->Insertanewblanktab1Click(nullptr); })),
-            notExactlyOne("F11", Qt::Key_F11, C::None, swallow([](TfrmBrowser &b) { b.ToggleNextCleanScreenState(); })),
+            notExactlyOne("F11", Qt::Key_F11, C::None, swallow([](TfrmBrowser &b) { b.CleanScreen->ToggleNextCleanScreenState(); })),
             row("Ctrl+F12", Qt::Key_F12, kCtrl, kNone, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.btnCleanScreenToggleUpClick(b.State.pShortcutSender); }),
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return b.Layout->iControlPanelMode == 3; }),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QObject;
 class QPoint;
 class QTimer;
@@ -148,6 +150,22 @@ public:
     virtual void WorkOffline1Click(QObject *sender) = 0;
     // Closes the window; with `relaunch`, first asks whether the same tabs open at the next start.
     virtual void CloseThenRelaunchSameTabs(bool relaunch) = 0;
+
+    // --- The layout and the clean screen (windowlayout.h, cleanscreen.h).
+    // The bottom bar on (Tag 1) or off (Tag 0) as its switch was clicked.
+    virtual void btnControlBottomOnOFFClick(QObject *sender) = 0;
+    // The application message hook attached again after a page change of the tools area.
+    virtual void ReattachApplicationMessageHook() = 0;
+    // The screen metrics the layout reads, read again.
+    virtual void UpdateGlobalWindowsSystemMetrics() = 0;
+    // The window's border painted again at once.
+    virtual void DoNCBorderRedrawNow() = 0;
+    // How many times the window was shown (0 before its first show).
+    virtual int ShowCount() const = 0;
+    // A layout pass as the window's resize runs it.
+    virtual void FormResize() = 0;
+    // A mouse move over the window's controls: notes the user's input (now, returned).
+    virtual qint64 NoteUserMoveOverControls() = 0;
 
 protected:
     ~TWindowHost() = default;

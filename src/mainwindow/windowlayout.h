@@ -1,15 +1,68 @@
 #pragma once
 
-#include <QRect>
+// The window's layout: the control panel at every width and size mode, the panel stack and its
+// splitter, the tools area with its pages and tabs, and the maximised workspace
+// (browserlayout.cpp). It holds the screen metrics the layout pass uses, the control panel's
+// size mode, the window's default place and minimum-size state, the tools area's height and the
+// maximised workspace; the shared controls and feature modules read its fields through the
+// window's queries and their records. The window makes it with what it works on.
+#include "foundation/controlhost.h"
+#include "foundation/peer.h"
+#include "mainwindow/browsercontrols.h"
 
-// The window's layout state: the screen metrics the layout pass uses, the control panel's size
-// mode, the window's default place and minimum-size state, the tools area's height and the
-// maximised workspace (browserlayout.cpp). The window makes it with itself and keeps it as
-// Layout; the shared controls and feature modules read its fields through the window's
-// queries and their records.
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QPainter;
+class QPoint;
+class QWidget;
+class TCleanScreen;
+class TDownloadsModule;
+class TMediaModule;
+class TFavouritesModule;
+class TGroupsModule;
+class TMasterTimer;
+class TNavigationModule;
+class TNewsModule;
+class TPicturesModule;
+class TPrefStore;
+class TPrefsSnapshot;
+class TProtectionModule;
+class TTabSlotsModule;
+class TWindowHost;
+class TWordProcessorModule;
+struct TBrowserFrameState;
+
+// The modules whose operations the layout calls.
+struct TWindowLayoutPeers
+{
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TNavigationModule> Navigation;
+    TPeer<TProtectionModule> Protection;
+    TPeer<TGroupsModule> Groups;
+    TPeer<TFavouritesModule> Favourites;
+    TPeer<TDownloadsModule> Downloads;
+    TPeer<TMediaModule> Media;
+    TPeer<TWordProcessorModule> WordProcessor;
+    TPeer<TPicturesModule> Pictures;
+    TPeer<TNewsModule> News;
+};
+
 class TWindowLayout
 {
 public:
+    TWindowLayout(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
+                  TPrefsSnapshot &prf, TPrefStore &prefStore, TCleanScreen &cleanScreen, QPointer<QLabel> &lblStatusLink,
+                  QAction *&changeTitleBarLookEntry, TWindowLayoutPeers peers);
+    TWindowLayout(const TWindowLayout &) = delete;
+    TWindowLayout &operator=(const TWindowLayout &) = delete;
+
     int iVScrollWidth = 17;
     int iPowerToolsPnlHeight = 0; // the height the tools area opens with
     int iControlPanelMode = 3; // 1 small, 2 medium, 3 full
@@ -21,4 +74,108 @@ public:
     bool bMaxWorkSpace = false;
     bool bBottomControlsHiddenForMaxSpace = false;
     bool bResizingMasterPanels = false;
+    QString sLastSelectedQGName;
+
+    // --- The control panel.
+    void DrawLayoutPictures(); // the pictures of the layout's own images; called by the form's builder
+    void ConnectLayoutHandlers(); // the splitter's and the tools area's handlers
+    void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures);
+    void AdjustNavAndRightOfNavButtonPlacements();
+    void ShowOrHideExtraControlPanelButtons(bool mouseMove, int x);
+    // Cycles the control panel's size mode (the down toggle 1, 2, 3; otherwise 1, 3, 2).
+    void btnCleanScreenToggleUpClick(QObject *sender);
+    // The control of the window named `name`, null when it has none.
+    QWidget *LayoutControl(const QString &name);
+
+    // --- The panel stack and the splitter.
+    void ResizeMasterPanels();
+    void FormResize();
+    void DoFakeFormResize();
+    void LayOutBottomBar(); // the status bar's places for its width
+    void splitterPrimaryMoved();
+    bool splitterPrimaryCanResize();
+
+    // --- The tools area.
+    void GenericPowerToolsCloseClick();
+    void pcPowerToolsChanging(bool &allowChange);
+    void pcPowerToolsChange();
+    void pcPowerToolsDrawTab(QPainter &painter, int index, const QRect &rect, bool active);
+    void pcPowerToolsDragDrop(const QPoint &pos);
+    // Opens the tools area at `page` (making room for it as its page change does).
+    void ShowPowerToolsPage(QWidget *page);
+    // The tools area opened to `height` pixels above the status and bottom bars (0 or 1 closes
+    // it), under a window-update lock when `lock`; `onlyGrow` never lowers the bottom area.
+    void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow);
+    bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight);
+    bool PowerToolsOpen();
+    bool WPPageActive();
+    bool QGPageActive();
+    // Opens the tools area on the preference pages, or closes it when they show.
+    void btnUserPrefsClick(QObject *sender);
+
+    // --- The maximised workspace.
+    void SetMaxWorkSpace(bool on, bool relayoutAfter);
+    void btnMaxWorkSpaceClick(QObject *sender);
+    void btnReturntoBrowserModeClick(QObject *sender);
+    bool MaxWorkspaceOn();
+
+    // The layout passes of the control panel so far.
+    int LayoutPassCount() const { return m_layoutPasses; }
+
+private:
+    void ApplyControlPanelPlaces();
+    void AlignPanels();
+    int BottomBarsHeight() const;
+    void ShowOrHideBottomAndStatusForWidth();
+    void MakeRoomForPowerToolsPage(int requested, bool compareWithRequestOnly = false);
+    QWidget &Form() const;
+
+    TWindowHost &Host;
+    TControlHost &Shared;
+    TBrowserControls::TPanelStack &Panels;
+    TBrowserControls::TTitleStrip &TitleStrip;
+    TBrowserControls::TControlPanel &ControlPanel;
+    TBrowserControls::TTabArea &TabArea;
+    TBrowserControls::TStatusBar &StatusBar;
+    TBrowserControls::TFeaturePages &FeaturePages;
+    TBrowserControls::TReminder &Reminder;
+    TBrowserControls::TPrefPages &PrefPages;
+    TBrowserControls::TToolsFrame &ToolsFrame;
+    TBrowserFrameState &State;
+    TPrefsSnapshot &Prf;
+    TPrefStore &PrefStore;
+    TCleanScreen &CleanScreen;
+    QPointer<QLabel> &lblStatusLink;
+    QAction *&Changetitlebarcolorandanimationsettings1;
+    // The shared fields of the window the layout reads and writes.
+    TRunState &Run;
+    TSlotTable &Slots;
+    QPointer<QWidget> &pnlMaster;
+    QPointer<QWidget> &AnimateImage1;
+    QPointer<QWidget> &ImageURLBackMiddle;
+    QPointer<QWidget> &btnRSSAvailable;
+    QPointer<QWidget> &pnlHistSelect;
+    QPointer<TStatusEllipsisLabelLeftAlign> &lblVidoZidire;
+    int &iSideBorderCX;
+    int &iTabRowHeight;
+    bool &bGenerateThumbs;
+    QString &sInterfaceFontName;
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TNavigationModule> Navigation;
+    TPeer<TProtectionModule> Protection;
+    TPeer<TGroupsModule> Groups;
+    TPeer<TFavouritesModule> Favourites;
+    TPeer<TDownloadsModule> Downloads;
+    TPeer<TMediaModule> Media;
+    TPeer<TWordProcessorModule> WordProcessor;
+    TPeer<TPicturesModule> Pictures;
+    TPeer<TNewsModule> News;
+
+    QHash<QString, QPointer<QWidget>> m_layoutControls;
+    int m_layoutPasses = 0;
+    bool m_powerToolsWaitCursor = false; // the tools area's page change shows the hourglass
+    bool m_powerToolsTabClicked = false; // the page change comes from a click on the area's tab row
+    // The context of the layout's connections: they end when the layout goes.
+    QObject m_context;
 };

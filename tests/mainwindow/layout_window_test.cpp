@@ -144,11 +144,11 @@ TEST_F(LayoutWindowTest, ToolsAreaOpensClosesAndTakesTheMaximisedWorkspace)
     showAndFinishStartup();
     layOut(3, 1024, 1000);
     const int bars = browser->Panels.pnlStatus->height() + browser->Panels.pnlBottomControls->height();
-    EXPECT_FALSE(browser->PowerToolsOpen());
+    EXPECT_FALSE(browser->Layout->PowerToolsOpen());
 
     // The preference button opens the tools area on its page, 460 pixels high; again closes it.
     browser->btnUserPrefsClick(browser->ControlPanel.btnUserPrefs);
-    EXPECT_TRUE(browser->PowerToolsOpen());
+    EXPECT_TRUE(browser->Layout->PowerToolsOpen());
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsQuickSettings);
     EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bars + 460);
     EXPECT_TRUE(browser->IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickSettings"), 225));
@@ -164,7 +164,7 @@ TEST_F(LayoutWindowTest, ToolsAreaOpensClosesAndTakesTheMaximisedWorkspace)
     EXPECT_EQ(browser->Panels.pcPowerTools->TabHeight(), 1);
     EXPECT_EQ(browser->Panels.pnlBigBottom->y(), browser->Panels.pnlFeuxTop->height());
     EXPECT_TRUE(browser->ControlPanel.btnReturntoBrowserMode->isVisibleTo(browser));
-    browser->btnReturntoBrowserModeClick(browser->ControlPanel.btnReturntoBrowserMode);
+    browser->Layout->btnReturntoBrowserModeClick(browser->ControlPanel.btnReturntoBrowserMode);
     EXPECT_FALSE(browser->MaxWorkspaceOn());
     EXPECT_EQ(browser->Panels.pnlBigBottom->height(), before);
     EXPECT_FALSE(browser->Panels.pnlControls->isHidden());
@@ -174,7 +174,7 @@ TEST_F(LayoutWindowTest, ToolsAreaOpensClosesAndTakesTheMaximisedWorkspace)
     browser->btnMaxWorkSpaceClick(browser->StatusBar.btnMaxMySpace);
     browser->GenericPowerToolsCloseClick();
     EXPECT_FALSE(browser->MaxWorkspaceOn());
-    EXPECT_FALSE(browser->PowerToolsOpen());
+    EXPECT_FALSE(browser->Layout->PowerToolsOpen());
     EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bars);
 }
 
@@ -189,14 +189,14 @@ TEST_F(LayoutWindowTest, SplitterDragOpensAboveNinetyPixelsAndClosesAtNinetyOrLe
     // The bar's drop leaves the bottom area from the bar's bottom to the window's bottom.
     splitter->DropAt(bottomEdge - bars - 91 - splitter->height());
     EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bars + 91);
-    EXPECT_TRUE(browser->PowerToolsOpen());
+    EXPECT_TRUE(browser->Layout->PowerToolsOpen());
     EXPECT_TRUE(browser->Layout->bUserSizedPowerTools);
     // The splitter is quiet for ten ticks after a move.
-    EXPECT_FALSE(browser->splitterPrimaryCanResize());
+    EXPECT_FALSE(browser->Layout->splitterPrimaryCanResize());
     tick(11);
-    EXPECT_TRUE(browser->splitterPrimaryCanResize());
+    EXPECT_TRUE(browser->Layout->splitterPrimaryCanResize());
     splitter->DropAt(browser->Panels.pnlBigBottom->geometry().bottom() + 1 - bars - 90 - splitter->height());
-    EXPECT_FALSE(browser->PowerToolsOpen());
+    EXPECT_FALSE(browser->Layout->PowerToolsOpen());
     EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bars);
 }
 

@@ -86,7 +86,7 @@ TEST_F(ScrollerWindowTest, F11GoesSmallToFullWithTheBarThenMediumAndSmallWithout
     };
     const Row expected[] = { { 3, true }, { 2, false }, { 1, false }, { 3, true } };
     for (const Row &r : expected) {
-        browser->ToggleNextCleanScreenState();
+        browser->CleanScreen->ToggleNextCleanScreenState();
         EXPECT_EQ(browser->Layout->iControlPanelMode, r.mode);
         EXPECT_EQ(browser->StatusBar.btnControlBottomOnOFF->Tag() == 1, r.barOn) << "mode " << r.mode;
         EXPECT_EQ(browser->Panels.pnlBottomControls->height(), r.barOn ? 32 : 0) << "mode " << r.mode;
@@ -96,15 +96,15 @@ TEST_F(ScrollerWindowTest, F11GoesSmallToFullWithTheBarThenMediumAndSmallWithout
 
 TEST_F(ScrollerWindowTest, TheClicklessMenuSetsAndWritesItsSettings)
 {
-    browser->popupClicklessClick(browser->StatusBar.Clicklessscrollspeedslowtoveryfast1);
+    browser->CleanScreen->popupClicklessClick(browser->StatusBar.Clicklessscrollspeedslowtoveryfast1);
     EXPECT_EQ(browser->CleanScreen->iClicklessScrollSpeed, 4);
     EXPECT_EQ(prf(QStringLiteral("clscrsp")), QStringLiteral("4"));
     EXPECT_FALSE(browser->StatusBar.Clicklessscrollspeedslowtomedium1->isChecked());
-    browser->popupClicklessClick(browser->StatusBar.ClicklessSkidpadRangeSmall1);
+    browser->CleanScreen->popupClicklessClick(browser->StatusBar.ClicklessSkidpadRangeSmall1);
     EXPECT_EQ(browser->CleanScreen->iSkidPadRange, 4);
     EXPECT_EQ(prf(QStringLiteral("clskdprg")), QStringLiteral("4"));
     const QString shown = browser->StatusBar.Hideclicklessskidpad1->text();
-    browser->popupClicklessClick(browser->StatusBar.Hideclicklessskidpad1);
+    browser->CleanScreen->popupClicklessClick(browser->StatusBar.Hideclicklessskidpad1);
     EXPECT_NE(browser->StatusBar.Hideclicklessskidpad1->text(), shown);
     EXPECT_EQ(prf(QStringLiteral("visskpd")), shown == QStringLiteral(" Hide clickless skidpad") ? "0" : "1");
 }
@@ -170,11 +170,11 @@ TEST_F(ScrollerWindowTest, TheScrollerLiesCentredInTheBottomBarWithEveryZoneReac
     // fastest up; beyond the image's bottom strip it does not.
     for (int offset : { 5, 20, 55, 70, 100, 140, 150 }) {
         QCursor::setPos(scroller->mapToGlobal(QPoint(offset, 5)));
-        browser->ClicklessScrollerStep();
+        browser->CleanScreen->ClicklessScrollerStep();
         EXPECT_EQ(browser->CleanScreen->iScrollPointerOffset, offset);
     }
     QCursor::setPos(scroller->mapToGlobal(QPoint(kClicklessScrollerWidth, 5)));
-    browser->ClicklessScrollerStep();
+    browser->CleanScreen->ClicklessScrollerStep();
     EXPECT_EQ(browser->CleanScreen->iScrollPointerOffset, -1);
     // The one-set-of-pop-ups button is the control panel's, placed by its layout.
     EXPECT_EQ(browser->StatusBar.btnNext1->parentWidget(), browser->Panels.pnlControls);
@@ -237,7 +237,7 @@ TEST_F(ScrollerWindowTest, MovesOverTheBarRevealItsExtraControlsByWhereThePointe
     // ahead of the clock); so is a call that is not a mouse move.
     browser->StatusBar.btnAdsONOFF->hide();
     browser->CleanScreen->dwLastBottomPanelMoveTick = std::numeric_limits<qint64>::max() / 2;
-    browser->pnlBottomControlsMouseMove(scrollerRight + 40);
+    browser->CleanScreen->pnlBottomControlsMouseMove(scrollerRight + 40);
     EXPECT_TRUE(browser->StatusBar.btnAdsONOFF->isHidden());
     browser->ShowOrHideExtraBottomPanelButtons(false, scrollerRight + 40);
     EXPECT_TRUE(browser->StatusBar.btnAdsONOFF->isHidden());
@@ -260,15 +260,15 @@ TEST_F(ScrollerWindowTest, ADoubleClickOnTheBarShowsOrHidesThePageCounter)
 
 TEST_F(ScrollerWindowTest, TheToolsMenusFullScreenEntryCyclesTheScreenModes)
 {
-    ASSERT_NE(browser->FullScreen1, nullptr);
-    EXPECT_TRUE(browser->popupTools->actions().contains(browser->FullScreen1));
+    ASSERT_NE(browser->CleanScreen->FullScreen1, nullptr);
+    EXPECT_TRUE(browser->popupTools->actions().contains(browser->CleanScreen->FullScreen1));
     browser->SetControlPanelControlMetrics(1, false);
     if (browser->StatusBar.btnControlBottomOnOFF->Tag() == 1)
         browser->btnControlBottomOnOFFClick(browser->StatusBar.btnControlBottomOnOFF);
-    browser->FullScreen1->trigger();
+    browser->CleanScreen->FullScreen1->trigger();
     EXPECT_EQ(browser->Layout->iControlPanelMode, 3);
     EXPECT_EQ(browser->StatusBar.btnControlBottomOnOFF->Tag(), 1);
-    browser->FullScreen1->trigger();
+    browser->CleanScreen->FullScreen1->trigger();
     EXPECT_EQ(browser->Layout->iControlPanelMode, 2);
     EXPECT_EQ(browser->StatusBar.btnControlBottomOnOFF->Tag(), 0);
 }

@@ -138,7 +138,7 @@ protected:
         showAndFinishStartup();
         QTest::mouseClick(browser->ControlPanel.btnUserPrefs, Qt::LeftButton, {}, browser->ControlPanel.btnUserPrefs->rect().center());
         ASSERT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsQuickSettings);
-        ASSERT_TRUE(browser->PowerToolsOpen());
+        ASSERT_TRUE(browser->Layout->PowerToolsOpen());
     }
     // A click on a sub-page's tab.
     void selectPage(const QString &name)
@@ -364,13 +364,13 @@ TEST_F(PreferencePagesTest, TitleBarEntryKeepsThePagesOpenOnTheirFirstPage)
     openPreferences();
     selectPage(QStringLiteral("tsTricks"));
     browser->Changetitlebarcolorandanimationsettings1->trigger();
-    EXPECT_TRUE(browser->PowerToolsOpen());
+    EXPECT_TRUE(browser->Layout->PowerToolsOpen());
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsQuickSettings);
     EXPECT_EQ(browser->Panels.pcUserPrefs->ActivePage(), browser->Panels.tsGeneralPrefs);
     browser->CorvalUserOptions1->trigger();
-    EXPECT_FALSE(browser->PowerToolsOpen());
+    EXPECT_FALSE(browser->Layout->PowerToolsOpen());
     browser->Changetitlebarcolorandanimationsettings1->trigger();
-    EXPECT_TRUE(browser->PowerToolsOpen());
+    EXPECT_TRUE(browser->Layout->PowerToolsOpen());
     EXPECT_EQ(browser->Panels.pcUserPrefs->ActivePage(), browser->Panels.tsGeneralPrefs);
 }
 

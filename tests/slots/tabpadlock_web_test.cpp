@@ -87,11 +87,11 @@ TEST_F(PadlockWebTest, ThePadlockFollowsTheActiveTabsPage)
           false },
         { "the secure tab becomes active while the workspace covers the window",
           [&] {
-              browser->SetMaxWorkSpace(true, true);
+              browser->Layout->SetMaxWorkSpace(true, true);
               activate(1);
           },
           false },
-        { "the workspace gives the window back", [&] { browser->SetMaxWorkSpace(false, true); }, true },
+        { "the workspace gives the window back", [&] { browser->Layout->SetMaxWorkSpace(false, true); }, true },
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.what);
