@@ -90,7 +90,7 @@ void TfrmBrowser::ConnectButtonHandlers()
     TabSlots->BindTabPanelButtons();
 
     // The window's own work.
-    ConnectTitleBarLookHandlers(); // titlebarlookform.cpp
+    TitleBar->ConnectTitleBarLookHandlers(); // titlebarlookform.cpp
     // The maximised workspace: its switch, and the title bar's buttons that return to the
     // browser or open the tools area's pages as their control-panel buttons do.
     onClick(StatusBar.btnMaxMySpace, this, [this](QObject *s) { btnMaxWorkSpaceClick(s); });

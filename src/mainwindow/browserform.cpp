@@ -143,7 +143,7 @@ void TfrmBrowser::BuildForm()
     BuildTabArea();
     BuildBottomArea();
     BuildFeaturePages();
-    BuildTitleBarLook(); // titlebarlookform.cpp
+    TitleBar->BuildTitleBarLook(); // titlebarlookform.cpp
     BuildDesktopIntegration(); // browserdesktop.cpp: home-page import, default web browser
     // Picture holders let their panel show where they hold no picture.
     for (TImage *image : findChildren<TImage *>())

@@ -61,6 +61,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     mainWindow = this;
     StartRecords->sCommandLineParam = QCoreApplication::arguments().value(1);
 
+    TitleBar = std::make_unique<TTitleBar>(*this, *this, Panels, TitleStrip, ControlPanel, StatusBar, PrefPages, State, Prf,
+                                           PrefStore, MasterTimer, Downloads, Pictures);
     TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups, Protection,
                                                  Favourites, Pictures, Downloads,
                                                  TTabSlotsShared { .pnlHistSelect = pnlHistSelect,

@@ -109,6 +109,10 @@ public:
 
     // --- The pictures code (pictures/).
 
+    // --- The title bar (mainwindow/titlebar.h).
+    // Repaints the window's border at once (its colours changed).
+    virtual void DoNCBorderRedrawNow() = 0;
+
 protected:
     ~TWindowHost() = default;
 };
