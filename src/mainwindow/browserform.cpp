@@ -152,7 +152,7 @@ void TfrmBrowser::BuildForm()
     BuildTabArea();
     BuildBottomArea();
     BuildFeaturePages();
-    BuildTitleBarLook(); // titlebarlookform.cpp
+    TitleBar->BuildTitleBarLook(); // titlebarlookform.cpp
     Desktop->BuildDesktopIntegration(); // browserdesktop.cpp: home-page import, default web browser
     // Picture holders let their panel show where they hold no picture.
     for (TImage *image : findChildren<TImage *>())
@@ -1202,7 +1202,7 @@ void TfrmBrowser::ConnectButtonHandlers()
     TabSlots->BindTabPanelButtons();
 
     // The window's own work.
-    ConnectTitleBarLookHandlers(); // titlebarlookform.cpp
+    TitleBar->ConnectTitleBarLookHandlers(); // titlebarlookform.cpp
     // The maximised workspace: its switch, and the title bar's buttons that return to the
     // browser or open the tools area's pages as their control-panel buttons do.
     onClick(StatusBar.btnMaxMySpace, this, [this](QObject *s) { Layout->btnMaxWorkSpaceClick(s); });

@@ -19,13 +19,11 @@
 #include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
-#include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,7 +35,6 @@ using namespace gestures;
 namespace {
 
 const QString kPrf = QStringLiteral("prf");
-constexpr int kDefaultGestureTrailColor = 14386765;
 
 } // namespace
 
@@ -180,17 +177,17 @@ void TfrmBrowser::BuildGestures()
         slot->setCaption(caption);
         slot->setGeometry(x, y, w, 20);
         TImgBtn *b = slot;
-        connect(b, &TImgBtn::clicked, this, [this, b] { btnDefaultGestColorClick(b); });
+        connect(b, &TImgBtn::clicked, this, [this, b] { TitleBar->btnDefaultGestColorClick(b); });
     };
     // The title-bar colours: a change button and an eyedropper beside each colour's swatches.
     QWidget *g = Panels.tsGeneralPrefs;
     int x = PrefPages.shapeBorderColorDk->geometry().right() + 8;
     const int y = PrefPages.shapeTBarGrad1->y();
     const std::tuple<TImgBtn **, TImgBtn **, const char *, const char *, const char *> colours[] = {
-        { &btnChangeTBarColor1, &btnEyedrop1, "btnChangeTBarColor1", "btnEyedrop1", " Colour 1 " },
-        { &btnChangeTBarColor2, &btnEyedrop2, "btnChangeTBarColor2", "btnEyedrop2", " Colour 2 " },
-        { &btnChangeFontColor, &btnEyedropFontColor, "btnChangeFontColor", "btnEyedropFontColor", " Font " },
-        { &btnChangeBorderColor, &btnEyedropBorderColor, "btnChangeBorderColor", "btnEyedropBorderColor", " Border " },
+        { &TitleBar->btnChangeTBarColor1, &TitleBar->btnEyedrop1, "btnChangeTBarColor1", "btnEyedrop1", " Colour 1 " },
+        { &TitleBar->btnChangeTBarColor2, &TitleBar->btnEyedrop2, "btnChangeTBarColor2", "btnEyedrop2", " Colour 2 " },
+        { &TitleBar->btnChangeFontColor, &TitleBar->btnEyedropFontColor, "btnChangeFontColor", "btnEyedropFontColor", " Font " },
+        { &TitleBar->btnChangeBorderColor, &TitleBar->btnEyedropBorderColor, "btnChangeBorderColor", "btnEyedropBorderColor", " Border " },
     };
     for (const auto &[change, dropper, changeName, dropperName, caption] : colours) {
         button(g, *change, changeName, QLatin1String(caption), x, y, 56);
@@ -201,85 +198,11 @@ void TfrmBrowser::BuildGestures()
     // The trail colour, under the gesture switches.
     QWidget *f = Panels.tsFlaggerGestures;
     const int gy = PrefPages.cbxHomePage->geometry().bottom() + 8;
-    button(f, btnChangeGestColor, "btnChangeGestColor", QStringLiteral(" Trail Colour "), PrefPages.cbxHomePage->x(), gy, 90);
-    button(f, btnEyedropGestureColor, "btnEyedropGestureColor", QString(), PrefPages.cbxHomePage->x() + 92, gy, 20);
-    SetControlHint(btnEyedropGestureColor, QStringLiteral("Pick the colour from the screen"));
-    button(f, btnDefaultGestColor, "btnDefaultGestColor", QStringLiteral(" Default "), PrefPages.cbxHomePage->x() + 116, gy, 60);
+    button(f, TitleBar->btnChangeGestColor, "btnChangeGestColor", QStringLiteral(" Trail Colour "), PrefPages.cbxHomePage->x(), gy, 90);
+    button(f, TitleBar->btnEyedropGestureColor, "btnEyedropGestureColor", QString(), PrefPages.cbxHomePage->x() + 92, gy, 20);
+    SetControlHint(TitleBar->btnEyedropGestureColor, QStringLiteral("Pick the colour from the screen"));
+    button(f, TitleBar->btnDefaultGestColor, "btnDefaultGestColor", QStringLiteral(" Default "), PrefPages.cbxHomePage->x() + 116, gy, 60);
 
     BuildPageMoveLabels();
 }
 
-// --- The colour buttons.
-
-void TfrmBrowser::btnDefaultGestColorClick(QObject *sender)
-{
-    auto *pressed = qobject_cast<QWidget *>(sender);
-    if (!pressed)
-        return;
-    const QString name = pressed->objectName();
-
-    if (name.startsWith(QLatin1String("btnEyedrop"))) {
-        // The eyedropper: the master timer shows the colour under the pointer; the next button
-        // press ends the pick and hands the colour to the pressed button's setter.
-        TitleBar->bEyedropperForSFX = false;
-        QApplication::setOverrideCursor(Qt::CrossCursor);
-        grabMouse();
-        pressed->setEnabled(false);
-        MasterTimer->state.bEyedropperActive = true;
-        return;
-    }
-    if (pressed == btnDefaultGestColor) {
-        SetGestureTrailColor(kDefaultGestureTrailColor);
-        return;
-    }
-
-    // A colour dialog, preset to the current colour; custom colours as the dialog keeps them.
-    QStringList customs;
-    int current = 0;
-    std::function<void(int)> apply;
-    if (pressed == btnChangeGestColor) {
-        customs << QStringLiteral("ColorA=DB864D");
-        if (!TitleBar->sGestureTrailColorName.startsWith(QLatin1String("cl")) && TitleBar->iGestureTrailColor != kDefaultGestureTrailColor)
-            customs << QStringLiteral("ColorB=") + TitleBar->sGestureTrailColorName.mid(3, 6);
-        current = TitleBar->iGestureTrailColor;
-        apply = [this](int c) { SetGestureTrailColor(c); };
-    } else if (pressed == btnChangeTBarColor1) {
-        current = platformIntFromColor(PrefPages.shapeTBarGrad1->BrushColor());
-        apply = [this](int c) { SetTitleBarColor1(c); };
-    } else if (pressed == btnChangeTBarColor2) {
-        current = platformIntFromColor(PrefPages.shapeTBarGrad2->BrushColor());
-        apply = [this](int c) { SetTitleBarColor2(c); };
-    } else if (pressed == btnChangeFontColor) {
-        current = platformIntFromColor(PrefPages.lblNickName2->palette().color(QPalette::WindowText));
-        apply = [this](int c) { SetTitleBarFontColor(c); };
-    } else if (pressed == btnChangeBorderColor) {
-        current = TitleBar->iBorderLightColor;
-        apply = [this](int c) { SetWindowBorderColor(c); };
-    } else {
-        return;
-    }
-
-    GuardedStep([&] { WriteSupplementalModelessFlag(false); });
-    ModalRequest request;
-    request.kind = QStringLiteral("color");
-    request.options = customs;
-    request.initial = colorFromPlatformInt(current).name();
-    // The answer's text is the chosen colour as "#RRGGBB"; result 1 is OK.
-    const ModalAnswer answer = ModalSeam::run(request, [&] {
-        for (int i = 0; i < customs.size(); ++i) {
-            const int value = customs.at(i).mid(customs.at(i).indexOf(QLatin1Char('=')) + 1).toInt(nullptr, 16);
-            QColorDialog::setCustomColor(i, colorFromPlatformInt(value));
-        }
-        ModalAnswer a;
-        const QColor chosen = QColorDialog::getColor(colorFromPlatformInt(current), this);
-        a.result = chosen.isValid() ? 1 : 0;
-        a.text = chosen.isValid() ? chosen.name() : QString();
-        return a;
-    });
-    GuardedStep([&] { WriteSupplementalModelessFlag(true); });
-    const QColor chosen(answer.text);
-    if (answer.result == 1 && chosen.isValid())
-        apply(platformIntFromColor(chosen));
-    if (pressed != btnChangeGestColor)
-        ApplyTitleBarLook();
-}

@@ -319,72 +319,7 @@ void TfrmBrowser::ApplySettingsToControls()
         News->ShowClockModeControls();
     }
 
-    ShowTitleBarLookInControls();
-}
-
-void TfrmBrowser::ShowTitleBarLookInControls()
-{
-    TitleBar->iBorderLightColor = Prf.intValue(QStringLiteral("TWvBdClrLt"));
-    TitleBar->iBorderDarkColor = Prf.intValue(QStringLiteral("TWvBdClrDk"));
-    TitleBar->iGestureTrailColor = Prf.intValue(QStringLiteral("GGstClri"));
-    TitleBar->sGestureTrailColorName = Prf.stringValue(QStringLiteral("GGstClr"));
-    PrefPages.cmbWaveType->setCurrentIndex(Prf.intValue(QStringLiteral("TBWvTypdx")));
-    switch (Prf.intValue(QStringLiteral("TBAnNoYSpe"))) {
-    case 3:
-        PrefPages.rbAnimFast->setChecked(true);
-        break;
-    case 2:
-        PrefPages.rbAnimMedium->setChecked(true);
-        break;
-    case 1:
-        PrefPages.rbAnimSlow->setChecked(true);
-        break;
-    default:
-        PrefPages.rbAnimNO->setChecked(true);
-        break;
-    }
-    setTicked(PrefPages.cbxReverseAnimDirection, Prf.boolValue(QStringLiteral("TBRvrsADrc")));
-    setTicked(PrefPages.cbxOnlyAnimateWhilePageIsLoading, Prf.boolValue(QStringLiteral("OnyAnWvOnPPrg")));
-    PrefPages.trackRotation->setValue(Prf.intValue(QStringLiteral("TBRottAmut")));
-    PrefPages.trackIntensity->setValue(Prf.intValue(QStringLiteral("TBClorBlnc")));
-    const QColor gradient1 = colorFromPlatformInt(Prf.intValue(QStringLiteral("Tbar1Clri")));
-    const QColor gradient2 = colorFromPlatformInt(Prf.intValue(QStringLiteral("Tbar2Clri")));
-    const QColor font = colorFromPlatformInt(Prf.intValue(QStringLiteral("TbarFtClo")));
-    PrefPages.shapeTBarGrad1->setBrushColor(gradient1);
-    PrefPages.shapeTBarGrad2->setBrushColor(gradient2);
-    PrefPages.shapeUsername2->setBrushColor(gradient2);
-    QPalette editPalette = PrefPages.editUsernameOrNickname->palette();
-    editPalette.setColor(QPalette::Base, gradient1);
-    editPalette.setColor(QPalette::Text, font);
-    PrefPages.editUsernameOrNickname->setPalette(editPalette);
-    QPalette nickPalette = PrefPages.lblNickName2->palette();
-    nickPalette.setColor(QPalette::WindowText, font);
-    PrefPages.lblNickName2->setPalette(nickPalette);
-    setTicked(PrefPages.cbxReverseGradient, Prf.boolValue(QStringLiteral("TBRvrsCrs")));
-    const QColor borderLight = colorFromPlatformInt(Prf.intValue(QStringLiteral("TWvBdClrLt")));
-    const QColor borderDark = colorFromPlatformInt(Prf.intValue(QStringLiteral("TWvBdClrDk")));
-    for (TShape *shape : { PrefPages.shapeBorderColorLt1, PrefPages.shapeBorderColorLt2 }) {
-        shape->setBrushColor(borderLight);
-        shape->setPenColor(borderLight);
-    }
-    PrefPages.shapeBorderColorDk->setBrushColor(borderDark);
-    PrefPages.shapeBorderColorDk->setPenColor(borderDark);
-    EnableAnimationControls();
-}
-
-void TfrmBrowser::EnableAnimationControls()
-{
-    const int speed = Prf.intValue(QStringLiteral("TBAnNoYSpe"));
-    const bool still = speed == 0;
-    PrefPages.lblRotation->setVisible(still);
-    PrefPages.lblRotationAmount->setVisible(still);
-    PrefPages.trackRotation->setVisible(still);
-    if (speed <= 0) {
-        setTicked(PrefPages.cbxOnlyAnimateWhilePageIsLoading, false);
-        setTicked(PrefPages.cbxReverseAnimDirection, false);
-    }
-    PrefPages.cbxOnlyAnimateWhilePageIsLoading->setEnabled(speed > 0);
-    PrefPages.cbxReverseAnimDirection->setEnabled(speed > 0);
+    TitleBar->ShowTitleBarLookInControls();
 }
 
 void TfrmBrowser::ApplyAdBlockerButtonLook()
@@ -405,7 +340,7 @@ void TfrmBrowser::DoFirstRunWork()
         raise();
         activateWindow();
         // 2. The default title-bar look: the preset buttons' handler with the default's button.
-        btnPresetTitleWave1Click(PrefPages.btnDefaultTitleWave1);
+        TitleBar->btnPresetTitleWave1Click(PrefPages.btnDefaultTitleWave1);
         // 3. Ads are shown.
         MasterTimer->state.bShowAds = true;
         Prf.set(QStringLiteral("gfsnfrnt1"), true);
@@ -549,9 +484,9 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
     } else if (control == PrefPages.cbxReverseGradient) {
         // The title bar's gradient turns at once; the animation keeps it so.
         TitleBar->gradTBar->setReverse(value);
-        TitleAnimationFollowsControls();
+        TitleBar->TitleAnimationFollowsControls();
     } else if (control == PrefPages.cbxReverseAnimDirection || control == PrefPages.cbxOnlyAnimateWhilePageIsLoading) {
-        TitleAnimationFollowsControls();
+        TitleBar->TitleAnimationFollowsControls();
     } else if (control == PrefPages.chkbxLaunchNewsfeedInNewTab1) {
         News->bLaunchNewsfeedInNewTab = value;
     } else if (control == PrefPages.chkbxNewsfeedInCautious) {

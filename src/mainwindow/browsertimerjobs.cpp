@@ -124,7 +124,7 @@ void TBrowserTimerJobs::SetWorkingSetSize()
 
 void TBrowserTimerJobs::SampleEyedropperColorAtCursor()
 {
-    Browser.SampleEyedropperColorAtCursor();
+    Browser.TitleBar->SampleEyedropperColorAtCursor();
 }
 
 void TBrowserTimerJobs::ReattachApplicationMessageHook()
@@ -144,22 +144,22 @@ bool TBrowserTimerJobs::MagnifierLiveMovieMode()
 
 int TBrowserTimerJobs::TitleGradientRotation()
 {
-    return Browser.TitleGradientRotation();
+    return Browser.TitleBar->TitleGradientRotation();
 }
 
 void TBrowserTimerJobs::SetTitleGradientRotation(int angle)
 {
-    Browser.SetTitleGradientRotation(angle);
+    Browser.TitleBar->SetTitleGradientRotation(angle);
 }
 
 bool TBrowserTimerJobs::TitleGradientReverse()
 {
-    return Browser.TitleGradientReverse();
+    return Browser.TitleBar->TitleGradientReverse();
 }
 
 void TBrowserTimerJobs::SetTitleGradientReverse(bool reverse)
 {
-    Browser.SetTitleGradientReverse(reverse);
+    Browser.TitleBar->SetTitleGradientReverse(reverse);
 }
 
 int TBrowserTimerJobs::RotationTrackBarPosition()

@@ -84,6 +84,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Buttons = std::make_unique<TWindowButtons>(*this, *this, *this, State, Prf, TitleBar->dwSysBtnDownTick,
                                                FloatingPanels->frmMultiLoadOverLay, MasterTimer, Navigation);
 
+    TitleBar = std::make_unique<TTitleBar>(*this, *this, Panels, TitleStrip, ControlPanel, StatusBar, PrefPages, State, Prf,
+                                           PrefStore, MasterTimer, Downloads, Pictures);
     TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups, Protection,
                                                  Favourites, Pictures, Downloads,
                                                  TTabSlotsShared { .pnlHistSelect = pnlHistSelect,

@@ -97,7 +97,7 @@ public:
     // The state of the window's own features, made with the window: the title bar and its look,
     // the layout, the clean screen and its scroller, the mouse moves over the page, the floating
     // panels and hints, the start-up records, the session's platform settings and the close.
-    std::unique_ptr<TTitleBar> TitleBar = std::make_unique<TTitleBar>();
+    std::unique_ptr<TTitleBar> TitleBar; // made first in the constructor
     std::unique_ptr<TWindowLayout> Layout; // made first in the constructor
     std::unique_ptr<TCleanScreen> CleanScreen; // made first in the constructor
     std::unique_ptr<TPageMoves> PageMoves = std::make_unique<TPageMoves>();
@@ -147,8 +147,6 @@ public:
 
     // --- Settings applied at creation, home page and first run.
     void ApplySettingsToControls();
-    void ShowTitleBarLookInControls();
-    void EnableAnimationControls();
     void ApplyAdBlockerButtonLook();
     void DoFirstRunWork();
     // The platform browser's start page (empty when missing) and the user's home page (the
@@ -366,57 +364,22 @@ public:
     void SetGlobalOfflineAndShowActiveTabZoneIcon(bool offline, QWidget *wb);
     void WorkOffline1Click(QObject *sender) override;
     void pnlWorkingOfflineClick(QObject *sender);
-    // The colour buttons of the appearance preferences (their colour swatches open them too).
-    void btnDefaultGestColorClick(QObject *sender) override;
     // The tools area opened to `height` pixels above the status and bottom bars (0 or 1 closes
     // it), under a window-update lock when `lock`; `onlyGrow` never lowers the bottom area.
     void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow) override;
 
-    // --- The title-bar look (titlebarlookform.cpp): the gradient gradTBar and the title bar's
-    // labels, the look's controls on the first preference page, presets and the eyedropper.
-    void BuildTitleBarLook(); // the look's own controls; called by the form's builder
-    void ConnectTitleBarLookHandlers();
-    // Applies the whole look to the title bar (nothing but clearing the one-shot no-save flag
-    // while the window closes or a close picture is pressed).
-    void ApplyTitleBarLook();
-    // Writes the twelve look keys of [prf] in one rewrite of uprf.ini.
-    void SaveTitleBarLookToPrefs();
-    // A colour from a colour dialog or the eyedropper: state, samples and file.
-    void SetTitleBarColor1(int color);
-    void SetTitleBarColor2(int color);
-    void SetTitleBarFontColor(int color);
-    void SetWindowBorderColor(int color);
-    void SetGestureTrailColor(int color);
-    // The eyedropper: the master timer samples while it runs; the click that ends it finishes.
-    void SampleEyedropperColorAtCursor();
-    void FinishEyedropperPick();
+    // --- The title bar (titlebarlookform.cpp, TitleBar): painted active or inactive.
+    void MakeTitleBarActiveIfTrue(bool active) override { TitleBar->MakeTitleBarActiveIfTrue(active); }
+    // Routes of the activation code (browseractivation.cpp) and the colour swatches
+    // (utilitypanels.cpp) to the title bar.
+    bool BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside) override
+    {
+        return TitleBar->BrowsePopOrDownloadWindowIsOnTopFunc(screenPt, downloadOnly, pointInside);
+    }
+    void btnDefaultGestColorClick(QObject *sender) override { TitleBar->btnDefaultGestColorClick(sender); }
     // The button press that ends a running pick (pageclicks.cpp): the pick ends, the colour is
     // taken and the navigator pad is put back after 35 ticks.
     void EndEyedropperPickOnClick();
-    // The pixel of one of this program's windows at a screen point; FALSE outside them.
-    bool SampleOwnWindowPixel(const QPoint &globalPos, QColor &color);
-    // The look's handlers.
-    void cmbWaveTypeChange(QObject *sender);
-    void trackRotationorColorBalanceChange(QObject *sender);
-    void rbAnimNOClick(QObject *sender);
-    void btnPresetTitleWave1Click(QObject *sender);
-    void editUsernameOrNicknameChange(QObject *sender);
-    void editUsernameOrNicknameKeyUp(QObject *sender, int key);
-    void btnApplyNicknameToTitlebarClick(QObject *sender);
-    // The master timer's animation of the gradient.
-    int TitleGradientRotation();
-    void SetTitleGradientRotation(int angle);
-    bool TitleGradientReverse();
-    void SetTitleGradientReverse(bool reverse);
-    // The animation's state follows the look's check boxes and radio buttons.
-    void TitleAnimationFollowsControls();
-    // The title bar painted with the user's look (TRUE) or, when appropriate, inactive (FALSE).
-    void MakeTitleBarActiveIfTrue(bool active) override;
-    // A visible, not minimised mini browser or download manager window of this program lies in
-    // front of the main window; `pointInside` tells whether `screenPt` lies in the front one.
-    bool BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside) override;
-    // The current look, as the window holds it.
-    TTitleBarLook CurrentTitleBarLook() const;
 
     // --- The preference pages (preferencepages.cpp): the controls of the folder, Antifreeze and
     // file-action settings, the buttons that open further dialogs, and the shared handlers of the
@@ -528,18 +491,6 @@ private:
     // --- Mouse moves and gestures over the page and the colour buttons (browsergestures.cpp,
     // browserpagemoves.cpp). Points are page points: the page view's own coordinates.
 public:
-    TImgBtn *btnChangeTBarColor1 = nullptr;
-    TImgBtn *btnChangeTBarColor2 = nullptr;
-    TImgBtn *btnChangeFontColor = nullptr;
-    TImgBtn *btnChangeBorderColor = nullptr;
-    TImgBtn *btnEyedrop1 = nullptr;
-    TImgBtn *btnEyedrop2 = nullptr;
-    TImgBtn *btnEyedropFontColor = nullptr;
-    TImgBtn *btnEyedropBorderColor = nullptr;
-    TImgBtn *btnChangeGestColor = nullptr;
-    TImgBtn *btnEyedropGestureColor = nullptr;
-    TImgBtn *btnDefaultGestColor = nullptr;
-
     // A mouse move over the window: `p` is the page point (the active page view's coordinates),
     // `globalPos` the screen point. Never swallows the move.
     void PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::MouseButtons buttons,

@@ -256,7 +256,7 @@ void TfrmBrowser::EndEyedropperPickOnClick()
     // comes back after 35 ticks.
     MasterTimer->state.bEyedropperActive = false;
     MasterTimer->Arm(&TCountdowns::i3DNavHideTicks, 35);
-    FinishEyedropperPick();
+    TitleBar->FinishEyedropperPick();
 }
 
 bool TMessageHook::ButtonDown(QWidget *target, QMouseEvent *mouse)

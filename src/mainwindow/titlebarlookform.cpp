@@ -2,13 +2,15 @@
 // look's controls on the first preference page (style, roll, colour balance, animation, the
 // presets and the nickname), the colour setters and the eyedropper, and the title bar painted
 // active or inactive.
-#include "browserwindow.h"
+#include "titlebar.h"
 
-#include "cvnform.h"
+#include "browserframestate.h"
 #include "downloads/downloadsmodule.h"
 #include "foundation/basiccontrols.h"
+#include "foundation/controlhost.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/gradient.h"
+#include "foundation/guardedstep.h"
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
@@ -17,11 +19,17 @@
 #include "foundation/windowsearch.h"
 #include "foundation/windowupdatelock.h"
 #include "foundation/imgbtn.h"
-#include "mastertimer.h"
+#include "foundation/mastertimerport.h"
+#include "platform/modalseam.h"
+#include "foundation/prefkeys.h"
+#include "foundation/prefstore.h"
+#include "windowhost.h"
 #include "pictures/picturesmodule.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -85,17 +93,48 @@ bool isOwnWindowOfClass(const QWidget *w, const char *className)
     return w->inherits(className) || w->objectName() == QLatin1String(className);
 }
 
+void setTicked(QAbstractButton *control, bool ticked)
+{
+    if (control && control->isChecked() != ticked)
+        control->setChecked(ticked);
+}
+
+constexpr int kDefaultGestureTrailColor = 14386765;
+
 } // namespace
+
+TTitleBar::TTitleBar(TWindowHost &window, TControlHost &host, TBrowserControls::TPanelStack &panels,
+                     TBrowserControls::TTitleStrip &titleStrip, TBrowserControls::TControlPanel &controlPanel,
+                     TBrowserControls::TStatusBar &statusBar, TBrowserControls::TPrefPages &prefPages,
+                     TBrowserFrameState &state, TPrefsSnapshot &prf, TPrefStore &prefStore,
+                     TPeer<TMasterTimerPort> masterTimer, TPeer<TDownloadsModule> downloads,
+                     TPeer<TPicturesModule> pictures)
+    : Window(window)
+    , Host(host)
+    , Run(host.Run)
+    , Panels(panels)
+    , TitleStrip(titleStrip)
+    , ControlPanel(controlPanel)
+    , StatusBar(statusBar)
+    , PrefPages(prefPages)
+    , State(state)
+    , Prf(prf)
+    , PrefStore(prefStore)
+    , MasterTimer(std::move(masterTimer))
+    , Downloads(std::move(downloads))
+    , Pictures(std::move(pictures))
+{
+}
 
 // --- Building and connecting.
 
-void TfrmBrowser::BuildTitleBarLook()
+void TTitleBar::BuildTitleBarLook()
 {
     // The gradient fills the title bar behind its labels and pictures and lets the mouse through
     // to the title bar.
-    TitleBar->gradTBar = new TGradient(Panels.pnlFeuxTop);
-    TitleBar->gradTBar->setObjectName(QStringLiteral("gradTBar"));
-    TitleBar->gradTBar->setFillsParent(true);
+    gradTBar = new TGradient(Panels.pnlFeuxTop);
+    gradTBar->setObjectName(QStringLiteral("gradTBar"));
+    gradTBar->setFillsParent(true);
 
     QWidget *g = Panels.tsGeneralPrefs;
     auto button = [g](const char *name, const QString &caption, int x, int y, int w) {
@@ -107,54 +146,121 @@ void TfrmBrowser::BuildTitleBarLook()
     };
     const int px = PrefPages.btnPresetTitleWave1->x();
     const int py = PrefPages.btnPresetTitleWave1->y();
-    TitleBar->btnPresetSave1 = button("btnPresetSave1", QStringLiteral(" Save "), px + 104, py, 50);
-    TitleBar->btnPresetTitleWave2 = button("btnPresetTitleWave2", QStringLiteral(" User Preset 2 "), px, py + 24, 100);
-    TitleBar->btnPresetSave2 = button("btnPresetSave2", QStringLiteral(" Save "), px + 104, py + 24, 50);
-    TitleBar->btnDefaultTitleWave2 = button("btnDefaultTitleWave2", QStringLiteral(" Default Scheme 2 "), px,
+    btnPresetSave1 = button("btnPresetSave1", QStringLiteral(" Save "), px + 104, py, 50);
+    btnPresetTitleWave2 = button("btnPresetTitleWave2", QStringLiteral(" User Preset 2 "), px, py + 24, 100);
+    btnPresetSave2 = button("btnPresetSave2", QStringLiteral(" Save "), px + 104, py + 24, 50);
+    btnDefaultTitleWave2 = button("btnDefaultTitleWave2", QStringLiteral(" Default Scheme 2 "), px,
                                   PrefPages.btnDefaultTitleWave1->y() + 24, 154);
-    TitleBar->btnApplyNicknameToTitlebar = button("btnApplyNicknameToTitlebar", QStringLiteral(" Apply "),
+    btnApplyNicknameToTitlebar = button("btnApplyNicknameToTitlebar", QStringLiteral(" Apply "),
                                         PrefPages.lblNickName2->geometry().right() + 6, PrefPages.editUsernameOrNickname->y(), 50);
 
-    TitleBar->lblIntensityCaption = new QLabel(QStringLiteral("Colour balance:"), g);
-    TitleBar->lblIntensityCaption->setObjectName(QStringLiteral("lblIntensityCaption"));
-    TitleBar->lblIntensityCaption->setGeometry(8, PrefPages.trackIntensity->y(), 60, 18);
-    TitleBar->lblIntensity = new QLabel(g);
-    TitleBar->lblIntensity->setObjectName(QStringLiteral("lblIntensity"));
-    TitleBar->lblIntensity->setGeometry(PrefPages.lblRotation->x(), PrefPages.trackIntensity->y(), PrefPages.lblRotation->width(), 18);
+    lblIntensityCaption = new QLabel(QStringLiteral("Colour balance:"), g);
+    lblIntensityCaption->setObjectName(QStringLiteral("lblIntensityCaption"));
+    lblIntensityCaption->setGeometry(8, PrefPages.trackIntensity->y(), 60, 18);
+    lblIntensity = new QLabel(g);
+    lblIntensity->setObjectName(QStringLiteral("lblIntensity"));
+    lblIntensity->setGeometry(PrefPages.lblRotation->x(), PrefPages.trackIntensity->y(), PrefPages.lblRotation->width(), 18);
 }
 
-void TfrmBrowser::ConnectTitleBarLookHandlers()
+void TTitleBar::ConnectTitleBarLookHandlers()
 {
-    connect(PrefPages.cmbWaveType, &QComboBox::currentIndexChanged, this, [this] { cmbWaveTypeChange(PrefPages.cmbWaveType); });
+    QObject::connect(PrefPages.cmbWaveType, &QComboBox::currentIndexChanged, &Window.Window(), [this] { cmbWaveTypeChange(PrefPages.cmbWaveType); });
     for (QSlider *bar : { PrefPages.trackRotation, PrefPages.trackIntensity })
-        connect(bar, &QSlider::valueChanged, this, [this, bar] { trackRotationorColorBalanceChange(bar); });
+        QObject::connect(bar, &QSlider::valueChanged, &Window.Window(), [this, bar] { trackRotationorColorBalanceChange(bar); });
     for (QRadioButton *radio : { PrefPages.rbAnimNO, PrefPages.rbAnimSlow, PrefPages.rbAnimMedium, PrefPages.rbAnimFast })
-        connect(radio, &QAbstractButton::toggled, this, [this, radio] { rbAnimNOClick(radio); });
-    for (TImgBtn *b : { PrefPages.btnPresetTitleWave1, TitleBar->btnPresetTitleWave2, TitleBar->btnPresetSave1, TitleBar->btnPresetSave2, PrefPages.btnDefaultTitleWave1,
-                        TitleBar->btnDefaultTitleWave2 })
-        connect(b, &TImgBtn::clicked, this, [this, b] { btnPresetTitleWave1Click(b); });
-    connect(PrefPages.editUsernameOrNickname, &QLineEdit::textChanged, this,
-            [this] { editUsernameOrNicknameChange(PrefPages.editUsernameOrNickname); });
+        QObject::connect(radio, &QAbstractButton::toggled, &Window.Window(), [this, radio] { rbAnimNOClick(radio); });
+    for (TImgBtn *b : { PrefPages.btnPresetTitleWave1, btnPresetTitleWave2, btnPresetSave1, btnPresetSave2, PrefPages.btnDefaultTitleWave1,
+                        btnDefaultTitleWave2 })
+        QObject::connect(b, &TImgBtn::clicked, &Window.Window(), [this, b] { btnPresetTitleWave1Click(b); });
+    QObject::connect(PrefPages.editUsernameOrNickname, &QLineEdit::textChanged, &Window.Window(),
+                     [this] { editUsernameOrNicknameChange(PrefPages.editUsernameOrNickname); });
     new TKeyUpRelay(PrefPages.editUsernameOrNickname,
                     [this](int key) { editUsernameOrNicknameKeyUp(PrefPages.editUsernameOrNickname, key); });
-    connect(TitleBar->btnApplyNicknameToTitlebar, &TImgBtn::clicked, this,
-            [this] { btnApplyNicknameToTitlebarClick(TitleBar->btnApplyNicknameToTitlebar); });
+    QObject::connect(btnApplyNicknameToTitlebar, &TImgBtn::clicked, &Window.Window(),
+                     [this] { btnApplyNicknameToTitlebarClick(btnApplyNicknameToTitlebar); });
+}
+
+// --- The look shown in its controls.
+
+void TTitleBar::ShowTitleBarLookInControls()
+{
+    iBorderLightColor = Prf.intValue(QStringLiteral("TWvBdClrLt"));
+    iBorderDarkColor = Prf.intValue(QStringLiteral("TWvBdClrDk"));
+    iGestureTrailColor = Prf.intValue(QStringLiteral("GGstClri"));
+    sGestureTrailColorName = Prf.stringValue(QStringLiteral("GGstClr"));
+    PrefPages.cmbWaveType->setCurrentIndex(Prf.intValue(QStringLiteral("TBWvTypdx")));
+    switch (Prf.intValue(QStringLiteral("TBAnNoYSpe"))) {
+    case 3:
+        PrefPages.rbAnimFast->setChecked(true);
+        break;
+    case 2:
+        PrefPages.rbAnimMedium->setChecked(true);
+        break;
+    case 1:
+        PrefPages.rbAnimSlow->setChecked(true);
+        break;
+    default:
+        PrefPages.rbAnimNO->setChecked(true);
+        break;
+    }
+    setTicked(PrefPages.cbxReverseAnimDirection, Prf.boolValue(QStringLiteral("TBRvrsADrc")));
+    setTicked(PrefPages.cbxOnlyAnimateWhilePageIsLoading, Prf.boolValue(QStringLiteral("OnyAnWvOnPPrg")));
+    PrefPages.trackRotation->setValue(Prf.intValue(QStringLiteral("TBRottAmut")));
+    PrefPages.trackIntensity->setValue(Prf.intValue(QStringLiteral("TBClorBlnc")));
+    const QColor gradient1 = colorFromPlatformInt(Prf.intValue(QStringLiteral("Tbar1Clri")));
+    const QColor gradient2 = colorFromPlatformInt(Prf.intValue(QStringLiteral("Tbar2Clri")));
+    const QColor font = colorFromPlatformInt(Prf.intValue(QStringLiteral("TbarFtClo")));
+    PrefPages.shapeTBarGrad1->setBrushColor(gradient1);
+    PrefPages.shapeTBarGrad2->setBrushColor(gradient2);
+    PrefPages.shapeUsername2->setBrushColor(gradient2);
+    QPalette editPalette = PrefPages.editUsernameOrNickname->palette();
+    editPalette.setColor(QPalette::Base, gradient1);
+    editPalette.setColor(QPalette::Text, font);
+    PrefPages.editUsernameOrNickname->setPalette(editPalette);
+    QPalette nickPalette = PrefPages.lblNickName2->palette();
+    nickPalette.setColor(QPalette::WindowText, font);
+    PrefPages.lblNickName2->setPalette(nickPalette);
+    setTicked(PrefPages.cbxReverseGradient, Prf.boolValue(QStringLiteral("TBRvrsCrs")));
+    const QColor borderLight = colorFromPlatformInt(Prf.intValue(QStringLiteral("TWvBdClrLt")));
+    const QColor borderDark = colorFromPlatformInt(Prf.intValue(QStringLiteral("TWvBdClrDk")));
+    for (TShape *shape : { PrefPages.shapeBorderColorLt1, PrefPages.shapeBorderColorLt2 }) {
+        shape->setBrushColor(borderLight);
+        shape->setPenColor(borderLight);
+    }
+    PrefPages.shapeBorderColorDk->setBrushColor(borderDark);
+    PrefPages.shapeBorderColorDk->setPenColor(borderDark);
+    EnableAnimationControls();
+}
+
+void TTitleBar::EnableAnimationControls()
+{
+    const int speed = Prf.intValue(QStringLiteral("TBAnNoYSpe"));
+    const bool still = speed == 0;
+    PrefPages.lblRotation->setVisible(still);
+    PrefPages.lblRotationAmount->setVisible(still);
+    PrefPages.trackRotation->setVisible(still);
+    if (speed <= 0) {
+        setTicked(PrefPages.cbxOnlyAnimateWhilePageIsLoading, false);
+        setTicked(PrefPages.cbxReverseAnimDirection, false);
+    }
+    PrefPages.cbxOnlyAnimateWhilePageIsLoading->setEnabled(speed > 0);
+    PrefPages.cbxReverseAnimDirection->setEnabled(speed > 0);
 }
 
 // --- The look applied and stored.
 
-TTitleBarLook TfrmBrowser::CurrentTitleBarLook() const
+TTitleBarLook TTitleBar::CurrentTitleBarLook() const
 {
     TTitleBarLook look = TTitleBarLook::FromPrefs(Prf);
-    look.iBorderLightColor = TitleBar->iBorderLightColor;
-    look.iBorderDarkColor = TitleBar->iBorderDarkColor;
+    look.iBorderLightColor = iBorderLightColor;
+    look.iBorderDarkColor = iBorderDarkColor;
     return look;
 }
 
-void TfrmBrowser::ApplyTitleBarLook()
+void TTitleBar::ApplyTitleBarLook()
 {
     if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown) {
-        TitleBar->bNoWaveTypeSaveOnce = false;
+        bNoWaveTypeSaveOnce = false;
         return;
     }
     try {
@@ -164,24 +270,24 @@ void TfrmBrowser::ApplyTitleBarLook()
         if (TitleStrip.lblTitleBarCaption)
             TitleStrip.lblTitleBarCaption->setFontColor(font);
         cmbWaveTypeChange(PrefPages.cmbWaveType);
-        TitleBar->gradTBar->setColorBegin(colorFromPlatformInt(look.iColor1));
-        TitleBar->gradTBar->setColorEnd(colorFromPlatformInt(look.iColor2));
-        TitleBar->gradTBar->setRotation(look.iRotation);
-        TitleBar->gradTBar->setShift(look.iColorBalance);
+        gradTBar->setColorBegin(colorFromPlatformInt(look.iColor1));
+        gradTBar->setColorEnd(colorFromPlatformInt(look.iColor2));
+        gradTBar->setRotation(look.iRotation);
+        gradTBar->setShift(look.iColorBalance);
         PrefPages.lblRotation->setText(QString::number(look.iRotation));
-        TitleBar->lblIntensity->setText(QString::number(look.iColorBalance));
-        if (TitleBar->gradTBar->Reverse() != look.bReverseColors)
-            TitleBar->gradTBar->setReverse(look.bReverseColors);
+        lblIntensity->setText(QString::number(look.iColorBalance));
+        if (gradTBar->Reverse() != look.bReverseColors)
+            gradTBar->setReverse(look.bReverseColors);
         for (TImgBtn *b : { ControlPanel.btnReturntoBrowserMode, ControlPanel.btnQ, ControlPanel.btnM, ControlPanel.btnW, ControlPanel.btnP, ControlPanel.btnN, ControlPanel.btnI, ControlPanel.btnU })
             setTextColor(b, QPalette::ButtonText, font);
         TitleAnimationFollowsControls();
-        DoNCBorderRedrawNow();
+        Window.DoNCBorderRedrawNow();
     } catch (const std::exception &) {
         // what was applied stays
     }
 }
 
-void TfrmBrowser::SaveTitleBarLookToPrefs()
+void TTitleBar::SaveTitleBarLookToPrefs()
 {
     const TTitleBarLook look = CurrentTitleBarLook();
     ChangeIniFileLocked(PrefStore.FileName(), [&look](TMemIniFile &ini) {
@@ -190,7 +296,7 @@ void TfrmBrowser::SaveTitleBarLookToPrefs()
     });
 }
 
-void TfrmBrowser::TitleAnimationFollowsControls()
+void TTitleBar::TitleAnimationFollowsControls()
 {
     TMasterTimerState &state = MasterTimer->state;
     state.iTitleAnimSpeed = PrefPages.rbAnimSlow->isChecked() ? 1 : PrefPages.rbAnimMedium->isChecked() ? 2 : PrefPages.rbAnimFast->isChecked() ? 3 : 0;
@@ -201,17 +307,17 @@ void TfrmBrowser::TitleAnimationFollowsControls()
 
 // --- The look's handlers.
 
-void TfrmBrowser::cmbWaveTypeChange(QObject *)
+void TTitleBar::cmbWaveTypeChange(QObject *)
 {
     const int index = PrefPages.cmbWaveType->currentIndex();
     // The one-shot flag holds for this run only, whether or not the program is starting up, so
     // that it never swallows a later change the user makes.
-    const bool noSave = TitleBar->bNoWaveTypeSaveOnce;
-    TitleBar->bNoWaveTypeSaveOnce = false;
+    const bool noSave = bNoWaveTypeSaveOnce;
+    bNoWaveTypeSaveOnce = false;
     if (index < 0)
         return;
     try {
-        TitleBar->gradTBar->setGradientStyle(index > 22 ? 15 : index + 1);
+        gradTBar->setGradientStyle(index > 22 ? 15 : index + 1);
         Prf.set(QStringLiteral("TBWvTypdx"), index);
         if (!bStartingUp && !noSave)
             PrefStore.Write(prf::TBWvTypdx, index);
@@ -219,7 +325,7 @@ void TfrmBrowser::cmbWaveTypeChange(QObject *)
     }
 }
 
-void TfrmBrowser::trackRotationorColorBalanceChange(QObject *sender)
+void TTitleBar::trackRotationorColorBalanceChange(QObject *sender)
 {
     const bool roll = sender == PrefPages.trackRotation;
     QSlider *bar = roll ? PrefPages.trackRotation : PrefPages.trackIntensity;
@@ -227,17 +333,17 @@ void TfrmBrowser::trackRotationorColorBalanceChange(QObject *sender)
     const TPrefKey<int> &key = roll ? prf::TBRottAmut : prf::TBClorBlnc;
     Prf.set(QLatin1String(key.key), value);
     if (roll) {
-        TitleBar->gradTBar->setRotation(value);
+        gradTBar->setRotation(value);
         PrefPages.lblRotation->setText(QString::number(value));
     } else {
-        TitleBar->gradTBar->setShift(value);
-        TitleBar->lblIntensity->setText(QString::number(value));
+        gradTBar->setShift(value);
+        lblIntensity->setText(QString::number(value));
     }
     if (!bStartingUp)
         PrefStore.Write(key, value);
 }
 
-void TfrmBrowser::rbAnimNOClick(QObject *sender)
+void TTitleBar::rbAnimNOClick(QObject *sender)
 {
     auto *radio = qobject_cast<QRadioButton *>(sender);
     // Only the button that became ticked speaks.
@@ -252,14 +358,14 @@ void TfrmBrowser::rbAnimNOClick(QObject *sender)
         PrefStore.Write(prf::TBAnNoYSpe, speed);
 }
 
-void TfrmBrowser::btnPresetTitleWave1Click(QObject *sender)
+void TTitleBar::btnPresetTitleWave1Click(QObject *sender)
 {
     // Takes a whole look: stores it, writes it, shows it in the controls without their handlers
     // writing, and applies it to the title bar.
     auto take = [this](const TTitleBarLook &look) {
         look.StoreIn(Prf);
-        TitleBar->iBorderLightColor = look.iBorderLightColor;
-        TitleBar->iBorderDarkColor = look.iBorderDarkColor;
+        iBorderLightColor = look.iBorderLightColor;
+        iBorderDarkColor = look.iBorderDarkColor;
         SaveTitleBarLookToPrefs();
         const bool wasStarting = bStartingUp;
         bStartingUp = true;
@@ -272,12 +378,12 @@ void TfrmBrowser::btnPresetTitleWave1Click(QObject *sender)
         ApplyTitleBarLook();
     };
     try {
-        if (sender == PrefPages.btnDefaultTitleWave1 || sender == TitleBar->btnDefaultTitleWave2) {
+        if (sender == PrefPages.btnDefaultTitleWave1 || sender == btnDefaultTitleWave2) {
             take(TTitleBarLook::DefaultScheme(sender == PrefPages.btnDefaultTitleWave1 ? 1 : 2));
             return;
         }
         const QString prefsFile = PrefStore.FileName();
-        if (sender == PrefPages.btnPresetTitleWave1 || sender == TitleBar->btnPresetTitleWave2) {
+        if (sender == PrefPages.btnPresetTitleWave1 || sender == btnPresetTitleWave2) {
             const int number = sender == PrefPages.btnPresetTitleWave1 ? 1 : 2;
             const TMemIniFile ini(prefsFile);
             if (ini.SectionExists(TTitleBarLook::PresetSection(number))) {
@@ -289,8 +395,8 @@ void TfrmBrowser::btnPresetTitleWave1Click(QObject *sender)
             }
             return;
         }
-        if (sender == TitleBar->btnPresetSave1 || sender == TitleBar->btnPresetSave2) {
-            const int number = sender == TitleBar->btnPresetSave1 ? 1 : 2;
+        if (sender == btnPresetSave1 || sender == btnPresetSave2) {
+            const int number = sender == btnPresetSave1 ? 1 : 2;
             const int answer =
                 MessageDlgCorval(QStringLiteral("Confirm Overwrite"),
                                  QStringLiteral("\r\r     Overwrite Title Wave User Preset %1?").arg(number),
@@ -310,18 +416,18 @@ void TfrmBrowser::btnPresetTitleWave1Click(QObject *sender)
     }
 }
 
-void TfrmBrowser::editUsernameOrNicknameChange(QObject *)
+void TTitleBar::editUsernameOrNicknameChange(QObject *)
 {
     PrefPages.lblNickName2->setText(PrefPages.editUsernameOrNickname->text());
 }
 
-void TfrmBrowser::editUsernameOrNicknameKeyUp(QObject *, int key)
+void TTitleBar::editUsernameOrNicknameKeyUp(QObject *, int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        btnApplyNicknameToTitlebarClick(TitleBar->btnApplyNicknameToTitlebar);
+        btnApplyNicknameToTitlebarClick(btnApplyNicknameToTitlebar);
 }
 
-void TfrmBrowser::btnApplyNicknameToTitlebarClick(QObject *)
+void TTitleBar::btnApplyNicknameToTitlebarClick(QObject *)
 {
     try {
         const QString nick = PrefPages.editUsernameOrNickname->text();
@@ -349,7 +455,7 @@ void TfrmBrowser::btnApplyNicknameToTitlebarClick(QObject *)
 
 // --- Colours from a colour dialog or the eyedropper.
 
-void TfrmBrowser::SetTitleBarColor1(int color)
+void TTitleBar::SetTitleBarColor1(int color)
 {
     Prf.set(QStringLiteral("Tbar1Clri"), color);
     paintShape(PrefPages.shapeTBarGrad1, colorFromPlatformInt(color), false);
@@ -357,7 +463,7 @@ void TfrmBrowser::SetTitleBarColor1(int color)
     PrefStore.Write(prf::Tbar1Clri, color);
 }
 
-void TfrmBrowser::SetTitleBarColor2(int color)
+void TTitleBar::SetTitleBarColor2(int color)
 {
     Prf.set(QStringLiteral("Tbar2Clri"), color);
     paintShape(PrefPages.shapeTBarGrad2, colorFromPlatformInt(color), false);
@@ -365,7 +471,7 @@ void TfrmBrowser::SetTitleBarColor2(int color)
     PrefStore.Write(prf::Tbar2Clri, color);
 }
 
-void TfrmBrowser::SetTitleBarFontColor(int color)
+void TTitleBar::SetTitleBarFontColor(int color)
 {
     Prf.set(QStringLiteral("TbarFtClo"), color);
     setTextColor(PrefPages.editUsernameOrNickname, QPalette::Text, colorFromPlatformInt(color));
@@ -373,40 +479,115 @@ void TfrmBrowser::SetTitleBarFontColor(int color)
     PrefStore.Write(prf::TbarFtClo, color);
 }
 
-void TfrmBrowser::SetWindowBorderColor(int color)
+void TTitleBar::SetWindowBorderColor(int color)
 {
-    TitleBar->iBorderLightColor = color;
+    iBorderLightColor = color;
     Prf.set(QStringLiteral("TWvBdClrLt"), color);
     paintShape(PrefPages.shapeBorderColorLt1, colorFromPlatformInt(color), true);
     paintShape(PrefPages.shapeBorderColorLt2, colorFromPlatformInt(color), true);
-    TitleBar->iBorderDarkColor = BorderShadowColor(color);
-    Prf.set(QStringLiteral("TWvBdClrDk"), TitleBar->iBorderDarkColor);
-    paintShape(PrefPages.shapeBorderColorDk, colorFromPlatformInt(TitleBar->iBorderDarkColor), true);
-    DoNCBorderRedrawNow();
+    iBorderDarkColor = BorderShadowColor(color);
+    Prf.set(QStringLiteral("TWvBdClrDk"), iBorderDarkColor);
+    paintShape(PrefPages.shapeBorderColorDk, colorFromPlatformInt(iBorderDarkColor), true);
+    Window.DoNCBorderRedrawNow();
     PrefStore.Write(prf::TWvBdClrLt, color);
-    PrefStore.Write(prf::TWvBdClrDk, TitleBar->iBorderDarkColor);
+    PrefStore.Write(prf::TWvBdClrDk, iBorderDarkColor);
 }
 
-void TfrmBrowser::SetGestureTrailColor(int color)
+void TTitleBar::SetGestureTrailColor(int color)
 {
-    TitleBar->iGestureTrailColor = color;
+    iGestureTrailColor = color;
     paintShape(StatusBar.shpGestColor, colorFromPlatformInt(color), false);
-    TitleBar->sGestureTrailColorName = ColorTextOf(color);
+    sGestureTrailColorName = ColorTextOf(color);
     Prf.set(QStringLiteral("GGstClri"), color);
-    Prf.set(QStringLiteral("GGstClr"), TitleBar->sGestureTrailColorName);
+    Prf.set(QStringLiteral("GGstClr"), sGestureTrailColorName);
     PrefStore.Write(prf::GGstClri, color);
-    PrefStore.Write(prf::GGstClr, TitleBar->sGestureTrailColorName);
+    PrefStore.Write(prf::GGstClr, sGestureTrailColorName);
+}
+
+// --- The colour buttons.
+
+void TTitleBar::btnDefaultGestColorClick(QObject *sender)
+{
+    auto *pressed = qobject_cast<QWidget *>(sender);
+    if (!pressed)
+        return;
+    const QString name = pressed->objectName();
+
+    if (name.startsWith(QLatin1String("btnEyedrop"))) {
+        // The eyedropper: the master timer shows the colour under the pointer; the next button
+        // press ends the pick and hands the colour to the pressed button's setter.
+        bEyedropperForSFX = false;
+        QApplication::setOverrideCursor(Qt::CrossCursor);
+        Window.Window().grabMouse();
+        pressed->setEnabled(false);
+        MasterTimer->state.bEyedropperActive = true;
+        return;
+    }
+    if (pressed == btnDefaultGestColor) {
+        SetGestureTrailColor(kDefaultGestureTrailColor);
+        return;
+    }
+
+    // A colour dialog, preset to the current colour; custom colours as the dialog keeps them.
+    QStringList customs;
+    int current = 0;
+    std::function<void(int)> apply;
+    if (pressed == btnChangeGestColor) {
+        customs << QStringLiteral("ColorA=DB864D");
+        if (!sGestureTrailColorName.startsWith(QLatin1String("cl")) && iGestureTrailColor != kDefaultGestureTrailColor)
+            customs << QStringLiteral("ColorB=") + sGestureTrailColorName.mid(3, 6);
+        current = iGestureTrailColor;
+        apply = [this](int c) { SetGestureTrailColor(c); };
+    } else if (pressed == btnChangeTBarColor1) {
+        current = platformIntFromColor(PrefPages.shapeTBarGrad1->BrushColor());
+        apply = [this](int c) { SetTitleBarColor1(c); };
+    } else if (pressed == btnChangeTBarColor2) {
+        current = platformIntFromColor(PrefPages.shapeTBarGrad2->BrushColor());
+        apply = [this](int c) { SetTitleBarColor2(c); };
+    } else if (pressed == btnChangeFontColor) {
+        current = platformIntFromColor(PrefPages.lblNickName2->palette().color(QPalette::WindowText));
+        apply = [this](int c) { SetTitleBarFontColor(c); };
+    } else if (pressed == btnChangeBorderColor) {
+        current = iBorderLightColor;
+        apply = [this](int c) { SetWindowBorderColor(c); };
+    } else {
+        return;
+    }
+
+    GuardedStep([&] { Window.WriteSupplementalModelessFlag(false); });
+    ModalRequest request;
+    request.kind = QStringLiteral("color");
+    request.options = customs;
+    request.initial = colorFromPlatformInt(current).name();
+    // The answer's text is the chosen colour as "#RRGGBB"; result 1 is OK.
+    const ModalAnswer answer = ModalSeam::run(request, [&] {
+        for (int i = 0; i < customs.size(); ++i) {
+            const int value = customs.at(i).mid(customs.at(i).indexOf(QLatin1Char('=')) + 1).toInt(nullptr, 16);
+            QColorDialog::setCustomColor(i, colorFromPlatformInt(value));
+        }
+        ModalAnswer a;
+        const QColor chosen = QColorDialog::getColor(colorFromPlatformInt(current), &Window.Window());
+        a.result = chosen.isValid() ? 1 : 0;
+        a.text = chosen.isValid() ? chosen.name() : QString();
+        return a;
+    });
+    GuardedStep([&] { Window.WriteSupplementalModelessFlag(true); });
+    const QColor chosen(answer.text);
+    if (answer.result == 1 && chosen.isValid())
+        apply(platformIntFromColor(chosen));
+    if (pressed != btnChangeGestColor)
+        ApplyTitleBarLook();
 }
 
 // --- The eyedropper.
 
-bool TfrmBrowser::SampleOwnWindowPixel(const QPoint &globalPos, QColor &color)
+bool TTitleBar::SampleOwnWindowPixel(const QPoint &globalPos, QColor &color)
 {
     // Only this program's own windows can be read: the desktop's other windows are not ours to
     // grab. The window under the point is rendered for that one pixel.
     QWidget *window = QApplication::topLevelAt(globalPos);
-    if (!window && frameGeometry().contains(globalPos))
-        window = this;
+    if (!window && Window.Window().frameGeometry().contains(globalPos))
+        window = &Window.Window();
     if (!window || !window->isVisible())
         return false;
     const QPoint local = window->mapFromGlobal(globalPos);
@@ -420,19 +601,19 @@ bool TfrmBrowser::SampleOwnWindowPixel(const QPoint &globalPos, QColor &color)
     return true;
 }
 
-void TfrmBrowser::SampleEyedropperColorAtCursor()
+void TTitleBar::SampleEyedropperColorAtCursor()
 {
     try {
         QColor color;
-        if (!SampleOwnWindowPixel(CursorPos(), color))
+        if (!SampleOwnWindowPixel(Host.CursorPos(), color))
             return;
-        if (TitleBar->bEyedropperForSFX) {
+        if (bEyedropperForSFX) {
             Pictures->ShowSpecialFXDropperSample(color);
             return;
         }
         int dropper = DropNone;
         for (int i = 0; i < DropNone && dropper == DropNone; ++i) {
-            auto *b = findChild<QWidget *>(QLatin1String(kDropperButtons[i]));
+            auto *b = Window.Window().findChild<QWidget *>(QLatin1String(kDropperButtons[i]));
             if (b && !b->isEnabled())
                 dropper = i;
         }
@@ -462,7 +643,7 @@ void TfrmBrowser::SampleEyedropperColorAtCursor()
     }
 }
 
-void TfrmBrowser::FinishEyedropperPick()
+void TTitleBar::FinishEyedropperPick()
 {
     auto releasePick = [] {
         if (QWidget *grabber = QWidget::mouseGrabber())
@@ -474,15 +655,15 @@ void TfrmBrowser::FinishEyedropperPick()
         QColor color;
         if (!State.bmpEyedropperPixel.isNull())
             color = State.bmpEyedropperPixel.toImage().pixelColor(0, 0);
-        if (TitleBar->bEyedropperForSFX) {
-            TitleBar->bEyedropperForSFX = false;
+        if (bEyedropperForSFX) {
+            bEyedropperForSFX = false;
             releasePick();
             if (color.isValid())
                 Pictures->UpdateColorFromDropperAndEnableButton(color);
             return;
         }
         for (int i = 0; i < DropNone; ++i) {
-            auto *b = findChild<QWidget *>(QLatin1String(kDropperButtons[i]));
+            auto *b = Window.Window().findChild<QWidget *>(QLatin1String(kDropperButtons[i]));
             if (!b || b->isEnabled())
                 continue;
             if (color.isValid()) {
@@ -499,8 +680,8 @@ void TfrmBrowser::FinishEyedropperPick()
             releasePick();
             break;
         }
-        raise();
-        activateWindow();
+        Window.Window().raise();
+        Window.Window().activateWindow();
         ApplyTitleBarLook();
     } catch (const std::exception &) {
     }
@@ -508,53 +689,53 @@ void TfrmBrowser::FinishEyedropperPick()
 
 // --- The master timer's animation.
 
-int TfrmBrowser::TitleGradientRotation()
+int TTitleBar::TitleGradientRotation()
 {
-    return TitleBar->gradTBar ? TitleBar->gradTBar->Rotation() : 0;
+    return gradTBar ? gradTBar->Rotation() : 0;
 }
 
-void TfrmBrowser::SetTitleGradientRotation(int angle)
+void TTitleBar::SetTitleGradientRotation(int angle)
 {
-    if (TitleBar->gradTBar)
-        TitleBar->gradTBar->setRotation(angle);
+    if (gradTBar)
+        gradTBar->setRotation(angle);
 }
 
-bool TfrmBrowser::TitleGradientReverse()
+bool TTitleBar::TitleGradientReverse()
 {
-    return TitleBar->gradTBar && TitleBar->gradTBar->Reverse();
+    return gradTBar && gradTBar->Reverse();
 }
 
-void TfrmBrowser::SetTitleGradientReverse(bool reverse)
+void TTitleBar::SetTitleGradientReverse(bool reverse)
 {
-    if (TitleBar->gradTBar)
-        TitleBar->gradTBar->setReverse(reverse);
+    if (gradTBar)
+        gradTBar->setReverse(reverse);
 }
 
 // --- Active and inactive.
 
-void TfrmBrowser::MakeTitleBarActiveIfTrue(bool active)
+void TTitleBar::MakeTitleBarActiveIfTrue(bool active)
 {
     if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     try {
         if (active) {
             // Putting the user's look back changes nothing the user chose: nothing is written.
-            TitleBar->bActiveTitleLookApplied = true;
-            TitleBar->bNoWaveTypeSaveOnce = true;
+            bActiveTitleLookApplied = true;
+            bNoWaveTypeSaveOnce = true;
             ApplyTitleBarLook();
         } else {
             const bool helperWindowOpen = MasterTimer->state.iBrowsePopCount > 0 ||
                 (Downloads->DownloadForm && Downloads->DownloadForm->isVisible());
             bool inside = false;
             if (helperWindowOpen && BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside))
-                bTitleBarActive = false;
-            if (!bTitleBarActive || !ApplicationActive()) {
-                TitleBar->gradTBar->setColorBegin(colorFromPlatformInt(kInactiveTitleColor1));
-                TitleBar->gradTBar->setColorEnd(colorFromPlatformInt(kInactiveTitleColor2));
-                TitleBar->gradTBar->setGradientStyle(kInactiveTitleStyle);
-                TitleBar->gradTBar->setReverse(false);
-                TitleBar->gradTBar->setRotation(0);
-                TitleBar->gradTBar->setShift(0);
+                Host.bTitleBarActive = false;
+            if (!Host.bTitleBarActive || !Host.ApplicationActive()) {
+                gradTBar->setColorBegin(colorFromPlatformInt(kInactiveTitleColor1));
+                gradTBar->setColorEnd(colorFromPlatformInt(kInactiveTitleColor2));
+                gradTBar->setGradientStyle(kInactiveTitleStyle);
+                gradTBar->setReverse(false);
+                gradTBar->setRotation(0);
+                gradTBar->setShift(0);
                 const QColor font = colorFromPlatformInt(kInactiveTitleFontColor);
                 setTextColor(TitleStrip.lblUsernameNickOtherTitlebar, QPalette::WindowText, font);
                 if (TitleStrip.lblTitleBarCaption)
@@ -562,23 +743,23 @@ void TfrmBrowser::MakeTitleBarActiveIfTrue(bool active)
                 for (TImgBtn *b : { ControlPanel.btnReturntoBrowserMode, ControlPanel.btnQ, ControlPanel.btnM, ControlPanel.btnW, ControlPanel.btnP, ControlPanel.btnN, ControlPanel.btnI, ControlPanel.btnU })
                     setTextColor(b, QPalette::ButtonText, font);
                 MasterTimer->state.iTitleAnimPhase = 0;
-                TitleBar->bActiveTitleLookApplied = false;
+                bActiveTitleLookApplied = false;
             }
         }
-        RedrawWindowNowUnlessLocked(this);
-        DoNCBorderRedrawNow();
+        RedrawWindowNowUnlessLocked(&Window.Window());
+        Window.DoNCBorderRedrawNow();
     } catch (const std::exception &) {
     }
 }
 
-bool TfrmBrowser::BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside)
+bool TTitleBar::BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside)
 {
-    if (!ApplicationActive())
+    if (!Host.ApplicationActive())
         return false;
     try {
         // The mini browser and download windows live in this process, so the order in which the
         // user last activated the program's windows (GetZOrder) tells which lie in front.
-        const int mainZ = GetZOrder(this);
+        const int mainZ = GetZOrder(&Window.Window());
         QWidget *front = nullptr;
         int frontZ = 0;
         for (QWidget *w : QApplication::topLevelWidgets()) {

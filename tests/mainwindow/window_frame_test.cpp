@@ -100,7 +100,7 @@ TEST_F(WindowFrameTest, BorderShowsABorderColourPickedAfterTheStartAtOnce)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const int light = platformIntFromColor(c.picked);
-        browser->SetWindowBorderColor(light);
+        browser->TitleBar->SetWindowBorderColor(light);
         const QImage shot = browser->grab().toImage();
         const TBorderColors colors = BorderColorsFor(true, true, light, BorderShadowColor(light));
         EXPECT_EQ(QColor(shot.pixel(0, shot.height() / 2)), colors.outer);

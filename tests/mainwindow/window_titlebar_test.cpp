@@ -99,14 +99,14 @@ TEST_F(TitleBarLookTest, DefaultSchemeTwoSetsWritesAndShowsTheTwelveValues)
 TEST_F(TitleBarLookTest, AMissingUserPresetIsReportedAndChangesNothing)
 {
     start();
-    const TTitleBarLook look = browser->CurrentTitleBarLook();
+    const TTitleBarLook look = browser->TitleBar->CurrentTitleBarLook();
     const QImage before = titleBar();
     const QByteArray file = fileBytes(prefsPath());
     click(browser->TitleBar->btnPresetTitleWave2);
     ASSERT_EQ(titlesSinceStart(), QStringList { QStringLiteral("Corvalon - Preset Not Found") });
     // The message box ends every text with a line break of its own.
     EXPECT_EQ(shownSinceStart().first().text, QStringLiteral("\r\rTitle Wave User Preset 2 not found.\r"));
-    EXPECT_EQ(browser->CurrentTitleBarLook(), look);
+    EXPECT_EQ(browser->TitleBar->CurrentTitleBarLook(), look);
     EXPECT_EQ(titleBar(), before);
     EXPECT_EQ(fileBytes(prefsPath()), file);
 }
@@ -122,7 +122,7 @@ TEST_F(TitleBarLookTest, SavedPresetLoadsBackAndButterflyIsStyle23)
     EXPECT_EQ(prf(QStringLiteral("TBClorBlnc")), QStringLiteral("-20"));
     EXPECT_EQ(browser->PrefPages.lblRotation->text(), QStringLiteral("45"));
     EXPECT_EQ(browser->TitleBar->gradTBar->Rotation(), 45);
-    const TTitleBarLook saved = browser->CurrentTitleBarLook();
+    const TTitleBarLook saved = browser->TitleBar->CurrentTitleBarLook();
 
     // Saving asks first; "No" writes nothing.
     ModalAnswer no;
@@ -146,7 +146,7 @@ TEST_F(TitleBarLookTest, SavedPresetLoadsBackAndButterflyIsStyle23)
     EXPECT_EQ(browser->PrefPages.cmbWaveType->currentIndex(), 14);
     EXPECT_EQ(browser->TitleBar->gradTBar->GradientStyle(), 15);
     click(browser->PrefPages.btnPresetTitleWave1);
-    EXPECT_EQ(browser->CurrentTitleBarLook(), saved);
+    EXPECT_EQ(browser->TitleBar->CurrentTitleBarLook(), saved);
     EXPECT_EQ(browser->PrefPages.cmbWaveType->currentText(), QStringLiteral("Butterfly"));
     EXPECT_EQ(browser->TitleBar->gradTBar->GradientStyle(), 23);
     EXPECT_EQ(browser->TitleBar->gradTBar->Shift(), -20);
@@ -168,8 +168,8 @@ TEST_F(TitleBarLookTest, AnimationSpeedShowsTheRollOrTheAnimationBoxes)
     EXPECT_TRUE(browser->MasterTimer->state.bTitleAnimOnlyWhileBusy);
     EXPECT_TRUE(browser->MasterTimer->state.bTitleAnimUpward);
     // The timer's steps turn the gradient.
-    browser->SetTitleGradientRotation(-37);
-    EXPECT_EQ(browser->TitleGradientRotation(), -37);
+    browser->TitleBar->SetTitleGradientRotation(-37);
+    EXPECT_EQ(browser->TitleBar->TitleGradientRotation(), -37);
 
     browser->PrefPages.rbAnimNO->setChecked(true);
     EXPECT_EQ(prf(QStringLiteral("TBAnNoYSpe")), QStringLiteral("0"));
@@ -296,17 +296,17 @@ TEST_F(TitleBarLookTest, EyedropperSamplesOurWindowAndHandsTheColourToThePressed
     tick();
     EXPECT_EQ(browser->PrefPages.shapeTBarGrad2->BrushColor(), QColor(12, 200, 34));
     browser->MasterTimer->state.bEyedropperActive = false;
-    browser->FinishEyedropperPick();
+    browser->TitleBar->FinishEyedropperPick();
     EXPECT_TRUE(droppers[1]->isEnabled());
     EXPECT_EQ(prf(QStringLiteral("Tbar2Clri")), QString::number(platformIntFromColor(QColor(12, 200, 34))));
     EXPECT_EQ(browser->PrefPages.shapeUsername2->BrushColor(), QColor(12, 200, 34));
     EXPECT_EQ(browser->TitleBar->gradTBar->ColorEnd(), QColor(12, 200, 34));
 
     // The border dropper is next: the sample shows the shadow too, the pick stores both.
-    browser->SampleEyedropperColorAtCursor();
+    browser->TitleBar->SampleEyedropperColorAtCursor();
     const int shadow = BorderShadowColor(platformIntFromColor(QColor(12, 200, 34)));
     EXPECT_EQ(browser->PrefPages.shapeBorderColorDk->BrushColor(), platform(shadow));
-    browser->FinishEyedropperPick();
+    browser->TitleBar->FinishEyedropperPick();
     EXPECT_TRUE(droppers[2]->isEnabled());
     EXPECT_EQ(browser->TitleBar->iBorderLightColor, platformIntFromColor(QColor(12, 200, 34)));
     EXPECT_EQ(browser->TitleBar->iBorderDarkColor, shadow);
@@ -316,9 +316,9 @@ TEST_F(TitleBarLookTest, EyedropperSamplesOurWindowAndHandsTheColourToThePressed
 TEST_F(TitleBarLookTest, GestureTrailColourStoresItsValueAndText)
 {
     start();
-    browser->SetGestureTrailColor(14386765);
+    browser->TitleBar->SetGestureTrailColor(14386765);
     EXPECT_EQ(prf(QStringLiteral("GGstClr")), QStringLiteral("$00DB864D"));
-    browser->SetGestureTrailColor(255);
+    browser->TitleBar->SetGestureTrailColor(255);
     EXPECT_EQ(prf(QStringLiteral("GGstClri")), QStringLiteral("255"));
     EXPECT_EQ(prf(QStringLiteral("GGstClr")), QStringLiteral("clRed"));
     EXPECT_EQ(browser->TitleBar->sGestureTrailColorName, QStringLiteral("clRed"));
@@ -367,14 +367,14 @@ TEST_F(TitleBarLookTest, HelperWindowInFrontOfTheMainWindow)
     ASSERT_TRUE(browser->ApplicationActive());
 
     bool inside = false;
-    EXPECT_TRUE(browser->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside));
+    EXPECT_TRUE(browser->TitleBar->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside));
     EXPECT_TRUE(inside);
-    EXPECT_TRUE(browser->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(20, 20), false, inside));
+    EXPECT_TRUE(browser->TitleBar->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(20, 20), false, inside));
     EXPECT_FALSE(inside);
     // Asked for the download window only, a mini browser in front counts a click the message
     // hook saw inside it as the user's.
     browser->State.ptLastHookMouse = QPoint(150, 150);
-    EXPECT_TRUE(browser->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), true, inside));
+    EXPECT_TRUE(browser->TitleBar->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), true, inside));
     EXPECT_TRUE(browser->MasterTimer->state.bPopUserClicked);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iPopUserClickTicksLeft), 60);
 
@@ -389,10 +389,10 @@ TEST_F(TitleBarLookTest, HelperWindowInFrontOfTheMainWindow)
     browser->activateWindow();
     QApplication::setActiveWindow(browser);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(browser->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside));
+    EXPECT_FALSE(browser->TitleBar->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside));
     pop.activateWindow();
     QApplication::setActiveWindow(&pop);
     pop.showMinimized();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(browser->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside));
+    EXPECT_FALSE(browser->TitleBar->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside));
 }
