@@ -74,7 +74,7 @@ bool OwnMiniBrowserWindowOpen()
 
 TShutDown::TShutDown(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
                      TWindowLayout &layout, TPrefsSnapshot &prf, TPrefStore &prefStore, TPeer<TMasterTimer> masterTimer,
-                     TPeer<TTabSlotsModule> tabSlots, TPeer<TDownloadsModule> downloads, TPeer<TGroupsModule> groups,
+                     TPeer<TTabSlotsModule> tabSlots, TPeer<TDownloadsModule> downloads, TPeer<TMediaModule> media, TPeer<TGroupsModule> groups,
                      TPeer<TFavouritesModule> favourites, TPeer<TWordProcessorModule> wordProcessor,
                      TPeer<TNewsModule> news)
     : WindowHost(window)
@@ -88,6 +88,7 @@ TShutDown::TShutDown(TWindowHost &window, TControlHost &host, TBrowserControls &
     , MasterTimer(std::move(masterTimer))
     , TabSlots(std::move(tabSlots))
     , Downloads(std::move(downloads))
+    , Media(std::move(media))
     , Groups(std::move(groups))
     , Favourites(std::move(favourites))
     , WordProcessor(std::move(wordProcessor))

@@ -69,7 +69,9 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     mainWindow = this;
     StartRecords->sCommandLineParam = QCoreApplication::arguments().value(1);
-    // The clean screen and the layout first: the modules are handed their fields.
+    // The window's own features first: the modules are handed their fields.
+    TitleBar = std::make_unique<TTitleBar>(*this, *this, Panels, TitleStrip, ControlPanel, StatusBar, PrefPages, State, Prf,
+                                           PrefStore, MasterTimer, Downloads, Pictures);
     CleanScreen = std::make_unique<TCleanScreen>(*this, *this, *this, Prf, PrefStore, popupTools, Favourites);
     Layout = std::make_unique<TWindowLayout>(*this, *this, *this, State, Prf, PrefStore, *CleanScreen, lblStatusLink,
                                              Changetitlebarcolorandanimationsettings1,
@@ -84,8 +86,6 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Buttons = std::make_unique<TWindowButtons>(*this, *this, *this, State, Prf, TitleBar->dwSysBtnDownTick,
                                                FloatingPanels->frmMultiLoadOverLay, MasterTimer, Navigation);
 
-    TitleBar = std::make_unique<TTitleBar>(*this, *this, Panels, TitleStrip, ControlPanel, StatusBar, PrefPages, State, Prf,
-                                           PrefStore, MasterTimer, Downloads, Pictures);
     TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups, Protection,
                                                  Favourites, Pictures, Downloads,
                                                  TTabSlotsShared { .pnlHistSelect = pnlHistSelect,
@@ -147,7 +147,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Desktop = std::make_unique<TDesktopIntegration>(*this, PrefStore, Panels, PrefPages);
     SessionSettings = std::make_unique<TSessionSettings>(*this, Protection);
     ShutDown = std::make_unique<TShutDown>(*this, *this, *this, State, *Layout, Prf, PrefStore, MasterTimer, TabSlots,
-                                           Downloads, Groups, Favourites, WordProcessor, News);
+                                           Downloads, Media, Groups, Favourites, WordProcessor, News);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
     MasterTimer = std::make_unique<TMasterTimer>(*this, *this, *TimerJobs);
     // Made after the peers it is handed (the master timer and the pictures are made late).

@@ -7,6 +7,7 @@
 class QWidget;
 class TControlHost;
 class TDownloadsModule;
+class TMediaModule;
 class TFavouritesModule;
 class TGroupsModule;
 class TMasterTimer;
@@ -30,7 +31,7 @@ class TShutDown
 public:
     TShutDown(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
               TWindowLayout &layout, TPrefsSnapshot &prf, TPrefStore &prefStore, TPeer<TMasterTimer> masterTimer,
-              TPeer<TTabSlotsModule> tabSlots, TPeer<TDownloadsModule> downloads, TPeer<TGroupsModule> groups,
+              TPeer<TTabSlotsModule> tabSlots, TPeer<TDownloadsModule> downloads, TPeer<TMediaModule> media, TPeer<TGroupsModule> groups,
               TPeer<TFavouritesModule> favourites, TPeer<TWordProcessorModule> wordProcessor,
               TPeer<TNewsModule> news);
     TShutDown(const TShutDown &) = delete;
@@ -79,6 +80,7 @@ private:
     TPeer<TMasterTimer> MasterTimer;
     TPeer<TTabSlotsModule> TabSlots;
     TPeer<TDownloadsModule> Downloads;
+    TPeer<TMediaModule> Media;
     TPeer<TGroupsModule> Groups;
     TPeer<TFavouritesModule> Favourites;
     TPeer<TWordProcessorModule> WordProcessor;
