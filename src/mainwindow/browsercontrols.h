@@ -400,6 +400,31 @@ struct TBrowserControls
         QCheckBox *cbxHomePage = nullptr;
         QCheckBox *cbShowHints = nullptr;
         QCheckBox *cbPointAutoPosition = nullptr;
+
+        // --- Preference pages: the folder, Antifreeze and file-action settings, the dialog
+        // buttons and the menu entries (made by the preference pages, preferencepages.cpp).
+        QCheckBox *cbxEnableCorvalAntifreeze = nullptr; // [wonce] DntShwAFrz4Evr, stored as not ticked
+        QComboBox *comboInitialAntifreezeMinutes = nullptr; // [prf] InitCAgRspCk
+        QComboBox *comboIgnoreAWhileMinutes = nullptr; // [prf] AWhlCAgRspCk
+        QLineEdit *edFolderDLMgr = nullptr;
+        QLineEdit *edFolderSavePicsAs = nullptr;
+        QLineEdit *edFolderCorvalSlideshow = nullptr;
+        QLineEdit *edFolderSaveMediaAs = nullptr;
+        QLineEdit *edFolderDMedia = nullptr;
+        QLineEdit *edFolderPicStore = nullptr;
+        QLineEdit *edFolderWPDocs = nullptr;
+        TImgBtn *btnBrowseFolderDlgMgr = nullptr;
+        TImgBtn *btnBrowseFolderSavePicsAs = nullptr;
+        TImgBtn *btnBrowserFolderCorvalSlideshow = nullptr;
+        TImgBtn *btnBrowseFolderSaveMediaAs = nullptr;
+        TImgBtn *btnBrowseFolderDMedia = nullptr;
+        TImgBtn *btnBrowseFolderPicStore = nullptr;
+        TImgBtn *btnBrowseFolderWPDocs = nullptr;
+        QTreeWidget *ListViewMediaFiles = nullptr; // the file-action list
+        TImgBtn *btnOptOutSettings = nullptr; // " Second Chance Warning Settings... "
+        TImgBtn *btnSessionLauncherSettings = nullptr; // " Browser Session Launcher Settings... "
+        QAction *CorvalUserOptions1 = nullptr; // the tools menu's entry of the preference pages
+        QAction *InternetOptions1 = nullptr; // " Internet Options"
     } PrefPages;
 
     struct TTemplates

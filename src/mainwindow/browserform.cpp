@@ -19,6 +19,7 @@
 
 #include "browserbuttons.h"
 #include "buttonpictures.h"
+#include "mainwindow/preferencepages.h"
 #include "clicklessrules.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
@@ -163,7 +164,13 @@ void TfrmBrowser::BuildForm()
     // The multi-load overlay, the big thumbnail, the tools menu and the shared handlers.
     FloatingPanels->BuildFloatingFormsAndUtilityHandlers();
     // The preference pages' own controls, menu entries and handlers (preferencepages.cpp).
-    BuildPreferencePages();
+    PreferencePages->BuildPreferencePages(popupTools, Label57, Changetitlebarcolorandanimationsettings1);
+    // The window's own handlers of the pages' Antifreeze switch and menu entries.
+    connect(PrefPages.cbxEnableCorvalAntifreeze, &QAbstractButton::toggled, this,
+            [this] { cbGenericPreferencesCheckboxClick(PrefPages.cbxEnableCorvalAntifreeze); });
+    connect(PrefPages.CorvalUserOptions1, &QAction::triggered, this, [this] { btnUserPrefsClick(PrefPages.CorvalUserOptions1); });
+    connect(Changetitlebarcolorandanimationsettings1, &QAction::triggered, this,
+            [this] { btnUserPrefsClick(Changetitlebarcolorandanimationsettings1); });
     // The magnifier's entry in the tools menu and its key (zoomer.cpp).
     Magnifier->BuildZoomerEntries(popupTools);
     // The clickless scroller and the bottom bar's pop-up (browserscroller.cpp), the navigator
@@ -177,7 +184,7 @@ void TfrmBrowser::BuildForm()
     // The window's own frame: its border, moving and resizing, the window menu.
     BuildFrame();
     // The downloads code shows its state in these controls.
-    Downloads->Controls = TDownloadsControls { ControlPanel.btnDownloadMgr, StatusBar.EnableDownloadManager1, PrefPages.cbUseCorvalDLMgr, edFolderDLMgr,
+    Downloads->Controls = TDownloadsControls { ControlPanel.btnDownloadMgr, StatusBar.EnableDownloadManager1, PrefPages.cbUseCorvalDLMgr, PrefPages.edFolderDLMgr,
                                                FeaturePages.cmbDLMgrExcludedDomains, pnlMaster };
     // The media code works through the playlist panel.
     Media->Controls = TMediaControls { FeaturePages.pnlPlaylistRight };

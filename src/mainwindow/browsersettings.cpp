@@ -438,7 +438,7 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
     }
     // The Antifreeze switch keeps no state of its own: its warn-once key holds it, TRUE when
     // the box is not ticked.
-    if (control == cbxEnableCorvalAntifreeze) {
+    if (control == PrefPages.cbxEnableCorvalAntifreeze) {
         if (!bStartingUp)
             PrefStore.Write(wonce::DntShwAFrz4Evr, !control->isChecked());
         return;

@@ -32,6 +32,7 @@
 #include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"
 #include "platform/processes.h"
+#include "mainwindow/preferencepages.h"
 #include "platform/webbrowser.h"
 #include "platform/windirectory.h"
 #include "protection/protectionmodule.h"
@@ -86,6 +87,9 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Buttons = std::make_unique<TWindowButtons>(*this, *this, *this, State, Prf, TitleBar->dwSysBtnDownTick,
                                                FloatingPanels->frmMultiLoadOverLay, MasterTimer, Navigation);
 
+    PreferencePages = std::make_unique<TPreferencePages>(*this, *this, Panels, PrefPages, FeaturePages, StatusBar, TitleStrip,
+                                                         ToolsFrame, ControlPanel, Prf, PrefStore, Downloads, Navigation,
+                                                         Protection, Groups);
     TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups, Protection,
                                                  Favourites, Pictures, Downloads,
                                                  TTabSlotsShared { .pnlHistSelect = pnlHistSelect,
@@ -206,6 +210,11 @@ TfrmBrowser::~TfrmBrowser()
 QTimer &TfrmBrowser::timerMASTER()
 {
     return MasterTimer->timerMASTER;
+}
+
+void TfrmBrowser::btnControlBottomOnOFFClick(QObject *sender)
+{
+    PreferencePages->btnControlBottomOnOFFClick(sender);
 }
 
 void TfrmBrowser::AttachToMasterTimer()

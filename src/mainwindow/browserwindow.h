@@ -53,6 +53,7 @@ class TDisplayCheck;
 class TDesktopIntegration;
 class TSessionSettings;
 class TMouseGestures;
+class TPreferencePages;
 class TGesturePageFilter;
 class TEmbeddedWB;
 class TMessageHook;
@@ -94,6 +95,7 @@ public:
     // --- The window's own features.
     std::unique_ptr<TMouseGestures> Gestures;
     std::unique_ptr<TWindowButtons> Buttons; // Home and the title bar's pictures
+    std::unique_ptr<TPreferencePages> PreferencePages;
     // The state of the window's own features, made with the window: the title bar and its look,
     // the layout, the clean screen and its scroller, the mouse moves over the page, the floating
     // panels and hints, the start-up records, the session's platform settings and the close.
@@ -381,50 +383,12 @@ public:
     // taken and the navigator pad is put back after 35 ticks.
     void EndEyedropperPickOnClick();
 
-    // --- The preference pages (preferencepages.cpp): the controls of the folder, Antifreeze and
-    // file-action settings, the buttons that open further dialogs, and the shared handlers of the
-    // pages' spin buttons, combo boxes, folder choosers and tabs.
-    QCheckBox *cbxEnableCorvalAntifreeze = nullptr; // [wonce] DntShwAFrz4Evr, stored as not ticked
-    QComboBox *comboInitialAntifreezeMinutes = nullptr; // [prf] InitCAgRspCk
-    QComboBox *comboIgnoreAWhileMinutes = nullptr; // [prf] AWhlCAgRspCk
-    QLineEdit *edFolderDLMgr = nullptr;
-    QLineEdit *edFolderSavePicsAs = nullptr;
-    QLineEdit *edFolderCorvalSlideshow = nullptr;
-    QLineEdit *edFolderSaveMediaAs = nullptr;
-    QLineEdit *edFolderDMedia = nullptr;
-    QLineEdit *edFolderPicStore = nullptr;
-    QLineEdit *edFolderWPDocs = nullptr;
-    TImgBtn *btnBrowseFolderDlgMgr = nullptr;
-    TImgBtn *btnBrowseFolderSavePicsAs = nullptr;
-    TImgBtn *btnBrowserFolderCorvalSlideshow = nullptr;
-    TImgBtn *btnBrowseFolderSaveMediaAs = nullptr;
-    TImgBtn *btnBrowseFolderDMedia = nullptr;
-    TImgBtn *btnBrowseFolderPicStore = nullptr;
-    TImgBtn *btnBrowseFolderWPDocs = nullptr;
-    QTreeWidget *ListViewMediaFiles = nullptr; // the file-action list
-    TImgBtn *btnOptOutSettings = nullptr; // " Second Chance Warning Settings... "
-    TImgBtn *btnSessionLauncherSettings = nullptr; // " Browser Session Launcher Settings... "
-    QAction *CorvalUserOptions1 = nullptr; // the tools menu's entry of the preference pages
-    QAction *InternetOptions1 = nullptr; // " Internet Options"
-    QAction *Changetitlebarcolorandanimationsettings1 = nullptr; // the title bar's menu entry
-    void BuildPreferencePages(); // the controls above; called by the form's builder
-    // The spin buttons: the number in the spin's label one up or down (1 to 99, wrapping).
-    void GenericSpinUpClick(QObject *sender);
-    void GenericSpinDownClick(QObject *sender);
-    // The Antifreeze combo boxes: the chosen minutes are written as milliseconds.
-    void comboGenericComboChange(QObject *sender);
-    // A folder's " Browse... " button: the folder dialog, then the folder's key and variable.
-    void btnBrowseToSetUserFolderClick(QObject *sender);
-    // The preference pages' page change (fills the chosen page) and their owner-drawn tabs.
-    void pcUserPrefsChange();
-    void pcUserPrefsDrawTab(TPageControl *pages, QPainter &painter, int index, const QRect &rect, bool active);
-    // The dialogs the preference pages open, each modally inside the modal bracket.
-    void btnOptOutSettingsClick(QObject *sender);
-    void btnSessionLauncherSettingsClick(QObject *sender);
-    void btnInternetOptionsClick(QObject *sender);
-    // The bottom bar on (Tag 1) or off (Tag 0), and its show and hide.
+    // --- The preference pages (preferencepages.cpp, PreferencePages); its controls are in the
+    // PrefPages record. The title bar's menu entry that opens them (the layout reads it).
+    QAction *Changetitlebarcolorandanimationsettings1 = nullptr;
+    // The bottom bar on (Tag 1) or off (Tag 0): a route of the layout, the scroller and the
+    // shortcuts to the preference pages.
     void btnControlBottomOnOFFClick(QObject *sender) override;
-    void ShowHideBottomControls(bool show);
     // --- The desktop (browserdesktop.cpp) and the session's platform settings
     // (sessionsettings.cpp), as the close asks for them.
     void OfferDefaultBrowserAndRegisterDocumentTypes() override;

@@ -47,12 +47,6 @@ public:
     // page, ticks rbUseAsHomePage and writes UDlHePae.
     void InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owner, const QString &url);
 
-    // --- The preference pages (preferencepages.cpp).
-    // The folder and Antifreeze settings into their controls and the program's folder
-    // variables, from one reading of uprf.ini; writes nothing.
-    void PopulateFolderAndAntifreezeSettingsInUserPrefs();
-    // The file-action list: one row per file type with its stored action and program.
-    void PopulateFileTypesInUserPrefs();
     // --- The desktop's default web browser and the registry writer (browserdesktop.cpp,
     // sessionsettings.cpp).
     // TRUE: the hide does not offer to make the browser the default web browser.

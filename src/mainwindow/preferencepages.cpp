@@ -3,16 +3,18 @@
 // boxes, the folder choosers, the owner-drawn tabs, the buttons that open the warn-once,
 // launcher and internet-option dialogs, and the bottom bar's switch. Nearly every control writes
 // its setting to uprf.ini the moment it changes; there is no OK or Cancel.
-#include "foundation/preferencepages.h"
+#include "mainwindow/preferencepages.h"
 
-#include "browserwindow.h"
-#include "cvnform.h"
 #include "downloads/downloadsmodule.h"
 #include "foundation/basiccontrols.h"
+#include "foundation/controlhost.h"
 #include "foundation/guardedstep.h"
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/preferencepages.h"
+#include "foundation/prefkeys.h"
+#include "foundation/prefstore.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/userfolders.h"
@@ -26,6 +28,7 @@
 #include "platform/zonemap.h"
 #include "protection/protectionmodule.h"
 #include "foundation/warnonce.h"
+#include "windowhost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,36 +65,36 @@ enum class TFolderDefault { DownloadFolder, PictureStore, Videos, WordProcessor 
 // One folder setting: its edit box, its " Browse... " button, its key and its default.
 struct TFolderSetting
 {
-    QLineEdit *TfrmBrowser::*edit;
-    TImgBtn *TfrmBrowser::*button;
+    QLineEdit *TBrowserControls::TPrefPages::*edit;
+    TImgBtn *TBrowserControls::TPrefPages::*button;
     const char *key;
     TFolderDefault fallback;
     const char *caption;
 };
 
 const TFolderSetting kFolderSettings[] = {
-    { &TfrmBrowser::edFolderDLMgr, &TfrmBrowser::btnBrowseFolderDlgMgr, "defsvfdr", TFolderDefault::DownloadFolder,
+    { &TBrowserControls::TPrefPages::edFolderDLMgr, &TBrowserControls::TPrefPages::btnBrowseFolderDlgMgr, "defsvfdr", TFolderDefault::DownloadFolder,
       "Download Manager folder" },
-    { &TfrmBrowser::edFolderSavePicsAs, &TfrmBrowser::btnBrowseFolderSavePicsAs, "usrchspsaf",
+    { &TBrowserControls::TPrefPages::edFolderSavePicsAs, &TBrowserControls::TPrefPages::btnBrowseFolderSavePicsAs, "usrchspsaf",
       TFolderDefault::PictureStore, "Save pictures in" },
-    { &TfrmBrowser::edFolderCorvalSlideshow, &TfrmBrowser::btnBrowserFolderCorvalSlideshow, "dsspfldr1",
+    { &TBrowserControls::TPrefPages::edFolderCorvalSlideshow, &TBrowserControls::TPrefPages::btnBrowserFolderCorvalSlideshow, "dsspfldr1",
       TFolderDefault::PictureStore, "Slideshow pictures folder" },
-    { &TfrmBrowser::edFolderSaveMediaAs, &TfrmBrowser::btnBrowseFolderSaveMediaAs, "UFd4sMas", TFolderDefault::Videos,
+    { &TBrowserControls::TPrefPages::edFolderSaveMediaAs, &TBrowserControls::TPrefPages::btnBrowseFolderSaveMediaAs, "UFd4sMas", TFolderDefault::Videos,
       "Save media files in" },
-    { &TfrmBrowser::edFolderDMedia, &TfrmBrowser::btnBrowseFolderDMedia, "UFdDlfMda", TFolderDefault::Videos,
+    { &TBrowserControls::TPrefPages::edFolderDMedia, &TBrowserControls::TPrefPages::btnBrowseFolderDMedia, "UFdDlfMda", TFolderDefault::Videos,
       "Downloaded media folder" },
-    { &TfrmBrowser::edFolderPicStore, &TfrmBrowser::btnBrowseFolderPicStore, "UF4DPcStr1", TFolderDefault::PictureStore,
+    { &TBrowserControls::TPrefPages::edFolderPicStore, &TBrowserControls::TPrefPages::btnBrowseFolderPicStore, "UF4DPcStr1", TFolderDefault::PictureStore,
       "Picture Tool folder" },
-    { &TfrmBrowser::edFolderWPDocs, &TfrmBrowser::btnBrowseFolderWPDocs, "UF4CwpDcs1", TFolderDefault::WordProcessor,
+    { &TBrowserControls::TPrefPages::edFolderWPDocs, &TBrowserControls::TPrefPages::btnBrowseFolderWPDocs, "UF4CwpDcs1", TFolderDefault::WordProcessor,
       "Word Processor documents folder" },
 };
 
-QString defaultFolder(TfrmBrowser &browser, TFolderDefault fallback)
+QString defaultFolder(TDownloadsModule &downloads, TFolderDefault fallback)
 {
     switch (fallback) {
     case TFolderDefault::DownloadFolder: {
         QString folder;
-        browser.Downloads->GetDefaultDownloadDirectory(folder);
+        downloads.GetDefaultDownloadDirectory(folder);
         return folder;
     }
     case TFolderDefault::PictureStore:
@@ -105,13 +108,14 @@ QString defaultFolder(TfrmBrowser &browser, TFolderDefault fallback)
 }
 
 // The folder into its edit box and the program's variable (the folders derived from it too).
-void takeFolder(TfrmBrowser &browser, const TFolderSetting &setting, const QString &folder)
+void takeFolder(TBrowserControls::TPrefPages &pages, TPrefsSnapshot &prf, TDownloadsModule &downloads,
+                const TFolderSetting &setting, const QString &folder)
 {
-    (browser.*setting.edit)->setText(folder);
+    (pages.*setting.edit)->setText(folder);
     const QString key = QLatin1String(setting.key);
-    browser.Prf.set(key, folder);
+    prf.set(key, folder);
     if (setting.fallback == TFolderDefault::DownloadFolder)
-        browser.Downloads->sDownloadFolder = folder;
+        downloads.sDownloadFolder = folder;
     else if (key == QLatin1String("UF4DPcStr1"))
         SetPicturesFolder(folder);
     else if (key == QLatin1String("UF4CwpDcs1"))
@@ -128,13 +132,13 @@ struct TWaitCursor
 // One of the program's own dialogs up and modal: the own-window and own-dialog marks and the
 // cleanup helper's modal notice around it, taken down also after a failure.
 template<class Show>
-void runOwnModalDialog(TfrmBrowser &browser, Show show)
+void runOwnModalDialog(TWindowHost &window, Show show)
 {
     bOwnWindowOpening = true;
     bOwnDialogShowing = true;
-    browser.WriteSupplementalModelessFlag(false);
+    window.WriteSupplementalModelessFlag(false);
     GuardedStep(show);
-    browser.WriteSupplementalModelessFlag(true);
+    window.WriteSupplementalModelessFlag(true);
     bOwnDialogShowing = false;
     bOwnWindowOpening = false;
 }
@@ -164,7 +168,7 @@ TImgBtn *captionButton(QWidget *parent, const char *name, const QString &caption
 class TfrmInternetOptions : public QDialog
 {
 public:
-    TfrmInternetOptions(TfrmBrowser &browser, QWidget *owner)
+    TfrmInternetOptions(TImgBtn *btnSetSecurityMode, TProtectionModule &protection, QWidget *owner)
         : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     {
         setObjectName(QStringLiteral("frmInternetOptions"));
@@ -172,7 +176,7 @@ public:
         auto *column = new QVBoxLayout(this);
         column->addWidget(new QLabel(QStringLiteral("Default trust level for new tabs:"), this));
         auto *levels = new QButtonGroup(this);
-        const int current = browser.ControlPanel.btnSetSecurityMode ? browser.ControlPanel.btnSetSecurityMode->Tag() : 3;
+        const int current = btnSetSecurityMode ? btnSetSecurityMode->Tag() : 3;
         for (const int level : { 3, 1 }) {
             auto *radio = new QRadioButton(TabPanelModel::TrustLevelName(level), this);
             radio->setObjectName(QStringLiteral("rbDefaultLevel%1").arg(level));
@@ -200,7 +204,7 @@ public:
         for (int i = 0; i < int(names.size()); ++i)
             features->addItem(
                 QLatin1String(names[i]) +
-                (browser.Protection->FeatureEnabled(i) ? QStringLiteral(": on") : QStringLiteral(": off")) +
+                (protection.FeatureEnabled(i) ? QStringLiteral(": on") : QStringLiteral(": off")) +
                 (TProtectionModule::FeatureHasEngineCounterpart(i) ? QString()
                                                                    : QStringLiteral("  (asked; no engine setting)")));
         features->setSelectionMode(QAbstractItemView::NoSelection);
@@ -299,103 +303,124 @@ private:
 
 } // namespace
 
-void TfrmBrowser::BuildPreferencePages()
+TPreferencePages::TPreferencePages(TWindowHost &window, TControlHost &host, TBrowserControls::TPanelStack &panels,
+                                   TBrowserControls::TPrefPages &prefPages, TBrowserControls::TFeaturePages &featurePages,
+                                   TBrowserControls::TStatusBar &statusBar, TBrowserControls::TTitleStrip &titleStrip,
+                                   TBrowserControls::TToolsFrame &toolsFrame, TBrowserControls::TControlPanel &controlPanel,
+                                   TPrefsSnapshot &prf, TPrefStore &prefStore, TPeer<TDownloadsModule> downloads,
+                                   TPeer<TNavigationModule> navigation, TPeer<TProtectionModule> protection,
+                                   TPeer<TGroupsModule> groups)
+    : Window(window)
+    , Host(host)
+    , Panels(panels)
+    , PrefPages(prefPages)
+    , FeaturePages(featurePages)
+    , StatusBar(statusBar)
+    , TitleStrip(titleStrip)
+    , ToolsFrame(toolsFrame)
+    , ControlPanel(controlPanel)
+    , Prf(prf)
+    , PrefStore(prefStore)
+    , Downloads(std::move(downloads))
+    , Navigation(std::move(navigation))
+    , Protection(std::move(protection))
+    , Groups(std::move(groups))
+{
+}
+
+void TPreferencePages::BuildPreferencePages(QMenu *popupTools, QLabel *Label57,
+                                            QAction *&Changetitlebarcolorandanimationsettings1)
 {
     // " Other Tricks  ": the two dialog buttons, right of the page's check boxes.
-    btnOptOutSettings = captionButton(Panels.tsTricks, "btnOptOutSettings",
+    PrefPages.btnOptOutSettings = captionButton(Panels.tsTricks, "btnOptOutSettings",
                                       QStringLiteral(" Second Chance Warning Settings... "), 440, 8, 270, 22);
-    btnSessionLauncherSettings =
+    PrefPages.btnSessionLauncherSettings =
         captionButton(Panels.tsTricks, "btnSessionLauncherSettings", QStringLiteral(" Browser Session Launcher Settings... "),
                       440, 36, 270, 22);
 
     // " Downloads, File Actions  ": the file-action list under the download switches.
-    ListViewMediaFiles = make<QTreeWidget>(Panels.tsMediaFileActions, "ListViewMediaFiles", 8, 70, 976, 300);
-    ListViewMediaFiles->setRootIsDecorated(false);
-    ListViewMediaFiles->setColumnCount(5);
-    ListViewMediaFiles->setHeaderLabels({ QStringLiteral("Type"), QStringLiteral("Description"),
+    PrefPages.ListViewMediaFiles = make<QTreeWidget>(Panels.tsMediaFileActions, "ListViewMediaFiles", 8, 70, 976, 300);
+    PrefPages.ListViewMediaFiles->setRootIsDecorated(false);
+    PrefPages.ListViewMediaFiles->setColumnCount(5);
+    PrefPages.ListViewMediaFiles->setHeaderLabels({ QStringLiteral("Type"), QStringLiteral("Description"),
                                           QStringLiteral("Action"), QStringLiteral("Program"),
                                           QStringLiteral("Program location") });
-    ListViewMediaFiles->header()->resizeSection(0, 60);
-    ListViewMediaFiles->header()->resizeSection(1, 200);
-    ListViewMediaFiles->header()->resizeSection(2, 260);
-    ListViewMediaFiles->header()->resizeSection(3, 160);
+    PrefPages.ListViewMediaFiles->header()->resizeSection(0, 60);
+    PrefPages.ListViewMediaFiles->header()->resizeSection(1, 200);
+    PrefPages.ListViewMediaFiles->header()->resizeSection(2, 260);
+    PrefPages.ListViewMediaFiles->header()->resizeSection(3, 160);
 
     // "Folders, Antifreeze": the Antifreeze settings and the seven folders, right of the page's
     // other controls.
     QWidget *page = Panels.tsFoldersAntifreeze;
-    cbxEnableCorvalAntifreeze = make<QCheckBox>(page, "cbxEnableCorvalAntifreeze", 440, 8, 420, 18);
-    cbxEnableCorvalAntifreeze->setText(QStringLiteral("Enable CVN Antifreeze"));
+    PrefPages.cbxEnableCorvalAntifreeze = make<QCheckBox>(page, "cbxEnableCorvalAntifreeze", 440, 8, 420, 18);
+    PrefPages.cbxEnableCorvalAntifreeze->setText(QStringLiteral("Enable CVN Antifreeze"));
     make<QLabel>(page, "lblInitialAntifreezeMinutes", 440, 32, 250, 18)
         ->setText(QStringLiteral("First check after (minutes):"));
-    comboInitialAntifreezeMinutes = make<QComboBox>(page, "comboInitialAntifreezeMinutes", 700, 30, 70, 22);
-    comboInitialAntifreezeMinutes->addItems(AntifreezeComboItems(TAntifreezeCombo::InitialMinutes));
+    PrefPages.comboInitialAntifreezeMinutes = make<QComboBox>(page, "comboInitialAntifreezeMinutes", 700, 30, 70, 22);
+    PrefPages.comboInitialAntifreezeMinutes->addItems(AntifreezeComboItems(TAntifreezeCombo::InitialMinutes));
     make<QLabel>(page, "lblIgnoreAWhileMinutes", 440, 58, 250, 18)
         ->setText(QStringLiteral("Wait a while means (minutes):"));
-    comboIgnoreAWhileMinutes = make<QComboBox>(page, "comboIgnoreAWhileMinutes", 700, 56, 70, 22);
-    comboIgnoreAWhileMinutes->addItems(AntifreezeComboItems(TAntifreezeCombo::IgnoreAWhileMinutes));
+    PrefPages.comboIgnoreAWhileMinutes = make<QComboBox>(page, "comboIgnoreAWhileMinutes", 700, 56, 70, 22);
+    PrefPages.comboIgnoreAWhileMinutes->addItems(AntifreezeComboItems(TAntifreezeCombo::IgnoreAWhileMinutes));
     int y = 88;
     for (const TFolderSetting &setting : kFolderSettings) {
         make<QLabel>(page, "", 440, y, 420, 16)->setText(QLatin1String(setting.caption));
-        this->*setting.edit = make<QLineEdit>(page, "", 440, y + 16, 420, 20);
-        (this->*setting.button) = captionButton(page, "", QStringLiteral(" Browse... "), 866, y + 16, 80, 20);
+        PrefPages.*setting.edit = make<QLineEdit>(page, "", 440, y + 16, 420, 20);
+        (PrefPages.*setting.button) = captionButton(page, "", QStringLiteral(" Browse... "), 866, y + 16, 80, 20);
         y += 40;
     }
     // The Antifreeze note under the folders (the page has no height yet where the note is made).
     if (Label57)
         Label57->setGeometry(440, y + 4, 500, 18);
-    edFolderDLMgr->setObjectName(QStringLiteral("edFolderDLMgr"));
-    edFolderSavePicsAs->setObjectName(QStringLiteral("edFolderSavePicsAs"));
-    edFolderCorvalSlideshow->setObjectName(QStringLiteral("edFolderCorvalSlideshow"));
-    edFolderSaveMediaAs->setObjectName(QStringLiteral("edFolderSaveMediaAs"));
-    edFolderDMedia->setObjectName(QStringLiteral("edFolderDMedia"));
-    edFolderPicStore->setObjectName(QStringLiteral("edFolderPicStore"));
-    edFolderWPDocs->setObjectName(QStringLiteral("edFolderWPDocs"));
-    btnBrowseFolderDlgMgr->setObjectName(QStringLiteral("btnBrowseFolderDlgMgr"));
-    btnBrowseFolderSavePicsAs->setObjectName(QStringLiteral("btnBrowseFolderSavePicsAs"));
-    btnBrowserFolderCorvalSlideshow->setObjectName(QStringLiteral("btnBrowserFolderCorvalSlideshow"));
-    btnBrowseFolderSaveMediaAs->setObjectName(QStringLiteral("btnBrowseFolderSaveMediaAs"));
-    btnBrowseFolderDMedia->setObjectName(QStringLiteral("btnBrowseFolderDMedia"));
-    btnBrowseFolderPicStore->setObjectName(QStringLiteral("btnBrowseFolderPicStore"));
-    btnBrowseFolderWPDocs->setObjectName(QStringLiteral("btnBrowseFolderWPDocs"));
+    PrefPages.edFolderDLMgr->setObjectName(QStringLiteral("edFolderDLMgr"));
+    PrefPages.edFolderSavePicsAs->setObjectName(QStringLiteral("edFolderSavePicsAs"));
+    PrefPages.edFolderCorvalSlideshow->setObjectName(QStringLiteral("edFolderCorvalSlideshow"));
+    PrefPages.edFolderSaveMediaAs->setObjectName(QStringLiteral("edFolderSaveMediaAs"));
+    PrefPages.edFolderDMedia->setObjectName(QStringLiteral("edFolderDMedia"));
+    PrefPages.edFolderPicStore->setObjectName(QStringLiteral("edFolderPicStore"));
+    PrefPages.edFolderWPDocs->setObjectName(QStringLiteral("edFolderWPDocs"));
+    PrefPages.btnBrowseFolderDlgMgr->setObjectName(QStringLiteral("btnBrowseFolderDlgMgr"));
+    PrefPages.btnBrowseFolderSavePicsAs->setObjectName(QStringLiteral("btnBrowseFolderSavePicsAs"));
+    PrefPages.btnBrowserFolderCorvalSlideshow->setObjectName(QStringLiteral("btnBrowserFolderCorvalSlideshow"));
+    PrefPages.btnBrowseFolderSaveMediaAs->setObjectName(QStringLiteral("btnBrowseFolderSaveMediaAs"));
+    PrefPages.btnBrowseFolderDMedia->setObjectName(QStringLiteral("btnBrowseFolderDMedia"));
+    PrefPages.btnBrowseFolderPicStore->setObjectName(QStringLiteral("btnBrowseFolderPicStore"));
+    PrefPages.btnBrowseFolderWPDocs->setObjectName(QStringLiteral("btnBrowseFolderWPDocs"));
 
     // The menu entries: the preference pages and the internet options at the end of the tools
     // menu, the title-bar look's page in the title bar's menu.
-    CorvalUserOptions1 = new QAction(QStringLiteral("Corval User Options"), popupTools);
-    CorvalUserOptions1->setObjectName(QStringLiteral("CorvalUserOptions1"));
-    InternetOptions1 = new QAction(QStringLiteral(" Internet Options"), popupTools);
-    InternetOptions1->setObjectName(QStringLiteral("InternetOptions1"));
+    PrefPages.CorvalUserOptions1 = new QAction(QStringLiteral("Corval User Options"), popupTools);
+    PrefPages.CorvalUserOptions1->setObjectName(QStringLiteral("CorvalUserOptions1"));
+    PrefPages.InternetOptions1 = new QAction(QStringLiteral(" Internet Options"), popupTools);
+    PrefPages.InternetOptions1->setObjectName(QStringLiteral("InternetOptions1"));
     popupTools->addSeparator();
-    popupTools->addActions({ CorvalUserOptions1, InternetOptions1 });
+    popupTools->addActions({ PrefPages.CorvalUserOptions1, PrefPages.InternetOptions1 });
     Changetitlebarcolorandanimationsettings1 =
         TitleStrip.popupTitleBar->addAction(QStringLiteral("Change titlebar color and animation settings"));
     Changetitlebarcolorandanimationsettings1->setObjectName(QStringLiteral("Changetitlebarcolorandanimationsettings1"));
 
     // Every control to its handler.
     for (TSpinButton *spin : { PrefPages.spinThumbDelay, FeaturePages.spinHarvestDiscard }) {
-        connect(spin, &TSpinButton::UpClick, this, [this, spin] { GenericSpinUpClick(spin); });
-        connect(spin, &TSpinButton::DownClick, this, [this, spin] { GenericSpinDownClick(spin); });
+        QObject::connect(spin, &TSpinButton::UpClick, &Window.Window(), [this, spin] { GenericSpinUpClick(spin); });
+        QObject::connect(spin, &TSpinButton::DownClick, &Window.Window(), [this, spin] { GenericSpinDownClick(spin); });
     }
-    for (QComboBox *combo : { comboInitialAntifreezeMinutes, comboIgnoreAWhileMinutes })
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { comboGenericComboChange(combo); });
-    connect(cbxEnableCorvalAntifreeze, &QAbstractButton::toggled, this,
-            [this] { cbGenericPreferencesCheckboxClick(cbxEnableCorvalAntifreeze); });
+    for (QComboBox *combo : { PrefPages.comboInitialAntifreezeMinutes, PrefPages.comboIgnoreAWhileMinutes })
+        QObject::connect(combo, &QComboBox::currentIndexChanged, &Window.Window(), [this, combo] { comboGenericComboChange(combo); });
     for (const TFolderSetting &setting : kFolderSettings) {
-        TImgBtn *button = this->*setting.button;
-        connect(button, &TImgBtn::clicked, this, [this, button] { btnBrowseToSetUserFolderClick(button); });
+        TImgBtn *button = PrefPages.*setting.button;
+        QObject::connect(button, &TImgBtn::clicked, &Window.Window(), [this, button] { btnBrowseToSetUserFolderClick(button); });
     }
-    connect(btnOptOutSettings, &TImgBtn::clicked, this, [this] { btnOptOutSettingsClick(btnOptOutSettings); });
-    connect(btnSessionLauncherSettings, &TImgBtn::clicked, this,
-            [this] { btnSessionLauncherSettingsClick(btnSessionLauncherSettings); });
-    connect(StatusBar.btnControlBottomOnOFF, &TImgBtn::clicked, this,
+    QObject::connect(PrefPages.btnOptOutSettings, &TImgBtn::clicked, &Window.Window(), [this] { btnOptOutSettingsClick(PrefPages.btnOptOutSettings); });
+    QObject::connect(PrefPages.btnSessionLauncherSettings, &TImgBtn::clicked, &Window.Window(),
+            [this] { btnSessionLauncherSettingsClick(PrefPages.btnSessionLauncherSettings); });
+    QObject::connect(StatusBar.btnControlBottomOnOFF, &TImgBtn::clicked, &Window.Window(),
             [this] { btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF); });
-    connect(CorvalUserOptions1, &QAction::triggered, this, [this] { btnUserPrefsClick(CorvalUserOptions1); });
-    connect(Changetitlebarcolorandanimationsettings1, &QAction::triggered, this,
-            [this] { btnUserPrefsClick(Changetitlebarcolorandanimationsettings1); });
-    connect(InternetOptions1, &QAction::triggered, this, [this] { btnInternetOptionsClick(InternetOptions1); });
+    QObject::connect(PrefPages.InternetOptions1, &QAction::triggered, &Window.Window(), [this] { btnInternetOptionsClick(PrefPages.InternetOptions1); });
     Panels.pcUserPrefs->DrawTab = [this](QPainter &p, int index, const QRect &rect, bool active) {
         pcUserPrefsDrawTab(Panels.pcUserPrefs, p, index, rect, active);
     };
-    connect(Panels.pcUserPrefs, &QStackedWidget::currentChanged, this, [this] { pcUserPrefsChange(); });
+    QObject::connect(Panels.pcUserPrefs, &QStackedWidget::currentChanged, &Window.Window(), [this] { pcUserPrefsChange(); });
 }
 
 // --- Spin buttons.
@@ -411,10 +436,11 @@ struct TSpinSetting
 
 } // namespace
 
-static void stepSpin(TfrmBrowser &b, QObject *sender, bool up)
+static void stepSpin(TBrowserControls::TFeaturePages &featurePages, TBrowserControls::TPrefPages &prefPages,
+                     TControlHost &host, TPrefsSnapshot &prf, TPrefStore &prefStore, QObject *sender, bool up)
 {
-    const TSpinSetting spins[] = { { b.FeaturePages.spinHarvestDiscard, b.FeaturePages.lblEditDiscard, 10 },
-                                   { b.PrefPages.spinThumbDelay, b.PrefPages.lblThumbDelay, 40 } };
+    const TSpinSetting spins[] = { { featurePages.spinHarvestDiscard, featurePages.lblEditDiscard, 10 },
+                                   { prefPages.spinThumbDelay, prefPages.lblThumbDelay, 40 } };
     for (const TSpinSetting &s : spins) {
         if (s.spin != sender || !s.label)
             continue;
@@ -422,41 +448,41 @@ static void stepSpin(TfrmBrowser &b, QObject *sender, bool up)
         s.label->setText(QString::number(value));
         // The discard count is written from its label when the window hides; the preview delay
         // at each step.
-        if (s.spin == b.PrefPages.spinThumbDelay) {
-            b.iTabThumbDelay = value;
-            b.Prf.set(QStringLiteral("TbThbPrvDelai"), value);
-            b.PrefStore.Write(prf::TbThbPrvDelai, value);
+        if (s.spin == prefPages.spinThumbDelay) {
+            host.iTabThumbDelay = value;
+            prf.set(QStringLiteral("TbThbPrvDelai"), value);
+            prefStore.Write(prf::TbThbPrvDelai, value);
         }
     }
 }
 
-void TfrmBrowser::GenericSpinUpClick(QObject *sender)
+void TPreferencePages::GenericSpinUpClick(QObject *sender)
 {
-    GuardedStep([&] { stepSpin(*this, sender, true); });
+    GuardedStep([&] { stepSpin(FeaturePages, PrefPages, Host, Prf, PrefStore, sender, true); });
 }
 
-void TfrmBrowser::GenericSpinDownClick(QObject *sender)
+void TPreferencePages::GenericSpinDownClick(QObject *sender)
 {
-    GuardedStep([&] { stepSpin(*this, sender, false); });
+    GuardedStep([&] { stepSpin(FeaturePages, PrefPages, Host, Prf, PrefStore, sender, false); });
 }
 
 // --- Combo boxes.
 
-void TfrmBrowser::comboGenericComboChange(QObject *sender)
+void TPreferencePages::comboGenericComboChange(QObject *sender)
 {
     if (bStartingUp)
         return;
     GuardedStep([&] {
         const TPrefKey<int> *key = nullptr;
         int ms = 0;
-        if (sender == comboInitialAntifreezeMinutes) {
+        if (sender == PrefPages.comboInitialAntifreezeMinutes) {
             key = &prf::InitCAgRspCk;
             ms = AntifreezeComboMilliseconds(TAntifreezeCombo::InitialMinutes,
-                                             comboInitialAntifreezeMinutes->currentIndex());
-        } else if (sender == comboIgnoreAWhileMinutes) {
+                                             PrefPages.comboInitialAntifreezeMinutes->currentIndex());
+        } else if (sender == PrefPages.comboIgnoreAWhileMinutes) {
             key = &prf::AWhlCAgRspCk;
             ms = AntifreezeComboMilliseconds(TAntifreezeCombo::IgnoreAWhileMinutes,
-                                             comboIgnoreAWhileMinutes->currentIndex());
+                                             PrefPages.comboIgnoreAWhileMinutes->currentIndex());
         } else {
             return;
         }
@@ -467,30 +493,28 @@ void TfrmBrowser::comboGenericComboChange(QObject *sender)
 
 // --- Folder choosers.
 
-void TfrmBrowser::btnBrowseToSetUserFolderClick(QObject *sender)
+void TPreferencePages::btnBrowseToSetUserFolderClick(QObject *sender)
 {
     GuardedStep([&] {
         const TFolderSetting *setting = nullptr;
         for (const TFolderSetting &s : kFolderSettings)
-            if (this->*s.button == sender)
+            if (PrefPages.*s.button == sender)
                 setting = &s;
         if (!setting)
             return;
-        QString folder = FileDialogs::folderName(this, QStringLiteral("Select Folder"), (this->*setting->edit)->text());
+        QString folder = FileDialogs::folderName(&Window.Window(), QStringLiteral("Select Folder"), (PrefPages.*setting->edit)->text());
         if (folder.isEmpty())
             return;
         folder = FolderWithTrailingSeparator(folder);
-        takeFolder(*this, *setting, folder);
+        takeFolder(PrefPages, Prf, *Downloads, *setting, folder);
         // A stored download folder is announced; the download manager's window follows it.
         PrefStore.Write(TPrefKey<QString>(kPrefsSection, setting->key), folder);
     });
 }
 
-void TfrmCVN::PopulateFolderAndAntifreezeSettingsInUserPrefs()
+void TPreferencePages::PopulateFolderAndAntifreezeSettingsInUserPrefs()
 {
-    if (!frmBrowser)
-        return;
-    TfrmBrowser &b = *frmBrowser;
+    TBrowserControls::TPrefPages &b = PrefPages;
     // The controls are set without their change handlers; the blockers go also after a failure.
     const QSignalBlocker quietSwitch(b.cbxEnableCorvalAntifreeze);
     const QSignalBlocker quietInitial(b.comboInitialAntifreezeMinutes);
@@ -505,8 +529,8 @@ void TfrmCVN::PopulateFolderAndAntifreezeSettingsInUserPrefs()
         for (const TFolderSetting &setting : kFolderSettings) {
             QString folder = ini.ReadString(kPrf, QLatin1String(setting.key), QString());
             if (folder.isEmpty())
-                folder = defaultFolder(b, setting.fallback);
-            takeFolder(b, setting, folder);
+                folder = defaultFolder(*Downloads, setting.fallback);
+            takeFolder(PrefPages, Prf, *Downloads, setting, folder);
         }
         b.cbxEnableCorvalAntifreeze->setChecked(!neverShow);
         b.comboInitialAntifreezeMinutes->setCurrentIndex(
@@ -518,11 +542,11 @@ void TfrmCVN::PopulateFolderAndAntifreezeSettingsInUserPrefs()
 
 // --- The file-action list.
 
-void TfrmCVN::PopulateFileTypesInUserPrefs()
+void TPreferencePages::PopulateFileTypesInUserPrefs()
 {
-    if (!frmBrowser || !frmBrowser->ListViewMediaFiles)
+    if (!PrefPages.ListViewMediaFiles)
         return;
-    QTreeWidget *list = frmBrowser->ListViewMediaFiles;
+    QTreeWidget *list = PrefPages.ListViewMediaFiles;
     list->clear();
     list->setUpdatesEnabled(false);
     GuardedStep([&] {
@@ -546,7 +570,7 @@ void TfrmCVN::PopulateFileTypesInUserPrefs()
 
 // --- The pages and their tabs.
 
-void TfrmBrowser::pcUserPrefsChange()
+void TPreferencePages::pcUserPrefsChange()
 {
     TTabSheet *page = Panels.pcUserPrefs->ActivePage();
     GuardedStep([&] {
@@ -555,17 +579,17 @@ void TfrmBrowser::pcUserPrefsChange()
                 Navigation->LoadVedaVuzoFlagWordsFile();
         } else if (page == Panels.tsMediaFileActions) {
             TWaitCursor hourglass;
-            frmCVN->PopulateFileTypesInUserPrefs();
+            PopulateFileTypesInUserPrefs();
         } else if (page == Panels.tsPopups) {
             Protection->SetUserPrefPopupPageControls();
         } else if (page == Panels.tsFoldersAntifreeze) {
             TWaitCursor hourglass;
-            frmCVN->PopulateFolderAndAntifreezeSettingsInUserPrefs();
+            PopulateFolderAndAntifreezeSettingsInUserPrefs();
         }
     });
 }
 
-void TfrmBrowser::pcUserPrefsDrawTab(TPageControl *pages, QPainter &p, int index, const QRect &rect, bool active)
+void TPreferencePages::pcUserPrefsDrawTab(TPageControl *pages, QPainter &p, int index, const QRect &rect, bool active)
 {
     if (!pages)
         return;
@@ -590,29 +614,29 @@ void TfrmBrowser::pcUserPrefsDrawTab(TPageControl *pages, QPainter &p, int index
 
 // --- The dialogs the pages open.
 
-void TfrmBrowser::btnOptOutSettingsClick(QObject *)
+void TPreferencePages::btnOptOutSettingsClick(QObject *)
 {
-    runOwnModalDialog(*this, [this] {
-        const auto form = std::make_unique<TfrmOptOutSettings>(sUserKvdatDir, this);
+    runOwnModalDialog(Window, [this] {
+        const auto form = std::make_unique<TfrmOptOutSettings>(sUserKvdatDir, &Window.Window());
         form->ShowModal();
     });
 }
 
-void TfrmBrowser::btnSessionLauncherSettingsClick(QObject *)
+void TPreferencePages::btnSessionLauncherSettingsClick(QObject *)
 {
-    runOwnModalDialog(*this, [this] { Groups->ShowLaunchSettingsDialog(); });
+    runOwnModalDialog(Window, [this] { Groups->ShowLaunchSettingsDialog(); });
 }
 
-void TfrmBrowser::btnInternetOptionsClick(QObject *)
+void TPreferencePages::btnInternetOptionsClick(QObject *)
 {
     if (bStartingUp)
         return;
-    HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
-    if (!Slots.pGlobalActiveTabsWB)
+    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    if (!Host.Slots.pGlobalActiveTabsWB)
         return;
     int level = 0;
-    runOwnModalDialog(*this, [&] {
-        TfrmInternetOptions dialog(*this, this);
+    runOwnModalDialog(Window, [&] {
+        TfrmInternetOptions dialog(ControlPanel.btnSetSecurityMode, *Protection, &Window.Window());
         ModalRequest request;
         request.kind = QStringLiteral("internetOptions");
         request.title = dialog.windowTitle();
@@ -635,11 +659,11 @@ void TfrmBrowser::btnInternetOptionsClick(QObject *)
 
 // --- The bottom bar.
 
-void TfrmBrowser::btnControlBottomOnOFFClick(QObject *)
+void TPreferencePages::btnControlBottomOnOFFClick(QObject *)
 {
-    if (bStartingUp || !Run.bMultiLoadComplete)
+    if (bStartingUp || !Host.Run.bMultiLoadComplete)
         return;
-    TUpdateLockScope lock(this, TUpdateLockForm::MainWindow);
+    TUpdateLockScope lock(&Window.Window(), TUpdateLockForm::MainWindow);
     GuardedStep([&] {
         const bool show = StatusBar.btnControlBottomOnOFF->Tag() != 1;
         StatusBar.btnControlBottomOnOFF->setTag(show ? 1 : 0);
@@ -647,7 +671,7 @@ void TfrmBrowser::btnControlBottomOnOFFClick(QObject *)
     });
 }
 
-void TfrmBrowser::ShowHideBottomControls(bool show)
+void TPreferencePages::ShowHideBottomControls(bool show)
 {
     GuardedStep([&] {
         // The area below the pages grows or shrinks by what the bar gains or loses, so a bar
@@ -658,7 +682,7 @@ void TfrmBrowser::ShowHideBottomControls(bool show)
             Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), qMax(0, Panels.pnlBigBottom->height() + change));
         }
         if (!bStartingUp)
-            ResizeMasterPanels();
+            Window.ResizeMasterPanels();
     });
     Prf.set(QStringLiteral("bctls"), show);
     if (!bStartingUp)

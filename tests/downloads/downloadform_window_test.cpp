@@ -169,7 +169,7 @@ TEST_F(DownloadWindowTest, EveryPartOfTheBrowserUsesOneDownloadFolder)
     // Chosen on the preference page, twice: the window names the desktop each time.
     for (int i = 0; i < 2; ++i) {
         ModalSeam::pushAnswer(chosen);
-        QTest::mouseClick(browser->btnBrowseFolderDlgMgr, Qt::LeftButton);
+        QTest::mouseClick(browser->PrefPages.btnBrowseFolderDlgMgr, Qt::LeftButton);
         EXPECT_EQ(form->lblDefaultSaveFolder->text(), QStringLiteral("Desktop")) << i;
     }
     QString folder;
@@ -189,7 +189,7 @@ TEST_F(DownloadWindowTest, EveryPartOfTheBrowserUsesOneDownloadFolder)
     ASSERT_TRUE(browser->Downloads->GetDefaultDownloadDirectory(folder));
     EXPECT_EQ(folder, other);
     EXPECT_EQ(prf(QStringLiteral("defsvfdr")), other);
-    EXPECT_EQ(browser->edFolderDLMgr->text(), other);
+    EXPECT_EQ(browser->PrefPages.edFolderDLMgr->text(), other);
 }
 
 TEST_F(DownloadWindowTest, AddAURLDownloadsTheFileToDone)

@@ -306,14 +306,14 @@ TEST_F(PreferencePagesTest, UnlistedMillisecondsAndEmptyFoldersShowTheDefaults)
     openPreferences();
     const QByteArray before = fileBytes(prefsPath());
     selectPage(QStringLiteral("tsFoldersAntifreeze"));
-    EXPECT_EQ(browser->comboInitialAntifreezeMinutes->currentText(), QStringLiteral("1.0"));
-    EXPECT_EQ(browser->comboIgnoreAWhileMinutes->currentText(), QStringLiteral("5"));
-    EXPECT_FALSE(browser->cbxEnableCorvalAntifreeze->isChecked());
-    EXPECT_EQ(browser->edFolderPicStore->text(), sMyPicturesDir);
-    EXPECT_EQ(browser->edFolderWPDocs->text(), sWPDocsDir);
+    EXPECT_EQ(browser->PrefPages.comboInitialAntifreezeMinutes->currentText(), QStringLiteral("1.0"));
+    EXPECT_EQ(browser->PrefPages.comboIgnoreAWhileMinutes->currentText(), QStringLiteral("5"));
+    EXPECT_FALSE(browser->PrefPages.cbxEnableCorvalAntifreeze->isChecked());
+    EXPECT_EQ(browser->PrefPages.edFolderPicStore->text(), sMyPicturesDir);
+    EXPECT_EQ(browser->PrefPages.edFolderWPDocs->text(), sWPDocsDir);
     EXPECT_EQ(fileBytes(prefsPath()), before);
     // A cancelled folder dialog changes nothing.
-    QTest::mouseClick(browser->btnBrowseFolderWPDocs, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(browser->PrefPages.btnBrowseFolderWPDocs, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(ModalSeam::shown().last().kind, QStringLiteral("folder"));
     EXPECT_EQ(fileBytes(prefsPath()), before);
 }
@@ -333,7 +333,7 @@ TEST_F(PreferencePagesTest, FileActionListShowsTheStoredActions)
     create();
     openPreferences();
     selectPage(QStringLiteral("tsMediaFileActions"));
-    QTreeWidget *list = browser->ListViewMediaFiles;
+    QTreeWidget *list = browser->PrefPages.ListViewMediaFiles;
     ASSERT_EQ(list->topLevelItemCount(), 46);
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("aif"));
     EXPECT_EQ(list->topLevelItem(45)->text(1), QStringLiteral("Ogg Vorbis Multimedia"));
@@ -367,7 +367,7 @@ TEST_F(PreferencePagesTest, TitleBarEntryKeepsThePagesOpenOnTheirFirstPage)
     EXPECT_TRUE(browser->Layout->PowerToolsOpen());
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsQuickSettings);
     EXPECT_EQ(browser->Panels.pcUserPrefs->ActivePage(), browser->Panels.tsGeneralPrefs);
-    browser->CorvalUserOptions1->trigger();
+    browser->PrefPages.CorvalUserOptions1->trigger();
     EXPECT_FALSE(browser->Layout->PowerToolsOpen());
     browser->Changetitlebarcolorandanimationsettings1->trigger();
     EXPECT_TRUE(browser->Layout->PowerToolsOpen());
@@ -385,13 +385,13 @@ TEST_F(PreferencePagesTest, DialogButtonsBottomBarAndInternetOptions)
     save.result = 1;
     save.paths = { QLatin1String(WarnOnceForCode(501)->key) };
     ModalSeam::pushAnswer(save);
-    QTest::mouseClick(browser->btnOptOutSettings, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(browser->PrefPages.btnOptOutSettings, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(ModalSeam::shown().last().title, QStringLiteral("Corvalon Second Chance Warning Settings       "));
     EXPECT_EQ(value("wonce", WarnOnceForCode(501)->key), QStringLiteral("1"));
     EXPECT_FALSE(bOwnDialogShowing);
     EXPECT_FALSE(bOwnWindowOpening);
     EXPECT_FALSE(browser->bModalUIUp);
-    QTest::mouseClick(browser->btnSessionLauncherSettings, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(browser->PrefPages.btnSessionLauncherSettings, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_FALSE(bOwnDialogShowing);
 
     // The bottom bar goes off and on, and its key follows.
@@ -412,14 +412,14 @@ TEST_F(PreferencePagesTest, DialogButtonsBottomBarAndInternetOptions)
     jungle.result = 1;
     jungle.index = 1;
     ModalSeam::pushAnswer(jungle);
-    browser->InternetOptions1->trigger();
+    browser->PrefPages.InternetOptions1->trigger();
     EXPECT_EQ(ModalSeam::shown().last().title, QStringLiteral("Corvalon Internet Options"));
     EXPECT_EQ(browser->ControlPanel.btnSetSecurityMode->Tag(), 1);
     ModalAnswer cancel;
     cancel.result = 2;
     cancel.index = 5;
     ModalSeam::pushAnswer(cancel);
-    browser->InternetOptions1->trigger();
+    browser->PrefPages.InternetOptions1->trigger();
     EXPECT_EQ(browser->ControlPanel.btnSetSecurityMode->Tag(), 1);
 }
 

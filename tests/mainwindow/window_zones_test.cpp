@@ -235,7 +235,7 @@ TEST_F(ZonesWindowTest, TheInternetOptionsEditTheSiteListsAndTheIconFollows)
         trustedShown = listed(d.findChild<QListWidget *>(QStringLiteral("listTrustedSites")));
         restrictedShown = listed(d.findChild<QListWidget *>(QStringLiteral("listRestrictedSites")));
     };
-    browser->InternetOptions1->trigger();
+    browser->PrefPages.InternetOptions1->trigger();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().contains(QStringLiteral("bad host.example"))) << messages.first().toStdString();
     EXPECT_EQ(trustedShown, QStringList({ QStringLiteral("ads.example"), QStringLiteral("http://") + host }));
@@ -256,7 +256,7 @@ TEST_F(ZonesWindowTest, TheInternetOptionsEditTheSiteListsAndTheIconFollows)
         trustedShown = listed(list);
     };
     closeWith = 2; // Cancel
-    browser->InternetOptions1->trigger();
+    browser->PrefPages.InternetOptions1->trigger();
     EXPECT_EQ(trustedShown, QStringList({ QStringLiteral("ads.example") }));
     EXPECT_EQ(ZoneMap::Sites(ZoneMap::Trusted), trustedShown);
     EXPECT_EQ(icon()->pictureName(), picture(9));

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "foundation/peer.h"
+#include "mainwindow/browsercontrols.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QObject;
+class QPainter;
+class QRect;
+class TControlHost;
+class TDownloadsModule;
+class TGroupsModule;
+class TNavigationModule;
+class TPrefStore;
+class TPrefsSnapshot;
+class TProtectionModule;
+class TWindowHost;
+
+// The preference pages of the tools area's " User Prefs  " page: the folder and Antifreeze
+// settings, the file-action list, the shared handlers of the pages' spin buttons and combo
+// boxes, the folder choosers, the owner-drawn tabs, the buttons that open the warn-once,
+// launcher and internet-option dialogs, and the bottom bar's switch. Its controls live in the
+// window's PrefPages record; the window makes it and keeps it as PreferencePages.
+class TPreferencePages
+{
+public:
+    TPreferencePages(TWindowHost &window, TControlHost &host, TBrowserControls::TPanelStack &panels,
+                     TBrowserControls::TPrefPages &prefPages, TBrowserControls::TFeaturePages &featurePages,
+                     TBrowserControls::TStatusBar &statusBar, TBrowserControls::TTitleStrip &titleStrip,
+                     TBrowserControls::TToolsFrame &toolsFrame, TBrowserControls::TControlPanel &controlPanel,
+                     TPrefsSnapshot &prf, TPrefStore &prefStore, TPeer<TDownloadsModule> downloads,
+                     TPeer<TNavigationModule> navigation, TPeer<TProtectionModule> protection,
+                     TPeer<TGroupsModule> groups);
+    TPreferencePages(const TPreferencePages &) = delete;
+    TPreferencePages &operator=(const TPreferencePages &) = delete;
+
+    // The pages' own controls and menu entries, connected to their handlers; called by the form's
+    // builder with the tools menu, the Antifreeze note and the title bar menu's entry it fills.
+    void BuildPreferencePages(QMenu *popupTools, QLabel *Label57, QAction *&Changetitlebarcolorandanimationsettings1);
+    // The spin buttons: the number in the spin's label one up or down (1 to 99, wrapping).
+    void GenericSpinUpClick(QObject *sender);
+    void GenericSpinDownClick(QObject *sender);
+    // The Antifreeze combo boxes: the chosen minutes are written as milliseconds.
+    void comboGenericComboChange(QObject *sender);
+    // A folder's " Browse... " button: the folder dialog, then the folder's key and variable.
+    void btnBrowseToSetUserFolderClick(QObject *sender);
+    // The folder and Antifreeze page, and the file-action list, filled from the settings.
+    void PopulateFolderAndAntifreezeSettingsInUserPrefs();
+    void PopulateFileTypesInUserPrefs();
+    // The preference pages' page change (fills the chosen page) and their owner-drawn tabs.
+    void pcUserPrefsChange();
+    void pcUserPrefsDrawTab(TPageControl *pages, QPainter &painter, int index, const QRect &rect, bool active);
+    // The dialogs the preference pages open, each modally inside the modal bracket.
+    void btnOptOutSettingsClick(QObject *sender);
+    void btnSessionLauncherSettingsClick(QObject *sender);
+    void btnInternetOptionsClick(QObject *sender);
+    // The bottom bar on (Tag 1) or off (Tag 0), and its show and hide.
+    void btnControlBottomOnOFFClick(QObject *sender);
+    void ShowHideBottomControls(bool show);
+
+private:
+    TWindowHost &Window;
+    TControlHost &Host;
+    TBrowserControls::TPanelStack &Panels;
+    TBrowserControls::TPrefPages &PrefPages;
+    TBrowserControls::TFeaturePages &FeaturePages;
+    TBrowserControls::TStatusBar &StatusBar;
+    TBrowserControls::TTitleStrip &TitleStrip;
+    TBrowserControls::TToolsFrame &ToolsFrame;
+    TBrowserControls::TControlPanel &ControlPanel;
+    TPrefsSnapshot &Prf;
+    TPrefStore &PrefStore;
+    TPeer<TDownloadsModule> Downloads;
+    TPeer<TNavigationModule> Navigation;
+    TPeer<TProtectionModule> Protection;
+    TPeer<TGroupsModule> Groups;
+};
