@@ -2,6 +2,7 @@
 // place. The control panel, tab area and bottom areas are laid out again by code on every
 // layout pass; the positions given here are those of a 1024-pixel-wide form.
 #include "browserwindow.h"
+#include "offlinemode.h"
 #include "wordprocessor/dictionarymodule.h"
 #include "desktopintegration.h"
 #include "navigatorpad.h"
@@ -1235,11 +1236,11 @@ void TfrmBrowser::ConnectButtonHandlers()
     TClickRelay::OnClick(ToolsFrame.imageButtonFactory, [this] { Favourites->imageButtonFactoryClick(ToolsFrame.imageButtonFactory); });
     Layout->ConnectLayoutHandlers();
     // The status bar's offline panel goes back online.
-    TClickRelay::OnClick(Panels.pnlWorkingOffline, [this] { pnlWorkingOfflineClick(Panels.pnlWorkingOffline); });
+    TClickRelay::OnClick(Panels.pnlWorkingOffline, [this] { Offline->pnlWorkingOfflineClick(Panels.pnlWorkingOffline); });
     onClick(ControlPanel.btnTools, this, [this](QObject *s) { FloatingPanels->btnToolsClick(s); });
     onClick(ControlPanel.btnUserPrefs, this, [this](QObject *s) { Layout->btnUserPrefsClick(s); });
     for (QRadioButton *radio : { PrefPages.rbAllNewWindowsToMiniPops, PrefPages.rbCorvalDecideCapWinOrTabs })
-        onToggle(radio, this, [this](QObject *s) { rbNewWindowChoiceClick(s); });
+        onToggle(radio, this, [this](QObject *s) { Protection->rbCorvalDecideCapWinOrTabsClick(s); });
     onClick(StatusBar.btnCleanScreenToggleUp, this, [this](QObject *s) { Layout->btnCleanScreenToggleUpClick(s); });
     onClick(StatusBar.btnCleanScreenToggleDown, this, [this](QObject *s) { Layout->btnCleanScreenToggleUpClick(s); });
     onClick(ControlPanel.btnInvoke3DNav, this, [this](QObject *s) { NavPad->btnInvoke3DNavClick(s); });

@@ -3,10 +3,12 @@
 // the module that owns it. Operations whose feature is not built yet are stand-ins in that
 // module; the frame's own unbuilt parts are stand-ins here.
 #include "browserwindow.h"
+#include "offlinemode.h"
 
 #include "browsertimerjobs.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/inputhelpers.h"
+#include "foundation/imgbtn.h"
 #include "foundation/standin.h"
 #include "foundation/windowhelpers.h"
 #include "mastertimer.h"
@@ -309,4 +311,29 @@ void TfrmBrowser::DelayAndProcessAppMessagesForNMilliseconds(int ms)
 bool TfrmBrowser::IsGlobalOffline()
 {
     return TimerJobs && TimerJobs->IsGlobalOffline();
+}
+
+// The shared button handler: the back and forward lists' buttons go to the tabs, the ad
+// blocker's commands to the protection code; any other sender is not built yet.
+void TfrmBrowser::btnGenericButtonClick(QObject *sender)
+{
+    // The back and forward lists' drop-down buttons drop the active tab's list.
+    if (sender == ToolsFrame.btnBackHistory || sender == ToolsFrame.btnFwdHistory) {
+        TabSlots->ShowTabSpecificBackOrFwdHistory(sender, sender == ToolsFrame.btnBackHistory);
+        return;
+    }
+    // The ad blocker's commands (its menu entries and the whitelist's buttons).
+    if (Protection && Protection->AdBlockerButtonClick(sender))
+        return;
+    CVN_STANDIN("main window", "btnGenericButtonClick");
+}
+
+bool TfrmBrowser::WorkingOffline()
+{
+    return Offline->WorkingOffline();
+}
+
+void TfrmBrowser::WorkOffline1Click(QObject *sender)
+{
+    Offline->WorkOffline1Click(sender);
 }

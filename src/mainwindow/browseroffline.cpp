@@ -1,7 +1,7 @@
-// Offline mode: the whole program works offline (no page, icon or helper request leaves the
-// machine; local files and the program's own pages still load) until the user goes online
-// again from the tools menu or the status bar's "Click to Connect" panel.
-#include "browserwindow.h"
+#include "offlinemode.h"
+
+#include "windowcontrols.h"
+#include "foundation/controlhost.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/guardedstep.h"
@@ -13,12 +13,19 @@
 
 #include <QAction>
 
-bool TfrmBrowser::WorkingOffline()
+TOfflineMode::TOfflineMode(TControlHost &host, TPanelStack &panels, TPeer<TProtectionModule> protection)
+    : Host(host)
+    , Panels(panels)
+    , Protection(std::move(protection))
+{
+}
+
+bool TOfflineMode::WorkingOffline()
 {
     return TWebProfile::IsGlobalOffline();
 }
 
-void TfrmBrowser::SetGlobalOfflineAndShowActiveTabZoneIcon(bool offline, QWidget *wb)
+void TOfflineMode::SetGlobalOfflineAndShowActiveTabZoneIcon(bool offline, QWidget *wb)
 {
     GuardedStep([&] { TWebProfile::SetGlobalOffline(offline); });
     if (!wb)
@@ -26,30 +33,30 @@ void TfrmBrowser::SetGlobalOfflineAndShowActiveTabZoneIcon(bool offline, QWidget
     GuardedStep([&] {
         // A page's zone can differ online and offline: the active tab takes its zone's level
         // again, never above its own Jungle-safe level.
-        TTabPanel *tab = Slots.pGlobalActiveTP;
-        const QString url = ReplaceLonghandHexCharsWithCommonOnes(WBLocationURL(wb)).trimmed();
+        TTabPanel *tab = Host.Slots.pGlobalActiveTP;
+        const QString url = ReplaceLonghandHexCharsWithCommonOnes(Host.WBLocationURL(wb)).trimmed();
         int zone = tab ? tab->Tab().iTrustLevel : 3;
         GuardedStep([&] { zone = Protection->ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(true, url); });
         if (tab && zone == 3 && tab->Tab().iTrustLevel == 1)
             zone = 1;
         if (tab)
             tab->Tab().iZoneTrustLevel = zone;
-        AdjustScriptsJavaActiveXonWBforTrustLevel(wb, qMax(tab ? tab->Tab().iTrustLevel : zone, zone));
+        Host.AdjustScriptsJavaActiveXonWBforTrustLevel(wb, qMax(tab ? tab->Tab().iTrustLevel : zone, zone));
     });
 }
 
-void TfrmBrowser::WorkOffline1Click(QObject *sender)
+void TOfflineMode::WorkOffline1Click(QObject *sender)
 {
     const auto *entry = qobject_cast<const QAction *>(sender);
     const bool goOnline = (entry && entry->text() != QLatin1String("Work Offline")) || WorkingOffline();
-    SetGlobalOfflineAndShowActiveTabZoneIcon(!goOnline, Slots.pGlobalActiveTabsWB.data());
+    SetGlobalOfflineAndShowActiveTabZoneIcon(!goOnline, Host.Slots.pGlobalActiveTabsWB.data());
     if (Panels.pnlWorkingOffline)
         Panels.pnlWorkingOffline->setVisible(!goOnline);
 }
 
-void TfrmBrowser::pnlWorkingOfflineClick(QObject *)
+void TOfflineMode::pnlWorkingOfflineClick(QObject *)
 {
     if (Panels.pnlWorkingOffline)
         Panels.pnlWorkingOffline->hide();
-    SetGlobalOfflineAndShowActiveTabZoneIcon(false, Slots.pGlobalActiveTabsWB.data());
+    SetGlobalOfflineAndShowActiveTabZoneIcon(false, Host.Slots.pGlobalActiveTabsWB.data());
 }

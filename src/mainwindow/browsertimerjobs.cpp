@@ -1,4 +1,5 @@
 #include "browsertimerjobs.h"
+#include "foundation/standin.h"
 
 #include "browserframe.h"
 #include "browserwindow.h"
@@ -225,7 +226,9 @@ void TBrowserTimerJobs::DoAdPassOnSlot(int slot)
 
 bool TBrowserTimerJobs::PluginHoverLookup()
 {
-    return Browser.PluginHoverLookup();
+    // The look-up of a plug-in under the pointer is not built yet.
+    CVN_STANDIN("main window", "PluginHoverLookup");
+    return false;
 }
 
 void TBrowserTimerJobs::ShowHoveredTabThumbnail()
@@ -245,7 +248,8 @@ void TBrowserTimerJobs::LinkPreviewPoll()
 
 void TBrowserTimerJobs::ControlAreaHover()
 {
-    Browser.ControlAreaHover();
+    // The hover look-ups of the control area are not built yet.
+    CVN_STANDIN("main window", "ControlAreaHover");
 }
 
 void TBrowserTimerJobs::AutoHidePopOutPanels()

@@ -6,6 +6,7 @@
 #include "browsertimerjobs.h"
 #include "shutdown.h"
 #include "createbrowserwindows.h"
+#include "offlinemode.h"
 #include "cvnform.h"
 #include "desktopintegration.h"
 #include "displaymodefix.h"
@@ -138,6 +139,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                   pnlHistSelect, FloatingPanels->pnlSearchSelect },
         MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures);
     Media = std::make_unique<TMediaModule>(*this, PrefStore);
+    Offline = std::make_unique<TOfflineMode>(*this, Panels, Protection);
     MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection);
     Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore);
     WordProcessor = std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary);

@@ -34,6 +34,7 @@ class TProtectionModule;
 class TTabSlotsModule;
 class TWordProcessorModule;
 class TDictionaryModule;
+class TOfflineMode;
 class TMasterTimer;
 class TBrowserTimerJobs;
 class TBrowserServices;
@@ -93,6 +94,7 @@ public:
     std::unique_ptr<TPicturesModule> Pictures;
     std::unique_ptr<TNewsModule> News;
     // --- The window's own features.
+    std::unique_ptr<TOfflineMode> Offline;
     std::unique_ptr<TMouseGestures> Gestures;
     std::unique_ptr<TWindowButtons> Buttons; // Home and the title bar's pictures
     std::unique_ptr<TPreferencePages> PreferencePages;
@@ -334,38 +336,28 @@ public:
     // handler here, the feature modules' handlers included. Home routes to Buttons.
     void ConnectButtonHandlers();
     void btnHomeClick(QObject *sender) override;
-    // Work of this window not built yet (browserparts.cpp): each announces itself as a stand-in.
     // Opens the tools area on the preference pages, or closes it when they show.
     void btnUserPrefsClick(QObject *sender);
-    void rbNewWindowChoiceClick(QObject *sender); // where new windows open
     // Cycles the control panel's size mode (the down toggle 1, 2, 3; otherwise 1, 3, 2).
     void btnCleanScreenToggleUpClick(QObject *sender) override;
     // --- The window's shared button handler (of buttons and menu entries made by the window
-    // and its modules; the tab menu's icon entry among them).
+    // and its modules; the tab menu's icon entry among them), routed to the module that owns
+    // the sender (browserhost.cpp).
     void btnGenericButtonClick(QObject *sender) override;
-    // --- Parts of the window the master timer's tick asks for that are not built yet
-    // (browserparts.cpp): each is a stand-in with the neutral answer.
     // The border repaint, a route to the frame (browserframe.h).
     void DoNCBorderRedrawNow() override;
     // The screen magnifier's window once it was opened (else null).
     QWidget *frmZoomer() override;
     bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) override;
-    // Hover look-ups and pop-out panels.
-    bool PluginHoverLookup(); // TRUE when the tick is to end
-    void ControlAreaHover();
     // The message hook, the clickless scroller and the 3D navigator pad.
     void ReattachApplicationMessageHook() override;
     QWidget *frm3DNavigator() override;
     void ShowOrHide3DNavigatorForAppState(bool refocus) override;
     // --- Parts of the window that its creation, show and start-up steps ask for and that are
     // not built yet (browserparts.cpp): each is a stand-in with the neutral answer.
-    // Offline mode (browseroffline.cpp): whether the program works offline, the switch that
-    // takes the whole program offline or online and gives the active tab its zone's trust level
-    // again, the tools menu's entry and the status bar's "Click to Connect" panel.
+    // Offline mode (offlinemode.h, Offline), as the tools menu asks for it.
     bool WorkingOffline() override;
-    void SetGlobalOfflineAndShowActiveTabZoneIcon(bool offline, QWidget *wb);
     void WorkOffline1Click(QObject *sender) override;
-    void pnlWorkingOfflineClick(QObject *sender);
     // The tools area opened to `height` pixels above the status and bottom bars (0 or 1 closes
     // it), under a window-update lock when `lock`; `onlyGrow` never lowers the bottom area.
     void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow) override;
