@@ -25,8 +25,8 @@ TControlHost::~TControlHost()
     if (installedHost() == this)
         installedHost() = nullptr;
     // The menu made here goes with the host, while the application that owns its window lives.
-    if (m_ownSecModeMenu && popupPageSecMode && QCoreApplication::instance())
-        delete popupPageSecMode.data();
+    if (m_ownSecModeMenu && Widgets.popupPageSecMode && QCoreApplication::instance())
+        delete Widgets.popupPageSecMode.data();
 }
 
 TControlHost &ControlHost()
@@ -50,8 +50,8 @@ void SetControlHost(TControlHost *host)
 
 QMenu *TControlHost::PageSecModeMenu()
 {
-    if (popupPageSecMode)
-        return popupPageSecMode;
+    if (Widgets.popupPageSecMode)
+        return Widgets.popupPageSecMode;
     auto *menu = new QMenu;
     struct Entry
     {
@@ -70,7 +70,7 @@ QMenu *TControlHost::PageSecModeMenu()
     }
     menu->addSeparator();
     menu->addAction(QStringLiteral(" Close this menu"))->setObjectName(QStringLiteral("MenuItem10"));
-    popupPageSecMode = menu;
+    Widgets.popupPageSecMode = menu;
     m_ownSecModeMenu = true;
     return menu;
 }

@@ -9,6 +9,7 @@
 
 #include "inputhelpers.h"
 #include "runstate.h"
+#include "sharedstate.h"
 #include "slottable.h"
 #include "startupglobals.h"
 
@@ -42,95 +43,20 @@ public:
     TControlHost(const TControlHost &) = delete;
     TControlHost &operator=(const TControlHost &) = delete;
 
-    // --- Windows of the main window. Null while absent: the steps that use them are skipped.
-    QPointer<QWidget> mainWindow;
-    QPointer<QWidget> pnlMaster; // the tab area
-    QPointer<QWidget> pnlPortable; // floating tab-button panel
-    QPointer<QWidget> frmBigThumb; // enlarged thumbnail form
-    QString sBigThumbURL; // URL of the page whose thumbnail frmBigThumb shows
-    QPointer<QWidget> frmMySpecialMenu; // tab drop-down menu form
-    QPointer<QWidget> pnlHDTVThumb; // thumbnail panel beside the tab strip
-    QPointer<QWidget> AnimateImage1;
-    QPointer<QWidget> pnlFlagger; // word-flagger panel
-    QPointer<QWidget> btnUndoBanger;
-    QPointer<QWidget> pnlHistSelect;
-    QPointer<QWidget> pnlIconSelect; // icon chooser
-    QPointer<QWidget> GFXIconSelect; // the icon list inside the chooser
-    QPointer<QWidget> pnlFavBtnOpts;
-    QPointer<QWidget> btnRSSAvailable;
-    QPointer<QWidget> ImageURLBackMiddle;
-    QPointer<TStatusEllipsisLabelLeftAlign> lblVidoZidire; // real-domain label of the status bar
-    QPointer<QWidget> lblImageDisplayedAvail;
-    QPointer<QMenu> PopupTabPanel; // the tab menu
-    QPointer<QMenu> popFavButton; // the favourite-button menu
-    QPointer<QMenu> popupPageSecMode; // the trust indicator's menu; made on first use when null
-
     // --- Program state.
     TRunState Run; // where the window is in its life
-    bool bLeftButtonUp = true;
-    bool bTitleBarActive = true;
-    bool bModalUIUp = false;
-    int iPostStartupTicksLeft = -9;
-    // The interface font the start chose (foundation/startupglobals.h), under the window's name.
-    QString &sInterfaceFontName = ::sInterfaceFontName;
-    int iScreenLogPixelsY = 96;
-    int iActiveTabColor = 6939152; // uprf.ini [prf] actbclri
-    int iTabRowHeight = 26;
-    int iSideBorderCX = 4;
-    int iTopBorderCY = 4;
+    TSharedWidgets Widgets; // the main window's windows the shared controls reach
+    TWindowMetrics Metrics; // the window's measures and colours
+    TWindowMarks Marks; // the window's input marks and countdowns
+    // The tab strip's hover, click and drag state, its thumbnails and the trust levels its indicator menu offers.
+    TTabStripState TabStrip;
+    // The page element under the mouse (cleared when the mouse leaves the page).
+    TElementUnderMouse UnderMouse;
+    TFavButtonState FavButtons; // the favourite buttons
+    THintWindows Hints; // the hint windows of menus and combo boxes
 
-    // --- Tabs (the slot table and the tab strip's hover state).
     TSlotTable Slots; // the tab buttons, the active layer and the active tab
-    int iHoverTabSlot = 0;
-    QPointer<TTabPanel> pHotTabPanel;
-    int iTabThumbTicksLeft = -9;
-    int iTabThumbDelay = 15; // uprf.ini [prf] TbThbPrvDelai
-    QString sHoverThumbName;
-    QString sLastHoverThumbName;
-    int iTabMoveClickTicksLeft = -9;
-    int iTabCloseClickTicksLeft = -9;
-    int iIndicatorClickTicksLeft = -9;
-    int iSecModeMenuSlot = 0;
-    bool bTabCloseBusy = false;
-    bool bTabButtonMouseDown = false;
-    bool bFocusWBAfterTabClick = false;
-    int iParseTimerSlot = 0;
-    int iDragTicksLeft = -9;
-    bool bFavButtonsLoaded = false;
-    bool bGenerateThumbs = true;
-    int iTimerTHXTicksLeft = -9;
-    // The threaded timer runs instead of the master timer (foundation/inputhelpers.h, whose
-    // message processing reads it), under the window's name.
-    bool &bTimerTHXEnabled = ::bTimerTHXEnabled;
-    bool bScrollUpHeld = false;
-    bool bScrollDownHeld = false;
-    bool bTrustedModeOffered = true;
-    bool bCautiousModeOffered = true;
-    bool bJungleModeOffered = true;
-    double fSessionZoom = 1.0;
-    bool bKeepSessionZoom = false;
-    int iHideHintTicks = -9;
-    int iBottomControlsHideTicks = -9;
-    int iAddressEditPanelNum = 0;
 
-    // --- Page element under the mouse (cleared when the mouse leaves the page).
-    QPointer<QObject> pElementUnderMouse;
-    QString sImgSrcUnderMouse;
-    bool bHRefIsHTTP = false;
-
-    // --- Favourite buttons.
-    int iFavButtonColor = 16643043;
-    std::array<int, 2> iFavButtonsHoverTicks { -9, -9 }; // [0] is the favourite-bar countdown
-    bool bFavFadePending = false;
-    QPointer<TFavIB> pActiveFavButton;
-    int iIconSelectTarget = 0;
-    int iIconSelectSubTarget = 0;
-    int iIconSelectTicksLeft = -9;
-
-    // --- Hint windows.
-    QPointer<TMenuItemHint> MenuItemHintWnd;
-    QPointer<TComboItemHint> ComboItemHint;
-    bool bComboDroppedDown = false;
 
     // --- Operations of the main window and its modules. Every one is the main window's to
     // implement (src/mainwindow/browserhost.cpp routes each to the module that owns it).

@@ -66,11 +66,11 @@ QColor FavButtonHoverColor(int trustLevel)
 
 QColor TFavIB::RestingColor()
 {
-    return colorFromPlatformInt(ControlHost().iFavButtonColor);
+    return colorFromPlatformInt(ControlHost().FavButtons.iFavButtonColor);
 }
 
 TFavIB::TFavIB(QWidget *owner)
-    : TBorder(ControlHost().mainWindow ? ControlHost().mainWindow.data() : owner)
+    : TBorder(ControlHost().Widgets.mainWindow ? ControlHost().Widgets.mainWindow.data() : owner)
 {
     TControlHost &host = ControlHost();
     // 1.
@@ -102,7 +102,7 @@ TFavIB::TFavIB(QWidget *owner)
     pnlPlus->setGeometry(22, 3, 9, 14);
     pnlPlus->setCaption(QStringLiteral("+"));
     QFont plusFont(QStringLiteral("Tahoma"));
-    plusFont.setPointSize(host.iScreenLogPixelsY <= 110 ? 10 : 8);
+    plusFont.setPointSize(host.Metrics.iScreenLogPixelsY <= 110 ? 10 : 8);
     pnlPlus->setFont(plusFont);
     SetControlHint(pnlPlus, QString());
     // 5. The drag handle.
@@ -134,8 +134,8 @@ TFavIB::~TFavIB()
     if (!HasControlHost())
         return;
     TControlHost &host = ControlHost();
-    if (host.pActiveFavButton == this)
-        host.pActiveFavButton = nullptr;
+    if (host.FavButtons.pActiveFavButton == this)
+        host.FavButtons.pActiveFavButton = nullptr;
 }
 
 bool TFavIB::closingGuard() const
@@ -169,7 +169,7 @@ bool TFavIB::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::ContextMenu: {
         auto *ce = static_cast<QContextMenuEvent *>(event);
-        PopupMenuThroughSeam(ControlHost().popFavButton, ce->globalPos());
+        PopupMenuThroughSeam(ControlHost().Widgets.popFavButton, ce->globalPos());
         return true;
     }
     default:
@@ -193,10 +193,10 @@ void TFavIB::leaveEvent(QEvent *event)
 // A press on the button closes the icon chooser, the options panel and the hint first.
 void TFavIB::HideOptionPanelsAndHint(TControlHost &host)
 {
-    if (host.pnlIconSelect && host.pnlIconSelect->isVisible())
-        host.pnlIconSelect->hide();
-    if (host.pnlFavBtnOpts && host.pnlFavBtnOpts->isVisible())
-        host.pnlFavBtnOpts->hide();
+    if (host.Widgets.pnlIconSelect && host.Widgets.pnlIconSelect->isVisible())
+        host.Widgets.pnlIconSelect->hide();
+    if (host.Widgets.pnlFavBtnOpts && host.Widgets.pnlFavBtnOpts->isVisible())
+        host.Widgets.pnlFavBtnOpts->hide();
     HideHintIfVisible();
 }
 
@@ -215,15 +215,15 @@ void TFavIB::ImageFavMouseUp(Qt::MouseButton button, int X, int Y)
     TControlHost &host = ControlHost();
     if (host.Run.bStartingUp)
         return;
-    host.HideUtilityPanelsAndRepaintIfNeeded(host.pnlIconSelect, true);
+    host.HideUtilityPanelsAndRepaintIfNeeded(host.Widgets.pnlIconSelect, true);
     HideHintIfVisible();
     if (button != Qt::LeftButton || closingGuard())
         return;
     pnlFavImg->move(pnlFavImg->x(), 2);
     if (XorYOutOfButtonBoundsFunc(X, Y, imageFav))
         return;
-    if (host.iFavButtonsHoverTicks[0] > 0)
-        host.iFavButtonsHoverTicks[0] = 110;
+    if (host.FavButtons.iFavButtonsHoverTicks[0] > 0)
+        host.FavButtons.iFavButtonsHoverTicks[0] = 110;
     host.NavToURLInCurrentORNextAvailTabifTRUE(false, sURL, iTrustLevel, bRediZevu, QString(), true, false);
 }
 
@@ -245,8 +245,8 @@ void TFavIB::PnlPlusMouseUp(Qt::MouseButton button, int X, int Y)
     pnlPlus->move(pnlPlus->x(), 3);
     if (XorYOutOfButtonBoundsFunc(X, Y, pnlPlus))
         return;
-    if (host.iFavButtonsHoverTicks[0] > 0)
-        host.iFavButtonsHoverTicks[0] = 110;
+    if (host.FavButtons.iFavButtonsHoverTicks[0] > 0)
+        host.FavButtons.iFavButtonsHoverTicks[0] = 110;
     host.NavToURLInCurrentORNextAvailTabifTRUE(true, sURL, iTrustLevel, bRediZevu, QString(), true, false);
 }
 
@@ -255,14 +255,14 @@ void TFavIB::MouseEnter()
     TControlHost &host = ControlHost();
     if (host.Run.bStartingUp || closingGuard())
         return;
-    if (host.iFavButtonsHoverTicks[0] > 0)
-        host.iFavButtonsHoverTicks[0] = 875;
+    if (host.FavButtons.iFavButtonsHoverTicks[0] > 0)
+        host.FavButtons.iFavButtonsHoverTicks[0] = 875;
     const QColor hover = FavButtonHoverColor(iTrustLevel);
     if (hover.isValid()) {
         setColor(hover);
         pnlPlus->setColor(hover);
     }
-    host.bFavFadePending = true;
+    host.FavButtons.bFavFadePending = true;
     iHoverCountdown = 25;
 }
 
@@ -271,26 +271,26 @@ void TFavIB::MouseLeave()
     TControlHost &host = ControlHost();
     if (closingGuard())
         return;
-    if (host.iFavButtonsHoverTicks[0] > 0)
-        host.iFavButtonsHoverTicks[0] = 110;
+    if (host.FavButtons.iFavButtonsHoverTicks[0] > 0)
+        host.FavButtons.iFavButtonsHoverTicks[0] = 110;
 }
 
 void TFavIB::ShowIconChangePanelForGlobalFavButton()
 {
     TControlHost &host = ControlHost();
     // 1.
-    if (host.iFavButtonsHoverTicks[0] > 0)
-        host.iFavButtonsHoverTicks[0] = 3500;
-    QWidget *panel = host.pnlIconSelect;
-    TFavIB *button = host.pActiveFavButton;
+    if (host.FavButtons.iFavButtonsHoverTicks[0] > 0)
+        host.FavButtons.iFavButtonsHoverTicks[0] = 3500;
+    QWidget *panel = host.Widgets.pnlIconSelect;
+    TFavIB *button = host.FavButtons.pActiveFavButton;
     if (!panel)
         return;
     // 2.
     if (panel->isVisible()) {
-        if (host.iFavButtonsHoverTicks[0] > 0)
-            host.iFavButtonsHoverTicks[0] = 110;
+        if (host.FavButtons.iFavButtonsHoverTicks[0] > 0)
+            host.FavButtons.iFavButtonsHoverTicks[0] = 110;
         panel->hide();
-        RedrawWindowNowUnlessLocked(host.mainWindow, TUpdateLockForm::SharedControls);
+        RedrawWindowNowUnlessLocked(host.Widgets.mainWindow, TUpdateLockForm::SharedControls);
         return;
     }
     if (!button)
@@ -299,17 +299,17 @@ void TFavIB::ShowIconChangePanelForGlobalFavButton()
     if (host.IsGFXIconSelectEmpty())
         host.ClearAndReloadGFXIconSelector();
     // 4. - 5.
-    const QWidget *window = host.mainWindow ? host.mainWindow.data() : panel->parentWidget();
+    const QWidget *window = host.Widgets.mainWindow ? host.Widgets.mainWindow.data() : panel->parentWidget();
     const int winW = window ? window->width() : 0;
     const int winH = window ? window->height() : 0;
     panel->move(
         IconChooserPlacement(winW, winH, panel->width(), panel->height(), button->x(), button->y(), button->height()));
     // 6.
-    host.iIconSelectTarget = 1;
-    host.iIconSelectSubTarget = 1;
-    host.iIconSelectTicksLeft = 150;
+    host.FavButtons.iIconSelectTarget = 1;
+    host.FavButtons.iIconSelectSubTarget = 1;
+    host.FavButtons.iIconSelectTicksLeft = 150;
     panel->show();
     panel->raise();
-    if (host.GFXIconSelect && host.GFXIconSelect->isVisible())
-        host.GFXIconSelect->setFocus();
+    if (host.Widgets.GFXIconSelect && host.Widgets.GFXIconSelect->isVisible())
+        host.Widgets.GFXIconSelect->setFocus();
 }

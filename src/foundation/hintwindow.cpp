@@ -114,7 +114,7 @@ void HideHintIfVisible()
     if (!HasControlHost())
         return;
     GuardedStep([] {
-        TMenuItemHint *hint = ControlHost().MenuItemHintWnd;
+        TMenuItemHint *hint = ControlHost().Hints.MenuItemHintWnd;
         if (hint && hint->isVisible())
             hint->HideHint();
     });
@@ -123,10 +123,10 @@ void HideHintIfVisible()
 void StartComboListItemHints(QComboBox *combo)
 {
     TControlHost &host = ControlHost();
-    host.bComboDroppedDown = true;
+    host.Hints.bComboDroppedDown = true;
     iApplicationHintPause = 0;
-    if (!host.ComboItemHint)
-        host.ComboItemHint = new TComboItemHint(host.mainWindow);
+    if (!host.Hints.ComboItemHint)
+        host.Hints.ComboItemHint = new TComboItemHint(host.Widgets.mainWindow);
     if (!idleTimer()) {
         auto *timer = new QTimer(combo ? static_cast<QObject *>(combo) : qApp);
         timer->setInterval(50);
@@ -139,12 +139,12 @@ void StartComboListItemHints(QComboBox *combo)
 void StopComboListItemHints()
 {
     TControlHost &host = ControlHost();
-    host.bComboDroppedDown = false;
+    host.Hints.bComboDroppedDown = false;
     iApplicationHintPause = 500;
     if (idleTimer())
         idleTimer()->stop();
-    if (host.ComboItemHint)
-        host.ComboItemHint->ReleaseHandle();
+    if (host.Hints.ComboItemHint)
+        host.Hints.ComboItemHint->ReleaseHandle();
 }
 
 void ShowComboListItemHintOnIdle()
@@ -172,8 +172,8 @@ void ShowComboListItemHintOnIdle()
     QWidget *active = QApplication::focusWidget();
     if (!active)
         active = combo;
-    if (!host.ComboItemHint)
-        host.ComboItemHint = new TComboItemHint(host.mainWindow);
-    if (!host.ComboItemHint->ShowIfWider(active->width(), active->objectName() + text, text))
-        host.ComboItemHint->ReleaseHandle();
+    if (!host.Hints.ComboItemHint)
+        host.Hints.ComboItemHint = new TComboItemHint(host.Widgets.mainWindow);
+    if (!host.Hints.ComboItemHint->ShowIfWider(active->width(), active->objectName() + text, text))
+        host.Hints.ComboItemHint->ReleaseHandle();
 }

@@ -171,7 +171,7 @@ TPrettyCheck::TPrettyCheck(QWidget *parent)
 { }
 
 TTabPanel::TTabPanel(QWidget *owner, TTabState *tab)
-    : TPanel(ControlHost().pnlMaster ? ControlHost().pnlMaster.data() : owner)
+    : TPanel(ControlHost().Widgets.pnlMaster ? ControlHost().Widgets.pnlMaster.data() : owner)
     , m_ownTab(tab ? nullptr : std::make_unique<TTabState>())
     , m_tab(tab ? tab : m_ownTab.get())
 {
@@ -180,19 +180,19 @@ TTabPanel::TTabPanel(QWidget *owner, TTabState *tab)
     hide();
     m_tab->dwCreateTick = PlatformSystem::GetTickCount();
     setTag(99);
-    resize(host.pnlMaster ? host.pnlMaster->width() : 0, 31);
+    resize(host.Widgets.pnlMaster ? host.Widgets.pnlMaster->width() : 0, 31);
     setCaption(QString());
     setColor(QColor(255, 255, 0));
     setMouseTracking(true);
     // 2. State: the table's initial values are the members' initialisers; the zoom follows the
     // session zoom while the user keeps it.
-    m_tab->iZoomPct = host.bKeepSessionZoom ? int(std::lround(host.fSessionZoom * 100.0)) : 100;
+    m_tab->iZoomPct = host.Marks.bKeepSessionZoom ? int(std::lround(host.Marks.fSessionZoom * 100.0)) : 100;
 
     const int w = width();
     // 4. The active-tab strip along the top edge.
     ActiveTabStrip = new TShape(this);
     ActiveTabStrip->setGeometry(0, 0, w, 3);
-    ActiveTabStrip->setBrushColor(colorFromPlatformInt(host.iActiveTabColor));
+    ActiveTabStrip->setBrushColor(colorFromPlatformInt(host.Metrics.iActiveTabColor));
     ActiveTabStrip->setPenColor(QColor()); // the pen has the brush's colour and no width
     // 5. The grey edges.
     LeftPiece = new TShape(this);
@@ -226,7 +226,7 @@ TTabPanel::TTabPanel(QWidget *owner, TTabState *tab)
     // 10. The caption.
     TitleLabel = new TTabEllipsisLabel(this);
     TitleLabel->setTag(99);
-    QFont titleFont(host.sInterfaceFontName);
+    QFont titleFont(host.Metrics.sInterfaceFontName);
     titleFont.setPointSize(8);
     TitleLabel->setFont(titleFont);
     TitleLabel->setFontColor(Qt::black);
@@ -234,7 +234,7 @@ TTabPanel::TTabPanel(QWidget *owner, TTabState *tab)
     // the tab is too narrow to show its caption.
     connect(TitleLabel, &TEllipsisLabelBase::captionChanged, this,
             [this](const QString &caption) { SetControlHint(this, caption.trimmed()); });
-    if (host.iScreenLogPixelsY <= 110)
+    if (host.Metrics.iScreenLogPixelsY <= 110)
         TitleLabel->setGeometry(47, 7, qMax(0, w - 52), 13);
     else
         TitleLabel->setGeometry(47, 5, qMax(0, w - 52), 15);
@@ -304,9 +304,9 @@ TTabPanel::~TTabPanel()
         if (host.Slots.TP[slot] == this)
             host.Slots.TP[slot] = nullptr;
     // The floating tab-button panel rides on the active tab; it outlives the tab.
-    if (QWidget *portable = host.pnlPortable; portable && portable->parentWidget() == this) {
+    if (QWidget *portable = host.Widgets.pnlPortable; portable && portable->parentWidget() == this) {
         portable->hide();
-        portable->setParent(host.pnlMaster ? host.pnlMaster.data() : nullptr);
+        portable->setParent(host.Widgets.pnlMaster ? host.Widgets.pnlMaster.data() : nullptr);
     }
 }
 
@@ -318,7 +318,7 @@ bool TTabPanel::closingGuard() const
 
 bool TTabPanel::leftButtonHeld() const
 {
-    return (QGuiApplication::mouseButtons() & Qt::LeftButton) || !ControlHost().bLeftButtonUp;
+    return (QGuiApplication::mouseButtons() & Qt::LeftButton) || !ControlHost().Marks.bLeftButtonUp;
 }
 
 void TTabPanel::setTitleWidth(int w)
@@ -396,7 +396,7 @@ void TTabPanel::AdjustTabPanelControlMetrics()
 
 void TTabPanel::PlacePortablePanel()
 {
-    QWidget *portable = ControlHost().pnlPortable;
+    QWidget *portable = ControlHost().Widgets.pnlPortable;
     if (!portable || portable->parentWidget() != this)
         return;
     portable->move(CheckBx->x() - portable->width() - 1, 4);
@@ -521,7 +521,7 @@ void TTabPanel::parseTimerArming()
         if (host.ParseTimerRunning() || m_tab->bDocParsed || m_tab->sURL == QLatin1String("about:blank") ||
             m_tab->sURL == QLatin1String("about:clicks"))
             return;
-        host.iParseTimerSlot = m_tab->iSlot;
+        host.Marks.iParseTimerSlot = m_tab->iSlot;
         host.GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
     });
 }
@@ -530,28 +530,28 @@ void TTabPanel::thumbnailArming(int countdown)
 {
     TControlHost &host = ControlHost();
     if (IsBlankAddress(m_tab->sURL)) {
-        if (host.AnimateImage1)
-            host.AnimateImage1->hide();
-        if (host.pnlHDTVThumb) {
-            host.pnlHDTVThumb->show();
-            RedrawWindowNowUnlessLocked(host.pnlHDTVThumb, TUpdateLockForm::SharedControls);
+        if (host.Widgets.AnimateImage1)
+            host.Widgets.AnimateImage1->hide();
+        if (host.Widgets.pnlHDTVThumb) {
+            host.Widgets.pnlHDTVThumb->show();
+            RedrawWindowNowUnlessLocked(host.Widgets.pnlHDTVThumb, TUpdateLockForm::SharedControls);
         }
         return;
     }
     // The multi-tab load overlay is shown only while a batch opens.
     const bool overlayShown = !host.Run.bMultiLoadComplete;
-    if (host.bGenerateThumbs && (host.iTabThumbTicksLeft < -8 || host.iHoverTabSlot != m_tab->iSlot) && !overlayShown) {
-        host.iHoverTabSlot = m_tab->iSlot;
-        host.sHoverThumbName = host.ChewUpURLandSpitOutThumbNameFunc(m_tab->sURL);
-        if (!host.sHoverThumbName.isEmpty())
-            host.iTabThumbTicksLeft = countdown;
+    if (host.TabStrip.bGenerateThumbs && (host.TabStrip.iTabThumbTicksLeft < -8 || host.TabStrip.iHoverTabSlot != m_tab->iSlot) && !overlayShown) {
+        host.TabStrip.iHoverTabSlot = m_tab->iSlot;
+        host.TabStrip.sHoverThumbName = host.ChewUpURLandSpitOutThumbNameFunc(m_tab->sURL);
+        if (!host.TabStrip.sHoverThumbName.isEmpty())
+            host.TabStrip.iTabThumbTicksLeft = countdown;
     }
 }
 
 void TTabPanel::movePortablePanelHere()
 {
     TControlHost &host = ControlHost();
-    QWidget *portable = host.pnlPortable;
+    QWidget *portable = host.Widgets.pnlPortable;
     if (!portable || (isShown(portable) && portable->parentWidget() == this))
         return;
     if (portable->parentWidget() != this) {
@@ -566,7 +566,7 @@ void TTabPanel::movePortablePanelHere()
 void TTabPanel::activateFromHandler()
 {
     TControlHost &host = ControlHost();
-    TUpdateLockScope lock(host.pnlMaster, TUpdateLockForm::SharedControls, nullptr, false);
+    TUpdateLockScope lock(host.Widgets.pnlMaster, TUpdateLockForm::SharedControls, nullptr, false);
     GuardedStep([&] {
         host.MakeTabActiveTabAndSetiActivePageNDX(m_tab->iLayer, m_tab->iSlot, true, true, true);
         host.AdjustTabSizesForActiveLayer();
@@ -578,15 +578,15 @@ void TTabPanel::activateFromHandler()
 void TTabPanel::TabPanelMouseMove()
 {
     TControlHost &host = ControlHost();
-    if (host.Run.bStartingUp || closingGuard() || !host.Run.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0)
+    if (host.Run.bStartingUp || closingGuard() || !host.Run.bMultiLoadComplete || host.TabStrip.iTabMoveClickTicksLeft > 0)
         return;
-    host.pHotTabPanel = this;
-    if (host.frmBigThumb && host.frmBigThumb->isVisible())
-        host.frmBigThumb->hide();
+    host.TabStrip.pHotTabPanel = this;
+    if (host.Widgets.frmBigThumb && host.Widgets.frmBigThumb->isVisible())
+        host.Widgets.frmBigThumb->hide();
     host.ShowOrHideExtraControlPanelButtons(false, 0);
     if (m_tab->bIsActiveTab)
         movePortablePanelHere();
-    if (host.bFavButtonsLoaded)
+    if (host.FavButtons.bFavButtonsLoaded)
         host.ShowHideFavButtonsChecksForOnOffFlags(true);
 }
 
@@ -594,27 +594,27 @@ void TTabPanel::ButtonImageMouseMove()
 {
     TControlHost &host = ControlHost();
     // 1.
-    if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete || closingGuard() || host.iTabMoveClickTicksLeft >= 1)
+    if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete || closingGuard() || host.TabStrip.iTabMoveClickTicksLeft >= 1)
         return;
-    host.pHotTabPanel = this;
+    host.TabStrip.pHotTabPanel = this;
     // 2.
     if (m_tab->bIsActiveTab) {
-        host.iTabThumbTicksLeft = -9;
+        host.TabStrip.iTabThumbTicksLeft = -9;
         movePortablePanelHere();
         return;
     }
     // 3.
-    if (host.pnlPortable && isShown(host.pnlPortable))
+    if (host.Widgets.pnlPortable && isShown(host.Widgets.pnlPortable))
         host.HidePnlPortableAndResetItsButtonPositions();
     // 4.
-    if (m_tab->bHot && host.iTabThumbTicksLeft >= -8 && host.iHoverTabSlot == m_tab->iSlot)
+    if (m_tab->bHot && host.TabStrip.iTabThumbTicksLeft >= -8 && host.TabStrip.iHoverTabSlot == m_tab->iSlot)
         return;
     // 5.
     if (!m_tab->bHot)
         MakeTabPanelHotPanel(m_tab->iSlot);
     // 6. Only while the left button is up.
     if (!leftButtonHeld())
-        thumbnailArming(host.iTabThumbDelay);
+        thumbnailArming(host.TabStrip.iTabThumbDelay);
 }
 
 void TTabPanel::MouseEnter()
@@ -623,18 +623,18 @@ void TTabPanel::MouseEnter()
     // 1.
     if (host.Run.bStartingUp || !isVisible() || closingGuard())
         return;
-    host.pHotTabPanel = this;
+    host.TabStrip.pHotTabPanel = this;
     // 2.
-    if (host.frmBigThumb && host.frmBigThumb->isVisible() && (m_tab->bIsActiveTab || host.sBigThumbURL != m_tab->sURL))
-        host.frmBigThumb->hide();
+    if (host.Widgets.frmBigThumb && host.Widgets.frmBigThumb->isVisible() && (m_tab->bIsActiveTab || host.Widgets.sBigThumbURL != m_tab->sURL))
+        host.Widgets.frmBigThumb->hide();
     // 3.
     if (m_tab->bIsActiveTab) {
-        host.iTabThumbTicksLeft = -9;
+        host.TabStrip.iTabThumbTicksLeft = -9;
         host.ResetToCorvalLogoIfNotShowing(true);
         movePortablePanelHere();
     }
     // 4.
-    if (m_tab->iSlot != host.iHoverTabSlot) {
+    if (m_tab->iSlot != host.TabStrip.iHoverTabSlot) {
         GuardedStep([&] {
             MakeHotNotNowWeOverHotOrActiveTabNum(m_tab->iSlot);
             const QString caption = QStringLiteral("  ") + TitleLabel->Caption().trimmed();
@@ -649,17 +649,17 @@ void TTabPanel::MouseEnter()
     }
     // 5.
     if (m_tab->bIsActiveTab) {
-        host.iHoverTabSlot = m_tab->iSlot;
+        host.TabStrip.iHoverTabSlot = m_tab->iSlot;
     } else {
         if (leftButtonHeld())
             return;
-        thumbnailArming(host.iTimerTHXTicksLeft < -8 ? host.iTabThumbDelay : 1);
+        thumbnailArming(host.Marks.iTimerTHXTicksLeft < -8 ? host.TabStrip.iTabThumbDelay : 1);
     }
     // 6.
-    if (host.frmMySpecialMenu && host.frmMySpecialMenu->isVisible()) {
-        const QRect bounds = host.frmMySpecialMenu->frameGeometry().adjusted(0, -10, 0, 0);
+    if (host.Widgets.frmMySpecialMenu && host.Widgets.frmMySpecialMenu->isVisible()) {
+        const QRect bounds = host.Widgets.frmMySpecialMenu->frameGeometry().adjusted(0, -10, 0, 0);
         if (!bounds.contains(host.CursorPos()))
-            host.frmMySpecialMenu->hide();
+            host.Widgets.frmMySpecialMenu->hide();
     }
 }
 
@@ -682,13 +682,13 @@ void TTabPanel::MouseLeave()
         // 3.
         const bool onTab = qobject_cast<TTabPanel *>(under) ||
             (under->parentWidget() && qobject_cast<TTabPanel *>(under->parentWidget()));
-        if (!onTab && host.frmBigThumb && host.frmBigThumb->isVisible())
-            host.frmBigThumb->hide();
+        if (!onTab && host.Widgets.frmBigThumb && host.Widgets.frmBigThumb->isVisible())
+            host.Widgets.frmBigThumb->hide();
         // 4.
-        if (m_tab->iSlot != host.iHoverTabSlot) {
-            host.iHoverTabSlot = 0;
-            host.iTabThumbTicksLeft = -9;
-            host.sLastHoverThumbName.clear();
+        if (m_tab->iSlot != host.TabStrip.iHoverTabSlot) {
+            host.TabStrip.iHoverTabSlot = 0;
+            host.TabStrip.iTabThumbTicksLeft = -9;
+            host.TabStrip.sLastHoverThumbName.clear();
             host.ResetToCorvalLogoIfNotShowing(true);
         }
     }
@@ -712,8 +712,8 @@ void TTabPanel::MakeTabPanelHotPanel(int Slot)
     }
     CloseBtnImage->show();
     MakeHotNotNowWeOverHotOrActiveTabNum(Slot);
-    if (host.pnlHistSelect)
-        host.pnlHistSelect->hide();
+    if (host.Widgets.pnlHistSelect)
+        host.Widgets.pnlHistSelect->hide();
 }
 
 void TTabPanel::takeHoverLookOff(TTabPanel *tab)
@@ -739,9 +739,9 @@ void TTabPanel::MakeHotNotNowWeOverHotOrActiveTabNum(int N)
 {
     TControlHost &host = ControlHost();
     // 1.
-    if (m_tab->iSlot == host.iHoverTabSlot)
+    if (m_tab->iSlot == host.TabStrip.iHoverTabSlot)
         return;
-    host.iHoverTabSlot = m_tab->iSlot;
+    host.TabStrip.iHoverTabSlot = m_tab->iSlot;
     try {
         // 2.
         host.HideAllUncheckedTabPanelCheckBoxes();
@@ -770,7 +770,7 @@ void TTabPanel::MakeHotNotNowWeOverHotOrActiveTabNum(int N)
     } catch (const std::exception &) {
         // 5. Re-select the active tab of the active layer.
         GuardedStep([&] {
-            QWidget *main = host.mainWindow;
+            QWidget *main = host.Widgets.mainWindow;
             LockWindowUpdateForHandle(main);
             const int layer = host.Slots.iActiveLayer;
             const int slot = host.GetNumberOfTabPanelAtActivePageIndexFunc(layer, 0);
@@ -791,32 +791,32 @@ void TTabPanel::OnTabPanelMouseDown(Qt::MouseButton button)
     if (closingGuard())
         return;
     // 2.
-    host.bTabButtonMouseDown = true;
-    host.bScrollDownHeld = false;
-    host.bScrollUpHeld = false;
-    if (host.bTimerTHXEnabled) {
+    host.TabStrip.bTabButtonMouseDown = true;
+    host.Marks.bScrollDownHeld = false;
+    host.Marks.bScrollUpHeld = false;
+    if (host.Marks.bTimerTHXEnabled) {
         host.EnableTimerTHXIfTrue(false);
-        if (host.iTabMoveClickTicksLeft > 0)
-            host.iTabMoveClickTicksLeft = -9;
+        if (host.TabStrip.iTabMoveClickTicksLeft > 0)
+            host.TabStrip.iTabMoveClickTicksLeft = -9;
     }
     // 3.
     if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete)
         return;
-    if (!m_tab->bIsActiveTab && host.pnlFlagger && isShown(host.pnlFlagger))
-        host.pnlFlagger->hide();
+    if (!m_tab->bIsActiveTab && host.Widgets.pnlFlagger && isShown(host.Widgets.pnlFlagger))
+        host.Widgets.pnlFlagger->hide();
     // 4.
     if (button == Qt::MiddleButton)
         return;
-    if (host.iTabMoveClickTicksLeft > 0) {
-        host.iTabMoveClickTicksLeft = -9;
+    if (host.TabStrip.iTabMoveClickTicksLeft > 0) {
+        host.TabStrip.iTabMoveClickTicksLeft = -9;
         return;
     }
     // 5. - 7.
-    host.iTabThumbTicksLeft = -9;
+    host.TabStrip.iTabThumbTicksLeft = -9;
     {
-        TUpdateLockScope lock(host.pnlMaster, TUpdateLockForm::SharedControls, nullptr, false);
+        TUpdateLockScope lock(host.Widgets.pnlMaster, TUpdateLockForm::SharedControls, nullptr, false);
         if (!m_tab->bIsActiveTab) {
-            host.bFocusWBAfterTabClick = true;
+            host.TabStrip.bFocusWBAfterTabClick = true;
             GuardedStep([&] {
                 host.MakeTabActiveTabAndSetiActivePageNDX(host.Slots.iActiveLayer, m_tab->iSlot, true, true, true);
                 host.AdjustTabSizesForActiveLayer();
@@ -826,9 +826,9 @@ void TTabPanel::OnTabPanelMouseDown(Qt::MouseButton button)
     parseTimerArming();
     // 8.
     if (button == Qt::LeftButton && leftButtonHeld()) {
-        host.iDragTicksLeft = 700;
-        if (host.btnUndoBanger && host.btnUndoBanger->isHidden())
-            host.btnUndoBanger->show();
+        host.TabStrip.iDragTicksLeft = 700;
+        if (host.Widgets.btnUndoBanger && host.Widgets.btnUndoBanger->isHidden())
+            host.Widgets.btnUndoBanger->show();
         m_dragArmed = true;
         m_dragStart = host.CursorPos();
     }
@@ -856,11 +856,11 @@ void TTabPanel::CloseBtnImageMouseDown(Qt::MouseButton button)
     TControlHost &host = ControlHost();
     // 1.
     if (button != Qt::LeftButton || closingGuard() || host.Run.bStartingUp || !host.Run.bMultiLoadComplete ||
-        host.iTabMoveClickTicksLeft > 0 || host.bTabCloseBusy)
+        host.TabStrip.iTabMoveClickTicksLeft > 0 || host.TabStrip.bTabCloseBusy)
         return;
     // 2.
-    host.bTabCloseBusy = true;
-    host.iTabCloseClickTicksLeft = 20;
+    host.TabStrip.bTabCloseBusy = true;
+    host.TabStrip.iTabCloseClickTicksLeft = 20;
     QPointer<TTabPanel> self(this);
     QPointer<TImage> closeImage(CloseBtnImage);
     int rememberedSlot = 0;
@@ -878,7 +878,7 @@ void TTabPanel::CloseBtnImageMouseDown(Qt::MouseButton button)
         QApplication::setOverrideCursor(Qt::BusyCursor);
         cursorSet = true;
         bWindowUpdateLocked = true;
-        LockWindowUpdateForHandle(host.pnlMaster);
+        LockWindowUpdateForHandle(host.Widgets.pnlMaster);
         // 5.
         if (!m_tab->bIsActiveTab)
             host.MakeTabActiveTabAndSetiActivePageNDX(m_tab->iLayer, m_tab->iSlot, true, true, true);
@@ -901,8 +901,8 @@ void TTabPanel::CloseBtnImageMouseDown(Qt::MouseButton button)
     } catch (const std::exception &) { }
     // 8. Also after a failure.
     UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::SharedControls);
-    RedrawWindowNowUnlessLocked(host.mainWindow, TUpdateLockForm::SharedControls);
-    host.bTabCloseBusy = false;
+    RedrawWindowNowUnlessLocked(host.Widgets.mainWindow, TUpdateLockForm::SharedControls);
+    host.TabStrip.bTabCloseBusy = false;
     if (cursorSet)
         QApplication::restoreOverrideCursor();
 }
@@ -913,8 +913,8 @@ void TTabPanel::TrustIndMouseDown(Qt::MouseButton button)
     // 1.
     if (button == Qt::MiddleButton || closingGuard())
         return;
-    host.iIndicatorClickTicksLeft = 50;
-    if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0)
+    host.TabStrip.iIndicatorClickTicksLeft = 50;
+    if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete || host.TabStrip.iTabMoveClickTicksLeft > 0)
         return;
     // 2.
     if (button == Qt::RightButton && !m_tab->bIsActiveTab)
@@ -933,10 +933,10 @@ void TTabPanel::TrustIndMouseDown(Qt::MouseButton button)
                 if (a->objectName() == QLatin1String(name))
                     a->setVisible(shown);
         };
-        setShown("SwitchToTrustedPage", host.bTrustedModeOffered && m_tab->iTrustLevel != 5);
-        setShown("SwitchToCautiousPage", host.bCautiousModeOffered && m_tab->iTrustLevel != 3);
-        setShown("SwitchToJunglePage", host.bJungleModeOffered && m_tab->iTrustLevel != 1);
-        host.iSecModeMenuSlot = m_tab->iSlot;
+        setShown("SwitchToTrustedPage", host.TabStrip.bTrustedModeOffered && m_tab->iTrustLevel != 5);
+        setShown("SwitchToCautiousPage", host.TabStrip.bCautiousModeOffered && m_tab->iTrustLevel != 3);
+        setShown("SwitchToJunglePage", host.TabStrip.bJungleModeOffered && m_tab->iTrustLevel != 1);
+        host.TabStrip.iSecModeMenuSlot = m_tab->iSlot;
         // Just below the tab button's left edge. The tab's own place on the screen already lies
         // right of the layer panel.
         const QPoint pos = mapToGlobal(QPoint(-3, height() - 8));
@@ -956,8 +956,8 @@ void TTabPanel::RediZevuIndMouseDown(Qt::MouseButton button)
     // 1.
     if (button == Qt::MiddleButton || closingGuard())
         return;
-    host.iIndicatorClickTicksLeft = 50;
-    if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0)
+    host.TabStrip.iIndicatorClickTicksLeft = 50;
+    if (host.Run.bStartingUp || !host.Run.bMultiLoadComplete || host.TabStrip.iTabMoveClickTicksLeft > 0)
         return;
     // 2.
     if (button == Qt::RightButton) {
@@ -980,7 +980,7 @@ void TTabPanel::ChangeRediZevUtatusTo(QObject *Image, bool TurnOn)
 {
     TControlHost &host = ControlHost();
     if (Image && Image == RediZevuInd)
-        host.iHideHintTicks = -9;
+        host.Marks.iHideHintTicks = -9;
     m_tab->bRediZevu = TurnOn;
     if (TurnOn) {
         loadPicture(RediZevuInd, QStringLiteral("imageRediZevuActive"));
@@ -997,7 +997,7 @@ void TTabPanel::OnTabPanelCheckBoxMouseDown(Qt::MouseButton button)
 {
     TControlHost &host = ControlHost();
     // 1.
-    if (button == Qt::MiddleButton || host.Run.bStartingUp || !host.Run.bMultiLoadComplete || host.iTabMoveClickTicksLeft > 0 ||
+    if (button == Qt::MiddleButton || host.Run.bStartingUp || !host.Run.bMultiLoadComplete || host.TabStrip.iTabMoveClickTicksLeft > 0 ||
         closingGuard())
         return;
     // 2.
@@ -1036,10 +1036,10 @@ void TTabPanel::ChangeTabPanelTrustStatusTo(int NewLevel, bool Reload, const QSt
                 m_tab->iTrustLevel = 1;
                 m_tab->iZoneTrustLevel = 1;
                 if (wb && wb == host.Slots.pGlobalActiveTabsWB) {
-                    if (host.btnRSSAvailable)
-                        host.btnRSSAvailable->hide();
+                    if (host.Widgets.btnRSSAvailable)
+                        host.Widgets.btnRSSAvailable->hide();
                     host.ChangeEditAddressWidthProcPerbtnRSSVisibility(
-                        host.ImageURLBackMiddle ? host.ImageURLBackMiddle->width() : 0, isShown(host.btnRSSAvailable));
+                        host.Widgets.ImageURLBackMiddle ? host.Widgets.ImageURLBackMiddle->width() : 0, isShown(host.Widgets.btnRSSAvailable));
                 }
                 host.NavigateWB(wb, QStringLiteral("about:blank"));
                 for (int round = 0; round < 1000 && host.WBReadyState(wb) != 4; ++round)

@@ -11,7 +11,7 @@
 #include <QMouseEvent>
 
 TWBPanel::TWBPanel(QWidget *owner)
-    : TPanel(ControlHost().pnlMaster ? ControlHost().pnlMaster.data() : owner)
+    : TPanel(ControlHost().Widgets.pnlMaster ? ControlHost().Widgets.pnlMaster.data() : owner)
 {
     TControlHost &host = ControlHost();
     // 1.
@@ -31,7 +31,7 @@ TWBPanel::TWBPanel(QWidget *owner)
     m_alignParent = parentWidget();
     if (m_alignParent) {
         m_alignParent->installEventFilter(this);
-        resize(m_alignParent->width(), m_alignParent->height() - host.iTabRowHeight - 1);
+        resize(m_alignParent->width(), m_alignParent->height() - host.Metrics.iTabRowHeight - 1);
         alignToBottom();
     }
     // 4.
@@ -110,17 +110,17 @@ void TWBPanel::MouseEnter()
     TControlHost &host = ControlHost();
     try {
         // 1.
-        const bool leftUp = host.bLeftButtonUp && !(QGuiApplication::mouseButtons() & Qt::LeftButton);
+        const bool leftUp = host.Marks.bLeftButtonUp && !(QGuiApplication::mouseButtons() & Qt::LeftButton);
         if (!guardsPass() || !isVisible() || !leftUp)
             return;
         // 2.
         TTabPanel *active = host.Slots.pGlobalActiveTP;
         if (active)
             GuardedStep([&] { active->MakeHotNotNowWeOverHotOrActiveTabNum(-1); });
-        host.iHoverTabSlot = 0;
-        host.iTabThumbTicksLeft = -9;
-        if (host.iBottomControlsHideTicks > 0)
-            host.iBottomControlsHideTicks = 140;
+        host.TabStrip.iHoverTabSlot = 0;
+        host.TabStrip.iTabThumbTicksLeft = -9;
+        if (host.Marks.iBottomControlsHideTicks > 0)
+            host.Marks.iBottomControlsHideTicks = 140;
         // 3.
         const QPoint p = mapFromGlobal(host.CursorPos());
         const int h = height();
@@ -128,11 +128,11 @@ void TWBPanel::MouseEnter()
             host.ShowOrHideExtraControlPanelButtons(false, 0);
             host.SetNeutralImageButtonsTop();
             GuardedStep([&] { host.TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(0); });
-            if (host.pnlPortable && isShown(host.pnlPortable))
+            if (host.Widgets.pnlPortable && isShown(host.Widgets.pnlPortable))
                 host.HidePnlPortableAndResetItsButtonPositions();
-            if (host.frmMySpecialMenu && host.frmMySpecialMenu->isVisible())
-                host.frmMySpecialMenu->hide();
-            host.sLastHoverThumbName.clear();
+            if (host.Widgets.frmMySpecialMenu && host.Widgets.frmMySpecialMenu->isVisible())
+                host.Widgets.frmMySpecialMenu->hide();
+            host.TabStrip.sLastHoverThumbName.clear();
             host.ResetToCorvalLogoIfNotShowing(false);
             if (active)
                 GuardedStep([&] { active->MakeHotNotNowWeOverHotOrActiveTabNum(active->Tab().iSlot); });
@@ -147,7 +147,7 @@ void TWBPanel::MouseEnter()
             const QString activeUrl = active ? active->Tab().sURL : QString();
             if (host.ApplicationActive() && host.PictureCaptureOnHover() && !host.MaxWorkspaceOn() &&
                 activeUrl != kAboutBlank && !activeUrl.isEmpty() && host.Run.bMultiLoadComplete &&
-                !bWindowUpdateLocked && host.iAddressEditPanelNum == 0)
+                !bWindowUpdateLocked && host.Marks.iAddressEditPanelNum == 0)
                 GuardedStep([&] { host.GoFocusTheCurrentWBIfConditionsPermit(); });
         }
     } catch (const std::exception &) { }
@@ -158,22 +158,22 @@ void TWBPanel::MouseLeave()
     TControlHost &host = ControlHost();
     try {
         // 1.
-        if (host.lblVidoZidire && !host.lblVidoZidire->Caption().isEmpty())
-            host.lblVidoZidire->setCaption(QString());
+        if (host.Widgets.lblVidoZidire && !host.Widgets.lblVidoZidire->Caption().isEmpty())
+            host.Widgets.lblVidoZidire->setCaption(QString());
         // 2.
-        if (!guardsPass() || !host.ApplicationActive() || !host.bTitleBarActive)
+        if (!guardsPass() || !host.ApplicationActive() || !host.Marks.bTitleBarActive)
             return;
         // 3.
         const QPoint p = mapFromGlobal(host.CursorPos());
         if (!(p.x() > 0 && p.y() > 0 && p.x() < width() && p.y() < height()))
             return;
         // 4.
-        host.pElementUnderMouse = nullptr;
-        host.sImgSrcUnderMouse.clear();
-        host.bHRefIsHTTP = false;
+        host.UnderMouse.pElementUnderMouse = nullptr;
+        host.UnderMouse.sImgSrcUnderMouse.clear();
+        host.UnderMouse.bHRefIsHTTP = false;
         // 5.
-        if (host.PictureCaptureOnHover() && !host.MaxWorkspaceOn() && host.lblImageDisplayedAvail &&
-            host.lblImageDisplayedAvail->isVisible())
-            host.lblImageDisplayedAvail->hide();
+        if (host.PictureCaptureOnHover() && !host.MaxWorkspaceOn() && host.Widgets.lblImageDisplayedAvail &&
+            host.Widgets.lblImageDisplayedAvail->isVisible())
+            host.Widgets.lblImageDisplayedAvail->hide();
     } catch (const std::exception &) { }
 }

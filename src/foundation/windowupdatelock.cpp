@@ -34,8 +34,8 @@ TUpdateLockContext currentContext()
     c.bStartingUp = bStartingUp;
     if (HasControlHost()) {
         const TControlHost &host = ControlHost();
-        c.iPostStartupTicksLeft = host.iPostStartupTicksLeft;
-        c.mainWindow = host.mainWindow;
+        c.iPostStartupTicksLeft = host.Marks.iPostStartupTicksLeft;
+        c.mainWindow = host.Widgets.mainWindow;
     }
     return c;
 }

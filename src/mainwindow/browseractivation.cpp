@@ -131,9 +131,9 @@ bool TBrowserFrame::OwnFloatingWindowActive()
     QWidget *active = QApplication::activeWindow();
     if (active && qobject_cast<TfrmMessageDlg *>(active))
         return true;
-    if (shownAndActive(qobject_cast<TfrmMySpecialMenu *>(Host.frmMySpecialMenu.data())))
+    if (shownAndActive(qobject_cast<TfrmMySpecialMenu *>(Host.Widgets.frmMySpecialMenu.data())))
         return true;
-    if (shownAndActive(Host.frmBigThumb))
+    if (shownAndActive(Host.Widgets.frmBigThumb))
         return true;
     if (active && active->objectName() == QLatin1String("frmWordTool") && active->isVisible())
         return true;
@@ -154,7 +154,7 @@ void TBrowserFrame::AskForActivationClickIfPageWantsIt()
     options.textLimit = 64;
     QPointer<TBrowserFrame> self = this;
     view->RequestSnapshot(options, [self, view](const TDocSnapshot &snapshot) {
-        if (!self || !view || self->Host.Run.bShuttingDown || self->Host.Run.bDestroying || !self->Host.bTitleBarActive ||
+        if (!self || !view || self->Host.Run.bShuttingDown || self->Host.Run.bDestroying || !self->Host.Marks.bTitleBarActive ||
             view != self->Host.Slots.pGlobalActiveTabsWB.data())
             return;
         self->ActivationClickDecision(snapshot, view->height());
@@ -188,17 +188,17 @@ void TBrowserFrame::ApplicationEvents1Activate(QObject *)
         if (foreground == &Form ||
             (Host.Slots.pGlobalActiveTabsWB && AnyOfNGenerationsOfGetParentofHandle1IsEqualToHandle2(12, foreground, Host.Slots.pGlobalActiveTabsWB)) ||
             AnyOfNGenerationsOfGetParentofHandle1IsEqualToHandle2(12, foreground, &Form))
-            Host.bTitleBarActive = true;
+            Host.Marks.bTitleBarActive = true;
         bool pointInside = false;
         const bool noPopOrDownloadWindow = MasterTimer->state.iBrowsePopCount <= 0 &&
             (!Downloads->DownloadForm || Downloads->DownloadForm->isHidden());
-        if (Host.bTitleBarActive ||
+        if (Host.Marks.bTitleBarActive ||
             (!Form.isMinimized() &&
              (noPopOrDownloadWindow || !WindowHost.BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside))))
             WindowHost.MakeTitleBarActiveIfTrue(true);
         // The activation click, for a window in front with its tabs settled and an unfocused page.
-        if (Host.bTitleBarActive && !Form.isMinimized() && Host.Run.bMultiLoadComplete && !MasterTimer->state.bClosingMultipleTabs &&
-            !Host.Run.bClosingAllTabs && !Host.bModalUIUp) {
+        if (Host.Marks.bTitleBarActive && !Form.isMinimized() && Host.Run.bMultiLoadComplete && !MasterTimer->state.bClosingMultipleTabs &&
+            !Host.Run.bClosingAllTabs && !Host.Marks.bModalUIUp) {
             TEmbeddedWB *view = activeBrowserOf(Host);
             // a. The page has the focus, or it loads.
             // b. The pointer is over the page: the user's own click reaches it.
@@ -220,7 +220,7 @@ void TBrowserFrame::ApplicationEvents1Deactivate(QObject *)
         return;
     GuardedStep([&] {
         MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, kCountdownIdle);
-        Host.iAddressEditPanelNum = 0;
+        Host.Marks.iAddressEditPanelNum = 0;
         WindowHost.ShowOrHide3DNavigatorForAppState(false);
         if (!Form.isVisible())
             return;
@@ -235,7 +235,7 @@ void TBrowserFrame::ApplicationEvents1Deactivate(QObject *)
             switch (ActivationTakerFor(HelperWindowClassOfProcess(foreground), bStartingUp)) {
             case TActivationTaker::Foreign:
                 if (!bStartingUp)
-                    Host.bTitleBarActive = false;
+                    Host.Marks.bTitleBarActive = false;
                 if (Pictures->bLinkPreviewOn)
                     Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
                 break;
@@ -278,7 +278,7 @@ void TBrowserFrame::TakeTheActivationBackFromAHelper(bool startingUp)
     bool pointInside = false;
     const bool noPopOrDownloadWindow =
         MasterTimer->state.iBrowsePopCount <= 0 && (!Downloads->DownloadForm || Downloads->DownloadForm->isHidden());
-    if (Host.bTitleBarActive ||
+    if (Host.Marks.bTitleBarActive ||
         (!Form.isMinimized() &&
          (noPopOrDownloadWindow || !WindowHost.BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside)))) {
         Form.raise();
@@ -291,7 +291,7 @@ void TBrowserFrame::TakeTheActivationBackFromAHelper(bool startingUp)
 void TBrowserFrame::FormActivate(QObject *)
 {
     bMediaURLWindowActive = false;
-    Host.bTitleBarActive = true;
+    Host.Marks.bTitleBarActive = true;
     MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, kCountdownIdle);
     if (Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
@@ -301,17 +301,17 @@ void TBrowserFrame::FormActivate(QObject *)
             Form.isMinimized() || !Host.Run.bMultiLoadComplete || Host.Run.bClosingAllTabs || MasterTimer->state.bClosingMultipleTabs)
             return;
         TEmbeddedWB *view = activeBrowserOf(Host);
-        if (!Host.bModalUIUp && view && !Host.WBDocumentHasFocus(view) && !view->Busy()) {
+        if (!Host.Marks.bModalUIUp && view && !Host.WBDocumentHasFocus(view) && !view->Busy()) {
             const QPoint cursor = QCursor::pos();
             const bool popClickRuns = MasterTimer->Ticks(&TCountdowns::iPopClickActivateTicksLeft) > 0;
             const bool outside = !Form.frameGeometry().contains(cursor);
             // The pointer on the page's scroll bars: at the right edge of the tab area, or within
             // a tab row's height of its bottom.
             bool onScrollBar = false;
-            if (Host.pnlMaster) {
-                const QRect area(Host.pnlMaster->mapToGlobal(QPoint(0, 0)), Host.pnlMaster->size());
+            if (Host.Widgets.pnlMaster) {
+                const QRect area(Host.Widgets.pnlMaster->mapToGlobal(QPoint(0, 0)), Host.Widgets.pnlMaster->size());
                 onScrollBar = area.contains(cursor) &&
-                    (cursor.x() >= area.right() - Layout.iVScrollWidth || cursor.y() >= area.bottom() - Host.iTabRowHeight);
+                    (cursor.x() >= area.right() - Layout.iVScrollWidth || cursor.y() >= area.bottom() - Host.Metrics.iTabRowHeight);
             }
             if (!((outside || PointOverPageArea(cursor)) && popClickRuns) && !onScrollBar)
                 AskForActivationClickIfPageWantsIt();
@@ -333,14 +333,14 @@ void TBrowserFrame::FormDeactivate(QObject *)
         return;
     GuardedStep([&] {
         MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, kCountdownIdle);
-        Host.iAddressEditPanelNum = 0;
+        Host.Marks.iAddressEditPanelNum = 0;
         if (bStartingUp)
             return;
         WindowHost.MakeTitleBarActiveIfTrue(false);
         if (Host.ApplicationActive() && OwnFloatingWindowActive()) {
             // The program's own message box, menu or floating window took the activation: the
             // window still counts as active.
-            Host.bTitleBarActive = true;
+            Host.Marks.bTitleBarActive = true;
             MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, kCountdownIdle);
             return;
         }
@@ -348,7 +348,7 @@ void TBrowserFrame::FormDeactivate(QObject *)
             bPriorityRestorePending = true;
         MasterTimer->state.iPluginHoverTicks = kCountdownIdle;
         MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, 200);
-        Host.bTitleBarActive = false;
+        Host.Marks.bTitleBarActive = false;
     });
     DoNCBorderRedrawNow();
 }
@@ -362,7 +362,7 @@ void TBrowserFrame::FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT()
     if (hook)
         qApp->removeEventFilter(hook);
     GuardedStep([&] {
-        Host.iAddressEditPanelNum = 0;
+        Host.Marks.iAddressEditPanelNum = 0;
         iFeuxClickTicks = 10;
         if (TEmbeddedWB *view = activeBrowserOf(Host)) {
             view->activateWindow();
@@ -372,7 +372,7 @@ void TBrowserFrame::FeuxClickDisplaceUpclickThenMoveCursorBackToOrigPT()
             if (rememberedEditableView == view && !rememberedEditable.isNull())
                 view->ActOnElement(rememberedEditable, TEmbeddedWB::ElementAction::Focus);
             MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
-            if (!Host.bTimerTHXEnabled)
+            if (!Host.Marks.bTimerTHXEnabled)
                 QCoreApplication::processEvents();
             view->ClearSelection();
         }

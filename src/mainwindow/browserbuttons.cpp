@@ -42,7 +42,7 @@ void TWindowButtons::btnHomeClick(QObject *)
     if (Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown || bStartingUp)
         return;
     bOwnDialogShowing = false;
-    Host.iHideHintTicks = 3;
+    Host.Marks.iHideHintTicks = 3;
     Host.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     TTabPanel *tab = Host.Slots.pGlobalActiveTP;
     auto *browser = qobject_cast<TEmbeddedWB *>(Host.Slots.pGlobalActiveTabsWB.data());
@@ -100,7 +100,7 @@ void TWindowButtons::SysImageButtonsMouseUp(QObject *sender, Qt::MouseButton, bo
 
 void TWindowButtons::MaximizeRestoreToggle()
 {
-    if (bStartingUp || Host.iPostStartupTicksLeft != -9 || bWindowUpdateLocked ||
+    if (bStartingUp || Host.Marks.iPostStartupTicksLeft != -9 || bWindowUpdateLocked ||
         MasterTimer->Ticks(&TCountdowns::iFocusDocTicksLeft) > 0)
         return;
     QWidget &window = Window.Window();

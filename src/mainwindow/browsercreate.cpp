@@ -423,14 +423,14 @@ void TfrmBrowser::FormCreate()
 
     // 9. The title label and the status labels.
     GuardedStep([&] {
-        const bool smallDpi = iScreenLogPixelsY < 111;
+        const bool smallDpi = Metrics.iScreenLogPixelsY < 111;
         TitleStrip.lblTitleBarCaption = new TTitleBarEllipsisLabelCenterAlign(Panels.pnlFeuxTop);
         TitleStrip.lblTitleBarCaption->setObjectName(QStringLiteral("lblTitleBarCaption"));
         TitleStrip.lblTitleBarCaption->setTag(99);
         TitleBar->iTitleMargin = 170;
         TitleStrip.lblTitleBarCaption->setGeometry(TitleBar->iTitleMargin, 0, qMax(0, Panels.pnlFeuxTop->width() - 2 * TitleBar->iTitleMargin),
                                         smallDpi ? 13 : 15);
-        QFont titleFont(sInterfaceFontName, 8, QFont::Bold);
+        QFont titleFont(Metrics.sInterfaceFontName, 8, QFont::Bold);
         TitleStrip.lblTitleBarCaption->setFont(titleFont);
         TitleStrip.lblTitleBarCaption->setFontColor(colorFromPlatformInt(0xFDF0EA));
         TitleStrip.lblTitleBarCaption->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -440,7 +440,7 @@ void TfrmBrowser::FormCreate()
         // window on a press and maximises or restores it on a double click.
         TitleStrip.lblTitleBarCaption->show();
 
-        const QFont statusFont(sInterfaceFontName, 8);
+        const QFont statusFont(Metrics.sInterfaceFontName, 8);
         StatusBar.lblStatusCaption = new TStatusEllipsisLabelLeftAlign(Panels.pnlStatusBarCaption);
         StatusBar.lblStatusCaption->setObjectName(QStringLiteral("lblStatusCaption"));
         StatusBar.lblStatusCaption->setTag(99);
@@ -471,17 +471,17 @@ void TfrmBrowser::FormCreate()
         // Mouse moves over it bring back the hidden bottom controls
         // (StatusBarControlsForBottomShowMouseMove, connected by BuildClicklessScroller).
 
-        lblVidoZidire = new TStatusEllipsisLabelLeftAlign(Panels.pnlNxFx);
-        Protection->Controls.lblVidoZidire = lblVidoZidire;
-        lblVidoZidire->setObjectName(QStringLiteral("lblVidoZidire"));
-        lblVidoZidire->setTag(99);
-        lblVidoZidire->setFont(statusFont);
-        lblVidoZidire->setFontColor(colorFromPlatformInt(0x9D0000));
-        lblVidoZidire->setCaption(QStringLiteral("(real domain appears here)"));
-        lblVidoZidire->setGeometry(294, 0, qMax(0, Panels.pnlNxFx->width() - 294 - 3), smallDpi ? 13 : 14);
-        SetControlHint(lblVidoZidire, State.sVidoZidireHideHint);
-        lblVidoZidire->installEventFilter(this);
-        lblVidoZidire->show();
+        Widgets.lblVidoZidire = new TStatusEllipsisLabelLeftAlign(Panels.pnlNxFx);
+        Protection->Controls.lblVidoZidire = Widgets.lblVidoZidire;
+        Widgets.lblVidoZidire->setObjectName(QStringLiteral("lblVidoZidire"));
+        Widgets.lblVidoZidire->setTag(99);
+        Widgets.lblVidoZidire->setFont(statusFont);
+        Widgets.lblVidoZidire->setFontColor(colorFromPlatformInt(0x9D0000));
+        Widgets.lblVidoZidire->setCaption(QStringLiteral("(real domain appears here)"));
+        Widgets.lblVidoZidire->setGeometry(294, 0, qMax(0, Panels.pnlNxFx->width() - 294 - 3), smallDpi ? 13 : 14);
+        SetControlHint(Widgets.lblVidoZidire, State.sVidoZidireHideHint);
+        Widgets.lblVidoZidire->installEventFilter(this);
+        Widgets.lblVidoZidire->show();
 
         FeaturePages.pnlAlarm->resize(312, FeaturePages.pnlAlarm->height());
         for (TImgBtn *b : { ControlPanel.btnReturntoBrowserMode, ControlPanel.btnQ, ControlPanel.btnM, ControlPanel.btnW, ControlPanel.btnP, ControlPanel.btnN, ControlPanel.btnI, ControlPanel.btnU })
@@ -534,7 +534,7 @@ void TfrmBrowser::FormCreate()
 
     // 15. The tab area fills the client area; the add-tab button lies in it.
     GuardedStep([&] {
-        TabArea.pnlAddTab->setParent(pnlMaster.data());
+        TabArea.pnlAddTab->setParent(Widgets.pnlMaster.data());
         TabArea.pnlAddTab->move(TabArea.pnlAddTab->x(), 2);
         TabArea.pnlAddTab->show();
     });
@@ -585,9 +585,9 @@ void TfrmBrowser::FormCreate()
         ControlPanel.imageBigThumb->setStretch(false);
         ControlPanel.imageBigThumb->move(0, 0);
         ControlPanel.imageBigThumb->setPicture(Layout->iControlPanelMode == 2 ? ControlPanel.imageCorvalMedium->Picture() : ControlPanel.imageCorval->Picture());
-        pnlHDTVThumb->hide();
-        AnimateImage1->move(0, 0);
-        AnimateImage1->show();
+        Widgets.pnlHDTVThumb->hide();
+        Widgets.AnimateImage1->move(0, 0);
+        Widgets.AnimateImage1->show();
         TabSlots->InitLayerTabIndexesAndCounts();
     });
 
@@ -597,7 +597,7 @@ void TfrmBrowser::FormCreate()
             if (list)
                 list->setStyleSheet(QStringLiteral("QListView::item { height: %1px; }").arg(h));
         };
-        itemHeight(qobject_cast<QListWidget *>(GFXIconSelect.data()), 20);
+        itemHeight(qobject_cast<QListWidget *>(Widgets.GFXIconSelect.data()), 20);
         itemHeight(FeaturePages.GFXSearchSelect, 20);
         itemHeight(FeaturePages.GFXListBoxVisited, 18);
         itemHeight(FeaturePages.GFXListBoxTyped, 18);
@@ -700,8 +700,8 @@ void TfrmBrowser::FormCreate()
             QLocale(QLocale::English).toString(QDateTime::currentDateTime(), QStringLiteral("ddd M/d/yyyy  h:mm AP")));
         auto *hint = new TMenuItemHint(this);
         hint->setObjectName(QStringLiteral("MenuItemHintWnd"));
-        MenuItemHintWnd = hint;
-        SetControlHint(btnUndoBanger,
+        Hints.MenuItemHintWnd = hint;
+        SetControlHint(Widgets.btnUndoBanger,
                        QStringLiteral("Click vortex to recover most recently deleted item,\rClick "
                                       "right side for list of recent deletions"));
         for (QLineEdit *edit : { FeaturePages.editLeftMargin, FeaturePages.editRightMargin, FeaturePages.editTopMargin, FeaturePages.editBottomMargin })
@@ -715,7 +715,7 @@ void TfrmBrowser::FormCreate()
     GuardedStep([&] {
         Panels.pcPowerTools->hide();
         SetNeutralImageButtonsTop();
-        bTitleBarActive = true;
+        Marks.bTitleBarActive = true;
         MasterTimer->state.bTabSwitchInProgress = false;
         const int clientWidth = Panels.pnlClient->width();
         StatusBar.imageClicklessScroll->move((clientWidth - StatusBar.imageClicklessScroll->width()) / 2, StatusBar.imageClicklessScroll->y());
@@ -726,7 +726,7 @@ void TfrmBrowser::FormCreate()
                  clientWidth - Panels.pnlStatus1->width() - Panels.pnlSecMode->width() - Panels.pnlForStatButtonsRightAlign->width() - 96),
             Panels.pnlStatus2->height());
         Panels.ProgressBar1->setGeometry(Panels.pnlStatus->width() - 133, Panels.ProgressBar1->y(), 70, Panels.ProgressBar1->height());
-        const bool smallDpi = iScreenLogPixelsY < 111;
+        const bool smallDpi = Metrics.iScreenLogPixelsY < 111;
         StatusBar.lblStatusCaption->setGeometry(2, smallDpi ? 2 : 0,
                                       qMax(0, Panels.pnlStatusBarCaption->width() - Panels.pnlHelpButton->width() - 2),
                                       smallDpi ? 13 : 15);
@@ -774,7 +774,7 @@ void TfrmBrowser::FormCreate()
         palette.setColor(QPalette::Window, Qt::white);
         Panels.pnlClient->setPalette(palette);
         Panels.pnlClient->setAutoFillBackground(true);
-        if (auto *master = qobject_cast<TPanel *>(pnlMaster.data()))
+        if (auto *master = qobject_cast<TPanel *>(Widgets.pnlMaster.data()))
             master->setColor(Qt::white);
     });
 
@@ -810,7 +810,7 @@ void TfrmBrowser::FormCreate()
     GuardedStep([&] { TabSlots->PreCreateRemainingBrowsersAndWBPanels(); });
 
     // 45. The Veda Vuzo panel's rounded corners.
-    GuardedStep([&] { MakeRounded(pnlFlagger.data(), 4); });
+    GuardedStep([&] { MakeRounded(Widgets.pnlFlagger.data(), 4); });
 
     // 46. One layout pass.
     GuardedStep([&] { DoFakeFormResize(); });

@@ -181,12 +181,12 @@ void TfrmBrowser::BuildForm()
     // Mouse gestures over the page and the colour buttons (browsergestures.cpp).
     BuildGestures();
     // The program's own drop-down menu, a form of its own that floats over the window.
-    frmMySpecialMenu = new TfrmMySpecialMenu(*this, iSideBorderCX);
+    Widgets.frmMySpecialMenu = new TfrmMySpecialMenu(*this, Metrics.iSideBorderCX);
     // The window's own frame: its border, moving and resizing, the window menu.
     BuildFrame();
     // The downloads code shows its state in these controls.
     Downloads->Controls = TDownloadsControls { ControlPanel.btnDownloadMgr, StatusBar.EnableDownloadManager1, PrefPages.cbUseCorvalDLMgr, PrefPages.edFolderDLMgr,
-                                               FeaturePages.cmbDLMgrExcludedDomains, pnlMaster };
+                                               FeaturePages.cmbDLMgrExcludedDomains, Widgets.pnlMaster };
     // The media code works through the playlist panel.
     Media->Controls = TMediaControls { FeaturePages.pnlPlaylistRight };
     // The gesture actions read these controls; the switches show in the nine boxes.
@@ -196,8 +196,8 @@ void TfrmBrowser::BuildForm()
     // The tab code shows the tabs in these controls.
     {
         TTabSlotsControls &c = TabSlots->Controls;
-        c.pnlMaster = pnlMaster;
-        c.pnlPortable = pnlPortable;
+        c.pnlMaster = Widgets.pnlMaster;
+        c.pnlPortable = Widgets.pnlPortable;
         c.pnlLayerPanel = Panels.pnlLayerPanel;
         c.btnMasterPanel1 = TabArea.btnMasterPanel1;
         c.btnMasterPanel2 = TabArea.btnMasterPanel2;
@@ -225,11 +225,11 @@ void TfrmBrowser::BuildForm()
         c.imageScrollDown = NavPanels.imageScrollDown;
         c.imageMoveLeft = NavPanels.imageMoveLeft;
         c.imageMoveRight = NavPanels.imageMoveRight;
-        c.PopupTabPanel = PopupTabPanel;
-        c.frmMySpecialMenu = frmMySpecialMenu;
+        c.PopupTabPanel = Widgets.PopupTabPanel;
+        c.frmMySpecialMenu = Widgets.frmMySpecialMenu;
         c.frmMultiLoadOverLay = FloatingPanels->frmMultiLoadOverLay;
-        c.frmBigThumb = frmBigThumb;
-        c.pnlHDTVThumb = pnlHDTVThumb;
+        c.frmBigThumb = Widgets.frmBigThumb;
+        c.pnlHDTVThumb = Widgets.pnlHDTVThumb;
         c.pnlControls = Panels.pnlControls;
         c.btnBack = ControlPanel.btnBack;
         c.btnFwd = ControlPanel.btnFwd;
@@ -249,14 +249,14 @@ void TfrmBrowser::BuildForm()
         c.imageCGActive = ControlPanel.imageCGActive;
         c.imageURLBack = ControlPanel.imageURLBack;
         c.imageURLBackRight = ControlPanel.imageURLBackRight;
-        c.ImageURLBackMiddle = ImageURLBackMiddle;
-        c.btnRSSAvailable = btnRSSAvailable;
-        c.AnimateImage1 = AnimateImage1;
+        c.ImageURLBackMiddle = Widgets.ImageURLBackMiddle;
+        c.btnRSSAvailable = Widgets.btnRSSAvailable;
+        c.AnimateImage1 = Widgets.AnimateImage1;
         c.pnlSecureIcon = ToolsFrame.pnlSecureIcon;
         c.imageSecureLock = ToolsFrame.imageSecureLock;
         c.pnlWorkingOffline = Panels.pnlWorkingOffline;
         c.pnlNxFx = Panels.pnlNxFx;
-        c.pnlFlagger = pnlFlagger;
+        c.pnlFlagger = Widgets.pnlFlagger;
         c.GFXHistList = FeaturePages.GFXHistList;
         c.GFXHistListBackFwd = FeaturePages.GFXHistListBackFwd;
         c.cbClosedCapdTabsOnBackBtn1 = PrefPages.cbClosedCapdTabsOnBackBtn1;
@@ -283,15 +283,15 @@ void TfrmBrowser::BuildForm()
         .lblAddTab = TabArea.lblAddTab,
         .imageAddTab = TabArea.imageAddTab,
         .imageNewTabHome = TabArea.imageNewTabHome,
-        .pnlFlagger = pnlFlagger,
-        .btnRSSAvailable = btnRSSAvailable,
-        .ImageURLBackMiddle = ImageURLBackMiddle,
+        .pnlFlagger = Widgets.pnlFlagger,
+        .btnRSSAvailable = Widgets.btnRSSAvailable,
+        .ImageURLBackMiddle = Widgets.ImageURLBackMiddle,
         .cbSuppressNav4PicDL = PrefPages.cbSuppressNav4PicDL,
         .cbClick2CapturePic = PrefPages.cbClick2CapturePic,
         .cbBringCapdTabsToFrontWhenDone1 = PrefPages.cbBringCapdTabsToFrontWhenDone1,
     };
     // The QuickGroups, sessions and undo code shows its state in these controls.
-    Groups->Controls = TGroupsControls { FeaturePages.ListViewQuickGroups, btnUndoBanger,   Panels.pcPowerTools,    ToolsFrame.tsQuickGroups,
+    Groups->Controls = TGroupsControls { FeaturePages.ListViewQuickGroups, Widgets.btnUndoBanger,   Panels.pcPowerTools,    ToolsFrame.tsQuickGroups,
                                          ToolsFrame.imageButtonFactory,  TabArea.btnMasterPanel1, TabArea.btnMasterPanel2, TabArea.btnMasterPanelBottom };
     // The newsfeeds and reminders code shows its state in these controls.
     News->Controls =
@@ -338,8 +338,8 @@ void TfrmBrowser::FillFavouritesControls()
     c.pnlControls = Panels.pnlControls;
     c.btnSetSecurityMode = ControlPanel.btnSetSecurityMode;
     c.ListViewQuickGroups = FeaturePages.ListViewQuickGroups;
-    c.pnlHDTVThumb = pnlHDTVThumb;
-    c.AnimateImage1 = AnimateImage1;
+    c.pnlHDTVThumb = Widgets.pnlHDTVThumb;
+    c.AnimateImage1 = Widgets.AnimateImage1;
 }
 
 void TfrmBrowser::FillProtectionControls()
@@ -359,7 +359,7 @@ void TfrmBrowser::FillProtectionControls()
     c.imageNetSecurityZoneIcon = StatusBar.imageNetSecurityZoneIcon;
     c.pnlSecMode = Panels.pnlSecMode;
     c.pnlNxFx = Panels.pnlNxFx;
-    c.lblVidoZidire = lblVidoZidire;
+    c.lblVidoZidire = Widgets.lblVidoZidire;
     c.lblRDAssist = StatusBar.lblRDAssist;
     c.lxSpecialMsg = StatusBar.lxSpecialMsg;
     c.pcPowerTools = Panels.pcPowerTools;
@@ -389,7 +389,7 @@ void TfrmBrowser::FillProtectionControls()
 
 TfrmMySpecialMenu *TfrmBrowser::SpecialMenu() const
 {
-    return qobject_cast<TfrmMySpecialMenu *>(frmMySpecialMenu.data());
+    return qobject_cast<TfrmMySpecialMenu *>(Widgets.frmMySpecialMenu.data());
 }
 
 void TfrmBrowser::BuildTitleBar()
@@ -431,10 +431,10 @@ void TfrmBrowser::BuildControlPanel()
     ControlPanel.imageCorvalMedium = make<TImage>(ControlPanel.pnlAnimatedProgress, "imageCorvalMedium", 0, 0, 100, 63, false);
     // The big-thumbnail panel holds the logo or the hovered tab's thumbnail in the control area,
     // in the place of the busy animation; the two take turns.
-    pnlHDTVThumb = panel(ControlPanel.pnlAnimatedProgress, "pnlHDTVThumb", 0, 0, 140, 88, QColor(0x3A, 0x81, 0xCD), false);
-    ControlPanel.imageBigThumb = make<TImage>(pnlHDTVThumb, "imageBigThumb", 0, 0, 140, 88);
+    Widgets.pnlHDTVThumb = panel(ControlPanel.pnlAnimatedProgress, "pnlHDTVThumb", 0, 0, 140, 88, QColor(0x3A, 0x81, 0xCD), false);
+    ControlPanel.imageBigThumb = make<TImage>(Widgets.pnlHDTVThumb, "imageBigThumb", 0, 0, 140, 88);
     auto *anim = make<TAnimateImage>(ControlPanel.pnlAnimatedProgress, "AnimateImage1", 0, 0, 140, 88);
-    AnimateImage1 = anim;
+    Widgets.AnimateImage1 = anim;
     ControlPanel.pnlWMPlayer1 = panel(Panels.pnlClient, "pnlWMPlayer1", 3, 21, 140, 88, Qt::black, false);
     ControlPanel.pnlLittlePlayerNotification = panel(c, "pnlLittlePlayerNotification", 8, 22, 120, 16, Qt::white, false);
 
@@ -448,7 +448,7 @@ void TfrmBrowser::BuildControlPanel()
     ToolsFrame.imageSearchAll = make<TImage>(c, "imageSearchAll", 339, 43, 17, 16);
     ControlPanel.imageURLBack = make<TImage>(c, "imageURLBack", 262, 6, 10, 26);
     auto *urlMiddle = make<TImage>(c, "ImageURLBackMiddle", 272, 6, 400, 26);
-    ImageURLBackMiddle = urlMiddle;
+    Widgets.ImageURLBackMiddle = urlMiddle;
     ControlPanel.imageURLBackRight = make<TImage>(c, "imageURLBackRight", 672, 6, 10, 26);
     ControlPanel.imageCGActive = make<TImage>(c, "imageCGActive", 268, 11, 17, 17);
     ControlPanel.editAddress = make<QLineEdit>(c, "editAddress", 290, 8, 380, 22);
@@ -463,7 +463,7 @@ void TfrmBrowser::BuildControlPanel()
     ControlPanel.btnGo = button(c, "btnGo", QStringLiteral("Go"), 676, 6, 30, 26);
     ControlPanel.btnFavs = button(c, "btnFavs", QStringLiteral("Fav"), 781, 6, 28, 26);
     ControlPanel.btnHistory = button(c, "btnHistory", QStringLiteral("Hist"), 811, 6, 28, 26);
-    btnRSSAvailable = button(c, "btnRSSAvailable", QStringLiteral("RSS"), 708, 6, 28, 26, false);
+    Widgets.btnRSSAvailable = button(c, "btnRSSAvailable", QStringLiteral("RSS"), 708, 6, 28, 26, false);
     ControlPanel.btnHistoryType = button(c, "btnHistoryType", QStringLiteral("\u25BE"), 146, 36, 18, 26);
     ControlPanel.btnOpenURLList = button(c, "btnOpenURLList", QStringLiteral("URLs"), 166, 36, 36, 26);
     ControlPanel.btnFindStuff = button(c, "btnFindStuff", QStringLiteral("Find"), 944, 6, 40, 26);
@@ -561,7 +561,7 @@ void TfrmBrowser::BuildTabArea()
     Panels.pnlLeftGap = panel(Panels.pnlClient, "pnlLeftGap", 21, 115, 0, 600, Qt::white);
 
     auto *master = panel(Panels.pnlClient, "pnlMaster", 21, 115, 1003, 600, Qt::white);
-    pnlMaster = master;
+    Widgets.pnlMaster = master;
     TabArea.pnlAddTab = panel(master, "pnlAddTab", 0, 2, 22, 24, QColor(0xE8, 0xF0, 0xFA));
     TabArea.shapeAddTabLeft = make<TShape>(TabArea.pnlAddTab, "shapeAddTabLeft", 0, 0, 2, 24);
     TabArea.shapeAddTabRight = make<TShape>(TabArea.pnlAddTab, "shapeAddTabRight", 20, 0, 2, 24);
@@ -574,8 +574,8 @@ void TfrmBrowser::BuildTabArea()
     TabArea.btnCloseLayer3 = button(master, "btnCloseLayer3", QStringLiteral("x"), 0, 0, 14, 14, false);
     TabArea.pnlAesthBack = panel(master, "pnlAesthBack", 0, 0, 4, 4, Qt::white, false);
     TabArea.pnlVisualHistory = panel(master, "pnlVisualHistory", 0, 0, 600, 44, Qt::white, false);
-    pnlFlagger = panel(master, "pnlFlagger", 0, 0, 260, 160, QColor(0xFF, 0xFB, 0xE6), false);
-    pnlPortable = panel(master, "pnlPortable", 0, 0, 120, 24, QColor(0xE8, 0xF0, 0xFA), false);
+    Widgets.pnlFlagger = panel(master, "pnlFlagger", 0, 0, 260, 160, QColor(0xFF, 0xFB, 0xE6), false);
+    Widgets.pnlPortable = panel(master, "pnlPortable", 0, 0, 120, 24, QColor(0xE8, 0xF0, 0xFA), false);
     Panels.pnlNxFx = panel(Panels.pnlClient, "pnlNxFx", 0, 0, 924, 14, QColor(0xFF, 0xFF, 0xE1), false);
 }
 
@@ -623,7 +623,7 @@ void TfrmBrowser::BuildBottomArea()
     ControlPanel.btnDownloadMgr = button(b, "btnDownloadMgr", QStringLiteral("Downloads"), 340, 3, 66, 26);
     // The undo button: a press on its bin (x 9-59) brings the newest deletion back, its right end
     // opens the list of deletions.
-    btnUndoBanger = button(b, "btnUndoBanger", QStringLiteral("Undo"), 408, 3, 68, 26);
+    Widgets.btnUndoBanger = button(b, "btnUndoBanger", QStringLiteral("Undo"), 408, 3, 68, 26);
     StatusBar.btnLayersOnOff = button(b, "btnLayersOnOff", QStringLiteral("Layers"), 450, 3, 48, 26);
     StatusBar.btnLayersOnOff->setTag(1);
     StatusBar.btnMaxMySpace = button(b, "btnMaxMySpace", QStringLiteral("Max"), 500, 3, 36, 26);
@@ -675,10 +675,10 @@ void TfrmBrowser::BuildBottomArea()
 
     auto *tabMenu = new QMenu(this);
     tabMenu->setObjectName(QStringLiteral("PopupTabPanel"));
-    PopupTabPanel = tabMenu;
+    Widgets.PopupTabPanel = tabMenu;
     auto *favMenu = new QMenu(this);
     favMenu->setObjectName(QStringLiteral("popFavButton"));
-    popFavButton = favMenu;
+    Widgets.popFavButton = favMenu;
 }
 
 void TfrmBrowser::BuildFeaturePages()
@@ -1061,7 +1061,7 @@ void TfrmBrowser::BuildFeaturePages()
     FeaturePages.ListViewQuickGroups = make<QTreeWidget>(Panels.pnlClient, "ListViewQuickGroups", 0, 0, 10, 10, false);
     FeaturePages.ListViewItems = make<QTreeWidget>(Panels.pnlClient, "ListViewItems", 0, 0, 10, 10, false);
     auto *iconSelect = make<QListWidget>(Panels.pnlClient, "GFXIconSelect", 0, 0, 200, 200, false);
-    GFXIconSelect = iconSelect;
+    Widgets.GFXIconSelect = iconSelect;
     FeaturePages.GFXSearchSelect = make<QListWidget>(Panels.pnlClient, "GFXSearchSelect", 0, 0, 200, 200, false);
     FeaturePages.GFXListBoxVisited = make<QListWidget>(Panels.pnlClient, "GFXListBoxVisited", 0, 0, 300, 200, false);
     FeaturePages.GFXListBoxTyped = make<QListWidget>(Panels.pnlClient, "GFXListBoxTyped", 0, 0, 300, 200, false);
@@ -1267,7 +1267,7 @@ void TfrmBrowser::ConnectButtonHandlers()
     // QuickGroups and the undo ring.
     onClick(ControlPanel.btnNewQGroup, this, [this](QObject *s) { Groups->btnNewQGroupClick(s); });
     onClick(ControlPanel.btnToggleQGs, this, [this](QObject *s) { Groups->btnToggleQGsClick(s); });
-    if (auto *undo = qobject_cast<TImgBtn *>(btnUndoBanger.data())) {
+    if (auto *undo = qobject_cast<TImgBtn *>(Widgets.btnUndoBanger.data())) {
         QObject::connect(undo, &TImgBtn::mouseDownAt, this, [this, undo](Qt::MouseButton button, const QPoint &pos) {
             Groups->btnUndoBangerMouseDown(undo, button, pos);
         });
@@ -1317,7 +1317,7 @@ void TfrmBrowser::ConnectButtonHandlers()
 
     // Newsfeeds and the InfoCenter's clock and reminders.
     onClick(ControlPanel.btnNews, this, [this](QObject *s) { News->btnNewsfeedsClick(s); });
-    if (auto *rss = qobject_cast<TImgBtn *>(btnRSSAvailable.data()))
+    if (auto *rss = qobject_cast<TImgBtn *>(Widgets.btnRSSAvailable.data()))
         onClick(rss, this, [this](QObject *s) { News->btnRSSAvailableClick(s); });
     onClick(ControlPanel.btnCalendarClock, this, [this](QObject *s) { News->btnCalendarClockClick(s); });
     onToggle(Reminder.cbAlarmAudible, this, [this](QObject *s) { News->cbAlarmAudibleClick(s); });

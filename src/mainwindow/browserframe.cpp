@@ -101,7 +101,7 @@ void TBrowserFrame::Attach()
         TitleBar.iBorderLightColor = Prf.intValue(QStringLiteral("TWvBdClrLt"));
     if (Prf.contains(QStringLiteral("TWvBdClrDk")))
         TitleBar.iBorderDarkColor = Prf.intValue(QStringLiteral("TWvBdClrDk"));
-    const int border = Host.iSideBorderCX;
+    const int border = Host.Metrics.iSideBorderCX;
     Form.setContentsMargins(border, border, border, border);
     Form.setMouseTracking(true);
     Form.setMinimumSize(kMinFormWidth, kMinFormHeight);
@@ -159,7 +159,7 @@ Qt::Edges TBrowserFrame::EdgesAt(const QPoint &pos) const
 {
     if (Form.isMaximized() || Form.isFullScreen())
         return {};
-    return FrameEdgesAt(pos, Form.size(), Host.iSideBorderCX, kCornerReach);
+    return FrameEdgesAt(pos, Form.size(), Host.Metrics.iSideBorderCX, kCornerReach);
 }
 
 bool TBrowserFrame::StartFrameDrag(Qt::Edges edges)
@@ -370,10 +370,10 @@ void TBrowserFrame::PaintBorder()
     if (Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
     GuardedStep([&] {
-        const int border = Host.iSideBorderCX;
+        const int border = Host.Metrics.iSideBorderCX;
         const QSize size = Form.size();
-        const bool activeLook = Host.bTitleBarActive && Host.ApplicationActive();
-        const TBorderColors colors = BorderColorsFor(activeLook, Host.bTitleBarActive,
+        const bool activeLook = Host.Marks.bTitleBarActive && Host.ApplicationActive();
+        const TBorderColors colors = BorderColorsFor(activeLook, Host.Marks.bTitleBarActive,
                                                      TitleBar.iBorderLightColor,
                                                      TitleBar.iBorderDarkColor);
         QPainter p(&Form);
@@ -413,11 +413,11 @@ void TBrowserFrame::DoNCBorderRedrawNow()
         return;
     GuardedStep([&] {
         // The margin follows the border width of the screen metrics.
-        const QMargins margins(Host.iSideBorderCX, Host.iSideBorderCX, Host.iSideBorderCX, Host.iSideBorderCX);
+        const QMargins margins(Host.Metrics.iSideBorderCX, Host.Metrics.iSideBorderCX, Host.Metrics.iSideBorderCX, Host.Metrics.iSideBorderCX);
         if (Form.contentsMargins() != margins)
             Form.setContentsMargins(margins);
         const QRect whole = Form.rect();
-        Form.update(QRegion(whole) - QRegion(whole.adjusted(Host.iSideBorderCX, Host.iSideBorderCX, -Host.iSideBorderCX, -Host.iSideBorderCX)));
+        Form.update(QRegion(whole) - QRegion(whole.adjusted(Host.Metrics.iSideBorderCX, Host.Metrics.iSideBorderCX, -Host.Metrics.iSideBorderCX, -Host.Metrics.iSideBorderCX)));
     });
 }
 
@@ -425,7 +425,7 @@ void TBrowserFrame::pnlFeuxTopMouseDown(QObject *, Qt::MouseButton button)
 {
     if (Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown)
         return;
-    Host.bTitleBarActive = true;
+    Host.Marks.bTitleBarActive = true;
     WindowHost.MakeTitleBarActiveIfTrue(true);
     if (button != Qt::LeftButton || Form.isMaximized() || MasterTimer->Ticks(&TCountdowns::iMainClickActivateTicksLeft) > 0)
         return;
@@ -453,15 +453,15 @@ bool TBrowserFrame::TitleBarMoveTo(const QPoint &globalPos)
             // On a desktop where a program cannot place its own windows the window manager moves
             // it, from where the pointer is now.
             WindowHost.WriteSupplementalModelessFlag(false);
-            Host.bLeftButtonUp = false;
+            Host.Marks.bLeftButtonUp = false;
             StartWindowMove();
-            Host.bLeftButtonUp = true;
+            Host.Marks.bLeftButtonUp = true;
             WindowHost.WriteSupplementalModelessFlag(true);
             return true;
         }
         m_moving = true;
         WindowHost.WriteSupplementalModelessFlag(false);
-        Host.bLeftButtonUp = false;
+        Host.Marks.bLeftButtonUp = false;
     }
     if (!m_moving)
         return false;
@@ -478,7 +478,7 @@ void TBrowserFrame::EndTitleBarMove()
     if (!m_moving)
         return;
     m_moving = false;
-    Host.bLeftButtonUp = true;
+    Host.Marks.bLeftButtonUp = true;
     WindowHost.WriteSupplementalModelessFlag(true);
 }
 

@@ -121,7 +121,7 @@ bool TfrmBrowser::RunHandOverActions()
 
 void TfrmBrowser::CloseHotTab()
 {
-    if (!pHotTabPanel)
+    if (!TabStrip.pHotTabPanel)
         return;
     State.bTabClosedByClick = true;
     // The pointer stays where the user left it.
@@ -130,9 +130,9 @@ void TfrmBrowser::CloseHotTab()
     const bool busyCursor = !Run.bShuttingDown;
     if (busyCursor)
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    GuardedStep([&] { pHotTabPanel->CloseBtnImageMouseDown(Qt::LeftButton); });
+    GuardedStep([&] { TabStrip.pHotTabPanel->CloseBtnImageMouseDown(Qt::LeftButton); });
     // The start-up cursor shows while the close runs; it does not outlive it.
     if (busyCursor)
         QGuiApplication::restoreOverrideCursor();
-    pHotTabPanel = nullptr;
+    TabStrip.pHotTabPanel = nullptr;
 }

@@ -66,7 +66,7 @@ void TfrmBrowser::BuildPageMoveLabels()
     // The status link: the left part of the real-domain strip, before the real domain.
     lblStatusLink = new QLabel(Panels.pnlNxFx);
     lblStatusLink->setObjectName(QStringLiteral("lblStatusLink"));
-    lblStatusLink->setFont(QFont(sInterfaceFontName, 8));
+    lblStatusLink->setFont(QFont(Metrics.sInterfaceFontName, 8));
     lblStatusLink->setGeometry(3, 0, 288, Panels.pnlNxFx->height());
     lblStatusLink->show();
     // The picture tool's notices that the picture (or the picture the link names) under the
@@ -82,7 +82,7 @@ void TfrmBrowser::BuildPageMoveLabels()
         label->hide();
         return label;
     };
-    lblImageDisplayedAvail = notice("lblImageDisplayedAvail", 8);
+    Widgets.lblImageDisplayedAvail = notice("lblImageDisplayedAvail", 8);
     lblImageDownloadAvail = notice("lblImageDownloadAvail", 28);
 }
 
@@ -90,7 +90,7 @@ void TfrmBrowser::BuildPageMoveLabels()
 
 void TfrmBrowser::EndFavouriteBarHover()
 {
-    iFavButtonsHoverTicks[0] = -9;
+    FavButtons.iFavButtonsHoverTicks[0] = -9;
     ShowHideFavButtonsChecksForOnOffFlags(false);
     Favourites->bFavButtonsShownByHover = false;
 }
@@ -111,8 +111,8 @@ bool TfrmBrowser::PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt)
     bool on = false;
     GuardedStep([&] {
         for (const QWidget *panel :
-             { static_cast<QWidget *>(pnlFlagger), static_cast<QWidget *>(ToolsFrame.pnlURLSearch), pnlIconSelect.data(),
-               pnlHistSelect.data(), pnlFavBtnOpts.data(), FloatingPanels->pnlSearchSelect.data() })
+             { static_cast<QWidget *>(Widgets.pnlFlagger), static_cast<QWidget *>(ToolsFrame.pnlURLSearch), Widgets.pnlIconSelect.data(),
+               Widgets.pnlHistSelect.data(), Widgets.pnlFavBtnOpts.data(), FloatingPanels->pnlSearchSelect.data() })
             if (under(panel, screenPt)) {
                 on = true;
                 return;
@@ -125,7 +125,7 @@ bool TfrmBrowser::PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt)
 
 bool TfrmBrowser::LinkPreviewShowing() const
 {
-    return TabSlots->bLinkPreviewActive && frmBigThumb && frmBigThumb->isVisible();
+    return TabSlots->bLinkPreviewActive && Widgets.frmBigThumb && Widgets.frmBigThumb->isVisible();
 }
 
 // --- The move.
@@ -137,7 +137,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         return;
     // The taskbar at a screen edge belongs to the desktop's window manager here; it shows the
     // taskbar itself.
-    if (bTabButtonMouseDown || Layout->bMaxWorkSpace)
+    if (TabStrip.bTabButtonMouseDown || Layout->bMaxWorkSpace)
         return;
     Gestures->ClassifyPageMouseMove(p);
 
@@ -149,8 +149,8 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     Tfrm3DNavigator *pad = NavPad->NavigatorPad();
     const bool onPad = under(pad, globalPos);
     auto releaseButtonState = [&] {
-        bLeftButtonUp = true;
-        bScrollDownHeld = bScrollUpHeld = false;
+        Marks.bLeftButtonUp = true;
+        Marks.bScrollDownHeld = Marks.bScrollUpHeld = false;
         if (gesturesOn)
             MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
     };
@@ -172,10 +172,10 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     } else {
         // The left button is held: over the flagger or the navigator pad it works them (the pad's
         // skid pad scrolls below); over the page the stroke may be a gesture.
-        bLeftButtonUp = false;
+        Marks.bLeftButtonUp = false;
         if (Gestures->ptLastDrawn.x() <= 0 && Gestures->ptLastDrawn.y() <= 0)
             Gestures->ptLastDrawn = p;
-        if (onPad || under(pnlFlagger, globalPos)) {
+        if (onPad || under(Widgets.pnlFlagger, globalPos)) {
             if (MasterTimer->Ticks(&TCountdowns::i3DNavHoverTicks) < 0)
                 MasterTimer->Arm(&TCountdowns::i3DNavHoverTicks, 0);
             MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
@@ -187,13 +187,13 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         } else {
             auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
             const int bar = wb ? wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-            if (gesturesOn && wb && bTitleBarActive && !bModalUIUp &&
+            if (gesturesOn && wb && Marks.bTitleBarActive && !Marks.bModalUIUp &&
                 PointInPageExcludingScrollBars(p, wb->size(), bar))
                 Gestures->GestureStrokeMove(p, LeftDragIsGesture(modifiers));
             return;
         }
     }
-    if (bScrollDownHeld || bScrollUpHeld)
+    if (Marks.bScrollDownHeld || Marks.bScrollUpHeld)
         return;
 
     if (!inPage) {
@@ -205,8 +205,8 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
         if (WidgetShown(TabArea.pnlVisualHistory)) {
             if (!under(TabArea.pnlVisualHistory, globalPos)) {
                 TabArea.pnlVisualHistory->hide();
-                if (WidgetShown(frmBigThumb))
-                    frmBigThumb->hide();
+                if (WidgetShown(Widgets.frmBigThumb))
+                    Widgets.frmBigThumb->hide();
                 GoFocusTheCurrentWBIfConditionsPermit();
                 RedrawWindowNowUnlessLocked(this);
             } else {
@@ -260,7 +260,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     }
     if (!NavigatorPadReachMove(globalPos))
         return;
-    if (bFavButtonsLoaded && wb->width() - Layout->iVScrollWidth <= p.x())
+    if (FavButtons.bFavButtonsLoaded && wb->width() - Layout->iVScrollWidth <= p.x())
         EndFavouriteBarHover();
 
     if (!state.bElementHitTestBusy)
@@ -300,7 +300,7 @@ bool TfrmBrowser::NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons
         return false;
     const int d = pos - PageMoves->iSkidPadLastPos;
     PageMoves->iSkidPadLastPos = pos;
-    const int pageHeight = pnlMaster ? pnlMaster->height() : wb->height();
+    const int pageHeight = Widgets.pnlMaster ? Widgets.pnlMaster->height() : wb->height();
     const int step =
         pagemoves::NavSkidPadStep(d, pageHeight, PageMoves->iSkidPadSpan, buttons & Qt::LeftButton, buttons & Qt::RightButton);
     if (step != 0)
@@ -370,9 +370,9 @@ QString TfrmBrowser::GetHRefFromAnchor(const TPointerInfo &element)
     PageMoves->bHRefLookupBusy = true;
     const QString link = element.href.isEmpty() ? element.anchorHref : element.href;
     if (element.tag == QLatin1String("IMG"))
-        sImgSrcUnderMouse = element.imageSrc;
+        UnderMouse.sImgSrcUnderMouse = element.imageSrc;
     Navigation->sHRefUnderMouse = link;
-    bHRefIsHTTP = link.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive);
+    UnderMouse.bHRefIsHTTP = link.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive);
     TabSlots->sLinkPreviewURL = link.isEmpty() ? QStringLiteral("HakaTankaz") : link;
     PageMoves->bHRefLookupBusy = false;
     return link;
@@ -400,8 +400,8 @@ void TfrmBrowser::ShowStatusLinkForElement(const TPointerInfo &element, bool wit
     // before it shows the domains the element's HTML names, in place of the assistant's captions.
     QString info;
     Protection->GetLinkInfoFromNonAnchorElement(element, element.tag, info);
-    if (lblVidoZidire)
-        lblVidoZidire->setCaption(info);
+    if (Widgets.lblVidoZidire)
+        Widgets.lblVidoZidire->setCaption(info);
     QString summary;
     if (withDomains)
         summary = pagemoves::DomainSummary(
@@ -416,8 +416,8 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
 {
     TMasterTimerState &state = MasterTimer->state;
     auto hideDisplayedNotice = [this] {
-        if (PictureCaptureOnHover() && WidgetShown(lblImageDisplayedAvail))
-            lblImageDisplayedAvail->hide();
+        if (PictureCaptureOnHover() && WidgetShown(Widgets.lblImageDisplayedAvail))
+            Widgets.lblImageDisplayedAvail->hide();
     };
     state.bElementHitTestBusy = true;
     bool lookedUp = false;
@@ -425,8 +425,8 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
         const TPointerInfo info = wb->ElementUnderPointer();
         if (!info.valid) {
             Navigation->sHRefUnderMouse.clear();
-            sImgSrcUnderMouse.clear();
-            bHRefIsHTTP = false;
+            UnderMouse.sImgSrcUnderMouse.clear();
+            UnderMouse.bHRefIsHTTP = false;
             hideDisplayedNotice();
             return;
         }
@@ -469,7 +469,7 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
         Gestures->ptLastDrawn = p;
         PageMoves->sLastTagUnderMouse = tag;
         PageMoves->sLastStatusTextSeen = statusText;
-        bHRefIsHTTP = false;
+        UnderMouse.bHRefIsHTTP = false;
         hideDisplayedNotice();
         PageMoves->ptDocHitPoint = p;
         PageMoves->ptFrameDrillOffset = QPoint(0, 0);
@@ -522,7 +522,7 @@ void TfrmBrowser::AfterPageLookUp(const QPoint &p)
     MasterTimer->state.bThumbButtonsHoverCounting = false;
     MasterTimer->Arm(&TCountdowns::iThumbButtonsHoverTicks, 20);
     const QWidget *page = Slots.pGlobalActiveTabsWB;
-    if (!Favourites->bFavBarShown && bLeftButtonUp && page && p.x() < page->width() - 23 && p.y() < page->height() - 24)
+    if (!Favourites->bFavBarShown && Marks.bLeftButtonUp && page && p.x() < page->width() - 23 && p.y() < page->height() - 24)
         ShowHideFavButtonsChecksForOnOffFlags(true);
     if (PictureCaptureOnHover() && lblImageDownloadAvail)
         lblImageDownloadAvail->setVisible(pagemoves::LinkNamesPicture(Navigation->sHRefUnderMouse));

@@ -89,9 +89,9 @@ TCleanScreen::TCleanScreen(TWindowHost &window, TControlHost &host, TBrowserCont
     , Favourites(std::move(favourites))
     , Run(host.Run)
     , Slots(host.Slots)
-    , btnUndoBanger(host.btnUndoBanger)
-    , iBottomControlsHideTicks(host.iBottomControlsHideTicks)
-    , iFavButtonsHoverTicks(host.iFavButtonsHoverTicks)
+    , btnUndoBanger(host.Widgets.btnUndoBanger)
+    , iBottomControlsHideTicks(host.Marks.iBottomControlsHideTicks)
+    , iFavButtonsHoverTicks(host.FavButtons.iFavButtonsHoverTicks)
 { }
 
 void TCleanScreen::BuildClicklessScroller()

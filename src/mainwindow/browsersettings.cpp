@@ -182,8 +182,8 @@ void TfrmBrowser::ApplySettingsToControls()
     binding("UDbCPcMu");
     binding("UDbCTxMu");
     binding("GnPgThbs");
-    bGenerateThumbs = PrefPages.cbGenerateThumbs->isChecked();
-    ControlPanel.btnShowVisHist->setVisible(bGenerateThumbs);
+    TabStrip.bGenerateThumbs = PrefPages.cbGenerateThumbs->isChecked();
+    ControlPanel.btnShowVisHist->setVisible(TabStrip.bGenerateThumbs);
     binding("HdInCtOAr");
     binding("UAuAlm");
     binding("URnQSch");
@@ -246,7 +246,7 @@ void TfrmBrowser::ApplySettingsToControls()
         PrefPages.lblThumbDelay->hide();
         PrefPages.spinThumbDelay->hide();
     }
-    iTabThumbDelay = delay;
+    TabStrip.iTabThumbDelay = delay;
     Prf.set(QStringLiteral("TbThbPrvDelai"), delay);
 
     binding("StpLodOnAdBInt");
@@ -365,7 +365,7 @@ void TfrmBrowser::DoFirstRunWork()
         // the first-run record below is made all the same
     }
     // 5. The first run is recorded once it is written.
-    if (!bTimerTHXEnabled)
+    if (!Marks.bTimerTHXEnabled)
         QCoreApplication::processEvents();
     if (PrefStore.Write(prf::_1xUsStaIns, false)) {
         StartRecords->bFirstRunOfUser = false;
@@ -426,7 +426,7 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
             return;
         const bool instant = control == PrefPages.rbShowPreviewsInstantly;
         const int delay = instant ? 0 : 40;
-        iTabThumbDelay = delay;
+        TabStrip.iTabThumbDelay = delay;
         Prf.set(QStringLiteral("TbThbPrvDelai"), delay);
         PrefPages.lblThumbDelay->setVisible(!instant);
         PrefPages.spinThumbDelay->setVisible(!instant);
@@ -460,7 +460,7 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
 
     // The state that follows at once.
     if (control == PrefPages.cbGenerateThumbs) {
-        bGenerateThumbs = value;
+        TabStrip.bGenerateThumbs = value;
         ControlPanel.btnShowVisHist->setVisible(value);
         if (value && !bStartingUp)
             LaunchCorvalKindlemasterForThisUserIfNotInMemory();
@@ -478,7 +478,7 @@ void TfrmBrowser::cbGenericPreferencesCheckboxClick(QObject *sender)
             Navigation->UpdateVedaVuzoButtonHintAndMenuCaption();
             // Unticking closes a visible Veda Vuzo panel, ticking opens a hidden one: the word
             // flagger's button shows or hides it.
-            if (pnlFlagger && value == pnlFlagger->isHidden())
+            if (Widgets.pnlFlagger && value == Widgets.pnlFlagger->isHidden())
                 Navigation->btnWordFlaggerClick(nullptr);
         }
     } else if (control == PrefPages.cbxReverseGradient) {

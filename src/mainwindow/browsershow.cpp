@@ -121,7 +121,7 @@ void TfrmBrowser::ApplyStartupCommand()
             page = State.sAboutBlank;
         if (Prf.boolValue(QStringLiteral("Onthlpdcs"))) {
             QThread::msleep(100);
-            if (!bTimerTHXEnabled)
+            if (!Marks.bTimerTHXEnabled)
                 QCoreApplication::processEvents();
             ForgetTheWelcomePage();
             page = QUrl::fromLocalFile(sInstallKvdatDir + QStringLiteral("help/Welcome to Corval! (first time).htm"))
@@ -298,7 +298,7 @@ void TfrmBrowser::FormShow()
 
     // 19. The thumbnail helper, when previews or page thumbnails are wanted.
     GuardedStep([&] {
-        if (Pictures->bLinkPreviewOn || bGenerateThumbs)
+        if (Pictures->bLinkPreviewOn || TabStrip.bGenerateThumbs)
             LaunchCorvalKindlemasterForThisUserIfNotInMemory();
     });
 
@@ -321,6 +321,6 @@ void TfrmBrowser::PaintPageAreaBackground()
     QPalette palette = Panels.pnlClient->palette();
     palette.setColor(QPalette::Window, back);
     Panels.pnlClient->setPalette(palette);
-    if (auto *master = qobject_cast<TPanel *>(pnlMaster.data()))
+    if (auto *master = qobject_cast<TPanel *>(Widgets.pnlMaster.data()))
         master->setColor(back);
 }

@@ -122,7 +122,7 @@ void TfrmBrowser::BringToFront()
     });
     GuardedStep([&] {
         const QPoint cursor = QCursor::pos();
-        ClickOnTheSacredSpotThenReturnToOriginalPos(cursor, frameGeometry().topLeft(), iSideBorderCX, TitleBar->iTopBorderMetric,
+        ClickOnTheSacredSpotThenReturnToOriginalPos(cursor, frameGeometry().topLeft(), Metrics.iSideBorderCX, TitleBar->iTopBorderMetric,
                                                     TitleStrip.lblUsernameNickOtherTitlebar->x(),
                                                     TitleStrip.lblUsernameNickOtherTitlebar->width(), bStartingUp);
     });
@@ -144,10 +144,10 @@ void TfrmBrowser::RunStartupStage1()
         Favourites->InitializeBuiltInSearchCombo();
         new TComboListWatcher(ControlPanel.comboUSearch, this);
         new TComboListWatcher(FeaturePages.comboFilter, this);
-        if (!ComboItemHint) {
+        if (!Hints.ComboItemHint) {
             auto *hint = new TComboItemHint(this);
             hint->setObjectName(QStringLiteral("ComboItemHint"));
-            ComboItemHint = hint;
+            Hints.ComboItemHint = hint;
         }
         ControlPanel.comboUSearch->setEnabled(true);
     });
@@ -233,7 +233,7 @@ void TfrmBrowser::RunStartupStage1()
             Prf.set(QStringLiteral("1xUsStaIns"), false);
         }
     });
-    iPostStartupTicksLeft = 30;
+    Marks.iPostStartupTicksLeft = 30;
     state.bStartupStage1Running = false;
     GuardedStep([&] {
         if (StartRecords->sStartupWPDocument.isEmpty())
@@ -259,10 +259,10 @@ void TfrmBrowser::RunStartupStage2()
         if (Favourites->bFavButtonsOnAtStart) {
             Favourites->bFavButtonsPermaVis = true;
             Favourites->LoadFavButtonsAndFavPeopleFromINI();
-            bFavButtonsLoaded = true;
+            FavButtons.bFavButtonsLoaded = true;
         } else {
             Favourites->bFavButtonsPermaVis = false;
-            bFavButtonsLoaded = false;
+            FavButtons.bFavButtonsLoaded = false;
         }
     });
     GuardedStep([&] { FeaturePages.calendarCorval->GoToDate(MasterTimer->input.now().date()); });
@@ -294,7 +294,7 @@ void TfrmBrowser::RunStartupStage2()
 
     // Always, also after a failure above.
     state.bPostStartupLoading = false;
-    iPostStartupTicksLeft = -9;
+    Marks.iPostStartupTicksLeft = -9;
     SetThreadPriorities(32);
     MasterTimer->bracket.dwLastSweepwardenHeartbeatTick = MasterTimer->input.monotonicMs();
     // The application message hook (PAMP) is attached.

@@ -69,7 +69,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     // The window draws its own title bar and border, keeps its own task-bar button and is
     // owned by the desktop.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    mainWindow = this;
+    Widgets.mainWindow = this;
     StartRecords->sCommandLineParam = QCoreApplication::arguments().value(1);
     // The window's own features first: the modules are handed their fields.
     TitleBar = std::make_unique<TTitleBar>(*this, *this, Panels, TitleStrip, ControlPanel, StatusBar, PrefPages, State, Prf,
@@ -93,40 +93,40 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                                          Protection, Groups);
     TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups, Protection,
                                                  Favourites, Pictures, Downloads,
-                                                 TTabSlotsShared { .pnlHistSelect = pnlHistSelect,
-                                                                   .MenuItemHintWnd = MenuItemHintWnd,
+                                                 TTabSlotsShared { .pnlHistSelect = Widgets.pnlHistSelect,
+                                                                   .MenuItemHintWnd = Hints.MenuItemHintWnd,
                                                                    .pShortcutSender = State.pShortcutSender,
                                                                    .pGestureSender = State.pGestureSender,
                                                                    .slistSessionHistory = State.slistSessionHistory,
                                                                    .slistSessionIconFiles = State.slistSessionIconFiles,
-                                                                   .iActiveTabColor = iActiveTabColor,
-                                                                   .iTabRowHeight = iTabRowHeight,
-                                                                   .iTabMoveClickTicksLeft = iTabMoveClickTicksLeft,
-                                                                   .iTabCloseClickTicksLeft = iTabCloseClickTicksLeft,
+                                                                   .iActiveTabColor = Metrics.iActiveTabColor,
+                                                                   .iTabRowHeight = Metrics.iTabRowHeight,
+                                                                   .iTabMoveClickTicksLeft = TabStrip.iTabMoveClickTicksLeft,
+                                                                   .iTabCloseClickTicksLeft = TabStrip.iTabCloseClickTicksLeft,
                                                                    .iControlPanelMode = Layout->iControlPanelMode,
-                                                                   .iParseTimerSlot = iParseTimerSlot,
-                                                                   .iHideHintTicks = iHideHintTicks,
-                                                                   .iAddressEditPanelNum = iAddressEditPanelNum,
-                                                                   .iTimerTHXTicksLeft = iTimerTHXTicksLeft,
-                                                                   .bScrollUpHeld = bScrollUpHeld,
-                                                                   .bScrollDownHeld = bScrollDownHeld,
-                                                                   .bFocusWBAfterTabClick = bFocusWBAfterTabClick,
-                                                                   .bTitleBarActive = bTitleBarActive,
-                                                                   .bLeftButtonUp = bLeftButtonUp,
-                                                                   .bModalUIUp = bModalUIUp,
+                                                                   .iParseTimerSlot = Marks.iParseTimerSlot,
+                                                                   .iHideHintTicks = Marks.iHideHintTicks,
+                                                                   .iAddressEditPanelNum = Marks.iAddressEditPanelNum,
+                                                                   .iTimerTHXTicksLeft = Marks.iTimerTHXTicksLeft,
+                                                                   .bScrollUpHeld = Marks.bScrollUpHeld,
+                                                                   .bScrollDownHeld = Marks.bScrollDownHeld,
+                                                                   .bFocusWBAfterTabClick = TabStrip.bFocusWBAfterTabClick,
+                                                                   .bTitleBarActive = Marks.bTitleBarActive,
+                                                                   .bLeftButtonUp = Marks.bLeftButtonUp,
+                                                                   .bModalUIUp = Marks.bModalUIUp,
                                                                    .bMaxWorkSpace = Layout->bMaxWorkSpace,
-                                                                   .bTrustedModeOffered = bTrustedModeOffered,
-                                                                   .bJungleModeOffered = bJungleModeOffered,
-                                                                   .bCautiousModeOffered = bCautiousModeOffered,
+                                                                   .bTrustedModeOffered = TabStrip.bTrustedModeOffered,
+                                                                   .bJungleModeOffered = TabStrip.bJungleModeOffered,
+                                                                   .bCautiousModeOffered = TabStrip.bCautiousModeOffered,
                                                                    .sAboutBlank = State.sAboutBlank,
                                                                    .sAboutClicks = State.sAboutClicks,
                                                                    .sTwoSpaces = State.sTwoSpaces });
     Navigation = std::make_unique<TNavigationModule>(
         *this, Run, Slots, Prf, PrefStore,
         TNavigationWindowFields { State.sAboutClicks, State.sTwoSpaces, State.sFiveSpaces, State.sJungleModeName, State.sHomePageURL,
-                                  State.slistWebmailHosts, bGenerateThumbs, iSideBorderCX, Layout->iControlPanelMode,
-                                  iAddressEditPanelNum, iParseTimerSlot, bLeftButtonUp, bModalUIUp,
-                                  iFavButtonsHoverTicks },
+                                  State.slistWebmailHosts, TabStrip.bGenerateThumbs, Metrics.iSideBorderCX, Layout->iControlPanelMode,
+                                  Marks.iAddressEditPanelNum, Marks.iParseTimerSlot, Marks.bLeftButtonUp, Marks.bModalUIUp,
+                                  FavButtons.iFavButtonsHoverTicks },
         MasterTimer, TabSlots, Protection, Pictures, Groups, Downloads, Favourites, News, MiniBrowser);
     Protection = std::make_unique<TProtectionModule>(*this, Run, Slots, PrefStore, MasterTimer, TabSlots, Navigation, Downloads,
                                                      State.sAboutBlank, State.sAboutClicks);
@@ -134,9 +134,9 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                              FloatingPanels->bMultiOverlayMoved, MasterTimer, TabSlots, Navigation, Favourites, News);
     Favourites = std::make_unique<TFavouritesModule>(
         *this, Run, Slots, Prf, PrefStore,
-        TFavouritesWindowValues { Layout->iControlPanelMode, iAddressEditPanelNum, sLastHoverThumbName, bGenerateThumbs,
-                                  iHideHintTicks, bCautiousModeOffered, bJungleModeOffered, bTrustedModeOffered,
-                                  pnlHistSelect, FloatingPanels->pnlSearchSelect },
+        TFavouritesWindowValues { Layout->iControlPanelMode, Marks.iAddressEditPanelNum, TabStrip.sLastHoverThumbName, TabStrip.bGenerateThumbs,
+                                  Marks.iHideHintTicks, TabStrip.bCautiousModeOffered, TabStrip.bJungleModeOffered, TabStrip.bTrustedModeOffered,
+                                  Widgets.pnlHistSelect, FloatingPanels->pnlSearchSelect },
         MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures);
     Media = std::make_unique<TMediaModule>(*this, PrefStore);
     Offline = std::make_unique<TOfflineMode>(*this, Panels, Protection);
@@ -238,7 +238,7 @@ void TfrmBrowser::showEvent(QShowEvent *event)
 
 bool TfrmBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lblVidoZidire.data() && event->type() == QEvent::MouseButtonRelease)
+    if (watched == Widgets.lblVidoZidire.data() && event->type() == QEvent::MouseButtonRelease)
         pnlNxFxClick(watched);
     return QMainWindow::eventFilter(watched, event);
 }
@@ -312,7 +312,7 @@ void TfrmBrowser::ReadScreenLogPixelsY()
 {
     GuardedStep([&] {
         if (const QScreen *screen = QGuiApplication::primaryScreen())
-            iScreenLogPixelsY = qRound(screen->logicalDotsPerInchY());
+            Metrics.iScreenLogPixelsY = qRound(screen->logicalDotsPerInchY());
     });
 }
 
@@ -328,12 +328,12 @@ void TfrmBrowser::UpdateGlobalWindowsSystemMetrics()
         const int a = qMax(cxFrame - 4, 0);
         const int b = qMax(cyFrame - 4, 0);
         Layout->iVScrollWidth = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 17;
-        iSideBorderCX = a + 4;
+        Metrics.iSideBorderCX = a + 4;
         TitleBar->iSideBorderCX2 = a + 4;
         TitleBar->iTopBorderMetric = b;
-        iTopBorderCY = b + 2;
+        Metrics.iTopBorderCY = b + 2;
         TitleBar->iCaptionHeightMetric = b + cyCaption;
-        iTabRowHeight = 26;
+        Metrics.iTabRowHeight = 26;
     });
 }
 

@@ -309,8 +309,8 @@ public:
     void ResetToCorvalLogoIfNotShowing(bool flag) override;
     // The window as its modules see it (windowhost.h), over the fields above.
     QWidget &Window() override { return *this; }
-    bool IsModalUIUp() const override { return bModalUIUp; }
-    void SetTitleBarActive(bool active) override { bTitleBarActive = active; }
+    bool IsModalUIUp() const override { return Marks.bModalUIUp; }
+    void SetTitleBarActive(bool active) override { Marks.bTitleBarActive = active; }
     int ActiveLayer() const override { return Slots.iActiveLayer; }
     int LayerTabCount(int layer) const override { return Slots.iLayerTabCount[layer]; }
     // The tabs' (src/slots): the offline mark of the timer jobs.
@@ -318,10 +318,10 @@ public:
     // The window's measures and menu slot as the protection module reads them (windowhost.h).
     int ControlPanelMode() const override { return Layout->iControlPanelMode; }
     int TopBorderMetric() const override { return TitleBar->iTopBorderMetric; }
-    int TopBorderCY() const override { return iTopBorderCY; }
+    int TopBorderCY() const override { return Metrics.iTopBorderCY; }
     int FeuxTopHeight() const override { return TitleBar->iFeuxTopHeight; }
     int PowerToolsPnlHeight() const override { return Layout->iPowerToolsPnlHeight; }
-    int SecModeMenuSlot() const override { return iSecModeMenuSlot; }
+    int SecModeMenuSlot() const override { return TabStrip.iSecModeMenuSlot; }
     void SetNeutralImageButtonsTop() override;
     void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) override;
     bool ApplicationActive() override;

@@ -19,7 +19,7 @@ namespace {
 
 TAnimateImage *busyAnimation(const TControlHost &host)
 {
-    return qobject_cast<TAnimateImage *>(host.AnimateImage1.data());
+    return qobject_cast<TAnimateImage *>(host.Widgets.AnimateImage1.data());
 }
 
 bool animationRunning(const TControlHost &host)
@@ -57,12 +57,12 @@ void TMasterTimer::BusyAnimationCheck()
         controls.StatusBar.lblStatusText ? UpperAscii(TrimLowChars(controls.StatusBar.lblStatusText->text())) : QString();
     const int readyState = jobs.ActiveBrowserReadyState();
     const bool loading = (status != QLatin1String("DONE") && status.contains(QLatin1String("DOWNLOADING"))) ||
-        (readyState < 3 && !host.bModalUIUp);
+        (readyState < 3 && !host.Marks.bModalUIUp);
     if (loading && jobs.ActiveBrowserBusy() && !animationRunning(host)) {
-        if (host.pnlHDTVThumb)
-            host.pnlHDTVThumb->hide();
-        if (host.AnimateImage1) {
-            host.AnimateImage1->show();
+        if (host.Widgets.pnlHDTVThumb)
+            host.Widgets.pnlHDTVThumb->hide();
+        if (host.Widgets.AnimateImage1) {
+            host.Widgets.AnimateImage1->show();
             if (TAnimateImage *anim = busyAnimation(host))
                 anim->setActive(true);
         }
@@ -79,12 +79,12 @@ bool TMasterTimer::BusyAnimationFired()
     const QString status =
         controls.StatusBar.lblStatusText ? UpperAscii(TrimLowChars(controls.StatusBar.lblStatusText->text())) : QString();
     const int readyState = jobs.ActiveBrowserReadyState();
-    if ((status.contains(QLatin1String("DOWNLOADING")) || (readyState <= 2 && !host.bModalUIUp)) &&
+    if ((status.contains(QLatin1String("DOWNLOADING")) || (readyState <= 2 && !host.Marks.bModalUIUp)) &&
         jobs.ActiveBrowserBusy()) {
         // Still loading: the animation goes on for another 10 ticks.
         cd.iBusyAnimTicks = 10;
-        if (host.AnimateImage1) {
-            host.AnimateImage1->show();
+        if (host.Widgets.AnimateImage1) {
+            host.Widgets.AnimateImage1->show();
             if (TAnimateImage *anim = busyAnimation(host); anim && !anim->Active())
                 anim->setActive(true);
         }
@@ -93,8 +93,8 @@ bool TMasterTimer::BusyAnimationFired()
         return true;
     }
     cd.iBusyAnimTicks = kCountdownIdle;
-    const bool animationVisible = ControlVisible(host.AnimateImage1);
-    const bool thumbHidden = !ControlVisible(host.pnlHDTVThumb);
+    const bool animationVisible = ControlVisible(host.Widgets.AnimateImage1);
+    const bool thumbHidden = !ControlVisible(host.Widgets.pnlHDTVThumb);
     if (animationVisible || !state.bLogoShown || thumbHidden)
         EndBusyAnimationShowLogo();
     return false;
@@ -102,17 +102,17 @@ bool TMasterTimer::BusyAnimationFired()
 
 void TMasterTimer::EndBusyAnimationShowLogo()
 {
-    if (host.AnimateImage1) {
-        host.AnimateImage1->hide();
+    if (host.Widgets.AnimateImage1) {
+        host.Widgets.AnimateImage1->hide();
         if (TAnimateImage *anim = busyAnimation(host))
             anim->setActive(false);
     }
     thx.ShowLogoInBigThumb();
     state.bLogoShown = true;
-    if (host.pnlHDTVThumb) {
-        host.pnlHDTVThumb->show();
+    if (host.Widgets.pnlHDTVThumb) {
+        host.Widgets.pnlHDTVThumb->show();
         if (!host.Run.bStartingUp && !bWindowUpdateLocked)
-            RedrawWindowNowUnlessLocked(host.pnlHDTVThumb);
+            RedrawWindowNowUnlessLocked(host.Widgets.pnlHDTVThumb);
     }
 }
 
@@ -121,7 +121,7 @@ void TMasterTimer::BusyAnimationReset()
     const QString status = controls.StatusBar.lblStatusText ? TrimLowChars(controls.StatusBar.lblStatusText->text()) : QString();
     if (!status.isEmpty() && status != QLatin1String("Done"))
         return;
-    if (!(jobs.ActiveBrowserReadyState() > 2 || host.bModalUIUp))
+    if (!(jobs.ActiveBrowserReadyState() > 2 || host.Marks.bModalUIUp))
         return;
     const bool barNotFull = controls.Panels.ProgressBar1 && controls.Panels.ProgressBar1->value() != 10000;
     if (barNotFull || animationRunning(host))
@@ -154,7 +154,7 @@ bool TMasterTimer::DoubleClickMenu()
         return true;
 
     TDblClickMenu menu;
-    if (tag == QLatin1String("IMG") || UpperAscii(host.sImgSrcUnderMouse).startsWith(QLatin1String("HTTP"))) {
+    if (tag == QLatin1String("IMG") || UpperAscii(host.UnderMouse.sImgSrcUnderMouse).startsWith(QLatin1String("HTTP"))) {
         if (!state.bImageDblClickMenuOn)
             return true;
         menu = TDblClickMenu::Picture;

@@ -178,10 +178,10 @@ void TfrmMultiLoadOverLay::RePositionTheMultiOverlayPanel()
     GuardedStep([&] {
         UtilityRules::TOverlayPlacement p;
         p.mainWindow = Owner.frameGeometry();
-        p.sideBorder = Host.iSideBorderCX;
+        p.sideBorder = Host.Metrics.iSideBorderCX;
         p.titleBarHeight = Panels.pnlFeuxTop ? Panels.pnlFeuxTop->height() : 0;
         p.controlPanelHeight = Panels.pnlControls ? Panels.pnlControls->height() : 0;
-        if (QWidget *master = Host.pnlMaster) {
+        if (QWidget *master = Host.Widgets.pnlMaster) {
             p.masterTop = master->mapTo(&Owner, QPoint(0, 0)).y();
             p.masterWidth = master->width();
             p.masterHeight = master->height();
@@ -214,12 +214,12 @@ void TfrmMultiLoadOverLay::Shape1MouseDown(Qt::MouseButton button)
     if (button != Qt::LeftButton)
         return;
     bMultiOverlayMoved = true;
-    Host.bLeftButtonUp = false;
+    Host.Marks.bLeftButtonUp = false;
     // The window system moves the form while the button is held (the window menu's Move). It
     // returns at once; nothing released the update lock meanwhile, so there is none to restore.
     QWindow *window = windowHandle();
     if (window && window->startSystemMove()) {
-        Host.bLeftButtonUp = true;
+        Host.Marks.bLeftButtonUp = true;
         return;
     }
     // Without a system move the form follows the mouse itself until the button comes up.
@@ -260,7 +260,7 @@ bool TfrmMultiLoadOverLay::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         if (m_dragging) {
             m_dragging = false;
-            Host.bLeftButtonUp = true;
+            Host.Marks.bLeftButtonUp = true;
             return true;
         }
         break;

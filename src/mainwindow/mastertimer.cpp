@@ -52,7 +52,7 @@ TMasterTimer::TMasterTimer(TControlHost &host, TBrowserControls &controls, TMast
     state.resetAtCreation(input.monotonicMs(), input.now());
     bracket.dwLastSweepwardenHeartbeatTick = input.monotonicMs();
     // Marks start-up as not over; the first start-up stage replaces it by 30 before it is counted.
-    host.iPostStartupTicksLeft = 20000;
+    host.Marks.iPostStartupTicksLeft = 20000;
     buildCountdownTable();
     buildStepTable();
 }
@@ -101,7 +101,7 @@ void TMasterTimer::ArmWPViewRestore(int scrollPos, int itemNo, int itemOffs, int
 
 bool TMasterTimer::startupOver() const
 {
-    return !host.Run.bStartingUp && host.iPostStartupTicksLeft < 0;
+    return !host.Run.bStartingUp && host.Marks.iPostStartupTicksLeft < 0;
 }
 
 bool TMasterTimer::batchLoading() const
@@ -228,7 +228,7 @@ void TMasterTimer::buildCountdownTable()
         does([this] { state.bHoverReactionsOn = true; }));
     add(9, "i3DNavHoverTicks", cd.i3DNavHoverTicks, R::ExactZero, does([this] { NavigatorPadTransparency(true); }),
         leftUp);
-    add(10, "iTabMoveClickTicksLeft", host.iTabMoveClickTicksLeft, R::CounterNegativeIdle);
+    add(10, "iTabMoveClickTicksLeft", host.TabStrip.iTabMoveClickTicksLeft, R::CounterNegativeIdle);
     add(12, "iFirstShowTicksLeft", cd.iFirstShowTicksLeft, R::Firing, endsTick([this] { jobs.StartFirstPage(); }));
     add(13, "iBringToFrontTicksLeft", cd.iBringToFrontTicksLeft, R::Firing, does([this] { jobs.BringToFront(); }));
     add(14, "iApplyHueHideTicks", cd.iApplyHueHideTicks, R::Firing, does([this] { jobs.HideApplyHueButton(); }));
@@ -240,7 +240,7 @@ void TMasterTimer::buildCountdownTable()
     add(16, "iTitleLabelClickTicks", cd.iTitleLabelClickTicks, R::CounterFloorIdle);
     add(16, "iClickGuardTicks", cd.iClickGuardTicks, R::CounterFloorIdle);
     add(21, "i3DNavShowTicksLeft", cd.i3DNavShowTicksLeft, R::Firing,
-        does([this] { jobs.ShowOrHide3DNavigatorForAppState(true); }), [this] { return !host.bModalUIUp; });
+        does([this] { jobs.ShowOrHide3DNavigatorForAppState(true); }), [this] { return !host.Marks.bModalUIUp; });
     add(22, "i3DNavHideTicks", cd.i3DNavHideTicks, R::Firing,
         does([this] { jobs.ShowOrHide3DNavigatorForAppState(true); }),
         [this] { return leftButtonUp() && startupOver() && !batchLoading() && !closingTabs(); });
@@ -253,7 +253,7 @@ void TMasterTimer::buildCountdownTable()
     add(24, "iPopFeuxClickTicks", cd.iPopFeuxClickTicks, R::CounterFloorIdle);
     add(24, "iSecurityLevelClickTicks", cd.iSecurityLevelClickTicks, R::CounterFloorIdle);
     add(24, "iDownloadResumeTicks", cd.iDownloadResumeTicks, R::CounterFloorIdle);
-    add(24, "iIndicatorClickTicksLeft", host.iIndicatorClickTicksLeft, R::CounterFloorIdle);
+    add(24, "iIndicatorClickTicksLeft", host.TabStrip.iIndicatorClickTicksLeft, R::CounterFloorIdle);
     add(26, "iKindlemastLaunchHoldTicks", iKindlemastLaunchHoldTicks, R::CounterNegativeIdle);
     add(27, "iNotifyPanelTicksLeft", cd.iNotifyPanelTicksLeft, R::Firing,
         does([this] { ShowNotifyPanel(false, 0, 9, QString()); }));
@@ -327,7 +327,7 @@ void TMasterTimer::buildCountdownTable()
         };
         add(32, names[i], cd.iSearchClickTicks[i], R::CounterNegativeIdle);
     }
-    add(32, "iTabCloseClickTicksLeft", host.iTabCloseClickTicksLeft, R::CounterNegativeIdle);
+    add(32, "iTabCloseClickTicksLeft", host.TabStrip.iTabCloseClickTicksLeft, R::CounterNegativeIdle);
     add(32, "iFavOnOffClickTicks", cd.iFavOnOffClickTicks, R::CounterFloorIdle);
     add(32, "iUserNavTicksLeft", cd.iUserNavTicksLeft, R::CounterOneOrLessIdle);
     add(32, "iLockedPicsTicksLeft", cd.iLockedPicsTicksLeft, R::Firing, does([this] { LockedPicturesCheck(); }));
@@ -341,10 +341,10 @@ void TMasterTimer::buildCountdownTable()
             state.bFocusDocPending = false;
             jobs.GoFocusTheCurrentDocForEZScrollingIfAppropriate();
         }));
-    add(32, "iHideHintTicks", host.iHideHintTicks, R::Firing, does([] { HideHintIfVisible(); }));
+    add(32, "iHideHintTicks", host.Marks.iHideHintTicks, R::Firing, does([] { HideHintIfVisible(); }));
     add(32, "iHistSelectHideTicks", cd.iHistSelectHideTicks, R::Firing, does([this] {
-            if (ControlVisible(host.pnlHistSelect))
-                host.pnlHistSelect->hide();
+            if (ControlVisible(host.Widgets.pnlHistSelect))
+                host.Widgets.pnlHistSelect->hide();
         }));
     add(32, "iPageLoadQuietTicks", cd.iPageLoadQuietTicks, R::CounterFloorIdle);
     add(32, "iTrashCloseTabTicksLeft", cd.iTrashCloseTabTicksLeft, R::Firing, does([this] { TrashCloseTab(); }));
@@ -352,12 +352,12 @@ void TMasterTimer::buildCountdownTable()
     add(36, "iQuickGroupAuditTicksLeft", cd.iQuickGroupAuditTicksLeft, R::Firing,
         does([this] { QuickGroupAudit(true); }));
     add(40, "iAddressFocusTicksLeft", cd.iAddressFocusTicksLeft, R::Firing, does([this] { AddressBarFocus(); }));
-    add(40, "iTabThumbTicksLeft", host.iTabThumbTicksLeft, R::Firing, does([this] { jobs.ShowHoveredTabThumbnail(); }));
+    add(40, "iTabThumbTicksLeft", host.TabStrip.iTabThumbTicksLeft, R::Firing, does([this] { jobs.ShowHoveredTabThumbnail(); }));
     add(40, "iPlaylistMenuTicksLeft", cd.iPlaylistMenuTicksLeft, R::Firing, does([this] {
             if (!state.bPlaylistMenuBuilt)
                 jobs.BuildPopMenuFromPlaylistCollection();
         }));
-    add(44, "iPostStartupTicksLeft", host.iPostStartupTicksLeft, R::Firing,
+    add(44, "iPostStartupTicksLeft", host.Marks.iPostStartupTicksLeft, R::Firing,
         endsTick([this] { jobs.RunStartupStage2(); }));
     add(47, "iHotTabCloseTicksLeft", cd.iHotTabCloseTicksLeft, R::Firing, endsTick([this] { jobs.CloseHotTab(); }));
     add(47, "iTabFlagResetTicks", cd.iTabFlagResetTicks, R::Firing, does([this] {
@@ -376,7 +376,7 @@ void TMasterTimer::buildCountdownTable()
                 controls.PendingPages.lblWPNotifier->hide();
         }),
         wpQuiet, 1);
-    add(50, "iBottomControlsHideTicks", host.iBottomControlsHideTicks, R::Firing,
+    add(50, "iBottomControlsHideTicks", host.Marks.iBottomControlsHideTicks, R::Firing,
         does([this] { jobs.BottomControlsAutoHide(); }));
     add(50, "iPasteIntoWPTicksLeft", cd.iPasteIntoWPTicksLeft, R::Firing, endsTick([this] {
             jobs.OpenWPPageForPaste();
@@ -392,11 +392,11 @@ void TMasterTimer::buildCountdownTable()
         }));
     add(52, "iImageToWPTicksLeft", cd.iImageToWPTicksLeft, R::CounterOneOrLessIdle);
     add(52, "iSplitterMovedTicks", cd.iSplitterMovedTicks, R::CounterOneOrLessIdle);
-    add(52, "iDragTicksLeft", host.iDragTicksLeft, R::Firing, does([this] { state.bDragStarted = false; }));
+    add(52, "iDragTicksLeft", host.TabStrip.iDragTicksLeft, R::Firing, does([this] { state.bDragStarted = false; }));
     add(54, "iFavOnOffHoverTicks", cd.iFavOnOffHoverTicks, R::Firing, does([this] { jobs.FavOnOffHover(); }));
-    add(54, "iFavButtonsHoverTicks[0]", host.iFavButtonsHoverTicks[0], R::Firing,
+    add(54, "iFavButtonsHoverTicks[0]", host.FavButtons.iFavButtonsHoverTicks[0], R::Firing,
         does([this] { jobs.FavButtonsAutoHide(); }));
-    add(57, "iIconSelectTicksLeft", host.iIconSelectTicksLeft, R::CounterNegativeIdle);
+    add(57, "iIconSelectTicksLeft", host.FavButtons.iIconSelectTicksLeft, R::CounterNegativeIdle);
     add(57, "iSearchSelectTicksLeft", cd.iSearchSelectTicksLeft, R::CounterNegativeIdle);
     add(59, "iLayerHintTicks", cd.iLayerHintTicks, R::CounterFloorZero);
     add(59, "iSearchColorTicksLeft", cd.iSearchColorTicksLeft, R::Firing, does([this] { SearchBoxModeNotice(); }));
@@ -695,7 +695,7 @@ bool TMasterTimer::step28StartupOrClosing()
 
 bool TMasterTimer::step29BusyAnimation()
 {
-    if (host.Run.bShuttingDown || host.Run.bStartingUp || host.iPostStartupTicksLeft != kCountdownIdle || batchLoading())
+    if (host.Run.bShuttingDown || host.Run.bStartingUp || host.Marks.iPostStartupTicksLeft != kCountdownIdle || batchLoading())
         return false;
     BusyAnimationCheck();
     return serveCountdowns(29);
@@ -755,12 +755,12 @@ bool TMasterTimer::step37HookReattach()
 
 bool TMasterTimer::step38ButtonsHeld()
 {
-    return startupOver() && (host.bScrollDownHeld || host.bScrollUpHeld || !host.bLeftButtonUp);
+    return startupOver() && (host.Marks.bScrollDownHeld || host.Marks.bScrollUpHeld || !host.Marks.bLeftButtonUp);
 }
 
 bool TMasterTimer::step39StepBusy()
 {
-    return state.bTimerStepBusy && host.bTitleBarActive;
+    return state.bTimerStepBusy && host.Marks.bTitleBarActive;
 }
 
 bool TMasterTimer::step40FocusThumbPlaylist()
@@ -793,7 +793,7 @@ bool TMasterTimer::step43StartupStage1()
 
 bool TMasterTimer::step44StartupStage2()
 {
-    const int before = host.iPostStartupTicksLeft;
+    const int before = host.Marks.iPostStartupTicksLeft;
     if (serveCountdowns(44))
         return true;
     return before > 0;
@@ -803,7 +803,7 @@ bool TMasterTimer::step44StartupStage2()
 
 bool TMasterTimer::step45VolumeAndBusyReset()
 {
-    host.iPostStartupTicksLeft = kCountdownIdle;
+    host.Marks.iPostStartupTicksLeft = kCountdownIdle;
     if (host.Run.bStartingUp || !jobs.MainWindowVisible())
         return true;
     GuardedTimerStep([this] {
@@ -897,14 +897,14 @@ bool TMasterTimer::step54FavHover()
 
 bool TMasterTimer::step55VisualHistory()
 {
-    if (host.bGenerateThumbs && !closingTabs())
+    if (host.TabStrip.bGenerateThumbs && !closingTabs())
         jobs.VisualHistoryThumbs(msSince(state.dwVisHistThumbTick) > 100);
     return false;
 }
 
 bool TMasterTimer::step56TitleBarInactive()
 {
-    return !host.bTitleBarActive || state.bTabSwitchInProgress || batchLoading();
+    return !host.Marks.bTitleBarActive || state.bTabSwitchInProgress || batchLoading();
 }
 
 bool TMasterTimer::step57PortablePanel()

@@ -149,7 +149,7 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
         // The program's own dialogs and modal state let their input pass untouched.
         if (bOwnDialogShowing)
             return;
-        if (Browser.bModalUIUp && !timer.state.bDialogOverMain &&
+        if (Browser.Marks.bModalUIUp && !timer.state.bDialogOverMain &&
             !(Browser.Frame && Browser.Frame->bBrowsePopDeactivated))
             return;
         if (Browser.Run.bShuttingDown || Browser.Run.bDestroying)
@@ -250,12 +250,12 @@ bool TMessageHook::KeyDown(QWidget *target, QKeyEvent *event)
     const int key = event->key();
     TMasterTimer &timer = *Browser.MasterTimer;
     timer.state.bDblClickMenuSuppressed = false;
-    Browser.iAddressEditPanelNum = 0;
+    Browser.Marks.iAddressEditPanelNum = 0;
     Browser.Navigation->bNewWindowByContextMenu = false;
     if (key != Qt::Key_Control) {
         // The user is at work: the tab thumbnail waits.
         Browser.FloatingPanels->dwLastUserInputTick = timer.input.monotonicMs();
-        Browser.iTabThumbTicksLeft = -9;
+        Browser.TabStrip.iTabThumbTicksLeft = -9;
     }
     if (!Browser.ApplicationActive())
         return false;
@@ -279,11 +279,11 @@ bool TMessageHook::KeyDown(QWidget *target, QKeyEvent *event)
             timer.state.bUserClickForNewTab = true;
             timer.Arm(&TCountdowns::iUserClickTicksLeft, 60);
             timer.state.bUserPressedEnter = true;
-            Browser.bTitleBarActive = true;
+            Browser.Marks.bTitleBarActive = true;
         }
         return false;
     }
-    Browser.bTitleBarActive = true;
+    Browser.Marks.bTitleBarActive = true;
     timer.Arm(&TCountdowns::iDeactivatedTicksLeft, -9);
     if (!Browser.isVisible() || Browser.isMinimized())
         return false;
@@ -377,10 +377,10 @@ void TfrmBrowser::ActivateTabAtPositionByKey(int n)
     const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, n - 1);
     if (slot <= 0 || slot == TabSlots->iActivePanelNum)
         return;
-    const bool lock = !bWindowUpdateLocked && pnlMaster;
+    const bool lock = !bWindowUpdateLocked && Widgets.pnlMaster;
     if (lock) {
         bWindowUpdateLocked = true;
-        LockWindowUpdateForHandle(pnlMaster);
+        LockWindowUpdateForHandle(Widgets.pnlMaster);
     }
     GuardedStep([&] {
         TabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, slot, false);
@@ -402,12 +402,12 @@ bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
         TTabPanel *tab = Slots.pGlobalActiveTP;
         if (!PrefPages.cbxBackOnBackspace || !PrefPages.cbxBackOnBackspace->isChecked() || !tab || tab->Tab().bSecure)
             return false;
-        if (bModalUIUp || bOwnDialogShowing || MasterTimer->state.iPluginHoverTicks >= 0)
+        if (Marks.bModalUIUp || bOwnDialogShowing || MasterTimer->state.iPluginHoverTicks >= 0)
             return false;
         if (Panels.pcPowerTools && Panels.pcPowerTools->isVisible() && Panels.pcPowerTools->height() >= 50)
             return false;
         for (QWidget *panel :
-             { static_cast<QWidget *>(ToolsFrame.pnlURLSearch), pnlHistSelect.data(), FloatingPanels->pnlSearchSelect.data(), pnlFavBtnOpts.data(),
+             { static_cast<QWidget *>(ToolsFrame.pnlURLSearch), Widgets.pnlHistSelect.data(), FloatingPanels->pnlSearchSelect.data(), Widgets.pnlFavBtnOpts.data(),
                static_cast<QWidget *>(TabArea.pnlVisualHistory), findChild<QWidget *>(QStringLiteral("pnlIconSelect")) })
             if (WidgetShown(panel))
                 return false;

@@ -29,7 +29,7 @@ void TModalBracket::WriteSupplementalModelessFlag(bool modeless)
         if (bGesturesOn)
             ResetDrawingFlagsRedrawIfTrueParam(false);
         if (modeless) {
-            host.bModalUIUp = false;
+            host.Marks.bModalUIUp = false;
             bOwnModalUp = false;
             m_timer.jobs.SendTheSweepwardenACopyDataMessage(kDoneWaiting);
             m_timer.jobs.SendTheSweepwardenACopyDataMessage(kHeartbeat);
@@ -37,12 +37,12 @@ void TModalBracket::WriteSupplementalModelessFlag(bool modeless)
         } else {
             // During start-up the helper is told all the same, but the window's flags stay.
             if (!host.Run.bStartingUp) {
-                host.bModalUIUp = true;
+                host.Marks.bModalUIUp = true;
                 bOwnModalUp = true;
             }
             m_timer.jobs.SendTheSweepwardenACopyDataMessage(kWaitingForUser);
         }
-        if (bVistaOrLater && !bAeroGlassEnabled && host.iSideBorderCX > 4 && m_timer.jobs.MainWindowVisible() &&
+        if (bVistaOrLater && !bAeroGlassEnabled && host.Metrics.iSideBorderCX > 4 && m_timer.jobs.MainWindowVisible() &&
             !m_timer.jobs.MainWindowMinimized())
             m_timer.jobs.DoNCBorderRedrawNow();
     } catch (const std::exception &) { }
@@ -67,7 +67,7 @@ bool TModalBracket::StartingUpShuttingDownORAnyFormOfBusinessOrAppNotVisibleORAc
     if (host.Run.bStartingUp || host.Run.bShuttingDown || host.Run.bDestroying || host.Run.bClosingAllTabs ||
         m_timer.state.bClosingMultipleTabs || !host.Run.bMultiLoadComplete)
         return true;
-    return !(m_timer.input.applicationActive() && host.bTitleBarActive);
+    return !(m_timer.input.applicationActive() && host.Marks.bTitleBarActive);
 }
 
 void TModalBracket::ResetToCorvalLogoIfNotShowing(bool noLogoReset)
@@ -77,7 +77,7 @@ void TModalBracket::ResetToCorvalLogoIfNotShowing(bool noLogoReset)
     else if (!m_timer.thx.Enabled())
         return; // nothing is busy
     m_timer.Arm(&TCountdowns::iBusyAnimTicks, 0);
-    m_timer.host.iTimerTHXTicksLeft = kCountdownIdle;
+    m_timer.host.Marks.iTimerTHXTicksLeft = kCountdownIdle;
     try {
         if (m_timer.thx.Enabled())
             m_timer.thx.EnableTimerTHXIfTrue(false);
@@ -87,8 +87,8 @@ void TModalBracket::ResetToCorvalLogoIfNotShowing(bool noLogoReset)
     if (noLogoReset)
         return;
     const TControlHost &host = m_timer.host;
-    const bool animationHidden = !ControlVisible(host.AnimateImage1);
-    const bool thumbShowing = ControlVisible(host.pnlHDTVThumb);
+    const bool animationHidden = !ControlVisible(host.Widgets.AnimateImage1);
+    const bool thumbShowing = ControlVisible(host.Widgets.pnlHDTVThumb);
     if (!(animationHidden && m_timer.thx.bThumbHoverIdle && thumbShowing))
         m_timer.Arm(&TCountdowns::iBusyAnimTicks, 30); // the tick shows the logo when it runs out
 }

@@ -299,10 +299,10 @@ void Tfrm3DNavigator::mousePressEvent(QMouseEvent *event)
         const bool down = m_pressed == ScrollDown && button == Qt::LeftButton;
         if (m_pressed == ScrollUp && button != Qt::LeftButton)
             return;
-        m_navPad.Host.bScrollDownHeld = down;
-        m_navPad.Host.bScrollUpHeld = !down;
+        m_navPad.Host.Marks.bScrollDownHeld = down;
+        m_navPad.Host.Marks.bScrollUpHeld = !down;
         if (button == Qt::RightButton)
-            m_navPad.Host.bLeftButtonUp = false;
+            m_navPad.Host.Marks.bLeftButtonUp = false;
         if (!m_navPad.MasterTimer->thx.Enabled())
             m_navPad.Host.EnableTimerTHXIfTrue(true);
     }
@@ -314,7 +314,7 @@ void Tfrm3DNavigator::mouseReleaseEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     if (m_dragging) {
         m_dragging = false;
-        m_navPad.Host.bLeftButtonUp = true;
+        m_navPad.Host.Marks.bLeftButtonUp = true;
         m_navPad.Save3DNavigatorPosition();
         return;
     }
@@ -324,10 +324,10 @@ void Tfrm3DNavigator::mouseReleaseEvent(QMouseEvent *event)
     if (part == None)
         return;
     m_navPad.TabSlots->iTabCycleHoldTicks = 10;
-    m_navPad.Host.bLeftButtonUp = true;
+    m_navPad.Host.Marks.bLeftButtonUp = true;
     if (part == ScrollUp || part == ScrollDown) {
-        m_navPad.Host.bScrollUpHeld = false;
-        m_navPad.Host.bScrollDownHeld = false;
+        m_navPad.Host.Marks.bScrollUpHeld = false;
+        m_navPad.Host.Marks.bScrollDownHeld = false;
         if (m_navPad.MasterTimer->thx.Enabled())
             m_navPad.Host.EnableTimerTHXIfTrue(false);
     }
@@ -388,10 +388,10 @@ void Tfrm3DNavigator::PartRelease(Part part, Qt::MouseButton button, const QPoin
                 b.Navigation->btnBlankTabMouseDown(nullptr, Qt::LeftButton);
                 b.MasterTimer->Arm(&TCountdowns::iAddressFocusTicksLeft, 30);
             });
-        } else if (button == Qt::LeftButton && !b.Host.bTabCloseBusy) {
-            b.Host.bTabCloseBusy = true;
+        } else if (button == Qt::LeftButton && !b.Host.TabStrip.bTabCloseBusy) {
+            b.Host.TabStrip.bTabCloseBusy = true;
             GuardedStep([&] { b.Host.Closethistab2Click(sender); });
-            b.Host.bTabCloseBusy = false;
+            b.Host.TabStrip.bTabCloseBusy = false;
         }
         break;
     default:
@@ -446,7 +446,7 @@ bool TNavigatorPad::Is3DNavigatorBlockedFunc()
 {
     if (bStartingUp || Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bClosingAllTabs || !Host.Run.bMultiLoadComplete)
         return true;
-    return !(QApplication::activeWindow() && Host.bTitleBarActive);
+    return !(QApplication::activeWindow() && Host.Marks.bTitleBarActive);
 }
 
 void TNavigatorPad::Go3DNavLayerUp()
@@ -484,8 +484,8 @@ void TNavigatorPad::btnInvoke3DNavClick(QObject *)
     if (!StartRecords.bPostStartupNavReady)
         return;
     m_pad = new Tfrm3DNavigator(*this);
-    const QPoint at(TabSlots->LayerPanelAdjWidthFunc() + Host.iSideBorderCX + 1,
-                    Panels.pnlControls->height() + Panels.pnlFeuxTop->height() + Host.iTabRowHeight + Host.iTopBorderCY + 4);
+    const QPoint at(TabSlots->LayerPanelAdjWidthFunc() + Host.Metrics.iSideBorderCX + 1,
+                    Panels.pnlControls->height() + Panels.pnlFeuxTop->height() + Host.Metrics.iTabRowHeight + Host.Metrics.iTopBorderCY + 4);
     m_pad->move(at);
     m_pad->corner = TPadCorner { 1, at.x(), at.y() };
     m_pad->bUserHasMoved = true;
@@ -555,8 +555,8 @@ void TNavigatorPad::Restore3DNavigatorFromSavedPosition()
         m_pad = new Tfrm3DNavigator(*this);
     m_pad->bUserHasMoved = true;
     // A section without Left or Top takes the pad's default place as its distances.
-    const int defLeft = TabSlots->LayerPanelAdjWidthFunc() + Host.iSideBorderCX + 1;
-    const int defTop = Panels.pnlControls->height() + Panels.pnlFeuxTop->height() + Host.iTabRowHeight + Host.iTopBorderCY + 3;
+    const int defLeft = TabSlots->LayerPanelAdjWidthFunc() + Host.Metrics.iSideBorderCX + 1;
+    const int defTop = Panels.pnlControls->height() + Panels.pnlFeuxTop->height() + Host.Metrics.iTabRowHeight + Host.Metrics.iTopBorderCY + 3;
     m_pad->corner = TPadCorner { ini.ReadInteger(kNavSection, QStringLiteral("Quad"), 1),
                                  ini.ReadInteger(kNavSection, QStringLiteral("Left"), defLeft),
                                  ini.ReadInteger(kNavSection, QStringLiteral("Top"), defTop) };
@@ -576,7 +576,7 @@ void TNavigatorPad::ShowOrHide3DNavigatorForAppState(bool refocus)
         if (!m_pad)
             return;
         const bool appUp = QApplication::activeWindow() && Window.Window().isVisible() && !Window.Window().isMinimized();
-        if (!appUp || Host.bModalUIUp) {
+        if (!appUp || Host.Marks.bModalUIUp) {
             if (m_pad->isVisible())
                 m_pad->hide();
             return;
@@ -584,7 +584,7 @@ void TNavigatorPad::ShowOrHide3DNavigatorForAppState(bool refocus)
         if (m_pad->isVisible())
             return;
         if (MasterTimer->Ticks(&TCountdowns::i3DNavShowTicksLeft) < -5 &&
-            MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) < -5 && Host.bLeftButtonUp && Host.bTitleBarActive &&
+            MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) < -5 && Host.Marks.bLeftButtonUp && Host.Marks.bTitleBarActive &&
             MasterTimer->Ticks(&TCountdowns::i3DNavHideTicks) < 0 && !MasterTimer->state.bDialogOverMain &&
             !Window.BrowsePopDeactivated())
             Show3DNavigatorPad(refocus);
@@ -614,7 +614,7 @@ void TNavigatorPad::image3DNavDragBarMouseDown(Qt::MouseButton button, int y)
         return;
     }
     if (y <= 62) {
-        Host.bLeftButtonUp = false;
+        Host.Marks.bLeftButtonUp = false;
         m_pad->bUserHasMoved = true;
         return;
     }

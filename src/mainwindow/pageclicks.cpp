@@ -14,7 +14,7 @@
 // click on a blank page (home), the triple click that selects a block of text instead of
 // popping that menu, click-to-capture in the picture tool, and the screen eyedropper's end.
 //
-// Page coordinates are those of the active tab's view, which fills the tab area (`pnlMaster`)
+// Page coordinates are those of the active tab's view, which fills the tab area (`Widgets.pnlMaster`)
 // below the tab row.
 #include "browserwindow.h"
 #include "foundation/guardedstep.h"
@@ -70,7 +70,7 @@ TTabPanel *tabButtonOf(QWidget *w, const TfrmBrowser &browser)
     for (QWidget *p = w; p; p = p->parentWidget()) {
         if (auto *tab = qobject_cast<TTabPanel *>(p))
             return tab;
-        if (p == browser.pnlPortable.data())
+        if (p == browser.Widgets.pnlPortable.data())
             return browser.Slots.pGlobalActiveTP;
     }
     return nullptr;
@@ -83,7 +83,7 @@ TTabPanel *tabButtonOf(QWidget *w, const TfrmBrowser &browser)
 TMessageHook::TPlace TMessageHook::PlaceOf(const QPoint &global) const
 {
     TPlace place;
-    QWidget *master = Browser.pnlMaster;
+    QWidget *master = Browser.Widgets.pnlMaster;
     QWidget *view = Browser.Slots.pGlobalActiveTabsWB;
     if (master && master->isVisible())
         place.inMaster = master->rect().contains(master->mapFromGlobal(global));
@@ -91,12 +91,12 @@ TMessageHook::TPlace TMessageHook::PlaceOf(const QPoint &global) const
         // The page is the active tab's view; the tab row is the band right above it.
         place.page = view->mapFromGlobal(global);
         const int rowWidth = master ? master->width() : view->width();
-        place.inTabRow = InTabRow(place.page, rowWidth, Browser.iTabRowHeight);
+        place.inTabRow = InTabRow(place.page, rowWidth, Browser.Metrics.iTabRowHeight);
         place.inPage = InPage(place.page, view->width(), view->height());
     }
     QWidget *pad = Browser.frm3DNavigator();
     place.onPad = WidgetShown(pad) && screenRect(pad).contains(global);
-    place.onFlagger = WidgetShown(Browser.pnlFlagger) && screenRect(Browser.pnlFlagger).contains(global);
+    place.onFlagger = WidgetShown(Browser.Widgets.pnlFlagger) && screenRect(Browser.Widgets.pnlFlagger).contains(global);
     return place;
 }
 
@@ -119,8 +119,8 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
     const QPoint global = wheel->globalPosition().toPoint();
     const int delta = wheel->angleDelta().y();
     Browser.FloatingPanels->dwLastUserInputTick = timer.input.monotonicMs();
-    Browser.iTabThumbTicksLeft = -9;
-    Browser.iAddressEditPanelNum = 0;
+    Browser.TabStrip.iTabThumbTicksLeft = -9;
+    Browser.Marks.iAddressEditPanelNum = 0;
     timer.Arm(&TCountdowns::iPampQuietTicks, 2);
 
     // Position flags: the wheel over one of these scrolls the page.
@@ -131,7 +131,7 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
 
     // The search box hands the first notch's focus to the address bar.
     QWidget *focus = QApplication::focusWidget();
-    if (!Browser.bComboDroppedDown && Browser.ControlPanel.comboUSearch && WidgetIsInside(focus, Browser.ControlPanel.comboUSearch) &&
+    if (!Browser.Hints.bComboDroppedDown && Browser.ControlPanel.comboUSearch && WidgetIsInside(focus, Browser.ControlPanel.comboUSearch) &&
         Browser.isVisible() && Browser.ControlPanel.editAddress) {
         Browser.ControlPanel.editAddress->setFocus(Qt::OtherFocusReason);
         Browser.ControlPanel.editAddress->setCursorPosition(0);
@@ -139,18 +139,18 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
             return true;
     }
     bool ownWheel = false;
-    if (!Browser.bComboDroppedDown) {
+    if (!Browser.Hints.bComboDroppedDown) {
         ownWheel = bFakeWheelSent;
         bFakeWheelSent = false;
-        Browser.bLeftButtonUp = true;
+        Browser.Marks.bLeftButtonUp = true;
         Browser.Navigation->bNewWindowByContextMenu = false;
         timer.Arm(&TCountdowns::iHotTabCloseHoldTicks, 3);
-        Browser.bScrollDownHeld = Browser.bScrollUpHeld = false;
+        Browser.Marks.bScrollDownHeld = Browser.Marks.bScrollUpHeld = false;
     }
-    Browser.bTitleBarActive = true;
+    Browser.Marks.bTitleBarActive = true;
     if (!Browser.isVisible() || Browser.isMinimized() || timer.state.bTabSwitchInProgress || Browser.MaxWorkspaceOn())
         return false;
-    Browser.iHideHintTicks = 6;
+    Browser.Marks.iHideHintTicks = 6;
 
     auto *wb = qobject_cast<TEmbeddedWB *>(Browser.Slots.pGlobalActiveTabsWB.data());
     QWidget *surface = wb ? (wb->focusProxy() ? wb->focusProxy() : static_cast<QWidget *>(wb)) : nullptr;
@@ -171,7 +171,7 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
         return true;
     }
     if (atPage) {
-        const int dy = WheelScrollDy(delta, Browser.pnlMaster ? Browser.pnlMaster->height() : wb->height());
+        const int dy = WheelScrollDy(delta, Browser.Widgets.pnlMaster ? Browser.Widgets.pnlMaster->height() : wb->height());
         if (bWheelRedirected) {
             bWheelRedirected = false;
             if (!ownWheel && dy != 0)
@@ -264,7 +264,7 @@ bool TMessageHook::ButtonDown(QWidget *target, QMouseEvent *mouse)
     if (iFeuxClickTicks >= 0)
         return false; // the program's own click
     Browser.FloatingPanels->dwLastUserInputTick = Browser.MasterTimer->input.monotonicMs();
-    Browser.iTabThumbTicksLeft = -9;
+    Browser.TabStrip.iTabThumbTicksLeft = -9;
     switch (mouse->button()) {
     case Qt::LeftButton:
         if (mouse->type() == QEvent::MouseButtonDblClick)
@@ -285,12 +285,12 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
     const QPoint global = mouse->globalPosition().toPoint();
     if (EndEyedropper())
         return true;
-    Browser.iAddressEditPanelNum = 0;
+    Browser.Marks.iAddressEditPanelNum = 0;
     TEmbeddedWB *wb = ActivePageUnder(target);
     const TPlace place = PlaceOf(global);
     // A click on the page outside the word-flagger panel puts the panel away.
-    if (wb && place.inPage && !place.onFlagger && WidgetShown(Browser.pnlFlagger))
-        Browser.pnlFlagger->hide();
+    if (wb && place.inPage && !place.onFlagger && WidgetShown(Browser.Widgets.pnlFlagger))
+        Browser.Widgets.pnlFlagger->hide();
     if (wb && place.inPage)
         HoldLinkPreviewsAfterClick(wb, global);
     if (!Browser.MaxWorkspaceOn()) {
@@ -298,21 +298,21 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         if (Browser.Protection->Allow1PopupButtonArmed())
             timer.state.dwAllow1PopupTick = timer.input.monotonicMs();
         // A press on the splitter holds the page's hover reactions while it is dragged.
-        if (Browser.bTitleBarActive && Browser.ToolsFrame.splitterPrimary && Browser.ToolsFrame.splitterPrimary->isVisible()) {
+        if (Browser.Marks.bTitleBarActive && Browser.ToolsFrame.splitterPrimary && Browser.ToolsFrame.splitterPrimary->isVisible()) {
             const QRect bar(Browser.ToolsFrame.splitterPrimary->mapToGlobal(QPoint(0, 0)), Browser.ToolsFrame.splitterPrimary->size());
-            Browser.bTabButtonMouseDown = bar.adjusted(-3, -3, 3, 3).contains(global);
+            Browser.TabStrip.bTabButtonMouseDown = bar.adjusted(-3, -3, 3, 3).contains(global);
         }
     }
     Browser.MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, -9);
-    if (!Browser.bTitleBarActive) {
+    if (!Browser.Marks.bTitleBarActive) {
         timer.state.bPopUserClicked = false;
-        Browser.bTitleBarActive = true;
+        Browser.Marks.bTitleBarActive = true;
         Browser.MakeTitleBarActiveIfTrue(true);
     }
     timer.state.iMenuFromBrowsePop = false;
     timer.state.bDblClickMenuSuppressed = false;
     Browser.Navigation->bNewWindowByContextMenu = false;
-    Browser.iHideHintTicks = 3;
+    Browser.Marks.iHideHintTicks = 3;
 
     // The third press of a triple click on a block of text selects it instead of popping the
     // double-click menu.
@@ -336,7 +336,7 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         }
         return false;
     }
-    Browser.bLeftButtonUp = false;
+    Browser.Marks.bLeftButtonUp = false;
     const Qt::KeyboardModifiers mods = mouse->modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
@@ -391,7 +391,7 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         Browser.Navigation->sLinkUnderMouse.clear();
         return false;
     }
-    Browser.iBottomControlsHideTicks = 1;
+    Browser.Marks.iBottomControlsHideTicks = 1;
     if (Browser.MultiLoadOverlayVisible()) {
         Browser.Navigation->sLinkUnderMouse.clear();
         return false;
@@ -424,7 +424,7 @@ bool TMessageHook::DoubleClick(QWidget *target, QMouseEvent *mouse)
     TMasterTimer &timer = *Browser.MasterTimer;
     const QPoint global = mouse->globalPosition().toPoint();
     timer.state.bPopupClickGrace = false;
-    if (Browser.iIndicatorClickTicksLeft > 0)
+    if (Browser.TabStrip.iIndicatorClickTicksLeft > 0)
         return true; // an indicator was just clicked
     timer.state.bDblClickMenuSuppressed = false;
     timer.bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
@@ -433,14 +433,14 @@ bool TMessageHook::DoubleClick(QWidget *target, QMouseEvent *mouse)
     dtLastDblClick = timer.input.monotonicMs();
     // The program's own drop-down panels and the word processor's editor keep their double
     // clicks.
-    if (Browser.bModalUIUp || Browser.MaxWorkspaceOn() || WordProcessorEditorFocused(Browser) ||
+    if (Browser.Marks.bModalUIUp || Browser.MaxWorkspaceOn() || WordProcessorEditorFocused(Browser) ||
         Browser.PointIsInAnyVisibleOverlayPanels(global))
         return false;
     timer.state.ptLinkPoint = global;
     const TPlace place = PlaceOf(global);
 
     // A double click on the tab row where no tab lies opens a new tab.
-    if (place.inTabRow && Browser.bTitleBarActive && !tabButtonOf(target, Browser)) {
+    if (place.inTabRow && Browser.Marks.bTitleBarActive && !tabButtonOf(target, Browser)) {
         Browser.Navigation->btnBlankTabMouseDown(nullptr, Qt::LeftButton);
         return true;
     }
@@ -464,7 +464,7 @@ bool TMessageHook::DoubleClick(QWidget *target, QMouseEvent *mouse)
         } else {
             Browser.Navigation->sHRefUnderMouse = link;
         }
-        Browser.sImgSrcUnderMouse = under.imageSrc;
+        Browser.UnderMouse.sImgSrcUnderMouse = under.imageSrc;
     }
     timer.ArmDblClickMenu(Browser.TabSlots->iActivePanelNum, DblClickMenuTicks(dwDblClickTime));
     return false;
@@ -475,7 +475,7 @@ bool TMessageHook::RightDown(QMouseEvent *mouse)
     if (EndEyedropper())
         return true;
     const QPoint global = mouse->globalPosition().toPoint();
-    Browser.iAddressEditPanelNum = 0;
+    Browser.Marks.iAddressEditPanelNum = 0;
     // A right press on the page outside the navigator pad puts the pad away for a while.
     const TPlace place = PlaceOf(global);
     QWidget *pad = Browser.frm3DNavigator();
@@ -507,10 +507,10 @@ bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
     const QPoint global = mouse->globalPosition().toPoint();
     Browser.Navigation->bNewWindowByContextMenu = false;
     timer.state.bDblClickMenuSuppressed = false;
-    Browser.iHideHintTicks = 3;
-    Browser.bLeftButtonUp = true;
-    Browser.bScrollDownHeld = Browser.bScrollUpHeld = false;
-    Browser.bTitleBarActive = true;
+    Browser.Marks.iHideHintTicks = 3;
+    Browser.Marks.bLeftButtonUp = true;
+    Browser.Marks.bScrollDownHeld = Browser.Marks.bScrollUpHeld = false;
+    Browser.Marks.bTitleBarActive = true;
     timer.bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
     if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP)
         tab->Tab().bDocFocused = false;
@@ -527,7 +527,7 @@ bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
         TTabPanel *tab = tabButtonOf(target, Browser);
         if (!tab)
             return false;
-        Browser.pHotTabPanel = tab;
+        Browser.TabStrip.pHotTabPanel = tab;
         bSwallowMiddleUp = true;
         timer.Arm(&TCountdowns::iHotTabCloseTicksLeft, 4);
         return true;
@@ -535,7 +535,7 @@ bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
     TEmbeddedWB *wb = ActivePageUnder(target);
     if (!wb || !place.inPage)
         return false;
-    Browser.iBottomControlsHideTicks = 1;
+    Browser.Marks.iBottomControlsHideTicks = 1;
     const QPoint at = wb->mapFromGlobal(global);
     // The link at the point opens in a new tab behind the active one; a script link gets the
     // click replayed in place, so that the page's own script opens its window. The page's own
@@ -588,14 +588,14 @@ bool TMessageHook::ButtonUp(QWidget *target, QMouseEvent *mouse)
         return false;
     TMasterTimer &timer = *Browser.MasterTimer;
     Browser.FloatingPanels->dwLastUserInputTick = timer.input.monotonicMs();
-    Browser.iTabThumbTicksLeft = -9;
-    Browser.bLeftButtonUp = true;
-    Browser.bScrollDownHeld = Browser.bScrollUpHeld = false;
+    Browser.TabStrip.iTabThumbTicksLeft = -9;
+    Browser.Marks.bLeftButtonUp = true;
+    Browser.Marks.bScrollDownHeld = Browser.Marks.bScrollUpHeld = false;
     switch (mouse->button()) {
     case Qt::LeftButton:
         Browser.Gestures->bNoGestureThisDrag = false;
-        Browser.bTabButtonMouseDown = false;
-        Browser.bFocusWBAfterTabClick = false;
+        Browser.TabStrip.bTabButtonMouseDown = false;
+        Browser.TabStrip.bFocusWBAfterTabClick = false;
         if (bSwallowLeftUp) {
             bSwallowLeftUp = false;
             return true;
@@ -607,7 +607,7 @@ bool TMessageHook::ButtonUp(QWidget *target, QMouseEvent *mouse)
         timer.state.bDblClickMenuSuppressed = false;
         timer.state.bHoverReactionsOn = false;
         timer.Arm(&TCountdowns::iHoverReactionsOffTicks, 10);
-        Browser.bTitleBarActive = true;
+        Browser.Marks.bTitleBarActive = true;
         if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP)
             tab->Tab().bDocFocused = false;
         const QPoint global = mouse->globalPosition().toPoint();

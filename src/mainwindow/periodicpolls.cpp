@@ -130,7 +130,7 @@ void TMasterTimer::TitleGradientAnimation()
 {
     if (state.iTitleAnimSpeed <= 0 || state.iPluginHoverTicks >= 0)
         return;
-    const auto *anim = qobject_cast<const TAnimateImage *>(host.AnimateImage1.data());
+    const auto *anim = qobject_cast<const TAnimateImage *>(host.Widgets.AnimateImage1.data());
     const bool busy = anim && anim->Active();
     if (state.bTitleAnimOnlyWhileBusy && !busy &&
         !jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickSettings"), 225)) {
@@ -245,7 +245,7 @@ void TMasterTimer::ReminderAlarm()
                 c.FeaturePages.pnlAlarm->show();
             if (state.bAlarmSoundOn)
                 jobs.PlayNotifySound(sUserKvdatDir + QStringLiteral("notify.wav"));
-            if (!input.applicationActive() || jobs.MainWindowMinimized() || !host.bTitleBarActive)
+            if (!input.applicationActive() || jobs.MainWindowMinimized() || !host.Marks.bTitleBarActive)
                 jobs.FlashTheTaskBarButton(2, 5, 1000);
         }
     }
@@ -326,15 +326,15 @@ void TMasterTimer::SearchBoxModeNotice()
 
 void TMasterTimer::FavouriteButtonFade()
 {
-    if (!host.bFavFadePending)
+    if (!host.FavButtons.bFavFadePending)
         return;
-    host.bFavFadePending = false;
-    const QColor resting = colorFromPlatformInt(host.iFavButtonColor);
+    host.FavButtons.bFavFadePending = false;
+    const QColor resting = colorFromPlatformInt(host.FavButtons.iFavButtonColor);
     for (TFavIB *button : jobs.FavouriteButtons()) {
         if (!button)
             continue;
         if (button->iHoverCountdown > 0 && --button->iHoverCountdown > 0)
-            host.bFavFadePending = true;
+            host.FavButtons.bFavFadePending = true;
         if (button->iHoverCountdown >= 1 || button->Color() == resting)
             continue;
         button->setColor(resting);
@@ -342,7 +342,7 @@ void TMasterTimer::FavouriteButtonFade()
             plus->setColor(resting);
             plus->setCaption(QStringLiteral("+"));
             QFont font = plus->font();
-            font.setPointSize(host.iScreenLogPixelsY < 111 ? 10 : 8);
+            font.setPointSize(host.Metrics.iScreenLogPixelsY < 111 ? 10 : 8);
             plus->setFont(font);
         }
     }

@@ -449,7 +449,7 @@ static void stepSpin(TBrowserControls::TFeaturePages &featurePages, TBrowserCont
         // The discard count is written from its label when the window hides; the preview delay
         // at each step.
         if (s.spin == prefPages.spinThumbDelay) {
-            host.iTabThumbDelay = value;
+            host.TabStrip.iTabThumbDelay = value;
             prf.set(QStringLiteral("TbThbPrvDelai"), value);
             prefStore.Write(prf::TbThbPrvDelai, value);
         }

@@ -132,7 +132,7 @@ bool escape(TfrmBrowser &b, int, Qt::KeyboardModifiers)
         else
             wb->Stop();
     }
-    if (WidgetShown(b.ToolsFrame.pnlURLSearch) || WidgetShown(b.pnlHistSelect))
+    if (WidgetShown(b.ToolsFrame.pnlURLSearch) || WidgetShown(b.Widgets.pnlHistSelect))
         return false;
     bool hid = false;
     const auto hide = [&hid](QWidget *w) {
@@ -142,13 +142,13 @@ bool escape(TfrmBrowser &b, int, Qt::KeyboardModifiers)
         }
     };
     hide(b.FloatingPanels->pnlSearchSelect);
-    hide(b.pnlFlagger);
+    hide(b.Widgets.pnlFlagger);
     hide(b.TabArea.pnlVisualHistory);
     QWidget *iconSelect = b.findChild<QWidget *>(QStringLiteral("pnlIconSelect"));
-    if (WidgetShown(b.pnlFavBtnOpts) && WidgetShown(iconSelect)) {
+    if (WidgetShown(b.Widgets.pnlFavBtnOpts) && WidgetShown(iconSelect)) {
         hide(iconSelect);
     } else {
-        hide(b.pnlFavBtnOpts);
+        hide(b.Widgets.pnlFavBtnOpts);
         hide(iconSelect);
     }
     return hid;
@@ -615,8 +615,8 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             exactly("Ctrl+Alt+Left", Qt::Key_Left, ctrlAlt, swallow(previousTab)),
             exactly("Ctrl+comma", Qt::Key_Comma, kCtrl, swallow(previousTab)),
             row("Ctrl+Alt+W", Qt::Key_W, ctrlAlt, kShift, C::None, swallow([](TfrmBrowser &b) {
-                    if (WidgetShown(b.pnlFlagger))
-                        b.pnlFlagger->hide();
+                    if (WidgetShown(b.Widgets.pnlFlagger))
+                        b.Widgets.pnlFlagger->hide();
                     else
                         b.Navigation->btnWordFlaggerClick(b.State.pShortcutSender);
                 })),

@@ -71,7 +71,7 @@ bool TThreadedTimer::switchOnAllowed()
     const TControlHost &host = m_timer.host;
     const TMasterTimerState &s = m_timer.state;
     return !host.Run.bShuttingDown && (s.bShowAds || !s.bAdFlashFrameLoopBusy) && !bWindowUpdateLocked &&
-        !host.bModalUIUp && !host.Run.bStartingUp && host.iPostStartupTicksLeft <= kCountdownIdle &&
+        !host.Marks.bModalUIUp && !host.Run.bStartingUp && host.Marks.iPostStartupTicksLeft <= kCountdownIdle &&
         host.Run.bMultiLoadComplete && !s.bStartupStage1Running && !s.bPostStartupLoading && !host.Run.bClosingAllTabs &&
         !s.bClosingMultipleTabs && m_timer.Ticks(&TCountdowns::iTrashCloseTabTicksLeft) <= kCountdownIdle &&
         m_timer.Ticks(&TCountdowns::iHotTabCloseTicksLeft) <= kCountdownIdle && m_timer.jobs.MainWindowVisible() &&
@@ -85,7 +85,7 @@ void TThreadedTimer::EnableTimerTHXIfTrue(bool enable)
         if (!switchOnAllowed())
             return;
         GuardedStep([] { HideHintIfVisible(); });
-        host.bTimerTHXEnabled = true;
+        host.Marks.bTimerTHXEnabled = true;
         m_timer.timerMASTER.stop();
         GuardedStep([this] { m_timer.jobs.SetThreadPriorities(128); });
         // The ticks come from the main thread's own timer: there is no timer thread whose
@@ -93,8 +93,8 @@ void TThreadedTimer::EnableTimerTHXIfTrue(bool enable)
         timerTHX.start();
         return;
     }
-    host.bTimerTHXEnabled = false;
-    host.iTimerTHXTicksLeft = kCountdownIdle;
+    host.Marks.bTimerTHXEnabled = false;
+    host.Marks.iTimerTHXTicksLeft = kCountdownIdle;
     timerTHX.stop();
     GuardedStep([this] {
         if (!bSmallPlayerHidden)
@@ -136,15 +136,15 @@ void TThreadedTimer::timerThxTimer()
                 EnableTimerTHXIfTrue(false);
             return;
         }
-        int &t = host.iTimerTHXTicksLeft;
+        int &t = host.Marks.iTimerTHXTicksLeft;
         if (t >= -4)
             --t;
         if (!host.Run.bMultiLoadComplete || jobs.MainWindowMinimized() || host.Run.bStartingUp)
             return;
 
         // Held scroll buttons.
-        if (host.bScrollDownHeld || host.bScrollUpHeld) {
-            const int dy = host.bScrollDownHeld ? iNavScrollSpeed : -iNavScrollSpeed;
+        if (host.Marks.bScrollDownHeld || host.Marks.bScrollUpHeld) {
+            const int dy = host.Marks.bScrollDownHeld ? iNavScrollSpeed : -iNavScrollSpeed;
             bScrollStepRunning = true;
             m_timer.state.bHoverReactionsOn = false;
             m_timer.Arm(&TCountdowns::iHoverReactionsOffTicks, 10);
@@ -158,7 +158,7 @@ void TThreadedTimer::timerThxTimer()
             bScrollStepRunning = false;
             return;
         }
-        if (!host.bLeftButtonUp)
+        if (!host.Marks.bLeftButtonUp)
             return;
 
         TImage *thumb = m_timer.controls.ControlPanel.imageBigThumb;
@@ -185,21 +185,21 @@ void TThreadedTimer::timerThxTimer()
         if (t >= -8 && t <= 0) {
             t = kCountdownIdle;
             EnableTimerTHXIfTrue(false);
-            auto *anim = qobject_cast<TAnimateImage *>(host.AnimateImage1.data());
-            if (ControlVisible(host.AnimateImage1)) {
-                host.AnimateImage1->hide();
+            auto *anim = qobject_cast<TAnimateImage *>(host.Widgets.AnimateImage1.data());
+            if (ControlVisible(host.Widgets.AnimateImage1)) {
+                host.Widgets.AnimateImage1->hide();
                 if (anim)
                     anim->setActive(false);
-                if (host.pnlHDTVThumb) {
-                    host.pnlHDTVThumb->show();
-                    RedrawWindowNowUnlessLocked(host.pnlHDTVThumb);
+                if (host.Widgets.pnlHDTVThumb) {
+                    host.Widgets.pnlHDTVThumb->show();
+                    RedrawWindowNowUnlessLocked(host.Widgets.pnlHDTVThumb);
                 }
             }
-            if (bThumbHoverIdle && ControlVisible(host.pnlHDTVThumb))
+            if (bThumbHoverIdle && ControlVisible(host.Widgets.pnlHDTVThumb))
                 return;
             bThumbHoverIdle = true;
-            if (host.pnlHDTVThumb)
-                host.pnlHDTVThumb->show();
+            if (host.Widgets.pnlHDTVThumb)
+                host.Widgets.pnlHDTVThumb->show();
             ShowLogoInBigThumb();
         }
     } catch (const std::exception &) { }

@@ -728,8 +728,8 @@ void TTitleBar::MakeTitleBarActiveIfTrue(bool active)
                 (Downloads->DownloadForm && Downloads->DownloadForm->isVisible());
             bool inside = false;
             if (helperWindowOpen && BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside))
-                Host.bTitleBarActive = false;
-            if (!Host.bTitleBarActive || !Host.ApplicationActive()) {
+                Host.Marks.bTitleBarActive = false;
+            if (!Host.Marks.bTitleBarActive || !Host.ApplicationActive()) {
                 gradTBar->setColorBegin(colorFromPlatformInt(kInactiveTitleColor1));
                 gradTBar->setColorEnd(colorFromPlatformInt(kInactiveTitleColor2));
                 gradTBar->setGradientStyle(kInactiveTitleStyle);

@@ -205,7 +205,7 @@ void TFloatingPanels::BuildFloatingFormsAndUtilityHandlers()
     QWidget *window = &Window.Window();
     frmMultiLoadOverLay =
         new TfrmMultiLoadOverLay(*window, Host, Controls.Panels, MasterTimer, bMultiOverlayMoved, bMultiLoadCancelled);
-    Host.frmBigThumb = new TfrmBigThumb(*window, Host);
+    Host.Widgets.frmBigThumb = new TfrmBigThumb(*window, Host);
 
     // The tools menu under btnTools.
     popupTools = new QMenu(window);
@@ -289,7 +289,7 @@ void TFloatingPanels::BuildFloatingFormsAndUtilityHandlers()
         router->route(source, QEvent::MouseButtonRelease, mouseUp);
     if (QWidget *background = named("imageMnGrad"))
         TClickRelay::OnClick(background, [this, background] { imageMnGradClick(background); });
-    if (QWidget *anim = Host.AnimateImage1)
+    if (QWidget *anim = Host.Widgets.AnimateImage1)
         router->route(anim, QEvent::MouseButtonRelease, [this](QObject *sender, QMouseEvent *event) {
             auto *w = qobject_cast<QWidget *>(sender);
             if (event->button() == Qt::LeftButton && w && w->rect().contains(event->position().toPoint()))
@@ -304,8 +304,8 @@ void TFloatingPanels::DestroyFloatingFormsAndUtilityHandlers()
     delete m_mouseRouter; // the application's events no longer reach the window
     m_mouseRouter = nullptr;
     delete frmMultiLoadOverLay.data();
-    delete Host.frmBigThumb.data();
-    delete Host.frmMySpecialMenu.data(); // its leave handler asks the window for the cursor
+    delete Host.Widgets.frmBigThumb.data();
+    delete Host.Widgets.frmMySpecialMenu.data(); // its leave handler asks the window for the cursor
 }
 
 TfrmMultiLoadOverLay *TFloatingPanels::MultiLoadOverlay() const
@@ -315,7 +315,7 @@ TfrmMultiLoadOverLay *TFloatingPanels::MultiLoadOverlay() const
 
 TfrmBigThumb *TFloatingPanels::BigThumb() const
 {
-    return qobject_cast<TfrmBigThumb *>(Host.frmBigThumb.data());
+    return qobject_cast<TfrmBigThumb *>(Host.Widgets.frmBigThumb.data());
 }
 
 // ---- the multi-load overlay ---------------------------------------------------------------------
@@ -334,7 +334,7 @@ bool TFloatingPanels::ShowMultiLoadFormIfAppropriate()
         return true;
     bool shown = false;
     GuardedStep([&] {
-        if (MasterTimer->state.iMultiPageCount < 4 || Window.Window().isMinimized() || !Host.bTitleBarActive || !Host.ApplicationActive())
+        if (MasterTimer->state.iMultiPageCount < 4 || Window.Window().isMinimized() || !Host.Marks.bTitleBarActive || !Host.ApplicationActive())
             return;
         overlay->lblPgCount->setText(QString::number(MasterTimer->state.iMultiPageCount));
         overlay->show();
@@ -348,7 +348,7 @@ void TFloatingPanels::HideMultiLoadFormIfAppropriate(bool force)
 {
     GuardedStep([&] {
         TfrmMultiLoadOverLay *overlay = MultiLoadOverlay();
-        if (overlay && overlay->isVisible() && (Window.Window().isMinimized() || force || !Host.bTitleBarActive || !Host.ApplicationActive()))
+        if (overlay && overlay->isVisible() && (Window.Window().isMinimized() || force || !Host.Marks.bTitleBarActive || !Host.ApplicationActive()))
             overlay->hide();
     });
 }
@@ -410,28 +410,28 @@ void TFloatingPanels::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, 
         if (hideAll) {
             if (panelToKeep)
                 hideIf(Window.frmZoomer(), true);
-            for (QWidget *panel : { static_cast<QWidget *>(Controls.ToolsFrame.pnlURLSearch), Host.pnlHistSelect.data(),
+            for (QWidget *panel : { static_cast<QWidget *>(Controls.ToolsFrame.pnlURLSearch), Host.Widgets.pnlHistSelect.data(),
                                     static_cast<QWidget *>(Controls.TabArea.pnlVisualHistory) })
-                hideIf(panel, panel != panelToKeep && !Host.bModalUIUp);
-            hideIf(Host.pnlIconSelect, Host.pnlIconSelect != panelToKeep);
+                hideIf(panel, panel != panelToKeep && !Host.Marks.bModalUIUp);
+            hideIf(Host.Widgets.pnlIconSelect, Host.Widgets.pnlIconSelect != panelToKeep);
             hideIf(pnlSearchSelect, pnlSearchSelect != panelToKeep);
-            hideIf(Host.pnlFavBtnOpts, Host.pnlFavBtnOpts != panelToKeep && !Host.bModalUIUp);
-            hideIf(Host.frmBigThumb, !Host.bModalUIUp && !linkPreview);
+            hideIf(Host.Widgets.pnlFavBtnOpts, Host.Widgets.pnlFavBtnOpts != panelToKeep && !Host.Marks.bModalUIUp);
+            hideIf(Host.Widgets.frmBigThumb, !Host.Marks.bModalUIUp && !linkPreview);
         } else {
             // The mouse moved: a panel goes when the mouse went far enough from it.
-            hideIf(Host.pnlHistSelect, !Host.bModalUIUp && outside(Host.pnlHistSelect, 35));
-            hideIf(Host.pnlIconSelect, outside(Host.pnlIconSelect, 10));
+            hideIf(Host.Widgets.pnlHistSelect, !Host.Marks.bModalUIUp && outside(Host.Widgets.pnlHistSelect, 35));
+            hideIf(Host.Widgets.pnlIconSelect, outside(Host.Widgets.pnlIconSelect, 10));
             hideIf(pnlSearchSelect, outside(pnlSearchSelect, 10));
-            hideIf(Controls.TabArea.pnlVisualHistory, !Host.bModalUIUp && outside(Controls.TabArea.pnlVisualHistory, 35));
-            hideIf(Host.frmBigThumb,
-                   !Host.bModalUIUp && !linkPreview && (!Controls.TabArea.pnlVisualHistory->isVisible() || outside(Controls.TabArea.pnlVisualHistory, 10)));
+            hideIf(Controls.TabArea.pnlVisualHistory, !Host.Marks.bModalUIUp && outside(Controls.TabArea.pnlVisualHistory, 35));
+            hideIf(Host.Widgets.frmBigThumb,
+                   !Host.Marks.bModalUIUp && !linkPreview && (!Controls.TabArea.pnlVisualHistory->isVisible() || outside(Controls.TabArea.pnlVisualHistory, 10)));
         }
         hidden = sweep.hidden;
     });
     if (!hidden || bWindowUpdateLocked)
         return;
     GuardedStep([&] {
-        if (Host.iAddressEditPanelNum == 0)
+        if (Host.Marks.iAddressEditPanelNum == 0)
             Host.GoFocusTheCurrentWBIfConditionsPermit();
         RedrawWindowNowUnlessLocked(&Window.Window());
     });
@@ -446,15 +446,15 @@ void TFloatingPanels::AutoHidePopOutPanels()
         const auto outside = [&](QWidget *panel, int margin) { return sweep.outside(panel, margin); };
         // The address drop-down stays while it is being filled or was opened from the keyboard.
         const bool dropDownKept = Favourites && Favourites->bHistListUpdating;
-        hideIf(Controls.ToolsFrame.pnlURLSearch, !Host.bModalUIUp && !dropDownKept && outside(Controls.ToolsFrame.pnlURLSearch, 35));
-        hideIf(Host.pnlHistSelect, !Host.bModalUIUp && outside(Host.pnlHistSelect, 35));
-        hideIf(Controls.TabArea.pnlVisualHistory, !Host.bModalUIUp && outside(Controls.TabArea.pnlVisualHistory, 35));
-        const auto *bigThumb = qobject_cast<TfrmBigThumb *>(Host.frmBigThumb.data());
+        hideIf(Controls.ToolsFrame.pnlURLSearch, !Host.Marks.bModalUIUp && !dropDownKept && outside(Controls.ToolsFrame.pnlURLSearch, 35));
+        hideIf(Host.Widgets.pnlHistSelect, !Host.Marks.bModalUIUp && outside(Host.Widgets.pnlHistSelect, 35));
+        hideIf(Controls.TabArea.pnlVisualHistory, !Host.Marks.bModalUIUp && outside(Controls.TabArea.pnlVisualHistory, 35));
+        const auto *bigThumb = qobject_cast<TfrmBigThumb *>(Host.Widgets.frmBigThumb.data());
         const bool staysOpen = bigThumb && bigThumb->bBigThumbStaysOpen;
         const bool nearVisualHistory =
             Controls.TabArea.pnlVisualHistory && Controls.TabArea.pnlVisualHistory->isVisible() && !outside(Controls.TabArea.pnlVisualHistory, 35);
-        hideIf(Host.frmBigThumb, !nearVisualHistory && !staysOpen && !TabSlots->bLinkPreviewActive);
-        hideIf(Host.pnlIconSelect, Host.iIconSelectTicksLeft < 0 && outside(Host.pnlIconSelect, 10));
+        hideIf(Host.Widgets.frmBigThumb, !nearVisualHistory && !staysOpen && !TabSlots->bLinkPreviewActive);
+        hideIf(Host.Widgets.pnlIconSelect, Host.FavButtons.iIconSelectTicksLeft < 0 && outside(Host.Widgets.pnlIconSelect, 10));
         hideIf(pnlSearchSelect,
                MasterTimer->Ticks(&TCountdowns::iSearchSelectTicksLeft) < 0 && outside(pnlSearchSelect, 10));
         hidden = sweep.hidden;
@@ -602,7 +602,7 @@ bool TFloatingPanels::AppHintsOn() const
 void TFloatingPanels::ApplicationEvents1Hint(QObject *sender)
 {
     HideHintIfVisible();
-    if (Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown || Host.bTimerTHXEnabled)
+    if (Host.Run.bShuttingDown || Host.Run.bDestroying || Host.Run.bCloseOrRelaunchBtnDown || Host.Marks.bTimerTHXEnabled)
         return;
     GuardedStep([&] {
         QString text;
@@ -614,11 +614,11 @@ void TFloatingPanels::ApplicationEvents1Hint(QObject *sender)
             text = sLastAppHint;
         }
         sPendingWPLinkHint.clear();
-        if (!UtilityRules::HintShows(text, AppHintsOn(), isLink, Host.bComboDroppedDown))
+        if (!UtilityRules::HintShows(text, AppHintsOn(), isLink, Host.Hints.bComboDroppedDown))
             return;
         if (text.trimmed().isEmpty())
             return;
-        TMenuItemHint *hint = Host.MenuItemHintWnd;
+        TMenuItemHint *hint = Host.Hints.MenuItemHintWnd;
         if (!hint)
             return;
         const bool captureTool = Pictures->ScreenCaptureToolExists();
@@ -651,7 +651,7 @@ qint64 TFloatingPanels::NoteUserMoveOverControls()
     // priorities are restored once a batch has loaded).
     const qint64 now = PlatformSystem::monotonicMs();
     dwLastUserInputTick = now;
-    Host.iTabThumbTicksLeft = -9;
+    Host.TabStrip.iTabThumbTicksLeft = -9;
     TMasterTimerState &state = MasterTimer->state;
     if (state.iPluginHoverTicks >= -8 && Host.Run.bMultiLoadComplete)
         bPriorityRestorePending = true;
@@ -665,12 +665,12 @@ void TFloatingPanels::pnlControlsMouseMove(QObject *)
         return;
     const qint64 now = NoteUserMoveOverControls();
     TMasterTimerState &state = MasterTimer->state;
-    if (Host.iBottomControlsHideTicks > 0)
-        Host.iBottomControlsHideTicks = 0;
+    if (Host.Marks.iBottomControlsHideTicks > 0)
+        Host.Marks.iBottomControlsHideTicks = 0;
     MasterTimer->Arm(&TCountdowns::iThumbButtonsQuietTicks, 0);
     state.bThumbButtonsHoverCounting = false;
     MasterTimer->Arm(&TCountdowns::iThumbButtonsHoverTicks, 20);
-    Host.sLastHoverThumbName.clear();
+    Host.TabStrip.sLastHoverThumbName.clear();
     // The rest at most every 334 ms.
     if (now - dwLastPanelMoveTick < 334)
         return;

@@ -40,10 +40,10 @@ protected:
         host = std::make_unique<RecordingHost>();
         window = std::make_unique<QWidget>();
         window->resize(1024, 600);
-        host->mainWindow = window.get();
+        host->Widgets.mainWindow = window.get();
         master = new QWidget(window.get());
         master->setGeometry(0, 40, 900, 400);
-        host->pnlMaster = master;
+        host->Widgets.pnlMaster = master;
         host->Slots.iLayerTabCount[1] = 3;
         SetControlHost(host.get());
         bWindowUpdateLocked = false;
@@ -155,9 +155,9 @@ TEST_F(ControlsWidgetTest, FreshTabButtonHoldsItsStartValues)
     EXPECT_EQ(tab.ProgressInd->BrushColor(), QColor(57, 178, 255));
     EXPECT_EQ(tab.TitleLabel->geometry(), QRect(47, 7, 848, 13));
 
-    host->iScreenLogPixelsY = 111;
-    host->bKeepSessionZoom = true;
-    host->fSessionZoom = 1.25;
+    host->Metrics.iScreenLogPixelsY = 111;
+    host->Marks.bKeepSessionZoom = true;
+    host->Marks.fSessionZoom = 1.25;
     TTabPanel hiDpi;
     EXPECT_EQ(hiDpi.TitleLabel->y(), 5);
     EXPECT_EQ(hiDpi.TitleLabel->height(), 15);
@@ -237,10 +237,10 @@ TEST_F(ControlsWidgetTest, HoverBookkeepingTakesTheLookOffOneIdleHotTab)
         makeHot(t3);
         t2->Tab().iYellowTicks = r.t2Yellow;
         t2->CheckBx->bChecked = r.t2Checked;
-        host->iHoverTabSlot = 0;
+        host->TabStrip.iHoverTabSlot = 0;
         host->calls.clear();
         t1->MakeHotNotNowWeOverHotOrActiveTabNum(1);
-        EXPECT_EQ(host->iHoverTabSlot, 1) << r.what;
+        EXPECT_EQ(host->TabStrip.iHoverTabSlot, 1) << r.what;
         EXPECT_EQ(host->count(QStringLiteral("HideAllUnchecked")), 1) << r.what;
         EXPECT_EQ(t2->Tab().bHot, r.t2HotAfter) << r.what;
         EXPECT_EQ(t3->Tab().bHot, r.t3HotAfter) << r.what;
@@ -272,15 +272,15 @@ TEST_F(ControlsWidgetTest, HoveringTabsWithTheMouseMovesTheHotLook)
     EXPECT_EQ(t2->ButtonImage->pictureName(), QStringLiteral("imageHottrackTab"));
     EXPECT_TRUE(isShown(t2->CheckBx));
     EXPECT_TRUE(isShown(t2->CloseBtnImage));
-    EXPECT_EQ(host->pHotTabPanel, t2);
-    EXPECT_EQ(host->iHoverTabSlot, 2);
+    EXPECT_EQ(host->TabStrip.pHotTabPanel, t2);
+    EXPECT_EQ(host->TabStrip.iHoverTabSlot, 2);
 
     QTest::mouseMove(t3->ButtonImage, centre(t3->ButtonImage));
     QTest::mouseMove(t3->ButtonImage, centre(t3->ButtonImage) + QPoint(3, 0));
     EXPECT_TRUE(t3->Tab().bHot);
     EXPECT_FALSE(t2->Tab().bHot);
     EXPECT_TRUE(t2->CloseBtnImage->isHidden());
-    EXPECT_EQ(host->iHoverTabSlot, 3);
+    EXPECT_EQ(host->TabStrip.iHoverTabSlot, 3);
 }
 
 TEST_F(ControlsWidgetTest, PressingAnInactiveTabActivatesItAndArmsADrag)
@@ -294,11 +294,11 @@ TEST_F(ControlsWidgetTest, PressingAnInactiveTabActivatesItAndArmsADrag)
     EXPECT_TRUE(host->calls.contains(QStringLiteral("MakeTabActive(1,2,1,1,1)")));
     EXPECT_TRUE(host->calls.contains(QStringLiteral("AdjustTabSizesForActiveLayer")));
     EXPECT_TRUE(t2->Tab().bIsActiveTab);
-    EXPECT_TRUE(host->bTabButtonMouseDown);
-    EXPECT_TRUE(host->bFocusWBAfterTabClick);
-    EXPECT_EQ(host->iParseTimerSlot, 2);
+    EXPECT_TRUE(host->TabStrip.bTabButtonMouseDown);
+    EXPECT_TRUE(host->TabStrip.bFocusWBAfterTabClick);
+    EXPECT_EQ(host->Marks.iParseTimerSlot, 2);
     EXPECT_EQ(host->count(QStringLiteral("ParseTimer")), 1);
-    EXPECT_EQ(host->iDragTicksLeft, 700);
+    EXPECT_EQ(host->TabStrip.iDragTicksLeft, 700);
     EXPECT_FALSE(bWindowUpdateLocked);
     EXPECT_EQ(WindowWithFrozenUpdates(), nullptr);
     QTest::mouseMove(t2->ButtonImage, QPoint(70, 12));
@@ -307,16 +307,16 @@ TEST_F(ControlsWidgetTest, PressingAnInactiveTabActivatesItAndArmsADrag)
 
     // A middle press only records the press.
     host->calls.clear();
-    host->bTabButtonMouseDown = false;
+    host->TabStrip.bTabButtonMouseDown = false;
     t1->Tab().bIsActiveTab = false;
     QTest::mouseClick(t1->ButtonImage, Qt::MiddleButton, {}, QPoint(20, 10));
-    EXPECT_TRUE(host->bTabButtonMouseDown);
+    EXPECT_TRUE(host->TabStrip.bTabButtonMouseDown);
     EXPECT_EQ(host->count(QStringLiteral("MakeTabActive")), 0);
 
     // Right after a tab move the press is swallowed once.
-    host->iTabMoveClickTicksLeft = 2;
+    host->TabStrip.iTabMoveClickTicksLeft = 2;
     QTest::mouseClick(t1->ButtonImage, Qt::LeftButton, {}, QPoint(20, 10));
-    EXPECT_EQ(host->iTabMoveClickTicksLeft, -9);
+    EXPECT_EQ(host->TabStrip.iTabMoveClickTicksLeft, -9);
     EXPECT_EQ(host->count(QStringLiteral("MakeTabActive")), 0);
 }
 
@@ -335,18 +335,18 @@ TEST_F(ControlsWidgetTest, CloseImageClosesOnceAndBlanksTheLastTabWithoutThePres
     EXPECT_EQ(host->calls.indexOf(QStringLiteral("Closethistab2Click")), activated + 1);
     EXPECT_EQ(host->count(QStringLiteral("Closethistab2Click")), 1);
     EXPECT_EQ(t2->CloseBtnImage->y(), 9); // pressed one pixel down
-    EXPECT_EQ(host->iTabCloseClickTicksLeft, 20);
-    EXPECT_FALSE(host->bTabCloseBusy);
+    EXPECT_EQ(host->TabStrip.iTabCloseClickTicksLeft, 20);
+    EXPECT_FALSE(host->TabStrip.bTabCloseBusy);
     EXPECT_FALSE(bWindowUpdateLocked);
     EXPECT_EQ(WindowWithFrozenUpdates(), nullptr);
 
     // A press while the first is still handled is ignored.
     host->calls.clear();
-    host->bTabCloseBusy = true;
+    host->TabStrip.bTabCloseBusy = true;
     QTest::mouseClick(t2->CloseBtnImage, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(host->count(QStringLiteral("Closethistab2Click")), 0);
     EXPECT_EQ(host->count(QStringLiteral("MakeTabActive")), 0);
-    host->bTabCloseBusy = false;
+    host->TabStrip.bTabCloseBusy = false;
 
     // The last tab of the layer on a blank page: no press look, blanked by the close call.
     host->Slots.iLayerTabCount[1] = 1;
@@ -385,16 +385,16 @@ TEST_F(ControlsWidgetTest, TrustIndicatorOffersTheOtherLevelsWithoutActivatingTh
               (QStringList { QStringLiteral(" Reload this page in:  Cautious mode"),
                              QStringLiteral(" Reload this page in:  Trusted-site mode"),
                              QStringLiteral(" Close this menu") }));
-    EXPECT_EQ(host->iSecModeMenuSlot, 2);
-    EXPECT_EQ(host->iIndicatorClickTicksLeft, 50);
+    EXPECT_EQ(host->TabStrip.iSecModeMenuSlot, 2);
+    EXPECT_EQ(host->TabStrip.iIndicatorClickTicksLeft, 50);
     EXPECT_EQ(host->count(QStringLiteral("MakeTabActive")), 0);
     EXPECT_TRUE(host->calls.contains(QStringLiteral("SwitchPageTrustLevelClick(SwitchToTrustedPage)")));
-    EXPECT_FALSE(host->bModalUIUp);
+    EXPECT_FALSE(host->Marks.bModalUIUp);
 
     // A right press activates the inactive tab; its release shows the tab menu.
     QMenu tabMenu;
     tabMenu.addAction(QStringLiteral("Close this tab"));
-    host->PopupTabPanel = &tabMenu;
+    host->Widgets.PopupTabPanel = &tabMenu;
     QTest::mouseClick(t2->TrustInd, Qt::RightButton, {}, QPoint(4, 4));
     EXPECT_TRUE(host->calls.contains(QStringLiteral("MakeTabActive(1,2,1,1,1)")));
     ASSERT_EQ(ModalSeam::shown().size(), 2);
@@ -548,12 +548,12 @@ TEST_F(ControlsWidgetTest, BrowserPanelGeometryAndTopEighthCleanUp)
     EXPECT_EQ(panel->geometry(), QRect(0, 300 - 373, 900, 373)); // stays on the bottom edge
 
     const int eighth = panel->height() / 8;
-    host->iBottomControlsHideTicks = 30;
+    host->Marks.iBottomControlsHideTicks = 30;
     host->calls.clear();
     host->cursor = panel->mapToGlobal(QPoint(10, eighth));
     panel->MouseEnter();
     EXPECT_EQ(host->count(QStringLiteral("SetNeutralImageButtonsTop")), 0);
-    EXPECT_EQ(host->iBottomControlsHideTicks, 140);
+    EXPECT_EQ(host->Marks.iBottomControlsHideTicks, 140);
     host->cursor = panel->mapToGlobal(QPoint(10, eighth - 1));
     panel->MouseEnter();
     EXPECT_EQ(host->count(QStringLiteral("SetNeutralImageButtonsTop")), 1);
@@ -600,14 +600,14 @@ TEST_F(ControlsWidgetTest, BrowserPanelFocusRule)
 
     TStatusEllipsisLabelLeftAlign domain;
     domain.setCaption(QStringLiteral("example.org"));
-    host->lblVidoZidire = &domain;
+    host->Widgets.lblVidoZidire = &domain;
     QObject element;
-    host->pElementUnderMouse = &element;
-    host->sImgSrcUnderMouse = QStringLiteral("a.png");
+    host->UnderMouse.pElementUnderMouse = &element;
+    host->UnderMouse.sImgSrcUnderMouse = QStringLiteral("a.png");
     panel->MouseLeave();
     EXPECT_TRUE(domain.Caption().isEmpty());
-    EXPECT_EQ(host->pElementUnderMouse, nullptr);
-    EXPECT_TRUE(host->sImgSrcUnderMouse.isEmpty());
+    EXPECT_EQ(host->UnderMouse.pElementUnderMouse, nullptr);
+    EXPECT_TRUE(host->UnderMouse.sImgSrcUnderMouse.isEmpty());
 }
 
 // ---------------------------------------------------------------- favourite button
@@ -650,16 +650,16 @@ TEST_F(ControlsWidgetTest, FavouriteButtonHoverColourByTrustLevel)
     for (const auto &[level, colour] : rows) {
         TFavIB fav;
         fav.iTrustLevel = level;
-        host->iFavButtonsHoverTicks[0] = 5;
-        host->bFavFadePending = false;
+        host->FavButtons.iFavButtonsHoverTicks[0] = 5;
+        host->FavButtons.bFavFadePending = false;
         fav.MouseEnter();
         EXPECT_EQ(fav.Color(), colour) << level;
         EXPECT_EQ(fav.pnlPlus->Color(), colour) << level;
         EXPECT_EQ(fav.iHoverCountdown, 25);
-        EXPECT_TRUE(host->bFavFadePending);
-        EXPECT_EQ(host->iFavButtonsHoverTicks[0], 875);
+        EXPECT_TRUE(host->FavButtons.bFavFadePending);
+        EXPECT_EQ(host->FavButtons.iFavButtonsHoverTicks[0], 875);
         fav.MouseLeave();
-        EXPECT_EQ(host->iFavButtonsHoverTicks[0], 110);
+        EXPECT_EQ(host->FavButtons.iFavButtonsHoverTicks[0], 110);
     }
 }
 
@@ -705,16 +705,16 @@ TEST_F(ControlsWidgetTest, IconChooserOpensNextToTheButtonAndClosesOnTheSecondCa
     QWidget chooser(window.get());
     chooser.resize(300, 200);
     chooser.hide();
-    host->pnlIconSelect = &chooser;
+    host->Widgets.pnlIconSelect = &chooser;
     ASSERT_TRUE(showWindow());
     TFavIB fav;
     fav.setGeometry(100, 380, 41, 21);
-    host->pActiveFavButton = &fav;
+    host->FavButtons.pActiveFavButton = &fav;
     TFavIB::ShowIconChangePanelForGlobalFavButton();
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_EQ(chooser.pos(), QPoint(100, 180));
-    EXPECT_EQ(host->iIconSelectTicksLeft, 150);
-    EXPECT_EQ(host->iIconSelectTarget, 1);
+    EXPECT_EQ(host->FavButtons.iIconSelectTicksLeft, 150);
+    EXPECT_EQ(host->FavButtons.iIconSelectTarget, 1);
     TFavIB::ShowIconChangePanelForGlobalFavButton();
     EXPECT_FALSE(chooser.isVisible());
 }
@@ -949,7 +949,7 @@ TEST_F(ControlsWidgetTest, ComboItemHintShowsTooWideItemsOncePerKey)
     EXPECT_EQ(hint.text(), QStringLiteral("Another suggestion text"));
 
     TMenuItemHint menuHint;
-    host->MenuItemHintWnd = &menuHint;
+    host->Hints.MenuItemHintWnd = &menuHint;
     menuHint.ActivateHint(QRect(10, 10, 100, 20), QStringLiteral("hint"));
     EXPECT_TRUE(menuHint.isVisible());
     HideHintIfVisible();

@@ -52,7 +52,7 @@ protected:
         serveNamedPages({ "one", "two", "three", "four" });
         openWindow();
         groups = browser->Groups.get();
-        undo = qobject_cast<TImgBtn *>(browser->btnUndoBanger.data());
+        undo = qobject_cast<TImgBtn *>(browser->Widgets.btnUndoBanger.data());
         ASSERT_TRUE(undo);
     }
 

@@ -190,14 +190,14 @@ TEST_F(HistoryDropDownWebTest, RightClickOnHomeShowsTheSessionAndTheHistoryButto
     ASSERT_TRUE(load("/two", "  Page Two "));
     ASSERT_TRUE(waitFor([&] { return browser->State.slistSessionHistory.size() >= 2; }));
     QTest::mouseClick(browser->ControlPanel.btnHome, Qt::RightButton);
-    ASSERT_TRUE(browser->pnlHistSelect->isVisible());
+    ASSERT_TRUE(browser->Widgets.pnlHistSelect->isVisible());
     EXPECT_TRUE(browser->FeaturePages.GFXHistList->isVisible());
     EXPECT_FALSE(browser->FeaturePages.GFXHistListBackFwd->isVisible());
     EXPECT_EQ(browser->FeaturePages.GFXHistList->count(), browser->State.slistSessionHistory.size());
     EXPECT_TRUE(browser->FeaturePages.GFXHistList->selectedItems().isEmpty());
-    EXPECT_LE(browser->pnlHistSelect->height(), browser->FeaturePages.GFXHistList->sizeHintForRow(0) * 24 + 2);
+    EXPECT_LE(browser->Widgets.pnlHistSelect->height(), browser->FeaturePages.GFXHistList->sizeHintForRow(0) * 24 + 2);
     QTest::keyClick(browser->FeaturePages.GFXHistList, Qt::Key_Escape);
-    EXPECT_FALSE(browser->pnlHistSelect->isVisible());
+    EXPECT_FALSE(browser->Widgets.pnlHistSelect->isVisible());
 
     // The history button's menu: day, site, page from the chronological list; the page opens in
     // a new tab at the toolbar's trust level.

@@ -127,7 +127,7 @@ TEST_F(LayoutWindowTest, PanelStackFillsTheClientAreaFromTitleBarToBottomBar)
         EXPECT_EQ(bottom.width(), client->width());
         EXPECT_TRUE(browser->Panels.pnlBigBottom->isVisibleTo(browser));
         EXPECT_EQ(browser->ToolsFrame.splitterPrimary->geometry().bottom() + 1, bottom.top());
-        const QRect master = browser->pnlMaster->geometry();
+        const QRect master = browser->Widgets.pnlMaster->geometry();
         EXPECT_EQ(master.top(), browser->Panels.pnlControls->geometry().bottom() + 1);
         EXPECT_EQ(master.bottom() + 1, browser->ToolsFrame.splitterPrimary->y());
         EXPECT_EQ(master.right(), client->width() - 1);
@@ -276,7 +276,7 @@ TEST_F(LayoutWindowTest, ModeTogglesAndTheFindButtonCycleTheControlPanelSizes)
         EXPECT_EQ(browser->Panels.pnlControls->height(), mode == 3 ? 99 : (mode == 2 ? 76 : 32));
         EXPECT_EQ(prf(QStringLiteral("lgtpctp")), QString::number(mode));
         // The page area follows the panel's height.
-        EXPECT_EQ(browser->pnlMaster->y(), browser->Panels.pnlFeuxTop->height() + browser->Panels.pnlControls->height());
+        EXPECT_EQ(browser->Widgets.pnlMaster->y(), browser->Panels.pnlFeuxTop->height() + browser->Panels.pnlControls->height());
     }
     // The find button grows the medium panel to the full one and cycles from there.
     browser->btnCleanScreenToggleUpClick(browser->StatusBar.btnCleanScreenToggleDown); // 1 -> 2
@@ -299,7 +299,7 @@ TEST_F(LayoutWindowTest, LayoutPassesLeaveNoUpdateLockBehindAndTheWindowStillMax
     browser->FormResize();
     tick(20);
     EXPECT_FALSE(bWindowUpdateLocked);
-    EXPECT_EQ(browser->iPostStartupTicksLeft, -9);
+    EXPECT_EQ(browser->Marks.iPostStartupTicksLeft, -9);
     EXPECT_LE(browser->MasterTimer->Ticks(&TCountdowns::iFocusDocTicksLeft), 0);
     browser->Buttons->MaximizeRestoreToggle();
     EXPECT_TRUE(browser->isMaximized());

@@ -79,12 +79,12 @@ protected:
 TEST_F(ModalBracketTest, DialogUpAndDownTellTheHelper)
 {
     timer->bracket.WriteSupplementalModelessFlag(false);
-    EXPECT_TRUE(host.bModalUIUp);
+    EXPECT_TRUE(host.Marks.bModalUIUp);
     EXPECT_TRUE(timer->bracket.bOwnModalUp);
     EXPECT_EQ(waitForTexts(1), QStringList { d("d+") });
     input.ms += 777;
     timer->bracket.WriteSupplementalModelessFlag(true);
-    EXPECT_FALSE(host.bModalUIUp);
+    EXPECT_FALSE(host.Marks.bModalUIUp);
     EXPECT_FALSE(timer->bracket.bOwnModalUp);
     EXPECT_EQ(waitForTexts(3), (QStringList { d("d+"), d("d-"), d("d1") }));
     EXPECT_EQ(timer->bracket.dwLastSweepwardenHeartbeatTick, input.ms);
@@ -94,7 +94,7 @@ TEST_F(ModalBracketTest, DuringStartUpTheHelperIsToldButTheFlagsStay)
 {
     host.Run.bStartingUp = true;
     timer->bracket.WriteSupplementalModelessFlag(false);
-    EXPECT_FALSE(host.bModalUIUp);
+    EXPECT_FALSE(host.Marks.bModalUIUp);
     EXPECT_FALSE(timer->bracket.bOwnModalUp);
     EXPECT_EQ(waitForTexts(1), QStringList { d("d+") });
 }
@@ -119,14 +119,14 @@ TEST_F(ModalBracketTest, MessageBoxesUseTheInstalledBracket)
     ScriptedDialogs dialogs;
     bool modalDuringBox = false;
     ModalSeam::setResponder([&](const ModalRequest &) {
-        modalDuringBox = host.bModalUIUp;
+        modalDuringBox = host.Marks.bModalUIUp;
         return ModalAnswer {};
     });
     MessageDlgCorval(QStringLiteral("Corvalon"), QStringLiteral("Close all tabs?"), 102, 1, 0,
                      TfrmMessageDlg::Variant::MainWindow);
     EXPECT_EQ(waitForTexts(3), (QStringList { d("d+"), d("d-"), d("d1") }));
     EXPECT_TRUE(modalDuringBox) << "the bracket keeps the window's flag while the box is up";
-    EXPECT_FALSE(host.bModalUIUp);
+    EXPECT_FALSE(host.Marks.bModalUIUp);
     // A start-up box is not the main window's: the bracket is not called.
     MessageDlgCorval(QStringLiteral("Corvalon"), QStringLiteral("Start?"), 102, 1, 0, TfrmMessageDlg::Variant::StartUp);
     // Without a main window (none installed) a main-window box has no window to bracket.
@@ -149,7 +149,7 @@ TEST(BusyTest, StartingUpShuttingDownOrAnyBusinessOrNotActive)
     const Case cases[] = {
         { "quiet and active", [](TimerRig &) {}, false },
         { "application inactive", [](TimerRig &r) { r.input.active = false; }, true },
-        { "title bar inactive", [](TimerRig &r) { r.host.bTitleBarActive = false; }, true },
+        { "title bar inactive", [](TimerRig &r) { r.host.Marks.bTitleBarActive = false; }, true },
         { "starting up", [](TimerRig &r) { r.host.Run.bStartingUp = true; }, true },
         { "shutting down", [](TimerRig &r) { r.host.Run.bShuttingDown = true; }, true },
         { "destroying", [](TimerRig &r) { r.host.Run.bDestroying = true; }, true },
@@ -200,7 +200,7 @@ TEST(BusyTest, AttachingTheWindowPlugsTheStripAndTheBracketIn)
         ASSERT_EQ(InstalledModalUIBracket(), &rig.timer.bracket);
         InstalledModalUIBracket()->WriteSupplementalModelessFlag(false);
         EXPECT_EQ(rig.jobs.count(QStringLiteral("Sweepwarden:2")), 1);
-        EXPECT_TRUE(rig.host.bModalUIUp);
+        EXPECT_TRUE(rig.host.Marks.bModalUIUp);
         InstalledModalUIBracket()->WriteSupplementalModelessFlag(true);
     }
     EXPECT_EQ(InstalledModalUIBracket(), nullptr) << "the bracket leaves with its window";

@@ -239,11 +239,11 @@ TEST(MasterTimerCountdownTest, CountersOfTheHostAndTheHelpersAreServed)
     TimerRig rig;
     iFeuxClickTicks = 5;
     iKindlemastLaunchHoldTicks = 2;
-    rig.host.iTabCloseClickTicksLeft = 2;
+    rig.host.TabStrip.iTabCloseClickTicksLeft = 2;
     rig.tick(3);
     EXPECT_EQ(iFeuxClickTicks, 2);
     EXPECT_EQ(iKindlemastLaunchHoldTicks, kCountdownIdle);
-    EXPECT_EQ(rig.host.iTabCloseClickTicksLeft, kCountdownIdle);
+    EXPECT_EQ(rig.host.TabStrip.iTabCloseClickTicksLeft, kCountdownIdle);
     iFeuxClickTicks = kCountdownIdle;
 }
 

@@ -215,20 +215,20 @@ TEST(ThreadedTimerTest, SwitchingStopsTheMasterTimerAndBack)
 {
     TimerRig rig;
     rig.timer.timerMASTER.start();
-    rig.host.bModalUIUp = true;
+    rig.host.Marks.bModalUIUp = true;
     rig.timer.thx.EnableTimerTHXIfTrue(true);
     EXPECT_FALSE(rig.timer.thx.Enabled()) << "not while modal UI is up";
-    rig.host.bModalUIUp = false;
+    rig.host.Marks.bModalUIUp = false;
     rig.timer.thx.EnableTimerTHXIfTrue(true);
     EXPECT_TRUE(rig.timer.thx.Enabled());
     EXPECT_FALSE(rig.timer.timerMASTER.isActive()) << "the master timer rests meanwhile";
-    EXPECT_TRUE(rig.host.bTimerTHXEnabled);
+    EXPECT_TRUE(rig.host.Marks.bTimerTHXEnabled);
     EXPECT_EQ(rig.jobs.count(QStringLiteral("Priorities:128")), 1);
     rig.timer.thx.EnableTimerTHXIfTrue(false);
     EXPECT_FALSE(rig.timer.thx.Enabled());
     EXPECT_TRUE(rig.timer.timerMASTER.isActive());
-    EXPECT_FALSE(rig.host.bTimerTHXEnabled);
-    EXPECT_EQ(rig.host.iTimerTHXTicksLeft, kCountdownIdle);
+    EXPECT_FALSE(rig.host.Marks.bTimerTHXEnabled);
+    EXPECT_EQ(rig.host.Marks.iTimerTHXTicksLeft, kCountdownIdle);
     EXPECT_EQ(rig.jobs.count(QStringLiteral("Priorities:32")), 1);
     // A window that is hidden meanwhile switches it off at the next tick.
     rig.timer.thx.EnableTimerTHXIfTrue(true);
@@ -254,7 +254,7 @@ TEST(ThreadedTimerTest, ThumbnailAnimationRunsItsCourseAndShowsTheLogoAgain)
     rig.controls.ControlPanel.imageBigThumb = &thumb;
     rig.controls.ControlPanel.imageCorval = &logoImage;
     rig.controls.ControlPanel.pnlWMPlayer1 = &player;
-    rig.host.pnlHDTVThumb = &hdtv;
+    rig.host.Widgets.pnlHDTVThumb = &hdtv;
     rig.timer.thx.EnableTimerTHXIfTrue(true);
     ASSERT_TRUE(rig.timer.thx.Enabled());
     rig.timer.thx.bNewBigThumb = true;
@@ -277,20 +277,20 @@ TEST(ThreadedTimerTest, ThumbnailAnimationRunsItsCourseAndShowsTheLogoAgain)
     EXPECT_FALSE(thumb.Stretch());
     EXPECT_EQ(thumb.Picture().toImage(), logo.toImage());
     EXPECT_TRUE(player.isHidden()) << "no current media item: the player stays away";
-    EXPECT_EQ(rig.host.iTimerTHXTicksLeft, kCountdownIdle);
+    EXPECT_EQ(rig.host.Marks.iTimerTHXTicksLeft, kCountdownIdle);
     rig.timer.timerMASTER.stop();
-    rig.host.pnlHDTVThumb = nullptr;
+    rig.host.Widgets.pnlHDTVThumb = nullptr;
 }
 
 TEST(ThreadedTimerTest, HeldScrollButtonSwitchesHoverReactionsOff)
 {
     TimerRig rig;
     rig.timer.thx.EnableTimerTHXIfTrue(true);
-    rig.host.bScrollDownHeld = true;
+    rig.host.Marks.bScrollDownHeld = true;
     rig.timer.thx.timerThxTimer();
     EXPECT_FALSE(rig.timer.state.bHoverReactionsOn);
     EXPECT_EQ(rig.timer.Ticks(&TCountdowns::iHoverReactionsOffTicks), 10);
-    rig.host.bScrollDownHeld = false;
+    rig.host.Marks.bScrollDownHeld = false;
     rig.timer.thx.EnableTimerTHXIfTrue(false);
     rig.timer.timerMASTER.stop();
     EXPECT_EQ(rig.ticksUntil([&] { return rig.timer.state.bHoverReactionsOn; }), 11);

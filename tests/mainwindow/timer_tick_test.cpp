@@ -43,13 +43,13 @@ TEST(MasterTimerTickTest, EarlyExitsEndTheTickAtTheirStep)
         { "shutting down", [](TimerRig &r) { r.host.Run.bShuttingDown = true; }, 34 },
         { "close image held", [](TimerRig &r) { r.host.Run.bCloseOrRelaunchBtnDown = true; }, 34 },
         { "panels resizing", [](TimerRig &r) { r.timer.state.bResizingMasterPanels = true; }, 34 },
-        { "left button held", [](TimerRig &r) { r.host.bLeftButtonUp = false; }, 38 },
-        { "scroll button held", [](TimerRig &r) { r.host.bScrollDownHeld = true; }, 38 },
+        { "left button held", [](TimerRig &r) { r.host.Marks.bLeftButtonUp = false; }, 38 },
+        { "scroll button held", [](TimerRig &r) { r.host.Marks.bScrollDownHeld = true; }, 38 },
         { "step busy, title bar active", [](TimerRig &r) { r.timer.state.bTimerStepBusy = true; }, 39 },
         { "plug-in hover", [](TimerRig &r) { r.jobs.pluginEndsTick = true; }, 41 },
         { "not shown yet", [](TimerRig &r) { r.timer.state.bMainFormShown = false; }, 42 },
         { "first stage due", [](TimerRig &r) { r.timer.state.bStartupStage1Pending = true; }, 43 },
-        { "second stage counting", [](TimerRig &r) { r.host.iPostStartupTicksLeft = 30; }, 44 },
+        { "second stage counting", [](TimerRig &r) { r.host.Marks.iPostStartupTicksLeft = 30; }, 44 },
         { "still starting", [](TimerRig &r) { r.host.Run.bStartingUp = true; }, 45 },
         { "window hidden", [](TimerRig &r) { r.jobs.visible = false; }, 45 },
         { "hand-over ran", [](TimerRig &r) { r.jobs.handOverEndsTick = true; }, 46 },
@@ -59,7 +59,7 @@ TEST(MasterTimerTickTest, EarlyExitsEndTheTickAtTheirStep)
         { "batch pages pending", [](TimerRig &r) { r.timer.state.iMultiPageCount = 2; }, 49 },
         { "paste into the word processor", [](TimerRig &r) { r.timer.Arm(&TCountdowns::iPasteIntoWPTicksLeft, 0); },
           50 },
-        { "title bar inactive", [](TimerRig &r) { r.host.bTitleBarActive = false; }, 56 },
+        { "title bar inactive", [](TimerRig &r) { r.host.Marks.bTitleBarActive = false; }, 56 },
         { "tab switching", [](TimerRig &r) { r.timer.state.bTabSwitchInProgress = true; }, 56 },
         { "batch loading", [](TimerRig &r) { r.host.Run.bMultiLoadComplete = false; }, 56 },
         { "scroller moved", [](TimerRig &r) { r.jobs.clicklessMoved = true; }, 58 },
@@ -81,14 +81,14 @@ TEST(MasterTimerTickTest, StartUpRunsItsStagesInOrder)
 {
     TimerRig rig;
     rig.host.Run.bStartingUp = true;
-    rig.host.iPostStartupTicksLeft = 20000;
+    rig.host.Marks.iPostStartupTicksLeft = 20000;
     rig.timer.state.bStartupStage1Pending = true;
     rig.timer.state.bSkipFirstVisibleTick = true;
     rig.timer.Arm(&TCountdowns::iFirstShowTicksLeft, 10); // set by the show handler
     rig.jobs.during[QStringLiteral("StartFirstPage")] = [&] { rig.timer.Arm(&TCountdowns::iBringToFrontTicksLeft, 5); };
     rig.jobs.during[QStringLiteral("RunStartupStage1")] = [&] {
         rig.host.Run.bStartingUp = false;
-        rig.host.iPostStartupTicksLeft = 30;
+        rig.host.Marks.iPostStartupTicksLeft = 30;
     };
     std::map<QString, int> tickOf;
     std::vector<int> lastSteps;
@@ -110,7 +110,7 @@ TEST(MasterTimerTickTest, StartUpRunsItsStagesInOrder)
     EXPECT_EQ(tickOf[QStringLiteral("RunStartupStage2")], 49);
     EXPECT_EQ(lastSteps[48], 44);
     EXPECT_EQ(lastSteps[49], 59);
-    EXPECT_EQ(rig.host.iPostStartupTicksLeft, kCountdownIdle);
+    EXPECT_EQ(rig.host.Marks.iPostStartupTicksLeft, kCountdownIdle);
     EXPECT_EQ(rig.jobs.count(QStringLiteral("RunStartupStage1")), 1);
     EXPECT_EQ(rig.jobs.count(QStringLiteral("RunStartupStage2")), 1);
 }
@@ -375,15 +375,15 @@ TEST(MasterTimerTickTest, StatusClockAndFavouriteButtonFade)
     fading.iHoverCountdown = 2;
     hovered.iHoverCountdown = 50;
     rig.jobs.favButtons = { &fading, &hovered };
-    rig.host.bFavFadePending = true;
+    rig.host.FavButtons.bFavFadePending = true;
     rig.tick();
     EXPECT_EQ(clock.text(), QStringLiteral("Wed 3/4/2026  10:00 AM"));
     EXPECT_EQ(fading.Color(), QColor(Qt::red)) << "still counting";
     rig.tick();
-    EXPECT_EQ(fading.Color(), colorFromPlatformInt(rig.host.iFavButtonColor));
+    EXPECT_EQ(fading.Color(), colorFromPlatformInt(rig.host.FavButtons.iFavButtonColor));
     EXPECT_EQ(fading.pnlPlus->Caption(), QStringLiteral("+"));
     EXPECT_EQ(hovered.Color(), QColor(Qt::red));
-    EXPECT_TRUE(rig.host.bFavFadePending) << "the hovered one still fades";
+    EXPECT_TRUE(rig.host.FavButtons.bFavFadePending) << "the hovered one still fades";
     // A narrow status bar has no clock.
     status.resize(399, 20);
     rig.input.ms += 120000;

@@ -252,8 +252,8 @@ struct TimerRig
     {
         host.Run.bStartingUp = false;
         host.Run.bShuttingDown = host.Run.bDestroying = host.Run.bClosingAllTabs = false;
-        host.Run.bMultiLoadComplete = host.bLeftButtonUp = host.bTitleBarActive = true;
-        host.iPostStartupTicksLeft = kCountdownIdle;
+        host.Run.bMultiLoadComplete = host.Marks.bLeftButtonUp = host.Marks.bTitleBarActive = true;
+        host.Marks.iPostStartupTicksLeft = kCountdownIdle;
         timer.state.bMainFormShown = true;
         timer.state.bStartupStage1Pending = false;
         timer.state.bSkipFirstVisibleTick = false;

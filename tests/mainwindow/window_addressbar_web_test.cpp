@@ -149,14 +149,14 @@ TEST_F(AddressBarWebTest, EscRestoresTheFormerAddressAndTypedTextIsNavigatedAsTy
     const QString former = browser->TabSlots->Slot[1].sFormerAddress;
     ASSERT_FALSE(former.isEmpty());
     typeInto(QStringLiteral("something else"));
-    EXPECT_EQ(browser->iAddressEditPanelNum, 1); // typing marks the tab being edited
+    EXPECT_EQ(browser->Marks.iAddressEditPanelNum, 1); // typing marks the tab being edited
     QTest::keyClick(edit(), Qt::Key_Escape);
     EXPECT_EQ(edit()->text(), former);
 
     // A full address goes to the active tab unchanged and is marked typed.
     typeInto(url(QStringLiteral("/two")));
     QTest::keyClick(edit(), Qt::Key_Return);
-    EXPECT_EQ(browser->iAddressEditPanelNum, 0);
+    EXPECT_EQ(browser->Marks.iAddressEditPanelNum, 0);
     EXPECT_TRUE(tp->Tab().bAddressTyped);
     EXPECT_TRUE(waitFor([&] { return wb->LocationURL() == url(QStringLiteral("/two")); }));
 }

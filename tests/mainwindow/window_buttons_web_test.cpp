@@ -96,7 +96,7 @@ TEST_F(WindowButtonsTest, TitleBarPicturesCloseMinimiseAndReleaseOutsideDoesNoth
     EXPECT_TRUE(browser->isVisible());
 
     // Maximise and restore take turns once the start-up is over.
-    for (int i = 0; i < 300 && browser->iPostStartupTicksLeft != -9; ++i)
+    for (int i = 0; i < 300 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
         tick();
     const bool wasMaximized = browser->isMaximized();
     click(browser->TitleStrip.imageFormRestore);

@@ -97,16 +97,16 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     const qint64 after = PlatformSystem::monotonicMs();
     // The start values that differ from the general rule, as the creation handler sets them.
     // The window: the start-up is not over yet; menus offer all three trust levels.
-    EXPECT_EQ(browser->iPostStartupTicksLeft, 20000);
+    EXPECT_EQ(browser->Marks.iPostStartupTicksLeft, 20000);
     EXPECT_TRUE(browser->Run.bMultiLoadComplete);
-    EXPECT_TRUE(browser->bLeftButtonUp);
-    EXPECT_TRUE(browser->bTitleBarActive);
-    EXPECT_TRUE(browser->bTrustedModeOffered);
-    EXPECT_TRUE(browser->bCautiousModeOffered);
-    EXPECT_TRUE(browser->bJungleModeOffered);
-    EXPECT_DOUBLE_EQ(browser->fSessionZoom, 1.0);
-    EXPECT_EQ(browser->iScreenLogPixelsY, 96);
-    EXPECT_EQ(browser->iFavButtonColor, 0xFDF3E3);
+    EXPECT_TRUE(browser->Marks.bLeftButtonUp);
+    EXPECT_TRUE(browser->Marks.bTitleBarActive);
+    EXPECT_TRUE(browser->TabStrip.bTrustedModeOffered);
+    EXPECT_TRUE(browser->TabStrip.bCautiousModeOffered);
+    EXPECT_TRUE(browser->TabStrip.bJungleModeOffered);
+    EXPECT_DOUBLE_EQ(browser->Marks.fSessionZoom, 1.0);
+    EXPECT_EQ(browser->Metrics.iScreenLogPixelsY, 96);
+    EXPECT_EQ(browser->FavButtons.iFavButtonColor, 0xFDF3E3);
     EXPECT_EQ(browser->Layout->iSavedBigBottomHeight, 89);
     EXPECT_EQ(browser->Layout->iMinSizeState, 999);
     EXPECT_EQ(browser->State.iHookMouseOffsetX, 100);
@@ -210,7 +210,7 @@ TEST_F(BrowserWindowTest, CreationLeavesTheWindowHiddenWithItsStartValues)
     EXPECT_EQ(browser->TabSlots->Slot[7].sRecentFavIconFile, QStringLiteral("recentfav7.ico"));
     EXPECT_EQ(browser->TabSlots->sActiveTPName[3], QStringLiteral("TP32"));
     EXPECT_EQ(browser->TabSlots->iActivePanelNum, 1);
-    EXPECT_EQ(browser->lblVidoZidire->Caption(), QStringLiteral("(real domain appears here)"));
+    EXPECT_EQ(browser->Widgets.lblVidoZidire->Caption(), QStringLiteral("(real domain appears here)"));
     EXPECT_EQ(ControlHint(browser->ControlPanel.btnToggleQGs), QStringLiteral("QuickGroups  (open/close)     Alt+Q"));
     EXPECT_EQ(browser->State.MainButtonHints.value(QStringLiteral("btnZoomIn")), QStringLiteral("Zoom In"));
     EXPECT_EQ(browser->State.Cursors.size(), 2);
@@ -346,7 +346,7 @@ TEST_F(BrowserWindowTest, SwitchesMenusAndTitleBarLookFollowTheSettings)
     // A delay above 99 shows as 40.
     EXPECT_TRUE(browser->PrefPages.rbShowPreviewsDelaySpecified->isChecked());
     EXPECT_EQ(browser->PrefPages.lblThumbDelay->text(), QStringLiteral("40"));
-    EXPECT_EQ(browser->iTabThumbDelay, 40);
+    EXPECT_EQ(browser->TabStrip.iTabThumbDelay, 40);
     // The ad blocker on: its counter shows.
     EXPECT_FALSE(browser->MasterTimer->state.bShowAds);
     EXPECT_FALSE(browser->StatusBar.lblAdsObjsKilled->isHidden());
@@ -365,7 +365,7 @@ TEST_F(BrowserWindowTest, InstantPreviewsAndTheNicknameFallBack)
     create();
     EXPECT_TRUE(browser->PrefPages.rbShowPreviewsInstantly->isChecked());
     EXPECT_TRUE(browser->PrefPages.lblThumbDelay->isHidden());
-    EXPECT_EQ(browser->iTabThumbDelay, 0);
+    EXPECT_EQ(browser->TabStrip.iTabThumbDelay, 0);
     EXPECT_FALSE(browser->TitleStrip.lblUsernameNickOtherTitlebar->isHidden());
     EXPECT_EQ(browser->TitleStrip.lblUsernameNickOtherTitlebar->text(), QStringLiteral("Corvalon"));
 }

@@ -66,7 +66,7 @@ TEST_F(FloatingFormsTest, TheSpecialMenuShowsItsRowsHighlightsTheOneUnderTheMous
     menu->show();
     EXPECT_EQ(menu->height(), 3 * 21 + 5);
     EXPECT_EQ(menu->width(), 312 + 5);
-    EXPECT_LE(menu->x() + menu->width() + browser->iSideBorderCX, mainRight);
+    EXPECT_LE(menu->x() + menu->width() + browser->Metrics.iSideBorderCX, mainRight);
     for (int row = 1; row <= 9; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(!menu->Panel[row]->isHidden(), row <= 3);
@@ -98,7 +98,7 @@ TEST_F(FloatingFormsTest, TouchingTheBigThumbnailHidesItAndForgetsItsPicture)
 {
     TfrmBigThumb *thumb = browser->FloatingPanels->BigThumb();
     ASSERT_NE(thumb, nullptr);
-    EXPECT_EQ(browser->frmBigThumb.data(), thumb);
+    EXPECT_EQ(browser->Widgets.frmBigThumb.data(), thumb);
     EXPECT_EQ(thumb->size(), QSize(676, 395));
     // The main window's docked thumbnail is another picture, in the control panel.
     EXPECT_NE(thumb->imageBigThumb, browser->ControlPanel.imageBigThumb);
@@ -129,8 +129,8 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
     browser->MasterTimer->state.iMultiPageCount = 6;
     browser->Run.bMultiLoadComplete = false;
     overlay->show();
-    const QWidget *master = browser->pnlMaster;
-    const int centre = browser->frameGeometry().x() + browser->iSideBorderCX + master->width() / 2;
+    const QWidget *master = browser->Widgets.pnlMaster;
+    const int centre = browser->frameGeometry().x() + browser->Metrics.iSideBorderCX + master->width() / 2;
     EXPECT_EQ(overlay->x() + overlay->width() / 2, centre);
     browser->move(browser->x() + 30, browser->y());
     browser->FloatingPanels->RePositionTheMultiOverlayPanel();
@@ -146,7 +146,7 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(overlay->Image3, &drag);
     QTest::mouseRelease(overlay->Image3, Qt::LeftButton, {}, grip + QPoint(-70, 45));
-    EXPECT_TRUE(browser->bLeftButtonUp);
+    EXPECT_TRUE(browser->Marks.bLeftButtonUp);
     const QPoint dropped = overlay->pos();
     EXPECT_EQ(dropped, start + QPoint(-70, 45));
     browser->resize(900, 650);
@@ -180,7 +180,7 @@ TEST_F(FloatingFormsTest, TheOverlayShowsForFourPendingPagesOfAnActiveWindowAndH
     QCoreApplication::processEvents();
     if (!browser->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
-    browser->bTitleBarActive = true;
+    browser->Marks.bTitleBarActive = true;
     browser->MasterTimer->state.iMultiPageCount = 3;
     EXPECT_FALSE(browser->ShowMultiLoadFormIfAppropriate());
     EXPECT_FALSE(overlay->isVisible());
@@ -200,7 +200,7 @@ TEST_F(FloatingFormsTest, TheMouseMovingAwayHidesTheHistoryListOnlyBeyondItsMarg
     auto *list = new TPanel(browser->Panels.pnlClient);
     list->setObjectName(QStringLiteral("pnlHistSelect"));
     list->setGeometry(200, 150, 300, 200);
-    browser->pnlHistSelect = list;
+    browser->Widgets.pnlHistSelect = list;
     list->show();
     const QPoint rightEdge = list->mapToGlobal(QPoint(list->width() - 1, 100));
     struct Case
@@ -217,12 +217,12 @@ TEST_F(FloatingFormsTest, TheMouseMovingAwayHidesTheHistoryListOnlyBeyondItsMarg
     }
     // With modal UI up it stays wherever the mouse is.
     list->show();
-    browser->bModalUIUp = true;
+    browser->Marks.bModalUIUp = true;
     browser->HideUtilityPanelsAndRepaintIfNeeded(nullptr, false);
     EXPECT_TRUE(list->isVisible());
     browser->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     EXPECT_TRUE(list->isVisible());
-    browser->bModalUIUp = false;
+    browser->Marks.bModalUIUp = false;
     // Hiding all spares the panel that asks.
     browser->HideUtilityPanelsAndRepaintIfNeeded(list, true);
     EXPECT_TRUE(list->isVisible());
@@ -265,7 +265,7 @@ TEST_F(FloatingFormsTest, PopOutPanelsHideWhenTheMouseStaysAway)
 
 TEST_F(FloatingFormsTest, AHintNearTheWindowsBottomShowsAboveTheCursor)
 {
-    TMenuItemHint *hint = browser->MenuItemHintWnd;
+    TMenuItemHint *hint = browser->Hints.MenuItemHintWnd;
     ASSERT_NE(hint, nullptr);
     const QPoint client = browser->mapToGlobal(QPoint(0, 0));
 
@@ -398,22 +398,22 @@ TEST_F(FloatingFormsTest, AMouseMoveOverTheControlPanelCancelsTheHoversAndResets
     };
     TMasterTimerState &state = browser->MasterTimer->state;
     makeHot();
-    browser->iTabThumbTicksLeft = 12;
-    browser->iBottomControlsHideTicks = 40;
+    browser->TabStrip.iTabThumbTicksLeft = 12;
+    browser->Marks.iBottomControlsHideTicks = 40;
     state.iPluginHoverTicks = -8; // the plug-in hover was counting
     state.bThumbButtonsHoverCounting = true;
-    browser->sLastHoverThumbName = QStringLiteral("example_org");
+    browser->TabStrip.sLastHoverThumbName = QStringLiteral("example_org");
     browser->FloatingPanels->bPriorityRestorePending = false;
     // A move acted on just now: the hovers are cancelled, the buttons wait.
     browser->FloatingPanels->dwLastPanelMoveTick = PlatformSystem::monotonicMs();
     sendMouseMove(browser->Panels.pnlControls, QPoint(5, 5));
-    EXPECT_EQ(browser->iTabThumbTicksLeft, -9);
-    EXPECT_EQ(browser->iBottomControlsHideTicks, 0);
+    EXPECT_EQ(browser->TabStrip.iTabThumbTicksLeft, -9);
+    EXPECT_EQ(browser->Marks.iBottomControlsHideTicks, 0);
     EXPECT_EQ(state.iPluginHoverTicks, -9);
     EXPECT_TRUE(browser->FloatingPanels->bPriorityRestorePending);
     EXPECT_FALSE(state.bThumbButtonsHoverCounting);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iThumbButtonsHoverTicks), 20);
-    EXPECT_TRUE(browser->sLastHoverThumbName.isEmpty());
+    EXPECT_TRUE(browser->TabStrip.sLastHoverThumbName.isEmpty());
     EXPECT_EQ(browser->ControlPanel.btnHome->ShownState(), 1);
     // The last one acted on is older than 334 ms: the buttons go neutral.
     browser->FloatingPanels->dwLastPanelMoveTick = PlatformSystem::monotonicMs() - 400;
@@ -423,7 +423,7 @@ TEST_F(FloatingFormsTest, AMouseMoveOverTheControlPanelCancelsTheHoversAndResets
 
 TEST_F(FloatingFormsTest, TheMouseEnteringAControlShowsItsHintInTheProgramsHintWindow)
 {
-    TMenuItemHint *hint = browser->MenuItemHintWnd;
+    TMenuItemHint *hint = browser->Hints.MenuItemHintWnd;
     SetControlHint(browser->ControlPanel.btnStop, QStringLiteral("Stop loading\rBack to where you were"));
     const QPoint at(5, 5);
     QCursor::setPos(browser->ControlPanel.btnStop->mapToGlobal(at));
@@ -434,7 +434,7 @@ TEST_F(FloatingFormsTest, TheMouseEnteringAControlShowsItsHintInTheProgramsHintW
     EXPECT_EQ(hint->text(), QStringLiteral(" Stop loading \n Back to where you were "));
     // The toolkit's own tool tip gives way to it.
     QHelpEvent tip(QEvent::ToolTip, at, browser->ControlPanel.btnStop->mapToGlobal(at));
-    EXPECT_TRUE(browser->MenuItemHintWnd->isVisible());
+    EXPECT_TRUE(browser->Hints.MenuItemHintWnd->isVisible());
     QCoreApplication::sendEvent(browser->ControlPanel.btnStop, &tip);
     EXPECT_FALSE(QToolTip::isVisible());
 }
@@ -445,7 +445,7 @@ TEST_F(FloatingFormsTest, ADoubleClickOnTheTitleBarMaximisesOrRestoresTheWindow)
     QCoreApplication::processEvents();
     if (!browser->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
-    browser->bTitleBarActive = true;
+    browser->Marks.bTitleBarActive = true;
     ASSERT_FALSE(browser->isMaximized());
     QTest::mouseDClick(browser->Panels.pnlFeuxTop, Qt::LeftButton, {}, QPoint(400, 8));
     EXPECT_TRUE(browser->isMaximized());
@@ -474,7 +474,7 @@ TEST_F(FloatingFormsTest, TheToolsButtonOpensItsMenuWhoseEntriesReachTheirWork)
     EXPECT_EQ(menu.options.at(2), QStringLiteral("Help"));
     EXPECT_FALSE(menu.options.contains(QStringLiteral("History")));
     // The modal bracket closed around the menu.
-    EXPECT_FALSE(browser->bModalUIUp);
+    EXPECT_FALSE(browser->Marks.bModalUIUp);
     // "Help" opened the help that comes with the program in a tab.
     const QString helpPage = QUrl::fromLocalFile(sInstallKvdatDir + QStringLiteral("help/A to Z Help.htm")).toString();
     bool opened = false;

@@ -39,7 +39,7 @@ protected:
     void openActiveWindow()
     {
         openWindow();
-        for (int i = 0; i < 300 && browser->iPostStartupTicksLeft != -9; ++i)
+        for (int i = 0; i < 300 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
             tick();
         browser->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(browser));
@@ -74,7 +74,7 @@ protected:
 TEST_F(WindowFrameTest, BorderMarginAroundTheClientAndMinimumSize)
 {
     openActiveWindow();
-    const int border = browser->iSideBorderCX;
+    const int border = browser->Metrics.iSideBorderCX;
     ASSERT_GE(border, 4);
     EXPECT_EQ(browser->Panels.pnlClient->geometry(), browser->rect().adjusted(border, border, -border, -border));
     EXPECT_EQ(browser->minimumSize(), QSize(kMinFormWidth, kMinFormHeight));
@@ -304,7 +304,7 @@ TEST_F(WindowFrameTest, MouseBackButtonOnASecureTabWarnsOnceThenIsQuietFor35Tick
 TEST_F(WindowFrameTest, ActivationStaysWithTheTitleBarForTheOwnMessageBox)
 {
     openActiveWindow();
-    ASSERT_TRUE(browser->bTitleBarActive);
+    ASSERT_TRUE(browser->Marks.bTitleBarActive);
     struct Case
     {
         const char *name;
@@ -321,12 +321,12 @@ TEST_F(WindowFrameTest, ActivationStaysWithTheTitleBarForTheOwnMessageBox)
         other->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(other.get())) << c.name;
         ASSERT_TRUE(waitFor([&] { return !browser->isActiveWindow(); }, 5000)) << c.name;
-        EXPECT_EQ(browser->bTitleBarActive, c.ownWindow) << c.name;
+        EXPECT_EQ(browser->Marks.bTitleBarActive, c.ownWindow) << c.name;
         EXPECT_EQ(ticks(&TCountdowns::iDeactivatedTicksLeft), c.ownWindow ? -9 : 200) << c.name;
         other.reset();
         browser->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(browser)) << c.name;
-        EXPECT_TRUE(browser->bTitleBarActive) << c.name;
+        EXPECT_TRUE(browser->Marks.bTitleBarActive) << c.name;
         EXPECT_EQ(ticks(&TCountdowns::iDeactivatedTicksLeft), -9) << c.name;
     }
 }

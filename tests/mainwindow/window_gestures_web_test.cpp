@@ -90,7 +90,7 @@ TEST_F(GesturesWebTest, TheLeftButtonDrawsOnThePagesBackgroundButSelectsText)
     // Strokes are recorded while the window's title bar is active.
     browser->activateWindow();
     QCoreApplication::processEvents();
-    browser->bTitleBarActive = true;
+    browser->Marks.bTitleBarActive = true;
 
     // Over the paragraph the drag selects text: once the page has a selection the drag is no
     // gesture, whatever it drew before.

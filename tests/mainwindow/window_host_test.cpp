@@ -70,19 +70,19 @@ TEST_F(BrowserHostTest, TheWindowIsTheHostAndAnswersFromItsModules)
     // The modal bracket is the master timer's, for the controls and for the message boxes.
     EXPECT_EQ(InstalledModalUIBracket(), &browser->MasterTimer->bracket);
     host.WriteSupplementalModelessFlag(false);
-    EXPECT_TRUE(browser->bModalUIUp);
+    EXPECT_TRUE(browser->Marks.bModalUIUp);
     EXPECT_TRUE(browser->MasterTimer->bracket.bOwnModalUp);
     host.WriteSupplementalModelessFlag(true);
-    EXPECT_FALSE(browser->bModalUIUp);
+    EXPECT_FALSE(browser->Marks.bModalUIUp);
     EXPECT_FALSE(browser->MasterTimer->bracket.bOwnModalUp);
 
     // One real-domain label: the one the status bar shows is the one the browser panel clears.
-    ASSERT_TRUE(browser->lblVidoZidire);
-    EXPECT_EQ(browser->lblVidoZidire->parentWidget(), browser->Panels.pnlNxFx);
-    browser->lblVidoZidire->setCaption(QStringLiteral("example.org"));
+    ASSERT_TRUE(browser->Widgets.lblVidoZidire);
+    EXPECT_EQ(browser->Widgets.lblVidoZidire->parentWidget(), browser->Panels.pnlNxFx);
+    browser->Widgets.lblVidoZidire->setCaption(QStringLiteral("example.org"));
     ASSERT_TRUE(tabSlots.Slot[1].PnlWB);
     tabSlots.Slot[1].PnlWB->MouseLeave();
-    EXPECT_TRUE(browser->lblVidoZidire->Caption().isEmpty());
+    EXPECT_TRUE(browser->Widgets.lblVidoZidire->Caption().isEmpty());
 
     // One start-up flag: the window's name and the process's are the same variable.
     EXPECT_EQ(&browser->Run.bStartingUp, &bStartingUp);
@@ -151,7 +151,7 @@ TEST_F(BrowserHostTest, TrustMenuOfATabButtonReloadsTheTabAtTheChosenLevel)
             QTest::qWait(200);
             EXPECT_EQ(server.hits("/scripted"), 0);
         }
-        EXPECT_FALSE(browser->bModalUIUp) << "the menu's modal bracket closed";
+        EXPECT_FALSE(browser->Marks.bModalUIUp) << "the menu's modal bracket closed";
     }
     ModalSeam::setResponder({});
 }

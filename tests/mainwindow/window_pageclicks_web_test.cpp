@@ -140,10 +140,10 @@ TEST_F(PageClicksWebTest, TheWheelOverTheTabRowScrollsThePageByAFifthOfItsHeight
     open();
     ASSERT_TRUE(loadPage("/tall"));
     ASSERT_EQ(scrollTop(), 0);
-    ASSERT_GT(browser->pnlMaster->height(), 100);
-    const int step = browser->pnlMaster->height() / 5;
+    ASSERT_GT(browser->Widgets.pnlMaster->height(), 100);
+    const int step = browser->Widgets.pnlMaster->height() / 5;
     // The band right above the page, away from the tab buttons' right end.
-    const QPoint row = wb->mapToGlobal(QPoint(wb->width() / 2, -browser->iTabRowHeight / 2));
+    const QPoint row = wb->mapToGlobal(QPoint(wb->width() / 2, -browser->Metrics.iTabRowHeight / 2));
     wheelAt(row, -120);
     EXPECT_TRUE(waitFor([&] { return scrollTop() == step; }));
     wheelAt(row, -120);
@@ -354,12 +354,12 @@ TEST_F(PageClicksWebTest, APageClickRenewsTheArmedPopupAllowanceAndTheSplitterHo
     ASSERT_NE(splitter, nullptr);
     if (!splitter->isVisible())
         GTEST_SKIP() << "the splitter is hidden in this layout";
-    browser->bTitleBarActive = true;
+    browser->Marks.bTitleBarActive = true;
     const QPoint mid = splitter->rect().center();
     QTest::mousePress(splitter, Qt::LeftButton, {}, mid);
-    EXPECT_TRUE(browser->bTabButtonMouseDown);
+    EXPECT_TRUE(browser->TabStrip.bTabButtonMouseDown);
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, mid);
-    EXPECT_FALSE(browser->bTabButtonMouseDown);
+    EXPECT_FALSE(browser->TabStrip.bTabButtonMouseDown);
 }
 
 // The double-click word menu takes the word the double click selected from the page, in the

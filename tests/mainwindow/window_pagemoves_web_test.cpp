@@ -94,8 +94,8 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     EXPECT_EQ(browser->PageMoves->sLastTagUnderMouse, QStringLiteral("DIV"));
     EXPECT_EQ(browser->lblStatusLink->text(), QStringLiteral(" - 2 domains found:  alpha.example, zeta.example "));
     // The assistant's real-domain label names the first address of the block, in dark blue.
-    EXPECT_EQ(browser->lblVidoZidire->Caption(), QStringLiteral("zeta.example"));
-    EXPECT_EQ(browser->lblVidoZidire->FontColor(), colorFromPlatformInt(0x9D0000));
+    EXPECT_EQ(browser->Widgets.lblVidoZidire->Caption(), QStringLiteral("zeta.example"));
+    EXPECT_EQ(browser->Widgets.lblVidoZidire->FontColor(), colorFromPlatformInt(0x9D0000));
 
     // A block naming one host.
     ASSERT_TRUE(hover(kOneHost));
@@ -117,13 +117,13 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     EXPECT_EQ(browser->TabSlots->sLinkPreviewURL, QStringLiteral("HakaSomeOtherTag"));
     EXPECT_FALSE(browser->lblStatusLink->text().contains(QStringLiteral("domain")));
     // The quote names nothing: its parent, the page's body, is tried, in grey.
-    EXPECT_EQ(browser->lblVidoZidire->Caption(), QStringLiteral("(BODY)"));
-    EXPECT_EQ(browser->lblVidoZidire->FontColor(), colorFromPlatformInt(0x808080));
+    EXPECT_EQ(browser->Widgets.lblVidoZidire->Caption(), QStringLiteral("(BODY)"));
+    EXPECT_EQ(browser->Widgets.lblVidoZidire->FontColor(), colorFromPlatformInt(0x808080));
 
     // A link: its address, a web address.
     ASSERT_TRUE(hover(kPictureLink));
     EXPECT_EQ(browser->Navigation->sHRefUnderMouse, url(QStringLiteral("/pics/cat.JPEG")));
-    EXPECT_TRUE(browser->bHRefIsHTTP);
+    EXPECT_TRUE(browser->UnderMouse.bHRefIsHTTP);
     EXPECT_EQ(browser->PageMoves->sHRefFromAnchor, url(QStringLiteral("/pics/cat.JPEG")));
 
     // A paragraph is no plain block: its link is looked for, and with none the link before it is
@@ -131,7 +131,7 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     ASSERT_TRUE(hover(kParagraph));
     EXPECT_EQ(browser->PageMoves->sLastTagUnderMouse, QStringLiteral("P"));
     EXPECT_TRUE(browser->Navigation->sHRefUnderMouse.isEmpty());
-    EXPECT_FALSE(browser->bHRefIsHTTP);
+    EXPECT_FALSE(browser->UnderMouse.bHRefIsHTTP);
     EXPECT_TRUE(browser->PageMoves->sHRefFromAnchor.isEmpty());
 }
 
@@ -165,7 +165,7 @@ TEST_F(PageMovesWebTest, AnElementInsideAnIframeIsRecordedWithTheFrameItLiesIn)
     EXPECT_EQ(browser->PageMoves->pFrameElementUnderMouse.tag, QStringLiteral("A"));
     EXPECT_EQ(browser->PageMoves->ptFrameHitPoint, browser->PageMoves->ptDocHitPoint);
     EXPECT_EQ(browser->Navigation->sHRefUnderMouse, url(QStringLiteral("/deep")));
-    EXPECT_TRUE(browser->bHRefIsHTTP);
+    EXPECT_TRUE(browser->UnderMouse.bHRefIsHTTP);
 }
 
 TEST_F(PageMovesWebTest, ThePictureToolTellsWhenTheLinkUnderThePointerNamesAPicture)
@@ -202,7 +202,7 @@ TEST_F(PageMovesWebTest, TheNavigatorsSkidPadScrollsFromTheFourthMoveAndAPadTheP
     ASSERT_TRUE(pad);
     ASSERT_TRUE(pad->isVisible());
     const QRect skid = Tfrm3DNavigator::SkidPadRect();
-    const int k = browser->pnlMaster->height() / 56;
+    const int k = browser->Widgets.pnlMaster->height() / 56;
     ASSERT_GT(k, 0);
 
     // Downwards over the skid pad, 3 pixels a move with no button held: the first three moves

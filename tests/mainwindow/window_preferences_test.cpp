@@ -258,7 +258,7 @@ TEST_F(PreferencePagesTest, SpinButtonsWrapAndTheDelayButtonAlwaysStores40)
     EXPECT_EQ(browser->PrefPages.lblThumbDelay->text(), QStringLiteral("40"));
     drive(down);
     EXPECT_EQ(value("prf", "TbThbPrvDelai"), QStringLiteral("39"));
-    EXPECT_EQ(browser->iTabThumbDelay, 39);
+    EXPECT_EQ(browser->TabStrip.iTabThumbDelay, 39);
 
     // 99 up gives 1 and stores 1; 1 down gives 99.
     destroyWindows();
@@ -390,7 +390,7 @@ TEST_F(PreferencePagesTest, DialogButtonsBottomBarAndInternetOptions)
     EXPECT_EQ(value("wonce", WarnOnceForCode(501)->key), QStringLiteral("1"));
     EXPECT_FALSE(bOwnDialogShowing);
     EXPECT_FALSE(bOwnWindowOpening);
-    EXPECT_FALSE(browser->bModalUIUp);
+    EXPECT_FALSE(browser->Marks.bModalUIUp);
     QTest::mouseClick(browser->PrefPages.btnSessionLauncherSettings, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_FALSE(bOwnDialogShowing);
 

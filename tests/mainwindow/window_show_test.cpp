@@ -254,16 +254,16 @@ TEST_F(BrowserWindowTest, DeferredStartupRunsInItsStages)
     tick(); // bring to front, then the first stage
     EXPECT_FALSE(browser->Run.bStartingUp);
     EXPECT_FALSE(bStartingUp);
-    EXPECT_EQ(browser->iPostStartupTicksLeft, 30);
+    EXPECT_EQ(browser->Marks.iPostStartupTicksLeft, 30);
     EXPECT_FALSE(browser->MasterTimer->state.bStartupStage1Pending);
     EXPECT_FALSE(browser->StartRecords->bFirstRunOfUser);
     EXPECT_TRUE(browser->ControlPanel.comboUSearch->isEnabled());
-    EXPECT_TRUE(browser->ComboItemHint);
+    EXPECT_TRUE(browser->Hints.ComboItemHint);
     tick(30);
-    EXPECT_EQ(browser->iPostStartupTicksLeft, 0);
+    EXPECT_EQ(browser->Marks.iPostStartupTicksLeft, 0);
     EXPECT_FALSE(browser->StartRecords->bPostStartupNavReady);
     tick(); // the second stage
-    EXPECT_EQ(browser->iPostStartupTicksLeft, -9);
+    EXPECT_EQ(browser->Marks.iPostStartupTicksLeft, -9);
     EXPECT_TRUE(browser->StartRecords->bPostStartupNavReady);
     EXPECT_FALSE(browser->MasterTimer->state.bPostStartupLoading);
 }
@@ -281,7 +281,7 @@ TEST_F(BrowserWindowTest, NoFirstPageMeansNoBringToFrontButTheStagesRun)
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iBringToFrontTicksLeft), -9);
     tick();
     EXPECT_FALSE(browser->Run.bStartingUp);
-    EXPECT_EQ(browser->iPostStartupTicksLeft, 30);
+    EXPECT_EQ(browser->Marks.iPostStartupTicksLeft, 30);
 }
 
 TEST_F(BrowserWindowTest, AcceptedUpdateNoticeOpensTheUpdatePage)
@@ -461,10 +461,10 @@ TEST_F(BrowserWindowTest, PendingTabCloseClosesTheHotTabOnce)
     writePrefs({});
     create();
     auto *tab = new TTabPanel(browser);
-    browser->pHotTabPanel = tab;
+    browser->TabStrip.pHotTabPanel = tab;
     browser->CloseHotTab();
     EXPECT_TRUE(browser->State.bTabClosedByClick);
-    EXPECT_TRUE(browser->pHotTabPanel.isNull());
+    EXPECT_TRUE(browser->TabStrip.pHotTabPanel.isNull());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the busy cursor did not stay
     browser->State.bTabClosedByClick = false;
     browser->CloseHotTab(); // no hot tab: nothing
@@ -476,9 +476,9 @@ TEST_F(BrowserWindowTest, MetricsOfTheOwnFrame)
     writePrefs({});
     create();
     browser->UpdateGlobalWindowsSystemMetrics();
-    EXPECT_EQ(browser->iTabRowHeight, 26);
-    EXPECT_EQ(browser->iSideBorderCX, 4);
-    EXPECT_EQ(browser->iTopBorderCY, 2);
+    EXPECT_EQ(browser->Metrics.iTabRowHeight, 26);
+    EXPECT_EQ(browser->Metrics.iSideBorderCX, 4);
+    EXPECT_EQ(browser->Metrics.iTopBorderCY, 2);
     EXPECT_EQ(browser->TitleBar->iTopBorderMetric, 0);
     EXPECT_GT(browser->TitleBar->iCaptionHeightMetric, 0);
 }

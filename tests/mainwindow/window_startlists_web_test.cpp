@@ -162,9 +162,9 @@ TEST_F(StartListsTest, PagesLoadWhileTheBlockListsAreReadAndLookUpsWaitForThem)
     create();
     browser->show();
     // The whole start-up, its second stage (which starts the popup and exclusion lists) too.
-    for (int i = 0; i < 600 && browser->iPostStartupTicksLeft != -9; ++i)
+    for (int i = 0; i < 600 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
         tick();
-    EXPECT_EQ(browser->iPostStartupTicksLeft, -9) << "the second start-up stage did not run";
+    EXPECT_EQ(browser->Marks.iPostStartupTicksLeft, -9) << "the second start-up stage did not run";
     browser->Run.bStartingUp = false;
     ensureSlotOne();
     for (const QString &path : { QStringLiteral("/one"), QStringLiteral("/two") }) {

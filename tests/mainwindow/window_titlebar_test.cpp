@@ -192,7 +192,7 @@ TEST_F(TitleBarLookTest, AnimationSpeedShowsTheRollOrTheAnimationBoxes)
 TEST_F(TitleBarLookTest, InactiveLookAndTheActiveLookPutBackWithoutWriting)
 {
     start();
-    browser->bTitleBarActive = false;
+    browser->Marks.bTitleBarActive = false;
     browser->MasterTimer->state.iTitleAnimPhase = 3;
     browser->MakeTitleBarActiveIfTrue(false);
     TGradient *g = browser->TitleBar->gradTBar;
@@ -212,7 +212,7 @@ TEST_F(TitleBarLookTest, InactiveLookAndTheActiveLookPutBackWithoutWriting)
     EXPECT_FALSE(browser->TitleBar->bActiveTitleLookApplied);
 
     // Active again: the user's look, and the style is not written for it.
-    browser->bTitleBarActive = true;
+    browser->Marks.bTitleBarActive = true;
     browser->MakeTitleBarActiveIfTrue(true);
     EXPECT_TRUE(browser->TitleBar->bActiveTitleLookApplied);
     EXPECT_EQ(g->ColorBegin(), platform(13372160));
@@ -231,7 +231,7 @@ TEST_F(TitleBarLookTest, InactiveLookAndTheActiveLookPutBackWithoutWriting)
 
     // Nothing while a close picture is held down.
     browser->Run.bCloseOrRelaunchBtnDown = true;
-    browser->bTitleBarActive = false;
+    browser->Marks.bTitleBarActive = false;
     browser->MakeTitleBarActiveIfTrue(false);
     EXPECT_EQ(g->ColorBegin(), platform(13372160));
     browser->Run.bCloseOrRelaunchBtnDown = false;
@@ -380,9 +380,9 @@ TEST_F(TitleBarLookTest, HelperWindowInFrontOfTheMainWindow)
 
     // Painted inactive while the mini browser is in front.
     browser->MasterTimer->state.iBrowsePopCount = 1;
-    browser->bTitleBarActive = true;
+    browser->Marks.bTitleBarActive = true;
     browser->MakeTitleBarActiveIfTrue(false);
-    EXPECT_FALSE(browser->bTitleBarActive);
+    EXPECT_FALSE(browser->Marks.bTitleBarActive);
     EXPECT_EQ(browser->TitleBar->gradTBar->ColorBegin(), QColor(72, 114, 210));
 
     // Behind the main window, or minimised, it does not count.

@@ -99,7 +99,7 @@ protected:
         }
         // Every menu the window made, its own or the shared controls'.
         QList<QMenu *> menus = browser->findChildren<QMenu *>();
-        for (QMenu *m : { browser->PopupTabPanel.data(), browser->popFavButton.data(), browser->TitleStrip.popupTitleBar })
+        for (QMenu *m : { browser->Widgets.PopupTabPanel.data(), browser->Widgets.popFavButton.data(), browser->TitleStrip.popupTitleBar })
             if (m && !menus.contains(m))
                 menus << m;
         for (QMenu *menu : menus) {

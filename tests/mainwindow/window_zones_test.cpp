@@ -146,7 +146,7 @@ TEST_F(ZonesWindowTest, TheZoneIconsClicksShowAndHideTheAssistant)
     EXPECT_TRUE(QStringLiteral("Hover over a link to see actual domain -->")
                     .startsWith(browser->StatusBar.lxSpecialMsg->text().remove(QChar(0x2026))))
         << browser->StatusBar.lxSpecialMsg->text().toStdString();
-    EXPECT_LE(browser->StatusBar.lxSpecialMsg->geometry().right(), browser->lblVidoZidire->x());
+    EXPECT_LE(browser->StatusBar.lxSpecialMsg->geometry().right(), browser->Widgets.lblVidoZidire->x());
     const QPoint middle(8, 8);
     const int top = secMode->y();
 
@@ -179,7 +179,7 @@ TEST_F(ZonesWindowTest, TheZoneIconsClicksShowAndHideTheAssistant)
     // A click on the strip or one of its captions hides it; the sentence stays.
     for (QWidget *part :
          { static_cast<QWidget *>(strip), static_cast<QWidget *>(browser->StatusBar.lblRDAssist),
-           static_cast<QWidget *>(browser->StatusBar.lxSpecialMsg), static_cast<QWidget *>(browser->lblVidoZidire.data()) }) {
+           static_cast<QWidget *>(browser->StatusBar.lxSpecialMsg), static_cast<QWidget *>(browser->Widgets.lblVidoZidire.data()) }) {
         SCOPED_TRACE(part->objectName().toStdString());
         QTest::mouseClick(icon(), Qt::LeftButton, {}, middle);
         ASSERT_TRUE(strip->isVisible());

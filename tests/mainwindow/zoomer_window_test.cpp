@@ -253,7 +253,7 @@ TEST_F(ZoomerWindowTest, TheDisplayCheckWarnsOnASmallScreenAndTheWindowGoesOn)
     EXPECT_EQ(countOf(kWarningTitle), 1);
     EXPECT_EQ(browser->DisplayCheck->iScreenColorBits, 32);
     // The show went on to its end: the start-up finished.
-    EXPECT_EQ(browser->iPostStartupTicksLeft, -9);
+    EXPECT_EQ(browser->Marks.iPostStartupTicksLeft, -9);
     EXPECT_TRUE(browser->isVisible());
 
     // A display change checks again, once until its countdown ran out.

@@ -200,7 +200,7 @@ TEST_F(NavPagesWebTest, PageDialogTellsTheCleanupHelperThatTheBrowserWaits)
                                    QStringLiteral("d1   ") + pid };
     waitFor([&] { return received().size() >= 3; }, 5000);
     EXPECT_EQ(received(), expected);
-    EXPECT_FALSE(browser->bModalUIUp);
+    EXPECT_FALSE(browser->Marks.bModalUIUp);
 }
 
 TEST_F(NavPagesWebTest, RediZevuTabHandlesOneTopLevelNavigationAtATime)

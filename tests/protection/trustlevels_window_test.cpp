@@ -74,7 +74,7 @@ TEST_F(TrustLevelsWindowTest, TheDefaultLevelsMenuOffersTheOtherLevelAndSetsIt)
             if (r.kind == QLatin1String("menu")) {
                 offered = r.options;
                 a.index = r.options.indexOf(QLatin1String(c.pick));
-                EXPECT_TRUE(browser->bModalUIUp) << "the menu is bracketed as modal";
+                EXPECT_TRUE(browser->Marks.bModalUIUp) << "the menu is bracketed as modal";
             }
             return a;
         });
@@ -84,7 +84,7 @@ TEST_F(TrustLevelsWindowTest, TheDefaultLevelsMenuOffersTheOtherLevelAndSetsIt)
         EXPECT_EQ(ControlHint(button),
                   QStringLiteral("(Current trust level: ") + QLatin1String(c.hintLevel) +
                       QStringLiteral(") - click to change default trust level for new tabs"));
-        EXPECT_FALSE(browser->bModalUIUp);
+        EXPECT_FALSE(browser->Marks.bModalUIUp);
     }
     // While the program starts nothing pops up.
     int menus = 0;

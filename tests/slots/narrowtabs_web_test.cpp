@@ -64,7 +64,7 @@ protected:
     }
     void settle()
     {
-        ASSERT_TRUE(waitFor([&] { return browser->iTabMoveClickTicksLeft <= 0 && browser->Run.bMultiLoadComplete; }, 3000));
+        ASSERT_TRUE(waitFor([&] { return browser->TabStrip.iTabMoveClickTicksLeft <= 0 && browser->Run.bMultiLoadComplete; }, 3000));
     }
 
     // The tabs of the active layer in their order.
@@ -179,13 +179,13 @@ TEST_F(NarrowTabsWebTest, JumpingOntoAnotherTabsControlsGivesItTheHoverLookWitho
         // On the first tab's caption, then straight onto the spot where the other tab's control
         // comes up when it is pointed at.
         QCursor::setPos(from->mapToGlobal(QPoint(from->width() / 2, 13)));
-        ASSERT_TRUE(waitFor([&] { return browser->iHoverTabSlot == from->Tab().iSlot; }, 3000)) << what;
+        ASSERT_TRUE(waitFor([&] { return browser->TabStrip.iHoverTabSlot == from->Tab().iSlot; }, 3000)) << what;
         const QWidget *control = QLatin1String(c.spot) == QLatin1String("check box")
             ? static_cast<QWidget *>(to->CheckBx)
             : static_cast<QWidget *>(to->CloseBtnImage);
         const QRect spot = control->geometry();
         QCursor::setPos(to->mapToGlobal(spot.center()));
-        EXPECT_TRUE(waitFor([&] { return browser->iHoverTabSlot == to->Tab().iSlot; }, 3000)) << what;
+        EXPECT_TRUE(waitFor([&] { return browser->TabStrip.iHoverTabSlot == to->Tab().iSlot; }, 3000)) << what;
         for (TTabPanel *tab : tabs())
             tab->removeEventFilter(&nesting);
         // A tab's handler hands Qt's own nested enter and leave (the pair a control coming up

@@ -161,19 +161,19 @@ TEST_F(TabHistoryWebTest, RecordingHintsAndDropDowns)
     browser->ControlPanel.btnBack->setEnabled(true);
     QTest::mouseClick(browser->ControlPanel.btnBack, Qt::RightButton);
     QListWidget *list = browser->FeaturePages.GFXHistListBackFwd;
-    ASSERT_TRUE(browser->pnlHistSelect && browser->pnlHistSelect->isVisible());
+    ASSERT_TRUE(browser->Widgets.pnlHistSelect && browser->Widgets.pnlHistSelect->isVisible());
     ASSERT_EQ(list->count(), 30);
     EXPECT_TRUE(list->isVisible());
     EXPECT_TRUE(list->item(0)->text().endsWith(" - URL: http://p28/"));
     EXPECT_TRUE(list->item(0)->text().startsWith(QString(60, QLatin1Char('t')) + "..."));
     const int row = list->sizeHintForRow(0);
-    EXPECT_EQ(browser->pnlHistSelect->height(), 25 * row + 2);
+    EXPECT_EQ(browser->Widgets.pnlHistSelect->height(), 25 * row + 2);
     EXPECT_TRUE(slots_->bTabHistIsBack);
 
     // An empty forward list shows nothing.
-    browser->pnlHistSelect->hide();
+    browser->Widgets.pnlHistSelect->hide();
     slots_->GenericMultiUseMouseDown(browser->ControlPanel.btnFwd, Qt::RightButton);
-    EXPECT_FALSE(browser->pnlHistSelect->isVisible());
+    EXPECT_FALSE(browser->Widgets.pnlHistSelect->isVisible());
 
     // The slot's page list is offered from its second page on, without the page shown.
     TWBPanel *panel = slots_->Slot[1].PnlWB;
@@ -201,18 +201,18 @@ TEST_F(TabHistoryWebTest, ARowOfTheBackDropDownOpensItsPageAndTheDropDownCloses)
     // Escape closes the drop-down without a choice.
     QTest::mouseClick(browser->ControlPanel.btnBack, Qt::RightButton);
     QListWidget *list = browser->FeaturePages.GFXHistListBackFwd;
-    ASSERT_TRUE(browser->pnlHistSelect->isVisible());
+    ASSERT_TRUE(browser->Widgets.pnlHistSelect->isVisible());
     QTest::keyClick(list, Qt::Key_Escape);
-    EXPECT_FALSE(browser->pnlHistSelect->isVisible());
+    EXPECT_FALSE(browser->Widgets.pnlHistSelect->isVisible());
     EXPECT_EQ(wb->LocationURL(), url("/three"));
 
     // A click on the second row (the oldest page) opens it in the tab.
     QTest::mouseClick(browser->ControlPanel.btnBack, Qt::RightButton);
-    ASSERT_TRUE(browser->pnlHistSelect->isVisible());
+    ASSERT_TRUE(browser->Widgets.pnlHistSelect->isVisible());
     ASSERT_EQ(list->count(), 2);
     const QRect second = list->visualItemRect(list->item(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
-    EXPECT_FALSE(browser->pnlHistSelect->isVisible());
+    EXPECT_FALSE(browser->Widgets.pnlHistSelect->isVisible());
     ASSERT_TRUE(shows(url("/one"), "  Page One "));
     // The tab went back in its own history: the pages stepped over are ahead of it, nearest
     // first, and the browser can go forward to them.
@@ -225,7 +225,7 @@ TEST_F(TabHistoryWebTest, ARowOfTheBackDropDownOpensItsPageAndTheDropDownCloses)
     // The second row of the forward drop-down goes on to page three.
     ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.btnFwd->isEnabled(); }));
     QTest::mouseClick(browser->ControlPanel.btnFwd, Qt::RightButton);
-    ASSERT_TRUE(browser->pnlHistSelect->isVisible());
+    ASSERT_TRUE(browser->Widgets.pnlHistSelect->isVisible());
     ASSERT_EQ(list->count(), 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     ASSERT_TRUE(shows(url("/three"), "  Page Three "));

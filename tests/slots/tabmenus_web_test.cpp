@@ -71,7 +71,7 @@ TEST_F(TabMenusWebTest, CloseAllButThisOneChosenThroughTheTabMenuKeepsOnlyTheAct
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, second, false);
     ASSERT_EQ(browser->Slots.iLayerTabCount[1], 3);
 
-    QMenu *menu = browser->PopupTabPanel;
+    QMenu *menu = browser->Widgets.PopupTabPanel;
     ASSERT_TRUE(menu);
     QStringList captions;
     for (QAction *a : menu->actions())
@@ -158,10 +158,10 @@ TEST_F(TabMenusWebTest, InsertBeforeAndAfterPlaceTheNewActiveTabNextToTheActiveO
 TEST_F(TabMenusWebTest, ActiveTabColourIsStoredOnOkAndLeftAloneOnCancel)
 {
     ASSERT_TRUE(load("/one", "  one "));
-    const int before = browser->iActiveTabColor;
+    const int before = browser->Metrics.iActiveTabColor;
     ModalSeam::pushAnswer(ModalAnswer {}); // cancelled
     slots_->Changetheactivetabscolor1Click(nullptr);
-    EXPECT_EQ(browser->iActiveTabColor, before);
+    EXPECT_EQ(browser->Metrics.iActiveTabColor, before);
     EXPECT_EQ(slots_->slistColorDialogCustomColors, QStringList { QStringLiteral("ColorA=69E210") });
     EXPECT_EQ(TMemIniFile(prefsPath()).ReadInteger("prf", "actbclri", before), before);
 
@@ -171,7 +171,7 @@ TEST_F(TabMenusWebTest, ActiveTabColourIsStoredOnOkAndLeftAloneOnCancel)
     ModalSeam::pushAnswer(ok);
     slots_->Changetheactivetabscolor1Click(nullptr);
     const int chosen = platformIntFromColor(QColor(QStringLiteral("#123456")));
-    EXPECT_EQ(browser->iActiveTabColor, chosen);
+    EXPECT_EQ(browser->Metrics.iActiveTabColor, chosen);
     EXPECT_EQ(slots_->sActiveTabColorName, QStringLiteral("$00563412"));
     EXPECT_EQ(browser->Slots.pGlobalActiveTP->ActiveTabStrip->BrushColor(), QColor(QStringLiteral("#123456")));
     TMemIniFile ini(prefsPath());
@@ -217,7 +217,7 @@ TEST_F(TabMenusWebTest, DuplicateAndAboutClicksEntriesOpenTheirPageInANewTab)
 {
     ASSERT_TRUE(load("/one", "  one "));
     ASSERT_TRUE(browser->TabArea.lblAddTab);
-    QMenu *tabMenu = browser->PopupTabPanel;
+    QMenu *tabMenu = browser->Widgets.PopupTabPanel;
     ASSERT_TRUE(tabMenu);
     auto *duplicate = qobject_cast<QMenu *>(slots_->Openduplicateofthispageinanewtab1->parent());
     ASSERT_TRUE(duplicate);
@@ -311,7 +311,7 @@ TEST_F(TabMenusWebTest, EveryMenuEntryIsBoundToItsHandler)
             EXPECT_TRUE(TSignalProbe::connected(a, triggered)) << a->objectName().toStdString();
         }
     };
-    walk(browser->PopupTabPanel);
+    walk(browser->Widgets.PopupTabPanel);
     walk(slots_->popupNewTabOptions);
 
     const struct

@@ -129,7 +129,7 @@ TEST_F(TabMouseWebTest, PreviousAndNextWrapAroundTheLayer)
     // A press on the floating panel's "previous" button, then the settle countdown holds.
     QTest::mousePress(browser->NavPanels.imageMoveLeft, Qt::LeftButton);
     EXPECT_EQ(slots_->iActivePanelNum, second);
-    EXPECT_EQ(browser->iTabMoveClickTicksLeft, 3);
+    EXPECT_EQ(browser->TabStrip.iTabMoveClickTicksLeft, 3);
     EXPECT_TRUE(slots_->bTabCycleHold);
     EXPECT_TRUE(waitFor([&] { return !slots_->bTabCycleHold; }, 3000));
     // One tab on the layer: nothing happens.

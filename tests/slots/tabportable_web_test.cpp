@@ -45,7 +45,7 @@ protected:
     }
     void settle()
     {
-        ASSERT_TRUE(waitFor([&] { return browser->iTabMoveClickTicksLeft <= 0; }, 3000));
+        ASSERT_TRUE(waitFor([&] { return browser->TabStrip.iTabMoveClickTicksLeft <= 0; }, 3000));
     }
 
     static void press(QWidget *w, Qt::MouseButton b = Qt::LeftButton)
@@ -75,7 +75,7 @@ protected:
     void expectPanelPlacedOnActiveTab(const QString &what)
     {
         TTabPanel *tab = browser->Slots.pGlobalActiveTP;
-        QWidget *portable = browser->pnlPortable;
+        QWidget *portable = browser->Widgets.pnlPortable;
         ASSERT_TRUE(tab && portable) << what.toStdString();
         ASSERT_EQ(portable->parentWidget(), tab) << what.toStdString();
         const QRect panel = portable->geometry();
@@ -123,8 +123,8 @@ TEST_F(TabPortableWebTest, ThePanelHidesOnceThePointerLeftTheTabRow)
 {
     activate(1);
     TTabPanel *tab = browser->Slots.pGlobalActiveTP;
-    QWidget *master = browser->pnlMaster;
-    ASSERT_TRUE(tab && master && browser->pnlPortable->isVisible());
+    QWidget *master = browser->Widgets.pnlMaster;
+    ASSERT_TRUE(tab && master && browser->Widgets.pnlPortable->isVisible());
     // On the tab row, over the tab's title, it stays; below the row, or over the add-tab
     // button's end of the row, it goes.
     struct Case
@@ -144,7 +144,7 @@ TEST_F(TabPortableWebTest, ThePanelHidesOnceThePointerLeftTheTabRow)
         slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 1, true);
         QCursor::setPos(master->mapToGlobal(c.inTabArea));
         slots_->PortablePanelCheck();
-        EXPECT_EQ(browser->pnlPortable->isVisible(), c.staysShown) << c.what;
+        EXPECT_EQ(browser->Widgets.pnlPortable->isVisible(), c.staysShown) << c.what;
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(TabPortableWebTest, APressGivesTheButtonsTheirPressedLookAndTheReleaseTak
     }
     EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/two"))) << "a release beside home or back ran it";
     EXPECT_FALSE(menu()->isVisible()) << "a release beside close-several showed its menu";
-    EXPECT_FALSE(browser->bScrollDownHeld);
+    EXPECT_FALSE(browser->Marks.bScrollDownHeld);
     // The forward button cannot step: no pressed look.
     press(browser->NavPanels.imageForward);
     EXPECT_EQ(browser->NavPanels.imageForward->pos(), QPoint(1, 1));
@@ -202,7 +202,7 @@ TEST_F(TabPortableWebTest, BackForwardRefreshAndHomeRunOnTheRelease)
 TEST_F(TabPortableWebTest, RightReleasesDropTheListsOrOpenTheTabMenuInsideTheModalBracket)
 {
     twoTabsWithHistory();
-    QWidget *drop = browser->pnlHistSelect;
+    QWidget *drop = browser->Widgets.pnlHistSelect;
     ASSERT_TRUE(drop);
     // Back: the tab's own back list.
     click(browser->NavPanels.imageBack, Qt::RightButton);
@@ -227,7 +227,7 @@ TEST_F(TabPortableWebTest, RightReleasesDropTheListsOrOpenTheTabMenuInsideTheMod
     QList<bool> modalWhileUp;
     ModalSeam::setResponder([&](const ModalRequest &request) {
         if (request.kind == QLatin1String("menu"))
-            modalWhileUp << browser->bModalUIUp;
+            modalWhileUp << browser->Marks.bModalUIUp;
         return ModalAnswer {};
     });
     for (QWidget *w : std::initializer_list<QWidget *> { browser->NavPanels.imageRefresh, browser->NavPanels.pnlButtonCloseExcept,
@@ -240,7 +240,7 @@ TEST_F(TabPortableWebTest, RightReleasesDropTheListsOrOpenTheTabMenuInsideTheMod
         EXPECT_TRUE(shown.options.contains(QStringLiteral(" Close this Tab"))) << shown.options.join('|').toStdString();
     }
     EXPECT_EQ(modalWhileUp, QList<bool>({ true, true, true }));
-    EXPECT_FALSE(browser->bModalUIUp);
+    EXPECT_FALSE(browser->Marks.bModalUIUp);
     EXPECT_EQ(slots_->iActivePanelNum, 1) << "a right press on a move button switched the tab";
     ModalSeam::setResponder({});
 }
@@ -291,15 +291,15 @@ TEST_F(TabPortableWebTest, ScrollDownHoldsTheScrollAndMoveButtonsSwitchTabs)
     twoTabsWithHistory();
     // Held with the left button the page scrolls down, with the right one up, until released.
     press(browser->NavPanels.imageScrollDown);
-    EXPECT_TRUE(browser->bScrollDownHeld);
-    EXPECT_FALSE(browser->bScrollUpHeld);
+    EXPECT_TRUE(browser->Marks.bScrollDownHeld);
+    EXPECT_FALSE(browser->Marks.bScrollUpHeld);
     release(browser->NavPanels.imageScrollDown);
-    EXPECT_FALSE(browser->bScrollDownHeld);
-    EXPECT_TRUE(browser->bLeftButtonUp);
+    EXPECT_FALSE(browser->Marks.bScrollDownHeld);
+    EXPECT_TRUE(browser->Marks.bLeftButtonUp);
     press(browser->NavPanels.pnlScrollDown, Qt::RightButton);
-    EXPECT_TRUE(browser->bScrollUpHeld);
+    EXPECT_TRUE(browser->Marks.bScrollUpHeld);
     release(browser->NavPanels.pnlScrollDown, Qt::RightButton);
-    EXPECT_FALSE(browser->bScrollUpHeld);
+    EXPECT_FALSE(browser->Marks.bScrollUpHeld);
     EXPECT_FALSE(ModalSeam::shown().size() > 0 && ModalSeam::shown().last().kind == QLatin1String("menu"))
         << "a right release on scroll-down opened the tab menu";
 
@@ -308,10 +308,10 @@ TEST_F(TabPortableWebTest, ScrollDownHoldsTheScrollAndMoveButtonsSwitchTabs)
     ASSERT_TRUE(menu()->isVisible());
     press(browser->NavPanels.imageMoveRight);
     EXPECT_EQ(slots_->iActivePanelNum, second);
-    EXPECT_EQ(browser->pnlPortable->parentWidget(), browser->Slots.TP[second].data());
-    browser->iTabMoveClickTicksLeft = -9;
+    EXPECT_EQ(browser->Widgets.pnlPortable->parentWidget(), browser->Slots.TP[second].data());
+    browser->TabStrip.iTabMoveClickTicksLeft = -9;
     release(browser->NavPanels.imageMoveRight);
-    EXPECT_EQ(browser->iTabMoveClickTicksLeft, 3);
+    EXPECT_EQ(browser->TabStrip.iTabMoveClickTicksLeft, 3);
     EXPECT_FALSE(menu()->isVisible());
     // While a switch settles the other buttons ignore the mouse.
     press(browser->NavPanels.imageRefresh);

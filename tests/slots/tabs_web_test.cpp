@@ -121,7 +121,7 @@ TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
     TWBPanel *panel = slots_->Slot[1].PnlWB;
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->height(), browser->pnlMaster->height() - 27); // below the 26-pixel tab row and a line
+    EXPECT_EQ(panel->height(), browser->Widgets.pnlMaster->height() - 27); // below the 26-pixel tab row and a line
 }
 
 TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
@@ -152,7 +152,7 @@ TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
     EXPECT_TRUE(slots_->lblLayerButton[1]->isVisible());
     EXPECT_EQ(slots_->lblLayerButton[1]->text(), QStringLiteral("2"));
     // The strip: the tabs side by side from x = 2, the last one ending at the add-tab button.
-    const int masterWidth = browser->pnlMaster->width();
+    const int masterWidth = browser->Widgets.pnlMaster->width();
     EXPECT_EQ(browser->Slots.TP[1]->x(), 2);
     EXPECT_EQ(tp->x(), 2 + browser->Slots.TP[1]->width());
     EXPECT_EQ(tp->x() + tp->width(), masterWidth - 22); // the add-tab button is 22 wide
@@ -160,9 +160,9 @@ TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
     EXPECT_GE(tp->width(), 323); // the active tab's least width
     // The strip follows the window's width.
     browser->resize(browser->width() + 300, browser->height());
-    ASSERT_TRUE(waitFor([&] { return browser->pnlMaster->width() == masterWidth + 300; }));
+    ASSERT_TRUE(waitFor([&] { return browser->Widgets.pnlMaster->width() == masterWidth + 300; }));
     EXPECT_EQ(tp->x() + tp->width(), masterWidth + 300 - 22);
-    EXPECT_EQ(slots_->Slot[2].PnlWB->height(), browser->pnlMaster->height() - 27);
+    EXPECT_EQ(slots_->Slot[2].PnlWB->height(), browser->Widgets.pnlMaster->height() - 27);
     // The next new tab takes slot 3.
     EXPECT_EQ(slots_->GetNextAvailablePanel(), 3);
 }
@@ -216,16 +216,16 @@ TEST_F(TabsWebTest, ActivationCarriesTheAddressBarAndTheCaption)
     EXPECT_TRUE(slots_->Slot[2].PnlWB->isVisible());
     EXPECT_FALSE(slots_->Slot[3].PnlWB->isVisible());
     // The floating tab-button panel rides on the active tab, left of its check box.
-    ASSERT_TRUE(browser->pnlPortable);
-    EXPECT_EQ(browser->pnlPortable->parentWidget(), browser->Slots.TP[2].data());
-    EXPECT_TRUE(browser->pnlPortable->isVisible());
+    ASSERT_TRUE(browser->Widgets.pnlPortable);
+    EXPECT_EQ(browser->Widgets.pnlPortable->parentWidget(), browser->Slots.TP[2].data());
+    EXPECT_TRUE(browser->Widgets.pnlPortable->isVisible());
 
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 3, false);
     EXPECT_EQ(browser->ControlPanel.editAddress->text(), server.url(QStringLiteral("/two")).toString());
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Corvalon - Page Two     (tester)"));
     EXPECT_TRUE(browser->Slots.TP[3]->CloseBtnImage->isVisible());
     EXPECT_FALSE(browser->Slots.TP[2]->CloseBtnImage->isVisible());
-    EXPECT_FALSE(browser->pnlPortable->isVisible());
+    EXPECT_FALSE(browser->Widgets.pnlPortable->isVisible());
 
     // A blank tab (the first tab of layer 2) clears the address bar and the caption.
     slots_->LayerButtonMouseDown(browser->TabArea.btnMasterPanel2, Qt::LeftButton);
@@ -236,10 +236,10 @@ TEST_F(TabsWebTest, ActivationCarriesTheAddressBarAndTheCaption)
     EXPECT_EQ(slots_->iActivePanelNum, 3);
     // The address a user is typing is left alone.
     browser->ControlPanel.editAddress->setText(QStringLiteral("typing"));
-    browser->iAddressEditPanelNum = 1;
+    browser->Marks.iAddressEditPanelNum = 1;
     slots_->MakeTabActiveTabAndSetiActivePageNDX(1, 2, false);
     EXPECT_EQ(browser->ControlPanel.editAddress->text(), QStringLiteral("typing"));
-    browser->iAddressEditPanelNum = 0;
+    browser->Marks.iAddressEditPanelNum = 0;
 
     // A tab on another layer, or a slot without a tab, is refused and changes nothing.
     slots_->MakeTabActiveTabAndSetiActivePageNDX(2, 31, false);
@@ -281,7 +281,7 @@ TEST_F(TabsWebTest, OnlyTheFloatingPanelsSwitchesShowItsMoveButtons)
         SCOPED_TRACE(c.what);
         c.press();
         EXPECT_EQ(slots_->iActivePanelNum, c.activeAfter);
-        EXPECT_EQ(browser->pnlPortable->isVisible(), c.moveButtons);
+        EXPECT_EQ(browser->Widgets.pnlPortable->isVisible(), c.moveButtons);
     }
 }
 
@@ -381,13 +381,13 @@ TEST_F(TabsWebTest, RetiredBrowserIsFreedWithItsPanelAndSecurityManager)
 TEST_F(TabsWebTest, LayerButtonsHideAndShowByKeyAndTellTheLayerAndMissingTabs)
 {
     browser->activateWindow();
-    const int masterWidth = browser->pnlMaster->width();
+    const int masterWidth = browser->Widgets.pnlMaster->width();
     // Ctrl+L hides the layer buttons and records it; the page area takes their room.
     QTest::keyClick(browser, Qt::Key_L, Qt::ControlModifier);
     EXPECT_TRUE(browser->Panels.pnlLayerPanel->isHidden());
     EXPECT_EQ(slots_->LayerPanelAdjWidthFunc(), 0);
     EXPECT_EQ(prf(QStringLiteral("lbts")), QStringLiteral("0"));
-    EXPECT_GT(browser->pnlMaster->width(), masterWidth);
+    EXPECT_GT(browser->Widgets.pnlMaster->width(), masterWidth);
     // The layer key shows them again before it switches the layer.
     QTest::keyClick(browser, Qt::Key_F3, Qt::ControlModifier);
     EXPECT_FALSE(browser->Panels.pnlLayerPanel->isHidden());

@@ -123,7 +123,7 @@ protected:
     void showAndFinishStartup()
     {
         browser->show();
-        for (int i = 0; i < 200 && browser->iPostStartupTicksLeft != -9; ++i)
+        for (int i = 0; i < 200 && browser->Marks.iPostStartupTicksLeft != -9; ++i)
             tick();
     }
 

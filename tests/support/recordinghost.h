@@ -67,8 +67,8 @@ public:
     void EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount() override { }
     void HidePnlPortableAndResetItsButtonPositions() override
     {
-        if (pnlPortable)
-            pnlPortable->hide();
+        if (Widgets.pnlPortable)
+            Widgets.pnlPortable->hide();
     }
     TTabPanel *GetTabPanelFromPanelNumFunc(int slot) override
     {
@@ -88,7 +88,7 @@ public:
         calls << QStringLiteral("Nav(%1,%2,%3,%4)").arg(next).arg(url).arg(level).arg(redi);
     }
     void BeginTabDrag(TTabPanel *tab) override { calls << QStringLiteral("BeginTabDrag(%1)").arg(tab->Tab().iSlot); }
-    void ShowPopupTabPanel(const QPoint &globalPos) override { PopupMenuThroughSeam(PopupTabPanel, globalPos); }
+    void ShowPopupTabPanel(const QPoint &globalPos) override { PopupMenuThroughSeam(Widgets.PopupTabPanel, globalPos); }
     void SwitchPageTrustLevelClick(QAction *item) override
     {
         calls << QStringLiteral("SwitchPageTrustLevelClick(%1)").arg(item->objectName());
@@ -147,7 +147,7 @@ public:
     void ShowOrHideExtraControlPanelButtons(bool, int) override { }
     void ShowOrHideExtraBottomPanelButtons(bool, int) override { calls << QStringLiteral("ExtraBottomButtons"); }
     // Only the window's flag: the fake has no modal bracket behind it.
-    void WriteSupplementalModelessFlag(bool modeless) override { bModalUIUp = !modeless; }
+    void WriteSupplementalModelessFlag(bool modeless) override { Marks.bModalUIUp = !modeless; }
     void ResetToCorvalLogoIfNotShowing(bool) override { }
     void SetNeutralImageButtonsTop() override { calls << QStringLiteral("SetNeutralImageButtonsTop"); }
     void HideUtilityPanelsAndRepaintIfNeeded(QWidget *, bool) override { calls << QStringLiteral("HideUtilityPanels"); }
@@ -155,8 +155,8 @@ public:
     QPoint CursorPos() override { return cursor ? *cursor : QCursor::pos(); }
     QWidget *FindTopmostControlAtPos(const QPoint &globalPos) override
     {
-        if (mainWindow)
-            return ::FindTopmostControlAtPos(mainWindow, globalPos);
+        if (Widgets.mainWindow)
+            return ::FindTopmostControlAtPos(Widgets.mainWindow, globalPos);
         QWidget *w = QApplication::widgetAt(globalPos);
         return w && w->isVisible() ? w : nullptr;
     }

@@ -89,7 +89,7 @@ public:
 
     void SwitchPageTrustLevelClick(QAction *item) override
     {
-        TTabPanel *tab = GetTabPanelFromPanelNumFunc(iSecModeMenuSlot);
+        TTabPanel *tab = GetTabPanelFromPanelNumFunc(TabStrip.iSecModeMenuSlot);
         if (!tab)
             return;
         const QString name = item->objectName();
@@ -173,7 +173,7 @@ int main(int argc, char **argv)
     QWidget window;
     window.setWindowTitle(QStringLiteral("Corvalon control gallery"));
     window.resize(1260, 880);
-    host.mainWindow = &window;
+    host.Widgets.mainWindow = &window;
 
     // --- Tab strip and browser panel.
     caption(&window, QStringLiteral("Tab buttons (widths 323, 90, 75, 60, 50, 40, 30, 22) and browser panel"), 10, 6);
@@ -183,7 +183,7 @@ int main(int argc, char **argv)
     QPalette masterPal = pnlMaster->palette();
     masterPal.setColor(QPalette::Window, QColor(90, 100, 115));
     pnlMaster->setPalette(masterPal);
-    host.pnlMaster = pnlMaster;
+    host.Widgets.pnlMaster = pnlMaster;
     host.Slots.iLayerTabCount[1] = 8;
     const int widths[] = { 323, 90, 75, 60, 50, 40, 30, 22 };
     const char *titles[] = {
@@ -406,7 +406,7 @@ int main(int argc, char **argv)
     // --- Hint windows.
     caption(&window, QStringLiteral("Hint window (menu-item hint)"), 440, 670);
     auto *menuHint = new TMenuItemHint(&window);
-    host.MenuItemHintWnd = menuHint;
+    host.Hints.MenuItemHintWnd = menuHint;
     TMyHintWindow::InstallAsApplicationHint();
 
     window.show();
