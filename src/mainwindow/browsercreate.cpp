@@ -276,8 +276,18 @@ void TfrmBrowser::FormCreate()
     bStartingUp = true;
     bWindowUpdateLocked = true;
     MasterTimer->state.bTabSwitchInProgress = true;
-    const QString kvdat = sUserKvdatDir;
 
+    SetUpTextsAndPlatformObjects(); // steps 1 to 2
+    SetUpTitleBarHintsAndLabels(); // steps 3 to 10
+    SetUpSlotsAndPlaces(); // steps 11 to 17
+    SetUpSessionListsAndPictures(); // steps 18 to 28
+    SetUpSettingsAndNavigation(); // steps 29 to 34
+    SetUpPlacementAndModes(); // steps 35 to 46
+}
+
+// Creation, steps 1 to 2: the webmail hosts, the start values, the constant texts and the platform's objects.
+void TfrmBrowser::SetUpTextsAndPlatformObjects()
+{
     // 1. Webmail hosts, the slots' navigation texts.
     GuardedStep([&] {
         State.slistWebmailHosts = { QStringLiteral("mail.google."), QStringLiteral("gmail.com"),
@@ -328,7 +338,12 @@ void TfrmBrowser::FormCreate()
         Groups->ResetCheckedQGItemsTracking();
         Navigation->ResetBeforeNavPOSTFlags();
     });
+}
 
+// Creation, steps 3 to 10: the title-bar images, the screen metrics, the buttons' pictures and hints, the busy animations, the trust-level names and the title and status labels.
+void TfrmBrowser::SetUpTitleBarHintsAndLabels()
+{
+    const QString kvdat = sUserKvdatDir;
     // 3. The title-bar images.
     GuardedStep([&] {
         TitleStrip.imageHelp->move(1, 1);
@@ -495,7 +510,11 @@ void TfrmBrowser::FormCreate()
 
     // 10. The title bar's height counts when the form has no frame of its own.
     GuardedStep([&] { TitleBar->iFeuxTopHeight = Panels.pnlFeuxTop->height(); });
+}
 
+// Creation, steps 11 to 17: the playlist and the per-slot tables, the small media window, the layer buttons, the default geometry, the tab area, the autosave texts and the bottom area.
+void TfrmBrowser::SetUpSlotsAndPlaces()
+{
     // 11. Playlist, the per-slot tables, slot 1 active.
     GuardedStep([&] {
         FeaturePages.ListView1->hide();
@@ -554,7 +573,12 @@ void TfrmBrowser::FormCreate()
         Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), 50);
         Panels.pcPowerTools->hide();
     });
+}
 
+// Creation, steps 18 to 28: the session's platform values, the picture store's count, the add-tab borders, the big thumbnail and the layers, the history lists, the page icon, hints, the visual history strip and the exclusion lists.
+void TfrmBrowser::SetUpSessionListsAndPictures()
+{
+    const QString kvdat = sUserKvdatDir;
     // 18. The platform values of the session, then no level chosen for the next tab.
     GuardedStep([&] {
         SessionSettings->LoadBrowserSettingsINIProc();
@@ -646,7 +670,11 @@ void TfrmBrowser::FormCreate()
 
     // 28. The height the tools area opens with.
     GuardedStep([&] { Layout->iPowerToolsPnlHeight = StandardPowerToolsHeight(height()); });
+}
 
+// Creation, steps 29 to 34: the settings and the first run, the back-history menus, the platform's media player, the window-update lock, the track bars, sender markers and hint windows.
+void TfrmBrowser::SetUpSettingsAndNavigation()
+{
     // 29. The settings and the first-run work.
     GuardedStep([&] { ApplySettingsToControls(); });
 
@@ -707,7 +735,11 @@ void TfrmBrowser::FormCreate()
         for (QLineEdit *edit : { FeaturePages.editLeftMargin, FeaturePages.editRightMargin, FeaturePages.editTopMargin, FeaturePages.editBottomMargin })
             MakeRounded(edit, 3);
     });
+}
 
+// Creation, steps 35 to 46: the maximised start, the status bar's geometry, the layer row and bottom controls, the control-panel mode, the screen-mode cycle, captions, the zone icon, the gesture colour, cursors, the slots made ahead and the first layout pass.
+void TfrmBrowser::SetUpPlacementAndModes()
+{
     // 35. The window opens maximised.
     GuardedStep([&] { setWindowState(windowState() | Qt::WindowMaximized); });
 

@@ -137,6 +137,13 @@ public:
 
     // --- Creation (FormCreate and what it runs).
     void FormCreate();
+    // Its steps, in order (browsercreate.cpp).
+    void SetUpTextsAndPlatformObjects();
+    void SetUpTitleBarHintsAndLabels();
+    void SetUpSlotsAndPlaces();
+    void SetUpSessionListsAndPictures();
+    void SetUpSettingsAndNavigation();
+    void SetUpPlacementAndModes();
     void SetMainButtonHints(); // the set-hints routine
     static void MakeSamePictures(TImgBtn *button); // the same-pictures routine
     // The names of the image buttons that get the same-pictures treatment, in order.
