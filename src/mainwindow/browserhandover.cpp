@@ -1,8 +1,10 @@
-// Work handed over from outside the window's own message handling, carried out by the master
-// timer on a tick of the running window: the command word "updQGA", a word-processor document
-// (1201) or a page or file (1202) from another instance or the command line, and the close of
-// the tab under the mouse after a click in the tab row.
-#include "browserwindow.h"
+#include "handovers.h"
+
+#include "browserframestate.h"
+#include "foundation/controlhost.h"
+#include "foundation/guardedstep.h"
+#include "windowcontrols.h"
+#include "windowhost.h"
 
 #include "foundation/handoverreceivers.h"
 #include "foundation/helpercontrol.h"
@@ -19,8 +21,25 @@
 #include "wordprocessor/wordprocessormodule.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
-TfrmBrowser::THandOverTarget TfrmBrowser::PrepareHandOverTarget(const QString &target)
+THandOvers::THandOvers(TWindowHost &window, TControlHost &host, TPanelStack &panels, TControlPanel &controlPanel,
+                       TBrowserFrameState &state, TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
+                       TPeer<TGroupsModule> groups, TPeer<TWordProcessorModule> wordProcessor)
+    : Window(window)
+    , Form(window.Window())
+    , Host(host)
+    , Panels(panels)
+    , ControlPanel(controlPanel)
+    , State(state)
+    , MasterTimer(std::move(masterTimer))
+    , TabSlots(std::move(tabSlots))
+    , Groups(std::move(groups))
+    , WordProcessor(std::move(wordProcessor))
+{
+}
+
+THandOvers::THandOverTarget THandOvers::PrepareHandOverTarget(const QString &target)
 {
     THandOverTarget result;
     // A local path with percent escapes opens decoded; "FILE:/x" without three slashes gets them.
@@ -62,7 +81,7 @@ TfrmBrowser::THandOverTarget TfrmBrowser::PrepareHandOverTarget(const QString &t
     return result;
 }
 
-bool TfrmBrowser::RunHandOverActions()
+bool THandOvers::RunHandOverActions()
 {
     TMasterTimerState &state = MasterTimer->state;
     // The command word of another window of the user.
@@ -81,20 +100,20 @@ bool TfrmBrowser::RunHandOverActions()
     const int action = iPendingLaunchAction;
     iPendingLaunchAction = 0;
     GuardedStep([&] {
-        if (isMinimized())
-            showNormal();
-        FlashTheTaskBarButton(this, 2, 5, 1000);
+        if (Form.isMinimized())
+            Form.showNormal();
+        FlashTheTaskBarButton(&Form, 2, 5, 1000);
     });
 
     if (action == kLaunchActionDocument) {
         state.bTimerStepBusy = true;
         bWindowUpdateLocked = true;
-        LockWindowUpdateForHandle(this);
+        LockWindowUpdateForHandle(&Form);
         GuardedStep([&] {
             if (!WordProcessor->WPPageShowing(6)) {
                 WordProcessor->btnCorvalWPClick(nullptr);
             } else if (Panels.pnlBigBottom->height() < Panels.pnlBottomControls->height() + Panels.pnlStatus->height() + 462) {
-                ResizeObjsForPowerToolsPnlSizeChangeTo(462, false, nullptr, true);
+                Window.ResizeObjsForPowerToolsPnlSizeChangeTo(462, false, nullptr, true);
             }
         });
         GuardedStep([&] { WordProcessor->OpenDocumentFile(sPendingLaunchTarget, 0); });
@@ -112,27 +131,27 @@ bool TfrmBrowser::RunHandOverActions()
     state.bTimerStepBusy = true;
     GuardedStep([&] {
         const THandOverTarget target = PrepareHandOverTarget(sPendingLaunchTarget);
-        NavToURLInCurrentORNextAvailTabifTRUE(true, target.address, target.trustLevel, false, QString(), false, false);
+        Host.NavToURLInCurrentORNextAvailTabifTRUE(true, target.address, target.trustLevel, false, QString(), false, false);
     });
     state.bTimerStepBusy = false;
     sPendingLaunchTarget.clear();
     return false;
 }
 
-void TfrmBrowser::CloseHotTab()
+void THandOvers::CloseHotTab()
 {
-    if (!TabStrip.pHotTabPanel)
+    if (!Host.TabStrip.pHotTabPanel)
         return;
     State.bTabClosedByClick = true;
     // The pointer stays where the user left it.
     if (TabSlots)
         TabSlots->bNoPointerMoveOnNextClose = true;
-    const bool busyCursor = !Run.bShuttingDown;
+    const bool busyCursor = !Host.Run.bShuttingDown;
     if (busyCursor)
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    GuardedStep([&] { TabStrip.pHotTabPanel->CloseBtnImageMouseDown(Qt::LeftButton); });
+    GuardedStep([&] { Host.TabStrip.pHotTabPanel->CloseBtnImageMouseDown(Qt::LeftButton); });
     // The start-up cursor shows while the close runs; it does not outlive it.
     if (busyCursor)
         QGuiApplication::restoreOverrideCursor();
-    TabStrip.pHotTabPanel = nullptr;
+    Host.TabStrip.pHotTabPanel = nullptr;
 }

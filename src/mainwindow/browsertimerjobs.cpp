@@ -1,4 +1,5 @@
 #include "browsertimerjobs.h"
+#include "handovers.h"
 #include "foundation/standin.h"
 
 #include "browserframe.h"
@@ -84,12 +85,12 @@ void TBrowserTimerJobs::UpdateGlobalWindowsSystemMetrics()
 
 bool TBrowserTimerJobs::RunHandOverActions()
 {
-    return Browser.RunHandOverActions();
+    return Browser.HandOvers->RunHandOverActions();
 }
 
 void TBrowserTimerJobs::CloseHotTab()
 {
-    Browser.CloseHotTab();
+    Browser.HandOvers->CloseHotTab();
 }
 
 void TBrowserTimerJobs::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()

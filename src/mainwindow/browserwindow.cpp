@@ -6,6 +6,7 @@
 #include "browsertimerjobs.h"
 #include "shutdown.h"
 #include "createbrowserwindows.h"
+#include "handovers.h"
 #include "offlinemode.h"
 #include "cvnform.h"
 #include "desktopintegration.h"
@@ -140,6 +141,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
         MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures);
     Media = std::make_unique<TMediaModule>(*this, PrefStore);
     Offline = std::make_unique<TOfflineMode>(*this, Panels, Protection);
+    HandOvers = std::make_unique<THandOvers>(*this, *this, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
+                                             WordProcessor);
     MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection);
     Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore);
     WordProcessor = std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary);

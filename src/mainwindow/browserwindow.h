@@ -35,6 +35,7 @@ class TTabSlotsModule;
 class TWordProcessorModule;
 class TDictionaryModule;
 class TOfflineMode;
+class THandOvers;
 class TMasterTimer;
 class TBrowserTimerJobs;
 class TBrowserServices;
@@ -95,6 +96,8 @@ public:
     std::unique_ptr<TNewsModule> News;
     // --- The window's own features.
     std::unique_ptr<TOfflineMode> Offline;
+    // Hand-over actions and the pending tab close, run by the master timer (handovers.h).
+    std::unique_ptr<THandOvers> HandOvers;
     std::unique_ptr<TMouseGestures> Gestures;
     std::unique_ptr<TWindowButtons> Buttons; // Home and the title bar's pictures
     std::unique_ptr<TPreferencePages> PreferencePages;
@@ -199,17 +202,6 @@ public:
     void RunStartupStage1();
     void RunStartupStage2();
 
-    // --- Hand-over actions and the pending tab close (run by the master timer).
-    bool RunHandOverActions();
-    void CloseHotTab();
-    // The address and level a handed-over page or file opens with; asks the Jungle-safe
-    // question for a local file unless the default level for new tabs is Jungle-safe.
-    struct THandOverTarget
-    {
-        QString address;
-        int trustLevel = 3;
-    };
-    THandOverTarget PrepareHandOverTarget(const QString &target);
 
     // --- The program's own drop-down menu form (the host's frmMySpecialMenu), made with the
     // window; null once it went.

@@ -14,6 +14,7 @@
 #include "platform/windirectory.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
+#include "mainwindow/handovers.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -319,7 +320,7 @@ TEST_F(BrowserWindowTest, HandedOverTargetsOpenAtTheRightLevel)
     ModalSeam::setScripted(true);
 
     // A web address opens at Cautious without a question.
-    auto target = browser->PrepareHandOverTarget(QStringLiteral(" HTTP://x.example/a%20b "));
+    auto target = browser->HandOvers->PrepareHandOverTarget(QStringLiteral(" HTTP://x.example/a%20b "));
     EXPECT_EQ(target.address, QStringLiteral(" HTTP://x.example/a%20b "));
     EXPECT_EQ(target.trustLevel, 3);
     EXPECT_TRUE(ModalSeam::shown().isEmpty());
@@ -328,7 +329,7 @@ TEST_F(BrowserWindowTest, HandedOverTargetsOpenAtTheRightLevel)
     ModalAnswer yes;
     yes.result = 6;
     ModalSeam::pushAnswer(yes);
-    target = browser->PrepareHandOverTarget(QStringLiteral("/tmp/saved%20page.htm"));
+    target = browser->HandOvers->PrepareHandOverTarget(QStringLiteral("/tmp/saved%20page.htm"));
     EXPECT_EQ(target.address, QStringLiteral("/tmp/saved page.htm"));
     EXPECT_EQ(target.trustLevel, 1);
     ASSERT_EQ(ModalSeam::shown().size(), 1);
@@ -337,18 +338,18 @@ TEST_F(BrowserWindowTest, HandedOverTargetsOpenAtTheRightLevel)
     ModalAnswer no;
     no.result = 7;
     ModalSeam::pushAnswer(no);
-    EXPECT_EQ(browser->PrepareHandOverTarget(QStringLiteral("/tmp/a.htm")).trustLevel, 3);
+    EXPECT_EQ(browser->HandOvers->PrepareHandOverTarget(QStringLiteral("/tmp/a.htm")).trustLevel, 3);
 
     // "FILE:/" without three slashes gets them.
     ModalSeam::pushAnswer(no);
-    EXPECT_EQ(browser->PrepareHandOverTarget(QStringLiteral("FILE:/tmp/a.htm")).address,
+    EXPECT_EQ(browser->HandOvers->PrepareHandOverTarget(QStringLiteral("FILE:/tmp/a.htm")).address,
               QStringLiteral("file:///tmp/a.htm"));
 
     // With Jungle-safe as the default for new tabs a local file opens Jungle-safe, unasked.
     ModalSeam::reset();
     ModalSeam::setScripted(true);
     browser->Protection->ChangeTrustLevelButtonAndLevelTo(1);
-    EXPECT_EQ(browser->PrepareHandOverTarget(QStringLiteral("/tmp/a.htm")).trustLevel, 1);
+    EXPECT_EQ(browser->HandOvers->PrepareHandOverTarget(QStringLiteral("/tmp/a.htm")).trustLevel, 1);
     EXPECT_TRUE(ModalSeam::shown().isEmpty());
 }
 
@@ -388,7 +389,7 @@ TEST_F(BrowserWindowTest, HandOverActionsRunOnTheRunningWindow)
     browser->showMinimized();
     iPendingLaunchAction = 1202;
     sPendingLaunchTarget = QStringLiteral("http://handed.example/");
-    browser->RunHandOverActions();
+    browser->HandOvers->RunHandOverActions();
     EXPECT_FALSE(browser->isMinimized());
     EXPECT_EQ(iPendingLaunchAction, 0);
     EXPECT_TRUE(sPendingLaunchTarget.isEmpty());
@@ -397,12 +398,12 @@ TEST_F(BrowserWindowTest, HandOverActionsRunOnTheRunningWindow)
     // A document: the target is used once, the painting lock released.
     iPendingLaunchAction = 1201;
     sPendingLaunchTarget = QStringLiteral("/d/notes.cwp");
-    browser->RunHandOverActions();
+    browser->HandOvers->RunHandOverActions();
     EXPECT_TRUE(sPendingLaunchTarget.isEmpty());
     EXPECT_FALSE(bWindowUpdateLocked);
     // An action without a target is dropped.
     iPendingLaunchAction = 1202;
-    browser->RunHandOverActions();
+    browser->HandOvers->RunHandOverActions();
     EXPECT_EQ(iPendingLaunchAction, 0);
 }
 
@@ -462,12 +463,12 @@ TEST_F(BrowserWindowTest, PendingTabCloseClosesTheHotTabOnce)
     create();
     auto *tab = new TTabPanel(browser);
     browser->TabStrip.pHotTabPanel = tab;
-    browser->CloseHotTab();
+    browser->HandOvers->CloseHotTab();
     EXPECT_TRUE(browser->State.bTabClosedByClick);
     EXPECT_TRUE(browser->TabStrip.pHotTabPanel.isNull());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the busy cursor did not stay
     browser->State.bTabClosedByClick = false;
-    browser->CloseHotTab(); // no hot tab: nothing
+    browser->HandOvers->CloseHotTab(); // no hot tab: nothing
     EXPECT_FALSE(browser->State.bTabClosedByClick);
 }
 
