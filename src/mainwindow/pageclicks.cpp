@@ -14,7 +14,7 @@
 // click on a blank page (home), the triple click that selects a block of text instead of
 // popping that menu, click-to-capture in the picture tool, and the screen eyedropper's end.
 //
-// Page coordinates are those of the active tab's view, which fills the tab area (`Widgets.pnlMaster`)
+// Page coordinates are those of the active tab's view, which fills the tab area (`pnlMaster`)
 // below the tab row.
 #include "browserwindow.h"
 #include "foundation/guardedstep.h"
