@@ -1,0 +1,9 @@
+#include "cachemanager.h"
+
+TfrmCacheMgr::TfrmCacheMgr(const TCacheMgrFolders &folders, TPrefStore &prefs, TClock &clock, QWidget *parent)
+    : QWidget(parent)
+    , Folders(folders)
+    , Prefs(prefs)
+    , Clock(clock)
+{
+}

@@ -1,0 +1,10 @@
+#include "kindlemast.h"
+
+TfrmCorvalKindlemast::TfrmCorvalKindlemast(const TKindlemastFolders &folders, TClock &clock,
+                                           TCopyDataChannel &channel, QWidget *parent)
+    : QWidget(parent)
+    , Folders(folders)
+    , Clock(clock)
+    , Channel(channel)
+{
+}

@@ -1,0 +1,11 @@
+#include "corvalassist.h"
+
+TfrmCorvalAssist::TfrmCorvalAssist(const TAssistFolders &folders, TPrefStore &prefs, TClock &clock,
+                                   TProcessList &processes, QWidget *parent)
+    : QWidget(parent)
+    , Folders(folders)
+    , Prefs(prefs)
+    , Clock(clock)
+    , ProcessList(processes)
+{
+}
