@@ -1,9 +1,8 @@
 #include "cachemanager.h"
 
-TfrmCacheMgr::TfrmCacheMgr(const TCacheMgrFolders &folders, TPrefStore &prefs, TClock &clock, QWidget *parent)
+TfrmCacheMgr::TfrmCacheMgr(const TCacheMgrFolders &folders, TPrefStore &prefs, THelperClock &clock, QWidget *parent)
     : QWidget(parent)
     , Folders(folders)
     , Prefs(prefs)
     , Clock(clock)
-{
-}
+{ }

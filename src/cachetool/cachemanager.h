@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/helperclock.h"
+
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
@@ -31,19 +33,11 @@ struct TCacheMgrFolders
 class TfrmCacheMgr : public QWidget
 {
 public:
-    // The tick count in ms (32 bits, differences taken without sign).
-    class TClock
-    {
-    public:
-        virtual ~TClock() = default;
-        virtual quint32 GetTickCount() = 0;
-    };
-
-    TfrmCacheMgr(const TCacheMgrFolders &folders, TPrefStore &prefs, TClock &clock, QWidget *parent = nullptr);
+    TfrmCacheMgr(const TCacheMgrFolders &folders, TPrefStore &prefs, THelperClock &clock, QWidget *parent = nullptr);
 
     const TCacheMgrFolders Folders;
 
 private:
     TPrefStore &Prefs;
-    TClock &Clock;
+    THelperClock &Clock;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/helperclock.h"
+
 #include "platform/copydatatransport.h"
 
 #include <QString>
@@ -27,14 +29,6 @@ struct TKindlemastFolders
 class TfrmCorvalKindlemast : public QWidget
 {
 public:
-    // The tick count in ms (32 bits, differences taken without sign).
-    class TClock
-    {
-    public:
-        virtual ~TClock() = default;
-        virtual quint32 GetTickCount() = 0;
-    };
-
     // Sends a text in the frame of the programs' text messages from this helper's window.
     class TCopyDataChannel
     {
@@ -44,12 +38,12 @@ public:
         virtual qint64 SendTextByCopyData(const QString &text, WindowHandle target) = 0;
     };
 
-    TfrmCorvalKindlemast(const TKindlemastFolders &folders, TClock &clock, TCopyDataChannel &channel,
+    TfrmCorvalKindlemast(const TKindlemastFolders &folders, THelperClock &clock, TCopyDataChannel &channel,
                          QWidget *parent = nullptr);
 
     const TKindlemastFolders Folders;
 
 private:
-    TClock &Clock;
+    THelperClock &Clock;
     TCopyDataChannel &Channel;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/helperclock.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -30,16 +32,6 @@ struct TAssistFolders
 class TfrmCorvalAssist : public QWidget
 {
 public:
-    // The two times the schedule compares: the tick count in ms (32 bits, differences taken
-    // without sign) and the date and time.
-    class TClock
-    {
-    public:
-        virtual ~TClock() = default;
-        virtual quint32 GetTickCount() = 0;
-        virtual QDateTime Now() = 0;
-    };
-
     // The raw counters of one running process, as the load and age of a process are worked out
     // from them.
     struct TProcessCounters
@@ -60,13 +52,13 @@ public:
         virtual bool ReadProcessCounters(const QString &programName, QList<TProcessCounters> &processes) = 0;
     };
 
-    TfrmCorvalAssist(const TAssistFolders &folders, TPrefStore &prefs, TClock &clock, TProcessList &processes,
+    TfrmCorvalAssist(const TAssistFolders &folders, TPrefStore &prefs, THelperClock &clock, TProcessList &processes,
                      QWidget *parent = nullptr);
 
     const TAssistFolders Folders;
 
 private:
     TPrefStore &Prefs;
-    TClock &Clock;
+    THelperClock &Clock;
     TProcessList &ProcessList;
 };
