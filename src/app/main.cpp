@@ -29,7 +29,9 @@ int main(int argc, char *argv[])
     // with it the first time it writes a line.
     std::signal(SIGPIPE, SIG_IGN);
     StandIn::KeepOffTerminalUnlessAsked();
-    WebEngineEnv::prepare(WebEngineEnv::Use::Program);
+    // The graphics card draws where the machine has a hardware driver for one (--gpu, --no-gpu or
+    // CORVALON_GPU force the choice); the switches leave the command line here.
+    WebEngineEnv::prepare(WebEngineEnv::Use::Program, GpuChoice::chooseForProgram(argc, argv));
     InstallBrowserStartupServices();
     if (StartedAsLauncher()) {
         // A launcher with nothing to ask hands the launch over before any GUI starts: no

@@ -13,6 +13,7 @@
 namespace WebEngineEnv {
 
 static bool s_prepared = false;
+static GpuChoice::Drawing s_drawing = GpuChoice::Drawing::Software;
 
 static void appendChromiumFlag(const QByteArray &flag)
 {
@@ -47,11 +48,12 @@ bool engineLogWanted()
     return !value.isEmpty() && value != "0";
 }
 
-void prepare(Use use)
+void prepare(Use use, GpuChoice::Drawing drawing)
 {
     if (s_prepared)
         return;
     s_prepared = true;
+    s_drawing = drawing;
 
     // The engine reports its set-up (its parameters, a sandbox switched off) and its own errors
     // on the terminal. People starting the browser from a terminal see none of it unless
@@ -68,15 +70,19 @@ void prepare(Use use)
     // Chromium refuses to start as root with its sandbox; only tests may run that way.
     if (use == Use::Test && ::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    appendChromiumFlag("--disable-gpu");
     if (use == Use::Test)
         appendChromiumFlag("--disable-background-networking");
 
-    // The engine draws its pages in software (above); the page views put the finished pictures
-    // on screen with Qt Quick's software renderer. No OpenGL context (and no graphics driver) is
-    // then set up only to show pictures: a start saves the driver's set-up, and every window the
-    // driver's memory. An OpenGL set-up chosen from outside (QT_XCB_GL_INTEGRATION) stays.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Without a graphics card the engine draws its pages in software and the page views put the
+    // finished pictures on screen with Qt Quick's software renderer. No OpenGL context (and no
+    // graphics driver, a software rasteriser then) is set up only to show pictures: a start
+    // saves the driver's set-up, and every window the driver's memory. An OpenGL set-up chosen
+    // from outside (QT_XCB_GL_INTEGRATION) stays. With the card, the engine and the views use it
+    // as they do by default.
+    if (drawing == GpuChoice::Drawing::Software) {
+        appendChromiumFlag("--disable-gpu");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
 
     QWebEngineUrlScheme scheme(internalScheme().toLatin1());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
@@ -87,9 +93,14 @@ void prepare(Use use)
 
 static bool s_openGLHeldOff = false;
 
+GpuChoice::Drawing drawing()
+{
+    return s_drawing;
+}
+
 void beginGuiApplication()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+    if (s_drawing == GpuChoice::Drawing::Gpu || !qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
         return;
     qputenv("QT_XCB_GL_INTEGRATION", "none");
     s_openGLHeldOff = true;

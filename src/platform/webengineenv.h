@@ -1,10 +1,13 @@
 #pragma once
 
+#include "gpuchoice.h"
+
 #include <QString>
 
 // Engine set-up for every program and test that shows pages, in one place. It must run before
 // the QApplication is constructed: it registers the internal scheme of the program's own pages,
-// turns the GPU off, has the page views drawn in software, and picks the platform.
+// sets up the drawing (in software unless the program chose the graphics card, GpuChoice) and
+// picks the platform.
 namespace WebEngineEnv {
 
 enum class Use {
@@ -13,13 +16,15 @@ enum class Use {
     Test, // tests and measuring tools: offscreen platform; sandbox off only when run as root
 };
 
-void prepare(Use use);
+void prepare(Use use, GpuChoice::Drawing drawing = GpuChoice::Drawing::Software);
+// The drawing prepare() set up.
+GpuChoice::Drawing drawing();
 // CORVALON_ENGINE_LOG=1 lets the engine print its own diagnostics on the terminal.
 bool engineLogWanted();
 bool isPrepared();
 
-// Around the construction of a program's GUI application: the window system's OpenGL support is
-// not loaded in this process (the pages are drawn in software), unless QT_XCB_GL_INTEGRATION
+// Around the construction of a program's GUI application: when the pages are drawn in software,
+// the window system's OpenGL support is not loaded in this process, unless QT_XCB_GL_INTEGRATION
 // asks for it. The switch lives in the environment only meanwhile, so that programs started
 // later (a user's own copy, a file opened in another program) keep theirs.
 void beginGuiApplication();
