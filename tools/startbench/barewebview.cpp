@@ -4,20 +4,72 @@
 // view comes to the front once its page has loaded, as each page handed to a browser does: a
 // view that was never shown holds none of the memory of a shown one.
 //
-//   barewebview URL [URL...]
+//   barewebview [--draw-as-corvalon] [--profile FOLDER] URL [URL...]
+//
+// --draw-as-corvalon  draws as Corvalon draws on this machine: with the graphics card where it
+//                     has a hardware driver, otherwise in software with no OpenGL set up at all
+//                     (the same engine switch, scene-graph renderer and window-system setting).
+// --profile FOLDER    keeps cookies, site storage and the disk cache in FOLDER, as Corvalon keeps
+//                     a user's; without it the engine's default profile keeps nothing on disk.
+#include "platform/gpuchoice.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTabWidget>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <cstring>
 #include <set>
 #include <vector>
 
+static void drawInSoftware()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += flags.isEmpty() ? "--disable-gpu" : " --disable-gpu";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
 int main(int argc, char **argv)
 {
+    QString profileFolder;
+    bool drawAsCorvalon = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--draw-as-corvalon") == 0)
+            drawAsCorvalon = true;
+        else if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc)
+            profileFolder = QString::fromLocal8Bit(argv[++i]);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    // Corvalon started without a switch: the machine decides, or CORVALON_GPU.
+    if (drawAsCorvalon &&
+        GpuChoice::choose(GpuChoice::forcedFrom({}, qgetenv(GpuChoice::kEnvironmentVariable))) ==
+            GpuChoice::Drawing::Software)
+        drawInSoftware();
     QApplication app(argc, argv);
     QStringList urls = app.arguments().mid(1);
     if (urls.isEmpty())
         urls << QStringLiteral("about:blank");
+
+    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+    if (!profileFolder.isEmpty()) {
+        const QString folder = QDir(profileFolder).absolutePath();
+        profile = new QWebEngineProfile(QStringLiteral("barewebview"), &app);
+        profile->setPersistentStoragePath(folder + QStringLiteral("/webdata"));
+        profile->setCachePath(folder + QStringLiteral("/webcache"));
+        profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    }
+
     QTabWidget tabs;
     tabs.resize(1024, 768);
     std::vector<QWebEngineView *> views;
@@ -30,6 +82,7 @@ int main(int argc, char **argv)
     };
     for (const QString &url : urls) {
         auto *view = new QWebEngineView(&tabs);
+        view->setPage(new QWebEnginePage(profile, view));
         views.push_back(view);
         tabs.addTab(view, url);
         QObject::connect(view, &QWebEngineView::titleChanged, &tabs, retitle);
@@ -41,5 +94,9 @@ int main(int argc, char **argv)
         view->load(QUrl::fromUserInput(url));
     }
     tabs.show();
-    return app.exec();
+    const int result = app.exec();
+    // The views and their pages go before the profile they use.
+    for (QWebEngineView *view : views)
+        delete view;
+    return result;
 }

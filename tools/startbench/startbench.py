@@ -4,18 +4,22 @@
 Prints figures; it never fails on them. In one run, on one display:
 
   * time from starting a program to a window whose title holds the page's title, for
-      - barewebview (tools/startbench), a bare engine window that loads the page, as Qt sets it
-        up by default and once more drawn without OpenGL, as Corvalon draws its pages,
+      - barewebview (tools/startbench), a bare engine window that loads the page: drawn as
+        Corvalon draws on this machine (the graphics card where it has a hardware driver, else
+        software without OpenGL) with a profile kept on disk as Corvalon keeps a user's, and once
+        more as Qt sets it up by default (the default drawing, nothing kept on disk),
       - Corvalon through its launcher (the installed copy, as users start it),
       - the user's own copy of Corvalon started directly,
-    interleaved, --runs times each, as medians and ratios to the bare window;
+    interleaved, --runs times each, as medians and ratios to the bare window that draws as
+    Corvalon does (the headline);
   * memory: the PSS of all the program's processes once the page shows, with one tab and with
     --tabs tabs (small pages, each of its own site, so each has its own page process; each page
     comes to the front once in both programs, as a page handed to a browser does).
 
 The pages are served on loopback addresses 127.0.0.1 .. 127.0.0.N. Every Corvalon start begins
 from the same saved state of a user "bench" (made once with the user set-up program, then one
-start and close), so no run inherits what an earlier one left behind. Without --display the
+start and close), and every start of the bare window from the same saved profile (one start),
+so no run inherits what an earlier one left behind. Without --display the
 script starts its own Xvfb and window manager.
 
     python3 tools/startbench/startbench.py [--build build] [--runs 7] [--tabs 5]
@@ -248,8 +252,9 @@ def main():
         sys.exit(f"{bare} is missing: build the project first (bash scripts/build.sh)")
 
     work = tempfile.mkdtemp(prefix="startbench-")
-    inst, home, site, saved = (os.path.join(work, d) for d in ("inst", "home", "site", "saved"))
-    for d in (inst, home, site):
+    inst, home, site, saved, bare_profile = (os.path.join(work, d)
+                                             for d in ("inst", "home", "site", "saved", "bareprofile"))
+    for d in (inst, home, site, bare_profile):
         os.makedirs(d)
     subprocess.run(["cmake", "--install", args.build, "--prefix", inst], check=True, stdout=subprocess.DEVNULL)
 
@@ -286,23 +291,25 @@ def main():
         sys.exit("the user set-up program made no user")
 
     programs = {
+        "bare-same": lambda pages: [bare, "--draw-as-corvalon", "--profile", bare_profile] + pages,
         "bare": lambda pages: [bare] + pages,
-        "bare-sw": lambda pages: [bare] + pages,
         "launcher": lambda pages: [os.path.join(inst, "Corvalon"), pages[0]],
         "direct": lambda pages: [user_copy, pages[0]],
     }
-    # Corvalon draws its pages without OpenGL; the bare window drawn the same way shows how much
-    # of the difference that makes. The ratios stay against the plain bare window.
-    software = dict(env, QT_QUICK_BACKEND="software", QT_XCB_GL_INTEGRATION="none")
-
+    # The ratios are against the bare window that draws as Corvalon draws and keeps its profile
+    # on disk; the default bare window stands beside it.
     def start(name, pages):
-        return subprocess.Popen(programs[name](pages), env=software if name == "bare-sw" else env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return subprocess.Popen(programs[name](pages), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def timed_start(name):
-        if not name.startswith("bare"):
+    def restore_state(name):
+        if name == "bare-same":
+            restore(os.path.join(saved, "bareprofile"), bare_profile)
+        elif name != "bare":
             restore(os.path.join(saved, "home"), home)
             restore(os.path.join(saved, "inst"), inst)
+
+    def timed_start(name):
+        restore_state(name)
         t0 = time.monotonic()
         start(name, urls[:1])
         ok = wait_for_title(PAGE_TITLE.format(1), env)
@@ -324,6 +331,11 @@ def main():
     procs.kill_all()
     snapshot(home, os.path.join(saved, "home"))
     snapshot(inst, os.path.join(saved, "inst"))
+    start("bare-same", urls[:1])
+    wait_for_title(PAGE_TITLE.format(1), env)
+    time.sleep(3)
+    procs.kill_all()
+    snapshot(bare_profile, os.path.join(saved, "bareprofile"))
     for name in programs:
         timed_start(name)
 
@@ -340,10 +352,9 @@ def main():
     # Several tabs: the bare window with one view per page; the browser started with the first
     # page and handed the others through its launcher, as a person opening links from elsewhere.
     several = {}
-    for name in ("bare", "bare-sw", "launcher"):
+    for name in ("bare-same", "bare", "launcher"):
+        restore_state(name)
         if name == "launcher":
-            restore(os.path.join(saved, "home"), home)
-            restore(os.path.join(saved, "inst"), inst)
             start(name, urls[:1])
             ok = wait_for_title(PAGE_TITLE.format(1), env)
             for n, url in enumerate(urls[1:], start=2):
@@ -356,9 +367,10 @@ def main():
         several[name] = procs.pss_mib() + procs.pss_split_mib() + (ok,)
         procs.kill_all()
 
-    base = statistics.median(times["bare"]) if times["bare"] else None
-    base_mem = statistics.median(memory["bare"])
-    labels = {"bare": "bare Qt WebEngine window", "bare-sw": "bare window drawn without OpenGL (as Corvalon)",
+    base = statistics.median(times["bare-same"]) if times["bare-same"] else None
+    base_mem = statistics.median(memory["bare-same"])
+    labels = {"bare-same": "bare window drawn as Corvalon draws, profile on disk",
+              "bare": "bare Qt WebEngine window, default drawing, no profile on disk",
               "launcher": "Corvalon through its launcher",
               "direct": "Corvalon's user copy, direct"}
     print(f"\nStart to the page's title in the window, {args.runs} interleaved runs each, loopback page:\n")
@@ -374,10 +386,10 @@ def main():
     print(f"\nWith {args.tabs} loaded tabs (each page its own site):\n")
     print("| program | PSS MiB | processes | ratio | main process MiB | engine processes MiB |")
     print("|---|---|---|---|---|---|")
-    for name in ("bare", "bare-sw", "launcher"):
+    for name in ("bare-same", "bare", "launcher"):
         mib, count, own, engine, ok = several[name]
         note = "" if ok else " (not every page showed)"
-        print(f"| {labels[name]}{note} | {mib:.0f} | {count} | {mib / several['bare'][0]:.2f} | {own:.0f} | {engine:.0f} |")
+        print(f"| {labels[name]}{note} | {mib:.0f} | {count} | {mib / several['bare-same'][0]:.2f} | {own:.0f} | {engine:.0f} |")
 
     for p in display_procs:
         p.terminate()
