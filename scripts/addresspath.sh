@@ -16,8 +16,8 @@
 #
 # Usage: scripts/addresspath.sh [--alt] [--quick] [build dir]
 #   build dir: ./build or $CORVALON_BUILD_DIR unless given
-#   --quick: the backtrace only, without the watch on src/mainwindow/ (setting its breakpoints
-#            takes gdb a few minutes)
+#   --quick: the backtrace only, without the watch on src/mainwindow/ (listing its functions
+#            takes gdb half a minute or more)
 # The build measured is the one given; its CMAKE_BUILD_TYPE is printed with the figures. With
 # an optimised build gdb still names inlined calls from the debug info (RelWithDebInfo has it),
 # but a call inlined away leaves no breakpoint hit: measure a Debug build to see every call.
@@ -31,7 +31,7 @@ while [[ "${1:-}" == --* ]]; do
     case $1 in
     --alt)
         test_name=AddressBarWebTest.TextThatCannotBeAnAddressIsSearchedWithTheSearchBoxEngine
-        arm_condition='(key == 0x01000004 || key == 0x01000005) && (int(shift) & 0x08000000) != 0' # Qt::AltModifier
+        arm_condition='(key == 0x01000004 || key == 0x01000005) && (shift.i & 0x08000000) != 0' # Qt::AltModifier
         case_name=Alt+Enter
         ;;
     --quick) watch=0 ;;
@@ -84,8 +84,11 @@ class WindowCall(gdb.Breakpoint):
         window_calls.append(name)
         return False
 
+window_places = []
 window_breakpoints = []
 
+# The functions are listed before the run; their breakpoints are set only once the key handler
+# arms them, since gdb would place every one again at each library the program loads.
 def watch_window():
     listing = gdb.execute("info functions -n .", to_string=True)
     current = None
@@ -95,11 +98,15 @@ def watch_window():
             continue
         m = re.match(r"^(\d+):", line)
         if m and current and (project_file(current) or "").startswith("mainwindow/"):
-            b = WindowCall("%s:%s" % (current, m.group(1)), internal=True)
-            b.enabled = False
-            window_breakpoints.append(b)
+            window_places.append("%s:%s" % (current, m.group(1)))
 
 def arm():
+    if window_places and not window_breakpoints:
+        for place in window_places:
+            try:
+                window_breakpoints.append(WindowCall(place, internal=True))
+            except gdb.error:
+                pass  # a line with no code of its own (a declaration in a header)
     for b in window_breakpoints:
         b.enabled = True
 
@@ -109,8 +116,11 @@ def report():
     print("==== backtrace ====")
     frame = gdb.newest_frame()
     while frame is not None:
+        # The file of the function itself (an inlined call's line may lie in a Qt header).
+        function = frame.function()
         sal = frame.find_sal()
-        path = sal.symtab.fullname() if sal.symtab else ""
+        symtab = function.symtab if function is not None else sal.symtab
+        path = symtab.fullname() if symtab else ""
         print("frame\t%s\t%s" % (project_file(path) or "-", frame.name() or "?"))
         frame = frame.older()
     seen = []
