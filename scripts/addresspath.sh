@@ -12,7 +12,7 @@
 #   - the project's source files on the backtrace from the key handler to the load, outermost
 #     first, each once, and how many there are;
 #   - the frames of that backtrace that lie in src/mainwindow/;
-#   - the calls into src/mainwindow/ between the Enter and the load, each function once.
+#   - the functions of src/mainwindow/ called between the Enter and the load, each once.
 #
 # Usage: scripts/addresspath.sh [--alt] [--quick] [build dir]
 #   build dir: ./build or $CORVALON_BUILD_DIR unless given
@@ -188,10 +188,10 @@ sed -n '/^==== backtrace ====/,/^==== end ====/p' "$work/gdb.out" |
             printf "files: %d\n", files
             printf "frames in src/mainwindow/ on the chain: %d\n", window + 0
             if (!watch) {
-                print "calls into src/mainwindow/ between the key and the load: not watched (--quick)"
+                print "functions of src/mainwindow/ called between the key and the load: not watched (--quick)"
                 exit
             }
-            printf "calls into src/mainwindow/ between the key and the load: %d\n", c + 0
+            printf "functions of src/mainwindow/ called between the key and the load: %d\n", c + 0
             for (i = 0; i < c; ++i)
                 printf "  %s\n", calls[i]
         }'
