@@ -2,6 +2,7 @@
 // the geometry the form leaves open, the settings and the first-run work, the pre-created slots
 // and one layout pass. The window stays hidden.
 #include "browserwindow.h"
+#include "browserhost.h"
 #include "sessionsettings.h"
 #include "panelgeometry.h"
 
@@ -746,7 +747,7 @@ void TfrmBrowser::SetUpPlacementAndModes()
     // 36. Status bar geometry.
     GuardedStep([&] {
         Panels.pcPowerTools->hide();
-        SetNeutralImageButtonsTop();
+        Host->SetNeutralImageButtonsTop();
         Marks.bTitleBarActive = true;
         MasterTimer->state.bTabSwitchInProgress = false;
         const int clientWidth = Panels.pnlClient->width();

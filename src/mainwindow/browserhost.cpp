@@ -1,15 +1,15 @@
-// The main window as the shared controls' host (foundation/controlhost.h): every operation the
-// tab button, the browser panel, the favourite button and the hint windows call, each routed to
-// the module that owns it. Operations whose feature is not built yet are stand-ins in that
-// module; the frame's own unbuilt parts are stand-ins here.
-#include "browserwindow.h"
-#include "offlinemode.h"
+// The main window's shared controls' host (foundation/controlhost.h): every operation the tab
+// button, the browser panel, the favourite button and the hint windows call, each routed to the
+// module or window feature that owns it. Operations whose feature is not built yet are stand-ins
+// in that module.
+#include "browserhost.h"
 
-#include "browsertimerjobs.h"
+#include "cleanscreen.h"
+#include "floatingpanels.h"
+#include "windowhost.h"
+#include "windowlayout.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/inputhelpers.h"
-#include "foundation/imgbtn.h"
-#include "foundation/standin.h"
 #include "foundation/windowhelpers.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
@@ -22,6 +22,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <utility>
+
 namespace {
 
 TEmbeddedWB *browserOf(QWidget *wb)
@@ -31,150 +33,156 @@ TEmbeddedWB *browserOf(QWidget *wb)
 
 } // namespace
 
+TBrowserHost::TBrowserHost(TWindowHost &window, TBrowserHostPeers peers)
+    : Window(window)
+    , Peers(std::move(peers))
+{
+}
+
 // ---- tabs and browser slots ---------------------------------------------------------------------
 
-void TfrmBrowser::MakeTabActiveTabAndSetiActivePageNDX(int layer, int slot, bool showTabMoveButtons, bool, bool)
+void TBrowserHost::MakeTabActiveTabAndSetiActivePageNDX(int layer, int slot, bool showTabMoveButtons, bool, bool)
 {
-    TabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, slot, showTabMoveButtons);
+    Peers.TabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, slot, showTabMoveButtons);
 }
 
-void TfrmBrowser::AdjustTabSizesForActiveLayer()
+void TBrowserHost::AdjustTabSizesForActiveLayer()
 {
-    TabSlots->AdjustTabSizesForActiveLayer();
+    Peers.TabSlots->AdjustTabSizesForActiveLayer();
 }
 
-void TfrmBrowser::AdjustPageTabSizeProc(int layer, int position)
+void TBrowserHost::AdjustPageTabSizeProc(int layer, int position)
 {
-    TabSlots->AdjustPageTabSizeProc(layer, position);
+    Peers.TabSlots->AdjustPageTabSizeProc(layer, position);
 }
 
-int TfrmBrowser::GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int index)
+int TBrowserHost::GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int index)
 {
-    return TabSlots->GetNumberOfTabPanelAtActivePageIndexFunc(layer, index);
+    return Peers.TabSlots->GetNumberOfTabPanelAtActivePageIndexFunc(layer, index);
 }
 
-void TfrmBrowser::Closethistab2Click(QObject *sender)
+void TBrowserHost::Closethistab2Click(QObject *sender)
 {
-    TabSlots->Closethistab2Click(sender);
+    Peers.TabSlots->Closethistab2Click(sender);
 }
 
-void TfrmBrowser::HideAllUncheckedTabPanelCheckBoxes()
+void TBrowserHost::HideAllUncheckedTabPanelCheckBoxes()
 {
-    TabSlots->HideAllUncheckedTabPanelCheckBoxes();
+    Peers.TabSlots->HideAllUncheckedTabPanelCheckBoxes();
 }
 
-void TfrmBrowser::HideAllTabPanelCloseButtons()
+void TBrowserHost::HideAllTabPanelCloseButtons()
 {
-    TabSlots->HideAllTabPanelCloseButtons();
+    Peers.TabSlots->HideAllTabPanelCloseButtons();
 }
 
-void TfrmBrowser::EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount()
+void TBrowserHost::EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount()
 {
-    TabSlots->EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount();
+    Peers.TabSlots->EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount();
 }
 
-void TfrmBrowser::HidePnlPortableAndResetItsButtonPositions()
+void TBrowserHost::HidePnlPortableAndResetItsButtonPositions()
 {
-    TabSlots->HidePnlPortableAndResetItsButtonPositions();
+    Peers.TabSlots->HidePnlPortableAndResetItsButtonPositions();
 }
 
-TTabPanel *TfrmBrowser::GetTabPanelFromPanelNumFunc(int slot)
+TTabPanel *TBrowserHost::GetTabPanelFromPanelNumFunc(int slot)
 {
-    return TabSlots->GetTabPanelFromPanelNumFunc(slot);
+    return Peers.TabSlots->GetTabPanelFromPanelNumFunc(slot);
 }
 
-QWidget *TfrmBrowser::GetWBFromPanelNumFunc(int slot)
+QWidget *TBrowserHost::GetWBFromPanelNumFunc(int slot)
 {
-    return TabSlots->GetWBFromPanelNumFunc(slot);
+    return Peers.TabSlots->GetWBFromPanelNumFunc(slot);
 }
 
-int TfrmBrowser::LayerPanelAdjWidthFunc()
+int TBrowserHost::LayerPanelAdjWidthFunc()
 {
-    return TabSlots->LayerPanelAdjWidthFunc();
+    return Peers.TabSlots->LayerPanelAdjWidthFunc();
 }
 
-void TfrmBrowser::TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int buttonCode)
+void TBrowserHost::TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int buttonCode)
 {
-    TabSlots->TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(buttonCode);
+    Peers.TabSlots->TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(buttonCode);
 }
 
-bool TfrmBrowser::GoFocusTheCurrentWBIfConditionsPermit()
+bool TBrowserHost::GoFocusTheCurrentWBIfConditionsPermit()
 {
-    return TabSlots->GoFocusTheCurrentWBIfConditionsPermit();
+    return Peers.TabSlots->GoFocusTheCurrentWBIfConditionsPermit();
 }
 
-void TfrmBrowser::NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel,
+void TBrowserHost::NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel,
                                                         bool rediZevu, const QString &headers, bool tabFlag, bool)
 {
     // The navigation module opens addresses in tabs; tabFlag asks the tab to cache the site icon.
-    Navigation->NavToURLInCurrentORNextAvailTabifTRUE(nextFreeTab, url, trustLevel, rediZevu, headers, tabFlag);
+    Peers.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(nextFreeTab, url, trustLevel, rediZevu, headers, tabFlag);
 }
 
-void TfrmBrowser::BeginTabDrag(TTabPanel *tab)
+void TBrowserHost::BeginTabDrag(TTabPanel *tab)
 {
-    TabSlots->BeginTabDrag(tab);
+    Peers.TabSlots->BeginTabDrag(tab);
 }
 
-void TfrmBrowser::ShowPopupTabPanel(const QPoint &globalPos)
+void TBrowserHost::ShowPopupTabPanel(const QPoint &globalPos)
 {
-    TabSlots->ShowPopupTabPanel(globalPos);
+    Peers.TabSlots->ShowPopupTabPanel(globalPos);
 }
 
-void TfrmBrowser::SwitchPageTrustLevelClick(QAction *item)
+void TBrowserHost::SwitchPageTrustLevelClick(QAction *item)
 {
-    Protection->SwitchPageTrustLevelClick(item);
+    Peers.Protection->SwitchPageTrustLevelClick(item);
 }
 
 // ---- a slot's web-browser control ---------------------------------------------------------------
 
-void TfrmBrowser::SetWBSilent(QWidget *wb, bool silent)
+void TBrowserHost::SetWBSilent(QWidget *wb, bool silent)
 {
     if (TEmbeddedWB *browser = browserOf(wb))
         browser->Silent = silent;
 }
 
-void TfrmBrowser::DetachWBEventHandlers(QWidget *wb)
+void TBrowserHost::DetachWBEventHandlers(QWidget *wb)
 {
     if (TEmbeddedWB *browser = browserOf(wb))
         browser->UnbindAllEvents();
 }
 
-void TfrmBrowser::AttachWBEventHandlers(QWidget *wb)
+void TBrowserHost::AttachWBEventHandlers(QWidget *wb)
 {
     // Everything the detach took: the page events and the service query that hands the slot's
     // security manager out (without it the page would load with no trust level applied).
     TEmbeddedWB *browser = browserOf(wb);
     if (!browser)
         return;
-    TabSlots->BindPageEvents(browser);
-    TabSlots->BindSecurityManager(TabSlots->SlotOfBrowser(browser));
+    Peers.TabSlots->BindPageEvents(browser);
+    Peers.TabSlots->BindSecurityManager(Peers.TabSlots->SlotOfBrowser(browser));
 }
 
-void TfrmBrowser::NavigateWB(QWidget *wb, const QString &url)
+void TBrowserHost::NavigateWB(QWidget *wb, const QString &url)
 {
     if (TEmbeddedWB *browser = browserOf(wb))
         browser->Navigate(url);
 }
 
-int TfrmBrowser::WBReadyState(QWidget *wb)
+int TBrowserHost::WBReadyState(QWidget *wb)
 {
     const TEmbeddedWB *browser = browserOf(wb);
     return browser ? browser->ReadyState() : 0;
 }
 
-QString TfrmBrowser::WBLocationURL(QWidget *wb)
+QString TBrowserHost::WBLocationURL(QWidget *wb)
 {
     const TEmbeddedWB *browser = browserOf(wb);
     return browser ? browser->LocationURL() : QString();
 }
 
-bool TfrmBrowser::WBHasDocument(QWidget *wb)
+bool TBrowserHost::WBHasDocument(QWidget *wb)
 {
     const TEmbeddedWB *browser = browserOf(wb);
     return browser && !browser->LocationURL().isEmpty();
 }
 
-bool TfrmBrowser::WBDocumentHasFocus(QWidget *wb)
+bool TBrowserHost::WBDocumentHasFocus(QWidget *wb)
 {
     // The page has the keyboard focus when the focused widget is the control or lies inside it
     // (the engine's view of the document).
@@ -185,155 +193,148 @@ bool TfrmBrowser::WBDocumentHasFocus(QWidget *wb)
 
 // ---- navigation ---------------------------------------------------------------------------------
 
-void TfrmBrowser::Go(QWidget *wb, const QString &url, const QString &flags, const QString &frameName,
+void TBrowserHost::Go(QWidget *wb, const QString &url, const QString &flags, const QString &frameName,
                      const QString &headers)
 {
-    Navigation->Go(browserOf(wb), url, flags, frameName, QString(), headers);
+    Peers.Navigation->Go(browserOf(wb), url, flags, frameName, QString(), headers);
 }
 
-bool TfrmBrowser::ParseTimerRunning()
+bool TBrowserHost::ParseTimerRunning()
 {
-    return Navigation->ParseTimerRunning();
+    return Peers.Navigation->ParseTimerRunning();
 }
 
-void TfrmBrowser::GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled()
+void TBrowserHost::GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled()
 {
-    Navigation->GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
+    Peers.Navigation->GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled();
 }
 
 // ---- protection ---------------------------------------------------------------------------------
 
-void TfrmBrowser::DisableScriptsJavaActiveXThisWB(QWidget *wb)
+void TBrowserHost::DisableScriptsJavaActiveXThisWB(QWidget *wb)
 {
-    Protection->DisableScriptsJavaActiveXThisWB(browserOf(wb));
+    Peers.Protection->DisableScriptsJavaActiveXThisWB(browserOf(wb));
 }
 
-void TfrmBrowser::AdjustScriptsJavaActiveXonWBforTrustLevel(QWidget *wb, int trustLevel)
+void TBrowserHost::AdjustScriptsJavaActiveXonWBforTrustLevel(QWidget *wb, int trustLevel)
 {
-    Protection->AdjustScriptsJavaActiveXonWBforTrustLevel(browserOf(wb), trustLevel);
+    Peers.Protection->AdjustScriptsJavaActiveXonWBforTrustLevel(browserOf(wb), trustLevel);
 }
 
-void TfrmBrowser::NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb, bool bForceJungleSafe, bool bNotATab,
+void TBrowserHost::NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb, bool bForceJungleSafe, bool bNotATab,
                                                                    int iTrustLevel)
 {
-    Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(browserOf(wb), bForceJungleSafe, bNotATab,
+    Peers.Protection->NeutralizeSelectedWindowAndDocumentEventHandlers(browserOf(wb), bForceJungleSafe, bNotATab,
                                                                  iTrustLevel);
 }
 
 // ---- favourites and the address bar -------------------------------------------------------------
 
-void TfrmBrowser::ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible)
+void TBrowserHost::ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible)
 {
-    Favourites->ChangeEditAddressWidthProcPerbtnRSSVisibility(width, rssVisible);
+    Peers.Favourites->ChangeEditAddressWidthProcPerbtnRSSVisibility(width, rssVisible);
 }
 
-void TfrmBrowser::ShowHideFavButtonsChecksForOnOffFlags(bool show)
+void TBrowserHost::ShowHideFavButtonsChecksForOnOffFlags(bool show)
 {
-    Favourites->ShowHideFavButtonsChecksForOnOffFlags(show);
+    Peers.Favourites->ShowHideFavButtonsChecksForOnOffFlags(show);
 }
 
-void TfrmBrowser::ClearAndReloadGFXIconSelector()
+void TBrowserHost::ClearAndReloadGFXIconSelector()
 {
-    Favourites->ClearAndReloadGFXIconSelector();
+    Peers.Favourites->ClearAndReloadGFXIconSelector();
 }
 
-bool TfrmBrowser::IsGFXIconSelectEmpty()
+bool TBrowserHost::IsGFXIconSelectEmpty()
 {
-    return Favourites->IsGFXIconSelectEmpty();
+    return Peers.Favourites->IsGFXIconSelectEmpty();
 }
 
-void TfrmBrowser::FavButtonPanelMouseDown(QObject *sender, Qt::MouseButton button)
+void TBrowserHost::FavButtonPanelMouseDown(QObject *sender, Qt::MouseButton button)
 {
-    Favourites->FavButtonPanelMouseDown(sender, button);
+    Peers.Favourites->FavButtonPanelMouseDown(sender, button);
 }
 
-QString TfrmBrowser::AddressBarText()
+QString TBrowserHost::AddressBarText()
 {
-    return Favourites->AddressBarText();
+    return Peers.Favourites->AddressBarText();
 }
 
-void TfrmBrowser::ClearAddressBarAndShowDefaultIcon()
+void TBrowserHost::ClearAddressBarAndShowDefaultIcon()
 {
-    Favourites->ClearAddressBarAndShowDefaultIcon();
+    Peers.Favourites->ClearAddressBarAndShowDefaultIcon();
 }
 
 // ---- pictures -----------------------------------------------------------------------------------
 
-QString TfrmBrowser::ChewUpURLandSpitOutThumbNameFunc(const QString &url)
+QString TBrowserHost::ChewUpURLandSpitOutThumbNameFunc(const QString &url)
 {
-    return Pictures->ChewUpURLandSpitOutThumbNameFunc(url);
+    return Peers.Pictures->ChewUpURLandSpitOutThumbNameFunc(url);
 }
 
-bool TfrmBrowser::PictureCaptureOnHover()
+bool TBrowserHost::PictureCaptureOnHover()
 {
-    return Pictures->PictureCaptureOnHover();
+    return Peers.Pictures->PictureCaptureOnHover();
 }
 
-// ---- this window's own: the master timer's parts and the frame -----------------------------------
+// ---- the main window: its layout, clean screen, floating panels and master timer ----------------
 
-void TfrmBrowser::EnableTimerTHXIfTrue(bool enable)
+bool TBrowserHost::MaxWorkspaceOn()
 {
-    MasterTimer->thx.EnableTimerTHXIfTrue(enable);
+    return Peers.Layout->MaxWorkspaceOn();
 }
 
-void TfrmBrowser::WriteSupplementalModelessFlag(bool modeless)
+void TBrowserHost::ShowOrHideExtraControlPanelButtons(bool show, int code)
 {
-    MasterTimer->bracket.WriteSupplementalModelessFlag(modeless);
+    Peers.Layout->ShowOrHideExtraControlPanelButtons(show, code);
 }
 
-void TfrmBrowser::ResetToCorvalLogoIfNotShowing(bool flag)
+void TBrowserHost::ShowOrHideExtraBottomPanelButtons(bool show, int code)
 {
-    MasterTimer->bracket.ResetToCorvalLogoIfNotShowing(flag);
+    Peers.CleanScreen->ShowOrHideExtraBottomPanelButtons(show, code);
 }
 
-bool TfrmBrowser::ApplicationActive()
+void TBrowserHost::SetNeutralImageButtonsTop()
+{
+    Peers.FloatingPanels->SetNeutralImageButtonsTop();
+}
+
+void TBrowserHost::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll)
+{
+    Peers.FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(panelToKeep, hideAll);
+}
+
+void TBrowserHost::EnableTimerTHXIfTrue(bool enable)
+{
+    Peers.MasterTimer->thx.EnableTimerTHXIfTrue(enable);
+}
+
+void TBrowserHost::WriteSupplementalModelessFlag(bool modeless)
+{
+    Peers.MasterTimer->bracket.WriteSupplementalModelessFlag(modeless);
+}
+
+void TBrowserHost::ResetToCorvalLogoIfNotShowing(bool flag)
+{
+    Peers.MasterTimer->bracket.ResetToCorvalLogoIfNotShowing(flag);
+}
+
+bool TBrowserHost::ApplicationActive()
 {
     return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
-QPoint TfrmBrowser::CursorPos()
+QPoint TBrowserHost::CursorPos()
 {
     return QCursor::pos();
 }
 
-QWidget *TfrmBrowser::FindTopmostControlAtPos(const QPoint &globalPos)
+QWidget *TBrowserHost::FindTopmostControlAtPos(const QPoint &globalPos)
 {
-    return ::FindTopmostControlAtPos(this, globalPos);
+    return ::FindTopmostControlAtPos(&Window.Window(), globalPos);
 }
 
-void TfrmBrowser::DelayAndProcessAppMessagesForNMilliseconds(int ms)
+void TBrowserHost::DelayAndProcessAppMessagesForNMilliseconds(int ms)
 {
     ::DelayAndProcessAppMessagesForNMilliseconds(ms);
-}
-
-// --- The tabs' (src/slots) window operations.
-
-bool TfrmBrowser::IsGlobalOffline()
-{
-    return TimerJobs && TimerJobs->IsGlobalOffline();
-}
-
-// The shared button handler: the back and forward lists' buttons go to the tabs, the ad
-// blocker's commands to the protection code; any other sender is not built yet.
-void TfrmBrowser::btnGenericButtonClick(QObject *sender)
-{
-    // The back and forward lists' drop-down buttons drop the active tab's list.
-    if (sender == ToolsFrame.btnBackHistory || sender == ToolsFrame.btnFwdHistory) {
-        TabSlots->ShowTabSpecificBackOrFwdHistory(sender, sender == ToolsFrame.btnBackHistory);
-        return;
-    }
-    // The ad blocker's commands (its menu entries and the whitelist's buttons).
-    if (Protection && Protection->AdBlockerButtonClick(sender))
-        return;
-    CVN_STANDIN("main window", "btnGenericButtonClick");
-}
-
-bool TfrmBrowser::WorkingOffline()
-{
-    return Offline->WorkingOffline();
-}
-
-void TfrmBrowser::WorkOffline1Click(QObject *sender)
-{
-    Offline->WorkOffline1Click(sender);
 }

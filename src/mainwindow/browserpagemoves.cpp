@@ -9,6 +9,7 @@
 // under the pointer, already found inside any frame); hovered links come from the engine's own
 // signal through the status text. Moves are never swallowed.
 #include "browserwindow.h"
+#include "browserhost.h"
 #include "favourites/favouritesmodule.h"
 #include "floatingforms.h"
 #include "foundation/ellipsislabel.h"
@@ -91,7 +92,7 @@ void TfrmBrowser::BuildPageMoveLabels()
 void TfrmBrowser::EndFavouriteBarHover()
 {
     FavButtons.iFavButtonsHoverTicks[0] = -9;
-    ShowHideFavButtonsChecksForOnOffFlags(false);
+    Host->ShowHideFavButtonsChecksForOnOffFlags(false);
     Favourites->bFavButtonsShownByHover = false;
 }
 
@@ -207,7 +208,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
                 TabArea.pnlVisualHistory->hide();
                 if (WidgetShown(Widgets.frmBigThumb))
                     Widgets.frmBigThumb->hide();
-                GoFocusTheCurrentWBIfConditionsPermit();
+                Host->GoFocusTheCurrentWBIfConditionsPermit();
                 RedrawWindowNowUnlessLocked(this);
             } else {
                 PageMoves->dwHoverStartTick = now;
@@ -233,7 +234,7 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     if (!wb)
         return;
     if (IsBlankAddress(wb->LocationURL())) {
-        ShowHideFavButtonsChecksForOnOffFlags(true);
+        Host->ShowHideFavButtonsChecksForOnOffFlags(true);
         return;
     }
     if (!wb->isVisible() || wb->ReadyState() < 1 || wb->ReadyState() > 4) {
@@ -254,8 +255,8 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     if (!inPage || !state.bHoverReactionsOn)
         return;
     if (now - PageMoves->dwLastExtraButtonsTick > 1000) {
-        ShowOrHideExtraControlPanelButtons(false, 0);
-        ShowOrHideExtraBottomPanelButtons(false, 0);
+        Host->ShowOrHideExtraControlPanelButtons(false, 0);
+        Host->ShowOrHideExtraBottomPanelButtons(false, 0);
         PageMoves->dwLastExtraButtonsTick = now;
     }
     if (!NavigatorPadReachMove(globalPos))
@@ -416,7 +417,7 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
 {
     TMasterTimerState &state = MasterTimer->state;
     auto hideDisplayedNotice = [this] {
-        if (PictureCaptureOnHover() && WidgetShown(Widgets.lblImageDisplayedAvail))
+        if (Host->PictureCaptureOnHover() && WidgetShown(Widgets.lblImageDisplayedAvail))
             Widgets.lblImageDisplayedAvail->hide();
     };
     state.bElementHitTestBusy = true;
@@ -523,8 +524,8 @@ void TfrmBrowser::AfterPageLookUp(const QPoint &p)
     MasterTimer->Arm(&TCountdowns::iThumbButtonsHoverTicks, 20);
     const QWidget *page = Slots.pGlobalActiveTabsWB;
     if (!Favourites->bFavBarShown && Marks.bLeftButtonUp && page && p.x() < page->width() - 23 && p.y() < page->height() - 24)
-        ShowHideFavButtonsChecksForOnOffFlags(true);
-    if (PictureCaptureOnHover() && lblImageDownloadAvail)
+        Host->ShowHideFavButtonsChecksForOnOffFlags(true);
+    if (Host->PictureCaptureOnHover() && lblImageDownloadAvail)
         lblImageDownloadAvail->setVisible(pagemoves::LinkNamesPicture(Navigation->sHRefUnderMouse));
 }
 

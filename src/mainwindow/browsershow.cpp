@@ -2,6 +2,7 @@
 // process-wide switches, the caption, the cleanup helper, the command line, the first tab of
 // each layer, and the master timer started.
 #include "browserwindow.h"
+#include "browserhost.h"
 #include "displaymodefix.h"
 #include "sessionsettings.h"
 
@@ -243,8 +244,8 @@ void TfrmBrowser::FormShow()
     GuardedStep([&] {
         StatusBar.lblStatusCaption->setCaption(QString());
         StatusBar.lblStatus1Text->setCaption(QString());
-        ShowOrHideExtraControlPanelButtons(false, 0);
-        ShowOrHideExtraBottomPanelButtons(false, 0);
+        Host->ShowOrHideExtraControlPanelButtons(false, 0);
+        Host->ShowOrHideExtraBottomPanelButtons(false, 0);
     });
 
     // 12. The session autosave files of the primary instance move back one place.

@@ -4,6 +4,7 @@
 
 #include "browserframe.h"
 #include "browserwindow.h"
+#include "browserhost.h"
 #include "zoomer.h"
 #include "cvnform.h"
 #include "downloads/downloadsmodule.h"
@@ -322,7 +323,7 @@ int TBrowserTimerJobs::ActiveSlot()
 
 int TBrowserTimerJobs::ActiveBrowserReadyState()
 {
-    return Browser.Slots.pGlobalActiveTabsWB ? Browser.WBReadyState(Browser.Slots.pGlobalActiveTabsWB) : -1;
+    return Browser.Slots.pGlobalActiveTabsWB ? Browser.Host->WBReadyState(Browser.Slots.pGlobalActiveTabsWB) : -1;
 }
 
 bool TBrowserTimerJobs::ActiveBrowserBusy()
@@ -353,7 +354,7 @@ QString TBrowserTimerJobs::ActiveDocumentUserAgent(bool &ok)
 
 bool TBrowserTimerJobs::DblClickBrowserHasDocument(bool fromBrowsePop)
 {
-    return Browser.WBHasDocument(dblClickBrowser(fromBrowsePop));
+    return Browser.Host->WBHasDocument(dblClickBrowser(fromBrowsePop));
 }
 
 QString TBrowserTimerJobs::ElementUnderMouseTag()

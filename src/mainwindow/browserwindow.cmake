@@ -7,7 +7,7 @@ target_sources(corvalon_mainwindow PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/browserframestate.h
   ${CMAKE_CURRENT_LIST_DIR}/browserhandover.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browseroffline.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/browserhost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browserhost.cpp ${CMAKE_CURRENT_LIST_DIR}/browserhost.h
   ${CMAKE_CURRENT_LIST_DIR}/browsersettings.cpp ${CMAKE_CURRENT_LIST_DIR}/browsersettings.h
   ${CMAKE_CURRENT_LIST_DIR}/browsershow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browserstartup.cpp

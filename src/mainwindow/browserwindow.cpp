@@ -1,6 +1,7 @@
 #include "browserwindow.h"
 
 #include "browserbuttons.h"
+#include "browserhost.h"
 #include "browserframe.h"
 #include "browserservices.h"
 #include "browsertimerjobs.h"
@@ -49,6 +50,7 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +64,17 @@ TfrmBrowser *frmBrowser = nullptr;
 
 TfrmBrowser::TfrmBrowser(QWidget *parent)
     : QMainWindow(parent)
+    , Host(std::make_unique<TBrowserHost>(*this, TBrowserHostPeers { TabSlots, Navigation, Protection, Favourites, Pictures,
+                                                                    MasterTimer, Layout, CleanScreen, FloatingPanels }))
+    , Run(Host->Run)
+    , Widgets(Host->Widgets)
+    , Metrics(Host->Metrics)
+    , Marks(Host->Marks)
+    , TabStrip(Host->TabStrip)
+    , UnderMouse(Host->UnderMouse)
+    , FavButtons(Host->FavButtons)
+    , Hints(Host->Hints)
+    , Slots(Host->Slots)
     , Prf(StartupPrefs())
     , PrefStore(UserPrefStore())
 {
@@ -73,23 +86,23 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Widgets.mainWindow = this;
     StartRecords->sCommandLineParam = QCoreApplication::arguments().value(1);
     // The window's own features first: the modules are handed their fields.
-    TitleBar = std::make_unique<TTitleBar>(*this, *this, Panels, TitleStrip, ControlPanel, StatusBar, PrefPages, State, Prf,
+    TitleBar = std::make_unique<TTitleBar>(*this, *Host, Panels, TitleStrip, ControlPanel, StatusBar, PrefPages, State, Prf,
                                            PrefStore, MasterTimer, Downloads, Pictures);
-    CleanScreen = std::make_unique<TCleanScreen>(*this, *this, *this, Prf, PrefStore, popupTools, Favourites);
-    Layout = std::make_unique<TWindowLayout>(*this, *this, *this, State, Prf, PrefStore, *CleanScreen, lblStatusLink,
+    CleanScreen = std::make_unique<TCleanScreen>(*this, *Host, *this, Prf, PrefStore, popupTools, Favourites);
+    Layout = std::make_unique<TWindowLayout>(*this, *Host, *this, State, Prf, PrefStore, *CleanScreen, lblStatusLink,
                                              Changetitlebarcolorandanimationsettings1,
                                              TWindowLayoutPeers { MasterTimer, TabSlots, Navigation, Protection, Groups,
                                                                   Favourites, Downloads, Media, WordProcessor, Pictures, News });
 
     // The floating panels and the window's buttons first: the modules below are handed their
     // fields.
-    FloatingPanels = std::make_unique<TFloatingPanels>(*this, *this, *this, State, Prf, PrefStore, popupTools, Label57,
+    FloatingPanels = std::make_unique<TFloatingPanels>(*this, *Host, *this, State, Prf, PrefStore, popupTools, Label57,
                                                        MasterTimer, TabSlots, Navigation, Favourites, Pictures, Groups,
                                                        Downloads, Media, Buttons);
-    Buttons = std::make_unique<TWindowButtons>(*this, *this, *this, State, Prf, TitleBar->dwSysBtnDownTick,
+    Buttons = std::make_unique<TWindowButtons>(*this, *Host, *this, State, Prf, TitleBar->dwSysBtnDownTick,
                                                FloatingPanels->frmMultiLoadOverLay, MasterTimer, Navigation);
 
-    PreferencePages = std::make_unique<TPreferencePages>(*this, *this, Panels, PrefPages, FeaturePages, StatusBar, TitleStrip,
+    PreferencePages = std::make_unique<TPreferencePages>(*this, *Host, Panels, PrefPages, FeaturePages, StatusBar, TitleStrip,
                                                          ToolsFrame, ControlPanel, Prf, PrefStore, Downloads, Navigation,
                                                          Protection, Groups);
     TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups, Protection,
@@ -140,8 +153,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                   Widgets.pnlHistSelect, FloatingPanels->pnlSearchSelect },
         MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures);
     Media = std::make_unique<TMediaModule>(*this, PrefStore);
-    Offline = std::make_unique<TOfflineMode>(*this, Panels, Protection);
-    HandOvers = std::make_unique<THandOvers>(*this, *this, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
+    Offline = std::make_unique<TOfflineMode>(*Host, Panels, Protection);
+    HandOvers = std::make_unique<THandOvers>(*this, *Host, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
                                              WordProcessor);
     MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection);
     Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore);
@@ -149,16 +162,16 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation);
     News = std::make_unique<TNewsModule>(*this, Layout->iControlPanelMode);
     Gestures = std::make_unique<TMouseGestures>(*this, Slots, MasterTimer, TabSlots, Navigation);
-    NavPad = std::make_unique<TNavigatorPad>(*this, *this, Prf, PrefStore, *StartRecords, Panels, ControlPanel, TabArea,
+    NavPad = std::make_unique<TNavigatorPad>(*this, *Host, Prf, PrefStore, *StartRecords, Panels, ControlPanel, TabArea,
                                              StatusBar, MasterTimer, TabSlots, Navigation);
     Magnifier = std::make_unique<TMagnifier>(*this, MasterTimer, Pictures);
     DisplayCheck = std::make_unique<TDisplayCheck>(*this);
     Desktop = std::make_unique<TDesktopIntegration>(*this, PrefStore, Panels, PrefPages);
     SessionSettings = std::make_unique<TSessionSettings>(*this, Protection);
-    ShutDown = std::make_unique<TShutDown>(*this, *this, *this, State, *Layout, Prf, PrefStore, MasterTimer, TabSlots,
+    ShutDown = std::make_unique<TShutDown>(*this, *Host, *this, State, *Layout, Prf, PrefStore, MasterTimer, TabSlots,
                                            Downloads, Media, Groups, Favourites, WordProcessor, News);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
-    MasterTimer = std::make_unique<TMasterTimer>(*this, *this, *TimerJobs);
+    MasterTimer = std::make_unique<TMasterTimer>(*Host, *this, *TimerJobs);
     // Made after the peers it is handed (the master timer and the pictures are made late).
     Downloads = std::make_unique<TDownloadsModule>(*this, Prf, PrefStore, *TabSlots, *Navigation, *Protection, *Pictures,
                                                    *MasterTimer);
@@ -166,7 +179,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     BuildForm();
     ConnectFormHandlers();
     AttachToMasterTimer();
-    SetControlHost(this);
+    SetControlHost(Host.get());
     Services = std::make_unique<TBrowserServices>(*this, *MasterTimer, *TabSlots, *Navigation, *Groups, *Protection,
                                                   *Downloads, *WordProcessor);
     // A home page chosen in the helper form's dialog goes into this window's parts.
@@ -203,7 +216,7 @@ TfrmBrowser::~TfrmBrowser()
     if (MasterTimer)
         MasterTimer->timerMASTER.stop();
     // The controls that go with the window find no host from here on.
-    if (HasControlHost() && &ControlHost() == this)
+    if (HasControlHost() && &ControlHost() == Host.get())
         SetControlHost(nullptr);
     hBrowserMainWnd = 0;
     if (frmCVN && frmCVN->HomePageTarget.sHomePageURL == &State.sHomePageURL)
@@ -438,19 +451,9 @@ bool TfrmBrowser::MaxWorkspaceOn()
     return Layout->MaxWorkspaceOn();
 }
 
-void TfrmBrowser::ShowOrHideExtraControlPanelButtons(bool show, int code)
-{
-    Layout->ShowOrHideExtraControlPanelButtons(show, code);
-}
-
 void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
 {
     Layout->btnCleanScreenToggleUpClick(sender);
-}
-
-void TfrmBrowser::ShowOrHideExtraBottomPanelButtons(bool show, int code)
-{
-    CleanScreen->ShowOrHideExtraBottomPanelButtons(show, code);
 }
 
 void TfrmBrowser::ResetClicklessScroller()
@@ -483,7 +486,7 @@ void TfrmBrowser::ShowMultiLoadPageCount(int count)
 
 void TfrmBrowser::BuildFrame()
 {
-    Frame = std::make_unique<TBrowserFrame>(*this, *this, *this, State, *TitleBar, *Layout, *FloatingPanels, Prf,
+    Frame = std::make_unique<TBrowserFrame>(*this, *Host, *this, State, *TitleBar, *Layout, *FloatingPanels, Prf,
                                             MasterTimer, TabSlots, Navigation, Favourites, Downloads, Pictures, Groups,
                                             ShutDown);
     Frame->Attach();
@@ -527,9 +530,62 @@ void TfrmBrowser::HideMultiLoadFormIfAppropriate(bool force) { FloatingPanels->H
 bool TfrmBrowser::MultiLoadOverlayVisible() { return FloatingPanels->MultiLoadOverlayVisible(); }
 void TfrmBrowser::ShowCorvalHelpPage(QObject *sender) { FloatingPanels->ShowCorvalHelpPage(sender); }
 qint64 TfrmBrowser::NoteUserMoveOverControls() { return FloatingPanels->NoteUserMoveOverControls(); }
-void TfrmBrowser::SetNeutralImageButtonsTop() { FloatingPanels->SetNeutralImageButtonsTop(); }
 void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll)
 {
     FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(panelToKeep, hideAll);
 }
 void TfrmBrowser::btnHomeClick(QObject *sender) { Buttons->btnHomeClick(sender); }
+
+// --- The tabs' (src/slots) window operations.
+
+bool TfrmBrowser::IsGlobalOffline()
+{
+    return TimerJobs && TimerJobs->IsGlobalOffline();
+}
+
+// The shared button handler: the back and forward lists' buttons go to the tabs, the ad
+// blocker's commands to the protection code; any other sender is not built yet.
+void TfrmBrowser::btnGenericButtonClick(QObject *sender)
+{
+    // The back and forward lists' drop-down buttons drop the active tab's list.
+    if (sender == ToolsFrame.btnBackHistory || sender == ToolsFrame.btnFwdHistory) {
+        TabSlots->ShowTabSpecificBackOrFwdHistory(sender, sender == ToolsFrame.btnBackHistory);
+        return;
+    }
+    // The ad blocker's commands (its menu entries and the whitelist's buttons).
+    if (Protection && Protection->AdBlockerButtonClick(sender))
+        return;
+    CVN_STANDIN("main window", "btnGenericButtonClick");
+}
+
+bool TfrmBrowser::WorkingOffline()
+{
+    return Offline->WorkingOffline();
+}
+
+void TfrmBrowser::WorkOffline1Click(QObject *sender)
+{
+    Offline->WorkOffline1Click(sender);
+}
+
+// --- The master timer's parts and the pointer, as the modules see them.
+
+void TfrmBrowser::EnableTimerTHXIfTrue(bool enable)
+{
+    MasterTimer->thx.EnableTimerTHXIfTrue(enable);
+}
+
+void TfrmBrowser::WriteSupplementalModelessFlag(bool modeless)
+{
+    MasterTimer->bracket.WriteSupplementalModelessFlag(modeless);
+}
+
+void TfrmBrowser::ResetToCorvalLogoIfNotShowing(bool flag)
+{
+    MasterTimer->bracket.ResetToCorvalLogoIfNotShowing(flag);
+}
+
+QPoint TfrmBrowser::CursorPos()
+{
+    return QCursor::pos();
+}

@@ -59,19 +59,19 @@ class TPreferencePages;
 class TGesturePageFilter;
 class TEmbeddedWB;
 class TMessageHook;
+class TBrowserHost;
 enum class TShortcutClass;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
 // names), the master timer and one module object per feature subsystem, which holds that
-// subsystem's state and operations. It is also the host of the shared controls: the host's
-// fields (foundation/controlhost.h) are this window's state variables.
+// subsystem's state and operations. The host of the shared controls (TBrowserHost, Host) is made
+// first; the window reaches the host's fields (foundation/controlhost.h) under their names.
 //
 // Life: the constructor builds the form and runs the creation handler FormCreate (the window
 // stays hidden, maximised, its updates marked locked, the master timer off). Showing the window
 // runs FormShow, which places it, reads the command line, creates the first tabs and starts the
 // master timer; the timer then finishes the start-up in two deferred stages.
 class TfrmBrowser : public QMainWindow,
-                    public TControlHost,
                     public TBrowserControls,
                     public TWindowHost,
                     public TGestureWindow
@@ -80,6 +80,19 @@ class TfrmBrowser : public QMainWindow,
 public:
     explicit TfrmBrowser(QWidget *parent = nullptr);
     ~TfrmBrowser() override;
+
+    // --- The shared controls' host (browserhost.h), made first and installed from creation until
+    // the window goes; its fields under their names.
+    std::unique_ptr<TBrowserHost> Host;
+    TRunState &Run;
+    TSharedWidgets &Widgets;
+    TWindowMetrics &Metrics;
+    TWindowMarks &Marks;
+    TTabStripState &TabStrip;
+    TElementUnderMouse &UnderMouse;
+    TFavButtonState &FavButtons;
+    THintWindows &Hints;
+    TSlotTable &Slots;
 
     // --- Feature modules (subsystems 3 to 12).
     std::unique_ptr<TTabSlotsModule> TabSlots;
@@ -245,65 +258,10 @@ public:
     void GenericPowerToolsCloseClick() override;
     void btnMaxWorkSpaceClick(QObject *sender) override;
 
-    // --- Host operations routed to the modules (browserhost.cpp). Every operation of the
-    // shared controls' host (foundation/controlhost.h) is here; each goes to the module that
-    // owns it, or is this window's own.
-    // Tabs and browser slots.
-    void MakeTabActiveTabAndSetiActivePageNDX(int layer, int slot, bool showTabMoveButtons, bool flag1,
-                                              bool flag2) override;
-    void AdjustTabSizesForActiveLayer() override;
-    void AdjustPageTabSizeProc(int layer, int position) override;
-    int GetNumberOfTabPanelAtActivePageIndexFunc(int layer, int index) override;
-    void Closethistab2Click(QObject *sender) override;
-    void HideAllUncheckedTabPanelCheckBoxes() override;
-    void HideAllTabPanelCloseButtons() override;
-    void EnableDisableTabMoveLeftMoveRightButtsBasedOnLayerTabCount() override;
-    void HidePnlPortableAndResetItsButtonPositions() override;
-    TTabPanel *GetTabPanelFromPanelNumFunc(int slot) override;
-    QWidget *GetWBFromPanelNumFunc(int slot) override;
-    int LayerPanelAdjWidthFunc() override;
-    void TurnOffAnyHotTabPanelButtonImagesAndResetTagsExcept(int buttonCode) override;
-    bool GoFocusTheCurrentWBIfConditionsPermit() override;
-    void NavToURLInCurrentORNextAvailTabifTRUE(bool nextFreeTab, const QString &url, int trustLevel, bool rediZevu,
-                                               const QString &headers, bool tabFlag, bool lastFlag) override;
-    void BeginTabDrag(TTabPanel *tab) override;
-    void ShowPopupTabPanel(const QPoint &globalPos) override;
-    void SwitchPageTrustLevelClick(QAction *item) override;
-    // A slot's web-browser control, as the tab button's trust change drives it.
-    void SetWBSilent(QWidget *wb, bool silent) override;
-    void DetachWBEventHandlers(QWidget *wb) override;
-    void AttachWBEventHandlers(QWidget *wb) override;
-    void NavigateWB(QWidget *wb, const QString &url) override;
-    int WBReadyState(QWidget *wb) override;
-    QString WBLocationURL(QWidget *wb) override;
-    bool WBHasDocument(QWidget *wb) override;
-    bool WBDocumentHasFocus(QWidget *wb) override;
-    // Navigation.
-    void Go(QWidget *wb, const QString &url, const QString &flags, const QString &frameName,
-            const QString &headers) override;
-    bool ParseTimerRunning() override;
-    void GoTurnOnTheParseTimer_KillingIfNotNilAndNotEnabled() override;
-    // Protection.
-    void DisableScriptsJavaActiveXThisWB(QWidget *wb) override;
-    void AdjustScriptsJavaActiveXonWBforTrustLevel(QWidget *wb, int trustLevel) override;
-    void NeutralizeSelectedWindowAndDocumentEventHandlers(QWidget *wb, bool bForceJungleSafe, bool bNotATab,
-                                                          int iTrustLevel) override;
-    // Favourites and the address bar.
-    void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible) override;
-    void ShowHideFavButtonsChecksForOnOffFlags(bool show) override;
-    void ClearAndReloadGFXIconSelector() override;
-    bool IsGFXIconSelectEmpty() override;
-    void FavButtonPanelMouseDown(QObject *sender, Qt::MouseButton button) override;
-    QString AddressBarText() override;
-    void ClearAddressBarAndShowDefaultIcon() override;
-    // Pictures.
-    QString ChewUpURLandSpitOutThumbNameFunc(const QString &url) override;
-    bool PictureCaptureOnHover() override;
-    // This window's own: the master timer's parts and the frame.
+    // --- The master timer's parts, the layout and the pointer as the modules see them
+    // (windowhost.h); the shared controls reach the same through Host.
     bool MaxWorkspaceOn() override;
     void EnableTimerTHXIfTrue(bool enable) override;
-    void ShowOrHideExtraControlPanelButtons(bool show, int code) override;
-    void ShowOrHideExtraBottomPanelButtons(bool show, int code) override;
     void WriteSupplementalModelessFlag(bool modeless) override;
     void ResetToCorvalLogoIfNotShowing(bool flag) override;
     // The window as its modules see it (windowhost.h), over the fields above.
@@ -321,12 +279,8 @@ public:
     int FeuxTopHeight() const override { return TitleBar->iFeuxTopHeight; }
     int PowerToolsPnlHeight() const override { return Layout->iPowerToolsPnlHeight; }
     int SecModeMenuSlot() const override { return TabStrip.iSecModeMenuSlot; }
-    void SetNeutralImageButtonsTop() override;
     void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) override;
-    bool ApplicationActive() override;
     QPoint CursorPos() override;
-    QWidget *FindTopmostControlAtPos(const QPoint &globalPos) override;
-    void DelayAndProcessAppMessagesForNMilliseconds(int ms) override;
     // The batch-load overlay as the QuickGroups code sees it (windowhost.h).
     QWidget *MultiLoadOverlayForm() override;
     void ShowMultiLoadPageCount(int count) override;
@@ -341,7 +295,7 @@ public:
     void btnCleanScreenToggleUpClick(QObject *sender) override;
     // --- The window's shared button handler (of buttons and menu entries made by the window
     // and its modules; the tab menu's icon entry among them), routed to the module that owns
-    // the sender (browserhost.cpp).
+    // the sender (browserwindow.cpp).
     void btnGenericButtonClick(QObject *sender) override;
     // The border repaint, a route to the frame (browserframe.h).
     void DoNCBorderRedrawNow() override;

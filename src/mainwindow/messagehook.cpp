@@ -2,6 +2,7 @@
 
 #include "browserframe.h"
 #include "browserwindow.h"
+#include "browserhost.h"
 #include "favourites/favouritesmodule.h"
 #include "floatingforms.h"
 #include "foundation/guardedstep.h"
@@ -257,7 +258,7 @@ bool TMessageHook::KeyDown(QWidget *target, QKeyEvent *event)
         Browser.FloatingPanels->dwLastUserInputTick = timer.input.monotonicMs();
         Browser.TabStrip.iTabThumbTicksLeft = -9;
     }
-    if (!Browser.ApplicationActive())
+    if (!Browser.Host->ApplicationActive())
         return false;
     if (TTabPanel *tab = Browser.Slots.pGlobalActiveTP)
         tab->Tab().bDocFocused = false;
@@ -374,7 +375,7 @@ void TfrmBrowser::SpinZoom(bool in)
 void TfrmBrowser::ActivateTabAtPositionByKey(int n)
 {
     const int layer = Slots.iActiveLayer;
-    const int slot = GetNumberOfTabPanelAtActivePageIndexFunc(layer, n - 1);
+    const int slot = Host->GetNumberOfTabPanelAtActivePageIndexFunc(layer, n - 1);
     if (slot <= 0 || slot == TabSlots->iActivePanelNum)
         return;
     const bool lock = !bWindowUpdateLocked && Widgets.pnlMaster;

@@ -17,6 +17,7 @@
 // Page coordinates are those of the active tab's view, which fills the tab area (`pnlMaster`)
 // below the tab row.
 #include "browserwindow.h"
+#include "browserhost.h"
 #include "foundation/guardedstep.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/pagecontrol.h"
@@ -224,11 +225,11 @@ bool TMessageHook::EasyScrollFocus(TEmbeddedWB *wb, const TPlace &place)
             Browser.TabSlots->GoFocusTheCurrentDocForEZScrollingIfAppropriate();
             return true;
         }
-    if (!Browser.PictureCaptureOnHover()) {
+    if (!Browser.Host->PictureCaptureOnHover()) {
         timer.state.bHoverReactionsOn = false;
         timer.Arm(&TCountdowns::iHoverReactionsOffTicks, 3);
     }
-    if (!Browser.WBHasDocument(wb))
+    if (!Browser.Host->WBHasDocument(wb))
         return false;
     // The next notches reach the page under the pointer by themselves: giving the page the
     // focus once is enough for its keys to scroll it too.
@@ -400,7 +401,7 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
     const bool realPage =
         tab && !IsBlankAddress(tab->Tab().sURL) && wb->LocationName() != QLatin1String("(blank page)");
     if (realPage) {
-        if (Browser.PictureCaptureOnHover() && place.inPage) {
+        if (Browser.Host->PictureCaptureOnHover() && place.inPage) {
             const TPointerInfo under = wb->ElementUnderPointer();
             if (under.valid && !under.imageSrc.isEmpty())
                 Browser.Pictures->CaptureClickedPicture(under.anchorHref, under.imageSrc);

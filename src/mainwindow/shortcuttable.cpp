@@ -1,6 +1,7 @@
 #include "shortcuttable.h"
 
 #include "browserwindow.h"
+#include "browserhost.h"
 #include "navigatorpad.h"
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
@@ -529,7 +530,7 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
                 }
             })),
         row("Alt+E", Qt::Key_E, kAlt, kNone, C::Alt,
-            [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return b.GoFocusTheCurrentWBIfConditionsPermit(); }),
+            [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return b.Host->GoFocusTheCurrentWBIfConditionsPermit(); }),
         row("Alt+F", Qt::Key_F, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.Favourites->btnFavoriteButtonsONOFFClick(b.State.pShortcutSender); })),
         row("Alt+G", Qt::Key_G, kAlt, kNone, C::Alt,

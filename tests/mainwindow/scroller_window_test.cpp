@@ -239,7 +239,7 @@ TEST_F(ScrollerWindowTest, MovesOverTheBarRevealItsExtraControlsByWhereThePointe
     browser->CleanScreen->dwLastBottomPanelMoveTick = std::numeric_limits<qint64>::max() / 2;
     browser->CleanScreen->pnlBottomControlsMouseMove(scrollerRight + 40);
     EXPECT_TRUE(browser->StatusBar.btnAdsONOFF->isHidden());
-    browser->ShowOrHideExtraBottomPanelButtons(false, scrollerRight + 40);
+    browser->Host->ShowOrHideExtraBottomPanelButtons(false, scrollerRight + 40);
     EXPECT_TRUE(browser->StatusBar.btnAdsONOFF->isHidden());
 }
 

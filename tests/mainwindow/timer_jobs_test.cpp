@@ -76,7 +76,7 @@ TEST_F(TimerJobsTest, TickRepairsTheTabPicturesThroughTheSlots)
     // A tab's navigate picture two rounds before its end: the tick's repair of the tab
     // pictures (three rounds a tick) ends it.
     start();
-    TTabPanel *tab = browser->GetTabPanelFromPanelNumFunc(31);
+    TTabPanel *tab = browser->Host->GetTabPanelFromPanelNumFunc(31);
     ASSERT_TRUE(tab);
     tab->Tab().iYellowTicks = 43;
     tick();

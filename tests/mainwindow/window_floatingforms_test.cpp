@@ -178,7 +178,7 @@ TEST_F(FloatingFormsTest, TheOverlayShowsForFourPendingPagesOfAnActiveWindowAndH
     TfrmMultiLoadOverLay *overlay = browser->FloatingPanels->MultiLoadOverlay();
     browser->activateWindow();
     QCoreApplication::processEvents();
-    if (!browser->ApplicationActive())
+    if (!browser->Host->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
     browser->Marks.bTitleBarActive = true;
     browser->MasterTimer->state.iMultiPageCount = 3;
@@ -323,7 +323,7 @@ TEST_F(FloatingFormsTest, TheZoomButtonsFollowTheZoomLabel)
                           Case { "n/a", true, false } }) { // no number: nothing changes
         SCOPED_TRACE(c.label);
         browser->ControlPanel.lblZoomPercent->setText(QLatin1String(c.label));
-        browser->SetNeutralImageButtonsTop();
+        browser->Host->SetNeutralImageButtonsTop();
         EXPECT_EQ(browser->ControlPanel.btnZoomIn->isEnabled(), c.zoomIn);
         EXPECT_EQ(browser->ControlPanel.btnZoomOut->isEnabled(), c.zoomOut);
     }
@@ -331,7 +331,7 @@ TEST_F(FloatingFormsTest, TheZoomButtonsFollowTheZoomLabel)
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(browser->ControlPanel.btnRefresh->mapToGlobal(QPoint(2, 2))));
     QCoreApplication::sendEvent(browser->ControlPanel.btnRefresh, &enter);
     ASSERT_EQ(browser->ControlPanel.btnRefresh->ShownState(), 1);
-    browser->SetNeutralImageButtonsTop();
+    browser->Host->SetNeutralImageButtonsTop();
     EXPECT_EQ(browser->ControlPanel.btnRefresh->ShownState(), 0);
 }
 
@@ -443,7 +443,7 @@ TEST_F(FloatingFormsTest, ADoubleClickOnTheTitleBarMaximisesOrRestoresTheWindow)
 {
     browser->activateWindow();
     QCoreApplication::processEvents();
-    if (!browser->ApplicationActive())
+    if (!browser->Host->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
     browser->Marks.bTitleBarActive = true;
     ASSERT_FALSE(browser->isMaximized());

@@ -364,7 +364,7 @@ TEST_F(WindowFrameTest, ActivationFocusGoesOnlyToAScrollablePageWithoutSelection
             script(QStringLiteral("window.getSelection().selectAllChildren(document.getElementById('w'));"));
         // The keyboard is elsewhere when the application comes back.
         browser->ControlPanel.editAddress->setFocus();
-        ASSERT_TRUE(waitFor([&] { return !browser->WBDocumentHasFocus(wb); }, 5000)) << c.name;
+        ASSERT_TRUE(waitFor([&] { return !browser->Host->WBDocumentHasFocus(wb); }, 5000)) << c.name;
         browser->MasterTimer->state.bSkipActivationClick = false;
         browser->MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, -9);
 
@@ -374,7 +374,7 @@ TEST_F(WindowFrameTest, ActivationFocusGoesOnlyToAScrollablePageWithoutSelection
         EXPECT_EQ(ticks(&TCountdowns::iTitleBarClickTicksLeft), c.asked ? 3 : -9) << c.name;
         EXPECT_EQ(browser->MasterTimer->state.bSkipActivationClick, c.select) << c.name;
         tick(5);
-        EXPECT_EQ(browser->WBDocumentHasFocus(wb), c.focused) << c.name;
+        EXPECT_EQ(browser->Host->WBDocumentHasFocus(wb), c.focused) << c.name;
         EXPECT_FALSE(browser->MasterTimer->state.bSkipActivationClick) << c.name;
         if (c.select) {
             EXPECT_EQ(script(QStringLiteral("window.getSelection().toString()")).toString(), QStringLiteral("word"))
@@ -551,14 +551,14 @@ TEST_F(WindowFrameTest, ActivationClickGivesTheRememberedFieldItsFocusBack)
     // when the application comes back.
     script(QStringLiteral("document.activeElement.blur();"));
     browser->ControlPanel.editAddress->setFocus();
-    ASSERT_TRUE(waitFor([&] { return !browser->WBDocumentHasFocus(wb); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return !browser->Host->WBDocumentHasFocus(wb); }, 5000));
     ASSERT_NE(activeId().toString(), QStringLiteral("f"));
 
     browser->Frame->ApplicationEvents1Activate(qApp);
     script(QStringLiteral("1"));
     ASSERT_EQ(ticks(&TCountdowns::iTitleBarClickTicksLeft), 3);
     tick(5);
-    EXPECT_TRUE(browser->WBDocumentHasFocus(wb));
+    EXPECT_TRUE(browser->Host->WBDocumentHasFocus(wb));
     EXPECT_TRUE(waitFor([&] { return activeId().toString() == QLatin1String("f"); }, 5000))
         << qPrintable(activeId().toString());
 }

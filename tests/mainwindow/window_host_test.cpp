@@ -10,6 +10,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
+#include "mainwindow/browserhost.h"
 #include "mainwindow/mastertimer.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
@@ -22,7 +23,7 @@
 
 // The host has no default for any operation: a window that forgets one does not build.
 static_assert(std::is_abstract_v<TControlHost>, "every operation of the controls' host is the window's to implement");
-static_assert(!std::is_abstract_v<TfrmBrowser>, "the main window implements every operation of the controls' host");
+static_assert(!std::is_abstract_v<TBrowserHost>, "the main window's host implements every operation of the controls' host");
 
 class BrowserHostTest : public BrowserPageTest
 {
@@ -43,7 +44,7 @@ TEST_F(BrowserHostTest, TheWindowIsTheHostAndAnswersFromItsModules)
 {
     ASSERT_TRUE(HasControlHost());
     TControlHost &host = ControlHost();
-    EXPECT_EQ(&host, static_cast<TControlHost *>(browser));
+    EXPECT_EQ(&host, static_cast<TControlHost *>(browser->Host.get()));
     ASSERT_TRUE(load("/one", QStringLiteral("  Page One ")));
     const int second = openTab("/two");
     ASSERT_GT(second, 1);
@@ -115,7 +116,7 @@ TEST_F(BrowserHostTest, TrustMenuOfATabButtonReloadsTheTabAtTheChosenLevel)
     };
     // The menu opens just below the tab button's left edge, wherever the layer panel leaves the
     // tab row.
-    ASSERT_GT(browser->LayerPanelAdjWidthFunc(), 0);
+    ASSERT_GT(browser->Host->LayerPanelAdjWidthFunc(), 0);
     const QPoint below = tp->mapToGlobal(QPoint(0, tp->height())) + QPoint(-3, -8);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

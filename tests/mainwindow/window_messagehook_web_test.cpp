@@ -84,7 +84,7 @@ TEST_F(MessageHookWebTest, DigitKeysActivateTabsByPositionAndCtrl9TheLast)
     ASSERT_EQ(count(), 5);
     QList<int> slotsByPosition;
     for (int position = 0; position < 5; ++position)
-        slotsByPosition << browser->GetNumberOfTabPanelAtActivePageIndexFunc(browser->Slots.iActiveLayer, position);
+        slotsByPosition << browser->Host->GetNumberOfTabPanelAtActivePageIndexFunc(browser->Slots.iActiveLayer, position);
     struct Case
     {
         int key;

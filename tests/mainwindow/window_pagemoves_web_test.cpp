@@ -82,7 +82,7 @@ protected:
 TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
 {
     ASSERT_TRUE(openBlocks());
-    if (!browser->ApplicationActive())
+    if (!browser->Host->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
     browser->Panels.pnlNxFx->show();
     ASSERT_TRUE(browser->lblStatusLink);
@@ -150,7 +150,7 @@ TEST_F(PageMovesWebTest, AnElementInsideAnIframeIsRecordedWithTheFrameItLiesIn)
     QCoreApplication::processEvents();
     for (int i = 0; i < 300 && browser->MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0; ++i)
         tick();
-    if (!browser->ApplicationActive())
+    if (!browser->Host->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
     browser->Navigation->iPageMouseMoveIntervalMs = -1;
 
@@ -171,13 +171,13 @@ TEST_F(PageMovesWebTest, AnElementInsideAnIframeIsRecordedWithTheFrameItLiesIn)
 TEST_F(PageMovesWebTest, ThePictureToolTellsWhenTheLinkUnderThePointerNamesAPicture)
 {
     ASSERT_TRUE(openBlocks());
-    if (!browser->ApplicationActive())
+    if (!browser->Host->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
     // The picture tool open with click-to-capture on.
     browser->Panels.pcPowerTools->setActivePage(browser->ToolsFrame.tsPictureStore);
     browser->Panels.pcPowerTools->resize(browser->Panels.pcPowerTools->width(), qMax(100, browser->Panels.pcPowerTools->height()));
     browser->PrefPages.cbClick2CapturePic->setChecked(true);
-    ASSERT_TRUE(browser->PictureCaptureOnHover());
+    ASSERT_TRUE(browser->Host->PictureCaptureOnHover());
     QLabel *notice = browser->lblImageDownloadAvail;
     ASSERT_TRUE(notice);
 
@@ -194,7 +194,7 @@ TEST_F(PageMovesWebTest, ThePictureToolTellsWhenTheLinkUnderThePointerNamesAPict
 TEST_F(PageMovesWebTest, TheNavigatorsSkidPadScrollsFromTheFourthMoveAndAPadTheProgramPlacedClosesFarAway)
 {
     ASSERT_TRUE(openBlocks());
-    if (!browser->ApplicationActive())
+    if (!browser->Host->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
     browser->StartRecords->bPostStartupNavReady = true;
     browser->NavPad->btnInvoke3DNavClick(nullptr);

@@ -364,7 +364,7 @@ TEST_F(TitleBarLookTest, HelperWindowInFrontOfTheMainWindow)
     pop.activateWindow();
     QApplication::setActiveWindow(&pop);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(browser->ApplicationActive());
+    ASSERT_TRUE(browser->Host->ApplicationActive());
 
     bool inside = false;
     EXPECT_TRUE(browser->TitleBar->BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, inside));

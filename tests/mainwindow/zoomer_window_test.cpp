@@ -294,8 +294,8 @@ TEST_F(ZoomerWindowTest, ThePicturePropertiesLinkOpensInATab)
     file.close();
     const QString link = QUrl::fromLocalFile(page).toString();
     const auto activeAddress = [&] {
-        QWidget *wb = browser->GetWBFromPanelNumFunc(browser->TabSlots->iActivePanelNum);
-        return wb ? browser->WBLocationURL(wb) : QString();
+        QWidget *wb = browser->Host->GetWBFromPanelNumFunc(browser->TabSlots->iActivePanelNum);
+        return wb ? browser->Host->WBLocationURL(wb) : QString();
     };
     TPictureProperties picture;
     picture.address = QStringLiteral("about:blank#picture");
@@ -330,8 +330,8 @@ TEST_F(ZoomerWindowTest, ARightClickOnAPictureReachesItsPropertiesFilledFromTheP
     file.write("<html><body><img src=\"cat.png\" alt=\"A red cat\" width=\"40\" height=\"30\"></body></html>");
     file.close();
     const QString address = QUrl::fromLocalFile(page).toString();
-    browser->NavToURLInCurrentORNextAvailTabifTRUE(false, address, 3, false, QString(), false, false);
-    auto *wb = qobject_cast<TEmbeddedWB *>(browser->GetWBFromPanelNumFunc(browser->TabSlots->iActivePanelNum));
+    browser->Host->NavToURLInCurrentORNextAvailTabifTRUE(false, address, 3, false, QString(), false, false);
+    auto *wb = qobject_cast<TEmbeddedWB *>(browser->Host->GetWBFromPanelNumFunc(browser->TabSlots->iActivePanelNum));
     ASSERT_TRUE(wb);
     ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == address && wb->ReadyState() == READYSTATE_COMPLETE; }));
 

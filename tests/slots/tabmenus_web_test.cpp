@@ -362,7 +362,7 @@ TEST_F(TabMenusWebTest, ShieldEntriesReloadTheTabAtTheChosenLevel)
     for (const Step &step : steps) {
         SCOPED_TRACE(step.entry);
         const int hits = server.hits("/script");
-        QMenu *menu = browser->PageSecModeMenu();
+        QMenu *menu = browser->Host->PageSecModeMenu();
         // The entries the menu shows for this tab are set when the shield is pressed; the
         // scripted choice counts the visible entries in their order.
         QStringList shown;

@@ -8,6 +8,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/browserwindow.h"
+#include "mainwindow/browserhost.h"
 #include "mainwindow/createbrowserwindows.h"
 #include "mainwindow/cvnform.h"
 #include "mainwindow/mastertimer.h"
