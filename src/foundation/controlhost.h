@@ -28,13 +28,14 @@ class TComboItemHint;
 // The shared controls (tab button, browser panel, favourite button, hint windows) act on the
 // main window's state and call operations of the main window and of the tab, navigation,
 // protection, favourites and picture code. They reach all of it through one host: the main
-// window (TfrmBrowser) implements every operation and installs itself (SetControlHost). The
-// operations are pure, so a window without a handler does not build. There is no default host:
+// window makes it first (TBrowserHost, which implements every operation by handing it to the
+// module that owns it) and installs it (SetControlHost). The operations are pure, so a host
+// without a handler does not build. There is no default host:
 // a control that reaches for the host while none is installed stops the program
 // (ControlHost()); code that legitimately runs without a main window asks HasControlHost().
 //
-// The fields are the main window's state variables under their own names; they start at the
-// values the main window gives them at creation.
+// The fields are the main window's shared state under their own names (the window reaches them
+// under the same names); they start at the values the main window gives them at creation.
 class TControlHost
 {
 public:

@@ -1,5 +1,5 @@
-// The main window as the shared controls' host: it implements every operation, answers the
-// controls from its modules (its slots, its modal bracket, its real-domain label) and leaves
+// The main window's host of the shared controls: it implements every operation, answers the
+// controls from the window's modules (its slots, its modal bracket, its real-domain label) and leaves
 // when it goes; a tab button's trust menu reloads the tab at the chosen level. A real window
 // against the loopback server.
 #include "support/browserpagefixture.h"
