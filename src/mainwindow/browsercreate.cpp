@@ -1,6 +1,7 @@
 // The creation handler of the main window: start values, the objects the form does not hold,
 // the geometry the form leaves open, the settings and the first-run work, the pre-created slots
 // and one layout pass. The window stays hidden.
+#include "browsercreate.h"
 #include "browserwindow.h"
 #include "browserhost.h"
 #include "sessionsettings.h"
@@ -29,6 +30,7 @@
 #include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"
+#include "preferencepages.h"
 #include "platform/windirectory.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
@@ -100,7 +102,7 @@ QCursor drawnCursor(bool bucket)
 
 } // namespace
 
-const QStringList &TfrmBrowser::SamePictureButtonNames()
+const QStringList &SamePictureButtonNames()
 {
     static const QStringList names = {
         QStringLiteral("QGFull"),
@@ -215,13 +217,13 @@ const QStringList &TfrmBrowser::SamePictureButtonNames()
     return names;
 }
 
-void TfrmBrowser::MakeSamePictures(TImgBtn *button)
+void MakeSamePictures(TImgBtn *button)
 {
     if (button)
         ResetImgBtnPicturesToCurrent(button);
 }
 
-QRect TfrmBrowser::DefaultWindowGeometry(int screenWidth, int screenHeight, int taskbarAllowance)
+QRect DefaultWindowGeometry(int screenWidth, int screenHeight, int taskbarAllowance)
 {
     if (screenWidth > 1024)
         return QRect(50, 50, 1024, 768);
@@ -232,12 +234,7 @@ QRect TfrmBrowser::DefaultWindowGeometry(int screenWidth, int screenHeight, int 
     return QRect(0, 0, 1015, (screenHeight >= 768 ? 768 : 600) - r);
 }
 
-int TfrmBrowser::StandardPowerToolsHeight(int height)
-{
-    return PanelGeometry::StandardPowerToolsHeight(height);
-}
-
-bool TfrmBrowser::LoadImageListStrip(TImageList *list, const QString &fileName)
+bool LoadImageListStrip(TImageList *list, const QString &fileName)
 {
     if (!list)
         return false;
@@ -670,14 +667,14 @@ void TfrmBrowser::SetUpSessionListsAndPictures()
     });
 
     // 28. The height the tools area opens with.
-    GuardedStep([&] { Layout->iPowerToolsPnlHeight = StandardPowerToolsHeight(height()); });
+    GuardedStep([&] { Layout->iPowerToolsPnlHeight = PanelGeometry::StandardPowerToolsHeight(height()); });
 }
 
 // Creation, steps 29 to 34: the settings and the first run, the back-history menus, the platform's media player, the window-update lock, the track bars, sender markers and hint windows.
 void TfrmBrowser::SetUpSettingsAndNavigation()
 {
     // 29. The settings and the first-run work.
-    GuardedStep([&] { ApplySettingsToControls(); });
+    GuardedStep([&] { PreferencePages->ApplySettingsToControls(); });
 
     // 30. The back-history menus' lists; the navigation button images.
     GuardedStep([&] {

@@ -2,6 +2,7 @@
 // place. The control panel, tab area and bottom areas are laid out again by code on every
 // layout pass; the positions given here are those of a 1024-pixel-wide form.
 #include "browserwindow.h"
+#include "browsercreate.h"
 #include "offlinemode.h"
 #include "wordprocessor/dictionarymodule.h"
 #include "desktopintegration.h"
@@ -168,7 +169,7 @@ void TfrmBrowser::BuildForm()
     PreferencePages->BuildPreferencePages(popupTools, Label57, Changetitlebarcolorandanimationsettings1);
     // The window's own handlers of the pages' Antifreeze switch and menu entries.
     connect(PrefPages.cbxEnableCorvalAntifreeze, &QAbstractButton::toggled, this,
-            [this] { cbGenericPreferencesCheckboxClick(PrefPages.cbxEnableCorvalAntifreeze); });
+            [this] { PreferencePages->cbGenericPreferencesCheckboxClick(PrefPages.cbxEnableCorvalAntifreeze); });
     connect(PrefPages.CorvalUserOptions1, &QAction::triggered, this, [this] { btnUserPrefsClick(PrefPages.CorvalUserOptions1); });
     connect(Changetitlebarcolorandanimationsettings1, &QAction::triggered, this,
             [this] { btnUserPrefsClick(Changetitlebarcolorandanimationsettings1); });

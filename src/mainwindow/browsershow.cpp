@@ -3,6 +3,7 @@
 // each layer, and the master timer started.
 #include "browserwindow.h"
 #include "browserhost.h"
+#include "browsercreate.h"
 #include "displaymodefix.h"
 #include "sessionsettings.h"
 
@@ -50,13 +51,13 @@ constexpr bool kFeatureStates[28] = {
     false, false, false, false, true,  false, true, true, true,  false, true,  true,  false, false,
 };
 
-} // namespace
-
-QString TfrmBrowser::MakersForumAddress()
+QString MakersForumAddress()
 {
     // The program's own start page stands in for the maker's forum.
     return QStringLiteral("about:clicks");
 }
+
+} // namespace
 
 void TfrmBrowser::CreateStartupBlankTabOnLayer(int layer, int slot, const QString &url, int trustLevel)
 {

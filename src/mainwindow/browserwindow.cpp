@@ -4,10 +4,12 @@
 #include "browserhost.h"
 #include "browserframe.h"
 #include "browserservices.h"
+#include "browsersettings.h"
 #include "browsertimerjobs.h"
 #include "shutdown.h"
 #include "createbrowserwindows.h"
 #include "handovers.h"
+#include "keycommands.h"
 #include "offlinemode.h"
 #include "cvnform.h"
 #include "desktopintegration.h"
@@ -102,9 +104,13 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Buttons = std::make_unique<TWindowButtons>(*this, *Host, *this, State, Prf, TitleBar->dwSysBtnDownTick,
                                                FloatingPanels->frmMultiLoadOverLay, MasterTimer, Navigation);
 
+    KeyCommands = std::make_unique<TKeyCommands>(*this, *Host, Panels, ControlPanel, TabArea, ToolsFrame, PrefPages, State,
+                                                 *FloatingPanels, MessageHook, MasterTimer, TabSlots, Navigation);
     PreferencePages = std::make_unique<TPreferencePages>(*this, *Host, Panels, PrefPages, FeaturePages, StatusBar, TitleStrip,
                                                          ToolsFrame, ControlPanel, Prf, PrefStore, Downloads, Navigation,
-                                                         Protection, Groups);
+                                                         Protection, Groups, Templates, Reminder, State, *TitleBar,
+                                                         *CleanScreen, *StartRecords, MasterTimer, TabSlots, Pictures,
+                                                         News, Gestures);
     TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups, Protection,
                                                  Favourites, Pictures, Downloads,
                                                  TTabSlotsShared { .pnlHistSelect = Widgets.pnlHistSelect,

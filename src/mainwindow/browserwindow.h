@@ -60,7 +60,7 @@ class TGesturePageFilter;
 class TEmbeddedWB;
 class TMessageHook;
 class TBrowserHost;
-enum class TShortcutClass;
+class TKeyCommands;
 
 // The main browser window. It owns the window, its controls (TBrowserControls, under their
 // names), the master timer and one module object per feature subsystem, which holds that
@@ -161,35 +161,10 @@ public:
     void SetUpSettingsAndNavigation();
     void SetUpPlacementAndModes();
     void SetMainButtonHints(); // the set-hints routine
-    static void MakeSamePictures(TImgBtn *button); // the same-pictures routine
-    // The names of the image buttons that get the same-pictures treatment, in order.
-    static const QStringList &SamePictureButtonNames();
-    // Default place and size on a screen of that size with that task-bar allowance (-1 when
-    // it could not be read).
-    static QRect DefaultWindowGeometry(int screenWidth, int screenHeight, int taskbarAllowance);
-    // The height the tools area opens with for a window `height` pixels high.
-    static int StandardPowerToolsHeight(int height);
-    // Loads a strip of frames (a PNG file) into an image list; FALSE when it cannot be read.
-    static bool LoadImageListStrip(TImageList *list, const QString &fileName);
 
-    // --- Settings applied at creation, home page and first run.
-    void ApplySettingsToControls();
-    void ApplyAdBlockerButtonLook();
-    void DoFirstRunWork();
-    // The platform browser's start page (empty when missing) and the user's home page (the
-    // registry's "Hpg" key, else the platform start page).
-    static QString ReadPlatformStartPageFunc();
-    static QString ReadUserHomePageFunc(const QString &userName);
-    // Home page Apply and the three launch-choice buttons.
+    // --- Home page Apply: a route to PreferencePages, which applies the settings at creation
+    // and holds the preference handlers (preferencepages.h).
     void btnAHpClick(QObject *sender) override;
-    void rbHomePageChoicesClick(QObject *sender);
-    // The shared handler of the preference check boxes and radio buttons: sets the state and,
-    // after start-up, writes the key.
-    void cbGenericPreferencesCheckboxClick(QObject *sender);
-    // The gesture switch: Tag 1 turns gestures off, otherwise on.
-    void btnGesturesONOFFClick(QObject *sender);
-    // The gesture check boxes: gestures on or off, and the nine gesture switches.
-    void cbxGestureSettingsClick(QObject *sender);
     // A click on the real-domain strip hides it.
     void pnlNxFxClick(QObject *sender) override;
 
@@ -200,7 +175,6 @@ public:
     void SetBrowserControlFeatureSwitches();
     void ApplyStartupCommand(); // step 14: the first page from the command line
     void ForgetTheWelcomePage(); // the welcome page is shown at the first start only
-    static QString MakersForumAddress();
 
     // --- Screen metrics, window parameters and priorities.
     void ReadScreenLogPixelsY();
@@ -359,25 +333,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 public:
-    // --- Keyboard, wheel and clicks over pages (messagehook.cpp, shortcuttable.cpp): the
+    // --- Keyboard, wheel and clicks over pages (messagehook.cpp, keycommands.h): the
     // application message hook and the commands of its shortcut table.
     TMessageHook *MessageHook = nullptr; // a child of the window; made when first attached
-    // TRUE when the class of non-standard shortcuts is on (AltKeyShortcutsAllowedFunc and its
-    // two siblings); a switched-off class shows its notice for 2.5 s.
-    bool ShortcutClassAllowed(TShortcutClass shortcutClass);
-    // Zoom of the active page 10 % in or out (the keys and Ctrl+wheel).
-    static constexpr int kMinZoomPercent = 30;
-    static constexpr int kMaxZoomPercent = 500;
-    static int SpunZoomPercent(int percent, bool in);
-    void btnSpinZoomInClick(QObject *sender);
-    void btnSpinZoomOutClick(QObject *sender);
-    void SpinZoom(bool in);
-    // Ctrl+1 .. Ctrl+9: the tab at position n of the active layer becomes active.
-    void ActivateTabAtPositionByKey(int n);
-    // Backspace (back, when the user wants it) and Ctrl+Backspace (back; with Shift forward);
-    // TRUE when the key is taken. Never on a secure page, never while a text field has the focus.
-    bool BackspaceBackOrForward(int key, Qt::KeyboardModifiers held);
-    // --- End of the keyboard, wheel and clicks block.
+    std::unique_ptr<TKeyCommands> KeyCommands;
 
 private:
     void BuildForm(); // browserform.cpp

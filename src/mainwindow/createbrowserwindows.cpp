@@ -1,6 +1,7 @@
 #include "createbrowserwindows.h"
 
 #include "browserwindow.h"
+#include "browsercreate.h"
 #include "cvnform.h"
 #include "foundation/corvalonmain.h"
 #include "foundation/helpercontrol.h"
@@ -30,7 +31,7 @@ PrefsStartContext BrowserPrefsStartContext()
     context.firstArgument = QCoreApplication::arguments().value(1);
     const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     context.defaultPlacement =
-        TfrmBrowser::DefaultWindowGeometry(s.width(), s.height(), screen ? GetTaskBarHeightAllowanceFunc() : -1);
+        DefaultWindowGeometry(s.width(), s.height(), screen ? GetTaskBarHeightAllowanceFunc() : -1);
     // The shell folders as the start found them; the desktop's own until then.
     auto folder = [](const QString &found, QString (*fallback)()) { return found.isEmpty() ? fallback() : found; };
     context.desktopFolder = folder(sDesktopDir, &ShellFolders::desktop);

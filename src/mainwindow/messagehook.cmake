@@ -1,5 +1,6 @@
-# The application message hook and the keyboard shortcut table.
+# The application message hook, the keyboard shortcut table and the commands it runs.
 target_sources(corvalon_mainwindow PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/keycommands.cpp ${CMAKE_CURRENT_LIST_DIR}/keycommands.h
   ${CMAKE_CURRENT_LIST_DIR}/messagehook.cpp ${CMAKE_CURRENT_LIST_DIR}/messagehook.h
   ${CMAKE_CURRENT_LIST_DIR}/pageclicks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pageclickrules.cpp ${CMAKE_CURRENT_LIST_DIR}/pageclickrules.h

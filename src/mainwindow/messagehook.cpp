@@ -12,6 +12,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "foundation/imgbtn.h"
+#include "keycommands.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "notifypanel.h"
@@ -39,18 +40,6 @@ namespace {
 // The heartbeat to the cleanup helper: at most once per 3.5 s, on any event.
 constexpr qint64 kHeartbeatMs = 3500;
 constexpr int kHeartbeatCode = 1; // "d1"
-
-// A text field of the program's own has the focus (the address bar, the search box, ...).
-bool ownEditFocused(QWidget *focus)
-{
-    if (!focus)
-        return false;
-    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus) ||
-        qobject_cast<QAbstractSpinBox *>(focus))
-        return true;
-    auto *combo = qobject_cast<QComboBox *>(focus);
-    return combo && combo->isEditable();
-}
 
 } // namespace
 
@@ -246,7 +235,7 @@ void TMessageHook::PollMultiLoadAndImageCounter()
 
 bool TMessageHook::KeyDown(QWidget *target, QKeyEvent *event)
 {
-    if (bReplayingKey)
+    if (Browser.KeyCommands->bReplayingKey)
         return false;
     const int key = event->key();
     TMasterTimer &timer = *Browser.MasterTimer;
@@ -296,7 +285,7 @@ bool TMessageHook::KeyDown(QWidget *target, QKeyEvent *event)
     const bool ctrlN = ShortcutKey(key) == Qt::Key_N && (held & Qt::ControlModifier);
     if (!row)
         return ctrlN;
-    if (!Browser.ShortcutClassAllowed(row->shortcutClass))
+    if (!Browser.KeyCommands->ShortcutClassAllowed(row->shortcutClass))
         return ctrlN;
     bool swallow = false;
     GuardedStep([&] { swallow = row->command(Browser, ShortcutKey(key), held); });
@@ -312,147 +301,6 @@ void TfrmBrowser::ReattachApplicationMessageHook()
     qApp->removeEventFilter(MessageHook);
     qApp->installEventFilter(MessageHook);
     SetApplicationMessageHook(MessageHook);
-}
-
-bool TfrmBrowser::ShortcutClassAllowed(TShortcutClass shortcutClass)
-{
-    QCheckBox *off = nullptr;
-    switch (shortcutClass) {
-    case TShortcutClass::Alt:
-        off = PrefPages.cbNonStandardAltKeyShortsDisabled;
-        break;
-    case TShortcutClass::Ctrl:
-        off = PrefPages.cbNonStandardCtrlKeyShortsDisabled;
-        break;
-    case TShortcutClass::Func:
-        off = PrefPages.cbNonStandardFuncKeyShortsDisabled;
-        break;
-    case TShortcutClass::None:
-        return true;
-    }
-    if (!off || !off->isChecked())
-        return true;
-    if (WidgetShown(MasterTimer->notify.pnlNotify)) {
-        MasterTimer->ShowNotifyPanel(false, 7, 5, QString());
-        MasterTimer->notify.pnlNotify->repaint();
-    }
-    MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 250);
-    MasterTimer->ShowNotifyPanel(true, 7, 5, ShortcutClassDisabledNotice(shortcutClass));
-    return false;
-}
-
-int TfrmBrowser::SpunZoomPercent(int percent, bool in)
-{
-    return qBound(kMinZoomPercent, percent + (in ? 10 : -10), kMaxZoomPercent);
-}
-
-void TfrmBrowser::btnSpinZoomInClick(QObject *)
-{
-    SpinZoom(true);
-}
-
-void TfrmBrowser::btnSpinZoomOutClick(QObject *)
-{
-    SpinZoom(false);
-}
-
-void TfrmBrowser::SpinZoom(bool in)
-{
-    auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
-    TTabPanel *tab = Slots.pGlobalActiveTP;
-    if (!wb || !tab || bStartingUp)
-        return;
-    const int percent = SpunZoomPercent(tab->Tab().iZoomPct, in);
-    if (percent == tab->Tab().iZoomPct)
-        return;
-    tab->Tab().iZoomPct = percent;
-    Navigation->ChangePageZoomIfNeeded(wb, percent, true);
-    if (ControlPanel.lblZoomPercent)
-        ControlPanel.lblZoomPercent->setText(QString::number(percent));
-    FloatingPanels->EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
-}
-
-void TfrmBrowser::ActivateTabAtPositionByKey(int n)
-{
-    const int layer = Slots.iActiveLayer;
-    const int slot = Host->GetNumberOfTabPanelAtActivePageIndexFunc(layer, n - 1);
-    if (slot <= 0 || slot == TabSlots->iActivePanelNum)
-        return;
-    const bool lock = !bWindowUpdateLocked && Widgets.pnlMaster;
-    if (lock) {
-        bWindowUpdateLocked = true;
-        LockWindowUpdateForHandle(Widgets.pnlMaster);
-    }
-    GuardedStep([&] {
-        TabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, slot, false);
-        TabSlots->AdjustPageTabSizeProc(layer, n - 1);
-    });
-    if (lock)
-        UnlockWindowUpdateAndClearLockFlag();
-}
-
-bool TfrmBrowser::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
-{
-    Q_UNUSED(key);
-    const bool ctrl = held & Qt::ControlModifier;
-    const bool forward = ctrl && (held & Qt::ShiftModifier);
-    QWidget *focus = QApplication::focusWidget();
-    if (MaxWorkspaceOn() || ownEditFocused(focus))
-        return false;
-    if (!ctrl) {
-        TTabPanel *tab = Slots.pGlobalActiveTP;
-        if (!PrefPages.cbxBackOnBackspace || !PrefPages.cbxBackOnBackspace->isChecked() || !tab || tab->Tab().bSecure)
-            return false;
-        if (Marks.bModalUIUp || bOwnDialogShowing || MasterTimer->state.iPluginHoverTicks >= 0)
-            return false;
-        if (Panels.pcPowerTools && Panels.pcPowerTools->isVisible() && Panels.pcPowerTools->height() >= 50)
-            return false;
-        for (QWidget *panel :
-             { static_cast<QWidget *>(ToolsFrame.pnlURLSearch), Widgets.pnlHistSelect.data(), FloatingPanels->pnlSearchSelect.data(), Widgets.pnlFavBtnOpts.data(),
-               static_cast<QWidget *>(TabArea.pnlVisualHistory), findChild<QWidget *>(QStringLiteral("pnlIconSelect")) })
-            if (WidgetShown(panel))
-                return false;
-    }
-    const auto go = [this, forward] {
-        if (forward) {
-            if (ControlPanel.btnFwd && ControlPanel.btnFwd->isEnabled())
-                TabSlots->btnFwdClick(State.pShortcutSender);
-        } else {
-            TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(State.pShortcutSender);
-        }
-    };
-    auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
-    if (!wb || !WidgetIsInside(focus, wb)) {
-        go();
-        return true;
-    }
-    // The page has the focus: the key waits until the page told what its focused element is.
-    // An edit field (in any frame), a plug-in object or an embed keeps the key.
-    QPointer<QWidget> keyTarget = focus;
-    QPointer<TEmbeddedWB> view = wb;
-    const Qt::KeyboardModifiers mods = held;
-    TSnapshotOptions options;
-    options.parts = TSnapshotOptions::Focus;
-    wb->RequestSnapshot(options, [this, keyTarget, view, mods, go](const TDocSnapshot &s) {
-        if (!view || view != Slots.pGlobalActiveTabsWB)
-            return;
-        bool keep = !s.ok;
-        for (const TDocInfo &doc : s.docs)
-            if (doc.focused.editable || doc.focused.tag == QLatin1String("OBJECT") ||
-                doc.focused.tag == QLatin1String("EMBED"))
-                keep = true;
-        if (!keep) {
-            GuardedStep(go);
-            return;
-        }
-        if (!keyTarget || !MessageHook)
-            return;
-        MessageHook->bReplayingKey = true;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, mods);
-        QCoreApplication::sendEvent(keyTarget, &press);
-        MessageHook->bReplayingKey = false;
-    });
-    return true;
 }
 
 // The handlers the hook hands moves, gesture buttons and the clean-screen key to live with their

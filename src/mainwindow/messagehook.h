@@ -27,10 +27,6 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // A key the program sends on to its widget itself (a Backspace the page keeps): the hook
-    // lets it through once.
-    bool bReplayingKey = false;
-
 private:
     TfrmBrowser &Browser;
 

@@ -24,6 +24,7 @@
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/imgbtn.h"
+#include "keycommands.h"
 #include "mastertimer.h"
 #include "messagehook.h"
 #include "navigation/navigationmodule.h"
@@ -194,9 +195,9 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
         const int bar = wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         if (gestures::PointInPageExcludingScrollBars(at, wb->size(), bar)) {
             if (delta > 0)
-                Browser.btnSpinZoomInClick(Browser.State.pInternalSender);
+                Browser.KeyCommands->btnSpinZoomInClick(Browser.State.pInternalSender);
             else
-                Browser.btnSpinZoomOutClick(Browser.State.pInternalSender);
+                Browser.KeyCommands->btnSpinZoomOutClick(Browser.State.pInternalSender);
             return true;
         }
     }

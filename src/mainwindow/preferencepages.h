@@ -17,12 +17,22 @@ class TPrefStore;
 class TPrefsSnapshot;
 class TProtectionModule;
 class TWindowHost;
+class TCleanScreen;
+class TMasterTimer;
+class TMouseGestures;
+class TNewsModule;
+class TPicturesModule;
+class TStartRecords;
+class TTabSlotsModule;
+class TTitleBar;
+struct TBrowserFrameState;
 
 // The preference pages of the tools area's " User Prefs  " page: the folder and Antifreeze
 // settings, the file-action list, the shared handlers of the pages' spin buttons and combo
 // boxes, the folder choosers, the owner-drawn tabs, the buttons that open the warn-once,
-// launcher and internet-option dialogs, and the bottom bar's switch. Its controls live in the
-// window's PrefPages record; the window makes it and keeps it as PreferencePages.
+// launcher and internet-option dialogs, and the bottom bar's switch; the settings applied at
+// creation, the home page and the first run. Its controls live in the window's PrefPages record;
+// the window makes it and keeps it as PreferencePages.
 class TPreferencePages
 {
 public:
@@ -32,7 +42,11 @@ public:
                      TBrowserControls::TToolsFrame &toolsFrame, TBrowserControls::TControlPanel &controlPanel,
                      TPrefsSnapshot &prf, TPrefStore &prefStore, TPeer<TDownloadsModule> downloads,
                      TPeer<TNavigationModule> navigation, TPeer<TProtectionModule> protection,
-                     TPeer<TGroupsModule> groups);
+                     TPeer<TGroupsModule> groups, TBrowserControls::TTemplates &templates,
+                     TBrowserControls::TReminder &reminder, TBrowserFrameState &state, TTitleBar &titleBar,
+                     TCleanScreen &cleanScreen, TStartRecords &startRecords, TPeer<TMasterTimer> masterTimer,
+                     TPeer<TTabSlotsModule> tabSlots, TPeer<TPicturesModule> pictures, TPeer<TNewsModule> news,
+                     TPeer<TMouseGestures> gestures);
     TPreferencePages(const TPreferencePages &) = delete;
     TPreferencePages &operator=(const TPreferencePages &) = delete;
 
@@ -60,6 +74,24 @@ public:
     void btnControlBottomOnOFFClick(QObject *sender);
     void ShowHideBottomControls(bool show);
 
+    // --- Settings applied at creation, home page and first run.
+    // The preference controls, the gesture boxes and the home page's controls connected to the
+    // handlers below (the window's connection of its form's handlers runs it).
+    void ConnectPreferenceHandlers();
+    void ApplySettingsToControls();
+    void ApplyAdBlockerButtonLook();
+    void DoFirstRunWork();
+    // Home page Apply and the three launch-choice buttons.
+    void btnAHpClick(QObject *sender);
+    void rbHomePageChoicesClick(QObject *sender);
+    // The shared handler of the preference check boxes and radio buttons: sets the state and,
+    // after start-up, writes the key.
+    void cbGenericPreferencesCheckboxClick(QObject *sender);
+    // The gesture switch: Tag 1 turns gestures off, otherwise on.
+    void btnGesturesONOFFClick(QObject *sender);
+    // The gesture check boxes: gestures on or off, and the nine gesture switches.
+    void cbxGestureSettingsClick(QObject *sender);
+
 private:
     TWindowHost &Window;
     TControlHost &Host;
@@ -76,4 +108,15 @@ private:
     TPeer<TNavigationModule> Navigation;
     TPeer<TProtectionModule> Protection;
     TPeer<TGroupsModule> Groups;
+    TBrowserControls::TTemplates &Templates;
+    TBrowserControls::TReminder &Reminder;
+    TBrowserFrameState &State;
+    TTitleBar &TitleBar;
+    TCleanScreen &CleanScreen;
+    TStartRecords &StartRecords;
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TPicturesModule> Pictures;
+    TPeer<TNewsModule> News;
+    TPeer<TMouseGestures> Gestures;
 };

@@ -2,6 +2,7 @@
 
 #include "browserwindow.h"
 #include "browserhost.h"
+#include "keycommands.h"
 #include "navigatorpad.h"
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
@@ -165,7 +166,7 @@ bool tabByNumberFits(TfrmBrowser &b, int key, Qt::KeyboardModifiers)
 bool tabByNumber(TfrmBrowser &b, int key, Qt::KeyboardModifiers)
 {
     const int count = b.Slots.iLayerTabCount[b.Slots.iActiveLayer];
-    b.ActivateTabAtPositionByKey(key == Qt::Key_9 ? count : key - Qt::Key_0);
+    b.KeyCommands->ActivateTabAtPositionByKey(key == Qt::Key_9 ? count : key - Qt::Key_0);
     return true;
 }
 
@@ -173,7 +174,7 @@ bool tabByNumber(TfrmBrowser &b, int key, Qt::KeyboardModifiers)
 // element is editable (the key goes to the page then).
 bool backspace(TfrmBrowser &b, int key, Qt::KeyboardModifiers held)
 {
-    return b.BackspaceBackOrForward(key, held);
+    return b.KeyCommands->BackspaceBackOrForward(key, held);
 }
 
 // Ctrl+C and Ctrl+S take the magnified image while the magnifier shows one.
@@ -694,9 +695,9 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+Space", Qt::Key_Space, kCtrl, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.TabSlots->btnTabDirectionAfterCloseClick(b.State.pShortcutSender); })),
             row("Ctrl+plus", Qt::Key_Plus, kCtrl, kNone, C::None,
-                swallow([](TfrmBrowser &b) { b.btnSpinZoomInClick(b.State.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.KeyCommands->btnSpinZoomInClick(b.State.pShortcutSender); })),
             row("Ctrl+minus", Qt::Key_Minus, kCtrl, kNone, C::None,
-                swallow([](TfrmBrowser &b) { b.btnSpinZoomOutClick(b.State.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.KeyCommands->btnSpinZoomOutClick(b.State.pShortcutSender); })),
             row("Ctrl+0", Qt::Key_0, kCtrl, kShift, C::None,
                 swallow([](TfrmBrowser &b) { b.FloatingPanels->GenericDblClick(b.ControlPanel.lblZoomPercent); })),
             row("Ctrl+Alt+1", Qt::Key_1, ctrlAlt, kShift, C::None,
@@ -725,7 +726,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                     }
                     if (wpActionIf(b, wpSelection(b), TWPAction::FontBold))
                         return true;
-                    if (!b.ShortcutClassAllowed(TShortcutClass::Ctrl))
+                    if (!b.KeyCommands->ShortcutClassAllowed(TShortcutClass::Ctrl))
                         return false;
                     b.Favourites->imageButtonFactoryClick(b.State.pShortcutSender);
                     return true;

@@ -4,7 +4,9 @@
 // show their templates' pictures.
 #include "support/browserfixture.h"
 
+#include "mainwindow/browsercreate.h"
 #include "mainwindow/buttonpictures.h"
+#include "mainwindow/preferencepages.h"
 #include "foundation/imgbtn.h"
 #include "protection/protectionmodule.h"
 
@@ -141,7 +143,7 @@ TEST_F(BrowserWindowTest, TemplatesHoldPicturesOfTheirModesSize)
 {
     writePrefs({});
     create();
-    for (const QString &name : TfrmBrowser::SamePictureButtonNames()) {
+    for (const QString &name : SamePictureButtonNames()) {
         auto *look = browser->findChild<TImgBtn *>(name);
         ASSERT_NE(look, nullptr) << name.toStdString();
         ASSERT_FALSE(look->Picture().isNull()) << name.toStdString();
@@ -183,7 +185,7 @@ TEST_F(BrowserWindowTest, SwitchesShowThePicturesOfTheirLooks)
     EXPECT_NE(picture("btnTrustedImagesFull"), picture("btnJungleImagesFull"));
 
     // The ad blocker's look follows its state.
-    browser->ApplyAdBlockerButtonLook();
+    browser->PreferencePages->ApplyAdBlockerButtonLook();
     const QImage shown = browser->StatusBar.btnAdsONOFF->Picture().toImage();
     EXPECT_TRUE(shown == picture("btnAdsON") || shown == picture("btnAdsOFF"));
     EXPECT_NE(picture("btnAdsON"), picture("btnAdsOFF"));

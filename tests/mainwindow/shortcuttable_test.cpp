@@ -1,6 +1,7 @@
 // The shortcut table's key and modifier rules, the mini browser's key translations and the zoom
 // and scroll-bar arithmetic, on plain values.
 #include "mainwindow/browserwindow.h"
+#include "mainwindow/keycommands.h"
 #include "mainwindow/shortcuttable.h"
 
 #include <gtest/gtest.h>
@@ -215,10 +216,10 @@ TEST(ShortcutTable, MiniBrowserKeysBecomeCommandTexts)
 
 TEST(ShortcutTable, ZoomStepsAndTheScrollBarsOfThePage)
 {
-    EXPECT_EQ(TfrmBrowser::SpunZoomPercent(100, true), 110);
-    EXPECT_EQ(TfrmBrowser::SpunZoomPercent(100, false), 90);
-    EXPECT_EQ(TfrmBrowser::SpunZoomPercent(TfrmBrowser::kMaxZoomPercent, true), TfrmBrowser::kMaxZoomPercent);
-    EXPECT_EQ(TfrmBrowser::SpunZoomPercent(TfrmBrowser::kMinZoomPercent, false), TfrmBrowser::kMinZoomPercent);
+    EXPECT_EQ(TKeyCommands::SpunZoomPercent(100, true), 110);
+    EXPECT_EQ(TKeyCommands::SpunZoomPercent(100, false), 90);
+    EXPECT_EQ(TKeyCommands::SpunZoomPercent(TKeyCommands::kMaxZoomPercent, true), TKeyCommands::kMaxZoomPercent);
+    EXPECT_EQ(TKeyCommands::SpunZoomPercent(TKeyCommands::kMinZoomPercent, false), TKeyCommands::kMinZoomPercent);
     const QSize page(400, 300);
     EXPECT_TRUE(gestures::PointInPageExcludingScrollBars(QPoint(10, 10), page, 15));
     EXPECT_TRUE(gestures::PointInPageExcludingScrollBars(QPoint(384, 284), page, 15));

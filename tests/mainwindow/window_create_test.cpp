@@ -9,6 +9,8 @@
 #include "foundation/imagelistanim.h"
 #include "foundation/messagedlg.h"
 #include "groups/groupsmodule.h"
+#include "mainwindow/browsercreate.h"
+#include "mainwindow/panelgeometry.h"
 #include "foundation/imgbtn.h"
 #include "minibrowser/minibrowsermodule.h"
 #include "navigation/navigationmodule.h"
@@ -235,14 +237,14 @@ TEST_F(BrowserWindowTest, AnimationStripsComeFromTheUsersDataFolder)
 
 TEST(BrowserGeometryTest, DefaultPlacementAndToolsHeight)
 {
-    EXPECT_EQ(TfrmBrowser::DefaultWindowGeometry(1280, 1024, 40), QRect(50, 50, 1024, 768));
-    EXPECT_EQ(TfrmBrowser::DefaultWindowGeometry(1024, 768, 40), QRect(0, 0, 1015, 724));
-    EXPECT_EQ(TfrmBrowser::DefaultWindowGeometry(1024, 600, -1), QRect(0, 0, 1015, 600 - 69));
-    EXPECT_EQ(TfrmBrowser::DefaultWindowGeometry(1024, 768, 150), QRect(0, 0, 1015, 768 - 98));
-    EXPECT_EQ(TfrmBrowser::DefaultWindowGeometry(800, 767, 0), QRect(0, 0, 1015, 596));
-    EXPECT_EQ(TfrmBrowser::StandardPowerToolsHeight(768), 418);
-    EXPECT_EQ(TfrmBrowser::StandardPowerToolsHeight(950), 475);
-    EXPECT_EQ(TfrmBrowser::StandardPowerToolsHeight(949), 517);
+    EXPECT_EQ(DefaultWindowGeometry(1280, 1024, 40), QRect(50, 50, 1024, 768));
+    EXPECT_EQ(DefaultWindowGeometry(1024, 768, 40), QRect(0, 0, 1015, 724));
+    EXPECT_EQ(DefaultWindowGeometry(1024, 600, -1), QRect(0, 0, 1015, 600 - 69));
+    EXPECT_EQ(DefaultWindowGeometry(1024, 768, 150), QRect(0, 0, 1015, 768 - 98));
+    EXPECT_EQ(DefaultWindowGeometry(800, 767, 0), QRect(0, 0, 1015, 596));
+    EXPECT_EQ(PanelGeometry::StandardPowerToolsHeight(768), 418);
+    EXPECT_EQ(PanelGeometry::StandardPowerToolsHeight(950), 475);
+    EXPECT_EQ(PanelGeometry::StandardPowerToolsHeight(949), 517);
 }
 
 // Every preference bound to a control shows its stored value, in both states, and the start

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/peer.h"
+#include "mainwindow/browsercontrols.h"
+
+#include <Qt>
+
+class QObject;
+class TControlHost;
+class TFloatingPanels;
+class TMasterTimer;
+class TMessageHook;
+class TNavigationModule;
+class TTabSlotsModule;
+class TWindowHost;
+struct TBrowserFrameState;
+enum class TShortcutClass;
+
+// The commands the application message hook and its shortcut table run for keys and the wheel
+// over pages: the switched-off classes of non-standard shortcuts, the active page's zoom, the tab
+// at a position and Backspace back or forward. The window makes it and keeps it as KeyCommands.
+class TKeyCommands
+{
+public:
+    TKeyCommands(TWindowHost &window, TControlHost &host, TBrowserControls::TPanelStack &panels,
+                 TBrowserControls::TControlPanel &controlPanel, TBrowserControls::TTabArea &tabArea,
+                 TBrowserControls::TToolsFrame &toolsFrame, TBrowserControls::TPrefPages &prefPages,
+                 TBrowserFrameState &state, TFloatingPanels &floatingPanels, TMessageHook *&messageHook,
+                 TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
+                 TPeer<TNavigationModule> navigation);
+    TKeyCommands(const TKeyCommands &) = delete;
+    TKeyCommands &operator=(const TKeyCommands &) = delete;
+
+    // TRUE when the class of non-standard shortcuts is on (AltKeyShortcutsAllowedFunc and its
+    // two siblings); a switched-off class shows its notice for 2.5 s.
+    bool ShortcutClassAllowed(TShortcutClass shortcutClass);
+    // Zoom of the active page 10 % in or out (the keys and Ctrl+wheel).
+    static constexpr int kMinZoomPercent = 30;
+    static constexpr int kMaxZoomPercent = 500;
+    static int SpunZoomPercent(int percent, bool in);
+    void btnSpinZoomInClick(QObject *sender);
+    void btnSpinZoomOutClick(QObject *sender);
+    void SpinZoom(bool in);
+    // Ctrl+1 .. Ctrl+9: the tab at position n of the active layer becomes active.
+    void ActivateTabAtPositionByKey(int n);
+    // Backspace (back, when the user wants it) and Ctrl+Backspace (back; with Shift forward);
+    // TRUE when the key is taken. Never on a secure page, never while a text field has the focus.
+    bool BackspaceBackOrForward(int key, Qt::KeyboardModifiers held);
+    // A key the program sends on to its widget itself (a Backspace the page keeps): the message
+    // hook lets it through once.
+    bool bReplayingKey = false;
+
+private:
+    TWindowHost &Window;
+    TControlHost &Host;
+    TBrowserControls::TPanelStack &Panels;
+    TBrowserControls::TControlPanel &ControlPanel;
+    TBrowserControls::TTabArea &TabArea;
+    TBrowserControls::TToolsFrame &ToolsFrame;
+    TBrowserControls::TPrefPages &PrefPages;
+    TBrowserFrameState &State;
+    TFloatingPanels &FloatingPanels;
+    TMessageHook *&MessageHook; // the window's hook, made when first attached
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TNavigationModule> Navigation;
+};
