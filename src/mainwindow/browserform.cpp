@@ -3,6 +3,8 @@
 // layout pass; the positions given here are those of a 1024-pixel-wide form.
 #include "browserwindow.h"
 #include "offlinemode.h"
+#include "mousegestures.h"
+#include "pagemoves.h"
 #include "wordprocessor/dictionarymodule.h"
 #include "desktopintegration.h"
 #include "navigatorpad.h"
@@ -179,7 +181,7 @@ void TfrmBrowser::BuildForm()
     CleanScreen->BuildClicklessScroller();
     NavPad->BuildNavigatorPad();
     // Mouse gestures over the page and the colour buttons (browsergestures.cpp).
-    BuildGestures();
+    PageMoves->BuildGestures();
     // The program's own drop-down menu, a form of its own that floats over the window.
     Widgets.frmMySpecialMenu = new TfrmMySpecialMenu(*this, Metrics.iSideBorderCX);
     // The window's own frame: its border, moving and resizing, the window menu.
