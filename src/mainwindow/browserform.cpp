@@ -4,6 +4,8 @@
 #include "browserwindow.h"
 #include "browsercreate.h"
 #include "offlinemode.h"
+#include "mousegestures.h"
+#include "pagemoves.h"
 #include "wordprocessor/dictionarymodule.h"
 #include "desktopintegration.h"
 #include "navigatorpad.h"
@@ -180,7 +182,7 @@ void TfrmBrowser::BuildForm()
     CleanScreen->BuildClicklessScroller();
     NavPad->BuildNavigatorPad();
     // Mouse gestures over the page and the colour buttons (browsergestures.cpp).
-    BuildGestures();
+    PageMoves->BuildGestures();
     // The program's own drop-down menu, a form of its own that floats over the window.
     Widgets.frmMySpecialMenu = new TfrmMySpecialMenu(*this, Metrics.iSideBorderCX);
     // The window's own frame: its border, moving and resizing, the window menu.

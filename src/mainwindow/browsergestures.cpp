@@ -9,8 +9,11 @@
 // are the page-move handler's). The right button's press is held back from the engine while the
 // stroke is drawn; when the button comes up without a stroke the press and release are handed
 // on, so that the page's own menu still opens on a plain right click.
-#include "browserwindow.h"
+#include "pagemoves.h"
+
+#include "browsercontrols.h"
 #include "foundation/basiccontrols.h"
+#include "foundation/controlhost.h"
 #include "foundation/guardedstep.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/pagecontrol.h"
@@ -21,6 +24,8 @@
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
+#include "titlebar.h"
+#include "windowhost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,9 +49,10 @@ const QString kPrf = QStringLiteral("prf");
 class TGesturePageFilter : public QObject
 {
 public:
-    explicit TGesturePageFilter(TfrmBrowser &browser)
-        : QObject(&browser)
-        , m_browser(browser)
+    TGesturePageFilter(TPageMoves &moves, TWindowHost &window)
+        : QObject(&window.Window())
+        , m_moves(moves)
+        , m_window(window)
     {
         setObjectName(QStringLiteral("GesturePageFilter"));
     }
@@ -59,10 +65,10 @@ public:
             return false;
         if (m_replaying)
             return false;
-        if (type == QEvent::MouseButtonPress && m_browser.MasterTimer &&
-            m_browser.MasterTimer->state.bEyedropperActive) {
+        if (type == QEvent::MouseButtonPress && m_moves.MasterTimer &&
+            m_moves.MasterTimer->state.bEyedropperActive) {
             // The click that ends the eyedropper picks the colour and goes nowhere else.
-            m_browser.EndEyedropperPickOnClick();
+            m_window.EndEyedropperPickOnClick();
             return true;
         }
         QWidget *surface = activeSurface();
@@ -71,15 +77,15 @@ public:
             // widget is seen again on the way).
             auto *mouse = static_cast<QMouseEvent *>(event);
             auto *widget = qobject_cast<QWidget *>(watched);
-            if (!widget || widget->window() != &m_browser ||
+            if (!widget || widget->window() != &m_window.Window() ||
                 (mouse->timestamp() == m_lastMoveStamp && mouse->globalPosition() == m_lastMoveAt))
                 return false;
             m_lastMoveStamp = mouse->timestamp();
             m_lastMoveAt = mouse->globalPosition();
             const QPoint global = mouse->globalPosition().toPoint();
-            QWidget *view = m_browser.Slots.pGlobalActiveTabsWB;
+            QWidget *view = m_moves.Host.Slots.pGlobalActiveTabsWB;
             const QPoint p = view ? view->mapFromGlobal(global) : QPoint(-1, -1);
-            m_browser.PageMouseMove(p, global, mouse->buttons(), mouse->modifiers());
+            m_moves.PageMouseMove(p, global, mouse->buttons(), mouse->modifiers());
             return false;
         }
         if (!surface || watched != surface)
@@ -94,39 +100,39 @@ public:
         case QEvent::MouseButtonPress:
             m_swallowMenu = false;
             if (mouse->button() == Qt::LeftButton) {
-                m_browser.Gestures->LeftButtonStrokeStart(p, mouse->globalPosition().toPoint());
+                m_moves.Gestures->LeftButtonStrokeStart(p, mouse->globalPosition().toPoint());
                 return false;
             }
-            if (mouse->button() != Qt::RightButton || !m_browser.MasterTimer->bracket.bGesturesOn)
+            if (mouse->button() != Qt::RightButton || !m_moves.MasterTimer->bracket.bGesturesOn)
                 return false;
             m_pressPos = p;
             m_pressGlobal = mouse->globalPosition();
             m_pressModifiers = mouse->modifiers();
             m_stroke = true;
-            m_browser.Gestures->GestureStrokeStart(p);
+            m_moves.Gestures->GestureStrokeStart(p);
             return true;
         case QEvent::MouseMove:
-            m_browser.Gestures->ClassifyPageMouseMove(p);
+            m_moves.Gestures->ClassifyPageMouseMove(p);
             if (!(mouse->buttons() & Qt::RightButton)) {
                 m_stroke = false;
-                m_browser.MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
+                m_moves.MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
                 return false;
             }
-            m_browser.Gestures->GestureStrokeMove(p, true);
+            m_moves.Gestures->GestureStrokeMove(p, true);
             return true;
         case QEvent::MouseButtonRelease: {
             if (mouse->button() == Qt::LeftButton) {
-                m_browser.Gestures->LeftButtonStrokeEnd(p, mouse->globalPosition().toPoint());
+                m_moves.Gestures->LeftButtonStrokeEnd(p, mouse->globalPosition().toPoint());
                 return false;
             }
             if (mouse->button() != Qt::RightButton || !m_stroke)
                 return false;
             m_stroke = false;
-            if (m_browser.Gestures->GestureStrokeEnd(p)) {
+            if (m_moves.Gestures->GestureStrokeEnd(p)) {
                 // The master timer gives the page the focus back as a click away from the
                 // stroke would (the released button never reached the page).
-                if (!m_browser.PointIsInAnyVisibleOverlayPanels(mouse->globalPosition().toPoint()))
-                    m_browser.MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, 1);
+                if (!m_moves.PointIsInAnyVisibleOverlayPanels(mouse->globalPosition().toPoint()))
+                    m_moves.MasterTimer->Arm(&TCountdowns::iTitleBarClickTicksLeft, 1);
                 m_swallowMenu = true;
                 return true;
             }
@@ -147,13 +153,14 @@ public:
 private:
     QWidget *activeSurface() const
     {
-        QWidget *view = m_browser.Slots.pGlobalActiveTabsWB;
+        QWidget *view = m_moves.Host.Slots.pGlobalActiveTabsWB;
         if (!view)
             return nullptr;
         return view->focusProxy() ? view->focusProxy() : view;
     }
 
-    TfrmBrowser &m_browser;
+    TPageMoves &m_moves;
+    TWindowHost &m_window;
     bool m_stroke = false; // the right button went down on the page and is still held
     bool m_replaying = false;
     bool m_swallowMenu = false;
@@ -166,9 +173,15 @@ private:
 
 // --- Building.
 
-void TfrmBrowser::BuildGestures()
+TPageMoves::~TPageMoves()
 {
-    m_gestureFilter = new TGesturePageFilter(*this);
+    // The page watch reports to this object: it goes with it.
+    delete m_gestureFilter.data();
+}
+
+void TPageMoves::BuildGestures()
+{
+    m_gestureFilter = new TGesturePageFilter(*this, Window);
     qApp->installEventFilter(m_gestureFilter);
 
     auto button = [this](QWidget *page, TImgBtn *&slot, const char *name, const QString &caption, int x, int y, int w) {
@@ -177,12 +190,12 @@ void TfrmBrowser::BuildGestures()
         slot->setCaption(caption);
         slot->setGeometry(x, y, w, 20);
         TImgBtn *b = slot;
-        connect(b, &TImgBtn::clicked, this, [this, b] { TitleBar->btnDefaultGestColorClick(b); });
+        QObject::connect(b, &TImgBtn::clicked, b, [this, b] { TitleBar->btnDefaultGestColorClick(b); });
     };
     // The title-bar colours: a change button and an eyedropper beside each colour's swatches.
-    QWidget *g = Panels.tsGeneralPrefs;
-    int x = PrefPages.shapeBorderColorDk->geometry().right() + 8;
-    const int y = PrefPages.shapeTBarGrad1->y();
+    QWidget *g = Controls.Panels.tsGeneralPrefs;
+    int x = Controls.PrefPages.shapeBorderColorDk->geometry().right() + 8;
+    const int y = Controls.PrefPages.shapeTBarGrad1->y();
     const std::tuple<TImgBtn **, TImgBtn **, const char *, const char *, const char *> colours[] = {
         { &TitleBar->btnChangeTBarColor1, &TitleBar->btnEyedrop1, "btnChangeTBarColor1", "btnEyedrop1", " Colour 1 " },
         { &TitleBar->btnChangeTBarColor2, &TitleBar->btnEyedrop2, "btnChangeTBarColor2", "btnEyedrop2", " Colour 2 " },
@@ -196,12 +209,12 @@ void TfrmBrowser::BuildGestures()
         x += 84;
     }
     // The trail colour, under the gesture switches.
-    QWidget *f = Panels.tsFlaggerGestures;
-    const int gy = PrefPages.cbxHomePage->geometry().bottom() + 8;
-    button(f, TitleBar->btnChangeGestColor, "btnChangeGestColor", QStringLiteral(" Trail Colour "), PrefPages.cbxHomePage->x(), gy, 90);
-    button(f, TitleBar->btnEyedropGestureColor, "btnEyedropGestureColor", QString(), PrefPages.cbxHomePage->x() + 92, gy, 20);
+    QWidget *f = Controls.Panels.tsFlaggerGestures;
+    const int gy = Controls.PrefPages.cbxHomePage->geometry().bottom() + 8;
+    button(f, TitleBar->btnChangeGestColor, "btnChangeGestColor", QStringLiteral(" Trail Colour "), Controls.PrefPages.cbxHomePage->x(), gy, 90);
+    button(f, TitleBar->btnEyedropGestureColor, "btnEyedropGestureColor", QString(), Controls.PrefPages.cbxHomePage->x() + 92, gy, 20);
     SetControlHint(TitleBar->btnEyedropGestureColor, QStringLiteral("Pick the colour from the screen"));
-    button(f, TitleBar->btnDefaultGestColor, "btnDefaultGestColor", QStringLiteral(" Default "), PrefPages.cbxHomePage->x() + 116, gy, 60);
+    button(f, TitleBar->btnDefaultGestColor, "btnDefaultGestColor", QStringLiteral(" Default "), Controls.PrefPages.cbxHomePage->x() + 116, gy, 60);
 
     BuildPageMoveLabels();
 }

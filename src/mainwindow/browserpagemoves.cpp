@@ -8,10 +8,15 @@
 // What lies under the pointer comes from the page's own report (the element the page last saw
 // under the pointer, already found inside any frame); hovered links come from the engine's own
 // signal through the status text. Moves are never swallowed.
-#include "browserwindow.h"
-#include "browserhost.h"
+#include "pagemoves.h"
+
+#include "browsercontrols.h"
+#include "browserframestate.h"
+#include "cleanscreen.h"
 #include "favourites/favouritesmodule.h"
 #include "floatingforms.h"
+#include "floatingpanels.h"
+#include "foundation/controlhost.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/guardedstep.h"
 #include "foundation/inputhelpers.h"
@@ -28,6 +33,9 @@
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
 #include "slots/tabdropdownmenu.h"
+#include "titlebar.h"
+#include "windowhost.h"
+#include "windowlayout.h"
 #include "zoomer.h"
 
 #include <QAction>
@@ -60,20 +68,63 @@ bool under(const QWidget *w, const QPoint &globalPos)
 
 } // namespace
 
+TPageMoves::TPageMoves(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
+                       TPageMovesPeers peers)
+    : Window(window)
+    , Host(host)
+    , Controls(controls)
+    , State(state)
+    , MasterTimer(peers.MasterTimer)
+    , Gestures(peers.Gestures)
+    , Layout(peers.Layout)
+    , TitleBar(peers.TitleBar)
+    , CleanScreen(peers.CleanScreen)
+    , FloatingPanels(peers.FloatingPanels)
+    , NavPad(peers.NavPad)
+    , Magnifier(peers.Magnifier)
+    , TabSlots(peers.TabSlots)
+    , Navigation(peers.Navigation)
+    , Favourites(peers.Favourites)
+    , Pictures(peers.Pictures)
+    , Protection(peers.Protection)
+{ }
+
+// --- The gestures' view of the window.
+
+bool TPageMoves::IsModalUIUp() const
+{
+    return Window.IsModalUIUp();
+}
+
+QObject *TPageMoves::GestureSender() const
+{
+    return State.pGestureSender;
+}
+
+QObject *TPageMoves::ShortcutSender() const
+{
+    return State.pShortcutSender;
+}
+
+int TPageMoves::GestureTrailColor() const
+{
+    return TitleBar->iGestureTrailColor;
+}
+
 // --- The labels the moves keep current.
 
-void TfrmBrowser::BuildPageMoveLabels()
+void TPageMoves::BuildPageMoveLabels()
 {
     // The status link: the left part of the real-domain strip, before the real domain.
-    lblStatusLink = new QLabel(Panels.pnlNxFx);
+    lblStatusLink = new QLabel(Controls.Panels.pnlNxFx);
     lblStatusLink->setObjectName(QStringLiteral("lblStatusLink"));
-    lblStatusLink->setFont(QFont(Metrics.sInterfaceFontName, 8));
-    lblStatusLink->setGeometry(3, 0, 288, Panels.pnlNxFx->height());
+    lblStatusLink->setFont(QFont(Host.Metrics.sInterfaceFontName, 8));
+    lblStatusLink->setGeometry(3, 0, 288, Controls.Panels.pnlNxFx->height());
     lblStatusLink->show();
     // The picture tool's notices that the picture (or the picture the link names) under the
     // pointer can be captured with a click.
     auto notice = [this](const char *name, int y) {
-        auto *label = new QLabel(ToolsFrame.tsPictureStore);
+        auto *label = new QLabel(Controls.ToolsFrame.tsPictureStore);
         label->setObjectName(QLatin1String(name));
         label->setText(QStringLiteral(" available "));
         label->setGeometry(8, y, 70, 16);
@@ -83,37 +134,37 @@ void TfrmBrowser::BuildPageMoveLabels()
         label->hide();
         return label;
     };
-    Widgets.lblImageDisplayedAvail = notice("lblImageDisplayedAvail", 8);
+    Host.Widgets.lblImageDisplayedAvail = notice("lblImageDisplayedAvail", 8);
     lblImageDownloadAvail = notice("lblImageDownloadAvail", 28);
 }
 
 // --- Small answers the moves ask.
 
-void TfrmBrowser::EndFavouriteBarHover()
+void TPageMoves::EndFavouriteBarHover()
 {
-    FavButtons.iFavButtonsHoverTicks[0] = -9;
-    Host->ShowHideFavButtonsChecksForOnOffFlags(false);
+    Host.FavButtons.iFavButtonsHoverTicks[0] = -9;
+    Host.ShowHideFavButtonsChecksForOnOffFlags(false);
     Favourites->bFavButtonsShownByHover = false;
 }
 
-int TfrmBrowser::SkidPadRange() const
+int TPageMoves::SkidPadRange() const
 {
-    if (StatusBar.ClicklessSkidpadRangeLarge1 && StatusBar.ClicklessSkidpadRangeLarge1->isChecked())
+    if (Controls.StatusBar.ClicklessSkidpadRangeLarge1 && Controls.StatusBar.ClicklessSkidpadRangeLarge1->isChecked())
         return 2;
-    if (StatusBar.ClicklessSkidpadRangeMedium1 && StatusBar.ClicklessSkidpadRangeMedium1->isChecked())
+    if (Controls.StatusBar.ClicklessSkidpadRangeMedium1 && Controls.StatusBar.ClicklessSkidpadRangeMedium1->isChecked())
         return 3;
-    if (StatusBar.ClicklessSkidpadRangeSmall1 && StatusBar.ClicklessSkidpadRangeSmall1->isChecked())
+    if (Controls.StatusBar.ClicklessSkidpadRangeSmall1 && Controls.StatusBar.ClicklessSkidpadRangeSmall1->isChecked())
         return 4;
     return 0;
 }
 
-bool TfrmBrowser::PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt)
+bool TPageMoves::PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt)
 {
     bool on = false;
     GuardedStep([&] {
         for (const QWidget *panel :
-             { static_cast<QWidget *>(Widgets.pnlFlagger), static_cast<QWidget *>(ToolsFrame.pnlURLSearch), Widgets.pnlIconSelect.data(),
-               Widgets.pnlHistSelect.data(), Widgets.pnlFavBtnOpts.data(), FloatingPanels->pnlSearchSelect.data() })
+             { static_cast<QWidget *>(Host.Widgets.pnlFlagger), static_cast<QWidget *>(Controls.ToolsFrame.pnlURLSearch), Host.Widgets.pnlIconSelect.data(),
+               Host.Widgets.pnlHistSelect.data(), Host.Widgets.pnlFavBtnOpts.data(), FloatingPanels->pnlSearchSelect.data() })
             if (under(panel, screenPt)) {
                 on = true;
                 return;
@@ -124,21 +175,21 @@ bool TfrmBrowser::PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt)
     return on;
 }
 
-bool TfrmBrowser::LinkPreviewShowing() const
+bool TPageMoves::LinkPreviewShowing() const
 {
-    return TabSlots->bLinkPreviewActive && Widgets.frmBigThumb && Widgets.frmBigThumb->isVisible();
+    return TabSlots->bLinkPreviewActive && Host.Widgets.frmBigThumb && Host.Widgets.frmBigThumb->isVisible();
 }
 
 // --- The move.
 
-void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::MouseButtons buttons,
+void TPageMoves::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::MouseButtons buttons,
                                 Qt::KeyboardModifiers modifiers)
 {
-    if (Run.bShuttingDown || Gestures->bGestureEnding || !MasterTimer)
+    if (Host.Run.bShuttingDown || Gestures->bGestureEnding || !MasterTimer)
         return;
     // The taskbar at a screen edge belongs to the desktop's window manager here; it shows the
     // taskbar itself.
-    if (TabStrip.bTabButtonMouseDown || Layout->bMaxWorkSpace)
+    if (Host.TabStrip.bTabButtonMouseDown || Layout->bMaxWorkSpace)
         return;
     Gestures->ClassifyPageMouseMove(p);
 
@@ -150,19 +201,19 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     Tfrm3DNavigator *pad = NavPad->NavigatorPad();
     const bool onPad = under(pad, globalPos);
     auto releaseButtonState = [&] {
-        Marks.bLeftButtonUp = true;
-        Marks.bScrollDownHeld = Marks.bScrollUpHeld = false;
+        Host.Marks.bLeftButtonUp = true;
+        Host.Marks.bScrollDownHeld = Host.Marks.bScrollUpHeld = false;
         if (gesturesOn)
             MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
     };
 
     if (hover && inPage && !onPad) {
-        if (!pagemoves::HoverMoveDue(now, PageMoves->dwLastPageMouseMoveTick, Navigation->iPageMouseMoveIntervalMs)) {
+        if (!pagemoves::HoverMoveDue(now, dwLastPageMouseMoveTick, Navigation->iPageMouseMoveIntervalMs)) {
             state.bElementHitTestBusy = false;
             releaseButtonState();
             return;
         }
-        PageMoves->dwLastPageMouseMoveTick = now;
+        dwLastPageMouseMoveTick = now;
     }
     if (hover) {
         if (MasterTimer->Ticks(&TCountdowns::iHotTabCloseHoldTicks) > 0 && PointIsInAnyVisibleOverlayPanels(globalPos))
@@ -173,10 +224,10 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
     } else {
         // The left button is held: over the flagger or the navigator pad it works them (the pad's
         // skid pad scrolls below); over the page the stroke may be a gesture.
-        Marks.bLeftButtonUp = false;
+        Host.Marks.bLeftButtonUp = false;
         if (Gestures->ptLastDrawn.x() <= 0 && Gestures->ptLastDrawn.y() <= 0)
             Gestures->ptLastDrawn = p;
-        if (onPad || under(Widgets.pnlFlagger, globalPos)) {
+        if (onPad || under(Host.Widgets.pnlFlagger, globalPos)) {
             if (MasterTimer->Ticks(&TCountdowns::i3DNavHoverTicks) < 0)
                 MasterTimer->Arm(&TCountdowns::i3DNavHoverTicks, 0);
             MasterTimer->bracket.ResetDrawingFlagsRedrawIfTrueParam(false);
@@ -186,32 +237,32 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
                     return; // the drag bar and the options' sliders
             }
         } else {
-            auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
+            auto *wb = qobject_cast<TEmbeddedWB *>(Host.Slots.pGlobalActiveTabsWB.data());
             const int bar = wb ? wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-            if (gesturesOn && wb && Marks.bTitleBarActive && !Marks.bModalUIUp &&
+            if (gesturesOn && wb && Host.Marks.bTitleBarActive && !Host.Marks.bModalUIUp &&
                 PointInPageExcludingScrollBars(p, wb->size(), bar))
                 Gestures->GestureStrokeMove(p, LeftDragIsGesture(modifiers));
             return;
         }
     }
-    if (Marks.bScrollDownHeld || Marks.bScrollUpHeld)
+    if (Host.Marks.bScrollDownHeld || Host.Marks.bScrollUpHeld)
         return;
 
     if (!inPage) {
         state.bDblClickMenuSuppressed = false;
-        if (!bStartingUp && Run.bMultiLoadComplete && state.iPluginHoverTicks > -9)
+        if (!bStartingUp && Host.Run.bMultiLoadComplete && state.iPluginHoverTicks > -9)
             FloatingPanels->bPriorityRestorePending = true;
         state.iPluginHoverTicks = -9;
     } else {
-        if (WidgetShown(TabArea.pnlVisualHistory)) {
-            if (!under(TabArea.pnlVisualHistory, globalPos)) {
-                TabArea.pnlVisualHistory->hide();
-                if (WidgetShown(Widgets.frmBigThumb))
-                    Widgets.frmBigThumb->hide();
-                Host->GoFocusTheCurrentWBIfConditionsPermit();
-                RedrawWindowNowUnlessLocked(this);
+        if (WidgetShown(Controls.TabArea.pnlVisualHistory)) {
+            if (!under(Controls.TabArea.pnlVisualHistory, globalPos)) {
+                Controls.TabArea.pnlVisualHistory->hide();
+                if (WidgetShown(Host.Widgets.frmBigThumb))
+                    Host.Widgets.frmBigThumb->hide();
+                Host.GoFocusTheCurrentWBIfConditionsPermit();
+                RedrawWindowNowUnlessLocked(&Window.Window());
             } else {
-                PageMoves->dwHoverStartTick = now;
+                dwHoverStartTick = now;
             }
             return;
         }
@@ -221,47 +272,49 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
 
     if (MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0 && LinkPreviewShowing())
         MasterTimer->Arm(&TCountdowns::iDeactivatedTicksLeft, -9);
-    if (MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0 || !isVisible() || isMinimized() ||
-        QGuiApplication::applicationState() != Qt::ApplicationActive || !Run.bMultiLoadComplete ||
-        WidgetShown(FloatingPanels->MultiLoadOverlay()) || state.bTabSwitchInProgress || WidgetShown(SpecialMenu()))
+    const QWidget &window = Window.Window();
+    const auto *specialMenu = qobject_cast<TfrmMySpecialMenu *>(Host.Widgets.frmMySpecialMenu.data());
+    if (MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0 || !window.isVisible() || window.isMinimized() ||
+        QGuiApplication::applicationState() != Qt::ApplicationActive || !Host.Run.bMultiLoadComplete ||
+        WidgetShown(FloatingPanels->MultiLoadOverlay()) || state.bTabSwitchInProgress || WidgetShown(specialMenu))
         return;
-    if (under(TabArea.pnlVisualHistory, globalPos)) {
+    if (under(Controls.TabArea.pnlVisualHistory, globalPos)) {
         EndFavouriteBarHover();
         return;
     }
 
-    auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
+    auto *wb = qobject_cast<TEmbeddedWB *>(Host.Slots.pGlobalActiveTabsWB.data());
     if (!wb)
         return;
     if (IsBlankAddress(wb->LocationURL())) {
-        Host->ShowHideFavButtonsChecksForOnOffFlags(true);
+        Host.ShowHideFavButtonsChecksForOnOffFlags(true);
         return;
     }
     if (!wb->isVisible() || wb->ReadyState() < 1 || wb->ReadyState() > 4) {
         CleanScreen->iScrollDwellTicks = 0;
-        PageMoves->iSkidPadMoves = 0;
-        PageMoves->iNavSkidPadMoves = 0;
+        iSkidPadMoves = 0;
+        iNavSkidPadMoves = 0;
         return;
     }
 
     if (!NavigatorSkidPadMove(globalPos, buttons, wb) || !BottomSkidPadMove(globalPos, buttons, wb))
         return;
     // The tab row's scroll-down button.
-    if (under(NavPanels.pnlScrollDown, globalPos)) {
+    if (under(Controls.NavPanels.pnlScrollDown, globalPos)) {
         EndFavouriteBarHover();
         return;
     }
 
     if (!inPage || !state.bHoverReactionsOn)
         return;
-    if (now - PageMoves->dwLastExtraButtonsTick > 1000) {
-        Host->ShowOrHideExtraControlPanelButtons(false, 0);
-        Host->ShowOrHideExtraBottomPanelButtons(false, 0);
-        PageMoves->dwLastExtraButtonsTick = now;
+    if (now - dwLastExtraButtonsTick > 1000) {
+        Host.ShowOrHideExtraControlPanelButtons(false, 0);
+        Host.ShowOrHideExtraBottomPanelButtons(false, 0);
+        dwLastExtraButtonsTick = now;
     }
     if (!NavigatorPadReachMove(globalPos))
         return;
-    if (FavButtons.bFavButtonsLoaded && wb->width() - Layout->iVScrollWidth <= p.x())
+    if (Host.FavButtons.bFavButtonsLoaded && wb->width() - Layout->iVScrollWidth <= p.x())
         EndFavouriteBarHover();
 
     if (!state.bElementHitTestBusy)
@@ -273,37 +326,37 @@ void TfrmBrowser::PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::Mo
 // The navigator pad's skid pad: from the fourth move over it, an up or down move scrolls the page
 // (slower and always down with the left button held, up with the right). FALSE when the move was
 // the pad's.
-bool TfrmBrowser::NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb)
+bool TPageMoves::NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb)
 {
     Tfrm3DNavigator *pad = NavPad->NavigatorPad();
     const QRect skid = pad
         ? QRect(pad->mapToGlobal(Tfrm3DNavigator::SkidPadRect().topLeft()), QSize(19, pagemoves::kNavSkidPadSpan))
         : QRect();
     if (!pad || !skid.contains(globalPos))
-        PageMoves->iNavSkidPadAnchor = -1;
+        iNavSkidPadAnchor = -1;
     if (!WidgetShown(pad) || !skid.contains(globalPos)) {
-        PageMoves->iNavSkidPadMoves = 0;
+        iNavSkidPadMoves = 0;
         return true;
     }
     if (MasterTimer->Ticks(&TCountdowns::i3DNavHoverTicks) < 0)
         MasterTimer->Arm(&TCountdowns::i3DNavHoverTicks, 0);
-    if (++PageMoves->iNavSkidPadMoves < pagemoves::kNavSkidPadFirstScrollingMove)
+    if (++iNavSkidPadMoves < pagemoves::kNavSkidPadFirstScrollingMove)
         return false;
-    if (PageMoves->iNavSkidPadAnchor == -1) {
-        PageMoves->iNavSkidPadAnchor = globalPos.y() - skid.top();
-        PageMoves->iSkidPadSpan = pagemoves::kNavSkidPadSpan;
-        PageMoves->iSkidPadLastPos = PageMoves->iNavSkidPadAnchor;
+    if (iNavSkidPadAnchor == -1) {
+        iNavSkidPadAnchor = globalPos.y() - skid.top();
+        iSkidPadSpan = pagemoves::kNavSkidPadSpan;
+        iSkidPadLastPos = iNavSkidPadAnchor;
     }
     if (Gestures->iLastMoveClass != DirUp && Gestures->iLastMoveClass != DirDown)
         return false;
     const int pos = globalPos.y() - skid.top();
-    if (pos == PageMoves->iSkidPadLastPos)
+    if (pos == iSkidPadLastPos)
         return false;
-    const int d = pos - PageMoves->iSkidPadLastPos;
-    PageMoves->iSkidPadLastPos = pos;
-    const int pageHeight = Widgets.pnlMaster ? Widgets.pnlMaster->height() : wb->height();
+    const int d = pos - iSkidPadLastPos;
+    iSkidPadLastPos = pos;
+    const int pageHeight = Host.Widgets.pnlMaster ? Host.Widgets.pnlMaster->height() : wb->height();
     const int step =
-        pagemoves::NavSkidPadStep(d, pageHeight, PageMoves->iSkidPadSpan, buttons & Qt::LeftButton, buttons & Qt::RightButton);
+        pagemoves::NavSkidPadStep(d, pageHeight, iSkidPadSpan, buttons & Qt::LeftButton, buttons & Qt::RightButton);
     if (step != 0)
         wb->ScrollBy(0, step);
     return false;
@@ -312,27 +365,27 @@ bool TfrmBrowser::NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons
 // The bottom skid pad (its picture widened by 10 pixels on both sides): from the sixth move over
 // it, a sideways move scrolls the page by the range's pixels per pixel. FALSE when the move was
 // the pad's.
-bool TfrmBrowser::BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb)
+bool TPageMoves::BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb)
 {
-    const QRect skid = StatusBar.imageSkidPad
-        ? QRect(StatusBar.imageSkidPad->mapToGlobal(QPoint(-10, 0)), QSize(StatusBar.imageSkidPad->width() + 20, StatusBar.imageSkidPad->height()))
+    const QRect skid = Controls.StatusBar.imageSkidPad
+        ? QRect(Controls.StatusBar.imageSkidPad->mapToGlobal(QPoint(-10, 0)), QSize(Controls.StatusBar.imageSkidPad->width() + 20, Controls.StatusBar.imageSkidPad->height()))
         : QRect();
     if (!skid.contains(globalPos))
-        PageMoves->iSkidPadAnchor = -1;
-    if (!skid.contains(globalPos) || !WidgetShown(StatusBar.imageSkidPad) || !Panels.pnlBottomControls ||
-        Panels.pnlBottomControls->height() <= 5) {
+        iSkidPadAnchor = -1;
+    if (!skid.contains(globalPos) || !WidgetShown(Controls.StatusBar.imageSkidPad) || !Controls.Panels.pnlBottomControls ||
+        Controls.Panels.pnlBottomControls->height() <= 5) {
         if (!skid.contains(globalPos))
-            PageMoves->iSkidPadMoves = 0;
+            iSkidPadMoves = 0;
         return true;
     }
-    if (++PageMoves->iSkidPadMoves < pagemoves::kBottomSkidPadFirstScrollingMove)
+    if (++iSkidPadMoves < pagemoves::kBottomSkidPadFirstScrollingMove)
         return false;
     const int pos = globalPos.x() - skid.left();
-    if (PageMoves->iSkidPadAnchor == -1)
-        PageMoves->iSkidPadAnchor = PageMoves->iSkidPadLastPos = pos;
-    if ((Gestures->iLastMoveClass == DirLeft || Gestures->iLastMoveClass == DirRight) && pos != PageMoves->iSkidPadLastPos) {
-        const int step = pagemoves::BottomSkidPadStep(pos - PageMoves->iSkidPadLastPos, SkidPadRange(), buttons & Qt::RightButton);
-        PageMoves->iSkidPadLastPos = pos;
+    if (iSkidPadAnchor == -1)
+        iSkidPadAnchor = iSkidPadLastPos = pos;
+    if ((Gestures->iLastMoveClass == DirLeft || Gestures->iLastMoveClass == DirRight) && pos != iSkidPadLastPos) {
+        const int step = pagemoves::BottomSkidPadStep(pos - iSkidPadLastPos, SkidPadRange(), buttons & Qt::RightButton);
+        iSkidPadLastPos = pos;
         if (step != 0)
             wb->ScrollBy(0, step);
         EndFavouriteBarHover();
@@ -343,7 +396,7 @@ bool TfrmBrowser::BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons bu
 // The navigator pad loses its hot look once the pointer is off it; near it the favourite bar's
 // hover ends and nothing more happens; far from it a pad the program placed by itself closes.
 // FALSE when the move needs nothing more.
-bool TfrmBrowser::NavigatorPadReachMove(const QPoint &globalPos)
+bool TPageMoves::NavigatorPadReachMove(const QPoint &globalPos)
 {
     Tfrm3DNavigator *pad = NavPad->NavigatorPad();
     if (!WidgetShown(pad))
@@ -366,59 +419,59 @@ bool TfrmBrowser::NavigatorPadReachMove(const QPoint &globalPos)
 
 // --- What lies under the pointer.
 
-QString TfrmBrowser::GetHRefFromAnchor(const TPointerInfo &element)
+QString TPageMoves::GetHRefFromAnchor(const TPointerInfo &element)
 {
-    PageMoves->bHRefLookupBusy = true;
+    bHRefLookupBusy = true;
     const QString link = element.href.isEmpty() ? element.anchorHref : element.href;
     if (element.tag == QLatin1String("IMG"))
-        UnderMouse.sImgSrcUnderMouse = element.imageSrc;
+        Host.UnderMouse.sImgSrcUnderMouse = element.imageSrc;
     Navigation->sHRefUnderMouse = link;
-    UnderMouse.bHRefIsHTTP = link.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive);
+    Host.UnderMouse.bHRefIsHTTP = link.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive);
     TabSlots->sLinkPreviewURL = link.isEmpty() ? QStringLiteral("HakaTankaz") : link;
-    PageMoves->bHRefLookupBusy = false;
+    bHRefLookupBusy = false;
     return link;
 }
 
-void TfrmBrowser::DrillToFrameElement(const TPointerInfo &element, bool isIFrame)
+void TPageMoves::DrillToFrameElement(const TPointerInfo &element, bool isIFrame)
 {
     // The page's report already names the innermost element: the frame's own offset is not part
     // of it, so the drill offset stays at the top document's.
-    PageMoves->ptFrameDrillOffset = QPoint(0, 0);
-    PageMoves->pFrameElementUnderMouse = element;
+    ptFrameDrillOffset = QPoint(0, 0);
+    pFrameElementUnderMouse = element;
     if (!isIFrame)
-        PageMoves->pIFrameUnderMouse = TFrameHop();
+        pIFrameUnderMouse = TFrameHop();
     // An IFRAME reported with nothing inside (its document did not answer) is the element itself.
     if (element.frames.isEmpty())
-        PageMoves->pFrameElementUnderMouse = TPointerInfo();
-    PageMoves->sHRefFromAnchor = GetHRefFromAnchor(element);
+        pFrameElementUnderMouse = TPointerInfo();
+    sHRefFromAnchor = GetHRefFromAnchor(element);
 }
 
-void TfrmBrowser::ShowStatusLinkForElement(const TPointerInfo &element, bool withDomains)
+void TPageMoves::ShowStatusLinkForElement(const TPointerInfo &element, bool withDomains)
 {
-    if (!lblStatusLink || !WidgetShown(Panels.pnlNxFx))
+    if (!lblStatusLink || !WidgetShown(Controls.Panels.pnlNxFx))
         return;
     // The element's own information goes to the assistant's real-domain label; the status link
     // before it shows the domains the element's HTML names, in place of the assistant's captions.
     QString info;
     Protection->GetLinkInfoFromNonAnchorElement(element, element.tag, info);
-    if (Widgets.lblVidoZidire)
-        Widgets.lblVidoZidire->setCaption(info);
+    if (Host.Widgets.lblVidoZidire)
+        Host.Widgets.lblVidoZidire->setCaption(info);
     QString summary;
     if (withDomains)
         summary = pagemoves::DomainSummary(
             TProtectionModule::ExtractAndReturnNDomainsFromString(element.outerHtml, 0, false));
     lblStatusLink->setText(summary);
-    for (QLabel *caption : { StatusBar.lblRDAssist, StatusBar.lxSpecialMsg })
+    for (QLabel *caption : { Controls.StatusBar.lblRDAssist, Controls.StatusBar.lxSpecialMsg })
         if (caption)
             caption->setVisible(summary.isEmpty());
 }
 
-void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbeddedWB *wb)
+void TPageMoves::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbeddedWB *wb)
 {
     TMasterTimerState &state = MasterTimer->state;
     auto hideDisplayedNotice = [this] {
-        if (Host->PictureCaptureOnHover() && WidgetShown(Widgets.lblImageDisplayedAvail))
-            Widgets.lblImageDisplayedAvail->hide();
+        if (Host.PictureCaptureOnHover() && WidgetShown(Host.Widgets.lblImageDisplayedAvail))
+            Host.Widgets.lblImageDisplayedAvail->hide();
     };
     state.bElementHitTestBusy = true;
     bool lookedUp = false;
@@ -426,8 +479,8 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
         const TPointerInfo info = wb->ElementUnderPointer();
         if (!info.valid) {
             Navigation->sHRefUnderMouse.clear();
-            UnderMouse.sImgSrcUnderMouse.clear();
-            UnderMouse.bHRefIsHTTP = false;
+            Host.UnderMouse.sImgSrcUnderMouse.clear();
+            Host.UnderMouse.bHRefIsHTTP = false;
             hideDisplayedNotice();
             return;
         }
@@ -435,12 +488,12 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
         const QString tag = info.frames.isEmpty() ? info.tag : info.frames.first().tag;
         const bool moved = pagemoves::HoverPointMoved(p, Gestures->ptLastDrawn);
         if (moved)
-            PageMoves->dwHoverStartTick = now;
+            dwHoverStartTick = now;
 
         // A link preview waits for the pointer to rest on one element.
         bool previewReset = false;
         if (Pictures->bLinkPreviewOn) {
-            if (!moved && tag == PageMoves->sLastTagUnderMouse) {
+            if (!moved && tag == sLastTagUnderMouse) {
                 if (MasterTimer->Ticks(&TCountdowns::iLinkPreviewPollTicks) >= 1)
                     return;
             } else {
@@ -462,25 +515,25 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
                     Pictures->ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded();
             }
         }
-        const QString statusText = StatusBar.lblStatusText ? StatusBar.lblStatusText->text() : QString();
-        if (!previewReset && pagemoves::HoverPointSteady(p, Gestures->ptLastDrawn) && tag == PageMoves->sLastTagUnderMouse &&
-            statusText == PageMoves->sLastStatusTextSeen)
+        const QString statusText = Controls.StatusBar.lblStatusText ? Controls.StatusBar.lblStatusText->text() : QString();
+        if (!previewReset && pagemoves::HoverPointSteady(p, Gestures->ptLastDrawn) && tag == sLastTagUnderMouse &&
+            statusText == sLastStatusTextSeen)
             return; // nothing changed
 
         Gestures->ptLastDrawn = p;
-        PageMoves->sLastTagUnderMouse = tag;
-        PageMoves->sLastStatusTextSeen = statusText;
-        UnderMouse.bHRefIsHTTP = false;
+        sLastTagUnderMouse = tag;
+        sLastStatusTextSeen = statusText;
+        Host.UnderMouse.bHRefIsHTTP = false;
         hideDisplayedNotice();
-        PageMoves->ptDocHitPoint = p;
-        PageMoves->ptFrameDrillOffset = QPoint(0, 0);
+        ptDocHitPoint = p;
+        ptFrameDrillOffset = QPoint(0, 0);
         lookedUp = true;
 
         const bool inFrame = !info.frames.isEmpty() || tag == QLatin1String("FRAME") || tag == QLatin1String("IFRAME");
         if (!inFrame && tag != QLatin1String("OBJECT") && tagIn(tag, kPlainTags) && info.href.isEmpty() &&
             info.anchorHref.isEmpty()) {
             // An element of the page that is no link.
-            PageMoves->pFrameElementUnderMouse = TPointerInfo();
+            pFrameElementUnderMouse = TPointerInfo();
             if (!tagIn(tag, kControlTags)) {
                 Navigation->sHRefUnderMouse = QStringLiteral("GetHRefFromAnchor Mousemove (innoc 1)");
                 TabSlots->sLinkPreviewURL = QStringLiteral("HakaSomeOtherTag");
@@ -490,23 +543,23 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
                     QStringLiteral("GetHRefFromAnchor Mousemove 0 xBUTTONxINPUTxTDxDIVxSELECTxOPTIONx");
                 ShowStatusLinkForElement(info, !tagIn(tag, kNoDomainSummaryTags));
             }
-            PageMoves->sHRefFromAnchor.clear();
+            sHRefFromAnchor.clear();
             return;
         }
-        PageMoves->pFrameElementUnderMouse = TPointerInfo();
+        pFrameElementUnderMouse = TPointerInfo();
         if (!inFrame) {
             // A link, a picture or a plug-in: its address.
-            PageMoves->sHRefFromAnchor = GetHRefFromAnchor(info);
-            PageMoves->bHRefLookupBusy = false;
+            sHRefFromAnchor = GetHRefFromAnchor(info);
+            bHRefLookupBusy = false;
             return;
         }
         // The element lies inside a frame: the page found it there.
         const bool isIFrame = tag == QLatin1String("IFRAME");
-        PageMoves->pIFrameUnderMouse = isIFrame && !info.frames.isEmpty() ? info.frames.first() : TFrameHop();
+        pIFrameUnderMouse = isIFrame && !info.frames.isEmpty() ? info.frames.first() : TFrameHop();
         if (isIFrame && info.frames.isEmpty())
-            PageMoves->pIFrameUnderMouse.tag = tag;
-        PageMoves->ptFrameHitPoint = PageMoves->ptDocHitPoint;
-        PageMoves->bFrameDrillMenuMode = false;
+            pIFrameUnderMouse.tag = tag;
+        ptFrameHitPoint = ptDocHitPoint;
+        bFrameDrillMenuMode = false;
         DrillToFrameElement(info, isIFrame);
     });
     state.bElementHitTestBusy = false;
@@ -517,19 +570,19 @@ void TfrmBrowser::LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbedd
 // After every look-up (or in place of one while another runs): the thumbnail buttons' hover
 // starts again, the favourite bar comes up over the page's body, and the picture tool tells
 // whether the link under the pointer names a picture.
-void TfrmBrowser::AfterPageLookUp(const QPoint &p)
+void TPageMoves::AfterPageLookUp(const QPoint &p)
 {
     MasterTimer->Arm(&TCountdowns::iThumbButtonsQuietTicks, 0);
     MasterTimer->state.bThumbButtonsHoverCounting = false;
     MasterTimer->Arm(&TCountdowns::iThumbButtonsHoverTicks, 20);
-    const QWidget *page = Slots.pGlobalActiveTabsWB;
-    if (!Favourites->bFavBarShown && Marks.bLeftButtonUp && page && p.x() < page->width() - 23 && p.y() < page->height() - 24)
-        Host->ShowHideFavButtonsChecksForOnOffFlags(true);
-    if (Host->PictureCaptureOnHover() && lblImageDownloadAvail)
+    const QWidget *page = Host.Slots.pGlobalActiveTabsWB;
+    if (!Favourites->bFavBarShown && Host.Marks.bLeftButtonUp && page && p.x() < page->width() - 23 && p.y() < page->height() - 24)
+        Host.ShowHideFavButtonsChecksForOnOffFlags(true);
+    if (Host.PictureCaptureOnHover() && lblImageDownloadAvail)
         lblImageDownloadAvail->setVisible(pagemoves::LinkNamesPicture(Navigation->sHRefUnderMouse));
 }
 
-bool TfrmBrowser::LeftDragIsGesture(Qt::KeyboardModifiers modifiers)
+bool TPageMoves::LeftDragIsGesture(Qt::KeyboardModifiers modifiers)
 {
     if (Gestures->bNoGestureThisDrag)
         return false;
@@ -537,7 +590,7 @@ bool TfrmBrowser::LeftDragIsGesture(Qt::KeyboardModifiers modifiers)
         return true;
     bool gesture = false;
     GuardedStep([&] {
-        auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
+        auto *wb = qobject_cast<TEmbeddedWB *>(Host.Slots.pGlobalActiveTabsWB.data());
         if (!wb)
             return;
         const TPointerInfo info = wb->ElementUnderPointer();

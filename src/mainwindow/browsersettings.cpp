@@ -18,6 +18,7 @@
 #include "foundation/texthelpers.h"
 #include "foundation/imgbtn.h"
 #include "mastertimer.h"
+#include "mousegestures.h"
 #include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"

@@ -11,6 +11,7 @@
 #include "handovers.h"
 #include "keycommands.h"
 #include "offlinemode.h"
+#include "pagemoves.h"
 #include "cvnform.h"
 #include "desktopintegration.h"
 #include "displaymodefix.h"
@@ -34,6 +35,7 @@
 #include "minibrowser/minibrowsermodule.h"
 #include "navigation/navigationmodule.h"
 #include "navigatorpad.h"
+#include "mousegestures.h"
 #include "news/newsmodule.h"
 #include "pictures/picturesmodule.h"
 #include "platform/processes.h"
@@ -91,7 +93,11 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     TitleBar = std::make_unique<TTitleBar>(*this, *Host, Panels, TitleStrip, ControlPanel, StatusBar, PrefPages, State, Prf,
                                            PrefStore, MasterTimer, Downloads, Pictures);
     CleanScreen = std::make_unique<TCleanScreen>(*this, *Host, *this, Prf, PrefStore, popupTools, Favourites);
-    Layout = std::make_unique<TWindowLayout>(*this, *Host, *this, State, Prf, PrefStore, *CleanScreen, lblStatusLink,
+    PageMoves = std::make_unique<TPageMoves>(*this, *Host, *this, State,
+                                             TPageMovesPeers { MasterTimer, Gestures, Layout, TitleBar, CleanScreen,
+                                                               FloatingPanels, NavPad, Magnifier, TabSlots, Navigation,
+                                                               Favourites, Pictures, Protection });
+    Layout = std::make_unique<TWindowLayout>(*this, *Host, *this, State, Prf, PrefStore, *CleanScreen, PageMoves->lblStatusLink,
                                              Changetitlebarcolorandanimationsettings1,
                                              TWindowLayoutPeers { MasterTimer, TabSlots, Navigation, Protection, Groups,
                                                                   Favourites, Downloads, Media, WordProcessor, Pictures, News });
@@ -167,7 +173,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     WordProcessor = std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary);
     Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation);
     News = std::make_unique<TNewsModule>(*this, Layout->iControlPanelMode);
-    Gestures = std::make_unique<TMouseGestures>(*this, Slots, MasterTimer, TabSlots, Navigation);
+    Gestures = std::make_unique<TMouseGestures>(*PageMoves, Slots, MasterTimer, TabSlots, Navigation);
     NavPad = std::make_unique<TNavigatorPad>(*this, *Host, Prf, PrefStore, *StartRecords, Panels, ControlPanel, TabArea,
                                              StatusBar, MasterTimer, TabSlots, Navigation);
     Magnifier = std::make_unique<TMagnifier>(*this, MasterTimer, Pictures);

@@ -6,8 +6,6 @@
 #include "floatingpanels.h"
 #include "foundation/controlhost.h"
 #include "mainwindow/gesturerules.h"
-#include "mainwindow/mousegestures.h"
-#include "mainwindow/pagemoves.h"
 #include "mainwindow/startrecords.h"
 #include "foundation/prefkeys.h"
 #include "foundation/prefstore.h"
@@ -55,9 +53,8 @@ class TDisplayCheck;
 class TDesktopIntegration;
 class TSessionSettings;
 class TMouseGestures;
+class TPageMoves;
 class TPreferencePages;
-class TGesturePageFilter;
-class TEmbeddedWB;
 class TMessageHook;
 class TBrowserHost;
 class TKeyCommands;
@@ -73,8 +70,7 @@ class TKeyCommands;
 // master timer; the timer then finishes the start-up in two deferred stages.
 class TfrmBrowser : public QMainWindow,
                     public TBrowserControls,
-                    public TWindowHost,
-                    public TGestureWindow
+                    public TWindowHost
 {
     Q_OBJECT
 public:
@@ -120,7 +116,7 @@ public:
     std::unique_ptr<TTitleBar> TitleBar; // made first in the constructor
     std::unique_ptr<TWindowLayout> Layout; // made first in the constructor
     std::unique_ptr<TCleanScreen> CleanScreen; // made first in the constructor
-    std::unique_ptr<TPageMoves> PageMoves = std::make_unique<TPageMoves>();
+    std::unique_ptr<TPageMoves> PageMoves; // made before the layout in the constructor
     std::unique_ptr<TFloatingPanels> FloatingPanels; // made first in the constructor
     std::unique_ptr<TStartRecords> StartRecords = std::make_unique<TStartRecords>();
     std::unique_ptr<TShutDown> ShutDown;
@@ -300,7 +296,7 @@ public:
     void btnDefaultGestColorClick(QObject *sender) override { TitleBar->btnDefaultGestColorClick(sender); }
     // The button press that ends a running pick (pageclicks.cpp): the pick ends, the colour is
     // taken and the navigator pad is put back after 35 ticks.
-    void EndEyedropperPickOnClick();
+    void EndEyedropperPickOnClick() override;
 
     // --- The preference pages (preferencepages.cpp, PreferencePages); its controls are in the
     // PrefPages record. The title bar's menu entry that opens them (the layout reads it).
@@ -355,52 +351,6 @@ private:
 
     int m_showCount = 0;
 
-
-    // --- Mouse moves and gestures over the page and the colour buttons (browsergestures.cpp,
-    // browserpagemoves.cpp). Points are page points: the page view's own coordinates.
-public:
-    // A mouse move over the window: `p` is the page point (the active page view's coordinates),
-    // `globalPos` the screen point. Never swallows the move.
-    void PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::MouseButtons buttons,
-                       Qt::KeyboardModifiers modifiers);
-    // Whether the left-button drag at the pointer may draw a gesture: Ctrl held, the page's
-    // background, or a plain text element while no text is selected.
-    bool LeftDragIsGesture(Qt::KeyboardModifiers modifiers);
-    void EndFavouriteBarHover();
-    // The link of an element the page reported under the pointer, its picture and whether the
-    // link is a web address: into sHRefFromAnchor, sHRefUnderMouse, sImgSrcUnderMouse,
-    // bHRefIsHTTP and the link preview's address. Returns the link (empty when none).
-    QString GetHRefFromAnchor(const TPointerInfo &element);
-    // The element the page found inside a FRAME or IFRAME at ptFrameHitPoint (the probe walks
-    // nested frames itself): the frame's offset into ptFrameDrillOffset, the IFRAME kept, and the
-    // element's link recorded as for the top document.
-    void DrillToFrameElement(const TPointerInfo &element, bool isIFrame);
-    // A screen point on one of the window's visible drop-down panels or the magnifier.
-    bool PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt) override;
-    // The gestures' view of the window (mousegestures.h).
-    QObject *GestureSender() const override { return State.pGestureSender; }
-    QObject *ShortcutSender() const override { return State.pShortcutSender; }
-    int GestureTrailColor() const override { return TitleBar->iGestureTrailColor; }
-    // The status link on the real-domain strip, and the picture tool's notice that the link under
-    // the pointer names a picture that can be captured.
-    QPointer<QLabel> lblStatusLink;
-    QPointer<QLabel> lblImageDownloadAvail;
-
-private:
-    int SkidPadRange() const; // 2 large, 3 medium, 4 small, from the skid pad's menu
-    void BuildGestures(); // the trail overlay, the page watch and the colour buttons
-    void BuildPageMoveLabels(); // the status link and the picture tool's " available " labels
-    // The steps of a mouse move over the page (browserpagemoves.cpp); each returns FALSE when
-    // the move needs nothing more.
-    bool NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb);
-    bool BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb);
-    bool NavigatorPadReachMove(const QPoint &globalPos);
-    void LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbeddedWB *wb);
-    void AfterPageLookUp(const QPoint &p);
-    void ShowStatusLinkForElement(const TPointerInfo &element, bool withDomains);
-    bool LinkPreviewShowing() const;
-    TGesturePageFilter *m_gestureFilter = nullptr;
-    // --- End of the mouse moves and gestures.
 };
 
 // The process's main window and shared-operations form.

@@ -27,8 +27,10 @@
 #include "keycommands.h"
 #include "mastertimer.h"
 #include "messagehook.h"
+#include "mousegestures.h"
 #include "navigation/navigationmodule.h"
 #include "pageclickrules.h"
+#include "pagemoves.h"
 #include "pictures/picturesmodule.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
@@ -436,7 +438,7 @@ bool TMessageHook::DoubleClick(QWidget *target, QMouseEvent *mouse)
     // The program's own drop-down panels and the word processor's editor keep their double
     // clicks.
     if (Browser.Marks.bModalUIUp || Browser.MaxWorkspaceOn() || WordProcessorEditorFocused(Browser) ||
-        Browser.PointIsInAnyVisibleOverlayPanels(global))
+        Browser.PageMoves->PointIsInAnyVisibleOverlayPanels(global))
         return false;
     timer.state.ptLinkPoint = global;
     const TPlace place = PlaceOf(global);

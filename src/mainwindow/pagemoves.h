@@ -1,17 +1,63 @@
 #pragma once
 
+#include "foundation/peer.h"
+#include "mainwindow/mousegestures.h"
 #include "platform/webdocument.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
 
-// The state of the mouse moves over the page (browserpagemoves.cpp): the hover timing, the two
-// skid pads, the element under the pointer and the frame it lies in. Points are page points:
-// the page view's own coordinates. The window makes it with itself and keeps it as PageMoves.
-class TPageMoves
+class QLabel;
+class TCleanScreen;
+class TControlHost;
+class TEmbeddedWB;
+class TFavouritesModule;
+class TFloatingPanels;
+class TGesturePageFilter;
+class TMagnifier;
+class TNavigatorPad;
+class TPicturesModule;
+class TProtectionModule;
+class TTitleBar;
+class TWindowHost;
+class TWindowLayout;
+struct TBrowserControls;
+struct TBrowserFrameState;
+
+// The window's features and modules the page moves call.
+struct TPageMovesPeers
+{
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TMouseGestures> Gestures;
+    TPeer<TWindowLayout> Layout;
+    TPeer<TTitleBar> TitleBar;
+    TPeer<TCleanScreen> CleanScreen;
+    TPeer<TFloatingPanels> FloatingPanels;
+    TPeer<TNavigatorPad> NavPad;
+    TPeer<TMagnifier> Magnifier;
+    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TNavigationModule> Navigation;
+    TPeer<TFavouritesModule> Favourites;
+    TPeer<TPicturesModule> Pictures;
+    TPeer<TProtectionModule> Protection;
+};
+
+// The mouse moves over the page (browserpagemoves.cpp) and the page watch that feeds them and the
+// gestures (browsergestures.cpp): the hover timing, the two skid pads, the element under the
+// pointer and the frame it lies in, the status link. Points are page points: the page view's own
+// coordinates. It is the gestures' view of the window (TGestureWindow). The window makes it before
+// the layout, which is handed its status link, and keeps it as PageMoves.
+class TPageMoves : public TGestureWindow
 {
 public:
+    TPageMoves(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
+               TPageMovesPeers peers);
+    ~TPageMoves();
+    TPageMoves(const TPageMoves &) = delete;
+    TPageMoves &operator=(const TPageMoves &) = delete;
+
     qint64 dwLastPageMouseMoveTick = 0; // monotonic ms of the last hover move handled
     qint64 dwLastExtraButtonsTick = 0; // monotonic ms of the optional buttons' last refresh
     qint64 dwHoverStartTick = 0; // monotonic ms since which the pointer rests
@@ -37,4 +83,67 @@ public:
     // and the IFRAME it lies in (an empty tag when none).
     TPointerInfo pFrameElementUnderMouse;
     TFrameHop pIFrameUnderMouse;
+    // The status link on the real-domain strip, and the picture tool's notice that the link under
+    // the pointer names a picture that can be captured.
+    QPointer<QLabel> lblStatusLink;
+    QPointer<QLabel> lblImageDownloadAvail;
+
+    // The trail overlay, the page watch and the colour buttons (browsergestures.cpp).
+    void BuildGestures();
+    // A mouse move over the window: `p` is the page point (the active page view's coordinates),
+    // `globalPos` the screen point. Never swallows the move.
+    void PageMouseMove(const QPoint &p, const QPoint &globalPos, Qt::MouseButtons buttons,
+                       Qt::KeyboardModifiers modifiers);
+    // Whether the left-button drag at the pointer may draw a gesture: Ctrl held, the page's
+    // background, or a plain text element while no text is selected.
+    bool LeftDragIsGesture(Qt::KeyboardModifiers modifiers);
+    void EndFavouriteBarHover();
+    // The link of an element the page reported under the pointer, its picture and whether the
+    // link is a web address: into sHRefFromAnchor, sHRefUnderMouse, sImgSrcUnderMouse,
+    // bHRefIsHTTP and the link preview's address. Returns the link (empty when none).
+    QString GetHRefFromAnchor(const TPointerInfo &element);
+    // The element the page found inside a FRAME or IFRAME at ptFrameHitPoint (the probe walks
+    // nested frames itself): the frame's offset into ptFrameDrillOffset, the IFRAME kept, and the
+    // element's link recorded as for the top document.
+    void DrillToFrameElement(const TPointerInfo &element, bool isIFrame);
+    // The gestures' view of the window (mousegestures.h).
+    bool IsModalUIUp() const override;
+    // A screen point on one of the window's visible drop-down panels or the magnifier.
+    bool PointIsInAnyVisibleOverlayPanels(const QPoint &screenPt) override;
+    QObject *GestureSender() const override;
+    QObject *ShortcutSender() const override;
+    int GestureTrailColor() const override;
+
+private:
+    friend class TGesturePageFilter;
+    int SkidPadRange() const; // 2 large, 3 medium, 4 small, from the skid pad's menu
+    void BuildPageMoveLabels(); // the status link and the picture tool's " available " labels
+    // The steps of a mouse move over the page (browserpagemoves.cpp); each returns FALSE when
+    // the move needs nothing more.
+    bool NavigatorSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb);
+    bool BottomSkidPadMove(const QPoint &globalPos, Qt::MouseButtons buttons, TEmbeddedWB *wb);
+    bool NavigatorPadReachMove(const QPoint &globalPos);
+    void LookUpElementUnderPointer(const QPoint &p, qint64 now, TEmbeddedWB *wb);
+    void AfterPageLookUp(const QPoint &p);
+    void ShowStatusLinkForElement(const TPointerInfo &element, bool withDomains);
+    bool LinkPreviewShowing() const;
+
+    TWindowHost &Window;
+    TControlHost &Host;
+    TBrowserControls &Controls;
+    TBrowserFrameState &State;
+    TPeer<TMasterTimer> MasterTimer;
+    TPeer<TMouseGestures> Gestures;
+    TPeer<TWindowLayout> Layout;
+    TPeer<TTitleBar> TitleBar;
+    TPeer<TCleanScreen> CleanScreen;
+    TPeer<TFloatingPanels> FloatingPanels;
+    TPeer<TNavigatorPad> NavPad;
+    TPeer<TMagnifier> Magnifier;
+    TPeer<TTabSlotsModule> TabSlots;
+    TPeer<TNavigationModule> Navigation;
+    TPeer<TFavouritesModule> Favourites;
+    TPeer<TPicturesModule> Pictures;
+    TPeer<TProtectionModule> Protection;
+    QPointer<TGesturePageFilter> m_gestureFilter;
 };

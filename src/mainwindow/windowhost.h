@@ -167,6 +167,10 @@ public:
     // A mouse move over the window's controls: notes the user's input (now, returned).
     virtual qint64 NoteUserMoveOverControls() = 0;
 
+    // --- The page moves and gestures (pagemoves.h).
+    // The button press that ends a running eyedropper pick: the colour is taken.
+    virtual void EndEyedropperPickOnClick() = 0;
+
 protected:
     ~TWindowHost() = default;
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
+#include "mainwindow/mousegestures.h"
 #include "mainwindow/notifypanel.h"
 
 #include <QCheckBox>

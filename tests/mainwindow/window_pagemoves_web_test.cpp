@@ -9,6 +9,7 @@
 #include "foundation/pagecontrol.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/navigatorpad.h"
+#include "mainwindow/pagemoves.h"
 #include "pictures/picturesmodule.h"
 
 #include <QCheckBox>
@@ -85,14 +86,14 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     if (!browser->Host->ApplicationActive())
         GTEST_SKIP() << "the platform does not make the application active";
     browser->Panels.pnlNxFx->show();
-    ASSERT_TRUE(browser->lblStatusLink);
+    ASSERT_TRUE(browser->PageMoves->lblStatusLink);
     const QString controlMark = QStringLiteral("GetHRefFromAnchor Mousemove 0 xBUTTONxINPUTxTDxDIVxSELECTxOPTIONx");
 
     // A block naming two hosts (one twice, one with "www."): both, sorted, after the information.
     ASSERT_TRUE(hover(kTwoHosts));
     EXPECT_EQ(browser->Navigation->sHRefUnderMouse, controlMark);
     EXPECT_EQ(browser->PageMoves->sLastTagUnderMouse, QStringLiteral("DIV"));
-    EXPECT_EQ(browser->lblStatusLink->text(), QStringLiteral(" - 2 domains found:  alpha.example, zeta.example "));
+    EXPECT_EQ(browser->PageMoves->lblStatusLink->text(), QStringLiteral(" - 2 domains found:  alpha.example, zeta.example "));
     // The assistant's real-domain label names the first address of the block, in dark blue.
     EXPECT_EQ(browser->Widgets.lblVidoZidire->Caption(), QStringLiteral("zeta.example"));
     EXPECT_EQ(browser->Widgets.lblVidoZidire->FontColor(), colorFromPlatformInt(0x9D0000));
@@ -100,8 +101,8 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     // A block naming one host.
     ASSERT_TRUE(hover(kOneHost));
     EXPECT_EQ(browser->Navigation->sHRefUnderMouse, controlMark);
-    EXPECT_TRUE(browser->lblStatusLink->text().endsWith(QStringLiteral("  (1 domain found)")))
-        << browser->lblStatusLink->text().toStdString();
+    EXPECT_TRUE(browser->PageMoves->lblStatusLink->text().endsWith(QStringLiteral("  (1 domain found)")))
+        << browser->PageMoves->lblStatusLink->text().toStdString();
 
     // A quote: no control, no summary. With link previews on, a move to another element starts
     // the rest again and ends the hold a click put on previews once the page has loaded.
@@ -115,7 +116,7 @@ TEST_F(PageMovesWebTest, TheRecordUnderThePointerAndTheStatusLinksDomainSummary)
     browser->Pictures->bLinkPreviewOn = false;
     EXPECT_EQ(browser->Navigation->sHRefUnderMouse, QStringLiteral("GetHRefFromAnchor Mousemove (innoc 1)"));
     EXPECT_EQ(browser->TabSlots->sLinkPreviewURL, QStringLiteral("HakaSomeOtherTag"));
-    EXPECT_FALSE(browser->lblStatusLink->text().contains(QStringLiteral("domain")));
+    EXPECT_FALSE(browser->PageMoves->lblStatusLink->text().contains(QStringLiteral("domain")));
     // The quote names nothing: its parent, the page's body, is tried, in grey.
     EXPECT_EQ(browser->Widgets.lblVidoZidire->Caption(), QStringLiteral("(BODY)"));
     EXPECT_EQ(browser->Widgets.lblVidoZidire->FontColor(), colorFromPlatformInt(0x808080));
@@ -178,7 +179,7 @@ TEST_F(PageMovesWebTest, ThePictureToolTellsWhenTheLinkUnderThePointerNamesAPict
     browser->Panels.pcPowerTools->resize(browser->Panels.pcPowerTools->width(), qMax(100, browser->Panels.pcPowerTools->height()));
     browser->PrefPages.cbClick2CapturePic->setChecked(true);
     ASSERT_TRUE(browser->Host->PictureCaptureOnHover());
-    QLabel *notice = browser->lblImageDownloadAvail;
+    QLabel *notice = browser->PageMoves->lblImageDownloadAvail;
     ASSERT_TRUE(notice);
 
     ASSERT_TRUE(hover(kPictureLink)); // ends in ".JPEG"
