@@ -8,6 +8,7 @@
 // desktop); it is asked for only when the page can scroll and nothing on it is selected, so no
 // link is followed and no selection is lost.
 #include "browserframe.h"
+#include "titlebar.h"
 #include "browsercontrols.h"
 #include "floatingpanels.h"
 #include "windowhost.h"
@@ -194,7 +195,7 @@ void TBrowserFrame::ApplicationEvents1Activate(QObject *)
             (!Downloads->DownloadForm || Downloads->DownloadForm->isHidden());
         if (Host.Marks.bTitleBarActive ||
             (!Form.isMinimized() &&
-             (noPopOrDownloadWindow || !WindowHost.BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside))))
+             (noPopOrDownloadWindow || !TitleBar.BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside))))
             WindowHost.MakeTitleBarActiveIfTrue(true);
         // The activation click, for a window in front with its tabs settled and an unfocused page.
         if (Host.Marks.bTitleBarActive && !Form.isMinimized() && Host.Run.bMultiLoadComplete && !MasterTimer->state.bClosingMultipleTabs &&
@@ -280,7 +281,7 @@ void TBrowserFrame::TakeTheActivationBackFromAHelper(bool startingUp)
         MasterTimer->state.iBrowsePopCount <= 0 && (!Downloads->DownloadForm || Downloads->DownloadForm->isHidden());
     if (Host.Marks.bTitleBarActive ||
         (!Form.isMinimized() &&
-         (noPopOrDownloadWindow || !WindowHost.BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside)))) {
+         (noPopOrDownloadWindow || !TitleBar.BrowsePopOrDownloadWindowIsOnTopFunc(QPoint(200, 200), false, pointInside)))) {
         Form.raise();
         Form.activateWindow();
         if (view)

@@ -3,6 +3,7 @@
 // and the word processor's document types registered each time the window hides.
 #include "cvnform.h"
 #include "desktopintegration.h"
+#include "browsersettings.h"
 #include "foundation/imgbtn.h"
 #include "foundation/warnonce.h"
 
@@ -67,7 +68,7 @@ void TDesktopIntegration::btnIHPClick(QObject *)
     // Linux has no platform browser whose start page could be read; the platform start page is
     // the value the program's registry keeps under the platform browser's key, which the start
     // also falls back to when the user has no home page of their own.
-    const QString page = Window.PlatformStartPage();
+    const QString page = ReadPlatformStartPageFunc();
     PrefPages.lstf27->setText(page);
     if (HomePageTextIsValid(TrimLowChars(page)))
         Window.btnAHpClick(btnIHP);

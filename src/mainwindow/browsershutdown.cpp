@@ -8,6 +8,8 @@
 #include "browserframestate.h"
 #include "windowhost.h"
 #include "windowlayout.h"
+#include "desktopintegration.h"
+#include "sessionsettings.h"
 #include "foundation/controlhost.h"
 #include "foundation/prefkeys.h"
 #include "foundation/prefstore.h"
@@ -76,7 +78,7 @@ TShutDown::TShutDown(TWindowHost &window, TControlHost &host, TBrowserControls &
                      TWindowLayout &layout, TPrefsSnapshot &prf, TPrefStore &prefStore, TPeer<TMasterTimer> masterTimer,
                      TPeer<TTabSlotsModule> tabSlots, TPeer<TDownloadsModule> downloads, TPeer<TMediaModule> media, TPeer<TGroupsModule> groups,
                      TPeer<TFavouritesModule> favourites, TPeer<TWordProcessorModule> wordProcessor,
-                     TPeer<TNewsModule> news)
+                     TPeer<TNewsModule> news, TDesktopIntegration &desktop, TSessionSettings &sessionSettings)
     : WindowHost(window)
     , Form(window.Window())
     , Host(host)
@@ -93,6 +95,8 @@ TShutDown::TShutDown(TWindowHost &window, TControlHost &host, TBrowserControls &
     , Favourites(std::move(favourites))
     , WordProcessor(std::move(wordProcessor))
     , News(std::move(news))
+    , Desktop(desktop)
+    , SessionSettings(sessionSettings)
 { }
 
 // The history lists as the window hides: the age trim, then the save.
@@ -334,7 +338,7 @@ void TShutDown::FormHide()
         // 10. No tab is active any more.
         GuardedStep([&] { ClearActiveSlotForClose(); });
         // 11, 12. The default-browser offer and the document types.
-        GuardedStep([&] { WindowHost.OfferDefaultBrowserAndRegisterDocumentTypes(); });
+        GuardedStep([&] { Desktop.OfferDefaultBrowserAndRegisterDocumentTypes(); });
         // 13. The spell checker lets its dictionaries go.
         GuardedStep([&] { WordProcessor->ReleaseSpellCheckerDictionaries(); });
         // 14. The marks go; the window may draw again.
@@ -422,7 +426,7 @@ void TShutDown::FormDestroy()
     bOtherVisibleBrowserAnyUser = false;
     GuardedStep([&] { FindAnyOtherVisibleBrowserWindow(); });
     const bool otherVisibleAnyUser = bOtherVisibleBrowserAnyUser;
-    GuardedStep([&] { WindowHost.RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser(); });
+    GuardedStep([&] { SessionSettings.RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser(); });
     // 3. The desktop session ends: nothing more.
     if (SessionEnding()) {
         StartupServices().EndProcessNow();

@@ -181,7 +181,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Desktop = std::make_unique<TDesktopIntegration>(*this, PrefStore, Panels, PrefPages);
     SessionSettings = std::make_unique<TSessionSettings>(*this, Protection);
     ShutDown = std::make_unique<TShutDown>(*this, *Host, *this, State, *Layout, Prf, PrefStore, MasterTimer, TabSlots,
-                                           Downloads, Media, Groups, Favourites, WordProcessor, News);
+                                           Downloads, Media, Groups, Favourites, WordProcessor, News, *Desktop,
+                                           *SessionSettings);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
     MasterTimer = std::make_unique<TMasterTimer>(*Host, *this, *TimerJobs);
     // Made after the peers it is handed (the master timer and the pictures are made late).
@@ -294,11 +295,6 @@ QWidget *TfrmBrowser::frm3DNavigator()
     return NavPad ? NavPad->NavigatorPad() : nullptr;
 }
 
-Tfrm3DNavigator *TfrmBrowser::NavigatorPad() const
-{
-    return NavPad ? NavPad->NavigatorPad() : nullptr;
-}
-
 QObject *TfrmBrowser::NavigatorPadCross() const
 {
     return NavPad ? NavPad->NavigatorPadCross() : nullptr;
@@ -312,21 +308,6 @@ void TfrmBrowser::ShowOrHide3DNavigatorForAppState(bool refocus)
 QWidget *TfrmBrowser::frmZoomer()
 {
     return Magnifier ? Magnifier->frmZoomer() : nullptr;
-}
-
-void TfrmBrowser::OfferDefaultBrowserAndRegisterDocumentTypes()
-{
-    Desktop->OfferDefaultBrowserAndRegisterDocumentTypes();
-}
-
-QString TfrmBrowser::PlatformStartPage()
-{
-    return ReadPlatformStartPageFunc();
-}
-
-void TfrmBrowser::RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser()
-{
-    SessionSettings->RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser();
 }
 
 bool TfrmBrowser::BrowsePopDeactivated() const

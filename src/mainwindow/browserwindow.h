@@ -287,12 +287,7 @@ public:
 
     // --- The title bar (titlebarlookform.cpp, TitleBar): painted active or inactive.
     void MakeTitleBarActiveIfTrue(bool active) override { TitleBar->MakeTitleBarActiveIfTrue(active); }
-    // Routes of the activation code (browseractivation.cpp) and the colour swatches
-    // (utilitypanels.cpp) to the title bar.
-    bool BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside) override
-    {
-        return TitleBar->BrowsePopOrDownloadWindowIsOnTopFunc(screenPt, downloadOnly, pointInside);
-    }
+    // The colour swatches' route (utilitypanels.cpp) to the title bar.
     void btnDefaultGestColorClick(QObject *sender) override { TitleBar->btnDefaultGestColorClick(sender); }
     // The button press that ends a running pick (pageclicks.cpp): the pick ends, the colour is
     // taken and the navigator pad is put back after 35 ticks.
@@ -304,18 +299,11 @@ public:
     // The bottom bar on (Tag 1) or off (Tag 0): a route of the layout, the scroller and the
     // shortcuts to the preference pages.
     void btnControlBottomOnOFFClick(QObject *sender) override;
-    // --- The desktop (browserdesktop.cpp) and the session's platform settings
-    // (sessionsettings.cpp), as the close asks for them.
-    void OfferDefaultBrowserAndRegisterDocumentTypes() override;
-    void RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser() override;
-    // The desktop integration's view of the window: the platform start page.
-    QString PlatformStartPage() override;
 
     // --- The clean screen (cleanscreen.h): the scroller idle again.
     void ResetClicklessScroller() override;
 
     // --- The 3D navigator pad (navigatorpad.cpp, NavPad): a child of this window, null while off.
-    Tfrm3DNavigator *NavigatorPad() const override;
     QObject *NavigatorPadCross() const override;
 
     // The form's own parts, for tests: the layout pass count and the first-show count.

@@ -6,6 +6,7 @@
 
 class QWidget;
 class TControlHost;
+class TDesktopIntegration;
 class TDownloadsModule;
 class TMediaModule;
 class TFavouritesModule;
@@ -14,6 +15,7 @@ class TMasterTimer;
 class TNewsModule;
 class TPrefStore;
 class TPrefsSnapshot;
+class TSessionSettings;
 class TTabSlotsModule;
 class TWindowHost;
 class TWindowLayout;
@@ -33,7 +35,7 @@ public:
               TWindowLayout &layout, TPrefsSnapshot &prf, TPrefStore &prefStore, TPeer<TMasterTimer> masterTimer,
               TPeer<TTabSlotsModule> tabSlots, TPeer<TDownloadsModule> downloads, TPeer<TMediaModule> media, TPeer<TGroupsModule> groups,
               TPeer<TFavouritesModule> favourites, TPeer<TWordProcessorModule> wordProcessor,
-              TPeer<TNewsModule> news);
+              TPeer<TNewsModule> news, TDesktopIntegration &desktop, TSessionSettings &sessionSettings);
     TShutDown(const TShutDown &) = delete;
     TShutDown &operator=(const TShutDown &) = delete;
 
@@ -85,6 +87,8 @@ private:
     TPeer<TFavouritesModule> Favourites;
     TPeer<TWordProcessorModule> WordProcessor;
     TPeer<TNewsModule> News;
+    TDesktopIntegration &Desktop; // the hide's default-browser offer
+    TSessionSettings &SessionSettings; // the session's platform settings, put back at the close
     QMetaObject::Connection m_waitingWatch;
     bool m_destroyWhenDeleted = false; // the window closed: its deletion runs the destruction
 };

@@ -50,9 +50,8 @@ public:
     virtual bool MultiLoadOverlayVisible() = 0;
     // The pointer's screen position.
     virtual QPoint CursorPos() = 0;
-    // The 3D navigator pad as a widget, and as itself; null while it is off.
+    // The 3D navigator pad as a widget; null while it is off.
     virtual QWidget *frm3DNavigator() = 0;
-    virtual Tfrm3DNavigator *NavigatorPad() const = 0;
     // The pad's cross (image3DNavMain), a sender of tab cycling; null while the pad is off.
     virtual QObject *NavigatorPadCross() const = 0;
     // The home button's command.
@@ -117,8 +116,6 @@ public:
     virtual void MainWindowHoldsTheActivationAgain() = 0;
     // The main window was left and a mini browser may be next (the frame's bBrowsePopDeactivated).
     virtual bool BrowsePopDeactivated() const = 0;
-    // The platform browser's start page, empty when missing.
-    virtual QString PlatformStartPage() = 0;
     // The home page's Apply.
     virtual void btnAHpClick(QObject *sender) = 0;
 
@@ -127,16 +124,10 @@ public:
     virtual void ShowCorvalHelpPage(QObject *sender) = 0;
     // The navigator pad shown or hidden as the application's activation says.
     virtual void ShowOrHide3DNavigatorForAppState(bool refocus) = 0;
-    // A mini browser or download window of the program lies in front of the main window.
-    virtual bool BrowsePopOrDownloadWindowIsOnTopFunc(const QPoint &screenPt, bool downloadOnly, bool &pointInside) = 0;
 
     // --- The close (TShutDown).
     // The magnifier window, null while none is made.
     virtual QWidget *frmZoomer() = 0;
-    // The hide's default-browser offer and document-type registration.
-    virtual void OfferDefaultBrowserAndRegisterDocumentTypes() = 0;
-    // The session's platform settings put back when no browser window is visible any more.
-    virtual void RestoModRegistryFlagsOnCLOSEIfNoVisibleCorvalsInOceanAnyUser() = 0;
 
     // --- The floating panels and the window's buttons (floatingpanels.h, browserbuttons.h).
     // The colour buttons' handler (the title bar's two colours and the gesture trail's).

@@ -114,7 +114,7 @@ TEST_F(ScrollerWindowTest, F2PutsThePadAtThePointerAndARestartRestoresItsCorner)
     // Lower right quarter of the window: the pad is kept from the bottom right corner.
     QCursor::setPos(browser->mapToGlobal(QPoint(700, 480)));
     browser->NavPad->Invoke3DNavigatorAtCursor();
-    Tfrm3DNavigator *pad = browser->NavigatorPad();
+    Tfrm3DNavigator *pad = browser->NavPad->NavigatorPad();
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->parentWidget(), browser);
     const QPoint at = PadTopLeftAtPointer(QPoint(700, 480), pad->size());
@@ -129,7 +129,7 @@ TEST_F(ScrollerWindowTest, F2PutsThePadAtThePointerAndARestartRestoresItsCorner)
     showAndFinishStartup();
     placeWindow();
     tick(30);
-    pad = browser->NavigatorPad();
+    pad = browser->NavPad->NavigatorPad();
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->pos(), QPoint(browser->width() - fromCorner.x(), browser->height() - fromCorner.y()));
 
@@ -137,19 +137,19 @@ TEST_F(ScrollerWindowTest, F2PutsThePadAtThePointerAndARestartRestoresItsCorner)
     pad->show();
     browser->TabSlots->iTabCycleHoldTicks = -9;
     browser->NavPad->Invoke3DNavigatorAtCursor();
-    EXPECT_EQ(browser->NavigatorPad(), nullptr);
+    EXPECT_EQ(browser->NavPad->NavigatorPad(), nullptr);
     EXPECT_EQ(bopt(QStringLiteral("Quad")), QStringLiteral("(missing)"));
 }
 
 TEST_F(ScrollerWindowTest, ThePadTurnedOnByItsButtonAloneIsNotRestored)
 {
     browser->NavPad->btnInvoke3DNavClick(browser->ControlPanel.btnInvoke3DNav);
-    ASSERT_NE(browser->NavigatorPad(), nullptr);
+    ASSERT_NE(browser->NavPad->NavigatorPad(), nullptr);
     EXPECT_EQ(bopt(QStringLiteral("UserHasMoved3DNav")), QStringLiteral("(missing)"));
     recreate();
     showAndFinishStartup();
     tick(30);
-    EXPECT_EQ(browser->NavigatorPad(), nullptr);
+    EXPECT_EQ(browser->NavPad->NavigatorPad(), nullptr);
 }
 
 TEST_F(ScrollerWindowTest, TheScrollerLiesCentredInTheBottomBarWithEveryZoneReachable)

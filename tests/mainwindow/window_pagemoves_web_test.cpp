@@ -199,7 +199,7 @@ TEST_F(PageMovesWebTest, TheNavigatorsSkidPadScrollsFromTheFourthMoveAndAPadTheP
         GTEST_SKIP() << "the platform does not make the application active";
     browser->StartRecords->bPostStartupNavReady = true;
     browser->NavPad->btnInvoke3DNavClick(nullptr);
-    Tfrm3DNavigator *pad = browser->NavigatorPad();
+    Tfrm3DNavigator *pad = browser->NavPad->NavigatorPad();
     ASSERT_TRUE(pad);
     ASSERT_TRUE(pad->isVisible());
     const QRect skid = Tfrm3DNavigator::SkidPadRect();
@@ -230,16 +230,16 @@ TEST_F(PageMovesWebTest, TheNavigatorsSkidPadScrollsFromTheFourthMoveAndAPadTheP
     pad->bUserHasMoved = false;
     browser->Favourites->bFavButtonsShownByHover = true;
     QTest::mouseMove(surface(), padInPage + QPoint(pad->width() + 20, 10)); // 21 pixels right of it
-    EXPECT_TRUE(browser->NavigatorPad());
+    EXPECT_TRUE(browser->NavPad->NavigatorPad());
     EXPECT_TRUE(browser->Favourites->bFavButtonsShownByHover);
     QTest::mouseMove(surface(), padInPage + QPoint(pad->width() + 2, 10)); // 3 pixels right of it
     EXPECT_FALSE(browser->Favourites->bFavButtonsShownByHover);
-    EXPECT_TRUE(browser->NavigatorPad());
+    EXPECT_TRUE(browser->NavPad->NavigatorPad());
     const QPoint far(wb->width() - 60, wb->height() - 60);
     pad->bUserHasMoved = true;
     QTest::mouseMove(surface(), far);
-    EXPECT_TRUE(browser->NavigatorPad());
+    EXPECT_TRUE(browser->NavPad->NavigatorPad());
     pad->bUserHasMoved = false;
     QTest::mouseMove(surface(), far + QPoint(0, 20));
-    EXPECT_FALSE(browser->NavigatorPad());
+    EXPECT_FALSE(browser->NavPad->NavigatorPad());
 }

@@ -258,7 +258,7 @@ TEST_F(TabsWebTest, OnlyTheFloatingPanelsSwitchesShowItsMoveButtons)
     ASSERT_TRUE(loaded(2, QStringLiteral("/one")));
     ASSERT_TRUE(loaded(3, QStringLiteral("/two")));
     browser->NavPad->btnInvoke3DNavClick(browser->ControlPanel.btnInvoke3DNav);
-    Tfrm3DNavigator *pad = browser->NavigatorPad();
+    Tfrm3DNavigator *pad = browser->NavPad->NavigatorPad();
     ASSERT_NE(pad, nullptr);
     pad->show();
     // Points on the cross's left and right arms, in the pad.
