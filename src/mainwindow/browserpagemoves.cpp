@@ -70,23 +70,11 @@ bool under(const QWidget *w, const QPoint &globalPos)
 
 TPageMoves::TPageMoves(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
                        TPageMovesPeers peers)
-    : Window(window)
+    : TPageMovesPeers(std::move(peers))
+    , Window(window)
     , Host(host)
     , Controls(controls)
     , State(state)
-    , MasterTimer(peers.MasterTimer)
-    , Gestures(peers.Gestures)
-    , Layout(peers.Layout)
-    , TitleBar(peers.TitleBar)
-    , CleanScreen(peers.CleanScreen)
-    , FloatingPanels(peers.FloatingPanels)
-    , NavPad(peers.NavPad)
-    , Magnifier(peers.Magnifier)
-    , TabSlots(peers.TabSlots)
-    , Navigation(peers.Navigation)
-    , Favourites(peers.Favourites)
-    , Pictures(peers.Pictures)
-    , Protection(peers.Protection)
 { }
 
 // --- The gestures' view of the window.

@@ -49,7 +49,7 @@ struct TPageMovesPeers
 // pointer and the frame it lies in, the status link. Points are page points: the page view's own
 // coordinates. It is the gestures' view of the window (TGestureWindow). The window makes it before
 // the layout, which is handed its status link, and keeps it as PageMoves.
-class TPageMoves : public TGestureWindow
+class TPageMoves : public TGestureWindow, private TPageMovesPeers
 {
 public:
     TPageMoves(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
@@ -132,18 +132,6 @@ private:
     TControlHost &Host;
     TBrowserControls &Controls;
     TBrowserFrameState &State;
-    TPeer<TMasterTimer> MasterTimer;
-    TPeer<TMouseGestures> Gestures;
-    TPeer<TWindowLayout> Layout;
-    TPeer<TTitleBar> TitleBar;
-    TPeer<TCleanScreen> CleanScreen;
-    TPeer<TFloatingPanels> FloatingPanels;
-    TPeer<TNavigatorPad> NavPad;
-    TPeer<TMagnifier> Magnifier;
-    TPeer<TTabSlotsModule> TabSlots;
-    TPeer<TNavigationModule> Navigation;
-    TPeer<TFavouritesModule> Favourites;
-    TPeer<TPicturesModule> Pictures;
-    TPeer<TProtectionModule> Protection;
+    // The peers: those of TPageMovesPeers, under their names.
     QPointer<TGesturePageFilter> m_gestureFilter;
 };
