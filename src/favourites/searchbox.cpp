@@ -532,7 +532,7 @@ void TFavouritesModule::SearchBoxSizeFromPopMenuClick(int width)
     Prf.set(QStringLiteral("SrBoSzeWdt"), w);
     {
         TUpdateLockScope lock(Controls.pnlControls, TUpdateLockForm::MainWindow);
-        GuardedStep([&] { Window.AdjustNavAndRightOfNavButtonPlacements(); });
+        GuardedStep([&] { Layout->AdjustNavAndRightOfNavButtonPlacements(); });
     }
     PrefStore.Write(prf::SrBoSzeWdt, w);
 }

@@ -843,5 +843,5 @@ void TfrmBrowser::SetUpPlacementAndModes()
     GuardedStep([&] { MakeRounded(Widgets.pnlFlagger.data(), 4); });
 
     // 46. One layout pass.
-    GuardedStep([&] { DoFakeFormResize(); });
+    GuardedStep([&] { Layout->DoFakeFormResize(); });
 }

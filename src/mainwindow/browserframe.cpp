@@ -677,7 +677,7 @@ void TBrowserFrame::GoDoFormMinSizeCheckAndFinalNCBorderHDCReleaseIfTrue()
         }
         // 2. The drag is over; the layout follows the new size.
         bTitleDragFrameOn = false;
-        WindowHost.DoFakeFormResize();
+        Layout.DoFakeFormResize();
         // 3. The right playlist keeps the page area at least 570 pixels wide.
         if (Controls.FeaturePages.pnlPlaylistRight && !Controls.FeaturePages.pnlPlaylistRight->isHidden() && Form.width() - Controls.FeaturePages.pnlPlaylistRight->width() < 570) {
             LockWindowUpdateForHandle(&Form);

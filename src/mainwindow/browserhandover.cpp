@@ -25,7 +25,8 @@
 
 THandOvers::THandOvers(TWindowHost &window, TControlHost &host, TPanelStack &panels, TControlPanel &controlPanel,
                        TBrowserFrameState &state, TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
-                       TPeer<TGroupsModule> groups, TPeer<TWordProcessorModule> wordProcessor)
+                       TPeer<TGroupsModule> groups, TPeer<TWordProcessorModule> wordProcessor,
+                       TPeer<TLayoutPort> layout)
     : Window(window)
     , Form(window.Window())
     , Host(host)
@@ -36,6 +37,7 @@ THandOvers::THandOvers(TWindowHost &window, TControlHost &host, TPanelStack &pan
     , TabSlots(std::move(tabSlots))
     , Groups(std::move(groups))
     , WordProcessor(std::move(wordProcessor))
+    , Layout(std::move(layout))
 {
 }
 
@@ -113,7 +115,7 @@ bool THandOvers::RunHandOverActions()
             if (!WordProcessor->WPPageShowing(6)) {
                 WordProcessor->btnCorvalWPClick(nullptr);
             } else if (Panels.pnlBigBottom->height() < Panels.pnlBottomControls->height() + Panels.pnlStatus->height() + 462) {
-                Window.ResizeObjsForPowerToolsPnlSizeChangeTo(462, false, nullptr, true);
+                Layout->ResizeObjsForPowerToolsPnlSizeChangeTo(462, false, nullptr, true);
             }
         });
         GuardedStep([&] { WordProcessor->OpenDocumentFile(sPendingLaunchTarget, 0); });

@@ -76,7 +76,8 @@ private:
 } // namespace
 
 TCleanScreen::TCleanScreen(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TPrefsSnapshot &prf,
-                           TPrefStore &prefStore, QMenu *&popupTools, TPeer<TFavouritesModule> favourites)
+                           TPrefStore &prefStore, QMenu *&popupTools, TPeer<TFavouritesModule> favourites,
+                           TPeer<TLayoutPort> layout)
     : Panels(controls.Panels)
     , StatusBar(controls.StatusBar)
     , Host(window)
@@ -87,6 +88,7 @@ TCleanScreen::TCleanScreen(TWindowHost &window, TControlHost &host, TBrowserCont
     , PrefStore(prefStore)
     , popupTools(popupTools)
     , Favourites(std::move(favourites))
+    , Layout(std::move(layout))
     , Run(host.Run)
     , Slots(host.Slots)
     , btnUndoBanger(host.Widgets.btnUndoBanger)
@@ -179,9 +181,9 @@ void TCleanScreen::DrawBottomBarPictures()
 void TCleanScreen::ToggleNextCleanScreenState()
 {
     const bool barOn = StatusBar.btnControlBottomOnOFF->Tag() == 1;
-    if (NextCleanScreenState(Host.ControlPanelMode(), barOn).toggleBar)
+    if (NextCleanScreenState(Layout->ControlPanelMode(), barOn).toggleBar)
         Host.btnControlBottomOnOFFClick(StatusBar.btnControlBottomOnOFF);
-    Host.btnCleanScreenToggleUpClick(nullptr);
+    Layout->btnCleanScreenToggleUpClick(nullptr);
 }
 
 void TCleanScreen::FullScreen1Click(QObject *)
@@ -328,9 +330,9 @@ void TCleanScreen::RestoreCollapsedBottomControlsBar()
         Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), Panels.pnlBigBottom->height() + 32);
         ShowOrHideExtraBottomPanelButtons(true, StatusBar.imageClicklessScroll->geometry().right() + 1 + 100);
         iBottomControlsHideTicks = 140;
-        Host.FormResize();
+        Layout->FormResize();
     });
-    GuardedStep([&] { Host.AdjustNavAndRightOfNavButtonPlacements(); });
+    GuardedStep([&] { Layout->AdjustNavAndRightOfNavButtonPlacements(); });
 }
 
 void TCleanScreen::pnlBottomControlsMouseMove(int x)
@@ -363,7 +365,7 @@ void TCleanScreen::BottomControlsAutoHide()
         Panels.pnlBottomControls->resize(Panels.pnlBottomControls->width(), 0);
         Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), qMax(0, Panels.pnlBigBottom->height() - had));
     });
-    GuardedStep([&] { Host.FormResize(); });
+    GuardedStep([&] { Layout->FormResize(); });
 }
 
 // --- The clickless scroller (the master timer's step before the tick's finish).

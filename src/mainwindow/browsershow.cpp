@@ -291,7 +291,7 @@ void TfrmBrowser::FormShow()
 
     // 18. One layout pass; the tabs of layer 1; painting held until the timer releases it.
     GuardedStep([&] {
-        DoFakeFormResize();
+        Layout->DoFakeFormResize();
         TabSlots->AdjustPageTabSizeProc(1, 0);
         update();
         bWindowUpdateLocked = true;

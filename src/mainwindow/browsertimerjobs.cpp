@@ -181,7 +181,7 @@ void TBrowserTimerJobs::SetRotationTrackBar(int position)
 
 bool TBrowserTimerJobs::IsPowerToolsPageShowingFunc(const QString &page, int minHeight)
 {
-    return Browser.IsPowerToolsPageShowingFunc(page, minHeight);
+    return Browser.Layout->IsPowerToolsPageShowingFunc(page, minHeight);
 }
 
 bool TBrowserTimerJobs::PowerToolsOpen()

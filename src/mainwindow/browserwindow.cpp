@@ -92,7 +92,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     // The window's own features first: the modules are handed their fields.
     TitleBar = std::make_unique<TTitleBar>(*this, *Host, Panels, TitleStrip, ControlPanel, StatusBar, PrefPages, State, Prf,
                                            PrefStore, MasterTimer, Downloads, Pictures);
-    CleanScreen = std::make_unique<TCleanScreen>(*this, *Host, *this, Prf, PrefStore, popupTools, Favourites);
+    CleanScreen = std::make_unique<TCleanScreen>(*this, *Host, *this, Prf, PrefStore, popupTools, Favourites, Layout);
     PageMoves = std::make_unique<TPageMoves>(*this, *Host, *this, State,
                                              TPageMovesPeers { MasterTimer, Gestures, Layout, TitleBar, CleanScreen,
                                                                FloatingPanels, NavPad, Magnifier, TabSlots, Navigation,
@@ -106,19 +106,20 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     // fields.
     FloatingPanels = std::make_unique<TFloatingPanels>(*this, *Host, *this, State, Prf, PrefStore, popupTools, Label57,
                                                        MasterTimer, TabSlots, Navigation, Favourites, Pictures, Groups,
-                                                       Downloads, Media, Buttons);
+                                                       Downloads, Media, Buttons, Layout);
     Buttons = std::make_unique<TWindowButtons>(*this, *Host, *this, State, Prf, TitleBar->dwSysBtnDownTick,
                                                FloatingPanels->frmMultiLoadOverLay, MasterTimer, Navigation);
 
     KeyCommands = std::make_unique<TKeyCommands>(*this, *Host, Panels, ControlPanel, TabArea, ToolsFrame, PrefPages, State,
-                                                 *FloatingPanels, MessageHook, MasterTimer, TabSlots, Navigation);
+                                                 *FloatingPanels, MessageHook, MasterTimer, TabSlots, Navigation,
+                                                 Layout);
     PreferencePages = std::make_unique<TPreferencePages>(*this, *Host, Panels, PrefPages, FeaturePages, StatusBar, TitleStrip,
                                                          ToolsFrame, ControlPanel, Prf, PrefStore, Downloads, Navigation,
                                                          Protection, Groups, Templates, Reminder, State, *TitleBar,
                                                          *CleanScreen, *StartRecords, MasterTimer, TabSlots, Pictures,
-                                                         News, Gestures);
+                                                         News, Gestures, Layout);
     TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups, Protection,
-                                                 Favourites, Pictures, Downloads,
+                                                 Favourites, Pictures, Downloads, Layout,
                                                  TTabSlotsShared { .pnlHistSelect = Widgets.pnlHistSelect,
                                                                    .MenuItemHintWnd = Hints.MenuItemHintWnd,
                                                                    .pShortcutSender = State.pShortcutSender,
@@ -153,9 +154,9 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                   State.slistWebmailHosts, TabStrip.bGenerateThumbs, Metrics.iSideBorderCX, Layout->iControlPanelMode,
                                   Marks.iAddressEditPanelNum, Marks.iParseTimerSlot, Marks.bLeftButtonUp, Marks.bModalUIUp,
                                   FavButtons.iFavButtonsHoverTicks },
-        MasterTimer, TabSlots, Protection, Pictures, Groups, Downloads, Favourites, News, MiniBrowser);
+        MasterTimer, TabSlots, Protection, Pictures, Groups, Downloads, Favourites, News, MiniBrowser, Layout);
     Protection = std::make_unique<TProtectionModule>(*this, Run, Slots, PrefStore, MasterTimer, TabSlots, Navigation, Downloads,
-                                                     State.sAboutBlank, State.sAboutClicks);
+                                                     Layout, State.sAboutBlank, State.sAboutClicks);
     Groups = std::make_unique<TGroupsModule>(*this, Run, Slots, State.slistSessionIconFiles, TitleBar->iFeuxTopHeight,
                                              FloatingPanels->bMultiOverlayMoved, MasterTimer, TabSlots, Navigation, Favourites, News);
     Favourites = std::make_unique<TFavouritesModule>(
@@ -163,16 +164,16 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
         TFavouritesWindowValues { Layout->iControlPanelMode, Marks.iAddressEditPanelNum, TabStrip.sLastHoverThumbName, TabStrip.bGenerateThumbs,
                                   Marks.iHideHintTicks, TabStrip.bCautiousModeOffered, TabStrip.bJungleModeOffered, TabStrip.bTrustedModeOffered,
                                   Widgets.pnlHistSelect, FloatingPanels->pnlSearchSelect },
-        MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures);
+        MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures, Layout);
     Media = std::make_unique<TMediaModule>(*this, PrefStore);
     Offline = std::make_unique<TOfflineMode>(*Host, Panels, Protection);
     HandOvers = std::make_unique<THandOvers>(*this, *Host, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
-                                             WordProcessor);
+                                             WordProcessor, Layout);
     MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection);
     Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore);
     WordProcessor = std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary);
-    Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation);
-    News = std::make_unique<TNewsModule>(*this, Layout->iControlPanelMode);
+    Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation, Layout);
+    News = std::make_unique<TNewsModule>(*this, Layout->iControlPanelMode, Layout);
     Gestures = std::make_unique<TMouseGestures>(*PageMoves, Slots, MasterTimer, TabSlots, Navigation);
     NavPad = std::make_unique<TNavigatorPad>(*this, *Host, Prf, PrefStore, *StartRecords, Panels, ControlPanel, TabArea,
                                              StatusBar, MasterTimer, TabSlots, Navigation);
@@ -281,7 +282,7 @@ void TfrmBrowser::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     if (!Run.bDestroying)
-        FormResize();
+        Layout->FormResize();
     // The navigator pad keeps its distances from its corner of the window.
     if (NavPad)
         NavPad->Place3DNavigatorByCorner();
@@ -384,69 +385,9 @@ void TfrmBrowser::DisplayChanged()
 
 // --- The layout and the clean screen: the window's operations their objects carry out.
 
-void TfrmBrowser::SetControlPanelControlMetrics(int mode, bool keepFavouritePictures)
-{
-    Layout->SetControlPanelControlMetrics(mode, keepFavouritePictures);
-}
-
-void TfrmBrowser::AdjustNavAndRightOfNavButtonPlacements()
-{
-    Layout->AdjustNavAndRightOfNavButtonPlacements();
-}
-
-void TfrmBrowser::ResizeMasterPanels()
-{
-    Layout->ResizeMasterPanels();
-}
-
-void TfrmBrowser::FormResize()
-{
-    Layout->FormResize();
-}
-
-void TfrmBrowser::DoFakeFormResize()
-{
-    Layout->DoFakeFormResize();
-}
-
-void TfrmBrowser::ShowPowerToolsPage(QWidget *page)
-{
-    Layout->ShowPowerToolsPage(page);
-}
-
-void TfrmBrowser::ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow)
-{
-    Layout->ResizeObjsForPowerToolsPnlSizeChangeTo(height, lock, sender, onlyGrow);
-}
-
-bool TfrmBrowser::IsPowerToolsPageShowingFunc(const QString &page, int minHeight)
-{
-    return Layout->IsPowerToolsPageShowingFunc(page, minHeight);
-}
-
-void TfrmBrowser::GenericPowerToolsCloseClick()
-{
-    Layout->GenericPowerToolsCloseClick();
-}
-
-void TfrmBrowser::btnMaxWorkSpaceClick(QObject *sender)
-{
-    Layout->btnMaxWorkSpaceClick(sender);
-}
-
 void TfrmBrowser::btnUserPrefsClick(QObject *sender)
 {
     Layout->btnUserPrefsClick(sender);
-}
-
-bool TfrmBrowser::MaxWorkspaceOn()
-{
-    return Layout->MaxWorkspaceOn();
-}
-
-void TfrmBrowser::btnCleanScreenToggleUpClick(QObject *sender)
-{
-    Layout->btnCleanScreenToggleUpClick(sender);
 }
 
 void TfrmBrowser::ResetClicklessScroller()

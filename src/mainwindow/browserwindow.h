@@ -216,21 +216,12 @@ public:
     QMenu *popupTools = nullptr;
     QLabel *Label57 = nullptr;
 
-    // --- Layout (windowlayout.h): the window's operations the layout object carries out.
-    void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures) override;
-    void AdjustNavAndRightOfNavButtonPlacements() override;
-    void ResizeMasterPanels() override;
-    void FormResize() override;
-    void DoFakeFormResize() override;
+    // --- Layout (windowlayout.h): the modules call its operations through its port
+    // (foundation/layoutport.h), made from Layout.
     void PaintPageAreaBackground();
-    void ShowPowerToolsPage(QWidget *page) override;
-    // The utility panels' callers of the tools area's close and the workspace switch.
-    void GenericPowerToolsCloseClick() override;
-    void btnMaxWorkSpaceClick(QObject *sender) override;
 
     // --- The master timer's parts, the layout and the pointer as the modules see them
     // (windowhost.h); the shared controls reach the same through Host.
-    bool MaxWorkspaceOn() override;
     void EnableTimerTHXIfTrue(bool enable) override;
     void WriteSupplementalModelessFlag(bool modeless) override;
     void ResetToCorvalLogoIfNotShowing(bool flag) override;
@@ -243,11 +234,9 @@ public:
     // The tabs' (src/slots): the offline mark of the timer jobs.
     bool IsGlobalOffline() override;
     // The window's measures and menu slot as the protection module reads them (windowhost.h).
-    int ControlPanelMode() const override { return Layout->iControlPanelMode; }
     int TopBorderMetric() const override { return TitleBar->iTopBorderMetric; }
     int TopBorderCY() const override { return Metrics.iTopBorderCY; }
     int FeuxTopHeight() const override { return TitleBar->iFeuxTopHeight; }
-    int PowerToolsPnlHeight() const override { return Layout->iPowerToolsPnlHeight; }
     int SecModeMenuSlot() const override { return TabStrip.iSecModeMenuSlot; }
     void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) override;
     QPoint CursorPos() override;
@@ -261,8 +250,6 @@ public:
     void btnHomeClick(QObject *sender) override;
     // Opens the tools area on the preference pages, or closes it when they show.
     void btnUserPrefsClick(QObject *sender);
-    // Cycles the control panel's size mode (the down toggle 1, 2, 3; otherwise 1, 3, 2).
-    void btnCleanScreenToggleUpClick(QObject *sender) override;
     // --- The window's shared button handler (of buttons and menu entries made by the window
     // and its modules; the tab menu's icon entry among them), routed to the module that owns
     // the sender (browserwindow.cpp).
@@ -271,7 +258,6 @@ public:
     void DoNCBorderRedrawNow() override;
     // The screen magnifier's window once it was opened (else null).
     QWidget *frmZoomer() override;
-    bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) override;
     // The message hook, the clickless scroller and the 3D navigator pad.
     void ReattachApplicationMessageHook() override;
     QWidget *frm3DNavigator() override;
@@ -281,9 +267,6 @@ public:
     // Offline mode (offlinemode.h, Offline), as the tools menu asks for it.
     bool WorkingOffline() override;
     void WorkOffline1Click(QObject *sender) override;
-    // The tools area opened to `height` pixels above the status and bottom bars (0 or 1 closes
-    // it), under a window-update lock when `lock`; `onlyGrow` never lowers the bottom area.
-    void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow) override;
 
     // --- The title bar (titlebarlookform.cpp, TitleBar): painted active or inactive.
     void MakeTitleBarActiveIfTrue(bool active) override { TitleBar->MakeTitleBarActiveIfTrue(active); }

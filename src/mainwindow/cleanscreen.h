@@ -5,6 +5,7 @@
 // (browserscroller.cpp). The window makes it with what it works on and keeps it as CleanScreen;
 // the control panel's mode and the layout passes it asks the window for.
 #include "foundation/controlhost.h"
+#include "foundation/layoutport.h"
 #include "foundation/peer.h"
 #include "mainwindow/browsercontrols.h"
 
@@ -22,7 +23,7 @@ class TCleanScreen
 {
 public:
     TCleanScreen(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TPrefsSnapshot &prf,
-                 TPrefStore &prefStore, QMenu *&popupTools, TPeer<TFavouritesModule> favourites);
+                 TPrefStore &prefStore, QMenu *&popupTools, TPeer<TFavouritesModule> favourites, TPeer<TLayoutPort> layout);
     TCleanScreen(const TCleanScreen &) = delete;
     TCleanScreen &operator=(const TCleanScreen &) = delete;
 
@@ -71,6 +72,7 @@ private:
     TPrefStore &PrefStore;
     QMenu *&popupTools;
     TPeer<TFavouritesModule> Favourites;
+    TPeer<TLayoutPort> Layout;
     // The shared fields of the window the clean screen reads and writes.
     TRunState &Run;
     TSlotTable &Slots;

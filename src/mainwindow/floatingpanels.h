@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/layoutport.h"
 #include "foundation/peer.h"
 #include "mainwindow/browsercontrols.h"
 
@@ -46,7 +47,7 @@ public:
                     TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
                     TPeer<TNavigationModule> navigation, TPeer<TFavouritesModule> favourites,
                     TPeer<TPicturesModule> pictures, TPeer<TGroupsModule> groups, TPeer<TDownloadsModule> downloads,
-                    TPeer<TMediaModule> media, TPeer<TWindowButtons> buttons);
+                    TPeer<TMediaModule> media, TPeer<TWindowButtons> buttons, TPeer<TLayoutPort> layout);
     ~TFloatingPanels();
     TFloatingPanels(const TFloatingPanels &) = delete;
     TFloatingPanels &operator=(const TFloatingPanels &) = delete;
@@ -162,5 +163,6 @@ private:
     TPeer<TDownloadsModule> Downloads;
     TPeer<TMediaModule> Media;
     TPeer<TWindowButtons> Buttons;
+    TPeer<TLayoutPort> Layout;
     TUtilityMouseRouter *m_mouseRouter = nullptr;
 };

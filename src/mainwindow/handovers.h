@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/layoutport.h"
 #include "foundation/peer.h"
 
 #include <QString>
@@ -24,7 +25,8 @@ class THandOvers
 public:
     THandOvers(TWindowHost &window, TControlHost &host, TPanelStack &panels, TControlPanel &controlPanel,
                TBrowserFrameState &state, TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
-               TPeer<TGroupsModule> groups, TPeer<TWordProcessorModule> wordProcessor);
+               TPeer<TGroupsModule> groups, TPeer<TWordProcessorModule> wordProcessor,
+               TPeer<TLayoutPort> layout);
     THandOvers(const THandOvers &) = delete;
     THandOvers &operator=(const THandOvers &) = delete;
 
@@ -52,4 +54,5 @@ private:
     TPeer<TTabSlotsModule> TabSlots;
     TPeer<TGroupsModule> Groups;
     TPeer<TWordProcessorModule> WordProcessor;
+    TPeer<TLayoutPort> Layout;
 };

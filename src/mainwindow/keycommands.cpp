@@ -51,7 +51,7 @@ TKeyCommands::TKeyCommands(TWindowHost &window, TControlHost &host, TBrowserCont
                            TBrowserControls::TToolsFrame &toolsFrame, TBrowserControls::TPrefPages &prefPages,
                            TBrowserFrameState &state, TFloatingPanels &floatingPanels, TMessageHook *&messageHook,
                            TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
-                           TPeer<TNavigationModule> navigation)
+                           TPeer<TNavigationModule> navigation, TPeer<TLayoutPort> layout)
     : Window(window)
     , Host(host)
     , Panels(panels)
@@ -65,6 +65,7 @@ TKeyCommands::TKeyCommands(TWindowHost &window, TControlHost &host, TBrowserCont
     , MasterTimer(std::move(masterTimer))
     , TabSlots(std::move(tabSlots))
     , Navigation(std::move(navigation))
+    , Layout(std::move(layout))
 { }
 
 bool TKeyCommands::ShortcutClassAllowed(TShortcutClass shortcutClass)
@@ -150,7 +151,7 @@ bool TKeyCommands::BackspaceBackOrForward(int key, Qt::KeyboardModifiers held)
     const bool ctrl = held & Qt::ControlModifier;
     const bool forward = ctrl && (held & Qt::ShiftModifier);
     QWidget *focus = QApplication::focusWidget();
-    if (Window.MaxWorkspaceOn() || ownEditFocused(focus))
+    if (Layout->MaxWorkspaceOn() || ownEditFocused(focus))
         return false;
     if (!ctrl) {
         TTabPanel *tab = Host.Slots.pGlobalActiveTP;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/layoutport.h"
 #include "foundation/peer.h"
 #include "mainwindow/browsercontrols.h"
 
@@ -27,7 +28,7 @@ public:
                  TBrowserControls::TToolsFrame &toolsFrame, TBrowserControls::TPrefPages &prefPages,
                  TBrowserFrameState &state, TFloatingPanels &floatingPanels, TMessageHook *&messageHook,
                  TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
-                 TPeer<TNavigationModule> navigation);
+                 TPeer<TNavigationModule> navigation, TPeer<TLayoutPort> layout);
     TKeyCommands(const TKeyCommands &) = delete;
     TKeyCommands &operator=(const TKeyCommands &) = delete;
 
@@ -64,4 +65,5 @@ private:
     TPeer<TMasterTimer> MasterTimer;
     TPeer<TTabSlotsModule> TabSlots;
     TPeer<TNavigationModule> Navigation;
+    TPeer<TLayoutPort> Layout;
 };

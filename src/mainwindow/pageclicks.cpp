@@ -152,7 +152,7 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
         Browser.Marks.bScrollDownHeld = Browser.Marks.bScrollUpHeld = false;
     }
     Browser.Marks.bTitleBarActive = true;
-    if (!Browser.isVisible() || Browser.isMinimized() || timer.state.bTabSwitchInProgress || Browser.MaxWorkspaceOn())
+    if (!Browser.isVisible() || Browser.isMinimized() || timer.state.bTabSwitchInProgress || Browser.Layout->MaxWorkspaceOn())
         return false;
     Browser.Marks.iHideHintTicks = 6;
 
@@ -297,7 +297,7 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         Browser.Widgets.pnlFlagger->hide();
     if (wb && place.inPage)
         HoldLinkPreviewsAfterClick(wb, global);
-    if (!Browser.MaxWorkspaceOn()) {
+    if (!Browser.Layout->MaxWorkspaceOn()) {
         // A click while "allow one set of popups" is armed lets the popups it opens through.
         if (Browser.Protection->Allow1PopupButtonArmed())
             timer.state.dwAllow1PopupTick = timer.input.monotonicMs();
@@ -437,7 +437,7 @@ bool TMessageHook::DoubleClick(QWidget *target, QMouseEvent *mouse)
     dtLastDblClick = timer.input.monotonicMs();
     // The program's own drop-down panels and the word processor's editor keep their double
     // clicks.
-    if (Browser.Marks.bModalUIUp || Browser.MaxWorkspaceOn() || WordProcessorEditorFocused(Browser) ||
+    if (Browser.Marks.bModalUIUp || Browser.Layout->MaxWorkspaceOn() || WordProcessorEditorFocused(Browser) ||
         Browser.PageMoves->PointIsInAnyVisibleOverlayPanels(global))
         return false;
     timer.state.ptLinkPoint = global;
@@ -521,7 +521,7 @@ bool TMessageHook::MiddleDown(QWidget *target, QMouseEvent *mouse)
     const TPlace place = PlaceOf(global);
     if (TEmbeddedWB *page = ActivePageUnder(target); page && place.inPage)
         HoldLinkPreviewsAfterClick(page, global);
-    if (Browser.MaxWorkspaceOn())
+    if (Browser.Layout->MaxWorkspaceOn())
         return false;
 
     // On the tab row the tab under the pointer closes (unless a close was just made there).

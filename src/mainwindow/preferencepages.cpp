@@ -340,7 +340,8 @@ TPreferencePages::TPreferencePages(TWindowHost &window, TControlHost &host, TBro
                                    TBrowserControls::TReminder &reminder, TBrowserFrameState &state, TTitleBar &titleBar,
                                    TCleanScreen &cleanScreen, TStartRecords &startRecords, TPeer<TMasterTimer> masterTimer,
                                    TPeer<TTabSlotsModule> tabSlots, TPeer<TPicturesModule> pictures,
-                                   TPeer<TNewsModule> news, TPeer<TMouseGestures> gestures)
+                                   TPeer<TNewsModule> news, TPeer<TMouseGestures> gestures,
+                                   TPeer<TLayoutPort> layout)
     : Window(window)
     , Host(host)
     , Panels(panels)
@@ -367,6 +368,7 @@ TPreferencePages::TPreferencePages(TWindowHost &window, TControlHost &host, TBro
     , Pictures(std::move(pictures))
     , News(std::move(news))
     , Gestures(std::move(gestures))
+    , Layout(std::move(layout))
 {
 }
 
@@ -724,7 +726,7 @@ void TPreferencePages::ShowHideBottomControls(bool show)
             Panels.pnlBigBottom->resize(Panels.pnlBigBottom->width(), qMax(0, Panels.pnlBigBottom->height() + change));
         }
         if (!bStartingUp)
-            Window.ResizeMasterPanels();
+            Layout->ResizeMasterPanels();
     });
     Prf.set(QStringLiteral("bctls"), show);
     if (!bStartingUp)

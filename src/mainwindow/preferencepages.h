@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/layoutport.h"
 #include "foundation/peer.h"
 #include "mainwindow/browsercontrols.h"
 
@@ -46,7 +47,7 @@ public:
                      TBrowserControls::TReminder &reminder, TBrowserFrameState &state, TTitleBar &titleBar,
                      TCleanScreen &cleanScreen, TStartRecords &startRecords, TPeer<TMasterTimer> masterTimer,
                      TPeer<TTabSlotsModule> tabSlots, TPeer<TPicturesModule> pictures, TPeer<TNewsModule> news,
-                     TPeer<TMouseGestures> gestures);
+                     TPeer<TMouseGestures> gestures, TPeer<TLayoutPort> layout);
     TPreferencePages(const TPreferencePages &) = delete;
     TPreferencePages &operator=(const TPreferencePages &) = delete;
 
@@ -119,4 +120,5 @@ private:
     TPeer<TPicturesModule> Pictures;
     TPeer<TNewsModule> News;
     TPeer<TMouseGestures> Gestures;
+    TPeer<TLayoutPort> Layout;
 };

@@ -116,8 +116,8 @@ void goForward(TfrmBrowser &b)
 }
 void leaveMaxWorkspace(TfrmBrowser &b)
 {
-    if (b.MaxWorkspaceOn())
-        b.btnMaxWorkSpaceClick(nullptr);
+    if (b.Layout->MaxWorkspaceOn())
+        b.Layout->btnMaxWorkSpaceClick(nullptr);
 }
 TEmbeddedWB *activeView(TfrmBrowser &b)
 {
@@ -209,7 +209,7 @@ bool toolsPageTallerThan(TfrmBrowser &b, TTabSheet *page, int height)
 // as well.
 bool wpPageShowing(TfrmBrowser &b)
 {
-    return b.IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalWP"), 170);
+    return b.Layout->IsPowerToolsPageShowingFunc(QStringLiteral("tsCorvalWP"), 170);
 }
 bool wpEditorFocused(TfrmBrowser &b)
 {
@@ -337,7 +337,7 @@ bool print(TfrmBrowser &b, int, Qt::KeyboardModifiers held)
         b.WordProcessor->ExecuteAction(TWPAction::Print);
         return true;
     }
-    if (wpPageShowing(b) && (b.MaxWorkspaceOn() || b.WordProcessor->TheWPDocumentContainsActualStuff())) {
+    if (wpPageShowing(b) && (b.Layout->MaxWorkspaceOn() || b.WordProcessor->TheWPDocumentContainsActualStuff())) {
         const int answer = MessageDlgCorval(
             QStringLiteral("Select Item to Print"),
             QStringLiteral("\rThe Corval Word Processor is open.\r\rPress Yes for the word processor print "
@@ -349,7 +349,7 @@ bool print(TfrmBrowser &b, int, Qt::KeyboardModifiers held)
             b.Navigation->Quickprintofcurrentpage1Click(b.State.pShortcutSender);
         return true;
     }
-    if (b.MaxWorkspaceOn())
+    if (b.Layout->MaxWorkspaceOn())
         return false;
     b.Navigation->Quickprintofcurrentpage1Click(b.State.pShortcutSender);
     return true;
@@ -552,7 +552,7 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
         row("Alt+Q", Qt::Key_Q, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.Groups->btnOpenQGClick(b.State.pShortcutSender); })),
         row("Alt+T", Qt::Key_T, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.btnCleanScreenToggleUpClick(b.State.pShortcutSender); })),
+            pass([](TfrmBrowser &b) { b.Layout->btnCleanScreenToggleUpClick(b.State.pShortcutSender); })),
         row("Alt+U", Qt::Key_U, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.btnUserPrefsClick(b.State.pShortcutSender); })),
         row("Alt+V", Qt::Key_V, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) {
@@ -561,7 +561,7 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
             })),
         row("Alt+W", Qt::Key_W, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.WordProcessor->btnCorvalWPClick(b.State.pShortcutSender); })),
-        row("Alt+X", Qt::Key_X, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.GenericPowerToolsCloseClick(); })),
+        row("Alt+X", Qt::Key_X, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.Layout->GenericPowerToolsCloseClick(); })),
         row("Alt+Z", Qt::Key_Z, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) {
                 if (TTabPanel *tab = b.Slots.pGlobalActiveTP; tab && activeView(b))
                     tab->ChangeRediZevUtatusTo(nullptr, !tab->Tab().bRediZevu);
@@ -678,7 +678,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                     b.TabSlots->Closealltabsonalllayers1Click(b.State.pShortcutSender);
                 })),
             notExactlyOne("F7", Qt::Key_F7, C::Func,
-                          swallow([](TfrmBrowser &b) { b.btnMaxWorkSpaceClick(b.State.pShortcutSender); })),
+                          swallow([](TfrmBrowser &b) { b.Layout->btnMaxWorkSpaceClick(b.State.pShortcutSender); })),
             notExactlyOne("F8", Qt::Key_F8, C::Func, swallow([](TfrmBrowser &b) {
                               b.TabSlots->Insertanewblanktab1Click(b.TabSlots->Insertanewblanktabbeforethistab1);
                           })),
@@ -686,7 +686,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                           swallow([](TfrmBrowser &b) { b.TabSlots->Insertanewblanktab1Click(nullptr); })),
             notExactlyOne("F11", Qt::Key_F11, C::None, swallow([](TfrmBrowser &b) { b.CleanScreen->ToggleNextCleanScreenState(); })),
             row("Ctrl+F12", Qt::Key_F12, kCtrl, kNone, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.btnCleanScreenToggleUpClick(b.State.pShortcutSender); }),
+                swallow([](TfrmBrowser &b) { b.Layout->btnCleanScreenToggleUpClick(b.State.pShortcutSender); }),
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return b.Layout->iControlPanelMode == 3; }),
             notExactlyOne("F12", Qt::Key_F12, C::Func,
                           swallow([](TfrmBrowser &b) { b.TabSlots->Closethistab1Click(b.State.pShortcutSender); })),

@@ -171,7 +171,8 @@ TFloatingPanels::TFloatingPanels(TWindowHost &window, TControlHost &host, TBrows
                                  TPeer<TTabSlotsModule> tabSlots, TPeer<TNavigationModule> navigation,
                                  TPeer<TFavouritesModule> favourites, TPeer<TPicturesModule> pictures,
                                  TPeer<TGroupsModule> groups, TPeer<TDownloadsModule> downloads,
-                                 TPeer<TMediaModule> media, TPeer<TWindowButtons> buttons)
+                                 TPeer<TMediaModule> media, TPeer<TWindowButtons> buttons,
+                                 TPeer<TLayoutPort> layout)
     : Window(window)
     , Host(host)
     , Controls(controls)
@@ -189,6 +190,7 @@ TFloatingPanels::TFloatingPanels(TWindowHost &window, TControlHost &host, TBrows
     , Downloads(std::move(downloads))
     , Media(std::move(media))
     , Buttons(std::move(buttons))
+    , Layout(std::move(layout))
 { }
 
 TFloatingPanels::~TFloatingPanels() = default;
@@ -572,12 +574,12 @@ void TFloatingPanels::GenericMultiUseMouseUp(QObject *sender, Qt::MouseButton bu
         if (auto *w = qobject_cast<QWidget *>(sender))
             w->move(w->x(), 0);
         if (inside)
-            Window.GenericPowerToolsCloseClick();
+            Layout->GenericPowerToolsCloseClick();
         return;
     }
     if (sender == Controls.ControlPanel.btnHideSearchShelf) {
         if (button == Qt::LeftButton)
-            Window.btnCleanScreenToggleUpClick(sender);
+            Layout->btnCleanScreenToggleUpClick(sender);
         return;
     }
     if (sender == Controls.PrefPages.shapeTBarGrad1 || sender == Controls.PrefPages.shapeTBarGrad2 || sender == Controls.StatusBar.shpGestColor ||
@@ -782,8 +784,8 @@ void TFloatingPanels::imageHelpMouseUp(QObject *, Qt::MouseButton button, bool i
     Controls.TitleStrip.imageHelp->move(Controls.TitleStrip.imageHelp->x(), 1);
     if (!inside)
         return;
-    if (Window.MaxWorkspaceOn())
-        Window.btnMaxWorkSpaceClick(Controls.StatusBar.btnMaxMySpace);
+    if (Layout->MaxWorkspaceOn())
+        Layout->btnMaxWorkSpaceClick(Controls.StatusBar.btnMaxMySpace);
     ShowCorvalHelpPage(nullptr);
 }
 

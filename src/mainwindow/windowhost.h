@@ -58,39 +58,19 @@ public:
     virtual void btnHomeClick(QObject *sender) = 0;
     // The shared handler of the window's generic buttons and menu entries.
     virtual void btnGenericButtonClick(QObject *sender) = 0;
-    // The maximised workspace is on.
-    virtual bool MaxWorkspaceOn() = 0;
-    // A layout pass as if the window had been resized.
-    virtual void DoFakeFormResize() = 0;
     // The program works offline.
     virtual bool IsGlobalOffline() = 0;
-    // --- For the favourites code (the address bar, the search box, the history lists).
-    // Places the navigation buttons and what stands right of them (the search box's width).
-    virtual void AdjustNavAndRightOfNavButtonPlacements() = 0;
     // --- What the protection module needs of the window.
-    // Opens the tools area at `page`.
-    virtual void ShowPowerToolsPage(QWidget *page) = 0;
-    // The tools area opened to `height` pixels (see the window's own description).
-    virtual void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow) = 0;
     // A click on the real-domain strip hides it.
     virtual void pnlNxFxClick(QObject *sender) = 0;
-    // The control panel's size mode (iControlPanelMode: 3 full, 2 medium, 1 small).
-    virtual int ControlPanelMode() const = 0;
     // The heights of the window's top border (iTopBorderMetric, iTopBorderCY) and of its title
-    // bar (iFeuxTopHeight), and the tools area's full height (iPowerToolsPnlHeight).
+    // bar (iFeuxTopHeight).
     virtual int TopBorderMetric() const = 0;
     virtual int TopBorderCY() const = 0;
     virtual int FeuxTopHeight() const = 0;
-    virtual int PowerToolsPnlHeight() const = 0;
     // The slot whose tab trust indicator opened its menu (iSecModeMenuSlot).
     virtual int SecModeMenuSlot() const = 0;
     // --- What the navigation code asks of the window.
-    // The clean-screen toggle, released.
-    virtual void btnCleanScreenToggleUpClick(QObject *sender) = 0;
-    // A layout pass of the control panel in `mode` (1 small, 2 medium, 3 full).
-    virtual void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures) = 0;
-    // A layout pass of the window's master panels.
-    virtual void ResizeMasterPanels() = 0;
     // The clickless scroller idle again.
     virtual void ResetClicklessScroller() = 0;
     // --- The QuickGroups, sessions and undo code (groups/).
@@ -103,10 +83,6 @@ public:
     virtual QWidget *MultiLoadOverlayForm() = 0;
     // The batch-load overlay's count of pages still to load shows `count`, painted at once.
     virtual void ShowMultiLoadPageCount(int count) = 0;
-
-    // --- The newsfeeds and reminders code (news/).
-    // The tools area shows the page named `page` and is at least `minHeight` pixels high.
-    virtual bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) = 0;
 
     // --- The pictures code (pictures/).
 
@@ -132,10 +108,6 @@ public:
     // --- The floating panels and the window's buttons (floatingpanels.h, browserbuttons.h).
     // The colour buttons' handler (the title bar's two colours and the gesture trail's).
     virtual void btnDefaultGestColorClick(QObject *sender) = 0;
-    // Closes the tools area.
-    virtual void GenericPowerToolsCloseClick() = 0;
-    // The maximised workspace's switch.
-    virtual void btnMaxWorkSpaceClick(QObject *sender) = 0;
     // The program works offline, and the tools menu's entry that switches it.
     virtual bool WorkingOffline() = 0;
     virtual void WorkOffline1Click(QObject *sender) = 0;
@@ -153,8 +125,6 @@ public:
     virtual void DoNCBorderRedrawNow() = 0;
     // How many times the window was shown (0 before its first show).
     virtual int ShowCount() const = 0;
-    // A layout pass as the window's resize runs it.
-    virtual void FormResize() = 0;
     // A mouse move over the window's controls: notes the user's input (now, returned).
     virtual qint64 NoteUserMoveOverControls() = 0;
 

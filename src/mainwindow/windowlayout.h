@@ -5,8 +5,10 @@
 // (browserlayout.cpp). It holds the screen metrics the layout pass uses, the control panel's
 // size mode, the window's default place and minimum-size state, the tools area's height and the
 // maximised workspace; the shared controls and feature modules read its fields through the
-// window's queries and their records. The window makes it with what it works on.
+// window's queries and their records, and the modules call its operations through its port
+// (foundation/layoutport.h). The window makes it with what it works on.
 #include "foundation/controlhost.h"
+#include "foundation/layoutport.h"
 #include "foundation/peer.h"
 #include "mainwindow/browsercontrols.h"
 
@@ -54,7 +56,7 @@ struct TWindowLayoutPeers
     TPeer<TNewsModule> News;
 };
 
-class TWindowLayout
+class TWindowLayout : public TLayoutPort
 {
 public:
     TWindowLayout(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
@@ -79,34 +81,34 @@ public:
     // --- The control panel.
     void DrawLayoutPictures(); // the pictures of the layout's own images; called by the form's builder
     void ConnectLayoutHandlers(); // the splitter's and the tools area's handlers
-    void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures);
-    void AdjustNavAndRightOfNavButtonPlacements();
+    void SetControlPanelControlMetrics(int mode, bool keepFavouritePictures) override;
+    void AdjustNavAndRightOfNavButtonPlacements() override;
     void ShowOrHideExtraControlPanelButtons(bool mouseMove, int x);
     // Cycles the control panel's size mode (the down toggle 1, 2, 3; otherwise 1, 3, 2).
-    void btnCleanScreenToggleUpClick(QObject *sender);
+    void btnCleanScreenToggleUpClick(QObject *sender) override;
     // The control of the window named `name`, null when it has none.
     QWidget *LayoutControl(const QString &name);
 
     // --- The panel stack and the splitter.
-    void ResizeMasterPanels();
-    void FormResize();
-    void DoFakeFormResize();
+    void ResizeMasterPanels() override;
+    void FormResize() override;
+    void DoFakeFormResize() override;
     void LayOutBottomBar(); // the status bar's places for its width
     void splitterPrimaryMoved();
     bool splitterPrimaryCanResize();
 
     // --- The tools area.
-    void GenericPowerToolsCloseClick();
+    void GenericPowerToolsCloseClick() override;
     void pcPowerToolsChanging(bool &allowChange);
     void pcPowerToolsChange();
     void pcPowerToolsDrawTab(QPainter &painter, int index, const QRect &rect, bool active);
     void pcPowerToolsDragDrop(const QPoint &pos);
     // Opens the tools area at `page` (making room for it as its page change does).
-    void ShowPowerToolsPage(QWidget *page);
+    void ShowPowerToolsPage(QWidget *page) override;
     // The tools area opened to `height` pixels above the status and bottom bars (0 or 1 closes
     // it), under a window-update lock when `lock`; `onlyGrow` never lowers the bottom area.
-    void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow);
-    bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight);
+    void ResizeObjsForPowerToolsPnlSizeChangeTo(int height, bool lock, QObject *sender, bool onlyGrow) override;
+    bool IsPowerToolsPageShowingFunc(const QString &page, int minHeight) override;
     bool PowerToolsOpen();
     bool WPPageActive();
     bool QGPageActive();
@@ -115,9 +117,13 @@ public:
 
     // --- The maximised workspace.
     void SetMaxWorkSpace(bool on, bool relayoutAfter);
-    void btnMaxWorkSpaceClick(QObject *sender);
+    void btnMaxWorkSpaceClick(QObject *sender) override;
     void btnReturntoBrowserModeClick(QObject *sender);
-    bool MaxWorkspaceOn();
+    bool MaxWorkspaceOn() override;
+
+    // The control panel's size mode and the tools area's full height, as the modules read them.
+    int ControlPanelMode() const override { return iControlPanelMode; }
+    int PowerToolsPnlHeight() const override { return iPowerToolsPnlHeight; }
 
     // The layout passes of the control panel so far.
     int LayoutPassCount() const { return m_layoutPasses; }

@@ -68,7 +68,8 @@ TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotT
                                      TPeer<TTabSlotsPort> tabSlots, TPeer<TProtectionPort> protection,
                                      TPeer<TPicturesPort> pictures, TPeer<TGroupsPort> groups,
                                      TPeer<TDownloadsPort> downloads, TPeer<TFavouritesPort> favourites,
-                                     TPeer<TNewsPort> news, TPeer<TMiniBrowserModule> miniBrowser)
+                                     TPeer<TNewsPort> news, TPeer<TMiniBrowserModule> miniBrowser,
+                                     TPeer<TLayoutPort> layout)
     : TNavigationWindowFields(fields)
     , Window(window)
     , Run(run)
@@ -84,6 +85,7 @@ TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotT
     , Favourites(favourites)
     , News(news)
     , MiniBrowser(miniBrowser)
+    , Layout(layout)
 { }
 
 void TNavigationModule::BindAddTabPanel()
@@ -1416,11 +1418,11 @@ void TNavigationModule::btnFindStuffClick(QObject *)
     // The full panel cycles its size mode; the medium one grows to the full one first.
     const int mode = iControlPanelMode;
     if (mode == 3) {
-        Window.btnCleanScreenToggleUpClick(nullptr);
+        Layout->btnCleanScreenToggleUpClick(nullptr);
     } else if (mode == 2) {
         TUpdateLockScope lock(&Window.Window(), TUpdateLockForm::MainWindow);
-        Window.SetControlPanelControlMetrics(3, false);
-        Window.ResizeMasterPanels();
+        Layout->SetControlPanelControlMetrics(3, false);
+        Layout->ResizeMasterPanels();
         PrefStore.Write(prf::lgtpctp, 3);
     }
     // From the smaller sizes the search shelf shows and the search box takes the keyboard.

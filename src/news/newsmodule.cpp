@@ -9,9 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TNewsModule::TNewsModule(TWindowHost &window, const int &iControlPanelMode)
+TNewsModule::TNewsModule(TWindowHost &window, const int &iControlPanelMode, TPeer<TLayoutPort> layout)
     : Window(window)
     , iControlPanelMode(iControlPanelMode)
+    , Layout(layout)
 { }
 
 void TNewsModule::ShowClockModeControls()
@@ -115,7 +116,7 @@ void TNewsModule::ChangebtnNewsPics(int state)
     const int mode = iControlPanelMode;
     const QString suffix =
         mode == 3 ? QStringLiteral("Full") : (mode == 2 ? QStringLiteral("Medium") : QStringLiteral("Light"));
-    const bool normal = state == 1 || Window.IsPowerToolsPageShowingFunc(QStringLiteral("tsNewsfeeds"), 171);
+    const bool normal = state == 1 || Layout->IsPowerToolsPageShowingFunc(QStringLiteral("tsNewsfeeds"), 171);
     if (auto *source = Window.Window().findChild<TImgBtn *>(
             (normal ? QStringLiteral("btnNewsNormal") : QStringLiteral("btnNewsArrived")) + suffix))
         button->TakePicturesFrom(source);

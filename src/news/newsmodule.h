@@ -3,6 +3,9 @@
 #include "news/newscontrols.h"
 #include "news/newsport.h"
 
+#include "foundation/layoutport.h"
+#include "foundation/peer.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -18,11 +21,12 @@ class TNewsModule : public TNewsPort
 {
 public:
     // `iControlPanelMode` is the window's control-panel size mode (1 to 3).
-    TNewsModule(TWindowHost &window, const int &iControlPanelMode);
+    TNewsModule(TWindowHost &window, const int &iControlPanelMode, TPeer<TLayoutPort> layout);
 
     // --- What the module works through.
     TWindowHost &Window;
     const int &iControlPanelMode;
+    TPeer<TLayoutPort> Layout;
     // The window's controls, filled by the window once it has built them.
     TNewsControls Controls;
 

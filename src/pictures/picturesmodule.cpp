@@ -14,12 +14,13 @@
 #include <QCheckBox>
 
 TPicturesModule::TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
-                                 TPeer<TNavigationPort> navigation)
+                                 TPeer<TNavigationPort> navigation, TPeer<TLayoutPort> layout)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
     , PrefStore(prefStore)
     , Navigation(navigation)
+    , Layout(layout)
 { }
 
 void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
@@ -124,7 +125,7 @@ bool TPicturesModule::PictureCaptureOnHover() const
     const TPicturesControls &c = Controls;
     return c.pcPowerTools && c.pcPowerTools->height() > 1 && c.tsPictureStore &&
         c.pcPowerTools->ActivePage() == c.tsPictureStore && c.cbClick2CapturePic && c.cbClick2CapturePic->isChecked() &&
-        !Window.MaxWorkspaceOn();
+        !Layout->MaxWorkspaceOn();
 }
 
 // --- The special-effects editor's eyedropper.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/layoutport.h"
 #include "foundation/peer.h"
 #include "pictures/picturescontrols.h"
 #include "pictures/picturesport.h"
@@ -24,7 +25,8 @@ struct TPictureProperties;
 class TPicturesModule : public TPicturesPort
 {
 public:
-    TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore, TPeer<TNavigationPort> navigation);
+    TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore, TPeer<TNavigationPort> navigation,
+                    TPeer<TLayoutPort> layout);
 
     // --- What the module works through.
     TWindowHost &Window;
@@ -32,6 +34,7 @@ public:
     TSlotTable &Slots;
     TPrefStore &PrefStore; // the user's settings file
     TPeer<TNavigationPort> Navigation;
+    TPeer<TLayoutPort> Layout;
     // The window's controls, filled by the window once it has built them.
     TPicturesControls Controls;
 

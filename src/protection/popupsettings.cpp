@@ -546,11 +546,11 @@ void TProtectionModule::EditQuickSettingsClick(QObject *Sender)
         TPageControl *tools = Controls.pcPowerTools;
         if (!tools || !Controls.tsQuickSettings)
             return;
-        if (!tools->isVisible() || tools->height() < Window.PowerToolsPnlHeight()) {
-            Window.ShowPowerToolsPage(Controls.tsQuickSettings);
-            Window.ResizeObjsForPowerToolsPnlSizeChangeTo(460, false, nullptr, false);
+        if (!tools->isVisible() || tools->height() < Layout->PowerToolsPnlHeight()) {
+            Layout->ShowPowerToolsPage(Controls.tsQuickSettings);
+            Layout->ResizeObjsForPowerToolsPnlSizeChangeTo(460, false, nullptr, false);
         } else if (tools->ActivePage() != Controls.tsQuickSettings) {
-            Window.ShowPowerToolsPage(Controls.tsQuickSettings);
+            Layout->ShowPowerToolsPage(Controls.tsQuickSettings);
         }
     });
     if (Sender &&

@@ -55,7 +55,7 @@ QString modeSuffix(int mode)
 TProtectionModule::TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
                                      TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
                                      TPeer<TNavigationPort> navigation, TPeer<TDownloadsPort> downloads,
-                                     const QString &aboutBlank, const QString &aboutClicks)
+                                     TPeer<TLayoutPort> layout, const QString &aboutBlank, const QString &aboutClicks)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
@@ -64,6 +64,7 @@ TProtectionModule::TProtectionModule(TWindowHost &window, TRunState &run, TSlotT
     , TabSlots(tabSlots)
     , Navigation(navigation)
     , Downloads(downloads)
+    , Layout(layout)
     , sAboutBlank(aboutBlank)
     , sAboutClicks(aboutClicks)
 {
@@ -94,7 +95,7 @@ void TProtectionModule::ChangeTrustLevelButtonAndLevelTo(int level)
         kind = QStringLiteral("btnTrustedImages");
     else if (level == 3)
         kind = QStringLiteral("btnCautiousImages");
-    button->TakePicturesFrom(Window.Window().findChild<TImgBtn *>(kind + modeSuffix(Window.ControlPanelMode())));
+    button->TakePicturesFrom(Window.Window().findChild<TImgBtn *>(kind + modeSuffix(Layout->ControlPanelMode())));
     SetControlHint(button,
                    QStringLiteral("(Current trust level: ") + ReturnSecurityLevelStringFromInteger(level) +
                        QStringLiteral(") - click to change default trust level for new tabs"));

@@ -95,7 +95,7 @@ void TProtectionModule::btnSetSecurityModeClick(QObject *)
         const QScreen *screen = Window.Window().screen() ? Window.Window().screen() : QGuiApplication::primaryScreen();
         place.screenWidth = screen ? screen->geometry().width() : Window.Window().width();
         place.menuWidth = SecModesMenuWidth(captionWidth);
-        place.controlPanelMode = Window.ControlPanelMode();
+        place.controlPanelMode = Layout->ControlPanelMode();
         place.buttonTop = button ? button->y() : 0;
         place.buttonHeight = button ? button->height() : 0;
         place.topBorderCY = Window.TopBorderCY();

@@ -377,7 +377,7 @@ bool TTabSlotsModule::GoFocusTheCurrentWBIfConditionsPermit()
         const TTabPanel *tp = Slots.pGlobalActiveTP;
         TFocusConditions c;
         c.titleBarActive = bTitleBarActive;
-        c.maxWorkspace = Window.MaxWorkspaceOn();
+        c.maxWorkspace = Layout->MaxWorkspaceOn();
         c.haveBrowser = wb != nullptr;
         c.browserHeight = wb ? wb->height() : 0;
         c.leftButtonUp = bLeftButtonUp;

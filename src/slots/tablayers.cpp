@@ -419,7 +419,7 @@ void TTabSlotsModule::ShowHideLayerButtons(bool bShow)
     if (Controls.pnlLayerPanel)
         Controls.pnlLayerPanel->setVisible(bShow);
     if (!Run.bStartingUp)
-        GuardedStep([&] { Window.DoFakeFormResize(); });
+        GuardedStep([&] { Layout->DoFakeFormResize(); });
     if (tookLock)
         UnlockWindowUpdateAndClearLockFlag(TUpdateLockForm::MainWindow);
     if (!Run.bStartingUp)

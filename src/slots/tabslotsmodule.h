@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/layoutport.h"
 #include "foundation/peer.h"
 #include "slots/tabmodel.h"
 #include "slots/tabslotsport.h"
@@ -102,7 +103,8 @@ public:
     TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
                     TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationPort> navigation, TPeer<TGroupsPort> groups,
                     TPeer<TProtectionPort> protection, TPeer<TFavouritesPort> favourites,
-                    TPeer<TPicturesPort> pictures, TPeer<TDownloadsPort> downloads, const TTabSlotsShared &shared);
+                    TPeer<TPicturesPort> pictures, TPeer<TDownloadsPort> downloads, TPeer<TLayoutPort> layout,
+                    const TTabSlotsShared &shared);
     ~TTabSlotsModule();
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
@@ -116,6 +118,7 @@ public:
     TPeer<TFavouritesPort> Favourites;
     TPeer<TPicturesPort> Pictures;
     TPeer<TDownloadsPort> Downloads;
+    TPeer<TLayoutPort> Layout;
     // The window's controls the tabs show in; the window fills them once built.
     TTabSlotsControls Controls;
     // --- Slot table: what the module keeps for each slot, Slot[1..32] (index 0 unused), and the

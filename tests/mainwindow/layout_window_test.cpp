@@ -68,9 +68,9 @@ protected:
     {
         browser->resize(width, height);
         QCoreApplication::processEvents();
-        browser->SetControlPanelControlMetrics(mode, false);
-        browser->ResizeMasterPanels();
-        browser->AdjustNavAndRightOfNavButtonPlacements();
+        browser->Layout->SetControlPanelControlMetrics(mode, false);
+        browser->Layout->ResizeMasterPanels();
+        browser->Layout->AdjustNavAndRightOfNavButtonPlacements();
     }
 };
 
@@ -151,29 +151,29 @@ TEST_F(LayoutWindowTest, ToolsAreaOpensClosesAndTakesTheMaximisedWorkspace)
     EXPECT_TRUE(browser->Layout->PowerToolsOpen());
     EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsQuickSettings);
     EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bars + 460);
-    EXPECT_TRUE(browser->IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickSettings"), 225));
+    EXPECT_TRUE(browser->Layout->IsPowerToolsPageShowingFunc(QStringLiteral("tsQuickSettings"), 225));
     EXPECT_EQ(browser->Panels.pcPowerTools->TabHeight(), 26);
 
     // The maximised workspace fills the window under the title bar and hides the browser's
     // panels; switching it off gives back the exact height the bottom area had.
     const int before = browser->Panels.pnlBigBottom->height();
-    browser->btnMaxWorkSpaceClick(browser->StatusBar.btnMaxMySpace);
-    EXPECT_TRUE(browser->MaxWorkspaceOn());
+    browser->Layout->btnMaxWorkSpaceClick(browser->StatusBar.btnMaxMySpace);
+    EXPECT_TRUE(browser->Layout->MaxWorkspaceOn());
     EXPECT_TRUE(browser->Panels.pnlControls->isHidden());
     EXPECT_TRUE(browser->Panels.pnlStatus->isHidden());
     EXPECT_EQ(browser->Panels.pcPowerTools->TabHeight(), 1);
     EXPECT_EQ(browser->Panels.pnlBigBottom->y(), browser->Panels.pnlFeuxTop->height());
     EXPECT_TRUE(browser->ControlPanel.btnReturntoBrowserMode->isVisibleTo(browser));
     browser->Layout->btnReturntoBrowserModeClick(browser->ControlPanel.btnReturntoBrowserMode);
-    EXPECT_FALSE(browser->MaxWorkspaceOn());
+    EXPECT_FALSE(browser->Layout->MaxWorkspaceOn());
     EXPECT_EQ(browser->Panels.pnlBigBottom->height(), before);
     EXPECT_FALSE(browser->Panels.pnlControls->isHidden());
     EXPECT_FALSE(browser->ControlPanel.btnReturntoBrowserMode->isVisibleTo(browser));
 
     // Closing while the workspace is maximised returns to the browser first, then closes.
-    browser->btnMaxWorkSpaceClick(browser->StatusBar.btnMaxMySpace);
-    browser->GenericPowerToolsCloseClick();
-    EXPECT_FALSE(browser->MaxWorkspaceOn());
+    browser->Layout->btnMaxWorkSpaceClick(browser->StatusBar.btnMaxMySpace);
+    browser->Layout->GenericPowerToolsCloseClick();
+    EXPECT_FALSE(browser->Layout->MaxWorkspaceOn());
     EXPECT_FALSE(browser->Layout->PowerToolsOpen());
     EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bars);
 }
@@ -240,7 +240,7 @@ TEST_F(LayoutWindowTest, ToolsAreaTabClickKeepsTheAreaHeight)
     TPageControl *pages = browser->Panels.pcPowerTools;
     const int heights[] = { 200, 300, 560 };
     for (int height : heights) {
-        browser->ResizeObjsForPowerToolsPnlSizeChangeTo(height, false, nullptr, false);
+        browser->Layout->ResizeObjsForPowerToolsPnlSizeChangeTo(height, false, nullptr, false);
         const int bottom = browser->Panels.pnlBigBottom->height();
         for (int i : { 3, 0, 2, 6, 1, 4, 5, 6 }) {
             const QPoint tabOnScreen = pages->mapToGlobal(pages->TabRect(i).topLeft());
@@ -253,9 +253,9 @@ TEST_F(LayoutWindowTest, ToolsAreaTabClickKeepsTheAreaHeight)
         }
     }
     // Opened by its button, a page still gets its room.
-    browser->ResizeObjsForPowerToolsPnlSizeChangeTo(200, false, nullptr, false);
+    browser->Layout->ResizeObjsForPowerToolsPnlSizeChangeTo(200, false, nullptr, false);
     const int bars = browser->Panels.pnlBigBottom->height() - 200;
-    browser->ShowPowerToolsPage(browser->ToolsFrame.tsPictureStore);
+    browser->Layout->ShowPowerToolsPage(browser->ToolsFrame.tsPictureStore);
     EXPECT_EQ(browser->Panels.pnlBigBottom->height(), bars + 463);
 }
 
@@ -271,7 +271,7 @@ TEST_F(LayoutWindowTest, ModeTogglesAndTheFindButtonCycleTheControlPanelSizes)
         { browser->StatusBar.btnCleanScreenToggleUp, 2 },   { browser->StatusBar.btnCleanScreenToggleUp, 1 }
     };
     for (const auto &[toggle, mode] : steps) {
-        browser->btnCleanScreenToggleUpClick(toggle);
+        browser->Layout->btnCleanScreenToggleUpClick(toggle);
         EXPECT_EQ(browser->Layout->iControlPanelMode, mode);
         EXPECT_EQ(browser->Panels.pnlControls->height(), mode == 3 ? 99 : (mode == 2 ? 76 : 32));
         EXPECT_EQ(prf(QStringLiteral("lgtpctp")), QString::number(mode));
@@ -279,7 +279,7 @@ TEST_F(LayoutWindowTest, ModeTogglesAndTheFindButtonCycleTheControlPanelSizes)
         EXPECT_EQ(browser->Widgets.pnlMaster->y(), browser->Panels.pnlFeuxTop->height() + browser->Panels.pnlControls->height());
     }
     // The find button grows the medium panel to the full one and cycles from there.
-    browser->btnCleanScreenToggleUpClick(browser->StatusBar.btnCleanScreenToggleDown); // 1 -> 2
+    browser->Layout->btnCleanScreenToggleUpClick(browser->StatusBar.btnCleanScreenToggleDown); // 1 -> 2
     ASSERT_EQ(browser->Layout->iControlPanelMode, 2);
     browser->Navigation->btnFindStuffClick(browser->ControlPanel.btnFindStuff);
     EXPECT_EQ(browser->Layout->iControlPanelMode, 3);
@@ -295,8 +295,8 @@ TEST_F(LayoutWindowTest, LayoutPassesLeaveNoUpdateLockBehindAndTheWindowStillMax
     browser->showNormal();
     layOut(3, 1000, 700);
     browser->btnUserPrefsClick(browser->ControlPanel.btnUserPrefs);
-    browser->btnCleanScreenToggleUpClick(browser->StatusBar.btnCleanScreenToggleDown);
-    browser->FormResize();
+    browser->Layout->btnCleanScreenToggleUpClick(browser->StatusBar.btnCleanScreenToggleDown);
+    browser->Layout->FormResize();
     tick(20);
     EXPECT_FALSE(bWindowUpdateLocked);
     EXPECT_EQ(browser->Marks.iPostStartupTicksLeft, -9);

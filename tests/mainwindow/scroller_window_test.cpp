@@ -44,7 +44,7 @@ protected:
     {
         browser->setGeometry(40, 30, width, 560);
         QCoreApplication::processEvents();
-        browser->FormResize();
+        browser->Layout->FormResize();
     }
     // The bottom bar's controls that show over the scroller's image.
     QStringList overTheScroller() const
@@ -75,7 +75,7 @@ protected:
 TEST_F(ScrollerWindowTest, F11GoesSmallToFullWithTheBarThenMediumAndSmallWithout)
 {
     // Start in the small mode with the bottom bar off.
-    browser->SetControlPanelControlMetrics(1, false);
+    browser->Layout->SetControlPanelControlMetrics(1, false);
     if (browser->StatusBar.btnControlBottomOnOFF->Tag() == 1)
         browser->btnControlBottomOnOFFClick(browser->StatusBar.btnControlBottomOnOFF);
     ASSERT_EQ(browser->Layout->iControlPanelMode, 1);
@@ -262,7 +262,7 @@ TEST_F(ScrollerWindowTest, TheToolsMenusFullScreenEntryCyclesTheScreenModes)
 {
     ASSERT_NE(browser->CleanScreen->FullScreen1, nullptr);
     EXPECT_TRUE(browser->popupTools->actions().contains(browser->CleanScreen->FullScreen1));
-    browser->SetControlPanelControlMetrics(1, false);
+    browser->Layout->SetControlPanelControlMetrics(1, false);
     if (browser->StatusBar.btnControlBottomOnOFF->Tag() == 1)
         browser->btnControlBottomOnOFFClick(browser->StatusBar.btnControlBottomOnOFF);
     browser->CleanScreen->FullScreen1->trigger();

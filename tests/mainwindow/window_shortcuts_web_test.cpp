@@ -60,8 +60,8 @@ protected:
     // Opens the tools area on `sheet`, 300 pixels high.
     void openTools(TTabSheet *sheet)
     {
-        browser->ShowPowerToolsPage(sheet);
-        browser->ResizeObjsForPowerToolsPnlSizeChangeTo(300, false, nullptr, false);
+        browser->Layout->ShowPowerToolsPage(sheet);
+        browser->Layout->ResizeObjsForPowerToolsPnlSizeChangeTo(300, false, nullptr, false);
     }
     static void fill(QTreeWidget *list, const QStringList &rows)
     {
@@ -204,7 +204,7 @@ TEST_F(ShortcutsWebTest, ARowWhoseConditionFailsHandsTheKeyOnAndASwitchedOffCtrl
     // Ctrl+Shift+F12 is Ctrl+F12's: in the full control panel it steps the screen mode (the
     // Ctrl class is off: its notice shows instead)...
     for (int i = 0; i < 3 && browser->Layout->iControlPanelMode != 3; ++i)
-        browser->btnCleanScreenToggleUpClick(nullptr);
+        browser->Layout->btnCleanScreenToggleUpClick(nullptr);
     ASSERT_EQ(browser->Layout->iControlPanelMode, 3);
     key(Qt::Key_F12, kCtrl | kShift);
     EXPECT_EQ(notice(), QStringLiteral("(User disabled non-standard Ctrl-key shortcuts)"));
