@@ -6,6 +6,7 @@
 #include "historylists.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/memini.h"
@@ -405,7 +406,7 @@ void TFavouritesModule::btnGoClick()
         Navigation->bNavFromVisitedList = false;
         Navigation->bSelectAllOnAddressClick = true;
     }
-    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     QLineEdit *edit = Controls.editAddress;
     if (edit->text().trimmed().isEmpty())
         return;
@@ -472,7 +473,7 @@ void TFavouritesModule::editAddressEnter()
     if (Navigation)
         Navigation->bSelectAllOnAddressClick = true;
     if (!Run.bStartingUp)
-        Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+        FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
 }
 
 void TFavouritesModule::editAddressExit()

@@ -33,7 +33,7 @@ TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotT
                                      TFavouritesWindowValues shared, TPeer<TMasterTimerPort> masterTimer,
                                      TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation,
                                      TPeer<TGroupsPort> groups, TPeer<TProtectionPort> protection,
-                                     TPeer<TPicturesPort> pictures)
+                                     TPeer<TPicturesPort> pictures, TPeer<TFloatingPanelsPort> floatingPanels)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
@@ -46,6 +46,7 @@ TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotT
     , Groups(groups)
     , Protection(protection)
     , Pictures(pictures)
+    , FloatingPanels(floatingPanels)
     , History(std::make_unique<THistoryDropDown>(*this))
 { }
 

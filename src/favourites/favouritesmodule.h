@@ -31,6 +31,7 @@ class TEmbeddedWB;
 class THistoryDropDown;
 class TFavIB;
 class TfrmAddrBarShortcuts;
+class TFloatingPanelsPort;
 class TGroupsPort;
 class TMasterTimerPort;
 class TNavigationPort;
@@ -55,7 +56,8 @@ public:
     TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
                       TFavouritesWindowValues shared, TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
                       TPeer<TNavigationPort> navigation, TPeer<TGroupsPort> groups,
-                      TPeer<TProtectionPort> protection, TPeer<TPicturesPort> pictures);
+                      TPeer<TProtectionPort> protection, TPeer<TPicturesPort> pictures,
+                      TPeer<TFloatingPanelsPort> floatingPanels);
     ~TFavouritesModule();
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
@@ -69,6 +71,7 @@ public:
     TPeer<TGroupsPort> Groups;
     TPeer<TProtectionPort> Protection;
     TPeer<TPicturesPort> Pictures;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the utility panels
     // The window's controls, filled once the window has built them.
     TFavouritesControls Controls;
     // The favourite-button switch's hints, for the bar shown and hidden.

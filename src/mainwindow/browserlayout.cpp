@@ -12,6 +12,7 @@
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
 #include "foundation/imagelistanim.h"
 #include "foundation/pagecontrol.h"
@@ -196,6 +197,7 @@ TWindowLayout::TWindowLayout(TWindowHost &window, TControlHost &host, TBrowserCo
     , WordProcessor(std::move(peers.WordProcessor))
     , Pictures(std::move(peers.Pictures))
     , News(std::move(peers.News))
+    , FloatingPanels(std::move(peers.FloatingPanels))
 { }
 
 QWidget &TWindowLayout::Form() const
@@ -492,7 +494,7 @@ void TWindowLayout::ResizeMasterPanels()
     bResizingMasterPanels = false;
     // 17. The multi-load overlay follows the window.
     GuardedStep([&] {
-        QWidget *overlay = Host.MultiLoadOverlayForm();
+        QWidget *overlay = FloatingPanels->MultiLoadOverlayForm();
         if (!bStartingUp && overlay && overlay->isVisible())
             overlay->update();
     });
@@ -660,7 +662,7 @@ void TWindowLayout::splitterPrimaryMoved()
         Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     MasterTimer->Arm(&TCountdowns::iSplitterMovedTicks, 10);
-    Host.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     const int bars = BottomBarsHeight();
     const int A = bMaxWorkSpace ? Panels.pnlBigBottom->height() + 27 : Panels.pnlBigBottom->height() - bars;
     TLayoutLock lock(&Form(), A > 90 && !bWindowUpdateLocked);
@@ -987,7 +989,7 @@ void TWindowLayout::btnUserPrefsClick(QObject *sender)
         return;
     // The title bar's menu entry opens the pages on their first page and never closes them.
     const bool fromTitleBarMenu = sender && sender == Changetitlebarcolorandanimationsettings1;
-    Host.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     TLayoutLock lock(&Form(), true);
     GuardedStep([&] {
         if (!shown(Panels.pcPowerTools) || Panels.pcPowerTools->height() < 2) {

@@ -10,6 +10,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefkeys.h"
@@ -76,7 +77,8 @@ private:
 } // namespace
 
 TCleanScreen::TCleanScreen(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TPrefsSnapshot &prf,
-                           TPrefStore &prefStore, QMenu *&popupTools, TPeer<TFavouritesModule> favourites)
+                           TPrefStore &prefStore, QMenu *&popupTools, TPeer<TFavouritesModule> favourites,
+                           TPeer<TFloatingPanelsPort> floatingPanels)
     : Panels(controls.Panels)
     , StatusBar(controls.StatusBar)
     , Host(window)
@@ -87,6 +89,7 @@ TCleanScreen::TCleanScreen(TWindowHost &window, TControlHost &host, TBrowserCont
     , PrefStore(prefStore)
     , popupTools(popupTools)
     , Favourites(std::move(favourites))
+    , FloatingPanels(std::move(floatingPanels))
     , Run(host.Run)
     , Slots(host.Slots)
     , btnUndoBanger(host.Widgets.btnUndoBanger)
@@ -337,7 +340,7 @@ void TCleanScreen::pnlBottomControlsMouseMove(int x)
 {
     if (bStartingUp)
         return;
-    const qint64 now = Host.NoteUserMoveOverControls();
+    const qint64 now = FloatingPanels->NoteUserMoveOverControls();
     // Signed monotonic milliseconds: the difference never wraps.
     if (now - dwLastBottomPanelMoveTick < 150)
         return;

@@ -14,6 +14,7 @@
 class QAction;
 class QMenu;
 class TFavouritesModule;
+class TFloatingPanelsPort;
 class TPrefStore;
 class TPrefsSnapshot;
 class TWindowHost;
@@ -22,7 +23,8 @@ class TCleanScreen
 {
 public:
     TCleanScreen(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TPrefsSnapshot &prf,
-                 TPrefStore &prefStore, QMenu *&popupTools, TPeer<TFavouritesModule> favourites);
+                 TPrefStore &prefStore, QMenu *&popupTools, TPeer<TFavouritesModule> favourites,
+                 TPeer<TFloatingPanelsPort> floatingPanels);
     TCleanScreen(const TCleanScreen &) = delete;
     TCleanScreen &operator=(const TCleanScreen &) = delete;
 
@@ -71,6 +73,7 @@ private:
     TPrefStore &PrefStore;
     QMenu *&popupTools;
     TPeer<TFavouritesModule> Favourites;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // notes the user's mouse moves
     // The shared fields of the window the clean screen reads and writes.
     TRunState &Run;
     TSlotTable &Slots;

@@ -13,6 +13,7 @@
 #include "cvnform.h"
 #include "desktopintegration.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/gradient.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/inputhelpers.h"
@@ -340,7 +341,8 @@ TPreferencePages::TPreferencePages(TWindowHost &window, TControlHost &host, TBro
                                    TBrowserControls::TReminder &reminder, TBrowserFrameState &state, TTitleBar &titleBar,
                                    TCleanScreen &cleanScreen, TStartRecords &startRecords, TPeer<TMasterTimer> masterTimer,
                                    TPeer<TTabSlotsModule> tabSlots, TPeer<TPicturesModule> pictures,
-                                   TPeer<TNewsModule> news, TPeer<TMouseGestures> gestures)
+                                   TPeer<TNewsModule> news, TPeer<TMouseGestures> gestures,
+                                   TPeer<TFloatingPanelsPort> floatingPanels)
     : Window(window)
     , Host(host)
     , Panels(panels)
@@ -367,6 +369,7 @@ TPreferencePages::TPreferencePages(TWindowHost &window, TControlHost &host, TBro
     , Pictures(std::move(pictures))
     , News(std::move(news))
     , Gestures(std::move(gestures))
+    , FloatingPanels(std::move(floatingPanels))
 {
 }
 
@@ -673,7 +676,7 @@ void TPreferencePages::btnInternetOptionsClick(QObject *)
 {
     if (bStartingUp)
         return;
-    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     if (!Host.Slots.pGlobalActiveTabsWB)
         return;
     int level = 0;

@@ -11,6 +11,7 @@ class QPainter;
 class QRect;
 class TControlHost;
 class TDownloadsModule;
+class TFloatingPanelsPort;
 class TGroupsModule;
 class TNavigationModule;
 class TPrefStore;
@@ -46,7 +47,7 @@ public:
                      TBrowserControls::TReminder &reminder, TBrowserFrameState &state, TTitleBar &titleBar,
                      TCleanScreen &cleanScreen, TStartRecords &startRecords, TPeer<TMasterTimer> masterTimer,
                      TPeer<TTabSlotsModule> tabSlots, TPeer<TPicturesModule> pictures, TPeer<TNewsModule> news,
-                     TPeer<TMouseGestures> gestures);
+                     TPeer<TMouseGestures> gestures, TPeer<TFloatingPanelsPort> floatingPanels);
     TPreferencePages(const TPreferencePages &) = delete;
     TPreferencePages &operator=(const TPreferencePages &) = delete;
 
@@ -119,4 +120,5 @@ private:
     TPeer<TPicturesModule> Pictures;
     TPeer<TNewsModule> News;
     TPeer<TMouseGestures> Gestures;
+    TPeer<TFloatingPanelsPort> FloatingPanels;
 };

@@ -536,7 +536,8 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
             pass([](TfrmBrowser &b) { b.Favourites->btnFavoriteButtonsONOFFClick(b.State.pShortcutSender); })),
         row("Alt+G", Qt::Key_G, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.Downloads->btnDownloadMgrClick(b.State.pShortcutSender); })),
-        row("Alt+H", Qt::Key_H, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.ShowCorvalHelpPage(nullptr); })),
+        row("Alt+H", Qt::Key_H, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.FloatingPanels->ShowCorvalHelpPage(nullptr); })),
         row("Alt+I", Qt::Key_I, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.News->btnInfoCenterClick(b.State.pShortcutSender); })),
         row("Alt+L", Qt::Key_L, kAlt, kNone, C::Alt,
@@ -637,7 +638,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             }(),
             row("F1", Qt::Key_F1, kNone, kCtrl | kAlt | kShift, C::None, pass([](TfrmBrowser &b) {
                     leaveMaxWorkspace(b);
-                    b.ShowCorvalHelpPage(nullptr);
+                    b.FloatingPanels->ShowCorvalHelpPage(nullptr);
                 })),
             notExactlyOne("F2", Qt::Key_F2, C::Func, swallow([](TfrmBrowser &b) { b.NavPad->Invoke3DNavigatorAtCursor(); })),
             row("Ctrl+F3", Qt::Key_F3, kCtrl, kNone, C::None,

@@ -25,6 +25,7 @@ class TCleanScreen;
 class TDownloadsModule;
 class TMediaModule;
 class TFavouritesModule;
+class TFloatingPanelsPort;
 class TGroupsModule;
 class TMasterTimer;
 class TNavigationModule;
@@ -52,6 +53,7 @@ struct TWindowLayoutPeers
     TPeer<TWordProcessorModule> WordProcessor;
     TPeer<TPicturesModule> Pictures;
     TPeer<TNewsModule> News;
+    TPeer<TFloatingPanelsPort> FloatingPanels;
 };
 
 class TWindowLayout
@@ -171,6 +173,7 @@ private:
     TPeer<TWordProcessorModule> WordProcessor;
     TPeer<TPicturesModule> Pictures;
     TPeer<TNewsModule> News;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the batch-load overlay and the utility panels
 
     QHash<QString, QPointer<QWidget>> m_layoutControls;
     int m_layoutPasses = 0;

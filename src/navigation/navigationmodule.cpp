@@ -68,7 +68,8 @@ TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotT
                                      TPeer<TTabSlotsPort> tabSlots, TPeer<TProtectionPort> protection,
                                      TPeer<TPicturesPort> pictures, TPeer<TGroupsPort> groups,
                                      TPeer<TDownloadsPort> downloads, TPeer<TFavouritesPort> favourites,
-                                     TPeer<TNewsPort> news, TPeer<TMiniBrowserModule> miniBrowser)
+                                     TPeer<TNewsPort> news, TPeer<TMiniBrowserModule> miniBrowser,
+                                     TPeer<TFloatingPanelsPort> floatingPanels)
     : TNavigationWindowFields(fields)
     , Window(window)
     , Run(run)
@@ -84,6 +85,7 @@ TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotT
     , Favourites(favourites)
     , News(news)
     , MiniBrowser(miniBrowser)
+    , FloatingPanels(floatingPanels)
 { }
 
 void TNavigationModule::BindAddTabPanel()

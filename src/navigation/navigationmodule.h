@@ -23,6 +23,7 @@ class TTabPanel;
 class QObject;
 class TDownloadsPort;
 class TFavouritesPort;
+class TFloatingPanelsPort;
 class TGroupsPort;
 class TMasterTimerPort;
 class TMiniBrowserModule;
@@ -56,7 +57,7 @@ public:
                       TPeer<TTabSlotsPort> tabSlots, TPeer<TProtectionPort> protection,
                       TPeer<TPicturesPort> pictures, TPeer<TGroupsPort> groups, TPeer<TDownloadsPort> downloads,
                       TPeer<TFavouritesPort> favourites, TPeer<TNewsPort> news,
-                      TPeer<TMiniBrowserModule> miniBrowser);
+                      TPeer<TMiniBrowserModule> miniBrowser, TPeer<TFloatingPanelsPort> floatingPanels);
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the tab buttons, the active layer and the active tab
@@ -71,6 +72,7 @@ public:
     TPeer<TFavouritesPort> Favourites;
     TPeer<TNewsPort> News;
     TPeer<TMiniBrowserModule> MiniBrowser;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the batch-load overlay
     // The window's controls the navigation shows its state in; the window fills them once built.
     TNavigationControls Controls;
 

@@ -6,6 +6,7 @@
 #include "navigationmodule.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
@@ -144,7 +145,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         timer->Arm(&TCountdowns::iNewWindowTicks, 200);
 
     f.multiLoadComplete = Run.bMultiLoadComplete;
-    f.multiLoadOverlayVisible = Window.MultiLoadOverlayVisible();
+    f.multiLoadOverlayVisible = FloatingPanels->MultiLoadOverlayVisible();
     f.pictureCaptureClick = PictureCaptureClickUnderWay(source);
     f.allow1 = allow1;
     f.userInited = bNewWindowUserInited;

@@ -6,6 +6,7 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/controlhost.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
@@ -411,7 +412,7 @@ void TProtectionModule::btnPopZapperClick(QObject *)
 {
     if (Run.bStartingUp || !popupPopupKiller)
         return;
-    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     popitemPopZaprOnOff->setText(IsThePopZaprAtMinimumRecommendedLevelFunc() ? PopupSettings::kAllowAllCaption
                                                                              : PopupSettings::kBlockAllCaption);
     const TTabPanel *tab = Slots.pGlobalActiveTP;
@@ -457,7 +458,7 @@ void TProtectionModule::Allow1PopupNextClickClick(QObject *)
     TMasterTimerPort *timer = MasterTimer.get();
     if (Run.bStartingUp || !timer)
         return;
-    GuardedStep([&] { Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); });
+    GuardedStep([&] { FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); });
     TImgBtn *button = Controls.btnNext1;
     const bool armed = button ? button->Tag() == 1 : timer->state.bAllow1PopupNextClick;
     const qint64 now = timer->monotonicMs();

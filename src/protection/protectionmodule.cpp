@@ -55,6 +55,7 @@ QString modeSuffix(int mode)
 TProtectionModule::TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
                                      TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
                                      TPeer<TNavigationPort> navigation, TPeer<TDownloadsPort> downloads,
+                                     TPeer<TFloatingPanelsPort> floatingPanels,
                                      const QString &aboutBlank, const QString &aboutClicks)
     : Window(window)
     , Run(run)
@@ -64,6 +65,7 @@ TProtectionModule::TProtectionModule(TWindowHost &window, TRunState &run, TSlotT
     , TabSlots(tabSlots)
     , Navigation(navigation)
     , Downloads(downloads)
+    , FloatingPanels(floatingPanels)
     , sAboutBlank(aboutBlank)
     , sAboutClicks(aboutClicks)
 {

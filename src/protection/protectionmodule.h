@@ -25,6 +25,7 @@ class QObject;
 class QPoint;
 class QUuid;
 class TDownloadsPort;
+class TFloatingPanelsPort;
 class TEmbeddedWB;
 class TMasterTimerPort;
 class TNavigationPort;
@@ -48,7 +49,8 @@ public:
     // program's start page.
     TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore, TPeer<TMasterTimerPort> masterTimer,
                       TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation,
-                      TPeer<TDownloadsPort> downloads, const QString &aboutBlank, const QString &aboutClicks);
+                      TPeer<TDownloadsPort> downloads, TPeer<TFloatingPanelsPort> floatingPanels,
+                      const QString &aboutBlank, const QString &aboutClicks);
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the active tab and its browser
@@ -57,6 +59,7 @@ public:
     TPeer<TTabSlotsPort> TabSlots;
     TPeer<TNavigationPort> Navigation;
     TPeer<TDownloadsPort> Downloads;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the utility panels
     const QString &sAboutBlank;
     const QString &sAboutClicks;
     // The window's controls this module shows its state in; the window fills them once built.

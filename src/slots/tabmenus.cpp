@@ -5,6 +5,7 @@
 #include "favourites/favouritesport.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlhost.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
@@ -311,7 +312,7 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
     QPointer<TTabPanel> anchor = Slots.pGlobalActiveTP.data();
     const bool before = Sender && Sender == Insertanewblanktabbeforethistab1;
     GuardedStep([&] {
-        Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+        FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
         if (Window.Window().isVisible() && Controls.editAddress)
             Controls.editAddress->setFocus();
     });

@@ -25,7 +25,8 @@ TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable
                                  TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationPort> navigation,
                                  TPeer<TGroupsPort> groups, TPeer<TProtectionPort> protection,
                                  TPeer<TFavouritesPort> favourites, TPeer<TPicturesPort> pictures,
-                                 TPeer<TDownloadsPort> downloads, const TTabSlotsShared &shared)
+                                 TPeer<TDownloadsPort> downloads, TPeer<TFloatingPanelsPort> floatingPanels,
+                                 const TTabSlotsShared &shared)
     : TTabSlotsShared(shared)
     , Window(window)
     , Run(run)
@@ -39,6 +40,7 @@ TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable
     , Favourites(favourites)
     , Pictures(pictures)
     , Downloads(downloads)
+    , FloatingPanels(floatingPanels)
 {
     sLinkPreviewURL = QStringLiteral("HakaTankaz");
 }

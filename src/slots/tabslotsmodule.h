@@ -36,6 +36,7 @@ class TProtectionPort;
 class TFavouritesPort;
 class TPicturesPort;
 class TDownloadsPort;
+class TFloatingPanelsPort;
 struct TRunState;
 struct TSlotTable;
 struct TPrefsSnapshot;
@@ -102,7 +103,8 @@ public:
     TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
                     TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationPort> navigation, TPeer<TGroupsPort> groups,
                     TPeer<TProtectionPort> protection, TPeer<TFavouritesPort> favourites,
-                    TPeer<TPicturesPort> pictures, TPeer<TDownloadsPort> downloads, const TTabSlotsShared &shared);
+                    TPeer<TPicturesPort> pictures, TPeer<TDownloadsPort> downloads,
+                    TPeer<TFloatingPanelsPort> floatingPanels, const TTabSlotsShared &shared);
     ~TTabSlotsModule();
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
@@ -116,6 +118,7 @@ public:
     TPeer<TFavouritesPort> Favourites;
     TPeer<TPicturesPort> Pictures;
     TPeer<TDownloadsPort> Downloads;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the overlay and the utility panels
     // The window's controls the tabs show in; the window fills them once built.
     TTabSlotsControls Controls;
     // --- Slot table: what the module keeps for each slot, Slot[1..32] (index 0 unused), and the
