@@ -6,10 +6,14 @@
 #include "historylists.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
 #include "foundation/inputhelpers.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
+#include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/standin.h"
@@ -18,9 +22,6 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsport.h"
-#include "foundation/prefstore.h"
-#include "foundation/imgbtn.h"
-#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
 #include "platform/modalseam.h"
@@ -405,7 +406,7 @@ void TFavouritesModule::btnGoClick()
         Navigation->bNavFromVisitedList = false;
         Navigation->bSelectAllOnAddressClick = true;
     }
-    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     QLineEdit *edit = Controls.editAddress;
     if (edit->text().trimmed().isEmpty())
         return;
@@ -472,7 +473,7 @@ void TFavouritesModule::editAddressEnter()
     if (Navigation)
         Navigation->bSelectAllOnAddressClick = true;
     if (!Run.bStartingUp)
-        Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+        FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
 }
 
 void TFavouritesModule::editAddressExit()

@@ -29,11 +29,12 @@
 #include <QTimer>
 #include <algorithm>
 
-TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                                     TFavouritesWindowValues shared, TPeer<TMasterTimerPort> masterTimer,
-                                     TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation,
-                                     TPeer<TGroupsPort> groups, TPeer<TProtectionPort> protection,
-                                     TPeer<TPicturesPort> pictures, TPeer<TLayoutPort> layout)
+TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                                     TPrefStore &prefStore, TFavouritesWindowValues shared,
+                                     TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
+                                     TPeer<TNavigationPort> navigation, TPeer<TGroupsPort> groups,
+                                     TPeer<TProtectionPort> protection, TPeer<TPicturesPort> pictures,
+                                     TPeer<TLayoutPort> layout, TPeer<TFloatingPanelsPort> floatingPanels)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
@@ -47,6 +48,7 @@ TFavouritesModule::TFavouritesModule(TWindowHost &window, TRunState &run, TSlotT
     , Protection(protection)
     , Pictures(pictures)
     , Layout(layout)
+    , FloatingPanels(floatingPanels)
     , History(std::make_unique<THistoryDropDown>(*this))
 { }
 

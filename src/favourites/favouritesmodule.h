@@ -32,6 +32,7 @@ class TEmbeddedWB;
 class THistoryDropDown;
 class TFavIB;
 class TfrmAddrBarShortcuts;
+class TFloatingPanelsPort;
 class TGroupsPort;
 class TMasterTimerPort;
 class TNavigationPort;
@@ -53,11 +54,11 @@ struct TSlotTable;
 class TFavouritesModule : public TFavouritesPort
 {
 public:
-    TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                      TFavouritesWindowValues shared, TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
-                      TPeer<TNavigationPort> navigation, TPeer<TGroupsPort> groups,
-                      TPeer<TProtectionPort> protection, TPeer<TPicturesPort> pictures,
-                      TPeer<TLayoutPort> layout);
+    TFavouritesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                      TPrefStore &prefStore, TFavouritesWindowValues shared, TPeer<TMasterTimerPort> masterTimer,
+                      TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation, TPeer<TGroupsPort> groups,
+                      TPeer<TProtectionPort> protection, TPeer<TPicturesPort> pictures, TPeer<TLayoutPort> layout,
+                      TPeer<TFloatingPanelsPort> floatingPanels);
     ~TFavouritesModule();
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
@@ -72,6 +73,7 @@ public:
     TPeer<TProtectionPort> Protection;
     TPeer<TPicturesPort> Pictures;
     TPeer<TLayoutPort> Layout;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the utility panels
     // The window's controls, filled once the window has built them.
     TFavouritesControls Controls;
     // The favourite-button switch's hints, for the bar shown and hidden.

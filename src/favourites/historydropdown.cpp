@@ -5,7 +5,9 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/controlhost.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
 #include "foundation/inputbox.h"
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
@@ -14,7 +16,6 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
 #include "pictures/picturesport.h"
@@ -134,6 +135,7 @@ THistoryDropDown::THistoryDropDown(TFavouritesModule &favourites)
     , Navigation(favourites.Navigation)
     , Protection(favourites.Protection)
     , Pictures(favourites.Pictures)
+    , FloatingPanels(favourites.FloatingPanels)
     , Favourites(favourites)
 { }
 
@@ -268,7 +270,7 @@ void THistoryDropDown::btnOpenURLListClick(QObject *)
     Favourites.bHistListUpdating = false;
     if (Navigation)
         Navigation->SelectAllOnNextAddressClick();
-    Window.HideUtilityPanelsAndRepaintIfNeeded(Controls.pnlURLSearch, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(Controls.pnlURLSearch, true);
     TPanel *panel = Controls.pnlURLSearch;
     if (!panel)
         return;
@@ -479,7 +481,7 @@ void THistoryDropDown::btnHomeMouseDown(QObject *Sender, Qt::MouseButton button)
 
 void THistoryDropDown::ShowSessionCompleteHistory(QObject *button)
 {
-    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     QWidget *panel = Shared.pnlHistSelect;
     QListWidget *list = Controls.GFXHistList;
     if (!panel || !list || !TabSlots)
@@ -678,7 +680,7 @@ void THistoryDropDown::btnHistoryClick(QObject *)
 {
     if (bStartingUp)
         return;
-    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     if (!Slots.pGlobalActiveTabsWB)
         return;
     QMenu *menu = RebuildHistoryMenu();

@@ -13,6 +13,7 @@ class QMenu;
 class QObject;
 class QWidget;
 class TFavouritesModule;
+class TFloatingPanelsPort;
 class TNavigationPort;
 class TPicturesPort;
 class TProtectionPort;
@@ -40,6 +41,7 @@ public:
     TPeer<TNavigationPort> Navigation;
     TPeer<TProtectionPort> Protection;
     TPeer<TPicturesPort> Pictures;
+    TPeer<TFloatingPanelsPort> FloatingPanels;
     TFavouritesModule &Favourites;
 
     // Puts the three list boxes into the drop-down panel and connects the list boxes, the Home

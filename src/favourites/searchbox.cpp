@@ -6,18 +6,19 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
 #include "foundation/inputhelpers.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
+#include "foundation/prefkeys.h"
 #include "foundation/prefsfile.h"
+#include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "foundation/startupglobals.h"
 #include "foundation/windowupdatelock.h"
-#include "foundation/prefstore.h"
-#include "foundation/imgbtn.h"
-#include "foundation/mastertimerport.h"
-#include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
 #include "platform/atomicfile.h"
@@ -138,7 +139,7 @@ protected:
             else if (event->type() == QEvent::FocusIn)
                 GuardedStep([&] {
                     m.Navigation->ResetRecurringPageTextFindAndOrHighlightStuff();
-                    m.Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+                    m.FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
                 });
             else if (event->type() == QEvent::ContextMenu && m.popupSearchOpts) {
                 m.popupSearchOpts->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
@@ -440,14 +441,14 @@ void TFavouritesModule::imageWebSearchMouseDown(QObject *Sender, Qt::MouseButton
         if (n < 1 || button == Qt::MiddleButton)
             return;
         // The selector stays: the release closes it when it is open.
-        GuardedStep([&] { Window.HideUtilityPanelsAndRepaintIfNeeded(SearchSelectPanel(), true); });
+        GuardedStep([&] { FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(SearchSelectPanel(), true); });
         MasterTimer->Arm(&TCountdowns::iSearchClickTicks, n, 100);
     }
     // Pressed: one pixel down until the release.
     image->move(image->x(), image->y() + 1);
     image->setProperty("searchPressed", true);
     if (Sender == Controls.imageSearchAll)
-        GuardedStep([&] { Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); });
+        GuardedStep([&] { FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); });
 }
 
 void TFavouritesModule::imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton button, const QPoint &at)
@@ -492,7 +493,7 @@ void TFavouritesModule::imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton b
     MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
     MasterTimer->ShowNotifyPanel(true, 4, 1, QStringLiteral("Web search mode"));
     QWidget *panel = SearchSelectPanel();
-    GuardedStep([&] { Window.HideUtilityPanelsAndRepaintIfNeeded(panel, true); });
+    GuardedStep([&] { FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(panel, true); });
     if (button == Qt::LeftButton) {
         comboUSearchKeyUp(Sender, Qt::Key_Return);
         return;

@@ -12,14 +12,16 @@
 
 TGroupsModule::TGroupsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable,
                              const QStringList &slistSessionIconFiles, const int &iFeuxTopHeight,
-                             bool &bMultiOverlayMoved, TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
-                             TPeer<TNavigationPort> navigation, TPeer<TFavouritesPort> favourites,
-                             TPeer<TNewsPort> news)
+                             bool &bMultiOverlayMoved, TPeer<TMasterTimerPort> masterTimer,
+                             TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation,
+                             TPeer<TFavouritesPort> favourites, TPeer<TNewsPort> news,
+                             TPeer<TFloatingPanelsPort> floatingPanels)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
     , MasterTimer(masterTimer)
     , TabSlots(tabSlots)
+    , FloatingPanels(floatingPanels)
     , m_services(std::make_unique<TGroupsWindowServices>(*this, slistSessionIconFiles, iFeuxTopHeight,
                                                          bMultiOverlayMoved, navigation, favourites, news))
     , m_launcher(std::make_unique<TQGroupLauncher>(*m_services))

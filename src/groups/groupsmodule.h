@@ -26,6 +26,7 @@ class TTabPanel;
 class TUndoRestorers;
 class TUndoRing;
 class TFavouritesPort;
+class TFloatingPanelsPort;
 class TMasterTimerPort;
 class TNavigationPort;
 class TNewsPort;
@@ -44,8 +45,8 @@ public:
     // the window's own; the peers are the window's owning pointers.
     TGroupsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, const QStringList &slistSessionIconFiles,
                   const int &iFeuxTopHeight, bool &bMultiOverlayMoved, TPeer<TMasterTimerPort> masterTimer,
-                  TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation,
-                  TPeer<TFavouritesPort> favourites, TPeer<TNewsPort> news);
+                  TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation, TPeer<TFavouritesPort> favourites,
+                  TPeer<TNewsPort> news, TPeer<TFloatingPanelsPort> floatingPanels);
     ~TGroupsModule();
 
     // --- What the module works through.
@@ -54,6 +55,7 @@ public:
     TSlotTable &Slots;
     TPeer<TMasterTimerPort> MasterTimer;
     TPeer<TTabSlotsPort> TabSlots;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the batch-load overlay and the utility panels
     // The window's controls, filled by the window once it has built them.
     TGroupsControls Controls;
 

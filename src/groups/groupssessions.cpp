@@ -3,7 +3,9 @@
 // holds the autosave back while many pages load.
 #include "groupsmodule.h"
 
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/runstate.h"
 #include "foundation/sessionwindows.h"
@@ -14,7 +16,6 @@
 #include "groups/qgroupfile.h"
 #include "groups/qgroupstore.h"
 #include "groups/undoring.h"
-#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "platform/atomicfile.h"
 #include "platform/processes.h"
@@ -131,7 +132,7 @@ bool QuickGroupsPageShown(const TGroupsControls &c)
 
 void TGroupsModule::DoStandardQGroupAutosaveCurrentLayer(bool deleteFirst)
 {
-    if (Run.bStartingUp || Window.MultiLoadOverlayVisible())
+    if (Run.bStartingUp || FloatingPanels->MultiLoadOverlayVisible())
         return;
     bAutosaveRunning = true;
     try {
@@ -251,7 +252,7 @@ void TGroupsModule::GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool doN
         int &count = MasterTimer->state.iMultiPageCount;
         if (!doNotCount)
             count = std::max(0, count - 1);
-        QWidget *overlay = Window.MultiLoadOverlayForm();
+        QWidget *overlay = FloatingPanels->MultiLoadOverlayForm();
         const bool shown = overlay && overlay->isVisible();
         if ((Run.bMultiLoadComplete && count < 4) || count <= 1) {
             count = 0;
@@ -267,6 +268,6 @@ void TGroupsModule::GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(bool doN
             return;
         }
         if (shown)
-            Window.ShowMultiLoadPageCount(count);
+            FloatingPanels->ShowMultiLoadPageCount(count);
     });
 }

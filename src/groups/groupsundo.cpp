@@ -3,6 +3,7 @@
 
 #include "foundation/controlhost.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
 #include "foundation/tabpanel.h"
@@ -84,7 +85,7 @@ void TGroupsModule::btnUndoBangerClick(QObject *)
     if (Run.bStartingUp)
         return;
     MakeUndoMenu();
-    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     const TUndoMenu menu = UndoRing().BuildMenu();
     for (int i = 1; i <= Undo::kRingSize; ++i) {

@@ -3,7 +3,9 @@
 #include "favourites/favouritesport.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/inputhelpers.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/runstate.h"
@@ -13,7 +15,6 @@
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
 #include "groups/qgroupstore.h"
-#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
 #include "news/newsport.h"
@@ -47,6 +48,7 @@ TGroupsWindowServices::TGroupsWindowServices(TGroupsModule &groups, const QStrin
     , Controls(groups.Controls)
     , MasterTimer(groups.MasterTimer)
     , TabSlots(groups.TabSlots)
+    , FloatingPanels(groups.FloatingPanels)
     , Navigation(navigation)
     , Favourites(favourites)
     , News(news)
@@ -208,7 +210,7 @@ void TGroupsWindowServices::CountBatchPage()
     int &count = MasterTimer->state.iMultiPageCount;
     ++count;
     if (count > 3) {
-        if (Window.ShowMultiLoadFormIfAppropriate())
+        if (FloatingPanels->ShowMultiLoadFormIfAppropriate())
             Groups.GoDecrementMultiPageCountAndHideOverlayFormAsNeeded(true);
         bMultiOverlayMoved = false;
     }
@@ -217,8 +219,8 @@ void TGroupsWindowServices::CountBatchPage()
 void TGroupsWindowServices::EndBatchLoad()
 {
     Run.bMultiLoadComplete = true;
-    if (Window.MultiLoadOverlayVisible())
-        Window.HideMultiLoadFormIfAppropriate(true);
+    if (FloatingPanels->MultiLoadOverlayVisible())
+        FloatingPanels->HideMultiLoadFormIfAppropriate(true);
 }
 
 void TGroupsWindowServices::RepaintWindow()
@@ -374,16 +376,16 @@ void TGroupsWindowServices::SetMultiLoadComplete(bool complete)
 
 bool TGroupsWindowServices::OverlayVisible()
 {
-    return Window.MultiLoadOverlayVisible();
+    return FloatingPanels->MultiLoadOverlayVisible();
 }
 
 bool TGroupsWindowServices::ShowOverlayIfAppropriate()
 {
     // Shown again by a launch, the overlay is placed over the page area even if it was dragged.
     bMultiOverlayMoved = false;
-    const bool shown = Window.ShowMultiLoadFormIfAppropriate();
+    const bool shown = FloatingPanels->ShowMultiLoadFormIfAppropriate();
     if (shown)
-        if (QWidget *overlay = Window.MultiLoadOverlayForm())
+        if (QWidget *overlay = FloatingPanels->MultiLoadOverlayForm())
             overlay->repaint();
     return shown;
 }
@@ -392,7 +394,7 @@ void TGroupsWindowServices::HideOverlay()
 {
     // The overlay's hide ends the batch; a launch that hides it goes on with its own.
     const bool complete = Run.bMultiLoadComplete;
-    Window.HideMultiLoadFormIfAppropriate(true);
+    FloatingPanels->HideMultiLoadFormIfAppropriate(true);
     Run.bMultiLoadComplete = complete;
 }
 

@@ -6,6 +6,7 @@
 #include "groups/undorestore.h"
 
 class TFavouritesPort;
+class TFloatingPanelsPort;
 class TGroupsModule;
 class TMasterTimerPort;
 class TNavigationPort;
@@ -102,6 +103,7 @@ private:
     const TGroupsControls &Controls;
     TPeer<TMasterTimerPort> MasterTimer;
     TPeer<TTabSlotsPort> TabSlots;
+    TPeer<TFloatingPanelsPort> FloatingPanels;
     TPeer<TNavigationPort> Navigation;
     TPeer<TFavouritesPort> Favourites;
     TPeer<TNewsPort> News;

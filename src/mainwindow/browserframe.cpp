@@ -614,7 +614,7 @@ bool TBrowserFrame::WMAppCommand(int command)
         WindowHost.btnHomeClick(State.pInternalSender);
         return true;
     case 27:
-        WindowHost.ShowCorvalHelpPage(State.pInternalSender);
+        FloatingPanels.ShowCorvalHelpPage(State.pInternalSender);
         return true;
     case 33:
         Navigation->Print1Click(State.pInternalSender);

@@ -6,14 +6,15 @@
 #include "browserframestate.h"
 #include "cleanscreen.h"
 #include "clicklessrules.h"
-#include "windowhost.h"
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
 #include "foundation/imagelistanim.h"
+#include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefkeys.h"
 #include "foundation/prefsfile.h"
@@ -24,7 +25,6 @@
 #include "foundation/wallcalendar.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "news/newsmodule.h"
@@ -34,6 +34,7 @@
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
 #include "splitterbar.h"
+#include "windowhost.h"
 #include "wordprocessor/wordprocessormodule.h"
 
 #include <QApplication>
@@ -153,9 +154,10 @@ QPixmap closeCrossPicture()
 
 } // namespace
 
-TWindowLayout::TWindowLayout(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
-                             TPrefsSnapshot &prf, TPrefStore &prefStore, TCleanScreen &cleanScreen,
-                             QPointer<QLabel> &lblStatusLink, QAction *&changeTitleBarLookEntry, TWindowLayoutPeers peers)
+TWindowLayout::TWindowLayout(TWindowHost &window, TControlHost &host, TBrowserControls &controls,
+                             TBrowserFrameState &state, TPrefsSnapshot &prf, TPrefStore &prefStore,
+                             TCleanScreen &cleanScreen, QPointer<QLabel> &lblStatusLink,
+                             QAction *&changeTitleBarLookEntry, TWindowLayoutPeers peers)
     : Host(window)
     , Shared(host)
     , Panels(controls.Panels)
@@ -196,6 +198,7 @@ TWindowLayout::TWindowLayout(TWindowHost &window, TControlHost &host, TBrowserCo
     , WordProcessor(std::move(peers.WordProcessor))
     , Pictures(std::move(peers.Pictures))
     , News(std::move(peers.News))
+    , FloatingPanels(std::move(peers.FloatingPanels))
 { }
 
 QWidget &TWindowLayout::Form() const
@@ -492,7 +495,7 @@ void TWindowLayout::ResizeMasterPanels()
     bResizingMasterPanels = false;
     // 17. The multi-load overlay follows the window.
     GuardedStep([&] {
-        QWidget *overlay = Host.MultiLoadOverlayForm();
+        QWidget *overlay = FloatingPanels->MultiLoadOverlayForm();
         if (!bStartingUp && overlay && overlay->isVisible())
             overlay->update();
     });
@@ -660,7 +663,7 @@ void TWindowLayout::splitterPrimaryMoved()
         Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     MasterTimer->Arm(&TCountdowns::iSplitterMovedTicks, 10);
-    Host.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     const int bars = BottomBarsHeight();
     const int A = bMaxWorkSpace ? Panels.pnlBigBottom->height() + 27 : Panels.pnlBigBottom->height() - bars;
     TLayoutLock lock(&Form(), A > 90 && !bWindowUpdateLocked);
@@ -987,7 +990,7 @@ void TWindowLayout::btnUserPrefsClick(QObject *sender)
         return;
     // The title bar's menu entry opens the pages on their first page and never closes them.
     const bool fromTitleBarMenu = sender && sender == Changetitlebarcolorandanimationsettings1;
-    Host.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     TLayoutLock lock(&Form(), true);
     GuardedStep([&] {
         if (!shown(Panels.pcPowerTools) || Panels.pcPowerTools->height() < 2) {

@@ -5,20 +5,21 @@
 #include "cleanscreen.h"
 
 #include "clicklessrules.h"
-#include "windowhost.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefkeys.h"
 #include "foundation/prefsfile.h"
 #include "foundation/prefstore.h"
 #include "foundation/windowupdatelock.h"
-#include "foundation/imgbtn.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"
+#include "windowhost.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -77,7 +78,7 @@ private:
 
 TCleanScreen::TCleanScreen(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TPrefsSnapshot &prf,
                            TPrefStore &prefStore, QMenu *&popupTools, TPeer<TFavouritesModule> favourites,
-                           TPeer<TLayoutPort> layout)
+                           TPeer<TLayoutPort> layout, TPeer<TFloatingPanelsPort> floatingPanels)
     : Panels(controls.Panels)
     , StatusBar(controls.StatusBar)
     , Host(window)
@@ -89,6 +90,7 @@ TCleanScreen::TCleanScreen(TWindowHost &window, TControlHost &host, TBrowserCont
     , popupTools(popupTools)
     , Favourites(std::move(favourites))
     , Layout(std::move(layout))
+    , FloatingPanels(std::move(floatingPanels))
     , Run(host.Run)
     , Slots(host.Slots)
     , btnUndoBanger(host.Widgets.btnUndoBanger)
@@ -339,7 +341,7 @@ void TCleanScreen::pnlBottomControlsMouseMove(int x)
 {
     if (bStartingUp)
         return;
-    const qint64 now = Host.NoteUserMoveOverControls();
+    const qint64 now = FloatingPanels->NoteUserMoveOverControls();
     // Signed monotonic milliseconds: the difference never wraps.
     if (now - dwLastBottomPanelMoveTick < 150)
         return;

@@ -117,7 +117,7 @@ void TBrowserTimerJobs::InvokeCorvalHomePageDlgForThisOwnerThisURL(QWidget *owne
 
 bool TBrowserTimerJobs::MultiLoadOverlayVisible()
 {
-    return Browser.MultiLoadOverlayVisible();
+    return Browser.FloatingPanels->MultiLoadOverlayVisible();
 }
 
 void TBrowserTimerJobs::SetWorkingSetSize()

@@ -92,15 +92,17 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     // The window's own features first: the modules are handed their fields.
     TitleBar = std::make_unique<TTitleBar>(*this, *Host, Panels, TitleStrip, ControlPanel, StatusBar, PrefPages, State, Prf,
                                            PrefStore, MasterTimer, Downloads, Pictures);
-    CleanScreen = std::make_unique<TCleanScreen>(*this, *Host, *this, Prf, PrefStore, popupTools, Favourites, Layout);
+    CleanScreen = std::make_unique<TCleanScreen>(*this, *Host, *this, Prf, PrefStore, popupTools, Favourites, Layout,
+                                                 FloatingPanels);
     PageMoves = std::make_unique<TPageMoves>(*this, *Host, *this, State,
                                              TPageMovesPeers { MasterTimer, Gestures, Layout, TitleBar, CleanScreen,
                                                                FloatingPanels, NavPad, Magnifier, TabSlots, Navigation,
                                                                Favourites, Pictures, Protection });
-    Layout = std::make_unique<TWindowLayout>(*this, *Host, *this, State, Prf, PrefStore, *CleanScreen, PageMoves->lblStatusLink,
-                                             Changetitlebarcolorandanimationsettings1,
+    Layout = std::make_unique<TWindowLayout>(*this, *Host, *this, State, Prf, PrefStore, *CleanScreen,
+                                             PageMoves->lblStatusLink, Changetitlebarcolorandanimationsettings1,
                                              TWindowLayoutPeers { MasterTimer, TabSlots, Navigation, Protection, Groups,
-                                                                  Favourites, Downloads, Media, WordProcessor, Pictures, News });
+                                                                  Favourites, Downloads, Media, WordProcessor, Pictures,
+                                                                  News, FloatingPanels });
 
     // The floating panels and the window's buttons first: the modules below are handed their
     // fields.
@@ -113,58 +115,63 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     KeyCommands = std::make_unique<TKeyCommands>(*this, *Host, Panels, ControlPanel, TabArea, ToolsFrame, PrefPages, State,
                                                  *FloatingPanels, MessageHook, MasterTimer, TabSlots, Navigation,
                                                  Layout);
-    PreferencePages = std::make_unique<TPreferencePages>(*this, *Host, Panels, PrefPages, FeaturePages, StatusBar, TitleStrip,
-                                                         ToolsFrame, ControlPanel, Prf, PrefStore, Downloads, Navigation,
-                                                         Protection, Groups, Templates, Reminder, State, *TitleBar,
-                                                         *CleanScreen, *StartRecords, MasterTimer, TabSlots, Pictures,
-                                                         News, Gestures, Layout);
-    TabSlots = std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups, Protection,
-                                                 Favourites, Pictures, Downloads, Layout,
-                                                 TTabSlotsShared { .pnlHistSelect = Widgets.pnlHistSelect,
-                                                                   .MenuItemHintWnd = Hints.MenuItemHintWnd,
-                                                                   .pShortcutSender = State.pShortcutSender,
-                                                                   .pGestureSender = State.pGestureSender,
-                                                                   .slistSessionHistory = State.slistSessionHistory,
-                                                                   .slistSessionIconFiles = State.slistSessionIconFiles,
-                                                                   .iActiveTabColor = Metrics.iActiveTabColor,
-                                                                   .iTabRowHeight = Metrics.iTabRowHeight,
-                                                                   .iTabMoveClickTicksLeft = TabStrip.iTabMoveClickTicksLeft,
-                                                                   .iTabCloseClickTicksLeft = TabStrip.iTabCloseClickTicksLeft,
-                                                                   .iControlPanelMode = Layout->iControlPanelMode,
-                                                                   .iParseTimerSlot = Marks.iParseTimerSlot,
-                                                                   .iHideHintTicks = Marks.iHideHintTicks,
-                                                                   .iAddressEditPanelNum = Marks.iAddressEditPanelNum,
-                                                                   .iTimerTHXTicksLeft = Marks.iTimerTHXTicksLeft,
-                                                                   .bScrollUpHeld = Marks.bScrollUpHeld,
-                                                                   .bScrollDownHeld = Marks.bScrollDownHeld,
-                                                                   .bFocusWBAfterTabClick = TabStrip.bFocusWBAfterTabClick,
-                                                                   .bTitleBarActive = Marks.bTitleBarActive,
-                                                                   .bLeftButtonUp = Marks.bLeftButtonUp,
-                                                                   .bModalUIUp = Marks.bModalUIUp,
-                                                                   .bMaxWorkSpace = Layout->bMaxWorkSpace,
-                                                                   .bTrustedModeOffered = TabStrip.bTrustedModeOffered,
-                                                                   .bJungleModeOffered = TabStrip.bJungleModeOffered,
-                                                                   .bCautiousModeOffered = TabStrip.bCautiousModeOffered,
-                                                                   .sAboutBlank = State.sAboutBlank,
-                                                                   .sAboutClicks = State.sAboutClicks,
-                                                                   .sTwoSpaces = State.sTwoSpaces });
+    PreferencePages = std::make_unique<TPreferencePages>(
+        *this, *Host, Panels, PrefPages, FeaturePages, StatusBar, TitleStrip, ToolsFrame, ControlPanel, Prf, PrefStore,
+        Downloads, Navigation, Protection, Groups, Templates, Reminder, State, *TitleBar, *CleanScreen, *StartRecords,
+        MasterTimer, TabSlots, Pictures, News, Gestures, Layout, FloatingPanels);
+    TabSlots =
+        std::make_unique<TTabSlotsModule>(*this, Run, Slots, Prf, PrefStore, MasterTimer, Navigation, Groups,
+                                          Protection, Favourites, Pictures, Downloads, Layout, FloatingPanels,
+                                          TTabSlotsShared { .pnlHistSelect = Widgets.pnlHistSelect,
+                                                            .MenuItemHintWnd = Hints.MenuItemHintWnd,
+                                                            .pShortcutSender = State.pShortcutSender,
+                                                            .pGestureSender = State.pGestureSender,
+                                                            .slistSessionHistory = State.slistSessionHistory,
+                                                            .slistSessionIconFiles = State.slistSessionIconFiles,
+                                                            .iActiveTabColor = Metrics.iActiveTabColor,
+                                                            .iTabRowHeight = Metrics.iTabRowHeight,
+                                                            .iTabMoveClickTicksLeft = TabStrip.iTabMoveClickTicksLeft,
+                                                            .iTabCloseClickTicksLeft = TabStrip.iTabCloseClickTicksLeft,
+                                                            .iControlPanelMode = Layout->iControlPanelMode,
+                                                            .iParseTimerSlot = Marks.iParseTimerSlot,
+                                                            .iHideHintTicks = Marks.iHideHintTicks,
+                                                            .iAddressEditPanelNum = Marks.iAddressEditPanelNum,
+                                                            .iTimerTHXTicksLeft = Marks.iTimerTHXTicksLeft,
+                                                            .bScrollUpHeld = Marks.bScrollUpHeld,
+                                                            .bScrollDownHeld = Marks.bScrollDownHeld,
+                                                            .bFocusWBAfterTabClick = TabStrip.bFocusWBAfterTabClick,
+                                                            .bTitleBarActive = Marks.bTitleBarActive,
+                                                            .bLeftButtonUp = Marks.bLeftButtonUp,
+                                                            .bModalUIUp = Marks.bModalUIUp,
+                                                            .bMaxWorkSpace = Layout->bMaxWorkSpace,
+                                                            .bTrustedModeOffered = TabStrip.bTrustedModeOffered,
+                                                            .bJungleModeOffered = TabStrip.bJungleModeOffered,
+                                                            .bCautiousModeOffered = TabStrip.bCautiousModeOffered,
+                                                            .sAboutBlank = State.sAboutBlank,
+                                                            .sAboutClicks = State.sAboutClicks,
+                                                            .sTwoSpaces = State.sTwoSpaces });
     Navigation = std::make_unique<TNavigationModule>(
         *this, Run, Slots, Prf, PrefStore,
-        TNavigationWindowFields { State.sAboutClicks, State.sTwoSpaces, State.sFiveSpaces, State.sJungleModeName, State.sHomePageURL,
-                                  State.slistWebmailHosts, TabStrip.bGenerateThumbs, Metrics.iSideBorderCX, Layout->iControlPanelMode,
-                                  Marks.iAddressEditPanelNum, Marks.iParseTimerSlot, Marks.bLeftButtonUp, Marks.bModalUIUp,
+        TNavigationWindowFields { State.sAboutClicks, State.sTwoSpaces, State.sFiveSpaces, State.sJungleModeName,
+                                  State.sHomePageURL, State.slistWebmailHosts, TabStrip.bGenerateThumbs,
+                                  Metrics.iSideBorderCX, Layout->iControlPanelMode, Marks.iAddressEditPanelNum,
+                                  Marks.iParseTimerSlot, Marks.bLeftButtonUp, Marks.bModalUIUp,
                                   FavButtons.iFavButtonsHoverTicks },
-        MasterTimer, TabSlots, Protection, Pictures, Groups, Downloads, Favourites, News, MiniBrowser, Layout);
-    Protection = std::make_unique<TProtectionModule>(*this, Run, Slots, PrefStore, MasterTimer, TabSlots, Navigation, Downloads,
-                                                     Layout, State.sAboutBlank, State.sAboutClicks);
+        MasterTimer, TabSlots, Protection, Pictures, Groups, Downloads, Favourites, News, MiniBrowser, Layout,
+        FloatingPanels);
+    Protection =
+        std::make_unique<TProtectionModule>(*this, Run, Slots, PrefStore, MasterTimer, TabSlots, Navigation, Downloads,
+                                            Layout, FloatingPanels, State.sAboutBlank, State.sAboutClicks);
     Groups = std::make_unique<TGroupsModule>(*this, Run, Slots, State.slistSessionIconFiles, TitleBar->iFeuxTopHeight,
-                                             FloatingPanels->bMultiOverlayMoved, MasterTimer, TabSlots, Navigation, Favourites, News);
+                                             FloatingPanels->bMultiOverlayMoved, MasterTimer, TabSlots, Navigation,
+                                             Favourites, News, FloatingPanels);
     Favourites = std::make_unique<TFavouritesModule>(
         *this, Run, Slots, Prf, PrefStore,
-        TFavouritesWindowValues { Layout->iControlPanelMode, Marks.iAddressEditPanelNum, TabStrip.sLastHoverThumbName, TabStrip.bGenerateThumbs,
-                                  Marks.iHideHintTicks, TabStrip.bCautiousModeOffered, TabStrip.bJungleModeOffered, TabStrip.bTrustedModeOffered,
-                                  Widgets.pnlHistSelect, FloatingPanels->pnlSearchSelect },
-        MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures, Layout);
+        TFavouritesWindowValues { Layout->iControlPanelMode, Marks.iAddressEditPanelNum, TabStrip.sLastHoverThumbName,
+                                  TabStrip.bGenerateThumbs, Marks.iHideHintTicks, TabStrip.bCautiousModeOffered,
+                                  TabStrip.bJungleModeOffered, TabStrip.bTrustedModeOffered, Widgets.pnlHistSelect,
+                                  FloatingPanels->pnlSearchSelect },
+        MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures, Layout, FloatingPanels);
     Media = std::make_unique<TMediaModule>(*this, PrefStore);
     Offline = std::make_unique<TOfflineMode>(*Host, Panels, Protection);
     HandOvers = std::make_unique<THandOvers>(*this, *Host, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
@@ -395,24 +402,6 @@ void TfrmBrowser::ResetClicklessScroller()
     CleanScreen->ResetClicklessScroller();
 }
 
-// --- The batch-load overlay as the QuickGroups code sees it.
-
-QWidget *TfrmBrowser::MultiLoadOverlayForm()
-{
-    return FloatingPanels->MultiLoadOverlay();
-}
-
-void TfrmBrowser::ShowMultiLoadPageCount(int count)
-{
-    TfrmMultiLoadOverLay *overlay = FloatingPanels->MultiLoadOverlay();
-    if (!overlay || !overlay->lblPgCount)
-        return;
-    overlay->lblPgCount->setText(QString::number(count));
-    overlay->lblPgCount->repaint();
-    RedrawWindowNowUnlessLocked(this);
-    overlay->repaint();
-}
-
 // --- The shared button handler.
 
 // --- The frame and the close: the window makes the frame object once its controls exist, and
@@ -457,17 +446,8 @@ void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
     ShutDown->CloseThenRelaunchSameTabs(relaunch);
 }
 
-// --- The floating panels' and the window's buttons' operations the window is asked for.
+// --- The window's buttons' operations the window is asked for.
 
-bool TfrmBrowser::ShowMultiLoadFormIfAppropriate() { return FloatingPanels->ShowMultiLoadFormIfAppropriate(); }
-void TfrmBrowser::HideMultiLoadFormIfAppropriate(bool force) { FloatingPanels->HideMultiLoadFormIfAppropriate(force); }
-bool TfrmBrowser::MultiLoadOverlayVisible() { return FloatingPanels->MultiLoadOverlayVisible(); }
-void TfrmBrowser::ShowCorvalHelpPage(QObject *sender) { FloatingPanels->ShowCorvalHelpPage(sender); }
-qint64 TfrmBrowser::NoteUserMoveOverControls() { return FloatingPanels->NoteUserMoveOverControls(); }
-void TfrmBrowser::HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll)
-{
-    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(panelToKeep, hideAll);
-}
 void TfrmBrowser::btnHomeClick(QObject *sender) { Buttons->btnHomeClick(sender); }
 
 // --- The tabs' (src/slots) window operations.

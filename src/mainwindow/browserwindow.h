@@ -196,8 +196,6 @@ public:
     std::unique_ptr<TBrowserFrame> Frame;
     // A route to the frame for the callers that hold the window.
     void MainWindowHoldsTheActivationAgain() override;
-    // A mouse move over the window's controls: notes the user's input (a route to FloatingPanels).
-    qint64 NoteUserMoveOverControls() override;
     bool BrowsePopDeactivated() const override; // the frame's bBrowsePopDeactivated
     // The close (shutdown.h) ends the process once no download and no mini browser window is left.
     void EndWaitingCloseIfNothingLeft() override;
@@ -205,14 +203,9 @@ public:
     // reopen the same tabs.
     void CloseThenRelaunchSameTabs(bool relaunch) override;
 
-    // --- The floating forms, the utility panels and the shared handlers: the window's routes
-    // to FloatingPanels (utilitypanels.cpp), and the widgets other features add to.
-    bool ShowMultiLoadFormIfAppropriate() override;
-    void HideMultiLoadFormIfAppropriate(bool force) override;
-    bool MultiLoadOverlayVisible() override;
-    void ShowCorvalHelpPage(QObject *sender) override;
-    // The tools menu (btnTools) and the Antifreeze note of the preference pages, made by
-    // FloatingPanels with its set-up.
+    // --- The floating forms, the utility panels and the shared handlers (utilitypanels.cpp):
+    // the widgets other features add to. The tools menu (btnTools) and the Antifreeze note of the
+    // preference pages, made by FloatingPanels with its set-up.
     QMenu *popupTools = nullptr;
     QLabel *Label57 = nullptr;
 
@@ -238,11 +231,7 @@ public:
     int TopBorderCY() const override { return Metrics.iTopBorderCY; }
     int FeuxTopHeight() const override { return TitleBar->iFeuxTopHeight; }
     int SecModeMenuSlot() const override { return TabStrip.iSecModeMenuSlot; }
-    void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) override;
     QPoint CursorPos() override;
-    // The batch-load overlay as the QuickGroups code sees it (windowhost.h).
-    QWidget *MultiLoadOverlayForm() override;
-    void ShowMultiLoadPageCount(int count) override;
 
     // --- The window's buttons and pictures (browserform.cpp): every one is connected to its
     // handler here, the feature modules' handlers included. Home routes to Buttons.

@@ -15,6 +15,7 @@
 class QAction;
 class QMenu;
 class TFavouritesModule;
+class TFloatingPanelsPort;
 class TPrefStore;
 class TPrefsSnapshot;
 class TWindowHost;
@@ -23,7 +24,8 @@ class TCleanScreen
 {
 public:
     TCleanScreen(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TPrefsSnapshot &prf,
-                 TPrefStore &prefStore, QMenu *&popupTools, TPeer<TFavouritesModule> favourites, TPeer<TLayoutPort> layout);
+                 TPrefStore &prefStore, QMenu *&popupTools, TPeer<TFavouritesModule> favourites,
+                 TPeer<TLayoutPort> layout, TPeer<TFloatingPanelsPort> floatingPanels);
     TCleanScreen(const TCleanScreen &) = delete;
     TCleanScreen &operator=(const TCleanScreen &) = delete;
 
@@ -73,6 +75,7 @@ private:
     QMenu *&popupTools;
     TPeer<TFavouritesModule> Favourites;
     TPeer<TLayoutPort> Layout;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // notes the user's mouse moves
     // The shared fields of the window the clean screen reads and writes.
     TRunState &Run;
     TSlotTable &Slots;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/floatingpanelsport.h"
 #include "foundation/layoutport.h"
 #include "foundation/peer.h"
 #include "mainwindow/browsercontrols.h"
@@ -37,7 +38,8 @@ class TWindowHost;
 // with its help and online entries, and the neutral look of the navigation and zoom buttons
 // (utilitypanels.cpp). The window makes it with what it works through and keeps it as
 // FloatingPanels; its set-up builds the forms, the tools menu's entries and the shared routing.
-class TFloatingPanels
+// The feature modules reach its overlay, panel and help operations through TFloatingPanelsPort.
+class TFloatingPanels : public TFloatingPanelsPort
 {
 public:
     // `popupTools` and `Label57` are the window's tools menu and the Antifreeze note of the
@@ -95,11 +97,15 @@ public:
     TfrmBigThumb *BigThumb() const;
     // Shows the overlay when 4 or more pages are pending and the window is active; TRUE when it
     // shows. Hides it when forced, or when the window is minimised or no longer active.
-    bool ShowMultiLoadFormIfAppropriate();
-    void HideMultiLoadFormIfAppropriate(bool force);
+    bool ShowMultiLoadFormIfAppropriate() override;
+    void HideMultiLoadFormIfAppropriate(bool force) override;
     // The layout pass places the overlay again while it shows (unless the user dragged it).
     void RePositionTheMultiOverlayPanel();
-    bool MultiLoadOverlayVisible();
+    bool MultiLoadOverlayVisible() override;
+    // The overlay as a widget (null while it is not made), and its count of pages still to load
+    // showing `count`, painted at once.
+    QWidget *MultiLoadOverlayForm() override;
+    void ShowMultiLoadPageCount(int count) override;
 
     // --- The utility panels.
     // TRUE when `point` (the window's client coordinates) lies in the panel's bounds grown by
@@ -107,7 +113,7 @@ public:
     bool WeAreInExpandedRect(QWidget *panel, const QPoint &point, int margin);
     // Hides the utility panels except `panelToKeep` (all with `hideAll`, else those the mouse
     // left) and repaints when any went.
-    void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll);
+    void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) override;
     // The master timer's sweep: the pop-out panels the mouse left go.
     void AutoHidePopOutPanels();
     void imageMnGradClick(QObject *sender);
@@ -125,7 +131,7 @@ public:
     // --- The control panel's mouse moves and the neutral buttons.
     // A mouse move over the window's controls: notes the user's input (now, returned) and ends
     // a plug-in hover.
-    qint64 NoteUserMoveOverControls();
+    qint64 NoteUserMoveOverControls() override;
     void pnlControlsMouseMove(QObject *sender);
     void imageNavBkMouseMove(QObject *sender);
     void SetNavButtonsToNeutralBitmapsExcluding(QObject *excluded);
@@ -134,7 +140,7 @@ public:
 
     // --- Help, the tools menu and the Antifreeze test.
     // The help and online entries of the tools menu, the help image and the help command.
-    void ShowCorvalHelpPage(QObject *sender);
+    void ShowCorvalHelpPage(QObject *sender) override;
     void imageHelpMouseDown(QObject *sender, Qt::MouseButton button);
     void imageHelpMouseUp(QObject *sender, Qt::MouseButton button, bool inside);
     void btnToolsClick(QObject *sender); // the tools menu under its button

@@ -204,12 +204,12 @@ void TMessageHook::PollMultiLoadAndImageCounter()
     if (timer.state.iMultiPageCount > 3) {
         dwLastMultiLoadCheckTick = timer.input.monotonicMs();
         GuardedStep([&] {
-            if (Browser.ShowMultiLoadFormIfAppropriate()) {
+            if (Browser.FloatingPanels->ShowMultiLoadFormIfAppropriate()) {
                 if (QWidget *overlay = Browser.FloatingPanels->MultiLoadOverlay())
                     overlay->update();
                 Browser.update();
             } else {
-                Browser.HideMultiLoadFormIfAppropriate(false);
+                Browser.FloatingPanels->HideMultiLoadFormIfAppropriate(false);
             }
         });
     }

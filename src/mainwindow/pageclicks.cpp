@@ -396,7 +396,7 @@ bool TMessageHook::LeftDown(QWidget *target, QMouseEvent *mouse)
         return false;
     }
     Browser.Marks.iBottomControlsHideTicks = 1;
-    if (Browser.MultiLoadOverlayVisible()) {
+    if (Browser.FloatingPanels->MultiLoadOverlayVisible()) {
         Browser.Navigation->sLinkUnderMouse.clear();
         return false;
     }

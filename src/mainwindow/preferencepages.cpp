@@ -12,22 +12,16 @@
 #include "cleanscreen.h"
 #include "cvnform.h"
 #include "desktopintegration.h"
-#include "foundation/ellipsislabel.h"
-#include "foundation/gradient.h"
-#include "foundation/helpercontrol.h"
-#include "foundation/inputhelpers.h"
-#include "foundation/texthelpers.h"
-#include "mastertimer.h"
-#include "mousegestures.h"
-#include "news/newsmodule.h"
-#include "pictures/picturesmodule.h"
-#include "slots/tabslotsmodule.h"
-#include "startrecords.h"
-#include "titlebar.h"
 #include "downloads/downloadsmodule.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlhost.h"
+#include "foundation/ellipsislabel.h"
+#include "foundation/floatingpanelsport.h"
+#include "foundation/gradient.h"
 #include "foundation/guardedstep.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/imgbtn.h"
+#include "foundation/inputhelpers.h"
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
@@ -36,17 +30,24 @@
 #include "foundation/prefstore.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
+#include "foundation/texthelpers.h"
 #include "foundation/userfolders.h"
+#include "foundation/warnonce.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "foundation/imgbtn.h"
+#include "mastertimer.h"
+#include "mousegestures.h"
 #include "navigation/navigationmodule.h"
+#include "news/newsmodule.h"
 #include "optoutsettings.h"
+#include "pictures/picturesmodule.h"
 #include "platform/filedialogs.h"
 #include "platform/modalseam.h"
 #include "platform/zonemap.h"
 #include "protection/protectionmodule.h"
-#include "foundation/warnonce.h"
+#include "slots/tabslotsmodule.h"
+#include "startrecords.h"
+#include "titlebar.h"
 #include "windowhost.h"
 
 #include <QAction>
@@ -330,18 +331,17 @@ void setTicked(QAbstractButton *control, bool ticked)
 
 } // namespace
 
-TPreferencePages::TPreferencePages(TWindowHost &window, TControlHost &host, TBrowserControls::TPanelStack &panels,
-                                   TBrowserControls::TPrefPages &prefPages, TBrowserControls::TFeaturePages &featurePages,
-                                   TBrowserControls::TStatusBar &statusBar, TBrowserControls::TTitleStrip &titleStrip,
-                                   TBrowserControls::TToolsFrame &toolsFrame, TBrowserControls::TControlPanel &controlPanel,
-                                   TPrefsSnapshot &prf, TPrefStore &prefStore, TPeer<TDownloadsModule> downloads,
-                                   TPeer<TNavigationModule> navigation, TPeer<TProtectionModule> protection,
-                                   TPeer<TGroupsModule> groups, TBrowserControls::TTemplates &templates,
-                                   TBrowserControls::TReminder &reminder, TBrowserFrameState &state, TTitleBar &titleBar,
-                                   TCleanScreen &cleanScreen, TStartRecords &startRecords, TPeer<TMasterTimer> masterTimer,
-                                   TPeer<TTabSlotsModule> tabSlots, TPeer<TPicturesModule> pictures,
-                                   TPeer<TNewsModule> news, TPeer<TMouseGestures> gestures,
-                                   TPeer<TLayoutPort> layout)
+TPreferencePages::TPreferencePages(
+    TWindowHost &window, TControlHost &host, TBrowserControls::TPanelStack &panels,
+    TBrowserControls::TPrefPages &prefPages, TBrowserControls::TFeaturePages &featurePages,
+    TBrowserControls::TStatusBar &statusBar, TBrowserControls::TTitleStrip &titleStrip,
+    TBrowserControls::TToolsFrame &toolsFrame, TBrowserControls::TControlPanel &controlPanel, TPrefsSnapshot &prf,
+    TPrefStore &prefStore, TPeer<TDownloadsModule> downloads, TPeer<TNavigationModule> navigation,
+    TPeer<TProtectionModule> protection, TPeer<TGroupsModule> groups, TBrowserControls::TTemplates &templates,
+    TBrowserControls::TReminder &reminder, TBrowserFrameState &state, TTitleBar &titleBar, TCleanScreen &cleanScreen,
+    TStartRecords &startRecords, TPeer<TMasterTimer> masterTimer, TPeer<TTabSlotsModule> tabSlots,
+    TPeer<TPicturesModule> pictures, TPeer<TNewsModule> news, TPeer<TMouseGestures> gestures, TPeer<TLayoutPort> layout,
+    TPeer<TFloatingPanelsPort> floatingPanels)
     : Window(window)
     , Host(host)
     , Panels(panels)
@@ -369,6 +369,7 @@ TPreferencePages::TPreferencePages(TWindowHost &window, TControlHost &host, TBro
     , News(std::move(news))
     , Gestures(std::move(gestures))
     , Layout(std::move(layout))
+    , FloatingPanels(std::move(floatingPanels))
 {
 }
 
@@ -675,7 +676,7 @@ void TPreferencePages::btnInternetOptionsClick(QObject *)
 {
     if (bStartingUp)
         return;
-    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     if (!Host.Slots.pGlobalActiveTabsWB)
         return;
     int level = 0;

@@ -12,6 +12,7 @@ class QPainter;
 class QRect;
 class TControlHost;
 class TDownloadsModule;
+class TFloatingPanelsPort;
 class TGroupsModule;
 class TNavigationModule;
 class TPrefStore;
@@ -47,7 +48,8 @@ public:
                      TBrowserControls::TReminder &reminder, TBrowserFrameState &state, TTitleBar &titleBar,
                      TCleanScreen &cleanScreen, TStartRecords &startRecords, TPeer<TMasterTimer> masterTimer,
                      TPeer<TTabSlotsModule> tabSlots, TPeer<TPicturesModule> pictures, TPeer<TNewsModule> news,
-                     TPeer<TMouseGestures> gestures, TPeer<TLayoutPort> layout);
+                     TPeer<TMouseGestures> gestures, TPeer<TLayoutPort> layout,
+                     TPeer<TFloatingPanelsPort> floatingPanels);
     TPreferencePages(const TPreferencePages &) = delete;
     TPreferencePages &operator=(const TPreferencePages &) = delete;
 
@@ -121,4 +123,5 @@ private:
     TPeer<TNewsModule> News;
     TPeer<TMouseGestures> Gestures;
     TPeer<TLayoutPort> Layout;
+    TPeer<TFloatingPanelsPort> FloatingPanels;
 };

@@ -515,8 +515,9 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
             pass([](TfrmBrowser &b) { b.Groups->btnAddToHoldingTankClick(b.State.pShortcutSender); })),
         row("Alt+B", Qt::Key_B, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.btnControlBottomOnOFFClick(nullptr); })),
-        row("Alt+C", Qt::Key_C, kAlt, kNone, C::Alt,
-            swallow([](TfrmBrowser &b) { b.PrefPages.cbClick2CapturePic->setChecked(!b.PrefPages.cbClick2CapturePic->isChecked()); }),
+        row("Alt+C", Qt::Key_C, kAlt, kNone, C::Alt, swallow([](TfrmBrowser &b) {
+                b.PrefPages.cbClick2CapturePic->setChecked(!b.PrefPages.cbClick2CapturePic->isChecked());
+            }),
             [](TfrmBrowser &b, int, Qt::KeyboardModifiers) {
                 return b.PrefPages.cbClick2CapturePic && toolsPageTallerThan(b, b.ToolsFrame.tsPictureStore, 1);
             }),
@@ -536,7 +537,8 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
             pass([](TfrmBrowser &b) { b.Favourites->btnFavoriteButtonsONOFFClick(b.State.pShortcutSender); })),
         row("Alt+G", Qt::Key_G, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.Downloads->btnDownloadMgrClick(b.State.pShortcutSender); })),
-        row("Alt+H", Qt::Key_H, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.ShowCorvalHelpPage(nullptr); })),
+        row("Alt+H", Qt::Key_H, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.FloatingPanels->ShowCorvalHelpPage(nullptr); })),
         row("Alt+I", Qt::Key_I, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.News->btnInfoCenterClick(b.State.pShortcutSender); })),
         row("Alt+L", Qt::Key_L, kAlt, kNone, C::Alt,
@@ -545,8 +547,7 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
             pass([](TfrmBrowser &b) { b.Media->btnMediaPlayerClick(b.State.pShortcutSender); })),
         row("Alt+N", Qt::Key_N, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.News->btnNewsfeedsClick(b.State.pShortcutSender); })),
-        row("Alt+O", Qt::Key_O, kAlt, kNone, C::Alt,
-            pass([](TfrmBrowser &b) { b.Media->PlacePlaylistForShortcut(); })),
+        row("Alt+O", Qt::Key_O, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.Media->PlacePlaylistForShortcut(); })),
         row("Alt+P", Qt::Key_P, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.Pictures->btnPicStoreClick(b.State.pShortcutSender); })),
         row("Alt+Q", Qt::Key_Q, kAlt, kNone, C::Alt,
@@ -561,7 +562,8 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
             })),
         row("Alt+W", Qt::Key_W, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.WordProcessor->btnCorvalWPClick(b.State.pShortcutSender); })),
-        row("Alt+X", Qt::Key_X, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.Layout->GenericPowerToolsCloseClick(); })),
+        row("Alt+X", Qt::Key_X, kAlt, kNone, C::Alt,
+            pass([](TfrmBrowser &b) { b.Layout->GenericPowerToolsCloseClick(); })),
         row("Alt+Z", Qt::Key_Z, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) {
                 if (TTabPanel *tab = b.Slots.pGlobalActiveTP; tab && activeView(b))
                     tab->ChangeRediZevUtatusTo(nullptr, !tab->Tab().bRediZevu);
@@ -606,8 +608,9 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                     }
                     return wpActionIf(b, wpPageShowing(b) && (wpEditorFocused(b) || wpModified(b)), TWPAction::Undo);
                 }),
-            row("Ctrl+Alt+Home", Qt::Key_Home, ctrlAlt, kShift, C::None,
-                swallow([](TfrmBrowser &b) { b.Navigation->btnBlankTabMouseDown(b.TabArea.imageNewTabHome, Qt::LeftButton); })),
+            row("Ctrl+Alt+Home", Qt::Key_Home, ctrlAlt, kShift, C::None, swallow([](TfrmBrowser &b) {
+                    b.Navigation->btnBlankTabMouseDown(b.TabArea.imageNewTabHome, Qt::LeftButton);
+                })),
             exactly("Ctrl+Shift+period", Qt::Key_Period, ctrlShift,
                     swallow([](TfrmBrowser &b) { b.Media->btnMP3smallClick(b.StatusBar.btnPlayMP3small); })),
             exactly("Ctrl+Alt+Right", Qt::Key_Right, ctrlAlt, swallow(nextTab)),
@@ -637,9 +640,10 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             }(),
             row("F1", Qt::Key_F1, kNone, kCtrl | kAlt | kShift, C::None, pass([](TfrmBrowser &b) {
                     leaveMaxWorkspace(b);
-                    b.ShowCorvalHelpPage(nullptr);
+                    b.FloatingPanels->ShowCorvalHelpPage(nullptr);
                 })),
-            notExactlyOne("F2", Qt::Key_F2, C::Func, swallow([](TfrmBrowser &b) { b.NavPad->Invoke3DNavigatorAtCursor(); })),
+            notExactlyOne("F2", Qt::Key_F2, C::Func,
+                          swallow([](TfrmBrowser &b) { b.NavPad->Invoke3DNavigatorAtCursor(); })),
             row("Ctrl+F3", Qt::Key_F3, kCtrl, kNone, C::None,
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
                     if ((held & (kAlt | kShift)) == (kAlt | kShift))
@@ -684,7 +688,8 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                           })),
             notExactlyOne("F9", Qt::Key_F9, C::Func,
                           swallow([](TfrmBrowser &b) { b.TabSlots->Insertanewblanktab1Click(nullptr); })),
-            notExactlyOne("F11", Qt::Key_F11, C::None, swallow([](TfrmBrowser &b) { b.CleanScreen->ToggleNextCleanScreenState(); })),
+            notExactlyOne("F11", Qt::Key_F11, C::None,
+                          swallow([](TfrmBrowser &b) { b.CleanScreen->ToggleNextCleanScreenState(); })),
             row("Ctrl+F12", Qt::Key_F12, kCtrl, kNone, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.Layout->btnCleanScreenToggleUpClick(b.State.pShortcutSender); }),
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers) { return b.Layout->iControlPanelMode == 3; }),

@@ -327,6 +327,22 @@ bool TFloatingPanels::MultiLoadOverlayVisible()
     return frmMultiLoadOverLay && frmMultiLoadOverLay->isVisible();
 }
 
+QWidget *TFloatingPanels::MultiLoadOverlayForm()
+{
+    return MultiLoadOverlay();
+}
+
+void TFloatingPanels::ShowMultiLoadPageCount(int count)
+{
+    TfrmMultiLoadOverLay *overlay = MultiLoadOverlay();
+    if (!overlay || !overlay->lblPgCount)
+        return;
+    overlay->lblPgCount->setText(QString::number(count));
+    overlay->lblPgCount->repaint();
+    RedrawWindowNowUnlessLocked(&Window.Window());
+    overlay->repaint();
+}
+
 bool TFloatingPanels::ShowMultiLoadFormIfAppropriate()
 {
     TfrmMultiLoadOverLay *overlay = MultiLoadOverlay();

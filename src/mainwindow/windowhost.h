@@ -38,16 +38,12 @@ public:
     virtual int LayerTabCount(int layer) const = 0;
 
     // --- What the tabs (src/slots) ask of the window.
-    // Hides the window's utility panels except `panelToKeep` (all with `hideAll`) and repaints.
-    virtual void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) = 0;
     // The threaded timer runs instead of the master timer (TRUE) or stops.
     virtual void EnableTimerTHXIfTrue(bool enable) = 0;
     // The master timer's clock.
     virtual QTimer &timerMASTER() = 0;
     // The priority of the window's worker threads (32 normal, 128 high).
     virtual void SetThreadPriorities(int code) = 0;
-    // The multi-load overlay is showing.
-    virtual bool MultiLoadOverlayVisible() = 0;
     // The pointer's screen position.
     virtual QPoint CursorPos() = 0;
     // The 3D navigator pad as a widget; null while it is off.
@@ -73,16 +69,6 @@ public:
     // --- What the navigation code asks of the window.
     // The clickless scroller idle again.
     virtual void ResetClicklessScroller() = 0;
-    // --- The QuickGroups, sessions and undo code (groups/).
-    // Shows the batch-load overlay when enough pages load and the window is active; TRUE when it
-    // shows.
-    virtual bool ShowMultiLoadFormIfAppropriate() = 0;
-    // Hides the batch-load overlay when the window is minimised or inactive, or when `force`.
-    virtual void HideMultiLoadFormIfAppropriate(bool force) = 0;
-    // The batch-load overlay as a widget, or null while it is not made.
-    virtual QWidget *MultiLoadOverlayForm() = 0;
-    // The batch-load overlay's count of pages still to load shows `count`, painted at once.
-    virtual void ShowMultiLoadPageCount(int count) = 0;
 
     // --- The pictures code (pictures/).
 
@@ -96,8 +82,6 @@ public:
     virtual void btnAHpClick(QObject *sender) = 0;
 
     // --- The frame and activation (TBrowserFrame).
-    // The help page for the help command.
-    virtual void ShowCorvalHelpPage(QObject *sender) = 0;
     // The navigator pad shown or hidden as the application's activation says.
     virtual void ShowOrHide3DNavigatorForAppState(bool refocus) = 0;
 
@@ -125,8 +109,6 @@ public:
     virtual void DoNCBorderRedrawNow() = 0;
     // How many times the window was shown (0 before its first show).
     virtual int ShowCount() const = 0;
-    // A mouse move over the window's controls: notes the user's input (now, returned).
-    virtual qint64 NoteUserMoveOverControls() = 0;
 
     // --- The page moves and gestures (pagemoves.h).
     // The button press that ends a running eyedropper pick: the colour is taken.

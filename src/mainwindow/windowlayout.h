@@ -27,6 +27,7 @@ class TCleanScreen;
 class TDownloadsModule;
 class TMediaModule;
 class TFavouritesModule;
+class TFloatingPanelsPort;
 class TGroupsModule;
 class TMasterTimer;
 class TNavigationModule;
@@ -54,6 +55,7 @@ struct TWindowLayoutPeers
     TPeer<TWordProcessorModule> WordProcessor;
     TPeer<TPicturesModule> Pictures;
     TPeer<TNewsModule> News;
+    TPeer<TFloatingPanelsPort> FloatingPanels;
 };
 
 class TWindowLayout : public TLayoutPort
@@ -177,6 +179,7 @@ private:
     TPeer<TWordProcessorModule> WordProcessor;
     TPeer<TPicturesModule> Pictures;
     TPeer<TNewsModule> News;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the batch-load overlay and the utility panels
 
     QHash<QString, QPointer<QWidget>> m_layoutControls;
     int m_layoutPasses = 0;

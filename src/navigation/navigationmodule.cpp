@@ -63,13 +63,14 @@ const QString sBlankPageText; // the blank page shows no text
 
 } // namespace
 
-TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                                     const TNavigationWindowFields &fields, TPeer<TMasterTimerPort> masterTimer,
-                                     TPeer<TTabSlotsPort> tabSlots, TPeer<TProtectionPort> protection,
-                                     TPeer<TPicturesPort> pictures, TPeer<TGroupsPort> groups,
-                                     TPeer<TDownloadsPort> downloads, TPeer<TFavouritesPort> favourites,
-                                     TPeer<TNewsPort> news, TPeer<TMiniBrowserModule> miniBrowser,
-                                     TPeer<TLayoutPort> layout)
+TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                                     TPrefStore &prefStore, const TNavigationWindowFields &fields,
+                                     TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
+                                     TPeer<TProtectionPort> protection, TPeer<TPicturesPort> pictures,
+                                     TPeer<TGroupsPort> groups, TPeer<TDownloadsPort> downloads,
+                                     TPeer<TFavouritesPort> favourites, TPeer<TNewsPort> news,
+                                     TPeer<TMiniBrowserModule> miniBrowser, TPeer<TLayoutPort> layout,
+                                     TPeer<TFloatingPanelsPort> floatingPanels)
     : TNavigationWindowFields(fields)
     , Window(window)
     , Run(run)
@@ -86,6 +87,7 @@ TNavigationModule::TNavigationModule(TWindowHost &window, TRunState &run, TSlotT
     , News(news)
     , MiniBrowser(miniBrowser)
     , Layout(layout)
+    , FloatingPanels(floatingPanels)
 { }
 
 void TNavigationModule::BindAddTabPanel()

@@ -24,6 +24,7 @@ class TTabPanel;
 class QObject;
 class TDownloadsPort;
 class TFavouritesPort;
+class TFloatingPanelsPort;
 class TGroupsPort;
 class TMasterTimerPort;
 class TMiniBrowserModule;
@@ -52,12 +53,12 @@ class TNavigationModule : public TNavigationWindowFields, public TNavigationPort
 public:
     static constexpr int kSlotCount = 32;
 
-    TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                      const TNavigationWindowFields &fields, TPeer<TMasterTimerPort> masterTimer,
-                      TPeer<TTabSlotsPort> tabSlots, TPeer<TProtectionPort> protection,
-                      TPeer<TPicturesPort> pictures, TPeer<TGroupsPort> groups, TPeer<TDownloadsPort> downloads,
-                      TPeer<TFavouritesPort> favourites, TPeer<TNewsPort> news,
-                      TPeer<TMiniBrowserModule> miniBrowser, TPeer<TLayoutPort> layout);
+    TNavigationModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                      TPrefStore &prefStore, const TNavigationWindowFields &fields, TPeer<TMasterTimerPort> masterTimer,
+                      TPeer<TTabSlotsPort> tabSlots, TPeer<TProtectionPort> protection, TPeer<TPicturesPort> pictures,
+                      TPeer<TGroupsPort> groups, TPeer<TDownloadsPort> downloads, TPeer<TFavouritesPort> favourites,
+                      TPeer<TNewsPort> news, TPeer<TMiniBrowserModule> miniBrowser, TPeer<TLayoutPort> layout,
+                      TPeer<TFloatingPanelsPort> floatingPanels);
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the tab buttons, the active layer and the active tab
@@ -73,6 +74,7 @@ public:
     TPeer<TNewsPort> News;
     TPeer<TMiniBrowserModule> MiniBrowser;
     TPeer<TLayoutPort> Layout;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the batch-load overlay
     // The window's controls the navigation shows its state in; the window fills them once built.
     TNavigationControls Controls;
 

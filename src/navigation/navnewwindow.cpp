@@ -6,15 +6,16 @@
 #include "navigationmodule.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/imgbtn.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "foundation/imgbtn.h"
-#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "minibrowser/minibrowsermodule.h"
 #include "navdecisions.h"
@@ -144,7 +145,7 @@ void TNavigationModule::newWindowDecide(TEmbeddedWB *Sender, TEmbeddedWB *&ppDis
         timer->Arm(&TCountdowns::iNewWindowTicks, 200);
 
     f.multiLoadComplete = Run.bMultiLoadComplete;
-    f.multiLoadOverlayVisible = Window.MultiLoadOverlayVisible();
+    f.multiLoadOverlayVisible = FloatingPanels->MultiLoadOverlayVisible();
     f.pictureCaptureClick = PictureCaptureClickUnderWay(source);
     f.allow1 = allow1;
     f.userInited = bNewWindowUserInited;

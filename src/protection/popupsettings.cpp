@@ -6,20 +6,21 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/controlhost.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefsfile.h"
+#include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "foundation/windowsearch.h"
-#include "foundation/prefstore.h"
-#include "foundation/imgbtn.h"
-#include "foundation/mastertimerport.h"
 #include "foundation/warnonce.h"
+#include "foundation/windowsearch.h"
 #include "mainwindow/windowhost.h"
 #include "protection/popuprules.h"
 
@@ -411,7 +412,7 @@ void TProtectionModule::btnPopZapperClick(QObject *)
 {
     if (Run.bStartingUp || !popupPopupKiller)
         return;
-    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     popitemPopZaprOnOff->setText(IsThePopZaprAtMinimumRecommendedLevelFunc() ? PopupSettings::kAllowAllCaption
                                                                              : PopupSettings::kBlockAllCaption);
     const TTabPanel *tab = Slots.pGlobalActiveTP;
@@ -457,7 +458,7 @@ void TProtectionModule::Allow1PopupNextClickClick(QObject *)
     TMasterTimerPort *timer = MasterTimer.get();
     if (Run.bStartingUp || !timer)
         return;
-    GuardedStep([&] { Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); });
+    GuardedStep([&] { FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true); });
     TImgBtn *button = Controls.btnNext1;
     const bool armed = button ? button->Tag() == 1 : timer->state.bAllow1PopupNextClick;
     const qint64 now = timer->monotonicMs();

@@ -55,7 +55,8 @@ QString modeSuffix(int mode)
 TProtectionModule::TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
                                      TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
                                      TPeer<TNavigationPort> navigation, TPeer<TDownloadsPort> downloads,
-                                     TPeer<TLayoutPort> layout, const QString &aboutBlank, const QString &aboutClicks)
+                                     TPeer<TLayoutPort> layout, TPeer<TFloatingPanelsPort> floatingPanels,
+                                     const QString &aboutBlank, const QString &aboutClicks)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
@@ -65,6 +66,7 @@ TProtectionModule::TProtectionModule(TWindowHost &window, TRunState &run, TSlotT
     , Navigation(navigation)
     , Downloads(downloads)
     , Layout(layout)
+    , FloatingPanels(floatingPanels)
     , sAboutBlank(aboutBlank)
     , sAboutClicks(aboutClicks)
 {

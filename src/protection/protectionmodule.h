@@ -26,6 +26,7 @@ class QObject;
 class QPoint;
 class QUuid;
 class TDownloadsPort;
+class TFloatingPanelsPort;
 class TEmbeddedWB;
 class TMasterTimerPort;
 class TNavigationPort;
@@ -47,10 +48,10 @@ class TProtectionModule : public TProtectionPort
 public:
     // `aboutBlank` and `aboutClicks` are the window's fixed addresses of the blank page and of the
     // program's start page.
-    TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore, TPeer<TMasterTimerPort> masterTimer,
-                      TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation,
-                      TPeer<TDownloadsPort> downloads, TPeer<TLayoutPort> layout, const QString &aboutBlank,
-                      const QString &aboutClicks);
+    TProtectionModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
+                      TPeer<TMasterTimerPort> masterTimer, TPeer<TTabSlotsPort> tabSlots,
+                      TPeer<TNavigationPort> navigation, TPeer<TDownloadsPort> downloads, TPeer<TLayoutPort> layout,
+                      TPeer<TFloatingPanelsPort> floatingPanels, const QString &aboutBlank, const QString &aboutClicks);
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
     TSlotTable &Slots; // the active tab and its browser
@@ -60,6 +61,7 @@ public:
     TPeer<TNavigationPort> Navigation;
     TPeer<TDownloadsPort> Downloads;
     TPeer<TLayoutPort> Layout;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the utility panels
     const QString &sAboutBlank;
     const QString &sAboutClicks;
     // The window's controls this module shows its state in; the window fills them once built.

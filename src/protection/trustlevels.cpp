@@ -4,12 +4,13 @@
 #include "protectionmodule.h"
 
 #include "foundation/controlhost.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
-#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsport.h"
@@ -79,7 +80,7 @@ void TProtectionModule::btnSetSecurityModeClick(QObject *)
 {
     if (Run.bStartingUp || !popupSecModes)
         return;
-    Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     TImgBtn *button = Controls.btnSetSecurityMode;
     const int level = button ? button->Tag() : 3;
     SwitchtoCautious1->setVisible(level != 3);

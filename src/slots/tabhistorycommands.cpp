@@ -4,9 +4,12 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/controlimages.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/floatingpanelsport.h"
+#include "foundation/guardedstep.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/imgbtn.h"
 #include "foundation/inputhelpers.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
@@ -15,8 +18,6 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
 #include "foundation/wbpanel.h"
-#include "foundation/guardedstep.h"
-#include "foundation/mastertimerport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
 #include "platform/webbrowser.h"
@@ -135,7 +136,7 @@ void historyStep(TTabSlotsModule &module, bool back, QObject *Sender)
     bOwnDialogShowing = false;
     module.iAddressEditPanelNum = 0;
     module.iHideHintTicks = 3;
-    module.Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    module.FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     if (module.MasterTimer)
         module.MasterTimer->state.bElementHitTestBusy = false;
     QPointer<TEmbeddedWB> wb = qobject_cast<TEmbeddedWB *>(module.Slots.pGlobalActiveTabsWB.data());
@@ -414,7 +415,7 @@ void TTabSlotsModule::ShowTabSpecificBackOrFwdHistory(QObject *Sender, bool bBac
     if (Run.bStartingUp || Run.bShuttingDown || Run.bDestroying || Run.bCloseOrRelaunchBtnDown)
         return;
     iHideHintTicks = 3;
-    Window.HideUtilityPanelsAndRepaintIfNeeded(pnlHistSelect, true);
+    FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(pnlHistSelect, true);
     QWidget *panel = pnlHistSelect;
     QListWidget *list = Controls.GFXHistListBackFwd;
     if (!panel || !list)

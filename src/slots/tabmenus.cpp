@@ -5,17 +5,18 @@
 #include "favourites/favouritesport.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/controlhost.h"
+#include "foundation/floatingpanelsport.h"
+#include "foundation/guardedstep.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
+#include "foundation/prefkeys.h"
+#include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsport.h"
-#include "foundation/prefstore.h"
-#include "foundation/guardedstep.h"
-#include "foundation/mastertimerport.h"
-#include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
 #include "platform/modalseam.h"
@@ -311,7 +312,7 @@ void TTabSlotsModule::Insertanewblanktab1Click(QObject *Sender)
     QPointer<TTabPanel> anchor = Slots.pGlobalActiveTP.data();
     const bool before = Sender && Sender == Insertanewblanktabbeforethistab1;
     GuardedStep([&] {
-        Window.HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+        FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
         if (Window.Window().isVisible() && Controls.editAddress)
             Controls.editAddress->setFocus();
     });

@@ -6,17 +6,18 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
+#include "foundation/floatingpanelsport.h"
+#include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
 #include "foundation/inputhelpers.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
-#include "foundation/imgbtn.h"
-#include "foundation/guardedstep.h"
-#include "foundation/mastertimerport.h"
-#include "tabdropdownmenu.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
 #include "slots/tabclose.h"
+#include "tabdropdownmenu.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -157,7 +158,7 @@ void TTabSlotsModule::TabPanelButtonsMouseDown(QObject *Sender, Qt::MouseButton 
         return;
     }
 
-    if (iTabMoveClickTicksLeft > 0 || Window.MultiLoadOverlayVisible() || timer.state.bTabSwitchInProgress)
+    if (iTabMoveClickTicksLeft > 0 || FloatingPanels->MultiLoadOverlayVisible() || timer.state.bTabSwitchInProgress)
         return;
     const TButtonParts parts = partsOf(Controls, button);
     // Scroll-down: the page scrolls (up with the right button) while the button is held.
@@ -255,7 +256,7 @@ void TTabSlotsModule::TabPanelButtonsMouseUp(QObject *Sender, Qt::MouseButton Bu
     restLook(parts);
     if (outside || iTabMoveClickTicksLeft > 0)
         return;
-    const bool busy = Window.MultiLoadOverlayVisible() || timer.state.bTabSwitchInProgress;
+    const bool busy = FloatingPanels->MultiLoadOverlayVisible() || timer.state.bTabSwitchInProgress;
     switch (button) {
     case TPanelButton::HistBack:
         if (Button == Qt::LeftButton)

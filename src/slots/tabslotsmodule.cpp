@@ -21,11 +21,12 @@
 
 using namespace TabModel;
 
-TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                                 TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationPort> navigation,
-                                 TPeer<TGroupsPort> groups, TPeer<TProtectionPort> protection,
-                                 TPeer<TFavouritesPort> favourites, TPeer<TPicturesPort> pictures,
-                                 TPeer<TDownloadsPort> downloads, TPeer<TLayoutPort> layout,
+TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                                 TPrefStore &prefStore, TPeer<TMasterTimerPort> masterTimer,
+                                 TPeer<TNavigationPort> navigation, TPeer<TGroupsPort> groups,
+                                 TPeer<TProtectionPort> protection, TPeer<TFavouritesPort> favourites,
+                                 TPeer<TPicturesPort> pictures, TPeer<TDownloadsPort> downloads,
+                                 TPeer<TLayoutPort> layout, TPeer<TFloatingPanelsPort> floatingPanels,
                                  const TTabSlotsShared &shared)
     : TTabSlotsShared(shared)
     , Window(window)
@@ -41,6 +42,7 @@ TTabSlotsModule::TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable
     , Pictures(pictures)
     , Downloads(downloads)
     , Layout(layout)
+    , FloatingPanels(floatingPanels)
 {
     sLinkPreviewURL = QStringLiteral("HakaTankaz");
 }

@@ -37,6 +37,7 @@ class TProtectionPort;
 class TFavouritesPort;
 class TPicturesPort;
 class TDownloadsPort;
+class TFloatingPanelsPort;
 struct TRunState;
 struct TSlotTable;
 struct TPrefsSnapshot;
@@ -100,11 +101,11 @@ class TTabSlotsModule : public TTabSlotsShared, public TTabSlotsPort
 public:
     static constexpr int kSlotCount = TabModel::kSlotCount;
 
-    TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                    TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationPort> navigation, TPeer<TGroupsPort> groups,
-                    TPeer<TProtectionPort> protection, TPeer<TFavouritesPort> favourites,
+    TTabSlotsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                    TPrefStore &prefStore, TPeer<TMasterTimerPort> masterTimer, TPeer<TNavigationPort> navigation,
+                    TPeer<TGroupsPort> groups, TPeer<TProtectionPort> protection, TPeer<TFavouritesPort> favourites,
                     TPeer<TPicturesPort> pictures, TPeer<TDownloadsPort> downloads, TPeer<TLayoutPort> layout,
-                    const TTabSlotsShared &shared);
+                    TPeer<TFloatingPanelsPort> floatingPanels, const TTabSlotsShared &shared);
     ~TTabSlotsModule();
     TWindowHost &Window;
     TRunState &Run; // where the window is in its life
@@ -119,6 +120,7 @@ public:
     TPeer<TPicturesPort> Pictures;
     TPeer<TDownloadsPort> Downloads;
     TPeer<TLayoutPort> Layout;
+    TPeer<TFloatingPanelsPort> FloatingPanels; // the overlay and the utility panels
     // The window's controls the tabs show in; the window fills them once built.
     TTabSlotsControls Controls;
     // --- Slot table: what the module keeps for each slot, Slot[1..32] (index 0 unused), and the

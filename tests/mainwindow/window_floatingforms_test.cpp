@@ -170,7 +170,7 @@ TEST_F(FloatingFormsTest, TheOverlayStandsOverTheTabAreaUntilTheUserDragsIt)
     EXPECT_FALSE(browser->FloatingPanels->bMultiLoadCancelled) << "the message hook did not end the batch";
     EXPECT_EQ(browser->MasterTimer->state.iMultiPageCount, 0);
     EXPECT_TRUE(browser->Run.bMultiLoadComplete);
-    EXPECT_FALSE(browser->MultiLoadOverlayVisible());
+    EXPECT_FALSE(browser->FloatingPanels->MultiLoadOverlayVisible());
 }
 
 TEST_F(FloatingFormsTest, TheOverlayShowsForFourPendingPagesOfAnActiveWindowAndHidesWhenForced)
@@ -182,15 +182,15 @@ TEST_F(FloatingFormsTest, TheOverlayShowsForFourPendingPagesOfAnActiveWindowAndH
         GTEST_SKIP() << "the platform does not make the application active";
     browser->Marks.bTitleBarActive = true;
     browser->MasterTimer->state.iMultiPageCount = 3;
-    EXPECT_FALSE(browser->ShowMultiLoadFormIfAppropriate());
+    EXPECT_FALSE(browser->FloatingPanels->ShowMultiLoadFormIfAppropriate());
     EXPECT_FALSE(overlay->isVisible());
     browser->MasterTimer->state.iMultiPageCount = 4;
-    EXPECT_TRUE(browser->ShowMultiLoadFormIfAppropriate());
+    EXPECT_TRUE(browser->FloatingPanels->ShowMultiLoadFormIfAppropriate());
     EXPECT_EQ(overlay->lblPgCount->text(), QStringLiteral("4"));
-    EXPECT_TRUE(browser->MultiLoadOverlayVisible());
-    browser->HideMultiLoadFormIfAppropriate(false);
+    EXPECT_TRUE(browser->FloatingPanels->MultiLoadOverlayVisible());
+    browser->FloatingPanels->HideMultiLoadFormIfAppropriate(false);
     EXPECT_TRUE(overlay->isVisible());
-    browser->HideMultiLoadFormIfAppropriate(true);
+    browser->FloatingPanels->HideMultiLoadFormIfAppropriate(true);
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_EQ(browser->MasterTimer->state.iMultiPageCount, 0);
 }
@@ -212,21 +212,21 @@ TEST_F(FloatingFormsTest, TheMouseMovingAwayHidesTheHistoryListOnlyBeyondItsMarg
         SCOPED_TRACE(c.outside);
         list->show();
         QCursor::setPos(rightEdge + QPoint(c.outside, 0));
-        browser->HideUtilityPanelsAndRepaintIfNeeded(nullptr, false);
+        browser->FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, false);
         EXPECT_EQ(list->isVisible(), c.stays);
     }
     // With modal UI up it stays wherever the mouse is.
     list->show();
     browser->Marks.bModalUIUp = true;
-    browser->HideUtilityPanelsAndRepaintIfNeeded(nullptr, false);
+    browser->FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, false);
     EXPECT_TRUE(list->isVisible());
-    browser->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    browser->FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     EXPECT_TRUE(list->isVisible());
     browser->Marks.bModalUIUp = false;
     // Hiding all spares the panel that asks.
-    browser->HideUtilityPanelsAndRepaintIfNeeded(list, true);
+    browser->FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(list, true);
     EXPECT_TRUE(list->isVisible());
-    browser->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+    browser->FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
     EXPECT_FALSE(list->isVisible());
 }
 

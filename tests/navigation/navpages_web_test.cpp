@@ -129,7 +129,7 @@ TEST_F(NavPagesWebTest, TheShippedHelpAndStartPagesLoad)
     // F1 (and the Help entries) open the help page in a tab.
     const QString helpFile = sInstallKvdatDir + QStringLiteral("help/A to Z Help.htm");
     ASSERT_TRUE(QFile::exists(helpFile));
-    browser->ShowCorvalHelpPage(nullptr);
+    browser->FloatingPanels->ShowCorvalHelpPage(nullptr);
     const QString helpPage = QUrl::fromLocalFile(helpFile).toString();
     TEmbeddedWB *helpView = nullptr;
     ASSERT_TRUE(waitFor([&] {
