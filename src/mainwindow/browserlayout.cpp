@@ -158,7 +158,8 @@ TWindowLayout::TWindowLayout(TWindowHost &window, TControlHost &host, TBrowserCo
                              TBrowserFrameState &state, TPrefsSnapshot &prf, TPrefStore &prefStore,
                              TCleanScreen &cleanScreen, QPointer<QLabel> &lblStatusLink,
                              QAction *&changeTitleBarLookEntry, TWindowLayoutPeers peers)
-    : Host(window)
+    : TWindowLayoutPeers(std::move(peers))
+    , Host(window)
     , Shared(host)
     , Panels(controls.Panels)
     , TitleStrip(controls.TitleStrip)
@@ -187,18 +188,6 @@ TWindowLayout::TWindowLayout(TWindowHost &window, TControlHost &host, TBrowserCo
     , iTabRowHeight(host.Metrics.iTabRowHeight)
     , bGenerateThumbs(host.TabStrip.bGenerateThumbs)
     , sInterfaceFontName(host.Metrics.sInterfaceFontName)
-    , MasterTimer(std::move(peers.MasterTimer))
-    , TabSlots(std::move(peers.TabSlots))
-    , Navigation(std::move(peers.Navigation))
-    , Protection(std::move(peers.Protection))
-    , Groups(std::move(peers.Groups))
-    , Favourites(std::move(peers.Favourites))
-    , Downloads(std::move(peers.Downloads))
-    , Media(std::move(peers.Media))
-    , WordProcessor(std::move(peers.WordProcessor))
-    , Pictures(std::move(peers.Pictures))
-    , News(std::move(peers.News))
-    , FloatingPanels(std::move(peers.FloatingPanels))
 { }
 
 QWidget &TWindowLayout::Form() const

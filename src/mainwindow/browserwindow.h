@@ -213,8 +213,8 @@ public:
     // (foundation/layoutport.h), made from Layout.
     void PaintPageAreaBackground();
 
-    // --- The master timer's parts, the layout and the pointer as the modules see them
-    // (windowhost.h); the shared controls reach the same through Host.
+    // --- The master timer's parts and the pointer as the modules see them (windowhost.h); the
+    // shared controls reach the same through Host.
     void EnableTimerTHXIfTrue(bool enable) override;
     void WriteSupplementalModelessFlag(bool modeless) override;
     void ResetToCorvalLogoIfNotShowing(bool flag) override;
@@ -251,9 +251,7 @@ public:
     void ReattachApplicationMessageHook() override;
     QWidget *frm3DNavigator() override;
     void ShowOrHide3DNavigatorForAppState(bool refocus) override;
-    // --- Parts of the window that its creation, show and start-up steps ask for and that are
-    // not built yet (browserparts.cpp): each is a stand-in with the neutral answer.
-    // Offline mode (offlinemode.h, Offline), as the tools menu asks for it.
+    // --- Offline mode (offlinemode.h, Offline), as the tools menu asks for it.
     bool WorkingOffline() override;
     void WorkOffline1Click(QObject *sender) override;
 

@@ -58,7 +58,7 @@ struct TWindowLayoutPeers
     TPeer<TFloatingPanelsPort> FloatingPanels;
 };
 
-class TWindowLayout : public TLayoutPort
+class TWindowLayout : public TLayoutPort, private TWindowLayoutPeers
 {
 public:
     TWindowLayout(TWindowHost &window, TControlHost &host, TBrowserControls &controls, TBrowserFrameState &state,
@@ -168,18 +168,7 @@ private:
     int &iTabRowHeight;
     bool &bGenerateThumbs;
     QString &sInterfaceFontName;
-    TPeer<TMasterTimer> MasterTimer;
-    TPeer<TTabSlotsModule> TabSlots;
-    TPeer<TNavigationModule> Navigation;
-    TPeer<TProtectionModule> Protection;
-    TPeer<TGroupsModule> Groups;
-    TPeer<TFavouritesModule> Favourites;
-    TPeer<TDownloadsModule> Downloads;
-    TPeer<TMediaModule> Media;
-    TPeer<TWordProcessorModule> WordProcessor;
-    TPeer<TPicturesModule> Pictures;
-    TPeer<TNewsModule> News;
-    TPeer<TFloatingPanelsPort> FloatingPanels; // the batch-load overlay and the utility panels
+    // The peers: those of TWindowLayoutPeers, under their names.
 
     QHash<QString, QPointer<QWidget>> m_layoutControls;
     int m_layoutPasses = 0;
