@@ -157,7 +157,9 @@ end
 run
 quit
 EOF
-(cd "$build" && gdb -batch -nx -x "$work/commands.gdb" --args "$program" --gtest_filter="$test_name") \
+# The test is stopped at the load and never removes its own folders: they go with $work.
+mkdir -p "$work/tmp"
+(cd "$build" && TMPDIR="$work/tmp" gdb -batch -nx -x "$work/commands.gdb" --args "$program" --gtest_filter="$test_name") \
     >"$work/gdb.out" 2>&1 || true
 
 if ! grep -q '^==== backtrace ====' "$work/gdb.out"; then
