@@ -1,26 +1,40 @@
-// The browser program Corvalon. Every start runs the same entry: the hidden first form decides
-// whether this process is a launcher, a user's browser or a pre-started instance, and only a
-// browser goes on to create its main window and run the message loop.
+// The program Corvalon. Every start runs this entry: it decides whether the start is a launcher
+// that only hands the launch over (one user, nothing to ask) and does that without any GUI and
+// without loading the web engine. Every other start (a launcher that asks or shows a message, a
+// user's own copy, a pre-started instance) loads the browser library and goes on in its entry.
+#include "app/browserlibrary.h"
 #include "foundation/corvalonmain.h"
-#include "foundation/exceptionhandler.h"
+#include "foundation/helpercontrol.h"
 #include "foundation/launcher.h"
+#include "foundation/prefkeys.h"
 #include "foundation/standin.h"
-#include "foundation/startupglobals.h"
-#include "mainwindow/browserwindow.h"
-#include "mainwindow/createbrowserwindows.h"
-#include "mainwindow/cvnform.h"
-#include "mainwindow/terminatesignal.h"
-#include "platform/modalseam.h"
-#include "platform/webengineenv.h"
-#include "platform/webprofile.h"
+#include "platform/gpuchoice.h"
+#include "platform/shellfolders.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <exception>
-#include <optional>
+
+namespace {
+
+// The start-up services the launcher step asks for: the end of the process (QuitAtStart). It
+// reads no preferences; those are the browser's, read by the hidden first form in the library.
+class TLauncherStartupServices final : public TStartupServices
+{
+public:
+    bool LoadPrfKeys(TMemIniFile &) override { return false; }
+    bool PrfBool(const QString &key) override { return m_prefs.boolValue(key); }
+    void SetPrfBool(const QString &key, bool value) override { m_prefs.set(key, value); }
+    void EndProcessNow() override { KillOwnProcess(); }
+    void QuitApplication() override { QCoreApplication::quit(); }
+
+private:
+    TPrefsSnapshot m_prefs;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -31,67 +45,28 @@ int main(int argc, char *argv[])
     StandIn::KeepOffTerminalUnlessAsked();
     // The graphics card draws where the machine has a hardware driver for one (--gpu, --no-gpu or
     // CORVALON_GPU force the choice); the switches leave the command line here.
-    WebEngineEnv::prepare(WebEngineEnv::Use::Program, GpuChoice::chooseForProgram(argc, argv));
-    InstallBrowserStartupServices();
+    const GpuChoice::Drawing drawing = GpuChoice::chooseForProgram(argc, argv);
     if (StartedAsLauncher()) {
         // A launcher with nothing to ask hands the launch over before any GUI starts: no
-        // display connection, no fonts, no widgets. Every other start (a user's own copy
-        // included, which never makes this core application) goes on below.
+        // display connection, no fonts, no widgets, no web engine. Every other start (a user's
+        // own copy included, which never makes this core application) goes on below. The
+        // hand-over ends the process; the library keeps its own copy of what this step sets.
+        static TLauncherStartupServices services;
+        SetStartupServices(&services);
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Corvalon"));
         try {
             if (HandOverWithoutGui())
                 return 0;
         } catch (const std::exception &) {
-            // the GUI start below tries again
+            // the GUI start in the library tries again
         }
     }
-    // The application object carries the program's exception handler.
-    WebEngineEnv::beginGuiApplication();
-    std::optional<TCorvalApplication> app;
-    app.emplace(argc, argv);
-    WebEngineEnv::endGuiApplication();
-    QApplication::setApplicationName(QStringLiteral("Corvalon"));
-    // The program ends through its own shut-down only. Boxes shown before the main window (the
-    // session rescue and its information box) must not end it when the last of them closes.
-    QApplication::setQuitOnLastWindowClosed(false);
-    ModalSeam::configureFromEnvironment();
-
-    bQuitAtStart = false;
-    auto *form = new TfrmCorvalonMain;
-    form->FormCreate();
-    TBrowserWindows windows;
-    if (!bQuitAtStart) {
-        // The user's own web profile keeps the pages' cookies, site storage and disk cache in the
-        // user's data folder. A page keeps the profile it was made with, so it opens first. The
-        // user's first window may have been started by a browser of the user that is still
-        // ending (a pre-started instance, a relaunch): it waits for that one to let go of it.
-        if (!sUserDataDir.isEmpty())
-            TWebProfile::openForUser(sUserDataDir, bIsPrimaryInstance ? 15000 : 0);
-        // The word processor's action module will be made first, and the enlarged-thumbnail form
-        // after the windows, once those features exist. The tab drop-down menu form comes with
-        // the main window.
-        windows = CreateBrowserWindows(); // TfrmCVN, then TfrmBrowser
-        CloseOnTerminateSignal(windows.browser);
-
-        // As the first form, the hidden form is shown when the message loop starts.
-        QTimer::singleShot(0, form, &TfrmCorvalonMain::FormShow);
-        try {
-            QApplication::exec();
-        } catch (const std::exception &) {
-            // the process ends below
-        }
+    QString error;
+    const BrowserLibrary::Entry entry = BrowserLibrary::load(ShellFolders::installFolder(), &error);
+    if (!entry) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
     }
-    // The forms go in the reverse order of their creation; the hidden first form, the last,
-    // ends the process.
-    try {
-        delete windows.browser;
-        delete windows.cvn;
-    } catch (const std::exception &) { }
-    // The engine writes what the profile still holds in memory (the newest cookies and site
-    // storage) only when it ends in order, and it ends with the application object: that goes
-    // before the hidden first form ends the process.
-    app.reset();
-    delete form;
-    return 0;
+    return entry(argc, argv, static_cast<int>(drawing));
 }

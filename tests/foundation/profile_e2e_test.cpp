@@ -41,6 +41,8 @@ protected:
                              "</script></body></html>");
         install = tree->installDir() + QLatin1Char('/');
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_BROWSER_PROGRAM), install + QStringLiteral("Corvalon")));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(CORVALON_BROWSER_LIBRARY), install + QStringLiteral("libcorvalonbrowser.so")));
         CopyFolder(QStringLiteral(CORVALON_DATA_FOLDER) + QLatin1Char('/'), install);
         const QString script = tree->path(QStringLiteral("no-answers.json"));
         QFile empty(script);

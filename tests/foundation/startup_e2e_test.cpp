@@ -55,6 +55,8 @@ protected:
         qputenv("CORVALON_DIALOG_SCRIPT", QFile::encodeName(script));
         qputenv("CORVALON_DIALOG_LOG", QFile::encodeName(tree->path(QStringLiteral("dialogs-direct.log"))));
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_BROWSER_PROGRAM), inst + QStringLiteral("Corvalon")));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(CORVALON_BROWSER_LIBRARY), inst + QStringLiteral("libcorvalonbrowser.so")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_USERS_PROGRAM), inst + QStringLiteral("CorvalUsers")));
         CopyFolder(QStringLiteral(CORVALON_DATA_FOLDER) + QLatin1Char('/'), inst);
     }
@@ -349,4 +351,73 @@ TEST_F(StartupEndToEnd, DeletingAUserStopsItsBrowserAndRemovesItsProgramFolder)
     EXPECT_FALSE(browserWindowUp(QStringLiteral("bob"), false));
     EXPECT_TRUE(Processes::processAlive(alice));
     EXPECT_TRUE(QFileInfo::exists(inst + QStringLiteral("alice/Corvalon")));
+}
+
+TEST_F(StartupEndToEnd, AUsersCopyInAnInstalledTreeStartsThroughTheLauncher)
+{
+    // The tree as users get it: the install step of the build, nothing copied by hand.
+    inst = tree->path(QStringLiteral("installed/"));
+    QProcess install;
+    install.start(
+        QStringLiteral(CORVALON_CMAKE),
+        { QStringLiteral("--install"), QStringLiteral(CORVALON_BUILD_DIR), QStringLiteral("--prefix"), inst });
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(inst + QStringLiteral("libcorvalonbrowser.so")));
+
+    const ProgramRun made =
+        run(inst + QStringLiteral("CorvalUsers"), {}, { answer(6), answer(1) }, QStringLiteral("create:alice"));
+    ASSERT_TRUE(made.finished);
+    ASSERT_EQ(made.exitCode, 0);
+    // The user's copy is the program alone; it finds the library in the install folder.
+    ASSERT_TRUE(QFileInfo(inst + QStringLiteral("alice/Corvalon")).isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(inst + QStringLiteral("alice/libcorvalonbrowser.so")));
+
+    // One user: the launcher hands the address over to the user's copy without asking.
+    const ProgramRun r = launch({ kAddress }, {});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.dialogs.isEmpty());
+    ASSERT_TRUE(waitFor([] { return browserWindowUp(QStringLiteral("alice")); })) << windowList();
+    EXPECT_EQ(browsers(QStringLiteral("alice")).size(), 1);
+}
+
+TEST_F(StartupEndToEnd, WithoutALoadableLibraryTheProgramSaysWhereItLookedAndEnds)
+{
+    // A copy of the program alone, two folders below the temporary root: no library beside it
+    // or one folder up.
+    const QString folder = tree->path(QStringLiteral("lost/al/"));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_BROWSER_PROGRAM), folder + QStringLiteral("Corvalon")));
+    const QString parent = tree->path(QStringLiteral("lost/"));
+    struct Row
+    {
+        const char *name;
+        QByteArray library; // written to the parent folder; null: none
+        QString expected; // the start of the line on the error output
+    };
+    const Row rows[] = {
+        { "missing", QByteArray(),
+          QStringLiteral("Corvalon: libcorvalonbrowser.so was not found in %1, %2").arg(folder, parent) },
+        { "not a library", QByteArray("not a library"),
+          QStringLiteral(
+              "Corvalon: %1libcorvalonbrowser.so (searched %2, %1) could not be loaded: %1libcorvalonbrowser.so: ")
+              .arg(parent, folder) },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.library.isNull()) {
+            QFile f(parent + QStringLiteral("libcorvalonbrowser.so"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(row.library);
+        }
+        QProcess program;
+        program.start(folder + QStringLiteral("Corvalon"), { kAddress });
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        const QString output = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_TRUE(output.startsWith(row.expected)) << output.toStdString();
+        EXPECT_EQ(output.count(QLatin1Char('\n')), 1) << output.toStdString();
+    }
 }

@@ -15,6 +15,7 @@ corvalon_add_test(mainwindow_window_test LABEL web TIMEOUT 180
 corvalon_add_test(mainwindow_e2e_test LABEL e2e TIMEOUT 180
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_e2e_test.cpp
   LIBS corvalon_foundation)
-add_dependencies(mainwindow_e2e_test Corvalon)
+add_dependencies(mainwindow_e2e_test Corvalon corvalonbrowser)
 target_compile_definitions(mainwindow_e2e_test PRIVATE CORVALON_PROGRAM="$<TARGET_FILE:Corvalon>"
+  CORVALON_BROWSER_LIBRARY="$<TARGET_FILE:corvalonbrowser>"
   CORVALON_DATA_DIR="${PROJECT_SOURCE_DIR}/data")

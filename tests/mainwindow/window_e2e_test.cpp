@@ -50,6 +50,8 @@ TEST_F(BrowserEndToEnd, FirstStartShowsTheMainWindowAndRecordsTheFirstRun)
 {
     const QString install = tree->installDir() + QLatin1Char('/');
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_PROGRAM), install + QStringLiteral("Corvalon")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(CORVALON_BROWSER_LIBRARY), install + QStringLiteral("libcorvalonbrowser.so")));
     QDir().mkpath(install + QStringLiteral("alice"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_PROGRAM), install + QStringLiteral("alice/Corvalon")));
     CopyFolder(QStringLiteral(CORVALON_DATA_DIR) + QLatin1Char('/'), install);

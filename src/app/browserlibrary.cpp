@@ -1,0 +1,55 @@
+#include "browserlibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+namespace BrowserLibrary {
+
+QStringList searchFolders(const QString &programFolder)
+{
+    const QString own = QDir::cleanPath(QDir(programFolder).absolutePath());
+    QStringList folders { own };
+    const QString parent = QFileInfo(own).path();
+    if (parent != own)
+        folders << parent;
+    for (QString &folder : folders)
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+    return folders;
+}
+
+QString find(const QString &programFolder)
+{
+    for (const QString &folder : searchFolders(programFolder)) {
+        const QFileInfo file(folder + QLatin1String(kFileName));
+        if (file.isFile())
+            return file.filePath();
+    }
+    return {};
+}
+
+Entry load(const QString &programFolder, QString *error)
+{
+    const QString searched = searchFolders(programFolder).join(QStringLiteral(", "));
+    const QString path = find(programFolder);
+    if (path.isEmpty()) {
+        *error = QStringLiteral("Corvalon: %1 was not found in %2").arg(QLatin1String(kFileName), searched);
+        return nullptr;
+    }
+    // Every symbol is resolved here: a library that does not fit fails now, with the loader's
+    // reason, and not in the middle of the start.
+    void *library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    void *entry = library ? ::dlsym(library, kEntryName) : nullptr;
+    if (!entry) {
+        const char *reason = ::dlerror();
+        *error = QStringLiteral("Corvalon: %1 (searched %2) could not be loaded: %3")
+                     .arg(path, searched, reason ? QString::fromLocal8Bit(reason) : QStringLiteral("unknown error"));
+        return nullptr;
+    }
+    return reinterpret_cast<Entry>(entry);
+}
+
+} // namespace BrowserLibrary

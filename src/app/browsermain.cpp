@@ -1,0 +1,80 @@
+// The browser library's entry: the part of the program Corvalon past the launcher step. The
+// program (main.cpp) calls it for every start that needs the GUI: the launcher's messages, the
+// user chooser and the user set-up, a user's copy and a pre-started instance. The hidden first
+// form decides whether this process is a launcher, a user's browser or a pre-started instance,
+// and only a browser goes on to create its main window and run the message loop.
+#include "app/browserlibrary.h"
+#include "foundation/corvalonmain.h"
+#include "foundation/exceptionhandler.h"
+#include "foundation/startupglobals.h"
+#include "mainwindow/browserwindow.h"
+#include "mainwindow/createbrowserwindows.h"
+#include "mainwindow/cvnform.h"
+#include "mainwindow/terminatesignal.h"
+#include "platform/modalseam.h"
+#include "platform/webengineenv.h"
+#include "platform/webprofile.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <exception>
+#include <optional>
+#include <type_traits>
+
+extern "C" __attribute__((visibility("default"))) int CorvalonBrowserMain(int argc, char **argv, int drawing)
+{
+    static_assert(std::is_same_v<decltype(&CorvalonBrowserMain), BrowserLibrary::Entry>);
+    // The engine's set-up comes before the application object, with the drawing the program
+    // chose when it took the graphics switches off the command line.
+    WebEngineEnv::prepare(WebEngineEnv::Use::Program, static_cast<GpuChoice::Drawing>(drawing));
+    InstallBrowserStartupServices();
+    // The application object carries the program's exception handler.
+    WebEngineEnv::beginGuiApplication();
+    std::optional<TCorvalApplication> app;
+    app.emplace(argc, argv);
+    WebEngineEnv::endGuiApplication();
+    QApplication::setApplicationName(QStringLiteral("Corvalon"));
+    // The program ends through its own shut-down only. Boxes shown before the main window (the
+    // session rescue and its information box) must not end it when the last of them closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ModalSeam::configureFromEnvironment();
+
+    bQuitAtStart = false;
+    auto *form = new TfrmCorvalonMain;
+    form->FormCreate();
+    TBrowserWindows windows;
+    if (!bQuitAtStart) {
+        // The user's own web profile keeps the pages' cookies, site storage and disk cache in the
+        // user's data folder. A page keeps the profile it was made with, so it opens first. The
+        // user's first window may have been started by a browser of the user that is still
+        // ending (a pre-started instance, a relaunch): it waits for that one to let go of it.
+        if (!sUserDataDir.isEmpty())
+            TWebProfile::openForUser(sUserDataDir, bIsPrimaryInstance ? 15000 : 0);
+        // The word processor's action module will be made first, and the enlarged-thumbnail form
+        // after the windows, once those features exist. The tab drop-down menu form comes with
+        // the main window.
+        windows = CreateBrowserWindows(); // TfrmCVN, then TfrmBrowser
+        CloseOnTerminateSignal(windows.browser);
+
+        // As the first form, the hidden form is shown when the message loop starts.
+        QTimer::singleShot(0, form, &TfrmCorvalonMain::FormShow);
+        try {
+            QApplication::exec();
+        } catch (const std::exception &) {
+            // the process ends below
+        }
+    }
+    // The forms go in the reverse order of their creation; the hidden first form, the last,
+    // ends the process.
+    try {
+        delete windows.browser;
+        delete windows.cvn;
+    } catch (const std::exception &) { }
+    // The engine writes what the profile still holds in memory (the newest cookies and site
+    // storage) only when it ends in order, and it ends with the application object: that goes
+    // before the hidden first form ends the process.
+    app.reset();
+    delete form;
+    return 0;
+}
