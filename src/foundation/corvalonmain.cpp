@@ -359,9 +359,10 @@ void TfrmCorvalonMain::LoadStartupSettings()
     };
 
     // Several processes of the user share the file: it is read and written back under its lock.
+    // The start goes on while the file is written and flushed to the disk behind it.
     bool loaded = false;
     if (!sUserKvdatDir.isEmpty())
-        ChangeIniFileLocked(fileName, [&loaded, &load](TMemIniFile &ini) {
+        ChangeIniFileLockedWriteBehind(fileName, [&loaded, &load](TMemIniFile &ini) {
             loaded = true;
             return load(ini);
         });

@@ -1,4 +1,5 @@
 #include "helpercontrol.h"
+#include "memini.h"
 
 #include "controlhost.h"
 #include "handoverseams.h"
@@ -62,8 +63,10 @@ void KillStuckProcessbyProcessID(qint64 processId)
 void KillOwnProcess()
 {
     // Like terminating the process on Windows: no handlers run, nothing is saved. Only this
-    // process's entry in the window directory is taken away first, so nobody tries to reach it.
+    // process's entry in the window directory is taken away first, so nobody tries to reach it,
+    // and a settings file still being written behind the start is finished, not cut short.
     WindowDirectory::prepareForImmediateExit();
+    WaitForIniWriters();
     std::fflush(nullptr);
     ::_exit(0);
 }

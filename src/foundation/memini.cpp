@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -418,6 +422,62 @@ bool TMemIniFile::UpdateFile() const
         return false;
     }
     return writeFileAtomically(m_fileName, bytes());
+}
+
+namespace {
+
+// The threads writing settings files behind their callers; the last of them is waited for when the
+// program's static objects end, if nothing waited before.
+struct IniWriters
+{
+    std::mutex mutex;
+    std::vector<std::thread> threads;
+
+    void waitForAll()
+    {
+        std::vector<std::thread> running;
+        {
+            std::lock_guard guard(mutex);
+            running.swap(threads);
+        }
+        for (std::thread &t : running)
+            t.join();
+    }
+    ~IniWriters() { waitForAll(); }
+};
+
+IniWriters &iniWriters()
+{
+    static IniWriters writers;
+    return writers;
+}
+
+} // namespace
+
+bool ChangeIniFileLockedWriteBehind(const QString &fileName, const std::function<bool(TMemIniFile &)> &change)
+{
+    auto lock = std::make_unique<FileLock>(fileName, FileLock::Exclusive);
+    if (!lock->isLocked())
+        return false;
+    bool ok = true;
+    TMemIniFile ini(fileName, &ok);
+    if (!ok)
+        return false;
+    if (!change(ini))
+        return true;
+    IniWriters &writers = iniWriters();
+    std::lock_guard guard(writers.mutex);
+    writers.threads.emplace_back([lock = std::move(lock), fileName, bytes = ini.bytes()]() mutable {
+        if (!writeFileAtomically(fileName, bytes))
+            qWarning("Settings %s could not be written", qPrintable(fileName));
+        lock.reset();
+    });
+    return true;
+}
+
+void WaitForIniWriters()
+{
+    iniWriters().waitForAll();
 }
 
 bool ChangeIniFileLocked(const QString &fileName, const std::function<bool(TMemIniFile &)> &change)

@@ -107,3 +107,11 @@ private:
 // afresh under it, runs `change` on the copy and writes it back atomically when `change`
 // returns true. Returns false when the file could not be read, locked or written.
 bool ChangeIniFileLocked(const QString &fileName, const std::function<bool(TMemIniFile &)> &change);
+// The same, but the changed file is written back by a worker thread, which keeps the file's lock
+// until the new file is in place (written, flushed to the disk and renamed over the old one): the
+// caller goes on at once instead of waiting for the disk. Every later change of the file, in this
+// process or another, waits for that lock as before; the program waits for the writers as it ends
+// (WaitForIniWriters). Returns false when the file could not be read or locked.
+bool ChangeIniFileLockedWriteBehind(const QString &fileName, const std::function<bool(TMemIniFile &)> &change);
+// Waits until every file handed to a worker by ChangeIniFileLockedWriteBehind is written.
+void WaitForIniWriters();

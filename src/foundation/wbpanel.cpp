@@ -66,8 +66,27 @@ void TWBPanel::setBrowser(QWidget *browser)
 void TWBPanel::resizeEvent(QResizeEvent *event)
 {
     TPanel::resizeEvent(event);
-    if (m_browser)
+    if (!m_browser)
+        return;
+    // A shown page view draws itself anew at every size it is given (the software renderer makes
+    // a new picture of the whole view), and one pass of the window's layout can resize the panel
+    // several times: the view takes the last size once the pass is over. A hidden view costs
+    // nothing and follows at once.
+    if (!m_browser->isVisible()) {
         m_browser->setGeometry(rect());
+        return;
+    }
+    if (m_browserResizePending)
+        return;
+    m_browserResizePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_browserResizePending = false;
+            if (m_browser)
+                m_browser->setGeometry(rect());
+        },
+        Qt::QueuedConnection);
 }
 
 bool TWBPanel::eventFilter(QObject *watched, QEvent *event)

@@ -22,7 +22,8 @@ public:
     TImage *killButton = nullptr;
     int iSlot = 0;
 
-    // Parents the slot's browser control on the panel, filling it (null takes it away).
+    // Parents the slot's browser control on the panel, filling it (null takes it away). A shown
+    // control follows the panel's size once the current pass of the event loop is over.
     void setBrowser(QWidget *browser);
     QWidget *browser() const { return m_browser; }
 
@@ -39,6 +40,7 @@ protected:
 private:
     QPointer<QWidget> m_browser;
     QPointer<QWidget> m_alignParent;
+    bool m_browserResizePending = false;
     void alignToBottom();
     bool guardsPass() const;
 };

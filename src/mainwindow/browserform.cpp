@@ -1,25 +1,26 @@
 // The main window's form: every control the window holds, with its parent and its design
 // place. The control panel, tab area and bottom areas are laid out again by code on every
 // layout pass; the positions given here are those of a 1024-pixel-wide form.
-#include "browserwindow.h"
 #include "browsercreate.h"
-#include "offlinemode.h"
-#include "mousegestures.h"
-#include "pagemoves.h"
-#include "wordprocessor/dictionarymodule.h"
+#include "browserwindow.h"
 #include "desktopintegration.h"
-#include "navigatorpad.h"
-#include "zoomer.h"
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
-#include "slots/tabslotsmodule.h"
 #include "favourites/favouritesmodule.h"
-#include "protection/protectionmodule.h"
-#include "navigation/navigationmodule.h"
+#include "foundation/startupglobals.h"
 #include "groups/groupsmodule.h"
+#include "mousegestures.h"
+#include "navigation/navigationmodule.h"
+#include "navigatorpad.h"
 #include "news/newsmodule.h"
+#include "offlinemode.h"
+#include "pagemoves.h"
 #include "pictures/picturesmodule.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+#include "wordprocessor/dictionarymodule.h"
 #include "wordprocessor/wordprocessormodule.h"
+#include "zoomer.h"
 
 #include "browserbuttons.h"
 #include "buttonpictures.h"
@@ -302,7 +303,10 @@ void TfrmBrowser::BuildForm()
     // The pictures code shows its state in these controls.
     Pictures->Controls = TPicturesControls { StatusBar.btnLinkPreviewONOFF, Templates.btnLinkPreviewON, Templates.btnLinkPreviewOff,
                                              Panels.pcPowerTools,        ToolsFrame.tsPictureStore,   PrefPages.cbClick2CapturePic };
-    // Last: every image button made above gets its picture (by name, so this stays last).
+    // Last: every image button made above gets its picture (by name, so this stays last). The
+    // pictures of the last start are kept in the user's graphics folder.
+    ButtonPictures::UsePictureCache(sUserKvgrfDir.isEmpty() ? QString()
+                                                            : sUserKvgrfDir + QStringLiteral("buttonpictures.cache"));
     ButtonPictures::AssignButtonPictures(*this);
 }
 

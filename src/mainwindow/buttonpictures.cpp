@@ -3,7 +3,9 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/imgbtn.h"
 
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
@@ -12,10 +14,13 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
+#include <QSaveFile>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+
+#include <dlfcn.h>
 
 namespace ButtonPictures {
 
@@ -1494,20 +1499,141 @@ QPixmap UndoButtonPicture(const QPixmap &bin, int width)
     return QPixmap::fromImage(image);
 }
 
+namespace {
+
+// The pictures made so far, by name and size; the kept file's pictures join them once it is read.
+struct MadePictures
+{
+    QHash<QString, QPixmap> pictures;
+    QString cacheFile;
+    bool cacheRead = false;
+    bool changed = false;
+};
+
+MadePictures &Made()
+{
+    static MadePictures made;
+    return made;
+}
+
+// What the kept pictures were made from: the program code that draws them (the file that holds
+// this code, by size and time) and the icon themes they were looked up in (names, folders, and the
+// time of each theme's index and icon cache, which a theme's update rewrites). Pictures kept under
+// another key are made anew.
+QString PictureCacheKey()
+{
+    QStringList parts { QStringLiteral("1") };
+    Dl_info info {};
+    if (dladdr(reinterpret_cast<const void *>(&PictureCacheKey), &info) && info.dli_fname) {
+        const QFileInfo code(QString::fromLocal8Bit(info.dli_fname));
+        parts << code.absoluteFilePath() << QString::number(code.size())
+              << QString::number(code.lastModified().toMSecsSinceEpoch());
+    }
+    const QStringList themes { QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("hicolor") };
+    parts << themes;
+    for (const QString &folder : QIcon::themeSearchPaths()) {
+        parts << folder;
+        for (const QString &theme : themes)
+            for (const char *file : { "index.theme", "icon-theme.cache" }) {
+                const QFileInfo f(folder + QLatin1Char('/') + theme + QLatin1Char('/') + QLatin1String(file));
+                if (f.exists())
+                    parts << QString::number(f.lastModified().toMSecsSinceEpoch());
+            }
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+constexpr quint32 kCacheMagic = 0x43425043; // "CBPC"
+
+void ReadPictureCache(MadePictures &made)
+{
+    made.cacheRead = true;
+    QFile file(made.cacheFile);
+    if (made.cacheFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    QDataStream in(&file);
+    quint32 magic = 0;
+    QString key;
+    quint32 count = 0;
+    in >> magic >> key >> count;
+    if (in.status() != QDataStream::Ok || magic != kCacheMagic || key != PictureCacheKey())
+        return;
+    QHash<QString, QPixmap> read;
+    for (quint32 i = 0; i < count; ++i) {
+        QString name;
+        qint32 width = 0, height = 0;
+        QByteArray bits;
+        in >> name >> width >> height >> bits;
+        if (in.status() != QDataStream::Ok || width < 0 || height < 0 || width > 4096 || height > 4096 ||
+            bits.size() != qsizetype(width) * height * 4)
+            return; // a damaged file: every picture is made anew
+        QPixmap picture;
+        if (width > 0 && height > 0) {
+            QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < height; ++y)
+                std::copy_n(bits.constData() + qsizetype(y) * width * 4, width * 4, image.scanLine(y));
+            picture = QPixmap::fromImage(image);
+            picture.setDevicePixelRatio(kDensity);
+        }
+        read.insert(name, picture);
+    }
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        made.pictures.insert(it.key(), it.value());
+}
+
+} // namespace
+
+void UsePictureCache(const QString &file)
+{
+    // The pictures are taken from that file from now on: those in memory are read or made again.
+    MadePictures &made = Made();
+    made.pictures.clear();
+    made.cacheFile = file;
+    made.cacheRead = false;
+    made.changed = false;
+}
+
+bool SavePictureCache()
+{
+    MadePictures &made = Made();
+    if (made.cacheFile.isEmpty() || !made.changed)
+        return false;
+    QSaveFile file(made.cacheFile);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out << kCacheMagic << PictureCacheKey() << quint32(made.pictures.size());
+    for (auto it = made.pictures.cbegin(); it != made.pictures.cend(); ++it) {
+        const QImage image = it.value().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QByteArray bits;
+        bits.reserve(qsizetype(image.width()) * image.height() * 4);
+        for (int y = 0; y < image.height(); ++y)
+            bits.append(reinterpret_cast<const char *>(image.constScanLine(y)), qsizetype(image.width()) * 4);
+        out << it.key() << qint32(image.width()) << qint32(image.height()) << bits;
+    }
+    if (out.status() != QDataStream::Ok || !file.commit())
+        return false;
+    made.changed = false;
+    return true;
+}
+
 QPixmap Picture(const QString &picture, const QSize &points)
 {
     const PictureRecipe *recipe = recipeFor(picture);
     if (!recipe)
         return {};
     UseIconThemes();
-    static QHash<QString, QPixmap> made;
+    MadePictures &made = Made();
+    if (!made.cacheRead)
+        ReadPictureCache(made);
     const QString key = picture + QLatin1Char('/') + QString::number(points.width()) + QLatin1Char('x') +
         QString::number(points.height());
-    auto it = made.constFind(key);
-    if (it != made.constEnd())
+    auto it = made.pictures.constFind(key);
+    if (it != made.pictures.constEnd())
         return *it;
     const QPixmap pm = makePicture(*recipe, points);
-    made.insert(key, pm);
+    made.pictures.insert(key, pm);
+    made.changed = true;
     return pm;
 }
 
@@ -1800,6 +1926,8 @@ void AssignButtonPictures(QWidget &form)
             if (!look->Picture().isNull())
                 button->TakePicturesFrom(look);
     }
+    // The next start reads what was made here.
+    SavePictureCache();
 }
 
 } // namespace ButtonPictures

@@ -45,6 +45,13 @@ QPixmap Picture(const QString &picture, const QSize &points);
 // The undo button's face, `width` pixels wide: the bin over its quick-undo spot and, when there
 // is room, a small arrow at its right end for the list.
 QPixmap UndoButtonPicture(const QPixmap &bin, int width);
+// Keeps the made pictures in that file between starts (empty: in memory only). The pictures in
+// memory are dropped; the file is read before the next picture is asked for. Pictures kept for
+// other program code or other icon themes, and a damaged file's, are made anew.
+void UsePictureCache(const QString &file);
+// Writes the pictures made so far to that file when some were made since it was read or written;
+// whether it wrote them. The file is replaced whole, never left half written.
+bool SavePictureCache();
 // Whether that picture is a standard action the icon theme in use supplies (for tests).
 bool PictureComesFromIconTheme(const QString &picture);
 // Every picture name the table knows.

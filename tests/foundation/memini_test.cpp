@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -188,6 +189,36 @@ TEST(MemIniTest, ASectionOfManyKeysIsReadAndWrittenInLinearTime)
     EXPECT_EQ(back.ReadInteger(QStringLiteral("big"), QStringLiteral("Key1"), -2), 1);
     // A generous bound: the quadratic reading needed far longer than this.
     EXPECT_LT(timer.elapsed(), 10000);
+}
+
+TEST(MemIniTest, ChangesWrittenBehindTheCallerAreNeverLostToTheNextChange)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("uprf.ini"));
+    const auto increment = [](TMemIniFile &ini) {
+        return ini.WriteInteger(QStringLiteral("prf"), QStringLiteral("count"),
+                                ini.ReadInteger(QStringLiteral("prf"), QStringLiteral("count"), 0) + 1);
+    };
+    // Each change reads the file under its lock, so it sees every change handed to a writer
+    // before it, however far that writer has got.
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(i % 3 == 2 ? ChangeIniFileLocked(file, increment) : ChangeIniFileLockedWriteBehind(file, increment))
+            << i;
+    WaitForIniWriters();
+    bool ok = false;
+    const TMemIniFile written(file, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(written.ReadInteger(QStringLiteral("prf"), QStringLiteral("count"), 0), 20);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("uprf.ini") })
+        << "no temporary file is left behind";
+    // A change that is not made writes nothing; a file that cannot be read is not written over.
+    EXPECT_TRUE(ChangeIniFileLockedWriteBehind(file, [](TMemIniFile &) { return false; }));
+    const QString unreadable = dir.filePath(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkpath(unreadable));
+    EXPECT_FALSE(ChangeIniFileLockedWriteBehind(unreadable, increment));
+    WaitForIniWriters();
+    EXPECT_TRUE(QFileInfo(unreadable).isDir());
 }
 
 class PrefsFileTest : public TempHomeTest

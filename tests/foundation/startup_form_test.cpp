@@ -147,6 +147,8 @@ TEST_F(StartupFormTest, SettingsLoadReadsTheStartValuesAndMarksThePrimarySession
     };
     TfrmCorvalonMain form;
     form.LoadStartupSettings();
+    // The settings are written behind the start; the program waits for them as it ends.
+    WaitForIniWriters();
     EXPECT_EQ(prfLoads, 1);
     EXPECT_EQ(slQuickGroupsToLaunch, (QStringList { "Second", "First" }));
     EXPECT_EQ(sLaunchMode, QStringLiteral("RestPrv"));
@@ -162,6 +164,7 @@ TEST_F(StartupFormTest, SettingsLoadReadsTheStartValuesAndMarksThePrimarySession
     SetCommandLineArguments(QStringList { QStringLiteral(" [sfl] ") });
     bLastSessionAbnormal = true;
     form.LoadStartupSettings();
+    WaitForIniWriters();
     EXPECT_FALSE(bLastSessionAbnormal);
     EXPECT_EQ(sLaunchMode, QStringLiteral("ShwLnch"));
     EXPECT_EQ(TMemIniFile(settings()).text(), QStringLiteral("[absesstrm]\r\nprim=1\r\n\r\n"));

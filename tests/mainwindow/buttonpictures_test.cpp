@@ -246,6 +246,62 @@ TEST(ButtonPictures, EveryPictureIsMadeAtEverySizeOfThePanelModes)
     EXPECT_TRUE(Picture(QStringLiteral("no such picture"), QSize(20, 20)).isNull());
 }
 
+TEST(ButtonPictures, KeptPicturesComeBackAsDrawnAndADamagedFileIsDrawnAgain)
+{
+    using namespace ButtonPictures;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("buttonpictures.cache"));
+    const QList<QPair<QString, QSize>> asked = { { QStringLiteral("back"), QSize(28, 28) },
+                                                 { QStringLiteral("quickgroups"), QSize(24, 24) },
+                                                 { QStringLiteral("adsoff"), QSize(20, 14) } };
+    const auto draw = [&] {
+        QList<QImage> images;
+        for (const auto &[name, size] : asked) {
+            const QPixmap picture = Picture(name, size);
+            EXPECT_EQ(picture.devicePixelRatio(), 2.0) << name.toStdString();
+            images << picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        return images;
+    };
+
+    UsePictureCache(file);
+    const QList<QImage> drawn = draw();
+    EXPECT_TRUE(SavePictureCache());
+    EXPECT_FALSE(SavePictureCache()) << "nothing new to keep";
+
+    // The next start reads them: the same pixels, and nothing was drawn that needs keeping.
+    UsePictureCache(file);
+    EXPECT_EQ(draw(), drawn);
+    EXPECT_FALSE(SavePictureCache());
+
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray whole = kept.readAll();
+    kept.close();
+    const QList<QPair<const char *, QByteArray>> damaged = {
+        { "empty", QByteArray() },
+        { "cut short", whole.left(whole.size() / 2) },
+        { "another file", QByteArray(4096, 'x') },
+        { "another key",
+          [&] {
+              QByteArray b = whole;
+              b[10] = b[10] ^ 0x01; // within the key, after the marker and the key's length
+              return b;
+          }() },
+    };
+    for (const auto &[what, bytes] : damaged) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        UsePictureCache(file);
+        EXPECT_EQ(draw(), drawn) << what;
+        EXPECT_TRUE(SavePictureCache()) << what << ": drawn again and kept";
+    }
+    UsePictureCache(QString());
+}
+
 TEST(ButtonPictures, TemplateSizesFollowTheirNames)
 {
     using namespace ButtonPictures;
