@@ -1410,7 +1410,7 @@ QPixmap makePicture(const PictureRecipe &recipe, const QSize &points)
         if (recipe.overlay)
             recipe.overlay(p);
     }
-    QPixmap picture = QPixmap::fromImage(image);
+    QPixmap picture = QPixmap::fromImage(std::move(image));
     picture.setDevicePixelRatio(kDensity);
     return picture;
 }
@@ -1572,7 +1572,7 @@ void ReadPictureCache(MadePictures &made)
             QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
             for (int y = 0; y < height; ++y)
                 std::copy_n(bits.constData() + qsizetype(y) * width * 4, width * 4, image.scanLine(y));
-            picture = QPixmap::fromImage(image);
+            picture = QPixmap::fromImage(std::move(image));
             picture.setDevicePixelRatio(kDensity);
         }
         read.insert(name, picture);
