@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -452,22 +453,41 @@ IniWriters &iniWriters()
     return writers;
 }
 
+// A copy of a settings file read afresh under the file's lock, after `change` ran on it.
+struct LockedChange
+{
+    std::unique_ptr<FileLock> lock;
+    TMemIniFile ini;
+    bool changed = false;
+};
+
+// Takes the file's lock, reads the file under it and runs `change` on the copy; nothing when the
+// file could not be locked or read.
+std::optional<LockedChange> ChangeUnderLock(const QString &fileName, const std::function<bool(TMemIniFile &)> &change)
+{
+    auto lock = std::make_unique<FileLock>(fileName, FileLock::Exclusive);
+    if (!lock->isLocked())
+        return std::nullopt;
+    bool ok = true;
+    TMemIniFile ini(fileName, &ok);
+    if (!ok)
+        return std::nullopt;
+    const bool changed = change(ini);
+    return LockedChange { std::move(lock), std::move(ini), changed };
+}
+
 } // namespace
 
 bool ChangeIniFileLockedWriteBehind(const QString &fileName, const std::function<bool(TMemIniFile &)> &change)
 {
-    auto lock = std::make_unique<FileLock>(fileName, FileLock::Exclusive);
-    if (!lock->isLocked())
+    std::optional<LockedChange> locked = ChangeUnderLock(fileName, change);
+    if (!locked)
         return false;
-    bool ok = true;
-    TMemIniFile ini(fileName, &ok);
-    if (!ok)
-        return false;
-    if (!change(ini))
+    if (!locked->changed)
         return true;
     IniWriters &writers = iniWriters();
     std::lock_guard guard(writers.mutex);
-    writers.threads.emplace_back([lock = std::move(lock), fileName, bytes = ini.bytes()]() mutable {
+    writers.threads.emplace_back([lock = std::move(locked->lock), fileName, bytes = locked->ini.bytes()]() mutable {
         if (!writeFileAtomically(fileName, bytes))
             qWarning("Settings %s could not be written", qPrintable(fileName));
         lock.reset();
@@ -482,14 +502,8 @@ void WaitForIniWriters()
 
 bool ChangeIniFileLocked(const QString &fileName, const std::function<bool(TMemIniFile &)> &change)
 {
-    FileLock lock(fileName, FileLock::Exclusive);
-    if (!lock.isLocked())
+    const std::optional<LockedChange> locked = ChangeUnderLock(fileName, change);
+    if (!locked)
         return false;
-    bool ok = true;
-    TMemIniFile ini(fileName, &ok);
-    if (!ok)
-        return false;
-    if (!change(ini))
-        return true;
-    return ini.UpdateFile();
+    return !locked->changed || locked->ini.UpdateFile();
 }

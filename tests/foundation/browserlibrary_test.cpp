@@ -7,19 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "support/testenv.h"
+
 #include <gtest/gtest.h>
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
 
 TEST(BrowserLibrary, LookUpTakesTheOwnFolderThenTheParentFolderAndNothingElse)
 {
@@ -46,7 +36,7 @@ TEST(BrowserLibrary, LookUpTakesTheOwnFolderThenTheParentFolderAndNothingElse)
         const QString base = root.path() + QLatin1Char('/');
         QDir().mkpath(base + QStringLiteral("inst/al"));
         for (const QString &file : row.present)
-            writeFile(base + file, "x");
+            WriteTestFile(base + file, "x");
         const QString expected = row.expected.isEmpty() ? QString() : base + row.expected;
         EXPECT_EQ(BrowserLibrary::find(base + QStringLiteral("inst/al/")), expected);
         // Without its closing slash the program's folder is the same folder.
@@ -76,7 +66,7 @@ TEST(BrowserLibrary, LoadFailuresSayWhereItLookedAndWhy)
     EXPECT_EQ(error, QStringLiteral("Corvalon: libcorvalonbrowser.so was not found in %1, %2").arg(own, inst));
 
     // A file of that name that is no library: the loader's reason follows.
-    writeFile(inst + QLatin1String(BrowserLibrary::kFileName), "not a library");
+    WriteTestFile(inst + QLatin1String(BrowserLibrary::kFileName), "not a library");
     error.clear();
     EXPECT_EQ(BrowserLibrary::load(own, &error), nullptr);
     EXPECT_TRUE(error.startsWith(

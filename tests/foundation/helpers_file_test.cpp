@@ -11,14 +11,6 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
@@ -116,7 +108,7 @@ TEST_F(FileHelpersFileTest, ReadableTestSeesWritersOfOtherProcesses)
     const QString file = tree->path(QStringLiteral("thb/page.jpg"));
     EXPECT_FALSE(FileExistsAndIsUnlocked(file));
     EXPECT_FALSE(FileExistsAndIsUnlocked(tree->path(QStringLiteral("home"))));
-    writeFile(file, "picture");
+    WriteTestFile(file, "picture");
     EXPECT_TRUE(FileExistsAndIsUnlocked(file));
     {
         FileHolder reader(file, false);
@@ -138,8 +130,8 @@ TEST_F(FileHelpersFileTest, TemporaryNamesAreUniqueAndNeverDeleteOthersFiles)
     // files of another process under the next two numbers
     const QString busy1 = temp + QStringLiteral("cvntemp[%1].tmp").arg(before + 1);
     const QString busy2 = temp + QStringLiteral("cvntemp[%1].tmp").arg(before + 2);
-    writeFile(busy1, "in use");
-    writeFile(busy2, "in use too");
+    WriteTestFile(busy1, "in use");
+    WriteTestFile(busy2, "in use too");
 
     const QString first = GetATemporaryFilenameWithThisExtension(QStringLiteral("tmp"), temp);
     const QString second = GetATemporaryFilenameWithThisExtension(QStringLiteral("tmp"), temp);
@@ -151,7 +143,7 @@ TEST_F(FileHelpersFileTest, TemporaryNamesAreUniqueAndNeverDeleteOthersFiles)
     EXPECT_EQ(QFileInfo(first).size(), 0);
 
     // a folder that cannot be made gives no name
-    writeFile(tree->path(QStringLiteral("blocked")), "a file where the folder should be");
+    WriteTestFile(tree->path(QStringLiteral("blocked")), "a file where the folder should be");
     EXPECT_EQ(GetATemporaryFilenameWithThisExtension(QStringLiteral("tmp"), tree->path(QStringLiteral("blocked/t/"))),
               QString());
     EXPECT_EQ(GetATemporaryFilenameWithThisExtension(QStringLiteral("tmp"), QString()), QString());

@@ -20,14 +20,6 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 } // namespace
 
 TEST(MemIniTest, RoundTripKeepsOrderDropsCommentsAndWritesCrLfWithBlankLineAfterSections)
@@ -240,7 +232,7 @@ TEST_F(PrefsFileTest, FirstWriteCreatesTheFileByteForByte)
 
 TEST_F(PrefsFileTest, UnknownKindRewritesUnchangedAndSucceeds)
 {
-    writeBytes(path(), "; note\n[prf]\nA=1\n");
+    WriteTestFile(path(), "; note\n[prf]\nA=1\n");
     const TPrefsFile prefs(path());
     EXPECT_TRUE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("B"), 4, true, 1, QStringLiteral("s")));
     EXPECT_EQ(fileBytes(path()), QByteArray("[prf]\r\nA=1\r\n\r\n"));
@@ -248,7 +240,7 @@ TEST_F(PrefsFileTest, UnknownKindRewritesUnchangedAndSucceeds)
 
 TEST_F(PrefsFileTest, ReadersReportExistenceAndGiveEmptyDefaults)
 {
-    writeBytes(path(), "[prf]\nhex=0x1F\nflag=-1\nname=Ann Smith\nword=abc\n");
+    WriteTestFile(path(), "[prf]\nhex=0x1F\nflag=-1\nname=Ann Smith\nword=abc\n");
     const TPrefsFile prefs(path());
     bool exists = false;
     EXPECT_EQ(prefs.Read1IntFromPrefs(QStringLiteral("Prf"), QStringLiteral("HEX"), exists), 31);
@@ -304,8 +296,9 @@ TEST_F(PrefsFileTest, BytesThatAreNotUtf8SurviveWritesOfOtherKeys)
 {
     const QByteArray latin1Line = "folder=C:\\Caf\xe9\\Docs";
     const QByteArray latin1Header = "[Gr\xfc\xdf" "e]";
-    writeBytes(path(), "[prf]\r\n" + latin1Line + "\r\nname=Ann\r\n  odd\xff = \xfe spaced \r\n\r\n" + latin1Header +
-                   "\r\nk=\xff\r\n");
+    WriteTestFile(path(),
+                  "[prf]\r\n" + latin1Line + "\r\nname=Ann\r\n  odd\xff = \xfe spaced \r\n\r\n" + latin1Header +
+                      "\r\nk=\xff\r\n");
     const TPrefsFile prefs(path());
     EXPECT_TRUE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("name"), 3, false, 0, QStringLiteral("Bo")));
     EXPECT_TRUE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("new"), 2, false, 7, {}));
@@ -325,7 +318,7 @@ TEST_F(PrefsFileTest, BytesThatAreNotUtf8SurviveWritesOfOtherKeys)
 
 TEST_F(PrefsFileTest, ARefusedNameLeavesTheFileAsItWasAndReportsFailure)
 {
-    writeBytes(path(), "[prf]\r\na=1\r\n\r\n");
+    WriteTestFile(path(), "[prf]\r\na=1\r\n\r\n");
     const TPrefsFile prefs(path());
     EXPECT_FALSE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral("x=y"), 1, true, 0, {}));
     EXPECT_FALSE(prefs.Write1ToPrefs(QStringLiteral("prf"), QStringLiteral(";x"), 2, true, 5, {}));
@@ -338,7 +331,7 @@ TEST_F(PrefsFileTest, ACopyOfAFileThatCouldNotBeReadIsNeverWrittenOverIt)
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads files without read permission";
     const QString file = tree->path(QStringLiteral("kvdat/dgroups.ini"));
-    writeBytes(file, "[group 1]\r\nURL1=http://a/\r\n\r\n");
+    WriteTestFile(file, "[group 1]\r\nURL1=http://a/\r\n\r\n");
     ASSERT_TRUE(QFile::setPermissions(file, QFile::WriteOwner));
     bool ok = true;
     TMemIniFile ini(file, &ok);

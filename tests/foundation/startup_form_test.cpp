@@ -25,14 +25,6 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QString captionOf(WindowHandle handle)
 {
     for (const WindowDirectory::WindowInfo &w : WindowDirectory::windows())
@@ -136,9 +128,9 @@ TEST_F(StartupFormTest, FormIsListedWithTheLauncherCaptionUntilItNamesItsUser)
 
 TEST_F(StartupFormTest, SettingsLoadReadsTheStartValuesAndMarksThePrimarySessionOnce)
 {
-    writeFile(settings(),
-              "[QGs2Launch]\r\nb=Second\r\na=First\r\n\r\n[Flags]\r\nLnchMod=RestPrv\r\n\r\n"
-              "[absesstrm]\r\nprim=1\r\n\r\n[wonce]\r\nDntShwAFrzSess=1\r\n\r\n");
+    WriteTestFile(settings(),
+                  "[QGs2Launch]\r\nb=Second\r\na=First\r\n\r\n[Flags]\r\nLnchMod=RestPrv\r\n\r\n"
+                  "[absesstrm]\r\nprim=1\r\n\r\n[wonce]\r\nDntShwAFrzSess=1\r\n\r\n");
     int prfLoads = 0;
     startup.onLoadPrfKeys = [&prfLoads](TMemIniFile &ini) {
         ++prfLoads;
@@ -159,7 +151,7 @@ TEST_F(StartupFormTest, SettingsLoadReadsTheStartValuesAndMarksThePrimarySession
     EXPECT_EQ(after.ReadString(QStringLiteral("prf"), QStringLiteral("SrBoSzeWdt"), QString()), QStringLiteral("123"));
 
     // A pre-started instance reads the session mark only when it is woken.
-    writeFile(settings(), "[absesstrm]\r\nprim=1\r\n\r\n");
+    WriteTestFile(settings(), "[absesstrm]\r\nprim=1\r\n\r\n");
     startup.onLoadPrfKeys = [](TMemIniFile &) { return false; };
     SetCommandLineArguments(QStringList { QStringLiteral(" [sfl] ") });
     bLastSessionAbnormal = true;
@@ -181,7 +173,7 @@ TEST_F(StartupFormTest, SettingsLoadReadsTheStartValuesAndMarksThePrimarySession
 TEST_F(StartupFormTest, UpgradeOfferGoesOnWhenTheUpdaterCannotRun)
 {
     ScriptedDialogs scripted;
-    writeFile(settings(), "[prf]\r\nnVrAv4DlgTu=1\r\n\r\n");
+    WriteTestFile(settings(), "[prf]\r\nnVrAv4DlgTu=1\r\n\r\n");
     TfrmCorvalonMain form;
 
     // Nothing newer installed: no question.
@@ -189,7 +181,7 @@ TEST_F(StartupFormTest, UpgradeOfferGoesOnWhenTheUpdaterCannotRun)
     EXPECT_TRUE(ModalSeam::shown().isEmpty());
 
     // A newer program in the install folder; the user's copy lacks it.
-    writeFile(inst + QStringLiteral("CVNCacheMediaTool"), "new");
+    WriteTestFile(inst + QStringLiteral("CVNCacheMediaTool"), "new");
     ModalAnswer no;
     no.result = 7;
     ModalSeam::pushAnswer(no);

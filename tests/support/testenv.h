@@ -52,6 +52,9 @@ public:
     ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
 };
 
+// Writes `bytes` as the whole file at `path`, making its folders; the test fails when it cannot.
+void WriteTestFile(const QString &path, const QByteArray &bytes);
+
 // Copies every file below `from` (hidden ones too) into `to`, keeping the sub-folders; both end
 // in "/". Used to lay out an install folder's shared data.
 void CopyFolder(const QString &from, const QString &to);

@@ -16,14 +16,6 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 bool waitFor(const std::function<bool()> &condition)
 {
     for (int i = 0; i < 500; ++i) {
@@ -46,10 +38,10 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_USERS_PROGRAM), inst + QStringLiteral("CorvalUsers")));
         for (const char *program : { "Corvalon", "CorvalSweepwarden" })
             ASSERT_TRUE(QFile::copy(testHelperProgram(), inst + QLatin1String(program)));
-        writeFile(inst + QStringLiteral("kvdat/thedoe.dat"), "HARMFUL DOMAINS\r\n");
-        writeFile(inst + QStringLiteral("kvdat/notify.wav"), "RIFF");
-        writeFile(inst + QStringLiteral("kvdat/srch/Web.sch"), "https://search.example/?q=\r\n\r\nPL\r\n");
-        writeFile(inst + QStringLiteral("kvgrf/cache/site.ico"), "icon");
+        WriteTestFile(inst + QStringLiteral("kvdat/thedoe.dat"), "HARMFUL DOMAINS\r\n");
+        WriteTestFile(inst + QStringLiteral("kvdat/notify.wav"), "RIFF");
+        WriteTestFile(inst + QStringLiteral("kvdat/srch/Web.sch"), "https://search.example/?q=\r\n\r\nPL\r\n");
+        WriteTestFile(inst + QStringLiteral("kvgrf/cache/site.ico"), "icon");
     }
 
     // Runs CorvalUsers with the given steps and dialog answers; returns the dialogs it showed.
