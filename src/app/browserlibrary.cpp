@@ -21,9 +21,11 @@ QStringList searchFolders(const QString &programFolder)
     return folders;
 }
 
-QString find(const QString &programFolder)
+namespace {
+
+QString findIn(const QStringList &folders)
 {
-    for (const QString &folder : searchFolders(programFolder)) {
+    for (const QString &folder : folders) {
         const QFileInfo file(folder + QLatin1String(kFileName));
         if (file.isFile())
             return file.filePath();
@@ -31,10 +33,18 @@ QString find(const QString &programFolder)
     return {};
 }
 
+} // namespace
+
+QString find(const QString &programFolder)
+{
+    return findIn(searchFolders(programFolder));
+}
+
 Entry load(const QString &programFolder, QString *error)
 {
-    const QString searched = searchFolders(programFolder).join(QStringLiteral(", "));
-    const QString path = find(programFolder);
+    const QStringList folders = searchFolders(programFolder);
+    const QString searched = folders.join(QStringLiteral(", "));
+    const QString path = findIn(folders);
     if (path.isEmpty()) {
         *error = QStringLiteral("Corvalon: %1 was not found in %2").arg(QLatin1String(kFileName), searched);
         return nullptr;

@@ -1,8 +1,8 @@
 #include "helpercontrol.h"
-#include "memini.h"
 
 #include "controlhost.h"
 #include "handoverseams.h"
+#include "memini.h"
 #include "messagedlg.h"
 #include "prefstore.h"
 #include "startupglobals.h"
