@@ -238,6 +238,16 @@ void TNavigationModule::ResetRecurringPageTextFindAndOrHighlightStuff()
     CVN_STANDIN("navigation", "ResetRecurringPageTextFindAndOrHighlightStuff");
 }
 
+void TNavigationModule::PutTextIntoUSearchInFindMode(QObject *, const QString &)
+{
+    CVN_STANDIN("navigation", "PutTextIntoUSearchInFindMode");
+}
+
+void TNavigationModule::RunWordFlaggerOnTabAndFillFlaggedList(QObject *, TTabPanel *, TEmbeddedWB *, bool)
+{
+    CVN_STANDIN("navigation", "RunWordFlaggerOnTabAndFillFlaggedList");
+}
+
 // ---- helpers ---------------------------------------------------------------------------------
 
 int TNavigationModule::slotOf(TEmbeddedWB *browser) const

@@ -269,6 +269,15 @@ public:
     // Forgets a recurring find or highlight of the page text (a tab switch, a history step or a
     // refresh ends it).
     void ResetRecurringPageTextFindAndOrHighlightStuff() override;
+    // Puts `text` into the search box in a page mode: find-and-highlight for the shortcut sender,
+    // find text for any other (the Veda Vuzo list keeps the box's colour and notice).
+    void PutTextIntoUSearchInFindMode(QObject *Sender, const QString &text);
+
+    // --- Veda Vuzo, the word flagger.
+    // Scans the tab's page and frames for the flag words, fills the tab's hit lists and the
+    // panel's list, and shows the panel (always for the shortcut sender, else when something was
+    // found). `force` scans also while Veda Vuzo is switched off.
+    void RunWordFlaggerOnTabAndFillFlaggedList(QObject *Sender, TTabPanel *tab, TEmbeddedWB *browser, bool force);
 
     // --- The document-parse timer (500 ms, made on demand), refresh and stop.
     QTimer *timerDocParseTimer = nullptr;
