@@ -232,18 +232,13 @@ QString PageBaseAddress(const QString &headText, const QString &pageURL)
 
 NavDecisions::TAdServicePlan ParseAdPasses(const TParseAdFacts &f)
 {
-    using NavDecisions::TAdButtonLook;
     NavDecisions::TAdServicePlan plan;
     if (f.adsAllowedForPage || f.deferredPassPending || f.alreadyPassed || f.showAds || f.secure)
         return plan;
     plan.serviced = true;
-    if (f.whitelisted) {
-        if (f.activeSlot && f.adButtonTag == 0)
-            plan.look = TAdButtonLook::Whitelisted;
+    plan.look = NavDecisions::ServicedAdButtonLook(f.whitelisted, f.activeSlot, f.adButtonTag);
+    if (f.whitelisted)
         return plan;
-    }
-    if (f.activeSlot && f.adButtonTag == 1)
-        plan.look = TAdButtonLook::AdsOff;
     if (f.trustLevel != 1)
         plan.modes << 1 << 6 << 2 << 3;
     plan.modes << 4;
