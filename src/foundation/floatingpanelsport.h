@@ -27,6 +27,10 @@ public:
     virtual void ShowCorvalHelpPage(QObject *sender) = 0;
     // Hides the window's utility panels except `panelToKeep` (all with `hideAll`) and repaints.
     virtual void HideUtilityPanelsAndRepaintIfNeeded(QWidget *panelToKeep, bool hideAll) = 0;
+    // The window's shared double-click handler (the zoom label's: the active page back to 100 %).
+    virtual void GenericDblClick(QObject *sender) = 0;
+    // The zoom buttons follow the zoom label's percentage (in: up to 989, out: from 20).
+    virtual void EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct() = 0;
     // A mouse move over the window's controls: notes the user's input (now, returned).
     virtual qint64 NoteUserMoveOverControls() = 0;
 

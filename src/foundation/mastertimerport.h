@@ -45,6 +45,8 @@ public:
     }
     // The countdowns whose actions act on what they were armed with.
     virtual void ArmAdPass(int slot, int ticks) = 0;
+    // The slot the pending ad pass is for (-99 none).
+    virtual int AdPassSlot() const = 0;
     // The pending double-click menu is cancelled: idle, and its slot forgotten.
     virtual void CancelDblClickMenu() = 0;
     // Only the slot is forgotten (the active tab changed): the countdown still runs out, but

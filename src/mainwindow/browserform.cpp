@@ -24,18 +24,19 @@
 
 #include "browserbuttons.h"
 #include "buttonpictures.h"
-#include "mainwindow/preferencepages.h"
 #include "clicklessrules.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/clickrelay.h"
+#include "foundation/controlhost.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/gradient.h"
 #include "foundation/imagelistanim.h"
+#include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/wallcalendar.h"
-#include "foundation/imgbtn.h"
-#include "splitterbar.h"
+#include "mainwindow/preferencepages.h"
 #include "slots/tabdropdownmenu.h"
+#include "splitterbar.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -1190,6 +1191,83 @@ void onSpin(TSpinButton *spin, QObject *context, Handler handler)
 
 } // namespace
 
+// The zoom label's menu and the page menu of the save button, their items connected to the page
+// commands; the navigation code gets them with the zoom controls.
+void TfrmBrowser::BuildPageMenus()
+{
+    TNavigationControls &c = Navigation->Controls;
+    c.lblZoomPercent = ControlPanel.lblZoomPercent;
+    c.btnZoomIn = ControlPanel.btnZoomIn;
+    c.btnZoomOut = ControlPanel.btnZoomOut;
+    c.btnSaveFile = ControlPanel.btnSaveFile;
+    c.pcPowerTools = Panels.pcPowerTools;
+    c.tsNewsfeeds = ToolsFrame.tsNewsfeeds;
+    TNavigationModule *nav = Navigation.get();
+    auto command = [this](QAction *item, auto handler) {
+        connect(item, &QAction::triggered, this, [item, handler] { handler(item); });
+    };
+
+    auto *zoomMenu = new QMenu(this);
+    zoomMenu->setObjectName(QStringLiteral("PopupZoomOptsQ"));
+    c.btnSpinZoomIn =
+        menuItem(zoomMenu, "btnSpinZoomIn",
+                 QStringLiteral("Zoom In 10%                                                 Ctrl +"), false);
+    c.btnSpinZoomOut =
+        menuItem(zoomMenu, "btnSpinZoomOut",
+                 QStringLiteral("Zoom Out 10%                                               Ctrl -"), false);
+    zoomMenu->addSeparator();
+    QAction *keep = menuItem(zoomMenu, "Maintaincurrentpercentzoomthissession1",
+                             QStringLiteral("Maintain displayed zoom this browsing session"), false);
+    QAction *back = menuItem(zoomMenu, "Returnto100default1",
+                             QStringLiteral("Cancel session zoom setting  (return to 100%)"), false);
+    command(c.btnSpinZoomIn, [nav](QObject *s) { nav->btnSpinZoomInClick(s); });
+    command(c.btnSpinZoomOut, [nav](QObject *s) { nav->btnSpinZoomOutClick(s); });
+    command(keep, [nav](QObject *s) { nav->Maintaincurrentpercentzoomthissession1Click(s); });
+    command(back, [nav](QObject *s) { nav->Returnto100default1Click(s); });
+    for (QWidget *w : { static_cast<QWidget *>(ControlPanel.lblZoomPercent),
+                        static_cast<QWidget *>(ControlPanel.imagePercentSign) }) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [w, zoomMenu](const QPoint &at) { PopupMenuThroughSeam(zoomMenu, w->mapToGlobal(at)); });
+    }
+
+    auto *page = new QMenu(this);
+    page->setObjectName(QStringLiteral("popupSaveOpen"));
+    c.popupSaveOpen = page;
+    QAction *save = menuItem(page, "Savecurrenttabsdocument1", QStringLiteral("Save Current Page as..."), false);
+    QAction *open = menuItem(page, "Opendocumentincurrenttab1", QStringLiteral("Open a Local File or URL..."), false);
+    command(save, [nav](QObject *s) { nav->Savecurrenttabsdocument1Click(s); });
+    command(open, [nav](QObject *s) { nav->Opendocumentincurrenttab1Click(s); });
+    page->addSeparator();
+    c.TextSize1 = page->addMenu(QStringLiteral("Text Size                               "));
+    c.TextSize1->setObjectName(QStringLiteral("TextSize1"));
+    connect(c.TextSize1, &QMenu::aboutToShow, this, [nav] { nav->TextSize1Click(); });
+    const std::pair<const char *, const char *> sizes[] = { { "Largest1", "Largest" },
+                                                            { "Larger1", "Larger" },
+                                                            { "Medium1", "Medium" },
+                                                            { "Smaller1", "Smaller" },
+                                                            { "Smallest1", "Smallest" } };
+    int level = 4;
+    for (const auto &[name, caption] : sizes) {
+        QAction *size = menuItem(c.TextSize1, name, QLatin1String(caption), true);
+        size->setData(level--);
+        command(size, [nav](QObject *s) { nav->Medium1Click(s); });
+    }
+    QAction *newWindow = menuItem(page, "NewWindow1", QStringLiteral("New Window"), false);
+    command(newWindow, [this](QObject *s) { TabSlots->Openaduplicateofthiswebpageinanewbrowser1Click(s); });
+    QAction *source = menuItem(page, "ViewSource1", QStringLiteral("View Page Source"), false);
+    command(source, [nav](QObject *) { nav->ViewSource1Click(); });
+    page->addSeparator();
+    c.Cut1 = menuItem(page, "Cut1", QStringLiteral("Cut"), false);
+    c.Copy1 = menuItem(page, "Copy1", QStringLiteral("Copy"), false);
+    c.Paste1 = menuItem(page, "Paste1", QStringLiteral("Paste"), false);
+    c.SelectAll1 = menuItem(page, "SelectAll1", QStringLiteral("Select All"), false);
+    for (QAction *edit : { c.Cut1, c.Copy1, c.Paste1, c.SelectAll1 })
+        command(edit, [nav](QObject *s) { nav->Cut1Click(s); });
+    page->addSeparator();
+    menuItem(page, "Closethismenu5", QStringLiteral("Close this menu"), false);
+}
+
 void TfrmBrowser::ConnectButtonHandlers()
 {
     // Navigation.
@@ -1204,6 +1282,7 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(ControlPanel.btnZoomIn, this, [this](QObject *s) { Navigation->btnZoomInClick(s); });
     onClick(ControlPanel.btnZoomOut, this, [this](QObject *s) { Navigation->btnZoomOutClick(s); });
     onClick(ControlPanel.btnWordFlagger, this, [this](QObject *s) { Navigation->btnWordFlaggerClick(s); });
+    BuildPageMenus();
 
     // The title bar's pictures.
     for (TImage *picture : { TitleStrip.imageFormMinimize, TitleStrip.imageFormRestore, TitleStrip.imageFormClose, TitleStrip.imageFormRelaunch }) {

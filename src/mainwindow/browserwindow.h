@@ -235,6 +235,7 @@ public:
 
     // --- The window's buttons and pictures (browserform.cpp): every one is connected to its
     // handler here, the feature modules' handlers included. Home routes to Buttons.
+    void BuildPageMenus();
     void ConnectButtonHandlers();
     void btnHomeClick(QObject *sender) override;
     // Opens the tools area on the preference pages, or closes it when they show.

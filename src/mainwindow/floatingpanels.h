@@ -120,7 +120,7 @@ public:
     void AnimateImage1Click(QObject *sender);
 
     // --- The handlers many controls share, branching on the sender.
-    void GenericDblClick(QObject *sender);
+    void GenericDblClick(QObject *sender) override;
     void GenericMouseMove(QObject *sender);
     void GenericMultiUseMouseUp(QObject *sender, Qt::MouseButton button, bool inside);
     // The application's hint event: the hint of the control under the mouse in the program's
@@ -136,7 +136,7 @@ public:
     void imageNavBkMouseMove(QObject *sender);
     void SetNavButtonsToNeutralBitmapsExcluding(QObject *excluded);
     void SetNeutralImageButtonsTop();
-    void EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
+    void EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct() override;
 
     // --- Help, the tools menu and the Antifreeze test.
     // The help and online entries of the tools menu, the help image and the help command.

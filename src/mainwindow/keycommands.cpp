@@ -95,37 +95,6 @@ bool TKeyCommands::ShortcutClassAllowed(TShortcutClass shortcutClass)
     return false;
 }
 
-int TKeyCommands::SpunZoomPercent(int percent, bool in)
-{
-    return qBound(kMinZoomPercent, percent + (in ? 10 : -10), kMaxZoomPercent);
-}
-
-void TKeyCommands::btnSpinZoomInClick(QObject *)
-{
-    SpinZoom(true);
-}
-
-void TKeyCommands::btnSpinZoomOutClick(QObject *)
-{
-    SpinZoom(false);
-}
-
-void TKeyCommands::SpinZoom(bool in)
-{
-    auto *wb = qobject_cast<TEmbeddedWB *>(Host.Slots.pGlobalActiveTabsWB.data());
-    TTabPanel *tab = Host.Slots.pGlobalActiveTP;
-    if (!wb || !tab || bStartingUp)
-        return;
-    const int percent = SpunZoomPercent(tab->Tab().iZoomPct, in);
-    if (percent == tab->Tab().iZoomPct)
-        return;
-    tab->Tab().iZoomPct = percent;
-    Navigation->ChangePageZoomIfNeeded(wb, percent, true);
-    if (ControlPanel.lblZoomPercent)
-        ControlPanel.lblZoomPercent->setText(QString::number(percent));
-    FloatingPanels.EnableDisableOpticalZoomInZoomOutControlsBasedOnCurrentPct();
-}
-
 void TKeyCommands::ActivateTabAtPositionByKey(int n)
 {
     const int layer = Host.Slots.iActiveLayer;

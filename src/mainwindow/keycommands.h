@@ -35,13 +35,6 @@ public:
     // TRUE when the class of non-standard shortcuts is on (AltKeyShortcutsAllowedFunc and its
     // two siblings); a switched-off class shows its notice for 2.5 s.
     bool ShortcutClassAllowed(TShortcutClass shortcutClass);
-    // Zoom of the active page 10 % in or out (the keys and Ctrl+wheel).
-    static constexpr int kMinZoomPercent = 30;
-    static constexpr int kMaxZoomPercent = 500;
-    static int SpunZoomPercent(int percent, bool in);
-    void btnSpinZoomInClick(QObject *sender);
-    void btnSpinZoomOutClick(QObject *sender);
-    void SpinZoom(bool in);
     // Ctrl+1 .. Ctrl+9: the tab at position n of the active layer becomes active.
     void ActivateTabAtPositionByKey(int n);
     // Backspace (back, when the user wants it) and Ctrl+Backspace (back; with Shift forward);

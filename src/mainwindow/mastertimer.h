@@ -55,7 +55,7 @@ public:
     // --- The countdowns (foundation/countdown.h): Arm and Ticks of TMasterTimerPort, and the
     // countdowns whose actions act on what they were armed with.
     void ArmAdPass(int slot, int ticks) override;
-    int AdPassSlot() const { return args.iAdPassSlot; }
+    int AdPassSlot() const override { return args.iAdPassSlot; }
     void ArmDblClickMenu(int slot, int ticks);
     void CancelDblClickMenu() override;
     void ForgetDblClickMenuSlot() override { args.iDblClickMenuSlot = -99; }

@@ -197,9 +197,9 @@ bool TMessageHook::Wheel(QWidget *target, QWheelEvent *wheel)
         const int bar = wb->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         if (gestures::PointInPageExcludingScrollBars(at, wb->size(), bar)) {
             if (delta > 0)
-                Browser.KeyCommands->btnSpinZoomInClick(Browser.State.pInternalSender);
+                Browser.Navigation->btnSpinZoomInClick(Browser.State.pInternalSender);
             else
-                Browser.KeyCommands->btnSpinZoomOutClick(Browser.State.pInternalSender);
+                Browser.Navigation->btnSpinZoomOutClick(Browser.State.pInternalSender);
             return true;
         }
     }

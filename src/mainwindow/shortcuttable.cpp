@@ -556,10 +556,7 @@ const std::vector<TShortcutRow> &AltKeyShortcuts()
             pass([](TfrmBrowser &b) { b.Layout->btnCleanScreenToggleUpClick(b.State.pShortcutSender); })),
         row("Alt+U", Qt::Key_U, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.btnUserPrefsClick(b.State.pShortcutSender); })),
-        row("Alt+V", Qt::Key_V, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) {
-                if (TEmbeddedWB *wb = activeView(b))
-                    wb->ViewSource();
-            })),
+        row("Alt+V", Qt::Key_V, kAlt, kNone, C::Alt, pass([](TfrmBrowser &b) { b.Navigation->ViewSource1Click(); })),
         row("Alt+W", Qt::Key_W, kAlt, kNone, C::Alt,
             pass([](TfrmBrowser &b) { b.WordProcessor->btnCorvalWPClick(b.State.pShortcutSender); })),
         row("Alt+X", Qt::Key_X, kAlt, kNone, C::Alt,
@@ -700,9 +697,9 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+Space", Qt::Key_Space, kCtrl, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.TabSlots->btnTabDirectionAfterCloseClick(b.State.pShortcutSender); })),
             row("Ctrl+plus", Qt::Key_Plus, kCtrl, kNone, C::None,
-                swallow([](TfrmBrowser &b) { b.KeyCommands->btnSpinZoomInClick(b.State.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.Navigation->btnSpinZoomInClick(b.State.pShortcutSender); })),
             row("Ctrl+minus", Qt::Key_Minus, kCtrl, kNone, C::None,
-                swallow([](TfrmBrowser &b) { b.KeyCommands->btnSpinZoomOutClick(b.State.pShortcutSender); })),
+                swallow([](TfrmBrowser &b) { b.Navigation->btnSpinZoomOutClick(b.State.pShortcutSender); })),
             row("Ctrl+0", Qt::Key_0, kCtrl, kShift, C::None,
                 swallow([](TfrmBrowser &b) { b.FloatingPanels->GenericDblClick(b.ControlPanel.lblZoomPercent); })),
             row("Ctrl+Alt+1", Qt::Key_1, ctrlAlt, kShift, C::None,

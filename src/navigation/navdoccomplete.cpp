@@ -4,17 +4,16 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/guardedstep.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/imgbtn.h"
+#include "foundation/mastertimerport.h"
+#include "foundation/prefkeys.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
 #include "groups/groupsport.h"
-#include "foundation/imgbtn.h"
-#include "foundation/mastertimerport.h"
-#include "foundation/prefkeys.h"
 #include "mainwindow/windowhost.h"
 #include "navdecisions.h"
 #include "navigationmodule.h"
@@ -131,29 +130,6 @@ void TNavigationModule::snapshotWhenReady(int n, TEmbeddedWB *browser, const QSt
         NavigateCompleteSnapshotSteps(n, address, caption, cacheSiteIcon, scriptsForbidden, text);
     });
     *synchronous = false;
-}
-
-// ---- zoom ---------------------------------------------------------------------------------------
-
-void TNavigationModule::ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct, bool force)
-{
-    // The page's zoom; the zoom controls (steps, percentage) follow with the page commands.
-    if (!browser)
-        return;
-    TTabPanel *tp = TabSlots->GetTabPanelFromPanelNumFunc(slotOf(browser));
-    const int pct = zoomPct > 0 ? zoomPct : (tp ? tp->Tab().iZoomPct : 100);
-    if (pct <= 0)
-        return;
-    const double factor = pct / 100.0;
-    if (force || qAbs(browser->ZoomFactor() - factor) > 0.001)
-        browser->SetZoomFactor(factor);
-    if (tp)
-        tp->Tab().bZoomApplied = pct != 100;
-}
-
-void TNavigationModule::ResetControlsTo100OnBadOrOtherZoomReset(bool)
-{
-    CVN_STANDIN("navigation", "ResetControlsTo100OnBadOrOtherZoomReset");
 }
 
 // ---- ads ----------------------------------------------------------------------------------------

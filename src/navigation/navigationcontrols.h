@@ -5,11 +5,14 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QAction;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QWidget;
 class TImage;
 class TImgBtn;
+class TPageControl;
 class TPanel;
 
 // The main window's controls the navigation code shows a page's state in or works through. The
@@ -41,4 +44,20 @@ struct TNavigationControls
     QCheckBox *cbSuppressNav4PicDL = nullptr; // picture page: a captured picture's link is not followed
     QCheckBox *cbClick2CapturePic = nullptr; // picture page: a click captures the picture
     QCheckBox *cbBringCapdTabsToFrontWhenDone1 = nullptr; // picture page: captured tabs come to the front
+
+    // --- Page zoom, the page menu and the newsfeed reader's page.
+    QLabel *lblZoomPercent = nullptr; // the zoom percentage shown
+    TImgBtn *btnZoomIn = nullptr;
+    TImgBtn *btnZoomOut = nullptr;
+    QAction *btnSpinZoomIn = nullptr; // the zoom label's menu: 10 points up and down
+    QAction *btnSpinZoomOut = nullptr;
+    QMenu *TextSize1 = nullptr; // the page menu's text sizes, Largest1 .. Smallest1 (data: the level)
+    QAction *Cut1 = nullptr;
+    QAction *Copy1 = nullptr;
+    QAction *Paste1 = nullptr;
+    QAction *SelectAll1 = nullptr;
+    QMenu *popupSaveOpen = nullptr; // the page menu
+    TImgBtn *btnSaveFile = nullptr; // its button
+    TPageControl *pcPowerTools = nullptr; // the tools area
+    QWidget *tsNewsfeeds = nullptr; // its newsfeed page
 };

@@ -1457,21 +1457,6 @@ void TNavigationModule::Print1Click(QObject *)
     CVN_STANDIN("navigation", "Print1Click");
 }
 
-void TNavigationModule::btnSaveFileClick(QObject *)
-{
-    CVN_STANDIN("navigation", "btnSaveFileClick");
-}
-
-void TNavigationModule::btnZoomInClick(QObject *)
-{
-    CVN_STANDIN("navigation", "btnZoomInClick");
-}
-
-void TNavigationModule::btnZoomOutClick(QObject *)
-{
-    CVN_STANDIN("navigation", "btnZoomOutClick");
-}
-
 void TNavigationModule::btnWordFlaggerClick(QObject *)
 {
     CVN_STANDIN("navigation", "btnWordFlaggerClick");

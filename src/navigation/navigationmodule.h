@@ -318,7 +318,42 @@ public:
     void PopupDictionaryThesaurus(const QPoint &at);
     void SetSpellingItemVisible(bool visible);
 
+    // --- The document parse's feeds, page zoom and the page commands (navigationparse.cpp,
+    // navpagecommands.cpp; their choices in pageparse.h).
+    // The zoom kept for the browsing session (1.0 = 100 %): new tabs and re-applied pages take it
+    // while bKeepSessionZoom is set.
+    bool bKeepSessionZoom = false;
+    double fSessionZoom = 1.0;
+    int NewTabZoomPct() const override;
+    // The page text size 0..4 of every tab ([prf] "txzmlvl").
+    int iTextSizeLevel = 2;
+    // The zoom commands of the active tab: the two buttons along their scale, the 10-point
+    // commands of the zoom label's menu, the keys and the wheel.
+    void btnSpinZoomInClick(QObject *Sender);
+    void btnSpinZoomOutClick(QObject *Sender);
+    // The zoom label's menu: keep the shown zoom for the session, or return to 100 %.
+    void Maintaincurrentpercentzoomthissession1Click(QObject *Sender);
+    void Returnto100default1Click(QObject *Sender);
+    // The page menu: text sizes, the clipboard commands and the page's source.
+    void Medium1Click(QObject *Sender);
+    void TextSize1Click();
+    void ChangeTextZoomOnActiveTabDoc(bool increase);
+    void Cut1Click(QObject *Sender);
+    void ViewSource1Click();
+    // Scrolls a page and all its frames by (dx, dy) pixels.
+    void WorkThruOleFrames4ScrollingWindowBy(TEmbeddedWB *browser, int dx, int dy);
+
 private:
+    // The parse's steps once the page's text has been read.
+    void finishDocParsing(TTabPanel *tab, TEmbeddedWB *browser, const QString &pageURL, const QString &source);
+    void showFeedButton(bool shown);
+    void offerFeedSubscription(TTabPanel *tab, const QString &pageURL, const QString &rssTitle, bool isRSS);
+    void runParseAdPasses(TTabPanel *tab, TEmbeddedWB *browser);
+    // The zoom label and buttons show `pct`.
+    void showZoomPercent(int pct);
+    // Changes the active tab's zoom to `pct`; `toLeftEdge` scrolls the page to its left edge.
+    void zoomActiveTabTo(int pct, bool toLeftEdge);
+
     // Lives as long as the module: late engine answers test it before they touch the module.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     int slotOf(TEmbeddedWB *browser) const;

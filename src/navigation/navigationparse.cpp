@@ -1,18 +1,25 @@
 // The document-parse timer, refresh and stop of the active tab.
+#include "favourites/favouritesport.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/imgbtn.h"
+#include "foundation/mastertimerport.h"
+#include "foundation/messagedlg.h"
+#include "foundation/pagecontrol.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
+#include "foundation/texthelpers.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/userfolders.h"
-#include "foundation/mastertimerport.h"
+#include "foundation/windowupdatelock.h"
 #include "mainwindow/windowhost.h"
 #include "navdecisions.h"
 #include "navigationmodule.h"
+#include "news/newsport.h"
+#include "pageparse.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionport.h"
 #include "slots/tabslotsport.h"
@@ -101,13 +108,135 @@ void TNavigationModule::timerDocParse()
     }
 }
 
-void TNavigationModule::DoFinalOnDemandDocParsing(TTabPanel *tab, TEmbeddedWB *)
+void TNavigationModule::DoFinalOnDemandDocParsing(TTabPanel *tab, TEmbeddedWB *browser)
 {
+    if (windowGoingAway() || !Run.bMultiLoadComplete || !tab || !browser)
+        return;
     GoFreeTheParseTimer();
-    // The parse itself (feeds, word flagger, highlights) comes with the page commands.
-    CVN_STANDIN("navigation", "DoFinalOnDemandDocParsing");
-    if (tab)
-        tab->Tab().bDocParsed = true;
+    // The engine's page that says the address could not be shown is left unparsed.
+    if (UpperAscii(tab->TitleLabel->Caption()).contains(QLatin1String("CANNOT DISPLAY THE WEBPAGE")))
+        return;
+    tab->Tab().bDocParsed = true;
+    const QString tabURL = tab->Tab().sURL.trimmed();
+    const QString location = browser->LocationURL();
+    if (tabURL.isEmpty() || tabURL == kAboutBlank || tabURL == sAboutClicks ||
+        UpperAscii(location).contains(QLatin1String("RES://"))) {
+        tab->Tab().slistNewsfeeds.clear();
+        tab->Tab().sBaseRef.clear();
+        finishDocParsing(tab, browser, QString(), QString());
+        return;
+    }
+    // The page's source comes later: it is used only while the tab still shows this page.
+    const int slot = slotOf(browser);
+    QPointer<TTabPanel> tabGuard(tab);
+    QPointer<TEmbeddedWB> browserGuard(browser);
+    const std::weak_ptr<int> moduleAlive = m_alive;
+    browser->DocumentSource(12000, [=, this](const QString &source) {
+        if (moduleAlive.expired() || !tabGuard || !browserGuard || windowGoingAway())
+            return;
+        if (slotOf(browserGuard) != slot || TabSlots->GetTabPanelFromPanelNumFunc(slot) != tabGuard ||
+            TabSlots->Slot[slot].bSlotClosed || browserGuard->LocationURL() != location)
+            return;
+        finishDocParsing(tabGuard, browserGuard, ReplaceLonghandHexCharsWithCommonOnes(location.trimmed()), source);
+    });
+}
+
+void TNavigationModule::finishDocParsing(TTabPanel *tab, TEmbeddedWB *browser, const QString &pageURL,
+                                         const QString &source)
+{
+    using namespace PageParse;
+    TPageText page;
+    TFeedVerdict verdict;
+    if (!pageURL.isEmpty()) {
+        // The engine serialises an XML file as its text, which is what its body shows.
+        page = ReadPageText(pageURL, source, true, source, QString());
+        RunWordFlaggerOnTabAndFillFlaggedList(nullptr, tab, browser, false);
+        if (!page.rssTitle.isEmpty())
+            tab->Tab().sFeedTitle = page.rssTitle;
+    }
+    const bool active = slotOf(browser) == activeSlot();
+    if (!page.text.isEmpty() || !page.headText.isEmpty()) {
+        verdict = JudgeFeedState(tab->Tab().iFeedState, page);
+        tab->Tab().iFeedState = verdict.feedState;
+        if (verdict.readLinks) {
+            tab->Tab().slistNewsfeeds.clear();
+            if (active)
+                showFeedButton(false);
+            const QString documentBase = DocumentBaseAddress(page.headText, browser->LocationURL());
+            for (const TFeedLink &link : ExtractFeedLinks(page.text, documentBase))
+                tab->Tab().slistNewsfeeds.append(FeedListLine(link));
+            if (active && !tab->Tab().slistNewsfeeds.isEmpty())
+                showFeedButton(true);
+            tab->Tab().sBaseRef = PageBaseAddress(page.headText, browser->LocationURL());
+        }
+    }
+    // A feed the user looks at is offered once; otherwise the page's ads are seen to.
+    if (active && Slots.pGlobalActiveTP == tab && tab->Tab().iFeedState == 2) {
+        tab->Tab().iFeedState = 3;
+        offerFeedSubscription(tab, pageURL, page.rssTitle, verdict.isRSS);
+        return;
+    }
+    runParseAdPasses(tab, browser);
+}
+
+void TNavigationModule::showFeedButton(bool shown)
+{
+    if (!Controls.btnRSSAvailable)
+        return;
+    Controls.btnRSSAvailable->setVisible(shown);
+    if (Favourites)
+        Favourites->ChangeEditAddressWidthProcPerbtnRSSVisibility(
+            Controls.ImageURLBackMiddle ? Controls.ImageURLBackMiddle->width() : 0, shown);
+    if (!Run.bStartingUp && !bWindowUpdateLocked && Controls.pnlControls)
+        RedrawWindowNowUnlessLocked(Controls.pnlControls);
+}
+
+void TNavigationModule::offerFeedSubscription(TTabPanel *tab, const QString &pageURL, const QString &rssTitle,
+                                              bool isRSS)
+{
+    const QString domain = ReturnDomainFromURL(pageURL);
+    const QString name =
+        PageParse::SubscribePromptName(rssTitle, tab->TitleLabel->Caption(), tab->Tab().sFeedTitle, domain);
+    const int answer =
+        MessageDlgCorval(PageParse::SubscribePromptTitle(isRSS), PageParse::SubscribePromptText(name, pageURL),
+                         kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+    if (answer != kResultYes || !News)
+        return;
+    TPageControl *tools = Controls.pcPowerTools;
+    if (!tools || tools->height() <= 1 || tools->ActivePage() != Controls.tsNewsfeeds)
+        News->btnNewsfeedsClick(nullptr);
+    News->ShowAddRSSFeedForm(false, name, pageURL);
+}
+
+void TNavigationModule::runParseAdPasses(TTabPanel *tab, TEmbeddedWB *browser)
+{
+    if (!MasterTimer || !Protection)
+        return;
+    const int slot = slotOf(browser);
+    TMasterTimerPort &timer = *MasterTimer;
+    PageParse::TParseAdFacts facts;
+    facts.adsAllowedForPage = tab->Tab().bAdPassOff;
+    facts.deferredPassPending =
+        timer.Ticks(&TCountdowns::iAdPassTicksLeft) != kCountdownIdle && timer.AdPassSlot() == slot;
+    facts.alreadyPassed = tab->Tab().sAdPassedURL == tab->Tab().sURL;
+    facts.showAds = timer.state.bShowAds;
+    facts.secure = tab->Tab().bSecure;
+    facts.activeSlot = slot == activeSlot();
+    facts.adButtonTag = Controls.btnAdsONOFF ? Controls.btnAdsONOFF->Tag() : 0;
+    facts.trustLevel = tab->Tab().iTrustLevel;
+    const QString url = browser->LocationURL();
+    if (!facts.adsAllowedForPage && !facts.deferredPassPending && !facts.alreadyPassed && !facts.showAds &&
+        !facts.secure)
+        facts.whitelisted = Protection->IsDomainOrURLOnAdblockWhitelistFunc(url);
+    const NavDecisions::TAdServicePlan plan = PageParse::ParseAdPasses(facts);
+    applyAdButtonLook(int(plan.look));
+    if (plan.modes.isEmpty())
+        return;
+    // The reloaded page's completions count afresh, and the page is passed once.
+    sLastCompleteURL.clear();
+    iSameURLCompleteCount = 0;
+    tab->Tab().sAdPassedURL = tab->Tab().sURL;
+    runAdPasses(browser, plan.modes, slot, url);
 }
 
 void TNavigationModule::CompletionCleanupAndResetFlags(int slot, int activeSlotNum)

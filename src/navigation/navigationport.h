@@ -70,6 +70,8 @@ public:
     virtual bool BeginBlankTab() = 0;
     // Page zoom: the tab's zoom on its browser, and the zoom controls back at 100 %.
     virtual void ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct, bool force) = 0;
+    // The zoom a new tab starts with: the session's kept zoom, else 100.
+    virtual int NewTabZoomPct() const = 0;
     // The interval at which page mouse moves are handled on the page at `url` (by its host;
     // 50 ms by default).
     virtual void CheckAndSetPiggyPageMouseMoveInterval(const QString &url) = 0;

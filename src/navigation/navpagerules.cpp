@@ -167,19 +167,24 @@ int DeferredAdPassTicks(const QString &address, bool frame)
     return yahoo ? 35 : 10;
 }
 
+TAdButtonLook ServicedAdButtonLook(bool whitelisted, bool activeSlot, int adButtonTag)
+{
+    if (activeSlot && whitelisted && adButtonTag == 0)
+        return TAdButtonLook::Whitelisted;
+    if (activeSlot && !whitelisted && adButtonTag == 1)
+        return TAdButtonLook::AdsOff;
+    return TAdButtonLook::Unchanged;
+}
+
 TAdServicePlan TopLevelAdService(const TAdServiceFacts &f)
 {
     TAdServicePlan plan;
     if (f.showAds || f.address == QStringLiteral("about:blank") || f.secure || f.adsShownOneTime)
         return plan;
     plan.serviced = true;
-    if (f.whitelisted) {
-        if (f.activeSlot && f.adButtonTag == 0)
-            plan.look = TAdButtonLook::Whitelisted;
+    plan.look = ServicedAdButtonLook(f.whitelisted, f.activeSlot, f.adButtonTag);
+    if (f.whitelisted)
         return plan;
-    }
-    if (f.activeSlot && f.adButtonTag == 1)
-        plan.look = TAdButtonLook::AdsOff;
     if (!f.hasDocument)
         return plan;
     if (f.activeSlot) {

@@ -79,6 +79,10 @@ struct TAdServicePlan
     bool countBackgroundCompletion = false; // a background tab's completion counters go up
 };
 TAdServicePlan TopLevelAdService(const TAdServiceFacts &facts);
+// The ad button's look on a serviced page: the whitelisted look when the page is whitelisted and
+// the button still shows ads off (Tag 0), the ads-off look back on a page that is not (Tag 1);
+// only for the active slot.
+TAdButtonLook ServicedAdButtonLook(bool whitelisted, bool activeSlot, int adButtonTag);
 
 // The deferred ad pass's countdown: 10 after the active tab's top-level document (35 for a
 // Yahoo address), 110 after a repeated frame completion (135).

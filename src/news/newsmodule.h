@@ -55,7 +55,7 @@ public:
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnCalendarClockClick(QObject *Sender); // the InfoCenter clock, calendar and reminders
-    void btnNewsfeedsClick(QObject *Sender); // the newsfeed reader
+    void btnNewsfeedsClick(QObject *Sender) override; // the newsfeed reader
     void btnRSSAvailableClick(QObject *Sender); // the page offers a feed: add it
     void cbAlarmAudibleClick(QObject *Sender); // the reminder alarm sounds
     void cbHideInfoCenterOnArmClick(QObject *Sender); // the InfoCenter hides when the alarm is armed

@@ -272,6 +272,8 @@ int TTabSlotsModule::CreateNextWBandNavIt(int iLayer, int iSlot, int iTrustLevel
         tab->setColor(Qt::white);
         tab->ButtonImage->show();
         tab->Tab().iYellowArmTicks = 100; // the new-tab highlight is over from the start
+        if (Navigation)
+            tab->Tab().iZoomPct = Navigation->NewTabZoomPct(); // the session's kept zoom
         tab->setVisible(bOnActiveLayer);
 
         // 7. and 8. The browser; a new one gets its security manager and service query.

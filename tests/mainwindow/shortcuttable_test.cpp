@@ -214,12 +214,8 @@ TEST(ShortcutTable, MiniBrowserKeysBecomeCommandTexts)
             << c.key << " " << int(c.mods);
 }
 
-TEST(ShortcutTable, ZoomStepsAndTheScrollBarsOfThePage)
+TEST(ShortcutTable, TheScrollBarsOfThePage)
 {
-    EXPECT_EQ(TKeyCommands::SpunZoomPercent(100, true), 110);
-    EXPECT_EQ(TKeyCommands::SpunZoomPercent(100, false), 90);
-    EXPECT_EQ(TKeyCommands::SpunZoomPercent(TKeyCommands::kMaxZoomPercent, true), TKeyCommands::kMaxZoomPercent);
-    EXPECT_EQ(TKeyCommands::SpunZoomPercent(TKeyCommands::kMinZoomPercent, false), TKeyCommands::kMinZoomPercent);
     const QSize page(400, 300);
     EXPECT_TRUE(gestures::PointInPageExcludingScrollBars(QPoint(10, 10), page, 15));
     EXPECT_TRUE(gestures::PointInPageExcludingScrollBars(QPoint(384, 284), page, 15));

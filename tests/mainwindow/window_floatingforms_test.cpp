@@ -348,7 +348,10 @@ TEST_F(FloatingFormsTest, ADoubleClickOnTheZoomLabelOfABlankTabOnlyResetsTheZoom
     QTest::mouseDClick(browser->ControlPanel.lblZoomPercent, Qt::LeftButton);
     EXPECT_EQ(tab->Tab().iZoomPct, 100);
     EXPECT_DOUBLE_EQ(wb->ZoomFactor(), factor);
-    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("navigation: ResetControlsTo100OnBadOrOtherZoomReset")));
+    // The zoom controls are back at 100 %.
+    EXPECT_EQ(browser->ControlPanel.lblZoomPercent->text(), QStringLiteral("100"));
+    EXPECT_TRUE(browser->ControlPanel.btnZoomIn->isEnabled());
+    EXPECT_TRUE(browser->ControlPanel.btnZoomOut->isEnabled());
 }
 
 TEST_F(FloatingFormsTest, TheToolsMenuOffersWhatTheSmallControlPanelHides)
