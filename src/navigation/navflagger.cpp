@@ -351,11 +351,9 @@ bool TNavigationModule::bAlertWhenFlaggedWordsFound() const
 
 void TNavigationModule::SwitchVedaVuzoOffAfterError()
 {
+    // The preference box and the setting stay as the user left them: ticking the box again (or
+    // the next start) switches Veda Vuzo on again.
     Prf.set(QStringLiteral("AlrWhFlgWFd"), false);
-    if (QCheckBox *box = Flagger.places.cbxAlertWhenFlaggedWordsFound) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(false);
-    }
     UpdateVedaVuzoButtonHintAndMenuCaption();
 }
 
@@ -375,8 +373,15 @@ void TNavigationModule::miTurnWordFlaggerOnOffClick()
 {
     // The preference page's box is the switch: ticking it writes the setting and brings the
     // captions and the panel along.
-    if (QCheckBox *box = Flagger.places.cbxAlertWhenFlaggedWordsFound)
-        box->setChecked(!bAlertWhenFlaggedWordsFound());
+    QCheckBox *box = Flagger.places.cbxAlertWhenFlaggedWordsFound;
+    const bool on = !bAlertWhenFlaggedWordsFound();
+    if (box && box->isChecked() != on) {
+        box->setChecked(on);
+        return;
+    }
+    // Switched off by an error while the box stayed ticked: on again for this run.
+    Prf.set(QStringLiteral("AlrWhFlgWFd"), on);
+    UpdateVedaVuzoButtonHintAndMenuCaption();
 }
 
 void TNavigationModule::btnWordFlaggerMouseDown(Qt::MouseButton Button)

@@ -289,7 +289,8 @@ public:
     // The switch ([prf] AlrWhFlgWFd, the preference page's box): the flagger runs after page
     // parses only while it is on.
     bool bAlertWhenFlaggedWordsFound() const;
-    // Switches Veda Vuzo off for this run (a load or save error), without writing the setting.
+    // Switches Veda Vuzo off (a load or save error) until the box is ticked again or the next
+    // start, without writing the setting.
     void SwitchVedaVuzoOffAfterError();
     // Session-only words were applied with the panel's Apply button.
     bool bSessionWordsApplied = false;
