@@ -377,6 +377,7 @@ void TfrmBrowser::SetUpTitleBarHintsAndLabels()
             QStringLiteral("(Veda Vuzo is ON - right-click to disable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");
         State.sVedaVuzoOffHint =
             QStringLiteral("(Veda Vuzo is OFF - right-click to enable)     Show/hide Veda Vuzo panel   Ctrl+Alt+W");
+        Navigation->UpdateVedaVuzoButtonHintAndMenuCaption();
         Protection->sAllow1PopupHint =
             QStringLiteral("Click to allow 1 set of popups (on next click only)     Ctrl+Alt+1");
         State.sAllow1PopupArmedHint =

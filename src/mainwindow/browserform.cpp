@@ -171,6 +171,18 @@ void TfrmBrowser::BuildForm()
     FloatingPanels->BuildFloatingFormsAndUtilityHandlers();
     // The preference pages' own controls, menu entries and handlers (preferencepages.cpp).
     PreferencePages->BuildPreferencePages(popupTools, Label57, Changetitlebarcolorandanimationsettings1);
+    // Veda Vuzo's panel, its preference page's lists and its button's menu (navflagger.cpp). Its
+    // Setup opens the user preferences on the Veda Vuzo page.
+    Navigation->BuildVedaVuzoControls(TFlaggerPlaces {
+        Widgets.pnlFlagger.data(), Panels.tsFlaggerGestures, PrefPages.cbxAlertWhenFlaggedWordsFound,
+        ControlPanel.btnWordFlagger, &State.pShortcutSender, &State.pWebSearchModeSender, &State.sVedaVuzoOnHint,
+        &State.sVedaVuzoOffHint, [this] {
+            const bool prefsShown = Panels.pcPowerTools && Panels.pcPowerTools->isVisible() &&
+                Panels.pcPowerTools->height() >= 2 && Panels.pcPowerTools->ActivePage() == Panels.tsQuickSettings;
+            if (!prefsShown)
+                btnUserPrefsClick(nullptr);
+            Panels.pcUserPrefs->setActivePage(Panels.tsFlaggerGestures);
+        } });
     // The window's own handlers of the pages' Antifreeze switch and menu entries.
     connect(PrefPages.cbxEnableCorvalAntifreeze, &QAbstractButton::toggled, this,
             [this] { PreferencePages->cbGenericPreferencesCheckboxClick(PrefPages.cbxEnableCorvalAntifreeze); });

@@ -718,6 +718,43 @@ void drawWordFlagger(QPainter &p)
     outlined(p, flag, vertical(QRectF(15, 1, 8, 9), kRedLight, kRed), kRedDark);
 }
 
+// Veda Vuzo's highlight buttons: a flag on its pole in the list's colour; the all-lists button
+// carries a red, a blue and a green band.
+void flagOnPole(QPainter &p, const QList<QColor> &bands)
+{
+    p.setPen(QPen(kChocolate.darker(130), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 22.5), QPointF(5, 1.5));
+    const qreal top = 3;
+    const qreal height = 12.0 / bands.size();
+    for (int i = 0; i < bands.size(); ++i) {
+        const QRectF band(5.5, top + i * height, 15, height);
+        p.fillRect(band, vertical(band, bands[i].lighter(125), bands[i]));
+    }
+    p.setPen(QPen(QColor(0x2E, 0x34, 0x36), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(5.5, top, 15, 12));
+}
+
+void drawFlagRed(QPainter &p)
+{
+    flagOnPole(p, { QColor(205, 4, 7) });
+}
+
+void drawFlagBlue(QPainter &p)
+{
+    flagOnPole(p, { QColor(20, 89, 190) });
+}
+
+void drawFlagGreen(QPainter &p)
+{
+    flagOnPole(p, { QColor(0, 117, 0) });
+}
+
+void drawFlagAll(QPainter &p)
+{
+    flagOnPole(p, { QColor(205, 4, 7), QColor(20, 89, 190), QColor(0, 117, 0) });
+}
+
 void drawWordExplorer(QPainter &p)
 {
     // An open book with a word looked up in it.
@@ -1286,6 +1323,10 @@ const std::vector<PictureRecipe> &Recipes()
         { "quickgroups", {}, drawQuickGroups },
         { "newgroup", {}, drawNewGroup },
         { "wordflagger", {}, drawWordFlagger },
+        { "flagred", {}, drawFlagRed },
+        { "flagblue", {}, drawFlagBlue },
+        { "flaggreen", {}, drawFlagGreen },
+        { "flagall", {}, drawFlagAll },
         { "wordexplorer", {}, drawWordExplorer },
         { "vishistory", {}, drawVisualHistory },
         { "tableft", {}, drawTabDirectionLeft },
@@ -1724,6 +1765,12 @@ const std::vector<PictureOfControl> &PicturesOfControls()
         { "btnI", "calendar", QSize(14, 14) },
         { "btnU", "prefs", QSize(14, 14) },
         { "imageClosePowerTools", "closepanel", QSize(16, 16) },
+        // The Veda Vuzo panel's close picture and highlight buttons.
+        { "imageCloseFlagPanel", "closepanel", QSize(12, 12) },
+        { "btnFlagRed", "flagred", QSize(22, 22) },
+        { "btnFlagBlue", "flagblue", QSize(22, 22) },
+        { "btnFlagGreen", "flaggreen", QSize(22, 22) },
+        { "btnHighlightAll", "flagall", QSize(22, 22) },
         // The eyedroppers of the title-bar colours and of the gesture trail's colour.
         { "btnEyedrop1", "eyedropper", QSize(16, 16) },
         { "btnEyedrop2", "eyedropper", QSize(16, 16) },

@@ -620,7 +620,7 @@ void TPreferencePages::pcUserPrefsChange()
     TTabSheet *page = Panels.pcUserPrefs->ActivePage();
     GuardedStep([&] {
         if (page == Panels.tsFlaggerGestures) {
-            if (!Navigation->bFlagWordListsLoaded)
+            if (!Navigation->bFlagWordsLoaded)
                 Navigation->LoadVedaVuzoFlagWordsFile();
         } else if (page == Panels.tsMediaFileActions) {
             TWaitCursor hourglass;

@@ -216,8 +216,7 @@ void TFloatingPanels::BuildFloatingFormsAndUtilityHandlers()
     PrintMenu1 = toolsEntry(popupTools, "PrintMenu1", QStringLiteral("Print..."));
     IEFavorites1 = toolsEntry(popupTools, "IEFavorites1", QStringLiteral("Favorites"));
     IEHistory1 = toolsEntry(popupTools, "IEHistory1", QStringLiteral("History"));
-    ShowFlaggedWordspanel1 =
-        toolsEntry(popupTools, "ShowFlaggedWordspanel1", QStringLiteral("Veda Vuzo flagged words"));
+    ShowFlaggedWordspanel1 = toolsEntry(popupTools, "ShowFlaggedWordspanel1", QStringLiteral(" Veda Vuzo"));
     menuDividerSmMet = popupTools->addSeparator();
     menuDividerSmMet->setObjectName(QStringLiteral("menuDividerSmMet"));
     Help1 = toolsEntry(popupTools, "Help1", QStringLiteral("Help"));
@@ -236,7 +235,7 @@ void TFloatingPanels::BuildFloatingFormsAndUtilityHandlers()
     QObject::connect(IEFavorites1, &QAction::triggered, window, [this] { Favourites->btnFavsClick(IEFavorites1); });
     QObject::connect(IEHistory1, &QAction::triggered, window, [this] { Favourites->btnHistoryClick(IEHistory1); });
     QObject::connect(ShowFlaggedWordspanel1, &QAction::triggered, window,
-            [this] { Navigation->btnWordFlaggerClick(ShowFlaggedWordspanel1); });
+                     [this] { Navigation->ShowFlaggedWordspanel1Click(); });
     for (QAction *entry : { Help1, Reportabuglaunchesinnewtab1, CorvalFeedbackForum1, CorvalBlog1, CorvalWiki1,
                             CorvalShopping1, CorvalHomePagelaunchesinanewtab1, Checkforupdates1, AboutCorvalon1 })
         QObject::connect(entry, &QAction::triggered, window, [this, entry] { ShowCorvalHelpPage(entry); });

@@ -192,16 +192,6 @@ void TNavigationModule::ClearBeforeNavMarks(int slot)
     Slot[slot].bBeforeNavUserMark = false;
 }
 
-void TNavigationModule::UpdateVedaVuzoButtonHintAndMenuCaption()
-{
-    CVN_STANDIN("navigation", "UpdateVedaVuzoButtonHintAndMenuCaption");
-}
-
-void TNavigationModule::LoadVedaVuzoFlagWordsFile()
-{
-    CVN_STANDIN("navigation", "LoadVedaVuzoFlagWordsFile");
-}
-
 HRESULT TNavigationModule::anyWBShowContextMenu(TEmbeddedWB *Sender, quint32, const QPoint &ppt,
                                                 const TContextMenuInfo &Info)
 {
@@ -241,11 +231,6 @@ void TNavigationModule::ResetRecurringPageTextFindAndOrHighlightStuff()
 void TNavigationModule::PutTextIntoUSearchInFindMode(QObject *, const QString &)
 {
     CVN_STANDIN("navigation", "PutTextIntoUSearchInFindMode");
-}
-
-void TNavigationModule::RunWordFlaggerOnTabAndFillFlaggedList(QObject *, TTabPanel *, TEmbeddedWB *, bool)
-{
-    CVN_STANDIN("navigation", "RunWordFlaggerOnTabAndFillFlaggedList");
 }
 
 // ---- helpers ---------------------------------------------------------------------------------
@@ -1455,11 +1440,6 @@ void TNavigationModule::btnFindStuffClick(QObject *)
 void TNavigationModule::Print1Click(QObject *)
 {
     CVN_STANDIN("navigation", "Print1Click");
-}
-
-void TNavigationModule::btnWordFlaggerClick(QObject *)
-{
-    CVN_STANDIN("navigation", "btnWordFlaggerClick");
 }
 
 // --- The page commands the keyboard shortcuts run, not built yet.

@@ -9,6 +9,7 @@
 
 #include "foundation/layoutport.h"
 #include "foundation/peer.h"
+#include "navigation/flaggercontrols.h"
 #include "navigation/navigationcontrols.h"
 #include "navigation/navigationport.h"
 #include "navigation/navigationwindowfields.h"
@@ -146,10 +147,11 @@ public:
 
     // The Veda Vuzo button's hint and menu caption follow the alert setting ([prf] AlrWhFlgWFd).
     void UpdateVedaVuzoButtonHintAndMenuCaption();
-    // Loads "flagwords.dat" of the user's data folder into the three flagged-word lists of the
-    // Veda Vuzo preference page and sets bFlagWordListsLoaded.
+    // Loads "flagwords.dat" of the user's data folder into slistFlagWords and the three memos
+    // of the Veda Vuzo preference page and sets bFlagWordsLoaded; a missing or unreadable file
+    // switches Veda Vuzo off.
     void LoadVedaVuzoFlagWordsFile();
-    bool bFlagWordListsLoaded = false;
+    bool bFlagWordsLoaded = false;
 
     // --- The navigation entry.
     // Asks a slot browser to load an address (see navdecisions.h PlanGo for the headers);
@@ -273,11 +275,50 @@ public:
     // find text for any other (the Veda Vuzo list keeps the box's colour and notice).
     void PutTextIntoUSearchInFindMode(QObject *Sender, const QString &text);
 
-    // --- Veda Vuzo, the word flagger.
+    // --- Veda Vuzo, the word flagger (navflagger.cpp; the word lists' rules in flagwords.h).
     // Scans the tab's page and frames for the flag words, fills the tab's hit lists and the
     // panel's list, and shows the panel (always for the shortcut sender, else when something was
-    // found). `force` scans also while Veda Vuzo is switched off.
+    // found). `force` scans also while Veda Vuzo is switched off. The page answers later: the
+    // answer is used only while the tab still shows the same address and is not closing, and
+    // only the latest scan's answer fills the panel.
     void RunWordFlaggerOnTabAndFillFlaggedList(QObject *Sender, TTabPanel *tab, TEmbeddedWB *browser, bool force);
+    // The controls of Veda Vuzo: the panel's, the preference page's memos and the button's menu.
+    // The module makes them on the window's panel, page and button (BuildVedaVuzoControls).
+    TFlaggerControls Flagger;
+    void BuildVedaVuzoControls(const TFlaggerPlaces &places);
+    // The switch ([prf] AlrWhFlgWFd, the preference page's box): the flagger runs after page
+    // parses only while it is on.
+    bool bAlertWhenFlaggedWordsFound() const;
+    // Switches Veda Vuzo off (a load or save error) until the box is ticked again or the next
+    // start, without writing the setting.
+    void SwitchVedaVuzoOffAfterError();
+    // Session-only words were applied with the panel's Apply button.
+    bool bSessionWordsApplied = false;
+    // Saves the three memos to "flagwords.dat" and applies them with the session-only words
+    // (Sender: the preference page's or the panel's Apply button).
+    void btnApplyFlagListsClick(QObject *Sender);
+    // A memo of the preference page changed: its Apply button is enabled.
+    void memoRedChange();
+    // The tools menu's " Veda Vuzo": scans the active tab and shows the panel.
+    void ShowFlaggedWordspanel1Click();
+    // The panel: show and hide, the close picture, the list and its buttons, the session memo.
+    void btnWordFlaggerClick(QObject *Sender);
+    void btnWordFlaggerMouseDown(Qt::MouseButton Button);
+    void miTurnWordFlaggerOnOffClick();
+    void imageCloseFlagPanelMouseDown();
+    void imageCloseFlagPanelMouseUp(const QPoint &at);
+    void listviewFlaggedSelectItem();
+    void listviewFlaggedMouseDown(Qt::MouseButton Button);
+    void listviewFlaggedDblClick();
+    void listviewFlaggedKeyPress(int key);
+    void btnHighlightFlaggedClick();
+    void btnFindFlaggedClick();
+    void btnFlagRedClick(QObject *Sender);
+    void memoSessionOnlyChange();
+    // The panel at its place beside the page's right edge until the user moves it.
+    void PlaceFlaggerPanel();
+    bool bFlaggerPanelMoved = false;
+    int iFlagScanGeneration = 0; // the latest scan; older answers are dropped
 
     // --- The document-parse timer (500 ms, made on demand), refresh and stop.
     QTimer *timerDocParseTimer = nullptr;
@@ -303,7 +344,6 @@ public:
     void btnSaveFileClick(QObject *Sender); // save the page
     void btnZoomInClick(QObject *Sender); // zoom the page in
     void btnZoomOutClick(QObject *Sender); // zoom the page out
-    void btnWordFlaggerClick(QObject *Sender); // the word flagger
     // --- The page commands the keyboard shortcuts run (not built yet: stand-ins).
     void FindNext1Click(QObject *Sender); // the next match of the search box's text
     void FindText1Click(QObject *Sender) override; // find the search box's text in the page
