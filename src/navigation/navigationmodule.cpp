@@ -233,16 +233,6 @@ void TNavigationModule::ShowDocumentPropertiesOfLink(const QString &)
     CVN_STANDIN("navigation", "ShowDocumentPropertiesOfLink");
 }
 
-void TNavigationModule::ResetRecurringPageTextFindAndOrHighlightStuff()
-{
-    CVN_STANDIN("navigation", "ResetRecurringPageTextFindAndOrHighlightStuff");
-}
-
-void TNavigationModule::PutTextIntoUSearchInFindMode(QObject *, const QString &)
-{
-    CVN_STANDIN("navigation", "PutTextIntoUSearchInFindMode");
-}
-
 void TNavigationModule::RunWordFlaggerOnTabAndFillFlaggedList(QObject *, TTabPanel *, TEmbeddedWB *, bool)
 {
     CVN_STANDIN("navigation", "RunWordFlaggerOnTabAndFillFlaggedList");
@@ -562,7 +552,11 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         }
         return;
     }
-    // Find-and-highlight anchors on the page already shown.
+    // Find-and-highlight anchors on the page already shown: a followed summary link, which F4
+    // then continues from.
+    bTagLinkClicked = false;
+    if (sNavURL.contains(QStringLiteral("#CorvalTextTag")) && n == activeSlot())
+        RecordFollowedHighlightLink(sNavURL, QString());
     if (sNavURL.contains(QStringLiteral("#CorvalTextTag")) && Controls.editAddress &&
         sNavURL.left(sNavURL.indexOf(QStringLiteral("#CorvalTextTag"))) == Controls.editAddress->text().trimmed()) {
         RecordBackHistoryIfAllowed(n);
@@ -834,8 +828,12 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     if (pDisp.topLevel && n == activeSlot())
         CheckAndSetPiggyPageMouseMoveInterval(address);
     if (address.contains(QStringLiteral("#CorvalTextTag")) && Controls.editAddress &&
-        address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Controls.editAddress->text().trimmed())
+        address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Controls.editAddress->text().trimmed()) {
+        // A summary link moved inside the page (no navigation was announced for it).
+        if (n == activeSlot() && !bTagLinkClicked)
+            RecordFollowedHighlightLink(address, QString());
         return;
+    }
     if (!pDisp.topLevel) {
         Slot[n].bBackFwdNav = false;
         return;
@@ -1415,16 +1413,6 @@ bool TNavigationModule::NavForcedToNewTabAvailabilityAlreadyChecked(const QStrin
 
 // --- Handlers of the main window's controls for work not built yet.
 
-void TNavigationModule::btnFindAndHighlightTextClick(QObject *)
-{
-    CVN_STANDIN("navigation", "btnFindAndHighlightTextClick");
-}
-
-void TNavigationModule::btnFindTextClick(QObject *)
-{
-    CVN_STANDIN("navigation", "btnFindTextClick");
-}
-
 void TNavigationModule::btnFindStuffClick(QObject *)
 {
     // The full panel cycles its size mode; the medium one grows to the full one first.
@@ -1478,21 +1466,6 @@ void TNavigationModule::btnWordFlaggerClick(QObject *)
 }
 
 // --- The page commands the keyboard shortcuts run, not built yet.
-
-void TNavigationModule::FindNext1Click(QObject *)
-{
-    CVN_STANDIN("navigation", "FindNext1Click");
-}
-
-void TNavigationModule::FindText1Click(QObject *)
-{
-    CVN_STANDIN("navigation", "FindText1Click");
-}
-
-void TNavigationModule::FindNextHighlighted1Click(QObject *)
-{
-    CVN_STANDIN("navigation", "FindNextHighlighted1Click");
-}
 
 void TNavigationModule::Opendocumentincurrenttab1Click(QObject *)
 {
