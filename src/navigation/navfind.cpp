@@ -122,6 +122,15 @@ void TNavigationModule::comboUSearchEnter()
 
 // --- The state of a recurring find.
 
+bool TNavigationModule::rememberFindPage(const QString &address, int minutes)
+{
+    const qint64 now = MasterTimer->monotonicMs();
+    const bool cont = dtLastFindMs != 0 && ContinueFind(address, sLastFindPageKey, now - dtLastFindMs, minutes);
+    sLastFindPageKey = FindPageKey(address);
+    dtLastFindMs = now;
+    return cont;
+}
+
 void TNavigationModule::forgetFindMatch()
 {
     sLastFoundDocKey.clear();
@@ -137,7 +146,9 @@ void TNavigationModule::ResetRecurringPageTextFindAndOrHighlightStuff()
     forgetFindMatch();
     MasterTimer->Arm(&TCountdowns::iSearchColorTicksLeft, kCountdownIdle);
     paintBox(Controls.comboUSearch, colorFromPlatformInt(MasterTimer->state.iSearchBoxColor));
-    SetControlHint(Controls.comboUSearch, MasterTimer->state.iUSearchMode == 2 ? kFindTextHint : kWebSearchHint);
+    // The box keeps its first hint while the window starts.
+    if (!Run.bStartingUp)
+        SetControlHint(Controls.comboUSearch, MasterTimer->state.iUSearchMode == 2 ? kFindTextHint : kWebSearchHint);
 }
 
 void TNavigationModule::RecordFollowedHighlightLink(const QString &address, const QString &linkText)
@@ -360,10 +371,7 @@ void TNavigationModule::FindSearchBoxTextInActivePage(QObject *Sender)
     bTagLinkClicked = false;
     TEmbeddedWB *wb = browserOf(activeSlot());
     const QString address = wb ? wb->LocationURL().trimmed() : QString();
-    const qint64 now = MasterTimer->monotonicMs();
-    const bool cont = dtLastFindMs != 0 && ContinueFind(address, sLastFindPageKey, now - dtLastFindMs, 11);
-    sLastFindPageKey = FindPageKey(address);
-    dtLastFindMs = now;
+    const bool cont = rememberFindPage(address, 11);
     QComboBox *box = Controls.comboUSearch;
     const QString text = StripFindQuotes(boxText(box));
     if (text.isEmpty() || !wb || wb->ReadyState() < READYSTATE_INTERACTIVE) {
@@ -416,10 +424,7 @@ void TNavigationModule::FindNextOccurrenceOfHighlightedTextTagClicked()
     bTagLinkClicked = false;
     TEmbeddedWB *wb = browserOf(activeSlot());
     const QString address = wb ? wb->LocationURL().trimmed() : QString();
-    const qint64 now = MasterTimer->monotonicMs();
-    const bool cont = dtLastFindMs != 0 && ContinueFind(address, sLastFindPageKey, now - dtLastFindMs, 6);
-    sLastFindPageKey = FindPageKey(address);
-    dtLastFindMs = now;
+    const bool cont = rememberFindPage(address, 6);
     const QString text = StripFindQuotes(sHighlightTermClicked);
     QComboBox *box = Controls.comboUSearch;
     if (text.isEmpty() || !wb || wb->ReadyState() < READYSTATE_INTERACTIVE) {

@@ -326,6 +326,9 @@ public:
     void setSearchBoxColor(int rgb, int ticks);
     void searchNotice(const QString &text, int ticks);
     void forgetFindMatch();
+    // Remembers the page and time of this find: TRUE when it continues the last one (the same
+    // page within `minutes` whole minutes).
+    bool rememberFindPage(const QString &address, int minutes);
     void findPasses(QPointer<TEmbeddedWB> wb, const QString &text, bool cont, int passesLeft, bool anyFound,
                     std::function<void(bool)> done);
     void highlightTerm(QPointer<TEmbeddedWB> wb, const QString &address, QStringList terms, QString summary,

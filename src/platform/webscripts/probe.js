@@ -964,22 +964,14 @@
     // the nearest element with a visibility of its own hides it, or it has no height. What the
     // highlight puts into the page is made of nodes whose text is set as text.
 
-    const SKIP_TEXT = {
-        SCRIPT : 1,
-        STYLE : 1,
-        NOSCRIPT : 1,
-        TEXTAREA : 1,
-        TITLE : 1,
-        TEMPLATE : 1
-    };
+    const SKIP_TEXT = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEXTAREA: 1, TITLE: 1, TEMPLATE: 1 };
     const MAX_MATCHES = 2000; // occurrences examined per term and document
     const docIds = new WeakMap();
     let nextDocId = 1;
     const findPos = new WeakMap(); // document -> collapsed range after its last match
     let findLines = null; // the red lines around the last match
 
-    function docKey(doc)
-    {
+    function docKey(doc) {
         let id = docIds.get(doc);
         if (!id) {
             id = nextDocId++;
@@ -988,15 +980,14 @@
         return FRAME_KEY + ':doc' + id;
     }
 
-    function textIndex(doc)
-    {
+    function textIndex(doc) {
         if (!doc.body)
             return null;
         const nodes = [];
         const starts = [];
         let text = '';
         const walker = doc.createTreeWalker(doc.body, NodeFilter.SHOW_TEXT, {
-            acceptNode : function(n) {
+            acceptNode: function (n) {
                 const p = n.parentNode;
                 return !p || SKIP_TEXT[p.nodeName] ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT;
             }
@@ -1006,12 +997,11 @@
             starts.push(text.length);
             text += n.data;
         }
-        return { nodes : nodes, starts : starts, text : text };
+        return { nodes: nodes, starts: starts, text: text };
     }
 
     // The node and offset of character i of the joined text.
-    function pointAt(index, i)
-    {
+    function pointAt(index, i) {
         let lo = 0;
         let hi = index.nodes.length - 1;
         while (lo < hi) {
@@ -1021,11 +1011,10 @@
             else
                 hi = mid - 1;
         }
-        return { node : index.nodes[lo], offset : i - index.starts[lo] };
+        return { node: index.nodes[lo], offset: i - index.starts[lo] };
     }
 
-    function rangeOf(doc, index, from, to)
-    {
+    function rangeOf(doc, index, from, to) {
         const s = pointAt(index, from);
         const e = pointAt(index, to - 1);
         const r = doc.createRange();
@@ -1035,8 +1024,7 @@
     }
 
     // Where a kept position lies in the joined text.
-    function offsetOf(index, pos)
-    {
+    function offsetOf(index, pos) {
         for (let i = 0; i < index.nodes.length; i++) {
             const n = index.nodes[i];
             try {
@@ -1052,13 +1040,11 @@
     }
 
     // A term matches regardless of case, inside words too; its blanks match any run of white space.
-    function termPattern(term)
-    {
+    function termPattern(term) {
         return new RegExp(String(term).trim().split(/\s+/).map(escapeRegExp).join('\\s+'), 'gi');
     }
 
-    function visibleMatch(range, doc)
-    {
+    function visibleMatch(range, doc) {
         const win = doc.defaultView;
         let el = range.startContainer.nodeType === 1 ? range.startContainer : range.startContainer.parentElement;
         for (let i = 0; el && i < 100; i++, el = el.parentElement) {
@@ -1076,15 +1062,8 @@
         return range.getBoundingClientRect().height > 0;
     }
 
-    // Highlights the visible occurrences of one term in one document, the anchor before the
-    // first occurrence of the run.
-    function markDoc(doc, a, state)
-    {
-        const index = textIndex(doc);
-        if (!index || !index.text)
-            return;
-        const re = termPattern(a.term);
-        const found = [];
+    // The visible matches of a pattern from its lastIndex on; at most MAX_MATCHES are examined.
+    function* visibleMatches(doc, index, re) {
         let examined = 0;
         for (let m = re.exec(index.text); m && examined < MAX_MATCHES; m = re.exec(index.text)) {
             if (!m[0].length) {
@@ -1092,12 +1071,25 @@
                 continue;
             }
             examined++;
+            let r = null;
             try {
-                const r = rangeOf(doc, index, m.index, m.index + m[0].length);
-                if (visibleMatch(r, doc))
-                    found.push(r);
-            } catch (e) { }
+                r = rangeOf(doc, index, m.index, m.index + m[0].length);
+                if (!visibleMatch(r, doc))
+                    continue;
+            } catch (e) {
+                continue;
+            }
+            yield r;
         }
+    }
+
+    // Highlights the visible occurrences of one term in one document, the anchor before the
+    // first occurrence of the run.
+    function markDoc(doc, a, state) {
+        const index = textIndex(doc);
+        if (!index || !index.text)
+            return;
+        const found = Array.from(visibleMatches(doc, index, termPattern(a.term)));
         // From the last occurrence back, so that the ranges before stay where they are.
         const anchorFirst = !state.anchored && found.length > 0;
         for (let i = found.length - 1; i >= 0; i--) {
@@ -1113,10 +1105,10 @@
                 // Anchors of terms marked before stay where their term began: a phrase over an
                 // earlier term does not take its summary link's target away.
                 const anchors = Array.from(doc.querySelectorAll('a[name^="CorvalTextTag_"]'))
-                                    .filter(function(el) { return r.intersectsNode(el); });
+                                    .filter(function (el) { return r.intersectsNode(el); });
                 r.deleteContents();
                 r.insertNode(font);
-                anchors.forEach(function(el) { font.parentNode.insertBefore(el, font); });
+                anchors.forEach(function (el) { font.parentNode.insertBefore(el, font); });
                 if (i === 0 && anchorFirst) {
                     const anchor = doc.createElement('a');
                     anchor.setAttribute('name', 'CorvalTextTag_' + String(a.stamp));
@@ -1131,23 +1123,21 @@
     }
 
     // One term in every document of the page, in document order, frames of other origins too.
-    function markTree(a, deadline)
-    {
-        const state = { count : 0, anchored : !!a.anchored };
-        function visit(doc)
-        {
+    function markTree(a, deadline) {
+        const state = { count: 0, anchored: !!a.anchored };
+        function visit(doc) {
             markDoc(doc, a, state);
             let chain = Promise.resolve();
-            frameElements(doc).forEach(function(fr) {
-                chain = chain.then(function() {
+            frameElements(doc).forEach(function (fr) {
+                chain = chain.then(function () {
                     const cd = childDocument(fr);
                     if (cd)
                         return visit(cd);
                     if (!fr.contentWindow)
                         return null;
-                    return askChild(fr.contentWindow, 'markTerm', Object.assign({}, a, { anchored : state.anchored }),
+                    return askChild(fr.contentWindow, 'markTerm', Object.assign({}, a, { anchored: state.anchored }),
                                     deadline)
-                        .then(function(r) {
+                        .then(function (r) {
                             if (r && typeof r.count === 'number') {
                                 state.count += r.count;
                                 state.anchored = state.anchored || !!r.anchored;
@@ -1157,23 +1147,22 @@
             });
             return chain;
         }
-        return visit(document).then(function() { return { count : state.count, anchored : state.anchored }; });
+        return visit(document).then(function () { return { count: state.count, anchored: state.anchored }; });
     }
 
     // The top document before a run: a frameset tells its rows, cols and markup; a page without
     // frames gets a little room at its end.
-    function highlightPrepare()
-    {
+    function highlightPrepare() {
         const body = document.body;
         if (!body)
-            return { body : false };
+            return { body: false };
         if (upperTag(body) === 'FRAMESET') {
             return {
-                body : true,
-                frameset : true,
-                rows : nameText(body.getAttribute('rows') || ''),
-                cols : nameText(body.getAttribute('cols') || ''),
-                outer : cap(body.outerHTML, HIT_OUTER)
+                body: true,
+                frameset: true,
+                rows: nameText(body.getAttribute('rows') || ''),
+                cols: nameText(body.getAttribute('cols') || ''),
+                outer: cap(body.outerHTML, HIT_OUTER)
             };
         }
         body.appendChild(document.createTextNode(' '));
@@ -1182,26 +1171,23 @@
         const p = document.createElement('p');
         p.textContent = ' ';
         body.appendChild(p);
-        return { body : true, frameset : false };
+        return { body: true, frameset: false };
     }
 
     // The summary the program built (its page and user texts escaped) at the start of the body of
     // the document it belongs in: the top document, the first frame document, or the frame whose
     // address holds the target.
-    function summaryTree(a, deadline)
-    {
+    function summaryTree(a, deadline) {
         if (a.rowsStarStar && IS_TOP && document.body && upperTag(document.body) === 'FRAMESET')
             document.body.setAttribute('rows', '*, *');
-        function fits(doc)
-        {
+        function fits(doc) {
             if (!doc.body || upperTag(doc.body) === 'FRAMESET')
                 return false;
             if (a.anyDocument || a.firstFrame)
                 return true;
             return !!a.target && String(doc.URL).toUpperCase().indexOf(String(a.target)) >= 0;
         }
-        function visit(doc, top)
-        {
+        function visit(doc, top) {
             if ((!top || a.anyDocument) && fits(doc)) {
                 doc.body.insertAdjacentHTML('afterbegin', String(a.html || ''));
                 return Promise.resolve(1);
@@ -1209,8 +1195,8 @@
             if (a.anyDocument)
                 return Promise.resolve(0);
             let chain = Promise.resolve(0);
-            frameElements(doc).forEach(function(fr) {
-                chain = chain.then(function(done) {
+            frameElements(doc).forEach(function (fr) {
+                chain = chain.then(function (done) {
                     if (done)
                         return done;
                     const cd = childDocument(fr);
@@ -1218,9 +1204,9 @@
                         return visit(cd, false);
                     if (!fr.contentWindow)
                         return 0;
-                    return askChild(fr.contentWindow, 'summary', Object.assign({}, a, { anyDocument : false }),
+                    return askChild(fr.contentWindow, 'summary', Object.assign({}, a, { anyDocument: false }),
                                     deadline)
-                        .then(function(r) { return typeof r === 'number' ? r : 0; });
+                        .then(function (r) { return typeof r === 'number' ? r : 0; });
                 });
             });
             return chain;
@@ -1228,8 +1214,7 @@
         return visit(document, IS_TOP);
     }
 
-    function drawFindLines(doc, range)
-    {
+    function drawFindLines(doc, range) {
         if (findLines) {
             findLines.remove();
             findLines = null;
@@ -1252,7 +1237,7 @@
         s.setProperty('box-sizing', 'content-box', 'important');
         doc.documentElement.appendChild(box);
         findLines = box;
-        setTimeout(function() {
+        setTimeout(function () {
             if (findLines === box) {
                 box.remove();
                 findLines = null;
@@ -1262,8 +1247,7 @@
 
     // The next visible match in one document, after its kept position when continuing; a hidden
     // match is passed over. The match is selected, scrolled to the top of its window and marked.
-    function findInDoc(doc, a, cont)
-    {
+    function findInDoc(doc, a, cont) {
         const index = textIndex(doc);
         if (!index || !index.text) {
             findPos.delete(doc);
@@ -1272,23 +1256,14 @@
         const pos = cont ? findPos.get(doc) : null;
         const re = termPattern(a.text);
         re.lastIndex = pos ? offsetOf(index, pos) : 0;
-        let examined = 0;
-        for (let m = re.exec(index.text); m && examined < MAX_MATCHES; m = re.exec(index.text)) {
-            if (!m[0].length) {
-                re.lastIndex++;
-                continue;
-            }
-            examined++;
-            const r = rangeOf(doc, index, m.index, m.index + m[0].length);
-            if (!visibleMatch(r, doc))
-                continue;
+        for (const r of visibleMatches(doc, index, re)) {
             const win = doc.defaultView;
             const sel = win.getSelection();
             sel.removeAllRanges();
             sel.addRange(r);
             const el = r.startContainer.parentElement;
             if (el)
-                el.scrollIntoView({ block : 'start' });
+                el.scrollIntoView({ block: 'start' });
             win.scrollBy(0, Math.round(r.getBoundingClientRect().top) - (a.byShortcut ? 0 : 5));
             if (!a.noLines)
                 drawFindLines(doc, r);
@@ -1303,15 +1278,13 @@
 
     // The next match in the page: from the document of the last match (startKey) on, after its
     // last match when continuing, then in the documents that follow it in document order.
-    function findTree(a, deadline)
-    {
-        const st = { started : !a.startKey || !!a.started, seen : false, found : false, key : '', url : '' };
+    function findTree(a, deadline) {
+        const st = { started: !a.startKey || !!a.started, seen: false, found: false, key: '', url: '' };
         if (IS_TOP) {
             const active = document.activeElement;
             a.noLines = !!active && upperTag(active) === 'IFRAME';
         }
-        function visit(doc)
-        {
+        function visit(doc) {
             const key = docKey(doc);
             let here = !a.startKey;
             if (!st.started && key === a.startKey) {
@@ -1326,8 +1299,8 @@
                 return Promise.resolve();
             }
             let chain = Promise.resolve();
-            frameElements(doc).forEach(function(fr) {
-                chain = chain.then(function() {
+            frameElements(doc).forEach(function (fr) {
+                chain = chain.then(function () {
                     if (st.found)
                         return null;
                     const cd = childDocument(fr);
@@ -1335,8 +1308,8 @@
                         return visit(cd);
                     if (!fr.contentWindow)
                         return null;
-                    const args = Object.assign({}, a, { started : st.started, cont : st.started ? false : a.cont });
-                    return askChild(fr.contentWindow, 'findNext', args, deadline).then(function(r) {
+                    const args = Object.assign({}, a, { started: st.started, cont: st.started ? false : a.cont });
+                    return askChild(fr.contentWindow, 'findNext', args, deadline).then(function (r) {
                         if (!r)
                             return;
                         st.started = st.started || !!r.started;
@@ -1351,7 +1324,7 @@
             });
             return chain;
         }
-        return visit(document).then(function() { return st; });
+        return visit(document).then(function () { return st; });
     }
 
     function insertMarkup(a) {
