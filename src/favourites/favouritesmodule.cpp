@@ -331,12 +331,6 @@ void TFavouritesModule::btnFavsClick(QObject *)
     CVN_STANDIN("favourites", "btnFavsClick");
 }
 
-bool TFavouritesModule::SetUSearchModeAndFocusForSender(QObject *)
-{
-    CVN_STANDIN("address bar", "SetUSearchModeAndFocusForSender");
-    return false;
-}
-
 void TFavouritesModule::PopupFavoritesMenu1()
 {
     CVN_STANDIN("favourites", "PopupFavoritesMenu1");

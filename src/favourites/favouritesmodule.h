@@ -213,10 +213,7 @@ public:
     void chkbxIncludeURLsInSearchClick(QObject *Sender); // search the addresses too
     // The tab menu's " Add Tab Page to IE Favorites...": the active tab's page as a favourite.
     void AddthistabtoyourIEFavorites1Click(QObject *Sender) override;
-    // The search and favourites application commands of the main window: the search box in
-    // web-search mode with the focus, and the favourites menu FavoritesMenu1.
-    // TRUE when the search box took the page's selection as its text.
-    bool SetUSearchModeAndFocusForSender(QObject *Sender);
+    // The favourites application command of the main window: the favourites menu FavoritesMenu1.
     void PopupFavoritesMenu1();
     // --- Work the master timer's tick hands to this module.
     // The favourite buttons of the bar, in order (the tick fades their hover colour).
@@ -273,7 +270,7 @@ public:
     // the request of slot 1 may.
     bool SearchMayReuseBlankTab() const override;
     // Enters the box text into the search history (searchcrit.dt) and its drop-down list.
-    void LoadOrReinitTheSearchComboAsNeeded();
+    void LoadOrReinitTheSearchComboAsNeeded() override;
     // The drop-down's choice: the clear item asks to clear the history.
     void comboBuiltInSearchSelect(int index);
     void comboUSearchClick();

@@ -15,6 +15,8 @@ public:
     // The address bar's width for the width of the middle of its frame and the feed button.
     virtual void ChangeEditAddressWidthProcPerbtnRSSVisibility(int width, bool rssVisible) = 0;
     virtual void ShowUSearchComboAndWebSearchButtons() = 0;
+    // Enters the search box's text into the search history (the "clear history" entry asks first).
+    virtual void LoadOrReinitTheSearchComboAsNeeded() = 0;
     // The undo of a deleted button wrote its section [Fav<number>] of bopt.ini: the button is
     // made from it and shown (its RediZevu switch is not in the section).
     virtual void ShowRestoredFavButton(int number, bool rediZevu) = 0;

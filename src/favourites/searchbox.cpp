@@ -138,7 +138,7 @@ protected:
                 GuardedStep([&] { m.comboUSearchClick(); });
             else if (event->type() == QEvent::FocusIn)
                 GuardedStep([&] {
-                    m.Navigation->ResetRecurringPageTextFindAndOrHighlightStuff();
+                    m.Navigation->comboUSearchEnter();
                     m.FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
                 });
             else if (event->type() == QEvent::ContextMenu && m.popupSearchOpts) {

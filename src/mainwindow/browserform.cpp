@@ -290,6 +290,9 @@ void TfrmBrowser::BuildForm()
         .btnBack = ControlPanel.btnBack,
         .btnFwd = ControlPanel.btnFwd,
         .btnFindStuff = ControlPanel.btnFindStuff,
+        .btnFindText = ControlPanel.btnFindText,
+        .btnFindAndHighlightText = ControlPanel.btnFindAndHighlightText,
+        .imageWebSearch1 = ToolsFrame.imageWebSearch[0],
         .btnSetSecurityMode = ControlPanel.btnSetSecurityMode,
         .btnAdsONOFF = StatusBar.btnAdsONOFF,
         .btnAdsOFF = Templates.btnAdsOFF,
@@ -1288,6 +1291,16 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(ControlPanel.btnHome, this, [this](QObject *s) { btnHomeClick(s); });
     onClick(ControlPanel.btnFindAndHighlightText, this, [this](QObject *s) { Navigation->btnFindAndHighlightTextClick(s); });
     onClick(ControlPanel.btnFindText, this, [this](QObject *s) { Navigation->btnFindTextClick(s); });
+    TClickRelay::OnMouseUp(ControlPanel.btnFindText, [this](Qt::MouseButton b, bool inside) {
+        if (inside)
+            Navigation->btnFindTextMouseUp(ControlPanel.btnFindText, b);
+    });
+    // The search box's text changed by the user (typed, or picked from its history).
+    if (QComboBox *box = ControlPanel.comboUSearch) {
+        if (QLineEdit *line = box->lineEdit())
+            connect(line, &QLineEdit::textEdited, this, [this] { Navigation->comboUSearchChange(); });
+        connect(box, &QComboBox::textActivated, this, [this] { Navigation->comboUSearchChange(); });
+    }
     onClick(ControlPanel.btnFindStuff, this, [this](QObject *s) { Navigation->btnFindStuffClick(s); });
     onClick(ControlPanel.btnPrint, this, [this](QObject *s) { Navigation->Print1Click(s); });
     onClick(ControlPanel.btnSaveFile, this, [this](QObject *s) { Navigation->btnSaveFileClick(s); });

@@ -605,7 +605,7 @@ bool TBrowserFrame::WMAppCommand(int command)
         Navigation->btnStopClick();
         return true;
     case 5:
-        Favourites->SetUSearchModeAndFocusForSender(State.pInternalSender);
+        Navigation->SetUSearchModeAndFocusForSender(State.pInternalSender);
         return true;
     case 6:
         Favourites->PopupFavoritesMenu1();

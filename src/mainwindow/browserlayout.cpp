@@ -1022,7 +1022,7 @@ void TWindowLayout::btnCleanScreenToggleUpClick(QObject *sender)
     GuardedStep([&] { SetControlPanelControlMetrics(mode, false); });
     // The full panel puts the search box into web-search mode.
     if (mode == 3)
-        GuardedStep([&] { Favourites->SetUSearchModeAndFocusForSender(State.pWebSearchModeSender); });
+        GuardedStep([&] { Navigation->SetUSearchModeAndFocusForSender(State.pWebSearchModeSender); });
     GuardedStep([&] { ResizeMasterPanels(); });
     GuardedStep([&] { Shared.AdjustTabSizesForActiveLayer(); });
     if (!bStartingUp) {

@@ -264,7 +264,8 @@ void TfrmBrowser::FormShow()
         for (QWidget *b : { static_cast<QWidget *>(FeaturePages.rbTrustLevelTrusted), static_cast<QWidget *>(FeaturePages.rbTrustLevelCautious),
                             static_cast<QWidget *>(FeaturePages.rbTrustLevelJungle) })
             b->setProperty("Tag", 99);
-        Navigation->iUSearchNormalColor = platformIntFromColor(ControlPanel.comboUSearch->palette().color(QPalette::Base));
+        MasterTimer->state.iSearchBoxColor =
+            platformIntFromColor(ControlPanel.comboUSearch->palette().color(QPalette::Base));
     });
 
     // 14. The first page.

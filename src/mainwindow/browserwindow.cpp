@@ -156,7 +156,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                   State.sHomePageURL, State.slistWebmailHosts, TabStrip.bGenerateThumbs,
                                   Metrics.iSideBorderCX, Layout->iControlPanelMode, Marks.iAddressEditPanelNum,
                                   Marks.iParseTimerSlot, Marks.bLeftButtonUp, Marks.bModalUIUp,
-                                  FavButtons.iFavButtonsHoverTicks },
+                                  FavButtons.iFavButtonsHoverTicks, State.pShortcutSender, State.pInternalSender,
+                                  State.pWebSearchModeSender },
         MasterTimer, TabSlots, Protection, Pictures, Groups, Downloads, Favourites, News, MiniBrowser, Layout,
         FloatingPanels);
     Protection =

@@ -245,7 +245,7 @@ bool findNext(TfrmBrowser &b, int, Qt::KeyboardModifiers)
         const QString text = searchBoxText(b);
         if (!text.isEmpty() && text != kSearchBoxPrompt)
             b.Navigation->FindNext1Click(b.State.pShortcutSender);
-    } else if (b.Favourites->SetUSearchModeAndFocusForSender(nullptr)) {
+    } else if (b.Navigation->SetUSearchModeAndFocusForSender(nullptr)) {
         b.Navigation->FindText1Click(b.State.pShortcutSender);
     }
     return true;
@@ -256,13 +256,13 @@ bool findNext(TfrmBrowser &b, int, Qt::KeyboardModifiers)
 void findAndHighlight(TfrmBrowser &b)
 {
     if (!WidgetShown(b.ControlPanel.comboUSearch)) {
-        b.Favourites->SetUSearchModeAndFocusForSender(b.State.pShortcutSender);
+        b.Navigation->SetUSearchModeAndFocusForSender(b.State.pShortcutSender);
         return;
     }
     const QString text = searchBoxText(b).trimmed();
     if (!text.isEmpty() && text != kSearchBoxPrompt)
         b.Navigation->btnFindAndHighlightTextClick(b.State.pInternalSender);
-    else if (b.Favourites->SetUSearchModeAndFocusForSender(b.State.pShortcutSender))
+    else if (b.Navigation->SetUSearchModeAndFocusForSender(b.State.pShortcutSender))
         b.Navigation->btnFindAndHighlightTextClick(b.State.pInternalSender);
 }
 
@@ -746,8 +746,9 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                 }),
             row("Ctrl+D", Qt::Key_D, kCtrl, kShift, C::Ctrl,
                 swallow([](TfrmBrowser &b) { b.Dictionary->btnWordExplorer1Click(b.State.pShortcutSender); })),
-            row("Ctrl+E", Qt::Key_E, kCtrl, kShift, C::Ctrl,
-                swallow([](TfrmBrowser &b) { b.Favourites->SetUSearchModeAndFocusForSender(b.State.pInternalSender); })),
+            row("Ctrl+E", Qt::Key_E, kCtrl, kShift, C::Ctrl, swallow([](TfrmBrowser &b) {
+                    b.Navigation->SetUSearchModeAndFocusForSender(b.State.pInternalSender);
+                })),
         };
         t.insert(t.end(), letters.begin(), letters.end());
         // Ctrl+F and Ctrl+K: find in the word processor, the QuickGroups search box, or the page.
@@ -765,7 +766,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
                                      focusIn(b.FeaturePages.ListViewItems)) &&
                                     b.Groups->FocusEditSearchQG())
                                     return true;
-                                b.Favourites->SetUSearchModeAndFocusForSender(nullptr);
+                                b.Navigation->SetUSearchModeAndFocusForSender(nullptr);
                                 b.Navigation->FindText1Click(b.State.pShortcutSender);
                                 return true;
                             }));

@@ -28,6 +28,9 @@ struct TNavigationControls
     TImgBtn *btnBack = nullptr;
     TImgBtn *btnFwd = nullptr;
     TImgBtn *btnFindStuff = nullptr; // the find menu's button
+    TImgBtn *btnFindText = nullptr; // find text in the page
+    TImgBtn *btnFindAndHighlightText = nullptr; // find and highlight in the page
+    QWidget *imageWebSearch1 = nullptr; // the first search engine's picture
     TImgBtn *btnSetSecurityMode = nullptr; // Tag: the default trust level for new tabs
     TImgBtn *btnAdsONOFF = nullptr; // the ad button, its picture follows the page
     TImgBtn *btnAdsOFF = nullptr; // the ad button's picture while ads are off

@@ -223,16 +223,6 @@ void TNavigationModule::ShowDocumentPropertiesOfLink(const QString &)
     CVN_STANDIN("navigation", "ShowDocumentPropertiesOfLink");
 }
 
-void TNavigationModule::ResetRecurringPageTextFindAndOrHighlightStuff()
-{
-    CVN_STANDIN("navigation", "ResetRecurringPageTextFindAndOrHighlightStuff");
-}
-
-void TNavigationModule::PutTextIntoUSearchInFindMode(QObject *, const QString &)
-{
-    CVN_STANDIN("navigation", "PutTextIntoUSearchInFindMode");
-}
-
 // ---- helpers ---------------------------------------------------------------------------------
 
 int TNavigationModule::slotOf(TEmbeddedWB *browser) const
@@ -547,7 +537,11 @@ void TNavigationModule::anyWBBeforeNavigate2(TEmbeddedWB *Sender, const TWebDisp
         }
         return;
     }
-    // Find-and-highlight anchors on the page already shown.
+    // Find-and-highlight anchors on the page already shown: a followed summary link, which F4
+    // then continues from.
+    bTagLinkClicked = false;
+    if (sNavURL.contains(QStringLiteral("#CorvalTextTag")) && n == activeSlot())
+        RecordFollowedHighlightLink(sNavURL, QString());
     if (sNavURL.contains(QStringLiteral("#CorvalTextTag")) && Controls.editAddress &&
         sNavURL.left(sNavURL.indexOf(QStringLiteral("#CorvalTextTag"))) == Controls.editAddress->text().trimmed()) {
         RecordBackHistoryIfAllowed(n);
@@ -819,8 +813,12 @@ void TNavigationModule::anyWBNavigateComplete2(TEmbeddedWB *Sender, const TWebDi
     if (pDisp.topLevel && n == activeSlot())
         CheckAndSetPiggyPageMouseMoveInterval(address);
     if (address.contains(QStringLiteral("#CorvalTextTag")) && Controls.editAddress &&
-        address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Controls.editAddress->text().trimmed())
+        address.left(address.indexOf(QStringLiteral("#CorvalTextTag"))) == Controls.editAddress->text().trimmed()) {
+        // A summary link moved inside the page (no navigation was announced for it).
+        if (n == activeSlot() && !bTagLinkClicked)
+            RecordFollowedHighlightLink(address, QString());
         return;
+    }
     if (!pDisp.topLevel) {
         Slot[n].bBackFwdNav = false;
         return;
@@ -1400,16 +1398,6 @@ bool TNavigationModule::NavForcedToNewTabAvailabilityAlreadyChecked(const QStrin
 
 // --- Handlers of the main window's controls for work not built yet.
 
-void TNavigationModule::btnFindAndHighlightTextClick(QObject *)
-{
-    CVN_STANDIN("navigation", "btnFindAndHighlightTextClick");
-}
-
-void TNavigationModule::btnFindTextClick(QObject *)
-{
-    CVN_STANDIN("navigation", "btnFindTextClick");
-}
-
 void TNavigationModule::btnFindStuffClick(QObject *)
 {
     // The full panel cycles its size mode; the medium one grows to the full one first.
@@ -1443,21 +1431,6 @@ void TNavigationModule::Print1Click(QObject *)
 }
 
 // --- The page commands the keyboard shortcuts run, not built yet.
-
-void TNavigationModule::FindNext1Click(QObject *)
-{
-    CVN_STANDIN("navigation", "FindNext1Click");
-}
-
-void TNavigationModule::FindText1Click(QObject *)
-{
-    CVN_STANDIN("navigation", "FindText1Click");
-}
-
-void TNavigationModule::FindNextHighlighted1Click(QObject *)
-{
-    CVN_STANDIN("navigation", "FindNextHighlighted1Click");
-}
 
 void TNavigationModule::Opendocumentincurrenttab1Click(QObject *)
 {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -16,6 +17,7 @@
 #include "platform/websecurity.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -86,8 +88,6 @@ public:
     QStringList slistHighlightTerms;
     // How often mouse moves over a page are handled; raised for heavy pages.
     int iPageMouseMoveIntervalMs = 50;
-    // The search box's own colour, remembered for its highlighting.
-    int iUSearchNormalColor = 0xFFFFFF;
 
     // --- Window-wide navigation state.
     int iPageCount = 0; // pages browsed since the start
@@ -267,13 +267,75 @@ public:
     void ChangePageZoomIfNeeded(TEmbeddedWB *browser, int zoomPct, bool force) override;
     void ResetControlsTo100OnBadOrOtherZoomReset(bool repaint);
 
-    // --- Find and highlight.
-    // Forgets a recurring find or highlight of the page text (a tab switch, a history step or a
-    // refresh ends it).
-    void ResetRecurringPageTextFindAndOrHighlightStuff() override;
+    // --- Find text and find-and-highlight of the search box (navfind.cpp; the decisions in
+    // pagefind.h). The box's mode (iUSearchMode, bFindTextMode), its normal colour
+    // (iSearchBoxColor) and its colour countdown (iSearchColorTicksLeft) are the master timer's.
+    // Senders: pShortcutSender a keyboard shortcut, pInternalSender the web-search shortcut
+    // (Ctrl+E, also passed with Ctrl+H), pWebSearchModeSender web search without the focus.
+    void btnFindAndHighlightTextClick(QObject *Sender);
+    void btnFindTextClick(QObject *Sender);
+    // The right button opens the engine's own find.
+    void btnFindTextMouseUp(QObject *Sender, Qt::MouseButton Button);
+    void FindNext1Click(QObject *Sender); // F3
+    void FindText1Click(QObject *Sender) override; // Ctrl+F
+    void FindNextHighlighted1Click(QObject *Sender); // F4
+    // The user changed the box's text: a page mode searches while typing.
+    void comboUSearchChange();
+    // The find itself (Sender null for F3).
+    void FindSearchBoxTextInActivePage(QObject *Sender);
+    // F4: the next occurrence of the highlighted term whose summary link was followed.
+    void FindNextOccurrenceOfHighlightedTextTagClicked();
+    // Gives the box the focus without a selection; the find state stays.
+    void FocusUSearchWithoutSelection();
+    // Shows the box in the mode the sender stands for, focused; TRUE when it took the page's
+    // selected text (2 to 100 characters) as its text. The page's selection is read from the
+    // engine, never through the clipboard.
+    bool SetUSearchModeAndFocusForSender(QObject *Sender);
     // Puts `text` into the search box in a page mode: find-and-highlight for the shortcut sender,
     // find text for any other (the Veda Vuzo list keeps the box's colour and notice).
     void PutTextIntoUSearchInFindMode(QObject *Sender, const QString &text);
+    // Forgets a recurring find or highlight of the page text (a tab switch, a history step or a
+    // refresh ends it).
+    void ResetRecurringPageTextFindAndOrHighlightStuff() override;
+    // The box was entered by the user: the find state is forgotten, unless the find itself gave it
+    // the focus.
+    void comboUSearchEnter() override;
+    // A navigation of `address` in the active tab follows a summary link: F4 then walks that
+    // term's occurrences. `linkText` is the text of the link the user followed.
+    void RecordFollowedHighlightLink(const QString &address, const QString &linkText);
+    void ForgetFindNextByShortcut() override { bFindNextByShortcut = false; }
+
+    bool bFindNextByShortcut = false; // the current find came from a keyboard shortcut
+    bool bTagLinkClicked = false; // a summary link was just followed (F4 takes three passes)
+    QString sLastFindPageKey; // page key of the last find (F3 and F4)
+    qint64 dtLastFindMs = 0; // monotonic time of the last find, 0: none
+    QString sHighlightTermClicked; // the term of the followed summary link
+    // The document of the last match (the probe's key) and its address.
+    QString sLastFoundDocKey;
+    QString sLastFoundDocURL;
+    // Find-and-highlight.
+    QString sLastHighlightPageURL;
+    QString sLastHighlightSearchText;
+    int iHighlightTermSerial = 0;
+    int iHighlightTotalCount = 0;
+    qint64 iLastHighlightStampMs = 0; // the time of the last anchor: anchors never share a stamp
+    bool bHighlightRunning = false; // a run is under way (its steps answer asynchronously)
+    bool bFindRunning = false;
+    bool bFindPending = false; // a find was asked for while one ran
+    QPointer<QObject> pFindPendingSender;
+    // Steps of the above.
+    bool bUSearchEnterDetached = false; // the find focuses the box: its enter handler waits
+    void setSearchBoxColor(int rgb, int ticks);
+    void searchNotice(const QString &text, int ticks);
+    void forgetFindMatch();
+    // Remembers the page and time of this find: TRUE when it continues the last one (the same
+    // page within `minutes` whole minutes).
+    bool rememberFindPage(const QString &address, int minutes);
+    void findPasses(QPointer<TEmbeddedWB> wb, const QString &text, bool cont, int passesLeft, bool anyFound,
+                    std::function<void(bool)> done);
+    void highlightTerm(QPointer<TEmbeddedWB> wb, const QString &address, QStringList terms, QString summary,
+                       QString exclusion, bool topDocument, QString target, bool firstFrame, bool rowsStarStar);
+    void finishHighlight();
 
     // --- Veda Vuzo, the word flagger (navflagger.cpp; the word lists' rules in flagwords.h).
     // Scans the tab's page and frames for the flag words, fills the tab's hit lists and the
@@ -337,17 +399,12 @@ public:
 
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
-    void btnFindAndHighlightTextClick(QObject *Sender); // find and highlight in the page
-    void btnFindTextClick(QObject *Sender); // find in the page
     void btnFindStuffClick(QObject *Sender); // the find menu
     void Print1Click(QObject *Sender); // print the page
     void btnSaveFileClick(QObject *Sender); // save the page
     void btnZoomInClick(QObject *Sender); // zoom the page in
     void btnZoomOutClick(QObject *Sender); // zoom the page out
     // --- The page commands the keyboard shortcuts run (not built yet: stand-ins).
-    void FindNext1Click(QObject *Sender); // the next match of the search box's text
-    void FindText1Click(QObject *Sender) override; // find the search box's text in the page
-    void FindNextHighlighted1Click(QObject *Sender); // the next highlighted word
     void Opendocumentincurrenttab1Click(QObject *Sender); // open a file in the active tab
     void Quickprintofcurrentpage1Click(QObject *Sender); // print the active page without a dialog
     void Savecurrenttabsdocument1Click(QObject *Sender); // save the active page

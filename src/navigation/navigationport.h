@@ -146,6 +146,10 @@ public:
     // at the next navigation event of any slot, and its site-icon state is not reset.
     virtual void KeepSourceOfMovedLink(int n) = 0;
     virtual void FindText1Click(QObject *Sender) = 0;
+    // The user entered the search box: a recurring find starts again.
+    virtual void comboUSearchEnter() = 0;
+    // A tab switch: the find no longer counts as started by a shortcut.
+    virtual void ForgetFindNextByShortcut() = 0;
     // Forgets a form post handed to the download manager.
     virtual void ResetBeforeNavPOSTFlags() = 0;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -25,4 +27,9 @@ struct TNavigationWindowFields
     bool &bLeftButtonUp;
     bool &bModalUIUp; // the modal mark
     std::array<int, 2> &iFavButtonsHoverTicks;
+    // Where a command came from when it is not its own control (made at the window's creation):
+    // a keyboard shortcut, the web-search shortcut, web search without the focus.
+    const QPointer<QObject> &pShortcutSender;
+    const QPointer<QObject> &pInternalSender;
+    const QPointer<QObject> &pWebSearchModeSender;
 };

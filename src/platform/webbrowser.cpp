@@ -1611,3 +1611,64 @@ void TEmbeddedWB::InsertMarkup(const QString &html, InsertAt where, TCountCallba
                                                   : QStringLiteral("bodyStart");
     probeCount(QStringLiteral("insert"), { { QStringLiteral("html"), html }, { QStringLiteral("where"), at } }, done);
 }
+
+void TEmbeddedWB::PrepareHighlight(std::function<void(const QJsonObject &)> done)
+{
+    probeRequest(QStringLiteral("highlightPrepare"), {}, [done](const QJsonValue &v) {
+        if (done)
+            done(v.toObject());
+    });
+}
+
+void TEmbeddedWB::MarkTerm(const QString &term, const QString &color, const QString &stamp, bool anchored,
+                           std::function<void(int, bool)> done)
+{
+    probeRequest(
+        QStringLiteral("markTerm"),
+        { { QStringLiteral("term"), term },
+          { QStringLiteral("color"), color },
+          { QStringLiteral("stamp"), stamp },
+          { QStringLiteral("anchored"), anchored } },
+        [done, anchored](const QJsonValue &v) {
+            const QJsonObject o = v.toObject();
+            if (done)
+                done(o.value(QStringLiteral("count")).isDouble() ? o.value(QStringLiteral("count")).toInt() : -1,
+                     o.value(QStringLiteral("anchored")).toBool(anchored));
+        },
+        10000);
+}
+
+void TEmbeddedWB::InsertHighlightSummary(const QString &html, bool anyDocument, bool firstFrame, const QString &target,
+                                         bool rowsStarStar, TCountCallback done)
+{
+    probeCount(QStringLiteral("summary"),
+               { { QStringLiteral("html"), html },
+                 { QStringLiteral("anyDocument"), anyDocument },
+                 { QStringLiteral("firstFrame"), firstFrame },
+                 { QStringLiteral("target"), target },
+                 { QStringLiteral("rowsStarStar"), rowsStarStar } },
+               done);
+}
+
+void TEmbeddedWB::FindNextMatch(const QString &text, bool cont, const QString &startKey, bool byShortcut,
+                                std::function<void(const TFindAnswer &)> done)
+{
+    probeRequest(
+        QStringLiteral("findNext"),
+        { { QStringLiteral("text"), text },
+          { QStringLiteral("cont"), cont },
+          { QStringLiteral("startKey"), startKey },
+          { QStringLiteral("byShortcut"), byShortcut } },
+        [done](const QJsonValue &v) {
+            TFindAnswer a;
+            const QJsonObject o = v.toObject();
+            a.answered = v.isObject();
+            a.found = o.value(QStringLiteral("found")).toBool();
+            a.startSeen = o.value(QStringLiteral("seen")).toBool();
+            a.key = o.value(QStringLiteral("key")).toString().left(200);
+            a.url = o.value(QStringLiteral("url")).toString().left(WebDocument::kAddressLimit);
+            if (done)
+                done(a);
+        },
+        5000);
+}

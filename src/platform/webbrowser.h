@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QPointer>
 #include <QString>
@@ -329,6 +330,36 @@ public:
     // escaped first (WebDocument::escapeHtml): it becomes live markup of the page.
     enum class InsertAt { BodyStart, BodyEnd, Selection };
     void InsertMarkup(const QString &html, InsertAt where, TCountCallback done = {});
+
+    // ---- find and highlight of the search box -------------------------------------------------
+    // Before a highlight run: whether the top document has a body, and for a frameset its rows,
+    // cols and markup ("body", "frameset", "rows", "cols", "outer"); a page without frames gets a
+    // little room at its end. An empty object: no answer.
+    void PrepareHighlight(std::function<void(const QJsonObject &)> done);
+    // Highlights the visible occurrences of `term` in every document of the page in `color`, an
+    // anchor "CorvalTextTag_" + stamp before the first one unless `anchored` (one was made
+    // already); `done` gets the count (-1: no answer) and whether the anchor now exists.
+    void MarkTerm(const QString &term, const QString &color, const QString &stamp, bool anchored,
+                  std::function<void(int count, bool anchored)> done);
+    // Inserts the summary markup the program built (page and user texts escaped) at the start of
+    // the body of one document: the top document (`anyDocument`), else on a frameset page the
+    // first frame document (`firstFrame`) or the frame whose upper-cased address holds `target`;
+    // `rowsStarStar` makes the frameset's rows "*, *". `done` gets 1 when it was inserted.
+    void InsertHighlightSummary(const QString &html, bool anyDocument, bool firstFrame, const QString &target,
+                                bool rowsStarStar, TCountCallback done = {});
+    // The next visible match of `text` in the page, from the document `startKey` on (the one of
+    // the last match; empty: the top document), after its last match when `cont`. The match is
+    // selected, scrolled to the top of its window and marked with red lines for a moment.
+    struct TFindAnswer
+    {
+        bool answered = false;
+        bool found = false;
+        bool startSeen = false; // the document `startKey` still exists
+        QString key; // the document of the match
+        QString url;
+    };
+    void FindNextMatch(const QString &text, bool cont, const QString &startKey, bool byShortcut,
+                       std::function<void(const TFindAnswer &)> done);
 
     // ---- blocking ----------------------------------------------------------------------------
     // Decides for every request of this browser's page: true blocks it.

@@ -75,7 +75,7 @@ void TTabSlotsModule::MakeTabActiveTabAndSetiActivePageNDX(int iLayer, int iSlot
             return;
 
         // 3.
-        bFindNextByShortcut = false;
+        Navigation->ForgetFindNextByShortcut();
         bOwnDialogShowing = false;
         bModalUIUp = false;
         for (QWidget *w : std::initializer_list<QWidget *> { Controls.imagePercentSign, Controls.lblZoomPercent,

@@ -142,7 +142,6 @@ public:
     // (20 after a layer switch; counted by the clock), -9 when none.
     int LayerSwitchFocusTicks() const;
     void SetLayerSwitchFocusTicks(int ticks);
-    bool bFindNextByShortcut = false;
     QString sLastCapturedImageSrc;
     QString sLinkPreviewURL; // "HakaTankaz": no preview
 

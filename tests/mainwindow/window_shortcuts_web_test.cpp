@@ -85,9 +85,7 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         { Qt::Key_I, kAlt, "news: btnInfoCenterClick" },
         { Qt::Key_Q, kAlt, "groups: btnOpenQGClick" },
         { Qt::Key_A, kAlt, "groups: btnAddToHoldingTankClick" },
-        { Qt::Key_F4, Qt::NoModifier, "navigation: FindNextHighlighted1Click" },
         { Qt::Key_Period, kCtrl | kShift, "media: btnMP3smallClick" },
-        { Qt::Key_K, kCtrl, "navigation: FindText1Click" },
         { Qt::Key_O, kCtrl, "navigation: Opendocumentincurrenttab1Click" },
         { Qt::Key_P, kCtrl, "navigation: Quickprintofcurrentpage1Click" },
         { Qt::Key_Q, kCtrl | kAlt, "groups: CreateanewTabsetusingthistab1Click" },
@@ -184,15 +182,17 @@ TEST_F(ShortcutsWebTest, SearchBoxKeysFindTheNextMatchOfItsText)
     ASSERT_TRUE(loadPage("/one"));
     ASSERT_TRUE(browser->ControlPanel.comboUSearch->isVisible());
     // F3 with the prompt as the text finds nothing; with a word it finds the next match.
+    const auto searched = [&] { return browser->Navigation->dtLastFindMs != 0; };
     browser->ControlPanel.comboUSearch->setEditText(QStringLiteral("(enter text to find)"));
     key(Qt::Key_F3);
-    EXPECT_FALSE(announced("navigation: FindNext1Click"));
+    EXPECT_FALSE(searched());
     key(Qt::Key_F3, kShift); // one modifier: not F3's
-    browser->ControlPanel.comboUSearch->setEditText(QStringLiteral("word"));
+    browser->ControlPanel.comboUSearch->setEditText(QStringLiteral("one"));
     key(Qt::Key_F3, kShift);
-    EXPECT_FALSE(announced("navigation: FindNext1Click"));
+    EXPECT_FALSE(searched());
     key(Qt::Key_F3);
-    EXPECT_TRUE(announced("navigation: FindNext1Click"));
+    EXPECT_TRUE(searched());
+    EXPECT_TRUE(waitFor([&] { return notice() == QLatin1String("Text found, F3 for next"); })) << qPrintable(notice());
 }
 
 TEST_F(ShortcutsWebTest, ARowWhoseConditionFailsHandsTheKeyOnAndASwitchedOffCtrlClassLeavesCtrlB)

@@ -958,6 +958,375 @@
         });
     }
 
+    // ---- find and highlight of the search box ---------------------------------------------------
+    // The text of a document is read as the run of its text nodes, so that a term matches across
+    // element boundaries (a phrase over a highlight made earlier, say). A match is visible unless
+    // the nearest element with a visibility of its own hides it, or it has no height. What the
+    // highlight puts into the page is made of nodes whose text is set as text.
+
+    const SKIP_TEXT = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEXTAREA: 1, TITLE: 1, TEMPLATE: 1 };
+    const MAX_MATCHES = 2000; // occurrences examined per term and document
+    const docIds = new WeakMap();
+    let nextDocId = 1;
+    const findPos = new WeakMap(); // document -> collapsed range after its last match
+    let findLines = null; // the red lines around the last match
+
+    function docKey(doc) {
+        let id = docIds.get(doc);
+        if (!id) {
+            id = nextDocId++;
+            docIds.set(doc, id);
+        }
+        return FRAME_KEY + ':doc' + id;
+    }
+
+    function textIndex(doc) {
+        if (!doc.body)
+            return null;
+        const nodes = [];
+        const starts = [];
+        let text = '';
+        const walker = doc.createTreeWalker(doc.body, NodeFilter.SHOW_TEXT, {
+            acceptNode: function (n) {
+                const p = n.parentNode;
+                return !p || SKIP_TEXT[p.nodeName] ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT;
+            }
+        });
+        for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+            nodes.push(n);
+            starts.push(text.length);
+            text += n.data;
+        }
+        return { nodes: nodes, starts: starts, text: text };
+    }
+
+    // The node and offset of character i of the joined text.
+    function pointAt(index, i) {
+        let lo = 0;
+        let hi = index.nodes.length - 1;
+        while (lo < hi) {
+            const mid = (lo + hi + 1) >> 1;
+            if (index.starts[mid] <= i)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return { node: index.nodes[lo], offset: i - index.starts[lo] };
+    }
+
+    function rangeOf(doc, index, from, to) {
+        const s = pointAt(index, from);
+        const e = pointAt(index, to - 1);
+        const r = doc.createRange();
+        r.setStart(s.node, s.offset);
+        r.setEnd(e.node, e.offset + 1);
+        return r;
+    }
+
+    // Where a kept position lies in the joined text.
+    function offsetOf(index, pos) {
+        for (let i = 0; i < index.nodes.length; i++) {
+            const n = index.nodes[i];
+            try {
+                if (n === pos.startContainer)
+                    return index.starts[i] + pos.startOffset;
+                if (pos.comparePoint(n, 0) > 0)
+                    return index.starts[i];
+            } catch (e) {
+                return 0;
+            }
+        }
+        return index.text.length;
+    }
+
+    // A term matches regardless of case, inside words too; its blanks match any run of white space.
+    function termPattern(term) {
+        return new RegExp(String(term).trim().split(/\s+/).map(escapeRegExp).join('\\s+'), 'gi');
+    }
+
+    function visibleMatch(range, doc) {
+        const win = doc.defaultView;
+        let el = range.startContainer.nodeType === 1 ? range.startContainer : range.startContainer.parentElement;
+        for (let i = 0; el && i < 100; i++, el = el.parentElement) {
+            let v = '';
+            try {
+                v = String(win.getComputedStyle(el).visibility || '').toLowerCase();
+            } catch (e) {
+                break;
+            }
+            if (v === 'visible')
+                break;
+            if (v === 'hidden')
+                return false;
+        }
+        return range.getBoundingClientRect().height > 0;
+    }
+
+    // The visible matches of a pattern from its lastIndex on; at most MAX_MATCHES are examined.
+    function* visibleMatches(doc, index, re) {
+        let examined = 0;
+        for (let m = re.exec(index.text); m && examined < MAX_MATCHES; m = re.exec(index.text)) {
+            if (!m[0].length) {
+                re.lastIndex++;
+                continue;
+            }
+            examined++;
+            let r = null;
+            try {
+                r = rangeOf(doc, index, m.index, m.index + m[0].length);
+                if (!visibleMatch(r, doc))
+                    continue;
+            } catch (e) {
+                continue;
+            }
+            yield r;
+        }
+    }
+
+    // Highlights the visible occurrences of one term in one document, the anchor before the
+    // first occurrence of the run.
+    function markDoc(doc, a, state) {
+        const index = textIndex(doc);
+        if (!index || !index.text)
+            return;
+        const found = Array.from(visibleMatches(doc, index, termPattern(a.term)));
+        // From the last occurrence back, so that the ranges before stay where they are.
+        const anchorFirst = !state.anchored && found.length > 0;
+        for (let i = found.length - 1; i >= 0; i--) {
+            try {
+                const r = found[i];
+                const font = doc.createElement('font');
+                font.setAttribute('color', 'Black');
+                const span = doc.createElement('span');
+                span.style.setProperty('background-color', String(a.color));
+                span.style.setProperty('font-weight', 'bolder');
+                span.textContent = r.toString().trim();
+                font.appendChild(span);
+                // Anchors of terms marked before stay where their term began: a phrase over an
+                // earlier term does not take its summary link's target away.
+                const anchors = Array.from(doc.querySelectorAll('a[name^="CorvalTextTag_"]'))
+                                    .filter(function (el) { return r.intersectsNode(el); });
+                r.deleteContents();
+                r.insertNode(font);
+                anchors.forEach(function (el) { font.parentNode.insertBefore(el, font); });
+                if (i === 0 && anchorFirst) {
+                    const anchor = doc.createElement('a');
+                    anchor.setAttribute('name', 'CorvalTextTag_' + String(a.stamp));
+                    font.parentNode.insertBefore(anchor, font);
+                    state.anchored = true;
+                }
+                state.count++;
+            } catch (e) {
+                break;
+            }
+        }
+    }
+
+    // One term in every document of the page, in document order, frames of other origins too.
+    function markTree(a, deadline) {
+        const state = { count: 0, anchored: !!a.anchored };
+        function visit(doc) {
+            markDoc(doc, a, state);
+            let chain = Promise.resolve();
+            frameElements(doc).forEach(function (fr) {
+                chain = chain.then(function () {
+                    const cd = childDocument(fr);
+                    if (cd)
+                        return visit(cd);
+                    if (!fr.contentWindow)
+                        return null;
+                    return askChild(fr.contentWindow, 'markTerm', Object.assign({}, a, { anchored: state.anchored }),
+                                    deadline)
+                        .then(function (r) {
+                            if (r && typeof r.count === 'number') {
+                                state.count += r.count;
+                                state.anchored = state.anchored || !!r.anchored;
+                            }
+                        });
+                });
+            });
+            return chain;
+        }
+        return visit(document).then(function () { return { count: state.count, anchored: state.anchored }; });
+    }
+
+    // The top document before a run: a frameset tells its rows, cols and markup; a page without
+    // frames gets a little room at its end.
+    function highlightPrepare() {
+        const body = document.body;
+        if (!body)
+            return { body: false };
+        if (upperTag(body) === 'FRAMESET') {
+            return {
+                body: true,
+                frameset: true,
+                rows: nameText(body.getAttribute('rows') || ''),
+                cols: nameText(body.getAttribute('cols') || ''),
+                outer: cap(body.outerHTML, HIT_OUTER)
+            };
+        }
+        body.appendChild(document.createTextNode(' '));
+        body.appendChild(document.createElement('br'));
+        body.appendChild(document.createTextNode(' '));
+        const p = document.createElement('p');
+        p.textContent = ' ';
+        body.appendChild(p);
+        return { body: true, frameset: false };
+    }
+
+    // The summary the program built (its page and user texts escaped) at the start of the body of
+    // the document it belongs in: the top document, the first frame document, or the frame whose
+    // address holds the target.
+    function summaryTree(a, deadline) {
+        if (a.rowsStarStar && IS_TOP && document.body && upperTag(document.body) === 'FRAMESET')
+            document.body.setAttribute('rows', '*, *');
+        function fits(doc) {
+            if (!doc.body || upperTag(doc.body) === 'FRAMESET')
+                return false;
+            if (a.anyDocument || a.firstFrame)
+                return true;
+            return !!a.target && String(doc.URL).toUpperCase().indexOf(String(a.target)) >= 0;
+        }
+        function visit(doc, top) {
+            if ((!top || a.anyDocument) && fits(doc)) {
+                doc.body.insertAdjacentHTML('afterbegin', String(a.html || ''));
+                return Promise.resolve(1);
+            }
+            if (a.anyDocument)
+                return Promise.resolve(0);
+            let chain = Promise.resolve(0);
+            frameElements(doc).forEach(function (fr) {
+                chain = chain.then(function (done) {
+                    if (done)
+                        return done;
+                    const cd = childDocument(fr);
+                    if (cd)
+                        return visit(cd, false);
+                    if (!fr.contentWindow)
+                        return 0;
+                    return askChild(fr.contentWindow, 'summary', Object.assign({}, a, { anyDocument: false }),
+                                    deadline)
+                        .then(function (r) { return typeof r === 'number' ? r : 0; });
+                });
+            });
+            return chain;
+        }
+        return visit(document, IS_TOP);
+    }
+
+    function drawFindLines(doc, range) {
+        if (findLines) {
+            findLines.remove();
+            findLines = null;
+        }
+        const win = doc.defaultView;
+        const r = range.getBoundingClientRect();
+        const box = doc.createElement('div');
+        const s = box.style;
+        s.setProperty('position', 'absolute', 'important');
+        s.setProperty('left', (r.left + win.scrollX) + 'px', 'important');
+        s.setProperty('top', (r.top + win.scrollY - 2) + 'px', 'important');
+        s.setProperty('width', r.width + 'px', 'important');
+        s.setProperty('height', r.height + 'px', 'important');
+        s.setProperty('border-top', '2px solid red', 'important');
+        s.setProperty('border-bottom', '2px solid red', 'important');
+        s.setProperty('margin', '0', 'important');
+        s.setProperty('padding', '0', 'important');
+        s.setProperty('pointer-events', 'none', 'important');
+        s.setProperty('z-index', '2147483647', 'important');
+        s.setProperty('box-sizing', 'content-box', 'important');
+        doc.documentElement.appendChild(box);
+        findLines = box;
+        setTimeout(function () {
+            if (findLines === box) {
+                box.remove();
+                findLines = null;
+            }
+        }, 1500);
+    }
+
+    // The next visible match in one document, after its kept position when continuing; a hidden
+    // match is passed over. The match is selected, scrolled to the top of its window and marked.
+    function findInDoc(doc, a, cont) {
+        const index = textIndex(doc);
+        if (!index || !index.text) {
+            findPos.delete(doc);
+            return false;
+        }
+        const pos = cont ? findPos.get(doc) : null;
+        const re = termPattern(a.text);
+        re.lastIndex = pos ? offsetOf(index, pos) : 0;
+        for (const r of visibleMatches(doc, index, re)) {
+            const win = doc.defaultView;
+            const sel = win.getSelection();
+            sel.removeAllRanges();
+            sel.addRange(r);
+            const el = r.startContainer.parentElement;
+            if (el)
+                el.scrollIntoView({ block: 'start' });
+            win.scrollBy(0, Math.round(r.getBoundingClientRect().top) - (a.byShortcut ? 0 : 5));
+            if (!a.noLines)
+                drawFindLines(doc, r);
+            const after = r.cloneRange();
+            after.collapse(false);
+            findPos.set(doc, after);
+            return true;
+        }
+        findPos.delete(doc);
+        return false;
+    }
+
+    // The next match in the page: from the document of the last match (startKey) on, after its
+    // last match when continuing, then in the documents that follow it in document order.
+    function findTree(a, deadline) {
+        const st = { started: !a.startKey || !!a.started, seen: false, found: false, key: '', url: '' };
+        if (IS_TOP) {
+            const active = document.activeElement;
+            a.noLines = !!active && upperTag(active) === 'IFRAME';
+        }
+        function visit(doc) {
+            const key = docKey(doc);
+            let here = !a.startKey;
+            if (!st.started && key === a.startKey) {
+                st.started = true;
+                st.seen = true;
+                here = true;
+            }
+            if (st.started && findInDoc(doc, a, here && !!a.cont)) {
+                st.found = true;
+                st.key = key;
+                st.url = address(doc.URL);
+                return Promise.resolve();
+            }
+            let chain = Promise.resolve();
+            frameElements(doc).forEach(function (fr) {
+                chain = chain.then(function () {
+                    if (st.found)
+                        return null;
+                    const cd = childDocument(fr);
+                    if (cd)
+                        return visit(cd);
+                    if (!fr.contentWindow)
+                        return null;
+                    const args = Object.assign({}, a, { started: st.started, cont: st.started ? false : a.cont });
+                    return askChild(fr.contentWindow, 'findNext', args, deadline).then(function (r) {
+                        if (!r)
+                            return;
+                        st.started = st.started || !!r.started;
+                        st.seen = st.seen || !!r.seen;
+                        if (r.found) {
+                            st.found = true;
+                            st.key = String(r.key || '');
+                            st.url = address(r.url || '');
+                        }
+                    });
+                });
+            });
+            return chain;
+        }
+        return visit(document).then(function () { return st; });
+    }
+
     function insertMarkup(a) {
         const html = String(a.html || '');
         if (a.where === 'selection') {
@@ -994,6 +1363,14 @@
                 return commandTree(op, a, deadline);
             case 'adFacts':
                 return adFactsTree(a, deadline);
+            case 'markTerm':
+                return markTree(a, deadline);
+            case 'highlightPrepare':
+                return Promise.resolve(highlightPrepare());
+            case 'summary':
+                return summaryTree(a, deadline);
+            case 'findNext':
+                return findTree(a, deadline);
             default:
                 return commandTree(op, a, deadline);
             }
