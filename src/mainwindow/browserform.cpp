@@ -176,6 +176,8 @@ void TfrmBrowser::BuildForm()
     connect(PrefPages.CorvalUserOptions1, &QAction::triggered, this, [this] { btnUserPrefsClick(PrefPages.CorvalUserOptions1); });
     connect(Changetitlebarcolorandanimationsettings1, &QAction::triggered, this,
             [this] { btnUserPrefsClick(Changetitlebarcolorandanimationsettings1); });
+    // The page's context menu (pagecontextmenu.cpp).
+    BuildPageContextMenu();
     // The magnifier's entry in the tools menu and its key (zoomer.cpp).
     Magnifier->BuildZoomerEntries(popupTools);
     // The clickless scroller and the bottom bar's pop-up (browserscroller.cpp), the navigator

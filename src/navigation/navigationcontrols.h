@@ -6,6 +6,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QWidget;
 class TImage;
@@ -41,4 +42,5 @@ struct TNavigationControls
     QCheckBox *cbSuppressNav4PicDL = nullptr; // picture page: a captured picture's link is not followed
     QCheckBox *cbClick2CapturePic = nullptr; // picture page: a click captures the picture
     QCheckBox *cbBringCapdTabsToFrontWhenDone1 = nullptr; // picture page: captured tabs come to the front
+    QMenu *popCtx = nullptr; // the page's context menu; its items are named as CtxMenuItems::Items()
 };

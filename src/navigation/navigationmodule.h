@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -12,6 +13,7 @@
 #include "navigation/navigationcontrols.h"
 #include "navigation/navigationport.h"
 #include "navigation/navigationwindowfields.h"
+#include "platform/webbrowser.h"
 #include "platform/websecurity.h"
 
 #include <array>
@@ -217,6 +219,31 @@ public:
     HRESULT anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info) override;
     // The document's own properties dialog of a link (the page command "properties").
     void ShowDocumentPropertiesOfLink(const QString &link) override;
+    // What the last right click found, for the menu's commands (navcontextmenu.cpp).
+    struct TCtxMenuState
+    {
+        QPointer<TEmbeddedWB> browser; // the browser that raised the menu
+        quint32 kind = 0;
+        TContextMenuInfo info; // the engine's request
+        TPointerInfo element; // the element under the pointer
+        QString sImgSrcUnderMouse;
+        bool bContextMenuOnLink = false;
+        bool bCtxLinkElementFound = false;
+        bool bOverFrame = false;
+        QString sCtxFrameURL;
+        QString sCtxFrameName;
+        QString sCtxLinkExt;
+        int iCopyTag = 1; // 2: " Copy" copies the picture
+        bool bCommandChosen = false; // an item of the menu was clicked
+    };
+    TCtxMenuState Ctx;
+    // Connects the window's menu once it is made (Controls.popCtx).
+    void BindPageContextMenu();
+    // The menu closed: the modal marks end, and without a command the context-menu marks of the
+    // next new window and navigation are dropped, so no later script window counts as the user's.
+    void PageContextMenuClosed();
+    // Shows the menu for the element the page reported under the pointer (at screen point ppt).
+    void ShowPageContextMenu(const TPointerInfo &element, const QPoint &ppt);
 
     // --- New-window requests of the slot browsers (navnewwindow.cpp).
     QString sNewWindowURL; // the requested window's address
