@@ -295,6 +295,7 @@ void TfrmBrowser::BuildForm()
         .cbSuppressNav4PicDL = PrefPages.cbSuppressNav4PicDL,
         .cbClick2CapturePic = PrefPages.cbClick2CapturePic,
         .cbBringCapdTabsToFrontWhenDone1 = PrefPages.cbBringCapdTabsToFrontWhenDone1,
+        .popCtx = popCtx,
     };
     // The QuickGroups, sessions and undo code shows its state in these controls.
     Groups->Controls = TGroupsControls { FeaturePages.ListViewQuickGroups, Widgets.btnUndoBanger,   Panels.pcPowerTools,    ToolsFrame.tsQuickGroups,

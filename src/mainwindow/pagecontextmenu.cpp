@@ -58,7 +58,7 @@ void TfrmBrowser::BuildPageContextMenu()
         a->setShortcutContext(Qt::WidgetShortcut);
         connect(a, &QAction::triggered, this, [this, a] { OurContextMenuClicks(a); });
     }
-    Navigation->Controls.popCtx = popCtx;
+    Navigation->Controls.popCtx = popCtx; // the record of the window's controls repeats it
     Navigation->BindPageContextMenu();
 }
 

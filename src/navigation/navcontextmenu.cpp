@@ -44,9 +44,11 @@ void TNavigationModule::BindPageContextMenu()
         return;
     QObject::connect(menu, &QMenu::triggered, menu, [this](QAction *) { Ctx.bCommandChosen = true; });
     // The click's command runs right after the menu hides; the close is looked at after it.
+    // A new right click before that look leaves its own marks alone.
     QObject::connect(menu, &QMenu::aboutToHide, menu, [this, alive = std::weak_ptr<int>(m_alive)] {
-        QTimer::singleShot(0, [this, alive] {
-            if (!alive.expired())
+        const quint64 request = m_ctxRequest;
+        QTimer::singleShot(0, [this, alive, request] {
+            if (!alive.expired() && request == m_ctxRequest)
                 PageContextMenuClosed();
         });
     });
@@ -70,6 +72,7 @@ HRESULT TNavigationModule::anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwI
         return WebResult::Ok;
     bModalUIUp = true;
     bContextMenuBuilding = true;
+    ++m_ctxRequest;
     Ctx = TCtxMenuState();
     Ctx.browser = Sender;
     Ctx.kind = dwID;

@@ -348,6 +348,7 @@ public:
 private:
     // Lives as long as the module: late engine answers test it before they touch the module.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    quint64 m_ctxRequest = 0; // counts the page menu's right clicks
     int slotOf(TEmbeddedWB *browser) const;
     TEmbeddedWB *browserOf(int slot) const;
     int activeSlot() const;
