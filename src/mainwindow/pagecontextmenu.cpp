@@ -103,10 +103,10 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
         } else if (is("CacheMediaTool1")) {
             LaunchStashprobeMediaTool();
         } else if (is("MediaLinkDownloader1")) {
-            CVN_STANDIN("mainwindow", "MediaLinkDownloader1 (media links of the page)");
+            CVN_STANDIN("main window", "MediaLinkDownloader1 (media links of the page)");
         } else if (item.startsWith(QLatin1String("PictureFX")) || item.startsWith(QLatin1String("RotatePicture")) ||
                    is("LockMyModifiedImageonthisPage1")) {
-            CVN_STANDIN("mainwindow", "picture effects of the page menu");
+            CVN_STANDIN("main window", "picture effects of the page menu");
         } else if (is("CopyFrameURL1")) {
             if (nav.Ctx.sCtxFrameURL.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive))
                 QGuiApplication::clipboard()->setText(nav.Ctx.sCtxFrameURL);
@@ -124,7 +124,7 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
                                         TfrmMessageDlg::Variant::MainWindow);
             }
         } else if (is("OpenthisMediaURLinCorvalsMediaWindow1")) {
-            CVN_STANDIN("mainwindow", "OpenthisMediaURLinCorvalsMediaWindow1 (media window)");
+            CVN_STANDIN("main window", "OpenthisMediaURLinCorvalsMediaWindow1 (media window)");
         } else if (is("StartanewQuickGroupwiththistab3")) {
             Groups->CreateanewTabsetusingthistab1Click(Sender);
         } else if (is("AddtoaQuickGroup1")) {
@@ -150,9 +150,9 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
         } else if (is("Download1")) {
             Downloads->DownloadThisURLWithCorvalDLManager(link, false, false);
         } else if (is("AddShortcuttoanExistingQuickGroup1") || is("AddLinktoHoldingTankQuickGroup1")) {
-            CVN_STANDIN("mainwindow", "filing a link of the page menu into a QuickGroup");
+            CVN_STANDIN("main window", "filing a link of the page menu into a QuickGroup");
         } else if (is("PrintTarget1")) {
-            CVN_STANDIN("mainwindow", "PrintTarget1 (print the link's target)");
+            CVN_STANDIN("main window", "PrintTarget1 (print the link's target)");
         } else if (is("CopyShortcut1")) {
             QGuiApplication::clipboard()->setText(link);
         } else if (is("CutPerContext")) {
@@ -174,7 +174,7 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
             if (wb)
                 wb->SelectAll();
         } else if (is("AddtoFavorties1")) {
-            CVN_STANDIN("mainwindow", "AddtoFavorties1 (the platform's favourites)");
+            CVN_STANDIN("main window", "AddtoFavorties1 (the platform's favourites)");
         } else if (is("Properties1")) {
             if (wb && !nav.Ctx.sImgSrcUnderMouse.isEmpty())
                 Pictures->ShowPicturePropertiesDialogThisIMGElementThisAnchorElement(wb, nav.Ctx.info, nav.ptLinkPoint);
@@ -203,7 +203,7 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
         } else if (!item.isEmpty()) {
             // The page's picture, selected-text, mark-up, background, shortcut and encoding
             // commands.
-            CVN_STANDIN("mainwindow", "page menu commands of pictures, selected text and mark-up");
+            CVN_STANDIN("main window", "page menu commands of pictures, selected text and mark-up");
         }
     } catch (const std::exception &) {
         // A failed command ends silently, as the page's commands do.
