@@ -189,6 +189,8 @@ void TfrmBrowser::BuildForm()
     connect(PrefPages.CorvalUserOptions1, &QAction::triggered, this, [this] { btnUserPrefsClick(PrefPages.CorvalUserOptions1); });
     connect(Changetitlebarcolorandanimationsettings1, &QAction::triggered, this,
             [this] { btnUserPrefsClick(Changetitlebarcolorandanimationsettings1); });
+    // The page's context menu (pagecontextmenu.cpp).
+    BuildPageContextMenu();
     // The magnifier's entry in the tools menu and its key (zoomer.cpp).
     Magnifier->BuildZoomerEntries(popupTools);
     // The clickless scroller and the bottom bar's pop-up (browserscroller.cpp), the navigator
@@ -309,6 +311,7 @@ void TfrmBrowser::BuildForm()
         .cbSuppressNav4PicDL = PrefPages.cbSuppressNav4PicDL,
         .cbClick2CapturePic = PrefPages.cbClick2CapturePic,
         .cbBringCapdTabsToFrontWhenDone1 = PrefPages.cbBringCapdTabsToFrontWhenDone1,
+        .popCtx = popCtx,
     };
     // The QuickGroups, sessions and undo code shows its state in these controls.
     Groups->Controls = TGroupsControls { FeaturePages.ListViewQuickGroups, Widgets.btnUndoBanger,   Panels.pcPowerTools,    ToolsFrame.tsQuickGroups,

@@ -4,6 +4,7 @@ target_sources(corvalon_mainwindow PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/browsercontrols.h
   ${CMAKE_CURRENT_LIST_DIR}/browsercreate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browserform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pagecontextmenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browserframestate.h
   ${CMAKE_CURRENT_LIST_DIR}/browserhandover.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browseroffline.cpp

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class QMenu;
 class QTimer;
 class TDownloadsModule;
 class TMediaModule;
@@ -302,6 +303,16 @@ private:
     void BuildFeaturePages();
     void BuildPictureTemplates();
     void BuildFrame(); // makes the frame object (browserwindow.cpp)
+    // The page's context menu popCtx and its commands (pagecontextmenu.cpp).
+    void BuildPageContextMenu();
+
+public:
+    QMenu *popCtx = nullptr;
+    // The one handler of the page menu's items: finds the clicked item by its name, in a fixed
+    // order, and runs its command on what the last right click found.
+    void OurContextMenuClicks(QObject *Sender);
+
+private:
     void FillFavouritesControls(); // browserform.cpp: the favourites code's record of controls
     void FillProtectionControls(); // the protection module's record of the controls it uses
     void ConnectFormHandlers(); // browsersettings.cpp

@@ -63,4 +63,5 @@ struct TNavigationControls
     TImgBtn *btnSaveFile = nullptr; // its button
     TPageControl *pcPowerTools = nullptr; // the tools area
     QWidget *tsNewsfeeds = nullptr; // its newsfeed page
+    QMenu *popCtx = nullptr; // the page's context menu; its items are named as CtxMenuItems::Items()
 };

@@ -192,32 +192,6 @@ void TNavigationModule::ClearBeforeNavMarks(int slot)
     Slot[slot].bBeforeNavUserMark = false;
 }
 
-HRESULT TNavigationModule::anyWBShowContextMenu(TEmbeddedWB *Sender, quint32, const QPoint &ppt,
-                                                const TContextMenuInfo &Info)
-{
-    // Over a picture the engine's menu gets the picture's " Properties" entry; the program's own
-    // menu is not built yet.
-    if (Sender && Info.mediaType == QWebEngineContextMenuRequest::MediaTypeImage && !Info.mediaUrl.isEmpty()) {
-        // The engine's own entries exist only while it holds the request the menu answers.
-        QMenu *menu = Sender->lastContextMenuRequest() ? Sender->createStandardContextMenu() : nullptr;
-        if (!menu)
-            menu = new QMenu(Sender);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addSeparator();
-        QAction *properties = menu->addAction(QStringLiteral(" Properties"));
-        properties->setObjectName(QStringLiteral("Properties1"));
-        QPointer<TEmbeddedWB> browser(Sender);
-        QObject::connect(properties, &QAction::triggered, menu, [this, browser, ppt, Info] {
-            if (browser)
-                Pictures->ShowPicturePropertiesDialogThisIMGElementThisAnchorElement(browser, Info, ppt);
-        });
-        menu->popup(ppt);
-        return WebResult::Ok;
-    }
-    CVN_STANDIN("navigation", "anyWBShowContextMenu");
-    return WebResult::False;
-}
-
 void TNavigationModule::ShowDocumentPropertiesOfLink(const QString &)
 {
     CVN_STANDIN("navigation", "ShowDocumentPropertiesOfLink");

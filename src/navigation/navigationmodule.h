@@ -14,6 +14,7 @@
 #include "navigation/navigationcontrols.h"
 #include "navigation/navigationport.h"
 #include "navigation/navigationwindowfields.h"
+#include "platform/webbrowser.h"
 #include "platform/websecurity.h"
 
 #include <array>
@@ -219,6 +220,31 @@ public:
     HRESULT anyWBShowContextMenu(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info) override;
     // The document's own properties dialog of a link (the page command "properties").
     void ShowDocumentPropertiesOfLink(const QString &link) override;
+    // What the last right click found, for the menu's commands (navcontextmenu.cpp).
+    struct TCtxMenuState
+    {
+        QPointer<TEmbeddedWB> browser; // the browser that raised the menu
+        quint32 kind = 0;
+        TContextMenuInfo info; // the engine's request
+        TPointerInfo element; // the element under the pointer
+        QString sImgSrcUnderMouse;
+        bool bContextMenuOnLink = false;
+        bool bCtxLinkElementFound = false;
+        bool bOverFrame = false;
+        QString sCtxFrameURL;
+        QString sCtxFrameName;
+        QString sCtxLinkExt;
+        int iCopyTag = 1; // 2: " Copy" copies the picture
+        bool bCommandChosen = false; // an item of the menu was clicked
+    };
+    TCtxMenuState Ctx;
+    // Connects the window's menu once it is made (Controls.popCtx).
+    void BindPageContextMenu();
+    // The menu closed: the modal marks end, and without a command the context-menu marks of the
+    // next new window and navigation are dropped, so no later script window counts as the user's.
+    void PageContextMenuClosed();
+    // Shows the menu for the element the page reported under the pointer (at screen point ppt).
+    void ShowPageContextMenu(const TPointerInfo &element, const QPoint &ppt);
 
     // --- New-window requests of the slot browsers (navnewwindow.cpp).
     QString sNewWindowURL; // the requested window's address
@@ -453,6 +479,7 @@ private:
 
     // Lives as long as the module: late engine answers test it before they touch the module.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    quint64 m_ctxRequest = 0; // counts the page menu's right clicks
     int slotOf(TEmbeddedWB *browser) const;
     TEmbeddedWB *browserOf(int slot) const;
     int activeSlot() const;

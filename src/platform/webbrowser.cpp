@@ -1070,10 +1070,11 @@ void TEmbeddedWB::contextMenuEvent(QContextMenuEvent *event)
     info.selectedText = req->selectedText();
     info.editable = req->isContentEditable();
     quint32 kind = CONTEXT_MENU_DEFAULT;
-    if (!info.linkUrl.isEmpty())
-        kind = CONTEXT_MENU_ANCHOR;
-    else if (req->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage)
+    // A picture inside a link is a picture request (with its link), as the control reports it.
+    if (req->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage)
         kind = CONTEXT_MENU_IMAGE;
+    else if (!info.linkUrl.isEmpty())
+        kind = CONTEXT_MENU_ANCHOR;
     else if (info.editable)
         kind = CONTEXT_MENU_CONTROL;
     else if (!info.selectedText.isEmpty())
@@ -1309,16 +1310,19 @@ void TEmbeddedWB::PageSetup()
     enableModeless(true);
 }
 
-void TEmbeddedWB::ViewSource()
+void TEmbeddedWB::ViewSource(const QString &url)
 {
     if (!m_page || m_page->url().isEmpty())
+        return;
+    const QUrl source = url.isEmpty() ? m_page->url() : QUrl(url);
+    if (!source.isValid() || source.scheme().compare(QLatin1String("view-source"), Qt::CaseInsensitive) == 0)
         return;
     auto *viewer = new TEmbeddedWB(nullptr);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->resize(size().isEmpty() ? QSize(800, 600) : size());
-    viewer->setWindowTitle(QLatin1String("Source of ") + LocationURL());
+    viewer->setWindowTitle(QLatin1String("Source of ") + (url.isEmpty() ? LocationURL() : url));
     viewer->show();
-    viewer->Navigate(QLatin1String("view-source:") + m_page->url().toString());
+    viewer->Navigate(QLatin1String("view-source:") + source.toString());
 }
 
 void TEmbeddedWB::SetFocusToDoc()

@@ -285,7 +285,8 @@ public:
     TWebPrintJob *PrintJob() const { return m_printJob; }
     void PrintPreview();
     void PageSetup(); // not while a print is under way
-    void ViewSource(); // the page's source in a window of its own
+    // The source of the page (or of `url`, a frame's document) in a window of its own.
+    void ViewSource(const QString &url = QString());
     void SetFocusToDoc();
     // Finds text across the page and its frames and selects the next match.
     void FindText(const QString &text, bool backward, bool caseSensitive,

@@ -182,6 +182,9 @@ TPointerInfo pointerFromJson(const QJsonObject &o)
         p.frames << TFrameHop { name(hops[i], "tag"), name(hops[i], "name"), address(hops[i], "src"),
                                 address(hops[i], "url") };
     p.editable = o.value(QLatin1String("editable")).toBool();
+    p.editableHasContent = o.value(QLatin1String("editableHasContent")).toBool();
+    p.codeBase = address(o, "codeBase");
+    p.frameSrc = address(o, "frameSrc");
     p.ref = ref(o);
     return p;
 }

@@ -69,6 +69,9 @@ struct TPointerInfo
     QString documentTitle;
     QList<TFrameHop> frames; // empty for the top document
     bool editable = false;
+    bool editableHasContent = false; // a content-editable element whose markup is not blank
+    QString codeBase; // an OBJECT's codebase attribute
+    QString frameSrc; // a FRAME's or IFRAME's own address (its document did not answer)
     TElementRef ref;
     qint64 stampMs = 0; // when the page reported it (monotonic clock of this process)
 };

@@ -22,6 +22,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QMenu>
 #include <QSlider>
@@ -339,11 +341,18 @@ TEST_F(ZoomerWindowTest, ARightClickOnAPictureReachesItsPropertiesFilledFromTheP
     info.mediaUrl = QUrl::fromLocalFile(picturePath).toString();
     info.mediaType = QWebEngineContextMenuRequest::MediaTypeImage;
     EXPECT_EQ(browser->Navigation->anyWBShowContextMenu(wb, CONTEXT_MENU_IMAGE, QPoint(50, 50), info), WebResult::Ok);
+    // The menu shows once the page has told what lies under the pointer.
     QAction *properties = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible() && !properties)
-            properties = menu->findChild<QAction *>(QStringLiteral("Properties1"));
-    ASSERT_TRUE(properties);
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible() && !properties)
+                properties = menu->findChild<QAction *>(QStringLiteral("Properties1"));
+        return properties && properties->isVisible();
+    }));
+    // A picture's menu offers the picture's items.
+    ASSERT_TRUE(browser->popCtx);
+    EXPECT_TRUE(browser->popCtx->findChild<QAction *>(QStringLiteral("SaveImageAs1"))->isVisible());
+    EXPECT_FALSE(browser->popCtx->findChild<QAction *>(QStringLiteral("OpeninNewTabDefaultsafety1"))->isVisible());
     EXPECT_EQ(properties->text(), QStringLiteral(" Properties"));
     const qsizetype before = ModalSeam::shown().size();
     properties->trigger();
@@ -354,4 +363,80 @@ TEST_F(ZoomerWindowTest, ARightClickOnAPictureReachesItsPropertiesFilledFromTheP
     EXPECT_EQ(shown.extra.value(QStringLiteral("altText")).toString(), QStringLiteral("A red cat"));
     EXPECT_EQ(shown.extra.value(QStringLiteral("width")).toString(), QStringLiteral("40 pixels"));
     EXPECT_EQ(shown.extra.value(QStringLiteral("height")).toString(), QStringLiteral("30 pixels"));
+}
+
+TEST_F(ZoomerWindowTest, ARightClickOnALinkShowsTheLinkItemsAndItsCommandsActOnTheLink)
+{
+    writePrefs({});
+    create();
+    showAndFinishStartup();
+    QDir().mkpath(tree->path(QStringLiteral("site")));
+    const QString page = tree->path(QStringLiteral("site/links.html"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<html><body style=\"margin:0\"><a href=\"/target.html\" style=\"display:block;width:200px;height:50px\">"
+        "<b>go</b></a><p id=\"t\" style=\"height:50px\">Some text</p></body></html>");
+    file.close();
+    const QString address = QUrl::fromLocalFile(page).toString();
+    browser->Host->NavToURLInCurrentORNextAvailTabifTRUE(false, address, 3, false, QString(), false, false);
+    auto *wb = qobject_cast<TEmbeddedWB *>(browser->Host->GetWBFromPanelNumFunc(browser->TabSlots->iActivePanelNum));
+    ASSERT_TRUE(wb);
+    ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == address && wb->ReadyState() == READYSTATE_COMPLETE; }));
+    QMenu *menu = browser->popCtx;
+    ASSERT_TRUE(menu);
+    auto item = [menu](const char *name) { return menu->findChild<QAction *>(QString::fromLatin1(name)); };
+
+    // Over the bold word inside the link: the link's items, and the link is the A element's.
+    TContextMenuInfo info;
+    info.pos = QPoint(20, 20);
+    info.linkUrl = QStringLiteral("file:///target.html");
+    EXPECT_EQ(browser->Navigation->anyWBShowContextMenu(wb, CONTEXT_MENU_ANCHOR, QPoint(60, 60), info), WebResult::Ok);
+    ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+    for (const char *n : { "OpeninNewTabDefaultsafety1", "OpeninNewWindow1", "Savetargetas1", "CopyShortcut1" })
+        EXPECT_TRUE(item(n)->isVisible()) << n;
+    for (const char *n : { "Back1", "SaveImageAs1", "CopyFrameURL1" })
+        EXPECT_FALSE(item(n)->isVisible()) << n;
+    EXPECT_EQ(browser->Navigation->sLinkUnderMouse, QStringLiteral("file:///target.html"));
+    // " Copy Shortcut" puts the link on the clipboard.
+    item("CopyShortcut1")->trigger();
+    menu->hide();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("file:///target.html"));
+
+    // A menu closed without a command leaves no context-menu mark for a later script window.
+    EXPECT_EQ(browser->Navigation->anyWBShowContextMenu(wb, CONTEXT_MENU_ANCHOR, QPoint(60, 60), info), WebResult::Ok);
+    ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+    EXPECT_TRUE(browser->Navigation->bNewWindowByContextMenu);
+    menu->hide();
+    EXPECT_TRUE(waitFor([&] { return !browser->Navigation->bNewWindowByContextMenu; }));
+    EXPECT_FALSE(browser->Navigation->bModalUIUp);
+
+    // Over the text: the page's items; " Select All" then " Copy" copies the page's text.
+    TContextMenuInfo text;
+    text.pos = QPoint(20, 70);
+    EXPECT_EQ(browser->Navigation->anyWBShowContextMenu(wb, CONTEXT_MENU_DEFAULT, QPoint(60, 110), text),
+              WebResult::Ok);
+    ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+    EXPECT_TRUE(item("Back1")->isVisible());
+    EXPECT_TRUE(item("ViewSource2")->isVisible());
+    EXPECT_FALSE(item("OpeninNewTabDefaultsafety1")->isVisible());
+    item("SelectAllPerContext")->trigger();
+    menu->hide();
+    ASSERT_TRUE(waitFor([&] { return wb->SelectedText().contains(QStringLiteral("Some text")); }));
+    QGuiApplication::clipboard()->clear();
+    browser->OurContextMenuClicks(item("CopyPerContext"));
+    EXPECT_TRUE(waitFor([&] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("Some text")); }));
+
+    // " View source of frame at cursor" opens the page's source in a window of its own.
+    browser->OurContextMenuClicks(item("ViewSource2"));
+    TEmbeddedWB *viewer = nullptr;
+    EXPECT_TRUE(waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = qobject_cast<TEmbeddedWB *>(w);
+                v && v->isVisible() && v->LocationURL().startsWith(QLatin1String("view-source:")))
+                viewer = v;
+        return viewer != nullptr;
+    }));
+    if (viewer)
+        viewer->close();
 }

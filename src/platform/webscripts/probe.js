@@ -260,6 +260,13 @@
             info.href = hrefOf(el);
         if (tag === 'IMG')
             info.imageSrc = address(el.currentSrc || el.src || '');
+        // A content-editable element with something in it offers its editing commands.
+        if (el.isContentEditable)
+            info.editableHasContent = String(el.innerHTML || '').trim().length > 0;
+        if (tag === 'OBJECT')
+            info.codeBase = address(el.getAttribute('codebase') || '');
+        if (tag === 'IFRAME' || tag === 'FRAME')
+            info.frameSrc = address(el.src || '');
         info.cursors.push(info.cursor);
         let anchorSeen = false;
         let p = el.parentElement;

@@ -1,0 +1,211 @@
+// The page's context menu popCtx: its items, made from the item table, and the one handler of
+// their clicks. The navigation module decides which items a right click shows
+// (navigation/navcontextmenu.cpp); the commands run here, where every module is at hand.
+#include "browserwindow.h"
+
+#include "downloads/downloadsmodule.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/messagedlg.h"
+#include "foundation/slottable.h"
+#include "foundation/standin.h"
+#include "foundation/tabpanel.h"
+#include "groups/groupsmodule.h"
+#include "mainwindow/navigatorpad.h"
+#include "mainwindow/zoomer.h"
+#include "navigation/ctxmenuitems.h"
+#include "navigation/navigationmodule.h"
+#include "pictures/picturesmodule.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+#include "wordprocessor/wordprocessormodule.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMenu>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+void TfrmBrowser::BuildPageContextMenu()
+{
+    popCtx = new QMenu(this);
+    popCtx->setObjectName(QStringLiteral("popCtx"));
+    QHash<QString, QMenu *> submenus;
+    for (const CtxMenuItems::TItemDef &d : CtxMenuItems::Items()) {
+        QMenu *owner = d.parent.isEmpty() ? popCtx : submenus.value(d.parent);
+        if (!owner)
+            continue;
+        if (d.name == QLatin1String("-")) {
+            owner->addSeparator();
+            continue;
+        }
+        // An entry that has items of its own is a submenu.
+        const bool isSubmenu = std::any_of(CtxMenuItems::Items().cbegin(), CtxMenuItems::Items().cend(),
+                                           [&d](const CtxMenuItems::TItemDef &i) { return i.parent == d.name; });
+        if (isSubmenu) {
+            QMenu *sub = owner->addMenu(d.caption);
+            sub->setObjectName(d.name + QStringLiteral("Menu"));
+            sub->menuAction()->setObjectName(d.name);
+            submenus.insert(d.name, sub);
+            continue;
+        }
+        QAction *a = owner->addAction(d.caption);
+        a->setObjectName(d.name);
+        if (!d.shortcut.isEmpty())
+            a->setShortcut(QKeySequence(d.shortcut)); // shown only: the keys are the message hook's
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, [this, a] { OurContextMenuClicks(a); });
+    }
+    Navigation->Controls.popCtx = popCtx; // the record of the window's controls repeats it
+    Navigation->BindPageContextMenu();
+}
+
+namespace {
+
+TEmbeddedWB *menuBrowser(TNavigationModule &nav)
+{
+    return nav.Ctx.browser.data();
+}
+
+} // namespace
+
+void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
+{
+    TNavigationModule &nav = *Navigation;
+    const QString item = Sender ? Sender->objectName() : QString();
+    auto is = [&item](const char *name) { return item == QLatin1String(name); };
+    TEmbeddedWB *wb = menuBrowser(nav);
+    const QString link = nav.sLinkUnderMouse;
+    try {
+        if (is("Openaboutclickshere1")) {
+            TabSlots->NavToClicksPageInNewOrCurrentTab(false);
+        } else if (is("Allow1setofpopupsonnextclick1")) {
+            Protection->Allow1PopupNextClickClick(Sender);
+        } else if (is("Showthispagesads1")) {
+            Protection->miShowAdsThisPageOneTimeClick(Protection->miShowAdsThisPageOneTime);
+        } else if (is("Showthe3DNavigator1")) {
+            if (!NavPad->NavigatorPad())
+                NavPad->btnInvoke3DNavClick(Sender);
+            if (NavPad->NavigatorPad())
+                NavPad->Move3DNavigatorToCursorAndSavePosition();
+        } else if (is("ClosethisTab2")) {
+            TabSlots->Closethistab1Click(Sender);
+        } else if (is("BibliographyAddNewEntry2")) {
+            WordProcessor->btnAddCurrentToBiblioClick(nullptr);
+        } else if (is("ShowtheWordFlagger1")) {
+            nav.RunWordFlaggerOnTabAndFillFlaggedList(State.pShortcutSender, Slots.pGlobalActiveTP,
+                                                      qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data()),
+                                                      true);
+        } else if (is("Captureanareaofthescreen1")) {
+            Pictures->ScreenCaptureTool1Click(Sender);
+        } else if (is("CacheMediaTool1")) {
+            LaunchStashprobeMediaTool();
+        } else if (is("MediaLinkDownloader1")) {
+            CVN_STANDIN("main window", "MediaLinkDownloader1 (media links of the page)");
+        } else if (item.startsWith(QLatin1String("PictureFX")) || item.startsWith(QLatin1String("RotatePicture")) ||
+                   is("LockMyModifiedImageonthisPage1")) {
+            CVN_STANDIN("main window", "picture effects of the page menu");
+        } else if (is("CopyFrameURL1")) {
+            if (nav.Ctx.sCtxFrameURL.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive))
+                QGuiApplication::clipboard()->setText(nav.Ctx.sCtxFrameURL);
+            else
+                SimpleCorvalInfoMessage(QStringLiteral("\r\r  No valid frame URL found.\r\r  URL: ") +
+                                            nav.Ctx.sCtxFrameURL,
+                                        TfrmMessageDlg::Variant::MainWindow);
+        } else if (is("Breakthispageoutofitsparentframe1")) {
+            if (nav.Ctx.sCtxFrameURL.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive)) {
+                const int level = Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->Tab().iTrustLevel : 1;
+                nav.NavToURLInCurrentORNextAvailTabifTRUE(true, nav.Ctx.sCtxFrameURL, level, false, QString(), false);
+            } else {
+                SimpleCorvalInfoMessage(QStringLiteral("\r\r  No valid frame URL found.\r\r  URL: ") +
+                                            nav.Ctx.sCtxFrameURL,
+                                        TfrmMessageDlg::Variant::MainWindow);
+            }
+        } else if (is("OpenthisMediaURLinCorvalsMediaWindow1")) {
+            CVN_STANDIN("main window", "OpenthisMediaURLinCorvalsMediaWindow1 (media window)");
+        } else if (is("StartanewQuickGroupwiththistab3")) {
+            Groups->CreateanewTabsetusingthistab1Click(Sender);
+        } else if (is("AddtoaQuickGroup1")) {
+            Groups->FilethistabintoanexistingQuickGroup1Click(Sender);
+        } else if (is("AddtotheHoldingTankQuickGroup1")) {
+            Groups->btnAddToHoldingTankClick(Sender);
+        } else if (is("OpeninNewTabDefaultsafety1")) {
+            nav.UserWantsNewTabNEW(false, false);
+        } else if (is("OpeninNewTabandgotheredefaultsafety1")) {
+            nav.UserWantsNewTabGoNEW();
+        } else if (is("OpeninNewTabJunglesafe1")) {
+            nav.UserWantsNewTabJungleNEW();
+        } else if (is("OpeninNewTabandgothereJunglesafe1")) {
+            nav.UserWantsNewTabJungleGoNEW();
+        } else if (is("OpenHereIgnoresredizevuon1")) {
+            nav.bNewWindowByContextMenu = false;
+            if (wb)
+                nav.PhantomClickTheLinkPoint();
+        } else if (is("OpeninNewWindow1")) {
+            OpenThisURLInANewBrowserSameTrustLevelAsActiveTab(link);
+        } else if (is("DownloadAs1") || is("Savetargetas1")) {
+            Downloads->DownloadThisURLWithCorvalDLManager(link, true, false);
+        } else if (is("Download1")) {
+            Downloads->DownloadThisURLWithCorvalDLManager(link, false, false);
+        } else if (is("AddShortcuttoanExistingQuickGroup1") || is("AddLinktoHoldingTankQuickGroup1")) {
+            CVN_STANDIN("main window", "filing a link of the page menu into a QuickGroup");
+        } else if (is("PrintTarget1")) {
+            CVN_STANDIN("main window", "PrintTarget1 (print the link's target)");
+        } else if (is("CopyShortcut1")) {
+            QGuiApplication::clipboard()->setText(link);
+        } else if (is("CutPerContext")) {
+            if (wb)
+                wb->Cut();
+        } else if (is("CopyPerContext")) {
+            if (wb && nav.Ctx.iCopyTag == 2)
+                wb->triggerPageAction(QWebEnginePage::CopyImageToClipboard);
+            else if (wb)
+                wb->Copy();
+        } else if (is("PastePerContext")) {
+            if (wb)
+                wb->Paste();
+        } else if (is("DeletePerContext")) {
+            if (wb && wb->page())
+                wb->page()->runJavaScript(QStringLiteral("document.execCommand('delete')"),
+                                          QWebEngineScript::ApplicationWorld);
+        } else if (is("SelectAllPerContext")) {
+            if (wb)
+                wb->SelectAll();
+        } else if (is("AddtoFavorties1")) {
+            CVN_STANDIN("main window", "AddtoFavorties1 (the platform's favourites)");
+        } else if (is("Properties1")) {
+            if (wb && !nav.Ctx.sImgSrcUnderMouse.isEmpty())
+                Pictures->ShowPicturePropertiesDialogThisIMGElementThisAnchorElement(wb, nav.Ctx.info, nav.ptLinkPoint);
+            else
+                nav.ShowDocumentPropertiesOfLink(link);
+        } else if (item.startsWith(QLatin1String("ShowtheZoomer"))) {
+            Magnifier->ShowZoomer1Click(Sender);
+        } else if (is("Back1")) {
+            TabSlots->GoBackIfAvailElseCheckIfShouldCloseSpecialCapdTab(Sender);
+        } else if (is("Forward1")) {
+            TabSlots->btnFwdClick(Sender);
+        } else if (is("Refresh1")) {
+            nav.btnRefreshClick();
+        } else if (is("ViewSource2")) {
+            if (wb)
+                wb->ViewSource(nav.Ctx.bOverFrame ? nav.Ctx.sCtxFrameURL : QString());
+        } else if (is("ClearSelectionPerContext")) {
+            if (wb)
+                wb->ClearSelection();
+        } else if (is("UndoPerContext")) {
+            if (wb)
+                wb->triggerPageAction(QWebEnginePage::Undo);
+        } else if (is("RedoPerContext")) {
+            if (wb)
+                wb->triggerPageAction(QWebEnginePage::Redo);
+        } else if (!item.isEmpty()) {
+            // The page's picture, selected-text, mark-up, background, shortcut and encoding
+            // commands.
+            CVN_STANDIN("main window", "page menu commands of pictures, selected text and mark-up");
+        }
+    } catch (const std::exception &) {
+        // A failed command ends silently, as the page's commands do.
+    }
+}
