@@ -464,7 +464,6 @@ void TNavigationModule::memoSessionOnlyChange()
 void TNavigationModule::RunWordFlaggerOnTabAndFillFlaggedList(QObject *Sender, TTabPanel *tab, TEmbeddedWB *browser,
                                                               bool force)
 {
-    const int generation = ++iFlagScanGeneration;
     // Fills the tab's hit lists and the panel from a finished scan.
     const auto fill = [this](QObject *sender, TTabPanel *tp, const FlagWords::THits &hits) {
         if (tp) {
@@ -530,6 +529,9 @@ void TNavigationModule::RunWordFlaggerOnTabAndFillFlaggedList(QObject *Sender, T
             LoadVedaVuzoFlagWordsFile();
         if (!force && !(bAlertWhenFlaggedWordsFound() && !slistFlagWords.isEmpty()))
             return;
+        // Only a scan that goes ahead supersedes one still waiting for its page: a page parse
+        // while Veda Vuzo is off must not drop the answer the user asked for.
+        const int generation = ++iFlagScanGeneration;
         if (!tab || !browser || browser->LocationURL().isEmpty()) {
             fill(Sender, tab, {});
             return;
