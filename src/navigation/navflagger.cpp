@@ -27,6 +27,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -63,6 +64,12 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int
 {
     QLabel *l = place<QLabel>(parent, name, x, y, w, h);
     l->setText(text);
+    // The panel is narrow: a caption takes a smaller font rather than lose its end.
+    QFont f = l->font();
+    while (QFontMetrics(f).horizontalAdvance(text) > w && f.pointSizeF() > 6.5) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        l->setFont(f);
+    }
     return l;
 }
 
