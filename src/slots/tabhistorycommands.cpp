@@ -628,6 +628,11 @@ void TTabSlotsModule::ConsumeHistoryFallbackOnDocumentComplete(int iSlot, const 
         return;
     GuardedStep([&] {
         if (bBackFallbackNav && iSlot == iBackFallbackSlot && sURL == sBackFallbackURL) {
+            // The page left stays in the engine's own log after the new navigation; the tab's
+            // lists now start at this page, so the engine must not offer that step either, or
+            // its late report of a possible back step would enable Back again.
+            if (TEmbeddedWB *wb = GetWBFromPanelNumFunc(iSlot))
+                wb->ClearTravelLog();
             if (Controls.btnBack)
                 Controls.btnBack->setEnabled(false);
             setPicture(Controls.imageBack, QStringLiteral("imageBackDisabled"));
