@@ -46,7 +46,7 @@ void TNavigationModule::btnPrintClick(QObject *)
         return;
     // Just below the print button, or the tools button while the print button is hidden.
     QWidget *under = Controls.btnPrint && Controls.btnPrint->isVisible() ? static_cast<QWidget *>(Controls.btnPrint)
-                                                                          : Controls.btnTools;
+                                                                         : Controls.btnTools;
     const QPoint at = under ? under->mapToGlobal(QPoint(0, under->height())) : QCursor::pos();
     Window.WriteSupplementalModelessFlag(false);
     PopupMenuThroughSeam(Controls.popupPrint, at);
@@ -73,8 +73,8 @@ void TNavigationModule::Opendocumentincurrenttab1Click(QObject *)
     const QString name = FileDialogs::openAnyName(
         &Window.Window(), QStringLiteral("Corvalon - Open a File or URL"), folder,
         FileDialogFilterFromPipes(QStringLiteral("HTML files (*.htm, *.html)|*.htm;*.html|Any file (*.*)|*.*")));
-    const FileCommands::TOpenName open = FileCommands::ClassifyOpenName(
-        name, [](const QString &path) { return QFileInfo(path).isFile(); });
+    const FileCommands::TOpenName open =
+        FileCommands::ClassifyOpenName(name, [](const QString &path) { return QFileInfo(path).isFile(); });
     bool go = !name.isEmpty();
     if (go && open.isFile) {
         folder = QFileInfo(name).absolutePath();

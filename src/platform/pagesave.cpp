@@ -44,7 +44,8 @@ bool Finish(const QString &staged, const QString &target, bool completed)
             filesMoved = QDir().rename(stagedFiles, targetFiles);
         }
         // rename() replaces the old file in one step: there is always a whole page at the target.
-        done = filesMoved && std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) == 0;
+        done = filesMoved &&
+            std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) == 0;
     }
     if (QFileInfo(stagingFolder).fileName().startsWith(QLatin1Char('.')))
         QDir(stagingFolder).removeRecursively();

@@ -16,9 +16,9 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QLabel>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -1018,8 +1018,8 @@ void TEmbeddedWB::handleEngineDownload(QWebEngineDownloadRequest *request)
         connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request, [self, request, staged, target] {
             if (!request->isFinished())
                 return;
-            const bool ok = PageSave::Finish(
-                staged, target, request->state() == QWebEngineDownloadRequest::DownloadCompleted);
+            const bool ok =
+                PageSave::Finish(staged, target, request->state() == QWebEngineDownloadRequest::DownloadCompleted);
             if (self)
                 Q_EMIT self->pageSaved(target, ok);
         });

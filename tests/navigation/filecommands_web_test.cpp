@@ -113,7 +113,7 @@ TEST_F(FileCommandsWebTest, ALocalHtmlFileOpensInANewTabAtTheLevelTheUserAnswers
         SCOPED_TRACE(c.what);
         answer(QStringLiteral("Open a Local File or URL..."), file, c.reply);
         nav().btnSaveFileClick(browser->ControlPanel.btnSaveFile);
-        EXPECT_EQ(shown, (QStringList { "menu", "openFile", "Jungle-safe Mode Recommended" }));
+        EXPECT_EQ(shown, (QStringList { "menu", "openFile", "Corvalon - Jungle-safe Mode Recommended" }));
         int n = 0;
         ASSERT_TRUE(waitFor([&] { return (n = slotShowing(address)) != 0; }));
         EXPECT_EQ(browser->Slots.Tab[n].iTrustLevel, c.level);
@@ -126,7 +126,7 @@ TEST_F(FileCommandsWebTest, ALocalHtmlFileOpensInANewTabAtTheLevelTheUserAnswers
     const int tabs = browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer];
     answer(QString(), folder.filePath(QStringLiteral("missing.htm")), kResultNo);
     nav().Opendocumentincurrenttab1Click(browser->State.pShortcutSender);
-    EXPECT_EQ(shown, (QStringList { "openFile", "File not found" }));
+    EXPECT_EQ(shown, (QStringList { "openFile", "Corvalon - File not found" }));
     EXPECT_EQ(browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer], tabs);
 }
 
@@ -143,7 +143,7 @@ TEST_F(FileCommandsWebTest, QuickPrintAsksOnlyFromItsShortcutAndPrintsToThePrint
     // The shortcut asks; No prints nothing.
     answer(QString(), QString(), kResultNo);
     nav().Quickprintofcurrentpage1Click(browser->State.pShortcutSender);
-    EXPECT_EQ(shown, QStringList { "Confirm" });
+    EXPECT_EQ(shown, QStringList { "Corvalon - Confirm" });
     EXPECT_FALSE(wb->PrintJob());
 
     // From the print menu it prints at once.
@@ -158,7 +158,7 @@ TEST_F(FileCommandsWebTest, QuickPrintAsksOnlyFromItsShortcutAndPrintsToThePrint
     QFile::remove(pdf);
     answer(QString(), QString(), kResultYes);
     nav().Quickprintofcurrentpage1Click(browser->State.pShortcutSender);
-    EXPECT_EQ(shown, QStringList { "Confirm" });
+    EXPECT_EQ(shown, QStringList { "Corvalon - Confirm" });
     ASSERT_TRUE(waitFor([&] { return printed == 2; }, 60000));
     EXPECT_TRUE(readWholeFile(pdf).startsWith("%PDF"));
 }
@@ -166,9 +166,9 @@ TEST_F(FileCommandsWebTest, QuickPrintAsksOnlyFromItsShortcutAndPrintsToThePrint
 TEST_F(FileCommandsWebTest, ThePrintMenusOtherItemsReachTheirDialogs)
 {
     ASSERT_TRUE(load(QStringLiteral("/plain"), QStringLiteral("  Plain ")));
-    const std::pair<const char *, const char *> items[] = {
-        { "Print...", "print" }, { "Print with Preview...", "printPreview" }, { "Page Setup...", "pageSetup" }
-    };
+    const std::pair<const char *, const char *> items[] = { { "Print...", "print" },
+                                                            { "Print with Preview...", "printPreview" },
+                                                            { "Page Setup...", "pageSetup" } };
     for (const auto &[caption, kind] : items) {
         SCOPED_TRACE(caption);
         answer(QLatin1String(caption));
@@ -195,7 +195,8 @@ TEST_F(FileCommandsWebTest, BrowseALocalFolderShowsItsListingInTheActiveTab)
         return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL().startsWith(QStringLiteral("file://"));
     }));
     bool listed = false;
-    wb->page()->runJavaScript(QStringLiteral("document.body.innerText"), QWebEngineScript::MainWorld,
-                              [&](const QVariant &text) { listed = text.toString().contains(QLatin1String("listed-file.txt")); });
+    wb->page()->runJavaScript(
+        QStringLiteral("document.body.innerText"), QWebEngineScript::MainWorld,
+        [&](const QVariant &text) { listed = text.toString().contains(QLatin1String("listed-file.txt")); });
     EXPECT_TRUE(waitFor([&] { return listed; }));
 }

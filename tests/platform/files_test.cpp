@@ -202,7 +202,8 @@ TEST_F(FilesTest, AStagedPageReplacesTheUsersFileOnlyWhenItsSaveCompleted)
         return staged;
     };
     const auto folderHolds = [&] {
-        return QDir(tree->path(QStringLiteral("saved"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(tree->path(QStringLiteral("saved")))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
 
     // A failed or cancelled save leaves the old page and its files; the staging folder goes.
