@@ -33,6 +33,18 @@ QString &openDialogFolder()
     return folder;
 }
 
+// Runs a browser command whose dialog the program shows as its own, inside the modal marks.
+// True when it ran; nothing happens without a browser.
+bool runMarkedAsModal(TWindowHost &window, TEmbeddedWB *wb, int command, int option)
+{
+    if (!wb)
+        return true;
+    window.WriteSupplementalModelessFlag(false);
+    const bool ran = wb->ExecWB(command, option);
+    window.WriteSupplementalModelessFlag(true);
+    return ran;
+}
+
 } // namespace
 
 void TNavigationModule::btnPrintClick(QObject *)
@@ -151,14 +163,9 @@ void TNavigationModule::Quickprintofcurrentpage1Click(QObject *Sender)
 
 void TNavigationModule::Print1Click(QObject *)
 {
-    TEmbeddedWB *wb = browserOf(activeSlot());
-    if (!wb)
-        return;
-    Window.WriteSupplementalModelessFlag(false);
-    if (!wb->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_PROMPTUSER))
+    if (!runMarkedAsModal(Window, browserOf(activeSlot()), OLECMDID_PRINT, OLECMDEXECOPT_PROMPTUSER))
         SimpleCorvalWarningMessage(QStringLiteral("\r\rPrinting error. There is no page to print."),
                                    TfrmMessageDlg::Variant::MainWindow);
-    Window.WriteSupplementalModelessFlag(true);
 }
 
 void TNavigationModule::PreviewPrint1Click(QObject *)
@@ -169,10 +176,5 @@ void TNavigationModule::PreviewPrint1Click(QObject *)
 
 void TNavigationModule::PageSetup1Click(QObject *)
 {
-    TEmbeddedWB *wb = browserOf(activeSlot());
-    if (!wb)
-        return;
-    Window.WriteSupplementalModelessFlag(false);
-    wb->ExecWB(OLECMDID_PAGESETUP, OLECMDEXECOPT_DONTPROMPTUSER);
-    Window.WriteSupplementalModelessFlag(true);
+    runMarkedAsModal(Window, browserOf(activeSlot()), OLECMDID_PAGESETUP, OLECMDEXECOPT_DONTPROMPTUSER);
 }
