@@ -11,7 +11,8 @@ namespace PageSave {
 QString StagingPathFor(const QString &target)
 {
     const QFileInfo info(target);
-    if (info.fileName().isEmpty())
+    // A missing folder is made, as the engine makes it for a page saved straight to its place.
+    if (info.fileName().isEmpty() || !QDir().mkpath(info.absolutePath()))
         return QString();
     QTemporaryDir staging(info.absolutePath() + QLatin1String("/.") + info.fileName() +
                           QLatin1String(".saving-XXXXXX"));

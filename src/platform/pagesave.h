@@ -7,7 +7,7 @@
 // the file (and its "_files" folder) that was there before.
 namespace PageSave {
 
-// Makes the hidden staging folder in the target's folder and returns the path the engine
+// Makes the hidden staging folder in the target's folder (made first when missing) and returns the path the engine
 // should write to (the target's own file name inside it), or empty when no folder can be made.
 QString StagingPathFor(const QString &target);
 
