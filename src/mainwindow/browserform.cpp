@@ -1254,8 +1254,10 @@ void TfrmBrowser::BuildPageMenus()
     c.popupSaveOpen = page;
     QAction *save = menuItem(page, "Savecurrenttabsdocument1", QStringLiteral("Save Current Page as..."), false);
     QAction *open = menuItem(page, "Opendocumentincurrenttab1", QStringLiteral("Open a Local File or URL..."), false);
+    c.Browsealocalfolder1 = menuItem(page, "Browsealocalfolder1", QStringLiteral("Browse a Local Folder..."), false);
     command(save, [nav](QObject *s) { nav->Savecurrenttabsdocument1Click(s); });
     command(open, [nav](QObject *s) { nav->Opendocumentincurrenttab1Click(s); });
+    command(c.Browsealocalfolder1, [nav](QObject *s) { nav->Browsealocalfolder1Click(s); });
     page->addSeparator();
     c.TextSize1 = page->addMenu(QStringLiteral("Text Size                               "));
     c.TextSize1->setObjectName(QStringLiteral("TextSize1"));
@@ -1284,6 +1286,24 @@ void TfrmBrowser::BuildPageMenus()
         command(edit, [nav](QObject *s) { nav->Cut1Click(s); });
     page->addSeparator();
     menuItem(page, "Closethismenu5", QStringLiteral("Close this menu"), false);
+
+    // The print menu under the print button (or the tools button while that one is hidden).
+    c.btnPrint = ControlPanel.btnPrint;
+    c.btnTools = ControlPanel.btnTools;
+    auto *print = new QMenu(this);
+    print->setObjectName(QStringLiteral("popupPrint"));
+    c.popupPrint = print;
+    QAction *quick = menuItem(print, "Quickprintofcurrentpage1", QStringLiteral("Quick Print      "), false);
+    print->addSeparator();
+    QAction *dialog = menuItem(print, "Print1", QStringLiteral("Print..."), false);
+    QAction *preview = menuItem(print, "PreviewPrint1", QStringLiteral("Print with Preview..."), false);
+    QAction *setup = menuItem(print, "PageSetup1", QStringLiteral("Page Setup..."), false);
+    print->addSeparator();
+    menuItem(print, "Closethismenu7", QStringLiteral("Close this menu"), false);
+    command(quick, [nav](QObject *s) { nav->Quickprintofcurrentpage1Click(s); });
+    command(dialog, [nav](QObject *s) { nav->Print1Click(s); });
+    command(preview, [nav](QObject *s) { nav->PreviewPrint1Click(s); });
+    command(setup, [nav](QObject *s) { nav->PageSetup1Click(s); });
 }
 
 void TfrmBrowser::ConnectButtonHandlers()
@@ -1305,7 +1325,7 @@ void TfrmBrowser::ConnectButtonHandlers()
         connect(box, &QComboBox::textActivated, this, [this] { Navigation->comboUSearchChange(); });
     }
     onClick(ControlPanel.btnFindStuff, this, [this](QObject *s) { Navigation->btnFindStuffClick(s); });
-    onClick(ControlPanel.btnPrint, this, [this](QObject *s) { Navigation->Print1Click(s); });
+    onClick(ControlPanel.btnPrint, this, [this](QObject *s) { Navigation->btnPrintClick(s); });
     onClick(ControlPanel.btnSaveFile, this, [this](QObject *s) { Navigation->btnSaveFileClick(s); });
     onClick(ControlPanel.btnZoomIn, this, [this](QObject *s) { Navigation->btnZoomInClick(s); });
     onClick(ControlPanel.btnZoomOut, this, [this](QObject *s) { Navigation->btnZoomOutClick(s); });

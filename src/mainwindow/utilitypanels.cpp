@@ -213,7 +213,7 @@ void TFloatingPanels::BuildFloatingFormsAndUtilityHandlers()
     popupTools = new QMenu(window);
     popupTools->setObjectName(QStringLiteral("popupTools"));
     WorkOffline1 = toolsEntry(popupTools, "WorkOffline1", QStringLiteral("Work Offline"));
-    PrintMenu1 = toolsEntry(popupTools, "PrintMenu1", QStringLiteral("Print..."));
+    PrintMenu1 = toolsEntry(popupTools, "PrintMenu1", QStringLiteral(" Print Menu"));
     IEFavorites1 = toolsEntry(popupTools, "IEFavorites1", QStringLiteral("Favorites"));
     IEHistory1 = toolsEntry(popupTools, "IEHistory1", QStringLiteral("History"));
     ShowFlaggedWordspanel1 = toolsEntry(popupTools, "ShowFlaggedWordspanel1", QStringLiteral(" Veda Vuzo"));
@@ -231,7 +231,7 @@ void TFloatingPanels::BuildFloatingFormsAndUtilityHandlers()
     Checkforupdates1 = toolsEntry(popupTools, "Checkforupdates1", QStringLiteral("Check for updates"));
     AboutCorvalon1 = toolsEntry(popupTools, "AboutCorvalon1", QStringLiteral("About Corvalon"));
     QObject::connect(WorkOffline1, &QAction::triggered, window, [this] { Window.WorkOffline1Click(WorkOffline1); });
-    QObject::connect(PrintMenu1, &QAction::triggered, window, [this] { Navigation->Print1Click(PrintMenu1); });
+    QObject::connect(PrintMenu1, &QAction::triggered, window, [this] { Navigation->btnPrintClick(PrintMenu1); });
     QObject::connect(IEFavorites1, &QAction::triggered, window, [this] { Favourites->btnFavsClick(IEFavorites1); });
     QObject::connect(IEHistory1, &QAction::triggered, window, [this] { Favourites->btnHistoryClick(IEHistory1); });
     QObject::connect(ShowFlaggedWordspanel1, &QAction::triggered, window,

@@ -61,6 +61,10 @@ struct TNavigationControls
     QAction *SelectAll1 = nullptr;
     QMenu *popupSaveOpen = nullptr; // the page menu
     TImgBtn *btnSaveFile = nullptr; // its button
+    QAction *Browsealocalfolder1 = nullptr; // the page menu's folder browse, made visible by its button
+    QMenu *popupPrint = nullptr; // the print menu
+    TImgBtn *btnPrint = nullptr; // its button
+    TImgBtn *btnTools = nullptr; // the tools button: the print menu shows below it while btnPrint is hidden
     TPageControl *pcPowerTools = nullptr; // the tools area
     QWidget *tsNewsfeeds = nullptr; // its newsfeed page
     QMenu *popCtx = nullptr; // the page's context menu; its items are named as CtxMenuItems::Items()

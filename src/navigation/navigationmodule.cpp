@@ -238,6 +238,20 @@ void TNavigationModule::setAddressBox(const QString &text)
     Controls.editAddress->setToolTip(text.isEmpty() ? QString() : text);
 }
 
+void TNavigationModule::showLocalPathInTab(TTabPanel *tp, const QString &path, bool isActive)
+{
+    if (!tp)
+        return;
+    if (isActive)
+        setAddressBox(path);
+    tp->TitleLabel->setCaption(sTwoSpaces + path);
+    SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
+    SetControlHint(tp->PageGlyph, path);
+    tp->Tab().sURL = path;
+    if (isActive)
+        assignTitleBar(tp->TitleLabel->Caption());
+}
+
 void TNavigationModule::assignTitleBar(const QString &caption)
 {
     if (TabSlots)
@@ -295,18 +309,8 @@ bool TNavigationModule::Go(TEmbeddedWB *browser, const QString &URL, const QStri
     const bool isActive = tp && tp == Slots.pGlobalActiveTP;
 
     // Local files and folders: the tab shows the path before the load starts.
-    if (IsInDDEModeFunc(URL) && !URL.trimmed().toUpper().startsWith(QStringLiteral("JAVASCRIPT:"))) {
-        if (tp) {
-            if (isActive)
-                setAddressBox(URL);
-            tp->TitleLabel->setCaption(sTwoSpaces + URL);
-            SetControlHint(tp->TitleLabel, QStringLiteral("(local or network file/folder)"));
-            SetControlHint(tp->PageGlyph, URL);
-            tp->Tab().sURL = URL;
-            if (isActive)
-                assignTitleBar(tp->TitleLabel->Caption());
-        }
-    }
+    if (IsInDDEModeFunc(URL) && !URL.trimmed().toUpper().startsWith(QStringLiteral("JAVASCRIPT:")))
+        showLocalPathInTab(tp, URL, isActive);
 
     const TGoPlan plan = PlanGo(URL, Headers);
     if (plan.blankBranch) {
@@ -1397,26 +1401,4 @@ void TNavigationModule::btnFindStuffClick(QObject *)
         const QRect r = Controls.btnFindStuff->rect();
         QCursor::setPos(Controls.btnFindStuff->mapToGlobal(QPoint(r.center().x() + 1, r.center().y())));
     }
-}
-
-void TNavigationModule::Print1Click(QObject *)
-{
-    CVN_STANDIN("navigation", "Print1Click");
-}
-
-// --- The page commands the keyboard shortcuts run, not built yet.
-
-void TNavigationModule::Opendocumentincurrenttab1Click(QObject *)
-{
-    CVN_STANDIN("navigation", "Opendocumentincurrenttab1Click");
-}
-
-void TNavigationModule::Quickprintofcurrentpage1Click(QObject *)
-{
-    CVN_STANDIN("navigation", "Quickprintofcurrentpage1Click");
-}
-
-void TNavigationModule::Savecurrenttabsdocument1Click(QObject *)
-{
-    CVN_STANDIN("navigation", "Savecurrenttabsdocument1Click");
 }

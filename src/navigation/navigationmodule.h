@@ -426,14 +426,20 @@ public:
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnFindStuffClick(QObject *Sender); // the find menu
-    void Print1Click(QObject *Sender); // print the page
     void btnSaveFileClick(QObject *Sender); // save the page
     void btnZoomInClick(QObject *Sender); // zoom the page in
     void btnZoomOutClick(QObject *Sender); // zoom the page out
-    // --- The page commands the keyboard shortcuts run (not built yet: stand-ins).
-    void Opendocumentincurrenttab1Click(QObject *Sender); // open a file in the active tab
-    void Quickprintofcurrentpage1Click(QObject *Sender); // print the active page without a dialog
-    void Savecurrenttabsdocument1Click(QObject *Sender); // save the active page
+    // --- Open, save, print and folder commands of the active tab (navfilecommands.cpp): the
+    // page menu's and the print menu's items, their buttons and keys.
+    void btnPrintClick(QObject *Sender); // the print button and " Print Menu": shows popupPrint
+    void Opendocumentincurrenttab1Click(QObject *Sender); // a local file or typed address, in a new tab
+    void Savecurrenttabsdocument1Click(QObject *Sender); // the active page, through the save dialog
+    void Browsealocalfolder1Click(QObject *Sender); // a chosen folder's listing in the active tab
+    // Quick Print asks first only when `Sender` is the keyboard-shortcut sender.
+    void Quickprintofcurrentpage1Click(QObject *Sender);
+    void Print1Click(QObject *Sender); // the print dialog
+    void PreviewPrint1Click(QObject *Sender);
+    void PageSetup1Click(QObject *Sender);
     // --- The double-click menus over a page that the master timer's tick pops up
     // (navdblclickmenus.cpp): the picture menu popupImageDblClickMenu, the word menu
     // popupDictionaryThesaurus and its spelling item Spellling1.
@@ -489,6 +495,8 @@ private:
     bool PictureCaptureClickUnderWay(int n) const;
     void cancelWithBusyReset(bool &Cancel, int slot, int ticks = 175);
     void setAddressBox(const QString &text);
+    // A local file or folder path in a tab: caption, hints, address and (active tab) title bar.
+    void showLocalPathInTab(TTabPanel *tp, const QString &path, bool isActive);
     QString cleanCaption(const QString &caption) const;
     // The title bar and the tab captions are the slot code's.
     void assignTitleBar(const QString &caption);

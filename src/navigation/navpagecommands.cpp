@@ -225,6 +225,8 @@ void TNavigationModule::btnSaveFileClick(QObject *)
         Controls.Cut1->setEnabled(selected);
     if (Controls.Copy1)
         Controls.Copy1->setEnabled(selected);
+    if (Controls.Browsealocalfolder1)
+        Controls.Browsealocalfolder1->setVisible(true);
     TextSize1Click();
     Window.WriteSupplementalModelessFlag(false);
     PopupMenuThroughSeam(Controls.popupSaveOpen,

@@ -29,6 +29,22 @@ QString openFileName(QWidget *parent, const QString &title, const QString &folde
         .text;
 }
 
+QString openAnyName(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
+{
+    return ModalSeam::run(request("openFile", title, folder, filter),
+                          [&] {
+                              QFileDialog dialog(parent, title, folder, filter);
+                              dialog.setAcceptMode(QFileDialog::AcceptOpen);
+                              dialog.setFileMode(QFileDialog::AnyFile);
+                              ModalAnswer a;
+                              if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                                  a.text = dialog.selectedFiles().constFirst();
+                              a.result = a.text.isEmpty() ? 0 : 1;
+                              return a;
+                          })
+        .text;
+}
+
 QStringList openFileNames(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
 {
     const ModalAnswer a = ModalSeam::run(request("openFiles", title, folder, filter), [&] {

@@ -10,6 +10,9 @@ class QWidget;
 namespace FileDialogs {
 
 QString openFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
+// The open dialog that also returns a name typed for a file that does not exist (an address,
+// say), joined to the dialog's folder as any name is.
+QString openAnyName(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
 QStringList openFileNames(QWidget *parent, const QString &title, const QString &folder, const QString &filter);
 QString saveFileName(QWidget *parent, const QString &title, const QString &fileOrFolder, const QString &filter);
 // The same dialog appending `defaultSuffix` (without the dot) to a name typed without an

@@ -3,6 +3,7 @@
 #include "blankpage.h"
 #include "filedialogs.h"
 #include "modalseam.h"
+#include "pagesave.h"
 #include "shellfolders.h"
 #include "system.h"
 #include "webdownload.h"
@@ -11,12 +12,13 @@
 #include "webprofile.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QLabel>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -1007,6 +1009,20 @@ void TEmbeddedWB::handleEngineDownload(QWebEngineDownloadRequest *request)
 {
     if (request->isSavePageDownload()) {
         request->accept(); // our own SaveAs; its path is set
+        const QString staged = QDir(request->downloadDirectory()).filePath(request->downloadFileName());
+        const QString target = m_pendingSaves.take(QDir::cleanPath(staged));
+        if (target.isEmpty())
+            return;
+        // The staged page replaces the user's file only when the engine wrote all of it.
+        QPointer<TEmbeddedWB> self(this);
+        connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request, [self, request, staged, target] {
+            if (!request->isFinished())
+                return;
+            const bool ok =
+                PageSave::Finish(staged, target, request->state() == QWebEngineDownloadRequest::DownloadCompleted);
+            if (self)
+                Q_EMIT self->pageSaved(target, ok);
+        });
         return;
     }
     TWebDownload download(request);
@@ -1220,7 +1236,14 @@ bool TEmbeddedWB::SaveAs(const QString &filePath)
     const auto format = (suffix == QLatin1String("mht") || suffix == QLatin1String("mhtml"))
         ? QWebEngineDownloadRequest::MimeHtmlSaveFormat
         : QWebEngineDownloadRequest::CompleteHtmlSaveFormat;
-    m_page->save(path, format);
+    // The engine writes beside the target under a hidden name; the page is moved onto the target
+    // once complete (handleEngineDownload), so a failed save keeps the user's file.
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const QString staged = PageSave::StagingPathFor(target);
+    if (staged.isEmpty())
+        return false;
+    m_pendingSaves.insert(QDir::cleanPath(staged), target);
+    m_page->save(staged, format);
     return true;
 }
 

@@ -402,6 +402,9 @@ public:
 Q_SIGNALS:
     // The page reported a new element under the pointer.
     void pointerInfoChanged();
+    // A page save of SaveAs ended: `ok` when `path` now holds the saved page; otherwise the
+    // file that was there is unchanged.
+    void pageSaved(const QString &path, bool ok);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -482,4 +485,5 @@ private:
     QHash<int, std::function<void(const QJsonValue &)>> m_requests;
     std::shared_ptr<QPrinter> m_printer; // shared with a print under way
     QPointer<TWebPrintJob> m_printJob;
+    QHash<QString, QString> m_pendingSaves; // staged path -> the file the user chose
 };

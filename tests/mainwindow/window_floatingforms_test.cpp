@@ -473,7 +473,7 @@ TEST_F(FloatingFormsTest, TheToolsButtonOpensItsMenuWhoseEntriesReachTheirWork)
     EXPECT_EQ(menu.kind, QStringLiteral("menu"));
     ASSERT_GE(menu.options.size(), 3);
     EXPECT_EQ(menu.options.at(0), QStringLiteral("Work Offline"));
-    EXPECT_EQ(menu.options.at(1), QStringLiteral("Print..."));
+    EXPECT_EQ(menu.options.at(1), QStringLiteral(" Print Menu"));
     EXPECT_EQ(menu.options.at(2), QStringLiteral("Help"));
     EXPECT_FALSE(menu.options.contains(QStringLiteral("History")));
     // The modal bracket closed around the menu.

@@ -3,12 +3,13 @@
 // counts as the user's click, and the keys of the tools area's pages.
 #include "support/browserpagefixture.h"
 
+#include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/standin.h"
-#include "foundation/imgbtn.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"
+#include "platform/modalseam.h"
 #include "protection/protectionmodule.h"
 
 #include <QApplication>
@@ -86,11 +87,8 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         { Qt::Key_Q, kAlt, "groups: btnOpenQGClick" },
         { Qt::Key_A, kAlt, "groups: btnAddToHoldingTankClick" },
         { Qt::Key_Period, kCtrl | kShift, "media: btnMP3smallClick" },
-        { Qt::Key_O, kCtrl, "navigation: Opendocumentincurrenttab1Click" },
-        { Qt::Key_P, kCtrl, "navigation: Quickprintofcurrentpage1Click" },
         { Qt::Key_Q, kCtrl | kAlt, "groups: CreateanewTabsetusingthistab1Click" },
         { Qt::Key_Q, kCtrl, "groups: FilethistabintoanexistingQuickGroup1Click" },
-        { Qt::Key_S, kCtrl, "navigation: Savecurrenttabsdocument1Click" },
         { Qt::Key_S, kCtrl | kAlt, "word processor: btnViewBiblioClick" },
         { Qt::Key_A, kCtrl | kAlt, "groups: FileallcheckedtabsintoanexistingQuickGroup1Click" },
         { Qt::Key_C, kCtrl | kAlt, "pictures: ScreenCaptureTool1Click" },
@@ -103,6 +101,18 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         page()->setFocus();
         key(c.key, c.mods);
         EXPECT_TRUE(announced(c.command)) << c.command;
+    }
+    // The page's open, print and save keys ask through their dialogs (all cancelled here).
+    const std::pair<int, const char *> dialogs[] = { { Qt::Key_O, "openFile" },
+                                                     { Qt::Key_P, "Corvalon - Confirm" },
+                                                     { Qt::Key_S, "saveFile" } };
+    for (const auto &[k, shown] : dialogs) {
+        const qsizetype before = ModalSeam::shown().size();
+        page()->setFocus();
+        key(k, kCtrl);
+        ASSERT_EQ(ModalSeam::shown().size(), before + 1) << shown;
+        const ModalRequest &r = ModalSeam::shown().last();
+        EXPECT_EQ(r.kind == QLatin1String("message") ? r.title : r.kind, QLatin1String(shown));
     }
     // The popup blocker's keys: Ctrl+Alt+1 arms "allow 1 set of popups", Ctrl+Alt+P switches
     // between allowing and blocking all popups.

@@ -1,4 +1,5 @@
 #include "platform/atomicfile.h"
+#include "platform/pagesave.h"
 #include "platform/shellfolders.h"
 #include "platform/winipcwire.h"
 #include "support/testenv.h"
@@ -185,4 +186,35 @@ TEST_F(FilesTest, RuntimeFolderWithoutXdgRuntimeDirIsPrivateAndNeverAnotherUsers
         EXPECT_TRUE(ShellFolders::runtime().isEmpty());
         EXPECT_EQ(mode(), 0777u); // not touched
     }
+}
+
+TEST_F(FilesTest, AStagedPageReplacesTheUsersFileOnlyWhenItsSaveCompleted)
+{
+    const QString target = tree->path(QStringLiteral("saved/page.htm"));
+    ASSERT_TRUE(writeFileAtomically(target, "old page"));
+    ASSERT_TRUE(writeFileAtomically(PageSave::FilesFolderOf(target) + QStringLiteral("/old.png"), "old picture"));
+    const auto stage = [&](const QByteArray &page) {
+        const QString staged = PageSave::StagingPathFor(target);
+        EXPECT_FALSE(staged.isEmpty());
+        EXPECT_EQ(QFileInfo(staged).fileName(), QStringLiteral("page.htm"));
+        EXPECT_TRUE(writeFileAtomically(staged, page));
+        EXPECT_TRUE(writeFileAtomically(PageSave::FilesFolderOf(staged) + QStringLiteral("/new.png"), "new picture"));
+        return staged;
+    };
+    const auto folderHolds = [&] {
+        return QDir(tree->path(QStringLiteral("saved")))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    // A failed or cancelled save leaves the old page and its files; the staging folder goes.
+    EXPECT_FALSE(PageSave::Finish(stage("half a pa"), target, false));
+    EXPECT_EQ(readWholeFile(target), QByteArray("old page"));
+    EXPECT_TRUE(QFileInfo::exists(PageSave::FilesFolderOf(target) + QStringLiteral("/old.png")));
+    EXPECT_EQ(folderHolds(), (QStringList { "page.htm", "page_files" }));
+
+    // A completed one replaces both.
+    EXPECT_TRUE(PageSave::Finish(stage("new page"), target, true));
+    EXPECT_EQ(readWholeFile(target), QByteArray("new page"));
+    EXPECT_EQ(QDir(PageSave::FilesFolderOf(target)).entryList(QDir::Files), QStringList { "new.png" });
+    EXPECT_EQ(folderHolds(), (QStringList { "page.htm", "page_files" }));
 }

@@ -1,0 +1,202 @@
+// The page menu's open, save and folder commands and the print menu in a real main window and
+// engine: what each one opens, writes or asks, with its dialogs answered through the modal seam.
+#include "support/browserpagefixture.h"
+
+#include "foundation/imgbtn.h"
+#include "foundation/messagedlg.h"
+#include "foundation/slottable.h"
+#include "mainwindow/browsercontrols.h"
+#include "platform/atomicfile.h"
+#include "platform/modalseam.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWebEngineScript>
+
+class FileCommandsWebTest : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserPageTest::SetUp();
+        openWindow();
+        server.page("/plain", "<html><head><title>Plain</title></head><body>plain words</body></html>");
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    TNavigationModule &nav() { return *browser->Navigation; }
+
+    // Answers the dialogs: a menu's entry by its caption, a file dialog with `path`, a question
+    // with `reply`; records the kind (and a message's title) of each.
+    void answer(const QString &entry, const QString &path = QString(), int reply = kResultNo)
+    {
+        shown.clear();
+        ModalSeam::setResponder([this, entry, path, reply](const ModalRequest &r) {
+            ModalAnswer a;
+            shown << (r.kind == QLatin1String("message") ? r.title : r.kind);
+            if (r.kind == QLatin1String("menu")) {
+                for (int i = 0; i < r.options.size(); ++i)
+                    if (r.options.at(i).trimmed() == entry)
+                        a.index = i;
+            } else if (r.kind == QLatin1String("message")) {
+                a.result = reply;
+            } else {
+                a.text = path;
+                a.result = path.isEmpty() ? 0 : 1;
+            }
+            return a;
+        });
+    }
+
+    // The slot other than slot 1 whose browser shows `address`, or 0.
+    int slotShowing(const QString &address)
+    {
+        for (int n = 2; n < TabModel::kSlotCount; ++n)
+            if (TEmbeddedWB *w = browser->TabSlots->Slot[n].EWB)
+                if (w->LocationURL() == address && w->ReadyState() == READYSTATE_COMPLETE)
+                    return n;
+        return 0;
+    }
+
+    QTemporaryDir folder;
+    QStringList shown;
+};
+
+TEST_F(FileCommandsWebTest, SaveCurrentPageReplacesAnExistingFileOnlyWithTheWholePage)
+{
+    ASSERT_TRUE(load(QStringLiteral("/plain"), QStringLiteral("  Plain ")));
+    const QString target = folder.filePath(QStringLiteral("kept.htm"));
+    ASSERT_TRUE(writeFileAtomically(target, "the user's old file"));
+    bool done = false;
+    bool saved = false;
+    QObject::connect(wb, &TEmbeddedWB::pageSaved, wb, [&](const QString &path, bool ok) {
+        EXPECT_EQ(path, target);
+        done = true;
+        saved = ok;
+    });
+    answer(QStringLiteral("Save Current Page as..."), target);
+    nav().btnSaveFileClick(browser->ControlPanel.btnSaveFile);
+    EXPECT_EQ(shown, (QStringList { "menu", "saveFile" }));
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(readWholeFile(target).contains("plain words"));
+    // Nothing but the page (and its files folder, when the engine made one) is left beside it.
+    for (const QString &name : QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(name == QLatin1String("kept.htm") || name == QLatin1String("kept_files")) << name.toStdString();
+
+    // A cancelled dialog writes nothing.
+    ASSERT_TRUE(writeFileAtomically(target, "the user's old file"));
+    answer(QString());
+    nav().Savecurrenttabsdocument1Click(nullptr);
+    EXPECT_EQ(shown, QStringList { "saveFile" });
+    EXPECT_EQ(readWholeFile(target), QByteArray("the user's old file"));
+}
+
+TEST_F(FileCommandsWebTest, ALocalHtmlFileOpensInANewTabAtTheLevelTheUserAnswers)
+{
+    ASSERT_TRUE(load(QStringLiteral("/plain"), QStringLiteral("  Plain ")));
+    const QString file = folder.filePath(QStringLiteral("local page.html"));
+    ASSERT_TRUE(writeFileAtomically(file, "<html><head><title>Local</title></head><body>local</body></html>"));
+    const QString address = QUrl::fromLocalFile(file).toString();
+    struct Case
+    {
+        const char *what;
+        int reply;
+        int level;
+    };
+    const Case cases[] = { { "yes: Jungle-safe", kResultYes, 1 }, { "no: the default level", kResultNo, 3 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        answer(QStringLiteral("Open a Local File or URL..."), file, c.reply);
+        nav().btnSaveFileClick(browser->ControlPanel.btnSaveFile);
+        EXPECT_EQ(shown, (QStringList { "menu", "openFile", "Corvalon - Jungle-safe Mode Recommended" }));
+        int n = 0;
+        ASSERT_TRUE(waitFor([&] { return (n = slotShowing(address)) != 0; }));
+        EXPECT_EQ(browser->Slots.Tab[n].iTrustLevel, c.level);
+        browser->TabSlots->Slot[n].EWB->Navigate(QStringLiteral("about:blank"));
+        ASSERT_TRUE(waitFor([&] { return slotShowing(address) == 0; }));
+        ensureSlotOne();
+    }
+
+    // A name that is neither a file nor an address is asked about; No opens nothing.
+    const int tabs = browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer];
+    answer(QString(), folder.filePath(QStringLiteral("missing.htm")), kResultNo);
+    nav().Opendocumentincurrenttab1Click(browser->State.pShortcutSender);
+    EXPECT_EQ(shown, (QStringList { "openFile", "Corvalon - File not found" }));
+    EXPECT_EQ(browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer], tabs);
+}
+
+TEST_F(FileCommandsWebTest, QuickPrintAsksOnlyFromItsShortcutAndPrintsToThePrinter)
+{
+    ASSERT_TRUE(load(QStringLiteral("/plain"), QStringLiteral("  Plain ")));
+    const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
+    QPrinter *printer = wb->PrinterSettings();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    int printed = 0;
+    QObject::connect(wb, &QWebEngineView::printFinished, wb, [&](bool ok) { printed += ok ? 1 : 100; });
+
+    // The shortcut asks; No prints nothing.
+    answer(QString(), QString(), kResultNo);
+    nav().Quickprintofcurrentpage1Click(browser->State.pShortcutSender);
+    EXPECT_EQ(shown, QStringList { "Corvalon - Confirm" });
+    EXPECT_FALSE(wb->PrintJob());
+
+    // From the print menu it prints at once.
+    answer(QStringLiteral("Quick Print"));
+    nav().btnPrintClick(browser->ControlPanel.btnPrint);
+    EXPECT_EQ(shown, QStringList { "menu" });
+    ASSERT_TRUE(waitFor([&] { return printed != 0; }, 60000));
+    EXPECT_EQ(printed, 1);
+    EXPECT_TRUE(readWholeFile(pdf).startsWith("%PDF"));
+
+    // Yes to the shortcut's question prints too.
+    QFile::remove(pdf);
+    answer(QString(), QString(), kResultYes);
+    nav().Quickprintofcurrentpage1Click(browser->State.pShortcutSender);
+    EXPECT_EQ(shown, QStringList { "Corvalon - Confirm" });
+    ASSERT_TRUE(waitFor([&] { return printed == 2; }, 60000));
+    EXPECT_TRUE(readWholeFile(pdf).startsWith("%PDF"));
+}
+
+TEST_F(FileCommandsWebTest, ThePrintMenusOtherItemsReachTheirDialogs)
+{
+    ASSERT_TRUE(load(QStringLiteral("/plain"), QStringLiteral("  Plain ")));
+    const std::pair<const char *, const char *> items[] = { { "Print...", "print" },
+                                                            { "Print with Preview...", "printPreview" },
+                                                            { "Page Setup...", "pageSetup" } };
+    for (const auto &[caption, kind] : items) {
+        SCOPED_TRACE(caption);
+        answer(QLatin1String(caption));
+        nav().btnPrintClick(browser->ControlPanel.btnPrint);
+        EXPECT_EQ(shown, (QStringList { "menu", QLatin1String(kind) }));
+    }
+    // The tools menu's " Print Menu" shows the same menu.
+    answer(QStringLiteral("Page Setup..."));
+    browser->FloatingPanels->PrintMenu1->trigger();
+    EXPECT_EQ(shown, (QStringList { "menu", "pageSetup" }));
+}
+
+TEST_F(FileCommandsWebTest, BrowseALocalFolderShowsItsListingInTheActiveTab)
+{
+    ASSERT_TRUE(load(QStringLiteral("/plain"), QStringLiteral("  Plain ")));
+    ASSERT_TRUE(writeFileAtomically(folder.filePath(QStringLiteral("listed-file.txt")), "x"));
+    answer(QStringLiteral("Browse a Local Folder..."), folder.path());
+    nav().btnSaveFileClick(browser->ControlPanel.btnSaveFile);
+    EXPECT_EQ(shown, (QStringList { "menu", "folder" }));
+    EXPECT_EQ(tp->Tab().sURL, folder.path());
+    EXPECT_EQ(tp->TitleLabel->Caption(), QStringLiteral("  ") + folder.path());
+    EXPECT_EQ(browser->ControlPanel.editAddress->text(), folder.path());
+    ASSERT_TRUE(waitFor([&] {
+        return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL().startsWith(QStringLiteral("file://"));
+    }));
+    bool listed = false;
+    wb->page()->runJavaScript(
+        QStringLiteral("document.body.innerText"), QWebEngineScript::MainWorld,
+        [&](const QVariant &text) { listed = text.toString().contains(QLatin1String("listed-file.txt")); });
+    EXPECT_TRUE(waitFor([&] { return listed; }));
+}
