@@ -77,9 +77,10 @@ void TNavigationModule::Opendocumentincurrenttab1Click(QObject *)
     QString &folder = openDialogFolder();
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
         folder = sMyDocumentsDir;
-    // A new tab opens at the default level for new tabs (Cautious unless the user chose another):
-    // a file or a typed address never gets more than the user allows new tabs.
-    int trustLevel = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3;
+    // The new tab opens Cautious; a user whose new tabs open Jungle-safe gets Jungle-safe here
+    // too (the Jungle-safe question is skipped for that user, so it must not open with scripts).
+    const int defaultLevel = Controls.btnSetSecurityMode ? Controls.btnSetSecurityMode->Tag() : 3;
+    int trustLevel = defaultLevel == 1 ? 1 : 3;
 
     Window.WriteSupplementalModelessFlag(false);
     const QString name = FileDialogs::openAnyName(

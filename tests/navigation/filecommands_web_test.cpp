@@ -122,6 +122,19 @@ TEST_F(FileCommandsWebTest, ALocalHtmlFileOpensInANewTabAtTheLevelTheUserAnswers
         ensureSlotOne();
     }
 
+    // New tabs set to open Jungle-safe: no question, and the file opens Jungle-safe.
+    TImgBtn *mode = browser->ControlPanel.btnSetSecurityMode;
+    ASSERT_TRUE(mode);
+    const int oldMode = mode->Tag();
+    mode->setTag(1);
+    answer(QStringLiteral("Open a Local File or URL..."), file, kResultNo);
+    nav().btnSaveFileClick(browser->ControlPanel.btnSaveFile);
+    EXPECT_EQ(shown, (QStringList { "menu", "openFile" }));
+    int n = 0;
+    ASSERT_TRUE(waitFor([&] { return (n = slotShowing(address)) != 0; }));
+    EXPECT_EQ(browser->Slots.Tab[n].iTrustLevel, 1);
+    mode->setTag(oldMode);
+
     // A name that is neither a file nor an address is asked about; No opens nothing.
     const int tabs = browser->Slots.iLayerTabCount[browser->Slots.iActiveLayer];
     answer(QString(), folder.filePath(QStringLiteral("missing.htm")), kResultNo);
