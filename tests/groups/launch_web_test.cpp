@@ -23,7 +23,9 @@ protected:
     {
         BrowserPageTest::SetUp();
         serveNamedPages({ "one", "two", "three" });
-        openWindow();
+        // The window starts on a blank page: a new user's start page (about:clicks) would
+        // arrive at a time of its own and take the blank tab the launches below fill.
+        openWindow({ QStringLiteral("AlLnChoPtn=2") });
     }
 
     // Writes a group of those pages (header first, CR LF lines).
