@@ -4,10 +4,12 @@
 #include "browserwindow.h"
 
 #include "downloads/downloadsmodule.h"
+#include "foundation/desktoplink.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
 #include "foundation/slottable.h"
 #include "foundation/standin.h"
+#include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/navigatorpad.h"
@@ -22,6 +24,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMenu>
@@ -200,6 +204,23 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
         } else if (is("RedoPerContext")) {
             if (wb)
                 wb->triggerPageAction(QWebEnginePage::Redo);
+        } else if (is("LanguageEncodingMenu1")) {
+            if (wb)
+                wb->PopupEncodingMenu(QCursor::pos());
+        } else if (is("CreateShortcut1")) {
+            // A link to the page on the desktop, as the platform's own command made one.
+            if (wb && !wb->LocationURL().isEmpty()) {
+                const QString made = DesktopLink::Create(sDesktopDir, wb->LocationName(), wb->LocationURL());
+                if (made.isEmpty())
+                    SimpleCorvalWarningMessage(
+                        QStringLiteral("\r\r  Couldn't create a shortcut on the desktop.\r\r  Folder: ") + sDesktopDir,
+                        TfrmMessageDlg::Variant::MainWindow);
+                else
+                    SimpleCorvalInfoMessage(
+                        QStringLiteral("\r\r  A shortcut to this page was placed on your desktop:\r\r  ") +
+                            QFileInfo(made).fileName(),
+                        TfrmMessageDlg::Variant::MainWindow);
+            }
         } else if (!item.isEmpty()) {
             // The page's picture, selected-text, mark-up, background, shortcut and encoding
             // commands.

@@ -1348,6 +1348,74 @@ void TEmbeddedWB::ViewSource(const QString &url)
     viewer->Navigate(QLatin1String("view-source:") + source.toString());
 }
 
+QString TEmbeddedWB::TextEncoding() const
+{
+    return m_page ? m_page->settings()->defaultTextEncoding() : QString();
+}
+
+void TEmbeddedWB::SetTextEncoding(const QString &encoding)
+{
+    if (!m_page || encoding.isEmpty() || encoding == TextEncoding())
+        return;
+    m_page->settings()->setDefaultTextEncoding(encoding);
+    if (!m_page->url().isEmpty())
+        m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+const QList<QPair<QString, QString>> &TEmbeddedWB::TextEncodings()
+{
+    static const QList<QPair<QString, QString>> list {
+        { QStringLiteral("Unicode (UTF-8)"), QStringLiteral("UTF-8") },
+        { QStringLiteral("Western European (Windows)"), QStringLiteral("windows-1252") },
+        { QStringLiteral("Western European (ISO)"), QStringLiteral("ISO-8859-1") },
+        { QStringLiteral("Central European (Windows)"), QStringLiteral("windows-1250") },
+        { QStringLiteral("Central European (ISO)"), QStringLiteral("ISO-8859-2") },
+        { QStringLiteral("Cyrillic (Windows)"), QStringLiteral("windows-1251") },
+        { QStringLiteral("Cyrillic (KOI8-R)"), QStringLiteral("KOI8-R") },
+        { QStringLiteral("Greek (Windows)"), QStringLiteral("windows-1253") },
+        { QStringLiteral("Turkish (Windows)"), QStringLiteral("windows-1254") },
+        { QStringLiteral("Hebrew (Windows)"), QStringLiteral("windows-1255") },
+        { QStringLiteral("Arabic (Windows)"), QStringLiteral("windows-1256") },
+        { QStringLiteral("Baltic (Windows)"), QStringLiteral("windows-1257") },
+        { QStringLiteral("Vietnamese (Windows)"), QStringLiteral("windows-1258") },
+        { QStringLiteral("Thai (Windows)"), QStringLiteral("windows-874") },
+        { QStringLiteral("Japanese (Shift-JIS)"), QStringLiteral("Shift_JIS") },
+        { QStringLiteral("Japanese (EUC)"), QStringLiteral("EUC-JP") },
+        { QStringLiteral("Chinese Simplified (GBK)"), QStringLiteral("GBK") },
+        { QStringLiteral("Chinese Traditional (Big5)"), QStringLiteral("Big5") },
+        { QStringLiteral("Korean (EUC-KR)"), QStringLiteral("EUC-KR") },
+    };
+    return list;
+}
+
+void TEmbeddedWB::PopupEncodingMenu(const QPoint &globalPos)
+{
+    if (!m_page)
+        return;
+    const QString current = TextEncoding();
+    ModalRequest r;
+    r.kind = QStringLiteral("menu");
+    r.title = QStringLiteral("Encoding");
+    for (const auto &e : TextEncodings())
+        r.options << e.first;
+    r.initial = current;
+    const ModalAnswer answer = ModalSeam::run(r, [&] {
+        QMenu menu(this);
+        ModalAnswer chosen;
+        for (int i = 0; i < TextEncodings().size(); ++i) {
+            QAction *a = menu.addAction(TextEncodings().at(i).first);
+            a->setCheckable(true);
+            a->setChecked(TextEncodings().at(i).second.compare(current, Qt::CaseInsensitive) == 0);
+            a->setData(i);
+        }
+        if (QAction *a = menu.exec(globalPos))
+            chosen.index = a->data().toInt();
+        return chosen;
+    });
+    if (answer.index >= 0 && answer.index < TextEncodings().size())
+        SetTextEncoding(TextEncodings().at(answer.index).second);
+}
+
 void TEmbeddedWB::SetFocusToDoc()
 {
     setFocus(Qt::OtherFocusReason);

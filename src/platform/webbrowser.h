@@ -287,6 +287,12 @@ public:
     void PageSetup(); // not while a print is under way
     // The source of the page (or of `url`, a frame's document) in a window of its own.
     void ViewSource(const QString &url = QString());
+    // The text encoding of the documents that name none of their own, and the control's encoding
+    // menu: an encoding chosen there is set and the page reloads with it.
+    QString TextEncoding() const;
+    void SetTextEncoding(const QString &encoding);
+    static const QList<QPair<QString, QString>> &TextEncodings(); // caption, encoding name
+    void PopupEncodingMenu(const QPoint &globalPos);
     void SetFocusToDoc();
     // Finds text across the page and its frames and selects the next match.
     void FindText(const QString &text, bool backward, bool caseSensitive,

@@ -9,9 +9,11 @@
 #include "platform/atomicfile.h"
 #include "platform/modalseam.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -212,4 +214,52 @@ TEST_F(FileCommandsWebTest, BrowseALocalFolderShowsItsListingInTheActiveTab)
         QStringLiteral("document.body.innerText"), QWebEngineScript::MainWorld,
         [&](const QVariant &text) { listed = text.toString().contains(QLatin1String("listed-file.txt")); });
     EXPECT_TRUE(waitFor([&] { return listed; }));
+}
+
+// The page menu's " Encoding" reloads a page that names no encoding of its own in the one chosen;
+// " Create Shortcut" puts a link to the page on the desktop and never writes over a file there.
+TEST_F(FileCommandsWebTest, EncodingReloadsInTheChosenEncodingAndCreateShortcutAddsADesktopLink)
+{
+    TestHttpServer::Response unnamed;
+    unnamed.contentType = "text/html";
+    unnamed.body = "<html><head><title>Caf\xc3\xa9 / menu</title></head><body>caf\xc3\xa9</body></html>";
+    server.route("/unnamed", unnamed);
+    const QString address = url(QStringLiteral("/unnamed"));
+    ASSERT_TRUE(browser->Navigation->Go(wb, address));
+    ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == address && wb->ReadyState() == READYSTATE_COMPLETE; }));
+    QString body;
+    auto readBody = [&] {
+        body.clear();
+        wb->page()->runJavaScript(QStringLiteral("document.body.textContent"), QWebEngineScript::ApplicationWorld,
+                                  [&body](const QVariant &v) { body = v.toString(); });
+        return waitFor([&] { return !body.isEmpty(); });
+    };
+    wb->SetTextEncoding(QStringLiteral("windows-1252"));
+    ASSERT_TRUE(waitFor([&] { return readBody() && body == QStringLiteral("caf\u00c3\u00a9"); })) << body.toStdString();
+
+    QMenu *menu = browser->popCtx;
+    ASSERT_TRUE(menu);
+    browser->Navigation->Ctx.browser = wb;
+    answer(QStringLiteral("Unicode (UTF-8)"));
+    browser->OurContextMenuClicks(menu->findChild<QAction *>(QStringLiteral("LanguageEncodingMenu1")));
+    EXPECT_EQ(shown, QStringList { QStringLiteral("menu") });
+    EXPECT_EQ(wb->TextEncoding(), QStringLiteral("UTF-8"));
+    EXPECT_TRUE(waitFor([&] { return readBody() && body == QStringLiteral("caf\u00e9"); })) << body.toStdString();
+
+    // Two shortcuts to the page: the second takes a name of its own.
+    const QString savedDesktop = sDesktopDir;
+    sDesktopDir = folder.path() + QLatin1Char('/');
+    answer(QString());
+    for (int i = 0; i < 2; ++i)
+        browser->OurContextMenuClicks(menu->findChild<QAction *>(QStringLiteral("CreateShortcut1")));
+    sDesktopDir = savedDesktop;
+    EXPECT_EQ(shown.size(), 2); // the notice of each
+    const QStringList links = QDir(folder.path()).entryList({ QStringLiteral("*.desktop") }, QDir::Files, QDir::Name);
+    ASSERT_EQ(links,
+              (QStringList { QStringLiteral("Caf\u00e9 menu (2).desktop"), QStringLiteral("Caf\u00e9 menu.desktop") }));
+    QFile link(folder.filePath(links.last()));
+    ASSERT_TRUE(link.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(link.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Type=Link\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("URL=") + address + QLatin1Char('\n'))) << text.toStdString();
 }
