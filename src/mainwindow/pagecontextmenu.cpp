@@ -11,6 +11,7 @@
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/navigatorpad.h"
+#include "mainwindow/pagemenuselection.h"
 #include "mainwindow/zoomer.h"
 #include "navigation/ctxmenuitems.h"
 #include "navigation/navigationmodule.h"
@@ -200,6 +201,8 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
         } else if (is("RedoPerContext")) {
             if (wb)
                 wb->triggerPageAction(QWebEnginePage::Redo);
+        } else if (RunSelectedTextMenuCommand(*this, item)) {
+            // The selected-text, formatting and mark-up commands (pagemenuselection.cpp).
         } else if (!item.isEmpty()) {
             // The page's picture, selected-text, mark-up, background, shortcut and encoding
             // commands.
