@@ -388,9 +388,8 @@ void TDownloadsModule::DownloadThisURLWithCorvalDLManager(const QString &URL, bo
     });
 }
 
-void TDownloadsModule::UserDownloadMgrSmartSorterForLinkURLorSelectedTextThenDownload(TEmbeddedWB *browser,
-                                                                                       bool onLink,
-                                                                                       const QString &link)
+void TDownloadsModule::UserDownloadMgrSmartSorterForLinkURLorSelectedTextThenDownload(TEmbeddedWB *browser, bool onLink,
+                                                                                      const QString &link)
 {
     QString selected;
     GuardedStep([&] { selected = browser ? browser->SelectedText().trimmed() : QString(); });

@@ -1668,8 +1668,8 @@ void TEmbeddedWB::ExecCommandOnSelection(const QString &command, const QString &
 void TEmbeddedWB::InsertMarkupAtSelection(const QString &html, SelectionPlace where, TCountCallback done)
 {
     const QString at = where == SelectionPlace::Before ? QStringLiteral("before")
-        : where == SelectionPlace::After              ? QStringLiteral("after")
-                                                      : QStringLiteral("replace");
+        : where == SelectionPlace::After               ? QStringLiteral("after")
+                                                       : QStringLiteral("replace");
     const QJsonObject args { { QStringLiteral("kind"), QStringLiteral("markup") },
                              { QStringLiteral("html"), html },
                              { QStringLiteral("where"), at } };

@@ -8,6 +8,8 @@
 #include "platform/modalseam.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -262,4 +264,39 @@ TEST_F(SelectionEditWebTest, WithoutSelectionOrWithTheBoxCancelledNothingChanges
     ASSERT_EQ(ModalSeam::shown().size(), 1);
     EXPECT_EQ(text(QStringLiteral("getSelection().toString()")), QStringLiteral("alpha"));
     EXPECT_EQ(text(QStringLiteral("document.body.innerHTML")), before);
+}
+
+TEST_F(SelectionEditWebTest, SelectedTextOpensInANewTabBesideTheActiveOne)
+{
+    server.page("/target", "<html><head><title>Target</title></head><body>target</body></html>");
+    const QString address = url(QStringLiteral("/target"));
+    server.page("/list",
+                "<html><head><title>List</title></head><body><p>see <span id=u> " + address.toUtf8() +
+                    " </span> here</p></body></html>");
+    ASSERT_TRUE(load(QStringLiteral("/list"), QStringLiteral("  List ")));
+    const QString clipboardBefore = QStringLiteral("the user's own clipboard text");
+    QGuiApplication::clipboard()->setText(clipboardBefore);
+
+    select(QStringLiteral("u"));
+    click("LaunchSelectedinaNewTabJunglesafe1");
+    int made = 0;
+    ASSERT_TRUE(waitFor([&] {
+        for (int n = 2; n <= TNavigationModule::kSlotCount && !made; ++n)
+            if (TEmbeddedWB *w = browser->TabSlots->Slot[n].EWB; w && w->LocationURL() == address)
+                made = n;
+        return made != 0;
+    }));
+    ASSERT_TRUE(browser->Slots.TP[made]);
+    EXPECT_EQ(browser->Slots.Tab[made].iTrustLevel, 1); // Jungle-safe
+    EXPECT_EQ(browser->TabSlots->iActivePanelNum, 1); // the page stays in front
+    EXPECT_EQ(position(made), position(1) + 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), clipboardBefore);
+
+    // With neither a link nor a selection, the download item says so.
+    script(QStringLiteral("getSelection().removeAllRanges()"));
+    click("DownloadasaURLwithCorvalDownloadManager1");
+    bool told = false;
+    for (const ModalRequest &r : ModalSeam::shown())
+        told = told || r.text.contains(QLatin1String("No valid link or selected text to download."));
+    EXPECT_TRUE(told);
 }
