@@ -388,6 +388,19 @@ void TDownloadsModule::DownloadThisURLWithCorvalDLManager(const QString &URL, bo
     });
 }
 
+void TDownloadsModule::UserDownloadMgrSmartSorterForLinkURLorSelectedTextThenDownload(TEmbeddedWB *browser, bool onLink,
+                                                                                      const QString &link)
+{
+    QString selected;
+    GuardedStep([&] { selected = browser ? browser->SelectedText().trimmed() : QString(); });
+    const QString address = (onLink ? link : selected).trimmed();
+    if (!address.isEmpty())
+        DownloadThisURLWithCorvalDLManager(address, false, false);
+    else
+        SimpleCorvalInfoMessage(QStringLiteral("\r\r  No valid link or selected text to download."),
+                                TfrmMessageDlg::Variant::MainWindow);
+}
+
 bool TDownloadsModule::IsDomainInTheDLMgrExclusionList(const QString &text)
 {
     WaitForDLMgrExcludedDomains();

@@ -139,6 +139,12 @@ public:
     bool MakeDownloadFormVisibleBringToFrontNormalizeCreateIfNeeded(int method);
     // Hands one address to the download manager (a link, a selection, a media address).
     void DownloadThisURLWithCorvalDLManager(const QString &URL, bool AskSaveAs, bool ForceOpen);
+    // The page menu's " Download as a URL with the Download Manager": hands over the menu's link
+    // when the menu was raised on one (`onLink`), else the text selected in `browser`'s page
+    // taken as an address (read from the page, never through the clipboard); with neither, says
+    // so.
+    void UserDownloadMgrSmartSorterForLinkURLorSelectedTextThenDownload(TEmbeddedWB *browser, bool onLink,
+                                                                        const QString &link);
     // The page's domain (of an address or a domain) is in the exclusion list.
     bool IsDomainInTheDLMgrExclusionList(const QString &text);
     // Writes the exclusion list to "ExclDom.dt" (CR LF lines, in the order added).

@@ -13,6 +13,7 @@
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/navigatorpad.h"
+#include "mainwindow/pagemenuselection.h"
 #include "mainwindow/zoomer.h"
 #include "navigation/ctxmenuitems.h"
 #include "navigation/navigationmodule.h"
@@ -221,6 +222,8 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
                             QFileInfo(made).fileName(),
                         TfrmMessageDlg::Variant::MainWindow);
             }
+        } else if (RunSelectedTextMenuCommand(*this, item)) {
+            // The selected-text, formatting and mark-up commands (pagemenuselection.cpp).
         } else if (!item.isEmpty()) {
             // The page's picture, selected-text, mark-up, background, shortcut and encoding
             // commands.

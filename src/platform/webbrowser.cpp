@@ -1707,6 +1707,46 @@ void TEmbeddedWB::InsertMarkup(const QString &html, InsertAt where, TCountCallba
     probeCount(QStringLiteral("insert"), { { QStringLiteral("html"), html }, { QStringLiteral("where"), at } }, done);
 }
 
+namespace {
+
+// The page's answer to a selection edit: found and done 1, found and refused 2, none 0.
+int selectionEditResult(const QJsonValue &v)
+{
+    if (!v.isObject())
+        return -1;
+    const QJsonObject o = v.toObject();
+    if (!o.value(QLatin1String("found")).toBool())
+        return 0;
+    return o.value(QLatin1String("done")).toBool() ? 1 : 2;
+}
+
+} // namespace
+
+void TEmbeddedWB::ExecCommandOnSelection(const QString &command, const QString &value, TCountCallback done)
+{
+    const QJsonObject args { { QStringLiteral("kind"), QStringLiteral("command") },
+                             { QStringLiteral("command"), command },
+                             { QStringLiteral("value"), value } };
+    probeRequest(QStringLiteral("editSelection"), args, [done](const QJsonValue &v) {
+        if (done)
+            done(selectionEditResult(v));
+    });
+}
+
+void TEmbeddedWB::InsertMarkupAtSelection(const QString &html, SelectionPlace where, TCountCallback done)
+{
+    const QString at = where == SelectionPlace::Before ? QStringLiteral("before")
+        : where == SelectionPlace::After               ? QStringLiteral("after")
+                                                       : QStringLiteral("replace");
+    const QJsonObject args { { QStringLiteral("kind"), QStringLiteral("markup") },
+                             { QStringLiteral("html"), html },
+                             { QStringLiteral("where"), at } };
+    probeRequest(QStringLiteral("editSelection"), args, [done](const QJsonValue &v) {
+        if (done)
+            done(selectionEditResult(v));
+    });
+}
+
 void TEmbeddedWB::PrepareHighlight(std::function<void(const QJsonObject &)> done)
 {
     probeRequest(QStringLiteral("highlightPrepare"), {}, [done](const QJsonValue &v) {

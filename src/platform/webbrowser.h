@@ -338,6 +338,21 @@ public:
     enum class InsertAt { BodyStart, BodyEnd, Selection };
     void InsertMarkup(const QString &html, InsertAt where, TCountCallback done = {});
 
+    // ---- editing the selection -----------------------------------------------------------------
+    // The user's selection is that of the first document, in document order (the top one, then
+    // its frames, also of other origins), whose selection holds more than blanks. These change
+    // that document only and clear its selection. `done` gets 1 when the change was made, 0 when
+    // nothing is selected, 2 when the document refused the change, -1 when the page did not
+    // answer.
+    // Runs one of the document's editing commands ("Bold", "BackColor", "FontSize", "Delete",
+    // "Indent", "RemoveFormat", ...) with its value on the selection.
+    void ExecCommandOnSelection(const QString &command, const QString &value, TCountCallback done = {});
+    // Puts markup the program built before the selection, after it, or in its place; the page's
+    // own nodes stay untouched beside it. Scripts in the markup never run; page or user text meant
+    // as text must be escaped first (WebDocument::escapeHtml).
+    enum class SelectionPlace { Before, After, Replace };
+    void InsertMarkupAtSelection(const QString &html, SelectionPlace where, TCountCallback done = {});
+
     // ---- find and highlight of the search box -------------------------------------------------
     // Before a highlight run: whether the top document has a body, and for a frameset its rows,
     // cols and markup ("body", "frameset", "rows", "cols", "outer"); a page without frames gets a

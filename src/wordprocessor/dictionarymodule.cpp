@@ -12,3 +12,13 @@ void TDictionaryModule::btnWordExplorer1Click(QObject *)
 {
     CVN_STANDIN("dictionary", "btnWordExplorer1Click");
 }
+
+void TDictionaryModule::GetSelectedWordDefinition(bool)
+{
+    CVN_STANDIN("dictionary", "GetSelectedWordDefinition");
+}
+
+void TDictionaryModule::InvokeThesaurusForSelectedWord()
+{
+    CVN_STANDIN("dictionary", "InvokeThesaurusForSelectedWord");
+}

@@ -20,4 +20,9 @@ public:
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnWordExplorer1Click(QObject *Sender); // the Word Tool (dictionary and thesaurus)
+    // The Word Tool with the definition of the word(s) selected in the page (or, with
+    // `bFromWordProcessor`, in the word processor's editor).
+    void GetSelectedWordDefinition(bool bFromWordProcessor);
+    // The thesaurus for the word selected in the page.
+    void InvokeThesaurusForSelectedWord();
 };

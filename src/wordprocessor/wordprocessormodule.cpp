@@ -95,6 +95,16 @@ void TWordProcessorModule::OpenWPPageForPaste()
     CVN_STANDIN("word processor", "OpenWPPageForPaste");
 }
 
+void TWordProcessorModule::DoCorvalWPInitialization()
+{
+    CVN_STANDIN("word processor", "DoCorvalWPInitialization");
+}
+
+void TWordProcessorModule::PasteClipboardIntoEditor()
+{
+    CVN_STANDIN("word processor", "PasteClipboardIntoEditor");
+}
+
 bool TWordProcessorModule::SaveModifiedDocumentBeforeClose()
 {
     CVN_STANDIN("word processor", "SaveModifiedDocumentBeforeClose");

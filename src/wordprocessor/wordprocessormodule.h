@@ -66,6 +66,10 @@ public:
     void AutosaveWPDocumentToNextBackup();
     // Opens the tools area on the word-processor page for a paste into the document.
     void OpenWPPageForPaste();
+    // First-use set-up of the word processor (sets bWPInitialized).
+    void DoCorvalWPInitialization();
+    // The editor RichViewEdit1 pastes what the clipboard holds at its caret.
+    void PasteClipboardIntoEditor();
 
     // --- The editor and bibliography commands the keyboard shortcuts run (not built yet: each
     // announces itself as a stand-in and does nothing more).

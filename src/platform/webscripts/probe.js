@@ -1351,6 +1351,96 @@
         return 1;
     }
 
+    // ---- editing the selection ------------------------------------------------------------------
+    // The user's selection is taken from the first document in document order (the top one, then
+    // its frames depth first, also of other origins) whose selection holds more than blanks. The
+    // change is made in that document only, and its selection is cleared afterwards. The page's
+    // own nodes stay as they are: markup is put beside them, never re-read as text, so nothing of
+    // the page's text is lost or changed on the way.
+
+    function selectedRange(doc) {
+        const win = doc.defaultView;
+        const sel = win && win.getSelection ? win.getSelection() : null;
+        if (!sel || !sel.rangeCount || sel.isCollapsed || !sel.toString().trim())
+            return null;
+        return sel.getRangeAt(0).cloneRange();
+    }
+
+    // Markup the program built, as nodes of `doc`. It is parsed inert (scripts in it never run).
+    function markupNodes(doc, html) {
+        const t = doc.createElement('template');
+        t.innerHTML = String(html == null ? '' : html);
+        return doc.importNode(t.content, true);
+    }
+
+    function editSelectionIn(doc, range, a) {
+        const sel = doc.defaultView.getSelection();
+        let done = false;
+        if (a.kind === 'command') {
+            // The document's editing commands work on editable content only: the document is
+            // made editable for the command (which resets the selection) and put back after it.
+            const design = doc.designMode;
+            try {
+                if (design !== 'on')
+                    doc.designMode = 'on';
+                sel.removeAllRanges();
+                sel.addRange(range);
+                done = doc.execCommand(String(a.command || ''), false, a.value == null ? '' : String(a.value));
+            } finally {
+                if (design !== 'on')
+                    doc.designMode = design;
+            }
+        } else {
+            const at = range.cloneRange();
+            if (a.where === 'before')
+                at.collapse(true);
+            else if (a.where === 'after')
+                at.collapse(false);
+            else
+                at.deleteContents();
+            at.insertNode(markupNodes(doc, a.html));
+            done = true;
+        }
+        sel.removeAllRanges();
+        return done;
+    }
+
+    function editSelectionTree(a, deadline) {
+        const st = { found: false, done: false };
+        function visit(doc) {
+            const range = selectedRange(doc);
+            if (range) {
+                st.found = true;
+                try {
+                    st.done = editSelectionIn(doc, range, a);
+                } catch (e) {
+                    st.done = false;
+                }
+                return Promise.resolve();
+            }
+            let chain = Promise.resolve();
+            frameElements(doc).forEach(function (fr) {
+                chain = chain.then(function () {
+                    if (st.found)
+                        return null;
+                    const cd = childDocument(fr);
+                    if (cd)
+                        return visit(cd);
+                    if (!fr.contentWindow)
+                        return null;
+                    return askChild(fr.contentWindow, 'editSelection', a, deadline).then(function (r) {
+                        if (r && r.found) {
+                            st.found = true;
+                            st.done = !!r.done;
+                        }
+                    });
+                });
+            });
+            return chain;
+        }
+        return visit(document).then(function () { return st; });
+    }
+
     function runOperation(op, a, deadline) {
         try {
             switch (op) {
@@ -1378,6 +1468,8 @@
                 return summaryTree(a, deadline);
             case 'findNext':
                 return findTree(a, deadline);
+            case 'editSelection':
+                return editSelectionTree(a, deadline);
             default:
                 return commandTree(op, a, deadline);
             }
