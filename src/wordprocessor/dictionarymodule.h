@@ -20,4 +20,7 @@ public:
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnWordExplorer1Click(QObject *Sender); // the Word Tool (dictionary and thesaurus)
+    // The word double-click menu's " Define Word" and " Thesaurus" (dictionarydblclick.cpp).
+    void Dictionarywordtool1Click(QObject *Sender);
+    void Thesaurus1Click(QObject *Sender);
 };
