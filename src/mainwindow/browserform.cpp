@@ -191,6 +191,8 @@ void TfrmBrowser::BuildForm()
             [this] { btnUserPrefsClick(Changetitlebarcolorandanimationsettings1); });
     // The page's context menu (pagecontextmenu.cpp).
     BuildPageContextMenu();
+    // The double-click menus over a page (pagelookups.cpp).
+    BuildDblClickMenus();
     // The magnifier's entry in the tools menu and its key (zoomer.cpp).
     Magnifier->BuildZoomerEntries(popupTools);
     // The clickless scroller and the bottom bar's pop-up (browserscroller.cpp), the navigator

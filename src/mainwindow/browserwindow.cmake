@@ -5,6 +5,8 @@ target_sources(corvalon_mainwindow PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/browsercreate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browserform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pagecontextmenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pagelookups.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pagepicturecommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browserframestate.h
   ${CMAKE_CURRENT_LIST_DIR}/browserhandover.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browseroffline.cpp
@@ -33,5 +35,6 @@ target_sources(corvalon_mainwindow PRIVATE
 target_sources(corvalon_mainwindow PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/browserdesktop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktopintegration.cpp ${CMAKE_CURRENT_LIST_DIR}/desktopintegration.h
+  ${CMAKE_CURRENT_LIST_DIR}/desktopwallpaper.cpp ${CMAKE_CURRENT_LIST_DIR}/desktopwallpaper.h
   ${CMAKE_CURRENT_LIST_DIR}/sessionsettings.cpp
 )

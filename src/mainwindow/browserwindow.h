@@ -17,6 +17,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -311,6 +312,40 @@ public:
     // The one handler of the page menu's items: finds the clicked item by its name, in a fixed
     // order, and runs its command on what the last right click found.
     void OurContextMenuClicks(QObject *Sender);
+
+    // --- The double-click menus over a page, the look-ups of the page's selected text and the
+    // picture commands of both page menus (pagelookups.cpp, pagepicturecommands.cpp).
+    QMenu *popupDictionaryThesaurus = nullptr; // the word menu
+    QMenu *popupImageDblClickMenu = nullptr; // the picture menu
+    // The look-ups: the selection of the browser the menu was raised in goes to the search box as
+    // that service's pending term, and the search box opens the service's page in a new tab.
+    void Webpicturesearch1Click(QObject *Sender);
+    void OnlineDictionary1Click(QObject *Sender);
+    void Webencyclopedialookupinnewtab1Click(QObject *Sender);
+    void WebMapLookupinnewtab1Click(QObject *Sender);
+    // The picture under the double click into the word processor (through the picture tool).
+    void CopythisimageintoCorvalWP1Click(QObject *Sender);
+    void Viewthisimageinanewtab1Click(QObject *Sender);
+    // Opens the picture at `src` in the next free tab; a message when there is no address.
+    void GoViewThePictureInANewTab(const QString &src);
+    void CloseImageDblClickMenuClick(QObject *Sender);
+    void CloseWordDblClickMenuClick(QObject *Sender);
+    // The page menu's picture, look-up and background items: TRUE when `item` is one of them
+    // (and its command ran).
+    bool PagePictureOrLookupCommand(const QString &item, QObject *Sender);
+
+private:
+    void BuildDblClickMenus();
+    void runPageLookup(int service);
+    void finishPageLookup(int service, const QString &selected);
+    void replayClickAtDblClickPoint();
+    // The picture commands' steps (pagepicturecommands.cpp).
+    void askTinyPictureThen(const QString &src, std::function<void()> go);
+    void savePictureAs(const QString &src, bool wallpaper);
+    void lockOrUnlockPicture(bool unlock);
+    void copyPicture();
+    void printPicture(const QString &src);
+    void saveOrCopyBackground(bool copy);
 
 private:
     void FillFavouritesControls(); // browserform.cpp: the favourites code's record of controls

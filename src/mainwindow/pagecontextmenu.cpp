@@ -111,7 +111,7 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
             CVN_STANDIN("main window", "MediaLinkDownloader1 (media links of the page)");
         } else if (item.startsWith(QLatin1String("PictureFX")) || item.startsWith(QLatin1String("RotatePicture")) ||
                    is("LockMyModifiedImageonthisPage1")) {
-            CVN_STANDIN("main window", "picture effects of the page menu");
+            PagePictureOrLookupCommand(item, Sender);
         } else if (is("CopyFrameURL1")) {
             if (nav.Ctx.sCtxFrameURL.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive))
                 QGuiApplication::clipboard()->setText(nav.Ctx.sCtxFrameURL);
@@ -164,8 +164,8 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
             if (wb)
                 wb->Cut();
         } else if (is("CopyPerContext")) {
-            if (wb && nav.Ctx.iCopyTag == 2)
-                wb->triggerPageAction(QWebEnginePage::CopyImageToClipboard);
+            if (nav.Ctx.iCopyTag == 2)
+                PagePictureOrLookupCommand(item, Sender);
             else if (wb)
                 wb->Copy();
         } else if (is("PastePerContext")) {
@@ -224,6 +224,8 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
             }
         } else if (RunSelectedTextMenuCommand(*this, item)) {
             // The selected-text, formatting and mark-up commands (pagemenuselection.cpp).
+        } else if (PagePictureOrLookupCommand(item, Sender)) {
+            // The picture, look-up and background items (pagepicturecommands.cpp).
         } else if (!item.isEmpty()) {
             // The page's picture, selected-text, mark-up, background, shortcut and encoding
             // commands.

@@ -1,20 +1,27 @@
 // The double-click menus over a page: a picture menu and a word menu (dictionary, thesaurus,
-// spelling). The master timer pops them up once a double click on a page settled.
+// spelling, web look-ups). The master timer pops them up once a double click on a page settled;
+// the window makes them and runs their commands.
 #include "navigationmodule.h"
 
-#include "foundation/standin.h"
+#include <QAction>
+#include <QMenu>
 
-void TNavigationModule::PopupImageDblClickMenu(const QPoint &)
+void TNavigationModule::PopupImageDblClickMenu(const QPoint &at)
 {
-    CVN_STANDIN("navigation", "PopupImageDblClickMenu");
+    if (Controls.popupImageDblClickMenu)
+        Controls.popupImageDblClickMenu->popup(at);
 }
 
-void TNavigationModule::PopupDictionaryThesaurus(const QPoint &)
+void TNavigationModule::PopupDictionaryThesaurus(const QPoint &at)
 {
-    CVN_STANDIN("navigation", "PopupDictionaryThesaurus");
+    if (Controls.popupDictionaryThesaurus)
+        Controls.popupDictionaryThesaurus->popup(at);
 }
 
-void TNavigationModule::SetSpellingItemVisible(bool)
+void TNavigationModule::SetSpellingItemVisible(bool visible)
 {
-    CVN_STANDIN("navigation", "SetSpellingItemVisible");
+    if (!Controls.popupDictionaryThesaurus)
+        return;
+    if (QAction *spelling = Controls.popupDictionaryThesaurus->findChild<QAction *>(QStringLiteral("Spellling1")))
+        spelling->setVisible(visible);
 }

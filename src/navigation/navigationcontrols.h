@@ -68,4 +68,7 @@ struct TNavigationControls
     TPageControl *pcPowerTools = nullptr; // the tools area
     QWidget *tsNewsfeeds = nullptr; // its newsfeed page
     QMenu *popCtx = nullptr; // the page's context menu; its items are named as CtxMenuItems::Items()
+    // The double-click menus; their items are named as PageLookups::WordMenu() and PictureMenu().
+    QMenu *popupDictionaryThesaurus = nullptr;
+    QMenu *popupImageDblClickMenu = nullptr;
 };

@@ -11,6 +11,7 @@
 
 class QObject;
 class QPoint;
+class QWidget;
 class TEmbeddedWB;
 class TNavigationPort;
 class TPrefStore;
@@ -119,6 +120,14 @@ public:
     // The picture at `address` saved to a file the user names, or to the picture tool.
     void SaveThisPictureAs(const QString &address);
     void StorethisimagetoYourPictures1Click(const QString &address);
+    // The quick effects and the special-effects editor of the page menu (`item` the menu item's
+    // name) on the picture at `address` (picturefx.cpp).
+    void RunPagePictureEffect(const QString &item, const QString &address);
+    // The folder of the last picture saved through a save dialog in this session; empty at first.
+    QString sLastPictureSaveDir;
+    // Asks for the file a picture at `address` is saved under, offering a name made from the
+    // address in the last folder used (else the picture save folder); empty when cancelled.
+    QString AskPictureSaveName(const QString &address, QWidget *owner);
 
     // --- The command the keyboard shortcuts run (not built yet: a stand-in).
     void ScreenCaptureTool1Click(QObject *Sender); // the screen-capture tool

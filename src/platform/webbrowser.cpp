@@ -1025,6 +1025,25 @@ void TEmbeddedWB::handleEngineDownload(QWebEngineDownloadRequest *request)
         });
         return;
     }
+    // A fetch the program itself asked for (a picture the user saves) goes to its staging place.
+    for (qsizetype i = 0; i < m_pendingFetches.size(); ++i) {
+        if (m_pendingFetches.at(i).url != request->url())
+            continue;
+        const TPendingFetch fetch = m_pendingFetches.takeAt(i);
+        const QFileInfo staged(fetch.staged);
+        request->setDownloadDirectory(staged.absolutePath());
+        request->setDownloadFileName(staged.fileName());
+        request->accept();
+        connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request, [request, fetch] {
+            if (!request->isFinished())
+                return;
+            const bool ok = PageSave::Finish(fetch.staged, fetch.target,
+                                             request->state() == QWebEngineDownloadRequest::DownloadCompleted);
+            if (fetch.done)
+                fetch.done(ok);
+        });
+        return;
+    }
     TWebDownload download(request);
     download.setFormAnswer(activeFormAnswer(request->url()));
     if (!m_policy.downloads) {
@@ -1244,6 +1263,19 @@ bool TEmbeddedWB::SaveAs(const QString &filePath)
         return false;
     m_pendingSaves.insert(QDir::cleanPath(staged), target);
     m_page->save(staged, format);
+    return true;
+}
+
+bool TEmbeddedWB::DownloadToFile(const QUrl &url, const QString &filePath, std::function<void(bool)> done)
+{
+    if (!m_page || !url.isValid() || filePath.isEmpty())
+        return false;
+    const QString target = QFileInfo(filePath).absoluteFilePath();
+    const QString staged = PageSave::StagingPathFor(target);
+    if (staged.isEmpty())
+        return false;
+    m_pendingFetches.append({ url, staged, target, std::move(done) });
+    m_page->download(url, QFileInfo(staged).fileName());
     return true;
 }
 

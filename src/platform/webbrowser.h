@@ -275,6 +275,11 @@ public:
     QString SelectedText() const;
     // Saves the page (complete, with its files) to a path, or asks for one when empty.
     bool SaveAs(const QString &filePath = QString());
+    // Fetches `url` through the engine (with the page's cookies and cache) into `filePath`: the
+    // engine writes beside the target and the file replaces the target only once complete, so a
+    // failed fetch keeps the file that was there. `done` gets whether the target now holds it.
+    // FALSE (and no call of `done`) when the browser has no page or no staging place.
+    bool DownloadToFile(const QUrl &url, const QString &filePath, std::function<void(bool)> done);
     // Prints the page on the browser's printer (the default printer, unless the print dialog or
     // page setup chose another), asking first with promptUser. QWebEngineView::printFinished
     // tells the end. Nothing happens while a print is under way.
@@ -507,4 +512,13 @@ private:
     std::shared_ptr<QPrinter> m_printer; // shared with a print under way
     QPointer<TWebPrintJob> m_printJob;
     QHash<QString, QString> m_pendingSaves; // staged path -> the file the user chose
+    // Fetches of DownloadToFile not yet seen by the engine, by their address.
+    struct TPendingFetch
+    {
+        QUrl url;
+        QString staged;
+        QString target;
+        std::function<void(bool)> done;
+    };
+    QList<TPendingFetch> m_pendingFetches;
 };

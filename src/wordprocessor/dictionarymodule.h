@@ -25,4 +25,7 @@ public:
     void GetSelectedWordDefinition(bool bFromWordProcessor);
     // The thesaurus for the word selected in the page.
     void InvokeThesaurusForSelectedWord();
+    // The word double-click menu's " Define Word" and " Thesaurus" (dictionarydblclick.cpp).
+    void Dictionarywordtool1Click(QObject *Sender);
+    void Thesaurus1Click(QObject *Sender);
 };
