@@ -77,7 +77,7 @@ protected:
                     form(*f);
                 a.result = QDialog::Rejected;
             } else {
-                a.result = r.title == QLatin1String("Confirm") ? 6 : 1;
+                a.result = r.title.endsWith(QLatin1String("Confirm")) ? 6 : 1;
             }
             return a;
         });
@@ -89,6 +89,23 @@ protected:
     }
 
     QString kvdat(const QString &name) const { return sUserKvdatDir + name; }
+
+    // Opens a served page in slot 1 at the Cautious level (its scripts run) and waits for its
+    // caption.
+    bool openCautious(const QString &path, const char *caption)
+    {
+        tp->ChangeTabPanelTrustStatusTo(3, false, QString());
+        const QString address = url(path);
+        browser->Navigation->Go(wb, address, QString(), QString(), QString());
+        const QString expected = QStringLiteral("  ") + QLatin1String(caption) + QStringLiteral(" ");
+        const bool shown = waitFor([&] {
+            return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == address &&
+                tp->TitleLabel->Caption() == expected;
+        });
+        if (!shown)
+            ADD_FAILURE() << "caption " << qPrintable(tp->TitleLabel->Caption()) << " for " << qPrintable(address);
+        return shown;
+    }
 
     WindowHandle otherWindow = 0;
     QStringList shown;
@@ -107,7 +124,7 @@ TEST_F(PrivacyWindowTest, CookieManagerListsAndRemovesWithExemptions)
                 "setInterval(function(){document.title='['+document.cookie+']';},100);"
                 "</script></head><body>check</body></html>");
     openWindow();
-    ASSERT_TRUE(load(QStringLiteral("/set"), QStringLiteral("Set")));
+    ASSERT_TRUE(openCautious(QStringLiteral("/set"), "Set"));
     ASSERT_TRUE(waitFor([] {
         return cookieNames() == QStringList({ "a", "k", "s" });
     })) << cookieNames().join(',').toStdString();
@@ -144,7 +161,8 @@ TEST_F(PrivacyWindowTest, CookieManagerListsAndRemovesWithExemptions)
     EXPECT_EQ(saved.readAll(), QByteArray("  127.0.0.1/KEEP \r\n127.0.0.1/nothing\r\n"));
 
     // The engine itself no longer sends the removed cookies: a page below /keep sees only its own.
-    ASSERT_TRUE(browser->Navigation->Go(wb, url(QStringLiteral("/keep/check"))));
+    tp->ChangeTabPanelTrustStatusTo(3, false, QString());
+    ASSERT_TRUE(browser->Navigation->Go(wb, url(QStringLiteral("/keep/check")), QString(), QString(), QString()));
     EXPECT_TRUE(waitFor([&] { return wb->LocationName() == QLatin1String("[k=3]"); }))
         << wb->LocationName().toStdString();
 
@@ -183,7 +201,7 @@ TEST_F(PrivacyWindowTest, CleanupStartsTheHelperAndDeletesTheCheckedFiles)
         f.cbxClearCVNVisited->setChecked(true);
         f.btnCleanCheckedOnly->click();
     });
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(record); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(record); }, 10000)) << shown.join(QLatin1Char('\n')).toStdString();
     QFile args(record);
     ASSERT_TRUE(waitFor([&] { return QFileInfo(record).size() > 0; }, 10000));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
@@ -208,7 +226,7 @@ TEST_F(PrivacyWindowTest, CleanupRefusesProgramItemsWhileAnotherWindowOfTheUserI
                 "document.cookie='k=3; path=/keep; max-age=86400';"
                 "</script></head><body>set</body></html>");
     openWindow();
-    ASSERT_TRUE(load(QStringLiteral("/set"), QStringLiteral("Set")));
+    ASSERT_TRUE(openCautious(QStringLiteral("/set"), "Set"));
     ASSERT_TRUE(waitFor([] { return cookieNames().size() == 2; }));
     otherWindow =
         WindowDirectory::registerWindow(QStringLiteral("TfrmBrowsePop"), QStringLiteral("Mini (tester)"), true);
