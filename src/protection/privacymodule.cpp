@@ -48,18 +48,12 @@ void TPrivacyModule::BuildToolsEntries(QMenu *popupTools)
 {
     if (!popupTools)
         return;
-    QAction *before = nullptr;
-    for (QAction *entry : popupTools->actions()) {
-        if (entry->objectName() == QLatin1String("menuDividerSmMet")) {
-            before = entry;
-            break;
-        }
-    }
-    CookieManager1 = new QAction(QStringLiteral(" Cookie Manager..."), popupTools);
+    // At the end of the menu, after a divider of their own.
+    popupTools->addSeparator()->setObjectName(QStringLiteral("menuDividerPrivacy"));
+    CookieManager1 = popupTools->addAction(QStringLiteral(" Cookie Manager..."));
     CookieManager1->setObjectName(QStringLiteral("CookieManager1"));
-    QuickPrivacyCleanup1 = new QAction(QStringLiteral(" Privacy Cleanup..."), popupTools);
+    QuickPrivacyCleanup1 = popupTools->addAction(QStringLiteral(" Privacy Cleanup..."));
     QuickPrivacyCleanup1->setObjectName(QStringLiteral("QuickPrivacyCleanup1"));
-    popupTools->insertActions(before, { CookieManager1, QuickPrivacyCleanup1 });
     QObject::connect(CookieManager1, &QAction::triggered, popupTools, [this] { CookieManager1Click(); });
     QObject::connect(QuickPrivacyCleanup1, &QAction::triggered, popupTools, [this] { QuickPrivacyCleanup1Click(); });
 }
