@@ -361,6 +361,11 @@ void TFavouritesModule::btnShowVisHistClick(QObject *)
     CVN_STANDIN("address bar", "btnShowVisHistClick");
 }
 
+void TFavouritesModule::ResetVisHistButtonsAndVars()
+{
+    CVN_STANDIN("address bar", "ResetVisHistButtonsAndVars");
+}
+
 void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *)
 {
     CVN_STANDIN("address bar", "chkbxIncludeURLsInSearchClick");

@@ -210,6 +210,8 @@ public:
     void btnHistoryTypeClick(QObject *Sender); // which history list shows
     void btnOpenURLListClick(QObject *Sender); // the typed-address list
     void btnShowVisHistClick(QObject *Sender); // the visual history
+    // The visual history's buttons and their pictures forgotten (the privacy cleanup).
+    void ResetVisHistButtonsAndVars();
     void chkbxIncludeURLsInSearchClick(QObject *Sender); // search the addresses too
     // The tab menu's " Add Tab Page to IE Favorites...": the active tab's page as a favourite.
     void AddthistabtoyourIEFavorites1Click(QObject *Sender) override;

@@ -16,6 +16,7 @@
 #include "offlinemode.h"
 #include "pagemoves.h"
 #include "pictures/picturesmodule.h"
+#include "protection/privacymodule.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
 #include "wordprocessor/dictionarymodule.h"
@@ -195,6 +196,12 @@ void TfrmBrowser::BuildForm()
     BuildDblClickMenus();
     // The magnifier's entry in the tools menu and its key (zoomer.cpp).
     Magnifier->BuildZoomerEntries(popupTools);
+    // The cookie manager and the privacy cleanup in the tools menu, and the lists the cleanup
+    // empties.
+    Privacy->BuildToolsEntries(popupTools);
+    Privacy->Controls = TPrivacyControls { FeaturePages.GFXHistListBackFwd, FeaturePages.GFXHistList,
+                                           FeaturePages.GFXListBoxChrono, FeaturePages.GFXListBoxVisited,
+                                           FeaturePages.GFXListBoxTyped };
     // The clickless scroller and the bottom bar's pop-up (browserscroller.cpp), the navigator
     // pad's settings (navigatorpad.cpp).
     CleanScreen->BuildClicklessScroller();

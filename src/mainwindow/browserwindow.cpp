@@ -42,6 +42,7 @@
 #include "mainwindow/preferencepages.h"
 #include "platform/webbrowser.h"
 #include "platform/windirectory.h"
+#include "protection/privacymodule.h"
 #include "protection/protectionmodule.h"
 #include "sessionsettings.h"
 #include "slots/tabslotsmodule.h"
@@ -163,6 +164,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Protection =
         std::make_unique<TProtectionModule>(*this, Run, Slots, PrefStore, MasterTimer, TabSlots, Navigation, Downloads,
                                             Layout, FloatingPanels, State.sAboutBlank, State.sAboutClicks);
+    Privacy = std::make_unique<TPrivacyModule>(*this, State.slistSessionHistory, MasterTimer, Favourites, Groups,
+                                               Downloads, Navigation, FloatingPanels);
     Groups = std::make_unique<TGroupsModule>(*this, Run, Slots, State.slistSessionIconFiles, TitleBar->iFeuxTopHeight,
                                              FloatingPanels->bMultiOverlayMoved, MasterTimer, TabSlots, Navigation,
                                              Favourites, News, FloatingPanels);

@@ -31,6 +31,7 @@ class TNavigationModule;
 class TNewsModule;
 class TPicturesModule;
 class TProtectionModule;
+class TPrivacyModule;
 class TTabSlotsModule;
 class TWordProcessorModule;
 class TDictionaryModule;
@@ -96,6 +97,7 @@ public:
     std::unique_ptr<TTabSlotsModule> TabSlots;
     std::unique_ptr<TNavigationModule> Navigation;
     std::unique_ptr<TProtectionModule> Protection;
+    std::unique_ptr<TPrivacyModule> Privacy; // the cookie manager and the privacy cleanup
     std::unique_ptr<TGroupsModule> Groups;
     std::unique_ptr<TFavouritesModule> Favourites;
     std::unique_ptr<TDownloadsModule> Downloads;

@@ -254,11 +254,19 @@ QString TWebProfile::internalPagesFolder() const
 void TWebProfile::deleteCookie(const QNetworkCookie &cookie)
 {
     m_profile->cookieStore()->deleteCookie(cookie);
+    // The engine confirms the removal later; the list leaves the cookie out at once, so a list
+    // read right after the removal no longer shows it.
+    if (m_cookies.removeIf([&](const QNetworkCookie &k) { return k.hasSameIdentifier(cookie); }))
+        Q_EMIT cookiesChanged();
 }
 
 void TWebProfile::deleteAllCookies()
 {
     m_profile->cookieStore()->deleteAllCookies();
+    if (!m_cookies.isEmpty()) {
+        m_cookies.clear();
+        Q_EMIT cookiesChanged();
+    }
 }
 
 QUrl TWebProfile::toEngineUrl(const QString &address)

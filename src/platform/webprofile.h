@@ -48,7 +48,8 @@ public:
     void setInternalPagesFolder(const QString &folder);
     QString internalPagesFolder() const;
 
-    // Cookies of the profile, kept up to date as the engine reports them.
+    // Cookies of the profile, kept up to date as the engine reports them; a cookie deleted here
+    // leaves the list at once.
     QList<QNetworkCookie> cookies() const { return m_cookies; }
     void deleteCookie(const QNetworkCookie &cookie);
     void deleteAllCookies();
