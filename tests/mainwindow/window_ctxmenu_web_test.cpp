@@ -5,6 +5,8 @@
 #include "support/browserpagefixture.h"
 
 #include "downloads/downloadsmodule.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/ellipsislabel.h"
 #include "foundation/messagedlg.h"
 #include "foundation/tabpanel.h"
 #include "mainwindow/mastertimer.h"
@@ -385,4 +387,70 @@ TEST_F(ContextMenuWebTest, APageThatLostAdsOffersToShowThemOnce)
     // Chosen: the page loads again with its ads.
     choose("Showthispagesads1");
     EXPECT_TRUE(waitFor([&] { return server.hits("/ads/banner.gif") > 0; }));
+}
+
+TEST_F(ContextMenuWebTest, TheAssistantNamesTheDomainALinkReallyLeadsTo)
+{
+    const QString shop = QStringLiteral("http://shop.example.localhost:%1/buy").arg(server.port());
+    server.page("/hover",
+                "<html><head><title>Hover</title></head><body style='margin:0'>"
+                "<a href='" +
+                    shop.toUtf8() +
+                    "' style='position:absolute;display:block;left:0;top:0;width:200px;height:100px'>"
+                    "<b>one host</b></a>"
+                    "<a href='" +
+                    shop.toUtf8() +
+                    "' data-via='https://tracker.other.localhost/t' style='position:absolute;"
+                    "display:block;left:220px;top:0;width:200px;height:100px'>two hosts</a>"
+                    "<a href='javascript:void(go(1))' style='position:absolute;display:block;left:440px;"
+                    "top:0;width:200px;height:100px'>script</a>"
+                    "<p style='position:absolute;left:0;top:150px;width:200px;height:100px;margin:0'>"
+                    "a paragraph</p></body></html>");
+    openWindow();
+    ASSERT_TRUE(load(QStringLiteral("/hover"), QStringLiteral("  Hover ")));
+    browser->activateWindow();
+    QApplication::setActiveWindow(browser);
+    if (!browser->Host->ApplicationActive())
+        GTEST_SKIP() << "the platform does not make the application active";
+    for (int i = 0; i < 300 && browser->MasterTimer->Ticks(&TCountdowns::iDeactivatedTicksLeft) > 0; ++i)
+        tick();
+    browser->Navigation->iPageMouseMoveIntervalMs = -1;
+    browser->Panels.pnlNxFx->show();
+    TStatusEllipsisLabelLeftAlign *label = browser->Widgets.lblVidoZidire;
+    ASSERT_TRUE(label);
+    auto hover = [&](const QPoint &at) {
+        QTest::mouseMove(surface(), at);
+        const bool reported = waitFor([&] {
+            const TPointerInfo info = wb->ElementUnderPointer();
+            return info.valid && (info.pos - at).manhattanLength() <= 1;
+        });
+        QTest::mouseMove(surface(), at + QPoint(8, 0));
+        return reported;
+    };
+    struct Row
+    {
+        const char *what;
+        QPoint at;
+        QString text;
+        int colour;
+    };
+    // The link's domain as the address gives it (with its port), then the hosts its HTML names.
+    const QString domain = QStringLiteral("shop.example.localhost:%1").arg(server.port());
+    const QList<Row> rows = {
+        { "a word inside a link naming one host", QPoint(50, 50), domain + QStringLiteral("  (1 domain found)"),
+          0x9D0000 },
+        { "a link whose HTML names a second host", QPoint(270, 50),
+          domain + QStringLiteral(" - 2 domains found:  shop.example.localhost, tracker.other.localhost "), 0x9D0000 },
+        { "a script link", QPoint(490, 50), QStringLiteral("(javascript)   script: void(go(1))"), 0xFF0000 },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(hover(r.at));
+        EXPECT_TRUE(waitFor([&] { return label->Caption() == r.text; }, 5000)) << label->Caption().toStdString();
+        EXPECT_EQ(label->FontColor(), colorFromPlatformInt(r.colour));
+    }
+    // The assistant hidden: the label keeps no link's text.
+    browser->Panels.pnlNxFx->hide();
+    ASSERT_TRUE(hover(QPoint(50, 50)));
+    EXPECT_TRUE(waitFor([&] { return label->Caption().isEmpty(); }, 5000)) << label->Caption().toStdString();
 }
