@@ -247,13 +247,14 @@ TEST_F(ContextMenuWebTest, EachKindOfRightClickShowsItsItems)
                                    << "\nmissing: " << QStringList((expected - shown).values()).join(' ').toStdString();
         EXPECT_EQ(browser->Navigation->sLinkUnderMouse, r.link);
         EXPECT_EQ(browser->Navigation->Ctx.sCtxFrameURL, r.frame);
+        // A picture's " Copy" copies the picture; any other copies text.
+        EXPECT_EQ(browser->Navigation->Ctx.iCopyTag, r.at == kPictureInLink ? 2 : 1);
         // " Save Target As..." is always enabled once the menu is built.
         if (QAction *save = item(QStringLiteral("Savetargetas1")); save->isVisible()) {
             EXPECT_TRUE(save->isEnabled());
         }
         closeMenu();
     }
-    EXPECT_EQ(browser->Navigation->Ctx.iCopyTag, 1);
     EXPECT_EQ(wb->LocationURL(), pageAddress); // no click opened anything
 }
 
@@ -318,6 +319,12 @@ TEST_F(ContextMenuWebTest, TheLinkAndPageCommandsActOnWhatTheClickFound)
     ModalSeam::setResponder({});
     browser->activateWindow();
     QApplication::setActiveWindow(browser);
+
+    // " Copy" over the picture: the picture itself on the clipboard.
+    ASSERT_TRUE(rightClick(kPictureInLink));
+    QGuiApplication::clipboard()->clear();
+    choose("CopyPerContext");
+    EXPECT_TRUE(waitFor([&] { return !QGuiApplication::clipboard()->image().isNull(); }));
 
     // " Select All", then " Copy" from the selection's menu: the page's text on the clipboard.
     ASSERT_TRUE(rightClick(kPlain));
