@@ -21,10 +21,12 @@
 #include "foundation/guardedstep.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowupdatelock.h"
 #include "mastertimer.h"
 #include "navigation/navigationmodule.h"
+#include "navigation/vidozidire.h"
 #include "navigatorpad.h"
 #include "notifypanel.h"
 #include "pagemoverules.h"
@@ -416,8 +418,49 @@ QString TPageMoves::GetHRefFromAnchor(const TPointerInfo &element)
     Navigation->sHRefUnderMouse = link;
     Host.UnderMouse.bHRefIsHTTP = link.startsWith(QLatin1String("HTTP"), Qt::CaseInsensitive);
     TabSlots->sLinkPreviewURL = link.isEmpty() ? QStringLiteral("HakaTankaz") : link;
+    ShowRealDomainOfLink(element, link);
     bHRefLookupBusy = false;
     return link;
+}
+
+void TPageMoves::ShowRealDomainOfLink(const TPointerInfo &element, const QString &link)
+{
+    TStatusEllipsisLabelLeftAlign *label = Host.Widgets.lblVidoZidire;
+    if (!label)
+        return;
+    // With the assistant hidden, its label keeps no text of an earlier link.
+    if (!WidgetShown(Controls.Panels.pnlNxFx)) {
+        if (!label->Caption().isEmpty())
+            label->setCaption(QString());
+        return;
+    }
+    GuardedStep([&] {
+        if (link.isEmpty()) {
+            // No link: what the element itself names.
+            QString info;
+            Protection->GetLinkInfoFromNonAnchorElement(element, element.tag, info);
+            label->setCaption(info);
+            return;
+        }
+        VidoZidire::TServices services;
+        services.hostsIn = [](const QString &text) {
+            return TProtectionPort::ExtractAndReturnNDomainsFromString(text, 0, false);
+        };
+        services.almostCertainlyScript = [](const QString &url, const QString &current) {
+            return TProtectionPort::URLIsAlmostCertainlyAJavascriptLinkFunc(url, current, false);
+        };
+        services.mightBeScript = [](const QString &url) { return TProtectionPort::URLMightBeAJavascriptLinkFunc(url); };
+        // The A element around the element gave the link: its HTML names the hosts; the page
+        // reports it as the parent's when the element's own HTML names none.
+        const QString anchorHtml = element.href.isEmpty() && element.ancestorTags.value(0) == QLatin1String("A")
+            ? element.parentOuterHtml
+            : QString();
+        const TTabPanel *tab = Host.Slots.pGlobalActiveTP;
+        const VidoZidire::TText text = VidoZidire::LinkText(services, link, element.tag, element.outerHtml, anchorHtml,
+                                                            tab ? tab->Tab().sURL : QString());
+        label->setFontColor(colorFromPlatformInt(text.color));
+        label->setCaption(text.text);
+    });
 }
 
 void TPageMoves::DrillToFrameElement(const TPointerInfo &element, bool isIFrame)

@@ -102,6 +102,9 @@ public:
     // link is a web address: into sHRefFromAnchor, sHRefUnderMouse, sImgSrcUnderMouse,
     // bHRefIsHTTP and the link preview's address. Returns the link (empty when none).
     QString GetHRefFromAnchor(const TPointerInfo &element);
+    // The assistant's real-domain label for that link (for no link, what the element names);
+    // cleared while the assistant is hidden.
+    void ShowRealDomainOfLink(const TPointerInfo &element, const QString &link);
     // The element the page found inside a FRAME or IFRAME at ptFrameHitPoint (the probe walks
     // nested frames itself): the frame's offset into ptFrameDrillOffset, the IFRAME kept, and the
     // element's link recorded as for the top document.

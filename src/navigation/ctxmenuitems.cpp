@@ -153,7 +153,7 @@ QList<TItemDef> buildItems()
     addSep();
     add("Allow1setofpopupsonnextclick1", QStringLiteral(" Allow 1 set of popups     (on next click)"),
         QStringLiteral("Ctrl+Alt+1"));
-    add("Showthispagesads1", QStringLiteral(" Show this page's ads      (one time)"));
+    add("Showthispagesads1", QStringLiteral(" Show this page's ads      (one time)"), QStringLiteral("Ctrl+Alt+F5"));
     addSep();
     // Tools.
     add("Showthe3DNavigator1", QStringLiteral(" 3D Navigator"), QStringLiteral("F2"));

@@ -143,6 +143,8 @@ void TNavigationModule::ShowPageContextMenu(const TPointerInfo &e, const QPoint 
     f.offerAllowPopups =
         Protection && Protection->iIntPopZapLevel != 1 && MasterTimer && !MasterTimer->state.bAllow1PopupNextClick;
     f.rediZevu = Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->Tab().bRediZevu;
+    // The ads the blocker took off the active tab's page: the menu offers to show them once.
+    f.adsRemovedCount = Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->Tab().iAdsBlockedCount : 0;
     f.canGoBack = Controls.btnBack && Controls.btnBack->isEnabled();
     f.canGoForward = Controls.btnFwd && Controls.btnFwd->isEnabled();
     const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
