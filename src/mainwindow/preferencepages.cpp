@@ -881,6 +881,9 @@ void TPreferencePages::ApplySettingsToControls()
 
     // The first run of a user, then the ad blocker's look.
     MasterTimer->state.bShowAds = Prf.boolValue(QStringLiteral("gfsnfrnt1"));
+    // The double-click menus on pictures and on words.
+    MasterTimer->state.bImageDblClickMenuOn = Prf.boolValue(QStringLiteral("UDbCPcMu"));
+    MasterTimer->state.bWordDblClickMenuOn = Prf.boolValue(QStringLiteral("UDbCTxMu"));
     StartRecords.bFirstRunOfUser = Prf.boolValue(QStringLiteral("1xUsStaIns"));
     if (StartRecords.bFirstRunOfUser)
         DoFirstRunWork();
@@ -1077,6 +1080,10 @@ void TPreferencePages::cbGenericPreferencesCheckboxClick(QObject *sender)
             LaunchCorvalKindlemasterForThisUserIfNotInMemory();
     } else if (control == PrefPages.cbShowPageTitleOnTitleBar) {
         TitleStrip.lblTitleBarCaption->setVisible(value);
+    } else if (control == PrefPages.cbBringUpDoubleClickImageMenu) {
+        MasterTimer->state.bImageDblClickMenuOn = value;
+    } else if (control == PrefPages.cbBringUpDoubleClickTextMenu) {
+        MasterTimer->state.bWordDblClickMenuOn = value;
     } else if (control == PrefPages.cbUseCorvalDLMgr) {
         Downloads->bEnableDownloadManager = value;
         if (!bStartingUp) {

@@ -10,6 +10,7 @@
 #include "foundation/startupglobals.h"
 #include "foundation/imgbtn.h"
 #include "foundation/warnonce.h"
+#include "mainwindow/mastertimer.h"
 #include "platform/registry.h"
 #include "protection/protectionmodule.h"
 
@@ -209,6 +210,10 @@ TEST_F(PreferencePagesTest, EachControlWritesItsKeyAndTheNextStartShowsIt)
     writePrefs(startValues());
     create();
     openPreferences();
+    // The double-click menus start as stored (off here) and follow their boxes at once.
+    const TMasterTimerState &timerState = browser->MasterTimer->state;
+    EXPECT_FALSE(timerState.bImageDblClickMenuOn);
+    EXPECT_FALSE(timerState.bWordDblClickMenuOn);
     // Choosing the pages that fill themselves writes nothing.
     const QByteArray before = fileBytes(prefsPath());
     for (const char *page : { "tsMediaFileActions", "tsFoldersAntifreeze", "tsPopups", "tsFlaggerGestures" })
@@ -228,6 +233,8 @@ TEST_F(PreferencePagesTest, EachControlWritesItsKeyAndTheNextStartShowsIt)
     EXPECT_EQ(sWPAutosaveDir, folderRoot() + QStringLiteral("wpdocs/Autosaved/"));
     EXPECT_EQ(browser->Downloads->sDownloadFolder, folderRoot() + QStringLiteral("downloads/"));
     EXPECT_EQ(ModalSeam::shown().last().title, QStringLiteral("Select Folder"));
+    EXPECT_TRUE(timerState.bImageDblClickMenuOn);
+    EXPECT_TRUE(timerState.bWordDblClickMenuOn);
 
     // The next start: the controls show what was stored.
     recreate();
