@@ -321,6 +321,8 @@ void TfrmBrowser::BuildForm()
         .cbClick2CapturePic = PrefPages.cbClick2CapturePic,
         .cbBringCapdTabsToFrontWhenDone1 = PrefPages.cbBringCapdTabsToFrontWhenDone1,
         .popCtx = popCtx,
+        .popupDictionaryThesaurus = popupDictionaryThesaurus,
+        .popupImageDblClickMenu = popupImageDblClickMenu,
     };
     // The QuickGroups, sessions and undo code shows its state in these controls.
     Groups->Controls = TGroupsControls { FeaturePages.ListViewQuickGroups, Widgets.btnUndoBanger,   Panels.pcPowerTools,    ToolsFrame.tsQuickGroups,

@@ -12,10 +12,12 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineScript>
 
@@ -210,3 +212,35 @@ TEST_F(LookupsWebTest, WebPictureSearchOfATwoLineSelectionAsksForAOneLineTerm)
 }
 
 } // namespace
+
+// A double click that settled on a word of the page: the word goes into the search box and the
+// word menu opens at the pointer; on a picture, the picture menu. (The message hook arms the
+// countdown on a real double click; the engine selects the word itself.)
+TEST_F(LookupsWebTest, ASettledDoubleClickOnAWordOrAPictureOpensItsMenu)
+{
+    QMenu *word = browser->popupDictionaryThesaurus;
+    QMenu *picture = browser->popupImageDblClickMenu;
+    ASSERT_TRUE(word && picture);
+    TMasterTimer &timer = *browser->MasterTimer;
+    const int slot = browser->TabSlots->iActivePanelNum;
+    browser->Marks.bLeftButtonUp = true;
+    wb->page()->runJavaScript(QStringLiteral("(() => { const r = document.createRange();"
+                                             " const t = document.getElementById('a').firstChild;"
+                                             " r.setStart(t, 0); r.setEnd(t, 5);"
+                                             " getSelection().removeAllRanges(); getSelection().addRange(r); })()"),
+                              QWebEngineScript::ApplicationWorld);
+    ASSERT_TRUE(waitFor([&] { return wb->SelectedText() == QLatin1String("first"); }));
+    browser->UnderMouse.sImgSrcUnderMouse.clear();
+    timer.state.ptLinkPoint = wb->mapToGlobal(QPoint(12, 110));
+    timer.ArmDblClickMenu(slot, 5);
+    ASSERT_TRUE(waitFor([&] { return word->isVisible(); }));
+    EXPECT_FALSE(picture->isVisible());
+    EXPECT_EQ(browser->ControlPanel.comboUSearch->currentText(), QStringLiteral("first"));
+    word->hide();
+
+    browser->UnderMouse.sImgSrcUnderMouse = url(QStringLiteral("/pic.png"));
+    timer.ArmDblClickMenu(slot, 5);
+    ASSERT_TRUE(waitFor([&] { return picture->isVisible(); }));
+    EXPECT_FALSE(word->isVisible());
+    picture->hide();
+}
