@@ -158,6 +158,8 @@ TfrmQuickClean::TfrmQuickClean(QWidget *parent, TPrivacyModule &privacy)
                                            "you exit Corval)"),
                             own);
     note->setWordWrap(true);
+    // Two lines of room: the fixed-size window is laid out before the label knows its width.
+    note->setMinimumHeight(note->fontMetrics().lineSpacing() * 2 + 4);
     ownLayout->addWidget(note);
     auto *checks = new QHBoxLayout;
     checks->addWidget(btnCheckAll);
