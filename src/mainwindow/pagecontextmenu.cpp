@@ -227,9 +227,9 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
         } else if (PagePictureOrLookupCommand(item, Sender)) {
             // The picture, look-up and background items (pagepicturecommands.cpp).
         } else if (!item.isEmpty()) {
-            // The page's picture, selected-text, mark-up, background, shortcut and encoding
-            // commands.
-            CVN_STANDIN("main window", "page menu commands of pictures, selected text and mark-up");
+            // What is left: the spell check of a text box or of the double-clicked word, which
+            // the word processor's checker does.
+            CVN_STANDIN("main window", "spell check from the page menus");
         }
     } catch (const std::exception &) {
         // A failed command ends silently, as the page's commands do.
