@@ -157,7 +157,8 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
         } else if (is("AddShortcuttoanExistingQuickGroup1") || is("AddLinktoHoldingTankQuickGroup1")) {
             CVN_STANDIN("main window", "filing a link of the page menu into a QuickGroup");
         } else if (is("PrintTarget1")) {
-            CVN_STANDIN("main window", "PrintTarget1 (print the link's target)");
+            if (wb)
+                wb->PrintTarget(link);
         } else if (is("CopyShortcut1")) {
             QGuiApplication::clipboard()->setText(link);
         } else if (is("CutPerContext")) {

@@ -1325,6 +1325,41 @@ void TEmbeddedWB::Print(bool promptUser)
     startPrint(nullptr);
 }
 
+void TEmbeddedWB::PrintTarget(const QString &url)
+{
+    const QUrl target(url);
+    if (Silent || !target.isValid() || target.isRelative())
+        return;
+    ModalRequest r;
+    r.kind = QStringLiteral("print");
+    r.title = QStringLiteral("Print");
+    r.text = url;
+    enableModeless(false);
+    const ModalAnswer a = ModalSeam::run(r, [&] {
+        QPrintDialog dialog(printer(), this);
+        return answerWith(dialog.exec() == QDialog::Accepted ? 1 : 0);
+    });
+    enableModeless(true);
+    if (a.result != 1)
+        return;
+    printer();
+    auto *job = new TEmbeddedWB(nullptr);
+    job->m_printer = m_printer; // the printer and settings the user just chose
+    job->setAttribute(Qt::WA_DontShowOnScreen);
+    job->resize(size().isEmpty() ? QSize(800, 600) : size());
+    job->show();
+    connect(job, &QWebEngineView::printFinished, job, &QObject::deleteLater);
+    connect(job, &QWebEngineView::loadFinished, job, [job](bool ok) {
+        if (job->m_printJob)
+            return;
+        if (ok)
+            job->startPrint(nullptr);
+        else
+            job->deleteLater();
+    });
+    job->Navigate(target.toString());
+}
+
 void TEmbeddedWB::PrintPreview()
 {
     if (!m_page || Silent || m_printJob)

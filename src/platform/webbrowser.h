@@ -289,6 +289,9 @@ public:
     // The print under way, or null. It outlives the browser: see TWebPrintJob.
     TWebPrintJob *PrintJob() const { return m_printJob; }
     void PrintPreview();
+    // Prints the page at `url` without showing it: the print dialog of this browser's printer
+    // first, then the page loads in a hidden browser of its own and prints on that printer.
+    void PrintTarget(const QString &url);
     void PageSetup(); // not while a print is under way
     // The source of the page (or of `url`, a frame's document) in a window of its own.
     void ViewSource(const QString &url = QString());

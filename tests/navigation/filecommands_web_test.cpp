@@ -263,3 +263,31 @@ TEST_F(FileCommandsWebTest, EncodingReloadsInTheChosenEncodingAndCreateShortcutA
     EXPECT_TRUE(text.contains(QStringLiteral("Type=Link\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("URL=") + address + QLatin1Char('\n'))) << text.toStdString();
 }
+
+// " Print Target" asks with the print dialog, then prints the link's page without showing it.
+TEST_F(FileCommandsWebTest, PrintTargetPrintsTheLinksPageOnTheChosenPrinter)
+{
+    ASSERT_TRUE(load(QStringLiteral("/plain"), QStringLiteral("  Plain ")));
+    server.page("/target", "<html><head><title>Target</title></head><body>the target's words</body></html>");
+    const QString pdf = folder.filePath(QStringLiteral("target.pdf"));
+    QPrinter *printer = wb->PrinterSettings();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    QAction *item = browser->popCtx->findChild<QAction *>(QStringLiteral("PrintTarget1"));
+    ASSERT_TRUE(item);
+    browser->Navigation->Ctx.browser = wb;
+    browser->Navigation->sLinkUnderMouse = url(QStringLiteral("/target"));
+
+    // Cancelled: nothing is fetched.
+    answer(QString());
+    browser->OurContextMenuClicks(item);
+    EXPECT_EQ(shown, QStringList { "print" });
+    EXPECT_EQ(server.hits("/target"), 0);
+
+    answer(QString(), QStringLiteral("printer"));
+    browser->OurContextMenuClicks(item);
+    EXPECT_EQ(shown, QStringList { "print" });
+    ASSERT_TRUE(waitFor([&] { return readWholeFile(pdf).startsWith("%PDF"); }, 60000));
+    EXPECT_EQ(server.hits("/target"), 1);
+    EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/plain"))); // the page itself stays
+}
