@@ -9,6 +9,8 @@
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
 #include "groups/qgroupfile.h"
+#include "groups/undorestore.h"
+#include "groups/undoring.h"
 #include "platform/atomicfile.h"
 #include "slots/tabslotsmodule.h"
 
@@ -156,4 +158,36 @@ TEST_F(QGPageWebTest, CheckedGroupsOpenTogetherAndLoseTheirChecks)
     EXPECT_EQ(groupRow(QStringLiteral("Reading"))->checkState(0), Qt::Unchecked);
     EXPECT_EQ(groupRow(QStringLiteral("Alpha"))->checkState(0), Qt::Unchecked);
     EXPECT_FALSE(launchGroups->isVisible());
+}
+
+TEST_F(QGPageWebTest, ADeletedPageLeavesItsGroupAndComesBackFromTheUndoList)
+{
+    writeGroup(QStringLiteral("Reading"), { url("/one"), url("/two"), url("/three") });
+    ASSERT_NO_FATAL_FAILURE(openOn(QStringLiteral("Reading")));
+    ASSERT_EQ(items()->topLevelItemCount(), 3);
+    items()->setFocus();
+    items()->setCurrentItem(items()->topLevelItem(1));
+    QWidget *remove = button("btnDeleteQGItem");
+    ASSERT_TRUE(remove && remove->isEnabled());
+    qobject_cast<QAbstractButton *>(remove)->click();
+
+    // The page is gone from the file and the list; the row now in its place is selected.
+    const QString tbs = QDir(sUserKvdatDir).filePath(QStringLiteral("Reading.tbs"));
+    QStringList lines = QGroupFile::ReadGroupFileLines(tbs);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_FALSE(lines.join('\n').contains(url("/two")));
+    ASSERT_EQ(items()->topLevelItemCount(), 2);
+    EXPECT_EQ(items()->currentItem(), items()->topLevelItem(1));
+    EXPECT_EQ(items()->topLevelItem(1)->text(3), url("/three"));
+    EXPECT_EQ(groupRow(QStringLiteral("Reading"))->text(3), QStringLiteral("2"));
+
+    // The undo list's newest entry is the page, and restoring it puts it back into its group.
+    const TUndoMenu menu = browser->Groups->UndoRing().BuildMenu();
+    ASSERT_TRUE(menu.items[1].visible);
+    EXPECT_EQ(menu.items[1].Kind(), 5);
+    EXPECT_EQ(browser->Groups->UndoRing().sUndoKey[menu.items[1].Slot()], url("/two"));
+    EXPECT_TRUE(browser->Groups->Restorers().RestoreDeletedDetailRec(url("/two")));
+    lines = QGroupFile::ReadGroupFileLines(tbs);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines.join('\n').contains(url("/two")));
 }
