@@ -186,10 +186,6 @@ void TGroupsModule::BuildQuickGroupsPage()
         if (column == kColTitle)
             QGRowCheckChanged(row, false);
     });
-    QObject::connect(groups, &QTreeWidget::itemActivated, groups,
-                     [this](QTreeWidgetItem *) { LoadHighlightedQuickGroup(); });
-    QObject::connect(pages, &QTreeWidget::itemActivated, pages,
-                     [this](QTreeWidgetItem *) { LaunchSelectedQuickGroupItem(); });
     QObject::connect(static_cast<QPushButton *>(btnLoadHighlightedQG.data()), &QPushButton::clicked, groups,
                      [this] { LoadHighlightedQuickGroup(); });
     QObject::connect(static_cast<QPushButton *>(btnLaunchQGItemSelected.data()), &QPushButton::clicked, pages,
