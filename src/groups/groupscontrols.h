@@ -1,5 +1,6 @@
 #pragma once
 
+class QCheckBox;
 class QTreeWidget;
 class QWidget;
 class TImage;
@@ -19,4 +20,6 @@ struct TGroupsControls
     QWidget *btnMasterPanel1 = nullptr; // the three layer buttons
     QWidget *btnMasterPanel2 = nullptr;
     QWidget *btnMasterPanelBottom = nullptr;
+    QTreeWidget *ListViewItems = nullptr; // the pages of the group selected in ListViewQuickGroups
+    QCheckBox *cbCloseQuickGroupManagerOnLaunch = nullptr; // "Close panel on multi-page launches"
 };

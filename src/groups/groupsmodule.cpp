@@ -15,13 +15,14 @@ TGroupsModule::TGroupsModule(TWindowHost &window, TRunState &run, TSlotTable &sl
                              bool &bMultiOverlayMoved, TPeer<TMasterTimerPort> masterTimer,
                              TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation,
                              TPeer<TFavouritesPort> favourites, TPeer<TNewsPort> news,
-                             TPeer<TFloatingPanelsPort> floatingPanels)
+                             TPeer<TFloatingPanelsPort> floatingPanels, TPeer<TLayoutPort> layout)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
     , MasterTimer(masterTimer)
     , TabSlots(tabSlots)
     , FloatingPanels(floatingPanels)
+    , Layout(layout)
     , m_services(std::make_unique<TGroupsWindowServices>(*this, slistSessionIconFiles, iFeuxTopHeight,
                                                          bMultiOverlayMoved, navigation, favourites, news))
     , m_launcher(std::make_unique<TQGroupLauncher>(*m_services))
@@ -118,42 +119,7 @@ void TGroupsModule::btnNewQGroupClick(QObject *)
     CVN_STANDIN("groups", "btnNewQGroupClick");
 }
 
-void TGroupsModule::btnToggleQGsClick(QObject *)
-{
-    CVN_STANDIN("groups", "btnToggleQGsClick");
-}
-
-void TGroupsModule::cbCloseQuickGroupManagerOnLaunchClick(QObject *)
-{
-    CVN_STANDIN("groups", "cbCloseQuickGroupManagerOnLaunchClick");
-}
-
 // --- Work the master timer's tick hands to this module.
-
-void TGroupsModule::GoSizeQGControls()
-{
-    CVN_STANDIN("groups", "GoSizeQGControls");
-}
-
-void TGroupsModule::SelectQuickGroupOrFirst(const QString &)
-{
-    CVN_STANDIN("groups", "SelectQuickGroupOrFirst");
-}
-
-void TGroupsModule::RefreshQuickGroupButtonStates()
-{
-    CVN_STANDIN("groups", "RefreshQuickGroupButtonStates");
-}
-
-void TGroupsModule::LaunchSelectedQuickGroupItem()
-{
-    CVN_STANDIN("groups", "LaunchSelectedQuickGroupItem");
-}
-
-void TGroupsModule::LoadHighlightedQuickGroup()
-{
-    CVN_STANDIN("groups", "LoadHighlightedQuickGroup");
-}
 
 // --- The QuickGroup commands the keyboard shortcuts run, not built yet.
 
@@ -162,34 +128,9 @@ void TGroupsModule::btnAddToHoldingTankClick(QObject *)
     CVN_STANDIN("groups", "btnAddToHoldingTankClick");
 }
 
-void TGroupsModule::btnOpenQGClick(QObject *)
-{
-    CVN_STANDIN("groups", "btnOpenQGClick");
-}
-
-void TGroupsModule::btnDeleteQGItemClick(QObject *)
-{
-    CVN_STANDIN("groups", "btnDeleteQGItemClick");
-}
-
-void TGroupsModule::btnDeletedHighlightedQGClick(QObject *)
-{
-    CVN_STANDIN("groups", "btnDeletedHighlightedQGClick");
-}
-
 void TGroupsModule::FileallcheckedtabsintoanexistingQuickGroup1Click(QObject *)
 {
     CVN_STANDIN("groups", "FileallcheckedtabsintoanexistingQuickGroup1Click");
-}
-
-void TGroupsModule::btnLoadCheckedQuickGroupsClick(QObject *)
-{
-    CVN_STANDIN("groups", "btnLoadCheckedQuickGroupsClick");
-}
-
-void TGroupsModule::btnLaunchQGItemsCheckedClick(QObject *)
-{
-    CVN_STANDIN("groups", "btnLaunchQGItemsCheckedClick");
 }
 
 void TGroupsModule::CreateanewTabsetusingthistab1Click(QObject *)

@@ -27,6 +27,8 @@ class TUndoRestorers;
 class TUndoRing;
 class TFavouritesPort;
 class TFloatingPanelsPort;
+class TLayoutPort;
+class QTreeWidgetItem;
 class TMasterTimerPort;
 class TNavigationPort;
 class TNewsPort;
@@ -46,7 +48,7 @@ public:
     TGroupsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, const QStringList &slistSessionIconFiles,
                   const int &iFeuxTopHeight, bool &bMultiOverlayMoved, TPeer<TMasterTimerPort> masterTimer,
                   TPeer<TTabSlotsPort> tabSlots, TPeer<TNavigationPort> navigation, TPeer<TFavouritesPort> favourites,
-                  TPeer<TNewsPort> news, TPeer<TFloatingPanelsPort> floatingPanels);
+                  TPeer<TNewsPort> news, TPeer<TFloatingPanelsPort> floatingPanels, TPeer<TLayoutPort> layout);
     ~TGroupsModule();
 
     // --- What the module works through.
@@ -56,6 +58,7 @@ public:
     TPeer<TMasterTimerPort> MasterTimer;
     TPeer<TTabSlotsPort> TabSlots;
     TPeer<TFloatingPanelsPort> FloatingPanels; // the batch-load overlay and the utility panels
+    TPeer<TLayoutPort> Layout; // the tools area the QuickGroups page lives in
     // The window's controls, filled by the window once it has built them.
     TGroupsControls Controls;
 
@@ -178,11 +181,38 @@ public:
     // The "# Pages" of the list's first row of that caption, -1 when none.
     int ShownPagesOfGroup(const QString &name) const;
 
+    // --- The QuickGroups page of the tools area (groupspage.cpp).
+    QString sSelectedQGName; // the group row selected last
+    bool bKeepQGPageOpenOnce = false; // the next opening must not close an open page
+    bool bCloseQGManagerOnLaunch = true; // "Close panel on multi-page launches"
+    // The page's own controls, made with the page.
+    QPointer<QWidget> pnlQGsAndItemsBack;
+    QPointer<QWidget> pnlQGItems;
+    QPointer<QWidget> btnLoadHighlightedQG;
+    QPointer<QWidget> btnDeletedHighlightedQG;
+    QPointer<QWidget> btnLaunchQGItemSelected;
+    QPointer<QWidget> btnDeleteQGItem;
+    QPointer<QWidget> btnLaunchCheckQGs; // shows while group rows are checked
+    QPointer<QWidget> btnLaunchCheckQGDetailItems; // shows while page rows are checked
+    // Opens the tools area on the QuickGroups page, or closes it when it shows the page.
+    void btnToggleQGsClick(QObject *Sender);
+    void cbCloseQuickGroupManagerOnLaunchClick(QObject *Sender);
+    // The launch of the selected group (`fromControl`: a button, key or menu, which may close
+    // the panel; the address bar's shortcuts leave it).
+    void btnLoadHighlightedQGClick(bool fromControl);
+    // A group row became the selected one: its pages fill the page list.
+    void ListViewQuickGroupsSelectItem(QTreeWidgetItem *row);
+    // A row's check box changed in either list: the tracking, the counts text and the floating
+    // launch buttons follow; checked groups and checked pages never stay together.
+    void QGRowCheckChanged(QTreeWidgetItem *row, bool inGroupList);
+    // The group launch button's and the page launch button's visibility and the page's buttons.
+    void ShowOrHideLaunchCheckedButtonBasedOnCriteria();
+    void ShowHideLaunchCheckedQGItemsButton();
+    void EnableDisableQGItemButtonsAsNeeded();
+    void UnCheckAnyCheckedQuickGroupsAndHideLaunchCheckQGButton();
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
     void btnNewQGroupClick(QObject *Sender); // a new QuickGroup from the open tabs
-    void btnToggleQGsClick(QObject *Sender); // the QuickGroup manager
-    void cbCloseQuickGroupManagerOnLaunchClick(QObject *Sender); // the QuickGroup manager closes on launch
     // --- The tab menu's QuickGroup entries (the active tab's page).
     void AddtothisQuickGroup1Click(QObject *Sender) override;
     void StartNewQuickGroup1Click(QObject *Sender) override;
@@ -219,7 +249,8 @@ public:
     bool LaunchQGroupDetailRecs(const QString &groupName, int pageCount) override;
     // Lets the user pick a group (not built yet: announces itself as a stand-in); FALSE when
     // none was chosen.
-    bool GetQGNameFromQGList(bool withPageTitle, const QString &caption, QString &groupName, QString &pageTitle) override;
+    bool GetQGNameFromQGList(bool withPageTitle, const QString &caption, QString &groupName,
+                             QString &pageTitle) override;
 
 private:
     std::unique_ptr<TGroupsWindowServices> m_services;
@@ -228,4 +259,13 @@ private:
     std::unique_ptr<TUndoRing> m_undoRing;
     std::unique_ptr<TUndoRestorers> m_restorers;
     void MakeUndoMenu();
+    // The page's controls around the two lists, made once.
+    void BuildQuickGroupsPage();
+    bool m_pageBuilt = false;
+    bool m_syncingChecks = false; // the page itself is changing check boxes
+    // Leaves the maximum-workspace view and closes the tools area before a multi-page launch
+    // when "Close panel on multi-page launches" is ticked.
+    void PrepareWindowForMultiPageLaunch();
+    // The counts text in the status bar.
+    void ShowCheckedCounts(bool groupsFocused);
 };

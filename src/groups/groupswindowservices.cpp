@@ -301,6 +301,12 @@ void TGroupsWindowServices::NavigateActiveTabToPage(const TLaunchPage &page)
                                                       page.ordinary);
 }
 
+void TGroupsWindowServices::OpenPageInNextFreeTab(const TLaunchPage &page)
+{
+    Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, page.url, page.trustLevel, page.rediZevu, QString(),
+                                                      page.ordinary);
+}
+
 void TGroupsWindowServices::CreatePageTab(int slot, int openerSlot, const TLaunchPage &page)
 {
     TabSlots->CreateNextWBandNavIt(ActiveLayer(), slot, page.trustLevel, page.rediZevu, page.freeText, page.activate,

@@ -80,6 +80,8 @@ public:
     // --- IQGroupLaunchServices (the methods of the same name above serve it too)
     bool ReadGroupLines(const QString &name, QStringList &lines) override;
     void NavigateActiveTabToPage(const TLaunchPage &page) override;
+    // One page of the page list in the next free tab (the active tab when it is blank).
+    void OpenPageInNextFreeTab(const TLaunchPage &page);
     void CreatePageTab(int slot, int openerSlot, const TLaunchPage &page) override;
     void SwitchToLayer(int layer) override;
     void SetBusyCursor(bool busy) override;

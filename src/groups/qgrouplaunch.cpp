@@ -240,7 +240,8 @@ bool TQGroupLauncher::LaunchAnnouncedGroup(const QString &groupName, int announc
     return whole;
 }
 
-void TQGroupLauncher::LoadLaunchQuickGroups(const QStringList &groupsToLaunch)
+void TQGroupLauncher::LoadLaunchQuickGroups(const QStringList &groupsToLaunch,
+                                            const std::function<void(const QString &)> &launched)
 {
     m_services.SetMultiLoadComplete(false);
     // Every page of the groups that exist is announced at once.
@@ -265,6 +266,8 @@ void TQGroupLauncher::LoadLaunchQuickGroups(const QStringList &groupsToLaunch)
         opened += n;
         if (!whole)
             break;
+        if (launched)
+            launched(name);
     }
     // Pages of groups after a failed launch, and those it left, are not waited for.
     if (total > 0)

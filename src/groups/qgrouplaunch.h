@@ -139,8 +139,10 @@ public:
     bool LaunchAnnouncedGroup(const QString &groupName, int announcedPages, bool checkedOnly = false,
                               const TCheckedRowTest &isChecked = {});
 
-    // The start-up launch of the chosen groups, in order; stops at the first launch that fails.
-    void LoadLaunchQuickGroups(const QStringList &groupsToLaunch);
+    // The launch of the chosen groups as one batch, in order; stops at the first launch that
+    // fails. `launched` hears of each group opened whole.
+    void LoadLaunchQuickGroups(const QStringList &groupsToLaunch,
+                               const std::function<void(const QString &)> &launched = {});
 
     // Reopens each layer's autosaved session ("zz session - layer <n>") into its own layer and
     // ends with layer 1 active. Blank pages are passed over; "(no session pages to recover)"

@@ -326,7 +326,8 @@ void TfrmBrowser::BuildForm()
     };
     // The QuickGroups, sessions and undo code shows its state in these controls.
     Groups->Controls = TGroupsControls { FeaturePages.ListViewQuickGroups, Widgets.btnUndoBanger,   Panels.pcPowerTools,    ToolsFrame.tsQuickGroups,
-                                         ToolsFrame.imageButtonFactory,  TabArea.btnMasterPanel1, TabArea.btnMasterPanel2, TabArea.btnMasterPanelBottom };
+                                         ToolsFrame.imageButtonFactory,  TabArea.btnMasterPanel1, TabArea.btnMasterPanel2, TabArea.btnMasterPanelBottom,
+                                         FeaturePages.ListViewItems, PrefPages.cbCloseQuickGroupManagerOnLaunch };
     // The newsfeeds and reminders code shows its state in these controls.
     News->Controls =
         TNewsControls { ControlPanel.btnNews, Reminder.editTimeFormat, Reminder.editMinsFromNow, Reminder.spinMinsFromNow, Reminder.lblMinsFromNow1, Reminder.lblMinsFromNow2 };

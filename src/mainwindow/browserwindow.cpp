@@ -168,7 +168,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                                Downloads, Navigation, FloatingPanels);
     Groups = std::make_unique<TGroupsModule>(*this, Run, Slots, State.slistSessionIconFiles, TitleBar->iFeuxTopHeight,
                                              FloatingPanels->bMultiOverlayMoved, MasterTimer, TabSlots, Navigation,
-                                             Favourites, News, FloatingPanels);
+                                             Favourites, News, FloatingPanels, Layout);
     Favourites = std::make_unique<TFavouritesModule>(
         *this, Run, Slots, Prf, PrefStore,
         TFavouritesWindowValues { Layout->iControlPanelMode, Marks.iAddressEditPanelNum, TabStrip.sLastHoverThumbName,

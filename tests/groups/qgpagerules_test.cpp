@@ -1,0 +1,116 @@
+// The QuickGroups page's rules as tables: check tracking, the counts text, when the floating
+// launch buttons may show, the enabled buttons and menu items, and the row selected after a
+// group or a page was deleted.
+#include "groups/qgpagerules.h"
+
+#include <gtest/gtest.h>
+
+using namespace QGPageRules;
+
+namespace {
+
+TEST(QGPageRules, RecountMarksJustCheckedOnlyWhenMoreRowsAreChecked)
+{
+    struct Step
+    {
+        int checked;
+        int row;
+        bool justChecked;
+        int rememberedRow;
+    };
+    // Checking rows 4 then 7, unchecking one, checking row 2 again, clearing all.
+    const Step steps[] = { { 1, 4, true, 4 },  { 2, 7, true, 7 }, { 1, 9, false, 7 },
+                           { 1, 3, false, 7 }, { 2, 2, true, 2 }, { 0, 5, false, 2 } };
+    TCheckTracking t;
+    for (const Step &s : steps) {
+        Recount(t, s.checked, s.row);
+        EXPECT_EQ(t.count, s.checked);
+        EXPECT_EQ(t.prevCount, s.checked);
+        EXPECT_EQ(t.justChecked, s.justChecked) << "checked " << s.checked << " row " << s.row;
+        EXPECT_EQ(t.justCheckedRow, s.rememberedRow);
+    }
+}
+
+TEST(QGPageRules, CheckedPagesFollowTheFocusedList)
+{
+    const QStringList cells { QStringLiteral("2"), QStringLiteral(" 3 "), QStringLiteral("x"), QString(),
+                              QStringLiteral("-4") };
+    EXPECT_EQ(CheckedPageSum(TFocusedList::Groups, cells, 9), 5); // non-numbers add nothing
+    EXPECT_EQ(CheckedPageSum(TFocusedList::Pages, cells, 9), 9); // one per checked page row
+    EXPECT_EQ(CheckedPageSum(TFocusedList::None, cells, 9), 0);
+    EXPECT_EQ(CountsText(5, FreeTabSlots(3, 0, 2)),
+              QStringLiteral("  QuickGroup pages checked: 5    Available tabs: 27"));
+}
+
+TEST(QGPageRules, FloatingButtonsNeedAnOpenPageOfUsableHeight)
+{
+    struct Row
+    {
+        TPageState state;
+        bool allowed;
+    };
+    const Row rows[] = {
+        { { false, 115, true }, true },   { { false, 114, true }, false }, { { true, 300, true }, false },
+        { { false, 300, false }, false }, { { false, 1, true }, false },
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(FloatingButtonsAllowed(r.state), r.allowed) << r.state.toolsHeight;
+    EXPECT_EQ(FloatingButtonTop(5, 2, 20), 3 * 17 + 20);
+}
+
+TEST(QGPageRules, ButtonsAndMenusFollowTheSelections)
+{
+    const TButtonStates none = ButtonStates(false, false);
+    EXPECT_FALSE(none.groupButtons);
+    EXPECT_FALSE(none.pageNew);
+    EXPECT_FALSE(none.pageButtons);
+    const TButtonStates group = ButtonStates(true, false);
+    EXPECT_TRUE(group.groupButtons);
+    EXPECT_TRUE(group.pageNew);
+    EXPECT_FALSE(group.pageButtons);
+    const TButtonStates both = ButtonStates(true, true);
+    EXPECT_TRUE(both.pageButtons);
+
+    const TGroupMenuState g0 = GroupMenuState(none, false, 1, false);
+    EXPECT_FALSE(g0.launchSelected || g0.launchChecked || g0.edit || g0.remove || g0.changeIcon || g0.duplicate);
+    EXPECT_TRUE(g0.newGroup && g0.addCurrentTab);
+    EXPECT_FALSE(g0.addAllTabs || g0.addCheckedTabs);
+    const TGroupMenuState g1 = GroupMenuState(group, true, 2, true);
+    EXPECT_TRUE(g1.launchSelected && g1.launchChecked && g1.edit && g1.remove && g1.duplicate);
+    EXPECT_TRUE(g1.addAllTabs && g1.addCheckedTabs);
+
+    // The page menu's three add items are off while the page list is empty.
+    const TPageMenuState p0 = PageMenuState(group, false, 0, 5, true);
+    EXPECT_FALSE(p0.addCurrentTab || p0.addAllTabs || p0.addCheckedTabs);
+    EXPECT_TRUE(p0.newPage);
+    EXPECT_FALSE(p0.launchSelected || p0.edit || p0.remove || p0.move || p0.startNew);
+    const TPageMenuState p1 = PageMenuState(both, true, 3, 1, false);
+    EXPECT_TRUE(p1.addCurrentTab && p1.launchChecked && p1.launchSelected && p1.remove && p1.move);
+    EXPECT_FALSE(p1.addAllTabs || p1.addCheckedTabs);
+}
+
+TEST(QGPageRules, SelectionAfterDeletes)
+{
+    struct Row
+    {
+        int deleted;
+        bool wasLast;
+        int left;
+        int group;
+        int page;
+    };
+    const Row rows[] = {
+        { 0, true, 0, 0, 0 }, // the only row: empty list
+        { 3, false, 1, 0, 0 }, // one row left: the first
+        { 0, false, 4, 0, 0 }, // the first deleted: the first
+        { 4, true, 4, 3, 3 }, // the last deleted: the new last
+        { 2, false, 4, 2, 2 }, // a middle row: the row now at its place
+        { 9, false, 4, 3, 3 }, // an index past the end never selects a missing row
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(RowAfterGroupDelete(r.deleted, r.wasLast, r.left), r.group) << r.deleted << "/" << r.left;
+        EXPECT_EQ(RowAfterPageDelete(r.deleted, r.left), r.page) << r.deleted << "/" << r.left;
+    }
+}
+
+} // namespace
