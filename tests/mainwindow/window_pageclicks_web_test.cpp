@@ -378,6 +378,9 @@ TEST_F(PageClicksWebTest, TheDoubleClickWordMenuTakesTheWordFromThePageAndLeaves
     open();
     ASSERT_TRUE(loadPage("/words"));
     timer().state.bWordDblClickMenuOn = true;
+    // This test follows the word into the search box and the clipboard; the menu popping up over
+    // the page (LookupsWebTest) would take the next case's synthesized clicks.
+    browser->Navigation->Controls.popupDictionaryThesaurus = nullptr;
     struct Case
     {
         const char *what;
