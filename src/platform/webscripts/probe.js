@@ -1291,7 +1291,7 @@
             const active = document.activeElement;
             a.noLines = !!active && upperTag(active) === 'IFRAME';
         }
-        function visit(doc) {
+        return firstInFrames(st, function (doc) {
             const key = docKey(doc);
             let here = !a.startKey;
             if (!st.started && key === a.startKey) {
@@ -1303,35 +1303,19 @@
                 st.found = true;
                 st.key = key;
                 st.url = address(doc.URL);
-                return Promise.resolve();
             }
-            let chain = Promise.resolve();
-            frameElements(doc).forEach(function (fr) {
-                chain = chain.then(function () {
-                    if (st.found)
-                        return null;
-                    const cd = childDocument(fr);
-                    if (cd)
-                        return visit(cd);
-                    if (!fr.contentWindow)
-                        return null;
-                    const args = Object.assign({}, a, { started: st.started, cont: st.started ? false : a.cont });
-                    return askChild(fr.contentWindow, 'findNext', args, deadline).then(function (r) {
-                        if (!r)
-                            return;
-                        st.started = st.started || !!r.started;
-                        st.seen = st.seen || !!r.seen;
-                        if (r.found) {
-                            st.found = true;
-                            st.key = String(r.key || '');
-                            st.url = address(r.url || '');
-                        }
-                    });
-                });
-            });
-            return chain;
-        }
-        return visit(document).then(function () { return st; });
+            return st.found;
+        }, 'findNext', function () {
+            return Object.assign({}, a, { started: st.started, cont: st.started ? false : a.cont });
+        }, function (r) {
+            st.started = st.started || !!r.started;
+            st.seen = st.seen || !!r.seen;
+            if (r.found) {
+                st.found = true;
+                st.key = String(r.key || '');
+                st.url = address(r.url || '');
+            }
+        }, deadline);
     }
 
     function insertMarkup(a) {
@@ -1407,17 +1391,33 @@
 
     function editSelectionTree(a, deadline) {
         const st = { found: false, done: false };
-        function visit(doc) {
+        return firstInFrames(st, function (doc) {
             const range = selectedRange(doc);
-            if (range) {
-                st.found = true;
-                try {
-                    st.done = editSelectionIn(doc, range, a);
-                } catch (e) {
-                    st.done = false;
-                }
-                return Promise.resolve();
+            if (!range)
+                return false;
+            st.found = true;
+            try {
+                st.done = editSelectionIn(doc, range, a);
+            } catch (e) {
+                st.done = false;
             }
+            return true;
+        }, 'editSelection', function () { return a; }, function (r) {
+            if (r.found) {
+                st.found = true;
+                st.done = !!r.done;
+            }
+        }, deadline);
+    }
+
+    // Visits the page's documents in document order (a document, then its frames depth first)
+    // until `st.found`: `local(doc)` handles a document this script can reach and answers TRUE
+    // when it is the one; a frame of another origin is asked `op` with `argsFor()`, and its
+    // answer goes to `merge`. Resolves to `st`.
+    function firstInFrames(st, local, op, argsFor, merge, deadline) {
+        function visit(doc) {
+            if (local(doc))
+                return Promise.resolve();
             let chain = Promise.resolve();
             frameElements(doc).forEach(function (fr) {
                 chain = chain.then(function () {
@@ -1428,11 +1428,9 @@
                         return visit(cd);
                     if (!fr.contentWindow)
                         return null;
-                    return askChild(fr.contentWindow, 'editSelection', a, deadline).then(function (r) {
-                        if (r && r.found) {
-                            st.found = true;
-                            st.done = !!r.done;
-                        }
+                    return askChild(fr.contentWindow, op, argsFor(), deadline).then(function (r) {
+                        if (r)
+                            merge(r);
                     });
                 });
             });
