@@ -19,6 +19,9 @@
 #include <QUrl>
 #include <QWebEngineScript>
 
+#include <memory>
+#include <optional>
+
 class FileCommandsWebTest : public BrowserPageTest
 {
 protected:
@@ -228,14 +231,21 @@ TEST_F(FileCommandsWebTest, EncodingReloadsInTheChosenEncodingAndCreateShortcutA
     ASSERT_TRUE(browser->Navigation->Go(wb, address));
     ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == address && wb->ReadyState() == READYSTATE_COMPLETE; }));
     QString body;
+    // A reload can drop the script's answer or give the empty body of a document still being
+    // parsed: each read waits briefly and the callers ask again.
     auto readBody = [&] {
         body.clear();
+        auto answer = std::make_shared<std::optional<QString>>();
         wb->page()->runJavaScript(QStringLiteral("document.body.textContent"), QWebEngineScript::ApplicationWorld,
-                                  [&body](const QVariant &v) { body = v.toString(); });
-        return waitFor([&] { return !body.isEmpty(); });
+                                  [answer](const QVariant &v) { *answer = v.toString(); });
+        if (!waitFor([&] { return answer->has_value(); }, 2000))
+            return false;
+        body = **answer;
+        return true;
     };
     wb->SetTextEncoding(QStringLiteral("windows-1252"));
-    ASSERT_TRUE(waitFor([&] { return readBody() && body == QStringLiteral("caf\u00c3\u00a9"); })) << body.toStdString();
+    ASSERT_TRUE(waitFor([&] { return readBody() && body == QStringLiteral("caf\u00c3\u00a9"); }, 60000))
+        << body.toStdString();
 
     QMenu *menu = browser->popCtx;
     ASSERT_TRUE(menu);
@@ -244,7 +254,8 @@ TEST_F(FileCommandsWebTest, EncodingReloadsInTheChosenEncodingAndCreateShortcutA
     browser->OurContextMenuClicks(menu->findChild<QAction *>(QStringLiteral("LanguageEncodingMenu1")));
     EXPECT_EQ(shown, QStringList { QStringLiteral("menu") });
     EXPECT_EQ(wb->TextEncoding(), QStringLiteral("UTF-8"));
-    EXPECT_TRUE(waitFor([&] { return readBody() && body == QStringLiteral("caf\u00e9"); })) << body.toStdString();
+    EXPECT_TRUE(waitFor([&] { return readBody() && body == QStringLiteral("caf\u00e9"); }, 60000))
+        << body.toStdString();
 
     // Two shortcuts to the page: the second takes a name of its own.
     const QString savedDesktop = sDesktopDir;
