@@ -63,6 +63,15 @@ struct TFavouritesControls
     QLabel *lblStatusText = nullptr;
     QPointer<QWidget> pnlHDTVThumb;
     QPointer<QWidget> AnimateImage1;
+    // The favourite buttons' factory picture, the trash can of the bottom bar, the favourites
+    // button, and the window's bands the buttons are measured against.
+    TImage *imageButtonFactory = nullptr;
+    QPointer<QWidget> btnUndoBanger;
+    TImgBtn *btnFavs = nullptr;
+    TPanel *pnlBottomControls = nullptr;
+    TPanel *pnlBigBottom = nullptr;
+    TPanel *pnlFeuxTop = nullptr;
+    QPointer<QWidget> pnlMaster;
 };
 
 // The main window's values the favourites code reads or sets, which other parts of the window
