@@ -213,7 +213,7 @@ void TFavouritesModule::BuildFavButtonPanels()
     pnlIconSelect->setObjectName(QStringLiteral("pnlIconSelect"));
     pnlIconSelect->setGeometry(0, 0, 206, 206);
     pnlIconSelect->hide();
-    if (auto *list = qobject_cast<QListWidget *>(ControlHost().Widgets.GFXIconSelect.data())) {
+    if (auto *list = qobject_cast<QListWidget *>(Controls.GFXIconSelect)) {
         list->setParent(pnlIconSelect);
         list->setGeometry(3, 3, 200, 200);
         list->setMouseTracking(true);
@@ -225,7 +225,7 @@ void TFavouritesModule::BuildFavButtonPanels()
     }
 
     // The buttons' menu.
-    if (QMenu *menu = ControlHost().Widgets.popFavButton) {
+    if (QMenu *menu = Controls.popFavButton) {
         const auto item = [&](const char *name, const QString &caption) {
             QAction *a = menu->addAction(caption);
             a->setObjectName(QLatin1String(name));

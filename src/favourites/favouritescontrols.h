@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QString;
 class QTreeWidget;
 class QWidget;
@@ -72,6 +73,9 @@ struct TFavouritesControls
     TPanel *pnlBigBottom = nullptr;
     TPanel *pnlFeuxTop = nullptr;
     QPointer<QWidget> pnlMaster;
+    // The icon chooser's list and the buttons' menu.
+    QWidget *GFXIconSelect = nullptr;
+    QMenu *popFavButton = nullptr;
 };
 
 // The main window's values the favourites code reads or sets, which other parts of the window

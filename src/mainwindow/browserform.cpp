@@ -385,6 +385,8 @@ void TfrmBrowser::FillFavouritesControls()
     c.pnlBigBottom = Panels.pnlBigBottom;
     c.pnlFeuxTop = Panels.pnlFeuxTop;
     c.pnlMaster = Widgets.pnlMaster;
+    c.GFXIconSelect = Widgets.GFXIconSelect;
+    c.popFavButton = Widgets.popFavButton;
     // The favourite buttons' options panel, icon chooser and menu entries.
     Favourites->BuildFavButtonPanels();
     Widgets.pnlFavBtnOpts = Favourites->pnlFavBtnOpts.data();

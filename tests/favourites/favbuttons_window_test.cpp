@@ -68,6 +68,8 @@ protected:
     // (window coordinates).
     void moveButton(TFavIB *b, QPoint to)
     {
+        // The pointer move of a new button's warp to its drag handle is delivered first.
+        QCoreApplication::processEvents();
         const QPoint grip(b->imageDrag->x() + 3, b->imageDrag->y() + 5);
         const QPoint start = inWindow(b, grip);
         QTest::mousePress(window, Qt::LeftButton, {}, start);
@@ -190,14 +192,19 @@ TEST_F(FavButtonsWindowTest, MovedButtonsSnapAreEditedDeletedIntoTheTrashUndoneA
     EXPECT_EQ(back->imageFav->Picture().toImage().pixelColor(8, 8), QColor(Qt::red));
     EXPECT_TRUE(bopt().SectionExists(QStringLiteral("Fav2")));
 
-    // A restart brings both buttons back where they were.
-    const QPoint onePos = one->pos(), backPos = back->pos();
+    // A restart brings both buttons back at their distances from their corners (the restored
+    // one lies in the upper right half; the window may come back at another width).
+    ASSERT_EQ(back->iQuad, 2);
+    const QPoint onePos = one->pos();
+    const int backFromRight = browser->width() - back->x();
+    const int backTop = back->y();
     recreate();
     showAndFinishStartup();
     fav = browser->Favourites.get();
     ASSERT_TRUE(waitFor([&] { return fav->FavIB[1] && fav->FavIB[2]; }, 5000));
     EXPECT_EQ(fav->FavIB[1]->pos(), onePos);
-    EXPECT_EQ(fav->FavIB[2]->pos(), backPos);
+    EXPECT_EQ(browser->width() - fav->FavIB[2]->x(), backFromRight);
+    EXPECT_EQ(fav->FavIB[2]->y(), backTop);
     EXPECT_EQ(fav->FavIB[2]->sTitle, QStringLiteral("Mine-Yours"));
     EXPECT_TRUE(fav->FavIB[1]->isVisible());
 }
