@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 #include <QVariant>
@@ -117,6 +118,90 @@ protected:
 private:
     TFavouritesModule &m_module;
     QPointer<QListWidget> m_list;
+};
+
+// The address bar's page icon starts a drag by itself (the icon keeps the mouse while its button
+// is down): released over the button factory, it makes a favourite button of the active tab's
+// page.
+class TPageIconDragWatch : public QObject
+{
+public:
+    explicit TPageIconDragWatch(TFavouritesModule &module)
+        : m_module(module)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (watched == m_module.Controls.imageCGActive && me->button() == Qt::LeftButton) {
+                m_pressed = true;
+                m_start = me->globalPosition().toPoint();
+            }
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (!m_pressed)
+                break;
+            if (!(me->buttons() & Qt::LeftButton)) {
+                stop();
+                break;
+            }
+            const QPoint at = me->globalPosition().toPoint();
+            if (!m_dragging && (at - m_start).manhattanLength() >= QApplication::startDragDistance() &&
+                m_module.ButtonFactoryDragOver(m_module.Controls.imageCGActive)) {
+                m_dragging = true;
+                QApplication::setOverrideCursor(Qt::DragMoveCursor);
+            }
+            if (m_dragging)
+                QApplication::changeOverrideCursor(overFactory(at) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (!m_pressed || me->button() != Qt::LeftButton)
+                break;
+            const bool drop = m_dragging && overFactory(me->globalPosition().toPoint());
+            const QPoint at = me->globalPosition().toPoint();
+            stop();
+            if (drop) {
+                TFavouritesModule *module = &m_module;
+                QTimer::singleShot(0, &module->Window.Window(), [module, at] {
+                    if (QWidget *factory = module->ButtonFactory()) {
+                        const QPoint local = factory->mapFromGlobal(at);
+                        module->ButtonFactoryDragDrop(factory, module->Controls.imageCGActive, local.x(), local.y());
+                    }
+                });
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool overFactory(const QPoint &global) const
+    {
+        QWidget *factory = m_module.ButtonFactory();
+        return factory && factory->isVisible() && factory->rect().contains(factory->mapFromGlobal(global));
+    }
+    void stop()
+    {
+        if (m_dragging)
+            QApplication::restoreOverrideCursor();
+        m_pressed = false;
+        m_dragging = false;
+    }
+
+    TFavouritesModule &m_module;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    QPoint m_start;
 };
 
 QPushButton *panelButton(QWidget *parent, const char *name, const QString &caption, int x, int y, int w)
@@ -242,6 +327,13 @@ void TFavouritesModule::BuildFavButtonPanels()
         item("DeleteFavoriteButton1", QStringLiteral("Delete this button        (recover from the Undo Recycler)"));
         menu->addSeparator()->setObjectName(QStringLiteral("N44"));
         menu->addAction(QStringLiteral("Close this menu"))->setObjectName(QStringLiteral("Closethismenu15"));
+    }
+
+    // The address bar's page icon, dragged onto the factory.
+    if (TImage *pageIcon = Controls.imageCGActive) {
+        auto *watch = new TPageIconDragWatch(*this);
+        watch->setParent(pageIcon);
+        pageIcon->installEventFilter(watch);
     }
 
     // The bar's switch: the mouse resting on its glyph.

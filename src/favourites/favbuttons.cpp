@@ -631,6 +631,25 @@ void TFavouritesModule::btnDeleteFavButtonClick(QObject *)
     WriteToUndoAndDeleteFavButton(pFavButtonBeingEdited);
 }
 
+bool TFavouritesModule::FavButtonBeingEdited(QString &url, QString &title, int &trustLevel, bool &rediZevu,
+                                             QString &icon) const
+{
+    const TFavIB *b = pFavButtonBeingEdited;
+    if (!b)
+        return false;
+    url = b->sURL;
+    title = b->sTitle;
+    trustLevel = b->iTrustLevel;
+    rediZevu = b->bRediZevu;
+    icon = b->sUserIconFile;
+    return true;
+}
+
+void TFavouritesModule::DeleteFavButtonBeingEdited()
+{
+    WriteToUndoAndDeleteFavButton(pFavButtonBeingEdited);
+}
+
 void TFavouritesModule::btnAssimilateClick(QObject *)
 {
     if (Run.bStartingUp || !Run.bMultiLoadComplete)

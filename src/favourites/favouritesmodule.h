@@ -295,6 +295,9 @@ public:
     bool ButtonFactoryDragOver(QObject *Source) const;
     QWidget *ButtonFactory() const override;
     void ButtonFactoryDragDrop(QObject *Sender, QObject *Source, int X, int Y) override;
+    bool FavButtonBeingEdited(QString &url, QString &title, int &trustLevel, bool &rediZevu,
+                              QString &icon) const override;
+    void DeleteFavButtonBeingEdited() override;
     // A move with the drag handle ended: the trash can, snapping, the save.
     void FinishFavButtonMove(TFavIB *favButton);
     QPointer<QObject> favMoveWatch;

@@ -40,6 +40,12 @@ public:
     // A drop on the factory: a tab button (or a part of one) or the address bar's page icon
     // makes a favourite button of its page.
     virtual void ButtonFactoryDragDrop(QObject *Sender, QObject *Source, int X, int Y) = 0;
+    // The favourite button the options panel shows (the one "Convert..." files into a
+    // QuickGroup): its page's facts; FALSE when there is none.
+    virtual bool FavButtonBeingEdited(QString &url, QString &title, int &trustLevel, bool &rediZevu,
+                                      QString &icon) const = 0;
+    // Deletes that button with its undo record (the user agreed after filing it).
+    virtual void DeleteFavButtonBeingEdited() = 0;
 
     // A single word of 2 to 63 letters, digits, "-" and "_" whose first "-" is neither its
     // first nor its last character becomes "http://" + word + ".com"; anything else is

@@ -12,6 +12,7 @@
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
 #include "mainwindow/mastertimer.h"
+#include "platform/modalseam.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -124,6 +125,19 @@ TEST_F(FavButtonsWindowTest, ATabDraggedOntoTheFactoryBecomesAButtonThatOpensIts
     const int before = browser->Slots.iLayerTabCount[1];
     QTest::mouseClick(b->pnlPlus, Qt::LeftButton, {}, QPoint(4, 6));
     EXPECT_TRUE(waitFor([&] { return browser->Slots.iLayerTabCount[1] == before + 1; }));
+
+    // The address bar's page icon dragged onto the factory makes the next button of the active
+    // tab's page.
+    QWidget *pageIcon = fav->Controls.imageCGActive;
+    ASSERT_TRUE(pageIcon && pageIcon->isVisible());
+    const QPoint iconAt = inWindow(pageIcon, QPoint(4, 4));
+    ASSERT_TRUE(waitFor([&] { return fav->AddressBarText() == url("/one"); }));
+    QTest::mousePress(window, Qt::LeftButton, {}, iconAt);
+    QTest::mouseMove(window, iconAt + QPoint(20, 20));
+    QTest::mouseMove(window, drop);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, drop);
+    ASSERT_TRUE(waitFor([&] { return !fav->FavIB[2].isNull(); }, 5000));
+    EXPECT_EQ(fav->FavIB[2]->sURL, browser->Slots.pGlobalActiveTP->Tab().sURL);
 }
 
 TEST_F(FavButtonsWindowTest, MovedButtonsSnapAreEditedDeletedIntoTheTrashUndoneAndKeptOverARestart)
@@ -243,6 +257,78 @@ TEST_F(FavButtonsWindowTest, InAutoHideTheSwitchsGlyphShowsTheButtonsForAMoment)
     fav->btnFavoriteButtonsONOFFClick(onOff);
     EXPECT_TRUE(b->isVisible());
     EXPECT_EQ(prf(QStringLiteral("fvbtshhi")), QStringLiteral("1"));
+}
+
+TEST_F(FavButtonsWindowTest, TheFavouritesMenuOpensAChoiceInANewTabAtTheToolbarsTrustAndAddsThePage)
+{
+    open();
+    const QString folder = sUserDataDir.isEmpty() ? sUserKvdatDir + QStringLiteral("Favorites/")
+                                                  : QDir(sUserDataDir).filePath(QStringLiteral("Favorites/"));
+    QDir().mkpath(folder + QStringLiteral("News"));
+    const auto writeLink = [&](const QString &file, const QString &address) {
+        QFile f(folder + file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
+    };
+    writeLink(QStringLiteral("News/Inside.url"), url("/one"));
+    writeLink(QStringLiteral("Alpha.url"), url("/two"));
+    writeLink(QStringLiteral("Beta.url"), url("/one"));
+    fav->Controls.btnSetSecurityMode->setTag(5);
+
+    // Entries: the add entry, organise, the folder, then the links by name.
+    ModalAnswer alpha;
+    alpha.index = 3;
+    ModalSeam::pushAnswer(alpha);
+    const int before = browser->Slots.iLayerTabCount[1];
+    QTest::mouseClick(fav->Controls.btnFavs, Qt::LeftButton);
+    ASSERT_FALSE(ModalSeam::shown().isEmpty());
+    EXPECT_EQ(ModalSeam::shown().last().options,
+              (QStringList { "Add to IE Favorites", "Organize IE Favorites", "News", "Alpha", "Beta" }));
+    ASSERT_TRUE(waitFor([&] { return browser->Slots.iLayerTabCount[1] == before + 1; }));
+    TTabPanel *opened = browser->Slots.pGlobalActiveTP;
+    ASSERT_TRUE(opened && opened != tp);
+    EXPECT_TRUE(waitFor([&] { return opened->Tab().sURL == url("/two"); }));
+    EXPECT_EQ(opened->Tab().iTrustLevel, 5);
+
+    // "Add to IE Favorites" for the page: a link file named as typed.
+    ensureSlotOne();
+    browser->TabSlots->MakeTabActiveTabAndSetiActivePageNDX(1, 1, false);
+    ModalAnswer name;
+    name.result = 1;
+    name.text = QStringLiteral("My: Page");
+    ModalSeam::pushAnswer(name);
+    fav->AddthistabtoyourIEFavorites1Click(nullptr);
+    const TMemIniFile link(folder + QStringLiteral("My Page.url"));
+    EXPECT_EQ(link.ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString()), url("/one"));
+
+    // On a blank page the add entry is left out.
+    ASSERT_TRUE(browser->Navigation->Go(wb, QStringLiteral("about:blank")));
+    ASSERT_TRUE(waitFor([&] { return tp->Tab().sURL == QLatin1String("about:blank"); }));
+    fav->btnFavsClick(fav->Controls.btnFavs);
+    EXPECT_EQ(ModalSeam::shown().last().options.value(0), QStringLiteral("Organize IE Favorites"));
+    EXPECT_TRUE(ModalSeam::shown().last().options.contains(QStringLiteral("My Page")));
+}
+
+TEST_F(FavButtonsWindowTest, APageIconGoesIntoTheCustomIconListOnlyWhenItsCopyIsThere)
+{
+    open();
+    const QString icon = QStringLiteral("site.example.ico");
+    // Never fetched: nothing to copy.
+    EXPECT_FALSE(fav->SaveThisIconToTheCustomIconList(icon));
+    QFile::copy(sUserIconDir + QStringLiteral("Red Star.ico"), sUserSiteIcoDir + icon);
+    EXPECT_TRUE(fav->SaveThisIconToTheCustomIconList(icon));
+    EXPECT_TRUE(QFileInfo(sUserIconDir + QStringLiteral("a-") + icon).isFile());
+    // Replaced when it is there already.
+    EXPECT_TRUE(fav->SaveThisIconToTheCustomIconList(icon));
+    // An icon folder that cannot take the copy (a file stands in its place) reports failure.
+    const QString blocked = tree->path(QStringLiteral("blocked"));
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    sUserIconDir = blocked + QStringLiteral("/");
+    EXPECT_FALSE(fav->SaveThisIconToTheCustomIconList(icon));
+    // Unsafe names never reach the folders.
+    EXPECT_FALSE(fav->SaveThisIconToTheCustomIconList(QStringLiteral("../uprf.ini")));
 }
 
 } // namespace
