@@ -259,9 +259,8 @@ void TFavouritesModule::BuildFavButtonPanels()
         auto *radio = new QRadioButton(items[i], pnlFavBtnOpts);
         radio->setGeometry(14, 96 + 18 * i, 120, 18);
         rgButtonTrustLevel->addButton(radio, i);
+        QObject::connect(radio, &QRadioButton::clicked, &window, [this, i] { rgButtonTrustLevelClick(i); });
     }
-    QObject::connect(rgButtonTrustLevel, &QButtonGroup::idClicked, &window,
-                     [this](int id) { rgButtonTrustLevelClick(id); });
     auto *pnlTrustSetBack = new TPanel(pnlFavBtnOpts);
     pnlTrustSetBack->setObjectName(QStringLiteral("pnlTrustSetBack"));
     pnlTrustSetBack->setGeometry(140, 96, 52, 52);
