@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QString;
 class QTreeWidget;
 class QWidget;
@@ -63,6 +64,18 @@ struct TFavouritesControls
     QLabel *lblStatusText = nullptr;
     QPointer<QWidget> pnlHDTVThumb;
     QPointer<QWidget> AnimateImage1;
+    // The favourite buttons' factory picture, the trash can of the bottom bar, the favourites
+    // button, and the window's bands the buttons are measured against.
+    TImage *imageButtonFactory = nullptr;
+    QPointer<QWidget> btnUndoBanger;
+    TImgBtn *btnFavs = nullptr;
+    TPanel *pnlBottomControls = nullptr;
+    TPanel *pnlBigBottom = nullptr;
+    TPanel *pnlFeuxTop = nullptr;
+    QPointer<QWidget> pnlMaster;
+    // The icon chooser's list and the buttons' menu.
+    QWidget *GFXIconSelect = nullptr;
+    QMenu *popFavButton = nullptr;
 };
 
 // The main window's values the favourites code reads or sets, which other parts of the window

@@ -5,6 +5,8 @@
 #include "historylists.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/controlhost.h"
+#include "foundation/countdown.h"
 #include "foundation/guardedstep.h"
 #include "foundation/prefsfile.h"
 #include "foundation/runstate.h"
@@ -281,6 +283,8 @@ void TFavouritesModule::AddHistoryLineSorted(QListWidget *list, QListWidgetItem 
 
 void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
 {
+    ControlHost().FavButtons.iFavButtonsHoverTicks[0] = kCountdownIdle;
+    bFavButtonsShownByHover = false;
     TImgBtn *button = Controls.btnFavoriteButtonsONOFF;
     if (!button)
         return;
@@ -296,45 +300,25 @@ void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
     SetControlHint(button, on ? sHideFavButtonsHint : sShowFavButtonsHint);
     button->setTag(on ? 1 : 0);
     bFavButtonsPermaVis = on;
-    // The favourite-button bar itself (its permanent visibility, and its place beside the tools
-    // area in the "on" case) is not made yet: ShowHideFavButtonsChecksForOnOffFlags stands in
-    // for it.
+    SetFavButtonsPermaVis(on);
+    if (on)
+        HideOrShowFavButtonsVisAVisPowerTools();
     if (Run.bStartingUp)
         return;
     PrefStore.Write(prf::fvbtshhi, on);
 }
 
-void TFavouritesModule::LoadFavButtonsAndFavPeopleFromINI()
-{
-    CVN_STANDIN("favourites", "LoadFavButtonsAndFavPeopleFromINI");
-}
 
 QString TFavouritesPort::ExpandSingleWordToDotComURL(const QString &text)
 {
     return AddressBar::ExpandSingleWordToDotComURL(text);
 }
 
-void TFavouritesModule::AddthistabtoyourIEFavorites1Click(QObject *)
-{
-    CVN_STANDIN("favourites", "AddthistabtoyourIEFavorites1Click");
-}
 
 // --- Handlers of the main window's controls for work not built yet.
 
-void TFavouritesModule::btnFavoriteButtonsONOFFClick(QObject *)
-{
-    CVN_STANDIN("favourites", "btnFavoriteButtonsONOFFClick");
-}
 
-void TFavouritesModule::btnFavsClick(QObject *)
-{
-    CVN_STANDIN("favourites", "btnFavsClick");
-}
 
-void TFavouritesModule::PopupFavoritesMenu1()
-{
-    CVN_STANDIN("favourites", "PopupFavoritesMenu1");
-}
 
 void TFavouritesModule::btnHideSearchShelfClick(QObject *)
 {
@@ -373,21 +357,8 @@ void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *)
 
 // --- Work the master timer's tick hands to this module.
 
-QList<TFavIB *> TFavouritesModule::FavouriteButtons()
-{
-    CVN_STANDIN("favourites", "FavouriteButtons");
-    return {};
-}
 
-void TFavouritesModule::FavOnOffHover()
-{
-    CVN_STANDIN("favourites", "FavOnOffHover");
-}
 
-void TFavouritesModule::FavButtonsAutoHide()
-{
-    CVN_STANDIN("favourites", "FavButtonsAutoHide");
-}
 
 // ---- operations the shared controls reach through the main window ------------------------------
 
@@ -412,39 +383,9 @@ void TFavouritesModule::ChangeEditAddressWidthProcPerbtnRSSVisibility(int width,
                                  Controls.editAddress->height());
 }
 
-void TFavouritesModule::ShowHideFavButtonsChecksForOnOffFlags(bool)
-{
-    CVN_STANDIN("favourites", "ShowHideFavButtonsChecksForOnOffFlags");
-}
 
-void TFavouritesModule::ClearAndReloadGFXIconSelector()
-{
-    CVN_STANDIN("favourites", "ClearAndReloadGFXIconSelector");
-}
 
-bool TFavouritesModule::IsGFXIconSelectEmpty() const
-{
-    CVN_STANDIN("favourites", "IsGFXIconSelectEmpty");
-    return false; // nothing to reload until the chooser's list is built
-}
 
-void TFavouritesModule::FavButtonPanelMouseDown(QObject *, Qt::MouseButton)
-{
-    CVN_STANDIN("favourites", "FavButtonPanelMouseDown");
-}
 
-void TFavouritesModule::ShowRestoredFavButton(int, bool)
-{
-    // The section is written; the button appears when the favourite buttons are loaded.
-    CVN_STANDIN("favourites", "ShowRestoredFavButton");
-}
 
-void TFavouritesModule::HideOrShowFavButtonsVisAVisPowerTools()
-{
-    CVN_STANDIN("favourites", "HideOrShowFavButtonsVisAVisPowerTools");
-}
 
-void TFavouritesModule::imageButtonFactoryClick(QObject *)
-{
-    CVN_STANDIN("favourites", "imageButtonFactoryClick");
-}

@@ -3,9 +3,15 @@
 #include "searchengines.h"
 
 #include <QDateTime>
+#include <QPixmap>
 #include <QPoint>
+#include <QPointer>
+#include <QSize>
 
+#include <QButtonGroup>
+#include <QLineEdit>
 #include <QList>
+#include <QMenu>
 #include <QObject>
 #include <QString>
 #include <Qt>
@@ -16,13 +22,19 @@
 #include "historylists.h"
 
 #include "foundation/backgroundload.h"
+#include "foundation/basiccontrols.h"
 #include "foundation/layoutport.h"
 #include "foundation/peer.h"
 
 #include <array>
 #include <memory>
 
+class QButtonGroup;
+class QLineEdit;
 class QListWidget;
+class QPixmap;
+class TImage;
+class TPanel;
 class QListWidgetItem;
 class TTabPanel;
 class QWidget;
@@ -244,6 +256,86 @@ public:
     // The undo of a deleted button wrote its section [Fav<number>] of bopt.ini: the button is
     // made from it and shown (its RediZevu switch is not in the section).
     void ShowRestoredFavButton(int number, bool rediZevu) override;
+
+    // --- The favourite buttons (favbuttons.cpp): the slots FavIB[1..100], their sections in
+    // bopt.ini, making them from a drop on the factory, moving and deleting them, their icons,
+    // their options panel and menu, and showing and hiding them.
+    std::array<QPointer<TFavIB>, 101> FavIB {}; // [1..100]
+    QPointer<TFavIB> pFavButtonBeingEdited; // the button the options panel shows
+    QString sPendingFavButtonIconFile; // the icon the options panel stores on Save
+    // The icons shown on buttons, by file name ("def_ico" first): each file is read once.
+    QStringList slistUserIconMasterFiles;
+    QList<QPixmap> ilistUserIconMaster;
+    // The options panel, the icon chooser panel and the menu's entries; made by
+    // BuildFavButtonPanels.
+    QPointer<TPanel> pnlFavBtnOpts;
+    QPointer<TPanel> pnlIconSelect;
+    QPointer<QLineEdit> editPageTitle;
+    QPointer<QLineEdit> editPageURL;
+    QPointer<QButtonGroup> rgButtonTrustLevel;
+    QPointer<TImage> imageFavTrust;
+    QPointer<TImage> imageShowPageIcon;
+    // Makes the panels and the menu entries and hands the panels to the window's shared record.
+    void BuildFavButtonPanels();
+    QString BoptPath() const;
+    // Saves one button's section (see FavButtonRules::SavedPlace for `keepQuad`) and anchors it
+    // to its corner.
+    void SaveFavButtonPositionAndValues(TFavIB *favButton, bool keepQuad);
+    // The first empty slot 1..100 whose section is not in use either; 0 when none is. Loads the
+    // stored buttons first, so no stored button's number is handed out again.
+    int GetNextAvailFavButton();
+    void SetFavButtonHints(TFavIB *favButton);
+    // Makes a button in slot n (not placed, hidden).
+    TFavIB *CreateFavButton(int n);
+    // Keeps the buttons anchored to their corners when the window's size changes.
+    void ReanchorFavButtons(const QSize &oldSize, const QSize &newSize);
+    std::unique_ptr<QObject> favWindowWatch;
+    QSize szFavWindow;
+    // Drops on the factory.
+    bool ButtonFactoryDragOver(QObject *Source) const;
+    QWidget *ButtonFactory() const override;
+    void ButtonFactoryDragDrop(QObject *Sender, QObject *Source, int X, int Y) override;
+    bool FavButtonBeingEdited(QString &url, QString &title, int &trustLevel, bool &rediZevu,
+                              QString &icon) const override;
+    void DeleteFavButtonBeingEdited() override;
+    // A move with the drag handle ended: the trash can, snapping, the save.
+    void FinishFavButtonMove(TFavIB *favButton);
+    QPointer<QObject> favMoveWatch;
+    bool FavButtonMoveActive() const { return !favMoveWatch.isNull(); }
+    // Deletes a button with its undo record.
+    void WriteToUndoAndDeleteFavButton(TFavIB *favButton);
+    void btnDeleteFavButtonClick(QObject *Sender);
+    void btnAssimilateClick(QObject *Sender);
+    // Icons.
+    void LoadUserIconIntoFavButton(TFavIB *favButton, const QString &iconFile);
+    QPixmap FavIconPicture(const QString &iconFile);
+    void LoadUserIconIntoFavButtonProperties(const QString &iconFile);
+    bool SaveThisIconToTheCustomIconList(const QString &iconFile);
+    // The options panel and the menu.
+    void GoAssignGlobalActiveFavButtonBasedOnPopupComponent(QObject *component);
+    void ShowFavButtonOptionsPanelForAppropriateButtonAtAppropriateLocation();
+    void FavoriteButtonPopMenuChoice(QObject *Sender, QObject *component);
+    void btnSaveButtonChangesClick(QObject *Sender);
+    void btnCloseQuickPageSettingsPanelClick(QObject *Sender);
+    void btnChangePageIconClick(QObject *Sender);
+    void rgButtonTrustLevelClick(int item);
+    void ShowTrustPicture(int item);
+    void AddCurrentPageIconToCustomIconList();
+    // Showing and hiding.
+    void SetFavButtonsPermaVis(bool bOn);
+    void btnFavoriteButtonsONOFFMouseMove(const QPoint &local);
+    // The icon chooser.
+    void GFXIconSelectMouseDown(Qt::MouseButton button);
+    void GFXIconSelectKeyDown(int key);
+    void GFXIconSelectMouseMove(const QPoint &globalPos);
+    QPoint ptLastSelectorMouse;
+    QPointer<QObject> iconSelectWatch;
+    // The favourites menu: link files of the user's own favourites folder.
+    QString FavoritesFolder() const;
+    void FavoritesMenu1URLSelected(const QString &url);
+    QPointer<QMenu> popupFavorites;
+    void RebuildFavoritesMenu();
+    bool bFavoritesMenuCreated = false;
 
     // --- The address command the keyboard shortcuts run (addressbarhandlers.cpp).
     // Carries out the user's one-character shortcut `c` (Shift+Ctrl+c, or a QuickGroup key from

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QObject;
+class QWidget;
 class TTabPanel;
 
 // What the other modules call of the favourites, address bar and search (favourites/favouritesmodule.h, which
@@ -33,6 +34,18 @@ public:
     virtual void ClearAddressBarAndShowDefaultIcon() = 0;
     // The tab menu's " Add Tab Page to IE Favorites...": the active tab's page as a favourite.
     virtual void AddthistabtoyourIEFavorites1Click(QObject *Sender) = 0;
+    // The favourite-button factory picture, where a dragged tab may be dropped (null before the
+    // window made it).
+    virtual QWidget *ButtonFactory() const = 0;
+    // A drop on the factory: a tab button (or a part of one) or the address bar's page icon
+    // makes a favourite button of its page.
+    virtual void ButtonFactoryDragDrop(QObject *Sender, QObject *Source, int X, int Y) = 0;
+    // The favourite button the options panel shows (the one "Convert..." files into a
+    // QuickGroup): its page's facts; FALSE when there is none.
+    virtual bool FavButtonBeingEdited(QString &url, QString &title, int &trustLevel, bool &rediZevu,
+                                      QString &icon) const = 0;
+    // Deletes that button with its undo record (the user agreed after filing it).
+    virtual void DeleteFavButtonBeingEdited() = 0;
 
     // A single word of 2 to 63 letters, digits, "-" and "_" whose first "-" is neither its
     // first nor its last character becomes "http://" + word + ".com"; anything else is

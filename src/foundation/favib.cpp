@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVariant>
 
 TBorder::TBorder(QWidget *parent)
     : TPanel(parent)
@@ -150,6 +151,7 @@ bool TFavIB::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        ptPressGlobal = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
         if (watched == imageFav)
             ImageFavMouseDown(button);
         else if (watched == pnlPlus)
@@ -169,6 +171,9 @@ bool TFavIB::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::ContextMenu: {
         auto *ce = static_cast<QContextMenuEvent *>(event);
+        // The menu's entries act on the button whose part opened it.
+        if (QMenu *menu = ControlHost().Widgets.popFavButton)
+            menu->setProperty("PopupComponent", QVariant::fromValue<QObject *>(watched));
         PopupMenuThroughSeam(ControlHost().Widgets.popFavButton, ce->globalPos());
         return true;
     }

@@ -57,6 +57,9 @@ public:
     QString sURL;
     QString sTitle;
     bool bHiddenByPowerTools = false;
+    // Where the last press on the button's parts was, on the screen: a move keeps the button at
+    // that offset from the pointer.
+    QPoint ptPressGlobal;
 
     void ImageFavMouseDown(Qt::MouseButton button);
     void ImageFavMouseUp(Qt::MouseButton button, int X, int Y);

@@ -136,6 +136,8 @@ public:
     // The tabs closed together by a multi-close: their record in dgroups.ini and one kind-3
     // entry.
     void WriteClosedTabGroupToUndoList(const QList<TClosedTab> &tabs) override;
+    bool WriteFavButtonToUndoList(const QString &url, const QString &title, int trust, bool rediZevu,
+                                  const QString &icon) override;
 
     // --- The session autosave: each layer's tabs in "zz session - layer <n>".
     bool bAutosaveRunning = false;

@@ -32,6 +32,10 @@ public:
     // The tabs closed together by a multi-close: their record in dgroups.ini and one kind-3
     // entry.
     virtual void WriteClosedTabGroupToUndoList(const QList<TClosedTab> &tabs) = 0;
+    // A deleted favourite button: its record in dfavs.ini and its entry in the undo list. False
+    // when either could not be written.
+    virtual bool WriteFavButtonToUndoList(const QString &url, const QString &title, int trust, bool rediZevu,
+                                          const QString &icon) = 0;
     virtual void StartNewQuickGroup1Click(QObject *Sender) = 0;
     // The address bar's QuickGroup shortcut: every page of the named group, whose row shows
     // `pageCount` pages, as one batch (announced, opened, counted as opened, and the

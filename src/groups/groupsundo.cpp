@@ -38,6 +38,12 @@ void TGroupsModule::WriteClosedTabGroupToUndoList(const QList<TClosedTab> &tabs)
     UndoRing().WriteClosedTabGroup(tabs);
 }
 
+bool TGroupsModule::WriteFavButtonToUndoList(const QString &url, const QString &title, int trust, bool rediZevu,
+                                             const QString &icon)
+{
+    return UndoRing().WriteFavButtonDeletion(url, title, trust, rediZevu, icon);
+}
+
 void TGroupsModule::MakeUndoMenu()
 {
     if (popupUndoList)

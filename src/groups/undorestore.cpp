@@ -90,7 +90,11 @@ QString TUndoRestorers::StorePath(const char *fileName) const
 bool TUndoRestorers::RestoreDeletedFavIconButton(const QString &key)
 {
     TMemIniFile favs(StorePath(Undo::kFavsFile));
-    const QString section = Undo::DetailSectionName(key);
+    // Records written before capitals were encoded are under the plain name, which is taken
+    // only when it matches in case as well.
+    QString section = Undo::FavRecordSectionName(key);
+    if (!favs.SectionExists(section) && favs.ReadSections().contains(Undo::DetailSectionName(key)))
+        section = Undo::DetailSectionName(key);
     const QString title = favs.ReadString(section, QStringLiteral("Title"), key);
     const int trust = readTrust(favs, section);
     const bool rediZevu = favs.ReadBool(section, QStringLiteral("RT"), false);

@@ -140,6 +140,19 @@ QString KeyOfDetailSection(const QString &section)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(section.mid(1).toLatin1()));
 }
 
+QString FavRecordSectionName(const QString &key)
+{
+    const QString k = StoredKey(key);
+    const QString plain = DetailSectionName(k);
+    if (plain == k && k == k.toLower())
+        return plain;
+    // Capitals, "%" and everything outside printable ASCII as %XX (upper-case hex digits), so
+    // that no two names of this form differ only in case.
+    static const QByteArray keep = QByteArrayLiteral(" !\"#$&'()*+,-./:;<=>?@[\\]^_`{|}~");
+    static const QByteArray capitals = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return QLatin1Char('%') + QString::fromLatin1(k.toUtf8().toPercentEncoding(keep, capitals));
+}
+
 bool IsInQuickUndoSpot(int x, int y)
 {
     return x >= 9 && x <= 59 && y >= 7 && y <= 17;
@@ -188,6 +201,22 @@ bool TUndoRing::WriteToMasterUndoList(int kind, const QString &key, int count)
         ini.WriteString(section, QStringLiteral("Caption"), caption);
         return true;
     });
+}
+
+bool TUndoRing::WriteFavButtonDeletion(const QString &url, const QString &title, int trust, bool rediZevu,
+                                       const QString &icon)
+{
+    const QString key = Undo::StoredKey(url);
+    const bool recorded = ChangeIniFileLocked(FilePath(QString::fromLatin1(Undo::kFavsFile)), [&](TMemIniFile &ini) {
+        const QString section = Undo::FavRecordSectionName(key);
+        ini.EraseSection(section);
+        ini.WriteString(section, QStringLiteral("Title"), title);
+        ini.WriteInteger(section, QStringLiteral("Trust"), trust);
+        ini.WriteBool(section, QStringLiteral("RT"), rediZevu);
+        ini.WriteString(section, QStringLiteral("Icon"), icon);
+        return true;
+    });
+    return WriteToMasterUndoList(Undo::kFavButton, key) && recorded;
 }
 
 bool TUndoRing::WritePageDeletionToPendingMemoryQueue(const QString &url, const QString &title, int trust,

@@ -80,6 +80,11 @@ QString StoredKey(const QString &key);
 QString DetailSectionName(const QString &key);
 // The key a section name stands for (the reverse of DetailSectionName for stored keys).
 QString KeyOfDetailSection(const QString &section);
+// The dfavs.ini section of a deleted favourite button's address. Section names are matched
+// without regard to case, so an address holding capital letters is written in the "%" form with
+// its capitals percent-encoded too: two addresses that differ only in case keep two records.
+// An address without capitals keeps the plain form of DetailSectionName, as older files have it.
+QString FavRecordSectionName(const QString &key);
 
 // Whether a press at (x, y) of the undo button lies in its quick-undo spot, which undoes the
 // newest entry at once instead of showing the menu.
@@ -177,6 +182,13 @@ public:
     // which names the section through Undo::DetailSectionName ("" when there was nothing to
     // file or the record could not be written).
     QString WriteClosedTabGroup(const QList<TClosedTab> &tabs);
+
+    // Files a deleted favourite button: its record in dfavs.ini (Title, Trust, RT, Icon, under
+    // Undo::FavRecordSectionName of its address; a later button of the same address replaces
+    // it) and a kind-1 entry. The record is written first. False when either could not be
+    // written.
+    bool WriteFavButtonDeletion(const QString &url, const QString &title, int trust, bool rediZevu,
+                                const QString &icon);
 
 private:
     QDateTime Now() const;

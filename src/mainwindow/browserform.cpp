@@ -378,6 +378,19 @@ void TfrmBrowser::FillFavouritesControls()
     c.ListViewQuickGroups = FeaturePages.ListViewQuickGroups;
     c.pnlHDTVThumb = Widgets.pnlHDTVThumb;
     c.AnimateImage1 = Widgets.AnimateImage1;
+    c.imageButtonFactory = ToolsFrame.imageButtonFactory;
+    c.btnUndoBanger = Widgets.btnUndoBanger;
+    c.btnFavs = ControlPanel.btnFavs;
+    c.pnlBottomControls = Panels.pnlBottomControls;
+    c.pnlBigBottom = Panels.pnlBigBottom;
+    c.pnlFeuxTop = Panels.pnlFeuxTop;
+    c.pnlMaster = Widgets.pnlMaster;
+    c.GFXIconSelect = Widgets.GFXIconSelect;
+    c.popFavButton = Widgets.popFavButton;
+    // The favourite buttons' options panel, icon chooser and menu entries.
+    Favourites->BuildFavButtonPanels();
+    Widgets.pnlFavBtnOpts = Favourites->pnlFavBtnOpts.data();
+    Widgets.pnlIconSelect = Favourites->pnlIconSelect.data();
 }
 
 void TfrmBrowser::FillProtectionControls()

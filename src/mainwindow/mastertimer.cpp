@@ -396,6 +396,7 @@ void TMasterTimer::buildCountdownTable()
     add(54, "iFavOnOffHoverTicks", cd.iFavOnOffHoverTicks, R::Firing, does([this] { jobs.FavOnOffHover(); }));
     add(54, "iFavButtonsHoverTicks[0]", host.FavButtons.iFavButtonsHoverTicks[0], R::Firing,
         does([this] { jobs.FavButtonsAutoHide(); }));
+    add(54, "iFavButtonsHoverTicks[1]", host.FavButtons.iFavButtonsHoverTicks[1], R::CounterNegativeIdle);
     add(57, "iIconSelectTicksLeft", host.FavButtons.iIconSelectTicksLeft, R::CounterNegativeIdle);
     add(57, "iSearchSelectTicksLeft", cd.iSearchSelectTicksLeft, R::CounterNegativeIdle);
     add(59, "iLayerHintTicks", cd.iLayerHintTicks, R::CounterFloorZero);

@@ -3,6 +3,7 @@
 // re-indexing of a layer's positions after a tab was inserted or moved.
 #include "tabslotsmodule.h"
 
+#include "favourites/favouritesport.h"
 #include "foundation/controlhost.h"
 #include "foundation/messagedlg.h"
 #include "foundation/standin.h"
@@ -228,6 +229,11 @@ QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local
             return wb;
         }
     }
+    // The favourite-button factory makes a button of the tab's page.
+    if (QWidget *factory = Favourites ? Favourites->ButtonFactory() : nullptr; factory && containsGlobal(factory, globalPos)) {
+        local = factory->mapFromGlobal(globalPos);
+        return factory;
+    }
     // The layer buttons take tabs: they move them to their layer.
     for (TImgBtn *button : { Controls.btnMasterPanel1, Controls.btnMasterPanel2, Controls.btnMasterPanelBottom }) {
         if (containsGlobal(button, globalPos)) {
@@ -245,7 +251,9 @@ void TTabSlotsModule::DropDraggedTabAt(TTabPanel *source, const QPoint &globalPo
     if (!target || !FromTabPanelOrEWBDragOverAccept(source))
         return;
     GuardedStep([&] {
-        if (qobject_cast<TTabPanel *>(target))
+        if (Favourites && target == Favourites->ButtonFactory())
+            Favourites->ButtonFactoryDragDrop(target, source, local.x(), local.y());
+        else if (qobject_cast<TTabPanel *>(target))
             TPDragDropOnTP(target, source, local.x(), local.y());
         else if (qobject_cast<TImgBtn *>(target))
             btnMasterPanelDragDrop(target, source, local.x(), local.y());

@@ -319,6 +319,7 @@ public:
     void GoUpdateAnyPendingYellows(int iRounds);
     // The icon of the list (index 0 for one out of range).
     QImage IconOfList(int index) const override;
+    QString IconFileOfList(int index) const override;
 
     // ======================================================================== tabhistory.cpp
     // Per-tab back and forward history (the line format is in tabhistory.h). A Back or Forward

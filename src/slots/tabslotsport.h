@@ -149,6 +149,8 @@ public:
                                                  const QString &sNewTabName) = 0;
     // The icon of the list (index 0 for one out of range).
     virtual QImage IconOfList(int index) const = 0;
+    // The file name of session icon `index` (its site icon's name; "def_ico" for an index outside the list).
+    virtual QString IconFileOfList(int index) const = 0;
     virtual void SetGlyphsForActiveTabPanelIfNeeded(int iIconIndex) = 0;
     // Fills the page-list drop-down from the session list or from a slot's page list.
     virtual bool PopulateTabBackHistMenu(QObject *Sender, int iSlot, bool bWholeSession) = 0;

@@ -147,6 +147,13 @@ void TTabSlotsModule::HideAllTabPanelCloseButtons()
 
 // --- Glyphs.
 
+QString TTabSlotsModule::IconFileOfList(int index) const
+{
+    if (index < 0 || index >= slistSessionIconFiles.size())
+        return QStringLiteral("def_ico");
+    return slistSessionIconFiles.at(index);
+}
+
 QImage TTabSlotsModule::IconOfList(int index) const
 {
     if (ilistCorvalAndSessionICONS.isEmpty())

@@ -3,6 +3,9 @@
 // counts as the user's click, and the keys of the tools area's pages.
 #include "support/browserpagefixture.h"
 
+#include "favourites/favouritesmodule.h"
+#include "foundation/favib.h"
+
 #include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/standin.h"
@@ -93,7 +96,6 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         { Qt::Key_C, kCtrl | kAlt, "pictures: ScreenCaptureTool1Click" },
         { Qt::Key_M, kCtrl | kAlt, "downloads: MediaLinkDownloader1Click" },
         { Qt::Key_B, kCtrl | kAlt, "word processor: btnAddCurrentToBiblioClick" },
-        { Qt::Key_B, kCtrl, "favourites: imageButtonFactoryClick" },
     };
     for (const Case &c : cases) {
         ASSERT_FALSE(announced(c.command)) << c.command;
@@ -101,6 +103,10 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         key(c.key, c.mods);
         EXPECT_TRUE(announced(c.command)) << c.command;
     }
+    // Ctrl+B makes a favourite button of the active tab's page.
+    page()->setFocus();
+    key(Qt::Key_B, kCtrl);
+    EXPECT_TRUE(waitFor([&] { return !browser->Favourites->FavIB[1].isNull(); }));
     // The page's open, print and save keys ask through their dialogs (all cancelled here).
     const std::pair<int, const char *> dialogs[] = { { Qt::Key_O, "openFile" },
                                                      { Qt::Key_P, "Corvalon - Confirm" },
@@ -231,7 +237,7 @@ TEST_F(ShortcutsWebTest, ARowWhoseConditionFailsHandsTheKeyOnAndASwitchedOffCtrl
     browser->PrefPages.cbNonStandardCtrlKeyShortsDisabled->setChecked(true);
     key(Qt::Key_B, kCtrl);
     EXPECT_EQ(notice(), QStringLiteral("(User disabled non-standard Ctrl-key shortcuts)"));
-    EXPECT_FALSE(announced("favourites: imageButtonFactoryClick"));
+    EXPECT_TRUE(browser->Favourites->FavIB[2].isNull());
 }
 
 TEST_F(ShortcutsWebTest, EnterInThePageCountsAsTheUsersClick)

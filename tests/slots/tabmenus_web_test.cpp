@@ -323,7 +323,6 @@ TEST_F(TabMenusWebTest, EveryMenuEntryIsBoundToItsHandler)
         { slots_->AddtothisQuickGroup1, "groups: AddtothisQuickGroup1Click" },
         { slots_->StartNewQuickGroup1, "groups: StartNewQuickGroup1Click" },
         { slots_->AddToHoldingTank1, "groups: AddToHoldingTank1Click" },
-        { slots_->AddthistabtoyourIEFavorites1, "favourites: AddthistabtoyourIEFavorites1Click" },
     };
     for (const auto &w : waiting) {
         SCOPED_TRACE(w.standIn);
@@ -331,6 +330,10 @@ TEST_F(TabMenusWebTest, EveryMenuEntryIsBoundToItsHandler)
         w.entry->trigger();
         EXPECT_TRUE(StandIn::Announced().contains(QLatin1String(w.standIn)));
     }
+    // The favourites entry is the favourites menu's own add command (its name box is cancelled).
+    ASSERT_TRUE(slots_->AddthistabtoyourIEFavorites1);
+    slots_->AddthistabtoyourIEFavorites1->trigger();
+    EXPECT_FALSE(StandIn::Announced().contains(QLatin1String("favourites: AddthistabtoyourIEFavorites1Click")));
     EXPECT_EQ(browser->Slots.iLayerTabCount[1], 1); // none of them opened or closed a tab
 }
 
