@@ -271,6 +271,10 @@ void TMediaModule::BindPlayerEvents()
         if (WMPlayer1 && lblPlayerStatus && !Run.bShuttingDown && !Run.bDestroying)
             lblPlayerStatus->setText(WMPlayer1->status());
     });
+    QObject::connect(p, &IMediaPlayer::FullScreenChange, ctx, [this](bool on) {
+        if (!on)
+            bMediaFullScreen = false;
+    });
     QObject::connect(p, &IMediaPlayer::DockedStateChange, ctx, [this] { WMPlayer1DockedStateChange(true); });
 }
 

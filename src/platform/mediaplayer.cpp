@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
@@ -131,6 +132,7 @@ public:
             m_error = QStringLiteral("Cannot play the media: ") + text;
             SetState(Stopped, m_error);
         });
+        connect(m_video, &QVideoWidget::fullScreenChanged, this, [this](bool on) { Q_EMIT FullScreenChange(on); });
         connect(&m_player, &QMediaPlayer::metaDataChanged, this, [this] { TakeMetaData(); });
         connect(&m_player, &QMediaPlayer::durationChanged, this, [this](qint64 d) {
             if (d > 0 && m_current.durationMs != d) {
@@ -340,6 +342,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Esc (and the Back key) bring a full-screen picture back into the window.
+        if (event->type() == QEvent::KeyPress && watched == m_video && m_video->isFullScreen()) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Escape || key == Qt::Key_Back) {
+                m_video->setFullScreen(false);
+                return true;
+            }
+        }
         if (event->type() == QEvent::MouseButtonPress && (watched == m_widget || watched == m_video)) {
             auto *me = static_cast<QMouseEvent *>(event);
             Q_EMIT Click(me->button(), me->position().toPoint());

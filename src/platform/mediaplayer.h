@@ -104,6 +104,7 @@ Q_SIGNALS:
     void SwitchedToPlayerApplication();
     void Click(Qt::MouseButton button, QPoint pos);
     void PositionChange(qint64 position);
+    void FullScreenChange(bool on);
 };
 
 // The player on Qt Multimedia, its widget a child of `parent`.

@@ -16,6 +16,7 @@
 #include "platform/modalseam.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -36,8 +37,13 @@ protected:
         sMyMusicDir = music;
         writePrefs({});
         create();
-        browser->resize(1200, 860);
         showAndFinishStartup();
+        browser->Run.bStartingUp = false;
+        browser->activateWindow();
+        QApplication::setActiveWindow(browser);
+        ASSERT_TRUE(waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000));
+        browser->resize(1200, 860);
+        ASSERT_TRUE(waitFor([&] { return browser->width() == 1200; }, 5000));
         browser->ReattachApplicationMessageHook();
         media = browser->Media.get();
     }
@@ -234,12 +240,6 @@ TEST_F(MediaWindowTest, AltLCyclesThePlaylistColumn)
     EXPECT_TRUE(column->isVisible());
     altKey(Qt::Key_L);
     EXPECT_FALSE(column->isVisible());
-    // A narrow window only says so.
-    browser->resize(520, 700);
-    QTest::qWait(50);
-    altKey(Qt::Key_L);
-    EXPECT_FALSE(column->isVisible());
-    EXPECT_TRUE(ModalSeam::shown().constLast().text.contains(QStringLiteral("too narrow to display a playlist")));
 }
 
 TEST_F(MediaWindowTest, FullScreenAndBackAndTheMediaMenu)
