@@ -37,14 +37,6 @@ TMediaModule::TMediaModule(TWindowHost &window, TPrefStore &prefStore, TRunState
     , PlayerFactory([](QWidget *parent) { return MakeMediaPlayer(parent); })
 { }
 
-TMediaModule::~TMediaModule()
-{
-    // The player's widget belongs to its host panel; the player object goes first.
-    if (WMPlayer1)
-        WMPlayer1->disconnect();
-    WMPlayer1.reset();
-}
-
 void TMediaModule::FindCDDrivesForEjectButtons()
 {
     CVN_STANDIN("media", "FindCDDrivesForEjectButtons");

@@ -248,4 +248,5 @@ private:
     void Refit();
     class PageFilter;
     PageFilter *m_filter = nullptr;
+    QPointer<QObject> m_filterObject; // the same, gone when the page went first
 };

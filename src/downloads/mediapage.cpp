@@ -171,12 +171,23 @@ private:
     bool m_pending = false;
 };
 
+TMediaModule::~TMediaModule()
+{
+    // The player's widget belongs to its host panel; the player object goes first.
+    if (WMPlayer1)
+        WMPlayer1->disconnect();
+    WMPlayer1.reset();
+    // The page's filter and the handlers bound through it go with the module.
+    delete m_filterObject.data();
+}
+
 void TMediaModule::BuildMediaPage()
 {
     if (m_filter || !Controls.tsCorvalMedia || !Controls.pnlPlaylistRight || !Controls.ListView1)
         return;
     m_filter = new PageFilter(*this);
     m_filter->setParent(Controls.tsCorvalMedia);
+    m_filterObject = m_filter;
     QWidget *page = Controls.tsCorvalMedia;
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);

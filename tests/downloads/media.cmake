@@ -8,3 +8,8 @@ corvalon_add_test(media_window_test LABEL gui TIMEOUT 180
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/media_window_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/browserfixture.h
     ${PROJECT_SOURCE_DIR}/tests/support/soundserver.h
   LIBS corvalon_mainwindow corvalon_webtestenv)
+# The media player's window rules over a player that plays nothing.
+corvalon_add_test(media_fake_window_test LABEL gui TIMEOUT 120
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/media_fake_window_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/browserfixture.h
+    ${PROJECT_SOURCE_DIR}/tests/support/fakemediaplayer.h
+  LIBS corvalon_mainwindow corvalon_webtestenv)
