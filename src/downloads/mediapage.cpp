@@ -10,6 +10,8 @@
 #include "foundation/layoutport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/prefkeys.h"
+#include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "foundation/startupglobals.h"
 #include "foundation/texthelpers.h"
@@ -79,10 +81,7 @@ TPanel *MakePanel(QWidget *parent, const char *name, const QColor &colour)
 {
     auto *p = new TPanel(parent);
     p->setObjectName(QLatin1String(name));
-    p->setAutoFillBackground(true);
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, colour);
-    p->setPalette(pal);
+    p->setColor(colour);
     return p;
 }
 
@@ -740,8 +739,8 @@ void TMediaModule::btnOpenMediaFileClick()
     QString start = sMyDocumentsDir;
     if (!sLastMediaFileDir.isEmpty() && QDir(sLastMediaFileDir).exists())
         start = sLastMediaFileDir;
-    else if (!sMyVideosDir.isEmpty() && QDir(sMyVideosDir).exists())
-        start = sMyVideosDir;
+    else if (const QString downloaded = PrefStore.Read(prf::UFdDlfMda).trimmed(); !downloaded.isEmpty())
+        start = downloaded;
     Window.WriteSupplementalModelessFlag(false);
     const QString file =
         FileDialogs::openFileName(&Window.Window(), QStringLiteral("Open and Play Media Files"), start,
