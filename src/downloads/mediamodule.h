@@ -1,21 +1,58 @@
 #pragma once
 
+#include "foundation/peer.h"
+
 #include <QByteArray>
+#include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class IMediaPlayer;
+class QAction;
+class QLabel;
+class QMenu;
 class QObject;
+class QPushButton;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
+class TImage;
+class TImgBtn;
+class TLayoutPort;
+class TMasterTimerPort;
+class TPageControl;
 class TPanel;
 class TPrefStore;
 class TWindowHost;
+struct TMediaItem;
+struct TRunState;
 
 // The main window's controls the media code works through; the window fills the record once it
 // has built them.
 struct TMediaControls
 {
     TPanel *pnlPlaylistRight = nullptr; // the playlist panel right of the pages
+    QWidget *pnlClient = nullptr; // the client area the docked player floats in
+    TPanel *pnlWMPlayer1 = nullptr; // the docked player's host panel
+    TPanel *pnlControls = nullptr; // the control panel (its height picks the small format)
+    TPanel *pnlFeuxTop = nullptr; // the title bar
+    TPanel *pnlAnimatedProgress = nullptr; // where the small player sits
+    TPageControl *pcPowerTools = nullptr;
+    QWidget *tsCorvalMedia = nullptr; // the media page
+    QTreeWidget *ListView1 = nullptr; // the playlist
+    TImgBtn *btnPlayMP3small = nullptr;
+    TImgBtn *btnStopMP3small = nullptr;
+    TImgBtn *btnPrevMP3small = nullptr;
+    TImgBtn *btnNextMP3small = nullptr;
+    TImage *imageCorvalLogoSmallest = nullptr; // a click opens the media menu
+    QWidget *pnlStatus1 = nullptr; // the status bar that shows the one-line summary
+    QLabel **lblPlayerStatusSlot = nullptr; // where the window's status poll finds the status label
 };
 
 // Media: the docked media player with its playlists, the small media window's buttons, the
@@ -25,15 +62,24 @@ class TMediaModule
 public:
     // The player docks in the main window's tools area and its playlist beside the pages; the
     // module keeps its choices in the user's settings.
-    TMediaModule(TWindowHost &window, TPrefStore &prefStore);
+    TMediaModule(TWindowHost &window, TPrefStore &prefStore, TRunState &run, TPeer<TLayoutPort> layout,
+                 TPeer<TMasterTimerPort> masterTimer);
+    ~TMediaModule();
     TMediaModule(const TMediaModule &) = delete;
     TMediaModule &operator=(const TMediaModule &) = delete;
     TWindowHost &Window;
     TPrefStore &PrefStore;
+    TRunState &Run;
+    TPeer<TLayoutPort> Layout;
+    TPeer<TMasterTimerPort> MasterTimer;
     TMediaControls Controls;
+
+    // Makes the player; tests hand in their own.
+    std::function<std::unique_ptr<IMediaPlayer>(QWidget *parent)> PlayerFactory;
 
     // --- State.
     QPointer<QWidget> pMediaPlayer; // the media player control, nil until created
+    std::unique_ptr<IMediaPlayer> WMPlayer1; // the player behind it
     int iMediaActionCode = 5; // 5: no media action requested
     int iPlaylistPosition = -1;
     QByteArray msPlaylistScratch; // scratch stream of the media playlist
@@ -45,6 +91,63 @@ public:
     double fWaveVolumeRight = 0.0;
     // The platform's own media player application was running when the window was created.
     bool bMediaPlayerAppRunning = false;
+    // The player.
+    bool bUserToggledWMPControls = false;
+    bool bMediaFullScreen = false;
+    int iPlaylistPlayingIndex = -1;
+    bool bLoadingPlaylistIntoListView = false;
+    bool bMediaItemChanged = false;
+    QTreeWidgetItem *pPlaylistPopupItem = nullptr;
+    QString sLastPlaylistDir;
+    QString sLastMediaFileDir;
+    QMenu *popupMyPlaylists = nullptr;
+    bool bBuildingPlaylistsMenu = false;
+
+    // --- The media page's controls (made with the page).
+    TPanel *pnlMP3MainButtons = nullptr;
+    QPushButton *btnChangeDocked = nullptr;
+    QPushButton *btnMyPlaylists = nullptr;
+    QPushButton *btnOpenPlaylist = nullptr;
+    QPushButton *btnOpenMediaFile = nullptr;
+    QPushButton *btnOpenMediaURL = nullptr;
+    QPushButton *btnShufflePlay = nullptr;
+    QPushButton *btnPlaylistLocationToggle = nullptr;
+    QSplitter *splitterMediaVertical = nullptr;
+    TPanel *pnlMP3LeftBacker = nullptr;
+    TPanel *pnlPlayerArea = nullptr; // where the big player goes
+    TPanel *pnlCorvalMediaPicBack = nullptr;
+    QLabel *lblDockInstructs = nullptr;
+    TPanel *pnlMixerControls = nullptr;
+    QPushButton *btnShowHideWMPControls = nullptr;
+    QPushButton *btnStretchToFit = nullptr;
+    QPushButton *btnPlayFullscreen = nullptr;
+    TPanel *pnlMP3Right = nullptr;
+    TPanel *pnlLibraryBack = nullptr;
+    QLabel *lblNowPlaying = nullptr;
+    QLabel *lblPlayingSongTitle = nullptr;
+    QLabel *lblPlayingArtistName = nullptr;
+    QLabel *lblPlayingAlbum = nullptr;
+    QLabel *lblPlayingGenre = nullptr;
+    QLabel *lblPlayerStatus = nullptr;
+    QLabel *lblStatusMediaLine = nullptr;
+    // The right-hand playlist column's buttons.
+    QPushButton *btnShrinkExpandPlaylist = nullptr;
+    QPushButton *btnMyPlaylists2 = nullptr;
+    QPushButton *btnChangeDocked2 = nullptr;
+    QPushButton *btnShufflePlay2 = nullptr;
+    // The media menu and the playlist's context menu.
+    QMenu *popupHDMedia = nullptr;
+    QAction *miChangeDocked = nullptr, *miMediaStore = nullptr, *miMyPlaylists = nullptr, *miOpenPlaylist = nullptr,
+            *miOpenMediaFile = nullptr, *miOpenMediaURL = nullptr, *miPlayMP3small = nullptr, *miStopMP3Small = nullptr,
+            *miNextMP3Small = nullptr, *miPrevMP3Small = nullptr, *miRestartMedia = nullptr, *miShufflePlay = nullptr,
+            *miPlayFullscreen = nullptr, *miStretchToFit = nullptr, *miCloseMenu = nullptr;
+    QMenu *popupPlaylist = nullptr;
+    QAction *Playthisitem1 = nullptr, *Insertanewitem1 = nullptr, *InsertanewmediaURL1 = nullptr,
+            *RemovefromthisPlaylist1 = nullptr, *MoveUp1 = nullptr, *MoveDown1 = nullptr, *Openplaylist1 = nullptr;
+
+    // Makes the media page, the playlist panel's parts and the menus (once the controls are
+    // handed over).
+    void BuildMediaPage();
 
     // The docked media player hands a paused or playing media to the desktop's player; the
     // player control goes.
@@ -57,12 +160,11 @@ public:
     // The media player plays full screen.
     bool MediaPlayerFullScreen();
 
-    // --- Handlers of the main window's controls for work not built yet: each announces itself
-    // as a stand-in (foundation/standin.h) and does nothing more.
-    void btnMediaPlayerClick(QObject *Sender); // the media player
+    // --- Handlers of the main window's controls.
+    void btnMediaPlayerClick(QObject *Sender); // Alt+M: opens, switches to or closes the media page
     void btnMuteWavClick(QObject *Sender); // mute the program sounds
     void btnMP3smallClick(QObject *Sender); // play, stop, previous and next of the small media window
-    void btnPlaylistShowHideClick(QObject *Sender); // the playlist panel
+    void btnPlaylistShowHideClick(QObject *Sender); // Alt+L: the playlist column
     // --- Work the master timer's tick hands to this module.
     void PlayNotifySound(const QString &file);
     void BuildPopMenuFromPlaylistCollection();
@@ -76,7 +178,7 @@ public:
     QString MediaPlayerStatusText();
     // The current media's name when the player has a current playlist and media (`ok`).
     QString CurrentMediaName(bool &ok);
-    // The captions of the playlist's rows, and the selection of one row.
+    // The captions of the playlist's rows, and the marking of one row as playing.
     QStringList PlaylistCaptions();
     void SelectPlaylistRow(int row);
     // --- The main window's shared double-click handler reaches this: with a media player, the
@@ -84,7 +186,67 @@ public:
     void PlaySelectedPlaylistRow(int row);
 
     // --- The commands the keyboard shortcuts run.
-    // Alt+O: places the playlist beside the window's pages or below the docked player (a window
-    // narrower than 533 pixels without the right playlist panel only tells so).
+    // Alt+O: undocks a player (the playlist goes back onto the media page), or without a player
+    // shows the playlist and opens My Playlists (a window narrower than 533 pixels without the
+    // right playlist panel only tells so).
     void PlacePlaylistForShortcut();
+
+    // --- The player.
+    void DoInitialMediaPlayerLoad();
+    void btnChangeDockedClick(QObject *Sender);
+    void WMPlayer1DockedStateChange(bool fromControl);
+    void ReinitializeMediaPlayerButtsAndMenusEtc();
+    // Opens a file or URL in the docked player and plays it (a playlist file fills the list).
+    void OpenMediaURLInPanel(const QString &fileOrUrl);
+    void PlacePlayerByFormatRule();
+    // --- Player commands.
+    void btnPlayMP3smallClick();
+    void btnStopMP3smallClick();
+    void btnPrevMP3smallClick();
+    void btnNextMP3smallClick();
+    void miRestartMediaClick();
+    void btnPlayFullscreenClick();
+    void btnStretchToFitClick();
+    void btnShufflePlayClick();
+    void btnShowHideWMPControlsClick();
+    void Swap2PlayIfTrue_Swap2PauseIfFalse(bool showPlay);
+    void AdjustMPlayerButtonsForExistingPlayState();
+    void EnableDisableWMPButtons(bool docked);
+    void LoadMediaPlayingLabelsAndMisc();
+    // --- Playlists.
+    void LoadCurrentWindowsMediaPlayerPlaylistIntoCorvalPlaylistIfNotNil();
+    void UpdateCorvalPlaylistItemPlaying(bool makeVisible);
+    void btnMyPlaylistsClick(QObject *Sender);
+    void btnOpenPlaylistClick();
+    void btnOpenMediaFileClick();
+    void btnOpenMediaURLClick();
+    void popupPlaylistPopup();
+    void InsertNewPlaylistItemMediaFileOrURL(const QString &text);
+    void RemovefromthisPlaylist1Click();
+    void MoveListView1SelectedUpOrDown(bool up);
+    // Moves the selected rows before `reference` (-1: to the end); FALSE when a selected row was
+    // the reference itself.
+    bool MoveSelectedRowsBefore(int reference);
+    // --- The playlist column and the media menu.
+    void DockPlaylistListViewOnParentParentAtSize(TPanel *panel, int width);
+    void btnShrinkExpandPlaylistClick();
+    void btnPlaylistLocationToggleClick();
+    void popupHDMediaPopup();
+    // Shows the media menu below the small player or the logo.
+    void ShowMediaMenu();
+    void ListView1Resize();
+    // The end of an escape from full screen.
+    void EscPressed();
+
+private:
+    void BindPlayerEvents();
+    void FillRow(QTreeWidgetItem *row, const TMediaItem &media);
+    void ShowNotDocked();
+    void SetButtonEnabled(QWidget *w, bool on);
+    bool MediaPageShowing(int minHeight) const;
+    int ToolsHeight() const;
+    void Refit();
+    class PageFilter;
+    PageFilter *m_filter = nullptr;
+    QPointer<QObject> m_filterObject; // the same, gone when the page went first
 };

@@ -216,7 +216,13 @@ void TfrmBrowser::BuildForm()
     Downloads->Controls = TDownloadsControls { ControlPanel.btnDownloadMgr, StatusBar.EnableDownloadManager1, PrefPages.cbUseCorvalDLMgr, PrefPages.edFolderDLMgr,
                                                FeaturePages.cmbDLMgrExcludedDomains, Widgets.pnlMaster };
     // The media code works through the playlist panel.
-    Media->Controls = TMediaControls { FeaturePages.pnlPlaylistRight };
+    Media->Controls = TMediaControls { FeaturePages.pnlPlaylistRight, Panels.pnlClient, ControlPanel.pnlWMPlayer1,
+                                       Panels.pnlControls, Panels.pnlFeuxTop, ControlPanel.pnlAnimatedProgress,
+                                       Panels.pcPowerTools, ToolsFrame.tsCorvalMedia, FeaturePages.ListView1,
+                                       StatusBar.btnPlayMP3small, StatusBar.btnStopMP3small, StatusBar.btnPrevMP3small,
+                                       StatusBar.btnNextMP3small, ToolsFrame.imageCorvalLogoSmallest, Panels.pnlStatus1,
+                                       &PendingPages.lblPlayerStatus };
+    Media->BuildMediaPage();
     // The gesture actions read these controls; the switches show in the nine boxes.
     Gestures->Controls = TMouseGesturesControls { ControlPanel.btnBack, ControlPanel.btnFwd, ToolsFrame.pnlSecureIcon, TabArea.imageNewTabHome,
                                                   { PrefPages.cbxGoBack, PrefPages.cbxGoFwd, PrefPages.cbxGoTop, PrefPages.cbxGoBottom, PrefPages.cbxNewTab,

@@ -176,7 +176,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                   TabStrip.bJungleModeOffered, TabStrip.bTrustedModeOffered, Widgets.pnlHistSelect,
                                   FloatingPanels->pnlSearchSelect },
         MasterTimer, TabSlots, Navigation, Groups, Protection, Pictures, Layout, FloatingPanels);
-    Media = std::make_unique<TMediaModule>(*this, PrefStore);
+    Media = std::make_unique<TMediaModule>(*this, PrefStore, Run, Layout, MasterTimer);
     Offline = std::make_unique<TOfflineMode>(*Host, Panels, Protection);
     HandOvers = std::make_unique<THandOvers>(*this, *Host, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
                                              WordProcessor, Layout);

@@ -128,6 +128,7 @@ TEmbeddedWB *activeView(TfrmBrowser &b)
 // open the key is left to it, so that it closes itself.
 bool escape(TfrmBrowser &b, int, Qt::KeyboardModifiers)
 {
+    b.Media->EscPressed();
     if (TEmbeddedWB *wb = activeView(b)) {
         if (wb->Busy())
             b.Navigation->btnStopClick();

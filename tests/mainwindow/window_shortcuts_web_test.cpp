@@ -88,7 +88,6 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
     const Case cases[] = {
         { Qt::Key_I, kAlt, "news: btnInfoCenterClick" },
         { Qt::Key_A, kAlt, "groups: btnAddToHoldingTankClick" },
-        { Qt::Key_Period, kCtrl | kShift, "media: btnMP3smallClick" },
         { Qt::Key_Q, kCtrl | kAlt, "groups: CreateanewTabsetusingthistab1Click" },
         { Qt::Key_Q, kCtrl, "groups: FilethistabintoanexistingQuickGroup1Click" },
         { Qt::Key_S, kCtrl | kAlt, "word processor: btnViewBiblioClick" },

@@ -160,10 +160,10 @@ TEST_F(WindowWiringTest, AStandInControlAnnouncesItselfOncePerRun)
     capturedLog = &log;
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
     for (int i = 0; i < 2; ++i)
-        QTest::mouseClick(browser->ControlPanel.btnMediaPlayer, Qt::LeftButton, {}, browser->ControlPanel.btnMediaPlayer->rect().center());
+        QTest::mouseClick(browser->StatusBar.btnMuteWav, Qt::LeftButton, {}, browser->StatusBar.btnMuteWav->rect().center());
     qInstallMessageHandler(previous);
     capturedLog = nullptr;
 
-    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("media: btnMediaPlayerClick")));
-    EXPECT_EQ(log, QStringList { QStringLiteral("stand-in: media: btnMediaPlayerClick") });
+    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("media: btnMuteWavClick")));
+    EXPECT_EQ(log, QStringList { QStringLiteral("stand-in: media: btnMuteWavClick") });
 }

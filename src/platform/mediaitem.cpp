@@ -1,0 +1,66 @@
+#include "mediaitem.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+
+QString TMediaItem::durationString() const
+{
+    if (durationMs < 0)
+        return {};
+    const qint64 seconds = (durationMs + 500) / 1000;
+    const qint64 h = seconds / 3600;
+    const qint64 m = (seconds / 60) % 60;
+    const qint64 s = seconds % 60;
+    if (h > 0)
+        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+}
+
+QString TMediaItem::getItemInfo(const QString &attribute) const
+{
+    if (attribute.compare(QLatin1String("Artist"), Qt::CaseInsensitive) == 0)
+        return artist;
+    if (attribute.compare(QLatin1String("Album"), Qt::CaseInsensitive) == 0)
+        return album;
+    if (attribute.compare(QLatin1String("WM/Genre"), Qt::CaseInsensitive) == 0)
+        return genre;
+    return {};
+}
+
+TMediaItem MakeMediaItem(const QString &fileOrUrl)
+{
+    TMediaItem item;
+    item.sourceURL = fileOrUrl.trimmed();
+    const QUrl url(item.sourceURL);
+    QString path = item.sourceURL;
+    if (url.isValid() && url.scheme().size() > 1)
+        path = url.isLocalFile() ? url.toLocalFile() : url.path();
+    item.name = QFileInfo(path).completeBaseName();
+    if (item.name.isEmpty())
+        item.name = item.sourceURL;
+    return item;
+}
+
+void TMediaPlaylist::insertItem(int index, const TMediaItem &media)
+{
+    items.insert(std::clamp(index, 0, count()), media);
+}
+
+bool TMediaPlaylist::removeItem(int index)
+{
+    if (index < 0 || index >= count())
+        return false;
+    items.removeAt(index);
+    return true;
+}
+
+bool TMediaPlaylist::moveItem(int from, int to)
+{
+    if (from < 0 || from >= count())
+        return false;
+    to = std::clamp(to, 0, count() - 1);
+    items.move(from, to);
+    return true;
+}

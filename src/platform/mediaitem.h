@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One media item of the player: what it plays and what is known of it.
+struct TMediaItem
+{
+    QString name; // the title, or the file's name without its extension
+    QString sourceURL; // a local path or a URL, as it was given
+    QString artist;
+    QString album;
+    QString genre;
+    qint64 durationMs = -1; // -1: not known
+
+    // "mm:ss" or "h:mm:ss"; empty while the duration is not known.
+    QString durationString() const;
+    // "Artist", "Album" and "WM/Genre"; any other attribute is empty.
+    QString getItemInfo(const QString &attribute) const;
+    bool isEmpty() const { return sourceURL.isEmpty(); }
+};
+
+// A media item for a file name or URL: its name is the file's base name (a URL's last path part),
+// its source as given.
+TMediaItem MakeMediaItem(const QString &fileOrUrl);
+
+// An ordered list of media items with a name: the player's current playlist or one of the
+// library's playlists.
+class TMediaPlaylist
+{
+public:
+    QString name;
+    QList<TMediaItem> items;
+
+    int count() const { return static_cast<int>(items.size()); }
+    const TMediaItem &item(int index) const { return items.at(index); }
+    // Inserts before `index` (clamped to 0..count).
+    void insertItem(int index, const TMediaItem &media);
+    // FALSE when `index` is not a row.
+    bool removeItem(int index);
+    // Takes the item at `from` and puts it at `to` (clamped to the last place); FALSE when `from`
+    // is not a row.
+    bool moveItem(int from, int to);
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/mediaitem.h"
+
+#include <QList>
+#include <QString>
+
+// Playlist files the player reads: M3U (.m3u, .m3u8), Windows Media playlists (.wpl), ASX
+// (.asx, .wax, .wvx, .wmx) and XSPF (.xspf).
+namespace PlaylistFiles {
+
+enum class Kind { None, M3U, WPL, ASX, XSPF };
+
+// The kind of a playlist file, by its whole extension in any letter case; Kind::None for every
+// other file ("song.mp3", "x.x", a name without an extension).
+Kind KindOfFile(const QString &fileName);
+inline bool IsPlaylistFile(const QString &fileName)
+{
+    return KindOfFile(fileName) != Kind::None;
+}
+
+struct ReadResult
+{
+    bool ok = false;
+    QString error; // why the file could not be read
+    TMediaPlaylist playlist; // its name: the file's own title, else the file's base name
+};
+
+// Reads a playlist file. Relative entries are taken relative to the playlist's folder; URLs
+// stay as they are.
+ReadResult Read(const QString &fileName);
+// Reads playlist text of the given kind; `baseFolder` resolves relative entries.
+ReadResult ReadText(Kind kind, const QByteArray &text, const QString &baseFolder, const QString &fallbackName);
+
+// The library of playlists: every playlist file in `folder` (not its sub-folders), by file name;
+// files that cannot be read are left out.
+QList<TMediaPlaylist> ReadLibrary(const QString &folder);
+
+} // namespace PlaylistFiles

@@ -1,0 +1,312 @@
+// The media player in a real main window, playing through a sound server of the test's own:
+// Alt+M opens the media page, a WAV file opened from it plays to its end while the buttons and
+// labels follow, an .m3u of three WAVs fills the playlist whose rows play, move and go away as
+// the player's playlist does, Alt+L and the shrink button cycle the playlist column, and the
+// player goes full screen and back.
+#include "support/browserfixture.h"
+#include "support/soundserver.h"
+
+#include "downloads/mediamodule.h"
+#include "foundation/imgbtn.h"
+#include "foundation/messagedlg.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/startupglobals.h"
+#include "mainwindow/browsercontrols.h"
+#include "platform/mediaplayer.h"
+#include "platform/modalseam.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+class MediaWindowTest : public BrowserWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserWindowTest::SetUp();
+        QString error;
+        ASSERT_TRUE(sound.start(&error)) << error.toStdString();
+        music = tree->path(QStringLiteral("music/"));
+        QDir().mkpath(music + QStringLiteral("lists"));
+        sMyMusicDir = music;
+        writePrefs({});
+        create();
+        showAndFinishStartup();
+        browser->Run.bStartingUp = false;
+        browser->activateWindow();
+        QApplication::setActiveWindow(browser);
+        ASSERT_TRUE(waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000));
+        browser->resize(1200, 860);
+        ASSERT_TRUE(waitFor([&] { return browser->width() == 1200; }, 5000));
+        browser->ReattachApplicationMessageHook();
+        media = browser->Media.get();
+    }
+    void TearDown() override
+    {
+        // Nothing plays when the window goes, so nothing is handed to the desktop's player.
+        if (media && media->WMPlayer1)
+            media->WMPlayer1->stop();
+        destroyWindows();
+        sound.stop();
+        BrowserWindowTest::TearDown();
+    }
+
+    void altKey(Qt::Key key) { QTest::keyClick(browser, key, Qt::AltModifier); }
+    void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // The next file dialog answers `path`.
+    static void chooseFile(const QString &path)
+    {
+        ModalAnswer a;
+        a.result = 1;
+        a.text = path;
+        ModalSeam::pushAnswer(a);
+    }
+    QStringList rows() const
+    {
+        QStringList out;
+        QTreeWidget *list = browser->FeaturePages.ListView1;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(0);
+        return out;
+    }
+    QStringList playerRows() const
+    {
+        QStringList out;
+        if (const TMediaPlaylist *list = media->WMPlayer1->currentPlaylist())
+            for (const TMediaItem &item : list->items)
+                out << item.name;
+        return out;
+    }
+    bool playing(const QString &name)
+    {
+        return waitFor([&] {
+            return media->WMPlayer1 && media->WMPlayer1->playState() == IMediaPlayer::Playing &&
+                media->WMPlayer1->currentMedia().name == name;
+        });
+    }
+    void selectRow(int row)
+    {
+        QTreeWidget *list = browser->FeaturePages.ListView1;
+        list->clearSelection();
+        list->topLevelItem(row)->setSelected(true);
+        list->setCurrentItem(list->topLevelItem(row));
+        Q_EMIT media->popupPlaylist->aboutToShow();
+    }
+    QString writeThreeWavList()
+    {
+        for (const char *name : { "one", "two", "three" })
+            EXPECT_TRUE(WriteTestWav(music + QLatin1String(name) + QStringLiteral(".wav"), 4.0));
+        const QString m3u = music + QStringLiteral("lists/three.m3u");
+        QFile f(m3u);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#EXTM3U\r\n../one.wav\r\n../two.wav\r\n../three.wav\r\n");
+        return m3u;
+    }
+
+    TestSoundServer sound;
+    QString music;
+    TMediaModule *media = nullptr;
+};
+
+TEST_F(MediaWindowTest, WavPlaysToItsEndWhileButtonsAndLabelsFollow)
+{
+    altKey(Qt::Key_M);
+    ASSERT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsCorvalMedia);
+    ASSERT_TRUE(media->btnOpenMediaFile->isVisible());
+    const QString wav = music + QStringLiteral("tone.wav");
+    ASSERT_TRUE(WriteTestWav(wav, 2.0));
+    chooseFile(wav);
+    click(media->btnOpenMediaFile);
+    ASSERT_TRUE(media->WMPlayer1);
+    ASSERT_TRUE(playing(QStringLiteral("tone"))) << media->WMPlayer1->status().toStdString();
+
+    TImgBtn *play = browser->StatusBar.btnPlayMP3small;
+    TImgBtn *stop = browser->StatusBar.btnStopMP3small;
+    EXPECT_TRUE(play->isVisible());
+    EXPECT_EQ(play->Tag(), 0) << "the Pause face while playing";
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_EQ(play->toolTip(), QStringLiteral("Pause 'tone'"));
+    EXPECT_EQ(media->lblNowPlaying->text(), QStringLiteral("Now Playing"));
+    EXPECT_EQ(media->lblPlayingSongTitle->text(), QStringLiteral("Title:  tone"));
+    EXPECT_EQ(media->lblStatusMediaLine->text(), QStringLiteral(" Playing: tone "));
+    EXPECT_TRUE(media->btnPlayFullscreen->isVisible());
+    EXPECT_EQ(media->btnChangeDocked->text(), QStringLiteral("Undock Media Player"));
+    // The player sits over the media page, with its own controls.
+    EXPECT_TRUE(browser->ControlPanel.pnlWMPlayer1->isVisible());
+    EXPECT_GT(browser->ControlPanel.pnlWMPlayer1->width(), 140);
+    EXPECT_EQ(media->WMPlayer1->uiMode(), QStringLiteral("full"));
+
+    // Pause and play again from the small button.
+    click(play);
+    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->playState() == IMediaPlayer::Paused; }));
+    EXPECT_EQ(play->Tag(), 1);
+    EXPECT_EQ(play->toolTip(), QStringLiteral("Play 'tone'"));
+    EXPECT_TRUE(stop->isEnabled());
+    click(play);
+    ASSERT_TRUE(playing(QStringLiteral("tone")));
+
+    // Without the loop mode the file plays to its end and the player stops.
+    media->WMPlayer1->setMode(QStringLiteral("loop"), false);
+    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->playState() == IMediaPlayer::Stopped; }, 15000));
+    EXPECT_GE(media->WMPlayer1->currentMedia().durationMs, 1900);
+    EXPECT_EQ(play->Tag(), 1);
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_EQ(media->lblStatusMediaLine->text(), QStringLiteral(" Stopped: tone "));
+    EXPECT_FALSE(media->btnPlayFullscreen->isVisible());
+}
+
+TEST_F(MediaWindowTest, PlaylistRowsPlayMoveAndGoWithThePlayer)
+{
+    const QString m3u = writeThreeWavList();
+    altKey(Qt::Key_M);
+    chooseFile(m3u);
+    click(media->btnOpenPlaylist);
+    ASSERT_TRUE(media->WMPlayer1);
+    EXPECT_EQ(rows(), (QStringList { "one", "two", "three" }));
+    EXPECT_EQ(media->lblNowPlaying->text(), QStringLiteral("Playlist:  three"));
+    ASSERT_TRUE(playing(QStringLiteral("one")));
+
+    // A double-click on row 2 plays it; its row is marked.
+    QTreeWidget *list = browser->FeaturePages.ListView1;
+    ASSERT_TRUE(list->isVisible());
+    const QRect second = list->visualItemRect(list->topLevelItem(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_TRUE(playing(QStringLiteral("two")));
+    ASSERT_TRUE(waitFor([&] { return media->iPlaylistPlayingIndex == 1; }));
+    EXPECT_TRUE(list->topLevelItem(1)->font(0).bold());
+    EXPECT_TRUE(browser->StatusBar.btnNextMP3small->isEnabled()) << "three items: previous and next";
+
+    // Move down: the playing item goes one place down in both lists and keeps playing.
+    selectRow(1);
+    ASSERT_TRUE(media->MoveDown1->isEnabled());
+    media->MoveDown1->trigger();
+    EXPECT_EQ(rows(), (QStringList { "one", "three", "two" }));
+    EXPECT_EQ(playerRows(), rows());
+    EXPECT_EQ(media->WMPlayer1->currentItemIndex(), 2);
+    EXPECT_EQ(media->iPlaylistPlayingIndex, 2);
+    EXPECT_TRUE(list->topLevelItem(2)->isSelected());
+    EXPECT_EQ(media->WMPlayer1->playState(), int(IMediaPlayer::Playing));
+
+    // Removing the playing last row: the row before it is selected and plays.
+    selectRow(2);
+    EXPECT_FALSE(media->MoveDown1->isEnabled());
+    ModalAnswer yes;
+    yes.result = kResultYes;
+    ModalSeam::pushAnswer(yes);
+    media->RemovefromthisPlaylist1->trigger();
+    EXPECT_TRUE(ModalSeam::shown().constLast().text.contains(QStringLiteral("Remove two")));
+    EXPECT_EQ(rows(), (QStringList { "one", "three" }));
+    EXPECT_EQ(playerRows(), rows());
+    EXPECT_TRUE(list->topLevelItem(1)->isSelected());
+    ASSERT_TRUE(playing(QStringLiteral("three")));
+
+    // An unreadable playlist leaves the current one as it was and says so.
+    const QString broken = music + QStringLiteral("lists/broken.xspf");
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<playlist><trackList><track>");
+    f.close();
+    chooseFile(broken);
+    const int shownBefore = static_cast<int>(ModalSeam::shown().size());
+    click(media->btnOpenPlaylist);
+    ASSERT_GT(ModalSeam::shown().size(), shownBefore);
+    EXPECT_TRUE(ModalSeam::shown().constLast().text.contains(QStringLiteral("could not be read")));
+    EXPECT_EQ(rows(), (QStringList { "one", "three" }));
+    EXPECT_EQ(playerRows(), rows());
+}
+
+TEST_F(MediaWindowTest, AltLCyclesThePlaylistColumn)
+{
+    TPanel *column = browser->FeaturePages.pnlPlaylistRight;
+    ASSERT_FALSE(column->isVisible());
+    altKey(Qt::Key_L);
+    ASSERT_TRUE(column->isVisible());
+    EXPECT_EQ(column->width(), 352);
+    EXPECT_TRUE(column->isAncestorOf(browser->FeaturePages.ListView1));
+    EXPECT_TRUE(browser->FeaturePages.ListView1->isVisible());
+    click(media->btnShrinkExpandPlaylist);
+    EXPECT_EQ(column->width(), 187);
+    click(media->btnShrinkExpandPlaylist);
+    EXPECT_EQ(column->width(), 50);
+    click(media->btnShrinkExpandPlaylist);
+    EXPECT_FALSE(column->isVisible());
+    EXPECT_TRUE(media->pnlMP3Right->isAncestorOf(browser->FeaturePages.ListView1));
+    altKey(Qt::Key_L);
+    EXPECT_TRUE(column->isVisible());
+    altKey(Qt::Key_L);
+    EXPECT_FALSE(column->isVisible());
+}
+
+TEST_F(MediaWindowTest, FullScreenAndBackAndTheMediaMenu)
+{
+    const QString wav = music + QStringLiteral("long.wav");
+    ASSERT_TRUE(WriteTestWav(wav, 6.0));
+    altKey(Qt::Key_M);
+    chooseFile(wav);
+    click(media->btnOpenMediaFile);
+    ASSERT_TRUE(playing(QStringLiteral("long")));
+    click(media->btnPlayFullscreen);
+    EXPECT_TRUE(media->bMediaFullScreen);
+    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->fullScreen(); }));
+    QTest::keyClick(browser, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !media->WMPlayer1->fullScreen(); }));
+    EXPECT_FALSE(media->bMediaFullScreen);
+
+    // The media menu as it opens for a player with one item that plays.
+    Q_EMIT media->popupHDMedia->aboutToShow();
+    EXPECT_EQ(media->miChangeDocked->text(), QStringLiteral("Undock Media Player"));
+    EXPECT_TRUE(media->miPlayMP3small->isVisible());
+    EXPECT_TRUE(media->miRestartMedia->isVisible());
+    EXPECT_TRUE(media->miPlayFullscreen->isVisible());
+    EXPECT_FALSE(media->miNextMP3Small->isVisible());
+    EXPECT_EQ(media->miMediaStore->text(), QStringLiteral("Close the Media Player panel"));
+    // Stop from the menu; Shift+Ctrl+> plays again.
+    media->miStopMP3Small->trigger();
+    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->playState() == IMediaPlayer::Stopped; }));
+    QTest::keyClick(browser, Qt::Key_Greater, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_TRUE(playing(QStringLiteral("long")));
+
+    // Alt+M again closes the media page; the player keeps playing in its small place.
+    altKey(Qt::Key_M);
+    ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.pnlWMPlayer1->width() <= 140; }));
+    EXPECT_EQ(media->WMPlayer1->uiMode(), QStringLiteral("none"));
+    EXPECT_EQ(media->WMPlayer1->playState(), int(IMediaPlayer::Playing));
+}
+
+TEST_F(MediaWindowTest, UndockWithoutADesktopPlayerSaysSoAndKeepsPlaying)
+{
+    // The desktop knows no player for the file.
+    const QString bin = tree->path(QStringLiteral("bin/"));
+    QDir().mkpath(bin);
+    QFile script(bin + QStringLiteral("xdg-mime"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 0\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + savedPath);
+
+    const QString wav = music + QStringLiteral("keep.wav");
+    ASSERT_TRUE(WriteTestWav(wav, 6.0));
+    altKey(Qt::Key_M);
+    chooseFile(wav);
+    click(media->btnOpenMediaFile);
+    ASSERT_TRUE(playing(QStringLiteral("keep")));
+    click(media->btnChangeDocked);
+    qputenv("PATH", savedPath);
+    EXPECT_TRUE(ModalSeam::shown().constLast().text.contains(QStringLiteral("stays docked")));
+    ASSERT_TRUE(media->WMPlayer1);
+    EXPECT_TRUE(media->WMPlayer1->playerDocked());
+    EXPECT_EQ(media->WMPlayer1->playState(), int(IMediaPlayer::Playing));
+    EXPECT_EQ(media->btnChangeDocked->text(), QStringLiteral("Undock Media Player"));
+}
+
+} // namespace
