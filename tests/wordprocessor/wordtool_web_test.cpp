@@ -6,9 +6,11 @@
 #include "favourites/favouritesmodule.h"
 #include "favourites/searchengines.h"
 #include "foundation/startupglobals.h"
+#include "navigation/navigationmodule.h"
 #include "platform/modalseam.h"
 #include "wordprocessor/dictionarymodule.h"
 #include "wordprocessor/wordtoolwindow.h"
+#include "wordprocessor/wwengine/wwdata.h"
 
 #include <QDir>
 #include <QTest>
@@ -40,7 +42,7 @@ protected:
         QDir().mkpath(sUserDataDir);
         BuildDictionaryFromWordNet(CORVALON_WORDNET_FIXTURE, (sUserDataDir + QStringLiteral("Glsm.gm3")).toStdString());
         browser->activateWindow();
-        ASSERT_TRUE(load(QStringLiteral("/words"), QStringLiteral("Words")));
+        ASSERT_TRUE(load(QStringLiteral("/words"), QStringLiteral("  Words ")));
     }
     void select(int from, int to)
     {
@@ -54,7 +56,7 @@ protected:
     }
     int slotShowing(const QString &address)
     {
-        for (int n = 1; n <= 60; ++n)
+        for (int n = 1; n <= TNavigationModule::kSlotCount; ++n)
             if (TEmbeddedWB *w = browser->TabSlots->Slot[n].EWB)
                 if (QUrl(w->LocationURL()) == QUrl(address) || QUrl(browser->Slots.Tab[n].sURL) == QUrl(address))
                     return n;
@@ -95,7 +97,9 @@ TEST_F(WordToolWebTest, NoSelectionOpensAnEmptyWordToolAndClosingItSearchesNothi
     ModalSeam::setResponder([&](const ModalRequest &r) {
         if (r.kind == QLatin1String("wordtool"))
             tools << r;
-        return ModalAnswer { QDialog::Rejected };
+        ModalAnswer closed;
+        closed.result = QDialog::Rejected;
+        return closed;
     });
     browser->Dictionary->GetSelectedWordDefinition(false);
     ASSERT_EQ(tools.size(), 1);

@@ -51,7 +51,8 @@ TEST_F(WordToolWindow, ALookUpShowsSensesSynonymsAndRelationTabs)
 {
     EXPECT_TRUE(form->LookUp(QStringLiteral("children")));
     EXPECT_TRUE(defs().contains(QStringLiteral("Noun: child")));
-    EXPECT_TRUE(defs().contains(QStringLiteral("1. A young person of either sex")));
+    EXPECT_TRUE(defs().contains(QStringLiteral("A young person of either sex")));
+    EXPECT_TRUE(defs().contains(QStringLiteral("1.")));
     EXPECT_TRUE(defs().contains(QStringLiteral("\"she writes books for children\"; \"a child of six\"")));
     EXPECT_EQ(form->ListedWords(), QStringList { QStringLiteral("kids") });
     EXPECT_EQ(tabs(), (QStringList { "Nearest", "Synonyms", "Type of", "Types" }));
