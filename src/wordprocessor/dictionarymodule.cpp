@@ -1,13 +1,16 @@
 #include "dictionarymodule.h"
 
 #include "dictionaryport.h"
+#include "thesaurus.h"
+#include "thesaurusdialog.h"
 #include "wordtoolrules.h"
 #include "wordtoolwindow.h"
 #include "wwengine/wwdata.h"
 
-#include "foundation/standin.h"
+#include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
 #include "mainwindow/windowhost.h"
+#include "navigation/selectionedit.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 
@@ -39,6 +42,7 @@ TDictionaryModule::TDictionaryModule(TWindowHost &window, TPrefStore &prefStore,
 // The window goes before the database it reads.
 TDictionaryModule::~TDictionaryModule()
 {
+    Thesaurus.reset();
     WWForm.reset();
     Database.reset();
 }
@@ -147,7 +151,50 @@ void TDictionaryModule::ShowWordToolsAndDefFor(const QString &text, bool fromWP)
         Port->ReplayDoubleClick();
 }
 
+QString TDictionaryModule::RunThesaurus(const QString &word)
+{
+    if (!Thesaurus)
+        Thesaurus = std::make_unique<TThesaurus>();
+    TThesaurusDialog dialog(*Thesaurus, &Window.Window());
+    dialog.LookUp(word);
+    ModalRequest request;
+    request.kind = QStringLiteral("thesaurus");
+    request.title = dialog.windowTitle();
+    request.text = word;
+    request.options = dialog.MeaningTexts();
+    Window.WriteSupplementalModelessFlag(false);
+    const ModalAnswer answer = ModalSeam::runDialog(dialog, request, QDialog::Rejected,
+                                                    [&dialog](ModalAnswer &a) { a.text = dialog.Replacement(); });
+    Window.WriteSupplementalModelessFlag(true);
+    return answer.result == QDialog::Accepted ? answer.text : QString();
+}
+
 void TDictionaryModule::InvokeThesaurusForSelectedWord()
 {
-    CVN_STANDIN("dictionary", "InvokeThesaurusForSelectedWord");
+    TEmbeddedWB *page = Port->SelectionBrowser();
+    if (!page) {
+        MessageDlgCorval(QStringLiteral("Message (Corval Thesaurus)"),
+                         QStringLiteral("\r\rPlease select (highlight) a word and try again.\r\r"
+                                        "(This feature may not work on some web pages)\r"),
+                         kGlyphInformation, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+        Port->ReplayDoubleClick();
+        return;
+    }
+    QString selection;
+    try {
+        selection = page->SelectedText();
+    } catch (...) {
+        selection.clear();
+    }
+    if (selection.trimmed().size() > 1) {
+        const QString replacement = WordTool::ThesaurusReplacement(selection, RunThesaurus(selection.trimmed()));
+        if (!replacement.isEmpty()) {
+            // Text, not mark-up: the blanks it keeps show as blanks.
+            const QString html = replacement.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+            SelectionEdit::PasteThisHTMLBeforeThisRangeIfTrueAfterIfFalse(page, html, 0);
+        }
+    } else {
+        RunThesaurus(QStringLiteral("(word select error)"));
+    }
+    Port->ReplayDoubleClick();
 }

@@ -6,6 +6,7 @@
 
 class QObject;
 class TDictionaryPort;
+class TThesaurus;
 class TPrefStore;
 class TWWDatabase;
 class TWWForm;
@@ -44,8 +45,13 @@ public:
     // Makes the Word Tool when needed, looks `text` up, shows the window modally and runs the
     // web search it hands back.
     void ShowWordToolsAndDefFor(const QString &text, bool fromWP);
-    // The thesaurus for the word selected in the page.
+    // The thesaurus for the word selected in the page: the chosen word replaces the selection,
+    // keeping the blanks it began and ended with.
     void InvokeThesaurusForSelectedWord();
+    // Shows the thesaurus dialog for word; the chosen replacement, empty when cancelled.
+    QString RunThesaurus(const QString &word);
+    // Opened at its first use.
+    std::unique_ptr<TThesaurus> Thesaurus;
     // The word double-click menu's " Define Word" and " Thesaurus" (dictionarydblclick.cpp).
     void Dictionarywordtool1Click(QObject *Sender);
     void Thesaurus1Click(QObject *Sender);

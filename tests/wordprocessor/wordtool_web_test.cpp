@@ -36,7 +36,7 @@ protected:
         BrowserPageTest::SetUp();
         server.page("/words",
                     "<html><head><title>Words</title></head><body>"
-                    "<p id='w'>Flocks of geese fly south</p></body></html>");
+                    "<p id='w'>Flocks of geese fly south</p><p id='t'>I am very happy today</p></body></html>");
         openWindow();
         sUserDataDir = tree->path(QStringLiteral("appdata/tester/"));
         QDir().mkpath(sUserDataDir);
@@ -44,15 +44,28 @@ protected:
         browser->activateWindow();
         ASSERT_TRUE(load(QStringLiteral("/words"), QStringLiteral("  Words ")));
     }
-    void select(int from, int to)
+    void select(int from, int to, const char *id = "w")
     {
         wb->page()->runJavaScript(QStringLiteral("(() => { const r = document.createRange();"
-                                                 " const t = document.getElementById('w').firstChild;"
+                                                 " const t = document.getElementById('%3').firstChild;"
                                                  " r.setStart(t, %1); r.setEnd(t, %2);"
                                                  " getSelection().removeAllRanges(); getSelection().addRange(r); })()")
                                       .arg(from)
-                                      .arg(to),
+                                      .arg(to)
+                                      .arg(QLatin1String(id)),
                                   QWebEngineScript::ApplicationWorld);
+    }
+    QString textOf(const char *id)
+    {
+        QString text;
+        bool done = false;
+        wb->page()->runJavaScript(QStringLiteral("document.getElementById('%1').textContent").arg(QLatin1String(id)),
+                                  QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+                                      text = v.toString();
+                                      done = true;
+                                  });
+        waitFor([&] { return done; });
+        return text;
     }
     int slotShowing(const QString &address)
     {
@@ -121,4 +134,32 @@ TEST_F(WordToolWebTest, NoSelectionOpensAnEmptyWordToolAndClosingItSearchesNothi
     EXPECT_EQ(tools.size(), 1);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("cannot be opened")));
+}
+
+TEST_F(WordToolWebTest, TheThesaurusReplacesTheSelectedWordKeepingItsBlanks)
+{
+    select(9, 16, "t"); // " happy "
+    ASSERT_TRUE(waitFor([&] { return wb->SelectedText().trimmed() == QLatin1String("happy"); }));
+    const QString selection = wb->SelectedText();
+    QList<ModalRequest> shown;
+    ModalSeam::setResponder([&](const ModalRequest &r) {
+        shown << r;
+        ModalAnswer a;
+        a.result = QDialog::Accepted;
+        a.text = QStringLiteral("glad");
+        return a;
+    });
+    browser->Dictionary->InvokeThesaurusForSelectedWord();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, QStringLiteral("thesaurus"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("happy"));
+    EXPECT_TRUE(shown[0].options.join(QLatin1Char('|')).contains(QStringLiteral("glad")))
+        << shown[0].options.join(QLatin1Char('|')).toStdString();
+    const QString expected = QStringLiteral("I am very") +
+        (selection.startsWith(QLatin1Char(' ')) ? QStringLiteral(" ") : QString()) + QStringLiteral("glad") +
+        (selection.endsWith(QLatin1Char(' ')) ? QStringLiteral(" ") : QString()) + QStringLiteral("today");
+    EXPECT_TRUE(waitFor([&] {
+        return textOf("t").replace(QChar(0xA0), QLatin1Char(' ')) == QStringLiteral("I am very glad today");
+    })) << textOf("t").toStdString()
+        << " selection [" << selection.toStdString() << "] " << expected.toStdString();
 }
