@@ -1,6 +1,7 @@
 #include "browserdictionary.h"
 
 #include "browserwindow.h"
+#include "floatingpanels.h"
 #include "mastertimer.h"
 #include "windowlayout.h"
 
@@ -69,4 +70,17 @@ void TDictionaryWindowPort::ReplayDoubleClick()
     QMouseEvent release(QEvent::MouseButtonRelease, local, QPointF(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
+}
+
+void TDictionaryWindowPort::PrepareButtonRequest()
+{
+    if (W.FloatingPanels) {
+        try {
+            W.FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, true);
+        } catch (const std::exception &) {
+            // The panels stay; the Word Tool opens all the same.
+        }
+    }
+    W.MasterTimer->state.iMenuFromBrowsePop = false;
+    W.MasterTimer->state.ptDblClickPT = QPoint(0, 0);
 }

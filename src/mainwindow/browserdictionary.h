@@ -16,6 +16,7 @@ public:
     TEmbeddedWB *SelectionBrowser() override;
     void RunWordToolSearch(int result, const QString &term) override;
     void ReplayDoubleClick() override;
+    void PrepareButtonRequest() override;
 
 private:
     TfrmBrowser &W;

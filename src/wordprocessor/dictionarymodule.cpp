@@ -62,6 +62,7 @@ void TDictionaryModule::btnWordExplorer1Click(QObject *)
 {
     if (Port->StartingUp())
         return;
+    Port->PrepareButtonRequest();
     GetSelectedWordDefinition(true);
 }
 

@@ -20,4 +20,7 @@ public:
     virtual void RunWordToolSearch(int result, const QString &term) = 0;
     // A click at the point of the double click that opened the word menu lets go of the word.
     virtual void ReplayDoubleClick() = 0;
+    // The Word Tool's button: the drop-down utility panels close, and the request is the main
+    // window's own, with no double click to replay.
+    virtual void PrepareButtonRequest() = 0;
 };

@@ -136,6 +136,7 @@ TWWForm::TWWForm(TWWDatabase &database, QWidget *parent)
     ViewTabs = new QTabBar(lower);
     ViewTabs->setObjectName(QStringLiteral("ViewTabs"));
     ViewTabs->setExpanding(false);
+    ViewTabs->setDrawBase(true);
     Synonyms = new QListWidget(lower);
     Synonyms->setObjectName(QStringLiteral("Synonyms"));
     Synonyms->setFrameShape(QFrame::NoFrame);
@@ -492,6 +493,8 @@ void TWWForm::RebuildTabs()
         if (ViewTabs->tabData(i).toInt() == ViewType)
             current = i;
     ViewTabs->setCurrentIndex(current);
+    // The bar keeps the height of its tabs even while the window is hidden.
+    ViewTabs->setMinimumHeight(ViewTabs->sizeHint().height());
     RebuildingTabs = false;
 }
 
