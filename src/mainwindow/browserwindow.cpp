@@ -1,6 +1,7 @@
 #include "browserwindow.h"
 
 #include "browserbuttons.h"
+#include "browserdictionary.h"
 #include "browserhost.h"
 #include "browserframe.h"
 #include "browserservices.h"
@@ -181,7 +182,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     HandOvers = std::make_unique<THandOvers>(*this, *Host, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
                                              WordProcessor, Layout);
     MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection);
-    Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore);
+    Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore, std::make_unique<TDictionaryWindowPort>(*this));
     WordProcessor = std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary);
     Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation, Layout);
     News = std::make_unique<TNewsModule>(*this, Layout->iControlPanelMode, Layout);

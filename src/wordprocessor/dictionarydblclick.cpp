@@ -1,15 +1,17 @@
-// The word double-click menu's dictionary and thesaurus items: they look the word up in the
-// Word Tool, which is not built yet.
+// The word double-click menu's dictionary and thesaurus items.
 #include "dictionarymodule.h"
 
-#include "foundation/standin.h"
+#include "dictionaryport.h"
 
 void TDictionaryModule::Dictionarywordtool1Click(QObject *)
 {
-    CVN_STANDIN("dictionary", "Dictionarywordtool1Click (define the double-clicked word)");
+    if (Port->StartingUp())
+        return;
+    // The double-click point stays: the click is replayed once the Word Tool closes.
+    GetSelectedWordDefinition(true);
 }
 
 void TDictionaryModule::Thesaurus1Click(QObject *)
 {
-    CVN_STANDIN("dictionary", "Thesaurus1Click (thesaurus of the double-clicked word)");
+    InvokeThesaurusForSelectedWord();
 }

@@ -8,8 +8,7 @@ TWordProcessorModule::TWordProcessorModule(TWindowHost &window, TPrefsSnapshot &
     , Prf(prf)
     , PrefStore(prefStore)
     , Dictionary(dictionary)
-{
-}
+{ }
 
 void TWordProcessorModule::btnCorvalWPClick(QObject *)
 {

@@ -18,7 +18,8 @@ class TWordProcessorModule
 public:
     // The editor lives on a page of the main window's tools area, keeps its choices in the user's
     // settings and looks words up in the dictionary.
-    TWordProcessorModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TDictionaryModule &dictionary);
+    TWordProcessorModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore,
+                         TDictionaryModule &dictionary);
     TWordProcessorModule(const TWordProcessorModule &) = delete;
     TWordProcessorModule &operator=(const TWordProcessorModule &) = delete;
     TWindowHost &Window;

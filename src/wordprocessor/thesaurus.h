@@ -1,0 +1,36 @@
+#pragma once
+
+// The thesaurus: MyThes over the system's English thesaurus (Debian's mythes-en-us), opened at
+// its first use.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class MyThes;
+
+struct TThesaurusMeaning
+{
+    QString Definition; // the part of speech and the sense's head, as "(noun)|word"
+    QStringList Synonyms;
+};
+
+class TThesaurus
+{
+public:
+    // Without paths, the system's English thesaurus.
+    explicit TThesaurus(QString indexFile = QString(), QString dataFile = QString());
+    ~TThesaurus();
+    // Opens the files once; false (with Error set) when they cannot be read.
+    bool Open();
+    QString Error;
+    // The meanings of word; its lower-case form when the word itself is not listed.
+    QList<TThesaurusMeaning> Lookup(const QString &word);
+
+private:
+    QString IndexFile, DataFile;
+    std::unique_ptr<MyThes> Thes;
+    bool Utf8 = true;
+};
