@@ -68,11 +68,6 @@ void TGroupsModule::ResetCheckedQGItemsTracking()
     iQGItemJustCheckedRow = 0;
 }
 
-void TGroupsModule::CreateQuickGroupDialogsIfNeeded()
-{
-    CVN_STANDIN("groups", "CreateQuickGroupDialogsIfNeeded");
-}
-
 void TGroupsModule::RecoverReloadAutosavedSessions()
 {
     GuardedStep([&] { m_launcher->RecoverReloadAutosavedSessions(); });
@@ -102,40 +97,13 @@ void TGroupsModule::AddtothisQuickGroup1Click(QObject *)
     CVN_STANDIN("groups", "AddtothisQuickGroup1Click");
 }
 
-void TGroupsModule::StartNewQuickGroup1Click(QObject *)
-{
-    CVN_STANDIN("groups", "StartNewQuickGroup1Click");
-}
-
-void TGroupsModule::AddToHoldingTank1Click(QObject *)
-{
-    CVN_STANDIN("groups", "AddToHoldingTank1Click");
-}
-
-// --- Handlers of the main window's controls for work not built yet.
-
-void TGroupsModule::btnNewQGroupClick(QObject *)
-{
-    CVN_STANDIN("groups", "btnNewQGroupClick");
-}
-
 // --- Work the master timer's tick hands to this module.
 
 // --- The QuickGroup commands the keyboard shortcuts run, not built yet.
 
-void TGroupsModule::btnAddToHoldingTankClick(QObject *)
-{
-    CVN_STANDIN("groups", "btnAddToHoldingTankClick");
-}
-
 void TGroupsModule::FileallcheckedtabsintoanexistingQuickGroup1Click(QObject *)
 {
     CVN_STANDIN("groups", "FileallcheckedtabsintoanexistingQuickGroup1Click");
-}
-
-void TGroupsModule::CreateanewTabsetusingthistab1Click(QObject *)
-{
-    CVN_STANDIN("groups", "CreateanewTabsetusingthistab1Click");
 }
 
 void TGroupsModule::FilethistabintoanexistingQuickGroup1Click(QObject *)

@@ -117,4 +117,112 @@ int RowAfterPageDelete(int deletedIndex, int rowsLeft)
     return deletedIndex;
 }
 
+QString ForbiddenNameCharacters()
+{
+    return QStringLiteral("\\/:;*?\"<>|");
+}
+
+TNameProblem CheckGroupName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return TNameProblem::Blank;
+    const QString forbidden = ForbiddenNameCharacters();
+    for (const QChar c : name)
+        if (forbidden.contains(c))
+            return TNameProblem::ForbiddenCharacter;
+    if (trimmed == QStringLiteral(".") || trimmed == QStringLiteral(".."))
+        return TNameProblem::NotAFileName;
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return TNameProblem::NotAFileName;
+    return TNameProblem::None;
+}
+
+QString NameProblemText(TNameProblem problem, bool newGroup)
+{
+    switch (problem) {
+    case TNameProblem::None:
+        return QString();
+    case TNameProblem::Blank:
+        return newGroup ? QStringLiteral("\r\r    Please enter a QuickGroup name to proceed.")
+                        : QStringLiteral("\r\r    QuickGroup Name cannot be blank.");
+    case TNameProblem::ForbiddenCharacter:
+        return QStringLiteral("\r\rThe following characters are not allowed in QuickGroup names:\r\r   ") +
+            ForbiddenNameCharacters();
+    case TNameProblem::NotAFileName:
+        return QStringLiteral("\r\rThis name cannot be used for a QuickGroup.\r\rPlease choose another name.");
+    }
+    return QString();
+}
+
+int TrustChoiceForStoredCode(const QString &code)
+{
+    if (code == QStringLiteral("05"))
+        return 0;
+    if (code == QStringLiteral("03"))
+        return 1;
+    return 2;
+}
+
+QString TrustCodeForChoice(int choice)
+{
+    switch (choice) {
+    case 0:
+        return QStringLiteral("05");
+    case 2:
+        return QStringLiteral("01");
+    default:
+        return QStringLiteral("03");
+    }
+}
+
+int TrustChoiceForTabLevel(int level)
+{
+    switch (level) {
+    case 5:
+        return 0;
+    case 1:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+QString PageCaptionText(const QString &title)
+{
+    return QStringLiteral("  ") + title.trimmed() + u' ';
+}
+
+QString CleanGroupName(const QString &name)
+{
+    QString clean;
+    const QString forbidden = ForbiddenNameCharacters();
+    for (const QChar c : name)
+        if (!forbidden.contains(c) && c.category() != QChar::Other_Control)
+            clean += c;
+    return clean;
+}
+
+QString ProposedGroupNameForTab(const QString &caption)
+{
+    const QString name = CleanGroupName(caption.left(30).trimmed()).trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("(New QuickGroup)");
+    return name + QStringLiteral(" QuickGroup");
+}
+
+QString GroupLabel(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.contains(QStringLiteral("QUICKGROUP"), Qt::CaseInsensitive))
+        return trimmed;
+    return trimmed + QStringLiteral(" QuickGroup");
+}
+
+int PresetTabChoice(bool anyTabChecked)
+{
+    return anyTabChecked ? 2 : 3;
+}
+
 } // namespace QGPageRules

@@ -457,3 +457,44 @@ QStringList TQuickGroupStore::EnsureCategoriesFile()
     WriteLines(path, categories);
     return categories;
 }
+
+bool TQuickGroupStore::DuplicateGroup(const QString &source, const QString &target)
+{
+    const QString from = TbsPath(source);
+    const QString to = TbsPath(target);
+    if (from.isEmpty() || to.isEmpty() || source.trimmed() == target.trimmed())
+        return false;
+    bool exists = false;
+    QStringList lines;
+    {
+        FileLock lock(from);
+        lines = ReadLines(from, &exists);
+    }
+    if (!exists || lines.isEmpty())
+        return false;
+    {
+        FileLock lock(to);
+        if (!WriteLines(to, lines))
+            return false;
+        WriteLines(QgbPath(target), lines);
+    }
+    UpdateQGBAuditLog(target, -1, false);
+    UpdateQGBAuditLog(target, 99999, true);
+    return true;
+}
+
+bool TQuickGroupStore::AppendCategory(const QString &category)
+{
+    const QString path = QDir(sUserKvdatDir).filePath(QStringLiteral("tabsetcats.txt"));
+    FileLock lock(path);
+    bool exists = false;
+    bool ok = false;
+    const QByteArray bytes = readWholeFile(path, &exists, &ok);
+    if (exists && !ok)
+        return false; // an unreadable file is never overwritten
+    QStringList categories = exists ? SplitLines(bytes) : EnsureCategoriesFile();
+    categories.removeAll(QString());
+    // One line per category: line breaks of the answer become blanks.
+    categories << QString(category).replace(u'\r', u' ').replace(u'\n', u' ');
+    return WriteLines(path, categories);
+}
