@@ -10,12 +10,14 @@
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
 #include "foundation/standin.h"
+#include "foundation/startupglobals.h"
 #include "groups/groupswindowservices.h"
 #include "groups/qgpagerules.h"
 #include "groups/qgroupfile.h"
 #include "groups/qgrouplaunch.h"
 #include "groups/qgroupstore.h"
 #include "mainwindow/windowhost.h"
+#include "platform/modalseam.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -394,6 +396,147 @@ void TGroupsModule::SaveacopyofthisQuickGroupas1Click(QObject *)
                                 QStringLiteral("\r\r") + QStringLiteral("     '") + name + u'\'');
 }
 
+// --- Filing into a group chosen in the picker.
+
+bool TGroupsModule::GetQGNameFromQGList(bool withPageTitle, const QString &caption, QString &groupName,
+                                        QString &pageTitle)
+{
+    groupName.clear();
+    CheckAndLoadQuickGroups1stTimeIfNeededProc();
+    if (!frmQGList)
+        frmQGList = new TfrmQGList(&Window.Window());
+    TfrmQGList *d = frmQGList;
+    d->setWindowTitle(QStringLiteral("Corvalon - ") +
+                      (caption.isEmpty() ? QStringLiteral("Select QuickGroup") : caption));
+    d->lblPageTitle->setVisible(withPageTitle);
+    d->edtPageTitle->setVisible(withPageTitle);
+    d->edtPageTitle->setText(withPageTitle ? pageTitle.trimmed() : QString());
+    d->edtPageTitle->setCursorPosition(0);
+    d->FillFrom(Controls.ListViewQuickGroups, sLastPickedQuickGroup);
+
+    ModalRequest request;
+    request.kind = QStringLiteral("quickGroupPicker");
+    request.title = d->windowTitle();
+    request.options = d->Groups();
+    request.initial = d->edtPageTitle->text();
+    bOwnDialogShowing = true;
+    if (TModalUIBracket *bracket = InstalledModalUIBracket())
+        bracket->WriteSupplementalModelessFlag(false);
+    // A scripted answer names the row by its index and may give the page title.
+    const ModalAnswer answer = ModalSeam::runDialog(*d, request, QDialog::Rejected, [d](ModalAnswer &a) {
+        a.index = int(d->Groups().indexOf(d->SelectedGroup()));
+        a.text = d->edtPageTitle->text();
+    });
+    if (TModalUIBracket *bracket = InstalledModalUIBracket())
+        bracket->WriteSupplementalModelessFlag(true);
+    bOwnDialogShowing = false;
+    if (answer.result != QDialog::Accepted || answer.index < 0 || answer.index >= request.options.size())
+        return false;
+    groupName = request.options.at(answer.index);
+    sLastPickedQuickGroup = groupName;
+    if (withPageTitle)
+        pageTitle = (answer.text.isEmpty() ? request.initial : answer.text).trimmed();
+    return !groupName.isEmpty();
+}
+
+void TGroupsModule::FilethistabintoanexistingQuickGroup1Click(QObject *)
+{
+    if (Run.bStartingUp || GroupDialogVisible())
+        return;
+    TTabFacts tab;
+    if (!ActiveTabFacts(tab))
+        return;
+    QString group;
+    QString title = tab.caption.trimmed();
+    if (!GetQGNameFromQGList(true, QStringLiteral("Add Current Tab to Existing QuickGroup"), group, title))
+        return;
+    tab.caption = QStringLiteral("  ") + title;
+    if (!Store().AddThePassedTabpanelOrLinkToQuickGroupNamed(tab, TQGAddSource::Tab, group))
+        return;
+    ShowFilingNotice(QStringLiteral("Added to ") + QGPageRules::GroupLabel(group));
+    LoadExistingQGroupsIntoListView(false);
+    SelectQuickGroupOrFirst(group);
+}
+
+void TGroupsModule::AddtothisQuickGroup1Click(QObject *Sender)
+{
+    FilethistabintoanexistingQuickGroup1Click(Sender);
+}
+
+void TGroupsModule::FileallcheckedtabsintoanexistingQuickGroup1Click(QObject *Sender)
+{
+    if (Run.bStartingUp || GroupDialogVisible())
+        return;
+    if (FloatingPanels)
+        FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, false);
+    // The menu's checked-tabs entry files the checked tabs; its all-tabs entry and Ctrl+Alt+A
+    // all of them.
+    const auto *item = qobject_cast<QAction *>(Sender);
+    const bool checkedOnly = item && item->text().contains(QStringLiteral("Checked Tabs"));
+    QString group;
+    QString unused;
+    if (!GetQGNameFromQGList(false,
+                             checkedOnly ? QStringLiteral("Add Checked Tabs (Current Layer) to QuickGroup")
+                                         : QStringLiteral("Add All Tabs (Current Layer) to QuickGroup"),
+                             group, unused))
+        return;
+    m_services->RepaintWindow();
+    const int count = Store().SaveAllorCheckedIfTrueTPsToExistingQG(checkedOnly, group, false, *m_services);
+    if (count > 0)
+        ShowFilingNotice(QStringLiteral("Added ") + QString::number(count) +
+                         (checkedOnly ? QStringLiteral(" checked tabs to ") : QStringLiteral(" tabs to ")) +
+                         QGPageRules::GroupLabel(group));
+    LoadExistingQGroupsIntoListView(false);
+    SelectQuickGroupOrFirst(group);
+}
+
+void TGroupsModule::MovetoQuickGroup1Click(QObject *Sender)
+{
+    if (Run.bStartingUp)
+        return;
+    QTreeWidget *groups = Controls.ListViewQuickGroups;
+    QTreeWidget *pages = Controls.ListViewItems;
+    const QString source = SelectedGroup(groups);
+    const QTreeWidgetItem *row = pages ? pages->currentItem() : nullptr;
+    if (source.isEmpty() || !row)
+        return;
+    const int pageRow = pages->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(row));
+    const QString line = row->data(0, kRoleLine).toString();
+    const TLaunchPage page = QGroupLaunch::PageOfLine(line, source);
+    const QGroupFile::TPageLine fields = QGroupFile::ReadPageLine(line);
+    QString target;
+    QString title = fields.title;
+    if (!GetQGNameFromQGList(true, QStringLiteral("Move Item to QuickGroup"), target, title))
+        return;
+    m_services->RepaintWindow();
+    const int iconIndex = std::max(0, int(Store().slistQGIconNames.indexOf(fields.icon)));
+    if (!Store().AddThePassedQGItemToQuickGroupNamed(title, page.trustLevel, target, iconIndex, page.url,
+                                                     page.rediZevu))
+        return;
+    LoadExistingQGroupsIntoListView(false);
+    if (target == source) {
+        SelectQuickGroupOrFirst(target);
+        return;
+    }
+    const bool removeOriginal =
+        MessageDlgCorval(QStringLiteral("QuickGroup Web Page Item Copied"),
+                         QStringLiteral("\r\rYou have copied a Web Page Item to the '") + target +
+                             QStringLiteral("'.") + QStringLiteral("\r\r") +
+                             QStringLiteral("Do you wish to delete the original item from the '") + source +
+                             QStringLiteral("')?") + u'\r',
+                         kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow) == kResultYes;
+    if (!removeOriginal) {
+        SelectQuickGroupOrFirst(target);
+        return;
+    }
+    // The source's pages are read afresh and the page deleted with its undo entry.
+    SelectQuickGroupOrFirst(source);
+    if (pageRow < pages->topLevelItemCount() && pages->topLevelItem(pageRow)->data(0, kRoleLine).toString() == line) {
+        pages->setCurrentItem(pages->topLevelItem(pageRow));
+        btnDeleteQGItemClick(Sender);
+    }
+}
+
 // --- Not built yet.
 
 void TGroupsModule::btnChangeQGIconClick(QObject *)
@@ -404,9 +547,4 @@ void TGroupsModule::btnChangeQGIconClick(QObject *)
 void TGroupsModule::btnQGDetailIconChangeClick(QObject *)
 {
     CVN_STANDIN("groups", "btnQGDetailIconChangeClick");
-}
-
-void TGroupsModule::MovetoQuickGroup1Click(QObject *)
-{
-    CVN_STANDIN("groups", "MovetoQuickGroup1Click");
 }

@@ -4,6 +4,8 @@
 #include "groups/autosaveschedule.h"
 #include "groups/groupscontrols.h"
 #include "groups/groupsport.h"
+#include "groups/qgpicker.h"
+#include "groups/qgsearchdialog.h"
 #include "groups/tabsetdialogs.h"
 #include "groups/undoring.h"
 
@@ -21,7 +23,9 @@ class QObject;
 class QTimer;
 class QWidget;
 class TGroupsWindowServices;
+class QCheckBox;
 class QComboBox;
+class QLineEdit;
 struct TTabFacts;
 class TQGroupLauncher;
 class TQuickGroupStore;
@@ -257,6 +261,34 @@ public:
     void btnQGDetailIconChangeClick(QObject *Sender);
     // The selected page into another group chosen in the picker.
     void MovetoQuickGroup1Click(QObject *Sender);
+    // The Select QuickGroup dialog and the group chosen in it last.
+    QPointer<TfrmQGList> frmQGList;
+    QString sLastPickedQuickGroup;
+    // --- The search of all groups (groupssearch.cpp).
+    QPointer<QLineEdit> editSearchQG;
+    QPointer<QWidget> btnGoSearchQG;
+    QPointer<QCheckBox> chkbxIncludeURLsInSearch; // the page's "Include URLs in search"
+    QPointer<TfrmQGSearchResults> frmQGSearchResults;
+    // Lists the pages of all groups whose title (or address, when asked) holds the search text
+    // and opens those the user picks in the results.
+    void btnGoSearchQGClick(QObject *Sender);
+    // The search text changed: the address box shows only with a text, the group list marks
+    // the groups whose names hold it.
+    void editSearchQGChange();
+    // Opens the results (all, or the checked ones) in new tabs as one batch.
+    void LoadAllSearchResultsInNewTabs(bool checkedOnly);
+    // The page's search bar, made with the page.
+    void BuildQuickGroupsSearchBar();
+    // --- Dragging on the QuickGroups page (groupsdrag.cpp).
+    bool DropTabOnQuickGroupLists(TTabPanel *tab, const QPoint &globalPos) override;
+    // A page row of the page list let go: before the page row `targetRow` of its own group
+    // (a move), on a group row (a copy, with the offer to delete the original), or on the
+    // undo button (deleted). A group row let go on the undo button is deleted without asking.
+    void DropPageRowOnPageList(int fromRow, int targetRow);
+    void DropPageRowOnGroup(int fromRow, QTreeWidgetItem *groupRow);
+    void DropRowOnUndoButton(bool groupRow);
+    // The next group delete asks nothing (a group row dropped on the undo button).
+    bool bSkipQGDeleteConfirmOnce = false;
     // Puts a notice in the notification panel for a filing command.
     void ShowFilingNotice(const QString &text);
     // "Include URLs in search" (uprf.ini [prf] URnQSch).
@@ -295,8 +327,8 @@ public:
     // `pageCount` pages, as one batch (announced, opened, counted as opened, and the
     // not-enough-tabs notice when the slots ran out).
     bool LaunchQGroupDetailRecs(const QString &groupName, int pageCount) override;
-    // Lets the user pick a group (not built yet: announces itself as a stand-in); FALSE when
-    // none was chosen.
+    // Lets the user pick a group in the Select QuickGroup dialog (titled "Corvalon - " +
+    // `caption`), with the page title to edit when `withPageTitle`; FALSE when none was chosen.
     bool GetQGNameFromQGList(bool withPageTitle, const QString &caption, QString &groupName,
                              QString &pageTitle) override;
 
@@ -311,6 +343,8 @@ private:
     void BuildQuickGroupsPage();
     // The two lists' context menus and Enter key.
     void ConnectQGListMenusAndKeys();
+    // Rows of either list dragged by the mouse.
+    void ConnectQGListDrags();
     bool m_pageBuilt = false;
     bool m_syncingChecks = false; // the page itself is changing check boxes
     // The dialogs' handlers.

@@ -18,6 +18,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QSet>
 #include <QSplitter>
@@ -90,6 +93,44 @@ void SetEnabled(QWidget *w, bool enabled)
     if (w && w->isEnabled() != enabled)
         w->setEnabled(enabled);
 }
+
+// Draws the rows of the two lists in the page's colours: selected, checked, marked by the
+// search (group list) and the others; session groups and the holding tank in blue.
+class TQGRowDelegate : public QStyledItemDelegate
+{
+public:
+    TQGRowDelegate(const QPointer<QLineEdit> &search, bool groupList, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_search(search)
+        , m_groupList(groupList)
+    { }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QModelIndex first = index.siblingAtColumn(0);
+        const QString caption = first.data(Qt::DisplayRole).toString();
+        const bool checked = first.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        const bool match =
+            m_groupList && m_search && QGPageRules::SearchMarksCaption(m_search->text(), caption);
+        const bool special = m_groupList && QGPageRules::IsSpecialGroupCaption(caption);
+        const QGPageRules::TRowColours c =
+            QGPageRules::RowColours(option->state & QStyle::State_Selected, checked, match, special);
+        const QColor brush = QColor::fromRgb(c.brush);
+        const QColor font = QColor::fromRgb(c.font);
+        option->backgroundBrush = brush;
+        option->palette.setColor(QPalette::Highlight, brush);
+        option->palette.setColor(QPalette::Text, font);
+        option->palette.setColor(QPalette::HighlightedText, font);
+        if (!m_groupList && index.column() == kColTitle)
+            option->text = option->text.trimmed();
+    }
+
+private:
+    const QPointer<QLineEdit> &m_search;
+    bool m_groupList;
+};
 
 } // namespace
 
@@ -221,6 +262,10 @@ void TGroupsModule::BuildQuickGroupsPage()
     QObject::connect(static_cast<QToolButton *>(btnLaunchCheckQGDetailItems.data()), &QToolButton::clicked, pages,
                      [this, b = btnLaunchCheckQGDetailItems] { btnLaunchQGItemsCheckedClick(b); });
     ConnectQGListMenusAndKeys();
+    ConnectQGListDrags();
+    BuildQuickGroupsSearchBar();
+    groups->setItemDelegate(new TQGRowDelegate(editSearchQG, true, groups));
+    pages->setItemDelegate(new TQGRowDelegate(editSearchQG, false, pages));
     if (Controls.cbCloseQuickGroupManagerOnLaunch)
         bCloseQGManagerOnLaunch = Controls.cbCloseQuickGroupManagerOnLaunch->isChecked();
     GoSizeQGControls();

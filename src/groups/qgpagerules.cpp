@@ -117,6 +117,42 @@ int RowAfterPageDelete(int deletedIndex, int rowsLeft)
     return deletedIndex;
 }
 
+QStringList MovedRows(const QStringList &rows, int fromRow, int targetRow)
+{
+    const int count = int(rows.size());
+    if (fromRow < 0 || fromRow >= count || targetRow < 0 || targetRow >= count || fromRow == targetRow)
+        return rows;
+    QStringList moved = rows;
+    // The new line goes in first; the old one is then one further down when it lay below.
+    moved.insert(targetRow, rows.at(fromRow));
+    moved.removeAt(fromRow > targetRow ? fromRow + 1 : fromRow);
+    return moved;
+}
+
+TRowColours RowColours(bool selected, bool checked, bool searchMatch, bool specialGroup)
+{
+    const unsigned font = specialGroup ? 0x0000FFu : 0x000000u;
+    if (selected)
+        return { 0xC4E4FBu, 0x0000C1u };
+    if (checked)
+        return { 0xFFFFAEu, font };
+    if (searchMatch)
+        return { 0xCAFFBBu, font };
+    return { 0xF4FAFFu, font };
+}
+
+bool IsSpecialGroupCaption(const QString &caption)
+{
+    return caption.contains(QStringLiteral("zz session - layer")) ||
+        caption.contains(QStringLiteral("zz session, prev")) || caption.contains(QStringLiteral("( Holding Tank )"));
+}
+
+bool SearchMarksCaption(const QString &searchText, const QString &caption)
+{
+    const QString text = searchText.trimmed();
+    return !text.isEmpty() && caption.contains(text, Qt::CaseInsensitive);
+}
+
 QString ForbiddenNameCharacters()
 {
     return QStringLiteral("\\/:;*?\"<>|");

@@ -104,6 +104,24 @@ int RowAfterGroupDelete(int deletedIndex, bool wasLast, int rowsLeft);
 // The page row to select after the row at `deletedIndex` was deleted, `rowsLeft` rows staying.
 int RowAfterPageDelete(int deletedIndex, int rowsLeft);
 
+// A page row moved by dragging it onto the row `targetRow` of the same list: it goes before
+// that row. Returns the rows in their new order (unchanged for a drop on itself or on no row).
+QStringList MovedRows(const QStringList &rows, int fromRow, int targetRow);
+
+// The colours a row of either list is drawn in (0xRRGGBB).
+struct TRowColours
+{
+    unsigned brush;
+    unsigned font;
+};
+// `searchMatch`: the search text (trimmed, not empty) is in the caption, case ignored (group
+// list only); `specialGroup`: a session group or the holding tank (group list only).
+TRowColours RowColours(bool selected, bool checked, bool searchMatch, bool specialGroup);
+// The caption is a session group's or the holding tank's.
+bool IsSpecialGroupCaption(const QString &caption);
+// The trimmed search text is in the caption (case ignored); a blank text is in none.
+bool SearchMarksCaption(const QString &searchText, const QString &caption);
+
 // --- The group and page dialogs.
 
 // What is wrong with a QuickGroup name typed into a group dialog.

@@ -99,6 +99,11 @@ public:
     // qualified; 0 when a position maps to no tab.
     int SaveAllorCheckedIfTrueTPsToExistingQG(bool checkedOnly, const QString &group, bool allLayers,
                                               IQGroupLayerModel &layers);
+    // A dropped page: `line` goes in before page row `beforeRow` (-1: after the last page).
+    // FALSE when the group's file is missing or could not be written.
+    bool InsertDroppedPageLine(const QString &group, int beforeRow, const QString &line);
+    // A page row dragged before another row of its group (see QGPageRules::MovedRows).
+    bool MoveDroppedPageRow(const QString &group, int fromRow, int targetRow);
     // Copies the group's file to `target` (replacing a group of that name) with its backup and
     // audit entry; FALSE when the source could not be read or the copy not written.
     bool DuplicateGroup(const QString &source, const QString &target);

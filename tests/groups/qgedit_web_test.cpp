@@ -11,6 +11,7 @@
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
 #include "groups/qgroupfile.h"
+#include "groups/qgsearchdialog.h"
 #include "groups/tabsetdialogs.h"
 #include "platform/atomicfile.h"
 #include "platform/modalseam.h"
@@ -20,6 +21,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -27,6 +29,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+
+// Readable QString values in failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 class QGEditWebTest : public BrowserPageTest
 {
@@ -296,4 +304,192 @@ TEST_F(QGEditWebTest, TheListsMenusFileTabsAndEnterLaunchesTheSelectedGroup)
         return false;
     }));
     EXPECT_TRUE(groups()->isVisible());
+}
+
+TEST_F(QGEditWebTest, ThePickerFilesTheCurrentTabAndMovesAPageToTheGroupChosen)
+{
+    ASSERT_TRUE(load("/one", "  Page One "));
+    writeGroup(QStringLiteral("Reading"), { url("/three") });
+    writeGroup(QStringLiteral("Later"), { url("/two"), url("/three") });
+    ASSERT_NO_FATAL_FAILURE(openOn(QStringLiteral("Later")));
+
+    // The QuickGroups button's menu: the current page into "Reading", under the title typed in
+    // the picker. The picker lists no session group.
+    auto pick = [](const QString &group, const QString &title) {
+        return [group, title](const ModalRequest &request) {
+            ModalAnswer a;
+            if (request.kind == QStringLiteral("menu")) {
+                a.index =
+                    int(request.options.indexOf(QStringLiteral(" Add Current Page to an Existing QuickGroup...")));
+            } else if (request.kind == QStringLiteral("quickGroupPicker")) {
+                a.result = QDialog::Accepted;
+                a.index = int(request.options.indexOf(group));
+                a.text = title;
+            }
+            return a;
+        };
+    };
+    ModalSeam::setResponder(pick(QStringLiteral("Reading"), QStringLiteral("Mine")));
+    // (the button shares its place with the QuickGroups button and may be behind it)
+    auto *plus = browser->findChild<QWidget *>(QStringLiteral("btnNewQGroup"));
+    ASSERT_TRUE(plus);
+    browser->Groups->btnNewQGroupClick(plus);
+    ModalSeam::setResponder({});
+    QStringList lines = linesOf(QStringLiteral("Reading"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(QGroupFile::ReadPageLine(lines.at(1)).url, url("/one"));
+    EXPECT_EQ(QGroupFile::ReadPageLine(lines.at(1)).title, QStringLiteral("Mine"));
+    ASSERT_TRUE(groups()->currentItem());
+    EXPECT_EQ(groups()->currentItem()->text(0), QStringLiteral("Reading"));
+
+    // Moving the first page of "Later" to "Reading", Yes to deleting the original.
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Later")));
+    items()->setFocus();
+    items()->setCurrentItem(items()->topLevelItem(0));
+    // Cancelled in the picker: nothing moves.
+    chooseFromRowMenu(items(), 0, QStringLiteral("Move this page to QuickGroup..."), {});
+    EXPECT_EQ(urlsOf(QStringLiteral("Later")).size(), 2);
+    ModalSeam::setResponder([&](const ModalRequest &request) {
+        ModalAnswer a;
+        if (request.kind == QStringLiteral("menu"))
+            a.index = int(request.options.indexOf(QStringLiteral("Move this page to QuickGroup...")));
+        else if (request.kind == QStringLiteral("quickGroupPicker")) {
+            a.result = QDialog::Accepted;
+            a.index = int(request.options.indexOf(QStringLiteral("Reading")));
+            EXPECT_FALSE(request.options.join('|').contains(QStringLiteral("zz session")));
+        } else
+            a.result = kResultYes;
+        return a;
+    });
+    Q_EMIT items()->customContextMenuRequested(items()->visualItemRect(items()->topLevelItem(0)).center());
+    ModalSeam::setResponder({});
+    EXPECT_EQ(urlsOf(QStringLiteral("Later")), QStringList({ url("/three") }));
+    EXPECT_EQ(urlsOf(QStringLiteral("Reading")), QStringList({ url("/two"), url("/one"), url("/three") }));
+}
+
+TEST_F(QGEditWebTest, SearchListsMatchingPagesOfAllGroupsAndOpensThem)
+{
+    writeGroup(QStringLiteral("Reading"), { url("/one"), url("/three") });
+    writeGroup(QStringLiteral("Later"), { url("/two") });
+    ASSERT_NO_FATAL_FAILURE(openOn(QStringLiteral("Reading")));
+    auto *box = browser->findChild<QLineEdit *>(QStringLiteral("editSearchQG"));
+    auto *withUrls = browser->findChild<QCheckBox *>(QStringLiteral("chkbxIncludeURLsInSearchQG"));
+    ASSERT_TRUE(box && box->isVisible() && withUrls);
+    EXPECT_FALSE(withUrls->isVisible());
+
+    // Trimmed and case ignored: "page 1" is the first page of both groups, listed once each.
+    QStringList listed;
+    ModalSeam::setResponder([&](const ModalRequest &request) {
+        ModalAnswer a;
+        if (request.kind == QStringLiteral("qgSearchResults")) {
+            listed = request.options;
+            a.result = TfrmQGSearchResults::kOpenAll;
+        }
+        return a;
+    });
+    // The browsers made ahead for the free slots have shown their blank page.
+    ASSERT_TRUE(waitFor([&] {
+        for (int n = 2; n <= 30; ++n)
+            if (TEmbeddedWB *w = browser->TabSlots->Slot[n].EWB;
+                w && !browser->Slots.TP[n] && w->LocationURL().isEmpty())
+                return false;
+        return true;
+    }));
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("  PAGE 1 "));
+    EXPECT_TRUE(withUrls->isVisible());
+    const int tabsBefore = browser->Slots.iLayerTabCount[1];
+    QTest::keyClick(box, Qt::Key_Return);
+    ModalSeam::setResponder({});
+    EXPECT_EQ(listed, QStringList({ QStringLiteral("page 1 (Later)"), QStringLiteral("page 1 (Reading)") }));
+    ASSERT_TRUE(waitFor([&] { return browser->Slots.iLayerTabCount[1] >= tabsBefore + 1; }));
+    QStringList opened;
+    ASSERT_TRUE(waitFor([&] {
+        opened.clear();
+        for (int pos = 0; pos < browser->Slots.iLayerTabCount[1]; ++pos)
+            if (TTabPanel *t = browser->TabSlots->pTabPanelFromTabIndex(1, pos))
+                opened << t->Tab().sURL;
+        return opened.count(url("/one")) + opened.count(url("/two")) >= 2;
+    })) << opened.join(' ').toStdString();
+    EXPECT_TRUE(opened.contains(url("/one")));
+    EXPECT_TRUE(opened.contains(url("/two")));
+
+    // An address matches only with "Include URLs in search" ticked.
+    ASSERT_NO_FATAL_FAILURE(openOn(QStringLiteral("Reading")));
+    box->setText(QStringLiteral("three"));
+    withUrls->setChecked(false);
+    browser->Groups->btnGoSearchQGClick(nullptr);
+    EXPECT_EQ(lastMessage().trimmed(), QStringLiteral("No detail items were found matching 'three'"));
+    withUrls->setChecked(true);
+    ModalSeam::setResponder([&](const ModalRequest &request) {
+        ModalAnswer a;
+        if (request.kind == QStringLiteral("qgSearchResults"))
+            listed = request.options;
+        a.result = TfrmQGSearchResults::kClosed;
+        return a;
+    });
+    browser->Groups->btnGoSearchQGClick(nullptr);
+    ModalSeam::setResponder({});
+    EXPECT_EQ(listed, QStringList({ QStringLiteral("page 2 (Reading)") }));
+}
+
+TEST_F(QGEditWebTest, RowsAndTabsAreDraggedIntoGroupsAndOntoTheUndoButton)
+{
+    ASSERT_TRUE(load("/one", "  Page One "));
+    writeGroup(QStringLiteral("Reading"), { url("/one"), url("/two"), url("/three") });
+    writeGroup(QStringLiteral("Later"), { url("/two") });
+    ASSERT_NO_FATAL_FAILURE(openOn(QStringLiteral("Reading")));
+    QWidget *pagesView = items()->viewport();
+    // A point on a row's caption (the rows are wider than the lists).
+    auto onRow = [](QTreeWidget *list, QTreeWidgetItem *row) {
+        const QRect r = list->visualItemRect(row);
+        return QPoint(r.left() + 40, r.center().y());
+    };
+    auto centreOf = [&](QTreeWidget *list, QTreeWidgetItem *row) {
+        return list->viewport()->mapToGlobal(onRow(list, row));
+    };
+    // A press on a page row and its release at a screen point.
+    auto dragPage = [&](int row, const QPoint &to) {
+        QTest::mousePress(pagesView, Qt::LeftButton, {}, onRow(items(), items()->topLevelItem(row)));
+        QTest::mouseRelease(pagesView, Qt::LeftButton, {}, pagesView->mapFromGlobal(to));
+    };
+
+    // The third page onto the first: it becomes the first.
+    dragPage(2, centreOf(items(), items()->topLevelItem(0)));
+    EXPECT_EQ(urlsOf(QStringLiteral("Reading")), QStringList({ url("/three"), url("/one"), url("/two") }));
+    // Onto itself: nothing.
+    dragPage(1, centreOf(items(), items()->topLevelItem(1)) + QPoint(60, 0));
+    EXPECT_EQ(urlsOf(QStringLiteral("Reading")), QStringList({ url("/three"), url("/one"), url("/two") }));
+
+    // A page onto another group's row is copied there; Yes takes it out of its own group.
+    ModalSeam::pushAnswer(answer(kResultYes));
+    dragPage(0, centreOf(groups(), groupRow(QStringLiteral("Later"))));
+    EXPECT_EQ(urlsOf(QStringLiteral("Later")), QStringList({ url("/two"), url("/three") }));
+    EXPECT_EQ(urlsOf(QStringLiteral("Reading")), QStringList({ url("/one"), url("/two") }));
+
+    // The active tab let go over a group row becomes that group's last page; over the empty
+    // area of the page list, the shown group's first page.
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Reading")));
+    browser->TabSlots->DropDraggedTabAt(tp, centreOf(groups(), groupRow(QStringLiteral("Later"))));
+    EXPECT_EQ(urlsOf(QStringLiteral("Later")), QStringList({ url("/two"), url("/three"), url("/one") }));
+    ASSERT_TRUE(groups()->currentItem());
+    EXPECT_EQ(groups()->currentItem()->text(0), QStringLiteral("Later"));
+    browser->TabSlots->DropDraggedTabAt(tp, pagesView->mapToGlobal(QPoint(30, pagesView->height() - 5)));
+    EXPECT_EQ(urlsOf(QStringLiteral("Later")).value(0), url("/one"));
+    EXPECT_EQ(urlsOf(QStringLiteral("Later")).size(), 4);
+    EXPECT_EQ(QGroupFile::ReadPageLine(linesOf(QStringLiteral("Later")).at(1)).title, QStringLiteral("Page One"));
+
+    // A group row let go on the undo button is deleted without a question, restorable.
+    QWidget *undo = browser->Groups->Controls.btnUndoBanger;
+    ASSERT_TRUE(undo && undo->isVisible());
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Reading")));
+    const int shownBefore = int(ModalSeam::shown().size());
+    QWidget *groupsView = groups()->viewport();
+    QTest::mousePress(groupsView, Qt::LeftButton, {}, onRow(groups(), groupRow(QStringLiteral("Reading"))));
+    QTest::mouseRelease(groupsView, Qt::LeftButton, {},
+                        groupsView->mapFromGlobal(undo->mapToGlobal(undo->rect().center())));
+    EXPECT_FALSE(QFileInfo::exists(tbs(QStringLiteral("Reading"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(sUserKvdatDir).filePath(QStringLiteral("Reading.tbk"))));
+    EXPECT_EQ(int(ModalSeam::shown().size()), shownBefore);
+    EXPECT_EQ(groupRow(QStringLiteral("Reading")), nullptr);
 }

@@ -194,4 +194,49 @@ TEST(QGPageRules, FilingNameProposalsAndLabels)
     EXPECT_EQ(GroupLabel(QStringLiteral("( Holding Tank )")), QStringLiteral("( Holding Tank ) QuickGroup"));
 }
 
+TEST(QGPageRules, RowColoursAndSearchMarks)
+{
+    const struct
+    {
+        bool selected, checked, match, special;
+        unsigned brush, font;
+    } rows[] = {
+        { true, true, true, true, 0xC4E4FB, 0x0000C1 }, // the selection wins
+        { false, true, true, false, 0xFFFFAE, 0x000000 }, // checked before the search mark
+        { false, false, true, false, 0xCAFFBB, 0x000000 },
+        { false, false, false, true, 0xF4FAFF, 0x0000FF }, // sessions and the holding tank in blue
+        { false, false, false, false, 0xF4FAFF, 0x000000 },
+    };
+    for (const auto &r : rows) {
+        const TRowColours c = RowColours(r.selected, r.checked, r.match, r.special);
+        EXPECT_EQ(c.brush, r.brush);
+        EXPECT_EQ(c.font, r.font);
+    }
+    EXPECT_TRUE(IsSpecialGroupCaption(QStringLiteral("zz session - layer 2")));
+    EXPECT_TRUE(IsSpecialGroupCaption(QStringLiteral("zz session, previous - layer 1")));
+    EXPECT_TRUE(IsSpecialGroupCaption(QStringLiteral("( Holding Tank )")));
+    EXPECT_FALSE(IsSpecialGroupCaption(QStringLiteral("Reading")));
+    EXPECT_TRUE(SearchMarksCaption(QStringLiteral(" news "), QStringLiteral("Daily NEWS")));
+    EXPECT_FALSE(SearchMarksCaption(QStringLiteral("   "), QStringLiteral("Daily NEWS")));
+}
+
+TEST(QGPageRules, DraggedPageRowsGoBeforeTheRowDroppedOn)
+{
+    const QStringList rows { "a", "b", "c", "d" };
+    const struct
+    {
+        int from, to;
+        QStringList result;
+    } cases[] = {
+        { 2, 0, { "c", "a", "b", "d" } }, // the third onto the first: first
+        { 0, 2, { "b", "a", "c", "d" } }, // the first onto the third: before the former third
+        { 1, 1, rows }, // onto itself: nothing
+        { 3, 1, { "a", "d", "b", "c" } },
+        { 1, 9, rows }, // no row under the pointer: nothing
+        { -1, 0, rows },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MovedRows(rows, c.from, c.to), c.result) << c.from << "->" << c.to;
+}
+
 } // namespace
