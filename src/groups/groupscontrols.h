@@ -22,4 +22,5 @@ struct TGroupsControls
     QWidget *btnMasterPanelBottom = nullptr;
     QTreeWidget *ListViewItems = nullptr; // the pages of the group selected in ListViewQuickGroups
     QCheckBox *cbCloseQuickGroupManagerOnLaunch = nullptr; // "Close panel on multi-page launches"
+    QCheckBox *chkbxIncludeURLsInSearch = nullptr; // the preferences' "Include URLs in search"
 };

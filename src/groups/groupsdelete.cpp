@@ -14,6 +14,8 @@
 
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 constexpr int kRoleLine = Qt::UserRole; // the page row's line in its group file (groupspage.cpp)
 constexpr int kGroupDeleted = 4;
@@ -32,7 +34,9 @@ void TGroupsModule::btnDeletedHighlightedQGClick(QObject *)
         return;
     }
     const QString name = row->text(0).trimmed();
-    if (MessageDlgCorval(QStringLiteral("Confirm"),
+    // A group row dropped on the undo button is deleted without the question.
+    if (!std::exchange(bSkipQGDeleteConfirmOnce, false) &&
+        MessageDlgCorval(QStringLiteral("Confirm"),
                          QStringLiteral("\r\rDelete QuickGroup '") + name + QStringLiteral("'?"), 102, 1, 0,
                          TfrmMessageDlg::Variant::MainWindow) != 6)
         return;

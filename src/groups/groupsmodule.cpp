@@ -1,7 +1,6 @@
 #include "groupsmodule.h"
 
 #include "foundation/guardedstep.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "groups/groupswindowservices.h"
 #include "groups/qgrouplaunch.h"
@@ -68,11 +67,6 @@ void TGroupsModule::ResetCheckedQGItemsTracking()
     iQGItemJustCheckedRow = 0;
 }
 
-void TGroupsModule::CreateQuickGroupDialogsIfNeeded()
-{
-    CVN_STANDIN("groups", "CreateQuickGroupDialogsIfNeeded");
-}
-
 void TGroupsModule::RecoverReloadAutosavedSessions()
 {
     GuardedStep([&] { m_launcher->RecoverReloadAutosavedSessions(); });
@@ -97,58 +91,6 @@ int TGroupsModule::ShowLaunchSettingsDialog()
     return RunLaunchSettingsDialog(sUserKvdatDir, &Store(), &Window.Window());
 }
 
-void TGroupsModule::AddtothisQuickGroup1Click(QObject *)
-{
-    CVN_STANDIN("groups", "AddtothisQuickGroup1Click");
-}
-
-void TGroupsModule::StartNewQuickGroup1Click(QObject *)
-{
-    CVN_STANDIN("groups", "StartNewQuickGroup1Click");
-}
-
-void TGroupsModule::AddToHoldingTank1Click(QObject *)
-{
-    CVN_STANDIN("groups", "AddToHoldingTank1Click");
-}
-
-// --- Handlers of the main window's controls for work not built yet.
-
-void TGroupsModule::btnNewQGroupClick(QObject *)
-{
-    CVN_STANDIN("groups", "btnNewQGroupClick");
-}
-
-// --- Work the master timer's tick hands to this module.
-
-// --- The QuickGroup commands the keyboard shortcuts run, not built yet.
-
-void TGroupsModule::btnAddToHoldingTankClick(QObject *)
-{
-    CVN_STANDIN("groups", "btnAddToHoldingTankClick");
-}
-
-void TGroupsModule::FileallcheckedtabsintoanexistingQuickGroup1Click(QObject *)
-{
-    CVN_STANDIN("groups", "FileallcheckedtabsintoanexistingQuickGroup1Click");
-}
-
-void TGroupsModule::CreateanewTabsetusingthistab1Click(QObject *)
-{
-    CVN_STANDIN("groups", "CreateanewTabsetusingthistab1Click");
-}
-
-void TGroupsModule::FilethistabintoanexistingQuickGroup1Click(QObject *)
-{
-    CVN_STANDIN("groups", "FilethistabintoanexistingQuickGroup1Click");
-}
-
-bool TGroupsModule::FocusEditSearchQG()
-{
-    CVN_STANDIN("groups", "FocusEditSearchQG");
-    return false;
-}
-
 // --- What the address bar's QuickGroup shortcuts use.
 
 bool TGroupsModule::LaunchQGroupDetailRecs(const QString &groupName, int pageCount)
@@ -156,8 +98,4 @@ bool TGroupsModule::LaunchQGroupDetailRecs(const QString &groupName, int pageCou
     return m_launcher->LaunchAnnouncedGroup(groupName.trimmed(), pageCount);
 }
 
-bool TGroupsModule::GetQGNameFromQGList(bool, const QString &, QString &, QString &)
-{
-    CVN_STANDIN("groups", "GetQGNameFromQGList");
-    return false; // no group chosen
-}
+

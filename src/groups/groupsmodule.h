@@ -4,6 +4,9 @@
 #include "groups/autosaveschedule.h"
 #include "groups/groupscontrols.h"
 #include "groups/groupsport.h"
+#include "groups/qgpicker.h"
+#include "groups/qgsearchdialog.h"
+#include "groups/tabsetdialogs.h"
 #include "groups/undoring.h"
 
 #include <QPoint>
@@ -20,6 +23,10 @@ class QObject;
 class QTimer;
 class QWidget;
 class TGroupsWindowServices;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+struct TTabFacts;
 class TQGroupLauncher;
 class TQuickGroupStore;
 class TTabPanel;
@@ -82,9 +89,11 @@ public:
     int iPrevCheckedQGItemsCount = 0;
     bool bQGItemJustChecked = false;
     int iQGItemJustCheckedRow = 0;
-    // The QuickGroup dialogs, created once the window runs.
-    QPointer<QWidget> frmEditTabsetMaster;
-    QPointer<QWidget> frmAddTabsetMaster;
+    // The QuickGroup dialogs: the two group dialogs are created once the window runs, the page
+    // editor on its first use.
+    QPointer<TfrmEditTabsetMaster> frmEditTabsetMaster;
+    QPointer<TfrmAddTabsetMaster> frmAddTabsetMaster;
+    QPointer<TfrmEditTabsetDetail> frmEditTabsetDetail;
 
     void ResetCheckedQGroupsTracking();
     // One page of a batch launch has loaded (`all`: the batch is over); the loading overlay
@@ -212,9 +221,80 @@ public:
     void ShowHideLaunchCheckedQGItemsButton();
     void EnableDisableQGItemButtonsAsNeeded();
     void UnCheckAnyCheckedQuickGroupsAndHideLaunchCheckQGButton();
-    // --- Handlers of the main window's controls for work not built yet: each announces itself
-    // as a stand-in (foundation/standin.h) and does nothing more.
-    void btnNewQGroupClick(QObject *Sender); // a new QuickGroup from the open tabs
+    // --- New and edit of groups and pages (groupsedits.cpp).
+    QPointer<QWidget> btnAddNewQG;
+    QPointer<QWidget> btnEditHighlightedQG;
+    QPointer<QWidget> btnInsertQGItem;
+    QPointer<QWidget> btnEditQGItem;
+    QPointer<QMenu> popupPlusSign;
+    // Either group dialog is showing: the group and page commands wait for it.
+    bool GroupDialogVisible() const;
+    bool PostStartupLoading() const; // the second start-up stage runs
+    // The new-group dialog, its tab choice preset from the checked tabs.
+    void btnAddNewQGClick(QObject *Sender);
+    // The properties dialog on the selected group.
+    void btnEditHighlightedQGClick(QObject *Sender);
+    // The page editor: a new page after the selected page (or the last), or the selected page.
+    void btnInsertQGItemClick(QObject *Sender);
+    void btnEditQGItemClick(QObject *Sender);
+    // Opens the page editor on page row `row` of `group`, to edit it (2) or to insert a page
+    // after it (3).
+    void OpenPageEditor(int row, int mode, const QString &group);
+    // The QuickGroups button's menu, or (from the menu entry) the new-group dialog.
+    void btnNewQGroupClick(QObject *Sender);
+
+    // --- The two lists' menus and keys, and filing tabs and pages into groups (groupsfiling.cpp).
+    QPointer<QMenu> popupQGTable;
+    QPointer<QMenu> PopupMenuQGItems;
+    // The lists' context menus at a screen point, their entries enabled as the page stands.
+    void popupQGTablePopup(const QPoint &globalPos);
+    void PopupMenuQGItemsPopup(const QPoint &globalPos);
+    // A key pressed in either list: Enter launches the selected row. TRUE when it was used.
+    bool QGListKeyPressed(QObject *list, int key, Qt::KeyboardModifiers modifiers);
+    // The active tab, all or the checked tabs of the active layer into the selected group.
+    void AddcurrenttabtothisQuickGroupClick(QObject *Sender);
+    void AddTabsToThisQuickGroupClick(bool checkedOnly);
+    // A new group (named by the user) holding the selected page row.
+    void StartanewQuickGroupwiththisItem1Click(QObject *Sender);
+    // A copy of the selected group under a name the user gives.
+    void SaveacopyofthisQuickGroupas1Click(QObject *Sender);
+    // The icon chooser for the selected group or page (not built yet: stand-ins).
+    void btnChangeQGIconClick(QObject *Sender);
+    void btnQGDetailIconChangeClick(QObject *Sender);
+    // The selected page into another group chosen in the picker.
+    void MovetoQuickGroup1Click(QObject *Sender);
+    // The Select QuickGroup dialog and the group chosen in it last.
+    QPointer<TfrmQGList> frmQGList;
+    QString sLastPickedQuickGroup;
+    // --- The search of all groups (groupssearch.cpp).
+    QPointer<QLineEdit> editSearchQG;
+    QPointer<QWidget> btnGoSearchQG;
+    QPointer<QCheckBox> chkbxIncludeURLsInSearch; // the page's "Include URLs in search"
+    QPointer<TfrmQGSearchResults> frmQGSearchResults;
+    // Lists the pages of all groups whose title (or address, when asked) holds the search text
+    // and opens those the user picks in the results.
+    void btnGoSearchQGClick(QObject *Sender);
+    // The search text changed: the address box shows only with a text, the group list marks
+    // the groups whose names hold it.
+    void editSearchQGChange();
+    // Opens the results (all, or the checked ones) in new tabs as one batch.
+    void LoadAllSearchResultsInNewTabs(bool checkedOnly);
+    // The page's search bar, made with the page.
+    void BuildQuickGroupsSearchBar();
+    // --- Dragging on the QuickGroups page (groupsdrag.cpp).
+    bool DropTabOnQuickGroupLists(TTabPanel *tab, const QPoint &globalPos) override;
+    // A page row of the page list let go: before the page row `targetRow` of its own group
+    // (a move), on a group row (a copy, with the offer to delete the original), or on the
+    // undo button (deleted). A group row let go on the undo button is deleted without asking.
+    void DropPageRowOnPageList(int fromRow, int targetRow);
+    void DropPageRowOnGroup(int fromRow, QTreeWidgetItem *groupRow);
+    void DropRowOnUndoButton(bool groupRow);
+    // The next group delete asks nothing (a group row dropped on the undo button).
+    bool bSkipQGDeleteConfirmOnce = false;
+    // Puts a notice in the notification panel for a filing command.
+    void ShowFilingNotice(const QString &text);
+    // "Include URLs in search" (uprf.ini [prf] URnQSch).
+    bool bIncludeURLsInQGSearch = true;
     // --- The tab menu's QuickGroup entries (the active tab's page).
     void AddtothisQuickGroup1Click(QObject *Sender) override;
     void StartNewQuickGroup1Click(QObject *Sender) override;
@@ -249,8 +329,8 @@ public:
     // `pageCount` pages, as one batch (announced, opened, counted as opened, and the
     // not-enough-tabs notice when the slots ran out).
     bool LaunchQGroupDetailRecs(const QString &groupName, int pageCount) override;
-    // Lets the user pick a group (not built yet: announces itself as a stand-in); FALSE when
-    // none was chosen.
+    // Lets the user pick a group in the Select QuickGroup dialog (titled "Corvalon - " +
+    // `caption`), with the page title to edit when `withPageTitle`; FALSE when none was chosen.
     bool GetQGNameFromQGList(bool withPageTitle, const QString &caption, QString &groupName,
                              QString &pageTitle) override;
 
@@ -263,8 +343,29 @@ private:
     void MakeUndoMenu();
     // The page's controls around the two lists, made once.
     void BuildQuickGroupsPage();
+    // The two lists' context menus and Enter key.
+    void ConnectQGListMenusAndKeys();
+    // Rows of either list dragged by the mouse.
+    void ConnectQGListDrags();
     bool m_pageBuilt = false;
     bool m_syncingChecks = false; // the page itself is changing check boxes
+    // The dialogs' handlers.
+    void EditTabsetDetailOKClick();
+    void GetInfoFromCurrPageClick();
+    void TrustChoiceClicked(int choice);
+    void EditTabsetMasterSaveClick();
+    void EditTabsetMasterAddTabsClick(int mode);
+    void AddTabsetSaveClick(bool replace);
+    void AddCategoryClick(TTabsetToolWindow *dialog, QComboBox *categories, QWidget *focusAfter);
+    // The categories into a dialog's list, `preset` selected (else the first).
+    void LoadCategoriesInto(QComboBox *categories, const QString &preset);
+    // The window's active tab; FALSE when there is none.
+    bool ActiveTabFacts(TTabFacts &facts) const;
+    // A tab of the active layer is checked.
+    bool AnyTabCheckedOnActiveLayer() const;
+    // Shows a question of a dialog and answers TRUE for Yes.
+    bool AskYesNo(TTabsetToolWindow *dialog, const QString &title, const QString &text);
+    void TellFromDialog(TTabsetToolWindow *dialog, const QString &text, bool warning);
     // Leaves the maximum-workspace view and closes the tools area before a multi-page launch
     // when "Close panel on multi-page launches" is ticked.
     void PrepareWindowForMultiPageLaunch();

@@ -5,6 +5,7 @@
 #include "foundation/guardedstep.h"
 #include "foundation/layoutport.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "groups/groupswindowservices.h"
 #include "groups/qgpagerules.h"
@@ -17,6 +18,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QSet>
 #include <QSplitter>
@@ -90,6 +94,44 @@ void SetEnabled(QWidget *w, bool enabled)
         w->setEnabled(enabled);
 }
 
+// Draws the rows of the two lists in the page's colours: selected, checked, marked by the
+// search (group list) and the others; session groups and the holding tank in blue.
+class TQGRowDelegate : public QStyledItemDelegate
+{
+public:
+    TQGRowDelegate(const QPointer<QLineEdit> &search, bool groupList, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_search(search)
+        , m_groupList(groupList)
+    { }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QModelIndex first = index.siblingAtColumn(0);
+        const QString caption = first.data(Qt::DisplayRole).toString();
+        const bool checked = first.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        const bool match =
+            m_groupList && m_search && QGPageRules::SearchMarksCaption(m_search->text(), caption);
+        const bool special = m_groupList && QGPageRules::IsSpecialGroupCaption(caption);
+        const QGPageRules::TRowColours c =
+            QGPageRules::RowColours(option->state & QStyle::State_Selected, checked, match, special);
+        const QColor brush = QColor::fromRgb(c.brush);
+        const QColor font = QColor::fromRgb(c.font);
+        option->backgroundBrush = brush;
+        option->palette.setColor(QPalette::Highlight, brush);
+        option->palette.setColor(QPalette::Text, font);
+        option->palette.setColor(QPalette::HighlightedText, font);
+        if (!m_groupList && index.column() == kColTitle)
+            option->text = option->text.trimmed();
+    }
+
+private:
+    const QPointer<QLineEdit> &m_search;
+    bool m_groupList;
+};
+
 } // namespace
 
 void TGroupsModule::BuildQuickGroupsPage()
@@ -125,9 +167,15 @@ void TGroupsModule::BuildQuickGroupsPage()
     auto *groupButtons = new QHBoxLayout;
     btnLoadHighlightedQG = MakeButton(groupsBack, "btnLoadHighlightedQG", QStringLiteral("Launch Group"),
                                       QStringLiteral("Launch selected QuickGroup   (or double-click group name)"));
+    btnAddNewQG = MakeButton(groupsBack, "btnAddNewQG", QStringLiteral("New"), QStringLiteral("Add a new QuickGroup"));
+    btnAddNewQG->setEnabled(true);
+    btnEditHighlightedQG = MakeButton(groupsBack, "btnEditHighlightedQG", QStringLiteral("Edit"),
+                                      QStringLiteral("Rename selected QuickGroup or edit other properties"));
     btnDeletedHighlightedQG =
         MakeButton(groupsBack, "btnDeletedHighlightedQG", QStringLiteral("Delete"), QStringLiteral("Delete"));
     groupButtons->addWidget(btnLoadHighlightedQG);
+    groupButtons->addWidget(btnAddNewQG);
+    groupButtons->addWidget(btnEditHighlightedQG);
     groupButtons->addWidget(btnDeletedHighlightedQG);
     groupButtons->addStretch(1);
     groupsLayout->addLayout(groupButtons);
@@ -147,9 +195,16 @@ void TGroupsModule::BuildQuickGroupsPage()
     btnLaunchQGItemSelected =
         MakeButton(pnlQGItems, "btnLaunchQGItemSelected", QStringLiteral("Launch Page"),
                    QStringLiteral("Launch selected page in a new tab   (or double-click page name)"));
+    btnInsertQGItem = MakeButton(
+        pnlQGItems, "btnInsertQGItem", QStringLiteral("New"),
+        QStringLiteral("Manually add a QuickGroup page  (you can also drag-and-drop web pages or tabs here)"));
+    btnEditQGItem = MakeButton(pnlQGItems, "btnEditQGItem", QStringLiteral("Edit"),
+                               QStringLiteral("Rename selected QuickGroup page or edit other properties"));
     btnDeleteQGItem = MakeButton(pnlQGItems, "btnDeleteQGItem", QStringLiteral("Delete"),
                                  QStringLiteral("Once deleted you can undelete this item from the Undo Recycler"));
     pageButtons->addWidget(btnLaunchQGItemSelected);
+    pageButtons->addWidget(btnInsertQGItem);
+    pageButtons->addWidget(btnEditQGItem);
     pageButtons->addWidget(btnDeleteQGItem);
     pageButtons->addStretch(1);
     itemsLayout->addLayout(pageButtons);
@@ -194,10 +249,23 @@ void TGroupsModule::BuildQuickGroupsPage()
                      [this, b = btnDeletedHighlightedQG] { btnDeletedHighlightedQGClick(b); });
     QObject::connect(static_cast<QPushButton *>(btnDeleteQGItem.data()), &QPushButton::clicked, pages,
                      [this, b = btnDeleteQGItem] { btnDeleteQGItemClick(b); });
+    QObject::connect(static_cast<QPushButton *>(btnAddNewQG.data()), &QPushButton::clicked, groups,
+                     [this, b = btnAddNewQG] { GuardedStep([&] { btnAddNewQGClick(b); }); });
+    QObject::connect(static_cast<QPushButton *>(btnEditHighlightedQG.data()), &QPushButton::clicked, groups,
+                     [this, b = btnEditHighlightedQG] { GuardedStep([&] { btnEditHighlightedQGClick(b); }); });
+    QObject::connect(static_cast<QPushButton *>(btnInsertQGItem.data()), &QPushButton::clicked, pages,
+                     [this, b = btnInsertQGItem] { GuardedStep([&] { btnInsertQGItemClick(b); }); });
+    QObject::connect(static_cast<QPushButton *>(btnEditQGItem.data()), &QPushButton::clicked, pages,
+                     [this, b = btnEditQGItem] { GuardedStep([&] { btnEditQGItemClick(b); }); });
     QObject::connect(static_cast<QToolButton *>(btnLaunchCheckQGs.data()), &QToolButton::clicked, groups,
                      [this, b = btnLaunchCheckQGs] { btnLoadCheckedQuickGroupsClick(b); });
     QObject::connect(static_cast<QToolButton *>(btnLaunchCheckQGDetailItems.data()), &QToolButton::clicked, pages,
                      [this, b = btnLaunchCheckQGDetailItems] { btnLaunchQGItemsCheckedClick(b); });
+    ConnectQGListMenusAndKeys();
+    ConnectQGListDrags();
+    BuildQuickGroupsSearchBar();
+    groups->setItemDelegate(new TQGRowDelegate(editSearchQG, true, groups));
+    pages->setItemDelegate(new TQGRowDelegate(editSearchQG, false, pages));
     if (Controls.cbCloseQuickGroupManagerOnLaunch)
         bCloseQGManagerOnLaunch = Controls.cbCloseQuickGroupManagerOnLaunch->isChecked();
     GoSizeQGControls();
@@ -241,8 +309,13 @@ void TGroupsModule::btnOpenQGClick(QObject *)
 
 void TGroupsModule::cbCloseQuickGroupManagerOnLaunchClick(QObject *Sender)
 {
-    if (auto *box = qobject_cast<QCheckBox *>(Sender))
-        bCloseQGManagerOnLaunch = box->isChecked();
+    auto *box = qobject_cast<QCheckBox *>(Sender);
+    if (!box)
+        return;
+    bCloseQGManagerOnLaunch = box->isChecked();
+    // The choice is kept at once, so that another window started meanwhile follows it.
+    if (!Run.bStartingUp)
+        UserPrefStore().Write(prf::ClQMgOnG, bCloseQGManagerOnLaunch);
 }
 
 // --- Layout.
@@ -420,7 +493,9 @@ void TGroupsModule::ShowOrHideLaunchCheckedButtonBasedOnCriteria()
     const bool selected = Controls.ListViewQuickGroups->currentItem() != nullptr;
     const QGPageRules::TButtonStates b = QGPageRules::ButtonStates(selected, false);
     SetEnabled(btnLoadHighlightedQG, b.groupButtons);
+    SetEnabled(btnEditHighlightedQG, b.groupButtons);
     SetEnabled(btnDeletedHighlightedQG, b.groupButtons);
+    SetEnabled(btnInsertQGItem, b.pageNew);
 }
 
 void TGroupsModule::ShowHideLaunchCheckedQGItemsButton()
@@ -468,6 +543,7 @@ void TGroupsModule::EnableDisableQGItemButtonsAsNeeded()
         return;
     const bool selected = Controls.ListViewItems->currentItem() != nullptr;
     SetEnabled(btnLaunchQGItemSelected, selected);
+    SetEnabled(btnEditQGItem, selected);
     SetEnabled(btnDeleteQGItem, selected);
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 
 class QObject;
+class QPoint;
 class TTabPanel;
 
 // What the other modules call of the groups, sessions and undo (groups/groupsmodule.h, which implements it): they hold
@@ -41,14 +42,16 @@ public:
     // `pageCount` pages, as one batch (announced, opened, counted as opened, and the
     // not-enough-tabs notice when the slots ran out).
     virtual bool LaunchQGroupDetailRecs(const QString &groupName, int pageCount) = 0;
-    // Lets the user pick a group (not built yet: announces itself as a stand-in); FALSE when
-    // none was chosen.
+    // Lets the user pick a group in the Select QuickGroup dialog; FALSE when none was chosen.
     virtual bool GetQGNameFromQGList(bool withPageTitle, const QString &caption, QString &groupName,
                                      QString &pageTitle) = 0;
     // A delayed autosave is waiting.
     virtual bool AutosaveTimerPending() const = 0;
     virtual void AddtothisQuickGroup1Click(QObject *Sender) = 0;
     virtual void AddToHoldingTank1Click(QObject *Sender) = 0;
+    // A dragged tab let go at a screen point: the QuickGroups page's lists take it there (a page
+    // of the group shown, or the last page of the group row under it). TRUE when they took it.
+    virtual bool DropTabOnQuickGroupLists(TTabPanel *tab, const QPoint &globalPos) = 0;
 
 protected:
     TGroupsPort() = default;

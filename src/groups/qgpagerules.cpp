@@ -117,4 +117,148 @@ int RowAfterPageDelete(int deletedIndex, int rowsLeft)
     return deletedIndex;
 }
 
+QStringList MovedRows(const QStringList &rows, int fromRow, int targetRow)
+{
+    const int count = int(rows.size());
+    if (fromRow < 0 || fromRow >= count || targetRow < 0 || targetRow >= count || fromRow == targetRow)
+        return rows;
+    QStringList moved = rows;
+    // The new line goes in first; the old one is then one further down when it lay below.
+    moved.insert(targetRow, rows.at(fromRow));
+    moved.removeAt(fromRow > targetRow ? fromRow + 1 : fromRow);
+    return moved;
+}
+
+TRowColours RowColours(bool selected, bool checked, bool searchMatch, bool specialGroup)
+{
+    const unsigned font = specialGroup ? 0x0000FFu : 0x000000u;
+    if (selected)
+        return { 0xC4E4FBu, 0x0000C1u };
+    if (checked)
+        return { 0xFFFFAEu, font };
+    if (searchMatch)
+        return { 0xCAFFBBu, font };
+    return { 0xF4FAFFu, font };
+}
+
+bool IsSpecialGroupCaption(const QString &caption)
+{
+    return caption.contains(QStringLiteral("zz session - layer")) ||
+        caption.contains(QStringLiteral("zz session, prev")) || caption.contains(QStringLiteral("( Holding Tank )"));
+}
+
+bool SearchMarksCaption(const QString &searchText, const QString &caption)
+{
+    const QString text = searchText.trimmed();
+    return !text.isEmpty() && caption.contains(text, Qt::CaseInsensitive);
+}
+
+QString ForbiddenNameCharacters()
+{
+    return QStringLiteral("\\/:;*?\"<>|");
+}
+
+TNameProblem CheckGroupName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return TNameProblem::Blank;
+    const QString forbidden = ForbiddenNameCharacters();
+    for (const QChar c : name)
+        if (forbidden.contains(c))
+            return TNameProblem::ForbiddenCharacter;
+    if (trimmed == QStringLiteral(".") || trimmed == QStringLiteral(".."))
+        return TNameProblem::NotAFileName;
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return TNameProblem::NotAFileName;
+    return TNameProblem::None;
+}
+
+QString NameProblemText(TNameProblem problem, bool newGroup)
+{
+    switch (problem) {
+    case TNameProblem::None:
+        return QString();
+    case TNameProblem::Blank:
+        return newGroup ? QStringLiteral("\r\r    Please enter a QuickGroup name to proceed.")
+                        : QStringLiteral("\r\r    QuickGroup Name cannot be blank.");
+    case TNameProblem::ForbiddenCharacter:
+        return QStringLiteral("\r\rThe following characters are not allowed in QuickGroup names:\r\r   ") +
+            ForbiddenNameCharacters();
+    case TNameProblem::NotAFileName:
+        return QStringLiteral("\r\rThis name cannot be used for a QuickGroup.\r\rPlease choose another name.");
+    }
+    return QString();
+}
+
+int TrustChoiceForStoredCode(const QString &code)
+{
+    if (code == QStringLiteral("05"))
+        return 0;
+    if (code == QStringLiteral("03"))
+        return 1;
+    return 2;
+}
+
+QString TrustCodeForChoice(int choice)
+{
+    switch (choice) {
+    case 0:
+        return QStringLiteral("05");
+    case 2:
+        return QStringLiteral("01");
+    default:
+        return QStringLiteral("03");
+    }
+}
+
+int TrustChoiceForTabLevel(int level)
+{
+    switch (level) {
+    case 5:
+        return 0;
+    case 1:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+QString PageCaptionText(const QString &title)
+{
+    return QStringLiteral("  ") + title.trimmed() + u' ';
+}
+
+QString CleanGroupName(const QString &name)
+{
+    QString clean;
+    const QString forbidden = ForbiddenNameCharacters();
+    for (const QChar c : name)
+        if (!forbidden.contains(c) && c.category() != QChar::Other_Control)
+            clean += c;
+    return clean;
+}
+
+QString ProposedGroupNameForTab(const QString &caption)
+{
+    const QString name = CleanGroupName(caption.left(30).trimmed()).trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("(New QuickGroup)");
+    return name + QStringLiteral(" QuickGroup");
+}
+
+QString GroupLabel(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.contains(QStringLiteral("QUICKGROUP"), Qt::CaseInsensitive))
+        return trimmed;
+    return trimmed + QStringLiteral(" QuickGroup");
+}
+
+int PresetTabChoice(bool anyTabChecked)
+{
+    return anyTabChecked ? 2 : 3;
+}
+
 } // namespace QGPageRules

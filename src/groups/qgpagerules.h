@@ -104,4 +104,64 @@ int RowAfterGroupDelete(int deletedIndex, bool wasLast, int rowsLeft);
 // The page row to select after the row at `deletedIndex` was deleted, `rowsLeft` rows staying.
 int RowAfterPageDelete(int deletedIndex, int rowsLeft);
 
+// A page row moved by dragging it onto the row `targetRow` of the same list: it goes before
+// that row. Returns the rows in their new order (unchanged for a drop on itself or on no row).
+QStringList MovedRows(const QStringList &rows, int fromRow, int targetRow);
+
+// The colours a row of either list is drawn in (0xRRGGBB).
+struct TRowColours
+{
+    unsigned brush;
+    unsigned font;
+};
+// `searchMatch`: the search text (trimmed, not empty) is in the caption, case ignored (group
+// list only); `specialGroup`: a session group or the holding tank (group list only).
+TRowColours RowColours(bool selected, bool checked, bool searchMatch, bool specialGroup);
+// The caption is a session group's or the holding tank's.
+bool IsSpecialGroupCaption(const QString &caption);
+// The trimmed search text is in the caption (case ignored); a blank text is in none.
+bool SearchMarksCaption(const QString &searchText, const QString &caption);
+
+// --- The group and page dialogs.
+
+// What is wrong with a QuickGroup name typed into a group dialog.
+enum class TNameProblem {
+    None,
+    Blank, // empty or only blanks
+    ForbiddenCharacter, // holds one of ForbiddenNameCharacters()
+    NotAFileName, // "." or "..", or a control character: no file of the data folder
+};
+// The characters a QuickGroup name must not hold, in the order the user is told them.
+QString ForbiddenNameCharacters();
+TNameProblem CheckGroupName(const QString &name);
+// The text the user is shown for a problem (empty for None).
+QString NameProblemText(TNameProblem problem, bool newGroup);
+
+// The page editor's trust choices: 0 " Trusted-site", 1 " Cautious", 2 " Jungle-safe".
+// The choice shown for a page's stored trust code (a code the editor does not offer shows the
+// last choice) and the code written for a choice.
+int TrustChoiceForStoredCode(const QString &code);
+QString TrustCodeForChoice(int choice);
+// The choice for a tab's trust level when the editor takes the current page (other levels
+// show " Cautious").
+int TrustChoiceForTabLevel(int level);
+// The caption stored for a page title typed into the editor: two blanks, the trimmed title and
+// one blank.
+QString PageCaptionText(const QString &title);
+
+// --- Filing into groups.
+
+// A name cleaned of the characters a QuickGroup name must not hold (they are dropped).
+QString CleanGroupName(const QString &name);
+// The name proposed for a new group made from a tab: the first 30 characters of its caption,
+// trimmed and cleaned, + " QuickGroup"; "(New QuickGroup)" for a blank caption.
+QString ProposedGroupNameForTab(const QString &caption);
+// How notices name a group: the trimmed name when it holds "QUICKGROUP" (any case), else the
+// trimmed name + " QuickGroup".
+QString GroupLabel(const QString &name);
+
+// The tab choice the new-group dialog starts with: " Checked tabs" (2) when a tab of the
+// active layer is checked, else " Make an empty QuickGroup" (3).
+int PresetTabChoice(bool anyTabChecked);
+
 } // namespace QGPageRules

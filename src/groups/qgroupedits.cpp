@@ -4,7 +4,6 @@
 #include "groups/qgroupstore.h"
 
 #include "foundation/messagedlg.h"
-#include "foundation/standin.h"
 #include "platform/atomicfile.h"
 #include "protection/protectionport.h"
 
@@ -71,11 +70,8 @@ bool TQuickGroupStore::ModifyAndSaveQGroupDetailRec(int row, int action, const Q
         return SetPageIconLine(row, icon, group);
     case DeletePage:
         return DeletePageLine(row, group, groupDeleted);
-    case EditPage:
-    case InsertPage:
-        CVN_STANDIN("groups", "ModifyAndSaveQGroupDetailRec page editor");
-        return false;
     default:
+        // Edit and insert go through the window's page editor (TGroupsModule::OpenPageEditor).
         return false;
     }
 }

@@ -220,6 +220,40 @@ bool TQGroupLauncher::LaunchQGroupDetailRecs(const QString &groupName, int pages
     return whole;
 }
 
+int TQGroupLauncher::LaunchPages(const QList<TLaunchPage> &pages)
+{
+    const int openerSlot = m_services.ActiveSlot();
+    if (pages.isEmpty() || openerSlot == 0)
+        return 0;
+    AnnouncePages(int(pages.size()));
+    m_services.SetMultiLoadComplete(false);
+    const bool tookLock = m_services.BeginWindowUpdateLock();
+    int opened = 0;
+    try {
+        for (const TLaunchPage &page : pages) {
+            const int slot = m_services.GetNextAvailablePanel();
+            if (slot == 0) {
+                bNotEnoughFreeTabs = true;
+                break;
+            }
+            try {
+                m_services.CreatePageTab(slot, openerSlot, page);
+                ++opened;
+            } catch (const std::exception &) { }
+        }
+    } catch (const std::exception &) { }
+    try {
+        m_services.MakeTabActive(openerSlot);
+        m_services.AdjustTabSizes();
+    } catch (const std::exception &) { }
+    if (tookLock)
+        m_services.EndWindowUpdateLock();
+    m_services.RepaintWindow();
+    SettleCountedPages(int(pages.size()), opened);
+    EndBatch();
+    return opened;
+}
+
 bool TQGroupLauncher::LaunchAnnouncedGroup(const QString &groupName, int announcedPages, bool checkedOnly,
                                            const TCheckedRowTest &isChecked)
 {

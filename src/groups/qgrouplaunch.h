@@ -139,6 +139,11 @@ public:
     bool LaunchAnnouncedGroup(const QString &groupName, int announcedPages, bool checkedOnly = false,
                               const TCheckedRowTest &isChecked = {});
 
+    // Opens these pages (the QuickGroup search's results) in new tabs as one batch, in order,
+    // until no slot is free (then the not-enough-free-tabs notice); the tab active before is
+    // active again afterwards. Returns the number opened.
+    int LaunchPages(const QList<TLaunchPage> &pages);
+
     // The launch of the chosen groups as one batch, in order; stops at the first launch that
     // fails. `launched` hears of each group opened whole.
     void LoadLaunchQuickGroups(const QStringList &groupsToLaunch,

@@ -1,10 +1,14 @@
 #include "groups/qgroupstore.h"
 
+#include "groups/qgpagerules.h"
+
 #include "foundation/messagedlg.h"
 #include "foundation/windowhelpers.h"
 #include "platform/atomicfile.h"
 
 #include <QColor>
+
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -456,4 +460,88 @@ QStringList TQuickGroupStore::EnsureCategoriesFile()
                                QStringLiteral("Entertainment"), QStringLiteral("Shopping") };
     WriteLines(path, categories);
     return categories;
+}
+
+bool TQuickGroupStore::InsertDroppedPageLine(const QString &group, int beforeRow, const QString &line)
+{
+    if (ReportIfMissing(group))
+        return false;
+    int count = 0;
+    const bool written = ChangeGroupLocked(
+        group, true,
+        [&](QStringList &lines) {
+            if (lines.isEmpty())
+                return false; // no header to insert behind
+            const qsizetype at = beforeRow < 0 ? lines.size() : std::clamp<qsizetype>(qsizetype(beforeRow) + 1, 1, lines.size());
+            lines.insert(at, line);
+            return lines.size() > 1 && !lines.at(1).trimmed().isEmpty();
+        },
+        &count);
+    if (written)
+        UpdateQGBAuditLog(group, count, false);
+    return written;
+}
+
+bool TQuickGroupStore::MoveDroppedPageRow(const QString &group, int fromRow, int targetRow)
+{
+    if (ReportIfMissing(group))
+        return false;
+    int count = 0;
+    const bool written = ChangeGroupLocked(
+        group, true,
+        [&](QStringList &lines) {
+            if (lines.size() < 2)
+                return false;
+            const QStringList pages = lines.mid(1);
+            const QStringList moved = QGPageRules::MovedRows(pages, fromRow, targetRow);
+            if (moved == pages)
+                return false;
+            lines = QStringList { lines.first() } + moved;
+            return true;
+        },
+        &count);
+    if (written)
+        UpdateQGBAuditLog(group, count, false);
+    return written;
+}
+
+bool TQuickGroupStore::DuplicateGroup(const QString &source, const QString &target)
+{
+    const QString from = TbsPath(source);
+    const QString to = TbsPath(target);
+    if (from.isEmpty() || to.isEmpty() || source.trimmed() == target.trimmed())
+        return false;
+    bool exists = false;
+    QStringList lines;
+    {
+        FileLock lock(from);
+        lines = ReadLines(from, &exists);
+    }
+    if (!exists || lines.isEmpty())
+        return false;
+    {
+        FileLock lock(to);
+        if (!WriteLines(to, lines))
+            return false;
+        WriteLines(QgbPath(target), lines);
+    }
+    UpdateQGBAuditLog(target, -1, false);
+    UpdateQGBAuditLog(target, 99999, true);
+    return true;
+}
+
+bool TQuickGroupStore::AppendCategory(const QString &category)
+{
+    const QString path = QDir(sUserKvdatDir).filePath(QStringLiteral("tabsetcats.txt"));
+    FileLock lock(path);
+    bool exists = false;
+    bool ok = false;
+    const QByteArray bytes = readWholeFile(path, &exists, &ok);
+    if (exists && !ok)
+        return false; // an unreadable file is never overwritten
+    QStringList categories = exists ? SplitLines(bytes) : EnsureCategoriesFile();
+    categories.removeAll(QString());
+    // One line per category: line breaks of the answer become blanks.
+    categories << QString(category).replace(u'\r', u' ').replace(u'\n', u' ');
+    return WriteLines(path, categories);
 }

@@ -99,6 +99,14 @@ public:
     // qualified; 0 when a position maps to no tab.
     int SaveAllorCheckedIfTrueTPsToExistingQG(bool checkedOnly, const QString &group, bool allLayers,
                                               IQGroupLayerModel &layers);
+    // A dropped page: `line` goes in before page row `beforeRow` (-1: after the last page).
+    // FALSE when the group's file is missing or could not be written.
+    bool InsertDroppedPageLine(const QString &group, int beforeRow, const QString &line);
+    // A page row dragged before another row of its group (see QGPageRules::MovedRows).
+    bool MoveDroppedPageRow(const QString &group, int fromRow, int targetRow);
+    // Copies the group's file to `target` (replacing a group of that name) with its backup and
+    // audit entry; FALSE when the source could not be read or the copy not written.
+    bool DuplicateGroup(const QString &source, const QString &target);
     // Creates the group with its header only unless its .tbs exists; TRUE when it created it.
     bool CreateAndLoadQuickGroupIfDoesntAlreadyExistAndNameIt(const QString &group, const QString &category);
 
@@ -108,6 +116,9 @@ public:
     QList<TQGroupRow> ReadGroupRows(bool buildAudit);
     // The tabset categories of "tabsetcats.txt", written with the five defaults when missing.
     QStringList EnsureCategoriesFile();
+    // Appends a category as the last line of "tabsetcats.txt" (a category already there is
+    // appended again); FALSE when the file could not be written.
+    bool AppendCategory(const QString &category);
 
     // --- One-line edits. Each that needs the group's file shows "QuickGroup '<name>' not
     // found." and returns FALSE when it is missing. Rows are 0-based page rows (line = row + 1).
@@ -115,7 +126,9 @@ public:
     // One action on page row `row` of `group`: 1 sets the page's icon to `icon`; 4 deletes the
     // page, asking "Empty QuickGroup" before deleting the last one (only Yes deletes the whole
     // group; `groupDeleted` tells the caller to reload the list). Actions 2 (edit) and 3 (insert
-    // after the row) open the page editor.
+    // after the row) belong to the window's page editor, which saves through
+    // SaveEditedQGroupDetailRec and SaveNewQGItemRecFromQGDetailInterfaceOrItemRestore; here
+    // they change nothing.
     enum TDetailAction { SetIcon = 1, EditPage = 2, InsertPage = 3, DeletePage = 4 };
     bool ModifyAndSaveQGroupDetailRec(int row, int action, const QString &icon, const QString &group,
                                       bool *groupDeleted = nullptr);

@@ -334,6 +334,7 @@ void TfrmBrowser::BuildForm()
     Groups->Controls = TGroupsControls { FeaturePages.ListViewQuickGroups, Widgets.btnUndoBanger,   Panels.pcPowerTools,    ToolsFrame.tsQuickGroups,
                                          ToolsFrame.imageButtonFactory,  TabArea.btnMasterPanel1, TabArea.btnMasterPanel2, TabArea.btnMasterPanelBottom,
                                          FeaturePages.ListViewItems, PrefPages.cbCloseQuickGroupManagerOnLaunch };
+    Groups->Controls.chkbxIncludeURLsInSearch = PrefPages.chkbxIncludeURLsInSearch;
     // The newsfeeds and reminders code shows its state in these controls.
     News->Controls =
         TNewsControls { ControlPanel.btnNews, Reminder.editTimeFormat, Reminder.editMinsFromNow, Reminder.spinMinsFromNow, Reminder.lblMinsFromNow1, Reminder.lblMinsFromNow2 };

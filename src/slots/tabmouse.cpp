@@ -5,11 +5,13 @@
 
 #include "favourites/favouritesport.h"
 #include "foundation/controlhost.h"
+#include "foundation/guardedstep.h"
 #include "foundation/messagedlg.h"
 #include "foundation/standin.h"
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
+#include "groups/groupsport.h"
 #include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
@@ -246,6 +248,12 @@ QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local
 
 void TTabSlotsModule::DropDraggedTabAt(TTabPanel *source, const QPoint &globalPos)
 {
+    // The QuickGroups page's lists file a tab let go over them.
+    bool filed = false;
+    if (source && Groups)
+        GuardedStep([&] { filed = Groups->DropTabOnQuickGroupLists(source, globalPos); });
+    if (filed)
+        return;
     QPoint local;
     QObject *target = TabDropTargetAt(globalPos, local);
     if (!target || !FromTabPanelOrEWBDragOverAccept(source))

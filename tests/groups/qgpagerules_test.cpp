@@ -113,4 +113,130 @@ TEST(QGPageRules, SelectionAfterDeletes)
     }
 }
 
+TEST(QGPageRules, GroupNamesAreCheckedBeforeAnyFileIsNamed)
+{
+    struct Row
+    {
+        const char16_t *name;
+        TNameProblem problem;
+    };
+    const Row rows[] = {
+        { u"Reading", TNameProblem::None },
+        { u"  News and weather 2 ", TNameProblem::None },
+        { u"   ", TNameProblem::Blank },
+        { u"", TNameProblem::Blank },
+        { u"a:b", TNameProblem::ForbiddenCharacter },
+        { u"../outside", TNameProblem::ForbiddenCharacter }, // a path separator
+        { u"dir\\name", TNameProblem::ForbiddenCharacter },
+        { u"what?", TNameProblem::ForbiddenCharacter },
+        { u"a|b", TNameProblem::ForbiddenCharacter },
+        { u"..", TNameProblem::NotAFileName },
+        { u" . ", TNameProblem::NotAFileName },
+        { u"tab\there", TNameProblem::NotAFileName },
+        { u"a..b", TNameProblem::None },
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(CheckGroupName(QString::fromUtf16(r.name)), r.problem) << QString::fromUtf16(r.name).toStdString();
+    EXPECT_EQ(ForbiddenNameCharacters(), QStringLiteral("\\/:;*?\"<>|"));
+    EXPECT_EQ(NameProblemText(TNameProblem::ForbiddenCharacter, true),
+              QStringLiteral("\r\rThe following characters are not allowed in QuickGroup names:\r\r   \\/:;*?\"<>|"));
+    EXPECT_EQ(NameProblemText(TNameProblem::Blank, false), QStringLiteral("\r\r    QuickGroup Name cannot be blank."));
+    EXPECT_EQ(NameProblemText(TNameProblem::Blank, true),
+              QStringLiteral("\r\r    Please enter a QuickGroup name to proceed."));
+    EXPECT_TRUE(NameProblemText(TNameProblem::None, true).isEmpty());
+}
+
+TEST(QGPageRules, PageEditorTrustChoicesAndCaption)
+{
+    // Stored code -> choice shown -> code written back.
+    const struct
+    {
+        const char *stored;
+        int choice;
+        const char *written;
+    } rows[] = {
+        { "05", 0, "05" }, { "03", 1, "03" }, { "01", 2, "01" },
+        { "00", 2, "01" }, { "02", 2, "01" }, { "x9", 2, "01" },
+    };
+    for (const auto &r : rows) {
+        EXPECT_EQ(TrustChoiceForStoredCode(QLatin1String(r.stored)), r.choice) << r.stored;
+        EXPECT_EQ(TrustCodeForChoice(TrustChoiceForStoredCode(QLatin1String(r.stored))), QLatin1String(r.written));
+    }
+    // A tab's level taken into the editor: levels it does not offer show Cautious.
+    EXPECT_EQ(TrustChoiceForTabLevel(5), 0);
+    EXPECT_EQ(TrustChoiceForTabLevel(3), 1);
+    EXPECT_EQ(TrustChoiceForTabLevel(1), 2);
+    EXPECT_EQ(TrustChoiceForTabLevel(0), 1);
+    EXPECT_EQ(TrustChoiceForTabLevel(4), 1);
+    EXPECT_EQ(PageCaptionText(QStringLiteral("   My page  ")), QStringLiteral("  My page "));
+    EXPECT_EQ(PresetTabChoice(true), 2);
+    EXPECT_EQ(PresetTabChoice(false), 3);
+}
+
+TEST(QGPageRules, FilingNameProposalsAndLabels)
+{
+    const struct
+    {
+        const char *caption;
+        const char *proposal;
+    } proposals[] = {
+        { "News", "News QuickGroup" },
+        { "  Weather: today / tomorrow? ", "Weather today  tomorrow QuickGroup" },
+        { "A forty character caption for this tab!!", "A forty character caption for QuickGroup" },
+        { "   ", "(New QuickGroup)" },
+        { "::", "(New QuickGroup)" },
+    };
+    for (const auto &p : proposals)
+        EXPECT_EQ(ProposedGroupNameForTab(QLatin1String(p.caption)), QLatin1String(p.proposal)) << p.caption;
+    EXPECT_EQ(CleanGroupName(QStringLiteral("a\\b/c:d;e*f?g\"h<i>j|k")), QStringLiteral("abcdefghijk"));
+    EXPECT_EQ(GroupLabel(QStringLiteral(" News ")), QStringLiteral("News QuickGroup"));
+    EXPECT_EQ(GroupLabel(QStringLiteral("My quickgroup of news")), QStringLiteral("My quickgroup of news"));
+    EXPECT_EQ(GroupLabel(QStringLiteral("( Holding Tank )")), QStringLiteral("( Holding Tank ) QuickGroup"));
+}
+
+TEST(QGPageRules, RowColoursAndSearchMarks)
+{
+    const struct
+    {
+        bool selected, checked, match, special;
+        unsigned brush, font;
+    } rows[] = {
+        { true, true, true, true, 0xC4E4FB, 0x0000C1 }, // the selection wins
+        { false, true, true, false, 0xFFFFAE, 0x000000 }, // checked before the search mark
+        { false, false, true, false, 0xCAFFBB, 0x000000 },
+        { false, false, false, true, 0xF4FAFF, 0x0000FF }, // sessions and the holding tank in blue
+        { false, false, false, false, 0xF4FAFF, 0x000000 },
+    };
+    for (const auto &r : rows) {
+        const TRowColours c = RowColours(r.selected, r.checked, r.match, r.special);
+        EXPECT_EQ(c.brush, r.brush);
+        EXPECT_EQ(c.font, r.font);
+    }
+    EXPECT_TRUE(IsSpecialGroupCaption(QStringLiteral("zz session - layer 2")));
+    EXPECT_TRUE(IsSpecialGroupCaption(QStringLiteral("zz session, previous - layer 1")));
+    EXPECT_TRUE(IsSpecialGroupCaption(QStringLiteral("( Holding Tank )")));
+    EXPECT_FALSE(IsSpecialGroupCaption(QStringLiteral("Reading")));
+    EXPECT_TRUE(SearchMarksCaption(QStringLiteral(" news "), QStringLiteral("Daily NEWS")));
+    EXPECT_FALSE(SearchMarksCaption(QStringLiteral("   "), QStringLiteral("Daily NEWS")));
+}
+
+TEST(QGPageRules, DraggedPageRowsGoBeforeTheRowDroppedOn)
+{
+    const QStringList rows { "a", "b", "c", "d" };
+    const struct
+    {
+        int from, to;
+        QStringList result;
+    } cases[] = {
+        { 2, 0, { "c", "a", "b", "d" } }, // the third onto the first: first
+        { 0, 2, { "b", "a", "c", "d" } }, // the first onto the third: before the former third
+        { 1, 1, rows }, // onto itself: nothing
+        { 3, 1, { "a", "d", "b", "c" } },
+        { 1, 9, rows }, // no row under the pointer: nothing
+        { -1, 0, rows },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MovedRows(rows, c.from, c.to), c.result) << c.from << "->" << c.to;
+}
+
 } // namespace

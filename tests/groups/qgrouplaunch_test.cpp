@@ -352,6 +352,28 @@ TEST_F(QGroupLaunchTest, RunningOutOfSlotsCountsOnlyThePagesOpened)
     }
 }
 
+TEST_F(QGroupLaunchTest, SearchResultsOpenUntilTheSlotsRunOut)
+{
+    // 40 results and 25 free slots: 25 tabs open in order, then the notice, once.
+    OccupyFirstTab();
+    window.freeLeft = 25;
+    QList<TLaunchPage> pages;
+    for (int i = 1; i <= 40; ++i)
+        pages << QGroupLaunch::PageOfLine(Page(QStringLiteral("http://p%1/").arg(i), QStringLiteral("R %1").arg(i)),
+                                          QStringLiteral("G"));
+    EXPECT_EQ(launcher.LaunchPages(pages), 25);
+    EXPECT_EQ(window.layerUrls(1), (QStringList { QStringLiteral("http://open/") } << Urls(1, 25)));
+    EXPECT_EQ(window.notEnoughShown, 1);
+    EXPECT_EQ(window.activeSlotOf(1), 1);
+    EXPECT_FALSE(window.lockHeld);
+    EXPECT_TRUE(window.multiLoadComplete);
+    EXPECT_EQ(window.multiPageCount, 25);
+    for (int i = 0; i < 25; ++i)
+        window.pageLoaded();
+    EXPECT_EQ(window.multiPageCount, 0);
+    EXPECT_FALSE(window.overlayVisible);
+}
+
 TEST_F(QGroupLaunchTest, ATabThatCannotBeMadeIsLeftOutAndNotWaitedFor)
 {
     window.files[QStringLiteral("Six")] = Group(6);

@@ -13,7 +13,8 @@ target_include_directories(groups_qgroupstore_test PRIVATE ${PROJECT_SOURCE_DIR}
 add_executable(groups_qgwriter ${CMAKE_CURRENT_LIST_DIR}/qgwriter.cpp
   ${PROJECT_SOURCE_DIR}/src/groups/qgroupfile.cpp
   ${PROJECT_SOURCE_DIR}/src/groups/qgroupstore.cpp
-  ${PROJECT_SOURCE_DIR}/src/groups/qgroupaudit.cpp)
+  ${PROJECT_SOURCE_DIR}/src/groups/qgroupaudit.cpp
+  ${PROJECT_SOURCE_DIR}/src/groups/qgpagerules.cpp)
 target_link_libraries(groups_qgwriter PRIVATE corvalon_foundation)
 target_include_directories(groups_qgwriter PRIVATE ${PROJECT_SOURCE_DIR}/src)
 corvalon_add_test(groups_qgroupkill_test LABEL unit

@@ -87,11 +87,7 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
     };
     const Case cases[] = {
         { Qt::Key_I, kAlt, "news: btnInfoCenterClick" },
-        { Qt::Key_A, kAlt, "groups: btnAddToHoldingTankClick" },
-        { Qt::Key_Q, kCtrl | kAlt, "groups: CreateanewTabsetusingthistab1Click" },
-        { Qt::Key_Q, kCtrl, "groups: FilethistabintoanexistingQuickGroup1Click" },
         { Qt::Key_S, kCtrl | kAlt, "word processor: btnViewBiblioClick" },
-        { Qt::Key_A, kCtrl | kAlt, "groups: FileallcheckedtabsintoanexistingQuickGroup1Click" },
         { Qt::Key_C, kCtrl | kAlt, "pictures: ScreenCaptureTool1Click" },
         { Qt::Key_M, kCtrl | kAlt, "downloads: MediaLinkDownloader1Click" },
         { Qt::Key_B, kCtrl | kAlt, "word processor: btnAddCurrentToBiblioClick" },
@@ -106,6 +102,20 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
     page()->setFocus();
     key(Qt::Key_B, kCtrl);
     EXPECT_TRUE(waitFor([&] { return !browser->Favourites->FavIB[1].isNull(); }));
+    // The QuickGroup filing keys ask for a new group's name or for the group to file into
+    // (cancelled here).
+    const std::pair<std::pair<int, Qt::KeyboardModifiers>, const char *> filing[] = {
+        { { Qt::Key_Q, kCtrl | kAlt }, "input" },
+        { { Qt::Key_Q, kCtrl }, "quickGroupPicker" },
+        { { Qt::Key_A, kCtrl | kAlt }, "quickGroupPicker" },
+    };
+    for (const auto &[k, kind] : filing) {
+        const qsizetype before = ModalSeam::shown().size();
+        page()->setFocus();
+        key(k.first, k.second);
+        ASSERT_GT(ModalSeam::shown().size(), before) << kind;
+        EXPECT_EQ(ModalSeam::shown().at(before).kind, QLatin1String(kind));
+    }
     // The page's open, print and save keys ask through their dialogs (all cancelled here).
     const std::pair<int, const char *> dialogs[] = { { Qt::Key_O, "openFile" },
                                                      { Qt::Key_P, "Corvalon - Confirm" },
@@ -286,10 +296,6 @@ TEST_F(ShortcutsWebTest, TheToolPagesKeysMoveBetweenListsDeleteAndCapture)
     QTest::keyClick(items, Qt::Key_Backtab, kShift);
     EXPECT_TRUE(groups->hasFocus());
     EXPECT_EQ(groups->currentItem(), groups->topLevelItem(0));
-    // Tab from the page list goes to the QuickGroups search box.
-    items->setFocus();
-    QTest::keyClick(items, Qt::Key_Tab);
-    EXPECT_TRUE(announced("groups: FocusEditSearchQG"));
     // Delete: the focused list's selection. (Selecting a group above refilled the page list.)
     fill(items, { QStringLiteral("a page"), QStringLiteral("another") });
     items->setFocus();

@@ -320,9 +320,6 @@ TEST_F(TabMenusWebTest, EveryMenuEntryIsBoundToItsHandler)
         const char *standIn;
     } waiting[] = {
         { slots_->AddTabIconToCustomList1, "main window: btnGenericButtonClick" },
-        { slots_->AddtothisQuickGroup1, "groups: AddtothisQuickGroup1Click" },
-        { slots_->StartNewQuickGroup1, "groups: StartNewQuickGroup1Click" },
-        { slots_->AddToHoldingTank1, "groups: AddToHoldingTank1Click" },
     };
     for (const auto &w : waiting) {
         SCOPED_TRACE(w.standIn);
@@ -334,6 +331,14 @@ TEST_F(TabMenusWebTest, EveryMenuEntryIsBoundToItsHandler)
     ASSERT_TRUE(slots_->AddthistabtoyourIEFavorites1);
     slots_->AddthistabtoyourIEFavorites1->trigger();
     EXPECT_FALSE(StandIn::Announced().contains(QLatin1String("favourites: AddthistabtoyourIEFavorites1Click")));
+    // The QuickGroup entries ask for the group to file into or the new group's name (cancelled
+    // here).
+    for (QAction *entry : { slots_->AddtothisQuickGroup1, slots_->StartNewQuickGroup1 }) {
+        ASSERT_TRUE(entry);
+        const qsizetype before = ModalSeam::shown().size();
+        entry->trigger();
+        EXPECT_GT(ModalSeam::shown().size(), before) << entry->objectName().toStdString();
+    }
     EXPECT_EQ(browser->Slots.iLayerTabCount[1], 1); // none of them opened or closed a tab
 }
 
