@@ -44,6 +44,14 @@ protected:
         create();
         showAndFinishStartup();
         slots_ = browser->TabSlots.get();
+        // The blank first tabs of layers 2 and 3 have shown their blank page by the time a user
+        // acts.
+        ASSERT_TRUE(waitFor([&] {
+            for (int n : { 31, 32 })
+                if (slots_->Slot[n].EWB->LocationURL() != QLatin1String("about:blank"))
+                    return false;
+            return true;
+        }));
     }
 
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
