@@ -28,7 +28,6 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QThread>
-#include <QTimer>
 
 #include <exception>
 #include <optional>
@@ -120,11 +119,6 @@ TfrmCorvalonMain::TfrmCorvalonMain(QWidget *parent)
     setObjectName(QStringLiteral("frmCorvalonMain"));
     setWindowTitle(QLatin1String(kLauncherCaption));
     frmCorvalonMain = this;
-
-    timerShowFrmBrowser = new QTimer(this);
-    timerShowFrmBrowser->setInterval(20);
-    timerShowFrmBrowser->setSingleShot(true);
-    connect(timerShowFrmBrowser, &QTimer::timeout, this, &TfrmCorvalonMain::timerShowFrmBrowserTimer);
 
     // Listed at once, so a launcher or an instance starting meanwhile sees this one.
     m_handle = WindowDirectory::registerWindow(
@@ -390,15 +384,14 @@ void TfrmCorvalonMain::FormShow()
         if (prestartedByArgument())
             return;
         DoWhatUsedToBeAllTheMainFormShowStartUpStuff(QString());
-        THandOverServices *window = HandOverServices();
-        if (window && !window->TfrmBrowserVisible())
-            timerShowFrmBrowser->start();
+        // The main window shows at once: nothing the start-up choices leave behind waits for a
+        // later turn of the message loop (a pre-started instance woken up shows it the same way).
+        ShowFrmBrowser();
     } catch (const std::exception &) { }
 }
 
-void TfrmCorvalonMain::timerShowFrmBrowserTimer()
+void TfrmCorvalonMain::ShowFrmBrowser()
 {
-    timerShowFrmBrowser->stop();
     try {
         THandOverServices *window = HandOverServices();
         if (window && !window->TfrmBrowserVisible())

@@ -11,7 +11,6 @@
 
 #include <optional>
 
-class QTimer;
 class TMemIniFile;
 
 // The hidden first form of every browser process. Its creation decides what the process is: a
@@ -60,13 +59,14 @@ public:
     // The creation handler: every decision of the start, in order. When the process is not to
     // go on it ends through QuitAtStart (bQuitAtStart is set).
     void FormCreate();
-    // The show handler: the start-up choices, then the main window shows after 20 ms. A
-    // pre-started instance does nothing here.
+    // The show handler: the start-up choices, then the main window shows. A pre-started
+    // instance does nothing here.
     void FormShow();
     bool FormCloseQuery();
     // Takes the font files of the start out of the font table and ends the process.
     void FormDestroy();
-    void timerShowFrmBrowserTimer();
+    // Shows the main window when it is hidden.
+    void ShowFrmBrowser();
     void SkinData1SkinChanged();
     void AdjustExcludedControlColorsForNewSkin();
 
@@ -82,8 +82,6 @@ public:
     void SetCaption(const QString &caption) override;
     WindowHandle handle() const { return m_handle; }
     int Tag = 99;
-
-    QTimer *timerShowFrmBrowser;
 
 private:
     void ChooseInterfaceFont();

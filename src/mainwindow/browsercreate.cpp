@@ -837,8 +837,8 @@ void TfrmBrowser::SetUpPlacementAndModes()
             b->setEnabled(false);
     });
 
-    // 44. Slots 2 to 30 are made ahead of use.
-    GuardedStep([&] { TabSlots->PreCreateRemainingBrowsersAndWBPanels(); });
+    // 44. Slots 2 to 30 get their browser and panel when a tab first takes them: made ahead,
+    // 29 browsers waiting unseen held memory and start-up time in every window.
 
     // 45. The Veda Vuzo panel's rounded corners.
     GuardedStep([&] { MakeRounded(Widgets.pnlFlagger.data(), 4); });

@@ -67,14 +67,16 @@ void TfrmBrowser::CreateStartupBlankTabOnLayer(int layer, int slot, const QStrin
 void TfrmBrowser::CreateFirstTab()
 {
     // Slot 1 is made without its blank page when a first page follows: the page is sent at
-    // once, and loads while the window's painting is still held for the first-show ticks.
+    // once, and loads while the window's painting is still held for the first-show ticks. It is
+    // sent before the browser first shows, which sets up the engine's drawing of the view: the
+    // page process starts and the request goes out meanwhile.
     if (bShowUpdateCheckPage || !StartRecords->sFirstPageURL.isEmpty()) {
         TabSlots->CreateNextWBandNavIt(1, 1, StartRecords->iFirstPageTrustLevel, false, QString(), true, State.sAboutBlank, QString(),
                                        QString(), QString(), QString(), true, 0, false, false);
         TabSlots->MarkStartupTab(1);
+        OpenFirstPageInSlot1();
         if (TEmbeddedWB *browser = TabSlots->GetWBFromPanelNumFunc(1))
             browser->show();
-        OpenFirstPageInSlot1();
         return;
     }
     CreateStartupBlankTabOnLayer(1, 1, State.sAboutBlank, StartRecords->iFirstPageTrustLevel);

@@ -365,30 +365,6 @@ void TTabSlotsModule::MarkStartupTab(int slot)
         tab->Tab().bHot = true;
 }
 
-void TTabSlotsModule::PreCreateRemainingBrowsersAndWBPanels()
-{
-    for (int n = 2; n <= 30; ++n) {
-        GuardedStep([&] {
-            if (Slot[n].EWB)
-                return;
-            auto *panel = new TWBPanel(&Window.Window());
-            panel->iSlot = n;
-            panel->setObjectName(QStringLiteral("PnlWB%1").arg(n));
-            Slot[n].PnlWB = panel;
-            auto *wb = new TEmbeddedWB();
-            wb->setObjectName(QStringLiteral("EWB%1").arg(n));
-            wb->setProperty("corvalonSlot", n);
-            ApplyBrowserSettings(wb, true);
-            Slot[n].EWB = wb;
-            CreateSecurityManager(n);
-            panel->setBrowser(wb);
-            panel->hide();
-            wb->show();
-            wb->Navigate(sAboutBlank);
-        });
-    }
-}
-
 void TTabSlotsModule::NavToClicksPageInNewOrCurrentTab(bool bInNewTab)
 {
     try {

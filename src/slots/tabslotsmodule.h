@@ -251,9 +251,6 @@ public:
                                          bool bCaptured, int iLayer);
     // Makes the slot's invisible 17 x 17 site-icon holder when it has none.
     void EnsureTabIconImage(int iSlot);
-    // Makes slots 2 to 30 ahead of use: panel, browser and security manager, hidden, showing
-    // "about:blank", with no page events bound.
-    void PreCreateRemainingBrowsersAndWBPanels();
     // The start page "about:clicks" in the next free tab or in the active tab.
     void NavToClicksPageInNewOrCurrentTab(bool bInNewTab);
     // Binds the page events of a slot's browser to the navigation handlers.

@@ -230,8 +230,12 @@ TEST_F(StartupFormTest, OrdinaryShowMakesTheChoicesThenShowsTheMainWindow)
 {
     ScriptedDialogs scripted;
     int shows = 0;
+    qsizetype dialogsBeforeShow = -1;
     window.onTfrmBrowserVisible = [&shows] { return shows > 0; };
-    window.onShowTfrmBrowser = [&shows] { ++shows; };
+    window.onShowTfrmBrowser = [&shows, &dialogsBeforeShow] {
+        ++shows;
+        dialogsBeforeShow = ModalSeam::shown().size();
+    };
     bool newer = true;
     startup.onPrfBool = [&newer](const QString &key) { return key == QLatin1String("nVrAv4DlgTu") && newer; };
     startup.onSetPrfBool = [&newer](const QString &key, bool value) {
@@ -247,8 +251,9 @@ TEST_F(StartupFormTest, OrdinaryShowMakesTheChoicesThenShowsTheMainWindow)
 
     TfrmCorvalonMain form;
     form.FormShow();
-    EXPECT_EQ(shows, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&shows] { return shows == 1; }, 2000));
+    // The window shows as the handler ends, with no wait, once the choices were made.
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(dialogsBeforeShow, 1);
     ASSERT_EQ(ModalSeam::shown().size(), 1);
     EXPECT_EQ(ModalSeam::shown().at(0).title, QStringLiteral("Corvalon - Update Announcement"));
     EXPECT_TRUE(bShowUpdateCheckPage);

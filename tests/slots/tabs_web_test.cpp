@@ -44,9 +44,10 @@ protected:
         create();
         showAndFinishStartup();
         slots_ = browser->TabSlots.get();
-        // The waiting browsers have shown their blank page by the time a user asks for a tab.
+        // The blank first tabs of layers 2 and 3 have shown their blank page by the time a user
+        // acts.
         ASSERT_TRUE(waitFor([&] {
-            for (int n = 2; n <= 30; ++n)
+            for (int n : { 31, 32 })
                 if (slots_->Slot[n].EWB->LocationURL() != QLatin1String("about:blank"))
                     return false;
             return true;
@@ -106,17 +107,15 @@ TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
     EXPECT_EQ(slots_->iActivePanelNum, 1);
     EXPECT_EQ(browser->Slots.pGlobalActiveTP, browser->Slots.TP[1]);
     EXPECT_EQ(slots_->sActiveTPName[2], QStringLiteral("TP31"));
-    // Slots 2 to 30 wait with a hidden blank browser and a security manager, no tab and no
-    // page handlers.
+    // Slots 2 to 30 hold nothing until a tab takes them: no browser, panel or security manager
+    // waits unseen.
     for (int n = 2; n <= 30; ++n) {
         EXPECT_FALSE(browser->Slots.TP[n]);
-        ASSERT_TRUE(slots_->Slot[n].EWB) << n;
-        ASSERT_TRUE(slots_->Slot[n].PnlWB);
-        EXPECT_TRUE(slots_->Slot[n].PnlWB->isHidden());
-        EXPECT_FALSE(slots_->Slot[n].EWB->OnBeforeNavigate2) << n;
-        EXPECT_TRUE(slots_->Slot[n].EWB->OnQueryService);
-        EXPECT_FALSE(slots_->Slot[n].EWB->HasEnginePage()); // no renderer for a waiting browser
+        EXPECT_FALSE(slots_->Slot[n].EWB) << n;
+        EXPECT_FALSE(slots_->Slot[n].PnlWB) << n;
+        EXPECT_FALSE(slots_->Slot[n].SecurityManager) << n;
     }
+    EXPECT_EQ(slots_->GetNextAvailablePanel(), 2);
     // The active tab's page fills the page area below the tab row.
     TWBPanel *panel = slots_->Slot[1].PnlWB;
     ASSERT_TRUE(panel);
@@ -124,17 +123,19 @@ TEST_F(TabsWebTest, WindowOpensWithOneTabPerLayerAndPreparedSlots)
     EXPECT_EQ(panel->height(), browser->Widgets.pnlMaster->height() - 27); // below the 26-pixel tab row and a line
 }
 
-TEST_F(TabsWebTest, NewTabReusesAPreparedSlotAndLoadsALoopbackPage)
+TEST_F(TabsWebTest, NewTabMakesItsSlotsBrowserAndLoadsALoopbackPage)
 {
-    TEmbeddedWB *prepared = slots_->Slot[2].EWB;
-    TSecurityManager *preparedManager = slots_->Slot[2].SecurityManager.get();
     const int n = openTab(QStringLiteral("/one"));
     ASSERT_EQ(n, 2);
     ASSERT_TRUE(loaded(2, QStringLiteral("/one")));
-    // The waiting browser, its panel and security manager were taken, not made anew.
-    EXPECT_EQ(slots_->Slot[2].EWB, prepared);
-    EXPECT_EQ(slots_->Slot[2].SecurityManager.get(), preparedManager);
-    EXPECT_TRUE(prepared->OnBeforeNavigate2); // its page events are bound now
+    // The tab made its slot's browser, panel and security manager, the page events bound.
+    TEmbeddedWB *made = slots_->Slot[2].EWB;
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(slots_->Slot[2].SecurityManager);
+    EXPECT_EQ(slots_->Slot[2].SecurityManager->Name, QStringLiteral("SecurityManager2"));
+    EXPECT_EQ(made->Tag, 2);
+    EXPECT_TRUE(made->OnBeforeNavigate2);
+    EXPECT_TRUE(made->OnQueryService);
 
     TTabPanel *tp = browser->Slots.TP[2];
     ASSERT_TRUE(tp);
@@ -308,10 +309,14 @@ TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
     // The master timer's disposal step is driven by hand here: running, it would free the
     // retired browser before the test takes it back into use.
     browser->timerMASTER().stop();
-    // A tab-less browser that still shows a page is retired by the free-slot search.
+    // A closed tab's browser still shows its page while its blank page loads: the free-slot
+    // search passes it by and retires it.
+    ASSERT_EQ(openTab(QStringLiteral("/two")), 2);
+    ASSERT_TRUE(loaded(2, QStringLiteral("/two")));
     TEmbeddedWB *wb = slots_->Slot[2].EWB;
-    wb->Navigate(server.url(QStringLiteral("/two")).toString());
-    ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == server.url(QStringLiteral("/two")).toString(); }));
+    slots_->DestroyBrowserNumber(nullptr, 2, true, -1, false);
+    ASSERT_FALSE(browser->Slots.TP[2]);
+    ASSERT_EQ(wb->LocationURL(), server.url(QStringLiteral("/two")).toString());
     EXPECT_EQ(slots_->GetNextAvailablePanel(), 3);
     EXPECT_EQ(wb->Tag, 2000);
     EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iSlotDisposeTicksLeft, 2), 3);
@@ -319,7 +324,6 @@ TEST_F(TabsWebTest, ReusedBrowserKeepsItsPanelAndItsPolicyWhileItsDisposalRuns)
     EXPECT_FALSE(slots_->Slot[2].SecurityManager->OnProcessUrlActionEx2);
 
     // It shows the blank page before its countdown runs out and is taken for a new tab.
-    wb->Navigate(QStringLiteral("about:blank"));
     ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == QLatin1String("about:blank"); }));
     ASSERT_EQ(openTab(QStringLiteral("/script"), 1), 2);
     EXPECT_EQ(slots_->Slot[2].EWB, wb);
@@ -357,9 +361,12 @@ TEST_F(TabsWebTest, RetiredBrowserIsFreedWithItsPanelAndSecurityManager)
 {
     for (int n = 2; n <= 4; ++n)
         ASSERT_EQ(openTab(QStringLiteral("/two")), n);
+    ASSERT_EQ(openTab(QStringLiteral("/one")), 5);
+    ASSERT_TRUE(loaded(5, QStringLiteral("/one")));
     TEmbeddedWB *wb = slots_->Slot[5].EWB;
-    wb->Navigate(server.url(QStringLiteral("/one")).toString());
-    ASSERT_TRUE(waitFor([&] { return wb->LocationURL() == server.url(QStringLiteral("/one")).toString(); }));
+    // Closed, its browser still shows the page while its blank page loads.
+    slots_->DestroyBrowserNumber(nullptr, 5, true, -1, false);
+    ASSERT_EQ(wb->LocationURL(), server.url(QStringLiteral("/one")).toString());
     QPointer<TEmbeddedWB> watched(wb);
     QPointer<TWBPanel> panel(slots_->Slot[5].PnlWB);
     EXPECT_EQ(slots_->GetNextAvailablePanel(), 6);

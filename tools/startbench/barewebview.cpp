@@ -2,7 +2,8 @@
 // benchmark holds Corvalon against. One view per address given, in tabs; the window's title is
 // the first page's title, followed by " [all loaded]" once every view finished loading. Each
 // view comes to the front once its page has loaded, as each page handed to a browser does: a
-// view that was never shown holds none of the memory of a shown one.
+// view that was never shown holds none of the memory of a shown one. The window opens maximised,
+// as Corvalon's does.
 //
 //   barewebview [--draw-as-corvalon] [--profile FOLDER] URL [URL...]
 //
@@ -71,7 +72,6 @@ int main(int argc, char **argv)
     }
 
     QTabWidget tabs;
-    tabs.resize(1024, 768);
     std::vector<QWebEngineView *> views;
     std::set<QWebEngineView *> loaded;
     const auto retitle = [&] {
@@ -93,7 +93,9 @@ int main(int argc, char **argv)
         });
         view->load(QUrl::fromUserInput(url));
     }
-    tabs.show();
+    // Maximised, as Corvalon's window opens: both draw their pages at the same size, and a page
+    // drawn in software holds a picture of that size.
+    tabs.showMaximized();
     const int result = app.exec();
     // The views and their pages go before the profile they use.
     for (QWebEngineView *view : views)

@@ -4,8 +4,9 @@
 Prints figures; it never fails on them. In one run, on one display:
 
   * time from starting a program to a window whose title holds the page's title, for
-      - barewebview (tools/startbench), a bare engine window that loads the page: drawn as
-        Corvalon draws on this machine (the graphics card where it has a hardware driver, else
+      - barewebview (tools/startbench), a bare engine window that loads the page, maximised as
+        Corvalon's window opens (so both draw pages of the same size): drawn as Corvalon draws on
+        this machine (the graphics card where it has a hardware driver, else
         software without OpenGL) with a profile kept on disk as Corvalon keeps a user's, and once
         more as Qt sets it up by default (the default drawing, nothing kept on disk),
       - Corvalon through its launcher (the installed copy, as users start it),
