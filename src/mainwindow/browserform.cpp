@@ -35,6 +35,7 @@
 #include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/wallcalendar.h"
+#include "mainwindow/mastertimer.h"
 #include "mainwindow/preferencepages.h"
 #include "slots/tabdropdownmenu.h"
 #include "splitterbar.h"
@@ -330,7 +331,10 @@ void TfrmBrowser::BuildForm()
                                          FeaturePages.ListViewItems, PrefPages.cbCloseQuickGroupManagerOnLaunch };
     // The newsfeeds and reminders code shows its state in these controls.
     News->Controls =
-        TNewsControls { ControlPanel.btnNews, Reminder.editTimeFormat, Reminder.editMinsFromNow, Reminder.spinMinsFromNow, Reminder.lblMinsFromNow1, Reminder.lblMinsFromNow2 };
+        TNewsControls { ControlPanel.btnNews, Reminder.editTimeFormat, Reminder.editMinsFromNow, Reminder.spinMinsFromNow, Reminder.lblMinsFromNow1, Reminder.lblMinsFromNow2,
+                        Panels.pcPowerTools, ToolsFrame.tsNewsfeeds, ToolsFrame.lblNewsfeeds, Widgets.btnRSSAvailable, ControlPanel.btnSetSecurityMode,
+                        PrefPages.spineditNewsWeeks };
+    News->Now = [this] { return MasterTimer->input.now(); };
     // The pictures code shows its state in these controls.
     Pictures->Controls = TPicturesControls { StatusBar.btnLinkPreviewONOFF, Templates.btnLinkPreviewON, Templates.btnLinkPreviewOff,
                                              Panels.pcPowerTools,        ToolsFrame.tsPictureStore,   PrefPages.cbClick2CapturePic };

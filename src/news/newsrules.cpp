@@ -133,9 +133,11 @@ QDateTime ParseLastUpd(const QString &text)
 
 bool IsFeedDue(const QDateTime &lastUpdate, const QDateTime &lastCheck, const QString &updFreq, const QDateTime &now)
 {
-    if (!lastUpdate.isValid())
+    if (!lastUpdate.isValid() && !lastCheck.isValid())
         return true;
-    const QDateTime since = lastCheck.isValid() ? std::max(lastUpdate, lastCheck) : lastUpdate;
+    const QDateTime since = !lastCheck.isValid() ? lastUpdate
+        : !lastUpdate.isValid()                  ? lastCheck
+                                                 : std::max(lastUpdate, lastCheck);
     const qint64 minutes = std::llabs(since.secsTo(now)) / 60;
     return minutes >= IntervalMinutes(updFreq);
 }

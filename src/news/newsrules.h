@@ -47,8 +47,9 @@ inline constexpr int kDefaultIntervalRow = 5; // "1 hour"
 // missing (an invalid date-time), as does "0".
 QString LastUpdText(const QDateTime &when);
 QDateTime ParseLastUpd(const QString &text);
-// A feed is due when it was never updated (or its time is missing, as after a restore), or when
-// the whole minutes since the later of its last update and its last check reach its interval.
+// A feed is due when it was never fetched (or its time is missing, as after a restore), or when
+// the whole minutes since the later of its last update and its last failed fetch reach its
+// interval.
 bool IsFeedDue(const QDateTime &lastUpdate, const QDateTime &lastCheck, const QString &updFreq, const QDateTime &now);
 
 // The feed list's "Updated" text; `editDialog` gives "(unknown)" for dates before last week.

@@ -113,6 +113,8 @@ TEST(NewsRulesTest, DueTestMeasuresFromTheLaterOfUpdateAndCheck)
         { now.addSecs(-23 * 3600), {}, "not an interval", false }, // counts as 24 hours
         { now.addSecs(-24 * 3600), {}, "not an interval", true },
         { now.addDays(-2), now.addSecs(-60), "1 hour", false }, // a failed fetch a minute ago waits
+        { {}, now.addSecs(-60), "1 hour", false }, // so does a new feed whose first fetch failed
+        { {}, now.addSecs(-3600), "1 hour", true },
         { now.addSecs(180), {}, "2 minutes", true }, // the distance counts, whichever way
     };
     for (const auto &c : cases)
