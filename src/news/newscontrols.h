@@ -2,6 +2,8 @@
 
 class QCheckBox;
 class QLabel;
+class QRadioButton;
+class TWallCalendar;
 class QLineEdit;
 class QSpinBox;
 class QWidget;
@@ -29,4 +31,18 @@ struct TNewsControls
     QWidget *btnRSSAvailable = nullptr; // shows while the active page offers feeds
     TImgBtn *btnSetSecurityMode = nullptr; // Tag: the default trust level for new tabs
     QSpinBox *spineditNewsWeeks = nullptr;
+    // The InfoCenter page, the status bar's reminder panels and the reminder's settings.
+    TTabSheet *tsInfoCenter = nullptr;
+    QWidget *pnlAlarm = nullptr;
+    QWidget *pnlReminderIn = nullptr;
+    QWidget *pnlClockCalendar = nullptr;
+    QLabel *lblDateTime = nullptr;
+    TWallCalendar *calendarCorval = nullptr;
+    QLineEdit *editSnooze = nullptr;
+    QRadioButton *rbClockTime = nullptr;
+    QRadioButton *rbCountdown = nullptr;
+    QCheckBox *cbHideInfoCenterOnArm = nullptr;
+    QCheckBox *cbAlarmAudible = nullptr;
+    QCheckBox *cbShowClockCalendar = nullptr;
+    QCheckBox *cbShowReminderStatusPanel = nullptr;
 };

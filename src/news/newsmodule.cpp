@@ -5,7 +5,6 @@
 #include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/windowhost.h"
@@ -77,48 +76,6 @@ void TNewsModule::ShowCountdownModeControls()
     Controls.spinMinsFromNow->show();
     Controls.lblMinsFromNow1->show();
     Controls.lblMinsFromNow2->show();
-}
-
-// --- Handlers of the InfoCenter's controls for work not built yet.
-
-void TNewsModule::btnCalendarClockClick(QObject *)
-{
-    CVN_STANDIN("news", "btnCalendarClockClick");
-}
-
-void TNewsModule::cbAlarmAudibleClick(QObject *)
-{
-    CVN_STANDIN("news", "cbAlarmAudibleClick");
-}
-
-void TNewsModule::cbHideInfoCenterOnArmClick(QObject *)
-{
-    CVN_STANDIN("news", "cbHideInfoCenterOnArmClick");
-}
-
-void TNewsModule::cbShowClockCalendarClick(QObject *)
-{
-    CVN_STANDIN("news", "cbShowClockCalendarClick");
-}
-
-void TNewsModule::cbShowReminderStatusPanelClick(QObject *)
-{
-    CVN_STANDIN("news", "cbShowReminderStatusPanelClick");
-}
-
-void TNewsModule::spinMinsFromNowClick(QObject *)
-{
-    CVN_STANDIN("news", "spinMinsFromNowClick");
-}
-
-void TNewsModule::ResetReminderAlarmToStart(int)
-{
-    CVN_STANDIN("news", "ResetReminderAlarmToStart");
-}
-
-void TNewsModule::btnInfoCenterClick(QObject *)
-{
-    CVN_STANDIN("news", "btnInfoCenterClick");
 }
 
 // --- The new-story signal.

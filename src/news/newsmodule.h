@@ -23,6 +23,11 @@ class QObject;
 class QPushButton;
 class QRadioButton;
 class QTextBrowser;
+class QTabWidget;
+class QToolButton;
+class QLCDNumber;
+class TImage;
+class TSpinButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -101,6 +106,8 @@ public:
     QString sNewsUpdListName; // the batch's list file name (in the data folder)
     // The time the batch and the fetches stamp: the master timer's clock in a window.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    // Plays a sound file once without waiting (the media player's).
+    std::function<void(const QString &)> PlayNotifySound;
 
     // The busy flag of manual and timed updates (kept with the master timer's state).
     bool NewsUpdateBusy() const;
@@ -119,17 +126,48 @@ public:
     // The reverse.
     void ShowCountdownModeControls();
 
-    // --- Handlers of the main window's controls for work not built yet: each announces itself
-    // as a stand-in (foundation/standin.h) and does nothing more.
-    void btnCalendarClockClick(QObject *Sender); // the InfoCenter clock, calendar and reminders
-    void cbAlarmAudibleClick(QObject *Sender); // the reminder alarm sounds
-    void cbHideInfoCenterOnArmClick(QObject *Sender); // the InfoCenter hides when the alarm is armed
-    void cbShowClockCalendarClick(QObject *Sender); // the clock and calendar panel of the status bar
-    void cbShowReminderStatusPanelClick(QObject *Sender); // the reminder panel of the status bar
-    void spinMinsFromNowClick(QObject *Sender); // the reminder minutes stepped up or down
+    // --- The InfoCenter: clock, calendar and the reminder alarm.
+    void BuildInfoCenterPage();
+    void btnCalendarClockClick(QObject *Sender); // the Info button: as btnInfoCenterClick
+    void btnInfoCenterClick(QObject *Sender); // the tools area on the InfoCenter page
+    void btnSetReminderClick(QObject *Sender);
+    void btnArmAlarmClick(QObject *Sender); // no sender: the window hides, no question
+    void btnSnoozeClick(QObject *Sender);
+    void pnlAlarmClick(QObject *Sender);
+    void rbClockTimeClick(QObject *Sender);
+    void rbCountdownClick(QObject *Sender);
+    void spinSnoozeUpClick(QObject *Sender);
+    void spinSnoozeDownClick(QObject *Sender);
+    void spinMinsFromNowUpClick(QObject *Sender);
+    void spinMinsFromNowDownClick(QObject *Sender);
+    void editMinsFromNowChange();
+    void btnSaveReminderMsgClick(QObject *Sender);
+    void btnTextAudibleClick(QObject *Sender);
+    void btnShowTodayClick(QObject *Sender);
+    void cbAlarmAudibleClick(QObject *Sender);
+    void cbHideInfoCenterOnArmClick(QObject *Sender);
+    void cbShowClockCalendarClick(QObject *Sender);
+    void cbShowReminderStatusPanelClick(QObject *Sender);
     // Sets the reminder alarm and its buttons back after it rang (mode 1) or was cancelled.
     void ResetReminderAlarmToStart(int mode);
-    void btnInfoCenterClick(QObject *Sender); // the tools area on the InfoCenter page
+    bool AlarmArmed() const;
+    QTabWidget *pcCorvalInfoSub = nullptr;
+    QWidget *tsCalendar = nullptr;
+    QToolButton *btnSetReminder = nullptr;
+    QToolButton *btnArmAlarm = nullptr;
+    TSpinButton *spinSnooze = nullptr;
+    QLineEdit *editReminderMessage = nullptr;
+    QPushButton *btnSaveReminderMsg = nullptr;
+    QPushButton *btnTextAudible = nullptr;
+    QLabel *lblCountdown = nullptr;
+    QPushButton *btnShowToday = nullptr;
+    QLCDNumber *lcdClock = nullptr;
+    QLabel *lblReminder1 = nullptr;
+    QLabel *lblReminderIn = nullptr;
+    TImage *imageAlarm = nullptr;
+    QLabel *lblAlarm = nullptr;
+    QLabel *lblAlertCurrTime = nullptr;
+    QPushButton *btnSnooze = nullptr;
 
     // --- The feed list (feeds.ini).
     TFeedStore Store() const;
@@ -242,5 +280,6 @@ private:
     std::unique_ptr<TfrmAddRSS> m_frmAddRSS;
     QPointer<TNewsUpdThrx> m_batch;
     bool m_pageBuilt = false;
+    bool m_infoBuilt = false;
     bool m_newsOwnNavigation = false;
 };

@@ -83,7 +83,6 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         const char *command; // the command's feature and operation
     };
     const Case cases[] = {
-        { Qt::Key_I, kAlt, "news: btnInfoCenterClick" },
         { Qt::Key_A, kAlt, "groups: btnAddToHoldingTankClick" },
         { Qt::Key_Period, kCtrl | kShift, "media: btnMP3smallClick" },
         { Qt::Key_Q, kCtrl | kAlt, "groups: CreateanewTabsetusingthistab1Click" },
@@ -164,7 +163,7 @@ TEST_F(ShortcutsWebTest, AltLettersAreCommandsThatTextFieldsDoNotType)
         const char *command; // a stand-in the key reaches, or nullptr
     };
     const Case cases[] = {
-        { address, Qt::Key_I, kAlt, "news: btnInfoCenterClick" }, // a shortcut of the window
+        { address, Qt::Key_A, kAlt, "groups: btnAddToHoldingTankClick" }, // a shortcut of the window
         { address, Qt::Key_Z, kAlt, nullptr }, // no shortcut: still no letter
         { browser->ControlPanel.comboUSearch, Qt::Key_Q, kAlt | Qt::ShiftModifier, nullptr },
     };
