@@ -29,9 +29,13 @@ TNewsModule::TNewsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTa
 
 TNewsModule::~TNewsModule()
 {
-    // A batch still running finds no module to merge into: it is told to drop its result.
-    if (m_batch)
+    // A batch still running finds no module to merge into: it drops its result and stops after
+    // the feed it is fetching.
+    if (m_batch) {
         m_batch->Abandon();
+        m_batch->requestInterruption();
+        m_batch->wait(5000);
+    }
 }
 
 bool TNewsModule::NewsUpdateBusy() const

@@ -333,7 +333,8 @@ void TNewsModule::BuildNewsPage()
                      [this](int column) { ListViewColumnClick(column); });
     QObject::connect(ListViewHeadlines, &QTreeWidget::itemSelectionChanged, page,
                      [this] { ListViewHeadlinesSelectItem(); });
-    QObject::connect(ListViewHeadlines, &QTreeWidget::itemDoubleClicked, page, [this](QTreeWidgetItem *item) {
+    // A double-click or Enter on a headline launches its story.
+    QObject::connect(ListViewHeadlines, &QTreeWidget::itemActivated, page, [this](QTreeWidgetItem *item) {
         if (item)
             LaunchStory(item->text(kHdUrl));
     });
@@ -703,7 +704,6 @@ void TNewsModule::DisplayAndFilterTheStoryListView(const QString &filter, bool i
 {
     BuildNewsPage();
     ListViewHeadlines->clear();
-    bool shown = false;
     if (mode == 2) {
         includeSaved = false;
         includeRead = false;
@@ -712,9 +712,9 @@ void TNewsModule::DisplayAndFilterTheStoryListView(const QString &filter, bool i
         includeRead = true;
     }
     if (mode != 3)
-        shown = LoadHeadlinesAndFilterNOClearFromStrListFunc(slistNewsStories, filter, mode == 2);
+        LoadHeadlinesAndFilterNOClearFromStrListFunc(slistNewsStories, filter, mode == 2);
     if (includeSaved || includeRead)
-        shown = LoadRemainingArchiveStoriesIntoGlobalListFunc(includeSaved, includeRead, publisher, mode == 3) || shown;
+        LoadRemainingArchiveStoriesIntoGlobalListFunc(includeSaved, includeRead, publisher, mode == 3);
     setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(slistNewsStories.size()));
     if (ListViewHeadlines->topLevelItemCount() == 0) {
         setItemsLabel(filter.isEmpty() ? QStringLiteral("Stories loaded: 0")
@@ -724,7 +724,6 @@ void TNewsModule::DisplayAndFilterTheStoryListView(const QString &filter, bool i
             MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 175);
         }
     }
-    Q_UNUSED(shown);
     SetNewsfeedSelectedItemOnlyButtonsOnOff();
 }
 
@@ -737,7 +736,6 @@ bool TNewsModule::LoadRemainingArchiveStoriesIntoGlobalListFunc(bool includeSave
             if (!publisher.isEmpty() && !line.contains(publisher))
                 continue;
             TStory s = ParseStoryLine(line);
-            QStringList probe = slistNewsStories;
             if (!always && !slistNewsStories.isEmpty()) {
                 // Already in the story list: the same link with the same date and headline.
                 bool listed = false;

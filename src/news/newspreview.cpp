@@ -71,12 +71,16 @@ TNewsPreviewView::TNewsPreviewView(QWidget *parent, QObject *profileParent)
 
 void TNewsPreviewView::ShowStoryHtml(const QString &html)
 {
+    m_used = true;
     m_page->bOwnNavigation = true;
     m_page->setHtml(html, QUrl(QStringLiteral("about:blank")));
 }
 
 void TNewsPreviewView::Blank()
 {
+    // A view that never showed a story has no renderer yet: it stays that way.
+    if (!m_used)
+        return;
     m_page->bOwnNavigation = true;
     m_page->setHtml(QString(), QUrl(QStringLiteral("about:blank")));
 }

@@ -37,4 +37,5 @@ public:
 
 private:
     TNewsPreviewPage *m_page;
+    bool m_used = false;
 };

@@ -561,7 +561,11 @@ int ClassifyStory(TStory &story, QStringList &storyList, const QStringList &dele
         storyList.removeAt(i);
         break;
     }
+    // Archive lines start with their link: only those of this story's link are read whole.
+    const QString link = story.link.trimmed();
     for (const QString &line : deleted) {
+        if (!QStringView(line).trimmed().startsWith(link))
+            continue;
         if (ArchiveMatches(ParseStoryLine(line), story)) {
             story.status = QStringLiteral("Deleted");
             return kClassCleared;
@@ -570,6 +574,8 @@ int ClassifyStory(TStory &story, QStringList &storyList, const QStringList &dele
     static const QStringList savedStatuses { QStringLiteral("Saved"), QStringLiteral("Saved (Follow-up)"),
                                              QStringLiteral("Saved (High Priority)") };
     for (const QString &line : saved) {
+        if (!QStringView(line).trimmed().startsWith(link))
+            continue;
         const TStory s = ParseStoryLine(line);
         const qsizetype kind = savedStatuses.indexOf(s.status.trimmed());
         if (kind >= 0 && ArchiveMatches(s, story)) {
@@ -578,6 +584,8 @@ int ClassifyStory(TStory &story, QStringList &storyList, const QStringList &dele
         }
     }
     for (const QString &line : read) {
+        if (!QStringView(line).trimmed().startsWith(link))
+            continue;
         const TStory s = ParseStoryLine(line);
         if (s.status.trimmed() == QLatin1String("Read") && s.link.trimmed() == story.link.trimmed() &&
             TheseStringsAreSimilarEnufFunc(s.description.trimmed(), story.description.trimmed())) {

@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace NewsRules;
@@ -350,6 +351,14 @@ void TNewsModule::ExecuteTheBatchNewsUpdateThread()
 
 void TNewsModule::UpdateNewsMatrixFromThread(bool storiesFound, const QStringList &fetched, const QStringList &failed)
 {
+    // A fetch by hand is filling the headline list (its answer is awaited in a local event
+    // loop): the merge waits until it is done.
+    if (bNewsFetchBusy) {
+        QTimer::singleShot(200, &Window.Window(), [this, storiesFound, fetched, failed] {
+            UpdateNewsMatrixFromThread(storiesFound, fetched, failed);
+        });
+        return;
+    }
     const QString listFile = NewsArchiveFile(sNewsUpdListName);
     const QString resultFile = listFile + QStringLiteral(".upd");
     m_batch = nullptr;
