@@ -175,6 +175,9 @@ void TNewsModule::BuildInfoCenterPage()
         Controls.editSnooze->setMaximumWidth(40);
         snoozeRow->addWidget(Controls.editSnooze);
     }
+    // The snooze box's caption moves with it: the one it had on the settings page goes.
+    if (auto *oldCaption = Window.Window().findChild<QLabel *>(QStringLiteral("lblSnooze")))
+        oldCaption->hide();
     spinSnooze = new TSpinButton(tsCalendar);
     spinSnooze->setObjectName(QStringLiteral("spinSnooze"));
     spinSnooze->setFixedSize(14, 20);

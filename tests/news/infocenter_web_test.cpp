@@ -84,16 +84,20 @@ TEST_F(InfoCenterWebTest, AReminderAMinuteAheadRingsSnoozesAndAsksBeforeItIsCanc
     EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Cancel Reminder"));
     EXPECT_NEAR(before.secsTo(timer().dAlarmTime), 60, 2);
     EXPECT_FALSE(toolsShow(browser->ToolsFrame.tsInfoCenter)); // "Set Now" closes the InfoCenter
-    tick(3);
-    EXPECT_FALSE(browser->FeaturePages.pnlReminderIn->isHidden()); // the countdown on the status bar
+    EXPECT_TRUE(waitFor([&] {
+        tick();
+        return !browser->FeaturePages.pnlReminderIn->isHidden(); // the countdown on the status bar
+    }));
     EXPECT_TRUE(news->lblReminderIn->text().startsWith(QStringLiteral("00:00:5")) ||
                 news->lblReminderIn->text() == QStringLiteral("00:01:00"))
         << news->lblReminderIn->text().toStdString();
 
     // The minute passes: the alarm rings once on the status bar, with its sound.
     timer().dAlarmTime = QDateTime::currentDateTime().addSecs(-1);
-    tick(3);
-    ASSERT_FALSE(browser->FeaturePages.pnlAlarm->isHidden());
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        return !browser->FeaturePages.pnlAlarm->isHidden();
+    }));
     EXPECT_EQ(news->lblAlarm->text(), QStringLiteral("Reminder Alarm"));
     EXPECT_FALSE(news->btnArmAlarm->isChecked());
     EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Set Reminder Alarm"));
@@ -106,9 +110,10 @@ TEST_F(InfoCenterWebTest, AReminderAMinuteAheadRingsSnoozesAndAsksBeforeItIsCanc
     EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Cancel Snooze"));
     EXPECT_TRUE(news->btnArmAlarm->isChecked());
     EXPECT_NEAR(QDateTime::currentDateTime().secsTo(timer().dAlarmTime), 300, 2);
-    tick(3);
-    EXPECT_TRUE(news->lblReminderIn->text().startsWith(QStringLiteral("00:0")))
-        << news->lblReminderIn->text().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        tick();
+        return news->lblReminderIn->text().startsWith(QStringLiteral("00:0"));
+    })) << news->lblReminderIn->text().toStdString();
 
     // "Alarm set." asks first: No keeps it armed, Yes cancels.
     ModalSeam::pushAnswer(ModalAnswer { kResultNo, {}, {}, -1, false });
@@ -120,7 +125,7 @@ TEST_F(InfoCenterWebTest, AReminderAMinuteAheadRingsSnoozesAndAsksBeforeItIsCanc
     EXPECT_FALSE(news->btnArmAlarm->isChecked());
     EXPECT_EQ(news->lblCountdown->text(), QStringLiteral("(alarm not set)"));
     tick(3);
-    EXPECT_TRUE(browser->FeaturePages.pnlReminderIn->isHidden());
+    EXPECT_TRUE(browser->FeaturePages.pnlReminderIn->isHidden()); // hidden by the cancel itself
 }
 
 TEST_F(InfoCenterWebTest, AClockTimeThatDoesNotReadLeavesTheAlarmIdle)
