@@ -35,6 +35,7 @@
 #include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/wallcalendar.h"
+#include "mainwindow/mastertimer.h"
 #include "mainwindow/preferencepages.h"
 #include "slots/tabdropdownmenu.h"
 #include "splitterbar.h"
@@ -50,9 +51,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -337,7 +340,26 @@ void TfrmBrowser::BuildForm()
     Groups->Controls.chkbxIncludeURLsInSearch = PrefPages.chkbxIncludeURLsInSearch;
     // The newsfeeds and reminders code shows its state in these controls.
     News->Controls =
-        TNewsControls { ControlPanel.btnNews, Reminder.editTimeFormat, Reminder.editMinsFromNow, Reminder.spinMinsFromNow, Reminder.lblMinsFromNow1, Reminder.lblMinsFromNow2 };
+        TNewsControls { ControlPanel.btnNews, Reminder.editTimeFormat, Reminder.editMinsFromNow, Reminder.spinMinsFromNow, Reminder.lblMinsFromNow1, Reminder.lblMinsFromNow2,
+                        Panels.pcPowerTools, ToolsFrame.tsNewsfeeds, ToolsFrame.lblNewsfeeds, Widgets.btnRSSAvailable, ControlPanel.btnSetSecurityMode,
+                        PrefPages.spineditNewsWeeks, ToolsFrame.tsInfoCenter, FeaturePages.pnlAlarm, FeaturePages.pnlReminderIn,
+                        FeaturePages.pnlClockCalendar, StatusBar.lblDateTime, FeaturePages.calendarCorval, Reminder.editSnooze,
+                        Reminder.rbClockTime, Reminder.rbCountdown, Reminder.cbHideInfoCenterOnArm, Reminder.cbAlarmAudible,
+                        Reminder.cbShowClockCalendar, Reminder.cbShowReminderStatusPanel };
+    News->Now = [this] { return MasterTimer->input.now(); };
+    News->PlayNotifySound = [this](const QString &file) { Media->PlayNotifySound(file); };
+    // The InfoCenter's controls, which the master timer's alarm and clock steps update.
+    News->BuildInfoCenterPage();
+    PendingPages.btnArmAlarm = News->btnArmAlarm;
+    PendingPages.btnSetReminder = News->btnSetReminder;
+    PendingPages.lblCountdown = News->lblCountdown;
+    PendingPages.lblReminderIn = News->lblReminderIn;
+    PendingPages.btnSnooze = News->btnSnooze;
+    PendingPages.lblAlarm = News->lblAlarm;
+    PendingPages.editReminderMessage = News->editReminderMessage;
+    PendingPages.lblAlertCurrTime = News->lblAlertCurrTime;
+    PendingPages.imageAlarm = News->imageAlarm;
+    PendingPages.lcdClock = News->lcdClock;
     // The pictures code shows its state in these controls.
     Pictures->Controls = TPicturesControls { StatusBar.btnLinkPreviewONOFF, Templates.btnLinkPreviewON, Templates.btnLinkPreviewOff,
                                              Panels.pcPowerTools,        ToolsFrame.tsPictureStore,   PrefPages.cbClick2CapturePic };
@@ -1492,5 +1514,4 @@ void TfrmBrowser::ConnectButtonHandlers()
     onToggle(Reminder.cbShowReminderStatusPanel, this, [this](QObject *s) { News->cbShowReminderStatusPanelClick(s); });
     onToggle(Reminder.rbClockTime, this, [this](QObject *) { News->ShowClockModeControls(); });
     onToggle(Reminder.rbCountdown, this, [this](QObject *) { News->ShowCountdownModeControls(); });
-    onSpin(Reminder.spinMinsFromNow, this, [this](QObject *s) { News->spinMinsFromNowClick(s); });
 }

@@ -185,7 +185,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore, std::make_unique<TDictionaryWindowPort>(*this));
     WordProcessor = std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary);
     Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation, Layout);
-    News = std::make_unique<TNewsModule>(*this, Layout->iControlPanelMode, Layout);
+    News = std::make_unique<TNewsModule>(*this, Run, Slots, PrefStore, Layout->iControlPanelMode, Layout, Navigation,
+                                         MasterTimer);
     Gestures = std::make_unique<TMouseGestures>(*PageMoves, Slots, MasterTimer, TabSlots, Navigation);
     NavPad = std::make_unique<TNavigatorPad>(*this, *Host, Prf, PrefStore, *StartRecords, Panels, ControlPanel, TabArea,
                                              StatusBar, MasterTimer, TabSlots, Navigation);

@@ -1,19 +1,68 @@
 #include "newsmodule.h"
 
 #include "foundation/basiccontrols.h"
-#include "foundation/standin.h"
-#include "foundation/windowupdatelock.h"
 #include "foundation/imgbtn.h"
+#include "foundation/mastertimerport.h"
+#include "foundation/messagedlg.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/startupglobals.h"
+#include "foundation/windowupdatelock.h"
 #include "mainwindow/windowhost.h"
+#include "news/addrssform.h"
+#include "news/newsupdatethread.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-TNewsModule::TNewsModule(TWindowHost &window, const int &iControlPanelMode, TPeer<TLayoutPort> layout)
+TNewsModule::TNewsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
+                         const int &iControlPanelMode, TPeer<TLayoutPort> layout, TPeer<TNavigationPort> navigation,
+                         TPeer<TMasterTimerPort> masterTimer)
     : Window(window)
+    , Run(run)
+    , Slots(slotTable)
+    , PrefStore(prefStore)
     , iControlPanelMode(iControlPanelMode)
     , Layout(layout)
+    , Navigation(navigation)
+    , MasterTimer(masterTimer)
 { }
+
+TNewsModule::~TNewsModule()
+{
+    // A batch still running finds no module to merge into: it drops its result and stops after
+    // the feed it is fetching.
+    if (m_batch) {
+        m_batch->Abandon();
+        m_batch->requestInterruption();
+        m_batch->wait(5000);
+    }
+}
+
+bool TNewsModule::NewsUpdateBusy() const
+{
+    return MasterTimer && MasterTimer->state.bNewsUpdateRunning;
+}
+
+void TNewsModule::SetNewsUpdateBusy(bool busy)
+{
+    if (MasterTimer)
+        MasterTimer->state.bNewsUpdateRunning = busy;
+}
+
+QString TNewsModule::dataDir() const
+{
+    return sUserKvdatDir;
+}
+
+TFeedStore TNewsModule::Store() const
+{
+    return TFeedStore(dataDir());
+}
+
+void TNewsModule::showMessage(const QString &text)
+{
+    SimpleCorvalInfoMessage(text, TfrmMessageDlg::Variant::MainWindow);
+}
 
 void TNewsModule::ShowClockModeControls()
 {
@@ -33,80 +82,7 @@ void TNewsModule::ShowCountdownModeControls()
     Controls.lblMinsFromNow2->show();
 }
 
-void TNewsModule::ShowAddRSSFeedForm(bool, const QString &, const QString &)
-{
-    CVN_STANDIN("news", "ShowAddRSSFeedForm");
-}
-
-// --- Handlers of the main window's controls for work not built yet.
-
-void TNewsModule::btnCalendarClockClick(QObject *)
-{
-    CVN_STANDIN("news", "btnCalendarClockClick");
-}
-
-void TNewsModule::btnNewsfeedsClick(QObject *)
-{
-    CVN_STANDIN("news", "btnNewsfeedsClick");
-}
-
-void TNewsModule::btnRSSAvailableClick(QObject *)
-{
-    CVN_STANDIN("news", "btnRSSAvailableClick");
-}
-
-void TNewsModule::cbAlarmAudibleClick(QObject *)
-{
-    CVN_STANDIN("news", "cbAlarmAudibleClick");
-}
-
-void TNewsModule::cbHideInfoCenterOnArmClick(QObject *)
-{
-    CVN_STANDIN("news", "cbHideInfoCenterOnArmClick");
-}
-
-void TNewsModule::cbShowClockCalendarClick(QObject *)
-{
-    CVN_STANDIN("news", "cbShowClockCalendarClick");
-}
-
-void TNewsModule::cbShowReminderStatusPanelClick(QObject *)
-{
-    CVN_STANDIN("news", "cbShowReminderStatusPanelClick");
-}
-
-void TNewsModule::spinMinsFromNowClick(QObject *)
-{
-    CVN_STANDIN("news", "spinMinsFromNowClick");
-}
-
-// --- Work the master timer's tick hands to this module.
-
-void TNewsModule::ResetReminderAlarmToStart(int)
-{
-    CVN_STANDIN("news", "ResetReminderAlarmToStart");
-}
-
-void TNewsModule::LoadFeedsFromINI()
-{
-    CVN_STANDIN("news", "LoadFeedsFromINI");
-}
-
-void TNewsModule::InitializeNewsFilterCombo()
-{
-    CVN_STANDIN("news", "InitializeNewsFilterCombo");
-}
-
-bool TNewsModule::FeedManagerHasItems()
-{
-    CVN_STANDIN("news", "FeedManagerHasItems");
-    return false;
-}
-
-void TNewsModule::Check4AndPerformNewsUpdatesDue()
-{
-    CVN_STANDIN("news", "Check4AndPerformNewsUpdatesDue");
-}
+// --- The new-story signal.
 
 void TNewsModule::ChangebtnNewsPics(int state)
 {
@@ -124,26 +100,4 @@ void TNewsModule::ChangebtnNewsPics(int state)
     button->setTag(normal ? 1 : 100);
     if (!normal && !bWindowUpdateLocked)
         button->repaint();
-}
-
-void TNewsModule::ListViewColumnClick(int)
-{
-    CVN_STANDIN("news", "ListViewColumnClick");
-}
-
-void TNewsModule::PruneNewsArchives(int)
-{
-    CVN_STANDIN("news", "PruneNewsArchives");
-}
-
-// --- The commands the keyboard shortcuts run, not built yet.
-
-void TNewsModule::btnInfoCenterClick(QObject *)
-{
-    CVN_STANDIN("news", "btnInfoCenterClick");
-}
-
-void TNewsModule::btnClear1Click(QObject *)
-{
-    CVN_STANDIN("news", "btnClear1Click");
 }

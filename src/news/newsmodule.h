@@ -1,32 +1,81 @@
 #pragma once
 
+#include "news/feedstore.h"
 #include "news/newscontrols.h"
 #include "news/newsport.h"
+#include "news/newsrules.h"
+#include "news/newsupdatethread.h"
 
 #include "foundation/layoutport.h"
 #include "foundation/peer.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
+class QCheckBox;
+class QComboBox;
+class QLabel;
 class QObject;
+class QPushButton;
+class QRadioButton;
+class QTextBrowser;
+class QTabWidget;
+class QToolButton;
+class QLCDNumber;
+class TImage;
+class TSpinButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TfrmAddRSS;
+class TMasterTimerPort;
+class TNavigationPort;
+class TNewsPreviewView;
+class TPrefStore;
 class TWindowHost;
+struct TRunState;
+struct TSlotTable;
 
 // Newsfeeds and reminders: the feed list and its batch update, the story lists and the
 // headline list, and the InfoCenter clock, calendar, alarm and reminders. The newsfeed schedule
 // and the reminder alarm's time and remaining time are kept with the master timer's state.
+// The news archives in the data folder (newsread.dt, newssave.dt, newsdele.dt, newsfilter.dt):
+// one line per entry, read whole (a missing file is empty) and written whole with CR LF.
+QString NewsArchiveFile(const QString &name);
+QStringList NewsReadLines(const QString &path);
+bool NewsWriteLines(const QString &path, const QStringList &lines);
+
+// The three story archives as a fetch classifies against them.
+struct TNewsArchives
+{
+    QStringList deleted;
+    QStringList saved;
+    QStringList read;
+    static TNewsArchives Load();
+};
+
 class TNewsModule : public TNewsPort
 {
 public:
     // `iControlPanelMode` is the window's control-panel size mode (1 to 3).
-    TNewsModule(TWindowHost &window, const int &iControlPanelMode, TPeer<TLayoutPort> layout);
+    TNewsModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
+                const int &iControlPanelMode, TPeer<TLayoutPort> layout, TPeer<TNavigationPort> navigation,
+                TPeer<TMasterTimerPort> masterTimer);
+    ~TNewsModule();
 
     // --- What the module works through.
     TWindowHost &Window;
+    TRunState &Run;
+    TSlotTable &Slots;
+    TPrefStore &PrefStore;
     const int &iControlPanelMode;
     TPeer<TLayoutPort> Layout;
+    TPeer<TNavigationPort> Navigation;
+    TPeer<TMasterTimerPort> MasterTimer;
     // The window's controls, filled by the window once it has built them.
     TNewsControls Controls;
 
@@ -38,45 +87,199 @@ public:
     std::array<bool, 3> bHeadlineSortAscending { true, true, true };
     std::array<int, 4> iHeadlineSortColumn { -1, -1, -1, -1 };
     QDateTime dReminderLastShown; // when the reminder notice last showed
-    QStringList slistNewsStories;
+    QStringList slistNewsStories; // the story list: one story line per story
     bool bNewsfeedInCautious = false; // [prf] LaNfCautMd
     bool bLaunchNewsfeedInNewTab = true; // [prf] LaNfdNTb
+
+    // --- News state.
+    const QString sNewsUpdateBusyText = QStringLiteral("Newsfeed update already in progress, please retry later.");
+    bool bNewsPreviewMode = false;
+    bool bNewsFetchBusy = false;
+    bool bStoriesLoaded = false;
+    QString sNewsSourceFilter;
+    int iNewsViewChoice = 0;
+    bool bSortFromCode = false;
+    bool bSortAscHeadlines = true;
+    int iSortColHeadlines = 0;
+    bool bSortAscFeeds = true;
+    int iSortColFeeds = 0;
+    QString sNewsUpdListName; // the batch's list file name (in the data folder)
+    // The time the batch and the fetches stamp: the master timer's clock in a window.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    // Plays a sound file once without waiting (the media player's).
+    std::function<void(const QString &)> PlayNotifySound;
+
+    // The busy flag of manual and timed updates (kept with the master timer's state).
+    bool NewsUpdateBusy() const;
+    void SetNewsUpdateBusy(bool busy);
+
     // The new-story signal on the Newsfeeds button: state 1 the normal picture, any other the
     // arrived picture (not while the Newsfeeds page shows open).
     void ChangebtnNewsPics(int state);
-    // Sorts the headline list by a column as a click on its header does.
+    // Sorts the headline list by a column as a click on its header does (Sender: the headline
+    // list; the feed manager sorts through FeedManagerColumnClick).
     void ListViewColumnClick(int column);
+    void FeedManagerColumnClick(int column);
 
     // Shows the clock-time controls of the reminder and hides the countdown ones.
     void ShowClockModeControls();
     // The reverse.
     void ShowCountdownModeControls();
 
-    // --- Handlers of the main window's controls for work not built yet: each announces itself
-    // as a stand-in (foundation/standin.h) and does nothing more.
-    void btnCalendarClockClick(QObject *Sender); // the InfoCenter clock, calendar and reminders
-    void btnNewsfeedsClick(QObject *Sender) override; // the newsfeed reader
-    void btnRSSAvailableClick(QObject *Sender); // the page offers a feed: add it
-    void cbAlarmAudibleClick(QObject *Sender); // the reminder alarm sounds
-    void cbHideInfoCenterOnArmClick(QObject *Sender); // the InfoCenter hides when the alarm is armed
-    void cbShowClockCalendarClick(QObject *Sender); // the clock and calendar panel of the status bar
-    void cbShowReminderStatusPanelClick(QObject *Sender); // the reminder panel of the status bar
-    void spinMinsFromNowClick(QObject *Sender); // the reminder minutes stepped up or down
-    // The newsfeed-details dialog, prefilled with a feed's name and address (`blank`: empty);
-    // OK stores the feed in the feed list.
-    void ShowAddRSSFeedForm(bool blank, const QString &name, const QString &url) override;
-    // --- Work the master timer's tick hands to this module.
+    // --- The InfoCenter: clock, calendar and the reminder alarm.
+    void BuildInfoCenterPage();
+    void btnCalendarClockClick(QObject *Sender); // the Info button: as btnInfoCenterClick
+    void btnInfoCenterClick(QObject *Sender); // the tools area on the InfoCenter page
+    void btnSetReminderClick(QObject *Sender);
+    void btnArmAlarmClick(QObject *Sender); // no sender: the window hides, no question
+    void btnSnoozeClick(QObject *Sender);
+    void pnlAlarmClick(QObject *Sender);
+    void rbClockTimeClick(QObject *Sender);
+    void rbCountdownClick(QObject *Sender);
+    void spinSnoozeUpClick(QObject *Sender);
+    void spinSnoozeDownClick(QObject *Sender);
+    void spinMinsFromNowUpClick(QObject *Sender);
+    void spinMinsFromNowDownClick(QObject *Sender);
+    void editMinsFromNowChange();
+    void btnSaveReminderMsgClick(QObject *Sender);
+    void btnTextAudibleClick(QObject *Sender);
+    void btnShowTodayClick(QObject *Sender);
+    void cbAlarmAudibleClick(QObject *Sender);
+    void cbHideInfoCenterOnArmClick(QObject *Sender);
+    void cbShowClockCalendarClick(QObject *Sender);
+    void cbShowReminderStatusPanelClick(QObject *Sender);
     // Sets the reminder alarm and its buttons back after it rang (mode 1) or was cancelled.
     void ResetReminderAlarmToStart(int mode);
+    bool AlarmArmed() const;
+    QTabWidget *pcCorvalInfoSub = nullptr;
+    QWidget *tsCalendar = nullptr;
+    QToolButton *btnSetReminder = nullptr;
+    QToolButton *btnArmAlarm = nullptr;
+    TSpinButton *spinSnooze = nullptr;
+    QLineEdit *editReminderMessage = nullptr;
+    QPushButton *btnSaveReminderMsg = nullptr;
+    QPushButton *btnTextAudible = nullptr;
+    QLabel *lblCountdown = nullptr;
+    QPushButton *btnShowToday = nullptr;
+    QLCDNumber *lcdClock = nullptr;
+    QLabel *lblReminder1 = nullptr;
+    QLabel *lblReminderIn = nullptr;
+    TImage *imageAlarm = nullptr;
+    QLabel *lblAlarm = nullptr;
+    QLabel *lblAlertCurrTime = nullptr;
+    QPushButton *btnSnooze = nullptr;
+
+    // --- The feed list (feeds.ini).
+    TFeedStore Store() const;
+    // The newsfeed-details dialog, prefilled with a feed's name and address (`blank`: empty);
+    // Save stores the feed in the feed list.
+    void ShowAddRSSFeedForm(bool blank, const QString &name, const QString &url) override;
+    void btnSubscribeClick(QObject *Sender);
+    void btnEditFeedClick(QObject *Sender);
+    void EditFeedProc(QObject *Sender, const QString &feedLine);
+    void btnDeleteFeedClick(QObject *Sender);
+    void LoadFeedsFromINI() override;
+    void UpdateFeedWithNewUpdateTime(const QString &feedLine);
+    bool FeedManagerHasItems();
+    void btnCheckAllClick(QObject *Sender);
+    void btnUncheckAllClick(QObject *Sender);
+    TfrmAddRSS *frmAddRSS() const { return m_frmAddRSS.get(); }
+
+    // --- Fetching and the headline list.
+    void btnNewsfeedsClick(QObject *Sender) override;
+    void btnRSSAvailableClick(QObject *Sender);
+    void comboXMLURLChange(QObject *Sender);
+    void btnUpdateHighlightedClick(QObject *Sender);
+    void btnUpdateCheckFeedsNowClick(QObject *Sender);
+    void btnUpdateFeedsNowClick(QObject *Sender);
+    void UpdateNewsfeedListViewManuallyORPreview(QObject *Sender, const QString &feedLine, bool batch, bool freshBatch,
+                                                 bool keepList);
+    void SwitchNewsReaderMode(int mode, bool clear);
+    void btnChangeNewsModeClick(QObject *Sender);
+    void ClearTheRSSStoriesAndNewsfeedPalette();
+    void SelectFirstHeadlineOrClearNewsPane();
+    void rbShowStatusVariousClick(QObject *Sender);
+    void DisplayAndFilterTheStoryListView(const QString &filter, bool includeSaved, bool includeRead,
+                                          const QString &publisher, int mode);
+    bool LoadHeadlinesAndFilterNOClearFromStrListFunc(const QStringList &lines, const QString &filter, bool unreadOnly);
+    bool LoadRemainingArchiveStoriesIntoGlobalListFunc(bool includeSaved, bool includeRead, const QString &publisher,
+                                                       bool readOnlyView);
+    void ShowSavedStoryItems(QObject *Sender);
+    void chkbxFilterActiveClick(QObject *Sender);
+    void comboFilterEnter();
+    void InitializeNewsFilterCombo();
+    void SetNewsfeedSelectedItemOnlyButtonsOnOff();
+    void ListViewHeadlinesSelectItem();
+    void LaunchStory(const QString &link);
+    void btnOpenNewsfeedStoryInTabClick(QObject *Sender);
+    int SaveStoryViewLineFunc(int kind);
+    bool MarkStoryAsReadFunc(bool markRead);
+    void btnClear1Click(QObject *Sender);
+    void spineditNewsWeeksChange(int value);
     // Removes from the read and deleted story archives every story older than `days` days.
     void PruneNewsArchives(int days);
-    void LoadFeedsFromINI() override;
-    void InitializeNewsFilterCombo();
-    bool FeedManagerHasItems();
-    void Check4AndPerformNewsUpdatesDue();
+    QString FilterText() const; // the filter's text while the filter is on, else empty
 
-    // --- The commands the keyboard shortcuts run (not built yet: each announces itself as a
-    // stand-in and does nothing more).
-    void btnInfoCenterClick(QObject *Sender); // the tools area on the InfoCenter page
-    void btnClear1Click(QObject *Sender); // clear the headline list
+    // --- The batch update.
+    void Check4AndPerformNewsUpdatesDue();
+    void ExecuteTheBatchNewsUpdateThread();
+    // The merge of a batch, on the main thread: the feeds fetched and those that failed.
+    void UpdateNewsMatrixFromThread(bool storiesFound, const QStringList &fetched, const QStringList &failed);
+    bool BatchRunning() const { return m_batch != nullptr; }
+
+    // --- The Newsfeeds page's controls, made on first use.
+    void BuildNewsPage();
+    QTreeWidget *ListViewFeedManager = nullptr;
+    QTreeWidget *ListViewHeadlines = nullptr;
+    QTextBrowser *RichEditHyperlink1 = nullptr;
+    QWidget *pnlBrowserView = nullptr;
+    TNewsPreviewView *WBNewsfeedDisplay = nullptr;
+    QPushButton *btnChangeNewsMode = nullptr;
+    QLabel *lblModeTitle = nullptr; // "News Reader" / "Preview Newsfeeds"
+    QLabel *lblItemsDisplayed = nullptr;
+    QLabel *lblNumFeeds = nullptr;
+    QLabel *lblNewsFeed = nullptr;
+    QComboBox *comboXMLURL = nullptr;
+    QPushButton *btnSubscribe = nullptr;
+    QPushButton *btnUpdateFeedsNow = nullptr;
+    QPushButton *btnUpdateCheckFeedsNow = nullptr;
+    QPushButton *btnUpdateHighlighted = nullptr;
+    QPushButton *btnAddNewFeedManually = nullptr;
+    QPushButton *btnEditFeed = nullptr;
+    QPushButton *btnDeleteFeed = nullptr;
+    QPushButton *btnCheckAll = nullptr;
+    QPushButton *btnUncheckAll = nullptr;
+    QRadioButton *rbShowStatusAll = nullptr;
+    QRadioButton *rbShowStatusNew = nullptr;
+    QRadioButton *rbShowStatusRead = nullptr;
+    QRadioButton *rbShowStatusSavedAll = nullptr;
+    QRadioButton *rbShowStatusSavedNorm = nullptr;
+    QRadioButton *rbShowStatusSavedHiPrio = nullptr;
+    QRadioButton *rbShowStatusSavedFollowup = nullptr;
+    QCheckBox *chkbxFilterActive = nullptr;
+    QComboBox *comboFilter = nullptr;
+    QPushButton *btnOpenNewsfeedStoryInTab = nullptr;
+    QPushButton *btnSaveStory = nullptr;
+    QPushButton *btnSaveHiPrio = nullptr;
+    QPushButton *btnSaveFollowup = nullptr;
+    QPushButton *btnClear1 = nullptr;
+    QPushButton *btnClearAll = nullptr;
+    QWidget *pnlNewsStatus = nullptr; // the status buttons and the filter (reader mode)
+
+private:
+    void showMessage(const QString &text);
+    void setItemsLabel(const QString &text);
+    void addHeadline(const NewsRules::TStory &story);
+    NewsRules::TStory storyOfItem(const QTreeWidgetItem *item) const;
+    QString dataDir() const;
+    bool newsPageOpen(int minHeight) const;
+    void showStoryInPreview(const NewsRules::TStory &story);
+    void recordFetchedStory(NewsRules::TStory story, bool previewMode, bool *unreadFound, int weeks,
+                            const TNewsArchives &archives);
+
+    std::unique_ptr<TfrmAddRSS> m_frmAddRSS;
+    QPointer<TNewsUpdThrx> m_batch;
+    bool m_pageBuilt = false;
+    bool m_infoBuilt = false;
+    bool m_newsOwnNavigation = false;
 };

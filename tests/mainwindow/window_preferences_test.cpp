@@ -481,8 +481,6 @@ TEST_F(PreferencePagesTest, PagesShowEveryRowAndTheirCaptions)
         { "lblNewsArchWks1", "Show/archive unsaved for" },
         { "lblNewsArchWks2", "wks" },
         { "lblSnooze", "Snooze Mins" },
-        { "lblMinsFromNow1", "Minutes" },
-        { "lblMinsFromNow2", "from Now" },
     };
     for (const auto &c : captions) {
         auto *label = browser->Panels.tsFoldersAntifreeze->findChild<QLabel *>(QLatin1String(c.label));

@@ -86,7 +86,6 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         const char *command; // the command's feature and operation
     };
     const Case cases[] = {
-        { Qt::Key_I, kAlt, "news: btnInfoCenterClick" },
         { Qt::Key_S, kCtrl | kAlt, "word processor: btnViewBiblioClick" },
         { Qt::Key_C, kCtrl | kAlt, "pictures: ScreenCaptureTool1Click" },
         { Qt::Key_M, kCtrl | kAlt, "downloads: MediaLinkDownloader1Click" },
@@ -179,7 +178,7 @@ TEST_F(ShortcutsWebTest, AltLettersAreCommandsThatTextFieldsDoNotType)
         const char *command; // a stand-in the key reaches, or nullptr
     };
     const Case cases[] = {
-        { address, Qt::Key_I, kAlt, "news: btnInfoCenterClick" }, // a shortcut of the window
+        { address, Qt::Key_A, kAlt, "groups: btnAddToHoldingTankClick" }, // a shortcut of the window
         { address, Qt::Key_Z, kAlt, nullptr }, // no shortcut: still no letter
         { browser->ControlPanel.comboUSearch, Qt::Key_Q, kAlt | Qt::ShiftModifier, nullptr },
     };

@@ -1,0 +1,409 @@
+// Fetching feeds: the update run behind the manual buttons and the page's preview, and the timed
+// batch update with its worker thread and its merge on the main thread.
+#include "newsmodule.h"
+
+#include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
+#include "foundation/messagedlg.h"
+#include "foundation/prefkeys.h"
+#include "foundation/prefstore.h"
+#include "foundation/startupglobals.h"
+#include "foundation/texthelpers.h"
+#include "foundation/urlhelpers.h"
+#include "mainwindow/windowhost.h"
+#include "news/feedfetch.h"
+#include "platform/atomicfile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace NewsRules;
+
+namespace {
+
+enum HeadlineColumn { kHdDate, kHdHeadline, kHdDescription, kHdPublisher, kHdUrl, kHdStatus, kHdSource, kHdFullDate };
+constexpr int kFdData = 7;
+constexpr int kRolePicture = Qt::UserRole + 1;
+
+// The busy cursor for the length of a scope.
+struct TBusyCursor
+{
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TNewsArchives TNewsArchives::Load()
+{
+    return { NewsReadLines(NewsArchiveFile(QStringLiteral("newsdele.dt"))),
+             NewsReadLines(NewsArchiveFile(QStringLiteral("newssave.dt"))),
+             NewsReadLines(NewsArchiveFile(QStringLiteral("newsread.dt"))) };
+}
+
+void TNewsModule::comboXMLURLChange(QObject *Sender)
+{
+    if (!comboXMLURL || comboXMLURL->count() == 0)
+        return;
+    const bool keepList = Sender == comboXMLURL || Sender == Controls.btnRSSAvailable;
+    UpdateNewsfeedListViewManuallyORPreview(Sender, comboXMLURL->currentText(), false, false, keepList);
+}
+
+void TNewsModule::recordFetchedStory(TStory story, bool previewMode, bool *unreadFound, int weeks,
+                                     const TNewsArchives &archives)
+{
+    if (previewMode) {
+        story.status = QStringLiteral("Preview");
+        auto *item = new QTreeWidgetItem(ListViewHeadlines);
+        item->setText(kHdDate, story.displayDate);
+        item->setText(kHdHeadline, story.headline);
+        item->setText(kHdDescription, story.description);
+        item->setText(kHdPublisher, story.publisher);
+        item->setText(kHdUrl, story.link);
+        item->setText(kHdStatus, story.status);
+        item->setText(kHdSource, story.source);
+        item->setText(kHdFullDate, story.fullDate);
+        item->setData(kHdDate, kRolePicture, 7);
+        return;
+    }
+    const int answer = ClassifyStory(story, slistNewsStories, archives.deleted, archives.saved, archives.read);
+    if (story.status == QLatin1String("Unread"))
+        *unreadFound = true;
+    if (answer == kClassListed || answer == kClassCleared)
+        return;
+    bStoriesLoaded = true;
+    if (!(story.pubDate < Now().addDays(-7 * qint64(weeks))))
+        slistNewsStories << StoryLine(story);
+}
+
+void TNewsModule::UpdateNewsfeedListViewManuallyORPreview(QObject *Sender, const QString &feedLine, bool batch,
+                                                          bool freshBatch, bool keepList)
+{
+    BuildNewsPage();
+    if (!FeedFetch::ComputerIsOnlineFunc()) {
+        showMessage(QStringLiteral("\r\rComputer is offline.  Please connect to the internet and try again."));
+        return;
+    }
+    if (!bNewsPreviewMode && !FilterText().isEmpty()) {
+        const int answer = MessageDlgCorval(
+            QStringLiteral("News Filter Active"),
+            QStringLiteral("\rYour News Filter is Active.\r\rWould you like to deactivate the filter before updating?"),
+            kGlyphQuestion, kButtonsYesNoCancel, 0, TfrmMessageDlg::Variant::MainWindow);
+        if (answer == kResultCancel)
+            return;
+        if (answer == kResultYes) {
+            chkbxFilterActive->setChecked(false);
+            comboFilter->hide();
+        }
+    }
+    const bool preview = bNewsPreviewMode;
+    bNewsFetchBusy = true;
+    TBusyCursor cursor;
+    ListViewHeadlines->clear();
+    if (!keepList && (!batch || freshBatch))
+        slistNewsStories.clear();
+    bool completed = false;
+    GuardedStep([&] {
+        QStringList lines;
+        if (batch) {
+            const bool checkedOnly = Sender == btnUpdateCheckFeedsNow;
+            for (int i = 0; i < ListViewFeedManager->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = ListViewFeedManager->topLevelItem(i);
+                if (!checkedOnly || row->checkState(0) == Qt::Checked)
+                    lines << row->data(kFdData, Qt::UserRole).toString();
+            }
+            if (lines.isEmpty()) {
+                showMessage(QStringLiteral("\r\rNone of your newsfeeds match your batch update request."));
+                return;
+            }
+            if (preview)
+                lines = lines.mid(0, 1);
+        } else {
+            lines << feedLine;
+        }
+        sNewsSourceFilter.clear();
+        bool unreadFound = false;
+        const int weeks = std::clamp(PrefStore.Read(prf::wAkNwSts), 1, 99);
+        const QString download = NewsArchiveFile(QStringLiteral("newsfeeds.xml"));
+        const TNewsArchives archives = preview ? TNewsArchives {} : TNewsArchives::Load();
+        for (const QString &line : lines) {
+            // A subscribed feed is fetched from its stored address (the dialog may have changed it);
+            // a feed offered by a page from the address in its line.
+            TFeedRecord record;
+            const bool subscribed = !preview && Store().Find(line, &record) && !record.url.trimmed().isEmpty();
+            const QString url = subscribed ? record.url.trimmed() : SplitFeedLine(line).url;
+            const QString domain = ReturnDomainFromURL(url);
+            sNewsSourceFilter = (!batch && !preview) ? domain : QString();
+            if (!FeedFetch::IsFetchableFeedUrl(url)) {
+                showMessage(QStringLiteral("\r\rInvalid Newsfeed URL.\r\rURL: ") + url);
+                if (!batch || preview)
+                    return;
+                continue;
+            }
+            const FeedFetch::TFetchResult got = FeedFetch::FetchNewsfeedToFile(url, download);
+            if (!got.ok) {
+                if (subscribed)
+                    Store().RecordCheck(line, Now());
+                if (!batch || preview) {
+                    showMessage(
+                        QStringLiteral("\rError updating newsfeed.\r\rPossible causes:\r\r  - Internet connection "
+                                       "is off-line\r  - Newsfeed server is not responding\r  - Newsfeed URL is "
+                                       "not valid"));
+                    return;
+                }
+                continue;
+            }
+            const TFeedScan scan =
+                ScanFeedDocument(DecodeFeedBytes(readWholeFile(download)), domain, Now(),
+                                 [](const QString &t) { return ReplaceHTMLFormattedCharsFunc(t, sInterfaceFontName); });
+            for (const TStory &story : scan.items)
+                recordFetchedStory(story, preview, &unreadFound, weeks, archives);
+            if (!preview) {
+                if (unreadFound)
+                    ChangebtnNewsPics(100);
+                if (subscribed)
+                    UpdateFeedWithNewUpdateTime(line);
+            } else {
+                bSortFromCode = true;
+                ListViewColumnClick(0);
+                setItemsLabel(QStringLiteral("Preview items loaded: ") +
+                              QString::number(ListViewHeadlines->topLevelItemCount()));
+            }
+        }
+        if (!preview)
+            DisplayAndFilterTheStoryListView(FilterText(), false, false, sNewsSourceFilter, 0);
+        completed = true;
+    });
+    bNewsFetchBusy = false;
+    if (preview) {
+        const int n = comboXMLURL->count();
+        lblNumFeeds->setText(QStringLiteral("(") + QString::number(n) +
+                             (n == 1 ? QStringLiteral(" feed available)") : QStringLiteral(" feeds available)")));
+    }
+    if (completed)
+        SelectFirstHeadlineOrClearNewsPane();
+}
+
+// --- The manual update buttons.
+
+void TNewsModule::btnUpdateHighlightedClick(QObject *Sender)
+{
+    BuildNewsPage();
+    const QList<QTreeWidgetItem *> rows = ListViewFeedManager->selectedItems();
+    if (rows.isEmpty()) {
+        showMessage(QStringLiteral("\r\r  Please select a newsfeed to update."));
+        return;
+    }
+    if (rows.size() > 1) {
+        showMessage(QStringLiteral("\r\r  Please select only one newsfeed to update."));
+        return;
+    }
+    if (NewsUpdateBusy()) {
+        showMessage(QStringLiteral("\r\r") + sNewsUpdateBusyText);
+        return;
+    }
+    if (MasterTimer)
+        MasterTimer->ShowNotifyPanel(true, 3, 1, QStringLiteral("Checking for newsfeed updates..."));
+    SetNewsUpdateBusy(true);
+    GuardedStep([&] {
+        SwitchNewsReaderMode(1, true);
+        rbShowStatusAll->blockSignals(true);
+        rbShowStatusAll->setChecked(true);
+        rbShowStatusAll->blockSignals(false);
+        UpdateNewsfeedListViewManuallyORPreview(Sender, rows.first()->data(kFdData, Qt::UserRole).toString().trimmed(),
+                                                false, false, false);
+        setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(ListViewHeadlines->topLevelItemCount()));
+    });
+    SetNewsUpdateBusy(false);
+    if (MasterTimer)
+        MasterTimer->ShowNotifyPanel(false, 3, 9, QString());
+}
+
+void TNewsModule::btnUpdateCheckFeedsNowClick(QObject *Sender)
+{
+    BuildNewsPage();
+    if (ListViewFeedManager->topLevelItemCount() == 0) {
+        showMessage(QStringLiteral("\r\r    You are not subscribed to any newsfeeds."));
+        return;
+    }
+    if (NewsUpdateBusy()) {
+        showMessage(QStringLiteral("\r\r") + sNewsUpdateBusyText);
+        return;
+    }
+    if (MasterTimer)
+        MasterTimer->ShowNotifyPanel(true, 3, 1, QStringLiteral("Checking for newsfeed updates..."));
+    SetNewsUpdateBusy(true);
+    GuardedStep([&] {
+        sNewsSourceFilter.clear();
+        rbShowStatusAll->blockSignals(true);
+        rbShowStatusAll->setChecked(true);
+        rbShowStatusAll->blockSignals(false);
+        UpdateNewsfeedListViewManuallyORPreview(Sender, QString(), true, true, false);
+        setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(ListViewHeadlines->topLevelItemCount()));
+    });
+    SetNewsUpdateBusy(false);
+    if (MasterTimer)
+        MasterTimer->ShowNotifyPanel(false, 3, 9, QString());
+}
+
+void TNewsModule::btnUpdateFeedsNowClick(QObject *Sender)
+{
+    BuildNewsPage();
+    if (ListViewFeedManager->topLevelItemCount() == 0) {
+        showMessage(QStringLiteral("\r\r    You are not subscribed to any newsfeeds."));
+        return;
+    }
+    if (NewsUpdateBusy()) {
+        showMessage(QStringLiteral("\r\r") + sNewsUpdateBusyText);
+        return;
+    }
+    if (MasterTimer)
+        MasterTimer->ShowNotifyPanel(true, 3, 1, QStringLiteral("Checking for newsfeed updates..."));
+    SetNewsUpdateBusy(true);
+    GuardedStep([&] {
+        sNewsSourceFilter.clear();
+        rbShowStatusAll->blockSignals(true);
+        rbShowStatusAll->setChecked(true);
+        rbShowStatusAll->blockSignals(false);
+        UpdateNewsfeedListViewManuallyORPreview(Sender, QString(), true, false, false);
+        setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(ListViewHeadlines->topLevelItemCount()));
+        SelectFirstHeadlineOrClearNewsPane();
+    });
+    SetNewsUpdateBusy(false);
+    if (MasterTimer)
+        MasterTimer->ShowNotifyPanel(false, 3, 9, QString());
+}
+
+// --- The batch update.
+
+void TNewsModule::Check4AndPerformNewsUpdatesDue()
+{
+    BuildNewsPage();
+    if (!FeedFetch::ComputerIsOnlineFunc()) {
+        setItemsLabel(QStringLiteral("Couldn't update (offline)"));
+        return;
+    }
+    if (NewsUpdateBusy() || m_batch)
+        return;
+    if (MasterTimer)
+        MasterTimer->ShowNotifyPanel(true, 3, 1, QStringLiteral("Checking for newsfeed updates..."));
+    setItemsLabel(QStringLiteral("Auto-update in progress..."));
+    SetNewsUpdateBusy(true);
+    bool started = false;
+    GuardedStep([&] {
+        const QDateTime now = Now();
+        std::vector<TNewsUpdThrx::TDueFeed> due;
+        for (const TFeedRecord &r : Store().Load()) {
+            const QString freq = r.updFreq.isEmpty() ? QStringLiteral("24 hours") : r.updFreq;
+            if (!IsFeedDue(r.lastUpdate, r.lastCheck, freq, now))
+                continue;
+            const QString url = r.url.trimmed().isEmpty() ? SplitFeedLine(r.feedLine).url : r.url.trimmed();
+            due.push_back({ r.feedLine, url });
+        }
+        if (due.empty())
+            return;
+        sNewsUpdListName = QStringLiteral("newsupd") + QLocale::c().toString(now, QStringLiteral("MMddyyHHmmss"));
+        QStringList lines;
+        for (const auto &d : due)
+            lines << d.feedLine;
+        if (!NewsWriteLines(NewsArchiveFile(sNewsUpdListName), lines))
+            return;
+        const int weeks = std::clamp(PrefStore.Read(prf::wAkNwSts), 1, 99);
+        m_batch = new TNewsUpdThrx(sUserKvdatDir, sNewsUpdListName, std::move(due), weeks);
+        ExecuteTheBatchNewsUpdateThread();
+        started = m_batch != nullptr;
+    });
+    sNewsSourceFilter.clear();
+    if (!started) {
+        SetNewsUpdateBusy(false);
+        setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(ListViewHeadlines->topLevelItemCount()));
+        if (MasterTimer)
+            MasterTimer->ShowNotifyPanel(false, 3, 9, QString());
+    }
+}
+
+void TNewsModule::ExecuteTheBatchNewsUpdateThread()
+{
+    if (!m_batch)
+        return;
+    // The merge runs on the main thread once the worker has reported.
+    QObject::connect(
+        m_batch, &TNewsUpdThrx::BatchDone, &Window.Window(),
+        [this](bool storiesFound, const QStringList &fetched, const QStringList &failed) {
+            UpdateNewsMatrixFromThread(storiesFound, fetched, failed);
+        },
+        Qt::QueuedConnection);
+    m_batch->start(QThread::NormalPriority);
+    if (!m_batch->isRunning() && !m_batch->isFinished()) {
+        delete m_batch;
+        m_batch = nullptr;
+    }
+}
+
+void TNewsModule::UpdateNewsMatrixFromThread(bool storiesFound, const QStringList &fetched, const QStringList &failed)
+{
+    // A fetch by hand is filling the headline list (its answer is awaited in a local event
+    // loop): the merge waits until it is done.
+    if (bNewsFetchBusy) {
+        QTimer::singleShot(200, &Window.Window(), [this, storiesFound, fetched, failed] {
+            UpdateNewsMatrixFromThread(storiesFound, fetched, failed);
+        });
+        return;
+    }
+    const QString listFile = NewsArchiveFile(sNewsUpdListName);
+    const QString resultFile = listFile + QStringLiteral(".upd");
+    m_batch = nullptr;
+    GuardedStep([&] {
+        if (MasterTimer)
+            MasterTimer->ShowNotifyPanel(false, 3, 9, QString());
+        // Every feed fetched counts as checked now, with new stories or none; a feed that failed
+        // waits for its interval before the next try.
+        for (const QString &line : fetched)
+            UpdateFeedWithNewUpdateTime(line);
+        const QDateTime now = Now();
+        for (const QString &line : failed)
+            Store().RecordCheck(line, now);
+        if (!storiesFound) {
+            setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(ListViewHeadlines->topLevelItemCount()));
+            return;
+        }
+        const TNewsArchives archives = TNewsArchives::Load();
+        bool newStories = false;
+        for (const QString &line : NewsReadLines(resultFile)) {
+            QString feedLine;
+            TStory story;
+            if (!ParseResultLine(line, &feedLine, &story))
+                continue;
+            const int answer = ClassifyStory(story, slistNewsStories, archives.deleted, archives.saved, archives.read);
+            if (answer == kClassListed || answer == kClassCleared)
+                continue;
+            bStoriesLoaded = true;
+            slistNewsStories << StoryLine(story);
+            if (story.status == QLatin1String("Unread"))
+                newStories = true;
+        }
+        if (newStories) {
+            ChangebtnNewsPics(100);
+            if (bNewsPreviewMode)
+                SwitchNewsReaderMode(1, true);
+            DisplayAndFilterTheStoryListView(FilterText(), false, false, QString(), 0);
+        } else {
+            setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(ListViewHeadlines->topLevelItemCount()));
+        }
+    });
+    // Whatever happened above, the batch is over: its files go and the next update may run.
+    sNewsSourceFilter.clear();
+    QFile::remove(resultFile);
+    QFile::remove(listFile);
+    SetNewsUpdateBusy(false);
+    SelectFirstHeadlineOrClearNewsPane();
+}

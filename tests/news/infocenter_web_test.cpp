@@ -1,0 +1,143 @@
+// The InfoCenter and the Newsfeeds page in a real main window: Alt+I and Alt+N open them; a
+// reminder set for a minute from now counts down, rings on the status bar (the clock moved on
+// past it) with its sound asked of the media player, snoozes for the snooze minutes, asks before
+// it is cancelled, and a clock time that does not read leaves the alarm idle with a warning.
+#include "support/browserpagefixture.h"
+
+#include "foundation/pagecontrol.h"
+#include "foundation/standin.h"
+#include "mainwindow/mastertimer.h"
+#include "news/newsmodule.h"
+#include "platform/modalseam.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+class InfoCenterWebTest : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserPageTest::SetUp();
+        serveNamedPages({ "one" });
+        openWindow();
+        browser->activateWindow();
+        QApplication::setActiveWindow(browser);
+        news = browser->News.get();
+        ASSERT_TRUE(browser->Navigation->Go(wb, url(QStringLiteral("/one"))));
+        ASSERT_TRUE(waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE; }));
+    }
+
+    QWidget *page() { return browser->TabSlots->Slot[browser->TabSlots->iActivePanelNum].EWB->focusProxy(); }
+    TPageControl *tools() { return browser->Panels.pcPowerTools; }
+    bool toolsShow(QWidget *sheet) { return tools()->height() > 1 && tools()->ActivePage() == sheet; }
+    TMasterTimerState &timer() { return browser->MasterTimer->state; }
+
+    TNewsModule *news = nullptr;
+};
+
+TEST_F(InfoCenterWebTest, AltIAndAltNOpenTheirPages)
+{
+    page()->setFocus();
+    QTest::keyClick(page(), Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(toolsShow(browser->ToolsFrame.tsInfoCenter));
+    EXPECT_TRUE(news->btnSetReminder->isVisible());
+    page()->setFocus();
+    QTest::keyClick(page(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(toolsShow(browser->ToolsFrame.tsNewsfeeds));
+    EXPECT_TRUE(news->ListViewFeedManager->isVisible());
+    EXPECT_FALSE(news->bNewsPreviewMode); // opened by its key: the reader
+    // The same key again closes the tools area.
+    page()->setFocus();
+    QTest::keyClick(page(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_FALSE(toolsShow(browser->ToolsFrame.tsNewsfeeds));
+}
+
+TEST_F(InfoCenterWebTest, AReminderAMinuteAheadRingsSnoozesAndAsksBeforeItIsCancelled)
+{
+    page()->setFocus();
+    QTest::keyClick(page(), Qt::Key_I, Qt::AltModifier);
+    ASSERT_TRUE(toolsShow(browser->ToolsFrame.tsInfoCenter));
+    QRadioButton *minutes = browser->Reminder.rbCountdown;
+    QCheckBox *audible = browser->Reminder.cbAlarmAudible;
+    QTest::mouseClick(news->btnSetReminder, Qt::LeftButton);
+    EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Setting Reminder..."));
+    QTest::mouseClick(minutes, Qt::LeftButton, {}, QPoint(4, minutes->height() / 2));
+    ASSERT_TRUE(minutes->isChecked());
+    ASSERT_TRUE(browser->Reminder.editMinsFromNow->isVisible());
+    browser->Reminder.editMinsFromNow->setText(QStringLiteral("1"));
+    news->editReminderMessage->clear();
+    if (!audible->isChecked())
+        QTest::mouseClick(audible, Qt::LeftButton, {}, QPoint(4, audible->height() / 2));
+    ASSERT_TRUE(audible->isChecked());
+
+    const QDateTime before = QDateTime::currentDateTime();
+    QTest::mouseClick(news->btnArmAlarm, Qt::LeftButton);
+    EXPECT_TRUE(news->btnArmAlarm->isChecked());
+    EXPECT_EQ(news->btnArmAlarm->text(), QStringLiteral("Alarm set."));
+    EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Cancel Reminder"));
+    EXPECT_NEAR(before.secsTo(timer().dAlarmTime), 60, 2);
+    EXPECT_FALSE(toolsShow(browser->ToolsFrame.tsInfoCenter)); // "Set Now" closes the InfoCenter
+    EXPECT_TRUE(waitFor([&] {
+        tick();
+        return !browser->FeaturePages.pnlReminderIn->isHidden(); // the countdown on the status bar
+    }));
+    EXPECT_TRUE(news->lblReminderIn->text().startsWith(QStringLiteral("00:00:5")) ||
+                news->lblReminderIn->text() == QStringLiteral("00:01:00"))
+        << news->lblReminderIn->text().toStdString();
+
+    // The minute passes: the alarm rings once on the status bar, with its sound.
+    timer().dAlarmTime = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        return !browser->FeaturePages.pnlAlarm->isHidden();
+    }));
+    EXPECT_EQ(news->lblAlarm->text(), QStringLiteral("Reminder Alarm"));
+    EXPECT_FALSE(news->btnArmAlarm->isChecked());
+    EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Set Reminder Alarm"));
+    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("media: PlayNotifySound")));
+
+    // Snooze: five minutes from now, and the reminder's button offers to cancel the snooze.
+    browser->Reminder.editSnooze->setText(QStringLiteral("5"));
+    QTest::mouseClick(news->btnSnooze, Qt::LeftButton);
+    EXPECT_TRUE(browser->FeaturePages.pnlAlarm->isHidden());
+    EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Cancel Snooze"));
+    EXPECT_TRUE(news->btnArmAlarm->isChecked());
+    EXPECT_NEAR(QDateTime::currentDateTime().secsTo(timer().dAlarmTime), 300, 2);
+    EXPECT_TRUE(waitFor([&] {
+        tick();
+        return news->lblReminderIn->text().startsWith(QStringLiteral("00:0"));
+    })) << news->lblReminderIn->text().toStdString();
+
+    // "Alarm set." asks first: No keeps it armed, Yes cancels.
+    ModalSeam::pushAnswer(ModalAnswer { kResultNo, {}, {}, -1, false });
+    QTest::mouseClick(news->btnArmAlarm, Qt::LeftButton);
+    EXPECT_TRUE(ModalSeam::shown().last().text.startsWith(QStringLiteral("\r\rCancel Snooze?")));
+    EXPECT_TRUE(news->btnArmAlarm->isChecked());
+    ModalSeam::pushAnswer(ModalAnswer { kResultYes, {}, {}, -1, false });
+    QTest::mouseClick(news->btnArmAlarm, Qt::LeftButton);
+    EXPECT_FALSE(news->btnArmAlarm->isChecked());
+    EXPECT_EQ(news->lblCountdown->text(), QStringLiteral("(alarm not set)"));
+    tick(3);
+    EXPECT_TRUE(browser->FeaturePages.pnlReminderIn->isHidden()); // hidden by the cancel itself
+}
+
+TEST_F(InfoCenterWebTest, AClockTimeThatDoesNotReadLeavesTheAlarmIdle)
+{
+    news->btnInfoCenterClick(nullptr);
+    QTest::mouseClick(news->btnSetReminder, Qt::LeftButton);
+    QRadioButton *clock = browser->Reminder.rbClockTime;
+    QTest::mouseClick(clock, Qt::LeftButton, {}, QPoint(4, clock->height() / 2));
+    browser->Reminder.editTimeFormat->setText(QStringLiteral("half past nine"));
+    QTest::mouseClick(news->btnArmAlarm, Qt::LeftButton);
+    EXPECT_FALSE(news->btnArmAlarm->isChecked());
+    EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Set Reminder Alarm"));
+    ASSERT_FALSE(ModalSeam::shown().isEmpty());
+    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("Invalid Time Format")));
+}

@@ -1,0 +1,244 @@
+// The newsfeed reader in a real main window against loopback servers: a page's feed is previewed
+// from the address bar's feed button and subscribed, its stories are fetched into the headline
+// list, filtered, previewed as plain text or as HTML that runs no script, and launched in a tab
+// (feed links that are not web addresses are refused); the timed batch fills the story list from
+// several feeds, http and https, records each feed once, and lets a failing feed wait.
+#include "support/browserpagefixture.h"
+#include "support/tlsserver.h"
+
+#include "foundation/mastertimerstate.h"
+#include "foundation/memini.h"
+#include "foundation/pagecontrol.h"
+#include "foundation/startupglobals.h"
+#include "mainwindow/mastertimer.h"
+#include "news/addrssform.h"
+#include "news/feedstore.h"
+#include "news/newsmodule.h"
+#include "news/newspreview.h"
+#include "platform/modalseam.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSslConfiguration>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+
+#include <memory>
+
+namespace {
+
+QByteArray Rss(const QByteArray &title, const QByteArray &items)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\"><channel><title>" + title + "</title>\n" +
+        items + "\n</channel></rss>";
+}
+
+QByteArray Item(const QByteArray &title, const QByteArray &link, const QByteArray &description,
+                const QByteArray &date = "Tue, 15 Dec 2026 10:00:00 GMT")
+{
+    return "<item><title>" + title + "</title><link>" + link + "</link><description>" + description +
+        "</description><pubDate>" + date + "</pubDate></item>\n";
+}
+
+TestHttpServer::Response Xml(const QByteArray &body)
+{
+    TestHttpServer::Response r;
+    r.contentType = "application/rss+xml";
+    r.body = body;
+    return r;
+}
+
+} // namespace
+
+class NewsfeedsWebTest : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserPageTest::SetUp();
+        openWindow();
+        news = browser->News.get();
+    }
+
+    QStringList headlines()
+    {
+        QStringList titles;
+        for (int i = 0; i < news->ListViewHeadlines->topLevelItemCount(); ++i)
+            titles << news->ListViewHeadlines->topLevelItem(i)->text(1);
+        return titles;
+    }
+
+    QTreeWidgetItem *headline(const QString &title)
+    {
+        for (int i = 0; i < news->ListViewHeadlines->topLevelItemCount(); ++i)
+            if (news->ListViewHeadlines->topLevelItem(i)->text(1) == title)
+                return news->ListViewHeadlines->topLevelItem(i);
+        return nullptr;
+    }
+
+    TNewsModule *news = nullptr;
+};
+
+TEST_F(NewsfeedsWebTest, APagesFeedIsPreviewedSubscribedReadFilteredAndLaunched)
+{
+    const QString story = url(QStringLiteral("/story"));
+    server.page("/story", "<html><head><title>Story</title></head><body>the story</body></html>");
+    server.route("/news.xml",
+                 Xml(Rss("Loop News",
+                         Item("Fish &amp; Chips", story.toUtf8(), "Plain words about lunch") +
+                             Item("Picture", story.toUtf8() + "?p",
+                                  "<![CDATA[<p>Look <IMG src=\"http://127.0.0.1:1/x.png\">"
+                                  "<script>document.title='ran'</script></p>]]>") +
+                             Item("Sneaky", "javascript:alert(1)", "Script link story"))));
+    server.page("/blog",
+                "<html><head><title>Blog</title><link rel=\"alternate\" type=\"application/rss+xml\" "
+                "title=\"Loop News\" href=\"/news.xml\"></head><body>blog</body></html>");
+    ASSERT_TRUE(load(QStringLiteral("/blog"), QStringLiteral("  Blog ")));
+    QWidget *feedButton = browser->Widgets.btnRSSAvailable;
+    ASSERT_TRUE(waitFor([&] { return tp->Tab().slistNewsfeeds.size() == 1 && !feedButton->isHidden(); }));
+
+    // The feed button opens the page in preview mode on the offered feed.
+    QTest::mouseClick(feedButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return news->ListViewHeadlines && news->ListViewHeadlines->topLevelItemCount() == 3; }));
+    EXPECT_TRUE(news->bNewsPreviewMode);
+    EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsNewsfeeds);
+    EXPECT_EQ(news->lblNumFeeds->text(), QStringLiteral("(1 feed available)"));
+    EXPECT_EQ(headline(QStringLiteral("Fish & Chips"))->text(5), QStringLiteral("Preview"));
+    EXPECT_EQ(news->lblItemsDisplayed->text(), QStringLiteral("Preview items loaded: 3"));
+
+    // Subscribing from the preview: the dialog is answered with Save.
+    ModalSeam::pushAnswer(ModalAnswer { QDialog::Accepted, {}, {}, -1, false });
+    QTest::mouseClick(news->btnSubscribe, Qt::LeftButton);
+    TFeedRecord saved;
+    const QString line = QStringLiteral("Loop News") + QString(100, ' ') + url(QStringLiteral("/news.xml"));
+    ASSERT_TRUE(TFeedStore(sUserKvdatDir).Find(line, &saved));
+    EXPECT_EQ(saved.url, url(QStringLiteral("/news.xml")));
+    EXPECT_EQ(saved.updFreq, QStringLiteral("1 hour"));
+    EXPECT_FALSE(saved.manuAdd);
+    ASSERT_EQ(news->ListViewFeedManager->topLevelItemCount(), 1);
+    EXPECT_EQ(news->ListViewFeedManager->topLevelItem(0)->text(6), QStringLiteral("No"));
+
+    // Reader mode, and the feed updated by "Selected": its stories come in as unread.
+    QTest::mouseClick(news->btnChangeNewsMode, Qt::LeftButton);
+    EXPECT_FALSE(news->bNewsPreviewMode);
+    news->ListViewFeedManager->setCurrentItem(news->ListViewFeedManager->topLevelItem(0));
+    QTest::mouseClick(news->btnUpdateHighlighted, Qt::LeftButton);
+    ASSERT_EQ(headlines().size(), 3);
+    EXPECT_EQ(news->slistNewsStories.size(), 3);
+    EXPECT_EQ(headline(QStringLiteral("Picture"))->text(5), QStringLiteral("Unread"));
+    ASSERT_TRUE(TFeedStore(sUserKvdatDir).Find(line, &saved));
+    EXPECT_TRUE(saved.lastUpdate.isValid());
+
+    // A plain story shows as text with its link; a story with a picture as HTML, scripts off.
+    news->ListViewHeadlines->setCurrentItem(headline(QStringLiteral("Fish & Chips")));
+    EXPECT_FALSE(news->RichEditHyperlink1->isHidden());
+    EXPECT_TRUE(news->RichEditHyperlink1->toPlainText().contains(QStringLiteral("Plain words about lunch")));
+    news->ListViewHeadlines->setCurrentItem(headline(QStringLiteral("Picture")));
+    ASSERT_FALSE(news->pnlBrowserView->isHidden());
+    QWebEnginePage *page = news->WBNewsfeedDisplay->page();
+    auto text = std::make_shared<QString>();
+    ASSERT_TRUE(waitFor([&] {
+        page->toPlainText([text](const QString &t) { *text = t; });
+        return text->contains(QStringLiteral("Look"));
+    }));
+    QTest::qWait(200);
+    EXPECT_NE(page->title(), QStringLiteral("ran"));
+
+    // The filter keeps the matching story and remembers the word once.
+    QTest::mouseClick(news->chkbxFilterActive, Qt::LeftButton);
+    ASSERT_FALSE(news->comboFilter->isHidden());
+    for (int i = 0; i < 2; ++i) {
+        news->comboFilter->setEditText(QStringLiteral("chips"));
+        QTest::keyClick(news->comboFilter->lineEdit(), Qt::Key_Return);
+    }
+    EXPECT_EQ(headlines(), QStringList { QStringLiteral("Fish & Chips") });
+    QFile history(QDir(sUserKvdatDir).filePath(QStringLiteral("newsfilter.dt")));
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_EQ(history.readAll(), QByteArray("chips\r\n"));
+    QTest::mouseClick(news->chkbxFilterActive, Qt::LeftButton);
+    ASSERT_EQ(headlines().size(), 3);
+
+    // A story whose link is a script is refused; a web story opens and is marked read.
+    const int tabsBefore = browser->Slots.iLayerTabCount[browser->ActiveLayer()];
+    news->ListViewHeadlines->setCurrentItem(headline(QStringLiteral("Sneaky")));
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    QTest::mouseClick(news->btnOpenNewsfeedStoryInTab, Qt::LeftButton);
+    ASSERT_EQ(ModalSeam::shown().size(), 1);
+    EXPECT_TRUE(ModalSeam::shown().first().text.contains(QStringLiteral("cannot be opened")));
+    EXPECT_EQ(headline(QStringLiteral("Sneaky"))->text(5), QStringLiteral("Unread"));
+    news->ListViewHeadlines->setCurrentItem(headline(QStringLiteral("Fish & Chips")));
+    QTest::mouseClick(news->btnOpenNewsfeedStoryInTab, Qt::LeftButton);
+    EXPECT_EQ(headline(QStringLiteral("Fish & Chips"))->text(5), QStringLiteral("Read"));
+    ASSERT_TRUE(waitFor([&] {
+        return browser->Slots.iLayerTabCount[browser->ActiveLayer()] == tabsBefore + 1 &&
+            browser->Slots.pGlobalActiveTP && browser->Slots.pGlobalActiveTP->Tab().sURL == story;
+    }));
+    QFile read(QDir(sUserKvdatDir).filePath(QStringLiteral("newsread.dt")));
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll().count("\r\n"), 1);
+}
+
+TEST_F(NewsfeedsWebTest, TheTimedBatchFillsStoriesRecordsEachFeedOnceAndLetsAFailingFeedWait)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    // An https feed with a certificate this test trusts.
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    QFile cert(QStringLiteral(CORVALON_TEST_CERT_DIR "/loopback-cert.pem"));
+    ASSERT_TRUE(cert.open(QIODevice::ReadOnly));
+    tls.addCaCertificates(QSslCertificate::fromData(cert.readAll()));
+    QSslConfiguration::setDefaultConfiguration(tls);
+    const QByteArray secureBody = Rss("Secure", Item("Over TLS", "https://127.0.0.1/tls", "Sent encrypted"));
+    LoopbackTlsServer secure("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: " +
+                             QByteArray::number(secureBody.size()) + "\r\nConnection: close\r\n\r\n" + secureBody);
+    ASSERT_TRUE(secure.start());
+
+    server.route("/a.xml",
+                 Xml(Rss("Feed A",
+                         Item("A one", "http://a.example/1", "First of A") +
+                             Item("A two", "http://a.example/2", "Second of A"))));
+    const QStringList lines { QStringLiteral("Feed A") + QString(100, ' ') + url(QStringLiteral("/a.xml")),
+                              QStringLiteral("Secure") + QString(100, ' ') + secure.url(QStringLiteral("/s.xml")),
+                              QStringLiteral("Broken") + QString(100, ' ') + url(QStringLiteral("/status/500")) };
+    TFeedStore store(sUserKvdatDir);
+    for (const QString &l : lines) {
+        TFeedRecord r;
+        r.feedLine = l;
+        r.name = l.section(QLatin1Char(' '), 0, 0);
+        r.url = l.mid(l.lastIndexOf(QLatin1Char(' ')) + 1);
+        r.updFreq = QStringLiteral("1 hour");
+        ASSERT_TRUE(store.Subscribe(r, true));
+    }
+    // The master timer's news step (its two minutes run out) hands the due feeds to the worker.
+    news->LoadFeedsFromINI();
+    browser->MasterTimer->state.iNextNewsCheckSecs = 0;
+    for (int i = 0; i < 100 && !news->BatchRunning(); ++i)
+        tick();
+    ASSERT_TRUE(news->BatchRunning());
+    ASSERT_TRUE(waitFor([&] { return !news->NewsUpdateBusy() && !news->BatchRunning(); }, 60000));
+
+    QStringList titles;
+    for (const QString &l : news->slistNewsStories)
+        titles << NewsRules::ParseStoryLine(l).headline;
+    EXPECT_EQ(titles, (QStringList { QStringLiteral("A one"), QStringLiteral("A two"), QStringLiteral("Over TLS") }));
+    TFeedRecord a, s, broken;
+    ASSERT_TRUE(store.Find(lines[0], &a) && store.Find(lines[1], &s) && store.Find(lines[2], &broken));
+    EXPECT_TRUE(a.lastUpdate.isValid());
+    EXPECT_TRUE(s.lastUpdate.isValid());
+    EXPECT_FALSE(broken.lastUpdate.isValid());
+    EXPECT_TRUE(broken.lastCheck.isValid());
+    // The failing feed waits for its hour like the others; nothing is due a moment later.
+    const QDateTime soon = QDateTime::currentDateTime().addSecs(120);
+    for (const TFeedRecord &r : { a, s, broken })
+        EXPECT_FALSE(NewsRules::IsFeedDue(r.lastUpdate, r.lastCheck, r.updFreq, soon)) << r.name.toStdString();
+    EXPECT_TRUE(NewsRules::IsFeedDue(broken.lastUpdate, broken.lastCheck, broken.updFreq, soon.addSecs(3600)));
+    // The batch's own files are gone.
+    EXPECT_TRUE(QDir(sUserKvdatDir).entryList({ QStringLiteral("newsupd*") }).isEmpty());
+    EXPECT_EQ(news->ListViewHeadlines->topLevelItemCount(), 3);
+}
