@@ -178,7 +178,7 @@ TEST_F(ShortcutsWebTest, AltLettersAreCommandsThatTextFieldsDoNotType)
         const char *command; // a stand-in the key reaches, or nullptr
     };
     const Case cases[] = {
-        { address, Qt::Key_A, kAlt, "groups: btnAddToHoldingTankClick" }, // a shortcut of the window
+        { address, Qt::Key_W, kAlt, "word processor: btnCorvalWPClick" }, // a shortcut of the window
         { address, Qt::Key_Z, kAlt, nullptr }, // no shortcut: still no letter
         { browser->ControlPanel.comboUSearch, Qt::Key_Q, kAlt | Qt::ShiftModifier, nullptr },
     };

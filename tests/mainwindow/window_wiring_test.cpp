@@ -10,7 +10,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
+#include <QDialog>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,8 +49,16 @@ QString describe(const QObject *object)
         if (menu)
             text = menu->objectName() + QStringLiteral(" > ") + text;
     }
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         text = QString::fromLatin1(object->metaObject()->className());
+        if (const auto *b = qobject_cast<const QAbstractButton *>(object))
+            text += QStringLiteral(" \"") + b->text() + QLatin1Char('"');
+        for (QObject *p = object->parent(); p; p = p->parent())
+            if (!p->objectName().isEmpty()) {
+                text += QStringLiteral(" in ") + p->objectName();
+                break;
+            }
+    }
     return text;
 }
 
@@ -79,6 +90,11 @@ protected:
         }
         for (QAbstractButton *b : browser->findChildren<QAbstractButton *>()) {
             if (insideTemplates(b, templates))
+                continue;
+            // One choice of an exclusive group in a dialog is state that the dialog's own buttons
+            // read; the group itself is the control.
+            if (qobject_cast<QRadioButton *>(b) && b->group() && b->group()->exclusive() &&
+                qobject_cast<QDialog *>(b->window()))
                 continue;
             if (!anyConnected(b,
                               { SIGNAL(clicked(bool)), SIGNAL(toggled(bool)), SIGNAL(pressed()), SIGNAL(released()) }))
