@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 #include <array>
 #include <memory>
 
@@ -267,6 +269,9 @@ public:
     QWidget *pnlNewsStatus = nullptr; // the status buttons and the filter (reader mode)
 
 private:
+    // The manual updates: refused while an update runs, with the notice and busy flag around it.
+    void RunManualNewsUpdate(const std::function<void()> &update);
+    void ShowAllUnsavedStories();
     void showMessage(const QString &text);
     void setItemsLabel(const QString &text);
     void addHeadline(const NewsRules::TStory &story);

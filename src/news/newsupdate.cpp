@@ -195,6 +195,31 @@ void TNewsModule::UpdateNewsfeedListViewManuallyORPreview(QObject *Sender, const
 
 // --- The manual update buttons.
 
+void TNewsModule::RunManualNewsUpdate(const std::function<void()> &update)
+{
+    if (NewsUpdateBusy()) {
+        showMessage(QStringLiteral("\r\r") + sNewsUpdateBusyText);
+        return;
+    }
+    if (MasterTimer)
+        MasterTimer->ShowNotifyPanel(true, 3, 1, QStringLiteral("Checking for newsfeed updates..."));
+    SetNewsUpdateBusy(true);
+    GuardedStep([&] {
+        update();
+        setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(ListViewHeadlines->topLevelItemCount()));
+    });
+    SetNewsUpdateBusy(false);
+    if (MasterTimer)
+        MasterTimer->ShowNotifyPanel(false, 3, 9, QString());
+}
+
+void TNewsModule::ShowAllUnsavedStories()
+{
+    rbShowStatusAll->blockSignals(true);
+    rbShowStatusAll->setChecked(true);
+    rbShowStatusAll->blockSignals(false);
+}
+
 void TNewsModule::btnUpdateHighlightedClick(QObject *Sender)
 {
     BuildNewsPage();
@@ -207,25 +232,12 @@ void TNewsModule::btnUpdateHighlightedClick(QObject *Sender)
         showMessage(QStringLiteral("\r\r  Please select only one newsfeed to update."));
         return;
     }
-    if (NewsUpdateBusy()) {
-        showMessage(QStringLiteral("\r\r") + sNewsUpdateBusyText);
-        return;
-    }
-    if (MasterTimer)
-        MasterTimer->ShowNotifyPanel(true, 3, 1, QStringLiteral("Checking for newsfeed updates..."));
-    SetNewsUpdateBusy(true);
-    GuardedStep([&] {
+    RunManualNewsUpdate([&] {
         SwitchNewsReaderMode(1, true);
-        rbShowStatusAll->blockSignals(true);
-        rbShowStatusAll->setChecked(true);
-        rbShowStatusAll->blockSignals(false);
+        ShowAllUnsavedStories();
         UpdateNewsfeedListViewManuallyORPreview(Sender, rows.first()->data(kFdData, Qt::UserRole).toString().trimmed(),
                                                 false, false, false);
-        setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(ListViewHeadlines->topLevelItemCount()));
     });
-    SetNewsUpdateBusy(false);
-    if (MasterTimer)
-        MasterTimer->ShowNotifyPanel(false, 3, 9, QString());
 }
 
 void TNewsModule::btnUpdateCheckFeedsNowClick(QObject *Sender)
@@ -235,24 +247,11 @@ void TNewsModule::btnUpdateCheckFeedsNowClick(QObject *Sender)
         showMessage(QStringLiteral("\r\r    You are not subscribed to any newsfeeds."));
         return;
     }
-    if (NewsUpdateBusy()) {
-        showMessage(QStringLiteral("\r\r") + sNewsUpdateBusyText);
-        return;
-    }
-    if (MasterTimer)
-        MasterTimer->ShowNotifyPanel(true, 3, 1, QStringLiteral("Checking for newsfeed updates..."));
-    SetNewsUpdateBusy(true);
-    GuardedStep([&] {
+    RunManualNewsUpdate([&] {
         sNewsSourceFilter.clear();
-        rbShowStatusAll->blockSignals(true);
-        rbShowStatusAll->setChecked(true);
-        rbShowStatusAll->blockSignals(false);
+        ShowAllUnsavedStories();
         UpdateNewsfeedListViewManuallyORPreview(Sender, QString(), true, true, false);
-        setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(ListViewHeadlines->topLevelItemCount()));
     });
-    SetNewsUpdateBusy(false);
-    if (MasterTimer)
-        MasterTimer->ShowNotifyPanel(false, 3, 9, QString());
 }
 
 void TNewsModule::btnUpdateFeedsNowClick(QObject *Sender)
@@ -262,25 +261,12 @@ void TNewsModule::btnUpdateFeedsNowClick(QObject *Sender)
         showMessage(QStringLiteral("\r\r    You are not subscribed to any newsfeeds."));
         return;
     }
-    if (NewsUpdateBusy()) {
-        showMessage(QStringLiteral("\r\r") + sNewsUpdateBusyText);
-        return;
-    }
-    if (MasterTimer)
-        MasterTimer->ShowNotifyPanel(true, 3, 1, QStringLiteral("Checking for newsfeed updates..."));
-    SetNewsUpdateBusy(true);
-    GuardedStep([&] {
+    RunManualNewsUpdate([&] {
         sNewsSourceFilter.clear();
-        rbShowStatusAll->blockSignals(true);
-        rbShowStatusAll->setChecked(true);
-        rbShowStatusAll->blockSignals(false);
+        ShowAllUnsavedStories();
         UpdateNewsfeedListViewManuallyORPreview(Sender, QString(), true, false, false);
-        setItemsLabel(QStringLiteral("Stories loaded: ") + QString::number(ListViewHeadlines->topLevelItemCount()));
         SelectFirstHeadlineOrClearNewsPane();
     });
-    SetNewsUpdateBusy(false);
-    if (MasterTimer)
-        MasterTimer->ShowNotifyPanel(false, 3, 9, QString());
 }
 
 // --- The batch update.
