@@ -198,8 +198,15 @@ TEST_F(NavPagesWebTest, PageDialogTellsTheCleanupHelperThatTheBrowserWaits)
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QStringList expected = { QStringLiteral("d+   ") + pid, QStringLiteral("d-   ") + pid,
                                    QStringLiteral("d1   ") + pid };
-    waitFor([&] { return received().size() >= 3; }, 5000);
-    EXPECT_EQ(received(), expected);
+    // The main window regaining the activation also says "done waiting" with a heartbeat; that
+    // may come before the page's box, so what counts starts with the first "waiting".
+    const auto fromFirstWait = [&] {
+        const QStringList all = received();
+        const qsizetype first = all.indexOf(expected.first());
+        return first < 0 ? QStringList() : all.mid(first, 3);
+    };
+    waitFor([&] { return fromFirstWait().size() >= 3; }, 5000);
+    EXPECT_EQ(fromFirstWait(), expected) << qPrintable(received().join(QLatin1Char('|')));
     EXPECT_FALSE(browser->Marks.bModalUIUp);
 }
 
