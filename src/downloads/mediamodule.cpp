@@ -35,6 +35,7 @@ TMediaModule::TMediaModule(TWindowHost &window, TPrefStore &prefStore, TRunState
     , Layout(std::move(layout))
     , MasterTimer(std::move(masterTimer))
     , PlayerFactory([](QWidget *parent) { return MakeMediaPlayer(parent); })
+    , NotifySounds(std::make_unique<TSoundPlayer>())
 { }
 
 void TMediaModule::FindCDDrivesForEjectButtons()
@@ -69,9 +70,9 @@ void TMediaModule::btnMuteWavClick(QObject *)
     CVN_STANDIN("media", "btnMuteWavClick");
 }
 
-void TMediaModule::PlayNotifySound(const QString &)
+void TMediaModule::PlayNotifySound(const QString &file)
 {
-    CVN_STANDIN("media", "PlayNotifySound");
+    NotifySounds->play(file);
 }
 
 void TMediaModule::btnMP3smallClick(QObject *Sender)

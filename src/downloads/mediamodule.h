@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/peer.h"
+#include "platform/mediasound.h"
 
 #include <QByteArray>
 #include <QList>
@@ -80,6 +81,8 @@ public:
     // --- State.
     QPointer<QWidget> pMediaPlayer; // the media player control, nil until created
     std::unique_ptr<IMediaPlayer> WMPlayer1; // the player behind it
+    // The program's short sounds (notify.wav), played without waiting.
+    std::unique_ptr<TSoundPlayer> NotifySounds;
     int iMediaActionCode = 5; // 5: no media action requested
     int iPlaylistPosition = -1;
     QByteArray msPlaylistScratch; // scratch stream of the media playlist

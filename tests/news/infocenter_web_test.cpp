@@ -1,21 +1,26 @@
 // The InfoCenter and the Newsfeeds page in a real main window: Alt+I and Alt+N open them; a
 // reminder set for a minute from now counts down, rings on the status bar (the clock moved on
-// past it) with its sound asked of the media player, snoozes for the snooze minutes, asks before
+// past it) with notify.wav played through the test's own sound server, snoozes for the snooze minutes, asks before
 // it is cancelled, and a clock time that does not read leaves the alarm idle with a warning.
 #include "support/browserpagefixture.h"
+#include "support/soundserver.h"
+
+#include "downloads/mediamodule.h"
 
 #include "foundation/pagecontrol.h"
-#include "foundation/standin.h"
+#include "foundation/startupglobals.h"
 #include "mainwindow/mastertimer.h"
 #include "news/newsmodule.h"
 #include "platform/modalseam.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTime>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -26,6 +31,8 @@ protected:
     void SetUp() override
     {
         BrowserPageTest::SetUp();
+        QString error;
+        ASSERT_TRUE(sound.start(&error)) << error.toStdString();
         serveNamedPages({ "one" });
         openWindow();
         browser->activateWindow();
@@ -41,6 +48,7 @@ protected:
     TMasterTimerState &timer() { return browser->MasterTimer->state; }
 
     TNewsModule *news = nullptr;
+    TestSoundServer sound;
 };
 
 TEST_F(InfoCenterWebTest, AltIAndAltNOpenTheirPages)
@@ -78,6 +86,15 @@ TEST_F(InfoCenterWebTest, AReminderAMinuteAheadRingsSnoozesAndAsksBeforeItIsCanc
         QTest::mouseClick(audible, Qt::LeftButton, {}, QPoint(4, audible->height() / 2));
     ASSERT_TRUE(audible->isChecked());
 
+    // The user's alarm sound, and its Test button.
+    QFile::remove(sUserKvdatDir + QStringLiteral("notify.wav"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_DATA_DIR "/kvdat/notify.wav"),
+                            sUserKvdatDir + QStringLiteral("notify.wav")));
+    QSignalSpy sounds(browser->Media->NotifySounds.get(), &TSoundPlayer::started);
+    QTest::mouseClick(news->btnTextAudible, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return sounds.size() == 1; }, 10000));
+    sounds.clear();
+
     const QDateTime before = QDateTime::currentDateTime();
     QTest::mouseClick(news->btnArmAlarm, Qt::LeftButton);
     EXPECT_TRUE(news->btnArmAlarm->isChecked());
@@ -103,7 +120,8 @@ TEST_F(InfoCenterWebTest, AReminderAMinuteAheadRingsSnoozesAndAsksBeforeItIsCanc
     EXPECT_EQ(news->lblAlarm->text(), QStringLiteral("Reminder Alarm"));
     EXPECT_FALSE(news->btnArmAlarm->isChecked());
     EXPECT_EQ(news->btnSetReminder->text(), QStringLiteral("Set Reminder Alarm"));
-    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("media: PlayNotifySound")));
+    ASSERT_TRUE(waitFor([&] { return !sounds.isEmpty(); }, 10000));
+    EXPECT_TRUE(sounds.first().first().toString().endsWith(QStringLiteral("/kvdat/notify.wav")));
 
     // Snooze: five minutes from now, and the reminder's button offers to cancel the snooze.
     browser->Reminder.editSnooze->setText(QStringLiteral("5"));
