@@ -34,6 +34,7 @@
 #include "foundation/imagelistanim.h"
 #include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/timeedit.h"
 #include "foundation/wallcalendar.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/preferencepages.h"
@@ -1092,7 +1093,8 @@ void TfrmBrowser::BuildFeaturePages()
     auto *reminderMode = new QButtonGroup(pages);
     Reminder.rbClockTime = radio(pages, "rbClockTime", QStringLiteral("At a time"), y, reminderMode);
     Reminder.rbCountdown = radio(pages, "rbCountdown", QStringLiteral("Minutes from now"), y, reminderMode);
-    Reminder.editTimeFormat = make<QLineEdit>(pages, "editTimeFormat", 8, y, 80, 20);
+    Reminder.editTimeFormat = make<TTimeEdit>(pages, "editTimeFormat", 8, y, 110, 22);
+    Reminder.editTimeFormat->setTimeFormat(HOUR_12);
     Reminder.editMinsFromNow = make<QLineEdit>(pages, "editMinsFromNow", 92, y, 40, 20);
     Reminder.spinMinsFromNow = make<TSpinButton>(pages, "spinMinsFromNow", 134, y, 14, 20);
     Reminder.lblMinsFromNow1 = make<QLabel>(pages, "lblMinsFromNow1", 150, y, 60, 20);

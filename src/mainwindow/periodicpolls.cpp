@@ -6,6 +6,7 @@
 #include "foundation/imagelistanim.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
+#include "foundation/timeedit.h"
 #include "foundation/windowsearch.h"
 #include "mastertimer.h"
 #include "navigatorpad.h"
@@ -268,7 +269,7 @@ void TMasterTimer::ReminderAlarm()
             (c.PendingPages.btnSetReminder && c.PendingPages.btnSetReminder->isChecked()) || (c.PendingPages.btnArmAlarm && c.PendingPages.btnArmAlarm->isChecked());
         if (jobs.IsPowerToolsPageShowingFunc(QStringLiteral("tsInfoCenter/tsCalendar"), 141) &&
             ControlVisible(c.Reminder.editTimeFormat) && !setting)
-            c.Reminder.editTimeFormat->setText(now.toString(QStringLiteral("hh:mm:ss AP")));
+            c.Reminder.editTimeFormat->SetTime(now);
     }
 }
 

@@ -309,6 +309,8 @@ bool deleteInTools(TfrmBrowser &b, int, Qt::KeyboardModifiers)
         b.News->btnClear1Click(named(b, "btnClear1"));
     else if (groups && focusIn(b.FeaturePages.ListViewQuickGroups) && hasSelection(b.FeaturePages.ListViewQuickGroups))
         b.Groups->btnDeletedHighlightedQGClick(b.State.pShortcutSender);
+    else if (news && focusIn(named(b, "ListViewFeedManager")))
+        b.News->btnDeleteFeedClick(nullptr);
     return false;
 }
 

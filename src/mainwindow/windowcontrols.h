@@ -27,6 +27,7 @@ class TSplitterBar;
 class TPanel;
 class TShape;
 class TSpinButton;
+class TTimeEdit;
 class TStatusEllipsisLabelLeftAlign;
 class TTabSheet;
 class TTitleBarEllipsisLabelCenterAlign;
@@ -295,7 +296,7 @@ struct TReminder
 {
     // --- InfoCenter reminder.
     QLineEdit *editSnooze = nullptr;
-    QLineEdit *editTimeFormat = nullptr;
+    TTimeEdit *editTimeFormat = nullptr; // 12-hour clock time of the reminder
     QLineEdit *editMinsFromNow = nullptr;
     TSpinButton *spinMinsFromNow = nullptr;
     QLabel *lblMinsFromNow1 = nullptr;

@@ -11,6 +11,7 @@
 #include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "foundation/startupglobals.h"
+#include "foundation/timeedit.h"
 #include "foundation/wallcalendar.h"
 #include "mainwindow/windowhost.h"
 

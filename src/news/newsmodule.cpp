@@ -6,6 +6,7 @@
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
+#include "foundation/timeedit.h"
 #include "foundation/windowupdatelock.h"
 #include "mainwindow/windowhost.h"
 #include "news/addrssform.h"

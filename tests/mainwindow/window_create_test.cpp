@@ -20,6 +20,7 @@
 #include "platform/system.h"
 #include "protection/protectionmodule.h"
 #include "slots/tabslotsmodule.h"
+#include "foundation/timeedit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,12 +5,12 @@
 #include "support/browserpagefixture.h"
 
 #include "foundation/ellipsislabel.h"
+#include "foundation/imgbtn.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
 #include "foundation/windowsearch.h"
 #include "httpserver.h"
 #include "mainwindow/browsercontrols.h"
-#include "foundation/imgbtn.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
@@ -85,8 +85,9 @@ TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
     f.write("<html><head><title>Corvalon</title></head><body>start</body></html>");
     f.close();
     ASSERT_TRUE(browser->Navigation->Go(wb, browser->State.sAboutClicks));
-    ASSERT_TRUE(waitFor([&] { return tp->Tab().sURL == browser->State.sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE; }))
-        << qPrintable(tp->Tab().sURL);
+    ASSERT_TRUE(waitFor([&] {
+        return tp->Tab().sURL == browser->State.sAboutClicks && wb->ReadyState() == READYSTATE_COMPLETE;
+    })) << qPrintable(tp->Tab().sURL);
     EXPECT_EQ(wb->LocationURL(), QUrl::fromLocalFile(startFile).toString());
     EXPECT_EQ(browser->ControlPanel.editAddress->text(), browser->State.sAboutClicks);
 
@@ -94,7 +95,8 @@ TEST_F(NavPagesWebTest, StartPageLinksTellWhereTheyOpen)
     browser->Run.bMultiLoadComplete = true;
     // The engine reports the link under the pointer as the status text.
     nav.anyWBStatusTextChange(wb, QStringLiteral("http://news.example/today#"));
-    EXPECT_EQ(browser->StatusBar.lblStatusText->text(), QStringLiteral(" http://news.example/today     (in a background tab)"));
+    EXPECT_EQ(browser->StatusBar.lblStatusText->text(),
+              QStringLiteral(" http://news.example/today     (in a background tab)"));
     nav.anyWBStatusTextChange(wb, QStringLiteral("http://news.example/today"));
     EXPECT_EQ(browser->StatusBar.lblStatusText->text(), QStringLiteral(" http://news.example/today     (open here)"));
     nav.anyWBStatusTextChange(wb, QStringLiteral("file:///x/OPEN%20YOUR%20CORVAL%20HOME%20PAGE#"));
@@ -154,8 +156,9 @@ TEST_F(NavPagesWebTest, TheShippedHelpAndStartPagesLoad)
             sites << address.adjusted(QUrl::RemoveFragment).toString();
     }
     EXPECT_EQ(sites.size(), 50);
-    EXPECT_EQ(script(wb, QStringLiteral("document.querySelectorAll('script, img, link, iframe, object, embed, "
-                                        "video, audio, source').length"))
+    EXPECT_EQ(script(wb,
+                     QStringLiteral("document.querySelectorAll('script, img, link, iframe, object, embed, "
+                                    "video, audio, source').length"))
                   .toInt(),
               0);
 }
@@ -198,12 +201,21 @@ TEST_F(NavPagesWebTest, PageDialogTellsTheCleanupHelperThatTheBrowserWaits)
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QStringList expected = { QStringLiteral("d+   ") + pid, QStringLiteral("d-   ") + pid,
                                    QStringLiteral("d1   ") + pid };
-    // The main window regaining the activation also says "done waiting" with a heartbeat; that
-    // may come before the page's box, so what counts starts with the first "waiting".
+    // The main window regaining the activation also says "done waiting" with a heartbeat, and
+    // heartbeats come on their own every few seconds: what counts starts with the first
+    // "waiting", and a heartbeat before the box is answered is no part of it.
     const auto fromFirstWait = [&] {
         const QStringList all = received();
         const qsizetype first = all.indexOf(expected.first());
-        return first < 0 ? QStringList() : all.mid(first, 3);
+        if (first < 0)
+            return QStringList();
+        QStringList seen;
+        for (qsizetype i = first; i < all.size() && seen.size() < 3; ++i) {
+            if (seen.size() == 1 && all[i] == expected.last())
+                continue;
+            seen << all[i];
+        }
+        return seen;
     };
     waitFor([&] { return fromFirstWait().size() >= 3; }, 5000);
     EXPECT_EQ(fromFirstWait(), expected) << qPrintable(received().join(QLatin1Char('|')));

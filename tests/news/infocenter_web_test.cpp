@@ -12,6 +12,7 @@
 #include "mainwindow/mastertimer.h"
 #include "news/newsmodule.h"
 #include "platform/modalseam.h"
+#include "foundation/timeedit.h"
 
 #include <QApplication>
 #include <QCheckBox>

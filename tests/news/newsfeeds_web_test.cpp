@@ -6,6 +6,7 @@
 #include "support/browserpagefixture.h"
 #include "support/tlsserver.h"
 
+#include "foundation/imgbtn.h"
 #include "foundation/mastertimerstate.h"
 #include "foundation/memini.h"
 #include "foundation/pagecontrol.h"
@@ -17,6 +18,7 @@
 #include "news/newspreview.h"
 #include "platform/modalseam.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -241,4 +243,49 @@ TEST_F(NewsfeedsWebTest, TheTimedBatchFillsStoriesRecordsEachFeedOnceAndLetsAFai
     // The batch's own files are gone.
     EXPECT_TRUE(QDir(sUserKvdatDir).entryList({ QStringLiteral("newsupd*") }).isEmpty());
     EXPECT_EQ(news->ListViewHeadlines->topLevelItemCount(), 3);
+}
+
+// Delete on the focused feed list (a tall Newsfeeds page) removes the selected feed and keeps it
+// for the undo ring; the undo button's quick spot brings it back into feeds.ini and the list.
+TEST_F(NewsfeedsWebTest, DeleteOnTheFeedListKeepsTheFeedForTheUndoButton)
+{
+    const QString feedUrl = url(QStringLiteral("/loop.xml"));
+    const QString line = QStringLiteral("Loop Daily") + QString(100, ' ') + feedUrl;
+    TFeedRecord record;
+    record.feedLine = line;
+    record.name = QStringLiteral("Loop Daily");
+    record.url = feedUrl;
+    record.source = QStringLiteral("Loop");
+    record.updFreq = QStringLiteral("1 hour");
+    record.delAfter = QStringLiteral("2 weeks");
+    ASSERT_TRUE(TFeedStore(sUserKvdatDir).Subscribe(record, true));
+
+    browser->activateWindow();
+    QApplication::setActiveWindow(browser);
+    ASSERT_TRUE(waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+    QTest::mouseClick(browser->ControlPanel.btnNews, Qt::LeftButton);
+    ASSERT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsNewsfeeds);
+    ASSERT_GT(browser->Panels.pcPowerTools->height(), 170);
+    ASSERT_TRUE(waitFor([&] { return news->ListViewFeedManager->topLevelItemCount() == 1; }));
+    news->ListViewFeedManager->setFocus();
+    news->ListViewFeedManager->setCurrentItem(news->ListViewFeedManager->topLevelItem(0));
+    news->ListViewFeedManager->topLevelItem(0)->setSelected(true);
+    ASSERT_TRUE(waitFor([&] { return news->ListViewFeedManager->hasFocus(); }));
+    QTest::keyClick(news->ListViewFeedManager, Qt::Key_Delete);
+    EXPECT_EQ(news->ListViewFeedManager->topLevelItemCount(), 0);
+    EXPECT_FALSE(TFeedStore(sUserKvdatDir).Find(line, nullptr));
+    EXPECT_TRUE(TMemIniFile(QDir(sUserKvdatDir).filePath(QStringLiteral("dfeeds.ini"))).SectionExists(line));
+
+    // The quick-undo spot restores the newest entry: the feed, due at once.
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    QTest::mouseClick(browser->Widgets.btnUndoBanger.data(), Qt::LeftButton, {}, QPoint(20, 10));
+    TFeedRecord back;
+    ASSERT_TRUE(waitFor([&] { return TFeedStore(sUserKvdatDir).Find(line, &back); }));
+    EXPECT_EQ(back.url, feedUrl);
+    EXPECT_EQ(back.updFreq, QStringLiteral("1 hour"));
+    EXPECT_FALSE(back.lastUpdate.isValid());
+    ASSERT_TRUE(waitFor([&] { return news->ListViewFeedManager->topLevelItemCount() == 1; }));
+    EXPECT_EQ(news->ListViewFeedManager->topLevelItem(0)->text(0), QStringLiteral("Loop Daily"));
+    EXPECT_FALSE(TMemIniFile(QDir(sUserKvdatDir).filePath(QStringLiteral("dfeeds.ini"))).SectionExists(line));
 }
