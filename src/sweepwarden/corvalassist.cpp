@@ -300,7 +300,9 @@ void TfrmCorvalAssist::timerThumbnailEggTimer()
     // 9. The thumbnail helper's load.
     if (Watch.bKindlerCPUWatchOn && WholeMsBetween(now, dtLastKindlerCPUSample) > 900) {
         dtLastKindlerCPUSample = now;
-        GetCorvalKINDLERCPUUsage();
+        // Without a thumbnail helper of the user on the desktop there is nothing to measure.
+        if (bKindlerWindowSeen)
+            GetCorvalKINDLERCPUUsage();
         return;
     }
     // 10.
@@ -387,11 +389,13 @@ void TfrmCorvalAssist::RunKindlerHeartbeatCheck()
     } catch (const std::exception &) {
         return;
     }
+    bKindlerWindowSeen = false;
     for (const WindowDirectory::WindowInfo &w : windows) {
         if (Watch.bRescueInProgress || bEnding)
             return;
         if (!IsClass(w, kClassKindlemaster) || !IsUsers(w, Folders.sUserName) || w.processId == 0)
             continue;
+        bKindlerWindowSeen = true;
         switch (Watch.JudgeKindler(w.processId, Clock.GetTickCount())) {
         case TWatchVerdict::Skip:
             break;

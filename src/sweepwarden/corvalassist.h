@@ -101,6 +101,7 @@ public:
     bool bInstanceCheckDone = false;
     bool bPruneThreadStarted = false;
     bool bFirstQuietPeriod = true;
+    bool bKindlerWindowSeen = false; // the last heartbeat check met the user's thumbnail helper
     QDateTime dtQuietStart; // invalid: no quiet period
     int iExitGraceChecks = 0;
     quint32 dwHangCheckHoldTick = 0;
