@@ -1,13 +1,16 @@
 #include "proccounters.h"
 
-#include "processes.h"
-
 #include <QDir>
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -24,17 +27,27 @@ struct Stat
     bool ok = false;
 };
 
-Stat readStat(qint64 pid)
+Stat readStat(qint64 pid, QByteArray *name = nullptr)
 {
     Stat s;
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lld/stat", static_cast<long long>(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return s;
-    const QByteArray text = file.readAll();
+    char buffer[1024];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (n <= 0)
+        return s;
+    const QByteArray text(buffer, n);
     // The command name may hold blanks and parentheses: the fields start after the last ')'.
+    const qsizetype open = text.indexOf('(');
     const qsizetype close = text.lastIndexOf(')');
-    if (close < 0)
+    if (open < 0 || close < open)
         return s;
+    if (name)
+        *name = text.mid(open + 1, close - open - 1);
     const QList<QByteArray> f = text.mid(close + 2).split(' ');
     // f[0] is field 3 (state); field n is f[n - 3].
     if (f.size() < 20)
@@ -74,28 +87,38 @@ double nowSinceBoot100ns()
 bool countersOfProgram(const QString &programName, QList<Counters> &out)
 {
     out.clear();
-    const QList<Processes::ProcessEntry> all = Processes::processList();
-    if (all.isEmpty())
+    // One light pass over /proc: each process's stat file gives its name, parent and times.
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
         return false;
-    const uint me = ::getuid();
-    // One pass over the user's processes: their parents and processor times.
     QHash<qint64, Stat> stats;
     QHash<qint64, QList<qint64>> children;
-    for (const Processes::ProcessEntry &p : all) {
-        if (p.uid != me)
+    QList<qint64> candidates;
+    // The kernel keeps the first 15 characters of a program's name.
+    const QByteArray shortName = QFile::encodeName(programName).left(15);
+    while (const dirent *e = ::readdir(proc)) {
+        char *endPtr = nullptr;
+        const long long pid = std::strtoll(e->d_name, &endPtr, 10);
+        if (pid <= 0 || !endPtr || *endPtr != '\0')
             continue;
-        const Stat s = readStat(p.pid);
-        if (!s.ok)
+        QByteArray name;
+        const Stat st = readStat(pid, &name);
+        if (!st.ok)
             continue;
-        stats.insert(p.pid, s);
-        children[s.ppid].append(p.pid);
+        stats.insert(pid, st);
+        children[st.ppid].append(pid);
+        if (name == shortName)
+            candidates << pid;
     }
+    ::closedir(proc);
+    std::sort(candidates.begin(), candidates.end());
+    const uint me = ::getuid();
     const double now = nowSinceBoot100ns();
-    for (const Processes::ProcessEntry &p : all) {
-        if (p.uid != me || p.exeName != programName || !stats.contains(p.pid))
+    for (const qint64 pid : candidates) {
+        if (ownerOf(pid) != me || programNameOf(pid) != programName)
             continue;
         quint64 ticks = 0;
-        QList<qint64> todo { p.pid };
+        QList<qint64> todo { pid };
         int guard = 0;
         while (!todo.isEmpty() && ++guard < 10000) {
             const qint64 id = todo.takeLast();
@@ -103,10 +126,10 @@ bool countersOfProgram(const QString &programName, QList<Counters> &out)
             todo += children.value(id);
         }
         Counters c;
-        c.pid = p.pid;
+        c.pid = pid;
         c.cpuTime = ticksTo100ns(ticks);
         c.timestamp = now;
-        c.startTicks = stats.value(p.pid).startTicks;
+        c.startTicks = stats.value(pid).startTicks;
         c.startTime = ticksTo100ns(c.startTicks);
         out.append(c);
     }
