@@ -16,7 +16,9 @@ quint32 TSystemHelperClock::GetTickCount()
 
 QDateTime TSystemHelperClock::Now()
 {
-    return QDateTime::currentDateTime();
+    // The schedule only measures spans: UTC spares the time-zone look-ups of local time, which
+    // 40 ticks a second would pay for.
+    return QDateTime::currentDateTimeUtc();
 }
 
 bool TSystemProcessList::ReadProcessCounters(const QString &programName,
