@@ -133,7 +133,7 @@ void TfrmCacheMgr::BuildWindow()
     codesviewer.setReadOnly(true);
     codesviewer.setFont(QFont(QStringLiteral("Monospace"), 9));
     codesviewer.setLineWrapMode(QPlainTextEdit::NoWrap);
-    codesviewer.setMinimumWidth(482);
+    codesviewer.setMinimumWidth(300);
 
     btnSetDestFolderCache.setToolTip(QStringLiteral("set Group Target Folder for multiple cache file copy operations"));
     for (QPushButton *b : { &btnSaveCacheFileAs, &btnOpenSelected, &btnCheckSelectedCache, &btnRemoveCheckedCache,
@@ -156,11 +156,13 @@ void TfrmCacheMgr::BuildWindow()
     sizes->addWidget(&btnCheckAllTypesCache);
     sizes->addWidget(&btnUncheckAllTypesCache);
     sizes->addWidget(&btnMediaTypesCache);
-    sizes->addWidget(new QLabel(QStringLiteral("Sort by: ")));
-    sizes->addWidget(&comboSortByCache);
-    sizes->addWidget(&lblCacheFilesFound);
-    sizes->addWidget(&lblNumCacheFiles);
     sizes->addStretch();
+    auto *sortRow = new QHBoxLayout;
+    sortRow->addWidget(new QLabel(QStringLiteral("Sort by: ")));
+    sortRow->addWidget(&comboSortByCache);
+    sortRow->addWidget(&lblCacheFilesFound);
+    sortRow->addWidget(&lblNumCacheFiles);
+    sortRow->addStretch();
 
     auto *preview = new QVBoxLayout;
     preview->addWidget(&imagePicCache);
@@ -174,16 +176,28 @@ void TfrmCacheMgr::BuildWindow()
     middle->addLayout(listColumn, 1);
     middle->addLayout(preview);
 
-    auto *bottom = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             &btnRefreshListCache, &btnCopyCheckedCacheTo, &lblCopyCacheToDest, &btnSetDestFolderCache,
-             &lblFilesCopiedCache, &btnSaveCacheFileAs, &btnOpenSelected, &btnCheckSelectedCache,
-             &btnRemoveCheckedCache, &btnCheckAllCache, &btnUncheckAllCache, &btnDoneCache })
-        bottom->addWidget(w);
+    // Two rows of actions, so the window keeps its size: copying above, the row actions below.
+    auto *copyRow = new QHBoxLayout;
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { &btnRefreshListCache, &btnCopyCheckedCacheTo, &lblCopyCacheToDest,
+                                            &btnSetDestFolderCache, &lblFilesCopiedCache })
+        copyRow->addWidget(w);
+    copyRow->addStretch();
+    auto *actionRow = new QHBoxLayout;
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { &btnSaveCacheFileAs, &btnOpenSelected, &btnCheckSelectedCache,
+                                            &btnRemoveCheckedCache, &btnCheckAllCache, &btnUncheckAllCache })
+        actionRow->addWidget(w);
+    actionRow->addStretch();
+    actionRow->addWidget(&btnDoneCache);
+    auto *bottom = new QVBoxLayout;
+    bottom->addLayout(copyRow);
+    bottom->addLayout(actionRow);
 
     auto *all = new QVBoxLayout(this);
     all->addLayout(top);
     all->addLayout(sizes);
+    all->addLayout(sortRow);
     all->addLayout(middle, 1);
     all->addLayout(bottom);
 
