@@ -534,6 +534,10 @@ void TfrmCacheMgr::CacheListViewSelectItem()
     const TCacheEntry *entry = EntryOfRow(selected.first());
     if (!entry)
         return;
+    // The last row's preview goes before this row's is shown.
+    imagePicCache.clear();
+    lblSizeDimensionsCache.clear();
+    codesviewer.clear();
     lblNotInCache.setVisible(!QFileInfo::exists(entry->entryFile));
     if (!QFileInfo::exists(entry->entryFile))
         return;
