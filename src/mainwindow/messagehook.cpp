@@ -71,6 +71,19 @@ TEmbeddedWB *TMessageHook::ActivePageUnder(QWidget *target) const
     return wb && WidgetIsInside(target, wb) ? wb : nullptr;
 }
 
+void TMessageHook::SendHeartbeatIfDue()
+{
+    if (!Browser.MasterTimer || !Browser.FloatingPanels)
+        return;
+    TMasterTimer &timer = *Browser.MasterTimer;
+    // Signed differences of the monotonic clock: a stamp set ahead never counts as long ago.
+    if (timer.msSince(timer.bracket.dwLastSweepwardenHeartbeatTick) > kHeartbeatMs &&
+        !Browser.FloatingPanels->bAntifreezeTestMode) {
+        timer.bracket.dwLastSweepwardenHeartbeatTick = timer.input.monotonicMs();
+        timer.jobs.SendTheSweepwardenACopyDataMessage(kHeartbeatCode);
+    }
+}
+
 bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -84,6 +97,12 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
     case QEvent::NonClientAreaMouseMove:
     case QEvent::Close:
         break;
+    case QEvent::Timer:
+        // Timers keep firing while the window's thread runs, with input or without: they carry
+        // the heartbeat while the user only reads.
+        m_seenEvent = nullptr;
+        GuardedStep([&] { SendHeartbeatIfDue(); });
+        return false;
     default:
         m_seenEvent = nullptr;
         return false; // the common path
@@ -103,13 +122,7 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
     bool handled = false;
     GuardedStep([&] {
         TMasterTimer &timer = *Browser.MasterTimer;
-        // The heartbeat (signed differences of the monotonic clock: a stamp set ahead never
-        // counts as long ago).
-        if (timer.msSince(timer.bracket.dwLastSweepwardenHeartbeatTick) > kHeartbeatMs &&
-            !Browser.FloatingPanels->bAntifreezeTestMode) {
-            timer.bracket.dwLastSweepwardenHeartbeatTick = timer.input.monotonicMs();
-            timer.jobs.SendTheSweepwardenACopyDataMessage(kHeartbeatCode);
-        }
+        SendHeartbeatIfDue();
         if (EndCancelledMultiLoad())
             return;
         PollMultiLoadAndImageCounter();

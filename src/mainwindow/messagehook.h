@@ -28,6 +28,8 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Tells the cleanup helper that this browser is alive, at most every 3.5 s.
+    void SendHeartbeatIfDue();
     TfrmBrowser &Browser;
 
     bool KeyDown(QWidget *target, QKeyEvent *key);

@@ -3,7 +3,6 @@
 #include "favourites/favouritesport.h"
 #include "favourites/historylists.h"
 #include "foundation/runstate.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
@@ -20,6 +19,7 @@
 #include "platform/webprofile.h"
 #include "siteiconfetch.h"
 #include "siteicons.h"
+#include "updatecheck.h"
 #include "slots/tabhistory.h"
 #include "tabslotsmodule.h"
 
@@ -257,15 +257,21 @@ void TTabSlotsModule::RunSiteIconUpdateCheckIfDue()
         return;
     // Recorded first, so that fetches finishing together run one check.
     Prf.set(QStringLiteral("dLsVupCk3"), today);
-    QFile::remove(sUserKvdatDir + QStringLiteral("updch.tmp"));
-    const bool newer = DownloadUpdateServicePage(sUserKvdatDir + QStringLiteral("updch.tmp"));
-    Prf.set(QStringLiteral("nVrAv4DlgTu"), newer);
-    PrefStore.Write(prf::nVrAv4DlgTu, newer);
     PrefStore.Write(prf::dLsVupCk3, today);
+    QFile::remove(sUserKvdatDir + QStringLiteral("updch.tmp"));
+    DownloadUpdateServicePage(sUserKvdatDir + QStringLiteral("updch.tmp"));
 }
 
-bool TTabSlotsModule::DownloadUpdateServicePage(const QString &)
+void TTabSlotsModule::DownloadUpdateServicePage(const QString &fileName)
 {
-    CVN_STANDIN("main window", "DownloadUpdateServicePage");
-    return false;
+    // The answer comes later on this thread; the flag is written then, unless the window has
+    // gone meanwhile.
+    std::weak_ptr<int> alive = m_updateCheckAlive;
+    FetchUpdateServicePage(UpdateServicePageUrl(QLatin1String(kUpdateServiceBase), QLatin1String(sProgramVersionID)),
+                           fileName, [this, alive](bool newer) {
+                               if (alive.expired())
+                                   return;
+                               Prf.set(QStringLiteral("nVrAv4DlgTu"), newer);
+                               PrefStore.Write(prf::nVrAv4DlgTu, newer);
+                           });
 }

@@ -536,13 +536,17 @@ public:
     // After a fetch took a body: the periodic online update check, at most every three days
     // while the user's automatic check is on ([prf] CkdUdtsAu, dLsVupCk3, nVrAv4DlgTu).
     void RunSiteIconUpdateCheckIfDue();
-    // Fetches the update service's page for this version into `fileName`; TRUE when it exists.
-    bool DownloadUpdateServicePage(const QString &fileName);
+    // Fetches the update service's page for this version into `fileName`; when it names a newer
+    // version, [prf] nVrAv4DlgTu is set (cleared otherwise) once the answer is in.
+    void DownloadUpdateServicePage(const QString &fileName);
     // Toggles which neighbour becomes active when a tab closes (Tag 1 = left) and its look;
     // after start-up it also writes [prf] AcTb2Lf.
     void btnTabDirectionAfterCloseClick(QObject *sender);
 
 private:
+    // Lives as long as the module: an update check that answers later finds out whether it may
+    // still write.
+    std::shared_ptr<int> m_updateCheckAlive = std::make_shared<int>(0);
     // Reports of site-icon fetches that arrive after the module is gone are dropped.
     std::shared_ptr<int> m_siteIconsAlive = std::make_shared<int>(0);
     bool m_layerControlsMade = false;

@@ -305,7 +305,13 @@ void TestHttpServer::send(QTcpSocket *socket, const Request &request, Response r
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + statusText(status) + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    head += "Connection: close\r\nCache-Control: no-store\r\n";
+    head += "Connection: close\r\n";
+    // Nothing is cached unless the route says how.
+    bool cacheControl = false;
+    for (const auto &h : extra)
+        cacheControl = cacheControl || h.first.compare("Cache-Control", Qt::CaseInsensitive) == 0;
+    if (!cacheControl)
+        head += "Cache-Control: no-store\r\n";
     for (const auto &h : extra)
         head += h.first + ": " + h.second + "\r\n";
     head += "\r\n";

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// The web engine's disk cache as the cache and media tool reads it, and the rules that name,
+// type and sort its entries.
+//
+// The engine keeps one file "<hash>_0" per entry in its cache folder ".../Cache/Cache_Data/":
+// a header (magic 0xfcfb6d1ba7725c30, version, key length, key hash), the key (the URL is its
+// last blank-separated part), the body, an end record (magic 0xf4fa6f45970d41d8), the response
+// headers and a last end record giving their size (an optional 32-byte key digest precedes it).
+
+// One entry of the cache, as read from its file.
+struct TCacheEntry
+{
+    QString entryFile; // the cache's file of the entry
+    QString url; // the source URL
+    qint64 bodyOffset = 0;
+    qint64 bodySize = 0;
+    QByteArray headers; // the response headers, one line per zero-separated piece
+    QDateTime lastAccess;
+};
+
+// Reads one cache file; false when it is no complete cache entry.
+bool ReadCacheEntry(const QString &entryFile, TCacheEntry &entry);
+// The first `count` bytes of the entry's body (fewer when it is shorter).
+QByteArray ReadCacheBodyStart(const TCacheEntry &entry, qint64 count);
+// Writes the entry's body, byte for byte, to `target` (written whole under a temporary name and
+// then renamed, so a failed copy leaves no half file). False when it could not.
+bool ExtractCacheBody(const TCacheEntry &entry, const QString &target);
+// The cache folders of a profile's cache path ("<cache path>/Cache/Cache_Data/" and any other
+// "Cache_Data" folder below it).
+QStringList CacheDataFolders(const QString &cachePath);
+
+// --- The naming and typing rules of the list.
+
+// The text of known extensions: ".FLV.AVI....SWF.SCB.DID." pieces joined.
+QString KnownExtensionsText();
+// The type code of a file name's extension (upper case, up to 5 characters after the first dot
+// of the name's last six); empty when none.
+QString ExtensionOfCacheFile(const QString &path);
+bool IsKnownExtension(const QString &code);
+
+struct THeaderType
+{
+    QString code; // empty when the bytes could not be read
+    QString description;
+};
+// The type of a file from its first bytes (at most 200 are looked at).
+THeaderType DetectHeaderType(const QByteArray &firstBytes);
+
+// The class of a type code and its "File Type" text.
+enum class TCacheClass { Movie, Audio, Gif, Picture, Document, Cookie, Text, Script, Active, WebPage, Other };
+TCacheClass ClassOfType(const QString &code, bool isCookie, QString &description);
+
+QString LastUrlSegment(const QString &text);
+QString CleanFileName(const QString &text, bool keepSlashes);
+QString DropTrailingSlash(const QString &text);
+QString DecodePercentForCache(const QString &text);
+QString DomainForCacheList(const QString &url);
+bool HasLetterOrHyphen(const QString &text);
+// The display name of an entry's URL (the list's first column).
+QString CacheDisplayName(const QString &url, bool isCookie);
+
+// The name a checked row is copied under: the caption with an ending for its type, the cookie
+// rule applied. `localFile` is the cached file's name.
+QString CopyNameForRow(const QString &caption, const QString &typeCode, const QString &description,
+                       const QString &localFile);
+// Appends "." + type in lower case when the name's own extension is no known one and differs.
+void AddTypeExtension(const QString &typeCode, QString &name);
+// `folder` + `name`, or, when that file exists, the name numbered " (2)", " (3)"... before its
+// extension: a copy never overwrites a file.
+QString FreeTargetPath(const QString &folder, const QString &name);
+// An executable or script a click must never run from the cache.
+bool IsRunnableType(const QString &typeCode, const QString &fileName);

@@ -1,0 +1,231 @@
+// The cache tool's rules: reading an entry of the engine's disk cache, typing it by name or by
+// its first bytes, naming and placing its copies.
+#include "cachetool/cacherules.h"
+
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray U32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray U64(quint64 v)
+{
+    QByteArray b(8, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray EndRecord(quint32 flags, quint32 size)
+{
+    return U64(0xf4fa6f45970d41d8ULL) + U32(flags) + U32(0) + U32(size) + U32(0);
+}
+
+// An entry file as the engine writes it.
+QByteArray EntryFile(const QByteArray &key, const QByteArray &body, const QByteArray &headers, bool digest)
+{
+    QByteArray f = U64(0xfcfb6d1ba7725c30ULL) + U32(5) + U32(quint32(key.size())) + U32(0x1234) + U32(0);
+    f += key + body + EndRecord(1, 0) + headers;
+    if (digest)
+        f += QByteArray(32, 'd');
+    f += EndRecord(digest ? 3 : 1, quint32(headers.size()));
+    return f;
+}
+
+} // namespace
+
+class CacheEntries : public TempHomeTest
+{
+};
+
+TEST_F(CacheEntries, EntriesAreReadAndTheirBodiesCopiedByteForByte)
+{
+    QByteArray body;
+    for (int i = 0; i < 300000; ++i)
+        body += char(i * 7);
+    const QByteArray headers = QByteArray("\x10\x00\x00\x00HTTP/1.1 200 OK\0Content-Type: image/png\0\0", 44);
+    const QString file = tree->path(QStringLiteral("Cache_Data/0123abcd_0"));
+    for (bool digest : { false, true }) {
+        SCOPED_TRACE(digest);
+        WriteTestFile(file,
+                      EntryFile("1/0/_dk_http://127.0.0.1 http://127.0.0.1 http://127.0.0.1:8080/a/pic.png", body,
+                                headers, digest));
+        TCacheEntry entry;
+        ASSERT_TRUE(ReadCacheEntry(file, entry));
+        EXPECT_EQ(entry.url, QStringLiteral("http://127.0.0.1:8080/a/pic.png"));
+        EXPECT_EQ(entry.bodySize, body.size());
+        EXPECT_TRUE(entry.headers.startsWith("HTTP/1.1 200 OK"));
+        EXPECT_EQ(ReadCacheBodyStart(entry, 4), body.left(4));
+        const QString copy = tree->path(QStringLiteral("out/pic.png"));
+        QDir().mkpath(tree->path(QStringLiteral("out")));
+        ASSERT_TRUE(ExtractCacheBody(entry, copy));
+        QFile out(copy);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        EXPECT_EQ(out.readAll(), body);
+    }
+    // Damaged or foreign files are no entries.
+    const QByteArray good = EntryFile("1/0/http://x/y", "body", "HTTP/1.1 200 OK", false);
+    for (const QByteArray &bad : { QByteArray(), good.left(30), good.left(good.size() - 1), QByteArray("x") + good,
+                                   QByteArray(good).replace(12, 4, U32(100000)) }) {
+        WriteTestFile(file, bad);
+        TCacheEntry entry;
+        EXPECT_FALSE(ReadCacheEntry(file, entry));
+    }
+}
+
+TEST(CacheRules, TheFirstBytesTellTheType)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        const char *code;
+        const char *description;
+    };
+    const Case cases[] = {
+        { QByteArray("\xFF\xD8\xFF\xE0", 4), "JPG", "" },
+        { QByteArray("xxxxExif"), "JPG", "" },
+        { QByteArray("GIF89a"), "GIF", "" },
+        { QByteArray("\x89PNG\r\n", 6), "PNG", "" },
+        { QByteArray("ID3\x03", 4), "MP3", "" },
+        { QByteArray("\xFF\xFB\x90", 3), "MP3", "" },
+        { QByteArray("%PDF-1.4"), "PDF", "" },
+        { QByteArray("RIFF\x10\x20\x00\x00WAVEfmt ", 16), "", "" }, // the zero ends the header text
+        { QByteArray("RIFF\x10\x20\x30\x40WAVEfmt ", 16), "WAV", "" },
+        { QByteArray("\x00\x00\x00\x18"
+                     "ftypmp42",
+                     12),
+          "MP4", "" },
+        { QByteArray("<!DOCTYPE html><html>"), "HTML", "" },
+        { QByteArray("  function go(a) { return a; }"), "JS", "" },
+        { QByteArray("Function Go()\nEnd Function"), "VBS", "" },
+        { QByteArray("function go"), "", "" },
+        { QByteArray("{\"a\":1}"), "JSON", "" },
+        { QByteArray("<svg>"), "XML", "Custom XML" },
+        { QByteArray("MZ\x90"), "EXE", "" },
+        { QByteArray("plain words"), "OTHER", "?" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const THeaderType t = DetectHeaderType(c.bytes);
+        EXPECT_EQ(t.code, QLatin1String(c.code));
+        EXPECT_EQ(t.description, QLatin1String(c.description));
+    }
+}
+
+TEST(CacheRules, TypeCodesFallIntoOneClassEach)
+{
+    struct Case
+    {
+        const char *code;
+        bool cookie;
+        TCacheClass cls;
+        const char *description;
+    };
+    const Case cases[] = {
+        { "FLV", false, TCacheClass::Movie, "Video, Flash" },
+        { "MP3", false, TCacheClass::Audio, "Audio, Mpeg Layer 3" },
+        { "GIF", false, TCacheClass::Gif, "Image, GIF" },
+        { "JPEG", false, TCacheClass::Picture, "Image, JPEG" },
+        { "PDF", false, TCacheClass::Document, "Document, PDF" },
+        { "HTML", true, TCacheClass::Cookie, "Cookie" },
+        { "JPG", true, TCacheClass::Picture, "Image, JPEG" },
+        { "JSON", false, TCacheClass::Script, "Javascript Object Notation (text)" },
+        { "EXE", false, TCacheClass::Active, "Active Content (caution)" },
+        { "PHP3", false, TCacheClass::WebPage, "Web Page, PHP3" },
+        { "AU", false, TCacheClass::Other, "Other" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        QString description;
+        EXPECT_EQ(ClassOfType(QLatin1String(c.code), c.cookie, description), c.cls);
+        EXPECT_EQ(description, QLatin1String(c.description));
+    }
+    EXPECT_TRUE(IsKnownExtension(QStringLiteral(".MP3")));
+    EXPECT_FALSE(IsKnownExtension(QStringLiteral(".PNG")));
+    EXPECT_FALSE(IsKnownExtension(QString()));
+    EXPECT_EQ(ExtensionOfCacheFile(QStringLiteral("photo[1].jpg")), QStringLiteral("JPG"));
+    EXPECT_EQ(ExtensionOfCacheFile(QStringLiteral("a.mpeg?x=1")), QStringLiteral("MPEG"));
+    EXPECT_EQ(ExtensionOfCacheFile(QStringLiteral("folder/")), QString());
+}
+
+TEST(CacheRules, NamesAndDomainsOfEntries)
+{
+    struct Case
+    {
+        const char *url;
+        bool cookie;
+        const char *name;
+        const char *domain;
+    };
+    const Case cases[] = {
+        { "http://a.b.example.com:81/dir/my%20file.mp3?x=1", false, "my%20file.mp3", "example.com" },
+        { "Cookie:bob@www.example.com/", true, "www.example.com", "example.com" },
+        { "https://www.sub.example.co.uk/", false, "www.sub.example.co.uk", "co.uk" },
+        { "http://127.0.0.1:8080/a/b.png", false, "b.png", "127.0.0.1" },
+        { "http://localhost/x", false, "x", "" },
+        { "http://host/a:b|c*.jpg", false, "abc.jpg", "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url);
+        const QString name = CacheDisplayName(QLatin1String(c.url), c.cookie);
+        EXPECT_EQ(name, QLatin1String(c.name));
+        EXPECT_EQ(DomainForCacheList(c.cookie ? name : QLatin1String(c.url)), QLatin1String(c.domain));
+    }
+    EXPECT_EQ(DecodePercentForCache(QStringLiteral("a%2520b%3a%2Fc")), QStringLiteral("a b:/c"));
+    const QString hundred = QString(60, QLatin1Char('a')) + QStringLiteral(" ") + QString(39, QLatin1Char('b'));
+    // Long names keep every character; only blanks where the last 30 characters begin go.
+    EXPECT_EQ(CleanFileName(hundred, false).size(), 100);
+    const QString split = QString(69, QLatin1Char('a')) + QStringLiteral(" ") + QString(30, QLatin1Char('b'));
+    EXPECT_EQ(CleanFileName(split, false), QString(69, QLatin1Char('a')) + QString(30, QLatin1Char('b')));
+}
+
+TEST_F(CacheEntries, CopiesGetTheirTypesEndingAndNeverReplaceAFile)
+{
+    struct Case
+    {
+        const char *caption, *type, *description, *local, *name;
+    };
+    const Case cases[] = {
+        { "clip", "FLV", "Video, Flash", "f_0", "clip" },
+        { "movieclip", "FLV", "Video, Flash", "f_0", "movieclip.flv" },
+        { "movieclip", "FLV", "Video, Flash", "movieclip[1].flv", "movieclip[1].flv" },
+        { "photo.jpg", "JPG", "Image, JPEG", "f_0", "photo.jpg" },
+        { "www.example.com/path", "TXT", "Cookie", "f_0", "Cookie-www.example.compath.txt" },
+        { "notes.txt", "TXT", "Cookie", "f_0", "Cookie-notes.txt" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(CopyNameForRow(QLatin1String(c.caption), QLatin1String(c.type), QLatin1String(c.description),
+                                 QLatin1String(c.local)),
+                  QLatin1String(c.name));
+    }
+    QString name = QStringLiteral("video-400000");
+    AddTypeExtension(QStringLiteral("FLV"), name);
+    EXPECT_EQ(name, QStringLiteral("video-400000.flv"));
+    name = QStringLiteral("song.mp3");
+    AddTypeExtension(QStringLiteral("MP3"), name);
+    EXPECT_EQ(name, QStringLiteral("song.mp3"));
+
+    const QString folder = tree->path(QStringLiteral("target/"));
+    EXPECT_EQ(FreeTargetPath(folder, QStringLiteral("a.png")), folder + QStringLiteral("a.png"));
+    WriteTestFile(folder + QStringLiteral("a.png"), "1");
+    EXPECT_EQ(FreeTargetPath(folder, QStringLiteral("a.png")), folder + QStringLiteral("a (2).png"));
+    WriteTestFile(folder + QStringLiteral("a (2).png"), "2");
+    EXPECT_EQ(FreeTargetPath(folder, QStringLiteral("a.png")), folder + QStringLiteral("a (3).png"));
+
+    for (const char *runnable : { "EXE", "JS", "VBS", "SCR", "HTA" })
+        EXPECT_TRUE(IsRunnableType(QLatin1String(runnable), QStringLiteral("x"))) << runnable;
+    EXPECT_TRUE(IsRunnableType(QStringLiteral("OTHER"), QStringLiteral("setup.sh")));
+    EXPECT_TRUE(IsRunnableType(QStringLiteral("OTHER"), QStringLiteral("app.desktop")));
+    EXPECT_FALSE(IsRunnableType(QStringLiteral("JPG"), QStringLiteral("photo.jpg")));
+}
