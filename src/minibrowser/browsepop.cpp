@@ -15,7 +15,9 @@
 #include "foundation/urlhelpers.h"
 #include "foundation/windowsearch.h"
 #include "mainwindow/windowhost.h"
+#include "navigation/navdecisions.h"
 #include "navigation/navigationport.h"
+#include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "platform/windirectory.h"
 #include "protection/protectionmodule.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScreen>
@@ -387,6 +390,9 @@ void TfrmBrowsePop::BindEvents()
         if (d.topLevel)
             WBBeforeNavigate2(url);
     };
+    WB->OnShowMessage = [this](TEmbeddedWB *, const QString &text, const QString &caption, quint32 type,
+                               const QString &, quint32,
+                               int &result) -> HRESULT { return WBShowMessage(text, caption, type, result); };
     WB->OnQueryService = [this](TEmbeddedWB *, const QUuid &rsid, const QUuid &iid, TServiceObject &obj) -> HRESULT {
         obj = TServiceObject();
         const TRunState &run = Module.Protection.Run;
@@ -1186,4 +1192,47 @@ void TfrmBrowsePop::HandleCopyDataString(const QString &text)
             CVN_STANDIN("mini browser", "HandleCopyDataString open and favourites commands");
         }
     });
+}
+
+// ---- the page's message boxes --------------------------------------------------------------------
+
+HRESULT TfrmBrowsePop::WBShowMessage(const QString &text, const QString &caption, quint32 dwType, int &plResult)
+{
+    // The page's boxes are always answered here: the engine never shows one of its own.
+    const bool okCancel = (NavDecisions::PageMessageBoxStyle(dwType) & 0x0F) == WebBox::MB_OKCANCEL;
+    plResult = okCancel ? WebBox::IDCANCEL : WebBox::IDOK;
+    if ((bClosing && !PageSecure() && Module.Protection.iIntPopZapLevel != 1) || isMinimized() ||
+        Module.Protection.Run.bDestroying || NavDecisions::PageMessageSuppressed(text))
+        return WebResult::Ok;
+    // Suspicious wording: the user may keep this box away.
+    if (Module.Protection.TestForMalWareDialogVerbg(caption + QStringLiteral(" - ") + text))
+        return WebResult::Ok;
+    // The box names the page's site, so that a page's text never passes for the program's own.
+    const QString host = QUrl(WB->LocationURL()).host();
+    ModalRequest request;
+    request.kind = QStringLiteral("message");
+    request.title = host.isEmpty() ? QStringLiteral("This page says") : host + QStringLiteral(" says");
+    request.text = text;
+    request.options = okCancel ? QStringList { QStringLiteral("OK"), QStringLiteral("Cancel") }
+                               : QStringList { QStringLiteral("OK") };
+    ModalAnswer cancelled;
+    cancelled.result = plResult;
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(false); });
+    const ModalAnswer answer = ModalSeam::run(
+        request,
+        [&] {
+            QMessageBox box(this);
+            box.setWindowTitle(request.title);
+            box.setTextFormat(Qt::PlainText);
+            box.setText(text);
+            box.setIcon(okCancel ? QMessageBox::Question : QMessageBox::Information);
+            box.setStandardButtons(okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+            ModalAnswer a;
+            a.result = box.exec() == QMessageBox::Ok ? WebBox::IDOK : WebBox::IDCANCEL;
+            return a;
+        },
+        cancelled);
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
+    plResult = answer.result;
+    return WebResult::Ok;
 }

@@ -159,6 +159,7 @@ private:
     void WBWindowSetHeight(int value);
     void WBWindowClosing();
     void WBTitleChange(const QString &title);
+    qint32 WBShowMessage(const QString &text, const QString &caption, quint32 dwType, int &plResult);
     void WBStatusTextChange(const QString &text);
     void WBProgressChange(int progress, int progressMax);
     void WBCommandStateChange(int command, bool enable);

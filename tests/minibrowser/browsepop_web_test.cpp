@@ -475,3 +475,22 @@ TEST_F(BrowsePopWebTest, PopupZapperSwitchesAllPopupsForTheWholeProgram)
     pop->HandleCopyDataString(QStringLiteral("BP: AlPopOnOf"));
     EXPECT_EQ(browser->Protection->iIntPopZapLevel, 3);
 }
+
+TEST_F(BrowsePopWebTest, PageBoxesNameThePagesSiteAndCanBeDropped)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    const auto boxes = [] {
+        QStringList seen;
+        for (const ModalRequest &r : ModalSeam::shown())
+            if (r.kind == QStringLiteral("message"))
+                seen << r.title + QStringLiteral(": ") + r.text;
+        return seen;
+    };
+    pop->WB->page()->runJavaScript(QStringLiteral("alert('Stack overflow at line 3'); alert('hello')"));
+    ASSERT_TRUE(waitFor([&] { return !boxes().isEmpty(); }));
+    // The engine's own error wording never shows; the page's box names its site.
+    EXPECT_EQ(boxes(), QStringList { server.url(QStringLiteral("/")).host() + QStringLiteral(" says: hello") });
+}
