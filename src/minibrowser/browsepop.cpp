@@ -1188,8 +1188,10 @@ void TfrmBrowsePop::HandleCopyDataString(const QString &text)
             Savecurrenttabsdocument1Click();
         } else if (code == QLatin1String("AlPopOnOf")) {
             Module.Protection.popitemPopZaprOnOffClick(nullptr);
-        } else if (code == QLatin1String("ODc") || code == QLatin1String("Ad2Fav")) {
-            CVN_STANDIN("mini browser", "HandleCopyDataString open and favourites commands");
+        } else if (code == QLatin1String("ODc")) {
+            Opendocumentincurrenttab1Click();
+        } else if (code == QLatin1String("Ad2Fav")) {
+            CVN_STANDIN("mini browser", "HandleCopyDataString add to favourites");
         }
     });
 }

@@ -118,6 +118,8 @@ public:
     // Files the page (at the window's trust level, with `title`) as the first page of `group`.
     bool AddTheWBPageToQuickGroupNamed(const QString &group, const QString &title);
     void btnAddToExistingQGClick();
+    // A local file or an address, chosen or typed in the open dialog, in this window.
+    void Opendocumentincurrenttab1Click();
     // The popup zapper's menu: all popups on or off, one set allowed, the popup levels.
     void btnPopZapperClick();
     void AdjustButtonVisibilityBasedOnWidthOfPopup();
@@ -171,6 +173,7 @@ private:
     TMiniBrowserModule &Module;
     std::unique_ptr<TSecurityManager> SecuritymanagerGenericForPopup;
     bool m_secure = false;
+    QString m_openDialogFolder; // where the open dialog starts
     bool m_endWaitingWhenGone = false; // the last window of a main window that waits hidden
     // The new-window request under decision (between WBNewWindow3 and WBNewWindow2).
     bool m_requestUserInitiated = false;

@@ -6,6 +6,7 @@
 #include "minibrowsermodule.h"
 
 #include "foundation/controlhost.h"
+#include "foundation/filehelpers.h"
 #include "foundation/guardedstep.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
@@ -18,7 +19,9 @@
 #include "groups/qgroupfile.h"
 #include "groups/qgroupstore.h"
 #include "mainwindow/windowhost.h"
+#include "navigation/filecommandrules.h"
 #include "navigation/navnewwindowdecision.h"
+#include "platform/filedialogs.h"
 #include "platform/processes.h"
 #include "platform/webbrowser.h"
 #include "protection/popupsettings.h"
@@ -26,7 +29,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolButton>
@@ -72,7 +77,7 @@ void TfrmBrowsePop::btnSaveFileClick()
     cut->setEnabled(selection);
     copy->setEnabled(selection);
     connect(save, &QAction::triggered, this, [this] { Savecurrenttabsdocument1Click(); });
-    connect(open, &QAction::triggered, this, [] { CVN_STANDIN("mini browser", "Opendocumentincurrenttab1Click"); });
+    connect(open, &QAction::triggered, this, [this] { Opendocumentincurrenttab1Click(); });
     connect(newWindow, &QAction::triggered, this, [this] { Openaduplicateofthiswebpageinanewbrowser1Click(); });
     connect(source, &QAction::triggered, this, [this] { WB->ViewSource(); });
     connect(cut, &QAction::triggered, this, [this] { WB->Cut(); });
@@ -235,4 +240,41 @@ void TfrmBrowsePop::btnPopZapperClick()
     PopupMenuThroughSeam(&menu, menuPlace(btnPopZapper));
     GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
     btnPopZapper->setToolTip(protection.ConstructThePopupZapperHintFunc());
+}
+
+// ---- a local file or an address in this window ---------------------------------------------------
+
+void TfrmBrowsePop::Opendocumentincurrenttab1Click()
+{
+    if (m_openDialogFolder.trimmed().isEmpty() || !QFileInfo(m_openDialogFolder).isDir())
+        m_openDialogFolder = sMyDocumentsDir;
+    int level = BrowsePopRules::ScriptLevel(iTrustLevel, iZoneTrustLevel);
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(false); });
+    const QString name = FileDialogs::openAnyName(
+        this, QStringLiteral("Corvalon - Open a File or URL"), m_openDialogFolder,
+        FileDialogFilterFromPipes(QStringLiteral("HTML files (*.htm, *.html)|*.htm;*.html|Any file (*.*)|*.*")));
+    const FileCommands::TOpenName open =
+        FileCommands::ClassifyOpenName(name, [](const QString &path) { return QFileInfo(path).isFile(); });
+    bool go = !name.isEmpty();
+    if (go && open.isFile) {
+        m_openDialogFolder = QFileInfo(name).absolutePath();
+        // A saved page often opens faster without its active content: offered unless the window
+        // is Jungle-safe already. The window's own level stays.
+        if (iSecurityModeTag != 1 &&
+            MessageDlgCorval(QStringLiteral("Jungle-safe Mode Recommended"), FileCommands::JungleSafeRecommendedText(),
+                             kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow) == kResultYes)
+            level = 1;
+    } else if (go && !open.looksLikeAddress) {
+        go = MessageDlgCorval(QStringLiteral("File not found"), FileCommands::FileNotFoundText(open.address),
+                              kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow) == kResultYes;
+    }
+    if (go) {
+        editURL->setText(open.address);
+        editURL->setToolTip(open.address);
+        setWindowTitle(QStringLiteral("Corval MiniBrowser - ") + open.address + CaptionTail());
+        GuardedStep(
+            [&] { Module.Protection.NeutralizeSelectedWindowAndDocumentEventHandlers(WB, false, true, level); });
+        WB->Navigate(open.address);
+    }
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
 }

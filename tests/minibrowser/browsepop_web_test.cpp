@@ -494,3 +494,25 @@ TEST_F(BrowsePopWebTest, PageBoxesNameThePagesSiteAndCanBeDropped)
     // The engine's own error wording never shows; the page's box names its site.
     EXPECT_EQ(boxes(), QStringList { server.url(QStringLiteral("/")).host() + QStringLiteral(" says: hello") });
 }
+
+TEST_F(BrowsePopWebTest, OpenCommandOpensATypedAddressInTheWindow)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    const QString second = server.url(QStringLiteral("/second")).toString();
+    // Words before the address are dropped; an address opens without a question.
+    ModalSeam::setResponder([&](const ModalRequest &request) {
+        ModalAnswer a;
+        if (request.kind == QStringLiteral("openFile")) {
+            a.result = 1;
+            a.text = QStringLiteral("see ") + second;
+        }
+        return a;
+    });
+    pop->HandleCopyDataString(QStringLiteral("BP: ODc"));
+    ModalSeam::setResponder({});
+    EXPECT_TRUE(waitFor([&] { return pop->WB->LocationURL() == second; })) << qPrintable(pop->WB->LocationURL());
+    EXPECT_TRUE(pop->windowTitle().startsWith(QStringLiteral("Corval MiniBrowser - ")) ||
+                pop->windowTitle().contains(QLatin1String(" - Second")))
+        << qPrintable(pop->windowTitle());
+}
