@@ -181,7 +181,9 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Offline = std::make_unique<TOfflineMode>(*Host, Panels, Protection);
     HandOvers = std::make_unique<THandOvers>(*this, *Host, Panels, ControlPanel, State, MasterTimer, TabSlots, Groups,
                                              WordProcessor, Layout);
-    MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection);
+    MiniBrowser = std::make_unique<TMiniBrowserModule>(*this, Prf, PrefStore, *Navigation, *Protection, MasterTimer,
+                                                       Groups, TabStrip.bTrustedModeOffered,
+                                                       TabStrip.bCautiousModeOffered, TabStrip.bJungleModeOffered);
     Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore, std::make_unique<TDictionaryWindowPort>(*this));
     WordProcessor = std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary);
     Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation, Layout);

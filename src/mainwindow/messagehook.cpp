@@ -1,19 +1,20 @@
 #include "messagehook.h"
 
 #include "browserframe.h"
-#include "browserwindow.h"
 #include "browserhost.h"
+#include "browserwindow.h"
 #include "favourites/favouritesmodule.h"
 #include "floatingforms.h"
 #include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
 #include "foundation/inputhelpers.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
-#include "foundation/imgbtn.h"
 #include "keycommands.h"
 #include "mastertimer.h"
+#include "minibrowser/browsepop.h"
 #include "navigation/navigationmodule.h"
 #include "notifypanel.h"
 #include "platform/webbrowser.h"
@@ -157,8 +158,13 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
             return;
         if (Browser.Run.bShuttingDown || Browser.Run.bDestroying)
             return;
-        // Input for other top-level windows (the magnifier, the mini browsers, dialogs) is
-        // theirs: the magnifier's keys are its own shortcuts.
+        // A mini browser window's keys and Ctrl+wheel turns become its commands ("BP: ...").
+        if (auto *pop = qobject_cast<TfrmBrowsePop *>(target->window())) {
+            handled = MiniBrowserInput(*pop, type, event);
+            return;
+        }
+        // Input for other top-level windows (the magnifier, dialogs) is theirs: the magnifier's
+        // keys are its own shortcuts.
         if (target->window() != &Browser)
             return;
         switch (type) {
@@ -184,6 +190,31 @@ bool TMessageHook::eventFilter(QObject *watched, QEvent *event)
         }
     });
     return handled;
+}
+
+// --- A mini browser window's input.
+
+bool TMessageHook::MiniBrowserInput(TfrmBrowsePop &pop, QEvent::Type type, QEvent *event)
+{
+    if (!pop.isVisible() || pop.isMinimized())
+        return false;
+    QString command;
+    if (type == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Whether the page's focus is in a text field cannot be asked at once: Backspace and
+        // Ctrl+Backspace stay with the page.
+        const bool backspaceGoesBack =
+            Browser.PrefPages.cbxBackOnBackspace && Browser.PrefPages.cbxBackOnBackspace->isChecked();
+        command = MiniBrowserCommandForKey(key->key(), key->modifiers(), true, backspaceGoesBack);
+    } else if (type == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if ((wheel->modifiers() & Qt::ControlModifier) && wheel->angleDelta().y() != 0)
+            command = wheel->angleDelta().y() > 0 ? QStringLiteral("BP: ZmIn10p") : QStringLiteral("BP: ZmOut10p");
+    }
+    if (command.isEmpty())
+        return false;
+    pop.HandleCopyDataString(command);
+    return true;
 }
 
 // --- The multi-load housekeeping.

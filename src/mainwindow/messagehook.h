@@ -11,6 +11,7 @@ class QWheelEvent;
 class QWidget;
 class TfrmBrowser;
 class TEmbeddedWB;
+class TfrmBrowsePop;
 
 // The application message hook: one event filter on the application that sees every key, button,
 // wheel and move event of the process before its widget does (the page views' focus proxies
@@ -34,6 +35,8 @@ private:
 
     bool KeyDown(QWidget *target, QKeyEvent *key);
     bool Wheel(QWidget *target, QWheelEvent *wheel);
+    // A key or Ctrl+wheel turn in a mini browser window: its command, sent to that window.
+    bool MiniBrowserInput(TfrmBrowsePop &pop, QEvent::Type type, QEvent *event);
     bool ButtonDown(QWidget *target, QMouseEvent *mouse);
     bool ButtonUp(QWidget *target, QMouseEvent *mouse);
     // The view of the active tab when `target` is that view or a widget inside it (its focus

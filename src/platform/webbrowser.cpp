@@ -164,6 +164,12 @@ void TEmbeddedWB::UnbindAllEvents()
     OnEnableModeless = nullptr;
     OnRefresh = nullptr;
     OnQueryService = nullptr;
+    OnClientToHostWindow = nullptr;
+    OnVisible = nullptr;
+    OnWindowSetLeft = nullptr;
+    OnWindowSetTop = nullptr;
+    OnWindowSetWidth = nullptr;
+    OnWindowSetHeight = nullptr;
 }
 
 void TEmbeddedWB::SetRegisterAsDropTarget(bool on)
@@ -233,6 +239,17 @@ void TEmbeddedWB::connectPage()
     });
     connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
         setStatus(url.isEmpty() ? QString() : TWebProfile::toDisplayUrl(QUrl(url)));
+    });
+    connect(m_page, &QWebEnginePage::geometryChangeRequested, this, [this](const QRect &g) {
+        // The page moves or sizes its window: each side as asked, the frame the host's business.
+        QPointer<TEmbeddedWB> self(this);
+        const std::pair<TWindowSetEvent *, int> asks[] = { { &OnWindowSetLeft, g.x() },
+                                                           { &OnWindowSetTop, g.y() },
+                                                           { &OnWindowSetWidth, g.width() },
+                                                           { &OnWindowSetHeight, g.height() } };
+        for (const auto &[event, value] : asks)
+            if (self && *event)
+                (*event)(this, value);
     });
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, [this] {
         bool cancel = false;
@@ -891,7 +908,18 @@ void TEmbeddedWB::adoptNewWindow(QWebEngineNewWindowRequest &request)
     ensurePage();
     m_page->markUsed();
     m_expectLoad = true;
+    QPointer<TEmbeddedWB> self(this);
+    const QRect g = request.requestedGeometry();
+    if (g.width() > 0 && g.height() > 0 && OnClientToHostWindow) {
+        int cx = g.width();
+        int cy = g.height();
+        OnClientToHostWindow(this, cx, cy);
+        if (!self)
+            return;
+    }
     request.openIn(m_page);
+    if (self && OnVisible)
+        OnVisible(this, true);
 }
 
 // ---- script boxes, errors and downloads ------------------------------------------------------

@@ -150,6 +150,12 @@ class QPrinter;
 // - OnStatusTextChange: the link under the pointer ("" when it leaves), "Waiting for <address>..."
 //   when a load starts and "Done" when it ends; a script's window.status is not reported.
 // - OnProgressChange: Progress in 1/100 percent of ProgressMax 10000; -1 when the load ended.
+// - OnClientToHostWindow: raised on the browser that takes a page's new window, before the page
+//   goes into it, with the content size the page asked for (window.open's width and height);
+//   only when it asked for one. OnVisible(true) follows once the page is in the browser: the
+//   new window may show.
+// - OnWindowSetLeft/Top/Width/Height: the page's own moveTo/resizeTo (and the like), as the
+//   page asked, the size that of its content.
 // - OnGetExternal, OnShowDialog, OnShowUI, OnResizeBorder: never raised (nothing to ask).
 class TEmbeddedWB : public QWebEngineView
 {
@@ -192,6 +198,9 @@ public:
         std::function<HRESULT(TEmbeddedWB *Sender, quint32 dwID, const QPoint &ppt, const TContextMenuInfo &Info)>;
     using TEnableModelessEvent = std::function<HRESULT(TEmbeddedWB *Sender, bool fEnable)>;
     using TRefreshEvent = std::function<void(TEmbeddedWB *Sender, int CmdID, bool &Cancel)>;
+    using TClientToHostWindowEvent = std::function<void(TEmbeddedWB *Sender, int &CX, int &CY)>;
+    using TVisibleEvent = std::function<void(TEmbeddedWB *Sender, bool Visible)>;
+    using TWindowSetEvent = std::function<void(TEmbeddedWB *Sender, int Value)>;
     using TQueryServiceEvent =
         std::function<HRESULT(TEmbeddedWB *Sender, const QUuid &rsid, const QUuid &iid, TServiceObject &Obj)>;
 
@@ -216,6 +225,12 @@ public:
     TEnableModelessEvent OnEnableModeless;
     TRefreshEvent OnRefresh;
     TQueryServiceEvent OnQueryService;
+    TClientToHostWindowEvent OnClientToHostWindow;
+    TVisibleEvent OnVisible;
+    TWindowSetEvent OnWindowSetLeft;
+    TWindowSetEvent OnWindowSetTop;
+    TWindowSetEvent OnWindowSetWidth;
+    TWindowSetEvent OnWindowSetHeight;
 
     // Clears every event handler: a retired browser then answers nothing to the program.
     void UnbindAllEvents();

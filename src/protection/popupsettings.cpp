@@ -494,6 +494,16 @@ void TProtectionModule::Allow1PopupNextClickClick(QObject *)
     });
 }
 
+void TProtectionModule::ShowAllow1PopupButtonArmed()
+{
+    TImgBtn *button = Controls.btnNext1;
+    if (!button)
+        return;
+    button->setTag(1);
+    button->TakePicturesFrom(templateButton(Controls, "btnAllow1Waiting"));
+    SetControlHint(button, kArmedHint);
+}
+
 bool TProtectionModule::ShowPopCatcherWarningIfNotOptedOut()
 {
     TPrefStore &prefs = PrefStore;

@@ -422,6 +422,9 @@ public:
     // The permission expired: btnNext1 gets Tag 0, the pictures of btnAllow1 and its resting
     // hint (sAllow1PopupHint).
     void ResetAllow1PopupButton();
+    // A mini browser window armed the permission: btnNext1 gets Tag 1, the pictures of
+    // btnAllow1Waiting and its armed hint.
+    void ShowAllow1PopupButtonArmed();
     QString sAllow1PopupHint; // btnNext1's hint while nothing is armed
     // The ad pass the tick runs on a slot some ticks after its page completed.
     void DoAdPassOnSlot(int slot);

@@ -1,15 +1,17 @@
 // Pages asking for new windows in a real main window and engine, against the loopback server:
 // a clicked target="_blank" link and the new-tab gesture open tabs beside their source, a
-// script's window.open while the page loads follows the popup level, and no request opens a
-// window of the engine's own.
+// script's window.open while the page loads follows the popup level, a button's script opens a
+// mini browser window, and no request opens a window of the engine's own.
 #include "httpserver.h"
 #include "support/browserfixture.h"
 
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
-#include "foundation/tabpanel.h"
 #include "foundation/imgbtn.h"
+#include "foundation/tabpanel.h"
 #include "mainwindow/mastertimer.h"
+#include "minibrowser/browsepop.h"
+#include "minibrowser/minibrowsermodule.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionmodule.h"
@@ -91,6 +93,16 @@ protected:
             if (n != source && browser->Slots.TP[n] && slots_->Slot[n].EWB && slots_->Slot[n].EWB->LocationURL() == url)
                 return n;
         return 0;
+    }
+
+    // The mini browser window that shows `path`, or null.
+    TfrmBrowsePop *popShowing(const QString &path) const
+    {
+        const QString url = server.url(path).toString();
+        for (TfrmBrowsePop *pop : browser->MiniBrowser->BrowsePops())
+            if (pop->WB->LocationURL() == url)
+                return pop;
+        return nullptr;
     }
 
     int tabsOnLayer() const
@@ -197,20 +209,20 @@ TEST_F(NewWindowWebTest, NewTabGestureOnALinkOpensABackgroundTabBesideItsSource)
     EXPECT_EQ(strayBrowserWindows(), strays);
 }
 
-TEST_F(NewWindowWebTest, ClickedScriptWindowIsCaughtInATabBesideItsSource)
+TEST_F(NewWindowWebTest, ClickedScriptWindowOpensInAMiniBrowserWindow)
 {
-    // A button's script opens a popup; with no mini browser window to take it, it is caught in a
-    // tab beside the source.
+    // A button's script opens a popup: it opens in a mini browser window of its own, no tab.
     ASSERT_TRUE(loadSource(QStringLiteral("/button")));
+    const int before = tabsOnLayer();
     const int strays = strayBrowserWindows();
     clickAt(QPoint(40, 40));
-    int n = 0;
-    ASSERT_TRUE(waitFor([&] { return (n = slotShowing(QStringLiteral("/popped"))) != 0; }))
-        << "no tab shows the page's window";
-    EXPECT_EQ(browser->Slots.Tab[n].iTabIndex, browser->Slots.Tab[source].iTabIndex + 1);
-    EXPECT_EQ(browser->Slots.Tab[n].iOpenerSlot, source);
-    EXPECT_EQ(slots_->iActivePanelNum, n);
-    EXPECT_EQ(ControlHint(browser->Slots.TP[n]->TitleLabel), QStringLiteral(" (captured popup window)"));
+    TfrmBrowsePop *pop = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (pop = popShowing(QStringLiteral("/popped"))) != nullptr; }))
+        << "no mini browser window shows the page's window";
+    EXPECT_TRUE(waitFor([&] { return pop->isVisible(); }));
+    EXPECT_EQ(pop->iTrustLevel, 3);
+    EXPECT_EQ(tabsOnLayer(), before);
+    EXPECT_EQ(slotShowing(QStringLiteral("/popped")), 0);
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
     EXPECT_EQ(strayBrowserWindows(), strays);
 }
@@ -285,6 +297,7 @@ TEST_F(NewWindowWebTest, OnlyTheUsersPointerNamesWhatAClickOpened)
             ASSERT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount == blocked + 1; }))
                 << "the page's window was not counted as blocked";
             EXPECT_EQ(slotShowing(QStringLiteral("/popped")), 0);
+            EXPECT_EQ(popShowing(QStringLiteral("/popped")), nullptr);
             EXPECT_EQ(slotShowing(QStringLiteral("/linked")), 0);
         }
     }
@@ -298,8 +311,9 @@ TEST_F(NewWindowWebTest, MegabytesOfClickScriptAreDecidedWithoutStalling)
     while (payload.size() < 2 * 1024 * 1024)
         payload += "%2F";
     server.page("/bigscript",
-                titled("Source", "<button onclick=\"window.open('/popped', 'pop', 'width=300,height=200'); /*" +
-                                     payload + "*/\" style=\"width:400px;height:200px\">open</button>"));
+                titled("Source",
+                       "<button onclick=\"window.open('/popped', 'pop', 'width=300,height=200'); /*" + payload +
+                           "*/\" style=\"width:400px;height:200px\">open</button>"));
     ASSERT_TRUE(loadSource(QStringLiteral("/bigscript")));
 
     // The longest time the event loop went without turning, from the click until the window is
@@ -309,14 +323,12 @@ TEST_F(NewWindowWebTest, MegabytesOfClickScriptAreDecidedWithoutStalling)
     qint64 longestStallMs = 0;
     QTimer watch;
     watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        longestStallMs = qMax(longestStallMs, sinceTurn.restart());
-    });
+    QObject::connect(&watch, &QTimer::timeout, [&] { longestStallMs = qMax(longestStallMs, sinceTurn.restart()); });
     sinceTurn.start();
     watch.start();
     clickAt(QPoint(40, 40));
-    EXPECT_TRUE(waitFor([&] { return slotShowing(QStringLiteral("/popped")) != 0; }, 60000))
-        << "no tab shows the page's window";
+    EXPECT_TRUE(waitFor([&] { return popShowing(QStringLiteral("/popped")) != nullptr; }, 60000))
+        << "no mini browser window shows the page's window";
     watch.stop();
     EXPECT_LT(longestStallMs, 2000);
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);

@@ -8,6 +8,8 @@
 #include "foundation/imgbtn.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/notifypanel.h"
+#include "minibrowser/browsepop.h"
+#include "minibrowser/minibrowsermodule.h"
 #include "protection/popuplists.h"
 #include "protection/popuprules.h"
 #include "protection/protectionmodule.h"
@@ -58,12 +60,16 @@ protected:
     }
 
     // The slot other than 1 whose tab shows `path`, 0 when none.
-    int slotShowing(const QString &path) const
+    // A tab (its slot) or a mini browser window (100) shows the page; 0 when none does.
+    int windowShowing(const QString &path) const
     {
         for (int n = 2; n <= 32; ++n)
             if (browser->Slots.TP[n] && browser->TabSlots->Slot[n].EWB &&
                 browser->TabSlots->Slot[n].EWB->LocationURL() == url(path))
                 return n;
+        for (TfrmBrowsePop *pop : browser->MiniBrowser->BrowsePops())
+            if (pop->WB->LocationURL() == url(path))
+                return 100;
         return 0;
     }
 };
@@ -106,7 +112,7 @@ TEST_F(PopupWebTest, AllowedPopupListLetsAClickedWindowOpenAtBlockAll)
     clickAt(QPoint(40, 40));
     ASSERT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount == blocked + 1; }))
         << "the clicked window was not blocked";
-    EXPECT_EQ(slotShowing(QStringLiteral("/popped")), 0);
+    EXPECT_EQ(windowShowing(QStringLiteral("/popped")), 0);
 
     QFile list(sUserKvdatDir + PopupLists::kUrlListFile);
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
@@ -115,7 +121,7 @@ TEST_F(PopupWebTest, AllowedPopupListLetsAClickedWindowOpenAtBlockAll)
     list.close();
     ASSERT_EQ(browser->Protection->GetURLPopupsPERMAListStatusFunc(url(QStringLiteral("/button"))), 1);
     clickAt(QPoint(40, 40));
-    EXPECT_TRUE(waitFor([&] { return slotShowing(QStringLiteral("/popped")) != 0; }))
+    EXPECT_TRUE(waitFor([&] { return windowShowing(QStringLiteral("/popped")) != 0; }))
         << "the listed page's window did not open";
     EXPECT_EQ(browser->Protection->iPopupsBlockedCount, blocked + 1);
 }
@@ -196,11 +202,11 @@ TEST_F(PopupWebTest, AtBlockAllOnlyTheElementTheUserClickedCountsNeverTheFocus)
         const int blocked = protection.iPopupsBlockedCount;
         clickAt(c.at);
         if (c.opens) {
-            EXPECT_TRUE(waitFor([&] { return slotShowing(QStringLiteral("/popped")) != 0; })) << c.what;
+            EXPECT_TRUE(waitFor([&] { return windowShowing(QStringLiteral("/popped")) != 0; })) << c.what;
             EXPECT_EQ(protection.iPopupsBlockedCount, blocked) << c.what;
         } else {
             EXPECT_TRUE(waitFor([&] { return protection.iPopupsBlockedCount == blocked + 1; })) << c.what;
-            EXPECT_EQ(slotShowing(QStringLiteral("/popped")), 0) << c.what;
+            EXPECT_EQ(windowShowing(QStringLiteral("/popped")), 0) << c.what;
         }
     }
 }

@@ -1,0 +1,1240 @@
+#include "browsepop.h"
+
+#include "browsepoprules.h"
+#include "minibrowsermodule.h"
+
+#include "foundation/controlhost.h"
+#include "foundation/guardedstep.h"
+#include "foundation/mastertimerport.h"
+#include "foundation/messagedlg.h"
+#include "foundation/prefkeys.h"
+#include "foundation/prefstore.h"
+#include "foundation/runstate.h"
+#include "foundation/standin.h"
+#include "foundation/startupglobals.h"
+#include "foundation/urlhelpers.h"
+#include "foundation/windowsearch.h"
+#include "mainwindow/windowhost.h"
+#include "navigation/navdecisions.h"
+#include "navigation/navigationport.h"
+#include "platform/modalseam.h"
+#include "platform/webbrowser.h"
+#include "platform/windirectory.h"
+#include "protection/protectionmodule.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPanelHeight = 74;
+constexpr int kProgressFull = 10000;
+const char *const kMakeItATabHint = " Convert this popup window into a new tab on the main browser window \r"
+                                    "       (caution: window history continuity and form data will be lost) ";
+const char *const kAllow1PopupHint = "Click to allow 1 set of popups (on next click only)     Ctrl+Alt+1";
+const char *const kAllow1PopupArmedHint =
+    "1 set of popups will be allowed on next click only  (click to disallow)     Ctrl+Alt+1";
+
+QToolButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// A label that answers a double click.
+class TDblClickLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    std::function<void()> onDoubleClick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (onDoubleClick)
+            onDoubleClick();
+        event->accept();
+    }
+};
+
+QString levelName(int level)
+{
+    return TProtectionPort::ReturnSecurityLevelStringFromInteger(level);
+}
+
+// The screen a window is on (the primary one while it has none).
+QScreen *screenOf(const QWidget *w)
+{
+    QScreen *s = w->screen();
+    return s ? s : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+TfrmBrowsePop::TfrmBrowsePop(TMiniBrowserModule &module)
+    : QWidget(nullptr, Qt::Window)
+    , Module(module)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmBrowsePop"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    FormCreate();
+}
+
+TfrmBrowsePop::~TfrmBrowsePop()
+{
+    CountOut();
+    Module.Forget(this);
+    // The window directory forgets this window as it goes; the waiting main window looks after.
+    if (m_endWaitingWhenGone) {
+        TWindowHost *host = &Module.Window;
+        QTimer::singleShot(0, &Module.Window.Window(),
+                           [host] { GuardedStep([&] { host->EndWaitingCloseIfNothingLeft(); }); });
+    }
+}
+
+QString TfrmBrowsePop::CaptionTail()
+{
+    return QStringLiteral("     (") + sUserName + QLatin1Char(')');
+}
+
+int TfrmBrowsePop::panelHeight() const
+{
+    return pnlControls && !pnlControls->isHidden() ? pnlControls->height() : 0;
+}
+
+bool TfrmBrowsePop::PageSecure() const
+{
+    return m_secure;
+}
+
+void TfrmBrowsePop::FormCreate()
+{
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    const qint64 now = timer ? timer->monotonicMs() : 0;
+    dwLastPopupNoticeTick = now - 5000;
+    dwCreateTick = now;
+
+    // The browser first: the panel lies over its lower part.
+    WB = new TEmbeddedWB(this);
+    WB->setObjectName(QStringLiteral("WB"));
+    WB->RegisterAsBrowser = true;
+    WB->SetRegisterAsDropTarget(true);
+    WB->Silent = false;
+    WB->DownloadOptions |= DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS;
+
+    // The control panel.
+    pnlControls = new QWidget(this);
+    pnlControls->setObjectName(QStringLiteral("pnlControls"));
+    pnlControls->setAutoFillBackground(true);
+    QPalette pp = pnlControls->palette();
+    pp.setColor(QPalette::Window, QColor(0xBF, 0xE1, 0xFF)); // 16769471 (BGR)
+    pnlControls->setPalette(pp);
+    pnlControls->setFixedHeight(kPanelHeight);
+    auto *column = new QVBoxLayout(pnlControls);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    ProgressBar1 = new QProgressBar(pnlControls);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setFixedHeight(9);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 100);
+    column->addWidget(ProgressBar1);
+    editURL = new QLineEdit(pnlControls);
+    editURL->setObjectName(QStringLiteral("editURL"));
+    editURL->setReadOnly(true);
+    editURL->setFrame(false);
+    editURL->setFocusPolicy(Qt::ClickFocus);
+    column->addWidget(editURL);
+
+    pnlButtonBack = new QWidget(pnlControls);
+    pnlButtonBack->setObjectName(QStringLiteral("pnlButtonBack"));
+    auto *row = new QHBoxLayout(pnlButtonBack);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(1);
+    btnMuteWav = makeButton(pnlButtonBack, QStringLiteral("btnMuteWav"), QStringLiteral("Mute"),
+                            QStringLiteral("Mute system 'Wave out' volume"));
+    btnRefresh =
+        makeButton(pnlButtonBack, QStringLiteral("btnRefresh"), QStringLiteral("Refresh"), QStringLiteral("Refresh"));
+    btnBack = makeButton(pnlButtonBack, QStringLiteral("btnBack"), QStringLiteral("Back"), QStringLiteral("Back"));
+    btnFwd = makeButton(pnlButtonBack, QStringLiteral("btnFwd"), QStringLiteral("Forward"), QStringLiteral("Forward"));
+    btnStop = makeButton(pnlButtonBack, QStringLiteral("btnStop"), QStringLiteral("Stop"), QStringLiteral("Stop"));
+    btnSaveFile = makeButton(pnlButtonBack, QStringLiteral("btnSaveFile"), QStringLiteral("File"),
+                             QStringLiteral("Save, open, text size"));
+    btnPrint = makeButton(pnlButtonBack, QStringLiteral("btnPrint"), QStringLiteral("Print"), QStringLiteral("Print"));
+    btnFavs = makeButton(pnlButtonBack, QStringLiteral("btnFavs"), QStringLiteral("Favs"), QStringLiteral("Favorites"));
+    btnAddToExistingQG = makeButton(pnlButtonBack, QStringLiteral("btnAddToExistingQG"), QStringLiteral("+QG"),
+                                    QStringLiteral("Add this page to an existing QuickGroup"));
+    btnPopZapper = makeButton(pnlButtonBack, QStringLiteral("btnPopZapper"), QStringLiteral("Popups"),
+                              QStringLiteral("Popup blocker settings"));
+    btnNext1 =
+        makeButton(pnlButtonBack, QStringLiteral("btnNext1"), QStringLiteral("OK"), QLatin1String(kAllow1PopupHint));
+    for (QToolButton *b : { btnMuteWav, btnRefresh, btnBack, btnFwd, btnStop, btnSaveFile, btnPrint, btnFavs,
+                            btnAddToExistingQG, btnPopZapper, btnNext1 })
+        row->addWidget(b);
+    row->addStretch(1);
+    btnMakeItATab = makeButton(pnlButtonBack, QStringLiteral("btnMakeItATab"), QStringLiteral("Tab"),
+                               QLatin1String(kMakeItATabHint));
+    cbxShowWhenReady = new QCheckBox(pnlButtonBack);
+    cbxShowWhenReady->setObjectName(QStringLiteral("cbxShowWhenReady"));
+    cbxShowWhenReady->setToolTip(
+        QStringLiteral("Check here to bring this popup to the front when its page is done loading or reloading"));
+    cbxShowWhenReady->setFocusPolicy(Qt::NoFocus);
+    btnZoomOut =
+        makeButton(pnlButtonBack, QStringLiteral("btnZoomOut"), QStringLiteral("-"), QStringLiteral("Zoom out"));
+    auto *zoomLabel = new TDblClickLabel(QStringLiteral("100"), pnlButtonBack);
+    zoomLabel->onDoubleClick = [this] { lblZoomPercentDblClick(); };
+    lblZoomPercent = zoomLabel;
+    lblZoomPercent->setObjectName(QStringLiteral("lblZoomPercent"));
+    lblZoomPercent->setToolTip(QStringLiteral("Double-click for 100%"));
+    btnZoomIn = makeButton(pnlButtonBack, QStringLiteral("btnZoomIn"), QStringLiteral("+"), QStringLiteral("Zoom in"));
+    btnWordExplorer1 = makeButton(pnlButtonBack, QStringLiteral("btnWordExplorer1"), QStringLiteral("Word"),
+                                  QStringLiteral("Word Tool"));
+    btnSetSecurityMode =
+        makeButton(pnlButtonBack, QStringLiteral("btnSetSecurityMode"), QStringLiteral("Cautious"),
+                   QStringLiteral("(This popup's trust level: CAUTIOUS) - click to adjust trust level"));
+    btnHideControlPanel = makeButton(pnlButtonBack, QStringLiteral("btnHideControlPanel"), QStringLiteral("v"),
+                                     QStringLiteral("Hide Popup Control Panel     (F11 to toggle)"));
+    imageLocked = new QLabel(QStringLiteral("SSL"), pnlButtonBack);
+    imageLocked->setObjectName(QStringLiteral("imageLocked"));
+    imageLocked->setToolTip(QStringLiteral("This web page is secured by SSL for privacy and commerce"));
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { btnMakeItATab, cbxShowWhenReady, btnZoomOut, lblZoomPercent, btnZoomIn,
+                                            btnWordExplorer1, btnSetSecurityMode, btnHideControlPanel, imageLocked })
+        row->addWidget(w);
+    column->addWidget(pnlButtonBack);
+
+    auto *status = new QWidget(pnlControls);
+    auto *statusRow = new QHBoxLayout(status);
+    statusRow->setContentsMargins(2, 0, 2, 0);
+    StatusBar1Panel0 = new QLabel(status);
+    StatusBar1Panel0->setObjectName(QStringLiteral("StatusBar1Panel0"));
+    StatusBar1Panel1 = new QLabel(status);
+    StatusBar1Panel1->setObjectName(QStringLiteral("StatusBar1Panel1"));
+    statusRow->addWidget(StatusBar1Panel0, 2);
+    statusRow->addWidget(StatusBar1Panel1, 1);
+    column->addWidget(status);
+
+    // The trust menu.
+    popupPageSecMode = new QMenu(this);
+    QAction *toTrusted =
+        popupPageSecMode->addAction(QStringLiteral(" Change this page to  Trusted-site mode   (and refresh)"));
+    QAction *toCautious =
+        popupPageSecMode->addAction(QStringLiteral(" Change this page to  Cautious mode        (and refresh)"));
+    QAction *toJungle =
+        popupPageSecMode->addAction(QStringLiteral(" Change this page to  Jungle-safe mode   (and refresh)"));
+    toTrusted->setObjectName(QStringLiteral("SwitchToTrustedPage"));
+    toCautious->setObjectName(QStringLiteral("SwitchToCautiousPage"));
+    toJungle->setObjectName(QStringLiteral("SwitchToJunglePage"));
+    popupPageSecMode->addSeparator();
+    popupPageSecMode->addAction(QStringLiteral(" Close this menu"));
+    connect(toTrusted, &QAction::triggered, this, [this] {
+        if (Module.Protection.ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("for this popup window")))
+            ChangeTrustLevelButtonAndLevelTo(BrowsePopRules::kTrusted);
+    });
+    connect(toCautious, &QAction::triggered, this,
+            [this] { ChangeTrustLevelButtonAndLevelTo(BrowsePopRules::kCautious); });
+    connect(toJungle, &QAction::triggered, this, [this] { ChangeTrustLevelButtonAndLevelTo(BrowsePopRules::kJungle); });
+
+    // Buttons.
+    connect(btnBack, &QToolButton::clicked, this, [this] { btnBackClick(); });
+    connect(btnFwd, &QToolButton::clicked, this, [this] { btnFwdClick(); });
+    connect(btnRefresh, &QToolButton::clicked, this, [this] { btnRefreshClick(); });
+    connect(btnStop, &QToolButton::clicked, this, [this] { btnStopClick(); });
+    connect(btnZoomIn, &QToolButton::clicked, this, [this] { btnZoomInClick(); });
+    connect(btnZoomOut, &QToolButton::clicked, this, [this] { btnZoomOutClick(); });
+    connect(btnNext1, &QToolButton::clicked, this, [this] { btnNext1Click(btnNext1); });
+    connect(btnSetSecurityMode, &QToolButton::clicked, this, [this] { btnSetSecurityModeClick(); });
+    connect(btnHideControlPanel, &QToolButton::clicked, this, [this] { btnHideControlPanelClick(); });
+    connect(btnMakeItATab, &QToolButton::clicked, this, [this] { btnMakeItATabClick(); });
+    connect(btnSaveFile, &QToolButton::clicked, this, [this] { btnSaveFileClick(); });
+    connect(btnPrint, &QToolButton::clicked, this, [this] { btnPrintClick(); });
+    connect(btnPopZapper, &QToolButton::clicked, this, [this] { btnPopZapperClick(); });
+    connect(btnAddToExistingQG, &QToolButton::clicked, this, [this] { btnAddToExistingQGClick(); });
+    GuardedStep([&] { cbxShowWhenReady->setChecked(Module.PrefStore.Read(prf::BrgPpsFrntDn)); });
+    // The commands of the parts of the window not built yet.
+    connect(btnMuteWav, &QToolButton::clicked, this, [] { CVN_STANDIN("mini browser", "btnMuteWavClick"); });
+    connect(btnFavs, &QToolButton::clicked, this, [] { CVN_STANDIN("mini browser", "btnFavsClick"); });
+    connect(btnWordExplorer1, &QToolButton::clicked, this,
+            [] { CVN_STANDIN("mini browser", "btnWordExplorer1Click"); });
+
+    // Start-up state of the controls.
+    btnBack->setEnabled(false);
+    btnFwd->setEnabled(false);
+    btnMuteWav->setEnabled(false);
+    imageLocked->setVisible(false);
+    btnZoomIn->setVisible(false);
+    btnZoomOut->setVisible(false);
+    lblZoomPercent->setVisible(false);
+    btnWordExplorer1->setVisible(false);
+    btnSetSecurityMode->setVisible(false);
+    btnMakeItATab->setVisible(false);
+
+    // Timers.
+    timerUpperLeftCheck = new QTimer(this);
+    timerUpperLeftCheck->setInterval(30);
+    connect(timerUpperLeftCheck, &QTimer::timeout, this, [this] { timerUpperLeftCheckTimer(); });
+    timerExtremeKill = new QTimer(this);
+    timerExtremeKill->setInterval(2000);
+    timerExtremeKill->setSingleShot(true);
+    connect(timerExtremeKill, &QTimer::timeout, this, [this] { close(); });
+
+    // Size and place.
+    QScreen *screen = screenOf(this);
+    const QRect g = BrowsePopRules::InitialGeometry(screen ? screen->geometry().size() : QSize(1024, 768));
+    resize(g.size());
+    move(g.topLeft());
+
+    if (timer) {
+        bOpenedByUserAction = timer->state.bPopUserClicked;
+        timer->state.bPopUserClicked = false;
+        ++timer->state.iBrowsePopCount;
+    }
+    iZoomPct = 100;
+    lblZoomPercent->setText(QString::number(iZoomPct));
+    btnZoomIn->setEnabled(BrowsePopRules::ZoomInEnabled(iZoomPct));
+    btnZoomOut->setEnabled(BrowsePopRules::ZoomOutEnabled(iZoomPct));
+
+    // The window's own URL-action policy, handed to its browser when it asks.
+    SecuritymanagerGenericForPopup =
+        std::make_unique<TSecurityManager>(QStringLiteral("SecuritymanagerGenericForPopup"));
+    SecuritymanagerGenericForPopup->OnProcessUrlAction = [this](TSecurityManager *, const QString &, quint32 dwAction,
+                                                                quint8 *pPolicy, quint32 cbPolicy, const quint8 *,
+                                                                quint32, quint32, quint32, quint32 *) -> HRESULT {
+        const BrowsePopRules::TUrlPolicy p = BrowsePopRules::PolicyFor(
+            dwAction, BrowsePopRules::PolicyLevel(iTrustLevel, iZoneTrustLevel), PageSecure(),
+            Module.MasterTimer ? Module.MasterTimer->state.bShowAds : false, Module.Protection.Run.bDestroying);
+        if (p.result != WebResult::Ok)
+            return p.result;
+        if (cbPolicy < 4 || !pPolicy)
+            return WebResult::False;
+        for (int i = 0; i < 4; ++i)
+            pPolicy[i] = static_cast<quint8>((p.policy >> (8 * i)) & 0xFF);
+        return WebResult::Ok;
+    };
+    BindEvents();
+    btnNext1->setToolTip(QLatin1String(kAllow1PopupHint));
+    iNext1Tag = 0;
+    layoutControls();
+    WindowDirectory::attachWidget(this, QLatin1String(kClassBrowsePop), [this](const CopyDataMessage &message) {
+        if ((message.dataCode & 0xFF) == 0) {
+            QByteArray text = message.data;
+            if (const qsizetype end = text.indexOf('\0'); end >= 0)
+                text.truncate(end);
+            HandleCopyDataString(QString::fromLatin1(text));
+        }
+        return qint64(0);
+    });
+}
+
+void TfrmBrowsePop::BindEvents()
+{
+    WB->OnNewWindow3 = [this](TEmbeddedWB *, TEmbeddedWB *&ppDisp, bool &Cancel, quint32 dwFlags,
+                              const QString &bstrUrlContext, const QString &bstrUrl) {
+        WBNewWindow3(ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl);
+    };
+    WB->OnNewWindow2 = [this](TEmbeddedWB *, TEmbeddedWB *&ppDisp, bool &Cancel) { WBNewWindow2(ppDisp, Cancel); };
+    WB->OnClientToHostWindow = [this](TEmbeddedWB *, int &CX, int &CY) { WBClientToHostWindow(CX, CY); };
+    WB->OnVisible = [this](TEmbeddedWB *, bool visible) { WBVisible(visible); };
+    WB->OnWindowSetLeft = [this](TEmbeddedWB *, int v) { WBWindowSetLeft(v); };
+    WB->OnWindowSetTop = [this](TEmbeddedWB *, int v) { WBWindowSetTop(v); };
+    WB->OnWindowSetWidth = [this](TEmbeddedWB *, int v) { WBWindowSetWidth(v); };
+    WB->OnWindowSetHeight = [this](TEmbeddedWB *, int v) { WBWindowSetHeight(v); };
+    WB->OnWindowClosing = [this](TEmbeddedWB *, bool, bool &Cancel) {
+        // The page closes its window through the window's own close.
+        Cancel = true;
+        WBWindowClosing();
+    };
+    WB->OnTitleChange = [this](TEmbeddedWB *, const QString &t) { WBTitleChange(t); };
+    WB->OnStatusTextChange = [this](TEmbeddedWB *, const QString &t) { WBStatusTextChange(t); };
+    WB->OnProgressChange = [this](TEmbeddedWB *, int p, int m) { WBProgressChange(p, m); };
+    WB->OnCommandStateChange = [this](TEmbeddedWB *, int c, bool e) { WBCommandStateChange(c, e); };
+    WB->OnSetSecureLockIcon = [this](TEmbeddedWB *, int s) { WBSetSecureLockIcon(s); };
+    WB->OnNavigateComplete2 = [this](TEmbeddedWB *, const TWebDispatch &d, const QString &url) {
+        if (d.topLevel)
+            WBNavigateComplete2(url);
+    };
+    WB->OnDocumentComplete = [this](TEmbeddedWB *, const TWebDispatch &d, const QString &) {
+        // The window comes to the front once its page is there, when the user asked for that.
+        if (d.topLevel && !bClosing && cbxShowWhenReady->isChecked() && isVisible()) {
+            raise();
+            activateWindow();
+        }
+    };
+    WB->OnBeforeNavigate2 = [this](TEmbeddedWB *, const TWebDispatch &d, const QString &url, const QVariant &,
+                                   const QString &, const QByteArray &, const QString &, bool &) {
+        if (d.topLevel)
+            WBBeforeNavigate2(url);
+    };
+    WB->OnShowMessage = [this](TEmbeddedWB *, const QString &text, const QString &caption, quint32 type,
+                               const QString &, quint32,
+                               int &result) -> HRESULT { return WBShowMessage(text, caption, type, result); };
+    WB->OnQueryService = [this](TEmbeddedWB *, const QUuid &rsid, const QUuid &iid, TServiceObject &obj) -> HRESULT {
+        obj = TServiceObject();
+        const TRunState &run = Module.Protection.Run;
+        if (run.bShuttingDown || run.bClosingAllTabs || run.bDestroying)
+            return WebResult::NoInterface;
+        if (rsid == IID_IInternetSecurityManager || rsid == IID_IInternetSecurityManagerEx ||
+            rsid == IID_IInternetSecurityManagerEx2) {
+            if (iid != rsid)
+                return WebResult::NoInterface;
+            // Web-mail pages keep the engine's own rules: their scripts are needed.
+            const QString host = QUrl(WB->LocationURL()).host().toUpper();
+            if (!host.isEmpty() && TProtectionModule::IsWebmailHost(host))
+                return WebResult::NoInterface;
+            obj.SecurityManager = SecuritymanagerGenericForPopup.get();
+            return WebResult::Ok;
+        }
+        return WebResult::NoInterface;
+    };
+}
+
+// ---- showing, layout ---------------------------------------------------------------------------
+
+void TfrmBrowsePop::layoutControls()
+{
+    if (bInResize)
+        return;
+    bInResize = true;
+    const int ph = panelHeight();
+    WB->setGeometry(0, 0, width(), std::max(0, height() - ph));
+    pnlControls->setGeometry(0, height() - ph, width(), ph);
+    bInResize = false;
+    AdjustButtonVisibilityBasedOnWidthOfPopup();
+}
+
+void TfrmBrowsePop::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+void TfrmBrowsePop::setClientSizeForBrowser(int browserWidth, int browserHeight)
+{
+    resize(browserWidth, browserHeight + panelHeight());
+    layoutControls();
+}
+
+void TfrmBrowsePop::AdjustButtonVisibilityBasedOnWidthOfPopup()
+{
+    if (!btnBack)
+        return;
+    const BrowsePopRules::TButtonVisibility v = BrowsePopRules::ButtonsForWidth(
+        width(), Module.Window.Window().isVisible(), PageSecure(), btnMakeItATab->isVisibleTo(this));
+    btnZoomOut->setVisible(v.zoom);
+    lblZoomPercent->setVisible(v.zoom);
+    btnZoomIn->setVisible(v.zoom);
+    cbxShowWhenReady->setVisible(v.showWhenReady);
+    btnWordExplorer1->setVisible(v.wordTool);
+    btnSetSecurityMode->setVisible(v.trust);
+    btnHideControlPanel->setVisible(v.hidePanel);
+    btnMakeItATab->setVisible(v.makeTab);
+    btnStop->setVisible(v.stop);
+    btnFwd->setVisible(v.forward);
+    btnBack->setVisible(v.back);
+}
+
+void TfrmBrowsePop::ToggleControlPanelOnOff()
+{
+    pnlControls->setVisible(pnlControls->isHidden());
+    layoutControls();
+}
+
+void TfrmBrowsePop::btnHideControlPanelClick()
+{
+    pnlControls->setVisible(false);
+    bPanelHiddenByUser = true;
+    layoutControls();
+}
+
+void TfrmBrowsePop::BlackNormalTheStatusBarText()
+{
+    for (QLabel *l : { StatusBar1Panel0, StatusBar1Panel1 })
+        l->setStyleSheet(QStringLiteral("color: black; font-weight: normal;"));
+}
+
+void TfrmBrowsePop::RedBoldTheStatusBarText()
+{
+    if (pnlControls->isHidden())
+        ToggleControlPanelOnOff();
+    for (QLabel *l : { StatusBar1Panel0, StatusBar1Panel1 })
+        l->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+}
+
+// ---- activation, hiding, closing ---------------------------------------------------------------
+
+void TfrmBrowsePop::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TfrmBrowsePop::FormActivate()
+{
+    Module.iActivePopTrustLevel = iTrustLevel;
+    Module.pGlobalPopWB = WB;
+    GuardedStep([&] {
+        QWidget &main = Module.Window.Window();
+        if (main.isVisible() && !main.isMinimized())
+            Module.Window.MakeTitleBarActiveIfTrue(false);
+    });
+}
+
+void TfrmBrowsePop::CountOut()
+{
+    if (bCountedOut)
+        return;
+    bCountedOut = true;
+    if (TMasterTimerPort *timer = Module.MasterTimer.get())
+        --timer->state.iBrowsePopCount;
+}
+
+void TfrmBrowsePop::FormHide()
+{
+    CountOut();
+    timerUpperLeftCheck->stop();
+    timerExtremeKill->stop();
+}
+
+void TfrmBrowsePop::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Only a window that was shown and is going counts out; a minimised one stays counted.
+    if (bClosing)
+        FormHide();
+}
+
+void TfrmBrowsePop::neutralizePage(int level)
+{
+    GuardedStep([&] { Module.Protection.NeutralizeSelectedWindowAndDocumentEventHandlers(WB, false, true, level); });
+}
+
+void TfrmBrowsePop::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TfrmBrowsePop::FormClose()
+{
+    if (bClosing)
+        return;
+    bClosing = true;
+    CountOut();
+    timerUpperLeftCheck->stop();
+    editURL->setText(QStringLiteral(" Status: Cleaning up..."));
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    BrowsePopRules::TCloseFacts facts;
+    facts.secure = PageSecure();
+    facts.popLevel = Module.Protection.iIntPopZapLevel;
+    QWidget &main = Module.Window.Window();
+    facts.mainWindowHidden = !main.isVisible();
+    facts.mainCaption = main.windowTitle();
+    facts.popsLeft = timer ? timer->state.iBrowsePopCount : 0;
+    const BrowsePopRules::TCloseDecision d = BrowsePopRules::DecideClose(facts);
+
+    // The page may do nothing more: its events go, and unless it is secure (or popups are all
+    // allowed) it loses its scripts and handlers before it is left for a blank page.
+    GuardedStep([&] {
+        WB->UnbindAllEvents();
+        if (d.neutralize) {
+            WB->Silent = true;
+            WB->OnBeforeNavigate2 = [](TEmbeddedWB *, const TWebDispatch &, const QString &url, const QVariant &,
+                                       const QString &, const QByteArray &, const QString &,
+                                       bool &Cancel) { Cancel = url != QLatin1String("about:blank"); };
+            WB->OnNewWindow2 = [](TEmbeddedWB *, TEmbeddedWB *&ppDisp, bool &Cancel) {
+                ppDisp = nullptr;
+                Cancel = true;
+            };
+            WB->OnShowMessage = [](TEmbeddedWB *, const QString &, const QString &, quint32, const QString &, quint32,
+                                   int &) -> HRESULT { return WebResult::Ok; };
+            GuardedStep([&] { Module.Protection.DisableScriptsJavaActiveXThisWB(WB); });
+            iTrustLevel = 1;
+            iZoneTrustLevel = 1;
+            neutralizePage(1);
+        }
+        if (d.blankPage)
+            WB->Navigate(QStringLiteral("about:blank"));
+    });
+    if (d.resetBlockedCount)
+        Module.Protection.iPopupsBlockedCount = 0;
+    if (Module.pGlobalPopWB == WB)
+        Module.pGlobalPopWB = nullptr;
+    // The hidden main window that waits for the last downloads and windows ends the program
+    // once nothing is left; it checks the downloads itself, once this window is gone.
+    m_endWaitingWhenGone = d.endWaitingProgram;
+}
+
+// ---- page events -------------------------------------------------------------------------------
+
+void TfrmBrowsePop::WBClientToHostWindow(int &CX, int &CY)
+{
+    if (bClosing)
+        return;
+    if (!(CX == 300 && CY == 300)) {
+        bWidthFitted = true;
+        iWantedWBHeight = CY;
+        QScreen *screen = screenOf(this);
+        const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QRect full = screen ? screen->geometry() : avail;
+        const BrowsePopRules::THeightFit fit =
+            BrowsePopRules::FitHeight(CY, panelHeight(), full.height(), full.height() - avail.height());
+        iWantedWBHeight = fit.wantedWBHeight;
+        const int w = BrowsePopRules::ClampedWidth(CX, full.width());
+        resize(w, fit.formHeight);
+        if (y() < 0 || y() + fit.formHeight > full.height() - (full.height() - avail.height()))
+            move(x(), fit.top);
+        if (x() + w > full.width())
+            move(BrowsePopRules::ClampedLeft(x(), w, full.width()), y());
+        layoutControls();
+    }
+    bPageUIShown = true;
+    AdjustButtonVisibilityBasedOnWidthOfPopup();
+}
+
+void TfrmBrowsePop::WBVisible(bool visible)
+{
+    GuardedStep([&] {
+        timerUpperLeftCheck->start();
+        setVisible(visible);
+        if (iTrustLevel != 3)
+            UpdateTrustLevelButtonOnly(iTrustLevel);
+        AdjustButtonVisibilityBasedOnWidthOfPopup();
+    });
+}
+
+void TfrmBrowsePop::WBWindowSetLeft(int value)
+{
+    if (bClosing || isMaximized() || value == x())
+        return;
+    move(BrowsePopRules::ClampedEdge(value), y());
+}
+
+void TfrmBrowsePop::WBWindowSetTop(int value)
+{
+    if (bClosing || isMaximized() || value == y())
+        return;
+    move(x(), BrowsePopRules::ClampedEdge(value));
+}
+
+void TfrmBrowsePop::WBWindowSetWidth(int value)
+{
+    if (bClosing || value <= 0)
+        return;
+    bWidthFitted = true;
+    QScreen *screen = screenOf(this);
+    const QRect full = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    if (!isMaximized()) {
+        const int w = BrowsePopRules::ClampedWidth(value, full.width());
+        if (w != width())
+            resize(w, height());
+        if (x() + w > full.width())
+            move(BrowsePopRules::ClampedLeft(x(), w, full.width()), y());
+    }
+    layoutControls();
+}
+
+void TfrmBrowsePop::WBWindowSetHeight(int value)
+{
+    if (bClosing || value <= 0 || isMaximized())
+        return;
+    bWidthFitted = true;
+    QScreen *screen = screenOf(this);
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect full = screen ? screen->geometry() : avail;
+    const int taskbar = full.height() - avail.height();
+    const BrowsePopRules::THeightFit fit = BrowsePopRules::FitHeight(value, panelHeight(), full.height(), taskbar);
+    iWantedWBHeight = fit.wantedWBHeight;
+    if (y() < 0 || y() + fit.formHeight > full.height() - taskbar)
+        move(x(), fit.top);
+    if (height() != fit.formHeight)
+        resize(width(), fit.formHeight);
+    layoutControls();
+}
+
+void TfrmBrowsePop::WBWindowClosing()
+{
+    GuardedStep([&] {
+        editURL->setText(QStringLiteral(" Status: Cleaning up..."));
+        editURL->repaint();
+    });
+    // Closed once the page's event is over.
+    QPointer<TfrmBrowsePop> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->close();
+    });
+}
+
+void TfrmBrowsePop::WBTitleChange(const QString &title)
+{
+    if (bClosing)
+        return;
+    const QString tail = CaptionTail();
+    QString caption;
+    const QString upper = title.toUpper();
+    if (upper.startsWith(QLatin1String("HTTP:")) || upper.startsWith(QLatin1String("HTTPS:"))) {
+        caption = ReplaceLonghandHexCharsWithCommonOnes(title) + tail;
+    } else {
+        const QString u = ReplaceLonghandHexCharsWithCommonOnes(WB->LocationURL()).trimmed();
+        const qsizetype slashes = u.indexOf(QLatin1String("//"));
+        const QString scheme = slashes >= 0 ? u.left(slashes) : QString();
+        caption = scheme + QLatin1String("//") + ReturnDomainFromURL(u) + QLatin1String(" - ") + title + tail;
+    }
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
+}
+
+void TfrmBrowsePop::WBStatusTextChange(const QString &text)
+{
+    if (bClosing)
+        return;
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    if (timer && timer->monotonicMs() - dwLastPopupNoticeTick <= 3500)
+        return;
+    BlackNormalTheStatusBarText();
+    StatusBar1Panel0->setText(QLatin1Char(' ') + ReplaceLonghandHexCharsWithCommonOnes(text));
+}
+
+void TfrmBrowsePop::WBProgressChange(int progress, int progressMax)
+{
+    if (bClosing)
+        return;
+    ProgressBar1->setMaximum(std::max(1, progressMax));
+    ProgressBar1->setValue(std::clamp(progress, 0, std::max(1, progressMax)));
+    if (ProgressBar1->value() <= 1) {
+        ProgressBar1->setMaximum(kProgressFull);
+        ProgressBar1->setValue(kProgressFull);
+    }
+}
+
+void TfrmBrowsePop::WBCommandStateChange(int command, bool enable)
+{
+    if (command == CSC_NAVIGATEFORWARD)
+        btnFwd->setEnabled(enable);
+    else if (command == CSC_NAVIGATEBACK)
+        btnBack->setEnabled(enable);
+}
+
+void TfrmBrowsePop::WBSetSecureLockIcon(int state)
+{
+    m_secure = state != 0;
+    imageLocked->setVisible(m_secure);
+    if (m_secure) {
+        btnMakeItATab->setVisible(false);
+        if (width() < 398)
+            resize(398, height());
+    } else {
+        btnMakeItATab->setVisible(Module.Window.Window().isVisible() && width() > 397);
+    }
+}
+
+void TfrmBrowsePop::WBBeforeNavigate2(const QString &)
+{
+    bNavigationSeen = true;
+}
+
+void TfrmBrowsePop::WBNavigateComplete2(const QString &url)
+{
+    if (bClosing)
+        return;
+    const QString shown = ReplaceLonghandHexCharsWithCommonOnes(url);
+    editURL->setText(shown);
+    editURL->setToolTip(shown);
+    editURL->setCursorPosition(0);
+    // The zone of the new address: a Cautious zone counts as Jungle-safe for a Jungle-safe window.
+    GuardedStep([&] {
+        const int zone = Module.Protection.ShowZoneIconIfTRUEFoPassedURLReturnEquivCorvalTrustLevel(false, url);
+        iZoneTrustLevel = BrowsePopRules::ZoneLevelForWindow(zone, iTrustLevel);
+    });
+    // A zoom other than 100 follows the page.
+    if (iZoomPct != 100)
+        ChangePageZoomIfNeeded(iZoomPct, false);
+}
+
+// ---- new windows -------------------------------------------------------------------------------
+
+void TfrmBrowsePop::WBNewWindow3(TEmbeddedWB *&ppDisp, bool &Cancel, quint32 dwFlags, const QString &,
+                                 const QString &bstrUrl)
+{
+    const BrowsePopRules::TUserInitiated u = BrowsePopRules::UserInitiatedByFlags(dwFlags);
+    m_requestUserInitiated = u.userInitiated;
+    m_requestFirstUserInitiated = u.first;
+    m_requestUrl = bstrUrl;
+    Q_UNUSED(ppDisp);
+    Q_UNUSED(Cancel);
+}
+
+void TfrmBrowsePop::WBNewWindow2(TEmbeddedWB *&ppDisp, bool &Cancel)
+{
+    const auto block = [&] {
+        Cancel = true;
+        ppDisp = nullptr;
+    };
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    TProtectionModule &protection = Module.Protection;
+    BrowsePopRules::TPopNewWindowFacts f;
+    f.closing = bClosing;
+    f.destroying = protection.Run.bDestroying;
+    f.secure = PageSecure();
+    f.popLevel = protection.iIntPopZapLevel;
+    const bool popUserClicked = timer && timer->state.bPopUserClicked;
+    f.clicked = m_requestUserInitiated || popUserClicked;
+    f.firstUserInitiated = m_requestFirstUserInitiated;
+    f.allowOnce = timer && timer->state.bAllow1PopupNextClick;
+    GuardedStep([&] {
+        protection.RefreshPermanentPopupListsIfChanged();
+        if (protection.bPermPopupURLsInUse || protection.bPermPopupDomainsInUse)
+            f.listAnswer = protection.WeShouldAllowPopupsThisURLorDomainFunc(
+                WB, ReplaceLonghandHexCharsWithCommonOnes(WB->LocationURL()).trimmed());
+    });
+    // What the user last clicked in the page: a link, or something that opens no windows.
+    const auto actions = WB->UserActionElements();
+    if (auto it = actions.constFind(QString()); it != actions.constEnd()) {
+        f.tag = it->tag.toUpper();
+        f.linkFound = f.tag == QLatin1String("A") || f.tag == QLatin1String("AREA");
+    }
+    // Without scripts only the page's links and forms open windows: a user's request is one.
+    if (!f.linkFound && m_requestUserInitiated && !WB->AppliedPolicy().scripts) {
+        f.linkFound = true;
+        f.tag = QStringLiteral("A");
+    }
+    f.bannedElement = protection.TheActiveElementIsABannedTagForPopups(WB);
+    GuardedStep([&] {
+        const QString a = ReturnDomainFromURL(m_requestUrl).toUpper();
+        const QString b = ReturnDomainFromURL(WB->LocationURL()).toUpper();
+        f.sameSite = a == b;
+        if (!f.sameSite) {
+            f.adLike = TProtectionPort::ExamineStringHeuristicsForAdVerbiage(m_requestUrl, false, false);
+            if (!f.adLike) {
+                const QStringList domains = TProtectionPort::ExtractAndReturnNDomainsFromString(m_requestUrl, 1, true);
+                f.adLike = !domains.isEmpty() && protection.IsDomainInTheDatabaseOfEvil(domains.first());
+            }
+        }
+    });
+    f.jungleScriptLink = iTrustLevel == 1 && iZoneTrustLevel < 3 && f.linkFound &&
+        TProtectionPort::URLMightBeAJavascriptLinkFunc(m_requestUrl);
+
+    BrowsePopRules::TPopNewWindow verdict = BrowsePopRules::DecidePopNewWindow(f);
+    if (verdict == BrowsePopRules::TPopNewWindow::AskJungle) {
+        const int reply = MessageDlgCorval(
+            levelName(BrowsePopRules::kJungle) + QStringLiteral(" Mode Trust Level Alert"),
+            QStringLiteral("\rThis popup window is attempting to launch a new window which may require javascript to "
+                           "properly navigate.\r\r(navigating this new window successfully may require a higher page "
+                           "security mode/trust level setting)\r\rAllow the browser to attempt the navigation anyway?"),
+            kGlyphInformation, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow);
+        if (reply != kResultYes) {
+            block();
+            return;
+        }
+        f.jungleScriptLink = false;
+        verdict = BrowsePopRules::DecidePopNewWindow(f);
+    }
+    if (popUserClicked && timer)
+        timer->state.bPopUserClicked = false;
+    switch (verdict) {
+    case BrowsePopRules::TPopNewWindow::Block:
+    case BrowsePopRules::TPopNewWindow::AskJungle:
+        block();
+        return;
+    case BrowsePopRules::TPopNewWindow::BlockAndNotify:
+        block();
+        IncrementAndShowPopupNotification(3);
+        return;
+    case BrowsePopRules::TPopNewWindow::Open:
+        break;
+    }
+    const int level = BrowsePopRules::NewWindowTrustLevel(iTrustLevel, iZoneTrustLevel);
+    TEmbeddedWB *made = Module.MakeBrowsePop(level, m_requestUrl, f.allowOnce);
+    if (!made) {
+        block();
+        return;
+    }
+    ppDisp = made;
+    Cancel = false;
+    Module.Window.SetTitleBarActive(false);
+}
+
+void TfrmBrowsePop::IncrementAndShowPopupNotification(int iKind)
+{
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    if (iKind == 3) {
+        if (timer)
+            dwLastPopupNoticeTick = timer->monotonicMs();
+        RedBoldTheStatusBarText();
+        const QString text = QStringLiteral(" Popup blocked. \"OK\" button allows pops on next click");
+        StatusBar1Panel0->setText(text);
+        StatusBar1Panel1->setText(text);
+    }
+    GuardedStep([&] { Module.Protection.IncrementAndShowPopupNotification(iKind); });
+}
+
+void TfrmBrowsePop::btnNext1Click(QObject *Sender)
+{
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    if (!timer)
+        return;
+    StatusBar1Panel0->clear();
+    BlackNormalTheStatusBarText();
+    const qint64 now = timer->monotonicMs();
+    if (iNext1Tag == 0) {
+        StatusBar1Panel1->setText(QStringLiteral(" 1 set of popups will be allowed"));
+        timer->state.bAllow1PopupNextClick = true;
+        if (Sender)
+            timer->state.dwAllow1PopupTick = now + 180000;
+        iNext1Tag = 1;
+        btnNext1->setText(QStringLiteral("OK!"));
+        btnNext1->setToolTip(QLatin1String(kAllow1PopupArmedHint));
+        GuardedStep([&] { Module.Protection.ShowAllow1PopupButtonArmed(); });
+    } else {
+        StatusBar1Panel1->setText(QStringLiteral(" 'Allow 1 set of popups' canceled"));
+        iNext1Tag = 0;
+        timer->state.bAllow1PopupNextClick = false;
+        timer->state.dwAllow1PopupTick = now - 5001;
+        btnNext1->setText(QStringLiteral("OK"));
+        btnNext1->setToolTip(QLatin1String(kAllow1PopupHint));
+        GuardedStep([&] { Module.Protection.ResetAllow1PopupButton(); });
+    }
+}
+
+// ---- housekeeping ------------------------------------------------------------------------------
+
+void TfrmBrowsePop::timerUpperLeftCheckTimer()
+{
+    TMasterTimerPort *timer = Module.MasterTimer.get();
+    if (!timer)
+        return;
+    // The "allow 1 set of popups" mode ran out (or the main window cancelled it).
+    const bool expired = !timer->state.bAllow1PopupNextClick || timer->msSince(timer->state.dwAllow1PopupTick) >= 5001;
+    if (expired && (iNext1Tag == 1 || timer->state.bAllow1PopupNextClick)) {
+        timer->state.bAllow1PopupNextClick = false;
+        iNext1Tag = 0;
+        btnNext1->setText(QStringLiteral("OK"));
+        btnNext1->setToolTip(QLatin1String(kAllow1PopupHint));
+        GuardedStep([&] { Module.Protection.ResetAllow1PopupButton(); });
+    }
+    if (WB->pos() != QPoint(0, 0))
+        WB->move(0, 0);
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+void TfrmBrowsePop::btnStopClick()
+{
+    ProgressBar1->setMaximum(kProgressFull);
+    ProgressBar1->setValue(kProgressFull);
+    WB->Stop();
+}
+
+void TfrmBrowsePop::btnRefreshClick()
+{
+    neutralizePage(BrowsePopRules::ScriptLevel(iTrustLevel, iZoneTrustLevel));
+    WB->Refresh();
+    ProgressBar1->setMaximum(kProgressFull);
+    ProgressBar1->setValue(kProgressFull);
+}
+
+void TfrmBrowsePop::btnBackClick()
+{
+    neutralizePage(BrowsePopRules::ScriptLevel(iTrustLevel, iZoneTrustLevel));
+    WB->GoBack();
+}
+
+void TfrmBrowsePop::btnFwdClick()
+{
+    neutralizePage(BrowsePopRules::ScriptLevel(iTrustLevel, iZoneTrustLevel));
+    WB->GoForward();
+}
+
+void TfrmBrowsePop::ChangePageZoomIfNeeded(int percent, bool showError)
+{
+    const QString address = ReplaceLonghandHexCharsWithCommonOnes(WB->LocationURL()).trimmed();
+    if (address.isEmpty() || address == QLatin1String("about:blank"))
+        return;
+    if (percent != 0)
+        iZoomPct = std::clamp(percent, BrowsePopRules::kZoomMin, BrowsePopRules::kZoomMax);
+    bool failed = false;
+    if (!WB->HasEnginePage()) {
+        failed = true;
+    } else {
+        WB->SetZoomFactor(iZoomPct / 100.0);
+        failed = qRound(WB->ZoomFactor() * 100) != iZoomPct;
+    }
+    if (failed)
+        iZoomPct = 100;
+    btnZoomIn->setEnabled(BrowsePopRules::ZoomInEnabled(iZoomPct));
+    btnZoomOut->setEnabled(BrowsePopRules::ZoomOutEnabled(iZoomPct));
+    lblZoomPercent->setText(QString::number(iZoomPct));
+    if (failed)
+        ResetControlsTo100OnBadZoom(showError && percent != 100);
+}
+
+void TfrmBrowsePop::ResetControlsTo100OnBadZoom(bool showMessage)
+{
+    lblZoomPercent->setText(QStringLiteral("100"));
+    btnZoomIn->setEnabled(true);
+    btnZoomOut->setEnabled(true);
+    if (showMessage) {
+        BlackNormalTheStatusBarText();
+        StatusBar1Panel1->setText(QStringLiteral(" Zoom error."));
+    }
+}
+
+void TfrmBrowsePop::btnZoomInClick()
+{
+    ChangePageZoomIfNeeded(BrowsePopRules::ZoomInStep(lblZoomPercent->text().toInt()), true);
+    WB->ScrollBy(-100000000, 0, true);
+}
+
+void TfrmBrowsePop::btnZoomOutClick()
+{
+    ChangePageZoomIfNeeded(BrowsePopRules::ZoomOutStep(lblZoomPercent->text().toInt()), true);
+}
+
+void TfrmBrowsePop::ZoomIn10Percent()
+{
+    if (bStartingUp || !BrowsePopRules::ZoomInEnabled(iZoomPct))
+        return;
+    ChangePageZoomIfNeeded(BrowsePopRules::ZoomIn10(iZoomPct), true);
+    WB->ScrollBy(-100000000, 0, true);
+}
+
+void TfrmBrowsePop::ZoomOut10Percent()
+{
+    if (bStartingUp || !BrowsePopRules::ZoomOutEnabled(iZoomPct))
+        return;
+    ChangePageZoomIfNeeded(BrowsePopRules::ZoomOut10(iZoomPct), true);
+}
+
+void TfrmBrowsePop::lblZoomPercentDblClick()
+{
+    ChangePageZoomIfNeeded(100, true);
+}
+
+// ---- trust -------------------------------------------------------------------------------------
+
+void TfrmBrowsePop::UpdateTrustLevelButtonOnly(int level)
+{
+    if (level != 5 && level != 3 && level != 1)
+        return;
+    iSecurityModeTag = level;
+    btnSetSecurityMode->setText(levelName(level));
+    btnSetSecurityMode->setToolTip(QStringLiteral("(This popup's trust level: ") + levelName(level) +
+                                   QStringLiteral(") - click to adjust trust level"));
+}
+
+void TfrmBrowsePop::SetTrustLevels(int level)
+{
+    iTrustLevel = level;
+    iZoneTrustLevel = level;
+    applyScriptSwitches();
+}
+
+void TfrmBrowsePop::applyScriptSwitches()
+{
+    const int level = BrowsePopRules::ScriptLevel(iTrustLevel, iZoneTrustLevel);
+    if (level == 5 || level == 3) {
+        WB->DownloadOptions &= ~(DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA | DLCTL_NO_RUNACTIVEXCTLS);
+        WB->UserInterfaceOptions &= ~DOCHOSTUIFLAG_DISABLE_SCRIPT_INACTIVE;
+    } else {
+        WB->DownloadOptions |= DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA | DLCTL_NO_RUNACTIVEXCTLS;
+        WB->UserInterfaceOptions |= DOCHOSTUIFLAG_DISABLE_SCRIPT_INACTIVE;
+    }
+}
+
+void TfrmBrowsePop::ChangeTrustLevelButtonAndLevelTo(int level)
+{
+    if (level == iTrustLevel && level == iSecurityModeTag)
+        return;
+    const QString address = ReplaceLonghandHexCharsWithCommonOnes(WB->LocationURL()).trimmed();
+    UpdateTrustLevelButtonOnly(level);
+    // Through the safest state: scripts off and the page's handlers gone before it is left.
+    iTrustLevel = 1;
+    iZoneTrustLevel = 1;
+    Module.iActivePopTrustLevel = 1;
+    applyScriptSwitches();
+    neutralizePage(level);
+    iTrustLevel = level;
+    iZoneTrustLevel = level;
+    Module.iActivePopTrustLevel = level;
+    applyScriptSwitches();
+    // The page again at the new level: the policy is asked afresh for the new navigation.
+    if (!address.isEmpty() && address != QLatin1String("about:blank"))
+        WB->Navigate(address, QVariant(), QString(), QByteArray(),
+                     QStringLiteral("Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+                                    "application/x-shockwave-flash, application/vnd.ms-excel, "
+                                    "application/vnd.ms-powerpoint, application/msword, */*\r\n"));
+}
+
+void TfrmBrowsePop::btnSetSecurityModeClick()
+{
+    if (bStartingUp)
+        return;
+    const QList<QAction *> items = popupPageSecMode->actions();
+    items[0]->setVisible(Module.bTrustedModeOffered && iSecurityModeTag != 5);
+    items[1]->setVisible(Module.bCautiousModeOffered && iSecurityModeTag != 3);
+    items[2]->setVisible(Module.bJungleModeOffered && iSecurityModeTag != 1);
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(false); });
+    PopupMenuThroughSeam(popupPageSecMode, btnSetSecurityMode->mapToGlobal(QPoint(-330, -13 * 5)));
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
+}
+
+// ---- hand-overs --------------------------------------------------------------------------------
+
+void TfrmBrowsePop::btnMakeItATabClick()
+{
+    QWidget &main = Module.Window.Window();
+    if (!main.isVisible()) {
+        SimpleCorvalInfoMessage(QStringLiteral("\r\rCannot convert this popup into a new tab.\r\r(the main browser "
+                                               "window that spawned this popup has been closed)\r"),
+                                TfrmMessageDlg::Variant::MainWindow);
+        return;
+    }
+    if (main.isMinimized())
+        main.showNormal();
+    main.raise();
+    main.activateWindow();
+    const QString address = WB->LocationURL().trimmed();
+    Module.Navigation.NavToURLInCurrentORNextAvailTabifTRUE(true, address, iTrustLevel, false, QString(), false);
+    close();
+}
+
+// ---- commands from the main window --------------------------------------------------------------
+
+void TfrmBrowsePop::HandleCopyDataString(const QString &text)
+{
+    const QString code = BrowsePopRules::CommandCode(text);
+    if (code.isEmpty())
+        return;
+    GuardedStep([&] {
+        const bool canStep = !PageSecure() && !isMinimized();
+        if (code == QLatin1String("IncFtSz") || code == QLatin1String("DecFtSz")) {
+            const int level = WB->TextSize();
+            const bool up = code == QLatin1String("IncFtSz");
+            if ((up && level >= 4) || (!up && level <= 0)) {
+                StatusBar1Panel1->setText(up ? QStringLiteral(" (already showing largest text size)")
+                                             : QStringLiteral(" (already showing smallest text size)"));
+                return;
+            }
+            const int next = up ? level + 1 : level - 1;
+            WB->SetTextSize(next);
+            BlackNormalTheStatusBarText();
+            StatusBar1Panel1->setText(QStringLiteral(" Text size changed to ") + BrowsePopRules::TextSizeName(next));
+            Module.PrefStore.Write(prf::txzmlvl, next);
+        } else if (code == QLatin1String("Refr")) {
+            btnRefreshClick();
+        } else if (code == QLatin1String("TgCp")) {
+            ToggleControlPanelOnOff();
+        } else if (code == QLatin1String("Fd")) {
+            if (canStep && btnFwd->isEnabled())
+                btnFwdClick();
+        } else if (code == QLatin1String("Bc") || code == QLatin1String("Bz")) {
+            if (canStep && btnBack->isEnabled())
+                btnBackClick();
+        } else if (code == QLatin1String("ZIn")) {
+            if (btnZoomIn->isEnabled())
+                btnZoomInClick();
+        } else if (code == QLatin1String("Zot")) {
+            if (btnZoomOut->isEnabled())
+                btnZoomOutClick();
+        } else if (code == QLatin1String("Z10")) {
+            lblZoomPercentDblClick();
+        } else if (code == QLatin1String("Al1")) {
+            btnNext1Click(btnNext1);
+        } else if (code == QLatin1String("Stp")) {
+            if (WB->ReadyState() < READYSTATE_COMPLETE)
+                btnStopClick();
+            else
+                WB->Stop();
+        } else if (code == QLatin1String("ZmIn10p")) {
+            ZoomIn10Percent();
+        } else if (code == QLatin1String("ZmOut10p")) {
+            ZoomOut10Percent();
+        } else if (code == QLatin1String("WTl")) {
+            btnWordExplorer1->click();
+        } else if (code == QLatin1String("Mu")) {
+            if (btnMuteWav->isEnabled())
+                btnMuteWav->click();
+        } else if (code == QLatin1String("QP")) {
+            Quickprintofcurrentpage1Click(true);
+        } else if (code == QLatin1String("2QG")) {
+            btnAddToExistingQGClick();
+        } else if (code == QLatin1String("SDc")) {
+            Savecurrenttabsdocument1Click();
+        } else if (code == QLatin1String("AlPopOnOf")) {
+            Module.Protection.popitemPopZaprOnOffClick(nullptr);
+        } else if (code == QLatin1String("ODc")) {
+            Opendocumentincurrenttab1Click();
+        } else if (code == QLatin1String("Ad2Fav")) {
+            CVN_STANDIN("mini browser", "HandleCopyDataString add to favourites");
+        }
+    });
+}
+
+// ---- the page's message boxes --------------------------------------------------------------------
+
+HRESULT TfrmBrowsePop::WBShowMessage(const QString &text, const QString &caption, quint32 dwType, int &plResult)
+{
+    // The page's boxes are always answered here: the engine never shows one of its own.
+    const bool okCancel = (NavDecisions::PageMessageBoxStyle(dwType) & 0x0F) == WebBox::MB_OKCANCEL;
+    plResult = okCancel ? WebBox::IDCANCEL : WebBox::IDOK;
+    if ((bClosing && !PageSecure() && Module.Protection.iIntPopZapLevel != 1) || isMinimized() ||
+        Module.Protection.Run.bDestroying || NavDecisions::PageMessageSuppressed(text))
+        return WebResult::Ok;
+    // Suspicious wording: the user may keep this box away.
+    if (Module.Protection.TestForMalWareDialogVerbg(caption + QStringLiteral(" - ") + text))
+        return WebResult::Ok;
+    // The box names the page's site, so that a page's text never passes for the program's own.
+    const QString host = QUrl(WB->LocationURL()).host();
+    ModalRequest request;
+    request.kind = QStringLiteral("message");
+    request.title = host.isEmpty() ? QStringLiteral("This page says") : host + QStringLiteral(" says");
+    request.text = text;
+    request.options = okCancel ? QStringList { QStringLiteral("OK"), QStringLiteral("Cancel") }
+                               : QStringList { QStringLiteral("OK") };
+    ModalAnswer cancelled;
+    cancelled.result = plResult;
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(false); });
+    const ModalAnswer answer = ModalSeam::run(
+        request,
+        [&] {
+            QMessageBox box(this);
+            box.setWindowTitle(request.title);
+            box.setTextFormat(Qt::PlainText);
+            box.setText(text);
+            box.setIcon(okCancel ? QMessageBox::Question : QMessageBox::Information);
+            box.setStandardButtons(okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+            ModalAnswer a;
+            a.result = box.exec() == QMessageBox::Ok ? WebBox::IDOK : WebBox::IDCANCEL;
+            return a;
+        },
+        cancelled);
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
+    plResult = answer.result;
+    return WebResult::Ok;
+}

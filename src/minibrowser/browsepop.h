@@ -1,0 +1,182 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QTimer;
+class QToolButton;
+class TEmbeddedWB;
+class TMiniBrowserModule;
+class TSecurityManager;
+
+// A mini browser window: a small top-level browser window of its own (with its own taskbar
+// entry) that shows one page another page opened as a new window. It has its own trust level,
+// zoom and popup controls and a control panel at the bottom, and frees itself when closed.
+class TfrmBrowsePop : public QWidget
+{
+    Q_OBJECT
+public:
+    // Made hidden; the page's request to be shown (WBVisible) shows it.
+    explicit TfrmBrowsePop(TMiniBrowserModule &module);
+    ~TfrmBrowsePop() override;
+
+    static QString CaptionTail(); // "     (" + sUserName + ")"
+
+    // ---- controls ----------------------------------------------------------------------------
+    TEmbeddedWB *WB = nullptr;
+    QWidget *pnlControls = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLineEdit *editURL = nullptr;
+    QWidget *pnlButtonBack = nullptr;
+    QLabel *StatusBar1Panel0 = nullptr;
+    QLabel *StatusBar1Panel1 = nullptr;
+    QToolButton *btnMuteWav = nullptr;
+    QToolButton *btnRefresh = nullptr;
+    QToolButton *btnBack = nullptr;
+    QToolButton *btnFwd = nullptr;
+    QToolButton *btnStop = nullptr;
+    QToolButton *btnSaveFile = nullptr;
+    QToolButton *btnPrint = nullptr;
+    QToolButton *btnFavs = nullptr;
+    QToolButton *btnAddToExistingQG = nullptr;
+    QToolButton *btnPopZapper = nullptr;
+    QToolButton *btnNext1 = nullptr;
+    QToolButton *btnZoomOut = nullptr;
+    QLabel *lblZoomPercent = nullptr;
+    QToolButton *btnZoomIn = nullptr;
+    QToolButton *btnWordExplorer1 = nullptr;
+    QToolButton *btnSetSecurityMode = nullptr;
+    QToolButton *btnHideControlPanel = nullptr;
+    QLabel *imageLocked = nullptr;
+    QToolButton *btnMakeItATab = nullptr;
+    QCheckBox *cbxShowWhenReady = nullptr;
+    QMenu *popupPageSecMode = nullptr;
+    QTimer *timerUpperLeftCheck = nullptr;
+    QTimer *timerExtremeKill = nullptr;
+
+    // ---- state -------------------------------------------------------------------------------
+    int iTrustLevel = 1;
+    int iZoneTrustLevel = 1;
+    QString sOpenedURL;
+    bool bOpenedWithClick = false;
+    bool bOpenedByUserAction = false;
+    qint64 dwCreateTick = 0;
+    int iZoomPct = 100;
+    bool bCountedOut = false;
+    bool bClosing = false;
+    bool bInResize = false;
+    bool bPageUIShown = false;
+    int iWantedWBHeight = 0;
+    bool bPanelHiddenByUser = false;
+    bool bWidthFitted = false;
+    bool bNavigationSeen = false;
+    qint64 dwLastPopupNoticeTick = 0;
+    int iNext1Tag = 0; // btnNext1's Tag: 1 while this window armed "allow 1 set of popups"
+    int iSecurityModeTag = 3; // btnSetSecurityMode's Tag: the level the button shows
+
+    // ---- operations --------------------------------------------------------------------------
+    // A command text from the main window ("BP: " + code).
+    void HandleCopyDataString(const QString &text);
+    void btnBackClick();
+    void btnFwdClick();
+    void btnRefreshClick();
+    void btnStopClick();
+    void btnZoomInClick();
+    void btnZoomOutClick();
+    void ZoomIn10Percent();
+    void ZoomOut10Percent();
+    void lblZoomPercentDblClick();
+    // Applies `percent` to the page (0: the zoom a new document gets); with `showError` a zoom
+    // that failed says so.
+    void ChangePageZoomIfNeeded(int percent, bool showError);
+    void ResetControlsTo100OnBadZoom(bool showMessage);
+    void btnNext1Click(QObject *Sender);
+    void btnSetSecurityModeClick();
+    void ChangeTrustLevelButtonAndLevelTo(int level);
+    void UpdateTrustLevelButtonOnly(int level);
+    // The level a new window starts at (its zone level the same until its page is known).
+    void SetTrustLevels(int level);
+    void ToggleControlPanelOnOff();
+    void btnHideControlPanelClick();
+    void btnMakeItATabClick();
+    // The file menu (save, open, text size, new window, source, editing) and the print menu.
+    void btnSaveFileClick();
+    void btnPrintClick();
+    void Savecurrenttabsdocument1Click();
+    void Medium1Click(int level); // a text size of the file menu's "Text Size"
+    void Quickprintofcurrentpage1Click(bool byKey);
+    // The page in a new browser process, with the window's trust level.
+    void Openaduplicateofthiswebpageinanewbrowser1Click();
+    // Files the page (at the window's trust level, with `title`) as the first page of `group`.
+    bool AddTheWBPageToQuickGroupNamed(const QString &group, const QString &title);
+    void btnAddToExistingQGClick();
+    // A local file or an address, chosen or typed in the open dialog, in this window.
+    void Opendocumentincurrenttab1Click();
+    // The popup zapper's menu: all popups on or off, one set allowed, the popup levels.
+    void btnPopZapperClick();
+    void AdjustButtonVisibilityBasedOnWidthOfPopup();
+    void IncrementAndShowPopupNotification(int iKind);
+    void BlackNormalTheStatusBarText();
+    void RedBoldTheStatusBarText();
+
+    // The page is secure (the lock shows).
+    bool PageSecure() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormCreate();
+    void BindEvents();
+    void FormHide();
+    void FormClose();
+    void FormActivate();
+    void CountOut();
+    void layoutControls();
+    void setClientSizeForBrowser(int browserWidth, int browserHeight);
+    int panelHeight() const;
+    void applyScriptSwitches();
+    void neutralizePage(int level);
+
+    // The browser control's events.
+    void WBNewWindow3(TEmbeddedWB *&ppDisp, bool &Cancel, quint32 dwFlags, const QString &bstrUrlContext,
+                      const QString &bstrUrl);
+    void WBNewWindow2(TEmbeddedWB *&ppDisp, bool &Cancel);
+    void WBClientToHostWindow(int &CX, int &CY);
+    void WBVisible(bool visible);
+    void WBWindowSetLeft(int value);
+    void WBWindowSetTop(int value);
+    void WBWindowSetWidth(int value);
+    void WBWindowSetHeight(int value);
+    void WBWindowClosing();
+    void WBTitleChange(const QString &title);
+    qint32 WBShowMessage(const QString &text, const QString &caption, quint32 dwType, int &plResult);
+    void WBStatusTextChange(const QString &text);
+    void WBProgressChange(int progress, int progressMax);
+    void WBCommandStateChange(int command, bool enable);
+    void WBSetSecureLockIcon(int state);
+    void WBNavigateComplete2(const QString &url);
+    void WBBeforeNavigate2(const QString &url);
+    void timerUpperLeftCheckTimer();
+
+    TMiniBrowserModule &Module;
+    std::unique_ptr<TSecurityManager> SecuritymanagerGenericForPopup;
+    bool m_secure = false;
+    QString m_openDialogFolder; // where the open dialog starts
+    bool m_endWaitingWhenGone = false; // the last window of a main window that waits hidden
+    // The new-window request under decision (between WBNewWindow3 and WBNewWindow2).
+    bool m_requestUserInitiated = false;
+    bool m_requestFirstUserInitiated = false;
+    QString m_requestUrl;
+};

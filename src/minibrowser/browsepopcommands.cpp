@@ -1,0 +1,280 @@
+// The mini browser window's page commands and hand-overs: the file and print menus, filing the
+// page into a QuickGroup, and the page in a new browser process.
+#include "browsepop.h"
+
+#include "browsepoprules.h"
+#include "minibrowsermodule.h"
+
+#include "foundation/controlhost.h"
+#include "foundation/filehelpers.h"
+#include "foundation/guardedstep.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/messagedlg.h"
+#include "foundation/prefstore.h"
+#include "foundation/standin.h"
+#include "foundation/startupglobals.h"
+#include "foundation/texthelpers.h"
+#include "foundation/urlhelpers.h"
+#include "groups/groupsmodule.h"
+#include "groups/qgroupfile.h"
+#include "groups/qgroupstore.h"
+#include "mainwindow/windowhost.h"
+#include "navigation/filecommandrules.h"
+#include "navigation/navnewwindowdecision.h"
+#include "platform/filedialogs.h"
+#include "platform/processes.h"
+#include "platform/webbrowser.h"
+#include "protection/popupsettings.h"
+#include "protection/protectionmodule.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
+
+namespace {
+
+// Where a borrowed menu pops up: just right of its button's left edge, below the panel's top.
+QPoint menuPlace(const QWidget *button)
+{
+    return button->mapToGlobal(QPoint(25, 0));
+}
+
+} // namespace
+
+// ---- the file menu -------------------------------------------------------------------------------
+
+void TfrmBrowsePop::btnSaveFileClick()
+{
+    QMenu menu(this);
+    QAction *save = menu.addAction(QStringLiteral("Save Current Page as..."));
+    QAction *open = menu.addAction(QStringLiteral("Open a Local File or URL..."));
+    QMenu *sizes = menu.addMenu(QStringLiteral("Text Size"));
+    const char *const names[] = { "Smallest", "Smaller", "Medium", "Larger", "Largest" };
+    for (int level = 4; level >= 0; --level) {
+        QAction *item = sizes->addAction(QLatin1String(names[level]));
+        item->setCheckable(true);
+        item->setChecked(WB->TextSize() == level);
+        connect(item, &QAction::triggered, this, [this, level] { Medium1Click(level); });
+    }
+    QAction *newWindow = menu.addAction(QStringLiteral("New Window"));
+    QAction *source = menu.addAction(QStringLiteral("View Page Source"));
+    menu.addSeparator();
+    QAction *cut = menu.addAction(QStringLiteral("Cut"));
+    QAction *copy = menu.addAction(QStringLiteral("Copy"));
+    QAction *paste = menu.addAction(QStringLiteral("Paste"));
+    QAction *selectAll = menu.addAction(QStringLiteral("Select All"));
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Close this menu"));
+    // Paste needs something on the clipboard; cut and copy a selection.
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    paste->setEnabled(clip && !clip->formats().isEmpty());
+    const bool selection = !WB->SelectedText().trimmed().isEmpty();
+    cut->setEnabled(selection);
+    copy->setEnabled(selection);
+    connect(save, &QAction::triggered, this, [this] { Savecurrenttabsdocument1Click(); });
+    connect(open, &QAction::triggered, this, [this] { Opendocumentincurrenttab1Click(); });
+    connect(newWindow, &QAction::triggered, this, [this] { Openaduplicateofthiswebpageinanewbrowser1Click(); });
+    connect(source, &QAction::triggered, this, [this] { WB->ViewSource(); });
+    connect(cut, &QAction::triggered, this, [this] { WB->Cut(); });
+    connect(copy, &QAction::triggered, this, [this] { WB->Copy(); });
+    connect(paste, &QAction::triggered, this, [this] { WB->Paste(); });
+    connect(selectAll, &QAction::triggered, this, [this] { WB->SelectAll(); });
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(false); });
+    PopupMenuThroughSeam(&menu, menuPlace(btnSaveFile));
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
+}
+
+void TfrmBrowsePop::Medium1Click(int level)
+{
+    if (WB->ReadyState() <= READYSTATE_LOADED || level < 0 || level > 4)
+        return;
+    WB->SetTextSize(level);
+    BlackNormalTheStatusBarText();
+    StatusBar1Panel1->setText(QStringLiteral(" Text size changed to ") + BrowsePopRules::TextSizeName(level));
+    GuardedStep([&] { Module.PrefStore.Write(prf::txzmlvl, level); });
+}
+
+void TfrmBrowsePop::Savecurrenttabsdocument1Click()
+{
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(false); });
+    if (WB->HasEnginePage())
+        WB->SaveAs();
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
+}
+
+// ---- the print menu ------------------------------------------------------------------------------
+
+void TfrmBrowsePop::btnPrintClick()
+{
+    QMenu menu(this);
+    QAction *quick = menu.addAction(QStringLiteral("Quick Print"));
+    QAction *print = menu.addAction(QStringLiteral("Print..."));
+    QAction *preview = menu.addAction(QStringLiteral("Print with Preview..."));
+    QAction *setup = menu.addAction(QStringLiteral("Page Setup..."));
+    connect(quick, &QAction::triggered, this, [this] { Quickprintofcurrentpage1Click(false); });
+    connect(print, &QAction::triggered, this, [this] {
+        GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(false); });
+        WB->Print(true);
+        GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
+    });
+    connect(preview, &QAction::triggered, this, [this] { WB->PrintPreview(); });
+    connect(setup, &QAction::triggered, this, [this] {
+        GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(false); });
+        WB->PageSetup();
+        GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
+    });
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(false); });
+    PopupMenuThroughSeam(&menu, menuPlace(btnPrint));
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
+}
+
+void TfrmBrowsePop::Quickprintofcurrentpage1Click(bool byKey)
+{
+    // A key press might be a slip: it asks first; the menu prints at once.
+    if (byKey &&
+        MessageDlgCorval(QStringLiteral("Confirm"), QStringLiteral("\r\r'Quick Print' this web page?"), kGlyphQuestion,
+                         kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow) != kResultYes)
+        return;
+    WB->Print(false);
+}
+
+// ---- hand-overs ----------------------------------------------------------------------------------
+
+void TfrmBrowsePop::Openaduplicateofthiswebpageinanewbrowser1Click()
+{
+    if (iTrustLevel == 5 &&
+        !Module.Protection.ShowTrustedLevelWONCEWarningIfNotOptedOut(QStringLiteral("in the new browser window")))
+        return;
+    // The address is one argument of its own; a trust marker in it is not the page's to give.
+    const QString argument = NewWindowDecision::NewProcessArgument(WB->LocationURL(), iTrustLevel);
+    if (argument.isEmpty()) {
+        SimpleCorvalInfoMessage(QStringLiteral("\r\rNo valid URL found for current page."),
+                                TfrmMessageDlg::Variant::MainWindow);
+        return;
+    }
+    const int answer = Processes::startProgram(sExeDir + QLatin1String(kBrowserProgram), { argument });
+    if (!Processes::started(answer))
+        MessageDlgCorval(QStringLiteral("Corvalon"),
+                         QStringLiteral("\r\rThe browser program could not be started (error %1).").arg(answer),
+                         kGlyphWarning, kButtonsOK, 0, TfrmMessageDlg::Variant::MainWindow);
+}
+
+bool TfrmBrowsePop::AddTheWBPageToQuickGroupNamed(const QString &group, const QString &title)
+{
+    TGroupsModule *groups = Module.Groups.get();
+    if (!groups)
+        return false;
+    QGroupFile::TPageFields fields;
+    fields.trust = QGroupFile::TrustCode(iTrustLevel);
+    fields.url = ReplaceLonghandHexCharsWithCommonOnes(WB->LocationURL()).trimmed();
+    fields.title = title;
+    bool written = false;
+    GuardedStep([&] { written = groups->Store().AddPageLineAsFirstPage(group, fields); });
+    return written;
+}
+
+void TfrmBrowsePop::btnAddToExistingQGClick()
+{
+    TGroupsModule *groups = Module.Groups.get();
+    if (!groups)
+        return;
+    const QString address = ReplaceLonghandHexCharsWithCommonOnes(WB->LocationURL()).trimmed();
+    if (QGroupFile::IsBlankPageUrl(address)) {
+        SimpleCorvalInfoMessage(QStringLiteral("\r\rNo valid URL found for current page."),
+                                TfrmMessageDlg::Variant::MainWindow);
+        return;
+    }
+    QString title = WB->LocationName();
+    if (title.isEmpty())
+        title = address;
+    title = GoCleanUpNaughtyCharactersInTheCaptionString(title, QApplication::font().family()).trimmed();
+    QString group;
+    if (!groups->GetQGNameFromQGList(true, QStringLiteral("Add Popup URL to Existing QuickGroup"), group, title))
+        return;
+    if (!AddTheWBPageToQuickGroupNamed(group, title.trimmed()))
+        return;
+    BlackNormalTheStatusBarText();
+    StatusBar1Panel0->setText(QStringLiteral(" Added URL to selected QuickGroup."));
+    GuardedStep([&] { groups->ScrollIntoViewAndSelectSpecifiedQGroup(group); });
+}
+
+// ---- the popup zapper ----------------------------------------------------------------------------
+
+void TfrmBrowsePop::btnPopZapperClick()
+{
+    TProtectionModule &protection = Module.Protection;
+    QMenu menu(this);
+    // The first entry names what choosing it will do.
+    const bool atMinimum = protection.IsThePopZaprAtMinimumRecommendedLevelFunc();
+    QAction *onOff = menu.addAction(atMinimum ? PopupSettings::kAllowAllCaption : PopupSettings::kBlockAllCaption);
+    onOff->setObjectName(QStringLiteral("popitemPopZaprOnOff"));
+    QAction *allowOne = menu.addAction(QStringLiteral("Allow 1 set of popups on next click"));
+    menu.addSeparator();
+    QMenu *internal = menu.addMenu(QStringLiteral("Control Internal Popups"));
+    QMenu *external = menu.addMenu(QStringLiteral("Control External IE Popups"));
+    // The levels are the program's own: the main window's entries change them, so that its
+    // button, menu and preferences follow at once.
+    const auto levelItems = [&](QMenu *into, const QList<QAction *> &shared, int first, int current) {
+        for (int i = 0; i < shared.size(); ++i) {
+            QAction *mine = into->addAction(shared.at(i)->text());
+            mine->setCheckable(true);
+            mine->setChecked(current == first + i);
+            QAction *theirs = shared.at(i);
+            connect(mine, &QAction::triggered, this,
+                    [&protection, theirs] { protection.rbSecurityLevelClick(theirs); });
+        }
+    };
+    levelItems(internal, protection.InternalLevelItems, 1, protection.iIntPopZapLevel);
+    levelItems(external, protection.ExternalLevelItems, 11, protection.iExtIEPopLevel);
+    connect(onOff, &QAction::triggered, this, [&protection] {
+        // The main window's entry carries the same caption and does the switch.
+        protection.popitemPopZaprOnOffClick(nullptr);
+    });
+    connect(allowOne, &QAction::triggered, this, [this] { btnNext1Click(btnNext1); });
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(false); });
+    PopupMenuThroughSeam(&menu, menuPlace(btnPopZapper));
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
+    btnPopZapper->setToolTip(protection.ConstructThePopupZapperHintFunc());
+}
+
+// ---- a local file or an address in this window ---------------------------------------------------
+
+void TfrmBrowsePop::Opendocumentincurrenttab1Click()
+{
+    if (m_openDialogFolder.trimmed().isEmpty() || !QFileInfo(m_openDialogFolder).isDir())
+        m_openDialogFolder = sMyDocumentsDir;
+    int level = BrowsePopRules::ScriptLevel(iTrustLevel, iZoneTrustLevel);
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(false); });
+    const QString name = FileDialogs::openAnyName(
+        this, QStringLiteral("Corvalon - Open a File or URL"), m_openDialogFolder,
+        FileDialogFilterFromPipes(QStringLiteral("HTML files (*.htm, *.html)|*.htm;*.html|Any file (*.*)|*.*")));
+    const FileCommands::TOpenName open =
+        FileCommands::ClassifyOpenName(name, [](const QString &path) { return QFileInfo(path).isFile(); });
+    bool go = !name.isEmpty();
+    if (go && open.isFile) {
+        m_openDialogFolder = QFileInfo(name).absolutePath();
+        // A saved page often opens faster without its active content: offered unless the window
+        // is Jungle-safe already. The window's own level stays.
+        if (iSecurityModeTag != 1 &&
+            MessageDlgCorval(QStringLiteral("Jungle-safe Mode Recommended"), FileCommands::JungleSafeRecommendedText(),
+                             kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow) == kResultYes)
+            level = 1;
+    } else if (go && !open.looksLikeAddress) {
+        go = MessageDlgCorval(QStringLiteral("File not found"), FileCommands::FileNotFoundText(open.address),
+                              kGlyphQuestion, kButtonsYesNo, 0, TfrmMessageDlg::Variant::MainWindow) == kResultYes;
+    }
+    if (go) {
+        editURL->setText(open.address);
+        editURL->setToolTip(open.address);
+        setWindowTitle(QStringLiteral("Corval MiniBrowser - ") + open.address + CaptionTail());
+        GuardedStep(
+            [&] { Module.Protection.NeutralizeSelectedWindowAndDocumentEventHandlers(WB, false, true, level); });
+        WB->Navigate(open.address);
+    }
+    GuardedStep([&] { Module.Window.WriteSupplementalModelessFlag(true); });
+}

@@ -1,0 +1,321 @@
+#include "browsepoprules.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace BrowsePopRules {
+
+TButtonVisibility ButtonsForWidth(int w, bool mainWindowVisible, bool secure, bool makeTabNow)
+{
+    TButtonVisibility v;
+    v.zoom = w > 583;
+    v.showWhenReady = w > 503;
+    v.wordTool = w > 474;
+    v.trust = w > 444;
+    v.hidePanel = w >= 420;
+    if (!mainWindowVisible || w < 398)
+        v.makeTab = false;
+    else
+        v.makeTab = secure ? makeTabNow : true;
+    v.stop = w > 201;
+    v.forward = w >= 180;
+    v.back = w >= 150;
+    return v;
+}
+
+QRect InitialGeometry(QSize screen)
+{
+    const int height = 652;
+    const int width = screen.width() > 1062 ? 1054 : 990;
+    const int top = screen.height() > 840 ? 50 : 9;
+    const int left = screen.width() / 2 - width / 2;
+    return QRect(left, top, width, height);
+}
+
+int NewWindowTrustLevel(int openerTrust, int openerZoneTrust)
+{
+    return std::max(openerTrust, openerZoneTrust) < kCautious ? openerTrust : kCautious;
+}
+
+int PolicyLevel(int trustLevel, int zoneTrustLevel)
+{
+    if (zoneTrustLevel == kTrusted)
+        return kTrusted;
+    if (zoneTrustLevel == kJungle)
+        return kJungle;
+    return trustLevel;
+}
+
+int ScriptLevel(int trustLevel, int zoneTrustLevel)
+{
+    return std::max(trustLevel, zoneTrustLevel);
+}
+
+int ZoneLevelForWindow(int zoneLevel, int trustLevel)
+{
+    return zoneLevel == kCautious && trustLevel == kJungle ? kJungle : zoneLevel;
+}
+
+namespace {
+
+constexpr qint32 kOk = 0;
+constexpr qint32 kDefaultAction = static_cast<qint32>(0x800C0011);
+constexpr quint32 kNoRow = 0xFFFFFFFF; // the table leaves the action to the engine (level 3)
+
+struct TPolicyRow
+{
+    quint32 action;
+    quint32 cautious;
+    quint32 jungle;
+};
+
+// Answers at the Cautious and Jungle-safe levels. kNoRow marks the rows that depend on the page.
+constexpr std::array kPolicyRows {
+    TPolicyRow { 0x1001, 0, 3 },
+    TPolicyRow { 0x1004, 3, 3 },
+    TPolicyRow { 0x1200, 0, 3 },
+    TPolicyRow { 0x1201, 3, 3 },
+    TPolicyRow { 0x1203, 3, 3 },
+    TPolicyRow { 0x1206, 3, 3 },
+    TPolicyRow { 0x1209, 3, 3 },
+    TPolicyRow { 0x1202, 0, 3 },
+    TPolicyRow { 0x1204, 0, 3 },
+    TPolicyRow { 0x1208, 0, 3 },
+    TPolicyRow { 0x1400, 0, 3 },
+    TPolicyRow { 0x1401, 0, 3 },
+    TPolicyRow { 0x1405, 0, 3 },
+    TPolicyRow { 0x1407, 0, 3 },
+    TPolicyRow { 0x1402, 0x10000, 0 },
+    TPolicyRow { 0x1406, 3, 3 },
+    TPolicyRow { 0x1601, 0, 0 },
+    TPolicyRow { 0x1602, 0, 0 },
+    TPolicyRow { 0x1603, 0, 0 },
+    TPolicyRow { 0x1606, 0, 0 },
+    TPolicyRow { 0x1608, 0, 0 },
+    TPolicyRow { 0x1604, 0, 1 },
+    TPolicyRow { 0x1605, 0, 3 },
+    TPolicyRow { 0x1607, 0, 3 },
+    TPolicyRow { 0x1609, 0, 3 },
+    TPolicyRow { 0x160A, 0, 3 },
+    TPolicyRow { 0x1800, 1, 3 },
+    TPolicyRow { 0x1804, 1, 3 },
+    TPolicyRow { 0x1802, 0, 0 },
+    TPolicyRow { 0x180B, 0, 0 },
+    TPolicyRow { 0x1803, 0, 3 },
+    TPolicyRow { 0x1808, 0, 3 },
+    TPolicyRow { 0x1809, 0, 3 },
+    TPolicyRow { 0x1805, 3, 3 },
+    TPolicyRow { 0x1806, 3, 3 },
+    TPolicyRow { 0x1807, kNoRow, 3 },
+    TPolicyRow { 0x1A00, 0x20000, 0x10000 },
+    TPolicyRow { 0x1A02, 0, 1 },
+    TPolicyRow { 0x1A05, 0, 1 },
+    TPolicyRow { 0x1A10, 0, 1 },
+    TPolicyRow { 0x1A03, 0, 0 },
+    TPolicyRow { 0x1A06, 0, 0 },
+    TPolicyRow { 0x1A04, 0, 3 },
+    TPolicyRow { 0x1C00, 0x10000, 0 },
+    TPolicyRow { 0x1E05, 0x20000, 0x10000 },
+    TPolicyRow { 0x2000, 0, 3 },
+    TPolicyRow { 0x2001, 0, 3 },
+    TPolicyRow { 0x2004, 0, 3 },
+    TPolicyRow { 0x2100, 0, 3 },
+    TPolicyRow { 0x2101, kNoRow, 3 },
+    TPolicyRow { 0x2103, 0, 0 },
+    TPolicyRow { 0x2106, 0, 3 },
+    TPolicyRow { 0x2200, 0, 3 },
+    TPolicyRow { 0x2201, 0, 3 },
+    TPolicyRow { 0x2400, 0, 3 },
+    TPolicyRow { 0x2401, 0, 3 },
+    TPolicyRow { 0x2402, 0, 3 },
+    TPolicyRow { 0x2600, 0, 3 },
+};
+
+} // namespace
+
+TUrlPolicy PolicyFor(quint32 action, int level, bool secure, bool showAds, bool destroying)
+{
+    if (destroying)
+        return { kOk, 3 };
+    if (level == kTrusted) {
+        if (action == 0x1C00 || action == 0x1E05)
+            return { kOk, 0x30000 };
+        return { kOk, 0 };
+    }
+    const bool jungle = level != kCautious;
+    for (const TPolicyRow &row : kPolicyRows) {
+        if (row.action != action)
+            continue;
+        if (jungle)
+            return { kOk, row.jungle };
+        if (action == 0x1807)
+            return { kOk, secure ? 0u : 3u };
+        if (action == 0x2101)
+            return { kOk, showAds || secure ? 0u : 3u };
+        return { kOk, row.cautious };
+    }
+    if (jungle)
+        return { kOk, 3 };
+    return { kDefaultAction, 0 };
+}
+
+TCloseDecision DecideClose(const TCloseFacts &f)
+{
+    TCloseDecision d;
+    d.neutralize = !f.secure && f.popLevel != 1;
+    d.blankPage = !f.secure;
+    const bool lastOfHidden = f.mainWindowHidden && f.popsLeft < 1;
+    d.resetBlockedCount = lastOfHidden;
+    d.endWaitingProgram = lastOfHidden && f.mainCaption.contains(QLatin1String("CVN Waiting..."));
+    return d;
+}
+
+QString CommandCode(const QString &text)
+{
+    if (!text.contains(QLatin1String("BP: ")))
+        return QString();
+    // Blanks and control characters go from both ends.
+    QString code = text.mid(4);
+    qsizetype b = 0;
+    qsizetype e = code.size();
+    while (b < e && code.at(b).unicode() <= 32)
+        ++b;
+    while (e > b && code.at(e - 1).unicode() <= 32)
+        --e;
+    return code.mid(b, e - b);
+}
+
+QString TextSizeName(int level)
+{
+    static const char *const names[] = { "'Smallest'", "'Smaller'", "'Medium'", "'Larger'", "'Largest'" };
+    return level >= 0 && level <= 4 ? QLatin1String(names[level]) : QString();
+}
+
+namespace {
+
+constexpr std::array kRungs { 25, 50, 75, 100, 150, 200, 300, 500 };
+
+} // namespace
+
+int ZoomInStep(int percent)
+{
+    for (int rung : kRungs)
+        if (rung > percent)
+            return rung;
+    return std::clamp(percent, kZoomMin, kZoomMax);
+}
+
+int ZoomOutStep(int percent)
+{
+    for (auto it = kRungs.rbegin(); it != kRungs.rend(); ++it)
+        if (*it < percent)
+            return *it;
+    return std::clamp(percent, kZoomMin, kZoomMax);
+}
+
+bool ZoomInEnabled(int percent)
+{
+    return percent < kZoomMax;
+}
+
+bool ZoomOutEnabled(int percent)
+{
+    return percent > kZoomMin;
+}
+
+int ZoomIn10(int percent)
+{
+    return std::min(percent + 10, kZoomMax);
+}
+
+int ZoomOut10(int percent)
+{
+    return std::max(percent - 10, kZoomMin);
+}
+
+TUserInitiated UserInitiatedByFlags(quint32 flags)
+{
+    constexpr quint32 unloading = 0x1;
+    constexpr quint32 userInited = 0x2;
+    constexpr quint32 first = 0x4;
+    constexpr quint32 overrideKey = 0x8;
+    constexpr quint32 showHelp = 0x10;
+    TUserInitiated u;
+    if (flags & unloading)
+        return u;
+    if ((flags & first) && (flags & userInited)) {
+        u.userInitiated = true;
+        u.first = true;
+    } else if (flags & overrideKey) {
+        u.userInitiated = true;
+    } else if ((flags & showHelp) && (flags & userInited)) {
+        u.userInitiated = true;
+    }
+    return u;
+}
+
+TPopNewWindow DecidePopNewWindow(const TPopNewWindowFacts &f)
+{
+    if (f.destroying)
+        return TPopNewWindow::Block;
+    if (f.closing && !f.secure && f.popLevel != 1)
+        return TPopNewWindow::Block;
+    if (f.secure)
+        return TPopNewWindow::Open;
+    const bool permAllow = f.listAnswer == 1;
+    // The popup level first: at level 2 only a click opens, at level 3 only an allowed set, unless
+    // the permanent lists allow the page's popups.
+    const bool zap = f.popLevel != 1 && !f.allowOnce && (f.popLevel != 2 || !f.clicked);
+    if (zap && !permAllow)
+        return TPopNewWindow::BlockAndNotify;
+    const bool permBlock = f.listAnswer == 2 && !f.allowOnce;
+    if (!f.firstUserInitiated && (f.tag == QLatin1String("A") || f.tag == QLatin1String("DIV")) && !f.allowOnce &&
+        f.popLevel != 1 && !f.sameSite && !permAllow && f.adLike)
+        return TPopNewWindow::BlockAndNotify;
+    if (f.jungleScriptLink)
+        return TPopNewWindow::AskJungle;
+    const bool banned = !f.linkFound && f.bannedElement;
+    const bool allowed = permAllow || (!permBlock && ((f.clicked && !banned) || f.allowOnce || f.popLevel == 1));
+    return allowed ? TPopNewWindow::Open : TPopNewWindow::BlockAndNotify;
+}
+
+THeightFit FitHeight(int requested, int extra, int screenHeight, int taskbar)
+{
+    THeightFit fit;
+    const int f = requested + extra;
+    const int a = screenHeight - taskbar;
+    if (f > a) {
+        fit.formHeight = a;
+        fit.wantedWBHeight = requested - (f - a);
+        fit.top = 0;
+    } else {
+        fit.formHeight = f;
+        fit.wantedWBHeight = requested;
+        fit.top = std::max(0, a / 2 - (taskbar + f) / 2);
+        if (fit.top > screenHeight - 100)
+            fit.top = 0;
+    }
+    return fit;
+}
+
+int ClampedEdge(int value)
+{
+    return std::max(0, value);
+}
+
+int ClampedWidth(int requested, int screenWidth)
+{
+    return std::min(requested, screenWidth);
+}
+
+int ClampedLeft(int left, int width, int screenWidth)
+{
+    if (left + width > screenWidth)
+        return std::max(0, screenWidth / 2 - width / 2);
+    return std::max(0, left);
+}
+
+} // namespace BrowsePopRules

@@ -1,0 +1,518 @@
+// Mini browser windows in a real main window and engine, against the loopback server: a page's
+// window opens in one at the size the page asked for; the window's own pages follow the popup
+// level and "allow 1 set of popups"; a Jungle-safe window's popup runs no script; the zoom
+// buttons walk the ladder; the last window of a main window that waits hidden ends the program.
+#include "httpserver.h"
+#include "support/browserfixture.h"
+
+#include "foundation/mastertimerport.h"
+#include "foundation/tabpanel.h"
+#include "groups/groupsmodule.h"
+#include "groups/qgroupfile.h"
+#include "minibrowser/browsepop.h"
+#include "minibrowser/minibrowsermodule.h"
+#include "navigation/navigationmodule.h"
+#include "platform/atomicfile.h"
+#include "platform/modalseam.h"
+#include "platform/webbrowser.h"
+#include "protection/protectionmodule.h"
+#include "slots/tabslotsmodule.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QByteArray titled(const QByteArray &title, const QByteArray &body = QByteArray())
+{
+    return "<html><head><title>" + title + "</title></head><body style=\"margin:0\">" + body + "</body></html>";
+}
+
+// A button filling the top-left corner of the page that opens `script`'s window when clicked.
+QByteArray opener(const QByteArray &script)
+{
+    return "<button onclick=\"" + script + "\" style=\"width:400px;height:200px\">open</button>";
+}
+
+} // namespace
+
+class BrowsePopWebTest : public BrowserWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserWindowTest::SetUp();
+        ASSERT_TRUE(server.start());
+        server.page("/opener", titled("Source", opener("window.open('/popped', '', 'width=400,height=300')")));
+        server.page("/popped", titled("Popped", "popup page"));
+        // A page that opens a window of its own a moment after it loaded, without any click.
+        server.page("/timer",
+                    titled("Timer",
+                           "<script>setTimeout(function () { window.open('/second', '', "
+                           "'width=300,height=200'); }, 300);</script>timer page"));
+        server.page("/second", titled("Second", "second popup"));
+        writePrefs({ QStringLiteral("mXdOneX=0"), QStringLiteral("iTPonExi=0"), QStringLiteral("iLFonExi=0"),
+                     QStringLiteral("iWDonExi=1000"), QStringLiteral("iHTonExi=700") });
+        create();
+        showAndFinishStartup();
+        slots_ = browser->TabSlots.get();
+        source = slots_->iActivePanelNum;
+        ASSERT_GT(source, 0);
+    }
+
+    TEmbeddedWB *sourceWB() const { return slots_->Slot[source].EWB; }
+
+    bool loadSource(const QString &path)
+    {
+        const QString url = server.url(path).toString();
+        if (!browser->Navigation->Go(sourceWB(), url))
+            return false;
+        return waitFor(
+            [&] { return sourceWB()->LocationURL() == url && sourceWB()->ReadyState() == READYSTATE_COMPLETE; });
+    }
+
+    // A click as a person makes it on a browser's page.
+    static void clickAt(TEmbeddedWB *wb, QPoint pos)
+    {
+        QWidget *input = wb->focusProxy() ? wb->focusProxy() : wb;
+        QTest::mouseMove(input, pos);
+        QTest::qWait(150);
+        QTest::mouseClick(input, Qt::LeftButton, {}, pos);
+    }
+
+    QList<TfrmBrowsePop *> pops() const { return browser->MiniBrowser->BrowsePops(); }
+
+    // The mini browser window showing `path`, once its page is complete.
+    TfrmBrowsePop *waitForPop(const QString &path)
+    {
+        const QString url = server.url(path).toString();
+        TfrmBrowsePop *found = nullptr;
+        waitFor([&] {
+            for (TfrmBrowsePop *p : pops())
+                if (p->isVisible() && p->WB->LocationURL() == url && p->WB->ReadyState() == READYSTATE_COMPLETE)
+                    found = p;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // Opens /popped in a mini browser window from the source tab, by a click.
+    TfrmBrowsePop *openPop()
+    {
+        if (!loadSource(QStringLiteral("/opener")))
+            return nullptr;
+        clickAt(sourceWB(), QPoint(40, 40));
+        return waitForPop(QStringLiteral("/popped"));
+    }
+
+    TestHttpServer server;
+    TTabSlotsModule *slots_ = nullptr;
+    int source = 0;
+};
+
+TEST_F(BrowsePopWebTest, ClickedWindowOpenOpensAMiniBrowserOfTheAskedSize)
+{
+    const auto tabs = [&] {
+        int count = 0;
+        for (int n = 1; n <= 32; ++n)
+            count += browser->Slots.TP[n] ? 1 : 0;
+        return count;
+    };
+    const int tabsBefore = tabs();
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop) << "no mini browser window shows the page";
+    // The page's browser has the size the page asked for; the control panel lies below it.
+    EXPECT_EQ(pop->WB->size(), QSize(400, 300));
+    EXPECT_EQ(pop->width(), 400);
+    EXPECT_EQ(pop->height(), 300 + pop->pnlControls->height());
+    EXPECT_TRUE(pop->isWindow());
+    EXPECT_FALSE(pop->parentWidget());
+    // Opened from a Cautious tab: Cautious; counted; no tab was made for it.
+    EXPECT_EQ(pop->iTrustLevel, 3);
+    EXPECT_EQ(browser->MasterTimer->state.iBrowsePopCount, 1);
+    EXPECT_EQ(tabs(), tabsBefore);
+    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
+    // The caption names the page's site and title, then the user; the address box the address.
+    EXPECT_TRUE(waitFor([&] { return pop->windowTitle().contains(QLatin1String(" - Popped")); }))
+        << qPrintable(pop->windowTitle());
+    EXPECT_TRUE(pop->windowTitle().endsWith(QStringLiteral("     (tester)")));
+    EXPECT_EQ(pop->editURL->text(), server.url(QStringLiteral("/popped")).toString());
+    // The page sees the viewport it asked for.
+    QVariant inner;
+    pop->WB->page()->runJavaScript(QStringLiteral("window.innerWidth + 'x' + window.innerHeight"),
+                                   [&](const QVariant &v) { inner = v; });
+    ASSERT_TRUE(waitFor([&] { return inner.isValid(); }));
+    EXPECT_EQ(inner.toString(), QStringLiteral("400x300"));
+
+    // The page closes its window: it goes and is counted out.
+    pop->WB->page()->runJavaScript(QStringLiteral("window.close()"));
+    EXPECT_TRUE(waitFor([&] { return pops().isEmpty(); })) << "the window stayed";
+    EXPECT_EQ(browser->MasterTimer->state.iBrowsePopCount, 0);
+}
+
+TEST_F(BrowsePopWebTest, TimerPopupIsBlockedAtLevelTwoAndPassesAfterAllowOneSet)
+{
+    ASSERT_EQ(browser->Protection->iIntPopZapLevel, 2);
+    server.page("/opener", titled("Source", opener("window.open('/timer', '', 'width=500,height=400')")));
+    ASSERT_TRUE(loadSource(QStringLiteral("/opener")));
+    clickAt(sourceWB(), QPoint(40, 40));
+    TfrmBrowsePop *pop = waitForPop(QStringLiteral("/timer"));
+    ASSERT_TRUE(pop);
+    // The page's own window, with nobody clicking: blocked, counted and said so in the window.
+    ASSERT_TRUE(waitFor([&] { return browser->Protection->iPopupsBlockedCount == 1; }))
+        << "the timer's window was not blocked";
+    QTest::qWait(300);
+    EXPECT_EQ(pops().size(), 1);
+    EXPECT_TRUE(pop->StatusBar1Panel0->text().contains(QLatin1String("Popup blocked.")));
+
+    // "Allow 1 set of popups" on the window's own button, then the page again: its window opens.
+    pop->btnNext1->click();
+    EXPECT_TRUE(browser->MasterTimer->state.bAllow1PopupNextClick);
+    EXPECT_EQ(pop->StatusBar1Panel1->text(), QStringLiteral(" 1 set of popups will be allowed"));
+    pop->btnRefresh->click();
+    TfrmBrowsePop *second = waitForPop(QStringLiteral("/second"));
+    ASSERT_TRUE(second) << "the allowed window did not open";
+    EXPECT_NE(second, pop);
+    EXPECT_EQ(second->WB->size(), QSize(300, 200));
+    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 1);
+}
+
+TEST_F(BrowsePopWebTest, JungleSafeWindowsPopupRunsNoScript)
+{
+    // A page whose script renames it as soon as it runs, and a page that links to it.
+    server.page("/scripted", titled("Quiet", "<script>document.title = 'Ran';</script>scripted"));
+    server.page("/linker",
+                titled("Linker",
+                       "<a href=\"/scripted\" target=\"_blank\" "
+                       "style=\"display:block;width:300px;height:150px\">link</a>"));
+    server.page("/opener", titled("Source", opener("window.open('/linker', '', 'width=500,height=400')")));
+    ASSERT_TRUE(loadSource(QStringLiteral("/opener")));
+    clickAt(sourceWB(), QPoint(40, 40));
+    TfrmBrowsePop *pop = waitForPop(QStringLiteral("/linker"));
+    ASSERT_TRUE(pop);
+    // The user makes the window Jungle-safe through its trust menu's handler; the page reloads.
+    pop->ChangeTrustLevelButtonAndLevelTo(1);
+    EXPECT_EQ(pop->iTrustLevel, 1);
+    EXPECT_EQ(pop->btnSetSecurityMode->text(), QStringLiteral("Jungle-safe"));
+    ASSERT_TRUE(waitFor([&] {
+        return pop->WB->ReadyState() == READYSTATE_COMPLETE && !pop->WB->AppliedPolicy().scripts &&
+            pop->WB->AppliedPolicy().url.contains(QLatin1String("/linker"));
+    })) << "the page was not loaded again without scripts";
+
+    clickAt(pop->WB, QPoint(40, 40));
+    TfrmBrowsePop *child = waitForPop(QStringLiteral("/scripted"));
+    ASSERT_TRUE(child) << "the link's window did not open";
+    EXPECT_EQ(child->iTrustLevel, 1);
+    EXPECT_FALSE(child->WB->AppliedPolicy().scripts);
+    QTest::qWait(300);
+    EXPECT_EQ(child->WB->LocationName(), QStringLiteral("Quiet")) << "the page's script ran";
+}
+
+TEST_F(BrowsePopWebTest, ZoomButtonsWalkTheLadder)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    // Wide enough for the zoom buttons.
+    pop->resize(800, pop->height());
+    ASSERT_TRUE(waitFor([&] { return pop->btnZoomIn->isVisible(); }));
+    QStringList up;
+    while (pop->btnZoomIn->isEnabled() && up.size() < 10) {
+        QTest::mouseClick(pop->btnZoomIn, Qt::LeftButton);
+        up << pop->lblZoomPercent->text();
+        EXPECT_EQ(qRound(pop->WB->ZoomFactor() * 100), pop->lblZoomPercent->text().toInt());
+    }
+    EXPECT_EQ(up, (QStringList { "150", "200", "300", "500" }));
+    QStringList down;
+    while (pop->btnZoomOut->isEnabled() && down.size() < 10) {
+        QTest::mouseClick(pop->btnZoomOut, Qt::LeftButton);
+        down << pop->lblZoomPercent->text();
+    }
+    EXPECT_EQ(down, (QStringList { "300", "200", "150", "100", "75", "50", "25" }));
+    // The main window's commands: Ctrl+0 back to 100, Ctrl+wheel ten percent at a time.
+    pop->HandleCopyDataString(QStringLiteral("BP: Z10"));
+    EXPECT_EQ(pop->lblZoomPercent->text(), QStringLiteral("100"));
+    pop->HandleCopyDataString(QStringLiteral("BP: ZmIn10p"));
+    EXPECT_EQ(pop->lblZoomPercent->text(), QStringLiteral("110"));
+    EXPECT_NEAR(pop->WB->ZoomFactor(), 1.1, 0.001);
+    pop->HandleCopyDataString(QStringLiteral("BP: zmin10p")); // codes are case-sensitive
+    EXPECT_EQ(pop->lblZoomPercent->text(), QStringLiteral("110"));
+}
+
+TEST_F(BrowsePopWebTest, LastWindowOfAWaitingMainWindowEndsTheProgramOnce)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    // The main window closes while a mini browser window is open: it hides and waits.
+    EXPECT_FALSE(browser->close());
+    ASSERT_FALSE(browser->isVisible());
+    ASSERT_TRUE(browser->windowTitle().contains(QLatin1String("CVN Waiting...")));
+    EXPECT_EQ(startupServices.quits, 0);
+    EXPECT_TRUE(pop->isVisible());
+    // The tab button cannot hand the page to a hidden main window.
+    pop->AdjustButtonVisibilityBasedOnWidthOfPopup();
+    EXPECT_FALSE(pop->btnMakeItATab->isVisibleTo(pop));
+
+    pop->close();
+    EXPECT_TRUE(waitFor([&] { return startupServices.quits == 1; })) << "the program did not end";
+    QTest::qWait(300);
+    EXPECT_EQ(startupServices.quits, 1);
+    EXPECT_EQ(browser->Protection->iPopupsBlockedCount, 0);
+}
+
+TEST_F(BrowsePopWebTest, AddToQuickGroupFilesTheGoldenLineFirst)
+{
+    const QString path = sUserKvdatDir + QStringLiteral("Reading.tbs");
+    const QStringList before { QStringLiteral("General||12/15/2026 09:15 am||uIco||multi_def"),
+                               QStringLiteral("50000FF000MMMSSSAAAFF03FF00000000FF00000000SPL9999x9999        000000"
+                                              "(none)||http://old.example/||old||uIco||def_ico") };
+    ASSERT_TRUE(writeFileAtomically(path, QGroupFile::JoinLines(before)));
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    const QString address = server.url(QStringLiteral("/popped")).toString();
+
+    // The picker: the group chosen, the title as the user edits it.
+    // The QuickGroups list reads the group files again.
+    browser->Groups->bQuickGroupsLoadPending = true;
+    QString asked;
+    QStringList offered;
+    const auto pick = [&](const QString &title) {
+        ModalSeam::setResponder([&, title](const ModalRequest &request) {
+            ModalAnswer a;
+            if (request.kind == QStringLiteral("quickGroupPicker")) {
+                asked = request.title;
+                offered = request.options;
+                a.result = QDialog::Accepted;
+                a.index = int(request.options.indexOf(QStringLiteral("Reading")));
+                a.text = title;
+            }
+            return a;
+        });
+    };
+    pick(QStringLiteral("Popped"));
+    pop->btnAddToExistingQG->click();
+    ModalSeam::setResponder({});
+    EXPECT_EQ(asked, QStringLiteral("Corvalon - Add Popup URL to Existing QuickGroup"));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Reading"))) << qPrintable(offered.join(QLatin1Char('|')));
+    QStringList lines = QGroupFile::ReadGroupFileLines(path);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(1),
+              QStringLiteral("50000FF000MMMSSSAAAFF03FF00000000FF00000000SPL9999x9999        000000"
+                             "(none)||") +
+                  address + QStringLiteral("||Popped||uIco||def_ico"));
+    EXPECT_EQ(lines.at(2), before.at(1));
+    EXPECT_EQ(QGroupFile::ReadGroupFileLines(sUserKvdatDir + QStringLiteral("Reading.qgb")), lines);
+    EXPECT_EQ(pop->StatusBar1Panel0->text(), QStringLiteral(" Added URL to selected QuickGroup."));
+
+    // A title that holds the field separator and a line break stays one field of one line.
+    pick(QStringLiteral("a || b\nc"));
+    pop->HandleCopyDataString(QStringLiteral("BP: 2QG"));
+    ModalSeam::setResponder({});
+    lines = QGroupFile::ReadGroupFileLines(path);
+    ASSERT_EQ(lines.size(), 4);
+    const QGroupFile::TPageLine page = QGroupFile::ReadPageLine(lines.at(1));
+    EXPECT_EQ(page.url, address);
+    EXPECT_EQ(page.title, QStringLiteral("a || b c"));
+}
+
+TEST_F(BrowsePopWebTest, KeysInTheWindowBecomeItsCommands)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    pop->resize(800, pop->height());
+    pop->activateWindow();
+    QWidget *input = pop->WB->focusProxy() ? pop->WB->focusProxy() : pop->WB;
+    // F11 hides and shows the control panel; Ctrl+wheel zooms ten percent.
+    ASSERT_TRUE(pop->pnlControls->isVisible());
+    QTest::keyClick(input, Qt::Key_F11);
+    EXPECT_FALSE(pop->pnlControls->isVisible());
+    EXPECT_EQ(pop->WB->height(), pop->height());
+    QTest::keyClick(input, Qt::Key_F11);
+    EXPECT_TRUE(pop->pnlControls->isVisible());
+    QWheelEvent wheel(QPointF(20, 20), input->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(input, &wheel);
+    EXPECT_EQ(pop->lblZoomPercent->text(), QStringLiteral("110"));
+}
+
+// Not a check: the time from a click to the loaded popup in a mini browser window, beside the
+// same page opened by a clicked link in a new tab and by a bare engine window's own popup.
+TEST_F(BrowsePopWebTest, BenchmarkClickToLoadedPopup)
+{
+    constexpr int runs = 3;
+    const auto median = [](QList<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v.at(v.size() / 2);
+    };
+    const QString popped = server.url(QStringLiteral("/popped")).toString();
+    QElapsedTimer t;
+    // The pointer onto the page first; the clock runs from the button's press.
+    const auto timedClick = [&](TEmbeddedWB *wb, QPoint at) {
+        QWidget *input = wb->focusProxy() ? wb->focusProxy() : wb;
+        QTest::mouseMove(input, at);
+        QTest::qWait(150);
+        t.start();
+        QTest::mouseClick(input, Qt::LeftButton, {}, at);
+    };
+
+    // Each run from a page of its own, so that every click lands on a page loaded afresh.
+    for (int i = 0; i < runs; ++i) {
+        server.page(QStringLiteral("/opener%1").arg(i).toLatin1(),
+                    titled("Source", opener("window.open('/popped', '', 'width=400,height=300')")));
+        server.page(QStringLiteral("/link%1").arg(i).toLatin1(),
+                    titled("Source",
+                           "<a href=\"/popped\" target=\"_blank\" "
+                           "style=\"display:block;width:400px;height:200px\">open</a>"));
+    }
+    QList<qint64> pop;
+    for (int i = 0; i < runs; ++i) {
+        ASSERT_TRUE(loadSource(QStringLiteral("/opener%1").arg(i)));
+        // Each click at a point of its own, so that the pointer really moves onto the new page.
+        const QPoint at(40 + 20 * i, 40 + 10 * i);
+        timedClick(sourceWB(), at);
+        TfrmBrowsePop *p = waitForPop(QStringLiteral("/popped"));
+        ASSERT_TRUE(p) << "run " << i << " blocked " << browser->Protection->iPopupsBlockedCount << " pops "
+                       << pops().size() << " source " << qPrintable(sourceWB()->LocationURL());
+        pop << t.elapsed();
+        p->close();
+        ASSERT_TRUE(waitFor([&] { return pops().isEmpty(); }));
+    }
+
+    QList<qint64> tab;
+    // Tabs that show the page, loaded.
+    const auto tabsShowing = [&] {
+        int count = 0;
+        for (int n = 1; n <= 32; ++n)
+            count += browser->Slots.TP[n] && slots_->Slot[n].EWB && slots_->Slot[n].EWB->LocationURL() == popped &&
+                    slots_->Slot[n].EWB->ReadyState() == READYSTATE_COMPLETE
+                ? 1
+                : 0;
+        return count;
+    };
+    for (int i = 0; i < runs; ++i) {
+        // From the active tab: the tab each click opens becomes the active one.
+        TEmbeddedWB *from = slots_->Slot[slots_->iActivePanelNum].EWB;
+        const QString link = server.url(QStringLiteral("/link%1").arg(i)).toString();
+        ASSERT_TRUE(browser->Navigation->Go(from, link));
+        ASSERT_TRUE(waitFor([&] { return from->LocationURL() == link && from->ReadyState() == READYSTATE_COMPLETE; }));
+        const int before = tabsShowing();
+        const QPoint at(40 + 20 * i, 40 + 10 * i);
+        timedClick(from, at);
+        ASSERT_TRUE(waitFor([&] { return tabsShowing() > before; })) << "run " << i;
+        tab << t.elapsed();
+    }
+
+    QList<qint64> bare;
+    for (int i = 0; i < runs; ++i) {
+        QWebEngineView opener;
+        opener.resize(600, 400);
+        std::unique_ptr<QWebEngineView> made;
+        bool loaded = false;
+        QObject::connect(opener.page(), &QWebEnginePage::newWindowRequested, [&](QWebEngineNewWindowRequest &r) {
+            made = std::make_unique<QWebEngineView>();
+            QObject::connect(made->page(), &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
+            r.openIn(made->page());
+            made->show();
+        });
+        bool openerLoaded = false;
+        QObject::connect(opener.page(), &QWebEnginePage::loadFinished, [&](bool ok) { openerLoaded = ok; });
+        opener.show();
+        opener.load(server.url(QStringLiteral("/opener")));
+        ASSERT_TRUE(waitFor([&] { return openerLoaded; }));
+        QWidget *input = opener.focusProxy() ? opener.focusProxy() : &opener;
+        QTest::mouseMove(input, QPoint(40, 40));
+        QTest::qWait(150);
+        t.start();
+        QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(40, 40));
+        ASSERT_TRUE(waitFor([&] { return loaded; }));
+        bare << t.elapsed();
+    }
+    const QString line = QStringLiteral("click to loaded popup (median of %1, ms): mini browser %2, new tab %3, bare "
+                                        "engine window %4")
+                             .arg(runs)
+                             .arg(median(pop))
+                             .arg(median(tab))
+                             .arg(median(bare));
+    std::printf("%s\n", qPrintable(line));
+    RecordProperty("mini_browser_ms", int(median(pop)));
+    RecordProperty("new_tab_ms", int(median(tab)));
+    RecordProperty("bare_window_ms", int(median(bare)));
+}
+
+TEST_F(BrowsePopWebTest, PopupZapperSwitchesAllPopupsForTheWholeProgram)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    ASSERT_EQ(browser->Protection->iIntPopZapLevel, 2);
+    QStringList offered;
+    ModalSeam::setResponder([&](const ModalRequest &request) {
+        ModalAnswer a;
+        if (request.kind == QStringLiteral("menu")) {
+            offered = request.options;
+            a.index = int(request.options.indexOf(QStringLiteral("Allow All Popup Windows")));
+        }
+        return a;
+    });
+    pop->btnPopZapper->click();
+    ModalSeam::setResponder({});
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(offered.first(), QStringLiteral("Allow All Popup Windows"));
+    EXPECT_EQ(browser->Protection->iIntPopZapLevel, 1);
+    EXPECT_EQ(prf(QStringLiteral("IntPopZapL")), QStringLiteral("1"));
+    // The main window's command for it (Ctrl+Alt+P) switches back.
+    pop->HandleCopyDataString(QStringLiteral("BP: AlPopOnOf"));
+    EXPECT_EQ(browser->Protection->iIntPopZapLevel, 3);
+}
+
+TEST_F(BrowsePopWebTest, PageBoxesNameThePagesSiteAndCanBeDropped)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    const auto boxes = [] {
+        QStringList seen;
+        for (const ModalRequest &r : ModalSeam::shown())
+            if (r.kind == QStringLiteral("message"))
+                seen << r.title + QStringLiteral(": ") + r.text;
+        return seen;
+    };
+    pop->WB->page()->runJavaScript(QStringLiteral("alert('Stack overflow at line 3'); alert('hello')"));
+    ASSERT_TRUE(waitFor([&] { return !boxes().isEmpty(); }));
+    // The engine's own error wording never shows; the page's box names its site.
+    EXPECT_EQ(boxes(), QStringList { server.url(QStringLiteral("/")).host() + QStringLiteral(" says: hello") });
+}
+
+TEST_F(BrowsePopWebTest, OpenCommandOpensATypedAddressInTheWindow)
+{
+    TfrmBrowsePop *pop = openPop();
+    ASSERT_TRUE(pop);
+    const QString second = server.url(QStringLiteral("/second")).toString();
+    // Words before the address are dropped; an address opens without a question.
+    ModalSeam::setResponder([&](const ModalRequest &request) {
+        ModalAnswer a;
+        if (request.kind == QStringLiteral("openFile")) {
+            a.result = 1;
+            a.text = QStringLiteral("see ") + second;
+        }
+        return a;
+    });
+    pop->HandleCopyDataString(QStringLiteral("BP: ODc"));
+    ModalSeam::setResponder({});
+    EXPECT_TRUE(waitFor([&] { return pop->WB->LocationURL() == second; })) << qPrintable(pop->WB->LocationURL());
+    EXPECT_TRUE(pop->windowTitle().startsWith(QStringLiteral("Corval MiniBrowser - ")) ||
+                pop->windowTitle().contains(QLatin1String(" - Second")))
+        << qPrintable(pop->windowTitle());
+}

@@ -1,0 +1,304 @@
+// The mini browser window's decisions as tables over plain facts.
+#include "minibrowser/browsepoprules.h"
+
+#include <QList>
+
+#include <gtest/gtest.h>
+
+using namespace BrowsePopRules;
+
+TEST(BrowsePopRulesTest, ControlsShowByWidthAtTheirThresholds)
+{
+    const struct
+    {
+        int width;
+        bool zoom, showWhenReady, wordTool, trust, hidePanel, makeTab, stop, forward, back;
+    } cases[] = {
+        { 584, true, true, true, true, true, true, true, true, true },
+        { 583, false, true, true, true, true, true, true, true, true },
+        { 503, false, false, true, true, true, true, true, true, true },
+        { 474, false, false, false, true, true, true, true, true, true },
+        { 444, false, false, false, false, true, true, true, true, true },
+        { 419, false, false, false, false, false, true, true, true, true },
+        { 397, false, false, false, false, false, false, true, true, true },
+        { 201, false, false, false, false, false, false, false, true, true },
+        { 179, false, false, false, false, false, false, false, false, true },
+        { 149, false, false, false, false, false, false, false, false, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        const TButtonVisibility v = ButtonsForWidth(c.width, true, false, false);
+        EXPECT_EQ(v.zoom, c.zoom);
+        EXPECT_EQ(v.showWhenReady, c.showWhenReady);
+        EXPECT_EQ(v.wordTool, c.wordTool);
+        EXPECT_EQ(v.trust, c.trust);
+        EXPECT_EQ(v.hidePanel, c.hidePanel);
+        EXPECT_EQ(v.makeTab, c.makeTab);
+        EXPECT_EQ(v.stop, c.stop);
+        EXPECT_EQ(v.forward, c.forward);
+        EXPECT_EQ(v.back, c.back);
+    }
+    // The tab button: never while the main window is hidden; a secure page leaves it as it is.
+    EXPECT_FALSE(ButtonsForWidth(900, false, false, true).makeTab);
+    EXPECT_FALSE(ButtonsForWidth(900, true, true, false).makeTab);
+    EXPECT_TRUE(ButtonsForWidth(900, true, true, true).makeTab);
+}
+
+TEST(BrowsePopRulesTest, NewWindowIsCentredAndSizedByTheScreen)
+{
+    EXPECT_EQ(InitialGeometry(QSize(1024, 768)), QRect(17, 9, 990, 652));
+    EXPECT_EQ(InitialGeometry(QSize(1280, 1024)), QRect(113, 50, 1054, 652));
+    EXPECT_EQ(InitialGeometry(QSize(1062, 840)).width(), 990);
+    EXPECT_EQ(InitialGeometry(QSize(1063, 841)).top(), 50);
+}
+
+TEST(BrowsePopRulesTest, TrustOfANewWindowAndTheLevelsItAnswersBy)
+{
+    // opener trust, opener zone -> new window
+    const int cases[][3] = { { 1, 1, 1 }, { 1, 3, 3 }, { 3, 1, 3 }, { 5, 1, 3 }, { 5, 5, 3 }, { 1, 5, 3 } };
+    for (const auto &c : cases)
+        EXPECT_EQ(NewWindowTrustLevel(c[0], c[1]), c[2]) << c[0] << "," << c[1];
+    EXPECT_EQ(PolicyLevel(1, 5), 5); // a Trusted zone wins
+    EXPECT_EQ(PolicyLevel(5, 1), 1); // so does a Restricted one
+    EXPECT_EQ(PolicyLevel(1, 3), 1);
+    EXPECT_EQ(ScriptLevel(1, 3), 3);
+    EXPECT_EQ(ZoneLevelForWindow(3, 1), 1);
+    EXPECT_EQ(ZoneLevelForWindow(3, 3), 3);
+    EXPECT_EQ(ZoneLevelForWindow(5, 1), 5);
+}
+
+TEST(BrowsePopRulesTest, UrlActionPolicyByLevel)
+{
+    constexpr qint32 ok = 0;
+    constexpr qint32 deflt = static_cast<qint32>(0x800C0011);
+    const struct
+    {
+        quint32 action;
+        int level;
+        bool secure, showAds;
+        qint32 result;
+        quint32 policy;
+    } cases[] = {
+        { 0x1400, 3, false, false, ok, 0 }, // scripts run when Cautious
+        { 0x1400, 1, false, false, ok, 3 }, // and not when Jungle-safe
+        { 0x1A01, 3, false, false, deflt, 0 }, // not in the table: the engine decides
+        { 0x1A01, 1, false, false, ok, 3 },       { 0x1C00, 5, false, false, ok, 0x30000 },
+        { 0x1E05, 5, false, false, ok, 0x30000 }, { 0x1400, 5, false, false, ok, 0 },
+        { 0x1807, 3, true, false, ok, 0 },        { 0x1807, 3, false, false, ok, 3 },
+        { 0x2101, 3, false, true, ok, 0 },        { 0x2101, 3, false, false, ok, 3 },
+        { 0x2101, 3, true, false, ok, 0 },        { 0x1604, 1, false, false, ok, 1 },
+        { 0x1A00, 3, false, false, ok, 0x20000 }, { 0x1A00, 1, false, false, ok, 0x10000 },
+        { 0x1601, 1, false, false, ok, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.action << " level " << c.level);
+        const TUrlPolicy p = PolicyFor(c.action, c.level, c.secure, c.showAds, false);
+        EXPECT_EQ(p.result, c.result);
+        if (c.result == ok) {
+            EXPECT_EQ(p.policy, c.policy);
+        }
+    }
+    // While the main window goes, everything is refused.
+    EXPECT_EQ(PolicyFor(0x1400, 5, false, false, true).policy, 3u);
+}
+
+TEST(BrowsePopRulesTest, ClosingNeutralisesUnlessSecureAndEndsAWaitingProgramOnce)
+{
+    TCloseFacts f;
+    f.popLevel = 2;
+    TCloseDecision d = DecideClose(f);
+    EXPECT_TRUE(d.neutralize);
+    EXPECT_TRUE(d.blankPage);
+    EXPECT_FALSE(d.resetBlockedCount);
+    EXPECT_FALSE(d.endWaitingProgram);
+
+    f.secure = true;
+    d = DecideClose(f);
+    EXPECT_FALSE(d.neutralize);
+    EXPECT_FALSE(d.blankPage);
+
+    f.secure = false;
+    f.popLevel = 1;
+    d = DecideClose(f);
+    EXPECT_FALSE(d.neutralize);
+    EXPECT_TRUE(d.blankPage);
+
+    // hidden main window x caption x windows left
+    const struct
+    {
+        bool hidden;
+        const char *caption;
+        int left;
+        bool reset, end;
+    } cases[] = {
+        { true, "CVN Waiting...  (2 downloads)", 0, true, true },
+        { true, "Corval", 0, true, false },
+        { true, "CVN Waiting...", 1, false, false },
+        { false, "CVN Waiting...", 0, false, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        f.mainWindowHidden = c.hidden;
+        f.mainCaption = QLatin1String(c.caption);
+        f.popsLeft = c.left;
+        d = DecideClose(f);
+        EXPECT_EQ(d.resetBlockedCount, c.reset);
+        EXPECT_EQ(d.endWaitingProgram, c.end);
+    }
+}
+
+TEST(BrowsePopRulesTest, CommandTextsGiveTheirCode)
+{
+    const struct
+    {
+        const char *text;
+        const char *code;
+    } cases[] = {
+        { "BP: Refr", "Refr" },       { "BP:   Refr  \r\n", "Refr" },
+        { "BP: refr", "refr" },       { "BP:Refr", "" },
+        { "xyBP: Refr", ": Refr" },   { "", "" },
+        { "BP: ZmIn10p", "ZmIn10p" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CommandCode(QLatin1String(c.text)), QLatin1String(c.code)) << c.text;
+    // "BP: " anywhere in the text is accepted, but the code is taken from the fifth character
+    // on: the sender always puts the prefix first, and "xyBP: Refr" names no code.
+    EXPECT_EQ(TextSizeName(0), QStringLiteral("'Smallest'"));
+    EXPECT_EQ(TextSizeName(4), QStringLiteral("'Largest'"));
+    EXPECT_TRUE(TextSizeName(5).isEmpty());
+}
+
+TEST(BrowsePopRulesTest, ZoomWalksTheLadderWithinTheEnginesRange)
+{
+    int p = 100;
+    QList<int> up;
+    while (ZoomInEnabled(p)) {
+        p = ZoomInStep(p);
+        up << p;
+    }
+    EXPECT_EQ(up, (QList<int> { 150, 200, 300, 500 }));
+    p = 100;
+    QList<int> down;
+    while (ZoomOutEnabled(p)) {
+        p = ZoomOutStep(p);
+        down << p;
+    }
+    EXPECT_EQ(down, (QList<int> { 75, 50, 25 }));
+    // From between two rungs to the nearest in each direction.
+    EXPECT_EQ(ZoomInStep(110), 150);
+    EXPECT_EQ(ZoomOutStep(110), 100);
+    EXPECT_EQ(ZoomIn10(495), 500);
+    EXPECT_FALSE(ZoomInEnabled(500));
+    EXPECT_EQ(ZoomOut10(30), 25);
+    EXPECT_FALSE(ZoomOutEnabled(25));
+}
+
+TEST(BrowsePopRulesTest, UserInitiatedByThePlatformsFlags)
+{
+    const struct
+    {
+        quint32 flags;
+        bool user, first;
+    } cases[] = {
+        { 0x6, true, true },   { 0x7, false, false },      { 0x8, true, false },   { 0x12, true, false },
+        { 0x2, false, false }, { 0x40 | 0x6, true, true }, { 0x40, false, false },
+    };
+    for (const auto &c : cases) {
+        const TUserInitiated u = UserInitiatedByFlags(c.flags);
+        EXPECT_EQ(u.userInitiated, c.user) << c.flags;
+        EXPECT_EQ(u.first, c.first) << c.flags;
+    }
+}
+
+TEST(BrowsePopRulesTest, NewWindowsOfAMiniBrowserPage)
+{
+    const auto facts = [](int level, bool clicked) {
+        TPopNewWindowFacts f;
+        f.popLevel = level;
+        f.clicked = clicked;
+        f.linkFound = true;
+        f.tag = QStringLiteral("A");
+        return f;
+    };
+    using R = TPopNewWindow;
+    const struct
+    {
+        int level;
+        bool clicked, allowOnce;
+        int list;
+        bool secure;
+        R result;
+    } cases[] = {
+        { 1, false, false, 3, false, R::Open },
+        { 1, false, false, 2, false, R::BlockAndNotify }, // a block entry holds at level 1
+        { 2, true, false, 3, false, R::Open },
+        { 2, false, false, 3, false, R::BlockAndNotify }, // a timer's window
+        { 2, false, true, 3, false, R::Open }, // one set of popups allowed
+        { 2, false, false, 1, false, R::Open }, // an allow entry
+        { 2, true, false, 2, false, R::BlockAndNotify },
+        { 2, true, true, 2, false, R::Open }, // the allowed set beats a block entry
+        { 3, true, false, 3, false, R::BlockAndNotify },
+        { 3, true, true, 3, false, R::Open },
+        { 3, false, false, 2, true, R::Open }, // a secure page's windows always open
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " clicked " << c.clicked << " once " << c.allowOnce
+                                        << " list " << c.list << " secure " << c.secure);
+        TPopNewWindowFacts f = facts(c.level, c.clicked);
+        f.allowOnce = c.allowOnce;
+        f.listAnswer = c.list;
+        f.secure = c.secure;
+        EXPECT_EQ(DecidePopNewWindow(f), c.result);
+    }
+    // A cross-site address that looks like an ad is blocked after a click, unless it is the
+    // first window of the user's action.
+    TPopNewWindowFacts ad = facts(2, true);
+    ad.sameSite = false;
+    ad.adLike = true;
+    EXPECT_EQ(DecidePopNewWindow(ad), R::BlockAndNotify);
+    ad.firstUserInitiated = true;
+    EXPECT_EQ(DecidePopNewWindow(ad), R::Open);
+    // A click on something that opens no windows does not count.
+    TPopNewWindowFacts banned = facts(2, true);
+    banned.linkFound = false;
+    banned.tag = QStringLiteral("BODY");
+    banned.bannedElement = true;
+    EXPECT_EQ(DecidePopNewWindow(banned), R::BlockAndNotify);
+    // A closing window opens nothing, unless popups are all allowed or the page is secure.
+    TPopNewWindowFacts closing = facts(2, true);
+    closing.closing = true;
+    EXPECT_EQ(DecidePopNewWindow(closing), R::Block);
+    closing.popLevel = 1;
+    EXPECT_EQ(DecidePopNewWindow(closing), R::Open);
+    // Jungle-safe with a link that may be a script: the user is asked.
+    TPopNewWindowFacts jungle = facts(2, true);
+    jungle.jungleScriptLink = true;
+    EXPECT_EQ(DecidePopNewWindow(jungle), R::AskJungle);
+}
+
+TEST(BrowsePopRulesTest, SizeRequestsStayOnTheScreen)
+{
+    // requested browser height, frame extra, screen height, taskbar -> form, wanted, top
+    const struct
+    {
+        int v, extra, screen, taskbar;
+        int form, wanted, top;
+    } cases[] = {
+        { 300, 74, 1024, 40, 374, 300, 285 },
+        { 2000, 74, 1024, 40, 984, 910, 0 }, // taller than the work area: all of it, at the top
+        { 900, 74, 1024, 0, 974, 900, 25 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.v);
+        const THeightFit fit = FitHeight(c.v, c.extra, c.screen, c.taskbar);
+        EXPECT_EQ(fit.formHeight, c.form);
+        EXPECT_EQ(fit.wantedWBHeight, c.wanted);
+        EXPECT_EQ(fit.top, c.top);
+    }
+    EXPECT_EQ(ClampedEdge(-20), 0);
+    EXPECT_EQ(ClampedEdge(30), 30);
+    EXPECT_EQ(ClampedWidth(3000, 1280), 1280);
+    EXPECT_EQ(ClampedLeft(1000, 400, 1280), 440); // past the right edge: centred
+    EXPECT_EQ(ClampedLeft(100, 2000, 1280), 0);
+    EXPECT_EQ(ClampedLeft(100, 400, 1280), 100);
+}
