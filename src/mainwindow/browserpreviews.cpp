@@ -11,6 +11,7 @@
 #include "windowlayout.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/imgbtn.h"
 #include "foundation/tabpanel.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
@@ -158,4 +159,63 @@ int TBrowserPreviewHost::PollTicks()
 void TBrowserPreviewHost::SetPollTicks(int ticks)
 {
     Browser.MasterTimer->Arm(&TCountdowns::iLinkPreviewPollTicks, ticks);
+}
+
+bool TBrowserPreviewHost::SlotShowsItsPage(int slot, QString *url, QString *title)
+{
+    if (slot < 1 || slot > 32)
+        return false;
+    const TEmbeddedWB *wb = Browser.TabSlots->Slot[slot].EWB;
+    if (!Browser.Slots.TP[slot] || !wb || wb->ReadyState() < 3)
+        return false;
+    const auto &record = Browser.Navigation->Slot[slot];
+    if (record.sTabURL.isEmpty() || record.sTabURL != wb->LocationURL().trimmed())
+        return false;
+    *url = record.sTabURL;
+    *title = record.sTabTitle;
+    return true;
+}
+
+bool TBrowserPreviewHost::StripMayTakePictures()
+{
+    return Browser.isVisible() && !Browser.Run.bShuttingDown && !Browser.Run.bDestroying &&
+        !Browser.MasterTimer->input.IsMouseButtonDown(1);
+}
+
+void TBrowserPreviewHost::NoteVisHistRequest()
+{
+    Browser.MasterTimer->state.dwVisHistThumbTick = Browser.MasterTimer->input.monotonicMs();
+}
+
+QWidget *TBrowserPreviewHost::VisualHistoryPanel()
+{
+    return Browser.TabArea.pnlVisualHistory;
+}
+
+QWidget *TBrowserPreviewHost::ShowVisHistButton()
+{
+    return Browser.ControlPanel.btnShowVisHist;
+}
+
+void TBrowserPreviewHost::OpenPageFromStrip(const QString &url)
+{
+    const QString wanted = url.trimmed();
+    int found = 0;
+    for (int layer = 1; layer <= 3; ++layer)
+        for (int slot = 1; slot <= 32; ++slot) {
+            const TTabPanel *tab = Browser.Slots.TP[slot];
+            const TEmbeddedWB *wb = Browser.TabSlots->Slot[slot].EWB;
+            if (tab && wb && tab->Tab().iLayer == layer && wb->LocationURL().trimmed() == wanted)
+                found = slot;
+        }
+    if (found) {
+        const int layer = Browser.Slots.TP[found]->Tab().iLayer;
+        if (layer != Browser.Slots.iActiveLayer)
+            Browser.TabSlots->MakeLayerActive(layer);
+        Browser.TabSlots->MakeTabActiveTabAndSetiActivePageNDX(layer, found, false);
+        return;
+    }
+    const TImgBtn *level = Browser.ControlPanel.btnSetSecurityMode;
+    Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, url, level ? level->Tag() : 3, false, QString(),
+                                                              false);
 }

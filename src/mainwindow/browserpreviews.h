@@ -29,6 +29,12 @@ public:
     void FocusCurrentPage() override;
     int PollTicks() override;
     void SetPollTicks(int ticks) override;
+    bool SlotShowsItsPage(int slot, QString *url, QString *title) override;
+    bool StripMayTakePictures() override;
+    void NoteVisHistRequest() override;
+    QWidget *VisualHistoryPanel() override;
+    QWidget *ShowVisHistButton() override;
+    void OpenPageFromStrip(const QString &url) override;
 
 private:
     TfrmBrowser &Browser;

@@ -87,11 +87,6 @@ void TPicturesModule::ShowHoveredTabThumbnail()
     CVN_STANDIN("pictures", "ShowHoveredTabThumbnail");
 }
 
-void TPicturesModule::VisualHistoryThumbs(bool)
-{
-    CVN_STANDIN("pictures", "VisualHistoryThumbs");
-}
-
 // ---- operations the shared controls reach through the main window ------------------------------
 
 void TPicturesModule::ShowBigThumbOfAddress(const QString &)

@@ -101,6 +101,18 @@ public:
     // Sends a request text to the user's thumbnail helper, waiting briefly: TRUE when it took it;
     // `windowFound` tells whether its window was there at all.
     static bool SendThumbHelperRequest(const QString &text, bool *windowFound = nullptr);
+    // --- The visual history strip (vishistory.cpp): the pages the tabs completed, as pictures.
+    TVisHistStrip VisHist;
+    std::array<TVisHistSlotPoll, 33> VisHistPolls; // per browser slot 1..32
+    QList<QToolButton *> VisHistButtons; // SpeedButton1..48, made with the strip
+    // Asks the helper for a completed page's pictures and starts looking for them.
+    void SaveNextVisHistButton(const QString &url, const QString &title, int slot);
+    // Puts the slot's page into the strip once both its pictures have come: TRUE when put.
+    bool Check2PostNewThumbnail(int slot);
+    // Opens or closes the strip below btnShowVisHist.
+    void btnShowVisHistClick(QObject *Sender);
+    // Shows the strip's model on its buttons.
+    void ShowVisHistButtons();
     // The visual-history queue; `nextThumbDue` when 100 ms have passed since the last save.
     void VisualHistoryThumbs(bool nextThumbDue);
     // --- Operations the shared controls reach through the main window.

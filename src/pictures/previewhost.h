@@ -2,9 +2,15 @@
 
 #include "pictures/previewrules.h"
 
+#include <QList>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
+
+#include <array>
+
+class QToolButton;
+class QWidget;
 
 // What the link previews need of the main window: what the pointer rests on, the notification
 // strip, the enlarged-thumbnail form and the poll countdown. The main window implements it
@@ -42,6 +48,20 @@ public:
     // The poll countdown (master-timer ticks, -9 idle).
     virtual int PollTicks() = 0;
     virtual void SetPollTicks(int ticks) = 0;
+
+    // --- The visual history strip.
+    // The slot's tab still shows the page it last completed: its address and title then.
+    virtual bool SlotShowsItsPage(int slot, QString *url, QString *title) = 0;
+    // The window may take a new picture into the strip now (visible, not closing, no button held).
+    virtual bool StripMayTakePictures() = 0;
+    // A request for a slot's pictures went out: the next slot waits 100 ms.
+    virtual void NoteVisHistRequest() = 0;
+    // The strip panel (pnlVisualHistory) and the button that opens it (btnShowVisHist).
+    virtual QWidget *VisualHistoryPanel() = 0;
+    virtual QWidget *ShowVisHistButton() = 0;
+    // A strip picture clicked: the tab showing the page comes to the front (on its layer), or
+    // the page opens in the next free tab at the window's trust level.
+    virtual void OpenPageFromStrip(const QString &url) = 0;
 
 protected:
     ~TPreviewHost() = default;
