@@ -219,3 +219,22 @@ void TBrowserPreviewHost::OpenPageFromStrip(const QString &url)
     Browser.Navigation->NavToURLInCurrentORNextAvailTabifTRUE(true, url, level ? level->Tag() : 3, false, QString(),
                                                               false);
 }
+
+bool TBrowserPreviewHost::HoveredTab(QString *thumbName, bool *active)
+{
+    const int slot = Browser.TabStrip.iHoverTabSlot;
+    if (slot < 1 || slot > 32 || !Browser.Slots.TP[slot])
+        return false;
+    const TTabPanel *tab = Browser.Slots.TP[slot];
+    const QPoint cursor = Browser.MasterTimer->input.cursorPos();
+    if (!tab->isVisible() || !QRect(tab->mapToGlobal(QPoint(0, 0)), tab->size()).contains(cursor))
+        return false;
+    *thumbName = Browser.TabStrip.sHoverThumbName;
+    *active = tab == Browser.Slots.pGlobalActiveTP;
+    return true;
+}
+
+QString &TBrowserPreviewHost::LastHoverThumbName()
+{
+    return Browser.TabStrip.sLastHoverThumbName;
+}

@@ -35,6 +35,8 @@ public:
     QWidget *VisualHistoryPanel() override;
     QWidget *ShowVisHistButton() override;
     void OpenPageFromStrip(const QString &url) override;
+    bool HoveredTab(QString *thumbName, bool *active) override;
+    QString &LastHoverThumbName() override;
 
 private:
     TfrmBrowser &Browser;

@@ -82,11 +82,6 @@ void TPicturesModule::btnPasteIntoWPClick()
     CVN_STANDIN("pictures", "btnPasteIntoWPClick");
 }
 
-void TPicturesModule::ShowHoveredTabThumbnail()
-{
-    CVN_STANDIN("pictures", "ShowHoveredTabThumbnail");
-}
-
 // ---- operations the shared controls reach through the main window ------------------------------
 
 void TPicturesModule::ShowBigThumbOfAddress(const QString &)

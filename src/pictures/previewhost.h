@@ -62,6 +62,11 @@ public:
     // A strip picture clicked: the tab showing the page comes to the front (on its layer), or
     // the page opens in the next free tab at the window's trust level.
     virtual void OpenPageFromStrip(const QString &url) = 0;
+    // The tab button the pointer entered last and still rests on: its thumbnail name (made on
+    // entry) and whether it is the active tab of its layer. FALSE when the pointer is on none.
+    virtual bool HoveredTab(QString *thumbName, bool *active) = 0;
+    // The thumbnail name last handled on hover (shared with the history lists' hover).
+    virtual QString &LastHoverThumbName() = 0;
 
 protected:
     ~TPreviewHost() = default;

@@ -232,3 +232,29 @@ void TPicturesModule::btnShowVisHistClick(QObject *)
     panel->raise();
     panel->show();
 }
+
+void TPicturesModule::ShowHoveredTabThumbnail()
+{
+    if (Run.bStartingUp || !PreviewHost || !PreviewHost->StripMayTakePictures())
+        return;
+    GuardedStep([&] {
+        QString name;
+        bool active = false;
+        if (!PreviewHost->HoveredTab(&name, &active) || active || name.isEmpty())
+            return;
+        QString &last = PreviewHost->LastHoverThumbName();
+        if (name == last)
+            return;
+        last = name;
+        // The page picture the helper made when the tab's page completed.
+        const QPixmap picture(sUserThbDir + name + QStringLiteral(".jpg"));
+        if (picture.isNull()) {
+            PreviewHost->HidePreviewForm();
+            PreviewHost->ShowNotice(21, 85, QStringLiteral("(Thumbnail not available)"));
+            return;
+        }
+        PreviewHost->HideNotice();
+        PreviewHost->SetLinkPreviewActive(false);
+        PreviewHost->ShowPreviewPicture(picture);
+    });
+}

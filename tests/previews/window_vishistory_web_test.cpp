@@ -3,17 +3,23 @@
 // btnShowVisHist opens; a click on a picture brings its page back.
 #include "support/browserpagefixture.h"
 
+#include "foundation/basiccontrols.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/imgbtn.h"
+#include "foundation/tabpanel.h"
 #include "foundation/thumbnails.h"
 #include "foundation/userfolders.h"
 #include "foundation/windowsearch.h"
+#include "mainwindow/floatingforms.h"
+#include "mainwindow/floatingpanels.h"
 #include "mainwindow/mastertimer.h"
 #include "navigation/navigationmodule.h"
 #include "pictures/picturesmodule.h"
 #include "platform/windirectory.h"
 #include "slots/tabslotsmodule.h"
 
+#include <QCursor>
+#include <QEnterEvent>
 #include <QFile>
 #include <QToolButton>
 
@@ -104,4 +110,20 @@ TEST_F(VisHistoryWebTest, FiveCompletedPagesMakeTwoRowsAndAPictureBringsItsPageB
     QTest::mouseClick(browser->ControlPanel.btnShowVisHist, Qt::LeftButton);
     QTest::mouseClick(browser->ControlPanel.btnShowVisHist, Qt::LeftButton);
     EXPECT_FALSE(strip->isVisible()) << "the button closes it again";
+
+    // Resting on the button of the first tab, no longer the active one, shows its page's picture.
+    ASSERT_NE(browser->Slots.pGlobalActiveTP, tp.data());
+    ASSERT_TRUE(tp->isVisible());
+    TfrmBigThumb *big = browser->FloatingPanels->BigThumb();
+    big->hide();
+    const QPoint onTab = tp->mapToGlobal(QPoint(tp->width() / 2, tp->height() / 2));
+    QCursor::setPos(onTab);
+    QEnterEvent enter(QPointF(tp->width() / 2, tp->height() / 2), QPointF(onTab), QPointF(onTab));
+    QCoreApplication::sendEvent(tp, &enter);
+    QTest::mouseMove(tp, QPoint(tp->width() / 2, tp->height() / 2));
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        return big->isVisible() && big->imageBigThumb->hasPicture();
+    }));
+    EXPECT_EQ(browser->TabStrip.sLastHoverThumbName, ChewUpURLandSpitOutThumbNameFunc(url(QStringLiteral("/five"))));
 }
