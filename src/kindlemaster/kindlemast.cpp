@@ -81,6 +81,10 @@ TfrmCorvalKindlemast::TfrmCorvalKindlemast(const TKindlemastFolders &folders, TH
 
 TfrmCorvalKindlemast::~TfrmCorvalKindlemast()
 {
+    // The engine wants its pages gone before their profile.
+    delete View;
+    delete Page;
+    delete Profile;
     if (hOwnWindow)
         WindowDirectory::unregisterWindow(hOwnWindow);
 }
