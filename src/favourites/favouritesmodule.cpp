@@ -340,11 +340,6 @@ void TFavouritesModule::btnOpenURLListClick(QObject *Sender)
     History->btnOpenURLListClick(Sender);
 }
 
-void TFavouritesModule::btnShowVisHistClick(QObject *)
-{
-    CVN_STANDIN("address bar", "btnShowVisHistClick");
-}
-
 void TFavouritesModule::ResetVisHistButtonsAndVars()
 {
     CVN_STANDIN("address bar", "ResetVisHistButtonsAndVars");

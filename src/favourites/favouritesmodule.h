@@ -221,7 +221,6 @@ public:
     void btnHistoryClick(QObject *Sender); // the history lists
     void btnHistoryTypeClick(QObject *Sender); // which history list shows
     void btnOpenURLListClick(QObject *Sender); // the typed-address list
-    void btnShowVisHistClick(QObject *Sender); // the visual history
     // The visual history's buttons and their pictures forgotten (the privacy cleanup).
     void ResetVisHistButtonsAndVars();
     void chkbxIncludeURLsInSearchClick(QObject *Sender); // search the addresses too

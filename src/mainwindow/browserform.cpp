@@ -1473,7 +1473,7 @@ void TfrmBrowser::ConnectButtonHandlers()
     onClick(ControlPanel.btnHistory, this, [this](QObject *s) { Favourites->btnHistoryClick(s); });
     onClick(ControlPanel.btnHistoryType, this, [this](QObject *s) { Favourites->btnHistoryTypeClick(s); });
     onClick(ControlPanel.btnOpenURLList, this, [this](QObject *s) { Favourites->btnOpenURLListClick(s); });
-    onClick(ControlPanel.btnShowVisHist, this, [this](QObject *s) { Favourites->btnShowVisHistClick(s); });
+    onClick(ControlPanel.btnShowVisHist, this, [this](QObject *s) { Pictures->btnShowVisHistClick(s); });
     onToggle(PrefPages.chkbxIncludeURLsInSearch, this, [this](QObject *s) { Favourites->chkbxIncludeURLsInSearchClick(s); });
 
     // Downloads and media.

@@ -3,6 +3,7 @@
 #include "browserbuttons.h"
 #include "browserdictionary.h"
 #include "browserhost.h"
+#include "browserpreviews.h"
 #include "browserframe.h"
 #include "browserservices.h"
 #include "browsersettings.h"
@@ -200,6 +201,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                            Downloads, Media, Groups, Favourites, WordProcessor, News, *Desktop,
                                            *SessionSettings);
     TimerJobs = std::make_unique<TBrowserTimerJobs>(*this);
+    PreviewHost = std::make_unique<TBrowserPreviewHost>(*this);
+    Pictures->PreviewHost = PreviewHost.get();
     MasterTimer = std::make_unique<TMasterTimer>(*Host, *this, *TimerJobs);
     // Made after the peers it is handed (the master timer and the pictures are made late).
     Downloads = std::make_unique<TDownloadsModule>(*this, Prf, PrefStore, *TabSlots, *Navigation, *Protection, *Pictures,

@@ -30,6 +30,7 @@ class TMiniBrowserModule;
 class TNavigationModule;
 class TNewsModule;
 class TPicturesModule;
+class TBrowserPreviewHost;
 class TProtectionModule;
 class TPrivacyModule;
 class TTabSlotsModule;
@@ -106,6 +107,7 @@ public:
     std::unique_ptr<TDictionaryModule> Dictionary;
     std::unique_ptr<TWordProcessorModule> WordProcessor;
     std::unique_ptr<TPicturesModule> Pictures;
+    std::unique_ptr<TBrowserPreviewHost> PreviewHost; // what the link previews see of the window
     std::unique_ptr<TNewsModule> News;
     // --- The window's own features.
     std::unique_ptr<TOfflineMode> Offline;

@@ -43,11 +43,6 @@ void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
     PrefStore.Write(prf::lkprvonof, turnOn);
 }
 
-void TPicturesModule::ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded()
-{
-    CVN_STANDIN("pictures", "ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded");
-}
-
 // --- Handlers of the main window's controls for work not built yet.
 
 void TPicturesModule::btnPicStoreClick(QObject *)
@@ -87,33 +82,7 @@ void TPicturesModule::btnPasteIntoWPClick()
     CVN_STANDIN("pictures", "btnPasteIntoWPClick");
 }
 
-void TPicturesModule::ShowHoveredTabThumbnail()
-{
-    CVN_STANDIN("pictures", "ShowHoveredTabThumbnail");
-}
-
-void TPicturesModule::LinkPreviewHover()
-{
-    CVN_STANDIN("pictures", "LinkPreviewHover");
-}
-
-void TPicturesModule::LinkPreviewPoll()
-{
-    CVN_STANDIN("pictures", "LinkPreviewPoll");
-}
-
-void TPicturesModule::VisualHistoryThumbs(bool)
-{
-    CVN_STANDIN("pictures", "VisualHistoryThumbs");
-}
-
 // ---- operations the shared controls reach through the main window ------------------------------
-
-QString TPicturesModule::ChewUpURLandSpitOutThumbNameFunc(const QString &) const
-{
-    CVN_STANDIN("pictures", "ChewUpURLandSpitOutThumbNameFunc");
-    return QString(); // no thumbnail: the tab button arms no thumbnail countdown
-}
 
 void TPicturesModule::ShowBigThumbOfAddress(const QString &)
 {

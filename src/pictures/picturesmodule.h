@@ -4,6 +4,7 @@
 #include "foundation/peer.h"
 #include "pictures/picturescontrols.h"
 #include "pictures/picturesport.h"
+#include "pictures/previewhost.h"
 
 #include <QColor>
 #include <QString>
@@ -43,6 +44,15 @@ public:
     bool bCreatingPicStoreShellControls = false;
 
     bool bLinkPreviewOn = false; // [prf] lkprvonof
+    // What the link previews see of the window; set by the window once it is built.
+    TPreviewHost *PreviewHost = nullptr;
+    // The link watched, its rest and the looks made for its picture.
+    TLinkPreviewRules LinkRules;
+    // A request the thumbnail helper has not taken yet (its window was not there); sent again
+    // on the next look.
+    QString sThumbHelperRequestPending;
+    // When the last request went out (monotonic ms): an older picture on disk is not this one's.
+    qint64 dwLinkPreviewRequestTick = 0;
     // --- Link previews held back after a click in the page: the page's trimmed address at that
     // click; the hold ends once the page loads on or another page shows. The rest stamp is when
     // the pointer came to rest on the current link (monotonic ms; ahead of now while held).
@@ -84,6 +94,25 @@ public:
     // Link previews: the hover over a link and the poll of a preview under way.
     void LinkPreviewHover();
     void LinkPreviewPoll();
+    // Shows the stored picture of the link when it is fresh, else asks the thumbnail helper for one.
+    void GoSendRequestForTheThisLinksThumbnail(const QString &url);
+    // One look for the requested picture: TRUE when looking stops (shown, blank or dropped).
+    bool CheckForPreviewThumbFunc();
+    // Sends a request text to the user's thumbnail helper, waiting briefly: TRUE when it took it;
+    // `windowFound` tells whether its window was there at all.
+    static bool SendThumbHelperRequest(const QString &text, bool *windowFound = nullptr);
+    // --- The visual history strip (vishistory.cpp): the pages the tabs completed, as pictures.
+    TVisHistStrip VisHist;
+    std::array<TVisHistSlotPoll, 33> VisHistPolls; // per browser slot 1..32
+    QList<QToolButton *> VisHistButtons; // SpeedButton1..48, made with the strip
+    // Asks the helper for a completed page's pictures and starts looking for them.
+    void SaveNextVisHistButton(const QString &url, const QString &title, int slot);
+    // Puts the slot's page into the strip once both its pictures have come: TRUE when put.
+    bool Check2PostNewThumbnail(int slot);
+    // Opens or closes the strip below btnShowVisHist.
+    void btnShowVisHistClick(QObject *Sender);
+    // Shows the strip's model on its buttons.
+    void ShowVisHistButtons();
     // The visual-history queue; `nextThumbDue` when 100 ms have passed since the last save.
     void VisualHistoryThumbs(bool nextThumbDue);
     // --- Operations the shared controls reach through the main window.

@@ -1,0 +1,260 @@
+// The visual history strip: when a tab's page has completed, the thumbnail helper is asked for
+// its pictures; once both have come, the page goes into the strip of small pictures below
+// btnShowVisHist, newest first. A picture shows its page large under the pointer and brings the
+// page back when clicked.
+#include "picturesmodule.h"
+
+#include "foundation/guardedstep.h"
+#include "foundation/helpercontrol.h"
+#include "foundation/runstate.h"
+#include "foundation/startupglobals.h"
+#include "foundation/thumbnails.h"
+#include "navigation/navigationport.h"
+#include "pictures/previewhost.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+#include <QToolButton>
+
+namespace {
+
+constexpr qint64 kThumbMaxAgeMs = 60000;
+
+// Milliseconds since the file was last written; a large number when it does not exist.
+qint64 fileAgeMs(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::numeric_limits<qint64>::max();
+    return qAbs(info.lastModified().msecsTo(QDateTime::currentDateTime()));
+}
+
+QString urlOfHint(const QString &hint)
+{
+    return hint.section(QLatin1Char('\r'), 0, 0).trimmed();
+}
+
+// Shows the page's large picture while the pointer rests on a strip button.
+class TStripHover : public QObject
+{
+public:
+    TStripHover(TPicturesModule &module, QObject *parent)
+        : QObject(parent)
+        , Module(module)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *button = qobject_cast<QToolButton *>(watched);
+        if (!button || !Module.PreviewHost)
+            return false;
+        if (event->type() == QEvent::Enter) {
+            const QString picture = ThumbPicturePath(sUserThbDir, urlOfHint(button->toolTip()));
+            const QPixmap pixmap(picture);
+            if (!pixmap.isNull()) {
+                Module.PreviewHost->SetLinkPreviewActive(false);
+                Module.PreviewHost->ShowPreviewPicture(pixmap);
+            } else {
+                Module.PreviewHost->HidePreviewForm();
+                Module.PreviewHost->ShowNotice(21, 85, QStringLiteral("(Thumbnail not available)"));
+            }
+        } else if (event->type() == QEvent::Leave) {
+            if (!Module.PreviewHost->LinkPreviewActive())
+                Module.PreviewHost->HidePreviewForm();
+        }
+        return false;
+    }
+
+private:
+    TPicturesModule &Module;
+};
+
+} // namespace
+
+void TPicturesModule::VisualHistoryThumbs(bool nextThumbDue)
+{
+    if (!PreviewHost)
+        return;
+    GuardedStep([&] {
+        // One completed page per pass, a tenth of a second after the last request.
+        if (nextThumbDue) {
+            for (int n = 1; n <= 32; ++n) {
+                auto &record = Navigation->Slot[n];
+                if (!record.bThumbDue)
+                    continue;
+                if (--record.iThumbDueTicks < 1) {
+                    record.bThumbDue = false;
+                    record.iThumbDueTicks = -9999999;
+                    QString url;
+                    QString title;
+                    if (PreviewHost->SlotShowsItsPage(n, &url, &title))
+                        SaveNextVisHistButton(url, title, n);
+                }
+                break;
+            }
+        }
+        for (int n = 1; n <= 32; ++n) {
+            TVisHistSlotPoll &poll = VisHistPolls[n];
+            if (!poll.Tick())
+                continue;
+            QString url;
+            QString title;
+            if (!PreviewHost->SlotShowsItsPage(n, &url, &title)) {
+                poll.GiveUp(); // the tab has gone elsewhere
+                continue;
+            }
+            if (!Check2PostNewThumbnail(n))
+                poll.Missed();
+        }
+    });
+}
+
+void TPicturesModule::SaveNextVisHistButton(const QString &url, const QString &, int slot)
+{
+    if (!IsPreviewableAddress(url))
+        return;
+    GuardedStep([] { LaunchCorvalKindlemasterForThisUserIfNotInMemory(); });
+    // A page picture of the last minute is reused: only the tab-button picture is asked for.
+    bool current = false;
+    GuardedStep([&] {
+        const QString picture = ThumbPicturePath(sUserThbDir, url);
+        if (fileAgeMs(picture) < kThumbMaxAgeMs) {
+            if (QFileInfo(picture).size() >= kMinUsableThumbBytes)
+                current = true;
+            else
+                QFile::remove(picture);
+        }
+    });
+    bool windowFound = false;
+    SendThumbHelperRequest(BuildThumbRequestText(slot, current, url), &windowFound);
+    if (!windowFound)
+        sThumbHelperRequestPending = BuildThumbRequestText(slot, current, url);
+    VisHistPolls[slot].Arm();
+    PreviewHost->NoteVisHistRequest();
+}
+
+bool TPicturesModule::Check2PostNewThumbnail(int slot)
+{
+    if (!PreviewHost->StripMayTakePictures())
+        return false;
+    // A helper that was still starting gets the request now.
+    if (!sThumbHelperRequestPending.isEmpty()) {
+        bool windowFound = false;
+        SendThumbHelperRequest(sThumbHelperRequestPending, &windowFound);
+        if (windowFound)
+            sThumbHelperRequestPending.clear();
+    }
+    QString url;
+    QString title;
+    if (!PreviewHost->SlotShowsItsPage(slot, &url, &title))
+        return false;
+    const QString small = sUserThbDir + TempThumbFileName(slot);
+    const QString big = ThumbPicturePath(sUserThbDir, url);
+    // Pictures of an earlier visit are not this one's.
+    if (fileAgeMs(big) >= kThumbMaxAgeMs || fileAgeMs(small) >= kThumbMaxAgeMs - 1000)
+        return false;
+    VisHist.Post({ url, title, small });
+    ShowVisHistButtons();
+    return true;
+}
+
+void TPicturesModule::ShowVisHistButtons()
+{
+    QWidget *panel = PreviewHost->VisualHistoryPanel();
+    if (!panel)
+        return;
+    if (VisHistButtons.isEmpty()) {
+        auto *hover = new TStripHover(*this, panel);
+        for (int n = 1; n <= TVisHistStrip::kRows * TVisHistStrip::kPerRow; ++n) {
+            auto *button = new QToolButton(panel);
+            button->setObjectName(QStringLiteral("SpeedButton%1").arg(n));
+            button->setGeometry(67 * ((n - 1) % 4), 44 * ((n - 1) / 4), 67, 44);
+            button->setIconSize(QSize(kButtonThumbWidth, kButtonThumbHeight));
+            button->setAutoRaise(true);
+            button->hide();
+            button->installEventFilter(hover);
+            QObject::connect(button, &QToolButton::clicked, button, [this, button] {
+                if (Run.bStartingUp || !PreviewHost)
+                    return;
+                PreviewHost->VisualHistoryPanel()->hide();
+                PreviewHost->HidePreviewForm();
+                PreviewHost->OpenPageFromStrip(urlOfHint(button->toolTip()));
+            });
+            VisHistButtons << button;
+        }
+    }
+    for (int n = 1; n <= VisHistButtons.size(); ++n) {
+        QToolButton *button = VisHistButtons[n - 1];
+        const TVisHistEntry &entry = VisHist.Button(n);
+        if (entry.url.isEmpty()) {
+            button->hide();
+            continue;
+        }
+        // The glyph is the picture as it was when the page went in: the file is the slot's and
+        // is replaced by its next page.
+        if (!button->property("pictureOf").isValid() || button->property("pictureOf").toString() != entry.url ||
+            button->icon().isNull()) {
+            const QPixmap glyph(entry.smallPicture);
+            if (!glyph.isNull())
+                button->setIcon(QIcon(glyph));
+        }
+        button->setProperty("pictureOf", entry.url);
+        button->setToolTip(entry.url + QStringLiteral(" \r  ") + entry.title);
+        button->show();
+    }
+    if (panel->isVisible() && VisHist.RowsUsed() >= 2)
+        panel->resize(267, TVisHistStrip::kRowHeight * VisHist.RowsUsed());
+}
+
+void TPicturesModule::btnShowVisHistClick(QObject *)
+{
+    if (Run.bStartingUp || !PreviewHost)
+        return;
+    QWidget *panel = PreviewHost->VisualHistoryPanel();
+    QWidget *button = PreviewHost->ShowVisHistButton();
+    if (!panel || !button)
+        return;
+    if (panel->isVisible()) {
+        panel->hide();
+        return;
+    }
+    ShowVisHistButtons();
+    const int height = VisHist.RowsUsed() >= 2 ? TVisHistStrip::kRowHeight * VisHist.RowsUsed() : panel->height();
+    QWidget *parent = panel->parentWidget();
+    const QPoint below = parent ? parent->mapFromGlobal(button->mapToGlobal(QPoint(0, button->height()))) : QPoint();
+    const int right = parent ? parent->width() : below.x() + 267;
+    panel->setGeometry(right - 267, qMax(0, below.y()), 267, height);
+    panel->raise();
+    panel->show();
+}
+
+void TPicturesModule::ShowHoveredTabThumbnail()
+{
+    if (Run.bStartingUp || !PreviewHost || !PreviewHost->StripMayTakePictures())
+        return;
+    GuardedStep([&] {
+        QString name;
+        bool active = false;
+        if (!PreviewHost->HoveredTab(&name, &active) || active || name.isEmpty())
+            return;
+        QString &last = PreviewHost->LastHoverThumbName();
+        if (name == last)
+            return;
+        last = name;
+        // The page picture the helper made when the tab's page completed.
+        const QPixmap picture(sUserThbDir + name + QStringLiteral(".jpg"));
+        if (picture.isNull()) {
+            PreviewHost->HidePreviewForm();
+            PreviewHost->ShowNotice(21, 85, QStringLiteral("(Thumbnail not available)"));
+            return;
+        }
+        PreviewHost->HideNotice();
+        PreviewHost->SetLinkPreviewActive(false);
+        PreviewHost->ShowPreviewPicture(picture);
+    });
+}
