@@ -1,0 +1,1114 @@
+#include "effects/specialfx.h"
+
+#include "effects/effectslist.h"
+#include "foundation/messagedlg.h"
+#include "platform/filedialogs.h"
+#include "platform/modalseam.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+// The main picture's control: shows the picture at the zoom and the crop rubber band over it,
+// and hands every press, move and release to the editor.
+class TFxPictureView : public QWidget
+{
+public:
+    explicit TFxPictureView(TfrmSpecialFX *form)
+        : QWidget(nullptr)
+        , m_form(form)
+    {
+        setObjectName(QStringLiteral("PImageOriginal"));
+        setMouseTracking(true);
+    }
+
+    void setPicture(const QImage &picture, int zoomPercent)
+    {
+        m_picture = picture;
+        m_zoom = zoomPercent;
+        setFixedSize(picture.size() * zoomPercent / 100);
+        update();
+    }
+
+    void setMarquee(const QRect &marquee)
+    {
+        m_marquee = marquee;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.drawImage(rect(), m_picture);
+        if (!m_marquee.isNull()) {
+            const double z = m_zoom / 100.0;
+            const QRect shown(int(m_marquee.left() * z), int(m_marquee.top() * z), int(m_marquee.width() * z) - 1,
+                              int(m_marquee.height() * z) - 1);
+            p.setPen(QPen(Qt::white, 1));
+            p.drawRect(shown);
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p.drawRect(shown);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        m_form->PImageOriginalMouseDown(e->button(), e->modifiers(), e->position().toPoint().x(),
+                                        e->position().toPoint().y());
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        m_form->PImageOriginalMouseMove(e->buttons(), e->modifiers(), e->position().toPoint().x(),
+                                        e->position().toPoint().y());
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        m_form->PImageOriginalMouseUp(e->button(), e->modifiers(), e->position().toPoint().x(),
+                                      e->position().toPoint().y());
+    }
+
+private:
+    TfrmSpecialFX *m_form;
+    QImage m_picture;
+    QRect m_marquee;
+    int m_zoom = 100;
+};
+
+namespace {
+
+TfrmSpecialFX *g_openEditor = nullptr;
+
+QPixmap swatchPixmap(QColor c)
+{
+    QPixmap pm(24, 16);
+    pm.fill(c);
+    return pm;
+}
+
+QString effectName(const QListWidget *list)
+{
+    const QListWidgetItem *item = list->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+} // namespace
+
+TfrmSpecialFX *OpenSpecialFX()
+{
+    return g_openEditor;
+}
+
+TfrmSpecialFX::TfrmSpecialFX(const QImage &picture, TSpecialFXContext context, QWidget *parent)
+    : QDialog(parent)
+    , Context(std::move(context))
+    , OpeningPicture(picture)
+{
+    setObjectName(QStringLiteral("frmSpecialFX"));
+    setWindowTitle(QStringLiteral("Special FX   "));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    setFont(f);
+    buildForm();
+    resize(1006, 715);
+    setMinimumSize(1006, 565);
+    setMaximumSize(2000, 2000);
+    ResetStartupValuesStuff();
+    takePicture(picture);
+    btnUndoLast->setEnabled(false);
+    btnApplyFX->setEnabled(false);
+    btnInsertBackIntoWebPage->setVisible(Context.opener == TFxOpener::PagePicture);
+    g_openEditor = this;
+}
+
+TfrmSpecialFX::~TfrmSpecialFX()
+{
+    if (g_openEditor == this)
+        g_openEditor = nullptr;
+}
+
+void TfrmSpecialFX::buildForm()
+{
+    auto button = [this](const char *name, const QString &caption, const QString &hint = {}) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        if (!hint.isEmpty())
+            b->setToolTip(hint);
+        return b;
+    };
+    auto *outer = new QHBoxLayout(this);
+
+    // Left column: the effects and their strength.
+    auto *left = new QVBoxLayout;
+    EffectsList = new QListWidget(this);
+    EffectsList->setObjectName(QStringLiteral("EffectsList"));
+    EffectsList->addItems(FxEffects::EntryNames());
+    EffectsList->setFixedWidth(150);
+    left->addWidget(EffectsList, 1);
+    lblEffectStrength = new QLabel(QStringLiteral("Effect Strength:"), this);
+    lblFXLevel = new QLabel(this);
+    lblFXLevel->setObjectName(QStringLiteral("lblFXLevel"));
+    auto *strengthRow = new QHBoxLayout;
+    strengthRow->addWidget(lblEffectStrength);
+    strengthRow->addWidget(lblFXLevel);
+    left->addLayout(strengthRow);
+    TrackBar = new QSlider(Qt::Horizontal, this);
+    TrackBar->setObjectName(QStringLiteral("TrackBar"));
+    TrackBar->setRange(1, 100);
+    TrackBar->setValue(20);
+    TrackBar->setPageStep(5);
+    left->addWidget(TrackBar);
+    lblFrameWidth = new QLabel(QStringLiteral("Frame Width"), this);
+    spineditFrameWidth = new QSpinBox(this);
+    spineditFrameWidth->setObjectName(QStringLiteral("spineditFrameWidth"));
+    spineditFrameWidth->setRange(1, 500);
+    spineditFrameWidth->setValue(4);
+    auto *frameRow = new QHBoxLayout;
+    frameRow->addWidget(lblFrameWidth);
+    frameRow->addWidget(spineditFrameWidth);
+    left->addLayout(frameRow);
+    outer->addLayout(left);
+
+    // Middle column: the preview, its buttons, the transform, the outputs and the zoom.
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(new QLabel(QStringLiteral("Effect Preview"), this));
+    lblPreviewImage = new QLabel(this);
+    lblPreviewImage->setObjectName(QStringLiteral("PImagePreview"));
+    lblPreviewImage->setFixedSize(202, 182);
+    lblPreviewImage->setAlignment(Qt::AlignCenter);
+    lblPreviewImage->setFrameShape(QFrame::StyledPanel);
+    middle->addWidget(lblPreviewImage);
+    btnApplyFX = button("btnApplyFX", QStringLiteral(" Apply to Main Picture "));
+    btnUndoLast = button("btnUndoLast", QStringLiteral(" Undo Last "),
+                         QStringLiteral("Undo the last picture editing action     Ctrl+Z"));
+    btnReset = button("btnReset", QStringLiteral(" Reset to Original "),
+                      QStringLiteral("Undo all effects and restore original image"));
+    middle->addWidget(btnApplyFX);
+    middle->addWidget(btnUndoLast);
+    middle->addWidget(btnReset);
+
+    auto *transformBox = new QGroupBox(QStringLiteral("Scale, Rotate, Skew"), this);
+    auto *tg = new QGridLayout(transformBox);
+    auto spin = [this](const char *name, int lo, int hi, int value) {
+        auto *s = new QSpinBox(this);
+        s->setObjectName(QLatin1String(name));
+        s->setRange(lo, hi);
+        s->setValue(value);
+        return s;
+    };
+    ScaleXEdit = spin("ScaleXEdit", 1, 1000, 100);
+    ScaleYEdit = spin("ScaleYEdit", 1, 1000, 100);
+    RotationEdit = spin("RotationEdit", -360, 360, 0);
+    SkewXEdit = spin("SkewXEdit", -89, 89, 0);
+    SkewYEdit = spin("SkewYEdit", -89, 89, 0);
+    cboxSyncSize = new QCheckBox(QStringLiteral("Lock aspect"), this);
+    cboxSyncSize->setObjectName(QStringLiteral("cboxSyncSize"));
+    Resample = new QComboBox(this);
+    Resample->setObjectName(QStringLiteral("Resample"));
+    Resample->addItems({ QStringLiteral("Nearest Neighbor"), QStringLiteral("Bilinear"), QStringLiteral("Bicubic") });
+    tg->addWidget(new QLabel(QStringLiteral("Scale X %"), this), 0, 0);
+    tg->addWidget(ScaleXEdit, 0, 1);
+    tg->addWidget(new QLabel(QStringLiteral("Scale Y %"), this), 1, 0);
+    tg->addWidget(ScaleYEdit, 1, 1);
+    tg->addWidget(cboxSyncSize, 2, 0, 1, 2);
+    tg->addWidget(new QLabel(QStringLiteral("Rotation"), this), 3, 0);
+    tg->addWidget(RotationEdit, 3, 1);
+    tg->addWidget(new QLabel(QStringLiteral("Skew X"), this), 4, 0);
+    tg->addWidget(SkewXEdit, 4, 1);
+    tg->addWidget(new QLabel(QStringLiteral("Skew Y"), this), 5, 0);
+    tg->addWidget(SkewYEdit, 5, 1);
+    tg->addWidget(Resample, 6, 0, 1, 2);
+    middle->addWidget(transformBox);
+
+    middle->addWidget(
+        new QLabel(QStringLiteral("To save changes permanently use the 'Save As...' button below"), this));
+    btnOpenPictureFile = button("btnOpenPictureFile", QStringLiteral(" Open a File... "));
+    btnStoreModifiedImage = button("btnStoreModifiedImage", QStringLiteral(" Save As... "));
+    btnPrint = button("btnPrint", QStringLiteral(" Print... "));
+    btnCopyToClipboard = button("btnCopyToClipboard", QStringLiteral(" Copy "));
+    btnInsertBackIntoWebPage =
+        button("btnInsertBackIntoWebPage", QStringLiteral(" Apply changes back to the web page! "));
+    btnCloseFX = button("btnCloseFX", QStringLiteral(" Close "));
+    for (QPushButton *b : { btnOpenPictureFile, btnStoreModifiedImage, btnPrint, btnCopyToClipboard,
+                            btnInsertBackIntoWebPage, btnCloseFX })
+        middle->addWidget(b);
+    auto *zoomRow = new QHBoxLayout;
+    zoomRow->addWidget(new QLabel(QStringLiteral("Zoom"), this));
+    auto zoom = [this, zoomRow](const char *name, const char *caption) {
+        auto *r = new QRadioButton(QLatin1String(caption), this);
+        r->setObjectName(QLatin1String(name));
+        zoomRow->addWidget(r);
+        return r;
+    };
+    rbZoom100 = zoom("rbZoom100", " 1");
+    rbZoom200 = zoom("rbZoom200", " 2");
+    rbZoom400 = zoom("rbZoom400", " 4");
+    rbZoom800 = zoom("rbZoom800", " 8");
+    rbZoom100->setChecked(true);
+    middle->addLayout(zoomRow);
+    middle->addStretch(1);
+    outer->addLayout(middle);
+
+    // Right: the tools above the picture.
+    auto *right = new QVBoxLayout;
+    auto *tools = new QHBoxLayout;
+    auto tool = [this, tools](const char *name, const QString &caption, const QString &hint) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setCheckable(true);
+        tools->addWidget(b);
+        return b;
+    };
+    btnSetCropOn = tool("btnSetCropOn", QStringLiteral("Crop"), QStringLiteral("Drag over the picture to crop it"));
+    btnFloodFill = tool("btnFloodFill", QStringLiteral("Color Bucket"),
+                        QStringLiteral("Click the picture to fill an area with the colour"));
+    shapeColor = new QPushButton(this);
+    shapeColor->setObjectName(QStringLiteral("shapeColor"));
+    shapeColor->setToolTip(QStringLiteral("Click to choose the colour"));
+    shapeColor->setIcon(swatchPixmap(colourSwatch));
+    tools->addWidget(shapeColor);
+    comboFillType = new QComboBox(this);
+    comboFillType->setObjectName(QStringLiteral("comboFillType"));
+    comboFillType->addItems({ QStringLiteral("Color (RGB)"), QStringLiteral("Color (Hue)"), QStringLiteral("+ Lighten"),
+                              QStringLiteral("+ Saturate") });
+    comboFillType->setCurrentIndex(0);
+    tools->addWidget(comboFillType);
+    lblAmountSlider = new QLabel(QStringLiteral("Tolerance"), this);
+    trackAmountSlider = new QSlider(Qt::Horizontal, this);
+    trackAmountSlider->setObjectName(QStringLiteral("trackAmountSlider"));
+    lblTransparency = new QLabel(QStringLiteral("Transparency"), this);
+    trackAmountTransparency = new QSlider(Qt::Horizontal, this);
+    trackAmountTransparency->setObjectName(QStringLiteral("trackAmountTransparency"));
+    for (QWidget *w : std::initializer_list<QWidget *> { lblAmountSlider, trackAmountSlider, lblTransparency,
+                                                         trackAmountTransparency })
+        tools->addWidget(w);
+    tools->addStretch(1);
+    right->addLayout(tools);
+    auto *coords = new QHBoxLayout;
+    lblCoordsX = new QLabel(this);
+    lblCoordsY = new QLabel(this);
+    lblCoordsWidth = new QLabel(this);
+    lblCoordsHeight = new QLabel(this);
+    lblSize = new QLabel(this);
+    lblSize->setObjectName(QStringLiteral("lblSize"));
+    for (QLabel *l : { lblCoordsX, lblCoordsY, lblCoordsWidth, lblCoordsHeight })
+        coords->addWidget(l);
+    coords->addStretch(1);
+    coords->addWidget(lblSize);
+    right->addLayout(coords);
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PImageOriginalView = new TFxPictureView(this);
+    ScrollBox1->setWidget(PImageOriginalView);
+    right->addWidget(ScrollBox1, 1);
+    outer->addLayout(right, 1);
+
+    // Handlers.
+    connect(EffectsList, &QListWidget::itemClicked, this, [this] { EffectsListClick(); });
+    connect(TrackBar, &QSlider::valueChanged, this, [this](int v) { lblFXLevel->setText(QString::number(v)); });
+    connect(TrackBar, &QSlider::sliderPressed, this,
+            [this] { RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1(); });
+    connect(TrackBar, &QSlider::sliderReleased, this, [this] {
+        bKeepStrengthOnce = true;
+        EffectsListClick();
+    });
+    connect(spineditFrameWidth, &QSpinBox::valueChanged, this, [this] {
+        if (!spineditFrameWidth->isVisible())
+            return;
+        RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1();
+        bKeepStrengthOnce = true;
+        EffectsListClick();
+    });
+    connect(btnApplyFX, &QPushButton::clicked, this, [this] { btnApplyFXClick(); });
+    connect(btnUndoLast, &QPushButton::clicked, this, [this] { btnUndoLastClick(); });
+    connect(btnReset, &QPushButton::clicked, this, [this] { btnResetClick(); });
+    connect(btnOpenPictureFile, &QPushButton::clicked, this, [this] { btnOpenPictureFileClick(); });
+    connect(btnStoreModifiedImage, &QPushButton::clicked, this, [this] { btnStoreModifiedImageClick(); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+    connect(btnCopyToClipboard, &QPushButton::clicked, this, [this] { btnCopyToClipboardClick(); });
+    connect(btnInsertBackIntoWebPage, &QPushButton::clicked, this, [this] { btnInsertBackIntoWebPageClick(); });
+    connect(btnCloseFX, &QPushButton::clicked, this, [this] { done(2); });
+    connect(btnSetCropOn, &QToolButton::clicked, this, [this] { btnSetCropOnClick(); });
+    connect(btnFloodFill, &QToolButton::clicked, this, [this] { btnFloodFillClick(); });
+    connect(shapeColor, &QPushButton::clicked, this, [this] { shapeColorClick(); });
+    for (QSpinBox *edit : { ScaleXEdit, ScaleYEdit, RotationEdit, SkewXEdit, SkewYEdit })
+        connect(edit, &QSpinBox::valueChanged, this, [this, edit] { transformEditChanged(edit); });
+    connect(cboxSyncSize, &QCheckBox::toggled, this, [this] { transformEditChanged(ScaleXEdit); });
+    connect(Resample, &QComboBox::currentIndexChanged, this, [this] { transformEditChanged(nullptr); });
+    auto zoomTo = [this](QRadioButton *r, int percent) {
+        connect(r, &QRadioButton::toggled, this, [this, percent](bool on) {
+            if (on)
+                SetZoom(percent);
+        });
+    };
+    zoomTo(rbZoom100, 100);
+    zoomTo(rbZoom200, 200);
+    zoomTo(rbZoom400, 400);
+    zoomTo(rbZoom800, 800);
+    setToolDown(btnSetCropOn);
+}
+
+// --- Pictures and previews.
+
+void TfrmSpecialFX::takePicture(const QImage &picture)
+{
+    PImageOriginal = Fx::ApplyIncomingLimit(picture);
+    PImageUndo = PImageOriginal;
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    ResetInvisibleAndVisiblePreviewImageAndFlags();
+    showMainPicture();
+    UpdateSizeLabel();
+}
+
+void TfrmSpecialFX::showMainPicture()
+{
+    PImageOriginalView->setPicture(PImageOriginal, iZoomPercent);
+    PImageOriginalView->setMarquee(rCropMarquee);
+}
+
+void TfrmSpecialFX::ResetInvisibleAndVisiblePreviewImageAndFlags()
+{
+    PImagePreviewInvis = Fx::FitThumbnail(PImageOriginal);
+    PImagePreview = PImagePreviewInvis;
+    lblPreviewImage->setPixmap(QPixmap::fromImage(PImagePreview));
+}
+
+void TfrmSpecialFX::RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1()
+{
+    iEffectRepeatCount = 1;
+    PImagePreview = PImagePreviewInvis;
+    lblPreviewImage->setPixmap(QPixmap::fromImage(PImagePreview));
+}
+
+void TfrmSpecialFX::SaveUndoAndPreviewUndo()
+{
+    PImageUndo = PImageOriginal;
+    PImagePreviewUndo = PImagePreviewInvis;
+}
+
+void TfrmSpecialFX::UpdateSizeLabel()
+{
+    lblSize->setText(QStringLiteral("Image dimensions: ") + QString::number(PImageOriginal.width()) +
+                     QStringLiteral(" w x ") + QString::number(PImageOriginal.height()) + QStringLiteral(" h"));
+}
+
+void TfrmSpecialFX::ShowOrHideEffectStrengthControls(bool show, int minimum, int maximum)
+{
+    TrackBar->setRange(minimum == 0 ? 1 : minimum, maximum == 0 ? 100 : maximum);
+    lblEffectStrength->setVisible(show);
+    lblFXLevel->setVisible(show);
+    TrackBar->setVisible(show);
+    lblFrameWidth->setVisible(false);
+    spineditFrameWidth->setVisible(false);
+}
+
+void TfrmSpecialFX::ResetStartupValuesStuff()
+{
+    bKeepStrengthOnce = false;
+    bUndoRestoresUncropped = false;
+    iLastEffectIndex = -1;
+    iEffectRepeatCount = 1;
+    bFilterEffectPending = bTransformPending = bProEffectPending = bOwnFilterPending = false;
+    EffectsList->clearSelection();
+    EffectsList->setCurrentRow(-1);
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    rCropMarquee = QRect();
+    ResetTheTransformStuff();
+}
+
+void TfrmSpecialFX::ResetTheTransformStuff()
+{
+    settingTransform = true;
+    transform = Fx::TTransform();
+    RotationEdit->setValue(0);
+    ScaleXEdit->setValue(100);
+    ScaleYEdit->setValue(100);
+    SkewXEdit->setValue(0);
+    SkewYEdit->setValue(0);
+    cboxSyncSize->setChecked(true);
+    Resample->setCurrentIndex(2);
+    settingTransform = false;
+}
+
+int TfrmSpecialFX::strengthPosition() const
+{
+    return TrackBar->value();
+}
+
+// --- The effects list.
+
+void TfrmSpecialFX::EffectsListClick()
+{
+    hideToolControls();
+    setToolDown(btnSetCropOn);
+    const QString name = effectName(EffectsList);
+    if (name.isEmpty())
+        return;
+    const FxEffects::TEffectEntry *entry = FxEffects::Find(name);
+    if (!entry)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lblEffectStrength->setText(QStringLiteral("Effect Strength:"));
+    if (!btnApplyFX->isEnabled())
+        btnApplyFX->setEnabled(true);
+    ResetTheTransformStuff();
+    bFilterEffectPending = bTransformPending = bProEffectPending = bOwnFilterPending = false;
+    bUndoRestoresUncropped = false;
+    const int index = EffectsList->currentRow();
+    const bool keepStrength = bKeepStrengthOnce;
+    if (index == iLastEffectIndex && entry->repeats != FxEffects::Repeats::No && !keepStrength)
+        ++iEffectRepeatCount; // the preview keeps its processed picture
+    else
+        RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1();
+    iLastEffectIndex = index;
+    switch (entry->kind) {
+    case FxEffects::Kind::ProEffect:
+        bProEffectPending = true;
+        break;
+    case FxEffects::Kind::Filter:
+        bFilterEffectPending = true;
+        break;
+    case FxEffects::Kind::OwnFilter:
+        bOwnFilterPending = true;
+        break;
+    }
+    if (entry->hasStrength()) {
+        bKeepStrengthOnce = false;
+        ShowOrHideEffectStrengthControls(true, entry->minStrength, entry->maxStrength);
+        if (!keepStrength)
+            TrackBar->setValue(entry->defaultStrength);
+        lblFXLevel->setText(QString::number(TrackBar->value()));
+    } else {
+        bKeepStrengthOnce = false;
+        ShowOrHideEffectStrengthControls(false, 1, 100);
+    }
+    const bool isFrame = name.startsWith(QLatin1String("Frame, "));
+    if (isFrame) {
+        lblFrameWidth->setVisible(true);
+        spineditFrameWidth->setVisible(true);
+        if (!keepStrength) {
+            spineditFrameWidth->blockSignals(true);
+            spineditFrameWidth->setValue(4);
+            spineditFrameWidth->blockSignals(false);
+        }
+    }
+    PImagePreviewUndo = PImagePreviewInvis;
+    FxEffects::RunEffect(PImagePreview, name, strengthPosition(), spineditFrameWidth->value(), colourSwatch);
+    lblPreviewImage->setPixmap(QPixmap::fromImage(PImagePreview));
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmSpecialFX::btnApplyFXClick()
+{
+    const QString name = effectName(EffectsList);
+    const FxEffects::TEffectEntry *entry = FxEffects::Find(name);
+    if (!bTransformPending && !entry)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    rCropMarquee = QRect();
+    SaveUndoAndPreviewUndo();
+    QImage target = PImageOriginal;
+    bool ok = true;
+    if (bTransformPending) {
+        target = Fx::ApplyTransform(target, transform, colourSwatch);
+        // The editor keeps no picture over its limit.
+        if (target.width() > Fx::kMaxSide || target.height() > Fx::kMaxSide)
+            target = Fx::ApplyIncomingLimit(target);
+        const bool identity = transform.isIdentity();
+        ResetTheTransformStuff();
+        bTransformPending = false;
+        if (!identity)
+            btnApplyFX->setEnabled(false);
+    } else if (entry) {
+        // Own filters run once; the others as often as the effect was clicked in a row.
+        const bool once = entry->kind == FxEffects::Kind::OwnFilter || name == QLatin1String("Grayscale") ||
+            name == QLatin1String("Negative");
+        const int runs = once ? 1 : std::max(1, iEffectRepeatCount);
+        for (int i = 0; i < runs && ok; ++i)
+            ok = FxEffects::RunEffect(target, name, strengthPosition(), spineditFrameWidth->value(), colourSwatch);
+    }
+    if (!ok) {
+        btnUndoLast->setEnabled(false);
+        btnApplyFX->setEnabled(false);
+        QApplication::restoreOverrideCursor();
+        askMessage(QStringLiteral("SpecialFX - Message"),
+                   QStringLiteral("\r\r  Problem applying effect (try to reload and retry)."), kGlyphInformation,
+                   kButtonsOK);
+        return;
+    }
+    PImageOriginal = target;
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    const QImage keepPreview = PImagePreview;
+    PImagePreviewInvis = Fx::FitThumbnail(PImageOriginal);
+    // The effect stays selected: the preview keeps showing it until it is rolled back.
+    PImagePreview = entry && !bTransformPending ? keepPreview : PImagePreviewInvis;
+    lblPreviewImage->setPixmap(QPixmap::fromImage(PImagePreview));
+    showMainPicture();
+    UpdateSizeLabel();
+    btnUndoLast->setEnabled(true);
+    bUndoRestoresUncropped = false;
+    QApplication::restoreOverrideCursor();
+}
+
+// --- Transform.
+
+void TfrmSpecialFX::transformEditChanged(QSpinBox *edit)
+{
+    if (settingTransform)
+        return;
+    settingTransform = true;
+    if (cboxSyncSize->isChecked() && (edit == ScaleXEdit || edit == ScaleYEdit)) {
+        // Locked aspect: both scales follow the one edited (the larger when the box is ticked).
+        const int v = edit == ScaleXEdit ? ScaleXEdit->value() : ScaleYEdit->value();
+        ScaleXEdit->setValue(v);
+        ScaleYEdit->setValue(v);
+    }
+    settingTransform = false;
+    transform.scaleX = ScaleXEdit->value();
+    transform.scaleY = ScaleYEdit->value();
+    transform.rotation = RotationEdit->value();
+    transform.skewX = SkewXEdit->value();
+    transform.skewY = SkewYEdit->value();
+    transform.resample = Resample->currentIndex();
+    previewTransform();
+}
+
+void TfrmSpecialFX::previewTransform()
+{
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    bFilterEffectPending = bProEffectPending = bOwnFilterPending = false;
+    bUndoRestoresUncropped = false;
+    bTransformPending = !transform.isIdentity();
+    Fx::TTransform shown = transform;
+    PImagePreview = Fx::FitThumbnail(Fx::ApplyTransform(PImagePreviewInvis, shown, colourSwatch));
+    lblPreviewImage->setPixmap(QPixmap::fromImage(PImagePreview));
+    btnApplyFX->setEnabled(bTransformPending);
+}
+
+// --- Undo and reset.
+
+void TfrmSpecialFX::btnUndoLastClick()
+{
+    btnUndoLast->setEnabled(false);
+    PImageOriginal = bUndoRestoresUncropped ? PImageUncropUnhueMiscWorkAndChunkBrush : PImageUndo;
+    rCropMarquee = QRect();
+    ResetInvisibleAndVisiblePreviewImageAndFlags();
+    iEffectRepeatCount = 1;
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    bUndoRestoresUncropped = false;
+    showMainPicture();
+    UpdateSizeLabel();
+}
+
+void TfrmSpecialFX::btnResetClick()
+{
+    setToolDown(btnSetCropOn);
+    hideToolControls();
+    const int answer =
+        askMessage(QStringLiteral("SpecialFX - Confirm Reset"),
+                   QStringLiteral("\r        Reset picture to original?\r\r        (any changes will be lost)"),
+                   kGlyphQuestion, kButtonsYesNo);
+    if (answer != kResultYes)
+        return;
+    if (iZoomPercent != 100)
+        rbZoom100->setChecked(true);
+    ResetStartupValuesStuff();
+    takePicture(OpeningPicture);
+    PImagePreviewUndo = QImage();
+    btnUndoLast->setEnabled(false);
+    btnApplyFX->setEnabled(false);
+}
+
+// --- Files and outputs.
+
+void TfrmSpecialFX::btnOpenPictureFileClick()
+{
+    if (iZoomPercent != 100)
+        rbZoom100->setChecked(true);
+    QString folder = sLastFXOpenDir;
+    if (folder.isEmpty())
+        folder = sLastPicSaveDir;
+    if (folder.isEmpty())
+        folder = Context.pictureSaveDir;
+    if (!QFileInfo(folder).isDir())
+        folder.clear();
+    bFXModalUp = true;
+    const QString chosen = FileDialogs::openFileName(
+        this, QStringLiteral("SpecialFX - Open a Picture File"), folder,
+        QStringLiteral("Picture Files (*.jpg *.jpeg *.bmp *.gif *.png *.ico *.psd *.pdd *.psp *.tif *.tiff *.dib *.jpe "
+                       "*.jfif);;All Files (*)"));
+    bFXModalUp = false;
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo info(chosen);
+    if (info.absoluteDir().exists())
+        sLastFXOpenDir = info.absolutePath();
+    if (!info.isFile())
+        return;
+    QImageReader reader(chosen);
+    const QByteArray format = reader.format().toUpper();
+    const QImage picture = reader.read();
+    if (Context.showPictureInformation) {
+        if (picture.isNull()) {
+            Context.showPictureInformation(QStringLiteral("(unknown type)"));
+        } else {
+            QString kind = QStringLiteral("unknown type: ");
+            if (format == "JPEG" || format == "JPG")
+                kind = QStringLiteral("JPG: ");
+            else if (format == "GIF" || format == "PNG" || format == "BMP")
+                kind = QString::fromLatin1(format) + QStringLiteral(": ");
+            Context.showPictureInformation(kind + QString::number(info.size()) + QStringLiteral(" bytes, ") +
+                                           QString::number(picture.width()) + QStringLiteral(" w x ") +
+                                           QString::number(picture.height()) + QStringLiteral(" h"));
+        }
+    }
+    const int answer = askMessage(
+        QStringLiteral("SpecialFX - Picture Options"),
+        QStringLiteral("\rReplace current picture with this one?  (any changes you've made to the current picture will "
+                       "be lost)\r"),
+        kGlyphQuestion, kButtonsYesNo);
+    if (answer != kResultYes)
+        return;
+    if (picture.isNull()) {
+        warn(QStringLiteral("\r\r        Image load error."));
+        return;
+    }
+    bFromHiddenImage = true;
+    OpeningPicture = picture;
+    ResetStartupValuesStuff();
+    takePicture(picture);
+    btnUndoLast->setEnabled(false);
+    btnApplyFX->setEnabled(false);
+}
+
+QString TfrmSpecialFX::SaveAsFileName(const QString &chosen, bool *asBitmap)
+{
+    const QString suffix = QFileInfo(chosen).suffix().toLower();
+    if (asBitmap)
+        *asBitmap = suffix == QLatin1String("bmp");
+    if (suffix == QLatin1String("bmp") || suffix == QLatin1String("jpg"))
+        return chosen;
+    return chosen + QStringLiteral(".jpg");
+}
+
+bool TfrmSpecialFX::SaveGraphicAsJPEGFile(const QImage &pictureIn, const QString &fileName, int quality)
+{
+    const QFileInfo info(fileName);
+    if (!QDir().mkpath(info.absolutePath()) || pictureIn.isNull())
+        return false;
+    const QImage picture = pictureIn.convertToFormat(QImage::Format_RGB888);
+    const QString temp = fileName + QStringLiteral(".part");
+    FILE *out = std::fopen(QFile::encodeName(temp).constData(), "wb");
+    if (!out)
+        return false;
+    struct ErrorManager
+    {
+        jpeg_error_mgr base;
+        std::jmp_buf jump;
+    } errors;
+    jpeg_compress_struct cinfo;
+    cinfo.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<ErrorManager *>(c->err)->jump, 1); };
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::fclose(out);
+        QFile::remove(temp);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, out);
+    cinfo.image_width = JDIMENSION(picture.width());
+    cinfo.image_height = JDIMENSION(picture.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW line = const_cast<JSAMPROW>(picture.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &line, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    const bool written = std::fflush(out) == 0 && std::fclose(out) == 0;
+    if (!written) {
+        QFile::remove(temp);
+        return false;
+    }
+    QFile::remove(fileName);
+    return QFile::rename(temp, fileName);
+}
+
+void TfrmSpecialFX::btnStoreModifiedImageClick()
+{
+    QString folder = !sLastPicSaveDir.isEmpty() ? sLastPicSaveDir : Context.pictureSaveDir;
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    bFXModalUp = true;
+    const QString chosen = FileDialogs::saveFileName(
+        this, QStringLiteral("SpecialFX - Save Picture As"), QDir(folder).filePath(QStringLiteral("picture")),
+        QStringLiteral("JPEG Image (*.jpg);;Bitmap Image (*.bmp);;All files (*)"), QStringLiteral("jpg"));
+    bFXModalUp = false;
+    if (chosen.isEmpty())
+        return;
+    bool asBitmap = false;
+    const QString fileName = SaveAsFileName(chosen, &asBitmap);
+    const bool saved = asBitmap ? (QDir().mkpath(QFileInfo(fileName).absolutePath()) &&
+                                   PImageOriginal.convertToFormat(QImage::Format_RGB888).save(fileName, "BMP"))
+                                : SaveGraphicAsJPEGFile(PImageOriginal, fileName, 95);
+    if (!saved)
+        warn(QStringLiteral("\r\r  The picture could not be saved as:\r\r  ") + QDir::toNativeSeparators(fileName));
+}
+
+QSize TfrmSpecialFX::PrintSize(QSize picture, QSize page)
+{
+    double w = picture.width();
+    double h = picture.height();
+    if (w <= 0 || h <= 0)
+        return {};
+    const double ratio = w / h;
+    if (page.width() > w && page.height() > h) {
+        if (h <= w) {
+            w = page.width();
+            h = w / ratio;
+        } else {
+            h = page.height();
+            w = h * ratio;
+        }
+    }
+    if (page.width() < w) {
+        w = page.width();
+        h = w / ratio;
+    }
+    if (page.height() < h) {
+        h = page.height();
+        w = h * ratio;
+    }
+    return QSize(static_cast<int>(w), static_cast<int>(h));
+}
+
+void TfrmSpecialFX::btnPrintClick()
+{
+    bFXModalUp = true;
+    QPrinter printer(QPrinter::HighResolution);
+    ModalRequest r;
+    r.kind = QStringLiteral("print");
+    r.title = QStringLiteral("Print");
+    const ModalAnswer a = ModalSeam::run(r, [&] {
+        QPrintDialog dialog(&printer, this);
+        ModalAnswer answer;
+        answer.result = dialog.exec() == QDialog::Accepted ? 1 : 0;
+        return answer;
+    });
+    if (a.result == 1) {
+        // A scripted answer may name a PDF file to print into.
+        if (!a.text.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(a.text);
+        }
+        QPainter painter;
+        if (painter.begin(&printer)) {
+            const QSize size = PrintSize(PImageOriginal.size(), painter.viewport().size());
+            painter.drawImage(QRect(QPoint(0, 0), size), PImageOriginal);
+            painter.end();
+        } else {
+            bFXModalUp = false;
+            warn(QStringLiteral("\r\r  The picture could not be printed."));
+        }
+    }
+    bFXModalUp = false;
+}
+
+void TfrmSpecialFX::btnCopyToClipboardClick()
+{
+    QApplication::clipboard()->setImage(PImageOriginal);
+    btnReset->setEnabled(false);
+}
+
+void TfrmSpecialFX::btnInsertBackIntoWebPageClick()
+{
+    done(kFxResultBackToPage);
+}
+
+// --- Tools.
+
+void TfrmSpecialFX::hideToolControls()
+{
+    for (QWidget *w : std::initializer_list<QWidget *> { comboFillType, lblAmountSlider, trackAmountSlider,
+                                                         lblTransparency, trackAmountTransparency })
+        w->setVisible(false);
+}
+
+void TfrmSpecialFX::setToolDown(QToolButton *button)
+{
+    for (QToolButton *b : { btnSetCropOn, btnFloodFill })
+        b->setChecked(b == button);
+    PImageOriginalView->setCursor(button == btnFloodFill ? Qt::PointingHandCursor : Qt::CrossCursor);
+}
+
+void TfrmSpecialFX::btnSetCropOnClick()
+{
+    hideToolControls();
+    setToolDown(btnSetCropOn);
+}
+
+void TfrmSpecialFX::btnFloodFillClick()
+{
+    hideToolControls();
+    if (!btnFloodFill->isChecked()) {
+        // A second click on the armed tool turns it off: Crop is the tool again.
+        setToolDown(btnSetCropOn);
+        PImageOriginalView->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    setToolDown(btnFloodFill);
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    iEffectRepeatCount = 1;
+    btnApplyFX->setEnabled(false);
+    comboFillType->setVisible(true);
+    lblAmountSlider->setText(QStringLiteral("Tolerance"));
+    trackAmountSlider->setRange(0, 255);
+    trackAmountSlider->setValue(70);
+    trackAmountSlider->setPageStep(10);
+    lblTransparency->setText(QStringLiteral("Transparency"));
+    trackAmountTransparency->setRange(0, 99);
+    trackAmountTransparency->setValue(25);
+    trackAmountTransparency->setPageStep(5);
+    for (QWidget *w : std::initializer_list<QWidget *> { lblAmountSlider, trackAmountSlider, lblTransparency,
+                                                         trackAmountTransparency })
+        w->setVisible(true);
+}
+
+void TfrmSpecialFX::shapeColorClick()
+{
+    bFXModalUp = true;
+    ModalRequest r;
+    r.kind = QStringLiteral("color");
+    r.title = QStringLiteral("Color");
+    r.initial = colourSwatch.name();
+    ModalAnswer cancelled;
+    const ModalAnswer a = ModalSeam::run(
+        r,
+        [&] {
+            ModalAnswer answer;
+            const QColor c = QColorDialog::getColor(colourSwatch, this, QStringLiteral("Color"));
+            answer.result = c.isValid() ? 1 : 0;
+            answer.text = c.isValid() ? c.name() : QString();
+            return answer;
+        },
+        cancelled);
+    bFXModalUp = false;
+    const QColor chosen(a.text);
+    if (a.result != 1 || !chosen.isValid())
+        return;
+    colourSwatch = chosen;
+    shapeColor->setIcon(swatchPixmap(colourSwatch));
+    if (spineditFrameWidth->isVisible() && effectName(EffectsList) == QLatin1String("Frame, Solid")) {
+        RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1();
+        bKeepStrengthOnce = true;
+        EffectsListClick();
+    }
+}
+
+void TfrmSpecialFX::SetZoom(int percent)
+{
+    iZoomPercent = percent;
+    showMainPicture();
+}
+
+bool TfrmSpecialFX::isPointOnPicture(int x, int y) const
+{
+    return x >= 0 && y >= 0 && x <= PImageOriginal.width() && y <= PImageOriginal.height();
+}
+
+void TfrmSpecialFX::clampToPicture(int &x, int &y) const
+{
+    x = std::clamp(x, 0, PImageOriginal.width());
+    y = std::clamp(y, 0, PImageOriginal.height());
+}
+
+// --- The mouse on the picture.
+
+void TfrmSpecialFX::PImageOriginalMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
+{
+    if (button != Qt::LeftButton)
+        return;
+    const int zoom = iZoomPercent / 100;
+    x /= zoom;
+    y /= zoom;
+    if (btnFloodFill->isChecked()) {
+        SaveUndoAndPreviewUndo();
+        bBucketPressed = true;
+        return;
+    }
+    // Crop.
+    SaveUndoAndPreviewUndo();
+    rCropMarquee = QRect();
+    iMarqueeAnchorX = x;
+    iMarqueeAnchorY = y;
+    bCropGesture = true;
+    lblCoordsWidth->setText(QStringLiteral("w: 0"));
+    lblCoordsHeight->setText(QStringLiteral("h: 0"));
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    PImageOriginalView->setMarquee(rCropMarquee);
+}
+
+void TfrmSpecialFX::PImageOriginalMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y)
+{
+    const int zoom = iZoomPercent / 100;
+    x /= zoom;
+    y /= zoom;
+    lblCoordsX->setText(QStringLiteral("x:") + QString::number(x));
+    lblCoordsY->setText(QStringLiteral("y:") + QString::number(y));
+    if (btnFloodFill->isChecked() || !bCropGesture || buttons != Qt::LeftButton)
+        return;
+    clampToPicture(x, y);
+    rCropMarquee = QRect(QPoint(std::min(iMarqueeAnchorX, x), std::min(iMarqueeAnchorY, y)),
+                         QPoint(std::max(iMarqueeAnchorX, x) - 1, std::max(iMarqueeAnchorY, y) - 1));
+    lblCoordsWidth->setText(QStringLiteral("w:") + QString::number(std::abs(x - iMarqueeAnchorX)));
+    lblCoordsHeight->setText(QStringLiteral("h:") + QString::number(std::abs(y - iMarqueeAnchorY)));
+    PImageOriginalView->setMarquee(rCropMarquee);
+}
+
+void TfrmSpecialFX::PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
+{
+    if (button != Qt::LeftButton)
+        return;
+    const int zoom = iZoomPercent / 100;
+    x /= zoom;
+    y /= zoom;
+    if (btnFloodFill->isChecked()) {
+        if (!bBucketPressed || x < 0 || y < 0 || x >= PImageOriginal.width() || y >= PImageOriginal.height())
+            return;
+        bBucketPressed = false;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QImage filled = PImageOriginal.copy();
+        const QColor seed = filled.pixelColor(x, y);
+        Fx::FloodFill(filled, x, y, colourSwatch, seed, trackAmountSlider->value() / 100.0,
+                      std::max(0, comboFillType->currentIndex()), 0.5, trackAmountTransparency->value() * 0.01);
+        PImageOriginal = filled;
+        PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+        ResetInvisibleAndVisiblePreviewImageAndFlags();
+        showMainPicture();
+        btnUndoLast->setEnabled(true);
+        bUndoRestoresUncropped = false;
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    if (!bCropGesture)
+        return;
+    bCropGesture = false;
+    clampToPicture(x, y);
+    const QRect band = rCropMarquee;
+    rCropMarquee = QRect();
+    PImageOriginalView->setMarquee(rCropMarquee);
+    // A release without a drag, or a band with nothing inside its outline, crops nothing.
+    const QRect inside = band.isNull()
+        ? QRect()
+        : Fx::CropInside(band.left(), band.top(), band.right() + 1, band.bottom() + 1, PImageOriginal.size());
+    if (inside.isEmpty())
+        return;
+    bFilterEffectPending = bTransformPending = bProEffectPending = bOwnFilterPending = false;
+    ResetTheTransformStuff();
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    PImageOriginal = PImageOriginal.copy(inside);
+    ResetInvisibleAndVisiblePreviewImageAndFlags();
+    RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1();
+    showMainPicture();
+    UpdateSizeLabel();
+    btnUndoLast->setEnabled(true);
+    bUndoRestoresUncropped = true;
+}
+
+// --- Keys and closing.
+
+void TfrmSpecialFX::keyReleaseEvent(QKeyEvent *event)
+{
+    if (bFXModalUp)
+        return;
+    if (event->modifiers() == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_Z:
+            if (btnUndoLast->isEnabled())
+                btnUndoLastClick();
+            return;
+        case Qt::Key_P:
+            btnPrintClick();
+            return;
+        case Qt::Key_C:
+            btnCopyToClipboardClick();
+            return;
+        default:
+            break;
+        }
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+void TfrmSpecialFX::closeEvent(QCloseEvent *event)
+{
+    setResult(2);
+    QDialog::closeEvent(event);
+}
+
+int TfrmSpecialFX::askMessage(const QString &title, const QString &text, int glyph, int buttons)
+{
+    bFXModalUp = true;
+    const int answer = MessageDlgCorval(title, text, glyph, buttons, 0, TfrmMessageDlg::Variant::MainWindow);
+    bFXModalUp = false;
+    return answer;
+}
+
+void TfrmSpecialFX::warn(const QString &text)
+{
+    bFXModalUp = true;
+    SimpleCorvalWarningMessage(text, TfrmMessageDlg::Variant::MainWindow);
+    bFXModalUp = false;
+}
+
+int ExecuteSpecialFX(const QImage &picture, const TSpecialFXContext &context, QWidget *parent, QImage *result)
+{
+    TfrmSpecialFX form(picture, context, parent);
+    form.setWindowModality(Qt::ApplicationModal);
+    const int answer = form.exec();
+    if (result)
+        *result = form.MainPicture();
+    return answer;
+}

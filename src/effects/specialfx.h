@@ -1,0 +1,196 @@
+#pragma once
+
+#include "effects/fxpixels.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSlider;
+class QSpinBox;
+class QToolButton;
+class QWidget;
+class TFxPictureView;
+
+// Folders remembered while the program runs: the last picture saved by the capture tool and the
+// last picture opened in the editor (both empty at start).
+inline QString sLastPicSaveDir;
+inline QString sLastFXOpenDir;
+
+// How the editor was opened: on the picture tool's picture, on a word-processor picture, or on a
+// page picture (which shows " Apply changes back to the web page! ").
+enum class TFxOpener { PictureTool, WordProcessor, PagePicture };
+
+// The modal result of " Apply changes back to the web page! ".
+inline constexpr int kFxResultBackToPage = 55555;
+
+// What the editor is handed by whoever opens it.
+struct TSpecialFXContext
+{
+    TFxOpener opener = TFxOpener::PictureTool;
+    QString pictureSaveDir; // the user's picture save folder
+    // Writes the description of a picture file opened from disk into the main window's size
+    // label; may be empty.
+    std::function<void(const QString &)> showPictureInformation;
+};
+
+// The special-effects editor: a modal picture editor with an effects list and preview, one level
+// of undo, reset to the opening picture, crop and colour bucket tools, zoom, and the outputs
+// (Save As, print, copy, hand back to the page).
+class TfrmSpecialFX : public QDialog
+{
+    Q_OBJECT
+public:
+    TfrmSpecialFX(const QImage &picture, TSpecialFXContext context, QWidget *parent = nullptr);
+    ~TfrmSpecialFX() override;
+
+    // The main picture as it stands.
+    const QImage &MainPicture() const { return PImageOriginal; }
+    const QImage &PreviewPicture() const { return PImagePreview; }
+    const QImage &UndoPicture() const { return PImageUndo; }
+
+    // --- Controls, named as the form names them.
+    QListWidget *EffectsList;
+    QSlider *TrackBar;
+    QLabel *lblEffectStrength;
+    QLabel *lblFXLevel;
+    QSpinBox *spineditFrameWidth;
+    QLabel *lblFrameWidth;
+    QLabel *lblPreviewImage; // shows PImagePreview
+    QPushButton *btnApplyFX;
+    QPushButton *btnUndoLast;
+    QPushButton *btnReset;
+    QPushButton *btnOpenPictureFile;
+    QPushButton *btnStoreModifiedImage;
+    QPushButton *btnPrint;
+    QPushButton *btnCopyToClipboard;
+    QPushButton *btnInsertBackIntoWebPage;
+    QPushButton *btnCloseFX;
+    // Transform group.
+    QSpinBox *ScaleXEdit;
+    QSpinBox *ScaleYEdit;
+    QSpinBox *RotationEdit;
+    QSpinBox *SkewXEdit;
+    QSpinBox *SkewYEdit;
+    QCheckBox *cboxSyncSize;
+    QComboBox *Resample;
+    // Zoom.
+    QRadioButton *rbZoom100;
+    QRadioButton *rbZoom200;
+    QRadioButton *rbZoom400;
+    QRadioButton *rbZoom800;
+    // Tools and their controls.
+    QToolButton *btnSetCropOn;
+    QToolButton *btnFloodFill;
+    QPushButton *shapeColor; // the colour swatch; a click opens the colour dialog
+    QComboBox *comboFillType;
+    QLabel *lblAmountSlider;
+    QSlider *trackAmountSlider;
+    QLabel *lblTransparency;
+    QSlider *trackAmountTransparency;
+    QScrollArea *ScrollBox1;
+    TFxPictureView *PImageOriginalView;
+    QLabel *lblSize;
+    QLabel *lblCoordsX;
+    QLabel *lblCoordsY;
+    QLabel *lblCoordsWidth;
+    QLabel *lblCoordsHeight;
+
+    // --- State.
+    bool bFXModalUp = false;
+    bool bFilterEffectPending = false;
+    bool bTransformPending = false;
+    bool bProEffectPending = false;
+    bool bOwnFilterPending = false;
+    bool bUndoRestoresUncropped = false;
+    int iLastEffectIndex = -1;
+    int iEffectRepeatCount = 1;
+    bool bKeepStrengthOnce = false;
+    bool bFromHiddenImage = false;
+    int iZoomPercent = 100;
+    QColor colourSwatch = Qt::black;
+    QRect rCropMarquee; // the rubber band (left, top, right exclusive, bottom exclusive); null: none
+    int iMarqueeAnchorX = 0;
+    int iMarqueeAnchorY = 0;
+    bool bCropGesture = false;
+    bool bBucketPressed = false;
+
+    // --- Operations.
+    void EffectsListClick();
+    void btnApplyFXClick();
+    void btnUndoLastClick();
+    void btnResetClick();
+    void btnOpenPictureFileClick();
+    void btnStoreModifiedImageClick();
+    void btnPrintClick();
+    void btnCopyToClipboardClick();
+    void btnInsertBackIntoWebPageClick();
+    void btnSetCropOnClick();
+    void btnFloodFillClick();
+    void shapeColorClick();
+    void SetZoom(int percent);
+    void ResetStartupValuesStuff();
+    void ResetTheTransformStuff();
+    void SaveUndoAndPreviewUndo();
+    void ResetInvisibleAndVisiblePreviewImageAndFlags();
+    void RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1();
+    void ShowOrHideEffectStrengthControls(bool show, int minimum, int maximum);
+    void UpdateSizeLabel();
+    // The mouse on the picture, in the picture control's coordinates (before the zoom division).
+    void PImageOriginalMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void PImageOriginalMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // Saves the picture as a JPEG file of the given quality, making its folder first.
+    static bool SaveGraphicAsJPEGFile(const QImage &picture, const QString &fileName, int quality);
+    // The file Save As writes for a chosen name, and whether it is a bitmap file.
+    static QString SaveAsFileName(const QString &chosen, bool *asBitmap);
+    // The rectangle a picture of `picture` size is printed into on a page of `page` size.
+    static QSize PrintSize(QSize picture, QSize page);
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildForm();
+    void takePicture(const QImage &picture); // a new main picture with the size limit applied
+    void showMainPicture();
+    void previewTransform();
+    void transformEditChanged(QSpinBox *edit);
+    void setToolDown(QToolButton *button);
+    void hideToolControls();
+    int strengthPosition() const;
+    bool isPointOnPicture(int x, int y) const;
+    void clampToPicture(int &x, int &y) const;
+    int askMessage(const QString &title, const QString &text, int glyph, int buttons);
+    void warn(const QString &text);
+
+    TSpecialFXContext Context;
+    QImage OpeningPicture; // the picture the editor was opened on (Reset goes back to it)
+    QImage PImageOriginal; // the main picture
+    QImage PImageUndo;
+    QImage PImagePreview;
+    QImage PImagePreviewInvis; // the clean thumbnail
+    QImage PImagePreviewUndo;
+    QImage PImageUncropUnhueMiscWorkAndChunkBrush; // the work copy
+    Fx::TTransform transform;
+    bool settingTransform = false;
+};
+
+// The editor shown modally over `parent`; returns its modal result (2, or 55555 for the page),
+// and the main picture through `result`.
+int ExecuteSpecialFX(const QImage &picture, const TSpecialFXContext &context, QWidget *parent, QImage *result);
+// The editor while one is open, else null.
+TfrmSpecialFX *OpenSpecialFX();
