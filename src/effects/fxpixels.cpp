@@ -1013,7 +1013,9 @@ QImage BuildFeatherMask(QSize size, int kind, const QRect &bounds, const QPolygo
                     g += qGreen(q);
                     b += qBlue(q);
                 }
-            row(mask, y)[x] = qRgb(r / 9, g / 9, b / 9);
+            // Rounded, so that a uniform area keeps its value: truncating would let 254 creep in
+            // from the edge and leave the inside of every feathered selection short of the effect.
+            row(mask, y)[x] = qRgb((r + 4) / 9, (g + 4) / 9, (b + 4) / 9);
         }
     }
     return mask;

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -65,6 +66,13 @@ public:
         update();
     }
 
+    // The selection outline drawn over the picture (kind 5 to 8; an empty path hides it).
+    void setSelection(const QPainterPath &outline)
+    {
+        m_selection = outline;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -78,6 +86,14 @@ protected:
             p.drawRect(shown);
             p.setPen(QPen(Qt::black, 1, Qt::DotLine));
             p.drawRect(shown);
+        }
+        if (!m_selection.isEmpty()) {
+            p.scale(m_zoom / 100.0, m_zoom / 100.0);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Qt::white, 0));
+            p.drawPath(m_selection);
+            p.setPen(QPen(QColor(0, 0, 128), 0, Qt::DotLine));
+            p.drawPath(m_selection);
         }
     }
 
@@ -101,6 +117,7 @@ private:
     TfrmSpecialFX *m_form;
     QImage m_picture;
     QRect m_marquee;
+    QPainterPath m_selection;
     int m_zoom = 100;
 };
 
@@ -114,6 +131,27 @@ QPixmap swatchPixmap(QColor c)
     pm.fill(c);
     return pm;
 }
+
+// The outline of a selection of `kind` (5 rectangle, 6 rounded rectangle, 7 ellipse, 8 freehand).
+QPainterPath shapePath(int kind, const QRect &bounds, const QPolygon &points)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    const QRectF r(bounds);
+    if (kind == 6)
+        path.addRoundedRect(r, 25, 25);
+    else if (kind == 7)
+        path.addEllipse(r);
+    else if (kind == 8) {
+        path.addPolygon(QPolygonF(points));
+        path.closeSubpath();
+    } else
+        path.addRect(r);
+    return path;
+}
+
+// The freehand outline holds at most this many points.
+constexpr int kMaxFreehandPoints = 80001;
 
 QString effectName(const QListWidget *list)
 {
@@ -276,6 +314,43 @@ void TfrmSpecialFX::buildForm()
     rbZoom800 = zoom("rbZoom800", " 8");
     rbZoom100->setChecked(true);
     middle->addLayout(zoomRow);
+    btnApplyEffectToRegionOnly = button("btnApplyEffectToRegionOnly", QStringLiteral(" Show Selection Tools "),
+                                        QStringLiteral("Apply special effects only to a selection within the picture"));
+    middle->addWidget(btnApplyEffectToRegionOnly);
+    pnlSelectionTools = new QWidget(this);
+    pnlSelectionTools->setObjectName(QStringLiteral("pnlSelectionTools"));
+    auto *selectors = new QGridLayout(pnlSelectionTools);
+    selectors->setContentsMargins(0, 0, 0, 0);
+    auto selector = [this, selectors](const char *name, const QString &caption, const QString &hint, int column) {
+        auto *b = new QToolButton(pnlSelectionTools);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setCheckable(true);
+        selectors->addWidget(b, 0, column);
+        return b;
+    };
+    SpeedButtonRectangle =
+        selector("SpeedButtonRectangle", QStringLiteral("Rect"), QStringLiteral("Rectangle Selector"), 0);
+    SpeedButtonRoundRect =
+        selector("SpeedButtonRoundRect", QStringLiteral("Round"), QStringLiteral("Rounded Rectangle Selector"), 1);
+    SpeedButtonEllipse =
+        selector("SpeedButtonEllipse", QStringLiteral("Ellipse"), QStringLiteral("Ellipse Selector"), 2);
+    SpeedButtonPolyTest = selector(
+        "SpeedButtonPolyTest", QStringLiteral("Free"),
+        QStringLiteral("Freehand Selector   (draw any shape then release mouse to join last point to first)"), 3);
+    SpeedButtonErase =
+        selector("SpeedButtonErase", QStringLiteral("Erase"), QStringLiteral("Delete selector marquee     Del"), 4);
+    SpeedButtonErase->setCheckable(false);
+    selectors->addWidget(new QLabel(QStringLiteral("Feather"), pnlSelectionTools), 1, 0, 1, 2);
+    spineditFeatherPixels = new QSpinBox(pnlSelectionTools);
+    spineditFeatherPixels->setObjectName(QStringLiteral("spineditFeatherPixels"));
+    spineditFeatherPixels->setToolTip(QStringLiteral("Pixels to feather (blends edges of selected effects)"));
+    spineditFeatherPixels->setRange(0, 128);
+    spineditFeatherPixels->setValue(2);
+    selectors->addWidget(spineditFeatherPixels, 1, 2, 1, 3);
+    pnlSelectionTools->setVisible(false);
+    middle->addWidget(pnlSelectionTools);
     middle->addStretch(1);
     outer->addLayout(middle);
 
@@ -364,6 +439,16 @@ void TfrmSpecialFX::buildForm()
     connect(btnSetCropOn, &QToolButton::clicked, this, [this] { btnSetCropOnClick(); });
     connect(btnFloodFill, &QToolButton::clicked, this, [this] { btnFloodFillClick(); });
     connect(shapeColor, &QPushButton::clicked, this, [this] { shapeColorClick(); });
+    connect(btnApplyEffectToRegionOnly, &QPushButton::clicked, this, [this] { btnApplyEffectToRegionOnlyClick(); });
+    connect(SpeedButtonRectangle, &QToolButton::clicked, this, [this] { SpeedButtonToolClick(5); });
+    connect(SpeedButtonRoundRect, &QToolButton::clicked, this, [this] { SpeedButtonToolClick(6); });
+    connect(SpeedButtonEllipse, &QToolButton::clicked, this, [this] { SpeedButtonToolClick(7); });
+    connect(SpeedButtonPolyTest, &QToolButton::clicked, this, [this] { SpeedButtonToolClick(8); });
+    connect(SpeedButtonErase, &QToolButton::clicked, this, [this] { SpeedButtonEraseClick(); });
+    connect(spineditFeatherPixels, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!bFeatherSetByProgram)
+            iUserFeatherPixels = v;
+    });
     for (QSpinBox *edit : { ScaleXEdit, ScaleYEdit, RotationEdit, SkewXEdit, SkewYEdit })
         connect(edit, &QSpinBox::valueChanged, this, [this, edit] { transformEditChanged(edit); });
     connect(cboxSyncSize, &QCheckBox::toggled, this, [this] { transformEditChanged(ScaleXEdit); });
@@ -480,9 +565,16 @@ void TfrmSpecialFX::EffectsListClick()
     const FxEffects::TEffectEntry *entry = FxEffects::Find(name);
     if (!entry)
         return;
+    setFeatherByProgram(2);
+    if (bSelectionMode && name == QLatin1String("Frame, Beveled")) {
+        warn(QStringLiteral("\r\r  This effect cannot be applied to selections."));
+        EffectsList->clearSelection();
+        EffectsList->setCurrentRow(-1);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     lblEffectStrength->setText(QStringLiteral("Effect Strength:"));
-    if (!btnApplyFX->isEnabled())
+    if (!btnApplyFX->isEnabled() && (!bSelectionMode || HasSelection()))
         btnApplyFX->setEnabled(true);
     ResetTheTransformStuff();
     bFilterEffectPending = bTransformPending = bProEffectPending = bOwnFilterPending = false;
@@ -525,6 +617,7 @@ void TfrmSpecialFX::EffectsListClick()
             spineditFrameWidth->blockSignals(false);
         }
     }
+    setFeatherByProgram(entry->feather);
     PImagePreviewUndo = PImagePreviewInvis;
     FxEffects::RunEffect(PImagePreview, name, strengthPosition(), spineditFrameWidth->value(), colourSwatch);
     lblPreviewImage->setPixmap(QPixmap::fromImage(PImagePreview));
@@ -537,28 +630,53 @@ void TfrmSpecialFX::btnApplyFXClick()
     const FxEffects::TEffectEntry *entry = FxEffects::Find(name);
     if (!bTransformPending && !entry)
         return;
+    if (bSelectionMode && !EverythingIsOKforRegionOnlyToApplyEffectPlusResetSomeStuff())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     rCropMarquee = QRect();
     SaveUndoAndPreviewUndo();
+    const bool transforming = bTransformPending;
+    const Fx::TTransform pendingTransform = transform;
+    // Own filters run once; the others as often as the effect was clicked in a row.
+    const bool once = !entry || entry->kind == FxEffects::Kind::OwnFilter || name == QLatin1String("Grayscale") ||
+        name == QLatin1String("Negative");
+    const int runs = once ? 1 : std::max(1, iEffectRepeatCount);
+    const int strength = strengthPosition();
+    const int frameWidth = spineditFrameWidth->value();
+    const QColor swatch = colourSwatch;
+    auto process = [&](QImage &picture) {
+        if (transforming) {
+            picture = Fx::ApplyTransform(picture, pendingTransform, swatch);
+            return !picture.isNull();
+        }
+        bool ok = true;
+        for (int i = 0; i < runs && ok; ++i)
+            ok = FxEffects::RunEffect(picture, name, strength, frameWidth, swatch);
+        return ok;
+    };
     QImage target = PImageOriginal;
     bool ok = true;
-    if (bTransformPending) {
-        target = Fx::ApplyTransform(target, transform, colourSwatch);
+    if (bSelectionMode && !transforming && name == QLatin1String("Frame, Solid")) {
+        // The frame follows the selection's outline, inside it.
+        target = PImageOriginal.copy();
+        const QPainterPath outline = shapePath(iSelectionShapeKind, rSelectionBounds, FreehandPoints);
+        QPainter p(&target);
+        p.setClipPath(outline);
+        p.setPen(QPen(swatch, 2 * frameWidth));
+        p.drawPath(outline);
+    } else if (bSelectionMode) {
+        target = runOnSelection(process, &ok);
+    } else {
+        ok = process(target);
+    }
+    if (transforming) {
         // The editor keeps no picture over its limit.
         if (target.width() > Fx::kMaxSide || target.height() > Fx::kMaxSide)
             target = Fx::ApplyIncomingLimit(target);
-        const bool identity = transform.isIdentity();
         ResetTheTransformStuff();
         bTransformPending = false;
-        if (!identity)
+        if (!pendingTransform.isIdentity())
             btnApplyFX->setEnabled(false);
-    } else if (entry) {
-        // Own filters run once; the others as often as the effect was clicked in a row.
-        const bool once = entry->kind == FxEffects::Kind::OwnFilter || name == QLatin1String("Grayscale") ||
-            name == QLatin1String("Negative");
-        const int runs = once ? 1 : std::max(1, iEffectRepeatCount);
-        for (int i = 0; i < runs && ok; ++i)
-            ok = FxEffects::RunEffect(target, name, strengthPosition(), spineditFrameWidth->value(), colourSwatch);
     }
     if (!ok) {
         btnUndoLast->setEnabled(false);
@@ -574,7 +692,7 @@ void TfrmSpecialFX::btnApplyFXClick()
     const QImage keepPreview = PImagePreview;
     PImagePreviewInvis = Fx::FitThumbnail(PImageOriginal);
     // The effect stays selected: the preview keeps showing it until it is rolled back.
-    PImagePreview = entry && !bTransformPending ? keepPreview : PImagePreviewInvis;
+    PImagePreview = entry && !transforming ? keepPreview : PImagePreviewInvis;
     lblPreviewImage->setPixmap(QPixmap::fromImage(PImagePreview));
     showMainPicture();
     UpdateSizeLabel();
@@ -647,6 +765,8 @@ void TfrmSpecialFX::btnResetClick()
         return;
     if (iZoomPercent != 100)
         rbZoom100->setChecked(true);
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
     ResetStartupValuesStuff();
     takePicture(OpeningPicture);
     PImagePreviewUndo = QImage();
@@ -973,9 +1093,26 @@ void TfrmSpecialFX::PImageOriginalMouseDown(Qt::MouseButton button, Qt::Keyboard
     const int zoom = iZoomPercent / 100;
     x /= zoom;
     y /= zoom;
-    if (btnFloodFill->isChecked()) {
+    const bool inSelection =
+        HasSelection() && shapePath(iSelectionShapeKind, rSelectionBounds, FreehandPoints).contains(QPointF(x, y));
+    if (btnFloodFill->isChecked() && (!bSelectionMode || inSelection)) {
         SaveUndoAndPreviewUndo();
         bBucketPressed = true;
+        return;
+    }
+    if (bSelectionMode) {
+        // A new selection replaces the one there was.
+        SpeedButtonEraseClick();
+        if (!isPointOnPicture(x, y))
+            return;
+        bSelectionGesture = true;
+        iMarqueeAnchorX = x;
+        iMarqueeAnchorY = y;
+        if (iSelectionShapeKind == 8)
+            FreehandPoints << QPoint(x, y);
+        rSelectionBounds = QRect(x, y, 0, 0);
+        lblCoordsWidth->setText(QStringLiteral("w: 0"));
+        lblCoordsHeight->setText(QStringLiteral("h: 0"));
         return;
     }
     // Crop.
@@ -997,6 +1134,21 @@ void TfrmSpecialFX::PImageOriginalMouseMove(Qt::MouseButtons buttons, Qt::Keyboa
     y /= zoom;
     lblCoordsX->setText(QStringLiteral("x:") + QString::number(x));
     lblCoordsY->setText(QStringLiteral("y:") + QString::number(y));
+    if (bSelectionGesture && (buttons & Qt::LeftButton)) {
+        clampToPicture(x, y);
+        if (iSelectionShapeKind == 8) {
+            if (FreehandPoints.size() < kMaxFreehandPoints && FreehandPoints.last() != QPoint(x, y))
+                FreehandPoints << QPoint(x, y);
+            rSelectionBounds = FreehandPoints.boundingRect();
+        } else {
+            rSelectionBounds = QRect(QPoint(std::min(iMarqueeAnchorX, x), std::min(iMarqueeAnchorY, y)),
+                                     QPoint(std::max(iMarqueeAnchorX, x), std::max(iMarqueeAnchorY, y)));
+        }
+        lblCoordsWidth->setText(QStringLiteral("w:") + QString::number(rSelectionBounds.width()));
+        lblCoordsHeight->setText(QStringLiteral("h:") + QString::number(rSelectionBounds.height()));
+        showSelection();
+        return;
+    }
     if (btnFloodFill->isChecked() || !bCropGesture || buttons != Qt::LeftButton)
         return;
     clampToPicture(x, y);
@@ -1014,6 +1166,27 @@ void TfrmSpecialFX::PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardMo
     const int zoom = iZoomPercent / 100;
     x /= zoom;
     y /= zoom;
+    if (bSelectionGesture) {
+        bSelectionGesture = false;
+        clampToPicture(x, y);
+        bool keep;
+        if (iSelectionShapeKind == 8) {
+            // Two points make no outline; three or more close back to the first.
+            keep = FreehandPoints.size() > 2;
+            rSelectionBounds = FreehandPoints.boundingRect().intersected(QRect(QPoint(0, 0), PImageOriginal.size()));
+        } else {
+            rSelectionBounds = QRect(QPoint(std::min(iMarqueeAnchorX, x), std::min(iMarqueeAnchorY, y)),
+                                     QPoint(std::max(iMarqueeAnchorX, x), std::max(iMarqueeAnchorY, y)));
+            // A shape must measure more than 8 pixels (width and height together) to be kept.
+            keep = rSelectionBounds.width() - 1 + rSelectionBounds.height() - 1 > 8;
+        }
+        if (!keep)
+            SpeedButtonEraseClick();
+        showSelection();
+        if (keep && (!effectName(EffectsList).isEmpty() || bTransformPending))
+            btnApplyFX->setEnabled(true);
+        return;
+    }
     if (btnFloodFill->isChecked()) {
         if (!bBucketPressed || x < 0 || y < 0 || x >= PImageOriginal.width() || y >= PImageOriginal.height())
             return;
@@ -1023,6 +1196,11 @@ void TfrmSpecialFX::PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardMo
         const QColor seed = filled.pixelColor(x, y);
         Fx::FloodFill(filled, x, y, colourSwatch, seed, trackAmountSlider->value() / 100.0,
                       std::max(0, comboFillType->currentIndex()), 0.5, trackAmountTransparency->value() * 0.01);
+        if (bSelectionMode) {
+            const QImage inside = PutProcessedIntoSelection(filled, PImageOriginal);
+            if (!inside.isNull())
+                filled = inside;
+        }
         PImageOriginal = filled;
         PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
         ResetInvisibleAndVisiblePreviewImageAndFlags();
@@ -1057,12 +1235,139 @@ void TfrmSpecialFX::PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardMo
     bUndoRestoresUncropped = true;
 }
 
+// --- Selection-only mode.
+
+void TfrmSpecialFX::setFeatherByProgram(int pixels)
+{
+    if (iUserFeatherPixels != -1)
+        return;
+    bFeatherSetByProgram = true;
+    spineditFeatherPixels->setValue(pixels);
+    bFeatherSetByProgram = false;
+}
+
+bool TfrmSpecialFX::HasSelection() const
+{
+    return !rSelectionBounds.isNull() && (iSelectionShapeKind != 8 || FreehandPoints.size() > 2);
+}
+
+void TfrmSpecialFX::showSelection()
+{
+    QPainterPath path;
+    if (bSelectionGesture && iSelectionShapeKind == 8) {
+        path.addPolygon(QPolygonF(FreehandPoints)); // still being drawn: open
+    } else if (HasSelection()) {
+        path = shapePath(iSelectionShapeKind, rSelectionBounds, FreehandPoints);
+    } else if (bSelectionGesture && !rSelectionBounds.isNull()) {
+        path.addRect(QRectF(rSelectionBounds));
+    }
+    PImageOriginalView->setSelection(path);
+}
+
+void TfrmSpecialFX::btnApplyEffectToRegionOnlyClick()
+{
+    ResetTheTransformStuff();
+    if (bSelectionMode) {
+        bSelectionMode = false;
+        SpeedButtonEraseClick();
+        pnlSelectionTools->setVisible(false);
+        EffectsList->clearSelection();
+        iLastEffectIndex = -1;
+        btnApplyFX->setText(QStringLiteral(" Apply to Main Picture "));
+        btnApplyEffectToRegionOnly->setText(QStringLiteral(" Show Selection Tools "));
+        btnApplyEffectToRegionOnly->setToolTip(
+            QStringLiteral("Apply special effects only to a selection within the picture"));
+        return;
+    }
+    bSelectionMode = true;
+    btnApplyEffectToRegionOnly->setText(QStringLiteral(" Go to Full Mode "));
+    btnApplyEffectToRegionOnly->setToolTip(QStringLiteral("Apply special effects to the full picture"));
+    pnlSelectionTools->setVisible(true);
+    SpeedButtonToolClick(5);
+    if (!btnFloodFill->isChecked()) {
+        hideToolControls();
+        setToolDown(btnSetCropOn);
+    }
+    RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1();
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    btnApplyFX->setEnabled(false);
+    btnApplyFX->setText(QStringLiteral(" Apply to Selection Only "));
+}
+
+void TfrmSpecialFX::SpeedButtonToolClick(int kind)
+{
+    SpeedButtonEraseClick();
+    iSelectionShapeKind = kind;
+    SpeedButtonRectangle->setChecked(kind == 5);
+    SpeedButtonRoundRect->setChecked(kind == 6);
+    SpeedButtonEllipse->setChecked(kind == 7);
+    SpeedButtonPolyTest->setChecked(kind == 8);
+}
+
+void TfrmSpecialFX::SpeedButtonEraseClick()
+{
+    rSelectionBounds = QRect();
+    FreehandPoints.clear();
+    bSelectionGesture = false;
+    showSelection();
+}
+
+bool TfrmSpecialFX::EverythingIsOKforRegionOnlyToApplyEffectPlusResetSomeStuff()
+{
+    if (!HasSelection()) {
+        warn(QStringLiteral("\r\rFirst choose a Selector Shape and select an area of the picture."));
+        return false;
+    }
+    return true;
+}
+
+QImage TfrmSpecialFX::PutProcessedIntoSelection(const QImage &processed, const QImage &before) const
+{
+    const int feather = spineditFeatherPixels->value();
+    if (feather <= 0)
+        return Fx::PasteInsideSelection(processed, before, iSelectionShapeKind, rSelectionBounds, FreehandPoints);
+    const QImage mask =
+        Fx::BuildFeatherMask(before.size(), iSelectionShapeKind, rSelectionBounds, FreehandPoints, feather);
+    return Fx::BlendThroughMask(processed, before, mask);
+}
+
+// Runs `effect` on the selection's chunk (its bounds grown by the feather width) and puts the
+// processed chunk back, centred where it was, into the selection.
+QImage TfrmSpecialFX::runOnSelection(const std::function<bool(QImage &)> &effect, bool *ok)
+{
+    const int feather = spineditFeatherPixels->value();
+    const QRect chunkRect = rSelectionBounds.adjusted(-feather, -feather, feather, feather)
+                                .intersected(QRect(QPoint(0, 0), PImageOriginal.size()));
+    QImage chunk = PImageOriginal.copy(chunkRect);
+    *ok = effect(chunk);
+    if (!*ok)
+        return PImageOriginal;
+    QImage processed = PImageOriginal.copy();
+    {
+        QPainter p(&processed);
+        p.drawImage(QPoint(chunkRect.left() - (chunk.width() - chunkRect.width()) / 2,
+                           chunkRect.top() - (chunk.height() - chunkRect.height()) / 2),
+                    chunk);
+    }
+    const QImage result = PutProcessedIntoSelection(processed, PImageOriginal);
+    if (result.isNull()) {
+        *ok = false;
+        return PImageOriginal;
+    }
+    return result;
+}
+
 // --- Keys and closing.
 
 void TfrmSpecialFX::keyReleaseEvent(QKeyEvent *event)
 {
     if (bFXModalUp)
         return;
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && HasSelection()) {
+        SpeedButtonEraseClick();
+        return;
+    }
     if (event->modifiers() == Qt::ControlModifier) {
         switch (event->key()) {
         case Qt::Key_Z:

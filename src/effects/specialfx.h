@@ -100,6 +100,15 @@ public:
     QSlider *trackAmountSlider;
     QLabel *lblTransparency;
     QSlider *trackAmountTransparency;
+    // Selection-only mode.
+    QPushButton *btnApplyEffectToRegionOnly;
+    QWidget *pnlSelectionTools;
+    QToolButton *SpeedButtonRectangle;
+    QToolButton *SpeedButtonRoundRect;
+    QToolButton *SpeedButtonEllipse;
+    QToolButton *SpeedButtonPolyTest;
+    QToolButton *SpeedButtonErase;
+    QSpinBox *spineditFeatherPixels;
     QScrollArea *ScrollBox1;
     TFxPictureView *PImageOriginalView;
     QLabel *lblSize;
@@ -125,6 +134,15 @@ public:
     int iMarqueeAnchorX = 0;
     int iMarqueeAnchorY = 0;
     bool bCropGesture = false;
+    // The selection: a rectangle (5), rounded rectangle (6), ellipse (7) over rSelectionBounds, or
+    // a closed freehand outline (8) of FreehandPoints; none while rSelectionBounds is null.
+    bool bSelectionMode = false;
+    int iSelectionShapeKind = 5;
+    QRect rSelectionBounds;
+    QPolygon FreehandPoints;
+    bool bSelectionGesture = false;
+    int iUserFeatherPixels = -1; // the feather width the user typed; -1 never
+    bool bFeatherSetByProgram = false;
     bool bBucketPressed = false;
 
     // --- Operations.
@@ -141,6 +159,15 @@ public:
     void btnFloodFillClick();
     void shapeColorClick();
     void SetZoom(int percent);
+    void btnApplyEffectToRegionOnlyClick();
+    void SpeedButtonToolClick(int kind);
+    void SpeedButtonEraseClick();
+    bool HasSelection() const;
+    // The selection check before an effect runs on the selection; warns when there is none.
+    bool EverythingIsOKforRegionOnlyToApplyEffectPlusResetSomeStuff();
+    // `processed` (the whole picture with the effect) put into the selection of `before`, with
+    // the feather width's fade.
+    QImage PutProcessedIntoSelection(const QImage &processed, const QImage &before) const;
     void ResetStartupValuesStuff();
     void ResetTheTransformStuff();
     void SaveUndoAndPreviewUndo();
@@ -176,6 +203,9 @@ private:
     void clampToPicture(int &x, int &y) const;
     int askMessage(const QString &title, const QString &text, int glyph, int buttons);
     void warn(const QString &text);
+    void setFeatherByProgram(int pixels); // only while the user never typed a width
+    void showSelection();
+    QImage runOnSelection(const std::function<bool(QImage &)> &effect, bool *ok);
 
     TSpecialFXContext Context;
     QImage OpeningPicture; // the picture the editor was opened on (Reset goes back to it)

@@ -280,10 +280,11 @@ TEST(FxPixels, FeatherMaskFadesTheEdgeAndBlendsBetweenTheTwoPictures)
     EXPECT_EQ(blended.pixel(2, 0), qRgb(0, 0, 0));
     EXPECT_TRUE(Fx::BlendThroughMask(after, picture(2, 1, 0), mask).isNull());
 
-    // A 5-pixel feather of a rectangle selection: (nearly) white inside - the in-place smoothing
-    // truncates, so 254 spreads from the edge - black well outside, grey across the edge.
+    // A 5-pixel feather of a rectangle selection: white inside (the whole inside, the smoothing
+    // does not wear it down), black well outside, grey across the edge.
     const QImage feathered = Fx::BuildFeatherMask(QSize(60, 60), 5, QRect(20, 20, 20, 20), {}, 5);
-    EXPECT_EQ(qRed(feathered.pixel(30, 30)), 254);
+    EXPECT_EQ(qRed(feathered.pixel(30, 30)), 255);
+    EXPECT_EQ(qRed(feathered.pixel(24, 24)), 255);
     EXPECT_EQ(qRed(feathered.pixel(5, 30)), 0);
     const int edge = qRed(feathered.pixel(17, 30));
     EXPECT_GT(edge, 0);

@@ -291,3 +291,77 @@ TEST_F(SpecialFXForm, APagePictureCanGoBackToThePage)
     click(form->btnInsertBackIntoWebPage);
     EXPECT_EQ(form->result(), kFxResultBackToPage);
 }
+
+TEST_F(SpecialFXForm, SelectionOnlyModeAppliesInsideTheSelectionWithAFeatheredEdge)
+{
+    const QImage start = plain(120, 100, qRgb(200, 40, 40));
+    open(start);
+    click(form->btnApplyEffectToRegionOnly);
+    ASSERT_TRUE(form->pnlSelectionTools->isVisible());
+    EXPECT_EQ(form->btnApplyFX->text(), QStringLiteral(" Apply to Selection Only "));
+    EXPECT_EQ(form->btnApplyEffectToRegionOnly->text(), QStringLiteral(" Go to Full Mode "));
+    EXPECT_TRUE(form->SpeedButtonRectangle->isChecked());
+
+    // Without a selection the effect is refused with the selector hint.
+    clickEffect(QStringLiteral("Sepia Tone"));
+    form->btnApplyFX->setEnabled(true);
+    click(form->btnApplyFX);
+    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("First choose a Selector Shape")));
+    EXPECT_EQ(form->MainPicture(), start);
+
+    // Feather 0: the effect lands exactly inside the rectangle dragged from (30, 20) to (70, 60).
+    drag(QPoint(30, 20), QPoint(70, 60));
+    ASSERT_TRUE(form->HasSelection());
+    EXPECT_EQ(form->MainPicture().size(), start.size()); // a selection drag crops nothing
+    form->spineditFeatherPixels->setValue(0);
+    clickEffect(QStringLiteral("Sepia Tone"));
+    ASSERT_TRUE(form->btnApplyFX->isEnabled());
+    click(form->btnApplyFX);
+    QImage sepia = plain(1, 1, qRgb(200, 40, 40));
+    Fx::BitmapVariableSepia(sepia, 34);
+    EXPECT_EQ(form->MainPicture().pixel(50, 40), sepia.pixel(0, 0));
+    EXPECT_EQ(form->MainPicture().pixel(30, 20), sepia.pixel(0, 0));
+    EXPECT_EQ(form->MainPicture().pixel(29, 40), start.pixel(0, 0));
+    EXPECT_EQ(form->MainPicture().pixel(50, 61), start.pixel(0, 0));
+
+    // Feather 5: the edge fades over the pixels just outside, the far picture stays.
+    click(form->btnUndoLast);
+    EXPECT_EQ(form->MainPicture(), start);
+    form->spineditFeatherPixels->setValue(5);
+    click(form->btnApplyFX);
+    EXPECT_EQ(form->MainPicture().pixel(50, 40), sepia.pixel(0, 0));
+    const QRgb edge = form->MainPicture().pixel(27, 40);
+    EXPECT_NE(edge, start.pixel(0, 0));
+    EXPECT_NE(edge, sepia.pixel(0, 0));
+    EXPECT_EQ(form->MainPicture().pixel(5, 5), start.pixel(0, 0));
+
+    // "Frame, Beveled" cannot work on a selection; Del erases the selection.
+    clickEffect(QStringLiteral("Frame, Beveled"));
+    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("cannot be applied to selections")));
+    EXPECT_EQ(form->EffectsList->selectedItems().size(), 0);
+    QTest::keyClick(form.get(), Qt::Key_Delete);
+    EXPECT_FALSE(form->HasSelection());
+
+    // A small drag (8 pixels together) makes no selection; a freehand outline needs three points.
+    drag(QPoint(10, 10), QPoint(14, 14));
+    EXPECT_FALSE(form->HasSelection());
+    click(form->SpeedButtonPolyTest);
+    drag(QPoint(10, 10), QPoint(20, 10));
+    EXPECT_FALSE(form->HasSelection());
+    QWidget *view = form->ScrollBox1->widget();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(10, 10));
+    for (QPoint p : { QPoint(60, 10), QPoint(60, 60) }) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), view->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_TRUE(form->HasSelection());
+    EXPECT_EQ(form->FreehandPoints.size(), 3);
+
+    // Leaving the mode deletes the selection and the Apply caption returns.
+    click(form->btnApplyEffectToRegionOnly);
+    EXPECT_FALSE(form->pnlSelectionTools->isVisible());
+    EXPECT_FALSE(form->HasSelection());
+    EXPECT_EQ(form->btnApplyFX->text(), QStringLiteral(" Apply to Main Picture "));
+}
