@@ -14,13 +14,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -369,6 +372,7 @@ void TfrmSpecialFX::buildForm()
     btnSetCropOn = tool("btnSetCropOn", QStringLiteral("Crop"), QStringLiteral("Drag over the picture to crop it"));
     btnFloodFill = tool("btnFloodFill", QStringLiteral("Color Bucket"),
                         QStringLiteral("Click the picture to fill an area with the colour"));
+    btnText = tool("btnText", QStringLiteral("Text"), QStringLiteral("Write text on the picture"));
     shapeColor = new QPushButton(this);
     shapeColor->setObjectName(QStringLiteral("shapeColor"));
     shapeColor->setToolTip(QStringLiteral("Click to choose the colour"));
@@ -408,6 +412,40 @@ void TfrmSpecialFX::buildForm()
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PImageOriginalView = new TFxPictureView(this);
     ScrollBox1->setWidget(PImageOriginalView);
+
+    // The floating text panel lies over the picture: its place is the text's place.
+    pnlTextPlace = new QFrame(PImageOriginalView);
+    pnlTextPlace->setObjectName(QStringLiteral("pnlTextPlace"));
+    pnlTextPlace->setFrameShape(QFrame::Box);
+    pnlTextPlace->setAutoFillBackground(true);
+    pnlTextPlace->setProperty("Tag", 5);
+    edTextOut = new QLineEdit(QStringLiteral("Enter Your Text Here"), pnlTextPlace);
+    edTextOut->setObjectName(QStringLiteral("edTextOut"));
+    edTextOut->setFrame(false);
+    QFont textFont(QStringLiteral("Tahoma"));
+    textFont.setPointSize(14);
+    edTextOut->setFont(textFont);
+    Label5 = new QLabel(QStringLiteral("drag to position & size"), pnlTextPlace);
+    lblTextDir2 = new QLabel(QStringLiteral("right-click to paint..."), pnlTextPlace);
+    popupTextCommit = new QMenu(this);
+    popupTextCommit->setObjectName(QStringLiteral("popupTextCommit"));
+    Painttextonpicturetransparent1 =
+        popupTextCommit->addAction(QStringLiteral("Paint this text on the picture  (transparent)"));
+    Changefont1 = popupTextCommit->addAction(QStringLiteral("Change font, style, size..."));
+    popupTextCommit->addSeparator();
+    Hidethetextpanel1 = popupTextCommit->addAction(QStringLiteral("Hide the text panel"));
+    for (QWidget *w : std::initializer_list<QWidget *> { pnlTextPlace, edTextOut, Label5, lblTextDir2 }) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint &at) { popupTextCommit->popup(w->mapToGlobal(at)); });
+        if (w != edTextOut) {
+            w->installEventFilter(this);
+            w->setMouseTracking(true);
+        }
+    }
+    pnlTextPlace->setGeometry(30, 30, 411, 35);
+    pnlTextPlace->setMinimumHeight(35);
+    pnlTextPlace->setVisible(false);
     right->addWidget(ScrollBox1, 1);
     outer->addLayout(right, 1);
 
@@ -438,6 +476,11 @@ void TfrmSpecialFX::buildForm()
     connect(btnCloseFX, &QPushButton::clicked, this, [this] { done(2); });
     connect(btnSetCropOn, &QToolButton::clicked, this, [this] { btnSetCropOnClick(); });
     connect(btnFloodFill, &QToolButton::clicked, this, [this] { btnFloodFillClick(); });
+    connect(btnText, &QToolButton::clicked, this, [this] { btnTextClick(); });
+    connect(Painttextonpicturetransparent1, &QAction::triggered, this,
+            [this] { Painttextonpicturetransparent1Click(); });
+    connect(Changefont1, &QAction::triggered, this, [this] { Changefont1Click(); });
+    connect(Hidethetextpanel1, &QAction::triggered, this, [this] { Hidethetextpanel1Click(); });
     connect(shapeColor, &QPushButton::clicked, this, [this] { shapeColorClick(); });
     connect(btnApplyEffectToRegionOnly, &QPushButton::clicked, this, [this] { btnApplyEffectToRegionOnlyClick(); });
     connect(SpeedButtonRectangle, &QToolButton::clicked, this, [this] { SpeedButtonToolClick(5); });
@@ -996,8 +1039,10 @@ void TfrmSpecialFX::hideToolControls()
 
 void TfrmSpecialFX::setToolDown(QToolButton *button)
 {
-    for (QToolButton *b : { btnSetCropOn, btnFloodFill })
+    for (QToolButton *b : { btnSetCropOn, btnFloodFill, btnText })
         b->setChecked(b == button);
+    if (button != btnText)
+        pnlTextPlace->setVisible(false);
     PImageOriginalView->setCursor(button == btnFloodFill ? Qt::PointingHandCursor : Qt::CrossCursor);
 }
 
@@ -1358,6 +1403,189 @@ QImage TfrmSpecialFX::runOnSelection(const std::function<bool(QImage &)> &effect
     return result;
 }
 
+// --- The text tool.
+
+void TfrmSpecialFX::btnTextClick()
+{
+    hideToolControls();
+    if (!btnText->isChecked()) {
+        Hidethetextpanel1Click();
+        return;
+    }
+    if (iZoomPercent != 100)
+        rbZoom100->setChecked(true);
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    setToolDown(btnText);
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    btnApplyFX->setEnabled(false);
+    edTextOut->setText(QStringLiteral("Enter Text Here"));
+    if (pnlTextPlace->property("Tag").toInt() == 5) {
+        QFont f = edTextOut->font();
+        f.setPointSize(14);
+        edTextOut->setFont(f);
+        pnlTextPlace->resize(411, 35);
+    }
+    pnlTextPlace->move(30, 30);
+    pnlTextPlace->show();
+    pnlTextPlace->raise();
+    edTextOut->setFocus();
+    edTextOut->selectAll();
+}
+
+void TfrmSpecialFX::Hidethetextpanel1Click()
+{
+    pnlTextPlace->setVisible(false);
+    setToolDown(btnSetCropOn);
+}
+
+QPoint TfrmSpecialFX::TextPosition() const
+{
+    return pnlTextPlace->pos() + edTextOut->pos() + QPoint(1, 1);
+}
+
+void TfrmSpecialFX::WriteOutText()
+{
+    const QPoint at = TextPosition();
+    Hidethetextpanel1Click();
+    QPainter p(&PImageOriginal);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    QFont f = edTextOut->font();
+    f.setStyleStrategy(QFont::PreferAntialias);
+    p.setFont(f);
+    p.setPen(colourSwatch);
+    // Text running past the picture's edge is clipped by the picture.
+    p.drawText(QRect(at, QSize(100000, 100000)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, edTextOut->text());
+}
+
+void TfrmSpecialFX::Painttextonpicturetransparent1Click()
+{
+    SaveUndoAndPreviewUndo();
+    WriteOutText();
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    ResetInvisibleAndVisiblePreviewImageAndFlags();
+    showMainPicture();
+    btnUndoLast->setEnabled(true);
+    bUndoRestoresUncropped = false;
+}
+
+void TfrmSpecialFX::Changefont1Click()
+{
+    bFXModalUp = true;
+    ModalRequest r;
+    r.kind = QStringLiteral("font");
+    r.title = QStringLiteral("Font");
+    r.initial = edTextOut->font().toString();
+    const QFont before = edTextOut->font();
+    const ModalAnswer a = ModalSeam::run(r, [&] {
+        ModalAnswer answer;
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, before, this, QStringLiteral("Font"));
+        answer.result = ok ? 1 : 0;
+        answer.text = ok ? f.toString() : QString();
+        return answer;
+    });
+    bFXModalUp = false;
+    QFont chosen;
+    if (a.result != 1 || !chosen.fromString(a.text))
+        return;
+    if (chosen.pointSize() != before.pointSize())
+        pnlTextPlace->setProperty("Tag", 6); // the height no longer drives the font size
+    edTextOut->setFont(chosen);
+    if (chosen.pointSize() > 14)
+        pnlTextPlace->resize(pnlTextPlace->width(), Fx::rnd((chosen.pointSize() + 8) * 1.54));
+    edTextOut->setCursorPosition(0);
+}
+
+bool TfrmSpecialFX::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || (w != pnlTextPlace && w->parentWidget() != pnlTextPlace))
+        return QDialog::eventFilter(watched, event);
+    auto edgesAt = [this, w](QPoint local) {
+        if (w != pnlTextPlace)
+            return 0; // the labels only move the panel
+        int edges = 0;
+        if (local.x() <= 3)
+            edges |= 1;
+        else if (local.x() > pnlTextPlace->width() - 4)
+            edges |= 2;
+        if (local.y() <= 3)
+            edges |= 4;
+        else if (local.y() > pnlTextPlace->height() - 4)
+            edges |= 8;
+        return edges;
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        edTextOut->setCursorPosition(0);
+        if (e->button() != Qt::LeftButton)
+            return false;
+        textDragEdges = edgesAt(e->position().toPoint());
+        textDragStart = e->globalPosition().toPoint();
+        textDragGeometry = pnlTextPlace->geometry();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (textDragEdges < 0) {
+            const int edges = edgesAt(e->position().toPoint());
+            Qt::CursorShape shape = Qt::SizeAllCursor;
+            if (edges == 5 || edges == 10)
+                shape = Qt::SizeFDiagCursor;
+            else if (edges == 6 || edges == 9)
+                shape = Qt::SizeBDiagCursor;
+            else if (edges & 3)
+                shape = Qt::SizeHorCursor;
+            else if (edges & 12)
+                shape = Qt::SizeVerCursor;
+            w->setCursor(shape);
+            return false;
+        }
+        const QPoint d = e->globalPosition().toPoint() - textDragStart;
+        QRect g = textDragGeometry;
+        if (textDragEdges == 0) {
+            g.translate(d);
+        } else {
+            if (textDragEdges & 1)
+                g.setLeft(std::min(g.left() + d.x(), g.right() - 140));
+            if (textDragEdges & 2)
+                g.setRight(std::max(g.right() + d.x(), g.left() + 140));
+            if (textDragEdges & 4)
+                g.setTop(std::min(g.top() + d.y(), g.bottom() - 34));
+            if (textDragEdges & 8)
+                g.setBottom(std::max(g.bottom() + d.y(), g.top() + 34));
+        }
+        pnlTextPlace->setGeometry(g);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        textDragEdges = -1;
+        w->setCursor(Qt::ArrowCursor);
+        return false;
+    case QEvent::Resize:
+        if (w == pnlTextPlace) {
+            // The edit fills the panel left of its hint labels; the font follows the height
+            // until the user picks a size.
+            const int h = pnlTextPlace->height();
+            edTextOut->setGeometry(2, 2, std::max(10, pnlTextPlace->width() - 131), h - 4);
+            Label5->setGeometry(pnlTextPlace->width() - 128, 2, 126, 14);
+            lblTextDir2->setGeometry(pnlTextPlace->width() - 128, 16, 126, 14);
+            if (pnlTextPlace->property("Tag").toInt() != 6) {
+                QFont f = edTextOut->font();
+                f.setPointSize(std::max(1, Fx::rnd(h * 0.65 - 8)));
+                edTextOut->setFont(f);
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 // --- Keys and closing.
 
 void TfrmSpecialFX::keyReleaseEvent(QKeyEvent *event)
@@ -1371,14 +1599,15 @@ void TfrmSpecialFX::keyReleaseEvent(QKeyEvent *event)
     if (event->modifiers() == Qt::ControlModifier) {
         switch (event->key()) {
         case Qt::Key_Z:
-            if (btnUndoLast->isEnabled())
+            if (btnUndoLast->isEnabled() && !edTextOut->hasFocus())
                 btnUndoLastClick();
             return;
         case Qt::Key_P:
             btnPrintClick();
             return;
         case Qt::Key_C:
-            btnCopyToClipboardClick();
+            if (!edTextOut->hasFocus())
+                btnCopyToClipboardClick();
             return;
         default:
             break;

@@ -14,7 +14,11 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
+class QMenu;
+class QAction;
+class QFrame;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -94,6 +98,16 @@ public:
     // Tools and their controls.
     QToolButton *btnSetCropOn;
     QToolButton *btnFloodFill;
+    QToolButton *btnText;
+    // The floating text panel over the picture and its menu.
+    QFrame *pnlTextPlace;
+    QLineEdit *edTextOut;
+    QLabel *Label5;
+    QLabel *lblTextDir2;
+    QMenu *popupTextCommit;
+    QAction *Painttextonpicturetransparent1;
+    QAction *Changefont1;
+    QAction *Hidethetextpanel1;
     QPushButton *shapeColor; // the colour swatch; a click opens the colour dialog
     QComboBox *comboFillType;
     QLabel *lblAmountSlider;
@@ -157,6 +171,13 @@ public:
     void btnInsertBackIntoWebPageClick();
     void btnSetCropOnClick();
     void btnFloodFillClick();
+    void btnTextClick();
+    void Painttextonpicturetransparent1Click();
+    void Changefont1Click();
+    void Hidethetextpanel1Click();
+    void WriteOutText();
+    // Where the text is written on the picture: its panel's place plus the edit's place in it.
+    QPoint TextPosition() const;
     void shapeColorClick();
     void SetZoom(int percent);
     void btnApplyEffectToRegionOnlyClick();
@@ -188,6 +209,7 @@ public:
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -217,6 +239,11 @@ private:
     QImage PImageUncropUnhueMiscWorkAndChunkBrush; // the work copy
     Fx::TTransform transform;
     bool settingTransform = false;
+    // The text panel's drag: the edges it moves (1 left, 2 right, 4 top, 8 bottom; 0 the whole
+    // panel), the press point and the panel's geometry at the press.
+    int textDragEdges = -1;
+    QPoint textDragStart;
+    QRect textDragGeometry;
 };
 
 // The editor shown modally over `parent`; returns its modal result (2, or 55555 for the page),

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -364,4 +366,48 @@ TEST_F(SpecialFXForm, SelectionOnlyModeAppliesInsideTheSelectionWithAFeatheredEd
     EXPECT_FALSE(form->pnlSelectionTools->isVisible());
     EXPECT_FALSE(form->HasSelection());
     EXPECT_EQ(form->btnApplyFX->text(), QStringLiteral(" Apply to Main Picture "));
+}
+
+TEST_F(SpecialFXForm, TextIsWrittenWhereItsPanelLiesAndUndoTakesItAway)
+{
+    const QImage start = plain(500, 300, qRgb(255, 255, 255));
+    open(start);
+    click(form->btnText);
+    ASSERT_TRUE(form->pnlTextPlace->isVisible());
+    EXPECT_EQ(form->edTextOut->text(), QStringLiteral("Enter Text Here"));
+    EXPECT_EQ(form->pnlTextPlace->size(), QSize(411, 35));
+    // Dragging the panel by its hint label moves it: the text goes where the panel is.
+    const QPoint grab = form->Label5->rect().center();
+    QTest::mousePress(form->Label5, Qt::LeftButton, {}, grab);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(40, 60)),
+                     form->Label5->mapToGlobal(QPointF(grab + QPoint(40, 60))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(form->Label5, &move);
+    QTest::mouseRelease(form->Label5, Qt::LeftButton, {}, grab + QPoint(40, 60));
+    EXPECT_EQ(form->pnlTextPlace->pos(), QPoint(70, 90));
+    // The panel never gets lower than 35 pixels.
+    form->pnlTextPlace->resize(411, 20);
+    EXPECT_EQ(form->pnlTextPlace->height(), 35);
+
+    form->edTextOut->setText(QStringLiteral("HELLO"));
+    form->Painttextonpicturetransparent1->trigger();
+    ASSERT_FALSE(form->pnlTextPlace->isVisible());
+    const QImage written = form->MainPicture();
+    int dark = 0, darkOutside = 0;
+    const QRect textArea(form->TextPosition(), QSize(200, 40));
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x)
+            if (qRed(written.pixel(x, y)) < 128)
+                (textArea.contains(x, y) ? dark : darkOutside) += 1;
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(darkOutside, 0);
+    EXPECT_TRUE(form->btnSetCropOn->isChecked());
+    // Ctrl+Z while typing in the text field does not undo the picture.
+    click(form->btnText);
+    form->edTextOut->setFocus();
+    QTest::keyClick(form->edTextOut, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->MainPicture(), written);
+    click(form->btnText);
+    click(form->btnUndoLast);
+    EXPECT_EQ(form->MainPicture(), start);
 }
