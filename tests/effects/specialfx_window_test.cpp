@@ -92,7 +92,8 @@ TEST_F(SpecialFXWindowTest, ADoubleClickOnThePictureToolsPictureEditsItInTheEdit
     // tool's own picture untouched.
     EXPECT_EQ(OpenSpecialFX(), nullptr);
     EXPECT_FALSE(bOwnDialogShowing);
-    if (capture)
+    if (capture) {
         EXPECT_TRUE(capture->isChecked());
+    }
     EXPECT_EQ(picStore->Picture().size(), QSize(2000, 1000));
 }
