@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
+
+#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -347,4 +351,34 @@ TEST(FxEffectsList, FortyOneEntriesFoundByTextEachRunning)
     FxEffects::RunEffect(framed, QStringLiteral("Frame, Solid"), 0, 2, QColor(1, 2, 3));
     EXPECT_EQ(framed.pixel(1, 5), qRgb(1, 2, 3));
     EXPECT_EQ(framed.pixel(2, 5), qRgb(255, 255, 255));
+}
+
+// Timings of the engine on a 1280 x 960 picture, for comparing with other tools; run by hand
+// with --gtest_also_run_disabled_tests.
+TEST(FxPixels, DISABLED_TimingsOnA1280x960Picture)
+{
+    QImage base(1280, 960, QImage::Format_RGB32);
+    for (int y = 0; y < base.height(); ++y)
+        for (int x = 0; x < base.width(); ++x)
+            base.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 3) % 256, (x ^ y) % 256));
+    base.save(QStringLiteral("/tmp/fxbench.png"));
+    auto time = [&](const char *what, const std::function<void(QImage &)> &run) {
+        QImage p = base.copy();
+        QElapsedTimer t;
+        t.start();
+        run(p);
+        std::printf("%-12s %6lld ms\n", what, static_cast<long long>(t.elapsed()));
+    };
+    time("Blur", [](QImage &p) { Fx::RunNamedFilter(p, QStringLiteral("Blur")); });
+    time("Sepia", [](QImage &p) { Fx::BitmapVariableSepia(p, 34); });
+    time("Rotate 45", [](QImage &p) {
+        Fx::TTransform t;
+        t.rotation = 45;
+        p = Fx::ApplyTransform(p, t, Qt::white);
+    });
+    time("Scale 50 %", [](QImage &p) {
+        Fx::TTransform t;
+        t.scaleX = t.scaleY = 50;
+        p = Fx::ApplyTransform(p, t, Qt::white);
+    });
 }
