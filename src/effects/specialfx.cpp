@@ -214,7 +214,7 @@ void TfrmSpecialFX::buildForm()
     EffectsList = new QListWidget(this);
     EffectsList->setObjectName(QStringLiteral("EffectsList"));
     EffectsList->addItems(FxEffects::EntryNames());
-    EffectsList->setFixedWidth(150);
+    EffectsList->setFixedWidth(140);
     left->addWidget(EffectsList, 1);
     lblEffectStrength = new QLabel(QStringLiteral("Effect Strength:"), this);
     lblFXLevel = new QLabel(this);
@@ -241,7 +241,10 @@ void TfrmSpecialFX::buildForm()
     outer->addLayout(left);
 
     // Middle column: the preview, its buttons, the transform, the outputs and the zoom.
-    auto *middle = new QVBoxLayout;
+    auto *middleColumn = new QWidget(this);
+    middleColumn->setFixedWidth(214);
+    auto *middle = new QVBoxLayout(middleColumn);
+    middle->setContentsMargins(0, 0, 0, 0);
     middle->addWidget(new QLabel(QStringLiteral("Effect Preview"), this));
     lblPreviewImage = new QLabel(this);
     lblPreviewImage->setObjectName(QStringLiteral("PImagePreview"));
@@ -355,11 +358,12 @@ void TfrmSpecialFX::buildForm()
     pnlSelectionTools->setVisible(false);
     middle->addWidget(pnlSelectionTools);
     middle->addStretch(1);
-    outer->addLayout(middle);
+    outer->addWidget(middleColumn);
 
     // Right: the tools above the picture.
     auto *right = new QVBoxLayout;
     auto *tools = new QHBoxLayout;
+    tools->setSpacing(2);
     auto tool = [this, tools](const char *name, const QString &caption, const QString &hint) {
         auto *b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
@@ -373,28 +377,41 @@ void TfrmSpecialFX::buildForm()
     btnFloodFill = tool("btnFloodFill", QStringLiteral("Color Bucket"),
                         QStringLiteral("Click the picture to fill an area with the colour"));
     btnText = tool("btnText", QStringLiteral("Text"), QStringLiteral("Write text on the picture"));
+    btnHue = tool("btnHue", QStringLiteral("Hue Slider"), QStringLiteral("Recolour the picture with one hue"));
+    btnEnlargeCanvas = tool("btnEnlargeCanvas", QStringLiteral("Enlarge Canvas"),
+                            QStringLiteral("Click beside the picture to enlarge its canvas to that point"));
     shapeColor = new QPushButton(this);
     shapeColor->setObjectName(QStringLiteral("shapeColor"));
     shapeColor->setToolTip(QStringLiteral("Click to choose the colour"));
     shapeColor->setIcon(swatchPixmap(colourSwatch));
     tools->addWidget(shapeColor);
+    tools->addStretch(1);
+    right->addLayout(tools);
+    // The chosen tool's own controls, in a row under the tool buttons.
+    auto *options = new QHBoxLayout;
     comboFillType = new QComboBox(this);
     comboFillType->setObjectName(QStringLiteral("comboFillType"));
     comboFillType->addItems({ QStringLiteral("Color (RGB)"), QStringLiteral("Color (Hue)"), QStringLiteral("+ Lighten"),
                               QStringLiteral("+ Saturate") });
     comboFillType->setCurrentIndex(0);
-    tools->addWidget(comboFillType);
+    options->addWidget(comboFillType);
     lblAmountSlider = new QLabel(QStringLiteral("Tolerance"), this);
     trackAmountSlider = new QSlider(Qt::Horizontal, this);
     trackAmountSlider->setObjectName(QStringLiteral("trackAmountSlider"));
     lblTransparency = new QLabel(QStringLiteral("Transparency"), this);
     trackAmountTransparency = new QSlider(Qt::Horizontal, this);
     trackAmountTransparency->setObjectName(QStringLiteral("trackAmountTransparency"));
-    for (QWidget *w : std::initializer_list<QWidget *> { lblAmountSlider, trackAmountSlider, lblTransparency,
-                                                         trackAmountTransparency })
-        tools->addWidget(w);
-    tools->addStretch(1);
-    right->addLayout(tools);
+    lblFirstValue = new QLabel(QStringLiteral("Intensity"), this);
+    spineditAdjust = new QSpinBox(this);
+    spineditAdjust->setObjectName(QStringLiteral("spineditAdjust"));
+    btnApplyHue = new QPushButton(QStringLiteral(" Apply Hue "), this);
+    btnApplyHue->setObjectName(QStringLiteral("btnApplyHue"));
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { lblAmountSlider, trackAmountSlider, lblTransparency,
+                                            trackAmountTransparency, lblFirstValue, spineditAdjust, btnApplyHue })
+        options->addWidget(w);
+    options->addStretch(1);
+    right->addLayout(options);
     auto *coords = new QHBoxLayout;
     lblCoordsX = new QLabel(this);
     lblCoordsY = new QLabel(this);
@@ -477,6 +494,13 @@ void TfrmSpecialFX::buildForm()
     connect(btnSetCropOn, &QToolButton::clicked, this, [this] { btnSetCropOnClick(); });
     connect(btnFloodFill, &QToolButton::clicked, this, [this] { btnFloodFillClick(); });
     connect(btnText, &QToolButton::clicked, this, [this] { btnTextClick(); });
+    connect(btnHue, &QToolButton::clicked, this, [this] { btnHueClick(); });
+    connect(btnEnlargeCanvas, &QToolButton::clicked, this, [this] { btnEnlargeCanvasClick(); });
+    connect(trackAmountSlider, &QSlider::valueChanged, this, [this] { TrackBarHueChange(); });
+    connect(spineditAdjust, &QSpinBox::valueChanged, this, [this] { TrackBarHueChange(); });
+    connect(btnApplyHue, &QPushButton::clicked, this, [this] { btnApplyHueClick(); });
+    // Clicks beside the picture reach Enlarge Canvas in the picture's coordinates.
+    ScrollBox1->viewport()->installEventFilter(this);
     connect(Painttextonpicturetransparent1, &QAction::triggered, this,
             [this] { Painttextonpicturetransparent1Click(); });
     connect(Changefont1, &QAction::triggered, this, [this] { Changefont1Click(); });
@@ -600,6 +624,8 @@ int TfrmSpecialFX::strengthPosition() const
 
 void TfrmSpecialFX::EffectsListClick()
 {
+    GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate();
+    bHueToolOn = false;
     hideToolControls();
     setToolDown(btnSetCropOn);
     const QString name = effectName(EffectsList);
@@ -671,6 +697,8 @@ void TfrmSpecialFX::btnApplyFXClick()
 {
     const QString name = effectName(EffectsList);
     const FxEffects::TEffectEntry *entry = FxEffects::Find(name);
+    GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate();
+    bHueToolOn = false;
     if (!bTransformPending && !entry)
         return;
     if (bSelectionMode && !EverythingIsOKforRegionOnlyToApplyEffectPlusResetSomeStuff())
@@ -1032,14 +1060,19 @@ void TfrmSpecialFX::btnInsertBackIntoWebPageClick()
 
 void TfrmSpecialFX::hideToolControls()
 {
-    for (QWidget *w : std::initializer_list<QWidget *> { comboFillType, lblAmountSlider, trackAmountSlider,
-                                                         lblTransparency, trackAmountTransparency })
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { comboFillType, lblAmountSlider, trackAmountSlider, lblTransparency,
+                                            trackAmountTransparency, lblFirstValue, spineditAdjust, btnApplyHue })
         w->setVisible(false);
 }
 
 void TfrmSpecialFX::setToolDown(QToolButton *button)
 {
-    for (QToolButton *b : { btnSetCropOn, btnFloodFill, btnText })
+    if (button != btnHue) {
+        GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate();
+        bHueToolOn = false;
+    }
+    for (QToolButton *b : { btnSetCropOn, btnFloodFill, btnText, btnHue, btnEnlargeCanvas })
         b->setChecked(b == button);
     if (button != btnText)
         pnlTextPlace->setVisible(false);
@@ -1138,6 +1171,8 @@ void TfrmSpecialFX::PImageOriginalMouseDown(Qt::MouseButton button, Qt::Keyboard
     const int zoom = iZoomPercent / 100;
     x /= zoom;
     y /= zoom;
+    if (btnEnlargeCanvas->isChecked() || btnText->isChecked() || btnHue->isChecked())
+        return; // these tools work at the release or through their own controls
     const bool inSelection =
         HasSelection() && shapePath(iSelectionShapeKind, rSelectionBounds, FreehandPoints).contains(QPointF(x, y));
     if (btnFloodFill->isChecked() && (!bSelectionMode || inSelection)) {
@@ -1211,6 +1246,26 @@ void TfrmSpecialFX::PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardMo
     const int zoom = iZoomPercent / 100;
     x /= zoom;
     y /= zoom;
+    if (btnEnlargeCanvas->isChecked()) {
+        const int widthLimit = std::min(Fx::kMaxSide, ScrollBox1->viewport()->width());
+        const int heightLimit = std::min(Fx::kMaxSide, ScrollBox1->viewport()->height());
+        if (x > widthLimit || x < 1 || y > heightLimit || y < 1) {
+            warn(QStringLiteral("\r\r    Canvas enlarge error. (No action taken)"));
+        } else if (x <= PImageOriginal.width() && y <= PImageOriginal.height()) {
+            warn(QStringLiteral("\r\rThe point clicked was within the current picture's canvas.  To reduce the canvas "
+                                "size click the 'Crop Button'."));
+        } else {
+            SaveUndoAndPreviewUndo();
+            PImageOriginal = Fx::EnlargeCanvas(PImageOriginal, QSize(x, y));
+            PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+            ResetInvisibleAndVisiblePreviewImageAndFlags();
+            showMainPicture();
+            btnUndoLast->setEnabled(true);
+            bUndoRestoresUncropped = false;
+            UpdateSizeLabel();
+        }
+        return;
+    }
     if (bSelectionGesture) {
         bSelectionGesture = false;
         clampToPicture(x, y);
@@ -1403,6 +1458,105 @@ QImage TfrmSpecialFX::runOnSelection(const std::function<bool(QImage &)> &effect
     return result;
 }
 
+// --- The hue slider and Enlarge Canvas.
+
+void TfrmSpecialFX::GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate()
+{
+    if (bHueToolOn && bHueAdjusted) {
+        bHueAdjusted = false;
+        PImageOriginal = PImageUndo;
+        showMainPicture();
+    } else {
+        bHueAdjusted = false;
+    }
+}
+
+void TfrmSpecialFX::btnHueClick()
+{
+    hideToolControls();
+    if (!btnHue->isChecked()) {
+        setToolDown(btnSetCropOn);
+        return;
+    }
+    setToolDown(btnHue);
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    btnApplyFX->setEnabled(false);
+    if (bSelectionMode)
+        setFeatherByProgram(2);
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    bUndoRestoresUncropped = false;
+    bHueToolOn = false; // the controls are set before they drive the picture
+    lblAmountSlider->setText(QStringLiteral("Hue slider"));
+    trackAmountSlider->setRange(0, 360);
+    trackAmountSlider->setValue(282);
+    trackAmountSlider->setPageStep(20);
+    lblFirstValue->setText(QStringLiteral("Intensity"));
+    spineditAdjust->setRange(1, 255);
+    spineditAdjust->setValue(30);
+    spineditAdjust->setSingleStep(5);
+    for (QWidget *w : std::initializer_list<QWidget *> { lblAmountSlider, trackAmountSlider, lblFirstValue,
+                                                         spineditAdjust, btnApplyHue })
+        w->setVisible(true);
+    bHueToolOn = true;
+}
+
+void TfrmSpecialFX::TrackBarHueChange()
+{
+    if (bHueChangeBusy || !bHueToolOn)
+        return;
+    bHueChangeBusy = true;
+    if (!bHueAdjusted) {
+        bHueAdjusted = true;
+        SaveUndoAndPreviewUndo();
+    }
+    const QImage base = PImageUndo;
+    const QImage recoloured = Fx::UpdateHue(base, trackAmountSlider->value(), spineditAdjust->value());
+    if (bSelectionMode && HasSelection()) {
+        const QImage inside = PutProcessedIntoSelection(recoloured, base);
+        PImageOriginal = inside.isNull() ? base : inside;
+    } else if (!bSelectionMode) {
+        PImageOriginal = recoloured;
+    }
+    showMainPicture();
+    btnUndoLast->setEnabled(true);
+    bUndoRestoresUncropped = false;
+    bHueChangeBusy = false;
+}
+
+void TfrmSpecialFX::btnApplyHueClick()
+{
+    if (!bHueToolOn)
+        return;
+    if (!bHueAdjusted)
+        TrackBarHueChange(); // the current values take effect once
+    bHueAdjusted = false;
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    ResetInvisibleAndVisiblePreviewImageAndFlags();
+    if (bSelectionMode)
+        return; // the tool stays up on a selection
+    bHueToolOn = false;
+    hideToolControls();
+    setToolDown(btnSetCropOn);
+}
+
+void TfrmSpecialFX::btnEnlargeCanvasClick()
+{
+    hideToolControls();
+    if (!btnEnlargeCanvas->isChecked()) {
+        setToolDown(btnSetCropOn);
+        return;
+    }
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    if (iZoomPercent != 100)
+        rbZoom100->setChecked(true);
+    setToolDown(btnEnlargeCanvas);
+    PImageOriginalView->setCursor(Qt::CrossCursor);
+    ScrollBox1->viewport()->setCursor(Qt::CrossCursor);
+}
+
 // --- The text tool.
 
 void TfrmSpecialFX::btnTextClick()
@@ -1501,6 +1655,16 @@ void TfrmSpecialFX::Changefont1Click()
 
 bool TfrmSpecialFX::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ScrollBox1->viewport()) {
+        // A release beside the picture, in the picture control's coordinates.
+        if (event->type() == QEvent::MouseButtonRelease && btnEnlargeCanvas->isChecked()) {
+            auto *e = static_cast<QMouseEvent *>(event);
+            const QPoint at = PImageOriginalView->mapFrom(ScrollBox1->viewport(), e->position().toPoint());
+            PImageOriginalMouseUp(e->button(), e->modifiers(), at.x(), at.y());
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || (w != pnlTextPlace && w->parentWidget() != pnlTextPlace))
         return QDialog::eventFilter(watched, event);

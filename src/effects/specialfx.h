@@ -99,6 +99,11 @@ public:
     QToolButton *btnSetCropOn;
     QToolButton *btnFloodFill;
     QToolButton *btnText;
+    QToolButton *btnHue;
+    QToolButton *btnEnlargeCanvas;
+    QSpinBox *spineditAdjust; // the hue tool's Intensity
+    QLabel *lblFirstValue;
+    QPushButton *btnApplyHue;
     // The floating text panel over the picture and its menu.
     QFrame *pnlTextPlace;
     QLineEdit *edTextOut;
@@ -158,6 +163,9 @@ public:
     int iUserFeatherPixels = -1; // the feather width the user typed; -1 never
     bool bFeatherSetByProgram = false;
     bool bBucketPressed = false;
+    bool bHueToolOn = false;
+    bool bHueAdjusted = false; // the hue tool changed the main picture and the change is not applied
+    bool bHueChangeBusy = false;
 
     // --- Operations.
     void EffectsListClick();
@@ -172,6 +180,12 @@ public:
     void btnSetCropOnClick();
     void btnFloodFillClick();
     void btnTextClick();
+    void btnHueClick();
+    void TrackBarHueChange();
+    void btnApplyHueClick();
+    // Puts the main picture back when the hue tool changed it without an Apply.
+    void GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate();
+    void btnEnlargeCanvasClick();
     void Painttextonpicturetransparent1Click();
     void Changefont1Click();
     void Hidethetextpanel1Click();

@@ -411,3 +411,47 @@ TEST_F(SpecialFXForm, TextIsWrittenWhereItsPanelLiesAndUndoTakesItAway)
     click(form->btnUndoLast);
     EXPECT_EQ(form->MainPicture(), start);
 }
+
+TEST_F(SpecialFXForm, HueSliderRecoloursUntilAppliedOrDropped)
+{
+    const QImage white = plain(40, 30, qRgb(255, 255, 255));
+    open(white);
+    click(form->btnHue);
+    ASSERT_TRUE(form->btnApplyHue->isVisible());
+    EXPECT_EQ(form->trackAmountSlider->value(), 282);
+    EXPECT_EQ(form->spineditAdjust->value(), 30);
+    // Apply without touching the controls recolours once: white turns pale violet.
+    click(form->btnApplyHue);
+    EXPECT_EQ(form->MainPicture().pixel(3, 3), qRgb(246, 225, 255));
+    EXPECT_TRUE(form->btnSetCropOn->isChecked()); // the tool ends
+    click(form->btnUndoLast);
+    EXPECT_EQ(form->MainPicture(), white);
+    // A change shown but not applied goes when another tool is chosen.
+    click(form->btnHue);
+    form->trackAmountSlider->setValue(120);
+    EXPECT_NE(form->MainPicture(), white);
+    click(form->btnFloodFill);
+    EXPECT_EQ(form->MainPicture(), white);
+}
+
+TEST_F(SpecialFXForm, EnlargeCanvasGrowsThePictureToTheClickedPoint)
+{
+    const QImage start = plain(500, 400, qRgb(10, 20, 30));
+    open(start);
+    click(form->btnEnlargeCanvas);
+    ASSERT_TRUE(form->btnEnlargeCanvas->isChecked());
+    QWidget *viewport = form->ScrollBox1->viewport();
+    ASSERT_GT(viewport->width(), 600);
+    // Inside the picture: the hint to use Crop instead; nothing changes.
+    QTest::mouseClick(form->ScrollBox1->widget(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("within the current picture's canvas")));
+    EXPECT_EQ(form->MainPicture(), start);
+    // Beside it, in the scroll box: the canvas grows to the point, the picture stays at the top left.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(600, 300));
+    ASSERT_EQ(form->MainPicture().size(), QSize(600, 400));
+    EXPECT_EQ(form->MainPicture().pixel(499, 399), start.pixel(0, 0));
+    EXPECT_EQ(form->MainPicture().pixel(550, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(form->lblSize->text(), QStringLiteral("Image dimensions: 600 w x 400 h"));
+    click(form->btnUndoLast);
+    EXPECT_EQ(form->MainPicture(), start);
+}
