@@ -1810,3 +1810,16 @@ int ExecuteSpecialFX(const QImage &picture, const TSpecialFXContext &context, QW
         *result = form.MainPicture();
     return answer;
 }
+
+bool InvokeSpecialFXForPagePicture(const QImage &picture, const TSpecialFXContext &context, QWidget *parent,
+                                   QString &fileName)
+{
+    TSpecialFXContext page = context;
+    page.opener = TFxOpener::PagePicture;
+    QImage edited;
+    if (ExecuteSpecialFX(picture, page, parent, &edited) != kFxResultBackToPage)
+        return false;
+    if (!fileName.toUpper().contains(QLatin1String(".JPG")))
+        fileName += QStringLiteral(".jpg");
+    return TfrmSpecialFX::SaveGraphicAsJPEGFile(edited, fileName, 95);
+}

@@ -265,3 +265,8 @@ private:
 int ExecuteSpecialFX(const QImage &picture, const TSpecialFXContext &context, QWidget *parent, QImage *result);
 // The editor while one is open, else null.
 TfrmSpecialFX *OpenSpecialFX();
+// The editor on a page's picture: when the user sends the picture back to the page, it is saved
+// as a JPEG file of quality 95 under `fileName` (".jpg" appended when the name has none) and the
+// answer is true; false when the editor was closed otherwise or the file could not be written.
+bool InvokeSpecialFXForPagePicture(const QImage &picture, const TSpecialFXContext &context, QWidget *parent,
+                                   QString &fileName);

@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -454,4 +455,38 @@ TEST_F(SpecialFXForm, EnlargeCanvasGrowsThePictureToTheClickedPoint)
     EXPECT_EQ(form->lblSize->text(), QStringLiteral("Image dimensions: 600 w x 400 h"));
     click(form->btnUndoLast);
     EXPECT_EQ(form->MainPicture(), start);
+}
+
+TEST_F(SpecialFXForm, APagePictureSentBackIsSavedAsJpegForThePage)
+{
+    QString fileName = folder.filePath(QStringLiteral("edited-picture"));
+    bool sent = false;
+    QTimer::singleShot(0, [&] {
+        TfrmSpecialFX *editor = OpenSpecialFX();
+        ASSERT_NE(editor, nullptr);
+        const QList<QListWidgetItem *> items =
+            editor->EffectsList->findItems(QStringLiteral("Mirror"), Qt::MatchExactly);
+        editor->EffectsList->scrollToItem(items.front());
+        QTest::mouseClick(editor->EffectsList->viewport(), Qt::LeftButton, {},
+                          editor->EffectsList->visualItemRect(items.front()).center());
+        QTest::mouseClick(editor->btnApplyFX, Qt::LeftButton);
+        QTest::mouseClick(editor->btnInsertBackIntoWebPage, Qt::LeftButton);
+    });
+    QImage page = plain(30, 20, qRgb(0, 0, 0));
+    for (int y = 0; y < 20; ++y)
+        page.setPixel(0, y, qRgb(255, 255, 255));
+    TSpecialFXContext context;
+    sent = InvokeSpecialFXForPagePicture(page, context, nullptr, fileName);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(fileName, folder.filePath(QStringLiteral("edited-picture.jpg")));
+    const QImage saved(fileName);
+    ASSERT_EQ(saved.size(), QSize(30, 20));
+    EXPECT_GT(qRed(saved.pixel(29, 10)), 200); // mirrored: the white column is now on the right
+    EXPECT_LT(qRed(saved.pixel(0, 10)), 60);
+
+    // Closed without sending back: nothing is saved.
+    QTimer::singleShot(0, [] { QTest::mouseClick(OpenSpecialFX()->btnCloseFX, Qt::LeftButton); });
+    QString other = folder.filePath(QStringLiteral("other.jpg"));
+    EXPECT_FALSE(InvokeSpecialFXForPagePicture(page, context, nullptr, other));
+    EXPECT_FALSE(QFile::exists(other));
 }
