@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -1778,6 +1779,31 @@ void TfrmSpecialFX::keyReleaseEvent(QKeyEvent *event)
         }
     }
     QDialog::keyReleaseEvent(event);
+}
+
+void TfrmSpecialFX::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (bFirstActivationDone)
+        return;
+    bFirstActivationDone = true;
+    // The first showing widens and heightens the window, within the screen's free area, so that
+    // a large picture shows whole; the window is then centred.
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const QSize area = ScrollBox1->viewport()->size();
+    const QSize picture = PImageOriginal.size();
+    int growW = 0, growH = 0;
+    if (picture.width() > area.width() - 12)
+        growW = std::max(0, std::min(picture.width() + 30 - area.width(), free.width() - width() - 16));
+    if (picture.height() > area.height() - 12)
+        growH = std::max(0, std::min(picture.height() + 30 - area.height(), free.height() - height()));
+    if (growW == 0 && growH == 0)
+        return;
+    resize(width() + growW, height() + growH);
+    move(free.left() + (free.width() - width()) / 2, std::max(free.top(), free.top() + (free.height() - height()) / 2));
 }
 
 void TfrmSpecialFX::closeEvent(QCloseEvent *event)

@@ -147,6 +147,7 @@ public:
     int iEffectRepeatCount = 1;
     bool bKeepStrengthOnce = false;
     bool bFromHiddenImage = false;
+    bool bFirstActivationDone = false;
     int iZoomPercent = 100;
     QColor colourSwatch = Qt::black;
     QRect rCropMarquee; // the rubber band (left, top, right exclusive, bottom exclusive); null: none
@@ -225,6 +226,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildForm();

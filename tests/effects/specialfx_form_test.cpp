@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -97,7 +99,10 @@ TEST_F(SpecialFXForm, OpensWithinTheLimitAppliesAnEffectUndoesAndResets)
     const QImage opening = gradient(2000, 1000);
     open(opening);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Special FX   "));
-    EXPECT_EQ(form->size(), QSize(1006, 715));
+    // A picture larger than the picture area makes the window grow, within the screen.
+    EXPECT_GE(form->width(), 1006);
+    EXPECT_GT(form->height(), 715);
+    EXPECT_LE(form->height(), form->screen()->availableGeometry().height());
     ASSERT_EQ(form->MainPicture().size(), QSize(1280, 640));
     EXPECT_EQ(form->lblSize->text(), QStringLiteral("Image dimensions: 1280 w x 640 h"));
     EXPECT_FALSE(form->btnInsertBackIntoWebPage->isVisible());
@@ -137,6 +142,7 @@ TEST_F(SpecialFXForm, OpensWithinTheLimitAppliesAnEffectUndoesAndResets)
 TEST_F(SpecialFXForm, RepeatedClicksCountByTheEffectsRule)
 {
     open(gradient(120, 90));
+    EXPECT_EQ(form->size(), QSize(1006, 715)); // a small picture keeps the designed size
     const QImage start = form->MainPicture();
     // Posterize three times: counted three times, Apply posterizes three times.
     for (int i = 0; i < 3; ++i)
@@ -260,6 +266,11 @@ TEST_F(SpecialFXForm, SaveAsWritesTheFinalExtensionsFormatAndOpenReadsItBack)
     EXPECT_LT(worst, 24);
     EXPECT_FALSE(form->btnUndoLast->isEnabled());
 
+    // Copy puts the picture on the clipboard (nothing else does) and disables Reset.
+    click(form->btnCopyToClipboard);
+    EXPECT_EQ(QApplication::clipboard()->image().size(), reopened.size());
+    EXPECT_FALSE(form->btnReset->isEnabled());
+
     // A folder that cannot be written: the failure is reported, not passed over.
     QFile blocker(folder.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -337,6 +348,15 @@ TEST_F(SpecialFXForm, SelectionOnlyModeAppliesInsideTheSelectionWithAFeatheredEd
     EXPECT_NE(edge, start.pixel(0, 0));
     EXPECT_NE(edge, sepia.pixel(0, 0));
     EXPECT_EQ(form->MainPicture().pixel(5, 5), start.pixel(0, 0));
+
+    // "Frame, Solid" frames the rectangle selection inside its edge, in the swatch colour.
+    click(form->btnUndoLast);
+    clickEffect(QStringLiteral("Frame, Solid"));
+    click(form->btnApplyFX);
+    EXPECT_EQ(form->MainPicture().pixel(31, 40), qRgb(0, 0, 0));
+    EXPECT_EQ(form->MainPicture().pixel(50, 21), qRgb(0, 0, 0));
+    EXPECT_EQ(form->MainPicture().pixel(50, 40), start.pixel(0, 0));
+    EXPECT_EQ(form->MainPicture().pixel(28, 40), start.pixel(0, 0));
 
     // "Frame, Beveled" cannot work on a selection; Del erases the selection.
     clickEffect(QStringLiteral("Frame, Beveled"));
