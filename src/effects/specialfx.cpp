@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -378,6 +379,7 @@ void TfrmSpecialFX::buildForm()
     btnFloodFill = tool("btnFloodFill", QStringLiteral("Color Bucket"),
                         QStringLiteral("Click the picture to fill an area with the colour"));
     btnText = tool("btnText", QStringLiteral("Text"), QStringLiteral("Write text on the picture"));
+    btnPaintbrush = tool("btnPaintbrush", QStringLiteral("Paint Brush"), QStringLiteral("Paint on the picture"));
     btnHue = tool("btnHue", QStringLiteral("Hue Slider"), QStringLiteral("Recolour the picture with one hue"));
     btnEnlargeCanvas = tool("btnEnlargeCanvas", QStringLiteral("Enlarge Canvas"),
                             QStringLiteral("Click beside the picture to enlarge its canvas to that point"));
@@ -390,6 +392,12 @@ void TfrmSpecialFX::buildForm()
     right->addLayout(tools);
     // The chosen tool's own controls, in a row under the tool buttons.
     auto *options = new QHBoxLayout;
+    lblFillorBrushType = new QLabel(this);
+    options->addWidget(lblFillorBrushType);
+    comboPenType = new QComboBox(this);
+    comboPenType->setObjectName(QStringLiteral("comboPenType"));
+    comboPenType->addItems({ QStringLiteral("Normal"), QStringLiteral("Art Tint"), QStringLiteral("Deep Tint") });
+    options->addWidget(comboPenType);
     comboFillType = new QComboBox(this);
     comboFillType->setObjectName(QStringLiteral("comboFillType"));
     comboFillType->addItems({ QStringLiteral("Color (RGB)"), QStringLiteral("Color (Hue)"), QStringLiteral("+ Lighten"),
@@ -498,7 +506,12 @@ void TfrmSpecialFX::buildForm()
     connect(btnHue, &QToolButton::clicked, this, [this] { btnHueClick(); });
     connect(btnEnlargeCanvas, &QToolButton::clicked, this, [this] { btnEnlargeCanvasClick(); });
     connect(trackAmountSlider, &QSlider::valueChanged, this, [this] { TrackBarHueChange(); });
-    connect(spineditAdjust, &QSpinBox::valueChanged, this, [this] { TrackBarHueChange(); });
+    connect(spineditAdjust, &QSpinBox::valueChanged, this, [this](int v) {
+        if (btnPaintbrush->isChecked())
+            iPaintBrushSize = v; // the paint brush's Size
+        TrackBarHueChange();
+    });
+    connect(btnPaintbrush, &QToolButton::clicked, this, [this] { btnPaintbrushClick(); });
     connect(btnApplyHue, &QPushButton::clicked, this, [this] { btnApplyHueClick(); });
     // Clicks beside the picture reach Enlarge Canvas in the picture's coordinates.
     ScrollBox1->viewport()->installEventFilter(this);
@@ -1073,7 +1086,7 @@ void TfrmSpecialFX::setToolDown(QToolButton *button)
         GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate();
         bHueToolOn = false;
     }
-    for (QToolButton *b : { btnSetCropOn, btnFloodFill, btnText, btnHue, btnEnlargeCanvas })
+    for (QToolButton *b : { btnSetCropOn, btnFloodFill, btnText, btnHue, btnEnlargeCanvas, btnPaintbrush })
         b->setChecked(b == button);
     if (button != btnText)
         pnlTextPlace->setVisible(false);
@@ -1102,6 +1115,8 @@ void TfrmSpecialFX::btnFloodFillClick()
     iEffectRepeatCount = 1;
     btnApplyFX->setEnabled(false);
     comboFillType->setVisible(true);
+    lblFillorBrushType->setText(QStringLiteral("Fill Type"));
+    lblFillorBrushType->setVisible(true);
     lblAmountSlider->setText(QStringLiteral("Tolerance"));
     trackAmountSlider->setRange(0, 255);
     trackAmountSlider->setValue(70);
@@ -1174,6 +1189,17 @@ void TfrmSpecialFX::PImageOriginalMouseDown(Qt::MouseButton button, Qt::Keyboard
     y /= zoom;
     if (btnEnlargeCanvas->isChecked() || btnText->isChecked() || btnHue->isChecked())
         return; // these tools work at the release or through their own controls
+    if (btnPaintbrush->isChecked()) {
+        SaveUndoAndPreviewUndo();
+        iLastStrokeX = iLastStrokeY = -1; // the stroke starts at the first point reached with the button down
+        if (isPointOnPicture(x, y)) {
+            paintStroke(QPoint(x, y), QPoint(x, y));
+            showMainPicture();
+        } else {
+            iLastStrokeX = iLastStrokeY = -1;
+        }
+        return;
+    }
     const bool inSelection =
         HasSelection() && shapePath(iSelectionShapeKind, rSelectionBounds, FreehandPoints).contains(QPointF(x, y));
     if (btnFloodFill->isChecked() && (!bSelectionMode || inSelection)) {
@@ -1215,6 +1241,16 @@ void TfrmSpecialFX::PImageOriginalMouseMove(Qt::MouseButtons buttons, Qt::Keyboa
     y /= zoom;
     lblCoordsX->setText(QStringLiteral("x:") + QString::number(x));
     lblCoordsY->setText(QStringLiteral("y:") + QString::number(y));
+    if (btnPaintbrush->isChecked()) {
+        // A stroke joins the points reached with the button down.
+        if (isPointOnPicture(x, y) && (buttons & Qt::LeftButton) && iLastStrokeX >= 0) {
+            paintStroke(QPoint(iLastStrokeX, iLastStrokeY), QPoint(x, y));
+            showMainPicture();
+        }
+        iLastStrokeX = x;
+        iLastStrokeY = y;
+        return;
+    }
     if (bSelectionGesture && (buttons & Qt::LeftButton)) {
         clampToPicture(x, y);
         if (iSelectionShapeKind == 8) {
@@ -1247,6 +1283,14 @@ void TfrmSpecialFX::PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardMo
     const int zoom = iZoomPercent / 100;
     x /= zoom;
     y /= zoom;
+    if (btnPaintbrush->isChecked()) {
+        PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+        ResetInvisibleAndVisiblePreviewImageAndFlags();
+        btnUndoLast->setEnabled(true);
+        bUndoRestoresUncropped = false;
+        iLastStrokeX = iLastStrokeY = -1;
+        return;
+    }
     if (btnEnlargeCanvas->isChecked()) {
         const int widthLimit = std::min(Fx::kMaxSide, ScrollBox1->viewport()->width());
         const int heightLimit = std::min(Fx::kMaxSide, ScrollBox1->viewport()->height());
@@ -1494,9 +1538,12 @@ void TfrmSpecialFX::btnHueClick()
     trackAmountSlider->setValue(282);
     trackAmountSlider->setPageStep(20);
     lblFirstValue->setText(QStringLiteral("Intensity"));
-    spineditAdjust->setRange(1, 255);
-    spineditAdjust->setValue(30);
-    spineditAdjust->setSingleStep(5);
+    {
+        const QSignalBlocker quiet(spineditAdjust);
+        spineditAdjust->setRange(1, 255);
+        spineditAdjust->setValue(30);
+        spineditAdjust->setSingleStep(5);
+    }
     for (QWidget *w : std::initializer_list<QWidget *> { lblAmountSlider, trackAmountSlider, lblFirstValue,
                                                          spineditAdjust, btnApplyHue })
         w->setVisible(true);
@@ -1556,6 +1603,55 @@ void TfrmSpecialFX::btnEnlargeCanvasClick()
     setToolDown(btnEnlargeCanvas);
     PImageOriginalView->setCursor(Qt::CrossCursor);
     ScrollBox1->viewport()->setCursor(Qt::CrossCursor);
+}
+
+// --- The paint brush.
+
+void TfrmSpecialFX::btnPaintbrushClick()
+{
+    hideToolControls();
+    if (!btnPaintbrush->isChecked()) {
+        setToolDown(btnSetCropOn);
+        return;
+    }
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    setToolDown(btnPaintbrush);
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    btnApplyFX->setEnabled(false);
+    lblFillorBrushType->setText(QStringLiteral("Brush Type"));
+    comboPenType->setCurrentIndex(0);
+    lblFirstValue->setText(QStringLiteral("Size"));
+    {
+        const QSignalBlocker quiet(spineditAdjust); // setting the range is no change of size
+        spineditAdjust->setRange(1, 100);
+        spineditAdjust->setSingleStep(1);
+        spineditAdjust->setValue(iPaintBrushSize);
+    }
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { lblFillorBrushType, comboPenType, lblFirstValue, spineditAdjust })
+        w->setVisible(true);
+    iLastStrokeX = iLastStrokeY = -1;
+}
+
+void TfrmSpecialFX::paintStroke(QPoint from, QPoint to)
+{
+    QPainter p(&PImageOriginal);
+    // "Art Tint" merges the colour into the picture (OR), "Deep Tint" masks it (AND).
+    switch (comboPenType->currentIndex()) {
+    case 1:
+        p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        break;
+    case 2:
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        break;
+    default:
+        break;
+    }
+    p.setPen(QPen(colourSwatch, iPaintBrushSize, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(from, to);
 }
 
 // --- The text tool.

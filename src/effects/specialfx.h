@@ -100,6 +100,9 @@ public:
     QToolButton *btnFloodFill;
     QToolButton *btnText;
     QToolButton *btnHue;
+    QToolButton *btnPaintbrush;
+    QLabel *lblFillorBrushType;
+    QComboBox *comboPenType; // "Normal", "Art Tint", "Deep Tint"
     QToolButton *btnEnlargeCanvas;
     QSpinBox *spineditAdjust; // the hue tool's Intensity
     QLabel *lblFirstValue;
@@ -164,6 +167,9 @@ public:
     int iUserFeatherPixels = -1; // the feather width the user typed; -1 never
     bool bFeatherSetByProgram = false;
     bool bBucketPressed = false;
+    int iPaintBrushSize = 10;
+    int iLastStrokeX = -1; // the last point of a paint-brush stroke; -1 none
+    int iLastStrokeY = -1;
     bool bHueToolOn = false;
     bool bHueAdjusted = false; // the hue tool changed the main picture and the change is not applied
     bool bHueChangeBusy = false;
@@ -182,6 +188,7 @@ public:
     void btnFloodFillClick();
     void btnTextClick();
     void btnHueClick();
+    void btnPaintbrushClick();
     void TrackBarHueChange();
     void btnApplyHueClick();
     // Puts the main picture back when the hue tool changed it without an Apply.
@@ -243,6 +250,7 @@ private:
     void warn(const QString &text);
     void setFeatherByProgram(int pixels); // only while the user never typed a width
     void showSelection();
+    void paintStroke(QPoint from, QPoint to);
     QImage runOnSelection(const std::function<bool(QImage &)> &effect, bool *ok);
 
     TSpecialFXContext Context;

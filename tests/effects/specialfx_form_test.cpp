@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
@@ -75,6 +76,19 @@ protected:
     }
 
     void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // A stroke over the picture through ten points from `from` to `to`.
+    void stroke(QPoint from, QPoint to)
+    {
+        QWidget *view = form->ScrollBox1->widget();
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        for (int i = 0; i <= 10; ++i) {
+            const QPointF p = QPointF(from + (to - from) * i / 10);
+            QMouseEvent move(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &move);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    }
 
     // A drag on the picture from `from` to `to` (picture control coordinates).
     void drag(QPoint from, QPoint to)
@@ -509,4 +523,27 @@ TEST_F(SpecialFXForm, APagePictureSentBackIsSavedAsJpegForThePage)
     QString other = folder.filePath(QStringLiteral("other.jpg"));
     EXPECT_FALSE(InvokeSpecialFXForPagePicture(page, context, nullptr, other));
     EXPECT_FALSE(QFile::exists(other));
+}
+
+TEST_F(SpecialFXForm, PaintBrushStrokesInTheSwatchColourByBrushType)
+{
+    const QImage white = plain(80, 60, qRgb(255, 255, 255));
+    open(white);
+    click(form->btnPaintbrush);
+    ASSERT_TRUE(form->comboPenType->isVisible());
+    EXPECT_EQ(form->spineditAdjust->value(), 10);
+    form->spineditAdjust->setValue(4);
+    stroke(QPoint(10, 10), QPoint(50, 10));
+    EXPECT_EQ(form->MainPicture().pixel(30, 10), qRgb(0, 0, 0)); // the swatch starts black
+    EXPECT_EQ(form->MainPicture().pixel(30, 30), qRgb(255, 255, 255));
+    ASSERT_TRUE(form->btnUndoLast->isEnabled());
+    click(form->btnUndoLast);
+    EXPECT_EQ(form->MainPicture(), white);
+    // "Art Tint" merges black into white (nothing shows); "Deep Tint" masks it (black shows).
+    form->comboPenType->setCurrentIndex(1);
+    stroke(QPoint(10, 20), QPoint(50, 20));
+    EXPECT_EQ(form->MainPicture(), white);
+    form->comboPenType->setCurrentIndex(2);
+    stroke(QPoint(10, 20), QPoint(50, 20));
+    EXPECT_EQ(form->MainPicture().pixel(30, 20), qRgb(0, 0, 0));
 }
