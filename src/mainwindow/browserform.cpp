@@ -363,7 +363,8 @@ void TfrmBrowser::BuildForm()
     PendingPages.lcdClock = News->lcdClock;
     // The pictures code shows its state in these controls.
     Pictures->Controls = TPicturesControls { StatusBar.btnLinkPreviewONOFF, Templates.btnLinkPreviewON, Templates.btnLinkPreviewOff,
-                                             Panels.pcPowerTools,        ToolsFrame.tsPictureStore,   PrefPages.cbClick2CapturePic };
+                                             Panels.pcPowerTools,        ToolsFrame.tsPictureStore,   PrefPages.cbClick2CapturePic,
+                                             FeaturePages.imagePicStore };
     // Last: every image button made above gets its picture (by name, so this stays last). The
     // pictures of the last start are kept in the user's graphics folder.
     ButtonPictures::UsePictureCache(sUserKvgrfDir.isEmpty() ? QString()

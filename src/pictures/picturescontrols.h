@@ -1,6 +1,7 @@
 #pragma once
 
 class QCheckBox;
+class TImage;
 class TImgBtn;
 class TPageControl;
 class TTabSheet;
@@ -16,4 +17,5 @@ struct TPicturesControls
     TPageControl *pcPowerTools = nullptr; // the tools area
     TTabSheet *tsPictureStore = nullptr; // its picture tool page
     QCheckBox *cbClick2CapturePic = nullptr; // the picture tool's click-to-capture box
+    TImage *imagePicStore = nullptr; // the picture tool's picture
 };

@@ -1,17 +1,22 @@
 #include "picturesmodule.h"
 
+#include "effects/specialfx.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/guardedstep.h"
 #include "foundation/helpercontrol.h"
+#include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/prefkeys.h"
 #include "foundation/prefsfile.h"
+#include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "foundation/standin.h"
-#include "foundation/prefstore.h"
-#include "foundation/imgbtn.h"
+#include "foundation/startupglobals.h"
 #include "mainwindow/windowhost.h"
+#include "platform/shellfolders.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 
 TPicturesModule::TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
                                  TPeer<TNavigationPort> navigation, TPeer<TLayoutPort> layout)
@@ -111,7 +116,32 @@ void TPicturesModule::UpdateColorFromDropperAndEnableButton(const QColor &)
 
 void TPicturesModule::OpenSpecialEffectsEditor()
 {
-    CVN_STANDIN("pictures", "OpenSpecialEffectsEditor");
+    // The editor works on a copy of the picture tool's picture (none: a blank picture).
+    QImage picture;
+    QWidget *owner = Controls.imagePicStore ? Controls.imagePicStore->window() : nullptr;
+    if (Controls.imagePicStore && Controls.imagePicStore->hasPicture())
+        picture = Controls.imagePicStore->Picture().toImage();
+    // Click-to-capture is off while the editor is open, and the program is marked modal.
+    QCheckBox *capture = Controls.cbClick2CapturePic;
+    const bool captureWasOn = capture && capture->isChecked();
+    if (captureWasOn) {
+        const QSignalBlocker quiet(capture);
+        capture->setChecked(false);
+    }
+    GuardedStep([this] { Window.WriteSupplementalModelessFlag(false); });
+    bOwnDialogShowing = true;
+    TSpecialFXContext context;
+    context.opener = TFxOpener::PictureTool;
+    context.pictureSaveDir = PrefStore.Read(prf::usrchspsaf).trimmed();
+    if (context.pictureSaveDir.isEmpty())
+        context.pictureSaveDir = ShellFolders::pictures();
+    ExecuteSpecialFX(picture, context, owner, nullptr);
+    bOwnDialogShowing = false;
+    GuardedStep([this] { Window.WriteSupplementalModelessFlag(true); });
+    if (captureWasOn) {
+        const QSignalBlocker quiet(capture);
+        capture->setChecked(true);
+    }
 }
 
 bool TPicturesModule::ScreenCaptureToolExists()

@@ -1,0 +1,1947 @@
+#include "effects/specialfx.h"
+
+#include "effects/effectslist.h"
+#include "foundation/messagedlg.h"
+#include "platform/filedialogs.h"
+#include "platform/modalseam.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+// The main picture's control: shows the picture at the zoom and the crop rubber band over it,
+// and hands every press, move and release to the editor.
+class TFxPictureView : public QWidget
+{
+public:
+    explicit TFxPictureView(TfrmSpecialFX *form)
+        : QWidget(nullptr)
+        , m_form(form)
+    {
+        setObjectName(QStringLiteral("PImageOriginal"));
+        setMouseTracking(true);
+    }
+
+    void setPicture(const QImage &picture, int zoomPercent)
+    {
+        m_picture = picture;
+        m_zoom = zoomPercent;
+        setFixedSize(picture.size() * zoomPercent / 100);
+        update();
+    }
+
+    void setMarquee(const QRect &marquee)
+    {
+        m_marquee = marquee;
+        update();
+    }
+
+    // The selection outline drawn over the picture (kind 5 to 8; an empty path hides it).
+    void setSelection(const QPainterPath &outline)
+    {
+        m_selection = outline;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.drawImage(rect(), m_picture);
+        if (!m_marquee.isNull()) {
+            const double z = m_zoom / 100.0;
+            const QRect shown(int(m_marquee.left() * z), int(m_marquee.top() * z), int(m_marquee.width() * z) - 1,
+                              int(m_marquee.height() * z) - 1);
+            p.setPen(QPen(Qt::white, 1));
+            p.drawRect(shown);
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p.drawRect(shown);
+        }
+        if (!m_selection.isEmpty()) {
+            p.scale(m_zoom / 100.0, m_zoom / 100.0);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Qt::white, 0));
+            p.drawPath(m_selection);
+            p.setPen(QPen(QColor(0, 0, 128), 0, Qt::DotLine));
+            p.drawPath(m_selection);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        m_form->PImageOriginalMouseDown(e->button(), e->modifiers(), e->position().toPoint().x(),
+                                        e->position().toPoint().y());
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        m_form->PImageOriginalMouseMove(e->buttons(), e->modifiers(), e->position().toPoint().x(),
+                                        e->position().toPoint().y());
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        m_form->PImageOriginalMouseUp(e->button(), e->modifiers(), e->position().toPoint().x(),
+                                      e->position().toPoint().y());
+    }
+
+private:
+    TfrmSpecialFX *m_form;
+    QImage m_picture;
+    QRect m_marquee;
+    QPainterPath m_selection;
+    int m_zoom = 100;
+};
+
+namespace {
+
+TfrmSpecialFX *g_openEditor = nullptr;
+
+QPixmap swatchPixmap(QColor c)
+{
+    QPixmap pm(24, 16);
+    pm.fill(c);
+    return pm;
+}
+
+// The outline of a selection of `kind` (5 rectangle, 6 rounded rectangle, 7 ellipse, 8 freehand).
+QPainterPath shapePath(int kind, const QRect &bounds, const QPolygon &points)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    const QRectF r(bounds);
+    if (kind == 6)
+        path.addRoundedRect(r, 25, 25);
+    else if (kind == 7)
+        path.addEllipse(r);
+    else if (kind == 8) {
+        path.addPolygon(QPolygonF(points));
+        path.closeSubpath();
+    } else
+        path.addRect(r);
+    return path;
+}
+
+// The freehand outline holds at most this many points.
+constexpr int kMaxFreehandPoints = 80001;
+
+QString effectName(const QListWidget *list)
+{
+    const QListWidgetItem *item = list->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+} // namespace
+
+TfrmSpecialFX *OpenSpecialFX()
+{
+    return g_openEditor;
+}
+
+TfrmSpecialFX::TfrmSpecialFX(const QImage &picture, TSpecialFXContext context, QWidget *parent)
+    : QDialog(parent)
+    , Context(std::move(context))
+    , OpeningPicture(picture)
+{
+    setObjectName(QStringLiteral("frmSpecialFX"));
+    setWindowTitle(QStringLiteral("Special FX   "));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    setFont(f);
+    buildForm();
+    resize(1006, 715);
+    setMinimumSize(1006, 565);
+    setMaximumSize(2000, 2000);
+    ResetStartupValuesStuff();
+    takePicture(picture);
+    btnUndoLast->setEnabled(false);
+    btnApplyFX->setEnabled(false);
+    btnInsertBackIntoWebPage->setVisible(Context.opener == TFxOpener::PagePicture);
+    g_openEditor = this;
+}
+
+TfrmSpecialFX::~TfrmSpecialFX()
+{
+    if (g_openEditor == this)
+        g_openEditor = nullptr;
+}
+
+void TfrmSpecialFX::buildForm()
+{
+    auto button = [this](const char *name, const QString &caption, const QString &hint = {}) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        if (!hint.isEmpty())
+            b->setToolTip(hint);
+        return b;
+    };
+    auto *outer = new QHBoxLayout(this);
+
+    // Left column: the effects and their strength.
+    auto *left = new QVBoxLayout;
+    EffectsList = new QListWidget(this);
+    EffectsList->setObjectName(QStringLiteral("EffectsList"));
+    EffectsList->addItems(FxEffects::EntryNames());
+    EffectsList->setFixedWidth(140);
+    left->addWidget(EffectsList, 1);
+    lblEffectStrength = new QLabel(QStringLiteral("Effect Strength:"), this);
+    lblFXLevel = new QLabel(this);
+    lblFXLevel->setObjectName(QStringLiteral("lblFXLevel"));
+    auto *strengthRow = new QHBoxLayout;
+    strengthRow->addWidget(lblEffectStrength);
+    strengthRow->addWidget(lblFXLevel);
+    left->addLayout(strengthRow);
+    TrackBar = new QSlider(Qt::Horizontal, this);
+    TrackBar->setObjectName(QStringLiteral("TrackBar"));
+    TrackBar->setRange(1, 100);
+    TrackBar->setValue(20);
+    TrackBar->setPageStep(5);
+    left->addWidget(TrackBar);
+    lblFrameWidth = new QLabel(QStringLiteral("Frame Width"), this);
+    spineditFrameWidth = new QSpinBox(this);
+    spineditFrameWidth->setObjectName(QStringLiteral("spineditFrameWidth"));
+    spineditFrameWidth->setRange(1, 500);
+    spineditFrameWidth->setValue(4);
+    auto *frameRow = new QHBoxLayout;
+    frameRow->addWidget(lblFrameWidth);
+    frameRow->addWidget(spineditFrameWidth);
+    left->addLayout(frameRow);
+    outer->addLayout(left);
+
+    // Middle column: the preview, its buttons, the transform, the outputs and the zoom.
+    auto *middleColumn = new QWidget(this);
+    middleColumn->setFixedWidth(214);
+    auto *middle = new QVBoxLayout(middleColumn);
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->addWidget(new QLabel(QStringLiteral("Effect Preview"), this));
+    lblPreviewImage = new QLabel(this);
+    lblPreviewImage->setObjectName(QStringLiteral("PImagePreview"));
+    lblPreviewImage->setFixedSize(202, 182);
+    lblPreviewImage->setAlignment(Qt::AlignCenter);
+    lblPreviewImage->setFrameShape(QFrame::StyledPanel);
+    middle->addWidget(lblPreviewImage);
+    btnApplyFX = button("btnApplyFX", QStringLiteral(" Apply to Main Picture "));
+    btnUndoLast = button("btnUndoLast", QStringLiteral(" Undo Last "),
+                         QStringLiteral("Undo the last picture editing action     Ctrl+Z"));
+    btnReset = button("btnReset", QStringLiteral(" Reset to Original "),
+                      QStringLiteral("Undo all effects and restore original image"));
+    middle->addWidget(btnApplyFX);
+    middle->addWidget(btnUndoLast);
+    middle->addWidget(btnReset);
+
+    auto *transformBox = new QGroupBox(QStringLiteral("Scale, Rotate, Skew"), this);
+    auto *tg = new QGridLayout(transformBox);
+    auto spin = [this](const char *name, int lo, int hi, int value) {
+        auto *s = new QSpinBox(this);
+        s->setObjectName(QLatin1String(name));
+        s->setRange(lo, hi);
+        s->setValue(value);
+        return s;
+    };
+    ScaleXEdit = spin("ScaleXEdit", 1, 1000, 100);
+    ScaleYEdit = spin("ScaleYEdit", 1, 1000, 100);
+    RotationEdit = spin("RotationEdit", -360, 360, 0);
+    SkewXEdit = spin("SkewXEdit", -89, 89, 0);
+    SkewYEdit = spin("SkewYEdit", -89, 89, 0);
+    cboxSyncSize = new QCheckBox(QStringLiteral("Lock aspect"), this);
+    cboxSyncSize->setObjectName(QStringLiteral("cboxSyncSize"));
+    Resample = new QComboBox(this);
+    Resample->setObjectName(QStringLiteral("Resample"));
+    Resample->addItems({ QStringLiteral("Nearest Neighbor"), QStringLiteral("Bilinear"), QStringLiteral("Bicubic") });
+    tg->addWidget(new QLabel(QStringLiteral("Scale X %"), this), 0, 0);
+    tg->addWidget(ScaleXEdit, 0, 1);
+    tg->addWidget(new QLabel(QStringLiteral("Scale Y %"), this), 1, 0);
+    tg->addWidget(ScaleYEdit, 1, 1);
+    tg->addWidget(cboxSyncSize, 2, 0, 1, 2);
+    tg->addWidget(new QLabel(QStringLiteral("Rotation"), this), 3, 0);
+    tg->addWidget(RotationEdit, 3, 1);
+    tg->addWidget(new QLabel(QStringLiteral("Skew X"), this), 4, 0);
+    tg->addWidget(SkewXEdit, 4, 1);
+    tg->addWidget(new QLabel(QStringLiteral("Skew Y"), this), 5, 0);
+    tg->addWidget(SkewYEdit, 5, 1);
+    tg->addWidget(Resample, 6, 0, 1, 2);
+    middle->addWidget(transformBox);
+
+    middle->addWidget(
+        new QLabel(QStringLiteral("To save changes permanently use the 'Save As...' button below"), this));
+    btnOpenPictureFile = button("btnOpenPictureFile", QStringLiteral(" Open a File... "));
+    btnStoreModifiedImage = button("btnStoreModifiedImage", QStringLiteral(" Save As... "));
+    btnPrint = button("btnPrint", QStringLiteral(" Print... "));
+    btnCopyToClipboard = button("btnCopyToClipboard", QStringLiteral(" Copy "));
+    btnInsertBackIntoWebPage =
+        button("btnInsertBackIntoWebPage", QStringLiteral(" Apply changes back to the web page! "));
+    btnCloseFX = button("btnCloseFX", QStringLiteral(" Close "));
+    for (QPushButton *b : { btnOpenPictureFile, btnStoreModifiedImage, btnPrint, btnCopyToClipboard,
+                            btnInsertBackIntoWebPage, btnCloseFX })
+        middle->addWidget(b);
+    auto *zoomRow = new QHBoxLayout;
+    zoomRow->addWidget(new QLabel(QStringLiteral("Zoom"), this));
+    auto zoom = [this, zoomRow](const char *name, const char *caption) {
+        auto *r = new QRadioButton(QLatin1String(caption), this);
+        r->setObjectName(QLatin1String(name));
+        zoomRow->addWidget(r);
+        return r;
+    };
+    rbZoom100 = zoom("rbZoom100", " 1");
+    rbZoom200 = zoom("rbZoom200", " 2");
+    rbZoom400 = zoom("rbZoom400", " 4");
+    rbZoom800 = zoom("rbZoom800", " 8");
+    rbZoom100->setChecked(true);
+    middle->addLayout(zoomRow);
+    btnApplyEffectToRegionOnly = button("btnApplyEffectToRegionOnly", QStringLiteral(" Show Selection Tools "),
+                                        QStringLiteral("Apply special effects only to a selection within the picture"));
+    middle->addWidget(btnApplyEffectToRegionOnly);
+    pnlSelectionTools = new QWidget(this);
+    pnlSelectionTools->setObjectName(QStringLiteral("pnlSelectionTools"));
+    auto *selectors = new QGridLayout(pnlSelectionTools);
+    selectors->setContentsMargins(0, 0, 0, 0);
+    auto selector = [this, selectors](const char *name, const QString &caption, const QString &hint, int column) {
+        auto *b = new QToolButton(pnlSelectionTools);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setCheckable(true);
+        selectors->addWidget(b, 0, column);
+        return b;
+    };
+    SpeedButtonRectangle =
+        selector("SpeedButtonRectangle", QStringLiteral("Rect"), QStringLiteral("Rectangle Selector"), 0);
+    SpeedButtonRoundRect =
+        selector("SpeedButtonRoundRect", QStringLiteral("Round"), QStringLiteral("Rounded Rectangle Selector"), 1);
+    SpeedButtonEllipse =
+        selector("SpeedButtonEllipse", QStringLiteral("Ellipse"), QStringLiteral("Ellipse Selector"), 2);
+    SpeedButtonPolyTest = selector(
+        "SpeedButtonPolyTest", QStringLiteral("Free"),
+        QStringLiteral("Freehand Selector   (draw any shape then release mouse to join last point to first)"), 3);
+    SpeedButtonErase =
+        selector("SpeedButtonErase", QStringLiteral("Erase"), QStringLiteral("Delete selector marquee     Del"), 4);
+    SpeedButtonErase->setCheckable(false);
+    selectors->addWidget(new QLabel(QStringLiteral("Feather"), pnlSelectionTools), 1, 0, 1, 2);
+    spineditFeatherPixels = new QSpinBox(pnlSelectionTools);
+    spineditFeatherPixels->setObjectName(QStringLiteral("spineditFeatherPixels"));
+    spineditFeatherPixels->setToolTip(QStringLiteral("Pixels to feather (blends edges of selected effects)"));
+    spineditFeatherPixels->setRange(0, 128);
+    spineditFeatherPixels->setValue(2);
+    selectors->addWidget(spineditFeatherPixels, 1, 2, 1, 3);
+    pnlSelectionTools->setVisible(false);
+    middle->addWidget(pnlSelectionTools);
+    middle->addStretch(1);
+    outer->addWidget(middleColumn);
+
+    // Right: the tools above the picture.
+    auto *right = new QVBoxLayout;
+    auto *tools = new QHBoxLayout;
+    tools->setSpacing(2);
+    auto tool = [this, tools](const char *name, const QString &caption, const QString &hint) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setCheckable(true);
+        tools->addWidget(b);
+        return b;
+    };
+    btnSetCropOn = tool("btnSetCropOn", QStringLiteral("Crop"), QStringLiteral("Drag over the picture to crop it"));
+    btnFloodFill = tool("btnFloodFill", QStringLiteral("Color Bucket"),
+                        QStringLiteral("Click the picture to fill an area with the colour"));
+    btnText = tool("btnText", QStringLiteral("Text"), QStringLiteral("Write text on the picture"));
+    btnPaintbrush = tool("btnPaintbrush", QStringLiteral("Paint Brush"), QStringLiteral("Paint on the picture"));
+    btnHue = tool("btnHue", QStringLiteral("Hue Slider"), QStringLiteral("Recolour the picture with one hue"));
+    btnEnlargeCanvas = tool("btnEnlargeCanvas", QStringLiteral("Enlarge Canvas"),
+                            QStringLiteral("Click beside the picture to enlarge its canvas to that point"));
+    shapeColor = new QPushButton(this);
+    shapeColor->setObjectName(QStringLiteral("shapeColor"));
+    shapeColor->setToolTip(QStringLiteral("Click to choose the colour"));
+    shapeColor->setIcon(swatchPixmap(colourSwatch));
+    tools->addWidget(shapeColor);
+    tools->addStretch(1);
+    right->addLayout(tools);
+    // The chosen tool's own controls, in a row under the tool buttons.
+    auto *options = new QHBoxLayout;
+    lblFillorBrushType = new QLabel(this);
+    options->addWidget(lblFillorBrushType);
+    comboPenType = new QComboBox(this);
+    comboPenType->setObjectName(QStringLiteral("comboPenType"));
+    comboPenType->addItems({ QStringLiteral("Normal"), QStringLiteral("Art Tint"), QStringLiteral("Deep Tint") });
+    options->addWidget(comboPenType);
+    comboFillType = new QComboBox(this);
+    comboFillType->setObjectName(QStringLiteral("comboFillType"));
+    comboFillType->addItems({ QStringLiteral("Color (RGB)"), QStringLiteral("Color (Hue)"), QStringLiteral("+ Lighten"),
+                              QStringLiteral("+ Saturate") });
+    comboFillType->setCurrentIndex(0);
+    options->addWidget(comboFillType);
+    lblAmountSlider = new QLabel(QStringLiteral("Tolerance"), this);
+    trackAmountSlider = new QSlider(Qt::Horizontal, this);
+    trackAmountSlider->setObjectName(QStringLiteral("trackAmountSlider"));
+    lblTransparency = new QLabel(QStringLiteral("Transparency"), this);
+    trackAmountTransparency = new QSlider(Qt::Horizontal, this);
+    trackAmountTransparency->setObjectName(QStringLiteral("trackAmountTransparency"));
+    lblFirstValue = new QLabel(QStringLiteral("Intensity"), this);
+    spineditAdjust = new QSpinBox(this);
+    spineditAdjust->setObjectName(QStringLiteral("spineditAdjust"));
+    btnApplyHue = new QPushButton(QStringLiteral(" Apply Hue "), this);
+    btnApplyHue->setObjectName(QStringLiteral("btnApplyHue"));
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { lblAmountSlider, trackAmountSlider, lblTransparency,
+                                            trackAmountTransparency, lblFirstValue, spineditAdjust, btnApplyHue })
+        options->addWidget(w);
+    options->addStretch(1);
+    right->addLayout(options);
+    auto *coords = new QHBoxLayout;
+    lblCoordsX = new QLabel(this);
+    lblCoordsY = new QLabel(this);
+    lblCoordsWidth = new QLabel(this);
+    lblCoordsHeight = new QLabel(this);
+    lblSize = new QLabel(this);
+    lblSize->setObjectName(QStringLiteral("lblSize"));
+    for (QLabel *l : { lblCoordsX, lblCoordsY, lblCoordsWidth, lblCoordsHeight })
+        coords->addWidget(l);
+    coords->addStretch(1);
+    coords->addWidget(lblSize);
+    right->addLayout(coords);
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PImageOriginalView = new TFxPictureView(this);
+    ScrollBox1->setWidget(PImageOriginalView);
+
+    // The floating text panel lies over the picture: its place is the text's place.
+    pnlTextPlace = new QFrame(PImageOriginalView);
+    pnlTextPlace->setObjectName(QStringLiteral("pnlTextPlace"));
+    pnlTextPlace->setFrameShape(QFrame::Box);
+    pnlTextPlace->setAutoFillBackground(true);
+    pnlTextPlace->setProperty("Tag", 5);
+    edTextOut = new QLineEdit(QStringLiteral("Enter Your Text Here"), pnlTextPlace);
+    edTextOut->setObjectName(QStringLiteral("edTextOut"));
+    edTextOut->setFrame(false);
+    QFont textFont(QStringLiteral("Tahoma"));
+    textFont.setPointSize(14);
+    edTextOut->setFont(textFont);
+    Label5 = new QLabel(QStringLiteral("drag to position & size"), pnlTextPlace);
+    lblTextDir2 = new QLabel(QStringLiteral("right-click to paint..."), pnlTextPlace);
+    popupTextCommit = new QMenu(this);
+    popupTextCommit->setObjectName(QStringLiteral("popupTextCommit"));
+    Painttextonpicturetransparent1 =
+        popupTextCommit->addAction(QStringLiteral("Paint this text on the picture  (transparent)"));
+    Changefont1 = popupTextCommit->addAction(QStringLiteral("Change font, style, size..."));
+    popupTextCommit->addSeparator();
+    Hidethetextpanel1 = popupTextCommit->addAction(QStringLiteral("Hide the text panel"));
+    for (QWidget *w : std::initializer_list<QWidget *> { pnlTextPlace, edTextOut, Label5, lblTextDir2 }) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint &at) { popupTextCommit->popup(w->mapToGlobal(at)); });
+        if (w != edTextOut) {
+            w->installEventFilter(this);
+            w->setMouseTracking(true);
+        }
+    }
+    pnlTextPlace->setGeometry(30, 30, 411, 35);
+    pnlTextPlace->setMinimumHeight(35);
+    pnlTextPlace->setVisible(false);
+    right->addWidget(ScrollBox1, 1);
+    outer->addLayout(right, 1);
+
+    // Handlers.
+    connect(EffectsList, &QListWidget::itemClicked, this, [this] { EffectsListClick(); });
+    connect(TrackBar, &QSlider::valueChanged, this, [this](int v) { lblFXLevel->setText(QString::number(v)); });
+    connect(TrackBar, &QSlider::sliderPressed, this,
+            [this] { RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1(); });
+    connect(TrackBar, &QSlider::sliderReleased, this, [this] {
+        bKeepStrengthOnce = true;
+        EffectsListClick();
+    });
+    connect(spineditFrameWidth, &QSpinBox::valueChanged, this, [this] {
+        if (!spineditFrameWidth->isVisible())
+            return;
+        RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1();
+        bKeepStrengthOnce = true;
+        EffectsListClick();
+    });
+    connect(btnApplyFX, &QPushButton::clicked, this, [this] { btnApplyFXClick(); });
+    connect(btnUndoLast, &QPushButton::clicked, this, [this] { btnUndoLastClick(); });
+    connect(btnReset, &QPushButton::clicked, this, [this] { btnResetClick(); });
+    connect(btnOpenPictureFile, &QPushButton::clicked, this, [this] { btnOpenPictureFileClick(); });
+    connect(btnStoreModifiedImage, &QPushButton::clicked, this, [this] { btnStoreModifiedImageClick(); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+    connect(btnCopyToClipboard, &QPushButton::clicked, this, [this] { btnCopyToClipboardClick(); });
+    connect(btnInsertBackIntoWebPage, &QPushButton::clicked, this, [this] { btnInsertBackIntoWebPageClick(); });
+    connect(btnCloseFX, &QPushButton::clicked, this, [this] { done(2); });
+    connect(btnSetCropOn, &QToolButton::clicked, this, [this] { btnSetCropOnClick(); });
+    connect(btnFloodFill, &QToolButton::clicked, this, [this] { btnFloodFillClick(); });
+    connect(btnText, &QToolButton::clicked, this, [this] { btnTextClick(); });
+    connect(btnHue, &QToolButton::clicked, this, [this] { btnHueClick(); });
+    connect(btnEnlargeCanvas, &QToolButton::clicked, this, [this] { btnEnlargeCanvasClick(); });
+    connect(trackAmountSlider, &QSlider::valueChanged, this, [this] { TrackBarHueChange(); });
+    connect(spineditAdjust, &QSpinBox::valueChanged, this, [this](int v) {
+        if (btnPaintbrush->isChecked())
+            iPaintBrushSize = v; // the paint brush's Size
+        TrackBarHueChange();
+    });
+    connect(btnPaintbrush, &QToolButton::clicked, this, [this] { btnPaintbrushClick(); });
+    connect(btnApplyHue, &QPushButton::clicked, this, [this] { btnApplyHueClick(); });
+    // Clicks beside the picture reach Enlarge Canvas in the picture's coordinates.
+    ScrollBox1->viewport()->installEventFilter(this);
+    connect(Painttextonpicturetransparent1, &QAction::triggered, this,
+            [this] { Painttextonpicturetransparent1Click(); });
+    connect(Changefont1, &QAction::triggered, this, [this] { Changefont1Click(); });
+    connect(Hidethetextpanel1, &QAction::triggered, this, [this] { Hidethetextpanel1Click(); });
+    connect(shapeColor, &QPushButton::clicked, this, [this] { shapeColorClick(); });
+    connect(btnApplyEffectToRegionOnly, &QPushButton::clicked, this, [this] { btnApplyEffectToRegionOnlyClick(); });
+    connect(SpeedButtonRectangle, &QToolButton::clicked, this, [this] { SpeedButtonToolClick(5); });
+    connect(SpeedButtonRoundRect, &QToolButton::clicked, this, [this] { SpeedButtonToolClick(6); });
+    connect(SpeedButtonEllipse, &QToolButton::clicked, this, [this] { SpeedButtonToolClick(7); });
+    connect(SpeedButtonPolyTest, &QToolButton::clicked, this, [this] { SpeedButtonToolClick(8); });
+    connect(SpeedButtonErase, &QToolButton::clicked, this, [this] { SpeedButtonEraseClick(); });
+    connect(spineditFeatherPixels, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!bFeatherSetByProgram)
+            iUserFeatherPixels = v;
+    });
+    for (QSpinBox *edit : { ScaleXEdit, ScaleYEdit, RotationEdit, SkewXEdit, SkewYEdit })
+        connect(edit, &QSpinBox::valueChanged, this, [this, edit] { transformEditChanged(edit); });
+    connect(cboxSyncSize, &QCheckBox::toggled, this, [this] { transformEditChanged(ScaleXEdit); });
+    connect(Resample, &QComboBox::currentIndexChanged, this, [this] { transformEditChanged(nullptr); });
+    auto zoomTo = [this](QRadioButton *r, int percent) {
+        connect(r, &QRadioButton::toggled, this, [this, percent](bool on) {
+            if (on)
+                SetZoom(percent);
+        });
+    };
+    zoomTo(rbZoom100, 100);
+    zoomTo(rbZoom200, 200);
+    zoomTo(rbZoom400, 400);
+    zoomTo(rbZoom800, 800);
+    setToolDown(btnSetCropOn);
+}
+
+// --- Pictures and previews.
+
+void TfrmSpecialFX::takePicture(const QImage &picture)
+{
+    PImageOriginal = Fx::ApplyIncomingLimit(picture);
+    PImageUndo = PImageOriginal;
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    ResetInvisibleAndVisiblePreviewImageAndFlags();
+    showMainPicture();
+    UpdateSizeLabel();
+}
+
+void TfrmSpecialFX::showMainPicture()
+{
+    PImageOriginalView->setPicture(PImageOriginal, iZoomPercent);
+    PImageOriginalView->setMarquee(rCropMarquee);
+}
+
+void TfrmSpecialFX::ResetInvisibleAndVisiblePreviewImageAndFlags()
+{
+    PImagePreviewInvis = Fx::FitThumbnail(PImageOriginal);
+    PImagePreview = PImagePreviewInvis;
+    lblPreviewImage->setPixmap(QPixmap::fromImage(PImagePreview));
+}
+
+void TfrmSpecialFX::RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1()
+{
+    iEffectRepeatCount = 1;
+    PImagePreview = PImagePreviewInvis;
+    lblPreviewImage->setPixmap(QPixmap::fromImage(PImagePreview));
+}
+
+void TfrmSpecialFX::SaveUndoAndPreviewUndo()
+{
+    PImageUndo = PImageOriginal;
+    PImagePreviewUndo = PImagePreviewInvis;
+}
+
+void TfrmSpecialFX::UpdateSizeLabel()
+{
+    lblSize->setText(QStringLiteral("Image dimensions: ") + QString::number(PImageOriginal.width()) +
+                     QStringLiteral(" w x ") + QString::number(PImageOriginal.height()) + QStringLiteral(" h"));
+}
+
+void TfrmSpecialFX::ShowOrHideEffectStrengthControls(bool show, int minimum, int maximum)
+{
+    TrackBar->setRange(minimum == 0 ? 1 : minimum, maximum == 0 ? 100 : maximum);
+    lblEffectStrength->setVisible(show);
+    lblFXLevel->setVisible(show);
+    TrackBar->setVisible(show);
+    lblFrameWidth->setVisible(false);
+    spineditFrameWidth->setVisible(false);
+}
+
+void TfrmSpecialFX::ResetStartupValuesStuff()
+{
+    bKeepStrengthOnce = false;
+    bUndoRestoresUncropped = false;
+    iLastEffectIndex = -1;
+    iEffectRepeatCount = 1;
+    bFilterEffectPending = bTransformPending = bProEffectPending = bOwnFilterPending = false;
+    EffectsList->clearSelection();
+    EffectsList->setCurrentRow(-1);
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    rCropMarquee = QRect();
+    ResetTheTransformStuff();
+}
+
+void TfrmSpecialFX::ResetTheTransformStuff()
+{
+    settingTransform = true;
+    transform = Fx::TTransform();
+    RotationEdit->setValue(0);
+    ScaleXEdit->setValue(100);
+    ScaleYEdit->setValue(100);
+    SkewXEdit->setValue(0);
+    SkewYEdit->setValue(0);
+    cboxSyncSize->setChecked(true);
+    Resample->setCurrentIndex(2);
+    settingTransform = false;
+}
+
+int TfrmSpecialFX::strengthPosition() const
+{
+    return TrackBar->value();
+}
+
+// --- The effects list.
+
+void TfrmSpecialFX::EffectsListClick()
+{
+    GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate();
+    bHueToolOn = false;
+    hideToolControls();
+    setToolDown(btnSetCropOn);
+    const QString name = effectName(EffectsList);
+    if (name.isEmpty())
+        return;
+    const FxEffects::TEffectEntry *entry = FxEffects::Find(name);
+    if (!entry)
+        return;
+    setFeatherByProgram(2);
+    if (bSelectionMode && name == QLatin1String("Frame, Beveled")) {
+        warn(QStringLiteral("\r\r  This effect cannot be applied to selections."));
+        EffectsList->clearSelection();
+        EffectsList->setCurrentRow(-1);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lblEffectStrength->setText(QStringLiteral("Effect Strength:"));
+    if (!btnApplyFX->isEnabled() && (!bSelectionMode || HasSelection()))
+        btnApplyFX->setEnabled(true);
+    ResetTheTransformStuff();
+    bFilterEffectPending = bTransformPending = bProEffectPending = bOwnFilterPending = false;
+    bUndoRestoresUncropped = false;
+    const int index = EffectsList->currentRow();
+    const bool keepStrength = bKeepStrengthOnce;
+    if (index == iLastEffectIndex && entry->repeats != FxEffects::Repeats::No && !keepStrength)
+        ++iEffectRepeatCount; // the preview keeps its processed picture
+    else
+        RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1();
+    iLastEffectIndex = index;
+    switch (entry->kind) {
+    case FxEffects::Kind::ProEffect:
+        bProEffectPending = true;
+        break;
+    case FxEffects::Kind::Filter:
+        bFilterEffectPending = true;
+        break;
+    case FxEffects::Kind::OwnFilter:
+        bOwnFilterPending = true;
+        break;
+    }
+    if (entry->hasStrength()) {
+        bKeepStrengthOnce = false;
+        ShowOrHideEffectStrengthControls(true, entry->minStrength, entry->maxStrength);
+        if (!keepStrength)
+            TrackBar->setValue(entry->defaultStrength);
+        lblFXLevel->setText(QString::number(TrackBar->value()));
+    } else {
+        bKeepStrengthOnce = false;
+        ShowOrHideEffectStrengthControls(false, 1, 100);
+    }
+    const bool isFrame = name.startsWith(QLatin1String("Frame, "));
+    if (isFrame) {
+        lblFrameWidth->setVisible(true);
+        spineditFrameWidth->setVisible(true);
+        if (!keepStrength) {
+            spineditFrameWidth->blockSignals(true);
+            spineditFrameWidth->setValue(4);
+            spineditFrameWidth->blockSignals(false);
+        }
+    }
+    setFeatherByProgram(entry->feather);
+    PImagePreviewUndo = PImagePreviewInvis;
+    FxEffects::RunEffect(PImagePreview, name, strengthPosition(), spineditFrameWidth->value(), colourSwatch);
+    lblPreviewImage->setPixmap(QPixmap::fromImage(PImagePreview));
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmSpecialFX::btnApplyFXClick()
+{
+    const QString name = effectName(EffectsList);
+    const FxEffects::TEffectEntry *entry = FxEffects::Find(name);
+    GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate();
+    bHueToolOn = false;
+    if (!bTransformPending && !entry)
+        return;
+    if (bSelectionMode && !EverythingIsOKforRegionOnlyToApplyEffectPlusResetSomeStuff())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    rCropMarquee = QRect();
+    SaveUndoAndPreviewUndo();
+    const bool transforming = bTransformPending;
+    const Fx::TTransform pendingTransform = transform;
+    // Own filters run once; the others as often as the effect was clicked in a row.
+    const bool once = !entry || entry->kind == FxEffects::Kind::OwnFilter || name == QLatin1String("Grayscale") ||
+        name == QLatin1String("Negative");
+    const int runs = once ? 1 : std::max(1, iEffectRepeatCount);
+    const int strength = strengthPosition();
+    const int frameWidth = spineditFrameWidth->value();
+    const QColor swatch = colourSwatch;
+    auto process = [&](QImage &picture) {
+        if (transforming) {
+            picture = Fx::ApplyTransform(picture, pendingTransform, swatch);
+            return !picture.isNull();
+        }
+        bool ok = true;
+        for (int i = 0; i < runs && ok; ++i)
+            ok = FxEffects::RunEffect(picture, name, strength, frameWidth, swatch);
+        return ok;
+    };
+    QImage target = PImageOriginal;
+    bool ok = true;
+    if (bSelectionMode && !transforming && name == QLatin1String("Frame, Solid")) {
+        // The frame follows the selection's outline, inside it.
+        target = PImageOriginal.copy();
+        const QPainterPath outline = shapePath(iSelectionShapeKind, rSelectionBounds, FreehandPoints);
+        QPainter p(&target);
+        p.setClipPath(outline);
+        p.setPen(QPen(swatch, 2 * frameWidth));
+        p.drawPath(outline);
+    } else if (bSelectionMode) {
+        target = runOnSelection(process, &ok);
+    } else {
+        ok = process(target);
+    }
+    if (transforming) {
+        // The editor keeps no picture over its limit.
+        if (target.width() > Fx::kMaxSide || target.height() > Fx::kMaxSide)
+            target = Fx::ApplyIncomingLimit(target);
+        ResetTheTransformStuff();
+        bTransformPending = false;
+        if (!pendingTransform.isIdentity())
+            btnApplyFX->setEnabled(false);
+    }
+    if (!ok) {
+        btnUndoLast->setEnabled(false);
+        btnApplyFX->setEnabled(false);
+        QApplication::restoreOverrideCursor();
+        askMessage(QStringLiteral("SpecialFX - Message"),
+                   QStringLiteral("\r\r  Problem applying effect (try to reload and retry)."), kGlyphInformation,
+                   kButtonsOK);
+        return;
+    }
+    PImageOriginal = target;
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    const QImage keepPreview = PImagePreview;
+    PImagePreviewInvis = Fx::FitThumbnail(PImageOriginal);
+    // The effect stays selected: the preview keeps showing it until it is rolled back.
+    PImagePreview = entry && !transforming ? keepPreview : PImagePreviewInvis;
+    lblPreviewImage->setPixmap(QPixmap::fromImage(PImagePreview));
+    showMainPicture();
+    UpdateSizeLabel();
+    btnUndoLast->setEnabled(true);
+    bUndoRestoresUncropped = false;
+    QApplication::restoreOverrideCursor();
+}
+
+// --- Transform.
+
+void TfrmSpecialFX::transformEditChanged(QSpinBox *edit)
+{
+    if (settingTransform)
+        return;
+    settingTransform = true;
+    if (cboxSyncSize->isChecked() && (edit == ScaleXEdit || edit == ScaleYEdit)) {
+        // Locked aspect: both scales follow the one edited (the larger when the box is ticked).
+        const int v = edit == ScaleXEdit ? ScaleXEdit->value() : ScaleYEdit->value();
+        ScaleXEdit->setValue(v);
+        ScaleYEdit->setValue(v);
+    }
+    settingTransform = false;
+    transform.scaleX = ScaleXEdit->value();
+    transform.scaleY = ScaleYEdit->value();
+    transform.rotation = RotationEdit->value();
+    transform.skewX = SkewXEdit->value();
+    transform.skewY = SkewYEdit->value();
+    transform.resample = Resample->currentIndex();
+    previewTransform();
+}
+
+void TfrmSpecialFX::previewTransform()
+{
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    bFilterEffectPending = bProEffectPending = bOwnFilterPending = false;
+    bUndoRestoresUncropped = false;
+    bTransformPending = !transform.isIdentity();
+    Fx::TTransform shown = transform;
+    PImagePreview = Fx::FitThumbnail(Fx::ApplyTransform(PImagePreviewInvis, shown, colourSwatch));
+    lblPreviewImage->setPixmap(QPixmap::fromImage(PImagePreview));
+    btnApplyFX->setEnabled(bTransformPending);
+}
+
+// --- Undo and reset.
+
+void TfrmSpecialFX::btnUndoLastClick()
+{
+    btnUndoLast->setEnabled(false);
+    PImageOriginal = bUndoRestoresUncropped ? PImageUncropUnhueMiscWorkAndChunkBrush : PImageUndo;
+    rCropMarquee = QRect();
+    ResetInvisibleAndVisiblePreviewImageAndFlags();
+    iEffectRepeatCount = 1;
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    bUndoRestoresUncropped = false;
+    showMainPicture();
+    UpdateSizeLabel();
+}
+
+void TfrmSpecialFX::btnResetClick()
+{
+    setToolDown(btnSetCropOn);
+    hideToolControls();
+    const int answer =
+        askMessage(QStringLiteral("SpecialFX - Confirm Reset"),
+                   QStringLiteral("\r        Reset picture to original?\r\r        (any changes will be lost)"),
+                   kGlyphQuestion, kButtonsYesNo);
+    if (answer != kResultYes)
+        return;
+    if (iZoomPercent != 100)
+        rbZoom100->setChecked(true);
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    ResetStartupValuesStuff();
+    takePicture(OpeningPicture);
+    PImagePreviewUndo = QImage();
+    btnUndoLast->setEnabled(false);
+    btnApplyFX->setEnabled(false);
+}
+
+// --- Files and outputs.
+
+void TfrmSpecialFX::btnOpenPictureFileClick()
+{
+    if (iZoomPercent != 100)
+        rbZoom100->setChecked(true);
+    QString folder = sLastFXOpenDir;
+    if (folder.isEmpty())
+        folder = sLastPicSaveDir;
+    if (folder.isEmpty())
+        folder = Context.pictureSaveDir;
+    if (!QFileInfo(folder).isDir())
+        folder.clear();
+    bFXModalUp = true;
+    const QString chosen = FileDialogs::openFileName(
+        this, QStringLiteral("SpecialFX - Open a Picture File"), folder,
+        QStringLiteral("Picture Files (*.jpg *.jpeg *.bmp *.gif *.png *.ico *.psd *.pdd *.psp *.tif *.tiff *.dib *.jpe "
+                       "*.jfif);;All Files (*)"));
+    bFXModalUp = false;
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo info(chosen);
+    if (info.absoluteDir().exists())
+        sLastFXOpenDir = info.absolutePath();
+    if (!info.isFile())
+        return;
+    QImageReader reader(chosen);
+    const QByteArray format = reader.format().toUpper();
+    const QImage picture = reader.read();
+    if (Context.showPictureInformation) {
+        if (picture.isNull()) {
+            Context.showPictureInformation(QStringLiteral("(unknown type)"));
+        } else {
+            QString kind = QStringLiteral("unknown type: ");
+            if (format == "JPEG" || format == "JPG")
+                kind = QStringLiteral("JPG: ");
+            else if (format == "GIF" || format == "PNG" || format == "BMP")
+                kind = QString::fromLatin1(format) + QStringLiteral(": ");
+            Context.showPictureInformation(kind + QString::number(info.size()) + QStringLiteral(" bytes, ") +
+                                           QString::number(picture.width()) + QStringLiteral(" w x ") +
+                                           QString::number(picture.height()) + QStringLiteral(" h"));
+        }
+    }
+    const int answer = askMessage(
+        QStringLiteral("SpecialFX - Picture Options"),
+        QStringLiteral("\rReplace current picture with this one?  (any changes you've made to the current picture will "
+                       "be lost)\r"),
+        kGlyphQuestion, kButtonsYesNo);
+    if (answer != kResultYes)
+        return;
+    if (picture.isNull()) {
+        warn(QStringLiteral("\r\r        Image load error."));
+        return;
+    }
+    bFromHiddenImage = true;
+    OpeningPicture = picture;
+    ResetStartupValuesStuff();
+    takePicture(picture);
+    btnUndoLast->setEnabled(false);
+    btnApplyFX->setEnabled(false);
+}
+
+QString TfrmSpecialFX::SaveAsFileName(const QString &chosen, bool *asBitmap)
+{
+    const QString suffix = QFileInfo(chosen).suffix().toLower();
+    if (asBitmap)
+        *asBitmap = suffix == QLatin1String("bmp");
+    if (suffix == QLatin1String("bmp") || suffix == QLatin1String("jpg"))
+        return chosen;
+    return chosen + QStringLiteral(".jpg");
+}
+
+bool TfrmSpecialFX::SaveGraphicAsJPEGFile(const QImage &pictureIn, const QString &fileName, int quality)
+{
+    const QFileInfo info(fileName);
+    if (!QDir().mkpath(info.absolutePath()) || pictureIn.isNull())
+        return false;
+    const QImage picture = pictureIn.convertToFormat(QImage::Format_RGB888);
+    const QString temp = fileName + QStringLiteral(".part");
+    FILE *out = std::fopen(QFile::encodeName(temp).constData(), "wb");
+    if (!out)
+        return false;
+    struct ErrorManager
+    {
+        jpeg_error_mgr base;
+        std::jmp_buf jump;
+    } errors;
+    jpeg_compress_struct cinfo;
+    cinfo.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<ErrorManager *>(c->err)->jump, 1); };
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::fclose(out);
+        QFile::remove(temp);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, out);
+    cinfo.image_width = JDIMENSION(picture.width());
+    cinfo.image_height = JDIMENSION(picture.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW line = const_cast<JSAMPROW>(picture.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &line, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    const bool written = std::fflush(out) == 0 && std::fclose(out) == 0;
+    if (!written) {
+        QFile::remove(temp);
+        return false;
+    }
+    QFile::remove(fileName);
+    return QFile::rename(temp, fileName);
+}
+
+void TfrmSpecialFX::btnStoreModifiedImageClick()
+{
+    QString folder = !sLastPicSaveDir.isEmpty() ? sLastPicSaveDir : Context.pictureSaveDir;
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    bFXModalUp = true;
+    const QString chosen = FileDialogs::saveFileName(
+        this, QStringLiteral("SpecialFX - Save Picture As"), QDir(folder).filePath(QStringLiteral("picture")),
+        QStringLiteral("JPEG Image (*.jpg);;Bitmap Image (*.bmp);;All files (*)"), QStringLiteral("jpg"));
+    bFXModalUp = false;
+    if (chosen.isEmpty())
+        return;
+    bool asBitmap = false;
+    const QString fileName = SaveAsFileName(chosen, &asBitmap);
+    const bool saved = asBitmap ? (QDir().mkpath(QFileInfo(fileName).absolutePath()) &&
+                                   PImageOriginal.convertToFormat(QImage::Format_RGB888).save(fileName, "BMP"))
+                                : SaveGraphicAsJPEGFile(PImageOriginal, fileName, 95);
+    if (!saved)
+        warn(QStringLiteral("\r\r  The picture could not be saved as:\r\r  ") + QDir::toNativeSeparators(fileName));
+}
+
+QSize TfrmSpecialFX::PrintSize(QSize picture, QSize page)
+{
+    double w = picture.width();
+    double h = picture.height();
+    if (w <= 0 || h <= 0)
+        return {};
+    const double ratio = w / h;
+    if (page.width() > w && page.height() > h) {
+        if (h <= w) {
+            w = page.width();
+            h = w / ratio;
+        } else {
+            h = page.height();
+            w = h * ratio;
+        }
+    }
+    if (page.width() < w) {
+        w = page.width();
+        h = w / ratio;
+    }
+    if (page.height() < h) {
+        h = page.height();
+        w = h * ratio;
+    }
+    return QSize(static_cast<int>(w), static_cast<int>(h));
+}
+
+void TfrmSpecialFX::btnPrintClick()
+{
+    bFXModalUp = true;
+    QPrinter printer(QPrinter::HighResolution);
+    ModalRequest r;
+    r.kind = QStringLiteral("print");
+    r.title = QStringLiteral("Print");
+    const ModalAnswer a = ModalSeam::run(r, [&] {
+        QPrintDialog dialog(&printer, this);
+        ModalAnswer answer;
+        answer.result = dialog.exec() == QDialog::Accepted ? 1 : 0;
+        return answer;
+    });
+    if (a.result == 1) {
+        // A scripted answer may name a PDF file to print into.
+        if (!a.text.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(a.text);
+        }
+        QPainter painter;
+        if (painter.begin(&printer)) {
+            const QSize size = PrintSize(PImageOriginal.size(), painter.viewport().size());
+            painter.drawImage(QRect(QPoint(0, 0), size), PImageOriginal);
+            painter.end();
+        } else {
+            bFXModalUp = false;
+            warn(QStringLiteral("\r\r  The picture could not be printed."));
+        }
+    }
+    bFXModalUp = false;
+}
+
+void TfrmSpecialFX::btnCopyToClipboardClick()
+{
+    QApplication::clipboard()->setImage(PImageOriginal);
+    btnReset->setEnabled(false);
+}
+
+void TfrmSpecialFX::btnInsertBackIntoWebPageClick()
+{
+    done(kFxResultBackToPage);
+}
+
+// --- Tools.
+
+void TfrmSpecialFX::hideToolControls()
+{
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { comboFillType, lblAmountSlider, trackAmountSlider, lblTransparency,
+                                            trackAmountTransparency, lblFirstValue, spineditAdjust, btnApplyHue })
+        w->setVisible(false);
+}
+
+void TfrmSpecialFX::setToolDown(QToolButton *button)
+{
+    if (button != btnHue) {
+        GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate();
+        bHueToolOn = false;
+    }
+    for (QToolButton *b : { btnSetCropOn, btnFloodFill, btnText, btnHue, btnEnlargeCanvas, btnPaintbrush })
+        b->setChecked(b == button);
+    if (button != btnText)
+        pnlTextPlace->setVisible(false);
+    PImageOriginalView->setCursor(button == btnFloodFill ? Qt::PointingHandCursor : Qt::CrossCursor);
+}
+
+void TfrmSpecialFX::btnSetCropOnClick()
+{
+    hideToolControls();
+    setToolDown(btnSetCropOn);
+}
+
+void TfrmSpecialFX::btnFloodFillClick()
+{
+    hideToolControls();
+    if (!btnFloodFill->isChecked()) {
+        // A second click on the armed tool turns it off: Crop is the tool again.
+        setToolDown(btnSetCropOn);
+        PImageOriginalView->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    setToolDown(btnFloodFill);
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    iEffectRepeatCount = 1;
+    btnApplyFX->setEnabled(false);
+    comboFillType->setVisible(true);
+    lblFillorBrushType->setText(QStringLiteral("Fill Type"));
+    lblFillorBrushType->setVisible(true);
+    lblAmountSlider->setText(QStringLiteral("Tolerance"));
+    trackAmountSlider->setRange(0, 255);
+    trackAmountSlider->setValue(70);
+    trackAmountSlider->setPageStep(10);
+    lblTransparency->setText(QStringLiteral("Transparency"));
+    trackAmountTransparency->setRange(0, 99);
+    trackAmountTransparency->setValue(25);
+    trackAmountTransparency->setPageStep(5);
+    for (QWidget *w : std::initializer_list<QWidget *> { lblAmountSlider, trackAmountSlider, lblTransparency,
+                                                         trackAmountTransparency })
+        w->setVisible(true);
+}
+
+void TfrmSpecialFX::shapeColorClick()
+{
+    bFXModalUp = true;
+    ModalRequest r;
+    r.kind = QStringLiteral("color");
+    r.title = QStringLiteral("Color");
+    r.initial = colourSwatch.name();
+    ModalAnswer cancelled;
+    const ModalAnswer a = ModalSeam::run(
+        r,
+        [&] {
+            ModalAnswer answer;
+            const QColor c = QColorDialog::getColor(colourSwatch, this, QStringLiteral("Color"));
+            answer.result = c.isValid() ? 1 : 0;
+            answer.text = c.isValid() ? c.name() : QString();
+            return answer;
+        },
+        cancelled);
+    bFXModalUp = false;
+    const QColor chosen(a.text);
+    if (a.result != 1 || !chosen.isValid())
+        return;
+    colourSwatch = chosen;
+    shapeColor->setIcon(swatchPixmap(colourSwatch));
+    if (spineditFrameWidth->isVisible() && effectName(EffectsList) == QLatin1String("Frame, Solid")) {
+        RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1();
+        bKeepStrengthOnce = true;
+        EffectsListClick();
+    }
+}
+
+void TfrmSpecialFX::SetZoom(int percent)
+{
+    iZoomPercent = percent;
+    showMainPicture();
+}
+
+bool TfrmSpecialFX::isPointOnPicture(int x, int y) const
+{
+    return x >= 0 && y >= 0 && x <= PImageOriginal.width() && y <= PImageOriginal.height();
+}
+
+void TfrmSpecialFX::clampToPicture(int &x, int &y) const
+{
+    x = std::clamp(x, 0, PImageOriginal.width());
+    y = std::clamp(y, 0, PImageOriginal.height());
+}
+
+// --- The mouse on the picture.
+
+void TfrmSpecialFX::PImageOriginalMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
+{
+    if (button != Qt::LeftButton)
+        return;
+    const int zoom = iZoomPercent / 100;
+    x /= zoom;
+    y /= zoom;
+    if (btnEnlargeCanvas->isChecked() || btnText->isChecked() || btnHue->isChecked())
+        return; // these tools work at the release or through their own controls
+    if (btnPaintbrush->isChecked()) {
+        SaveUndoAndPreviewUndo();
+        iLastStrokeX = iLastStrokeY = -1; // the stroke starts at the first point reached with the button down
+        if (isPointOnPicture(x, y)) {
+            paintStroke(QPoint(x, y), QPoint(x, y));
+            showMainPicture();
+        } else {
+            iLastStrokeX = iLastStrokeY = -1;
+        }
+        return;
+    }
+    const bool inSelection =
+        HasSelection() && shapePath(iSelectionShapeKind, rSelectionBounds, FreehandPoints).contains(QPointF(x, y));
+    if (btnFloodFill->isChecked() && (!bSelectionMode || inSelection)) {
+        SaveUndoAndPreviewUndo();
+        bBucketPressed = true;
+        return;
+    }
+    if (bSelectionMode) {
+        // A new selection replaces the one there was.
+        SpeedButtonEraseClick();
+        if (!isPointOnPicture(x, y))
+            return;
+        bSelectionGesture = true;
+        iMarqueeAnchorX = x;
+        iMarqueeAnchorY = y;
+        if (iSelectionShapeKind == 8)
+            FreehandPoints << QPoint(x, y);
+        rSelectionBounds = QRect(x, y, 0, 0);
+        lblCoordsWidth->setText(QStringLiteral("w: 0"));
+        lblCoordsHeight->setText(QStringLiteral("h: 0"));
+        return;
+    }
+    // Crop.
+    SaveUndoAndPreviewUndo();
+    rCropMarquee = QRect();
+    iMarqueeAnchorX = x;
+    iMarqueeAnchorY = y;
+    bCropGesture = true;
+    lblCoordsWidth->setText(QStringLiteral("w: 0"));
+    lblCoordsHeight->setText(QStringLiteral("h: 0"));
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    PImageOriginalView->setMarquee(rCropMarquee);
+}
+
+void TfrmSpecialFX::PImageOriginalMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y)
+{
+    const int zoom = iZoomPercent / 100;
+    x /= zoom;
+    y /= zoom;
+    lblCoordsX->setText(QStringLiteral("x:") + QString::number(x));
+    lblCoordsY->setText(QStringLiteral("y:") + QString::number(y));
+    if (btnPaintbrush->isChecked()) {
+        // A stroke joins the points reached with the button down.
+        if (isPointOnPicture(x, y) && (buttons & Qt::LeftButton) && iLastStrokeX >= 0) {
+            paintStroke(QPoint(iLastStrokeX, iLastStrokeY), QPoint(x, y));
+            showMainPicture();
+        }
+        iLastStrokeX = x;
+        iLastStrokeY = y;
+        return;
+    }
+    if (bSelectionGesture && (buttons & Qt::LeftButton)) {
+        clampToPicture(x, y);
+        if (iSelectionShapeKind == 8) {
+            if (FreehandPoints.size() < kMaxFreehandPoints && FreehandPoints.last() != QPoint(x, y))
+                FreehandPoints << QPoint(x, y);
+            rSelectionBounds = FreehandPoints.boundingRect();
+        } else {
+            rSelectionBounds = QRect(QPoint(std::min(iMarqueeAnchorX, x), std::min(iMarqueeAnchorY, y)),
+                                     QPoint(std::max(iMarqueeAnchorX, x), std::max(iMarqueeAnchorY, y)));
+        }
+        lblCoordsWidth->setText(QStringLiteral("w:") + QString::number(rSelectionBounds.width()));
+        lblCoordsHeight->setText(QStringLiteral("h:") + QString::number(rSelectionBounds.height()));
+        showSelection();
+        return;
+    }
+    if (btnFloodFill->isChecked() || !bCropGesture || buttons != Qt::LeftButton)
+        return;
+    clampToPicture(x, y);
+    rCropMarquee = QRect(QPoint(std::min(iMarqueeAnchorX, x), std::min(iMarqueeAnchorY, y)),
+                         QPoint(std::max(iMarqueeAnchorX, x) - 1, std::max(iMarqueeAnchorY, y) - 1));
+    lblCoordsWidth->setText(QStringLiteral("w:") + QString::number(std::abs(x - iMarqueeAnchorX)));
+    lblCoordsHeight->setText(QStringLiteral("h:") + QString::number(std::abs(y - iMarqueeAnchorY)));
+    PImageOriginalView->setMarquee(rCropMarquee);
+}
+
+void TfrmSpecialFX::PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
+{
+    if (button != Qt::LeftButton)
+        return;
+    const int zoom = iZoomPercent / 100;
+    x /= zoom;
+    y /= zoom;
+    if (btnPaintbrush->isChecked()) {
+        PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+        ResetInvisibleAndVisiblePreviewImageAndFlags();
+        btnUndoLast->setEnabled(true);
+        bUndoRestoresUncropped = false;
+        iLastStrokeX = iLastStrokeY = -1;
+        return;
+    }
+    if (btnEnlargeCanvas->isChecked()) {
+        const int widthLimit = std::min(Fx::kMaxSide, ScrollBox1->viewport()->width());
+        const int heightLimit = std::min(Fx::kMaxSide, ScrollBox1->viewport()->height());
+        if (x > widthLimit || x < 1 || y > heightLimit || y < 1) {
+            warn(QStringLiteral("\r\r    Canvas enlarge error. (No action taken)"));
+        } else if (x <= PImageOriginal.width() && y <= PImageOriginal.height()) {
+            warn(QStringLiteral("\r\rThe point clicked was within the current picture's canvas.  To reduce the canvas "
+                                "size click the 'Crop Button'."));
+        } else {
+            SaveUndoAndPreviewUndo();
+            PImageOriginal = Fx::EnlargeCanvas(PImageOriginal, QSize(x, y));
+            PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+            ResetInvisibleAndVisiblePreviewImageAndFlags();
+            showMainPicture();
+            btnUndoLast->setEnabled(true);
+            bUndoRestoresUncropped = false;
+            UpdateSizeLabel();
+        }
+        return;
+    }
+    if (bSelectionGesture) {
+        bSelectionGesture = false;
+        clampToPicture(x, y);
+        bool keep;
+        if (iSelectionShapeKind == 8) {
+            // Two points make no outline; three or more close back to the first.
+            keep = FreehandPoints.size() > 2;
+            rSelectionBounds = FreehandPoints.boundingRect().intersected(QRect(QPoint(0, 0), PImageOriginal.size()));
+        } else {
+            rSelectionBounds = QRect(QPoint(std::min(iMarqueeAnchorX, x), std::min(iMarqueeAnchorY, y)),
+                                     QPoint(std::max(iMarqueeAnchorX, x), std::max(iMarqueeAnchorY, y)));
+            // A shape must measure more than 8 pixels (width and height together) to be kept.
+            keep = rSelectionBounds.width() - 1 + rSelectionBounds.height() - 1 > 8;
+        }
+        if (!keep)
+            SpeedButtonEraseClick();
+        showSelection();
+        if (keep && (!effectName(EffectsList).isEmpty() || bTransformPending))
+            btnApplyFX->setEnabled(true);
+        return;
+    }
+    if (btnFloodFill->isChecked()) {
+        if (!bBucketPressed || x < 0 || y < 0 || x >= PImageOriginal.width() || y >= PImageOriginal.height())
+            return;
+        bBucketPressed = false;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QImage filled = PImageOriginal.copy();
+        const QColor seed = filled.pixelColor(x, y);
+        Fx::FloodFill(filled, x, y, colourSwatch, seed, trackAmountSlider->value() / 100.0,
+                      std::max(0, comboFillType->currentIndex()), 0.5, trackAmountTransparency->value() * 0.01);
+        if (bSelectionMode) {
+            const QImage inside = PutProcessedIntoSelection(filled, PImageOriginal);
+            if (!inside.isNull())
+                filled = inside;
+        }
+        PImageOriginal = filled;
+        PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+        ResetInvisibleAndVisiblePreviewImageAndFlags();
+        showMainPicture();
+        btnUndoLast->setEnabled(true);
+        bUndoRestoresUncropped = false;
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    if (!bCropGesture)
+        return;
+    bCropGesture = false;
+    clampToPicture(x, y);
+    const QRect band = rCropMarquee;
+    rCropMarquee = QRect();
+    PImageOriginalView->setMarquee(rCropMarquee);
+    // A release without a drag, or a band with nothing inside its outline, crops nothing.
+    const QRect inside = band.isNull()
+        ? QRect()
+        : Fx::CropInside(band.left(), band.top(), band.right() + 1, band.bottom() + 1, PImageOriginal.size());
+    if (inside.isEmpty())
+        return;
+    bFilterEffectPending = bTransformPending = bProEffectPending = bOwnFilterPending = false;
+    ResetTheTransformStuff();
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    PImageOriginal = PImageOriginal.copy(inside);
+    ResetInvisibleAndVisiblePreviewImageAndFlags();
+    RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1();
+    showMainPicture();
+    UpdateSizeLabel();
+    btnUndoLast->setEnabled(true);
+    bUndoRestoresUncropped = true;
+}
+
+// --- Selection-only mode.
+
+void TfrmSpecialFX::setFeatherByProgram(int pixels)
+{
+    if (iUserFeatherPixels != -1)
+        return;
+    bFeatherSetByProgram = true;
+    spineditFeatherPixels->setValue(pixels);
+    bFeatherSetByProgram = false;
+}
+
+bool TfrmSpecialFX::HasSelection() const
+{
+    return !rSelectionBounds.isNull() && (iSelectionShapeKind != 8 || FreehandPoints.size() > 2);
+}
+
+void TfrmSpecialFX::showSelection()
+{
+    QPainterPath path;
+    if (bSelectionGesture && iSelectionShapeKind == 8) {
+        path.addPolygon(QPolygonF(FreehandPoints)); // still being drawn: open
+    } else if (HasSelection()) {
+        path = shapePath(iSelectionShapeKind, rSelectionBounds, FreehandPoints);
+    } else if (bSelectionGesture && !rSelectionBounds.isNull()) {
+        path.addRect(QRectF(rSelectionBounds));
+    }
+    PImageOriginalView->setSelection(path);
+}
+
+void TfrmSpecialFX::btnApplyEffectToRegionOnlyClick()
+{
+    ResetTheTransformStuff();
+    if (bSelectionMode) {
+        bSelectionMode = false;
+        SpeedButtonEraseClick();
+        pnlSelectionTools->setVisible(false);
+        EffectsList->clearSelection();
+        iLastEffectIndex = -1;
+        btnApplyFX->setText(QStringLiteral(" Apply to Main Picture "));
+        btnApplyEffectToRegionOnly->setText(QStringLiteral(" Show Selection Tools "));
+        btnApplyEffectToRegionOnly->setToolTip(
+            QStringLiteral("Apply special effects only to a selection within the picture"));
+        return;
+    }
+    bSelectionMode = true;
+    btnApplyEffectToRegionOnly->setText(QStringLiteral(" Go to Full Mode "));
+    btnApplyEffectToRegionOnly->setToolTip(QStringLiteral("Apply special effects to the full picture"));
+    pnlSelectionTools->setVisible(true);
+    SpeedButtonToolClick(5);
+    if (!btnFloodFill->isChecked()) {
+        hideToolControls();
+        setToolDown(btnSetCropOn);
+    }
+    RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1();
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    btnApplyFX->setEnabled(false);
+    btnApplyFX->setText(QStringLiteral(" Apply to Selection Only "));
+}
+
+void TfrmSpecialFX::SpeedButtonToolClick(int kind)
+{
+    SpeedButtonEraseClick();
+    iSelectionShapeKind = kind;
+    SpeedButtonRectangle->setChecked(kind == 5);
+    SpeedButtonRoundRect->setChecked(kind == 6);
+    SpeedButtonEllipse->setChecked(kind == 7);
+    SpeedButtonPolyTest->setChecked(kind == 8);
+}
+
+void TfrmSpecialFX::SpeedButtonEraseClick()
+{
+    rSelectionBounds = QRect();
+    FreehandPoints.clear();
+    bSelectionGesture = false;
+    showSelection();
+}
+
+bool TfrmSpecialFX::EverythingIsOKforRegionOnlyToApplyEffectPlusResetSomeStuff()
+{
+    if (!HasSelection()) {
+        warn(QStringLiteral("\r\rFirst choose a Selector Shape and select an area of the picture."));
+        return false;
+    }
+    return true;
+}
+
+QImage TfrmSpecialFX::PutProcessedIntoSelection(const QImage &processed, const QImage &before) const
+{
+    const int feather = spineditFeatherPixels->value();
+    if (feather <= 0)
+        return Fx::PasteInsideSelection(processed, before, iSelectionShapeKind, rSelectionBounds, FreehandPoints);
+    const QImage mask =
+        Fx::BuildFeatherMask(before.size(), iSelectionShapeKind, rSelectionBounds, FreehandPoints, feather);
+    return Fx::BlendThroughMask(processed, before, mask);
+}
+
+// Runs `effect` on the selection's chunk (its bounds grown by the feather width) and puts the
+// processed chunk back, centred where it was, into the selection.
+QImage TfrmSpecialFX::runOnSelection(const std::function<bool(QImage &)> &effect, bool *ok)
+{
+    const int feather = spineditFeatherPixels->value();
+    const QRect chunkRect = rSelectionBounds.adjusted(-feather, -feather, feather, feather)
+                                .intersected(QRect(QPoint(0, 0), PImageOriginal.size()));
+    QImage chunk = PImageOriginal.copy(chunkRect);
+    *ok = effect(chunk);
+    if (!*ok)
+        return PImageOriginal;
+    QImage processed = PImageOriginal.copy();
+    {
+        QPainter p(&processed);
+        p.drawImage(QPoint(chunkRect.left() - (chunk.width() - chunkRect.width()) / 2,
+                           chunkRect.top() - (chunk.height() - chunkRect.height()) / 2),
+                    chunk);
+    }
+    const QImage result = PutProcessedIntoSelection(processed, PImageOriginal);
+    if (result.isNull()) {
+        *ok = false;
+        return PImageOriginal;
+    }
+    return result;
+}
+
+// --- The hue slider and Enlarge Canvas.
+
+void TfrmSpecialFX::GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate()
+{
+    if (bHueToolOn && bHueAdjusted) {
+        bHueAdjusted = false;
+        PImageOriginal = PImageUndo;
+        showMainPicture();
+    } else {
+        bHueAdjusted = false;
+    }
+}
+
+void TfrmSpecialFX::btnHueClick()
+{
+    hideToolControls();
+    if (!btnHue->isChecked()) {
+        setToolDown(btnSetCropOn);
+        return;
+    }
+    setToolDown(btnHue);
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    btnApplyFX->setEnabled(false);
+    if (bSelectionMode)
+        setFeatherByProgram(2);
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    bUndoRestoresUncropped = false;
+    bHueToolOn = false; // the controls are set before they drive the picture
+    lblAmountSlider->setText(QStringLiteral("Hue slider"));
+    trackAmountSlider->setRange(0, 360);
+    trackAmountSlider->setValue(282);
+    trackAmountSlider->setPageStep(20);
+    lblFirstValue->setText(QStringLiteral("Intensity"));
+    {
+        const QSignalBlocker quiet(spineditAdjust);
+        spineditAdjust->setRange(1, 255);
+        spineditAdjust->setValue(30);
+        spineditAdjust->setSingleStep(5);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *> { lblAmountSlider, trackAmountSlider, lblFirstValue,
+                                                         spineditAdjust, btnApplyHue })
+        w->setVisible(true);
+    bHueToolOn = true;
+}
+
+void TfrmSpecialFX::TrackBarHueChange()
+{
+    if (bHueChangeBusy || !bHueToolOn)
+        return;
+    bHueChangeBusy = true;
+    if (!bHueAdjusted) {
+        bHueAdjusted = true;
+        SaveUndoAndPreviewUndo();
+    }
+    const QImage base = PImageUndo;
+    const QImage recoloured = Fx::UpdateHue(base, trackAmountSlider->value(), spineditAdjust->value());
+    if (bSelectionMode && HasSelection()) {
+        const QImage inside = PutProcessedIntoSelection(recoloured, base);
+        PImageOriginal = inside.isNull() ? base : inside;
+    } else if (!bSelectionMode) {
+        PImageOriginal = recoloured;
+    }
+    showMainPicture();
+    btnUndoLast->setEnabled(true);
+    bUndoRestoresUncropped = false;
+    bHueChangeBusy = false;
+}
+
+void TfrmSpecialFX::btnApplyHueClick()
+{
+    if (!bHueToolOn)
+        return;
+    if (!bHueAdjusted)
+        TrackBarHueChange(); // the current values take effect once
+    bHueAdjusted = false;
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    ResetInvisibleAndVisiblePreviewImageAndFlags();
+    if (bSelectionMode)
+        return; // the tool stays up on a selection
+    bHueToolOn = false;
+    hideToolControls();
+    setToolDown(btnSetCropOn);
+}
+
+void TfrmSpecialFX::btnEnlargeCanvasClick()
+{
+    hideToolControls();
+    if (!btnEnlargeCanvas->isChecked()) {
+        setToolDown(btnSetCropOn);
+        return;
+    }
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    if (iZoomPercent != 100)
+        rbZoom100->setChecked(true);
+    setToolDown(btnEnlargeCanvas);
+    PImageOriginalView->setCursor(Qt::CrossCursor);
+    ScrollBox1->viewport()->setCursor(Qt::CrossCursor);
+}
+
+// --- The paint brush.
+
+void TfrmSpecialFX::btnPaintbrushClick()
+{
+    hideToolControls();
+    if (!btnPaintbrush->isChecked()) {
+        setToolDown(btnSetCropOn);
+        return;
+    }
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    setToolDown(btnPaintbrush);
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    btnApplyFX->setEnabled(false);
+    lblFillorBrushType->setText(QStringLiteral("Brush Type"));
+    comboPenType->setCurrentIndex(0);
+    lblFirstValue->setText(QStringLiteral("Size"));
+    {
+        const QSignalBlocker quiet(spineditAdjust); // setting the range is no change of size
+        spineditAdjust->setRange(1, 100);
+        spineditAdjust->setSingleStep(1);
+        spineditAdjust->setValue(iPaintBrushSize);
+    }
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { lblFillorBrushType, comboPenType, lblFirstValue, spineditAdjust })
+        w->setVisible(true);
+    iLastStrokeX = iLastStrokeY = -1;
+}
+
+void TfrmSpecialFX::paintStroke(QPoint from, QPoint to)
+{
+    QPainter p(&PImageOriginal);
+    // "Art Tint" merges the colour into the picture (OR), "Deep Tint" masks it (AND).
+    switch (comboPenType->currentIndex()) {
+    case 1:
+        p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        break;
+    case 2:
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        break;
+    default:
+        break;
+    }
+    p.setPen(QPen(colourSwatch, iPaintBrushSize, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(from, to);
+}
+
+// --- The text tool.
+
+void TfrmSpecialFX::btnTextClick()
+{
+    hideToolControls();
+    if (!btnText->isChecked()) {
+        Hidethetextpanel1Click();
+        return;
+    }
+    if (iZoomPercent != 100)
+        rbZoom100->setChecked(true);
+    if (bSelectionMode)
+        btnApplyEffectToRegionOnlyClick();
+    setToolDown(btnText);
+    EffectsList->clearSelection();
+    iLastEffectIndex = -1;
+    ShowOrHideEffectStrengthControls(false, 1, 100);
+    btnApplyFX->setEnabled(false);
+    edTextOut->setText(QStringLiteral("Enter Text Here"));
+    if (pnlTextPlace->property("Tag").toInt() == 5) {
+        QFont f = edTextOut->font();
+        f.setPointSize(14);
+        edTextOut->setFont(f);
+        pnlTextPlace->resize(411, 35);
+    }
+    pnlTextPlace->move(30, 30);
+    pnlTextPlace->show();
+    pnlTextPlace->raise();
+    edTextOut->setFocus();
+    edTextOut->selectAll();
+}
+
+void TfrmSpecialFX::Hidethetextpanel1Click()
+{
+    pnlTextPlace->setVisible(false);
+    setToolDown(btnSetCropOn);
+}
+
+QPoint TfrmSpecialFX::TextPosition() const
+{
+    return pnlTextPlace->pos() + edTextOut->pos() + QPoint(1, 1);
+}
+
+void TfrmSpecialFX::WriteOutText()
+{
+    const QPoint at = TextPosition();
+    Hidethetextpanel1Click();
+    QPainter p(&PImageOriginal);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    QFont f = edTextOut->font();
+    f.setStyleStrategy(QFont::PreferAntialias);
+    p.setFont(f);
+    p.setPen(colourSwatch);
+    // Text running past the picture's edge is clipped by the picture.
+    p.drawText(QRect(at, QSize(100000, 100000)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, edTextOut->text());
+}
+
+void TfrmSpecialFX::Painttextonpicturetransparent1Click()
+{
+    SaveUndoAndPreviewUndo();
+    WriteOutText();
+    PImageUncropUnhueMiscWorkAndChunkBrush = PImageOriginal;
+    ResetInvisibleAndVisiblePreviewImageAndFlags();
+    showMainPicture();
+    btnUndoLast->setEnabled(true);
+    bUndoRestoresUncropped = false;
+}
+
+void TfrmSpecialFX::Changefont1Click()
+{
+    bFXModalUp = true;
+    ModalRequest r;
+    r.kind = QStringLiteral("font");
+    r.title = QStringLiteral("Font");
+    r.initial = edTextOut->font().toString();
+    const QFont before = edTextOut->font();
+    const ModalAnswer a = ModalSeam::run(r, [&] {
+        ModalAnswer answer;
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, before, this, QStringLiteral("Font"));
+        answer.result = ok ? 1 : 0;
+        answer.text = ok ? f.toString() : QString();
+        return answer;
+    });
+    bFXModalUp = false;
+    QFont chosen;
+    if (a.result != 1 || !chosen.fromString(a.text))
+        return;
+    if (chosen.pointSize() != before.pointSize())
+        pnlTextPlace->setProperty("Tag", 6); // the height no longer drives the font size
+    edTextOut->setFont(chosen);
+    if (chosen.pointSize() > 14)
+        pnlTextPlace->resize(pnlTextPlace->width(), Fx::rnd((chosen.pointSize() + 8) * 1.54));
+    edTextOut->setCursorPosition(0);
+}
+
+bool TfrmSpecialFX::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ScrollBox1->viewport()) {
+        // A release beside the picture, in the picture control's coordinates.
+        if (event->type() == QEvent::MouseButtonRelease && btnEnlargeCanvas->isChecked()) {
+            auto *e = static_cast<QMouseEvent *>(event);
+            const QPoint at = PImageOriginalView->mapFrom(ScrollBox1->viewport(), e->position().toPoint());
+            PImageOriginalMouseUp(e->button(), e->modifiers(), at.x(), at.y());
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || (w != pnlTextPlace && w->parentWidget() != pnlTextPlace))
+        return QDialog::eventFilter(watched, event);
+    auto edgesAt = [this, w](QPoint local) {
+        if (w != pnlTextPlace)
+            return 0; // the labels only move the panel
+        int edges = 0;
+        if (local.x() <= 3)
+            edges |= 1;
+        else if (local.x() > pnlTextPlace->width() - 4)
+            edges |= 2;
+        if (local.y() <= 3)
+            edges |= 4;
+        else if (local.y() > pnlTextPlace->height() - 4)
+            edges |= 8;
+        return edges;
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        edTextOut->setCursorPosition(0);
+        if (e->button() != Qt::LeftButton)
+            return false;
+        textDragEdges = edgesAt(e->position().toPoint());
+        textDragStart = e->globalPosition().toPoint();
+        textDragGeometry = pnlTextPlace->geometry();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (textDragEdges < 0) {
+            const int edges = edgesAt(e->position().toPoint());
+            Qt::CursorShape shape = Qt::SizeAllCursor;
+            if (edges == 5 || edges == 10)
+                shape = Qt::SizeFDiagCursor;
+            else if (edges == 6 || edges == 9)
+                shape = Qt::SizeBDiagCursor;
+            else if (edges & 3)
+                shape = Qt::SizeHorCursor;
+            else if (edges & 12)
+                shape = Qt::SizeVerCursor;
+            w->setCursor(shape);
+            return false;
+        }
+        const QPoint d = e->globalPosition().toPoint() - textDragStart;
+        QRect g = textDragGeometry;
+        if (textDragEdges == 0) {
+            g.translate(d);
+        } else {
+            if (textDragEdges & 1)
+                g.setLeft(std::min(g.left() + d.x(), g.right() - 140));
+            if (textDragEdges & 2)
+                g.setRight(std::max(g.right() + d.x(), g.left() + 140));
+            if (textDragEdges & 4)
+                g.setTop(std::min(g.top() + d.y(), g.bottom() - 34));
+            if (textDragEdges & 8)
+                g.setBottom(std::max(g.bottom() + d.y(), g.top() + 34));
+        }
+        pnlTextPlace->setGeometry(g);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        textDragEdges = -1;
+        w->setCursor(Qt::ArrowCursor);
+        return false;
+    case QEvent::Resize:
+        if (w == pnlTextPlace) {
+            // The edit fills the panel left of its hint labels; the font follows the height
+            // until the user picks a size.
+            const int h = pnlTextPlace->height();
+            edTextOut->setGeometry(2, 2, std::max(10, pnlTextPlace->width() - 131), h - 4);
+            Label5->setGeometry(pnlTextPlace->width() - 128, 2, 126, 14);
+            lblTextDir2->setGeometry(pnlTextPlace->width() - 128, 16, 126, 14);
+            if (pnlTextPlace->property("Tag").toInt() != 6) {
+                QFont f = edTextOut->font();
+                f.setPointSize(std::max(1, Fx::rnd(h * 0.65 - 8)));
+                edTextOut->setFont(f);
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// --- Keys and closing.
+
+void TfrmSpecialFX::keyReleaseEvent(QKeyEvent *event)
+{
+    if (bFXModalUp)
+        return;
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && HasSelection()) {
+        SpeedButtonEraseClick();
+        return;
+    }
+    if (event->modifiers() == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_Z:
+            if (btnUndoLast->isEnabled() && !edTextOut->hasFocus())
+                btnUndoLastClick();
+            return;
+        case Qt::Key_P:
+            btnPrintClick();
+            return;
+        case Qt::Key_C:
+            if (!edTextOut->hasFocus())
+                btnCopyToClipboardClick();
+            return;
+        default:
+            break;
+        }
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+void TfrmSpecialFX::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (bFirstActivationDone)
+        return;
+    bFirstActivationDone = true;
+    // The first showing widens and heightens the window, within the screen's free area, so that
+    // a large picture shows whole; the window is then centred.
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const QSize area = ScrollBox1->viewport()->size();
+    const QSize picture = PImageOriginal.size();
+    int growW = 0, growH = 0;
+    if (picture.width() > area.width() - 12)
+        growW = std::max(0, std::min(picture.width() + 30 - area.width(), free.width() - width() - 16));
+    if (picture.height() > area.height() - 12)
+        growH = std::max(0, std::min(picture.height() + 30 - area.height(), free.height() - height()));
+    if (growW == 0 && growH == 0)
+        return;
+    resize(width() + growW, height() + growH);
+    move(free.left() + (free.width() - width()) / 2, std::max(free.top(), free.top() + (free.height() - height()) / 2));
+}
+
+void TfrmSpecialFX::closeEvent(QCloseEvent *event)
+{
+    setResult(2);
+    QDialog::closeEvent(event);
+}
+
+int TfrmSpecialFX::askMessage(const QString &title, const QString &text, int glyph, int buttons)
+{
+    bFXModalUp = true;
+    const int answer = MessageDlgCorval(title, text, glyph, buttons, 0, TfrmMessageDlg::Variant::MainWindow);
+    bFXModalUp = false;
+    return answer;
+}
+
+void TfrmSpecialFX::warn(const QString &text)
+{
+    bFXModalUp = true;
+    SimpleCorvalWarningMessage(text, TfrmMessageDlg::Variant::MainWindow);
+    bFXModalUp = false;
+}
+
+int ExecuteSpecialFX(const QImage &picture, const TSpecialFXContext &context, QWidget *parent, QImage *result)
+{
+    TfrmSpecialFX form(picture, context, parent);
+    form.setWindowModality(Qt::ApplicationModal);
+    const int answer = form.exec();
+    if (result)
+        *result = form.MainPicture();
+    return answer;
+}
+
+bool InvokeSpecialFXForPagePicture(const QImage &picture, const TSpecialFXContext &context, QWidget *parent,
+                                   QString &fileName)
+{
+    TSpecialFXContext page = context;
+    page.opener = TFxOpener::PagePicture;
+    QImage edited;
+    if (ExecuteSpecialFX(picture, page, parent, &edited) != kFxResultBackToPage)
+        return false;
+    if (!fileName.toUpper().contains(QLatin1String(".JPG")))
+        fileName += QStringLiteral(".jpg");
+    return TfrmSpecialFX::SaveGraphicAsJPEGFile(edited, fileName, 95);
+}

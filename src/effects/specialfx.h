@@ -1,0 +1,282 @@
+#pragma once
+
+#include "effects/fxpixels.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QAction;
+class QFrame;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSlider;
+class QSpinBox;
+class QToolButton;
+class QWidget;
+class TFxPictureView;
+
+// Folders remembered while the program runs: the last picture saved by the capture tool and the
+// last picture opened in the editor (both empty at start).
+inline QString sLastPicSaveDir;
+inline QString sLastFXOpenDir;
+
+// How the editor was opened: on the picture tool's picture, on a word-processor picture, or on a
+// page picture (which shows " Apply changes back to the web page! ").
+enum class TFxOpener { PictureTool, WordProcessor, PagePicture };
+
+// The modal result of " Apply changes back to the web page! ".
+inline constexpr int kFxResultBackToPage = 55555;
+
+// What the editor is handed by whoever opens it.
+struct TSpecialFXContext
+{
+    TFxOpener opener = TFxOpener::PictureTool;
+    QString pictureSaveDir; // the user's picture save folder
+    // Writes the description of a picture file opened from disk into the main window's size
+    // label; may be empty.
+    std::function<void(const QString &)> showPictureInformation;
+};
+
+// The special-effects editor: a modal picture editor with an effects list and preview, one level
+// of undo, reset to the opening picture, crop and colour bucket tools, zoom, and the outputs
+// (Save As, print, copy, hand back to the page).
+class TfrmSpecialFX : public QDialog
+{
+    Q_OBJECT
+public:
+    TfrmSpecialFX(const QImage &picture, TSpecialFXContext context, QWidget *parent = nullptr);
+    ~TfrmSpecialFX() override;
+
+    // The main picture as it stands.
+    const QImage &MainPicture() const { return PImageOriginal; }
+    const QImage &PreviewPicture() const { return PImagePreview; }
+    const QImage &UndoPicture() const { return PImageUndo; }
+
+    // --- Controls, named as the form names them.
+    QListWidget *EffectsList;
+    QSlider *TrackBar;
+    QLabel *lblEffectStrength;
+    QLabel *lblFXLevel;
+    QSpinBox *spineditFrameWidth;
+    QLabel *lblFrameWidth;
+    QLabel *lblPreviewImage; // shows PImagePreview
+    QPushButton *btnApplyFX;
+    QPushButton *btnUndoLast;
+    QPushButton *btnReset;
+    QPushButton *btnOpenPictureFile;
+    QPushButton *btnStoreModifiedImage;
+    QPushButton *btnPrint;
+    QPushButton *btnCopyToClipboard;
+    QPushButton *btnInsertBackIntoWebPage;
+    QPushButton *btnCloseFX;
+    // Transform group.
+    QSpinBox *ScaleXEdit;
+    QSpinBox *ScaleYEdit;
+    QSpinBox *RotationEdit;
+    QSpinBox *SkewXEdit;
+    QSpinBox *SkewYEdit;
+    QCheckBox *cboxSyncSize;
+    QComboBox *Resample;
+    // Zoom.
+    QRadioButton *rbZoom100;
+    QRadioButton *rbZoom200;
+    QRadioButton *rbZoom400;
+    QRadioButton *rbZoom800;
+    // Tools and their controls.
+    QToolButton *btnSetCropOn;
+    QToolButton *btnFloodFill;
+    QToolButton *btnText;
+    QToolButton *btnHue;
+    QToolButton *btnPaintbrush;
+    QLabel *lblFillorBrushType;
+    QComboBox *comboPenType; // "Normal", "Art Tint", "Deep Tint"
+    QToolButton *btnEnlargeCanvas;
+    QSpinBox *spineditAdjust; // the hue tool's Intensity
+    QLabel *lblFirstValue;
+    QPushButton *btnApplyHue;
+    // The floating text panel over the picture and its menu.
+    QFrame *pnlTextPlace;
+    QLineEdit *edTextOut;
+    QLabel *Label5;
+    QLabel *lblTextDir2;
+    QMenu *popupTextCommit;
+    QAction *Painttextonpicturetransparent1;
+    QAction *Changefont1;
+    QAction *Hidethetextpanel1;
+    QPushButton *shapeColor; // the colour swatch; a click opens the colour dialog
+    QComboBox *comboFillType;
+    QLabel *lblAmountSlider;
+    QSlider *trackAmountSlider;
+    QLabel *lblTransparency;
+    QSlider *trackAmountTransparency;
+    // Selection-only mode.
+    QPushButton *btnApplyEffectToRegionOnly;
+    QWidget *pnlSelectionTools;
+    QToolButton *SpeedButtonRectangle;
+    QToolButton *SpeedButtonRoundRect;
+    QToolButton *SpeedButtonEllipse;
+    QToolButton *SpeedButtonPolyTest;
+    QToolButton *SpeedButtonErase;
+    QSpinBox *spineditFeatherPixels;
+    QScrollArea *ScrollBox1;
+    TFxPictureView *PImageOriginalView;
+    QLabel *lblSize;
+    QLabel *lblCoordsX;
+    QLabel *lblCoordsY;
+    QLabel *lblCoordsWidth;
+    QLabel *lblCoordsHeight;
+
+    // --- State.
+    bool bFXModalUp = false;
+    bool bFilterEffectPending = false;
+    bool bTransformPending = false;
+    bool bProEffectPending = false;
+    bool bOwnFilterPending = false;
+    bool bUndoRestoresUncropped = false;
+    int iLastEffectIndex = -1;
+    int iEffectRepeatCount = 1;
+    bool bKeepStrengthOnce = false;
+    bool bFromHiddenImage = false;
+    bool bFirstActivationDone = false;
+    int iZoomPercent = 100;
+    QColor colourSwatch = Qt::black;
+    QRect rCropMarquee; // the rubber band (left, top, right exclusive, bottom exclusive); null: none
+    int iMarqueeAnchorX = 0;
+    int iMarqueeAnchorY = 0;
+    bool bCropGesture = false;
+    // The selection: a rectangle (5), rounded rectangle (6), ellipse (7) over rSelectionBounds, or
+    // a closed freehand outline (8) of FreehandPoints; none while rSelectionBounds is null.
+    bool bSelectionMode = false;
+    int iSelectionShapeKind = 5;
+    QRect rSelectionBounds;
+    QPolygon FreehandPoints;
+    bool bSelectionGesture = false;
+    int iUserFeatherPixels = -1; // the feather width the user typed; -1 never
+    bool bFeatherSetByProgram = false;
+    bool bBucketPressed = false;
+    int iPaintBrushSize = 10;
+    int iLastStrokeX = -1; // the last point of a paint-brush stroke; -1 none
+    int iLastStrokeY = -1;
+    bool bHueToolOn = false;
+    bool bHueAdjusted = false; // the hue tool changed the main picture and the change is not applied
+    bool bHueChangeBusy = false;
+
+    // --- Operations.
+    void EffectsListClick();
+    void btnApplyFXClick();
+    void btnUndoLastClick();
+    void btnResetClick();
+    void btnOpenPictureFileClick();
+    void btnStoreModifiedImageClick();
+    void btnPrintClick();
+    void btnCopyToClipboardClick();
+    void btnInsertBackIntoWebPageClick();
+    void btnSetCropOnClick();
+    void btnFloodFillClick();
+    void btnTextClick();
+    void btnHueClick();
+    void btnPaintbrushClick();
+    void TrackBarHueChange();
+    void btnApplyHueClick();
+    // Puts the main picture back when the hue tool changed it without an Apply.
+    void GoCheckOnHueAdjustStatusAndResetOriginalImageEtAlIfAppropriate();
+    void btnEnlargeCanvasClick();
+    void Painttextonpicturetransparent1Click();
+    void Changefont1Click();
+    void Hidethetextpanel1Click();
+    void WriteOutText();
+    // Where the text is written on the picture: its panel's place plus the edit's place in it.
+    QPoint TextPosition() const;
+    void shapeColorClick();
+    void SetZoom(int percent);
+    void btnApplyEffectToRegionOnlyClick();
+    void SpeedButtonToolClick(int kind);
+    void SpeedButtonEraseClick();
+    bool HasSelection() const;
+    // The selection check before an effect runs on the selection; warns when there is none.
+    bool EverythingIsOKforRegionOnlyToApplyEffectPlusResetSomeStuff();
+    // `processed` (the whole picture with the effect) put into the selection of `before`, with
+    // the feather width's fade.
+    QImage PutProcessedIntoSelection(const QImage &processed, const QImage &before) const;
+    void ResetStartupValuesStuff();
+    void ResetTheTransformStuff();
+    void SaveUndoAndPreviewUndo();
+    void ResetInvisibleAndVisiblePreviewImageAndFlags();
+    void RollbackImagePreviewFromImagePreviewInvisAndResetEffectCounterTo1();
+    void ShowOrHideEffectStrengthControls(bool show, int minimum, int maximum);
+    void UpdateSizeLabel();
+    // The mouse on the picture, in the picture control's coordinates (before the zoom division).
+    void PImageOriginalMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void PImageOriginalMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void PImageOriginalMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // Saves the picture as a JPEG file of the given quality, making its folder first.
+    static bool SaveGraphicAsJPEGFile(const QImage &picture, const QString &fileName, int quality);
+    // The file Save As writes for a chosen name, and whether it is a bitmap file.
+    static QString SaveAsFileName(const QString &chosen, bool *asBitmap);
+    // The rectangle a picture of `picture` size is printed into on a page of `page` size.
+    static QSize PrintSize(QSize picture, QSize page);
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildForm();
+    void takePicture(const QImage &picture); // a new main picture with the size limit applied
+    void showMainPicture();
+    void previewTransform();
+    void transformEditChanged(QSpinBox *edit);
+    void setToolDown(QToolButton *button);
+    void hideToolControls();
+    int strengthPosition() const;
+    bool isPointOnPicture(int x, int y) const;
+    void clampToPicture(int &x, int &y) const;
+    int askMessage(const QString &title, const QString &text, int glyph, int buttons);
+    void warn(const QString &text);
+    void setFeatherByProgram(int pixels); // only while the user never typed a width
+    void showSelection();
+    void paintStroke(QPoint from, QPoint to);
+    QImage runOnSelection(const std::function<bool(QImage &)> &effect, bool *ok);
+
+    TSpecialFXContext Context;
+    QImage OpeningPicture; // the picture the editor was opened on (Reset goes back to it)
+    QImage PImageOriginal; // the main picture
+    QImage PImageUndo;
+    QImage PImagePreview;
+    QImage PImagePreviewInvis; // the clean thumbnail
+    QImage PImagePreviewUndo;
+    QImage PImageUncropUnhueMiscWorkAndChunkBrush; // the work copy
+    Fx::TTransform transform;
+    bool settingTransform = false;
+    // The text panel's drag: the edges it moves (1 left, 2 right, 4 top, 8 bottom; 0 the whole
+    // panel), the press point and the panel's geometry at the press.
+    int textDragEdges = -1;
+    QPoint textDragStart;
+    QRect textDragGeometry;
+};
+
+// The editor shown modally over `parent`; returns its modal result (2, or 55555 for the page),
+// and the main picture through `result`.
+int ExecuteSpecialFX(const QImage &picture, const TSpecialFXContext &context, QWidget *parent, QImage *result);
+// The editor while one is open, else null.
+TfrmSpecialFX *OpenSpecialFX();
+// The editor on a page's picture: when the user sends the picture back to the page, it is saved
+// as a JPEG file of quality 95 under `fileName` (".jpg" appended when the name has none) and the
+// answer is true; false when the editor was closed otherwise or the file could not be written.
+bool InvokeSpecialFXForPagePicture(const QImage &picture, const TSpecialFXContext &context, QWidget *parent,
+                                   QString &fileName);
