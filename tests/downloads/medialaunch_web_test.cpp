@@ -8,8 +8,14 @@
 #include "downloads/downloadsmodule.h"
 #include "downloads/medialaunch.h"
 #include "downloads/mediamodule.h"
+#include "foundation/imgbtn.h"
+#include "foundation/pagecontrol.h"
 #include "foundation/startupglobals.h"
+#include "mainwindow/browsercontrols.h"
 #include "platform/modalseam.h"
+
+#include <QDialog>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -101,5 +107,62 @@ TEST_F(MediaLaunchWebTest, CancelStopsTheLinkAndKeepsNothing)
     EXPECT_FALSE(fake);
     EXPECT_EQ(wb->LocationURL(), url(QStringLiteral("/links")));
     MediaLaunch::TRegistryFileActionStore store(sUserName);
+    EXPECT_FALSE(store.Read(QStringLiteral(".mp3")).has_value());
+}
+
+TEST_F(MediaLaunchWebTest, TheFileTypeEditorChangesAndResetsAChoice)
+{
+    open(false);
+    QTest::mouseClick(browser->ControlPanel.btnUserPrefs, Qt::LeftButton, {},
+                      browser->ControlPanel.btnUserPrefs->rect().center());
+    TPageControl *pages = browser->Panels.pcUserPrefs;
+    for (int i = 0; i < pages->PageCount(); ++i)
+        if (pages->widget(i)->objectName() == QLatin1String("tsMediaFileActions"))
+            QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(i).center());
+    QTreeWidget *list = browser->PrefPages.ListViewMediaFiles;
+    ASSERT_EQ(list->topLevelItemCount(), 46);
+    auto *edit = browser->findChild<TImgBtn *>(QStringLiteral("btnEditSelectedFileType"));
+    ASSERT_TRUE(edit);
+    const auto click = [&] { QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center()); };
+
+    // Nothing selected: the editor says so.
+    list->clearSelection();
+    click();
+    ASSERT_FALSE(ModalSeam::shown().isEmpty());
+    EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("Please select a file type and try again.")))
+        << ModalSeam::shown().last().text.toStdString();
+
+    QTreeWidgetItem *mp3 = list->findItems(QStringLiteral("mp3"), Qt::MatchExactly, 0).value(0);
+    ASSERT_TRUE(mp3);
+    list->setCurrentItem(mp3);
+    ModalAnswer play;
+    play.result = QDialog::Accepted;
+    play.index = 2; // "Play URL in Corval's Media Window"
+    ModalSeam::pushAnswer(play);
+    click();
+    EXPECT_EQ(ModalSeam::shown().last().kind, QStringLiteral("fileTypeEdit"));
+    EXPECT_EQ(mp3->text(2), QStringLiteral("Play URL in Corval's Media Window"));
+    MediaLaunch::TRegistryFileActionStore store(sUserName);
+    ASSERT_TRUE(store.Read(QStringLiteral(".mp3")).has_value());
+    EXPECT_EQ(store.Read(QStringLiteral(".mp3"))->action, 110);
+
+    // "(not specified)" removes the choice.
+    ModalAnswer reset;
+    reset.result = QDialog::Accepted;
+    reset.index = 5;
+    ModalSeam::pushAnswer(reset);
+    click();
+    EXPECT_EQ(mp3->text(2), QStringLiteral("(not specified)"));
+    EXPECT_EQ(mp3->text(4), QString());
+    EXPECT_FALSE(store.Read(QStringLiteral(".mp3")).has_value());
+
+    // Cancel changes nothing.
+    ModalAnswer cancel;
+    cancel.result = QDialog::Rejected;
+    ModalSeam::reset();
+    ModalSeam::setScripted(true);
+    ModalSeam::pushAnswer(cancel);
+    click();
+    EXPECT_EQ(mp3->text(2), QStringLiteral("(not specified)"));
     EXPECT_FALSE(store.Read(QStringLiteral(".mp3")).has_value());
 }
