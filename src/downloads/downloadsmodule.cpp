@@ -27,10 +27,11 @@
 
 #include <QWebEngineDownloadRequest>
 
+#include "downloads/medialaunch.h"
+#include "downloads/mediaurlsform.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "platform/atomicfile.h"
 #include "platform/registry.h"
@@ -85,6 +86,7 @@ TDownloadsModule::~TDownloadsModule()
 {
     QObject::disconnect(m_prefsFollowed);
     delete DownloadForm.data();
+    delete frmMediaURLs.data();
 }
 
 // --- The download manager window.
@@ -319,11 +321,6 @@ void TDownloadsModule::CancelOwnDownloads()
     TRunningDownloads::instance().cancelAll();
 }
 
-void TDownloadsModule::MediaLinkDownloader1Click(QObject *)
-{
-    CVN_STANDIN("downloads", "MediaLinkDownloader1Click");
-}
-
 // --- The browser's hand-over of downloads to the download manager.
 
 IDownloadManager *TDownloadsModule::DownloadManagerFor(int, TEmbeddedWB *browser)
@@ -526,7 +523,8 @@ void TDownloadsModule::EnableDownloadManager1Click(QObject *)
 }
 
 bool TDownloadsModule::ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const QString &sNavURL, const QString &ext,
-                                              bool, const QByteArray &PostData, const QString &Headers, bool &)
+                                              bool topLevel, const QByteArray &PostData, const QString &Headers,
+                                              bool &Cancel)
 {
     TNavigationPort *nav = &Navigation;
     // A post noted for this slot belonged to its former navigation.
@@ -540,8 +538,28 @@ bool TDownloadsModule::ExamineFileAndFormPost(TEmbeddedWB *Sender, int n, const 
     const bool bQueryExt = !queryExt.isEmpty() && DownloadHandOverRules::IsMediaListExtension(queryExt);
     if (!DownloadHandOverRules::IsMediaListExtension(ext) && !bQueryExt)
         return false;
-    if (sPost.trimmed().isEmpty())
-        return false;
+    if (sPost.trimmed().isEmpty()) {
+        // A link to a media or document file: while the user wants to be asked, the choice for its
+        // type decides what becomes of it.
+        if (!topLevel || !Prf.boolValue(QStringLiteral("ShwActFlDlg")))
+            return false;
+        sMediaActionURL.clear();
+        iMediaActionCode = 5;
+        sMediaActionProgram.clear();
+        bMayAskFileAction = true;
+        QString program;
+        int action = 0;
+        const QString found = DownloadHandOverRules::IsMediaListExtension(ext) ? ext : queryExt;
+        if (!GoSeeIfUserWantsSpecialMediaLaunchableFileHandlingThatShouldWeCancelThisNav(sNavURL, n, found, program,
+                                                                                         action))
+            return false;
+        Cancel = true;
+        sMediaActionURL = sNavURL;
+        iMediaActionCode = action;
+        sMediaActionProgram = program;
+        GoTurnOnTheMediaActionTimerIfNotNilAndNotEnabled();
+        return true;
+    }
     bMayAskFileAction = true;
     if (!bEnableDownloadManager)
         return false;

@@ -11,11 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class IDownloadManager;
 class QNetworkCookieJar;
 class QObject;
+class QTimer;
+class QTreeWidget;
 class QWidget;
 class TDownloadForm;
 class TEmbeddedWB;
@@ -28,6 +31,12 @@ class TPrefsSnapshot;
 class TPrefStore;
 class TProtectionPort;
 class TTabSlotsPort;
+class TfrmMediaURLs;
+namespace MediaLaunch {
+class IFileActionStore;
+struct AskAnswer;
+struct AskInput;
+} // namespace MediaLaunch
 class TWindowHost;
 
 // Downloads: the download engine and manager, and the per-file-type decision to play, launch or
@@ -86,7 +95,6 @@ public:
     void LoadDLMgrExcludedDomains(const QString &kvdatDir);
     void WaitForDLMgrExcludedDomains();
     TBackgroundLoad<QStringList> DLMgrExcludedDomainsLoad;
-
 
     // Moves the link the user clicked in slot `n`'s RediZevu tab into a new background tab in
     // `freeSlot` beside it (the navigation in `Sender` is cancelled). FALSE when the link was not
@@ -175,8 +183,39 @@ public:
                                 const QByteArray &PostData, const QString &Headers, bool &Cancel) override;
 
     // --- The commands the keyboard shortcuts run.
-    // Not built yet (a stand-in): the media links of the active page for download.
+    // Ctrl+Alt+M and the page menu's Media Link Downloader: the media links of the active tab's
+    // page and its frames, listed in the media link window for download.
     void MediaLinkDownloader1Click(QObject *Sender);
+    // The media links of `browser`'s page and its frames: the media link window lists them, or the
+    // notification says none were found.
+    void ParseAndShowMediaURLS(TEmbeddedWB *browser);
+    // The media link window, made at the first search that finds something.
+    QPointer<TfrmMediaURLs> frmMediaURLs;
+
+    // --- The media-launch decision: a link to a media or document file is taken from the
+    // browser and launched, played, opened in a tab or downloaded as the user chose for its type.
+    // Plays an address in the docked media player; opens one in a new tab at the toolbar's trust
+    // level (the window binds both).
+    std::function<void(const QString &url)> PlayInDockedPlayer;
+    std::function<void(const QString &url)> OpenInNewTab;
+    // Where the choices are kept (the user's registry; tests hand in their own).
+    std::unique_ptr<MediaLaunch::IFileActionStore> FileActionStore;
+    // The File Action Preference dialog (TfrmMediaChoice, modal).
+    std::function<MediaLaunch::AskAnswer(const MediaLaunch::AskInput &)> AskFileAction;
+    // The pending action, carried out by the media-action timer.
+    QString sMediaActionURL;
+    int iMediaActionCode = 5;
+    QString sMediaActionProgram;
+    QTimer *timerMediaAction = nullptr;
+    // TRUE: cancel the navigation and carry out `action` with `program` shortly.
+    bool GoSeeIfUserWantsSpecialMediaLaunchableFileHandlingThatShouldWeCancelThisNav(const QString &url, int slot,
+                                                                                     const QString &ext,
+                                                                                     QString &program, int &action);
+    void GoTurnOnTheMediaActionTimerIfNotNilAndNotEnabled();
+    void timerMediaActionExecute();
+    void GoPerformTheMostRecentlyRequestedMediaAction();
+    // "Edit or Reset Selected File Type..." and a double-click in the preference page's list.
+    void btnEditSelectedFileTypeClick(QTreeWidget *list);
 
 private:
     QMetaObject::Connection m_prefsFollowed; // the store's announcements this module follows

@@ -2,7 +2,9 @@
 // commands of its buttons, menus and keys, and the labels that say what plays.
 #include "mediamodule.h"
 
+#include "downloads/cdeject.h"
 #include "downloads/mediarules.h"
+#include "downloads/mixercontrols.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/countdown.h"
 #include "foundation/guardedstep.h"
@@ -34,30 +36,48 @@ TMediaModule::TMediaModule(TWindowHost &window, TPrefStore &prefStore, TRunState
     , Run(run)
     , Layout(std::move(layout))
     , MasterTimer(std::move(masterTimer))
+    , Mixer(std::make_unique<TMixerControls>(run))
+    , CdEject(std::make_unique<TCdEject>())
     , PlayerFactory([](QWidget *parent) { return MakeMediaPlayer(parent); })
     , NotifySounds(std::make_unique<TSoundPlayer>())
 { }
 
 void TMediaModule::FindCDDrivesForEjectButtons()
 {
-    CVN_STANDIN("media", "FindCDDrivesForEjectButtons");
+    BuildMediaPage();
+    CdEject->FindCDDrives();
+    const int count = CdEject->iCDDriveCount;
+    if (btnEject1)
+        btnEject1->setVisible(count >= 1);
+    if (miEject1)
+        miEject1->setVisible(count >= 1);
+    if (btnEject2)
+        btnEject2->setVisible(count >= 2);
+    if (miEject2)
+        miEject2->setVisible(count >= 2);
+}
+
+void TMediaModule::btnEject1Click(QObject *Sender)
+{
+    const bool first = Sender && (Sender == btnEject1 || Sender == miEject1);
+    CdEject->Toggle(first ? 1 : 2);
 }
 
 QStringList TMediaModule::MixerDeviceNames()
 {
-    // No mixer device is reported yet.
-    CVN_STANDIN("media", "MixerDeviceNames");
-    return {};
+    return Mixer->MixerDeviceNames();
 }
 
 void TMediaModule::cbMixersChange(QObject *)
 {
-    CVN_STANDIN("media", "cbMixersChange");
+    BuildMediaPage();
+    Mixer->cbMixersChange();
 }
 
 void TMediaModule::DoInitialVolumeTestAndResetIfZero()
 {
-    CVN_STANDIN("media", "DoInitialVolumeTestAndResetIfZero");
+    // The start-up look at the output line only reads it: the volume stays as the user set it.
+    Mixer->DoInitialVolumeTest();
 }
 
 bool TMediaModule::MediaPlayerFullScreen()
@@ -67,7 +87,7 @@ bool TMediaModule::MediaPlayerFullScreen()
 
 void TMediaModule::btnMuteWavClick(QObject *)
 {
-    CVN_STANDIN("media", "btnMuteWavClick");
+    Mixer->btnMuteWavClick();
 }
 
 void TMediaModule::PlayNotifySound(const QString &file)

@@ -14,6 +14,11 @@
 #include <memory>
 
 class IMediaPlayer;
+class QComboBox;
+class QSlider;
+class TCdEject;
+class TCorvalBitmapMouseSenseTrackbar;
+class TMixerControls;
 class QAction;
 class QLabel;
 class QMenu;
@@ -54,6 +59,11 @@ struct TMediaControls
     TImage *imageCorvalLogoSmallest = nullptr; // a click opens the media menu
     QWidget *pnlStatus1 = nullptr; // the status bar that shows the one-line summary
     QLabel **lblPlayerStatusSlot = nullptr; // where the window's status poll finds the status label
+    // The mixer's controls on the control panel (the balance slider moves to the media page).
+    TCorvalBitmapMouseSenseTrackbar *VolumeTrackBar = nullptr;
+    TImgBtn *btnMuteWav = nullptr;
+    QComboBox *cbMixers = nullptr;
+    QSlider *TrackBarBalance = nullptr;
 };
 
 // Media: the docked media player with its playlists, the small media window's buttons, the
@@ -74,6 +84,9 @@ public:
     TPeer<TLayoutPort> Layout;
     TPeer<TMasterTimerPort> MasterTimer;
     TMediaControls Controls;
+    // The volume, balance and mute controls over the sound system, and the CD trays.
+    std::unique_ptr<TMixerControls> Mixer;
+    std::unique_ptr<TCdEject> CdEject;
 
     // Makes the player; tests hand in their own.
     std::function<std::unique_ptr<IMediaPlayer>(QWidget *parent)> PlayerFactory;
@@ -124,6 +137,8 @@ public:
     QPushButton *btnShowHideWMPControls = nullptr;
     QPushButton *btnStretchToFit = nullptr;
     QPushButton *btnPlayFullscreen = nullptr;
+    QPushButton *btnEject1 = nullptr;
+    QPushButton *btnEject2 = nullptr;
     TPanel *pnlMP3Right = nullptr;
     TPanel *pnlLibraryBack = nullptr;
     QLabel *lblNowPlaying = nullptr;
@@ -143,7 +158,8 @@ public:
     QAction *miChangeDocked = nullptr, *miMediaStore = nullptr, *miMyPlaylists = nullptr, *miOpenPlaylist = nullptr,
             *miOpenMediaFile = nullptr, *miOpenMediaURL = nullptr, *miPlayMP3small = nullptr, *miStopMP3Small = nullptr,
             *miNextMP3Small = nullptr, *miPrevMP3Small = nullptr, *miRestartMedia = nullptr, *miShufflePlay = nullptr,
-            *miPlayFullscreen = nullptr, *miStretchToFit = nullptr, *miCloseMenu = nullptr;
+            *miPlayFullscreen = nullptr, *miStretchToFit = nullptr, *miEject1 = nullptr, *miEject2 = nullptr,
+            *miCloseMenu = nullptr;
     QMenu *popupPlaylist = nullptr;
     QAction *Playthisitem1 = nullptr, *Insertanewitem1 = nullptr, *InsertanewmediaURL1 = nullptr,
             *RemovefromthisPlaylist1 = nullptr, *MoveUp1 = nullptr, *MoveDown1 = nullptr, *Openplaylist1 = nullptr;
@@ -155,7 +171,10 @@ public:
     // The docked media player hands a paused or playing media to the desktop's player; the
     // player control goes.
     void HandOffMediaAndFreePlayer();
+    // Finds the CD drives once and hides the Eject commands of drives that are not there.
     void FindCDDrivesForEjectButtons();
+    // Eject 1 (`btnEject1`, `miEject1`) or Eject 2 (any other sender).
+    void btnEject1Click(QObject *Sender);
     // The mixer devices as "Mixer " + number, numbered from 0.
     QStringList MixerDeviceNames();
     void cbMixersChange(QObject *sender);
@@ -165,7 +184,7 @@ public:
 
     // --- Handlers of the main window's controls.
     void btnMediaPlayerClick(QObject *Sender); // Alt+M: opens, switches to or closes the media page
-    void btnMuteWavClick(QObject *Sender); // mute the program sounds
+    void btnMuteWavClick(QObject *Sender); // Ctrl+M: mute or unmute the system's output
     void btnMP3smallClick(QObject *Sender); // play, stop, previous and next of the small media window
     void btnPlaylistShowHideClick(QObject *Sender); // Alt+L: the playlist column
     // --- Work the master timer's tick hands to this module.

@@ -2,7 +2,9 @@
 // playlist column at the window's right edge, My Playlists and the media menu.
 #include "mediamodule.h"
 
+#include "downloads/cdeject.h"
 #include "downloads/mediarules.h"
+#include "downloads/mixercontrols.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/guardedstep.h"
 #include "foundation/imgbtn.h"
@@ -255,6 +257,13 @@ void TMediaModule::BuildMediaPage()
         b->hide();
     }
     mixer->addStretch(1);
+    // The balance of the sound system's output, then the CD trays.
+    Mixer->Attach(pnlMixerControls, &Window.Window(), Controls.cbMixers, Controls.TrackBarBalance,
+                  Controls.VolumeTrackBar, Controls.btnMuteWav);
+    btnEject1 = MakeButton(pnlMixerControls, "btnEject1", QStringLiteral("Eject 1"));
+    btnEject2 = MakeButton(pnlMixerControls, "btnEject2", QStringLiteral("Eject 2"));
+    mixer->addWidget(btnEject1);
+    mixer->addWidget(btnEject2);
     left->addWidget(pnlMixerControls);
     pnlMP3Right = MakePanel(splitterMediaVertical, "pnlMP3Right", QColor(0xE3, 0xEC, 0xF7));
     auto *right = new QVBoxLayout(pnlMP3Right);
@@ -361,6 +370,9 @@ void TMediaModule::BuildMediaPage()
     miStretchToFit = MenuItem(popupHDMedia, "miStretchToFit", QStringLiteral("Stretch to Fit"));
     miStretchToFit->setVisible(false);
     popupHDMedia->addSeparator();
+    miEject1 = MenuItem(popupHDMedia, "miEject1", QStringLiteral("Eject 1"));
+    miEject2 = MenuItem(popupHDMedia, "miEject2", QStringLiteral("Eject 2"));
+    popupHDMedia->addSeparator();
     miCloseMenu = MenuItem(popupHDMedia, "miCloseMenu", QStringLiteral("Close this menu"));
     popupHDMedia->setToolTipsVisible(true);
 
@@ -410,6 +422,10 @@ void TMediaModule::BuildMediaPage()
     onItem(miShufflePlay, [this] { btnShufflePlayClick(); });
     onItem(miPlayFullscreen, [this] { btnPlayFullscreenClick(); });
     onItem(miStretchToFit, [this] { btnStretchToFitClick(); });
+    on(btnEject1, [this] { btnEject1Click(btnEject1); });
+    on(btnEject2, [this] { btnEject1Click(btnEject2); });
+    onItem(miEject1, [this] { btnEject1Click(miEject1); });
+    onItem(miEject2, [this] { btnEject1Click(miEject2); });
     QObject::connect(popupHDMedia, &QMenu::aboutToShow, ctx, [this] { popupHDMediaPopup(); });
     QObject::connect(popupPlaylist, &QMenu::aboutToShow, ctx, [this] { popupPlaylistPopup(); });
     QObject::connect(list, &QWidget::customContextMenuRequested, ctx,

@@ -35,6 +35,7 @@
 #include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/timeedit.h"
+#include "foundation/trackbars.h"
 #include "foundation/wallcalendar.h"
 #include "mainwindow/mastertimer.h"
 #include "mainwindow/preferencepages.h"
@@ -225,8 +226,17 @@ void TfrmBrowser::BuildForm()
                                        Panels.pcPowerTools, ToolsFrame.tsCorvalMedia, FeaturePages.ListView1,
                                        StatusBar.btnPlayMP3small, StatusBar.btnStopMP3small, StatusBar.btnPrevMP3small,
                                        StatusBar.btnNextMP3small, ToolsFrame.imageCorvalLogoSmallest, Panels.pnlStatus1,
-                                       &PendingPages.lblPlayerStatus };
+                                       &PendingPages.lblPlayerStatus, FeaturePages.VolumeTrackBar,
+                                       StatusBar.btnMuteWav, FeaturePages.cbMixers, FeaturePages.TrackBarBalance };
     Media->BuildMediaPage();
+    // A media link the user chose to play goes to the docked player; one to open, to a new tab at
+    // the toolbar's trust level.
+    Downloads->PlayInDockedPlayer = [this](const QString &url) { Media->OpenMediaURLInPanel(url); };
+    Downloads->OpenInNewTab = [this](const QString &url) {
+        Navigation->NavToURLInCurrentORNextAvailTabifTRUE(
+            true, url, ControlPanel.btnSetSecurityMode ? ControlPanel.btnSetSecurityMode->Tag() : 3, false, QString(),
+            false);
+    };
     // The gesture actions read these controls; the switches show in the nine boxes.
     Gestures->Controls = TMouseGesturesControls { ControlPanel.btnBack, ControlPanel.btnFwd, ToolsFrame.pnlSecureIcon, TabArea.imageNewTabHome,
                                                   { PrefPages.cbxGoBack, PrefPages.cbxGoFwd, PrefPages.cbxGoTop, PrefPages.cbxGoBottom, PrefPages.cbxNewTab,
@@ -724,8 +734,7 @@ void TfrmBrowser::BuildBottomArea()
     SetControlHint(StatusBar.lblPageCount,
                    QStringLiteral("(number of web pages browsed since last launch)    double-click "
                                   "bottom control panel to hide/show"));
-    FeaturePages.VolumeTrackBar = make<QSlider>(b, "VolumeTrackBar", 204, 6, 60, 20);
-    FeaturePages.VolumeTrackBar->setOrientation(Qt::Horizontal);
+    FeaturePages.VolumeTrackBar = make<TCorvalBitmapMouseSenseTrackbar>(b, "VolumeTrackBar", 204, 6, 60, 20);
     SetControlHint(FeaturePages.VolumeTrackBar, QStringLiteral("Adjust 'Wave out' volume"));
     StatusBar.btnControlBottomOnOFF = button(Panels.pnlStatus, "btnControlBottomOnOFF", QStringLiteral("\u25BE"), 1004, 1, 16, 16);
     StatusBar.btnControlBottomOnOFF->setTag(1);

@@ -16,6 +16,7 @@
 #include "foundation/prefkeys.h"
 #include "foundation/prefsfile.h"
 #include "foundation/prefstore.h"
+#include "foundation/trackbars.h"
 #include "foundation/windowupdatelock.h"
 #include "platform/system.h"
 #include "platform/webbrowser.h"

@@ -4,6 +4,7 @@
 #include "browserwindow.h"
 
 #include "downloads/downloadsmodule.h"
+#include "downloads/mediamodule.h"
 #include "foundation/desktoplink.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
@@ -108,7 +109,10 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
         } else if (is("CacheMediaTool1")) {
             LaunchStashprobeMediaTool();
         } else if (is("MediaLinkDownloader1")) {
-            CVN_STANDIN("main window", "MediaLinkDownloader1 (media links of the page)");
+            if (wb)
+                Downloads->ParseAndShowMediaURLS(wb);
+            else
+                Downloads->MediaLinkDownloader1Click(Sender);
         } else if (item.startsWith(QLatin1String("PictureFX")) || item.startsWith(QLatin1String("RotatePicture")) ||
                    is("LockMyModifiedImageonthisPage1")) {
             PagePictureOrLookupCommand(item, Sender);
@@ -129,7 +133,8 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
                                         TfrmMessageDlg::Variant::MainWindow);
             }
         } else if (is("OpenthisMediaURLinCorvalsMediaWindow1")) {
-            CVN_STANDIN("main window", "OpenthisMediaURLinCorvalsMediaWindow1 (media window)");
+            if (!link.trimmed().isEmpty())
+                Media->OpenMediaURLInPanel(link.trimmed());
         } else if (is("StartanewQuickGroupwiththistab3")) {
             Groups->CreateanewTabsetusingthistab1Click(Sender);
         } else if (is("AddtoaQuickGroup1")) {

@@ -387,9 +387,21 @@ void TPreferencePages::BuildPreferencePages(QMenu *popupTools, QLabel *Label57,
     PrefPages.ListViewMediaFiles = make<QTreeWidget>(Panels.tsMediaFileActions, "ListViewMediaFiles", 8, 70, 976, 300);
     PrefPages.ListViewMediaFiles->setRootIsDecorated(false);
     PrefPages.ListViewMediaFiles->setColumnCount(5);
-    PrefPages.ListViewMediaFiles->setHeaderLabels({ QStringLiteral("Type"), QStringLiteral("Description"),
-                                          QStringLiteral("Action"), QStringLiteral("Program"),
-                                          QStringLiteral("Program location") });
+    PrefPages.ListViewMediaFiles->setHeaderLabels(
+        { QStringLiteral("File Extension"), QStringLiteral("File Type"), QStringLiteral("Corval User-defined Action"),
+          QStringLiteral("Program Used to View/Open"), QStringLiteral("Program Location") });
+    PrefPages.ListViewMediaFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PrefPages.ListViewMediaFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A file type's stored action is changed or reset in the file-type editor.
+    {
+        TImgBtn *edit = captionButton(Panels.tsMediaFileActions, "btnEditSelectedFileType",
+                                      QStringLiteral("Edit or Reset Selected File Type..."), 8, 374, 260, 22);
+        QTreeWidget *list = PrefPages.ListViewMediaFiles;
+        QObject::connect(edit, &TImgBtn::clicked, &Window.Window(),
+                         [this, list] { Downloads->btnEditSelectedFileTypeClick(list); });
+        QObject::connect(list, &QTreeWidget::itemDoubleClicked, &Window.Window(),
+                         [this, list] { Downloads->btnEditSelectedFileTypeClick(list); });
+    }
     PrefPages.ListViewMediaFiles->header()->resizeSection(0, 60);
     PrefPages.ListViewMediaFiles->header()->resizeSection(1, 200);
     PrefPages.ListViewMediaFiles->header()->resizeSection(2, 260);

@@ -19,6 +19,7 @@ class QSpinBox;
 class QTreeWidget;
 class QWidget;
 class TAnimateImage;
+class TCorvalBitmapMouseSenseTrackbar;
 class TImage;
 class TImageList;
 class TImgBtn;
@@ -270,7 +271,7 @@ struct TFeaturePages
     QComboBox *comboFilter = nullptr;
     QComboBox *cmbDLMgrExcludedDomains = nullptr;
     QComboBox *comboAdWhitelist = nullptr;
-    QSlider *VolumeTrackBar = nullptr;
+    TCorvalBitmapMouseSenseTrackbar *VolumeTrackBar = nullptr;
     QSlider *TrackBarBalance = nullptr;
     QTreeWidget *ListViewQuickGroups = nullptr;
     QTreeWidget *ListViewItems = nullptr;

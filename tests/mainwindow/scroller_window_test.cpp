@@ -4,9 +4,10 @@
 #include "support/browserfixture.h"
 
 #include "foundation/basiccontrols.h"
-#include "foundation/memini.h"
-#include "mainwindow/clicklessrules.h"
 #include "foundation/imgbtn.h"
+#include "foundation/memini.h"
+#include "foundation/trackbars.h"
+#include "mainwindow/clicklessrules.h"
 #include "mainwindow/navigatorpad.h"
 #include "navigation/navigationmodule.h"
 #include "slots/tabslotsmodule.h"

@@ -3,6 +3,8 @@
 // counts as the user's click, and the keys of the tools area's pages.
 #include "support/browserpagefixture.h"
 
+#include "downloads/downloadsmodule.h"
+#include "downloads/mediaurlsform.h"
 #include "favourites/favouritesmodule.h"
 #include "foundation/favib.h"
 
@@ -88,7 +90,6 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
     const Case cases[] = {
         { Qt::Key_S, kCtrl | kAlt, "word processor: btnViewBiblioClick" },
         { Qt::Key_C, kCtrl | kAlt, "pictures: ScreenCaptureTool1Click" },
-        { Qt::Key_M, kCtrl | kAlt, "downloads: MediaLinkDownloader1Click" },
         { Qt::Key_B, kCtrl | kAlt, "word processor: btnAddCurrentToBiblioClick" },
     };
     for (const Case &c : cases) {
@@ -97,6 +98,13 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         key(c.key, c.mods);
         EXPECT_TRUE(announced(c.command)) << c.command;
     }
+    // Ctrl+Alt+M looks for the page's media links: this page has none.
+    page()->setFocus();
+    key(Qt::Key_M, kCtrl | kAlt);
+    EXPECT_TRUE(waitFor([&] {
+        return browser->MasterTimer->notify.pnlNotify->Caption() == QLatin1String("No media URLs discovered.");
+    }));
+    EXPECT_FALSE(browser->Downloads->frmMediaURLs);
     // Ctrl+B makes a favourite button of the active tab's page.
     page()->setFocus();
     key(Qt::Key_B, kCtrl);

@@ -176,10 +176,11 @@ TEST_F(WindowWiringTest, AStandInControlAnnouncesItselfOncePerRun)
     capturedLog = &log;
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
     for (int i = 0; i < 2; ++i)
-        QTest::mouseClick(browser->StatusBar.btnMuteWav, Qt::LeftButton, {}, browser->StatusBar.btnMuteWav->rect().center());
+        QTest::mouseClick(browser->ControlPanel.btnHideSearchShelf, Qt::LeftButton, {},
+                          browser->ControlPanel.btnHideSearchShelf->rect().center());
     qInstallMessageHandler(previous);
     capturedLog = nullptr;
 
-    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("media: btnMuteWavClick")));
-    EXPECT_EQ(log, QStringList { QStringLiteral("stand-in: media: btnMuteWavClick") });
+    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("address bar: btnHideSearchShelfClick")));
+    EXPECT_EQ(log, QStringList { QStringLiteral("stand-in: address bar: btnHideSearchShelfClick") });
 }

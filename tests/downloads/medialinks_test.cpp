@@ -1,0 +1,78 @@
+// The Media Link Downloader's scan: what a page's text yields, in which order, and what it does
+// not take for an address.
+#include "downloads/medialinks.h"
+
+#include <gtest/gtest.h>
+
+using namespace MediaLinks;
+
+namespace {
+QStringList Urls(const QString &html, const QString &base = QStringLiteral("http://www.example.org/dir/page.html"))
+{
+    QList<Found> found;
+    ScanText(DocumentScanText(html), base, found);
+    QStringList out;
+    for (const Found &f : found)
+        out << f.ext + QLatin1Char(' ') + f.url;
+    return out;
+}
+} // namespace
+
+TEST(MediaLinks, ScannerCases)
+{
+    const QString base = QStringLiteral("http://www.example.org/dir/page.html");
+    struct Case
+    {
+        const char *html;
+        QStringList expected;
+    } cases[] = {
+        // Root-relative and relative addresses resolve against the page's base.
+        { "<a href=\"/media/clip.flv\">x</a>", { "FLV http://www.example.org/media/clip.flv" } },
+        { "<a href='../up/a.avi'>", { "AVI http://www.example.org/up/a.avi" } },
+        // "&amp;" is decoded first and the query runs up to the closing quote.
+        { "<embed src=\"song.mp3?id=7&amp;x=1\">", { "MP3 http://www.example.org/dir/song.mp3?id=7&x=1" } },
+        // An unquoted address in running text, with its host as written; https is kept.
+        { "see http://Host.Example/a/b.mp3 now", { "MP3 http://Host.Example/a/b.mp3" } },
+        { "see https://host.example/b.mp3 now", { "MP3 https://host.example/b.mp3" } },
+        { "<a href=\"https://host.example/c.pdf\">", { "PDF https://host.example/c.pdf" } },
+        // Not a file extension: followed by a letter, "/" and so on.
+        { "'movie.mp4x' 'file.mp3/' 'a.pdf_' 'b.zip.gz'", {} },
+        // Twice the same address: once; with and without a query: twice.
+        { "'a.mp3' \"a.mp3\" 'a.mp3?x=1'",
+          { "MP3 http://www.example.org/dir/a.mp3", "MP3 http://www.example.org/dir/a.mp3?x=1" } },
+        // A PDF before an MP3 in the text still lists the MP3 first (audio is searched first).
+        { "'d.pdf' 'e.mp3'", { "MP3 http://www.example.org/dir/e.mp3", "PDF http://www.example.org/dir/d.pdf" } },
+        // Only a blank before the name: no address.
+        { "play clip.mp3 now", {} },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Urls(QString::fromUtf8(c.html), base), c.expected) << c.html;
+}
+
+TEST(MediaLinks, LimitsAndKinds)
+{
+    // An extension that occurs 250 times yields at most 200 addresses.
+    QString many;
+    for (int i = 0; i < 250; ++i)
+        many += QStringLiteral("'f%1.mp3' ").arg(i);
+    EXPECT_EQ(Urls(many).size(), 200);
+    // Only the first 250,000 characters of a document are scanned.
+    const QString late = QString(260000, QLatin1Char(' ')) + QStringLiteral("'late.mp3'");
+    EXPECT_TRUE(Urls(late).isEmpty());
+    const QString early = QString(240000, QLatin1Char(' ')) + QStringLiteral("'early.mp3'");
+    EXPECT_EQ(Urls(early).size(), 1);
+    // Switches and progress.
+    QList<Found> found;
+    QStringList progress;
+    Switches audioOnly { false, true, false };
+    ScanText(QStringLiteral("'a.flv' 'b.mp3' 'c.pdf'"), QStringLiteral("http://h.example/"), found, audioOnly,
+             [&](const QString &ext) { progress << ext; });
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].ext, QStringLiteral("MP3"));
+    EXPECT_EQ(progress.size(), 29);
+    EXPECT_EQ(progress.first(), QStringLiteral(".FLV"));
+    EXPECT_EQ(KindText(QStringLiteral("mp3")), QStringLiteral("Audio, Mpeg Layer 3"));
+    EXPECT_EQ(KindText(QStringLiteral("XML")), QStringLiteral("Document, XML"));
+    EXPECT_EQ(KindText(QStringLiteral("EXE")), QString());
+    EXPECT_EQ(ReplaceAmpEntities(QStringLiteral("a&amp;amp;b")), QStringLiteral("a&b"));
+}
