@@ -7,12 +7,15 @@
 #include "wordprocessor/biblioforms.h"
 #include "wordprocessor/wordprocessormodule.h"
 #include "wordprocessor/wprules.h"
+#include "wordprocessor/wpspell.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +24,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QToolButton>
 
@@ -301,4 +305,59 @@ TEST_F(WPPageWindowTest, ABibliographyIsCollectedBuiltSavedAndLoaded)
     window->rbMLA->setChecked(true);
     window->btnReformatBeblioClick();
     EXPECT_TRUE(window->rveBiblio->toPlainText().startsWith(QStringLiteral("Works Cited\n\nAdams, Ann. Walks. ")));
+}
+
+TEST_F(WPPageWindowTest, TheToolBarFormatsAndAMisspeltWordIsMarked)
+{
+    altW();
+    type(QStringLiteral("Ths word"));
+    editor()->selectAll();
+    QTest::mouseClick(wp->btnBoldWPDoc, Qt::LeftButton);
+    EXPECT_EQ(editor()->textCursor().charFormat().fontWeight(), int(QFont::Bold));
+    EXPECT_TRUE(wp->btnBoldWPDoc->isChecked());
+
+    // Superscript on 8-point text: 6 points, Arial, raised; the button shows it.
+    QTextCursor c = editor()->textCursor();
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat eight;
+    eight.setFontPointSize(8);
+    c.insertText(QStringLiteral(" x"), eight);
+    c.setPosition(c.position() - 1);
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    editor()->setTextCursor(c);
+    QTest::mouseClick(wp->btnSuperscriptWPDoc, Qt::LeftButton);
+    const QTextCharFormat sup = editor()->textCursor().charFormat();
+    EXPECT_EQ(sup.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_DOUBLE_EQ(sup.fontPointSize(), 6);
+    EXPECT_EQ(sup.fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+    EXPECT_TRUE(wp->btnSuperscriptWPDoc->isChecked());
+
+    // A size that is no number changes nothing.
+    wp->cmbFontSize->setEditText(QStringLiteral("11x"));
+    QTest::keyClick(wp->cmbFontSize->lineEdit(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(editor()->textCursor().charFormat().fontPointSize(), 6);
+
+    // "Ths" carries the spelling mark, "word" does not.
+    ASSERT_TRUE(wp->Speller && wp->Speller->Load()) << "no Hunspell dictionary";
+    QTextBlock first = editor()->document()->begin();
+    wp->SpellMarks->rehighlight();
+    bool marked = false;
+    bool wordMarked = false;
+    for (const QTextLayout::FormatRange &r : first.layout()->formats()) {
+        if (r.format.underlineStyle() != QTextCharFormat::SpellCheckUnderline)
+            continue;
+        marked = marked || (r.start == 0 && r.length == 3);
+        wordMarked = wordMarked || r.start == 4;
+    }
+    EXPECT_TRUE(marked);
+    EXPECT_FALSE(wordMarked);
+
+    // The spell button selects it and offers its suggestions; the first one replaces it.
+    editor()->moveCursor(QTextCursor::Start);
+    menuAnswer = 0;
+    QTest::mouseClick(wp->btnSpellWPDoc, Qt::LeftButton);
+    ASSERT_EQ(requests("menu").size(), 1);
+    const QString suggestion = requests("menu")[0].options.value(0);
+    EXPECT_FALSE(suggestion.isEmpty());
+    EXPECT_TRUE(editor()->toPlainText().startsWith(suggestion + QStringLiteral(" word")));
 }
