@@ -202,7 +202,7 @@ private:
         }
         for (auto it = block.begin(); !it.atEnd(); ++it)
             writeFragment(it.fragment());
-        if (!noPar)
+        if (!noPar && block != m_doc.lastBlock())
             m_body += "\\par\n";
     }
 
@@ -302,6 +302,7 @@ public:
         while (m_pos < m_in.size()) {
             const char c = m_in[m_pos];
             if (c == '{') {
+                flush();
                 ++m_pos;
                 if (m_stack.size() > 500) {
                     *error = QStringLiteral("The document is nested too deeply.");
@@ -310,6 +311,7 @@ public:
                 m_stack.push_back(m_stack.back());
                 m_stack.back().destination = m_stack.back().skip ? Dest::Skip : m_stack.back().destination;
             } else if (c == '}') {
+                flush();
                 ++m_pos;
                 endGroup();
                 if (m_stack.size() <= 1)
@@ -327,8 +329,9 @@ public:
         }
         // The last paragraph mark ends the last paragraph: no empty one follows it.
         const QTextBlock last = m_cursor.block();
-        if (!m_table && last.text().isEmpty() && last.previous().isValid() && !last.previous().text().isEmpty() &&
-            m_lastParEnd == m_cursor.position()) {
+        flush();
+        if (!m_table && last.text().isEmpty() && last.previous().isValid() && m_lastParEnd == m_cursor.position() &&
+            !m_pardAfterPar) {
             m_cursor.deletePreviousChar();
         } else {
             finishParagraph();
@@ -425,8 +428,20 @@ private:
         handle(w, hasParam, param);
     }
 
+    // The text gathered in one format goes into the document in one piece.
+    void flush()
+    {
+        if (m_pending.isEmpty())
+            return;
+        m_cursor.insertText(m_pending, m_pendingFormat);
+        m_pending.clear();
+    }
+
     void handle(const QByteArray &w, bool hasParam, int param)
     {
+        if (st().destination == Dest::Text && w != "u" && w != "tab" && w != "line" && w != "emdash" && w != "endash" &&
+            w != "bullet" && w != "lquote" && w != "rquote" && w != "ldblquote" && w != "rdblquote")
+            flush();
         State &s = st();
         const bool on = !hasParam || param != 0;
         // Destinations.
@@ -580,6 +595,7 @@ private:
                 s.chars.clearBackground();
         } else if (w == "pard") {
             m_para = Para {};
+            m_pardAfterPar = true;
         } else if (w == "margl" || w == "margr" || w == "margt" || w == "margb") {
             QTextFrameFormat ff = m_doc.rootFrame()->frameFormat();
             const double px = std::clamp(param, 0, 20000) / double(kTwipsPerPixel);
@@ -679,8 +695,11 @@ private:
         default:
             return;
         }
-        ensureContext();
-        m_cursor.insertText(QString(c), s.chars);
+        if (m_pending.isEmpty()) {
+            ensureContext();
+            m_pendingFormat = s.chars;
+        }
+        m_pending += c;
     }
 
     // Before text: a table cell opens its table, text after a table leaves it.
@@ -718,10 +737,12 @@ private:
 
     void paragraph()
     {
+        flush();
         ensureContext();
         finishParagraph();
         m_cursor.insertBlock(QTextBlockFormat(), st().chars);
         m_lastParEnd = m_cursor.position();
+        m_pardAfterPar = false;
     }
 
     // The paragraph properties in force at its end are the paragraph's.
@@ -782,6 +803,9 @@ private:
     int m_slTwips = 0;
     bool m_pageBreakNext = false;
     int m_lastParEnd = -1; // the position right after the last paragraph mark
+    bool m_pardAfterPar = false; // a paragraph was begun after the last paragraph mark
+    QString m_pending; // text not yet inserted, all in m_pendingFormat
+    QTextCharFormat m_pendingFormat;
     int m_skipChars = 0;
     QHash<int, QString> m_fonts;
     int m_fontPending = 0;

@@ -47,13 +47,18 @@ bool TWPSpeller::Load()
 void TWPSpeller::Release()
 {
     m_hunspell.reset();
+    m_known.clear();
 }
 
 bool TWPSpeller::Check(const QString &word)
 {
     if (word.isEmpty() || m_ignored.contains(word) || !Load())
         return true;
-    return m_hunspell->spell(word.toStdString());
+    if (const auto it = m_known.constFind(word); it != m_known.constEnd())
+        return it.value();
+    const bool right = m_hunspell->spell(word.toStdString());
+    m_known.insert(word, right);
+    return right;
 }
 
 QStringList TWPSpeller::Suggest(const QString &word)
@@ -75,6 +80,7 @@ void TWPSpeller::AddWord(const QString &word)
         return;
     if (Load())
         m_hunspell->add(word.toStdString());
+    m_known.insert(word, true);
     bool exists = false;
     QByteArray bytes = readWholeFile(m_userWordsFile, &exists);
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
@@ -86,6 +92,7 @@ void TWPSpeller::AddWord(const QString &word)
 void TWPSpeller::IgnoreAll(const QString &word)
 {
     m_ignored.insert(word);
+    m_known.insert(word, true);
 }
 
 TWPSpellHighlighter::TWPSpellHighlighter(QTextDocument *doc, TWPSpeller &speller)

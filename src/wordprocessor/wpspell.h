@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,9 @@ private:
     QString m_dictionary;
     std::unique_ptr<Hunspell> m_hunspell;
     QSet<QString> m_ignored;
+    // The answers given so far: a document repeats its words, and the marks ask again at every
+    // change of a line.
+    QHash<QString, bool> m_known;
 };
 
 // The spelling marks: words the speller does not know get a red wavy underline.

@@ -3,8 +3,11 @@
 // and newer files are refused; text files of the usual encodings are read.
 #include "wordprocessor/wpdocfile.h"
 #include "wordprocessor/wprtf.h"
+#include "wordprocessor/wpspell.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,6 +22,7 @@
 #include <QTextTable>
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <zip.h>
 
 using namespace WPDocFile;
@@ -219,4 +223,69 @@ TEST(WPDocFile, RtfFromOtherProgramsGivesItsTextAndFormats)
             red = it.fragment().charFormat().foreground().color() == QColor(255, 0, 0);
     EXPECT_TRUE(red);
     EXPECT_TRUE(first.next().begin().fragment().charFormat().fontItalic());
+}
+
+// Benchmarks, run by hand (--gtest_also_run_disabled_tests): a 300-page document saved and
+// opened in each format, and 100,000 words spell-checked beside `hunspell -l`.
+TEST(WPDocFile, DISABLED_BenchmarkA300PageDocumentAnd100000Words)
+{
+    QTemporaryDir dir;
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog near the riverbank today. ");
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    for (int page = 0; page < 300; ++page) {
+        for (int para = 0; para < 8; ++para) {
+            c.insertText(QStringLiteral("Page %1 ").arg(page + 1), bold);
+            c.insertText(line.repeated(6), QTextCharFormat());
+            c.insertBlock();
+        }
+    }
+    for (const char *name : { "big.cwp", "big.rtf" }) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(Save(doc, path, FormatForPath(path), nullptr));
+        const qint64 saved = t.restart();
+        QTextDocument back;
+        ASSERT_TRUE(Load(back, path, FormatForPath(path), nullptr));
+        std::cout << name << ": save " << saved << " ms, open " << t.elapsed() << " ms, "
+                  << QFileInfo(path).size() / 1024 << " KiB" << std::endl;
+        EXPECT_EQ(back.blockCount(), doc.blockCount());
+    }
+
+    QFile dic(QStringLiteral("/usr/share/hunspell/en_US.dic"));
+    if (!dic.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no en_US dictionary";
+    QStringList words;
+    const QList<QByteArray> lines = dic.readAll().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (!lines[i].isEmpty())
+            words << QString::fromUtf8(lines[i].split('/').first());
+    QStringList text;
+    for (int i = 0; i < 100000; ++i)
+        text << words[(i * 7919) % words.size()] + (i % 50 == 0 ? QStringLiteral("xq") : QString());
+    const QString file = dir.filePath(QStringLiteral("words.txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.join(QLatin1Char(' ')).toUtf8());
+    out.close();
+    TWPSpeller speller(dir.filePath(QStringLiteral("user.dic")));
+    ASSERT_TRUE(speller.Load());
+    QElapsedTimer t;
+    t.start();
+    int wrong = 0;
+    for (const QString &w : text)
+        wrong += speller.Check(w) ? 0 : 1;
+    std::cout << "speller: " << wrong << " misspelt of 100000 in " << t.elapsed() << " ms" << std::endl;
+    if (!QStandardPaths::findExecutable(QStringLiteral("hunspell")).isEmpty()) {
+        QProcess h;
+        t.restart();
+        h.start(QStringLiteral("hunspell"),
+                { QStringLiteral("-d"), QStringLiteral("en_US"), QStringLiteral("-l"), file });
+        ASSERT_TRUE(h.waitForFinished(600000));
+        std::cout << "hunspell -l: " << h.readAllStandardOutput().count('\n') << " misspelt in " << t.elapsed() << " ms"
+                  << std::endl;
+    }
 }
