@@ -190,6 +190,9 @@ void TWordProcessorModule::BuildPage(TPageControl *tools, TTabSheet *page)
     mitNoASDocsAvail = popupRecoverAutosavedDoc->addAction(QStringLiteral("(no autosaved documents available)"));
     mitNoASDocsAvail->setObjectName(QStringLiteral("mitNoASDocsAvail"));
     mitNoASDocsAvail->setVisible(false);
+    // Choosing the note closes the menu, as "Close this menu" does.
+    QObject::connect(mitNoASDocsAvail, &QAction::triggered, popupRecoverAutosavedDoc,
+                     [this] { popupRecoverAutosavedDoc->close(); });
     popupRecoverAutosavedDoc->addSeparator();
     popupRecoverAutosavedDoc->addAction(QStringLiteral("Close this menu"));
 
