@@ -791,6 +791,8 @@ void TfrmBrowser::BuildFeaturePages()
     SetControlHint(ControlPanel.btnShortcutsOnQG, QStringLiteral("Configure one character address bar and Shift+Ctrl shortcuts"));
     ToolsFrame.lblWP = make<QLabel>(Panels.tsCorvalWP, "lblWP", 12, 4, 200, 18);
     ToolsFrame.lblWP->setText(QStringLiteral("Word Processor"));
+    WordProcessor->BuildPage(Panels.pcPowerTools, Panels.tsCorvalWP);
+    PendingPages.lblWPNotifier = WordProcessor->lblWPNotifier;
     ToolsFrame.lblPictureStore = make<QLabel>(ToolsFrame.tsPictureStore, "lblPictureStore", 13, 4, 200, 18);
     ToolsFrame.lblPictureStore->setText(QStringLiteral("Picture Tool"));
     ToolsFrame.lblNewsfeeds = make<QLabel>(ToolsFrame.tsNewsfeeds, "lblNewsfeeds", 12, 4, 200, 18);

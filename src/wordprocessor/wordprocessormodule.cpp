@@ -1,64 +1,41 @@
 #include "wordprocessormodule.h"
 
+#include "biblioforms.h"
+#include "dictionarymodule.h"
 #include "foundation/standin.h"
+#include "wpdocfile.h"
+#include "wpspell.h"
+
+#include <QTextDocument>
+#include <QTextEdit>
 
 TWordProcessorModule::TWordProcessorModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                                           TDictionaryModule &dictionary)
+                                           TDictionaryModule &dictionary, TPeer<TLayoutPort> layout,
+                                           TPeer<TMasterTimerPort> masterTimer)
     : Window(window)
     , Prf(prf)
     , PrefStore(prefStore)
     , Dictionary(dictionary)
+    , Layout(std::move(layout))
+    , MasterTimer(std::move(masterTimer))
 { }
 
-void TWordProcessorModule::btnCorvalWPClick(QObject *)
+TWordProcessorModule::~TWordProcessorModule()
 {
-    CVN_STANDIN("word processor", "btnCorvalWPClick");
-}
-
-bool TWordProcessorModule::OpenDocumentFile(const QString &, int)
-{
-    CVN_STANDIN("word processor", "OpenDocumentFile");
-    return false;
-}
-
-void TWordProcessorModule::SizeWPDocAndRulerPanels()
-{
-    CVN_STANDIN("word processor", "SizeWPDocAndRulerPanels");
+    delete frmAddBiblioItem; // a window of its own
 }
 
 void TWordProcessorModule::SetSpellAndThesaurusDictionaryPaths()
 {
-    CVN_STANDIN("word processor", "SetSpellAndThesaurusDictionaryPaths");
-}
-
-bool TWordProcessorModule::TheWPDocumentContainsActualStuff()
-{
-    CVN_STANDIN("word processor", "TheWPDocumentContainsActualStuff");
-    return false;
+    // The speller finds the system's dictionaries itself; the user's word list lies in the
+    // user's data folder.
+    bSpellPathsSet = true;
 }
 
 void TWordProcessorModule::AdjustExcludedControlColorsForNewSkin()
 {
     CVN_STANDIN("word processor", "AdjustExcludedControlColorsForNewSkin");
 }
-
-bool TWordProcessorModule::WPPageShowing(int)
-{
-    CVN_STANDIN("word processor", "WPPageShowing");
-    return false;
-}
-
-void TWordProcessorModule::FitWPToolBars()
-{
-    CVN_STANDIN("word processor", "FitWPToolBars");
-}
-
-void TWordProcessorModule::FocusEditor()
-{
-    CVN_STANDIN("word processor", "FocusEditor");
-}
-
-// --- Handlers of the main window's controls for work not built yet.
 
 // --- Work the master timer's tick hands to this module.
 
@@ -69,61 +46,55 @@ void TWordProcessorModule::RestoreWPView(int, int, int)
 
 void TWordProcessorModule::DoWPDoubleClickActionForSelection()
 {
-    CVN_STANDIN("word processor", "DoWPDoubleClickActionForSelection");
-}
-
-int TWordProcessorModule::WPDocumentItemCount()
-{
-    CVN_STANDIN("word processor", "WPDocumentItemCount");
-    return 0;
-}
-
-QString TWordProcessorModule::WPDocStatusText()
-{
-    CVN_STANDIN("word processor", "WPDocStatusText");
-    return {};
-}
-
-void TWordProcessorModule::AutosaveWPDocumentToNextBackup()
-{
-    CVN_STANDIN("word processor", "AutosaveWPDocumentToNextBackup");
+    // A double-clicked word opens the Word Tool on it.
+    if (!RichViewEdit1 || !RichViewEdit1->textCursor().hasSelection())
+        return;
+    const QString word = RichViewEdit1->textCursor().selectedText().trimmed();
+    if (!word.isEmpty() && !word.contains(QChar::ObjectReplacementCharacter))
+        Dictionary.ShowWordToolsAndDefFor(word, true);
 }
 
 void TWordProcessorModule::OpenWPPageForPaste()
 {
-    CVN_STANDIN("word processor", "OpenWPPageForPaste");
-}
-
-void TWordProcessorModule::DoCorvalWPInitialization()
-{
-    CVN_STANDIN("word processor", "DoCorvalWPInitialization");
+    if (!WPPageShowing(6))
+        btnCorvalWPClick(nullptr);
+    if (!bWPInitialized)
+        DoCorvalWPInitialization();
 }
 
 void TWordProcessorModule::PasteClipboardIntoEditor()
 {
-    CVN_STANDIN("word processor", "PasteClipboardIntoEditor");
+    if (!RichViewEdit1)
+        return;
+    if (!bWPInitialized)
+        DoCorvalWPInitialization();
+    RichViewEdit1->paste();
 }
 
 bool TWordProcessorModule::SaveModifiedDocumentBeforeClose()
 {
-    CVN_STANDIN("word processor", "SaveModifiedDocumentBeforeClose");
-    return true;
-}
-
-bool TWordProcessorModule::SaveBibliographyBeforeClose()
-{
-    CVN_STANDIN("word processor", "SaveBibliographyBeforeClose");
-    return true;
+    if (!bWPInitialized || WPDocStatusText() != QLatin1String("Modified"))
+        return true;
+    return AskToSaveModifiedWPDocument();
 }
 
 void TWordProcessorModule::SaveOpenDocumentForSessionEnd()
 {
-    CVN_STANDIN("word processor", "SaveOpenDocumentForSessionEnd");
+    // No one is there to answer: a document with a file of its own is saved to it, a new one
+    // into the next autosave file, where the lifesaver offers it at the next start.
+    if (!bWPInitialized || !RichViewEdit1 || !RichViewEdit1->document()->isModified())
+        return;
+    if (bDocumentIsNew ||
+        !WPDocFile::Save(*RichViewEdit1->document(), sCurrentWPDocFile, WPDocFile::FormatForPath(sCurrentWPDocFile),
+                         nullptr))
+        AutosaveWPDocumentToNextBackup();
 }
 
 void TWordProcessorModule::ReleaseSpellCheckerDictionaries()
 {
-    CVN_STANDIN("word processor", "ReleaseSpellCheckerDictionaries");
+    // The marks stay until the text changes; the dictionary is loaded again when needed.
+    if (Speller)
+        Speller->Release();
 }
 
 // --- The editor and bibliography commands the keyboard shortcuts run, not built yet.
@@ -132,47 +103,38 @@ void TWordProcessorModule::ExecuteAction(TWPAction action)
 {
     switch (action) {
     case TWPAction::Undo:
-        CVN_STANDIN("word processor", "rvActionUndo1");
+        if (RichViewEdit1)
+            RichViewEdit1->undo();
         break;
     case TWPAction::SelectAll:
-        CVN_STANDIN("word processor", "rvActionSelectAll1");
+        if (RichViewEdit1)
+            RichViewEdit1->selectAll();
         break;
     case TWPAction::FontBold:
-        CVN_STANDIN("word processor", "rvActionFontBold1");
+        if (RichViewEdit1)
+            RichViewEdit1->setFontWeight(RichViewEdit1->fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold);
         break;
     case TWPAction::FontItalic:
-        CVN_STANDIN("word processor", "rvActionFontItalic1");
+        if (RichViewEdit1)
+            RichViewEdit1->setFontItalic(!RichViewEdit1->fontItalic());
         break;
     case TWPAction::FontUnderline:
-        CVN_STANDIN("word processor", "rvActionFontUnderline1");
+        if (RichViewEdit1)
+            RichViewEdit1->setFontUnderline(!RichViewEdit1->fontUnderline());
         break;
     case TWPAction::Find:
-        CVN_STANDIN("word processor", "rvActionFind1");
+        if (RichViewEdit1)
+            FindText(false);
         break;
     case TWPAction::Print:
-        CVN_STANDIN("word processor", "rvActionPrint1");
+        if (RichViewEdit1)
+            PrintDocument();
         break;
     case TWPAction::Save:
-        CVN_STANDIN("word processor", "rvActionSave1");
+        SaveDocument();
         break;
     case TWPAction::Open:
-        CVN_STANDIN("word processor", "rvActionOpen1");
+        OpenDialogClick();
         break;
     }
-}
-
-bool TWordProcessorModule::EditorHasSelection()
-{
-    CVN_STANDIN("word processor", "EditorHasSelection");
-    return false;
-}
-
-void TWordProcessorModule::btnAddCurrentToBiblioClick(QObject *)
-{
-    CVN_STANDIN("word processor", "btnAddCurrentToBiblioClick");
-}
-
-void TWordProcessorModule::btnViewBiblioClick(QObject *)
-{
-    CVN_STANDIN("word processor", "btnViewBiblioClick");
 }

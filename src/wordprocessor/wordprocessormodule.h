@@ -1,12 +1,41 @@
 #pragma once
 
+#include "foundation/peer.h"
+
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFontComboBox;
+class QTextCharFormat;
+class QTextCursor;
+class TWPSpeller;
+class TfrmAddBiblioItem;
+class TfrmDBiblio;
+namespace Biblio {
+struct TBibliography;
+}
+class TWPSpellHighlighter;
+class QLabel;
+class QMenu;
 class QObject;
+class QPushButton;
+class QTextDocument;
+class QTextEdit;
+class QToolButton;
+class QWidget;
 class TDictionaryModule;
+class TLayoutPort;
+class TMasterTimerPort;
+class TPageControl;
 class TPrefsSnapshot;
 class TPrefStore;
+class TTabSheet;
 class TWindowHost;
 
 // The word processor, the bibliography and the dictionary.
@@ -18,14 +47,129 @@ class TWordProcessorModule
 public:
     // The editor lives on a page of the main window's tools area, keeps its choices in the user's
     // settings and looks words up in the dictionary.
-    TWordProcessorModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                         TDictionaryModule &dictionary);
+    TWordProcessorModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TDictionaryModule &dictionary,
+                         TPeer<TLayoutPort> layout, TPeer<TMasterTimerPort> masterTimer);
+    ~TWordProcessorModule();
     TWordProcessorModule(const TWordProcessorModule &) = delete;
     TWordProcessorModule &operator=(const TWordProcessorModule &) = delete;
     TWindowHost &Window;
     TPrefsSnapshot &Prf;
     TPrefStore &PrefStore;
     TDictionaryModule &Dictionary;
+    TPeer<TLayoutPort> Layout;
+    TPeer<TMasterTimerPort> MasterTimer;
+
+    // --- The page (wppage.cpp). The window builds it into its tools area's page.
+    void BuildPage(TPageControl *pcPowerTools, TTabSheet *tsCorvalWP);
+    TPageControl *pcPowerTools = nullptr;
+    TTabSheet *tsCorvalWP = nullptr;
+    QWidget *pnlCorvalWPtsBack = nullptr;
+    QTextEdit *RichViewEdit1 = nullptr;
+    QLabel *lblWPDocName1 = nullptr;
+    QLabel *lblWPNotifier = nullptr; // "Autosaving...", shown while an autosave is fresh
+    QLabel *lblWPDocStatus = nullptr; // "Modified" from the first change until saved
+    QComboBox *comboWPDocStyle = nullptr;
+    QToolButton *btnNewWPDoc = nullptr;
+    QToolButton *btnOpenWPDoc = nullptr; // its drop-down: the recent documents
+    QToolButton *btnSaveWPDoc = nullptr;
+    QToolButton *btnSaveAsWPDoc = nullptr;
+    QToolButton *btnLifesaver = nullptr;
+    QPushButton *btnWordCount = nullptr;
+    QMenu *popupRecentDocs = nullptr;
+    std::array<QAction *, 12> RecentItems {};
+    QAction *mitemClearRecentDocs = nullptr;
+    QMenu *popupRecoverAutosavedDoc = nullptr;
+    std::array<QAction *, 3> ASDocs {};
+    QAction *mitNoASDocsAvail = nullptr;
+
+    QString sCurrentWPDocFile; // the current document's path ("untitled.cwp" while new)
+    bool bNewDocRefused = false; // the last New was refused at the save-changes question
+    bool bDocumentIsNew = true; // the document has no file of its own yet
+    int iLastAutosaveSlot = 0; // the autosave file written last in this run (1..3)
+    int iWPDefaultDocStyle = 1; // the preset New documents get (uprf.ini WPUlayPrfMgn)
+
+    // --- Documents.
+    void btnNewWPDocSimpleClick(QObject *sender);
+    void ResetToNewWPDocumentWithoutSave();
+    // New: may the current document go (it is offered for saving)? FALSE: keep it.
+    bool MayCloseDocument();
+    // The save-changes question: TRUE when the caller may go on (saved, or the user said No).
+    bool AskToSaveModifiedWPDocument();
+    void OpenDialogClick();
+    // Saves to the document's file (Save As for a new document); FALSE when not saved.
+    bool SaveDocument();
+    bool SaveDocumentAs();
+    void AddFilenameToRecentList(const QString &fileName);
+    QString RecentListFile() const;
+    void popupRecentDocsPopup();
+    void RecentItemClick(const QString &path);
+    void ClearRecentListClick();
+    void btnLifesaverClick();
+    void ASDocClick(int number);
+    void btnWordCountClick();
+    void comboWPDocStyleChange(bool byUser);
+    // The editor changed: "Modified" and the autosave countdown.
+    void RichViewEdit1Change();
+    // The document's file changed (new, open, save as): the name label and its hint.
+    void DocumentFileChanged(const QString &fileName, bool isNew);
+    // Puts `doc` into the editor as its document (the old one goes).
+    void ReplaceDocument(QTextDocument *doc);
+
+    // --- The formatting tool bar and the editor's actions (wptoolbar.cpp).
+    void BuildFormattingBar(QWidget *parent);
+    QWidget *ToolBarWPDoc2 = nullptr;
+    QFontComboBox *cmbFont = nullptr;
+    QComboBox *cmbFontSize = nullptr;
+    QToolButton *btnBoldWPDoc = nullptr;
+    QToolButton *btnItalicWPDoc = nullptr;
+    QToolButton *btnUnderlineWPDoc = nullptr;
+    QToolButton *btnStrikeThruWPDoc = nullptr;
+    QToolButton *btnSuperscriptWPDoc = nullptr;
+    QToolButton *btnSubscriptWPDoc = nullptr;
+    QToolButton *btnAlignLeftWPDoc = nullptr;
+    QToolButton *btnAlignCenterWPDoc = nullptr;
+    QToolButton *btnAlignRightWPDoc = nullptr;
+    QToolButton *btnAlignFullWPDoc = nullptr;
+    QToolButton *btnBulletsWPDoc = nullptr;
+    QToolButton *btnNumberedWPDoc = nullptr;
+    QToolButton *btnInsertTableWPDoc = nullptr;
+    QToolButton *btnInsertPictureWPDoc = nullptr;
+    QToolButton *btnFindTextWPDoc = nullptr;
+    QToolButton *btnQuickPrintWPDoc = nullptr;
+    bool bWPFontComboSyncing = false; // the tool bar is being set from the caret's format
+    QString sLastFindText;
+    void cmbFontClick();
+    void cmbFontSizeClick();
+    // Superscript (or subscript): a smaller size, raised (lowered), superscript in Arial.
+    void btnSuperscriptWPDocClick(bool subscript);
+    void RichViewEdit1CurTextStyleChanged();
+    void MergeFormat(const QTextCharFormat &format);
+    void SetLineSpacing(int percent);
+    void InsertList(int style);
+    void InsertTableClick();
+    void InsertPictureClick();
+    void ChooseColour(bool background);
+    void FindText(bool again);
+    void PrintDocument();
+    void PrintPreview();
+
+    // --- The bibliography (wpbiblio.cpp): the entries in memory for the whole run, the entry
+    // form and the bibliography window.
+    std::unique_ptr<Biblio::TBibliography> Bibliography;
+    int iUnsavedBiblioEntries = 0;
+    TfrmAddBiblioItem *frmAddBiblioItem = nullptr; // made at first use, kept for the run
+    TfrmDBiblio *frmDBiblio = nullptr;
+    void PurgeBiblioEntries();
+
+    // --- Spelling (wpspelling.cpp).
+    std::unique_ptr<TWPSpeller> Speller; // made at the first use of the page
+    TWPSpellHighlighter *SpellMarks = nullptr; // the live marks on the editor's document
+    QToolButton *btnSpellWPDoc = nullptr;
+    void StartLiveSpelling(); // the marks follow the editor's (new) document
+    void btnSpellWPDocClick(); // the next misspelt word from the caret, with its suggestions
+    // The suggestions, "Ignore All" and "Add to Dictionary" for the misspelt word at `cursor`
+    // put into `menu` (nothing when the word is spelt right).
+    bool AddSpellingEntries(QMenu *menu, const QTextCursor &wordCursor);
 
     bool bWPInitialized = false; // the word processor has been set up
     bool bSpellPathsSet = false; // the spell checkers' dictionary paths are set
@@ -72,8 +216,7 @@ public:
     // The editor RichViewEdit1 pastes what the clipboard holds at its caret.
     void PasteClipboardIntoEditor();
 
-    // --- The editor and bibliography commands the keyboard shortcuts run (not built yet: each
-    // announces itself as a stand-in and does nothing more).
+    // --- The editor and bibliography commands the keyboard shortcuts run.
     // Runs one of the editor's actions (rvActionUndo1, rvActionSelectAll1, ...).
     void ExecuteAction(TWPAction action);
     bool EditorHasSelection(); // the editor RichViewEdit1 holds a selection

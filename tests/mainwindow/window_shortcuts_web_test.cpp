@@ -16,6 +16,8 @@
 #include "mainwindow/notifypanel.h"
 #include "platform/modalseam.h"
 #include "protection/protectionmodule.h"
+#include "wordprocessor/biblioforms.h"
+#include "wordprocessor/wordprocessormodule.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,9 +90,7 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         const char *command; // the command's feature and operation
     };
     const Case cases[] = {
-        { Qt::Key_S, kCtrl | kAlt, "word processor: btnViewBiblioClick" },
         { Qt::Key_C, kCtrl | kAlt, "pictures: ScreenCaptureTool1Click" },
-        { Qt::Key_B, kCtrl | kAlt, "word processor: btnAddCurrentToBiblioClick" },
     };
     for (const Case &c : cases) {
         ASSERT_FALSE(announced(c.command)) << c.command;
@@ -105,6 +105,18 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         return browser->MasterTimer->notify.pnlNotify->Caption() == QLatin1String("No media URLs discovered.");
     }));
     EXPECT_FALSE(browser->Downloads->frmMediaURLs);
+    // The bibliography's window and its entry form.
+    page()->setFocus();
+    key(Qt::Key_S, kCtrl | kAlt);
+    bool bibliography = false;
+    for (const ModalRequest &r : ModalSeam::shown())
+        bibliography = bibliography || r.title == QLatin1String("Corvalon - Bibliography");
+    EXPECT_TRUE(bibliography);
+    page()->setFocus();
+    key(Qt::Key_B, kCtrl | kAlt);
+    ASSERT_NE(browser->WordProcessor->frmAddBiblioItem, nullptr);
+    EXPECT_TRUE(browser->WordProcessor->frmAddBiblioItem->isVisible());
+    browser->WordProcessor->frmAddBiblioItem->close();
     // Ctrl+B makes a favourite button of the active tab's page.
     page()->setFocus();
     key(Qt::Key_B, kCtrl);
@@ -186,7 +198,7 @@ TEST_F(ShortcutsWebTest, AltLettersAreCommandsThatTextFieldsDoNotType)
         const char *command; // a stand-in the key reaches, or nullptr
     };
     const Case cases[] = {
-        { address, Qt::Key_W, kAlt, "word processor: btnCorvalWPClick" }, // a shortcut of the window
+        { address, Qt::Key_W, kAlt, nullptr }, // a shortcut of the window: the word processor
         { address, Qt::Key_Z, kAlt, nullptr }, // no shortcut: still no letter
         { browser->ControlPanel.comboUSearch, Qt::Key_Q, kAlt | Qt::ShiftModifier, nullptr },
     };
@@ -196,6 +208,9 @@ TEST_F(ShortcutsWebTest, AltLettersAreCommandsThatTextFieldsDoNotType)
         QTest::keyClick(c.field, Qt::Key(c.key), c.mods);
         if (c.command) {
             EXPECT_TRUE(announced(c.command));
+        }
+        if (c.key == Qt::Key_W) {
+            EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsCorvalWP);
         }
         EXPECT_EQ(address->text(), QStringLiteral("http://example.org/"));
         EXPECT_EQ(search->text(), QStringLiteral("words"));

@@ -1,0 +1,285 @@
+#include "wpdocfile.h"
+
+#include "platform/atomicfile.h"
+#include "wprtf.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextFrame>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace WPDocFile {
+
+namespace {
+
+// No part of a document file is read past this size: a damaged or hostile zip cannot make the
+// program claim memory without end.
+constexpr zip_uint64_t kMaxEntrySize = 256ull * 1024 * 1024;
+
+struct ZipCloser
+{
+    void operator()(zip_t *z) const { zip_discard(z); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+bool readEntry(zip_t *z, const char *name, QByteArray *out)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(z, name, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxEntrySize)
+        return false;
+    zip_file_t *f = zip_fopen(z, name, 0);
+    if (!f)
+        return false;
+    out->resize(qsizetype(st.size));
+    const zip_int64_t n = st.size ? zip_fread(f, out->data(), st.size) : 0;
+    zip_fclose(f);
+    return n == zip_int64_t(st.size);
+}
+
+QImage imageFromResource(const QVariant &v)
+{
+    if (v.canConvert<QImage>() && v.metaType().id() == QMetaType::QImage)
+        return v.value<QImage>();
+    if (v.metaType().id() == QMetaType::QPixmap)
+        return v.value<QPixmap>().toImage();
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return QImage::fromData(v.toByteArray());
+    return {};
+}
+
+bool loadCwp(QTextDocument &doc, const QString &path, QString *error)
+{
+    int err = 0;
+    ZipPtr z(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err));
+    if (!z) {
+        *error = QStringLiteral("The file is not a CorvalWP document.");
+        return false;
+    }
+    QByteArray mime;
+    QByteArray meta;
+    QByteArray html;
+    if (!readEntry(z.get(), "mimetype", &mime) || mime.trimmed() != kCwpMimeType ||
+        !readEntry(z.get(), "meta.json", &meta) || !readEntry(z.get(), "content.html", &html)) {
+        *error = QStringLiteral("The file is not a CorvalWP document, or it is damaged.");
+        return false;
+    }
+    const QJsonObject m = QJsonDocument::fromJson(meta).object();
+    if (m.value(QStringLiteral("version")).toInt() > kCwpVersion) {
+        *error = QStringLiteral("The document was written by a newer version of Corvalon.");
+        return false;
+    }
+    doc.setHtml(QString::fromUtf8(html));
+    // The pictures the text names.
+    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *name = zip_get_name(z.get(), zip_uint64_t(i), 0);
+        if (!name || !QByteArray(name).startsWith("Pictures/"))
+            continue;
+        QByteArray bytes;
+        if (!readEntry(z.get(), name, &bytes)) {
+            *error = QStringLiteral("A picture of the document is damaged.");
+            return false;
+        }
+        doc.addResource(QTextDocument::ImageResource, QUrl(QString::fromUtf8(name)), QImage::fromData(bytes, "PNG"));
+    }
+    const QJsonObject margins = m.value(QStringLiteral("margins")).toObject();
+    QTextFrameFormat ff = doc.rootFrame()->frameFormat();
+    if (!margins.isEmpty()) {
+        ff.setLeftMargin(margins.value(QStringLiteral("left")).toDouble(ff.leftMargin()));
+        ff.setTopMargin(margins.value(QStringLiteral("top")).toDouble(ff.topMargin()));
+        ff.setRightMargin(margins.value(QStringLiteral("right")).toDouble(ff.rightMargin()));
+        ff.setBottomMargin(margins.value(QStringLiteral("bottom")).toDouble(ff.bottomMargin()));
+        doc.rootFrame()->setFrameFormat(ff);
+    }
+    doc.markContentsDirty(0, doc.characterCount());
+    return true;
+}
+
+bool saveCwp(const QTextDocument &doc, const QString &path, QString *error)
+{
+    // A copy of the document whose pictures name their entries in the file.
+    std::unique_ptr<QTextDocument> copy(doc.clone());
+    QHash<QString, QString> entryFor; // picture name in the document -> entry name
+    QList<QPair<QString, QByteArray>> pictures;
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            const QString name = image.name();
+            QString entry = entryFor.value(name);
+            if (entry.isEmpty()) {
+                const QImage picture = imageFromResource(doc.resource(QTextDocument::ImageResource, QUrl(name)));
+                if (picture.isNull())
+                    continue; // a picture the document cannot show is kept by its name
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                picture.save(&buffer, "PNG");
+                entry = QStringLiteral("Pictures/%1.png").arg(pictures.size() + 1);
+                entryFor.insert(name, entry);
+                pictures.append({ entry, png });
+            }
+            image.setName(entry);
+            QTextCursor c(copy.get());
+            c.setPosition(fragment.position());
+            c.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            c.setCharFormat(image);
+        }
+    }
+    const QTextFrameFormat ff = doc.rootFrame()->frameFormat();
+    QJsonObject margins { { QStringLiteral("left"), ff.leftMargin() },
+                          { QStringLiteral("top"), ff.topMargin() },
+                          { QStringLiteral("right"), ff.rightMargin() },
+                          { QStringLiteral("bottom"), ff.bottomMargin() } };
+    const QJsonObject meta { { QStringLiteral("format"), QStringLiteral("CorvalWP") },
+                             { QStringLiteral("version"), kCwpVersion },
+                             { QStringLiteral("margins"), margins } };
+    const QByteArray metaBytes = QJsonDocument(meta).toJson();
+    const QByteArray html = copy->toHtml().toUtf8();
+
+    // The zip is made in memory and written in one go, so a failed write leaves the old file.
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t *target = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+    if (!target) {
+        *error = QStringLiteral("Out of memory.");
+        return false;
+    }
+    zip_t *z = zip_open_from_source(target, ZIP_TRUNCATE, &zerr);
+    if (z)
+        zip_source_keep(target); // the archive's bytes are read from it after the close
+    bool ok = z != nullptr;
+    const auto add = [&](const QString &name, const QByteArray &bytes, bool store) {
+        if (!ok)
+            return;
+        // libzip copies nothing: the bytes live until zip_close below.
+        zip_source_t *s = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t index = s ? zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (s)
+                zip_source_free(s);
+            ok = false;
+            return;
+        }
+        if (store)
+            zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    };
+    const QByteArray mime(kCwpMimeType);
+    add(QStringLiteral("mimetype"), mime, true);
+    add(QStringLiteral("meta.json"), metaBytes, false);
+    add(QStringLiteral("content.html"), html, false);
+    for (const auto &p : pictures)
+        add(p.first, p.second, true);
+    if (z) {
+        if (!ok || zip_close(z) != 0) {
+            zip_discard(z);
+            ok = false;
+        }
+    }
+    QByteArray bytes;
+    if (ok && zip_source_open(target) == 0) {
+        zip_source_seek(target, 0, SEEK_END);
+        const zip_int64_t size = zip_source_tell(target);
+        zip_source_seek(target, 0, SEEK_SET);
+        bytes.resize(qsizetype(size));
+        ok = size >= 0 && zip_source_read(target, bytes.data(), zip_uint64_t(size)) == size;
+        zip_source_close(target);
+    } else {
+        ok = false;
+    }
+    zip_source_free(target);
+    zip_error_fini(&zerr);
+    if (!ok) {
+        *error = QStringLiteral("The document could not be packed.");
+        return false;
+    }
+    if (!writeFileAtomically(path, bytes)) {
+        *error = QStringLiteral("The file could not be written.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TFormat FormatForPath(const QString &path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("cwp"))
+        return TFormat::Native;
+    if (ext == QLatin1String("rtf"))
+        return TFormat::Rtf;
+    return TFormat::Text;
+}
+
+QString DecodeText(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder d(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return d.decode(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    if (!utf8.hasError())
+        return text;
+    return Cp1252ToString(bytes);
+}
+
+bool Load(QTextDocument &doc, const QString &path, TFormat format, QString *error)
+{
+    QString ignored;
+    QString &err = error ? *error : ignored;
+    doc.clear();
+    if (format == TFormat::Native) {
+        const bool ok = loadCwp(doc, path, &err);
+        doc.clearUndoRedoStacks();
+        doc.setModified(false);
+        return ok;
+    }
+    bool exists = false;
+    bool ok = false;
+    const QByteArray bytes = readWholeFile(path, &exists, &ok);
+    if (!exists || !ok) {
+        err = QStringLiteral("The file could not be read.");
+        return false;
+    }
+    const bool read = format == TFormat::Rtf ? ReadRtf(doc, bytes, &err) : (doc.setPlainText(DecodeText(bytes)), true);
+    // A document just read cannot be undone.
+    doc.clearUndoRedoStacks();
+    doc.setModified(false);
+    return read;
+}
+
+bool Save(const QTextDocument &doc, const QString &path, TFormat format, QString *error)
+{
+    QString ignored;
+    QString &err = error ? *error : ignored;
+    if (format == TFormat::Native)
+        return saveCwp(doc, path, &err);
+    const QByteArray bytes = format == TFormat::Rtf ? WriteRtf(doc) : doc.toPlainText().toUtf8();
+    if (!writeFileAtomically(path, bytes)) {
+        err = QStringLiteral("The file could not be written.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace WPDocFile

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QTextDocument;
+
+// The word processor's document files.
+//
+// The program's own format (".cwp") is a zip file: "mimetype" ("application/x-corvalwp"),
+// "meta.json" (format name, format version, the page margins in pixels), "content.html" (the
+// document as Qt's rich text keeps it) and the pictures as PNG files under "Pictures/". A file
+// of a later format version is refused rather than read in part.
+namespace WPDocFile {
+
+enum class TFormat { Native = 0, Rtf = 1, Text = 4 };
+
+inline constexpr int kCwpVersion = 1;
+inline constexpr const char *kCwpMimeType = "application/x-corvalwp";
+
+// The format a path opens with: ".cwp" native, ".rtf" RTF, anything else text.
+TFormat FormatForPath(const QString &path);
+
+// Reads the file into `doc` (which is cleared first). On failure `doc` holds no usable document
+// and `error` says why; the caller loads into a scratch document and keeps its own on failure.
+bool Load(QTextDocument &doc, const QString &path, TFormat format, QString *error);
+// Writes the document; the old file stays whole when anything fails.
+bool Save(const QTextDocument &doc, const QString &path, TFormat format, QString *error);
+
+// Text as a text file holds it: UTF-8 (with or without its mark), UTF-16 with its mark, else
+// Windows-1252 as older documents were written.
+QString DecodeText(const QByteArray &bytes);
+
+} // namespace WPDocFile

@@ -1,0 +1,501 @@
+// The word processor's formatting tool bar and the editor actions it runs: fonts and sizes,
+// character styles, superscript and subscript, colours, paragraph alignment, spacing and
+// indents, lists, tables, pictures, page breaks, find, undo and printing.
+#include "wordprocessormodule.h"
+
+#include "foundation/controlhost.h"
+#include "foundation/inputbox.h"
+#include "foundation/messagedlg.h"
+#include "foundation/startupglobals.h"
+#include "mainwindow/windowhost.h"
+#include "platform/filedialogs.h"
+#include "platform/modalseam.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+constexpr auto kMainBox = TfrmMessageDlg::Variant::MainWindow;
+
+QToolButton *button(QWidget *parent, QHBoxLayout *row, const char *name, const QString &text, const QString &hint,
+                    bool checkable = false)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setCheckable(checkable);
+    row->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+void TWordProcessorModule::BuildFormattingBar(QWidget *parent)
+{
+    ToolBarWPDoc2 = new QWidget(parent);
+    ToolBarWPDoc2->setObjectName(QStringLiteral("ToolBarWPDoc2"));
+    auto *row = new QHBoxLayout(ToolBarWPDoc2);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    QTextEdit *e = RichViewEdit1;
+    const auto on = [&](QToolButton *b, auto f) { QObject::connect(b, &QToolButton::clicked, b, f); };
+
+    on(button(ToolBarWPDoc2, row, "btnUndoWPDoc", QStringLiteral("Undo"), QStringLiteral("Undo")), [e] { e->undo(); });
+    on(button(ToolBarWPDoc2, row, "btnRedoWPDoc", QStringLiteral("Redo"), QStringLiteral("Redo")), [e] { e->redo(); });
+    on(button(ToolBarWPDoc2, row, "btnCutWPDoc", QStringLiteral("Cut"), QStringLiteral("Cut     Ctrl+X")),
+       [e] { e->cut(); });
+    on(button(ToolBarWPDoc2, row, "btnCopyWPDoc", QStringLiteral("Copy"), QStringLiteral("Copy     Ctrl+C")),
+       [e] { e->copy(); });
+    on(button(ToolBarWPDoc2, row, "btnPasteWPDoc", QStringLiteral("Paste"), QStringLiteral("Paste     Ctrl+V")),
+       [e] { e->paste(); });
+
+    cmbFont = new QFontComboBox(ToolBarWPDoc2);
+    cmbFont->setObjectName(QStringLiteral("cmbFont"));
+    cmbFont->setToolTip(QStringLiteral("Change the font for current selection/caret position"));
+    cmbFont->setEditable(true);
+    cmbFont->setMaximumWidth(170);
+    row->addWidget(cmbFont);
+    cmbFontSize = new QComboBox(ToolBarWPDoc2);
+    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    cmbFontSize->setToolTip(QStringLiteral("Change font size for current selection/caret position"));
+    cmbFontSize->setEditable(true);
+    cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
+    for (int size : QFontDatabase::standardSizes())
+        cmbFontSize->addItem(QString::number(size));
+    cmbFontSize->setMaximumWidth(60);
+    row->addWidget(cmbFontSize);
+    QObject::connect(cmbFont, &QComboBox::activated, cmbFont, [this] { cmbFontClick(); });
+    QObject::connect(cmbFont->lineEdit(), &QLineEdit::returnPressed, cmbFont, [this] { cmbFontClick(); });
+    QObject::connect(cmbFontSize, &QComboBox::activated, cmbFontSize, [this] { cmbFontSizeClick(); });
+    QObject::connect(cmbFontSize->lineEdit(), &QLineEdit::returnPressed, cmbFontSize, [this] { cmbFontSizeClick(); });
+
+    btnBoldWPDoc = button(ToolBarWPDoc2, row, "btnBoldWPDoc", QStringLiteral("B"), QStringLiteral("Bold"), true);
+    on(btnBoldWPDoc, [this](bool down) {
+        QTextCharFormat f;
+        f.setFontWeight(down ? QFont::Bold : QFont::Normal);
+        MergeFormat(f);
+    });
+    btnItalicWPDoc = button(ToolBarWPDoc2, row, "btnItalicWPDoc", QStringLiteral("I"), QStringLiteral("Italic"), true);
+    on(btnItalicWPDoc, [this](bool down) {
+        QTextCharFormat f;
+        f.setFontItalic(down);
+        MergeFormat(f);
+    });
+    btnUnderlineWPDoc =
+        button(ToolBarWPDoc2, row, "btnUnderlineWPDoc", QStringLiteral("U"), QStringLiteral("Underline"), true);
+    on(btnUnderlineWPDoc, [this](bool down) {
+        QTextCharFormat f;
+        f.setFontUnderline(down);
+        MergeFormat(f);
+    });
+    btnStrikeThruWPDoc =
+        button(ToolBarWPDoc2, row, "btnStrikeThruWPDoc", QStringLiteral("S"), QStringLiteral("Strike-through"), true);
+    on(btnStrikeThruWPDoc, [this](bool down) {
+        QTextCharFormat f;
+        f.setFontStrikeOut(down);
+        MergeFormat(f);
+    });
+    btnSuperscriptWPDoc =
+        button(ToolBarWPDoc2, row, "btnSuperscriptWPDoc", QStringLiteral("x²"), QStringLiteral("Superscript"), true);
+    on(btnSuperscriptWPDoc, [this] { btnSuperscriptWPDocClick(false); });
+    btnSubscriptWPDoc =
+        button(ToolBarWPDoc2, row, "btnSubscriptWPDoc", QStringLiteral("x₂"), QStringLiteral("Subscript"), true);
+    on(btnSubscriptWPDoc, [this] { btnSuperscriptWPDocClick(true); });
+    on(button(ToolBarWPDoc2, row, "btnFontColorWPDoc", QStringLiteral("A"), QStringLiteral("Font color")),
+       [this] { ChooseColour(false); });
+    on(button(ToolBarWPDoc2, row, "btnFontBackColorWPDoc", QStringLiteral("ab"), QStringLiteral("Font back color")),
+       [this] { ChooseColour(true); });
+
+    const auto align = [&](const char *name, const QString &text, const QString &hint, Qt::Alignment a) {
+        QToolButton *b = button(ToolBarWPDoc2, row, name, text, hint, true);
+        on(b, [e, a] { e->setAlignment(a); });
+        return b;
+    };
+    btnAlignLeftWPDoc = align("btnAlignLeftWPDoc", QStringLiteral("Left"),
+                              QStringLiteral("Align paragraph/object left"), Qt::AlignLeft | Qt::AlignAbsolute);
+    btnAlignCenterWPDoc = align("btnAlignCenterWPDoc", QStringLiteral("Center"),
+                                QStringLiteral("Align paragraph/object center"), Qt::AlignHCenter);
+    btnAlignRightWPDoc = align("btnAlignRightWPDoc", QStringLiteral("Right"),
+                               QStringLiteral("Align paragraph/object right"), Qt::AlignRight | Qt::AlignAbsolute);
+    btnAlignFullWPDoc = align("btnAlignFullWPDoc", QStringLiteral("Justify"),
+                              QStringLiteral("Align paragraph full justification"), Qt::AlignJustify);
+
+    on(button(ToolBarWPDoc2, row, "btnSingleSpacingWPDoc", QStringLiteral("1.0"),
+              QStringLiteral("Single space paragraph")),
+       [this] { SetLineSpacing(100); });
+    on(button(ToolBarWPDoc2, row, "btnOneAndAHalfSpacingWPDoc", QStringLiteral("1.5"),
+              QStringLiteral("One-and-a-half space paragraph")),
+       [this] { SetLineSpacing(150); });
+    on(button(ToolBarWPDoc2, row, "btnDoubleSpacingWPDoc", QStringLiteral("2.0"),
+              QStringLiteral("Double space paragraph")),
+       [this] { SetLineSpacing(200); });
+    const auto indent = [e](int step) {
+        QTextCursor c = e->textCursor();
+        QTextBlockFormat f = c.blockFormat();
+        f.setIndent(std::max(0, f.indent() + step));
+        c.setBlockFormat(f);
+    };
+    on(button(ToolBarWPDoc2, row, "btnIndentDecreaseWPDoc", QStringLiteral("<<"),
+              QStringLiteral("Decrease paragraph indent")),
+       [indent] { indent(-1); });
+    on(button(ToolBarWPDoc2, row, "btnIndentIncreaseWPDoc", QStringLiteral(">>"),
+              QStringLiteral("Increase paragraph indent")),
+       [indent] { indent(1); });
+    btnNumberedWPDoc =
+        button(ToolBarWPDoc2, row, "btnNumberedWPDoc", QStringLiteral("1."), QStringLiteral("Numbering"));
+    on(btnNumberedWPDoc, [this] { InsertList(QTextListFormat::ListDecimal); });
+    btnBulletsWPDoc = button(ToolBarWPDoc2, row, "btnBulletsWPDoc", QStringLiteral("•"), QStringLiteral("Bullets"));
+    on(btnBulletsWPDoc, [this] { InsertList(QTextListFormat::ListDisc); });
+
+    btnInsertPictureWPDoc = button(ToolBarWPDoc2, row, "btnInsertPictureWPDoc", QStringLiteral("Picture"),
+                                   QStringLiteral("Insert picture..."));
+    on(btnInsertPictureWPDoc, [this] { InsertPictureClick(); });
+    btnInsertTableWPDoc = button(ToolBarWPDoc2, row, "btnInsertTableWPDoc", QStringLiteral("Table"),
+                                 QStringLiteral("Insert table... / Click drop-down for quick table insertion"));
+    on(btnInsertTableWPDoc, [this] { InsertTableClick(); });
+    on(button(ToolBarWPDoc2, row, "btnInsertHLineWPDoc", QStringLiteral("—"), QStringLiteral("Insert horizontal line")),
+       [e] { e->textCursor().insertHtml(QStringLiteral("<hr/>")); });
+    on(button(ToolBarWPDoc2, row, "btnInsertPageBreakWPDoc", QStringLiteral("Break"),
+              QStringLiteral("Insert a page break at caret (for printing)")),
+       [e] {
+           QTextCursor c = e->textCursor();
+           QTextBlockFormat f;
+           f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+           c.insertBlock(f);
+       });
+    btnFindTextWPDoc =
+        button(ToolBarWPDoc2, row, "btnFindTextWPDoc", QStringLiteral("Find"), QStringLiteral("Find text..."));
+    on(btnFindTextWPDoc, [this] { FindText(false); });
+    on(button(ToolBarWPDoc2, row, "btnFindNextWPDoc", QStringLiteral("Next"), QStringLiteral("Find next")),
+       [this] { FindText(true); });
+    btnQuickPrintWPDoc =
+        button(ToolBarWPDoc2, row, "btnQuickPrintWPDoc", QStringLiteral("Print"), QStringLiteral("Print..."));
+    on(btnQuickPrintWPDoc, [this] { PrintDocument(); });
+    on(button(ToolBarWPDoc2, row, "btnPrintPreviewWPDoc", QStringLiteral("Preview"),
+              QStringLiteral("Print with preview...")),
+       [this] { PrintPreview(); });
+    btnSpellWPDoc =
+        button(ToolBarWPDoc2, row, "btnSpellWPDoc", QStringLiteral("ABC"), QStringLiteral("Spell check the document"));
+    on(btnSpellWPDoc, [this] { btnSpellWPDocClick(); });
+    on(button(ToolBarWPDoc2, row, "btnSelectAllWPDoc", QStringLiteral("All"), QStringLiteral("Select all     Ctrl+A")),
+       [e] { e->selectAll(); });
+    row->addStretch(1);
+
+    // The editor's menu: the suggestions for a misspelt word above the editing entries.
+    e->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(e, &QTextEdit::customContextMenuRequested, e, [this, e](const QPoint &pos) {
+        std::unique_ptr<QMenu> menu(e->createStandardContextMenu(pos));
+        QTextCursor word = e->cursorForPosition(pos);
+        word.select(QTextCursor::WordUnderCursor);
+        QMenu spelling;
+        if (AddSpellingEntries(&spelling, word)) {
+            QAction *first = menu->actions().value(0);
+            menu->insertActions(first, spelling.actions());
+            menu->insertSeparator(first);
+        }
+        Window.WriteSupplementalModelessFlag(false);
+        PopupMenuThroughSeam(menu.get(), e->viewport()->mapToGlobal(pos));
+        Window.WriteSupplementalModelessFlag(true);
+    });
+    QObject::connect(e, &QTextEdit::currentCharFormatChanged, e, [this] { RichViewEdit1CurTextStyleChanged(); });
+    QObject::connect(e, &QTextEdit::cursorPositionChanged, e, [this] { RichViewEdit1CurTextStyleChanged(); });
+}
+
+void TWordProcessorModule::MergeFormat(const QTextCharFormat &format)
+{
+    QTextCursor c = RichViewEdit1->textCursor();
+    if (!c.hasSelection())
+        c.select(QTextCursor::WordUnderCursor);
+    c.mergeCharFormat(format);
+    RichViewEdit1->mergeCurrentCharFormat(format);
+    RichViewEdit1->setFocus();
+}
+
+void TWordProcessorModule::cmbFontClick()
+{
+    if (bWPFontComboSyncing)
+        return;
+    const QString family = cmbFont->currentText().trimmed();
+    if (!family.isEmpty()) {
+        QTextCharFormat f;
+        f.setFontFamilies({ family });
+        MergeFormat(f);
+    }
+    RichViewEdit1->setFocus();
+}
+
+void TWordProcessorModule::cmbFontSizeClick()
+{
+    if (bWPFontComboSyncing)
+        return;
+    bool ok = false;
+    const int size = cmbFontSize->currentText().trimmed().toInt(&ok);
+    if (ok && size > 0 && size <= 1638) {
+        QTextCharFormat f;
+        f.setFontPointSize(size);
+        MergeFormat(f);
+    } else {
+        QApplication::beep();
+        RichViewEdit1CurTextStyleChanged(); // the size the text has
+    }
+    RichViewEdit1->setFocus();
+}
+
+void TWordProcessorModule::btnSuperscriptWPDocClick(bool subscript)
+{
+    const QTextCharFormat::VerticalAlignment wanted =
+        subscript ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignSuperScript;
+    const QTextCharFormat current = RichViewEdit1->currentCharFormat();
+    QTextCharFormat f;
+    if (current.verticalAlignment() == wanted) {
+        // Pressed again: back to normal text.
+        f.setVerticalAlignment(QTextCharFormat::AlignNormal);
+    } else {
+        const double size = current.fontPointSize() > 0 ? current.fontPointSize()
+                                                        : RichViewEdit1->document()->defaultFont().pointSizeF();
+        // One point smaller, then 3 (subscript: 2) less, never below 6 points.
+        f.setFontPointSize(std::max(6.0, size - 1 - (subscript ? 2 : 3)));
+        if (!subscript)
+            f.setFontFamilies({ QStringLiteral("Arial") });
+        f.setVerticalAlignment(wanted);
+    }
+    MergeFormat(f);
+    RichViewEdit1CurTextStyleChanged();
+}
+
+void TWordProcessorModule::RichViewEdit1CurTextStyleChanged()
+{
+    if (!cmbFont)
+        return;
+    bWPFontComboSyncing = true;
+    const QTextCharFormat f = RichViewEdit1->currentCharFormat();
+    const QFont font = f.font();
+    cmbFont->setCurrentFont(font);
+    const double size =
+        f.fontPointSize() > 0 ? f.fontPointSize() : RichViewEdit1->document()->defaultFont().pointSizeF();
+    cmbFontSize->setEditText(QString::number(size));
+    btnBoldWPDoc->setChecked(font.weight() >= QFont::Bold);
+    btnItalicWPDoc->setChecked(font.italic());
+    btnUnderlineWPDoc->setChecked(font.underline());
+    btnStrikeThruWPDoc->setChecked(font.strikeOut());
+    btnSuperscriptWPDoc->setChecked(f.verticalAlignment() == QTextCharFormat::AlignSuperScript);
+    btnSubscriptWPDoc->setChecked(f.verticalAlignment() == QTextCharFormat::AlignSubScript);
+    const Qt::Alignment a = RichViewEdit1->alignment();
+    btnAlignLeftWPDoc->setChecked(a & Qt::AlignLeft);
+    btnAlignCenterWPDoc->setChecked(a & Qt::AlignHCenter);
+    btnAlignRightWPDoc->setChecked(a & Qt::AlignRight);
+    btnAlignFullWPDoc->setChecked(a & Qt::AlignJustify);
+    bWPFontComboSyncing = false;
+}
+
+void TWordProcessorModule::SetLineSpacing(int percent)
+{
+    QTextCursor c = RichViewEdit1->textCursor();
+    QTextBlockFormat f;
+    f.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
+    c.mergeBlockFormat(f);
+    RichViewEdit1->setFocus();
+}
+
+void TWordProcessorModule::InsertList(int style)
+{
+    QTextCursor c = RichViewEdit1->textCursor();
+    if (QTextList *list = c.currentList(); list && list->format().style() == QTextListFormat::Style(style)) {
+        // Pressed again: the paragraphs leave the list.
+        for (QTextBlock b = c.document()->findBlock(c.selectionStart());
+             b.isValid() && b.position() <= c.selectionEnd(); b = b.next())
+            list->remove(b);
+        QTextBlockFormat f = c.blockFormat();
+        f.setIndent(0);
+        c.setBlockFormat(f);
+        return;
+    }
+    QTextListFormat f;
+    f.setStyle(QTextListFormat::Style(style));
+    c.createList(f);
+    RichViewEdit1->setFocus();
+}
+
+void TWordProcessorModule::InsertTableClick()
+{
+    TfrmCorvalInput box(&Window.Window());
+    box.setWindowTitle(QStringLiteral("Insert Table"));
+    box.Label1->setText(QStringLiteral("Columns x rows (for example 3x2):"));
+    box.Edit1->setText(QStringLiteral("2x2"));
+    Window.WriteSupplementalModelessFlag(false);
+    const int result = box.ShowModal();
+    Window.WriteSupplementalModelessFlag(true);
+    if (result != 1)
+        return;
+    const QStringList parts = box.Edit1->text().toLower().split(QLatin1Char('x'));
+    bool okCols = false;
+    bool okRows = false;
+    const int cols = parts.value(0).trimmed().toInt(&okCols);
+    const int rows = parts.value(1).trimmed().toInt(&okRows);
+    if (!okCols || !okRows || cols < 1 || rows < 1 || cols > 63 || rows > 500) {
+        SimpleCorvalWarningMessage(QStringLiteral("\r\rPlease give the columns and rows as two numbers, such as 3x2."),
+                                   kMainBox);
+        return;
+    }
+    QTextTableFormat f;
+    f.setBorder(1);
+    f.setCellPadding(3);
+    f.setCellSpacing(0);
+    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    RichViewEdit1->textCursor().insertTable(rows, cols, f);
+    RichViewEdit1->setFocus();
+}
+
+void TWordProcessorModule::InsertPictureClick()
+{
+    Window.WriteSupplementalModelessFlag(false);
+    const QString path =
+        FileDialogs::openFileName(&Window.Window(), QStringLiteral("Insert Picture"), sWPDocsDir,
+                                  QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp);;All Files (*)"));
+    Window.WriteSupplementalModelessFlag(true);
+    if (path.isEmpty())
+        return;
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        SimpleCorvalWarningMessage(QStringLiteral("\r\rThe picture could not be loaded:\r") + path, kMainBox);
+        return;
+    }
+    // The picture is kept in the document itself, under a name of its own.
+    const QString name = QStringLiteral("wpimage:%1").arg(QDateTime::currentMSecsSinceEpoch());
+    RichViewEdit1->document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat f;
+    f.setName(name);
+    f.setWidth(image.width());
+    f.setHeight(image.height());
+    f.setVerticalAlignment(QTextCharFormat::AlignBaseline);
+    RichViewEdit1->textCursor().insertImage(f);
+    RichViewEdit1->setFocus();
+}
+
+void TWordProcessorModule::ChooseColour(bool background)
+{
+    const QTextCharFormat current = RichViewEdit1->currentCharFormat();
+    const QColor start = background ? current.background().color() : current.foreground().color();
+    ModalRequest r;
+    r.kind = QStringLiteral("color");
+    r.title = QStringLiteral("Color Picker");
+    r.initial = start.name();
+    Window.WriteSupplementalModelessFlag(false);
+    const ModalAnswer a = ModalSeam::run(r, [&] {
+        ModalAnswer answer;
+        const QColor c = QColorDialog::getColor(start, &Window.Window(), r.title);
+        answer.result = c.isValid() ? 1 : 0;
+        answer.text = c.name();
+        return answer;
+    });
+    Window.WriteSupplementalModelessFlag(true);
+    if (a.result != 1 || !QColor::isValidColorName(a.text))
+        return;
+    QTextCharFormat f;
+    if (background)
+        f.setBackground(QColor::fromString(a.text));
+    else
+        f.setForeground(QColor::fromString(a.text));
+    MergeFormat(f);
+}
+
+void TWordProcessorModule::FindText(bool again)
+{
+    if (!again || sLastFindText.isEmpty()) {
+        TfrmCorvalInput box(&Window.Window());
+        box.setWindowTitle(QStringLiteral("Find"));
+        box.Label1->setText(QStringLiteral("Text to find:"));
+        box.Edit1->setText(RichViewEdit1->textCursor().selectedText().isEmpty()
+                               ? sLastFindText
+                               : RichViewEdit1->textCursor().selectedText());
+        Window.WriteSupplementalModelessFlag(false);
+        const int result = box.ShowModal();
+        Window.WriteSupplementalModelessFlag(true);
+        if (result != 1 || box.Edit1->text().isEmpty())
+            return;
+        sLastFindText = box.Edit1->text();
+    }
+    if (RichViewEdit1->find(sLastFindText))
+        return;
+    // Not found below the caret: from the beginning once the user agrees.
+    QTextCursor c = RichViewEdit1->textCursor();
+    if (MessageDlgCorval(QStringLiteral("Find"),
+                         QStringLiteral("\r\rThe end of the document was reached.\r\rContinue from the beginning?"),
+                         kGlyphQuestion, kButtonsYesNo, 0, kMainBox) != kResultYes)
+        return;
+    RichViewEdit1->moveCursor(QTextCursor::Start);
+    if (!RichViewEdit1->find(sLastFindText)) {
+        RichViewEdit1->setTextCursor(c);
+        SimpleCorvalInfoMessage(QStringLiteral("\r\rText not found: ") + sLastFindText, kMainBox);
+    }
+}
+
+void TWordProcessorModule::PrintDocument()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(sCurrentWPDocFile).fileName());
+    ModalRequest r;
+    r.kind = QStringLiteral("print");
+    r.title = QStringLiteral("Print");
+    Window.WriteSupplementalModelessFlag(false);
+    const ModalAnswer a = ModalSeam::run(r, [&] {
+        QPrintDialog dialog(&printer, &Window.Window());
+        ModalAnswer answer;
+        answer.result = dialog.exec() == QDialog::Accepted ? 1 : 0;
+        return answer;
+    });
+    if (a.result == 1) {
+        if (ModalSeam::isScripted() && !a.text.isEmpty()) {
+            // A scripted run names a PDF file to print into.
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(a.text);
+        }
+        RichViewEdit1->document()->print(&printer);
+    }
+    Window.WriteSupplementalModelessFlag(true);
+}
+
+void TWordProcessorModule::PrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(sCurrentWPDocFile).fileName());
+    ModalRequest r;
+    r.kind = QStringLiteral("printPreview");
+    r.title = QStringLiteral("Print Preview");
+    Window.WriteSupplementalModelessFlag(false);
+    ModalSeam::run(r, [&] {
+        QPrintPreviewDialog dialog(&printer, &Window.Window());
+        dialog.setWindowState(Qt::WindowMaximized);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [this](QPrinter *p) { RichViewEdit1->document()->print(p); });
+        ModalAnswer answer;
+        answer.result = dialog.exec() == QDialog::Accepted ? 1 : 0;
+        return answer;
+    });
+    Window.WriteSupplementalModelessFlag(true);
+}

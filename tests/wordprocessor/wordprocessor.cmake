@@ -1,0 +1,21 @@
+# The word processor: its rules (tables), its document files, and the page driven through the
+# main window.
+corvalon_add_test(wordprocessor_wprules_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/wprules_test.cpp
+  LIBS corvalon_mainwindow)
+target_include_directories(wordprocessor_wprules_test PRIVATE ${PROJECT_SOURCE_DIR}/src)
+
+corvalon_add_test(wordprocessor_wppage_window_test LABEL web TIMEOUT 240
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/wppage_window_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/browserfixture.h
+  LIBS corvalon_mainwindow corvalon_webtestenv)
+target_include_directories(wordprocessor_wppage_window_test PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+
+corvalon_add_test(wordprocessor_wpdocfile_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/wpdocfile_test.cpp
+  LIBS corvalon_mainwindow)
+target_include_directories(wordprocessor_wpdocfile_test PRIVATE ${PROJECT_SOURCE_DIR}/src)
+
+corvalon_add_test(wordprocessor_bibliorules_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/bibliorules_test.cpp
+  LIBS corvalon_mainwindow)
+target_include_directories(wordprocessor_bibliorules_test PRIVATE ${PROJECT_SOURCE_DIR}/src)

@@ -1,0 +1,291 @@
+// The word processor's document files: the own .cwp format and RTF keep bold text, a table, a
+// list and a picture through a save and a load; unrtf reads the RTF written; damaged, foreign
+// and newer files are refused; text files of the usual encodings are read.
+#include "wordprocessor/wpdocfile.h"
+#include "wordprocessor/wprtf.h"
+#include "wordprocessor/wpspell.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextFrame>
+#include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+#include <iostream>
+#include <zip.h>
+
+using namespace WPDocFile;
+
+namespace {
+
+// A letter with a bold word, a two-by-two table, a bullet list and a 12 x 8 red picture.
+void fill(QTextDocument &doc)
+{
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("Dear Ann, "));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("thanks"), bold);
+    c.insertText(QStringLiteral(" – café"), QTextCharFormat());
+    c.insertBlock();
+    QImage red(12, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("mem:red")), red);
+    QTextImageFormat image;
+    image.setName(QStringLiteral("mem:red"));
+    image.setWidth(12);
+    image.setHeight(8);
+    c.insertImage(image);
+    c.insertBlock();
+    QTextTable *table = c.insertTable(2, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("a1"));
+    table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("b2"));
+    c.setPosition(table->lastPosition() + 1);
+    c.insertText(QStringLiteral("Items:"));
+    c.insertBlock();
+    c.createList(QTextListFormat::ListDisc);
+    c.insertText(QStringLiteral("first"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("second"));
+    QTextFrameFormat ff = doc.rootFrame()->frameFormat();
+    ff.setLeftMargin(72);
+    ff.setTopMargin(120);
+    doc.rootFrame()->setFrameFormat(ff);
+}
+
+struct Found
+{
+    bool boldThanks = false;
+    QStringList cells;
+    QStringList listItems;
+    QSize picture;
+    QColor pictureColour;
+};
+
+Found inspect(const QTextDocument &doc)
+{
+    Found f;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.textList())
+            f.listItems << b.text();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat cf = it.fragment().charFormat();
+            if (it.fragment().text() == QLatin1String("thanks") && cf.fontWeight() == QFont::Bold)
+                f.boldThanks = true;
+            if (cf.isImageFormat()) {
+                const QVariant v = doc.resource(QTextDocument::ImageResource, QUrl(cf.toImageFormat().name()));
+                const QImage img = v.value<QImage>();
+                f.picture = img.size();
+                f.pictureColour = img.isNull() ? QColor() : img.pixelColor(2, 2);
+            }
+        }
+    }
+    for (QTextFrame *frame : doc.rootFrame()->childFrames())
+        if (auto *t = qobject_cast<QTextTable *>(frame))
+            for (int r = 0; r < t->rows(); ++r)
+                for (int c = 0; c < t->columns(); ++c) {
+                    QTextCursor cur = t->cellAt(r, c).firstCursorPosition();
+                    cur.setPosition(t->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                    f.cells << cur.selectedText();
+                }
+    return f;
+}
+
+} // namespace
+
+TEST(WPDocFile, OwnFormatAndRtfKeepBoldTablesListsAndPictures)
+{
+    QTemporaryDir dir;
+    QTextDocument doc;
+    fill(doc);
+    for (const char *name : { "letter.cwp", "letter.rtf" }) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QLatin1String(name));
+        QString error;
+        ASSERT_TRUE(Save(doc, path, FormatForPath(path), &error)) << error.toStdString();
+        QTextDocument back;
+        ASSERT_TRUE(Load(back, path, FormatForPath(path), &error)) << error.toStdString();
+        const Found f = inspect(back);
+        EXPECT_TRUE(f.boldThanks);
+        EXPECT_EQ(f.cells, (QStringList { "a1", "", "", "b2" }));
+        EXPECT_EQ(f.listItems, (QStringList { "first", "second" }));
+        EXPECT_EQ(f.picture, QSize(12, 8));
+        EXPECT_EQ(f.pictureColour, QColor(Qt::red));
+        EXPECT_TRUE(back.toPlainText().contains(QStringLiteral("Dear Ann, thanks – café")));
+        EXPECT_DOUBLE_EQ(back.rootFrame()->frameFormat().leftMargin(), 72);
+        EXPECT_FALSE(back.isModified());
+    }
+}
+
+TEST(WPDocFile, UnrtfReadsTheRtfWritten)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        GTEST_SKIP() << "unrtf is not installed";
+    QTemporaryDir dir;
+    QTextDocument doc;
+    fill(doc);
+    const QString path = dir.filePath(QStringLiteral("letter.rtf"));
+    ASSERT_TRUE(Save(doc, path, TFormat::Rtf, nullptr));
+    QProcess unrtf;
+    unrtf.start(QStringLiteral("unrtf"), { QStringLiteral("--text"), path });
+    ASSERT_TRUE(unrtf.waitForFinished(20000));
+    // unrtf writes its text in Windows-1252.
+    const QString text = Cp1252ToString(unrtf.readAllStandardOutput());
+    for (const char *part : { "Dear Ann, thanks", "café", "a1", "b2", "Items:", "first", "second" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+}
+
+TEST(WPDocFile, DamagedForeignAndNewerFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    QTextDocument doc;
+    QString error;
+    EXPECT_FALSE(Load(doc, write("junk.cwp", "not a zip"), TFormat::Native, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(Load(doc, dir.filePath(QStringLiteral("missing.cwp")), TFormat::Native, &error));
+    EXPECT_FALSE(Load(doc, write("plain.rtf", "hello"), TFormat::Rtf, &error));
+
+    // A file of a later version of the format.
+    const QString newer = dir.filePath(QStringLiteral("newer.cwp"));
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(newer).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    const QByteArray parts[][2] = { { "mimetype", "application/x-corvalwp" },
+                                    { "meta.json", "{\"format\":\"CorvalWP\",\"version\":2}" },
+                                    { "content.html", "<p>x</p>" } };
+    for (const auto &p : parts)
+        zip_file_add(z, p[0].constData(), zip_source_buffer(z, p[1].constData(), zip_uint64_t(p[1].size()), 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    EXPECT_FALSE(Load(doc, newer, TFormat::Native, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("newer"))) << error.toStdString();
+
+    // A truncated RTF file still gives what was read, unbalanced groups and all.
+    EXPECT_TRUE(Load(doc, write("cut.rtf", "{\\rtf1\\ansi {\\b bold} tail"), TFormat::Rtf, &error));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("bold tail"));
+}
+
+TEST(WPDocFile, TextFilesOfTheUsualEncodingsAreRead)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        { "caf\xc3\xa9", QStringLiteral("café") },
+        { "\xef\xbb\xbf"
+          "caf\xc3\xa9",
+          QStringLiteral("café") },
+        { QByteArray("\xff\xfe"
+                     "c\0a\0f\0\xe9\0",
+                     10),
+          QStringLiteral("café") },
+        { "caf\xe9 \x93quoted\x94 \x80", QString::fromUtf8("café “quoted” €") },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DecodeText(c.bytes), c.text);
+}
+
+TEST(WPDocFile, RtfFromOtherProgramsGivesItsTextAndFormats)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Arial;}}"
+                           "{\\colortbl;\\red255\\green0\\blue0;}"
+                           "{\\*\\generator Some Writer;}{\\info{\\title T}}"
+                           "\\pard\\qc\\f1\\fs28 Centred \\cf1 red\\cf0  \\u8364? euro \\'e9t\\'e9\\par"
+                           "\\pard\\ql\\i italic\\i0  plain{\\*\\unknown skipped}\\line next\\par}";
+    QTextDocument doc;
+    QString error;
+    ASSERT_TRUE(ReadRtf(doc, rtf, &error)) << error.toStdString();
+    EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("Centred red € euro été\nitalic plain\nnext"));
+    const QTextBlock first = doc.begin();
+    EXPECT_TRUE(first.blockFormat().alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(first.begin().fragment().charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(first.begin().fragment().charFormat().fontPointSize(), 14);
+    bool red = false;
+    for (auto it = first.begin(); !it.atEnd(); ++it)
+        if (it.fragment().text().contains(QStringLiteral("red")))
+            red = it.fragment().charFormat().foreground().color() == QColor(255, 0, 0);
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(first.next().begin().fragment().charFormat().fontItalic());
+}
+
+// Benchmarks, run by hand (--gtest_also_run_disabled_tests): a 300-page document saved and
+// opened in each format, and 100,000 words spell-checked beside `hunspell -l`.
+TEST(WPDocFile, DISABLED_BenchmarkA300PageDocumentAnd100000Words)
+{
+    QTemporaryDir dir;
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog near the riverbank today. ");
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    for (int page = 0; page < 300; ++page) {
+        for (int para = 0; para < 8; ++para) {
+            c.insertText(QStringLiteral("Page %1 ").arg(page + 1), bold);
+            c.insertText(line.repeated(6), QTextCharFormat());
+            c.insertBlock();
+        }
+    }
+    for (const char *name : { "big.cwp", "big.rtf" }) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(Save(doc, path, FormatForPath(path), nullptr));
+        const qint64 saved = t.restart();
+        QTextDocument back;
+        ASSERT_TRUE(Load(back, path, FormatForPath(path), nullptr));
+        std::cout << name << ": save " << saved << " ms, open " << t.elapsed() << " ms, "
+                  << QFileInfo(path).size() / 1024 << " KiB" << std::endl;
+        EXPECT_EQ(back.blockCount(), doc.blockCount());
+    }
+
+    QFile dic(QStringLiteral("/usr/share/hunspell/en_US.dic"));
+    if (!dic.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no en_US dictionary";
+    QStringList words;
+    const QList<QByteArray> lines = dic.readAll().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (!lines[i].isEmpty())
+            words << QString::fromUtf8(lines[i].split('/').first());
+    QStringList text;
+    for (int i = 0; i < 100000; ++i)
+        text << words[(i * 7919) % words.size()] + (i % 50 == 0 ? QStringLiteral("xq") : QString());
+    const QString file = dir.filePath(QStringLiteral("words.txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.join(QLatin1Char(' ')).toUtf8());
+    out.close();
+    TWPSpeller speller(dir.filePath(QStringLiteral("user.dic")));
+    ASSERT_TRUE(speller.Load());
+    QElapsedTimer t;
+    t.start();
+    int wrong = 0;
+    for (const QString &w : text)
+        wrong += speller.Check(w) ? 0 : 1;
+    std::cout << "speller: " << wrong << " misspelt of 100000 in " << t.elapsed() << " ms" << std::endl;
+    if (!QStandardPaths::findExecutable(QStringLiteral("hunspell")).isEmpty()) {
+        QProcess h;
+        t.restart();
+        h.start(QStringLiteral("hunspell"),
+                { QStringLiteral("-d"), QStringLiteral("en_US"), QStringLiteral("-l"), file });
+        ASSERT_TRUE(h.waitForFinished(600000));
+        std::cout << "hunspell -l: " << h.readAllStandardOutput().count('\n') << " misspelt in " << t.elapsed() << " ms"
+                  << std::endl;
+    }
+}

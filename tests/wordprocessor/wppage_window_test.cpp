@@ -1,0 +1,363 @@
+// The word processor's page in the main window: Alt+W opens it, Save As proposes the first
+// line, the document comes back from the recent list as it was saved, a file that fails to open
+// or to save leaves the document alone, and an edit is autosaved and offered for recovery.
+#include "support/browserfixture.h"
+
+#include "foundation/pagecontrol.h"
+#include "wordprocessor/biblioforms.h"
+#include "wordprocessor/wordprocessormodule.h"
+#include "wordprocessor/wprules.h"
+#include "wordprocessor/wpspell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextImageFormat>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+class WPPageWindowTest : public BrowserWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserWindowTest::SetUp();
+        writePrefs({});
+        create();
+        showAndFinishStartup();
+        // The keys go through the application message hook, as after the second start-up stage.
+        browser->ReattachApplicationMessageHook();
+        browser->activateWindow();
+        QApplication::setActiveWindow(browser);
+        waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000);
+        sWPDocsDir = tree->path(QStringLiteral("Documents/CorvalWP/"));
+        sWPAutosaveDir = sWPDocsDir + QStringLiteral("Autosaved/");
+        QDir().mkpath(sWPDocsDir);
+        wp = browser->WordProcessor.get();
+        ModalSeam::setResponder([this](const ModalRequest &r) {
+            shown << r;
+            ModalAnswer a;
+            if (r.kind == QLatin1String("saveFile") || r.kind == QLatin1String("openFile"))
+                a.text = fileAnswer.isEmpty() ? r.initial : fileAnswer;
+            else if (r.kind == QLatin1String("menu"))
+                a.index = menuAnswer;
+            else
+                a.result = messageAnswer;
+            return a;
+        });
+    }
+    // Alt+W as the user presses it.
+    void altW() { QTest::keyClick(browser->ControlPanel.comboUSearch, Qt::Key_W, Qt::AltModifier); }
+    QTextEdit *editor() const { return wp->RichViewEdit1; }
+    void type(const QString &text)
+    {
+        editor()->setFocus();
+        QTest::keyClicks(editor(), text);
+    }
+    QList<ModalRequest> requests(const char *kind) const
+    {
+        QList<ModalRequest> list;
+        for (const ModalRequest &r : shown)
+            if (r.kind == QLatin1String(kind))
+                list << r;
+        return list;
+    }
+
+    TWordProcessorModule *wp = nullptr;
+    QList<ModalRequest> shown;
+    QString fileAnswer; // empty: the proposed name
+    int menuAnswer = -1;
+    int messageAnswer = kResultYes;
+};
+
+TEST_F(WPPageWindowTest, AltWOpensAndClosesThePageWithANewDocument)
+{
+    ASSERT_FALSE(bStartingUp);
+    ASSERT_TRUE(browser->ControlPanel.comboUSearch->isVisible());
+    ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    altW();
+    EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->Panels.tsCorvalWP);
+    EXPECT_GT(browser->Panels.pcPowerTools->height(), 170);
+    EXPECT_TRUE(wp->bWPInitialized);
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_EQ(wp->lblWPDocName1->text(), QStringLiteral("untitled.cwp (*)"));
+    EXPECT_EQ(wp->lblWPDocStatus->text(), QString());
+    type(QStringLiteral("Dear"));
+    EXPECT_EQ(wp->lblWPDocStatus->text(), QStringLiteral("Modified"));
+    altW();
+    EXPECT_LE(browser->Panels.pcPowerTools->height(), 1);
+}
+
+TEST_F(WPPageWindowTest, SaveAsProposesTheFirstLineAndTheRecentListReopensTheSameDocument)
+{
+    altW();
+    type(QStringLiteral("My: Trip/Report."));
+    QTextCursor c = editor()->textCursor();
+    c.insertBlock();
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("Bold part"), bold);
+    QImage red(12, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    editor()->document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("mem:red")), red);
+    QTextImageFormat image;
+    image.setName(QStringLiteral("mem:red"));
+    c.insertImage(image);
+    c.insertTable(2, 2)->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("cell"));
+    const QString text = editor()->toPlainText();
+
+    QTest::mouseClick(wp->btnSaveAsWPDoc, Qt::LeftButton);
+    ASSERT_EQ(requests("saveFile").size(), 1);
+    const QString path = sWPDocsDir + QStringLiteral("My TripReport.cwp");
+    EXPECT_EQ(requests("saveFile")[0].initial, path);
+    EXPECT_EQ(requests("saveFile")[0].title, QStringLiteral("Save Word Processor Document As"));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(wp->lblWPDocName1->text(), QStringLiteral("My TripReport.cwp"));
+    EXPECT_EQ(wp->lblWPDocStatus->text(), QString());
+    EXPECT_EQ(WPRules::ReadRecentList(sUserKvdatDir + QStringLiteral("recdocs.dat")).value(0), path);
+
+    QTest::mouseClick(wp->btnNewWPDoc, Qt::LeftButton);
+    EXPECT_TRUE(editor()->toPlainText().trimmed().isEmpty());
+    EXPECT_EQ(wp->lblWPDocName1->text(), QStringLiteral("untitled.cwp (*)"));
+
+    emit wp->popupRecentDocs->aboutToShow();
+    ASSERT_TRUE(wp->RecentItems[0]->isVisible());
+    EXPECT_FALSE(wp->RecentItems[1]->isVisible());
+    wp->RecentItems[0]->trigger();
+    EXPECT_EQ(editor()->toPlainText(), text);
+    EXPECT_EQ(wp->sCurrentWPDocFile, path);
+    EXPECT_EQ(wp->lblWPDocStatus->text(), QString());
+    QTextDocument *doc = editor()->document();
+    const QTextBlock second = doc->begin().next();
+    ASSERT_TRUE(second.isValid());
+    EXPECT_EQ(second.begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+    bool picture = false;
+    for (auto it = second.begin(); !it.atEnd(); ++it) {
+        if (!it.fragment().charFormat().isImageFormat())
+            continue;
+        const QVariant v =
+            doc->resource(QTextDocument::ImageResource, QUrl(it.fragment().charFormat().toImageFormat().name()));
+        picture = v.value<QImage>().size() == red.size() && v.value<QImage>().pixelColor(3, 3) == QColor(Qt::red);
+    }
+    EXPECT_TRUE(picture);
+    // The loaded document cannot be undone.
+    EXPECT_FALSE(doc->isUndoAvailable());
+}
+
+TEST_F(WPPageWindowTest, AFileThatFailsToOpenOrToSaveLeavesTheDocumentAsItIs)
+{
+    altW();
+    type(QStringLiteral("Keep this text"));
+    const QString bad = sWPDocsDir + QStringLiteral("bad.cwp");
+    WriteTestFile(bad, "not a zip at all");
+    messageAnswer = kResultNo; // "save changes?" No
+    fileAnswer = bad;
+    QTest::mouseClick(wp->btnOpenWPDoc, Qt::LeftButton);
+    ASSERT_EQ(requests("openFile").size(), 1);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Keep this text"));
+    EXPECT_EQ(wp->lblWPDocName1->text(), QStringLiteral("untitled.cwp (*)"));
+    EXPECT_EQ(wp->lblWPDocStatus->text(), QStringLiteral("Modified"));
+    EXPECT_TRUE(WPRules::ReadRecentList(sUserKvdatDir + QStringLiteral("recdocs.dat")).isEmpty());
+
+    // A save into a folder that cannot be made fails: the close question then keeps the window.
+    WriteTestFile(sWPDocsDir + QStringLiteral("afile"), "x");
+    fileAnswer = sWPDocsDir + QStringLiteral("afile/inside.cwp");
+    messageAnswer = kResultYes;
+    EXPECT_FALSE(wp->SaveModifiedDocumentBeforeClose());
+    EXPECT_EQ(wp->lblWPDocStatus->text(), QStringLiteral("Modified"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Keep this text"));
+}
+
+TEST_F(WPPageWindowTest, AnEditIsAutosavedAndRecoveredAsANewDocument)
+{
+    altW();
+    type(QStringLiteral("First line"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    type(QStringLiteral("second line"));
+    EXPECT_EQ(browser->MasterTimer->Ticks(&TCountdowns::iWPAutosaveTicksLeft), WPRules::kAutosaveTicks);
+    const QString first = sWPDocsDir + QStringLiteral("Autosaved_backup_document.cwp");
+    // The countdown runs on the master timer's ticks (it waits while tabs are busy).
+    tick(WPRules::kAutosaveTicks - 2);
+    EXPECT_FALSE(QFileInfo::exists(first));
+    for (int i = 0; i < 2 * WPRules::kAutosaveTicks && !QFileInfo::exists(first); ++i)
+        tick();
+    ASSERT_TRUE(QFileInfo::exists(first));
+    EXPECT_TRUE(wp->lblWPNotifier->isVisible());
+    EXPECT_EQ(wp->lblWPDocStatus->text(), QStringLiteral("Modified")); // an autosave is no save
+    for (int i = 0; i < 10 * WPRules::kAutosaveNoticeTicks && wp->lblWPNotifier->isVisible(); ++i)
+        tick();
+    EXPECT_FALSE(wp->lblWPNotifier->isVisible());
+
+    // The lifesaver offers the copy; Cancel at the save question keeps the current document.
+    type(QStringLiteral(" more"));
+    menuAnswer = 0;
+    messageAnswer = kResultCancel;
+    QTest::mouseClick(wp->btnLifesaver, Qt::LeftButton);
+    ASSERT_EQ(requests("menu").size(), 1);
+    EXPECT_TRUE(requests("menu")[0].options.value(0).startsWith(QStringLiteral("Recover document - autosaved on ")));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("First line\nsecond line more"));
+
+    messageAnswer = kResultNo;
+    QTest::mouseClick(wp->btnLifesaver, Qt::LeftButton);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("First line\nsecond line"));
+    EXPECT_EQ(wp->lblWPDocName1->text(), QStringLiteral("untitled.cwp (*)"));
+    EXPECT_EQ(wp->lblWPDocStatus->text(), QStringLiteral("Modified"));
+    EXPECT_TRUE(QFileInfo::exists(sWPAutosaveDir + QStringLiteral("Autosaved_backup_document.cwp")));
+}
+
+TEST_F(WPPageWindowTest, WordCountShowsTheCountsOfTheDocumentAndTheSelection)
+{
+    altW();
+    type(QStringLiteral("Hello, world!  It's 5 o'clock."));
+    QTest::mouseClick(wp->btnWordCount, Qt::LeftButton);
+    ASSERT_EQ(requests("message").size(), 1);
+    EXPECT_TRUE(requests("message")[0].text.contains(QStringLiteral("Word Count:   7")))
+        << requests("message")[0].text.toStdString();
+    EXPECT_TRUE(requests("message")[0].text.contains(QStringLiteral("Average Word Length:   2.86")));
+    editor()->selectAll();
+    QTest::mouseClick(wp->btnWordCount, Qt::LeftButton);
+    EXPECT_TRUE(requests("message")[1].text.contains(QStringLiteral("(Selected Area Only)")));
+}
+
+TEST_F(WPPageWindowTest, ABibliographyIsCollectedBuiltSavedAndLoaded)
+{
+    wp->btnAddCurrentToBiblioClick(nullptr); // Ctrl+Alt+B
+    TfrmAddBiblioItem *form = wp->frmAddBiblioItem;
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalon - Add Bibliography Reference or Citation"));
+    // Neither author nor title: refused, the form keeps its texts.
+    form->Edits[Biblio::PubName]->setText(QStringLiteral("Travel Weekly"));
+    QTest::mouseClick(form->btnOK, Qt::LeftButton);
+    EXPECT_EQ(wp->Bibliography->Count(), 0);
+    EXPECT_EQ(requests("message").size(), 1);
+    form->Edits[Biblio::Author]->setText(QStringLiteral("Smith, John R."));
+    form->Edits[Biblio::Title]->setText(QStringLiteral("Great\nTrips"));
+    form->Edits[Biblio::PubDate]->setText(QStringLiteral("2005"));
+    form->Edits[Biblio::URL]->setText(QStringLiteral("http://example.org/trips"));
+    form->editDate_RetrievedNew->SetDate(QDate(2005, 8, 5));
+    QTest::mouseClick(form->btnOK, Qt::LeftButton);
+    EXPECT_EQ(wp->Bibliography->Count(), 1);
+    EXPECT_EQ(wp->iUnsavedBiblioEntries, 1);
+    EXPECT_FALSE(form->isVisible());
+
+    // A printed book keeps a typed address out of its printed form.
+    wp->btnAddCurrentToBiblioClick(nullptr);
+    form->TypeButtons[4]->setChecked(true);
+    form->Edits[Biblio::Author]->setText(QStringLiteral("Adams, Ann"));
+    form->Edits[Biblio::PubName]->setText(QStringLiteral("Walks"));
+    form->Edits[Biblio::URL]->setText(QStringLiteral("http://example.org/hidden"));
+    QTest::mouseClick(form->btnOK, Qt::LeftButton);
+    ASSERT_EQ(wp->Bibliography->Count(), 2);
+
+    wp->btnViewBiblioClick(nullptr); // Ctrl+Alt+S
+    ASSERT_EQ(requests("dialog").size(), 1);
+    TfrmDBiblio *window = wp->frmDBiblio;
+    window->rbAPA->setChecked(true);
+    window->btnReformatBeblioClick();
+    EXPECT_EQ(window->rveBiblio->toPlainText(),
+              QStringLiteral("References\n\nAdams, Ann. Walks. \n\nSmith, John R. Great Trips. (2005). Travel Weekly. "
+                             "Retrieved August 5, "
+                             "2005, from http://example.org/trips\n\n"))
+        << window->rveBiblio->toPlainText().toStdString();
+
+    // Closing the window: Yes, then Cancel in the save dialog keeps the entries and the window.
+    fileAnswer = QStringLiteral("");
+    shown.clear();
+    ModalSeam::setResponder([this](const ModalRequest &r) {
+        shown << r;
+        ModalAnswer a;
+        a.result = kResultYes;
+        return a; // the save dialog answers no file
+    });
+    EXPECT_FALSE(wp->SaveBibliographyBeforeClose());
+    EXPECT_EQ(wp->Bibliography->Count(), 2);
+
+    const QString file = sWPDocsDir + QStringLiteral("trips.bbd");
+    ModalSeam::setResponder([&](const ModalRequest &r) {
+        ModalAnswer a;
+        a.result = kResultYes;
+        if (r.kind == QLatin1String("saveFile") || r.kind == QLatin1String("openFile"))
+            a.text = file;
+        return a;
+    });
+    EXPECT_TRUE(wp->SaveBibliographyBeforeClose());
+    EXPECT_EQ(wp->Bibliography->Count(), 0);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().count("\r\n"), 40);
+    window->btnLoadBiblioClick();
+    EXPECT_EQ(wp->Bibliography->Count(), 2);
+    window->rbMLA->setChecked(true);
+    window->btnReformatBeblioClick();
+    EXPECT_TRUE(window->rveBiblio->toPlainText().startsWith(QStringLiteral("Works Cited\n\nAdams, Ann. Walks. ")));
+}
+
+TEST_F(WPPageWindowTest, TheToolBarFormatsAndAMisspeltWordIsMarked)
+{
+    altW();
+    type(QStringLiteral("Ths word"));
+    editor()->selectAll();
+    QTest::mouseClick(wp->btnBoldWPDoc, Qt::LeftButton);
+    EXPECT_EQ(editor()->textCursor().charFormat().fontWeight(), int(QFont::Bold));
+    EXPECT_TRUE(wp->btnBoldWPDoc->isChecked());
+
+    // Superscript on 8-point text: 6 points, Arial, raised; the button shows it.
+    QTextCursor c = editor()->textCursor();
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat eight;
+    eight.setFontPointSize(8);
+    c.insertText(QStringLiteral(" x"), eight);
+    c.setPosition(c.position() - 1);
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    editor()->setTextCursor(c);
+    QTest::mouseClick(wp->btnSuperscriptWPDoc, Qt::LeftButton);
+    const QTextCharFormat sup = editor()->textCursor().charFormat();
+    EXPECT_EQ(sup.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_DOUBLE_EQ(sup.fontPointSize(), 6);
+    EXPECT_EQ(sup.fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+    EXPECT_TRUE(wp->btnSuperscriptWPDoc->isChecked());
+
+    // A size that is no number changes nothing.
+    wp->cmbFontSize->setEditText(QStringLiteral("11x"));
+    QTest::keyClick(wp->cmbFontSize->lineEdit(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(editor()->textCursor().charFormat().fontPointSize(), 6);
+
+    // "Ths" carries the spelling mark, "word" does not.
+    ASSERT_TRUE(wp->Speller && wp->Speller->Load()) << "no Hunspell dictionary";
+    QTextBlock first = editor()->document()->begin();
+    wp->SpellMarks->rehighlight();
+    bool marked = false;
+    bool wordMarked = false;
+    for (const QTextLayout::FormatRange &r : first.layout()->formats()) {
+        if (r.format.underlineStyle() != QTextCharFormat::SpellCheckUnderline)
+            continue;
+        marked = marked || (r.start == 0 && r.length == 3);
+        wordMarked = wordMarked || r.start == 4;
+    }
+    EXPECT_TRUE(marked);
+    EXPECT_FALSE(wordMarked);
+
+    // The spell button selects it and offers its suggestions; the first one replaces it.
+    editor()->moveCursor(QTextCursor::Start);
+    menuAnswer = 0;
+    QTest::mouseClick(wp->btnSpellWPDoc, Qt::LeftButton);
+    ASSERT_EQ(requests("menu").size(), 1);
+    const QString suggestion = requests("menu")[0].options.value(0);
+    EXPECT_FALSE(suggestion.isEmpty());
+    EXPECT_TRUE(editor()->toPlainText().startsWith(suggestion + QStringLiteral(" word")));
+}
