@@ -3,6 +3,7 @@
 #include "effects/effectslist.h"
 #include "foundation/messagedlg.h"
 #include "platform/filedialogs.h"
+#include "platform/jpegfile.h"
 #include "platform/modalseam.h"
 
 #include <QApplication>
@@ -38,11 +39,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <jpeglib.h>
-
-#include <csetjmp>
-#include <cstdio>
 
 // The main picture's control: shows the picture at the zoom and the crop rubber band over it,
 // and hands every press, move and release to the editor.
@@ -931,52 +927,9 @@ QString TfrmSpecialFX::SaveAsFileName(const QString &chosen, bool *asBitmap)
     return chosen + QStringLiteral(".jpg");
 }
 
-bool TfrmSpecialFX::SaveGraphicAsJPEGFile(const QImage &pictureIn, const QString &fileName, int quality)
+bool TfrmSpecialFX::SaveGraphicAsJPEGFile(const QImage &picture, const QString &fileName, int quality)
 {
-    const QFileInfo info(fileName);
-    if (!QDir().mkpath(info.absolutePath()) || pictureIn.isNull())
-        return false;
-    const QImage picture = pictureIn.convertToFormat(QImage::Format_RGB888);
-    const QString temp = fileName + QStringLiteral(".part");
-    FILE *out = std::fopen(QFile::encodeName(temp).constData(), "wb");
-    if (!out)
-        return false;
-    struct ErrorManager
-    {
-        jpeg_error_mgr base;
-        std::jmp_buf jump;
-    } errors;
-    jpeg_compress_struct cinfo;
-    cinfo.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<ErrorManager *>(c->err)->jump, 1); };
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_compress(&cinfo);
-        std::fclose(out);
-        QFile::remove(temp);
-        return false;
-    }
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = JDIMENSION(picture.width());
-    cinfo.image_height = JDIMENSION(picture.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW line = const_cast<JSAMPROW>(picture.constScanLine(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &line, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    const bool written = std::fflush(out) == 0 && std::fclose(out) == 0;
-    if (!written) {
-        QFile::remove(temp);
-        return false;
-    }
-    QFile::remove(fileName);
-    return QFile::rename(temp, fileName);
+    return WriteJpegFile(picture, fileName, quality);
 }
 
 void TfrmSpecialFX::btnStoreModifiedImageClick()

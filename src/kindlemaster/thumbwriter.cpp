@@ -7,9 +7,6 @@
 #include <QFile>
 #include <QPainter>
 
-#include <cstdio>
-#include <jpeglib.h>
-
 namespace {
 
 // A white picture of the given size with the capture drawn at (1,1): its top row and left column
@@ -76,36 +73,6 @@ QImage SmoothResample(const QImage &sourceIn, int width, int height)
         }
     }
     return target;
-}
-
-QByteArray EncodeJpeg(const QImage &imageIn, int quality)
-{
-    const QImage image = imageIn.convertToFormat(QImage::Format_RGB888);
-    if (image.isNull())
-        return {};
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(image.width());
-    cinfo.image_height = JDIMENSION(image.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(size));
-    std::free(buffer);
-    return bytes;
 }
 
 bool WriteThumbnailFiles(const TThumbJob &job)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/jpegfile.h"
+
 #include <QImage>
 #include <QString>
 
@@ -23,6 +25,3 @@ bool WriteThumbnailFiles(const TThumbJob &job);
 // Bilinear resampling in 16.16 fixed point of a 24-bit picture to `width` x `height` (the same
 // size gives a copy).
 QImage SmoothResample(const QImage &source, int width, int height);
-
-// The picture as a baseline JPEG of the given quality (libjpeg); empty on failure.
-QByteArray EncodeJpeg(const QImage &image, int quality);
