@@ -87,7 +87,6 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
     };
     const Case cases[] = {
         { Qt::Key_S, kCtrl | kAlt, "word processor: btnViewBiblioClick" },
-        { Qt::Key_C, kCtrl | kAlt, "pictures: ScreenCaptureTool1Click" },
         { Qt::Key_M, kCtrl | kAlt, "downloads: MediaLinkDownloader1Click" },
         { Qt::Key_B, kCtrl | kAlt, "word processor: btnAddCurrentToBiblioClick" },
     };
@@ -97,6 +96,10 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
         key(c.key, c.mods);
         EXPECT_TRUE(announced(c.command)) << c.command;
     }
+    // Ctrl+Alt+C runs the screen capture tool.
+    page()->setFocus();
+    key(Qt::Key_C, kCtrl | kAlt);
+    EXPECT_TRUE(shownTitles().contains(QStringLiteral("Corval Screen Capture Tool")));
     // Ctrl+B makes a favourite button of the active tab's page.
     page()->setFocus();
     key(Qt::Key_B, kCtrl);
