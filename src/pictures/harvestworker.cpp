@@ -98,11 +98,14 @@ void TImageDLThrx::DownloadDone(QNetworkReply *reply)
     if (downloaded) {
         // The target is made new: a file that appeared meanwhile under the name is never replaced.
         QFile file(m_target);
-        downloaded = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(reply->readAll()) >= 0;
-        if (file.isOpen())
+        const bool opened = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        downloaded = opened && file.write(reply->readAll()) >= 0 && file.flush();
+        if (opened) {
             file.close();
-        if (!downloaded && QFileInfo::exists(m_target) && file.size() == 0)
-            file.remove();
+            // Only a file this run made is taken back.
+            if (!downloaded)
+                file.remove();
+        }
     }
     if (!downloaded) {
         if (m_cut && !m_secondTry) {

@@ -144,7 +144,7 @@ QString TempPictureUrl(const QString &tempDir, const QString &path)
     QStringList parts;
     for (const QString &part : relative.split(QLatin1Char('/')))
         parts << QString::fromLatin1(QUrl::toPercentEncoding(part));
-    return QStringLiteral("cvnpicture:/") + parts.join(QLatin1Char('/'));
+    return QStringLiteral("cvnpicture://copy/") + parts.join(QLatin1Char('/'));
 }
 
 QString PathOfTempPictureUrl(const QString &tempDir, const QString &address)
@@ -155,6 +155,8 @@ QString PathOfTempPictureUrl(const QString &tempDir, const QString &address)
     QString relative = a.mid(11);
     if (const qsizetype cut = relative.indexOf(QRegularExpression(QStringLiteral("[?#]"))); cut >= 0)
         relative.truncate(cut);
+    if (relative.startsWith(QLatin1String("//copy/"), Qt::CaseInsensitive))
+        relative.remove(0, 6);
     while (relative.startsWith(QLatin1Char('/')))
         relative.remove(0, 1);
     const QStringList parts = relative.split(QLatin1Char('/'));
@@ -224,7 +226,9 @@ TLockPlace LockPlace(const QString &tempDir, const QString &pictureAddress, cons
     TLockPlace p;
     if (tempDir.isEmpty())
         return p;
-    p.file = PathOfFileUrl(pictureAddress);
+    p.file = PathOfTempPictureUrl(tempDir, pictureAddress);
+    if (p.file.isEmpty())
+        p.file = PathOfFileUrl(pictureAddress);
     p.key = PageKey(pageUrl);
     if (p.file.isEmpty() || !isPlainName(p.key))
         return p;
@@ -253,7 +257,8 @@ TLockPlace LockPlace(const QString &tempDir, const QString &pictureAddress, cons
 
 int LockItemTag(const QString &tempDir, const QString &pictureAddress, const QString &pageUrl)
 {
-    if (LockPlace(tempDir, pictureAddress, pageUrl, true).ok && QFileInfo(PathOfFileUrl(pictureAddress)).isFile())
+    const TLockPlace locked = LockPlace(tempDir, pictureAddress, pageUrl, true);
+    if (locked.ok && QFileInfo(locked.file).isFile())
         return 1;
     const TLockPlace edited = LockPlace(tempDir, pictureAddress, pageUrl, false);
     const QString name = QFileInfo(edited.file).fileName();

@@ -15,7 +15,7 @@ QString PageKey(const QString &pageUrl);
 // program's own (see TempPictureUrl) in the user's temporary folder; empty for any other address.
 QString PathOfFileUrl(const QString &address);
 // The address under which pages are shown a picture file of the user's temporary folder
-// `tempDir` (an edited or locked copy): "cvnpicture:/" + its path below the folder, escaped;
+// `tempDir` (an edited or locked copy): "cvnpicture://copy/" + its path below the folder, escaped;
 // empty for a file outside the folder.
 QString TempPictureUrl(const QString &tempDir, const QString &path);
 // The file of such an address, only inside `tempDir` (no ".." leads out); empty otherwise.

@@ -13,6 +13,8 @@
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "mainwindow/windowhost.h"
+#include "pictures/picturescheme.h"
+#include "pictures/picturetoolpage.h"
 #include "pictures/screencapture.h"
 #include "platform/modalseam.h"
 #include "platform/shellfolders.h"
@@ -31,11 +33,16 @@ TPicturesModule::TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable
     , Layout(layout)
     , MasterTimer(masterTimer)
     , m_runContext(std::make_unique<QObject>())
-{ }
+{
+    // Pages take the scheme of the program's picture copies from the time they load: it is there
+    // before the first page.
+    EnsurePictureScheme();
+}
 
 TPicturesModule::~TPicturesModule()
 {
     StopPictureRuns();
+    delete PicStore;
 }
 
 void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)

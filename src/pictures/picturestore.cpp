@@ -321,9 +321,13 @@ void TPicturesModule::BuildPictureToolPage()
     QObject::connect(p->btnAllPagePicLinkstoPicstore, &QPushButton::clicked, page,
                      [this] { btnAllPagePicstoPicstoreClick(PicStore->btnAllPagePicLinkstoPicstore); });
     cbDiscardFilesClick();
-    // The page's record goes with the page.
-    QObject::connect(page, &QObject::destroyed, [p] { delete p; });
-    QObject::connect(page, &QObject::destroyed, page, [this] { PicStore = nullptr; });
+    // Made while the page may show already: shown now with everything in it.
+    p->splitterPictStore->show();
+    // The page's record goes with the page (or with the module, when that goes first).
+    QObject::connect(page, &QObject::destroyed, m_runContext.get(), [this] {
+        delete PicStore;
+        PicStore = nullptr;
+    });
 }
 
 // --- The folder views.
@@ -452,6 +456,7 @@ void TPicturesModule::ReinitThePicStoreImageWithThisExtAndThisFullpathFilename(c
     TPictureToolPage *p = PicStore;
     p->imagePicStore->clearPicture();
     QImageReader reader(fullPath);
+    const QByteArray format = reader.format(); // known before the reading ends the file
     const QImage picture = reader.read();
     if (picture.isNull()) {
         p->lblSizeDimensions->setText(reader.error() == QImageReader::FileNotFoundError ||
@@ -464,7 +469,7 @@ void TPicturesModule::ReinitThePicStoreImageWithThisExtAndThisFullpathFilename(c
     p->imagePicStore->setPictureName(fullPath);
     p->btnSpecialFX->setEnabled(true);
     p->lblSizeDimensions->setText(
-        PictureRules::PreviewCaption(reader.format(), QFileInfo(fullPath).size(), picture.width(), picture.height()));
+        PictureRules::PreviewCaption(format, QFileInfo(fullPath).size(), picture.width(), picture.height()));
 }
 
 bool TPicturesModule::GoLoadThisPictureFileIntoThePictureStoreImageAndUpdateItsStatusCaptions(const QString &path)
@@ -475,6 +480,7 @@ bool TPicturesModule::GoLoadThisPictureFileIntoThePictureStoreImageAndUpdateItsS
     TPictureToolPage *p = PicStore;
     p->imagePicStore->clearPicture();
     QImageReader reader(path);
+    const QByteArray format = reader.format();
     const QImage picture = QFileInfo::exists(path) ? reader.read() : QImage();
     if (picture.isNull()) {
         p->lblSizeDimensions->setText(QStringLiteral("not a valid image"));
@@ -483,7 +489,7 @@ bool TPicturesModule::GoLoadThisPictureFileIntoThePictureStoreImageAndUpdateItsS
     p->imagePicStore->setPicture(QPixmap::fromImage(picture));
     p->imagePicStore->setPictureName(path);
     p->lblSizeDimensions->setText(
-        PictureRules::LoadedCaption(reader.format(), QFileInfo(path).size(), picture.width(), picture.height()));
+        PictureRules::LoadedCaption(format, QFileInfo(path).size(), picture.width(), picture.height()));
     return true;
 }
 

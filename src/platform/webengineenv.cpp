@@ -92,7 +92,7 @@ void prepare(Use use, GpuChoice::Drawing drawing)
 
     // Pictures the program keeps for pages (edited and locked copies): web pages may show them.
     QWebEngineUrlScheme pictures(picturesScheme().toLatin1());
-    pictures.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    pictures.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     pictures.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(pictures);
 }

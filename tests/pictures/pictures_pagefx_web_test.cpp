@@ -37,6 +37,10 @@ protected:
     void SetUp() override
     {
         BrowserPageTest::SetUp();
+        // The user's picture store and temporary folders in the test's home.
+        sMyPicturesDir = tree->path(QStringLiteral("pictures/"));
+        sUserTempDir = tree->path(QStringLiteral("appdata/tester/kvdat/temp/"));
+        QDir().mkpath(sUserTempDir);
         TestHttpServer::Response picture;
         picture.contentType = "image/png";
         picture.body = pngBytes(60, 30);
@@ -47,7 +51,7 @@ protected:
         ModalSeam::setResponder([](const ModalRequest &request) {
             ModalAnswer answer;
             // The unlock's question to refresh is answered No; the rest with OK.
-            answer.result = request.title == QLatin1String("Picture Unlocked") ? kResultNo : kResultOK;
+            answer.result = request.text.contains(QLatin1String("refresh the page now?")) ? kResultNo : kResultOK;
             return answer;
         });
     }

@@ -6,6 +6,7 @@
 #include "foundation/basiccontrols.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/startupglobals.h"
 #include "pictures/picturesmodule.h"
 #include "pictures/picturetoolpage.h"
 #include "pictures/sanecapture.h"
@@ -16,6 +17,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
@@ -26,6 +28,8 @@
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -56,6 +60,10 @@ protected:
     void SetUp() override
     {
         BrowserPageTest::SetUp();
+        // The user's picture store and temporary folders in the test's home.
+        sMyPicturesDir = tree->path(QStringLiteral("pictures/"));
+        sUserTempDir = tree->path(QStringLiteral("appdata/tester/kvdat/temp/"));
+        QDir().mkpath(sUserTempDir);
         auto picture = [&](const QByteArray &path, const QByteArray &type, const QByteArray &bytes) {
             TestHttpServer::Response r;
             r.contentType = type;
@@ -76,7 +84,8 @@ protected:
         // The question is answered Yes, every other box with OK.
         ModalSeam::setResponder([](const ModalRequest &request) {
             ModalAnswer answer;
-            answer.result = request.title == QLatin1String("Confirm") ? kResultYes : kResultOK;
+            answer.result =
+                request.text.contains(QLatin1String("Proceed with harvest attempt?")) ? kResultYes : kResultOK;
             return answer;
         });
     }
@@ -148,7 +157,9 @@ TEST_F(PictureToolWebTest, HarvestStoresEachPictureUnderItsTypeAndDropsSmallOnes
 
     page->btnAllPagePicstoPicstore->click();
     ASSERT_TRUE(waitFor([&] { return shownContaining(QStringLiteral("Copied ")); }, 60000))
-        << texts().join(QLatin1Char('|')).toStdString();
+        << texts().join(QLatin1Char('|')).toStdString() << " | "
+        << filesIn(harvested()).join(QLatin1Char(' ')).toStdString() << " | "
+        << filesIn(sMyPicturesDir).join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(shownContaining(QStringLiteral("Will attempt to harvest 5 images from this page.")));
     EXPECT_TRUE(shownContaining(QStringLiteral("(Images under 10 KB will be discarded per your request)")));
     EXPECT_TRUE(
@@ -168,7 +179,7 @@ TEST_F(PictureToolWebTest, HarvestStoresEachPictureUnderItsTypeAndDropsSmallOnes
     ModalSeam::setScripted(true);
     ModalSeam::setResponder([](const ModalRequest &request) {
         ModalAnswer answer;
-        answer.result = request.title == QLatin1String("Confirm") ? kResultYes : kResultOK;
+        answer.result = request.text.contains(QLatin1String("Proceed with harvest attempt?")) ? kResultYes : kResultOK;
         return answer;
     });
     page->btnAllPagePicstoPicstore->click();
@@ -285,4 +296,32 @@ TEST_F(PictureToolWebTest, CaptureFromAScannerKeepsItsPageInTheCapturedFolder)
     EXPECT_EQ(QImage(captured + files.first()).size(), scanned);
     EXPECT_EQ(page->imagePicStore->Picture().size(), scanned);
     EXPECT_EQ(page->currentFolder, QDir::cleanPath(captured));
+}
+
+// A measurement, run by hand (--gtest_also_run_disabled_tests): a page of 200 loopback pictures
+// harvested through the window, from the click to the summary.
+TEST_F(PictureToolWebTest, DISABLED_HarvestOfTwoHundredPictures)
+{
+    QByteArray html = "<html><head><title>Many</title></head><body>";
+    const QByteArray jpeg = noisePicture("JPEG", 96);
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray path = "/many/p" + QByteArray::number(i) + ".jpg";
+        TestHttpServer::Response r;
+        r.contentType = "image/jpeg";
+        r.body = jpeg;
+        server.route(path, r);
+        html += "<img src='" + path + "' width='8' height='8'>";
+    }
+    server.page("/many.html", html + "</body></html>");
+    open();
+    ASSERT_TRUE(loadPage(QStringLiteral("/many.html")));
+    altP();
+    ASSERT_TRUE(waitFor([&] { return toolsShowPictures(); }));
+    QElapsedTimer clock;
+    clock.start();
+    browser->Pictures->PicStore->btnAllPagePicstoPicstore->click();
+    ASSERT_TRUE(waitFor([&] { return shownContaining(QStringLiteral("Copied ")); }, 120000));
+    const qint64 ms = clock.elapsed();
+    EXPECT_EQ(filesIn(harvested()).size(), 200);
+    std::printf("harvest of 200 pictures of %d bytes: %lld ms\n", int(jpeg.size()), static_cast<long long>(ms));
 }
