@@ -372,9 +372,11 @@ void TfrmBrowser::BuildForm()
     PendingPages.imageAlarm = News->imageAlarm;
     PendingPages.lcdClock = News->lcdClock;
     // The pictures code shows its state in these controls.
-    Pictures->Controls = TPicturesControls { StatusBar.btnLinkPreviewONOFF, Templates.btnLinkPreviewON, Templates.btnLinkPreviewOff,
-                                             Panels.pcPowerTools,        ToolsFrame.tsPictureStore,   PrefPages.cbClick2CapturePic,
-                                             FeaturePages.imagePicStore };
+    Pictures->Controls = TPicturesControls { StatusBar.btnLinkPreviewONOFF,  Templates.btnLinkPreviewON,
+                                             Templates.btnLinkPreviewOff,    Panels.pcPowerTools,
+                                             ToolsFrame.tsPictureStore,      PrefPages.cbClick2CapturePic,
+                                             FeaturePages.imagePicStore,     FeaturePages.lblEditDiscard,
+                                             FeaturePages.spinHarvestDiscard };
     // Last: every image button made above gets its picture (by name, so this stays last). The
     // pictures of the last start are kept in the user's graphics folder.
     ButtonPictures::UsePictureCache(sUserKvgrfDir.isEmpty() ? QString()

@@ -831,6 +831,7 @@ void TWindowLayout::pcPowerToolsChange()
             WordProcessor->FocusEditor();
         } else if (page == ToolsFrame.tsPictureStore) {
             makeRoom(463);
+            Pictures->CreatePicStoreShellControlsIfNotAlreadyCreated();
         } else if (page == ToolsFrame.tsNewsfeeds) {
             News->ChangebtnNewsPics(1);
             makeRoom(231);

@@ -96,7 +96,8 @@ bool TfrmBrowser::PagePictureOrLookupCommand(const QString &item, QObject *Sende
     } else if (is("PrintPicture1")) {
         printPicture(src);
     } else if (item.startsWith(QLatin1String("PictureFX")) || item.startsWith(QLatin1String("RotatePicture"))) {
-        askTinyPictureThen(src, [this, item, src] { Pictures->RunPagePictureEffect(item, src); });
+        askTinyPictureThen(
+            src, [this, item, src] { Pictures->RunPagePictureEffect(item, src, Navigation->Ctx.browser.data()); });
     } else if (is("LockMyModifiedImageonthisPage1")) {
         const auto *action = qobject_cast<QAction *>(Sender);
         lockOrUnlockPicture(action && action->data().toInt() == 1);
@@ -341,9 +342,9 @@ void TfrmBrowser::lockOrUnlockPicture(bool unlock)
             return;
         }
         const QString from = QJsonDocument(QJsonObject { { QStringLiteral("s"), src } }).toJson(QJsonDocument::Compact);
-        const QString to =
-            QJsonDocument(QJsonObject { { QStringLiteral("s"), QUrl::fromLocalFile(place.target).toString() } })
-                .toJson(QJsonDocument::Compact);
+        const QString to = QJsonDocument(QJsonObject { { QStringLiteral("s"),
+                                                         PagePictures::TempPictureUrl(sUserTempDir, place.target) } })
+                               .toJson(QJsonDocument::Compact);
         if (wb->page())
             wb->page()->runJavaScript(QStringLiteral("(function(a,b){for(const i of document.images)"
                                                      "if(i.src===a.s){i.src='';i.src=b.s;}})(%1,%2)")

@@ -8,8 +8,10 @@
 #include "foundation/mastertimerstate.h"
 #include "foundation/runstate.h"
 #include "foundation/slottable.h"
+#include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/urlhelpers.h"
+#include "pictures/pagepictures.h"
 #include "platform/webbrowser.h"
 #include "protection/protectionport.h"
 #include "slots/tabslotsport.h"
@@ -162,6 +164,19 @@ void TNavigationModule::ShowPageContextMenu(const TPointerInfo &e, const QPoint 
             a->setVisible(plan.visible.contains(name));
             a->setEnabled(!plan.disabled.contains(name));
         }
+    }
+    // The lock item: shown for an edited copy of the program's own (lock) or a locked one
+    // (unlock), not over a frame and not on a secure page.
+    if (QAction *lock = menu->findChild<QAction *>(QStringLiteral("LockMyModifiedImageonthisPage1"))) {
+        const bool secure = Slots.pGlobalActiveTP && Slots.pGlobalActiveTP->Tab().bSecure;
+        const QString page = Ctx.browser ? Ctx.browser->LocationURL() : QString();
+        const int tag = f.overFrame || secure || f.imageSrc.isEmpty()
+            ? 0
+            : PagePictures::LockItemTag(sUserTempDir, f.imageSrc, page);
+        lock->setVisible(tag > 0);
+        lock->setText(tag == 1 ? QStringLiteral(" Unlock this Edited Picture")
+                               : QStringLiteral(" Lock this Edited Picture for this URL"));
+        lock->setData(tag);
     }
     if (QAction *fav = menu->findChild<QAction *>(QStringLiteral("AddtoFavorties1"))) {
         fav->setText(plan.addToFavouritesCaption);

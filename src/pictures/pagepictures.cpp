@@ -1,10 +1,12 @@
 #include "pagepictures.h"
 
 #include "foundation/filehelpers.h"
+#include "foundation/startupglobals.h"
 #include "foundation/urlhelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace PagePictures {
@@ -123,9 +125,100 @@ QString PageKey(const QString &pageUrl)
 QString PathOfFileUrl(const QString &address)
 {
     const QString a = address.trimmed();
+    if (a.startsWith(QLatin1String("cvnpicture:"), Qt::CaseInsensitive))
+        return PathOfTempPictureUrl(sUserTempDir, a);
     if (!a.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive))
         return {};
     return QLatin1Char('/') + QUrl::fromPercentEncoding(a.mid(8).toUtf8());
+}
+
+QString TempPictureUrl(const QString &tempDir, const QString &path)
+{
+    if (tempDir.isEmpty())
+        return {};
+    const QString root = QDir::cleanPath(QFileInfo(tempDir).absoluteFilePath());
+    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!file.startsWith(root + QLatin1Char('/')))
+        return {};
+    const QString relative = file.mid(root.size() + 1);
+    QStringList parts;
+    for (const QString &part : relative.split(QLatin1Char('/')))
+        parts << QString::fromLatin1(QUrl::toPercentEncoding(part));
+    return QStringLiteral("cvnpicture://copy/") + parts.join(QLatin1Char('/'));
+}
+
+QString PathOfTempPictureUrl(const QString &tempDir, const QString &address)
+{
+    const QString a = address.trimmed();
+    if (tempDir.isEmpty() || !a.startsWith(QLatin1String("cvnpicture:"), Qt::CaseInsensitive))
+        return {};
+    QString relative = a.mid(11);
+    if (const qsizetype cut = relative.indexOf(QRegularExpression(QStringLiteral("[?#]"))); cut >= 0)
+        relative.truncate(cut);
+    if (relative.startsWith(QLatin1String("//copy/"), Qt::CaseInsensitive))
+        relative.remove(0, 6);
+    while (relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    QStringList decoded;
+    for (const QString &part : parts) {
+        const QString d = QUrl::fromPercentEncoding(part.toUtf8());
+        if (!isPlainName(d))
+            return {};
+        decoded << d;
+    }
+    QString root = QDir::cleanPath(QFileInfo(tempDir).absoluteFilePath());
+    return root + QLatin1Char('/') + decoded.join(QLatin1Char('/'));
+}
+
+QString PictureName(const QString &pictureUrl)
+{
+    QString t = ReplaceLonghandHexCharsWithCommonOnes(pictureUrl);
+    for (const QChar c : QStringLiteral(":;*\"<>|"))
+        t.remove(c);
+    const QString upper = t.trimmed().toUpper();
+    static const char *const kinds[] = { ".JPG", ".JPE", ".JPEG", ".GIF", ".PNG", ".BMP",
+                                         ".ICO", ".TIF", ".TIFF", ".PSD", ".PDD" };
+    bool named = false;
+    for (const char *kind : kinds) {
+        const qsizetype at = upper.indexOf(QLatin1String(kind));
+        if (at >= 0 && at + qsizetype(qstrlen(kind)) == upper.size())
+            named = true;
+    }
+    if (!named) {
+        if (const qsizetype hash = t.indexOf(QLatin1Char('#')); hash >= 0 && hash != t.size() - 1)
+            t = t.mid(hash + 1).trimmed();
+        if (const qsizetype q = t.indexOf(QLatin1Char('?')); q >= 0 && q != t.size() - 1)
+            t = t.mid(q + 1).trimmed();
+    }
+    return withoutIllegal(lastPathElement(t.trimmed()));
+}
+
+QString EditedCopyPath(const QString &tempDir, const QString &pictureUrl, const QString &pageUrl)
+{
+    const QString name = PictureName(pictureUrl);
+    const QString key = PageKey(pageUrl);
+    if (name.isEmpty() || name == QLatin1String("(filename error)") || key.isEmpty() || tempDir.isEmpty())
+        return {};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const bool hasExt = dot >= 0 && dot >= name.size() - 5;
+    const QString base = (hasExt ? name.left(dot) : name).right(50);
+    const QString ext = hasExt ? name.mid(dot + 1) : QString();
+    QString dir = tempDir;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir + key + QStringLiteral("]-") + base + QStringLiteral("[,]") + ext + QStringLiteral("-[.jpg");
+}
+
+QString LockedSourceName(const QString &lockedFileName)
+{
+    const qsizetype comma = lockedFileName.indexOf(QLatin1String("[,]"));
+    if (comma < 2)
+        return {};
+    const QString base = lockedFileName.mid(2, comma - 2);
+    const qsizetype end = lockedFileName.indexOf(QLatin1String("-["), comma + 3);
+    const QString ext = end < 0 ? QString() : lockedFileName.mid(comma + 3, end - comma - 3);
+    return ext.isEmpty() ? base : base + QLatin1Char('.') + ext;
 }
 
 TLockPlace LockPlace(const QString &tempDir, const QString &pictureAddress, const QString &pageUrl, bool forUnlock)
@@ -133,7 +226,9 @@ TLockPlace LockPlace(const QString &tempDir, const QString &pictureAddress, cons
     TLockPlace p;
     if (tempDir.isEmpty())
         return p;
-    p.file = PathOfFileUrl(pictureAddress);
+    p.file = PathOfTempPictureUrl(tempDir, pictureAddress);
+    if (p.file.isEmpty())
+        p.file = PathOfFileUrl(pictureAddress);
     p.key = PageKey(pageUrl);
     if (p.file.isEmpty() || !isPlainName(p.key))
         return p;
@@ -158,6 +253,19 @@ TLockPlace LockPlace(const QString &tempDir, const QString &pictureAddress, cons
         return p;
     p.ok = true;
     return p;
+}
+
+int LockItemTag(const QString &tempDir, const QString &pictureAddress, const QString &pageUrl)
+{
+    const TLockPlace locked = LockPlace(tempDir, pictureAddress, pageUrl, true);
+    if (locked.ok && QFileInfo(locked.file).isFile())
+        return 1;
+    const TLockPlace edited = LockPlace(tempDir, pictureAddress, pageUrl, false);
+    const QString name = QFileInfo(edited.file).fileName();
+    if (edited.ok && QFileInfo(edited.file).isFile() && name.contains(QLatin1String("[-]")) &&
+        name.contains(QLatin1String("[,]")))
+        return 2;
+    return 0;
 }
 
 bool IsTinyPicture(int width, int height)

@@ -18,19 +18,9 @@
 #include <QScreen>
 #include <QWebEnginePage>
 
-void TPicturesModule::ReinitThePicStoreImageWithThisExtAndThisFullpathFilename(const QString &, const QString &)
-{
-    CVN_STANDIN("pictures", "ReinitThePicStoreImageWithThisExtAndThisFullpathFilename");
-}
-
 void TPicturesModule::SaveThisPictureAs(const QString &)
 {
     CVN_STANDIN("pictures", "SaveThisPictureAs");
-}
-
-void TPicturesModule::StorethisimagetoYourPictures1Click(const QString &)
-{
-    CVN_STANDIN("pictures", "StorethisimagetoYourPictures1Click");
 }
 
 void TPicturesModule::ShowPicturePropertiesDialogThisIMGElementThisAnchorElement(TEmbeddedWB *wb,

@@ -1,8 +1,11 @@
 #pragma once
 
 class QCheckBox;
+class QLabel;
+class QWidget;
 class TImage;
 class TImgBtn;
+class TSpinButton;
 class TPageControl;
 class TTabSheet;
 
@@ -17,5 +20,9 @@ struct TPicturesControls
     TPageControl *pcPowerTools = nullptr; // the tools area
     TTabSheet *tsPictureStore = nullptr; // its picture tool page
     QCheckBox *cbClick2CapturePic = nullptr; // the picture tool's click-to-capture box
-    TImage *imagePicStore = nullptr; // the picture tool's picture
+    // The picture tool's preview and its harvest discard size, which the page takes in when it is
+    // built (with the captions named lblDiscardHarvested and lblDiscardKB2 beside the number).
+    TImage *imagePicStore = nullptr;
+    QLabel *lblEditDiscard = nullptr;
+    TSpinButton *spinHarvestDiscard = nullptr;
 };

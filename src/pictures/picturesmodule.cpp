@@ -2,9 +2,11 @@
 
 #include "effects/specialfx.h"
 #include "foundation/basiccontrols.h"
+#include "foundation/countdown.h"
 #include "foundation/guardedstep.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/imgbtn.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefkeys.h"
 #include "foundation/prefsfile.h"
@@ -13,20 +15,38 @@
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "mainwindow/windowhost.h"
+#include "pictures/picturescheme.h"
+#include "pictures/picturetoolpage.h"
+#include "pictures/screencapture.h"
+#include "platform/modalseam.h"
 #include "platform/shellfolders.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QSignalBlocker>
 
 TPicturesModule::TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
-                                 TPeer<TNavigationPort> navigation, TPeer<TLayoutPort> layout)
+                                 TPeer<TNavigationPort> navigation, TPeer<TLayoutPort> layout,
+                                 TPeer<TMasterTimerPort> masterTimer)
     : Window(window)
     , Run(run)
     , Slots(slotTable)
     , PrefStore(prefStore)
     , Navigation(navigation)
     , Layout(layout)
-{ }
+    , MasterTimer(masterTimer)
+    , m_runContext(std::make_unique<QObject>())
+{
+    // Pages take the scheme of the program's picture copies from the time they load: it is there
+    // before the first page.
+    EnsurePictureScheme();
+}
+
+TPicturesModule::~TPicturesModule()
+{
+    StopPictureRuns();
+    delete PicStore;
+}
 
 void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
 {
@@ -50,11 +70,6 @@ void TPicturesModule::btnLinkPreviewONOFFClick(QObject *)
 
 // --- Handlers of the main window's controls for work not built yet.
 
-void TPicturesModule::btnPicStoreClick(QObject *)
-{
-    CVN_STANDIN("pictures", "btnPicStoreClick");
-}
-
 void TPicturesModule::CaptureClickedPicture(const QString &, const QString &)
 {
     CVN_STANDIN("pictures", "CaptureClickedPicture");
@@ -75,11 +90,6 @@ void TPicturesModule::cbSuppressNav4PicDLClick(QObject *)
 void TPicturesModule::HideApplyHueButton()
 {
     CVN_STANDIN("pictures", "HideApplyHueButton");
-}
-
-void TPicturesModule::GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem()
-{
-    CVN_STANDIN("pictures", "GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem");
 }
 
 void TPicturesModule::btnPasteIntoWPClick()
@@ -146,13 +156,35 @@ void TPicturesModule::OpenSpecialEffectsEditor()
 
 bool TPicturesModule::ScreenCaptureToolExists()
 {
-    CVN_STANDIN("pictures", "ScreenCaptureToolExists");
-    return false; // the tool is never open
+    return !frmScreenCapMain.isNull();
 }
 
-// --- The command the keyboard shortcuts run, not built yet.
+// --- The screen capture tool, run modally; click-to-capture is off while it runs.
 
 void TPicturesModule::ScreenCaptureTool1Click(QObject *)
 {
-    CVN_STANDIN("pictures", "ScreenCaptureTool1Click");
+    if (frmScreenCapMain)
+        return;
+    QCheckBox *clickToCapture = Controls.cbClick2CapturePic;
+    const bool captureWasOn = clickToCapture && clickToCapture->isChecked();
+    if (captureWasOn)
+        clickToCapture->setChecked(false);
+    QString folder = sMyPicturesDir.isEmpty() ? ShellFolders::pictures() : sMyPicturesDir;
+    TfrmScreenCapMain tool(folder, [this](const QString &path) {
+        if (MasterTimer) {
+            MasterTimer->ShowNotifyPanel(true, 8, 5, QStringLiteral("Image saved to the Picture Tool"));
+            MasterTimer->Arm(&TCountdowns::iNotifyPanelTicksLeft, 100);
+        }
+        ReinitThePicStoreImageWithThisExtAndThisFullpathFilename(QFileInfo(path).fileName(), path);
+    });
+    frmScreenCapMain = &tool;
+    ModalRequest request;
+    request.kind = QStringLiteral("screenCapture");
+    request.title = tool.windowTitle();
+    Window.WriteSupplementalModelessFlag(false);
+    ModalSeam::runDialog(tool, request, QDialog::Rejected);
+    Window.WriteSupplementalModelessFlag(true);
+    frmScreenCapMain = nullptr;
+    if (captureWasOn && clickToCapture)
+        clickToCapture->setChecked(true);
 }

@@ -7,14 +7,26 @@
 #include "pictures/previewhost.h"
 
 #include <QColor>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 class QObject;
 class QPoint;
 class QWidget;
+class QImage;
+class QNetworkAccessManager;
+class QThread;
 class TEmbeddedWB;
+class TMasterTimerPort;
 class TNavigationPort;
+struct TPictureToolPage;
+class TfrmScreenCapMain;
+class TfrmTwainCapture;
+struct THarvestResult;
 class TPrefStore;
 class TWindowHost;
 struct TRunState;
@@ -27,8 +39,11 @@ struct TPictureProperties;
 class TPicturesModule : public TPicturesPort
 {
 public:
-    TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore, TPeer<TNavigationPort> navigation,
-                    TPeer<TLayoutPort> layout);
+    TPicturesModule(TWindowHost &window, TRunState &run, TSlotTable &slotTable, TPrefStore &prefStore,
+                    TPeer<TNavigationPort> navigation, TPeer<TLayoutPort> layout, TPeer<TMasterTimerPort> masterTimer);
+    ~TPicturesModule();
+    TPicturesModule(const TPicturesModule &) = delete;
+    TPicturesModule &operator=(const TPicturesModule &) = delete;
 
     // --- What the module works through.
     TWindowHost &Window;
@@ -37,6 +52,7 @@ public:
     TPrefStore &PrefStore; // the user's settings file
     TPeer<TNavigationPort> Navigation;
     TPeer<TLayoutPort> Layout;
+    TPeer<TMasterTimerPort> MasterTimer;
     // The window's controls, filled by the window once it has built them.
     TPicturesControls Controls;
 
@@ -74,9 +90,48 @@ public:
     // shows a preview notice.
     void ResetAndHideAnyThumbPreviewAndHideNotifyPanelIfNeeded() override;
 
+    // --- The Picture Tool page (picturestore.cpp).
+    // Its controls, made the first time the page shows or a picture is stored; null before.
+    TPictureToolPage *PicStore = nullptr;
+    // The mouse has moved over the file list since its last refresh from code: only then does a
+    // selection in the list load the picture into the preview.
+    bool bPicListUserSelecting = false;
+    // Opens the page, or closes the tools area when the page already shows.
+    void btnPicStoreClick(QObject *Sender);
+    // Makes the page's folder views once.
+    void CreatePicStoreShellControlsIfNotAlreadyCreated();
+    // The explorer buttons above the folder views.
+    void GenericPicStoreBtnsClick(QObject *Sender);
+    // Roots the views at the picture store folder (made if missing) and refreshes the list.
+    void RefreshPictureToolView();
+    // Loads a picture file into the preview with its type, size and dimensions caption; false
+    // (caption "not a valid image") when it holds no picture.
+    bool GoLoadThisPictureFileIntoThePictureStoreImageAndUpdateItsStatusCaptions(const QString &path);
+    // Shows `folder` in the file list (and roots the tree there unless the tree chose it);
+    // `remember` puts the folder shown before on the back list.
+    void ShowPictureFolder(const QString &folder, bool remember, bool rootTree = true);
+    void btnCopyImageToClipClick();
+    void btnClearPicClick();
+    void cbDiscardFilesClick();
+
+    // --- Picture runs (picturerun.cpp): one picture or a page's harvest downloaded by a worker
+    // thread into the picture store.
+    int iHarvestTotal = 0;
+    int iHarvestRemaining = 0;
+    int iHarvestRemainingShown = 0;
+    int iDiscardKB = 0; // the threshold of the last run started, in KB
+    // Harvests every picture (btnAllPagePicstoPicstore) or every link (the links button) of the
+    // active page into the harvest folder, after asking.
+    void btnAllPagePicstoPicstoreClick(QObject *Sender);
+    // Starts a worker on the list file `listName` in the picture store folder.
+    void ExecuteTheMultiImageDownloadThread(bool bHarvest, const QString &listName);
+    // The end of a run, on the main thread: the preview, the views and the report.
+    void UpdateImageStoreFromImageThreadOrCacheGrab(const THarvestResult &result);
+    // Waits for every running worker to end (the window closes).
+    void StopPictureRuns();
+
     // --- Handlers of the main window's controls for work not built yet: each announces itself
     // as a stand-in (foundation/standin.h) and does nothing more.
-    void btnPicStoreClick(QObject *Sender); // the picture store
     void cbClick2CapturePicClick(QObject *Sender); // click a picture to capture it
     void cbSuppressNav4PicDLClick(QObject *Sender); // no navigation while pictures are captured
     // Click-to-capture: a click on a picture of the page (`imageSrc`, linking to `linkedAddress`
@@ -85,8 +140,9 @@ public:
     void CaptureClickedPicture(const QString &linkedAddress, const QString &imageSrc);
     // --- Work the master timer's tick hands to this module.
     void HideApplyHueButton();
-    // Loads the pictures the user locked for the active page.
+    // Puts the pictures the user locked for the active page's address into the page.
     void GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem();
+    void GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem(TEmbeddedWB *wb);
     // The picture store's paste into the word processor.
     void btnPasteIntoWPClick();
     // The enlarged thumbnail of the tab under the mouse.
@@ -136,6 +192,12 @@ public:
     void OpenSpecialEffectsEditor();
     // The screen-capture tool is open (its one-line " X " hint then shows at the screen's top left).
     bool ScreenCaptureToolExists();
+    // The screen capture tool while it runs.
+    QPointer<TfrmScreenCapMain> frmScreenCapMain;
+    // "Capture from...": a picture from a scanner (SANE) into the picture tool and the folder
+    // "Corval Captured"; the capture window while it runs.
+    void btnCaptureFromTwainClick();
+    QPointer<TfrmTwainCapture> frmTwainCapture;
 
     // --- The picture store's preview and the picture properties dialog (pictureproperties.cpp).
     // Loads a picture file (its name and full path) into the picture tool's preview.
@@ -151,13 +213,31 @@ public:
     void StorethisimagetoYourPictures1Click(const QString &address);
     // The quick effects and the special-effects editor of the page menu (`item` the menu item's
     // name) on the picture at `address` (picturefx.cpp).
-    void RunPagePictureEffect(const QString &item, const QString &address);
+    // `wb` is the page the menu was opened on. A quick effect writes the edited copy (JPEG,
+    // quality 95) and shows it in the page, or in the tab when the picture is the page itself.
+    void RunPagePictureEffect(const QString &item, const QString &address, TEmbeddedWB *wb);
+    // The end of a quick effect: `picture` (null when the effect failed) saved to `target` and
+    // shown in place of the picture at `address`.
+    void SaveTheResultAsAJPEGIfSuccessful(const QImage &picture, const QString &item, bool openInTab,
+                                          const QString &target, TEmbeddedWB *wb, const QString &address);
     // The folder of the last picture saved through a save dialog in this session; empty at first.
     QString sLastPictureSaveDir;
     // Asks for the file a picture at `address` is saved under, offering a name made from the
     // address in the last folder used (else the picture save folder); empty when cancelled.
     QString AskPictureSaveName(const QString &address, QWidget *owner);
 
-    // --- The command the keyboard shortcuts run (not built yet: a stand-in).
-    void ScreenCaptureTool1Click(QObject *Sender); // the screen-capture tool
+    // --- The screen capture tool (Ctrl+Alt+C, the page menu and the picture tool's button).
+    void ScreenCaptureTool1Click(QObject *Sender);
+
+private:
+    void BuildPictureToolPage();
+    // Writes a run's one-address-a-line list file into the picture store folder and returns its
+    // name (without folder); empty when it could not be written.
+    QString WritePictureRunList(const QString &prefix, const QStringList &addresses);
+    QList<QPointer<QThread>> m_runThreads;
+    // The receiver of the workers' reports: it goes with the module, and with it any report
+    // still queued.
+    std::unique_ptr<QObject> m_runContext;
+    QNetworkAccessManager *m_fxNet = nullptr; // fetches a page picture for a quick effect
+    int m_fxRuns = 0; // tells apart the addresses of successive edits of one copy
 };

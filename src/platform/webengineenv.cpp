@@ -89,6 +89,12 @@ void prepare(Use use, GpuChoice::Drawing drawing)
     // Local: web pages cannot load or link the program's own pages.
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
+
+    // Pictures the program keeps for pages (edited and locked copies): web pages may show them.
+    QWebEngineUrlScheme pictures(picturesScheme().toLatin1());
+    pictures.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    pictures.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(pictures);
 }
 
 static bool s_openGLHeldOff = false;
@@ -125,6 +131,11 @@ bool isPrepared()
 QString internalScheme()
 {
     return QStringLiteral("cvnabout");
+}
+
+QString picturesScheme()
+{
+    return QStringLiteral("cvnpicture");
 }
 
 } // namespace WebEngineEnv

@@ -32,5 +32,7 @@ void endGuiApplication();
 
 // The scheme that serves the program's own pages; "about:<name>" is shown for its addresses.
 QString internalScheme();
+// The scheme of pictures the program serves to web pages itself ("cvnpicture:/<name>").
+QString picturesScheme();
 
 } // namespace WebEngineEnv

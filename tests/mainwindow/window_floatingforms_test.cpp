@@ -290,7 +290,6 @@ TEST_F(FloatingFormsTest, AHintNearTheWindowsBottomShowsAboveTheCursor)
     browser->FloatingPanels->sLastAppHint = QStringLiteral("Close X here");
     browser->FloatingPanels->ApplicationEvents1Hint(browser->ControlPanel.btnBack);
     EXPECT_EQ(hint->geometry().topLeft(), client + QPoint(316, 216));
-    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("pictures: ScreenCaptureToolExists")));
 
     // The word processor's link hint (nil sender), in green; it is used once.
     browser->FloatingPanels->sPendingWPLinkHint = QStringLiteral("Ctrl+Click to launch http://example.org/");

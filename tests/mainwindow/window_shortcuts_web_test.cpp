@@ -83,21 +83,6 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
 {
     open();
     ASSERT_TRUE(loadPage("/one"));
-    struct Case
-    {
-        int key;
-        Qt::KeyboardModifiers mods;
-        const char *command; // the command's feature and operation
-    };
-    const Case cases[] = {
-        { Qt::Key_C, kCtrl | kAlt, "pictures: ScreenCaptureTool1Click" },
-    };
-    for (const Case &c : cases) {
-        ASSERT_FALSE(announced(c.command)) << c.command;
-        page()->setFocus();
-        key(c.key, c.mods);
-        EXPECT_TRUE(announced(c.command)) << c.command;
-    }
     // Ctrl+Alt+M looks for the page's media links: this page has none.
     page()->setFocus();
     key(Qt::Key_M, kCtrl | kAlt);
@@ -117,6 +102,10 @@ TEST_F(ShortcutsWebTest, KeysReachTheCommandsOfTheirFeatures)
     ASSERT_NE(browser->WordProcessor->frmAddBiblioItem, nullptr);
     EXPECT_TRUE(browser->WordProcessor->frmAddBiblioItem->isVisible());
     browser->WordProcessor->frmAddBiblioItem->close();
+    // Ctrl+Alt+C runs the screen capture tool.
+    page()->setFocus();
+    key(Qt::Key_C, kCtrl | kAlt);
+    EXPECT_TRUE(shownTitles().contains(QStringLiteral("Corval Screen Capture Tool")));
     // Ctrl+B makes a favourite button of the active tab's page.
     page()->setFocus();
     key(Qt::Key_B, kCtrl);

@@ -1,0 +1,146 @@
+#include "harvestworker.h"
+
+#include "pictures/picturerules.h"
+#include "platform/atomicfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+QStringList readLines(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    if (!*ok)
+        return {};
+    QStringList lines;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        QString line = QString::fromUtf8(raw);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+TImageDLThrx::TImageDLThrx(const THarvestJob &job)
+    : m_job(job)
+{
+    m_result.job = job;
+}
+
+void TImageDLThrx::Execute()
+{
+    QDir().mkpath(m_job.listFolder);
+    bool ok = false;
+    m_lines = readLines(m_job.listFolder + m_job.listName, &ok);
+    m_result.listCount = int(m_lines.size());
+    if (!ok) {
+        Finish();
+        return;
+    }
+    m_net = new QNetworkAccessManager(this);
+    m_net->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    NextLine();
+}
+
+void TImageDLThrx::NextLine()
+{
+    ++m_index;
+    if (m_index >= m_lines.size()) {
+        Finish();
+        return;
+    }
+    const QString address = m_lines.at(m_index).trimmed();
+    const PictureRules::TLinePlan plan = PictureRules::PlanLine(address);
+    QDir().mkpath(m_job.targetFolder);
+    m_target = PictureRules::FreeTargetName(m_job.targetFolder, plan.name, plan.ext);
+    m_ext = plan.ext;
+    m_fullAddress = address;
+    m_cut = plan.cut;
+    m_secondTry = false;
+    if (m_target.isEmpty()) {
+        // Every candidate name is taken: the line is skipped rather than overwrite a file.
+        ++m_result.failed;
+        NextLine();
+        return;
+    }
+    StartDownload(plan.downloadUrl);
+}
+
+void TImageDLThrx::StartDownload(const QString &address)
+{
+    const QUrl url(address);
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        ++m_result.failed;
+        NextLine();
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(60000);
+    QNetworkReply *reply = m_net->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { DownloadDone(reply); });
+}
+
+void TImageDLThrx::DownloadDone(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    bool downloaded = reply->error() == QNetworkReply::NoError && (status == 0 || status < 400);
+    if (downloaded) {
+        // The target is made new: a file that appeared meanwhile under the name is never replaced.
+        QFile file(m_target);
+        const bool opened = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        downloaded = opened && file.write(reply->readAll()) >= 0 && file.flush();
+        if (opened) {
+            file.close();
+            // Only a file this run made is taken back.
+            if (!downloaded)
+                file.remove();
+        }
+    }
+    if (!downloaded) {
+        if (m_cut && !m_secondTry) {
+            m_secondTry = true;
+            StartDownload(m_fullAddress);
+            return;
+        }
+        ++m_result.failed;
+        NextLine();
+        return;
+    }
+    const PictureRules::TTypeCheck check = PictureRules::VerifyFileFormatOrDeleteBadDownload(m_target, m_ext);
+    if (!check.isPicture) {
+        ++m_result.failed;
+        NextLine();
+        return;
+    }
+    m_result.anySaved = true;
+    ++m_result.saved;
+    m_result.paths << check.path;
+    Q_EMIT PictureStored();
+    const QFileInfo info(check.path);
+    if (info.exists() && info.size() < qint64(m_job.discardKB) * 1024) {
+        ++m_result.discarded;
+        QFile::remove(check.path);
+    }
+    NextLine();
+}
+
+void TImageDLThrx::Finish()
+{
+    const QString newList = m_job.listFolder + m_job.listName + QStringLiteral(".new");
+    if (m_result.anySaved)
+        writeFileAtomically(newList, (m_result.paths.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    else
+        QFile::remove(newList);
+    Q_EMIT Finished(m_result);
+}

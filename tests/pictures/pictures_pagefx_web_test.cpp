@@ -1,0 +1,155 @@
+// A page picture's quick effect, lock and unlock through the page's context menu in a real
+// window: Rotate Right writes the edited JPEG copy and shows it turned, the lock item keeps it
+// for the page's address so it comes back on reload, and unlock gives the page its own picture.
+#include "support/browserpagefixture.h"
+
+#include "foundation/messagedlg.h"
+#include "foundation/startupglobals.h"
+#include "pictures/pagepictures.h"
+#include "platform/modalseam.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray pngBytes(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class PagePictureWebTest : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserPageTest::SetUp();
+        // The user's picture store and temporary folders in the test's home.
+        sMyPicturesDir = tree->path(QStringLiteral("pictures/"));
+        sUserTempDir = tree->path(QStringLiteral("appdata/tester/kvdat/temp/"));
+        QDir().mkpath(sUserTempDir);
+        TestHttpServer::Response picture;
+        picture.contentType = "image/png";
+        picture.body = pngBytes(60, 30);
+        server.route("/img/cat.png", picture);
+        server.page("/pet.html",
+                    "<html><head><title>Pet</title></head><body style='margin:0'>"
+                    "<img id='p' src='/img/cat.png' width='60' height='30'></body></html>");
+        ModalSeam::setResponder([](const ModalRequest &request) {
+            ModalAnswer answer;
+            // The unlock's question to refresh is answered No; the rest with OK.
+            answer.result = request.text.contains(QLatin1String("refresh the page now?")) ? kResultNo : kResultOK;
+            return answer;
+        });
+    }
+
+    QWidget *surface() const { return wb->focusProxy() ? wb->focusProxy() : wb.data(); }
+    QMenu *menu() const { return browser->popCtx; }
+    QAction *item(const char *name) const { return menu()->findChild<QAction *>(QLatin1String(name)); }
+    bool rightClickPicture()
+    {
+        if (menu()->isVisible())
+            menu()->hide();
+        waitFor([&] { return !browser->Navigation->bContextMenuBuilding; });
+        QTest::mouseClick(surface(), Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
+        return waitFor([&] { return menu()->isVisible(); }, 10000);
+    }
+    void choose(const char *name)
+    {
+        QAction *a = item(name);
+        ASSERT_TRUE(a && a->isVisible() && a->isEnabled()) << name;
+        a->trigger();
+        menu()->hide();
+        QCoreApplication::processEvents();
+    }
+    // The picture element's source and its shown and natural sizes, "src w h nw nh".
+    QString picture()
+    {
+        QString result;
+        bool done = false;
+        wb->page()->runJavaScript(
+            QStringLiteral("(function(){const i=document.getElementById('p');return i?i.src+' '+i.width+' '+"
+                           "i.height+' '+i.naturalWidth+' '+i.naturalHeight:'';})()"),
+            [&](const QVariant &v) {
+                result = v.toString();
+                done = true;
+            });
+        waitFor([&] { return done; });
+        return result;
+    }
+    bool load()
+    {
+        const QString address = url(QStringLiteral("/pet.html"));
+        return browser->Navigation->Go(wb, address) &&
+            waitFor([&] { return wb->ReadyState() == READYSTATE_COMPLETE && wb->LocationURL() == address; });
+    }
+};
+
+TEST_F(PagePictureWebTest, RotateRightLockReloadAndUnlock)
+{
+    openWindow();
+    browser->activateWindow();
+    QApplication::setActiveWindow(browser);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(waitFor([&] { return picture().endsWith(QStringLiteral(" 60 30 60 30")); }));
+    if (!browser->Host->ApplicationActive())
+        GTEST_SKIP() << "the platform does not make the application active";
+    const QString page = url(QStringLiteral("/pet.html"));
+    const QString edited = PagePictures::EditedCopyPath(sUserTempDir, url(QStringLiteral("/img/cat.png")), page);
+    ASSERT_FALSE(edited.isEmpty());
+
+    // Rotate Right: the JPEG copy is written turned and the page shows it turned.
+    ASSERT_TRUE(rightClickPicture());
+    EXPECT_FALSE(item("LockMyModifiedImageonthisPage1")->isVisible());
+    choose("RotatePictureRight90Degrees1");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(edited); }));
+    QImageReader written(edited);
+    EXPECT_EQ(written.format(), QByteArray("jpeg"));
+    EXPECT_EQ(written.size(), QSize(30, 60));
+    ASSERT_TRUE(waitFor([&] {
+        return picture().startsWith(QStringLiteral("cvnpicture:")) &&
+            picture().endsWith(QStringLiteral(" 30 60 30 60"));
+    })) << picture().toStdString();
+
+    // Lock: the copy moves into the page's folder.
+    ASSERT_TRUE(rightClickPicture());
+    QAction *lock = item("LockMyModifiedImageonthisPage1");
+    ASSERT_TRUE(lock->isVisible());
+    EXPECT_EQ(lock->text(), QStringLiteral(" Lock this Edited Picture for this URL"));
+    choose("LockMyModifiedImageonthisPage1");
+    const QString folder = QDir(sUserTempDir).filePath(PagePictures::PageKey(page));
+    const QString locked = folder + QStringLiteral("/") +
+        QFileInfo(edited).fileName().mid(QFileInfo(edited).fileName().indexOf(QLatin1String("]-")));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(locked); }));
+    EXPECT_FALSE(QFileInfo::exists(edited));
+
+    // The page loaded again shows the locked copy.
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(waitFor([&] {
+        return picture().startsWith(QStringLiteral("cvnpicture:")) &&
+            picture().endsWith(QStringLiteral(" 30 60 30 60"));
+    })) << picture().toStdString();
+
+    // Unlock: the copy and its folder go; the next load shows the page's own picture.
+    ASSERT_TRUE(rightClickPicture());
+    EXPECT_EQ(item("LockMyModifiedImageonthisPage1")->text(), QStringLiteral(" Unlock this Edited Picture"));
+    choose("LockMyModifiedImageonthisPage1");
+    ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(folder); }));
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(waitFor([&] {
+        return picture() == url(QStringLiteral("/img/cat.png")) + QStringLiteral(" 60 30 60 30");
+    })) << picture().toStdString();
+}
