@@ -5,7 +5,6 @@
 #include "foundation/prefkeys.h"
 #include "foundation/prefstore.h"
 #include "foundation/slottable.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "navigation/navigationport.h"
 #include "pictures/pagepictures.h"
@@ -33,12 +32,8 @@
 
 void TPicturesModule::RunPagePictureEffect(const QString &item, const QString &address, TEmbeddedWB *wb)
 {
-    if (!QuickEffects::IsQuickEffect(item)) {
-        // The special-effects editor of a page picture.
-        CVN_STANDIN("pictures", "InvokeSpecialFXFromContextMenuForImageLoadedInto_imagePicStore");
-        return;
-    }
-    if (!wb)
+    const bool quick = QuickEffects::IsQuickEffect(item);
+    if (!wb || (!quick && item != QLatin1String("PictureFXEditinSpecialFX1")))
         return;
     EnsurePictureScheme();
     const QString pageUrl = wb->LocationURL();
@@ -54,11 +49,23 @@ void TPicturesModule::RunPagePictureEffect(const QString &item, const QString &a
         return;
     }
     QPointer<TEmbeddedWB> browser(wb);
-    auto finish = [this, item, openInTab, target, browser, address](const QByteArray &bytes) {
+    auto finish = [this, item, quick, openInTab, target, browser, address](const QByteArray &bytes) {
         QImage picture;
         picture.loadFromData(bytes);
-        SaveTheResultAsAJPEGIfSuccessful(QuickEffects::Apply(item, picture), item, openInTab, target, browser.data(),
-                                         address);
+        if (quick) {
+            SaveTheResultAsAJPEGIfSuccessful(QuickEffects::Apply(item, picture), item, openInTab, target,
+                                             browser.data(), address);
+            return;
+        }
+        if (picture.isNull()) {
+            SaveTheResultAsAJPEGIfSuccessful(picture, item, openInTab, target, browser.data(), address);
+            return;
+        }
+        // The special-effects editor on the picture: what the user hands back to the page
+        // replaces it there, as a quick effect's result does.
+        QImage edited;
+        if (EditPagePictureInSpecialFX(picture, &edited))
+            SaveTheResultAsAJPEGIfSuccessful(edited, item, openInTab, target, browser.data(), address);
     };
     const QString local = PagePictures::PathOfFileUrl(address);
     if (!local.isEmpty()) {

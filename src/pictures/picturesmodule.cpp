@@ -128,9 +128,19 @@ void TPicturesModule::OpenSpecialEffectsEditor()
 {
     // The editor works on a copy of the picture tool's picture (none: a blank picture).
     QImage picture;
-    QWidget *owner = Controls.imagePicStore ? Controls.imagePicStore->window() : nullptr;
     if (Controls.imagePicStore && Controls.imagePicStore->hasPicture())
         picture = Controls.imagePicStore->Picture().toImage();
+    RunSpecialFX(picture, TFxOpener::PictureTool, nullptr);
+}
+
+bool TPicturesModule::EditPagePictureInSpecialFX(const QImage &picture, QImage *edited)
+{
+    return RunSpecialFX(picture, TFxOpener::PagePicture, edited) == kFxResultBackToPage;
+}
+
+int TPicturesModule::RunSpecialFX(const QImage &picture, TFxOpener opener, QImage *result)
+{
+    QWidget *owner = &Window.Window();
     // Click-to-capture is off while the editor is open, and the program is marked modal.
     QCheckBox *capture = Controls.cbClick2CapturePic;
     const bool captureWasOn = capture && capture->isChecked();
@@ -141,17 +151,18 @@ void TPicturesModule::OpenSpecialEffectsEditor()
     GuardedStep([this] { Window.WriteSupplementalModelessFlag(false); });
     bOwnDialogShowing = true;
     TSpecialFXContext context;
-    context.opener = TFxOpener::PictureTool;
+    context.opener = opener;
     context.pictureSaveDir = PrefStore.Read(prf::usrchspsaf).trimmed();
     if (context.pictureSaveDir.isEmpty())
         context.pictureSaveDir = ShellFolders::pictures();
-    ExecuteSpecialFX(picture, context, owner, nullptr);
+    const int answer = ExecuteSpecialFX(picture, context, owner, result);
     bOwnDialogShowing = false;
     GuardedStep([this] { Window.WriteSupplementalModelessFlag(true); });
     if (captureWasOn) {
         const QSignalBlocker quiet(capture);
         capture->setChecked(true);
     }
+    return answer;
 }
 
 bool TPicturesModule::ScreenCaptureToolExists()

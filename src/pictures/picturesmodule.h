@@ -18,6 +18,7 @@ class QObject;
 class QPoint;
 class QWidget;
 class QImage;
+enum class TFxOpener;
 class QNetworkAccessManager;
 class QThread;
 class TEmbeddedWB;
@@ -190,6 +191,8 @@ public:
     // --- The main window's shared handlers (double clicks, hints) reach these.
     // A double click on the picture store's picture opens it in the special-effects editor.
     void OpenSpecialEffectsEditor();
+    // The editor on a page's picture: TRUE with the picture the user handed back to the page.
+    bool EditPagePictureInSpecialFX(const QImage &picture, QImage *edited);
     // The screen-capture tool is open (its one-line " X " hint then shows at the screen's top left).
     bool ScreenCaptureToolExists();
     // The screen capture tool while it runs.
@@ -230,6 +233,9 @@ public:
     void ScreenCaptureTool1Click(QObject *Sender);
 
 private:
+    // The special-effects editor shown modally, with click-to-capture off and the program marked
+    // modal meanwhile; its modal result.
+    int RunSpecialFX(const QImage &picture, TFxOpener opener, QImage *result);
     void BuildPictureToolPage();
     // Writes a run's one-address-a-line list file into the picture store folder and returns its
     // name (without folder); empty when it could not be written.

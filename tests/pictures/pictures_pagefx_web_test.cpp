@@ -1,8 +1,10 @@
 // A page picture's quick effect, lock and unlock through the page's context menu in a real
 // window: Rotate Right writes the edited JPEG copy and shows it turned, the lock item keeps it
-// for the page's address so it comes back on reload, and unlock gives the page its own picture.
+// for the page's address so it comes back on reload, and unlock gives the page its own picture;
+// the effects editor hands its picture back to the page the same way.
 #include "support/browserpagefixture.h"
 
+#include "effects/specialfx.h"
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
 #include "pictures/pagepictures.h"
@@ -10,9 +12,12 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -151,5 +156,48 @@ TEST_F(PagePictureWebTest, RotateRightLockReloadAndUnlock)
     ASSERT_TRUE(load());
     ASSERT_TRUE(waitFor([&] {
         return picture() == url(QStringLiteral("/img/cat.png")) + QStringLiteral(" 60 30 60 30");
+    })) << picture().toStdString();
+}
+
+// "Edit Picture in Special FX..." opens the editor on the page's picture; what the editor hands
+// back to the page is written as the picture's edited JPEG copy, and the page shows it.
+TEST_F(PagePictureWebTest, TheEffectsEditorHandsItsPictureBackToThePage)
+{
+    openWindow();
+    browser->activateWindow();
+    QApplication::setActiveWindow(browser);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(waitFor([&] { return picture().endsWith(QStringLiteral(" 60 30 60 30")); }));
+    if (!browser->Host->ApplicationActive())
+        GTEST_SKIP() << "the platform does not make the application active";
+    const QString edited = PagePictures::EditedCopyPath(sUserTempDir, url(QStringLiteral("/img/cat.png")),
+                                                        url(QStringLiteral("/pet.html")));
+    ASSERT_FALSE(edited.isEmpty());
+
+    // The editor is modal: a timer answers it from inside its own event loop, sending the picture
+    // back to the page.
+    bool editorShown = false;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        TfrmSpecialFX *fx = OpenSpecialFX();
+        if (!fx || !fx->isVisible())
+            return;
+        editorShown = true;
+        answer.stop();
+        EXPECT_EQ(fx->MainPicture().size(), QSize(60, 30));
+        QTest::mouseClick(fx->btnInsertBackIntoWebPage, Qt::LeftButton);
+    });
+    answer.start();
+    ASSERT_TRUE(rightClickPicture());
+    choose("PictureFXEditinSpecialFX1");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(edited); }, 15000));
+    EXPECT_TRUE(editorShown);
+    QImageReader written(edited);
+    EXPECT_EQ(written.format(), QByteArray("jpeg"));
+    EXPECT_EQ(written.size(), QSize(60, 30));
+    EXPECT_TRUE(waitFor([&] {
+        return picture().startsWith(QStringLiteral("cvnpicture:")) &&
+            picture().endsWith(QStringLiteral(" 60 30 60 30"));
     })) << picture().toStdString();
 }
