@@ -69,8 +69,15 @@ protected:
         if (menu()->isVisible())
             menu()->hide();
         waitFor([&] { return !browser->Navigation->bContextMenuBuilding; });
-        QTest::mouseClick(surface(), Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
-        return waitFor([&] { return menu()->isVisible(); }, 10000);
+        // As a user does: the pointer comes over the picture first. A page that has just loaded
+        // may not have its pointer reports ready for the first click; the user clicks again.
+        QTest::mouseMove(surface(), QPoint(20, 10));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QTest::mouseClick(surface(), Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
+            if (waitFor([&] { return menu()->isVisible(); }, 6000))
+                return true;
+        }
+        return false;
     }
     void choose(const char *name)
     {
