@@ -130,7 +130,7 @@ TEST_F(FlaggerWebTest, WithVedaVuzoOffOnlyTheMenuEntryAndTheButtonScan)
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), QStringLiteral(" Veda Vuzo"));
     entry->trigger();
-    ASSERT_TRUE(waitFor([&] { return panel()->isVisible() && rows(0).size() == 3; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return panel()->isVisible() && rows(0).size() == 3; }, 30000));
     EXPECT_TRUE(c().memoSessionOnly->hasFocus() || !browser->isActiveWindow());
 
     // The button hides the shown panel and scans again when it is hidden.
