@@ -1,6 +1,6 @@
 #include "picturesmodule.h"
 
-#include "effects/specialfx.h"
+#include "effects/fxeditor.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/countdown.h"
 #include "foundation/guardedstep.h"

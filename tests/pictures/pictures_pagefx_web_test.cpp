@@ -4,7 +4,7 @@
 // the effects editor hands its picture back to the page the same way.
 #include "support/browserpagefixture.h"
 
-#include "effects/specialfx.h"
+#include "effects/fxeditor.h"
 #include "foundation/messagedlg.h"
 #include "foundation/startupglobals.h"
 #include "pictures/pagepictures.h"

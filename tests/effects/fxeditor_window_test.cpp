@@ -3,7 +3,7 @@
 // the editor closes, leaving the window as it was.
 #include "support/browserfixture.h"
 
-#include "effects/specialfx.h"
+#include "effects/fxeditor.h"
 #include "foundation/basiccontrols.h"
 #include "foundation/startupglobals.h"
 

@@ -1,7 +1,7 @@
 // The special-effects editor's window driven as a person drives it: clicks on the effects list,
 // the buttons and the picture, with its dialogs scripted.
 #include "effects/fxpixels.h"
-#include "effects/specialfx.h"
+#include "effects/fxeditor.h"
 #include "foundation/messagedlg.h"
 #include "platform/modalseam.h"
 #include "support/testenv.h"

@@ -1,4 +1,4 @@
-#include "effects/specialfx.h"
+#include "effects/fxeditor.h"
 
 #include "effects/effectslist.h"
 #include "foundation/messagedlg.h"
