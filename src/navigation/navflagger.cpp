@@ -38,6 +38,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 const QString kFlagWordsFile = QStringLiteral("flagwords.dat");
@@ -557,12 +560,22 @@ void TNavigationModule::RunWordFlaggerOnTabAndFillFlaggedList(QObject *Sender, T
         TSnapshotOptions options;
         options.parts = TSnapshotOptions::Text;
         options.textLimit = int(FlagWords::kScanTextLimit);
-        browser->RequestSnapshot(options, [=, this](const TDocSnapshot &snapshot) {
+        // A frame that is slow to answer (a busy machine, a page still loading) leaves the
+        // snapshot incomplete: it is asked once more before the words it holds are missed.
+        using TAnswer = std::function<void(const TDocSnapshot &, bool)>;
+        const auto answer = std::make_shared<TAnswer>();
+        const std::weak_ptr<TAnswer> self = answer; // the pending request holds the step, not the step itself
+        *answer = [=, this](const TDocSnapshot &snapshot, bool lastTry) {
             if (moduleAlive.expired() || generation != iFlagScanGeneration || windowGoingAway())
                 return;
             if (!tabGuard || !browserGuard || browserGuard->LocationURL() != address ||
                 (n != 0 && TabSlots && TabSlots->Slot[n].bSlotClosed) || (hadSender && !senderGuard))
                 return;
+            if (!snapshot.complete && !lastTry) {
+                if (const std::shared_ptr<TAnswer> step = self.lock())
+                    browserGuard->RequestSnapshot(options, [step](const TDocSnapshot &retry) { (*step)(retry, true); });
+                return;
+            }
             GuardedStep([&] {
                 FlagWords::THits hits;
                 QHash<int, int> framesOf; // frames scanned per document
@@ -578,7 +591,8 @@ void TNavigationModule::RunWordFlaggerOnTabAndFillFlaggedList(QObject *Sender, T
                 }
                 fill(senderGuard.data(), tabGuard.data(), hits);
             });
-        });
+        };
+        browser->RequestSnapshot(options, [answer](const TDocSnapshot &snapshot) { (*answer)(snapshot, false); });
     });
 }
 

@@ -949,8 +949,11 @@ void TNavigationModule::anyWBTitleChange(TEmbeddedWB *Sender, const QString &Tex
                        caption + QStringLiteral("\r") + sFiveSpaces + ControlHint(tp->TitleLabel).trimmed() +
                            sTwoSpaces);
     }
-    if (n >= 1)
+    if (n >= 1) {
         Slot[n].sTabTitle = tp->TitleLabel->Caption().trimmed();
+        if (!Slot[n].bFirstTitleCaptured && !IsBlankAddress(location))
+            TabSlots->RetitleLatestPanelHistory(n, location, caption);
+    }
     if (tp == Slots.pGlobalActiveTP)
         assignTitleBar(tp->TitleLabel->Caption());
 }

@@ -95,6 +95,12 @@ QString TitleOfLine(const QString &line)
     return bars < 0 ? QString() : line.mid(bars + 2).trimmed();
 }
 
+QString LineWithTitle(const QString &line, const QString &title)
+{
+    const qsizetype bars = barsIndex(line);
+    return bars < 0 ? line : line.left(bars + 2) + title;
+}
+
 int TrustLevelOfLine(const QString &line)
 {
     return numberAt(line, 0, 2);

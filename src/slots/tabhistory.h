@@ -42,6 +42,8 @@ QString TabDynamicHistoryRec(int trustLevel, bool rediZevu, int iconIndex, const
 // trimmed text after that "||". A line too short for a field gives empty text or 0.
 QString UrlOfLine(const QString &line);
 QString TitleOfLine(const QString &line);
+// The line with its title replaced; a line without the "||" field comes back as it is.
+QString LineWithTitle(const QString &line, const QString &title);
 int TrustLevelOfLine(const QString &line);
 int IconIndexOfLine(const QString &line);
 QString ClockOfLine(const QString &line); // characters 23-30: "hh:nn am"

@@ -334,6 +334,21 @@ void TTabSlotsModule::AddURLToWBPanelBackHistory(int iSlot, int iTrustLevel, boo
         panel->slistURLBackHist.append(line);
 }
 
+void TTabSlotsModule::RetitleLatestPanelHistory(int iSlot, const QString &sURL, const QString &sTitle)
+{
+    TWBPanel *panel = GetWBPanelFromPanelNumFunc(iSlot);
+    if (!panel || panel->slistURLBackHist.isEmpty())
+        return;
+    QString &latest = panel->slistURLBackHist.last();
+    if (UrlOfLine(latest) != sURL.trimmed() || TitleOfLine(latest) == sTitle.trimmed())
+        return;
+    const QString retitled = LineWithTitle(latest, sTitle);
+    const qsizetype inSession = slistSessionHistory.lastIndexOf(latest);
+    if (inSession >= 0)
+        slistSessionHistory[inSession] = retitled;
+    latest = retitled;
+}
+
 // --- Hints.
 
 void TTabSlotsModule::SetBackButtonsHint(const QString &hint)

@@ -339,6 +339,7 @@ public:
     // Appends a completed page to the window's session list and to the slot's page list.
     void AddURLToWBPanelBackHistory(int iSlot, int iTrustLevel, bool bRediZevu, const QDateTime &dtWhen,
                                     const QString &sURL, const QString &sTitle, int iIconIndex) override;
+    void RetitleLatestPanelHistory(int iSlot, const QString &sURL, const QString &sTitle) override;
     // The Back and Forward commands (Sender: the button, pGestureSender, pShortcutSender or none).
     void btnBackClick(QObject *Sender);
     void btnFwdClick(QObject *Sender);

@@ -60,6 +60,9 @@ public:
     // Appends a completed page to the window's session list and to the slot's page list.
     virtual void AddURLToWBPanelBackHistory(int iSlot, int iTrustLevel, bool bRediZevu, const QDateTime &dtWhen,
                                             const QString &sURL, const QString &sTitle, int iIconIndex) = 0;
+    // A page's title came after its completion was recorded: the slot's latest page line (and the
+    // same line of the session list) takes it when it is still about that address.
+    virtual void RetitleLatestPanelHistory(int iSlot, const QString &sURL, const QString &sTitle) = 0;
     virtual void AdjustAlignmentOfLayerCountLabels(int iLayer) = 0;
     virtual void AdjustTabSizesForActiveLayer() = 0;
     virtual void AssignTabPanelErrorStrings(int iSlot) = 0;

@@ -79,6 +79,9 @@ TEST(TabHistoryLine, ReadersTakeEachFieldBack)
     EXPECT_EQ(TitleOfLine("03F 0000012"), "");
     EXPECT_EQ(IconIndexOfLine("03"), 0);
     EXPECT_EQ(TrustLevelOfLine(""), 0);
+    // A new title keeps every other field; a line without the title field is left as it is.
+    EXPECT_EQ(LineWithTitle(spaced, "Spike"), line(" http://x.test/a b ", "Spike"));
+    EXPECT_EQ(LineWithTitle("03F 0000012", "Spike"), "03F 0000012");
     // A line without "||" is all address.
     EXPECT_EQ(UrlOfLine(QString(30, QLatin1Char('x')) + "http://y"), "http://y");
 }

@@ -3,11 +3,11 @@
 
 #include "foundation/basiccontrols.h"
 #include "foundation/ellipsislabel.h"
+#include "foundation/imgbtn.h"
 #include "foundation/tabpanel.h"
 #include "foundation/wbpanel.h"
 #include "httpserver.h"
 #include "mainwindow/browsercontrols.h"
-#include "foundation/imgbtn.h"
 #include "navigation/navigationmodule.h"
 #include "platform/webbrowser.h"
 #include "slots/tabhistory.h"
@@ -56,7 +56,8 @@ TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
     EXPECT_EQ(UrlOfLine(tp->Tab().slistBackHist[1]), url("/one"));
     EXPECT_EQ(TrustLevelOfLine(tp->Tab().slistBackHist[0]), tp->Tab().iTrustLevel);
     EXPECT_TRUE(waitFor([&] { return browser->ControlPanel.btnBack->isEnabled(); }));
-    EXPECT_EQ(ControlHint(browser->ControlPanel.btnBack), "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
+    EXPECT_EQ(ControlHint(browser->ControlPanel.btnBack),
+              "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
     EXPECT_FALSE(browser->ControlPanel.btnFwd->isEnabled());
     // Each completed page is on the slot's page list and the session list (recorded when the
     // page is there, which the tab's caption need not wait for).
@@ -69,7 +70,8 @@ TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
     QTest::mouseClick(browser->ControlPanel.btnBack, Qt::LeftButton);
     ASSERT_TRUE(shows(url("/two"), "  Page Two "));
     EXPECT_TRUE(waitFor([&] { return browser->ControlPanel.btnFwd->isEnabled(); }));
-    EXPECT_EQ(ControlHint(browser->ControlPanel.btnFwd), "Forward to Page Three     (Ctrl+Click goes to last)     Alt+Right");
+    EXPECT_EQ(ControlHint(browser->ControlPanel.btnFwd),
+              "Forward to Page Three     (Ctrl+Click goes to last)     Alt+Right");
     ASSERT_EQ(tp->Tab().slistBackHist.size(), 1);
     ASSERT_EQ(tp->Tab().slistFwdHist.size(), 1);
     EXPECT_EQ(UrlOfLine(tp->Tab().slistFwdHist[0]), url("/three"));
@@ -84,7 +86,8 @@ TEST_F(TabHistoryWebTest, BackForwardAndCtrlClickFollowTheTabsOwnHistory)
     ASSERT_TRUE(shows(url("/three"), "  Page Three "));
     EXPECT_EQ(tp->Tab().slistBackHist.size(), 2);
     EXPECT_TRUE(tp->Tab().slistFwdHist.isEmpty());
-    EXPECT_EQ(ControlHint(browser->ControlPanel.btnBack), "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
+    EXPECT_EQ(ControlHint(browser->ControlPanel.btnBack),
+              "Back to Page Two     (Ctrl+Click goes to first)     Alt+Left");
 
     // Ctrl+click: the first page of the tab, as a new navigation that records the page left.
     ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.btnBack->isEnabled(); }));
@@ -150,7 +153,8 @@ TEST_F(TabHistoryWebTest, RecordingHintsAndDropDowns)
     EXPECT_EQ(TitleOfLine(tp->Tab().slistBackHist[0]), "Left | page");
     EXPECT_EQ(tp->Tab().iPrevTrustLevel, tp->Tab().iTrustLevel);
     EXPECT_TRUE(tp->Tab().slistFwdHist.isEmpty());
-    EXPECT_EQ(ControlHint(browser->ControlPanel.btnBack), "Back to Left - page     (Ctrl+Click goes to first)     Alt+Left");
+    EXPECT_EQ(ControlHint(browser->ControlPanel.btnBack),
+              "Back to Left - page     (Ctrl+Click goes to first)     Alt+Left");
     EXPECT_EQ(ControlHint(browser->NavPanels.imageBack), ControlHint(browser->ControlPanel.btnBack));
     EXPECT_EQ(ControlHint(browser->ControlPanel.btnFwd), "");
 
@@ -182,7 +186,8 @@ TEST_F(TabHistoryWebTest, RecordingHintsAndDropDowns)
     panel->slistURLBackHist << pageLine("http://second/", "Second");
     ASSERT_TRUE(slots_->PopulateTabBackHistMenu(nullptr, 1, false));
     ASSERT_EQ(browser->FeaturePages.GFXHistList->count(), 1);
-    EXPECT_TRUE(browser->FeaturePages.GFXHistList->item(0)->text().endsWith(" - (Cautious) - First - URL: http://first/"));
+    EXPECT_TRUE(
+        browser->FeaturePages.GFXHistList->item(0)->text().endsWith(" - (Cautious) - First - URL: http://first/"));
     browser->State.slistSessionHistory.clear();
     EXPECT_FALSE(slots_->PopulateTabBackHistMenu(nullptr, 1, true));
     browser->State.slistSessionHistory = panel->slistURLBackHist;
@@ -256,4 +261,29 @@ TEST_F(BrowserPageTest, FreshWindowsFirstTabHasNoBack)
 
     ASSERT_TRUE(load("/one", "  Page One "));
     EXPECT_TRUE(waitFor([&] { return browser->ControlPanel.btnBack->isEnabled(); }));
+}
+
+TEST_F(TabHistoryWebTest, APageWhoseTitleComesLateIsListedByThatTitle)
+{
+    // The title is set a moment after the page completed: the slot's page list and the session
+    // list show it, not the address the engine named the page by until then.
+    server.page("/late",
+                "<html><body><p>Late</p><script>setTimeout(function () { document.title = "
+                "'Late Title'; }, 300);</script></body></html>");
+    ASSERT_TRUE(load(QStringLiteral("/late"), QStringLiteral("  Late Title ")));
+    ASSERT_TRUE(load(QStringLiteral("/two"), QStringLiteral("  Page Two ")));
+    TWBPanel *panel = slots_->Slot[1].PnlWB;
+    ASSERT_GE(panel->slistURLBackHist.size(), 2);
+    const QString late = panel->slistURLBackHist.at(panel->slistURLBackHist.size() - 2);
+    EXPECT_EQ(UrlOfLine(late), url(QStringLiteral("/late")));
+    EXPECT_EQ(TitleOfLine(late), QStringLiteral("Late Title"));
+    EXPECT_TRUE(browser->State.slistSessionHistory.contains(late));
+    ASSERT_TRUE(slots_->PopulateTabBackHistMenu(nullptr, 1, false));
+    EXPECT_TRUE(browser->FeaturePages.GFXHistList->item(0)->text().contains(QLatin1String(" - Late Title - URL: ")))
+        << browser->FeaturePages.GFXHistList->item(0)->text().toStdString();
+
+    // A title for another address leaves the latest line alone.
+    ASSERT_TRUE(waitFor([&] { return tp->TitleLabel->Caption().contains(QLatin1String("Page Two")); }));
+    slots_->RetitleLatestPanelHistory(1, QStringLiteral("http://elsewhere.test/"), QStringLiteral("Other"));
+    EXPECT_EQ(TitleOfLine(panel->slistURLBackHist.last()), QStringLiteral("Page Two"));
 }
