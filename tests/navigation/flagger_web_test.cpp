@@ -130,7 +130,8 @@ TEST_F(FlaggerWebTest, WithVedaVuzoOffOnlyTheMenuEntryAndTheButtonScan)
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), QStringLiteral(" Veda Vuzo"));
     entry->trigger();
-    ASSERT_TRUE(waitFor([&] { return panel()->isVisible() && rows(0).size() == 3; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return panel()->isVisible() && rows(0).size() == 3; }, 30000))
+        << "panel shown: " << panel()->isVisible() << ", rows: " << rows(0).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(c().memoSessionOnly->hasFocus() || !browser->isActiveWindow());
 
     // The button hides the shown panel and scans again when it is hidden.
