@@ -204,15 +204,13 @@ void TfrmBrowser::BuildForm()
     // The cookie manager and the privacy cleanup in the tools menu, and the lists the cleanup
     // empties.
     Privacy->BuildToolsEntries(popupTools);
-    // The download window and the media page from the tools menu, beside the other panels'
-    // entries.
+    // The download window and the media page from the tools menu, at its end.
     {
-        QAction *divider = popupTools->findChild<QAction *>(QStringLiteral("menuDividerSmMet"));
         auto *downloads = new QAction(QStringLiteral(" Download Manager"), popupTools);
         downloads->setObjectName(QStringLiteral("DownloadManager1"));
         auto *mediaPage = new QAction(QStringLiteral(" Media Player"), popupTools);
         mediaPage->setObjectName(QStringLiteral("MediaPlayer1"));
-        popupTools->insertActions(divider, { downloads, mediaPage });
+        popupTools->addActions({ downloads, mediaPage });
         connect(downloads, &QAction::triggered, this, [this, downloads] { Downloads->btnDownloadMgrClick(downloads); });
         connect(mediaPage, &QAction::triggered, this, [this, mediaPage] { Media->btnMediaPlayerClick(mediaPage); });
     }
