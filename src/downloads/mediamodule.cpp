@@ -335,7 +335,8 @@ void TMediaModule::PlacePlayerByFormatRule()
     }
     if (host->isVisible())
         host->raise();
-    if (pMediaPlayer && host->isVisible())
+    // While My Playlists is built its notice covers the player.
+    if (pMediaPlayer && host->isVisible() && !(lblPlayerNotification2 && !lblPlayerNotification2->isHidden()))
         pMediaPlayer->show();
 }
 
@@ -732,6 +733,27 @@ void TMediaModule::LoadMediaPlayingLabelsAndMisc()
     lblPlayingGenre->setText(l.genre);
     lblPlayingGenre->setToolTip(l.genreHint);
     lblStatusMediaLine->setText(l.statusLine);
+    // The small player tells while it connects or buffers.
+    if (TPanel *notice = Controls.pnlLittlePlayerNotification; notice && lblPlayerNotification) {
+        const QString state =
+            WMPlayer1->playState() == IMediaPlayer::Playing ? QStringLiteral("Playing") : WMPlayer1->status();
+        const int powerTools = Layout ? Layout->PowerToolsPnlHeight() : 440;
+        const bool bigOnPage = Controls.pcPowerTools && Controls.pcPowerTools->ActivePage() == Controls.tsCorvalMedia &&
+            ToolsHeight() >= powerTools / 3;
+        switch (NoticeFor(state, bigOnPage, Controls.pnlControls ? Controls.pnlControls->height() : 0)) {
+        case Notice::Show:
+            lblPlayerNotification->setText(QStringLiteral("Downloading..."));
+            notice->show();
+            notice->raise();
+            break;
+        case Notice::Hide:
+            notice->hide();
+            lblPlayerNotification->clear();
+            break;
+        case Notice::Unchanged:
+            break;
+        }
+    }
     lblPlayerStatus->setText(WMPlayer1->status());
     const QString hint = QStringLiteral(" (left-click and right-click on media window for options) ");
     if (pMediaPlayer)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class IMediaPlayer;
+class QBoxLayout;
 class QComboBox;
 class QSlider;
 class TCdEject;
@@ -64,6 +65,11 @@ struct TMediaControls
     TImgBtn *btnMuteWav = nullptr;
     QComboBox *cbMixers = nullptr;
     QSlider *TrackBarBalance = nullptr;
+    // The pictures of the control panel that open the media menu too, and the small player's
+    // notice panel.
+    QWidget *AnimateImage1 = nullptr;
+    TImage *imageBigThumb = nullptr;
+    TPanel *pnlLittlePlayerNotification = nullptr;
 };
 
 // Media: the docked media player with its playlists, the small media window's buttons, the
@@ -153,6 +159,15 @@ public:
     QPushButton *btnMyPlaylists2 = nullptr;
     QPushButton *btnChangeDocked2 = nullptr;
     QPushButton *btnShufflePlay2 = nullptr;
+    QWidget *pnlPlaylistRightTop = nullptr; // the column's top strip with its buttons
+    // The handle at the column's left edge that the user drags to size it.
+    QWidget *splitterPlaylist = nullptr;
+    // The small player's notice ("Downloading...", "Building..."), the player's own "Building
+    // playlists..." and the two labels shown while My Playlists is built.
+    QLabel *lblPlayerNotification = nullptr;
+    QLabel *lblPlayerNotification2 = nullptr;
+    QLabel *lblPlayerNotification3 = nullptr;
+    QLabel *lblPlayerNotification4 = nullptr;
     // The media menu and the playlist's context menu.
     QMenu *popupHDMedia = nullptr;
     QAction *miChangeDocked = nullptr, *miMediaStore = nullptr, *miMyPlaylists = nullptr, *miOpenPlaylist = nullptr,
@@ -239,6 +254,9 @@ public:
     void LoadCurrentWindowsMediaPlayerPlaylistIntoCorvalPlaylistIfNotNil();
     void UpdateCorvalPlaylistItemPlaying(bool makeVisible);
     void btnMyPlaylistsClick(QObject *Sender);
+    // The media menu's "My Playlists...": builds the menu with a notice over the player, then
+    // drops it down below the small player or the button.
+    void miMyPlaylistsClick();
     void btnOpenPlaylistClick();
     void btnOpenMediaFileClick();
     void btnOpenMediaURLClick();
@@ -257,6 +275,9 @@ public:
     // Shows the media menu below the small player or the logo.
     void ShowMediaMenu();
     void ListView1Resize();
+    // The column's splitter: whether the column may take `newWidth`, and the layout after a drag.
+    bool splitterPlaylistCanResize(int newWidth);
+    void splitterPlaylistMoved();
     // The end of an escape from full screen.
     void EscPressed();
 
@@ -268,7 +289,14 @@ private:
     bool MediaPageShowing(int minHeight) const;
     int ToolsHeight() const;
     void Refit();
+    // Lets waiting window events other than the user's input run during the My Playlists build
+    // (not nested, not while the threaded timer runs).
+    void PumpWhileBuilding();
+    bool m_pumping = false;
+    QBoxLayout *m_columnList = nullptr; // the column's strip-and-list layout, right of its splitter
+    void DropDownMyPlaylists(QWidget *anchor);
     class PageFilter;
+    class PlaylistSplitter;
     PageFilter *m_filter = nullptr;
     QPointer<QObject> m_filterObject; // the same, gone when the page went first
 };

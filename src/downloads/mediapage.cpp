@@ -9,7 +9,9 @@
 #include "foundation/guardedstep.h"
 #include "foundation/imgbtn.h"
 #include "foundation/inputbox.h"
+#include "foundation/inputhelpers.h"
 #include "foundation/layoutport.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/prefkeys.h"
@@ -23,6 +25,7 @@
 #include "platform/mediaplaylistfiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -149,7 +152,9 @@ public:
                 m_media.PlaySelectedPlaylistRow(list->indexOfTopLevelItem(list->currentItem()));
                 return true;
             }
-        } else if (watched == m_media.Controls.imageCorvalLogoSmallest && event->type() == QEvent::MouseButtonPress) {
+        } else if ((watched == m_media.Controls.imageCorvalLogoSmallest || watched == m_media.Controls.AnimateImage1 ||
+                    watched == m_media.Controls.imageBigThumb) &&
+                   event->type() == QEvent::MouseButtonPress) {
             if (static_cast<QMouseEvent *>(event)->button() != Qt::MiddleButton && !m_media.Run.bStartingUp &&
                 m_media.Run.bMultiLoadComplete)
                 m_media.ShowMediaMenu();
@@ -170,6 +175,58 @@ private:
     }
     TMediaModule &m_media;
     bool m_pending = false;
+};
+
+// The handle at the playlist column's left edge: dragging it left widens the column, right
+// narrows it; each new width is asked for first, and the layout follows on release.
+class TMediaModule::PlaylistSplitter : public QWidget
+{
+public:
+    PlaylistSplitter(TMediaModule &media, QWidget *parent)
+        : QWidget(parent)
+        , m_media(media)
+    {
+        setObjectName(QStringLiteral("splitterPlaylist"));
+        setCursor(Qt::SplitHCursor);
+        setFixedWidth(3);
+        setAttribute(Qt::WA_StyledBackground, true);
+        setStyleSheet(QStringLiteral("background: #9DB4D8"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() != Qt::LeftButton)
+            return;
+        m_dragging = true;
+        m_startX = e->globalPosition().toPoint().x();
+        m_startWidth = m_media.Controls.pnlPlaylistRight->width();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (!m_dragging)
+            return;
+        TPanel *column = m_media.Controls.pnlPlaylistRight;
+        const int width = std::max(1, m_startWidth + m_startX - e->globalPosition().toPoint().x());
+        if (width == column->width() || !m_media.splitterPlaylistCanResize(width))
+            return;
+        column->resize(width, column->height());
+        if (m_media.Layout)
+            m_media.Layout->ResizeMasterPanels();
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (!m_dragging || e->button() != Qt::LeftButton)
+            return;
+        m_dragging = false;
+        m_media.splitterPlaylistMoved();
+    }
+
+private:
+    TMediaModule &m_media;
+    bool m_dragging = false;
+    int m_startX = 0;
+    int m_startWidth = 0;
 };
 
 TMediaModule::~TMediaModule()
@@ -327,12 +384,20 @@ void TMediaModule::BuildMediaPage()
     lblStatusMediaLine->setGeometry(180, 2, 420, 16);
     lblStatusMediaLine->show();
 
-    // The right-hand column's top strip.
+    // The right-hand column: its splitter at the left edge, then the top strip and the list.
     TPanel *column = Controls.pnlPlaylistRight;
-    auto *columnLayout = new QVBoxLayout(column);
+    auto *columnRow = new QHBoxLayout(column);
+    columnRow->setContentsMargins(0, 0, 0, 0);
+    columnRow->setSpacing(0);
+    splitterPlaylist = new PlaylistSplitter(*this, column);
+    columnRow->addWidget(splitterPlaylist);
+    auto *columnLayout = new QVBoxLayout;
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
+    columnRow->addLayout(columnLayout, 1);
+    m_columnList = columnLayout;
     auto *strip = MakePanel(column, "pnlPlaylistRightTop", QColor(0xE3, 0xEC, 0xF7));
+    pnlPlaylistRightTop = strip;
     strip->setFixedHeight(28);
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(2, 2, 2, 2);
@@ -343,8 +408,33 @@ void TMediaModule::BuildMediaPage()
     btnShufflePlay2->hide();
     for (QPushButton *b : { btnShrinkExpandPlaylist, btnMyPlaylists2, btnChangeDocked2, btnShufflePlay2 })
         stripLayout->addWidget(b);
+    lblPlayerNotification4 = new QLabel(QStringLiteral("Building playlists..."), strip);
+    lblPlayerNotification4->setObjectName(QStringLiteral("lblPlayerNotification4"));
+    lblPlayerNotification4->hide();
+    stripLayout->addWidget(lblPlayerNotification4);
     stripLayout->addStretch(1);
     columnLayout->addWidget(strip);
+
+    // The notices shown while the small player connects or buffers and while My Playlists is built.
+    if (TPanel *notice = Controls.pnlLittlePlayerNotification) {
+        lblPlayerNotification = new QLabel(notice);
+        lblPlayerNotification->setObjectName(QStringLiteral("lblPlayerNotification"));
+        QFont f = lblPlayerNotification->font();
+        f.setPointSize(8);
+        lblPlayerNotification->setFont(f);
+        auto *noticeLayout = new QHBoxLayout(notice);
+        noticeLayout->setContentsMargins(2, 0, 2, 0);
+        noticeLayout->addWidget(lblPlayerNotification);
+    }
+    if (TPanel *host = Controls.pnlWMPlayer1) {
+        lblPlayerNotification2 = MakeLabel(host, "lblPlayerNotification2", QStringLiteral("Building playlists..."));
+        lblPlayerNotification2->setAlignment(Qt::AlignCenter);
+        lblPlayerNotification2->hide();
+    }
+    lblPlayerNotification3 = new QLabel(QStringLiteral("Building playlist menu..."), pnlMP3MainButtons);
+    lblPlayerNotification3->setObjectName(QStringLiteral("lblPlayerNotification3"));
+    lblPlayerNotification3->hide();
+    bar->insertWidget(bar->indexOf(btnShufflePlay) + 1, lblPlayerNotification3);
 
     // The media menu.
     popupHDMedia = new QMenu(&Window.Window());
@@ -410,7 +500,7 @@ void TMediaModule::BuildMediaPage()
     on(btnShrinkExpandPlaylist, [this] { btnShrinkExpandPlaylistClick(); });
     onItem(miChangeDocked, [this] { btnChangeDockedClick(nullptr); });
     onItem(miMediaStore, [this] { btnMediaPlayerClick(nullptr); });
-    onItem(miMyPlaylists, [this] { btnMyPlaylistsClick(nullptr); });
+    onItem(miMyPlaylists, [this] { miMyPlaylistsClick(); });
     onItem(miOpenPlaylist, [this] { btnOpenPlaylistClick(); });
     onItem(miOpenMediaFile, [this] { btnOpenMediaFileClick(); });
     onItem(miOpenMediaURL, [this] { btnOpenMediaURLClick(); });
@@ -454,8 +544,15 @@ void TMediaModule::BuildMediaPage()
     onItem(MoveDown1, [this] { MoveListView1SelectedUpOrDown(false); });
     onItem(Openplaylist1, [this] { btnOpenPlaylistClick(); });
     pnlPlayerArea->installEventFilter(m_filter);
-    if (Controls.imageCorvalLogoSmallest)
-        Controls.imageCorvalLogoSmallest->installEventFilter(m_filter);
+    // A press on the logo, the busy animation or the big thumbnail opens the media menu.
+    for (QWidget *picture : { static_cast<QWidget *>(Controls.imageCorvalLogoSmallest), Controls.AnimateImage1,
+                              static_cast<QWidget *>(Controls.imageBigThumb) })
+        if (picture)
+            picture->installEventFilter(m_filter);
+    for (QWidget *picture :
+         { static_cast<QWidget *>(Controls.imageCorvalLogoSmallest), static_cast<QWidget *>(Controls.imageBigThumb) })
+        if (picture)
+            picture->setToolTip(QStringLiteral("Click for Windows Media Player docking and playlist options"));
 
     LoadMediaPlayingLabelsAndMisc();
 }
@@ -805,6 +902,16 @@ void TMediaModule::btnOpenMediaURLClick()
 
 // --- My Playlists.
 
+void TMediaModule::PumpWhileBuilding()
+{
+    if (m_pumping || bTimerTHXEnabled)
+        return;
+    m_pumping = true;
+    // Painting and timers go on; the user's clicks and keys wait until the menu is whole.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_pumping = false;
+}
+
 void TMediaModule::BuildPopMenuFromPlaylistCollection()
 {
     if (Run.bStartingUp || !Run.bMultiLoadComplete)
@@ -813,7 +920,8 @@ void TMediaModule::BuildPopMenuFromPlaylistCollection()
         ShowNotDocked();
         return;
     }
-    if (popupMyPlaylists)
+    // Built once per player; a build under way is not started twice.
+    if (popupMyPlaylists || bBuildingPlaylistsMenu)
         return;
     const QList<TMediaPlaylist> library = PlaylistFiles::ReadLibrary(sMyMusicDir + QStringLiteral("My Playlists/"));
     if (library.isEmpty()) {
@@ -821,36 +929,60 @@ void TMediaModule::BuildPopMenuFromPlaylistCollection()
         return;
     }
     bBuildingPlaylistsMenu = true;
-    popupMyPlaylists = new QMenu(&Window.Window());
-    popupMyPlaylists->setObjectName(QStringLiteral("popupMyPlaylists"));
-    for (int i = 0; i < library.size() && i < 26; ++i) {
-        const TMediaPlaylist &playlist = library.at(i);
-        if (playlist.count() == 0)
-            continue;
-        QMenu *sub = popupMyPlaylists->addMenu(playlist.name);
-        QAction *all = sub->addAction(QStringLiteral("Play this playlist"));
-        QObject::connect(all, &QAction::triggered, m_filter, [this, playlist] {
+    if (MasterTimer)
+        MasterTimer->ShowNotifyPanel(true, 2, 9, QStringLiteral("Building Corval playlists..."));
+    // The menu is handed out only once it is whole, so a command that arrives while the build
+    // lets events run never drops down half a menu.
+    auto *menu = new QMenu(&Window.Window());
+    menu->setObjectName(QStringLiteral("popupMyPlaylists"));
+    GuardedStep([&] {
+        for (int i = 0; i < library.size() && i < 26; ++i) {
+            PumpWhileBuilding();
             if (!WMPlayer1)
-                return;
-            WMPlayer1->setCurrentPlaylist(playlist);
-            LoadCurrentWindowsMediaPlayerPlaylistIntoCorvalPlaylistIfNotNil();
-            PlacePlayerByFormatRule();
-        });
-        sub->addSeparator();
-        for (const TMediaItem &item : playlist.items) {
-            QAction *one = sub->addAction(item.name);
-            QObject::connect(one, &QAction::triggered, m_filter, [this, source = item.sourceURL] {
+                return; // the player went while events ran
+            const TMediaPlaylist &playlist = library.at(i);
+            if (playlist.count() == 0)
+                continue;
+            QMenu *sub = menu->addMenu(playlist.name);
+            QAction *all = sub->addAction(QStringLiteral("Play this playlist"));
+            QObject::connect(all, &QAction::triggered, m_filter, [this, playlist] {
                 if (!WMPlayer1)
                     return;
-                WMPlayer1->setURL(source);
-                WMPlayer1->play();
+                WMPlayer1->setCurrentPlaylist(playlist);
+                LoadCurrentWindowsMediaPlayerPlaylistIntoCorvalPlaylistIfNotNil();
                 PlacePlayerByFormatRule();
             });
+            sub->addSeparator();
+            for (const TMediaItem &item : playlist.items) {
+                QAction *one = sub->addAction(item.name);
+                QObject::connect(one, &QAction::triggered, m_filter, [this, source = item.sourceURL] {
+                    if (!WMPlayer1)
+                        return;
+                    WMPlayer1->setURL(source);
+                    WMPlayer1->play();
+                    PlacePlayerByFormatRule();
+                });
+            }
         }
-    }
-    popupMyPlaylists->addSeparator();
-    popupMyPlaylists->addAction(QStringLiteral("Close this menu"));
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Close this menu"));
+    });
+    if (WMPlayer1)
+        popupMyPlaylists = menu;
+    else
+        menu->deleteLater();
+    if (MasterTimer)
+        MasterTimer->ShowNotifyPanel(false, 2, 9, QString());
     bBuildingPlaylistsMenu = false;
+}
+
+void TMediaModule::DropDownMyPlaylists(QWidget *anchor)
+{
+    if (!popupMyPlaylists || !anchor)
+        return;
+    Window.WriteSupplementalModelessFlag(false);
+    popupMyPlaylists->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    Window.WriteSupplementalModelessFlag(true);
 }
 
 void TMediaModule::btnMyPlaylistsClick(QObject *Sender)
@@ -859,8 +991,24 @@ void TMediaModule::btnMyPlaylistsClick(QObject *Sender)
         return;
     if (!WMPlayer1)
         DoInitialMediaPlayerLoad();
-    if (!popupMyPlaylists)
-        BuildPopMenuFromPlaylistCollection();
+    if (!popupMyPlaylists) {
+        // While the menu is built the dock buttons give way to a "Building..." label.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool dock1Hidden = btnChangeDocked->isHidden(), dock2Hidden = btnChangeDocked2->isHidden();
+        btnChangeDocked->hide();
+        btnChangeDocked2->hide();
+        lblPlayerNotification3->show();
+        lblPlayerNotification4->show();
+        pnlMP3MainButtons->repaint();
+        for (int i = 0; bBuildingPlaylistsMenu && i < 5001; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        GuardedStep([&] { BuildPopMenuFromPlaylistCollection(); });
+        lblPlayerNotification3->hide();
+        lblPlayerNotification4->hide();
+        btnChangeDocked->setHidden(dock1Hidden);
+        btnChangeDocked2->setHidden(dock2Hidden);
+        QApplication::restoreOverrideCursor();
+    }
     if (!popupMyPlaylists)
         return;
     auto *anchor = qobject_cast<QWidget *>(Sender);
@@ -868,9 +1016,60 @@ void TMediaModule::btnMyPlaylistsClick(QObject *Sender)
         anchor = Controls.pnlWMPlayer1 && Controls.pnlWMPlayer1->isVisible()
             ? static_cast<QWidget *>(Controls.pnlWMPlayer1)
             : static_cast<QWidget *>(btnMyPlaylists);
-    Window.WriteSupplementalModelessFlag(false);
-    popupMyPlaylists->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
-    Window.WriteSupplementalModelessFlag(true);
+    DropDownMyPlaylists(anchor);
+}
+
+void TMediaModule::miMyPlaylistsClick()
+{
+    if (Run.bStartingUp || !Run.bMultiLoadComplete)
+        return;
+    if (!WMPlayer1)
+        DoInitialMediaPlayerLoad();
+    TPanel *host = Controls.pnlWMPlayer1;
+    TPanel *notice = Controls.pnlLittlePlayerNotification;
+    const bool smallHost = host && IsSmallWidth(host->width());
+    if (!popupMyPlaylists) {
+        // The player gives way to a "Building..." notice while the menu is built.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool hostShown = host && host->isVisible();
+        if (hostShown) {
+            if (pMediaPlayer)
+                pMediaPlayer->hide();
+            lblPlayerNotification2->setGeometry(host->rect());
+            lblPlayerNotification2->show();
+            lblPlayerNotification2->raise();
+        } else if (notice && !(Controls.pnlControls && Controls.pnlControls->height() == 32)) {
+            lblPlayerNotification->setText(QStringLiteral("Building..."));
+            notice->show();
+            notice->raise();
+        }
+        if (Controls.AnimateImage1 && Controls.AnimateImage1->parentWidget())
+            Controls.AnimateImage1->parentWidget()->repaint();
+        GuardedStep([&] { BuildPopMenuFromPlaylistCollection(); });
+        QApplication::restoreOverrideCursor();
+        if (lblPlayerNotification)
+            lblPlayerNotification->clear();
+        if (notice)
+            notice->hide();
+        lblPlayerNotification2->hide();
+        if (hostShown && host->isVisible() && pMediaPlayer)
+            pMediaPlayer->show();
+    }
+    if (!popupMyPlaylists)
+        return;
+    // Below the small player's picture, or below the button that is on show.
+    QWidget *anchor = nullptr;
+    if (smallHost || (host && IsSmallWidth(host->width())))
+        anchor = Controls.pnlAnimatedProgress && Controls.pnlAnimatedProgress->isVisible()
+            ? static_cast<QWidget *>(Controls.pnlAnimatedProgress)
+            : static_cast<QWidget *>(Controls.imageCorvalLogoSmallest);
+    else if (MediaPageShowing(6) && Controls.pcPowerTools->ActivePage() == Controls.tsCorvalMedia)
+        anchor = btnMyPlaylists;
+    else
+        anchor = btnMyPlaylists2;
+    if (!anchor || !anchor->isVisible())
+        anchor = &Window.Window();
+    DropDownMyPlaylists(anchor);
 }
 
 void TMediaModule::PlacePlaylistForShortcut()
@@ -907,10 +1106,11 @@ void TMediaModule::DockPlaylistListViewOnParentParentAtSize(TPanel *panel, int w
         column->resize(width, column->height());
         if (pnlLibraryBack->parentWidget() != column) {
             pnlLibraryBack->setParent(column);
-            column->layout()->addWidget(pnlLibraryBack);
+            m_columnList->addWidget(pnlLibraryBack);
         }
         pnlLibraryBack->show();
         Controls.ListView1->show();
+        pnlPlaylistRightTop->show();
         column->show();
         if (Window.Window().width() - column->width() < 570)
             column->resize(PlaylistPanelWidth(Window.Window().width(), column->width()), column->height());
@@ -985,6 +1185,38 @@ void TMediaModule::ListView1Resize()
 {
     if (QTreeWidget *list = Controls.ListView1)
         list->setColumnWidth(0, FirstColumnWidth(list->width()));
+}
+
+bool TMediaModule::splitterPlaylistCanResize(int newWidth)
+{
+    return PlaylistSplitterCanResize(Run.bStartingUp, Run.bMultiLoadComplete, Window.Window().width(),
+                                     Controls.ListView1 ? Controls.ListView1->width() : 0, newWidth);
+}
+
+void TMediaModule::splitterPlaylistMoved()
+{
+    TPanel *column = Controls.pnlPlaylistRight;
+    if (!column || !pnlLibraryBack)
+        return;
+    if (column->width() < 2) {
+        Controls.ListView1->hide();
+        pnlPlaylistRightTop->hide();
+    } else {
+        pnlPlaylistRightTop->show();
+        if (pnlLibraryBack->parentWidget() != column) {
+            pnlLibraryBack->setParent(column);
+            m_columnList->addWidget(pnlLibraryBack);
+            pnlLibraryBack->show();
+        }
+        Controls.ListView1->show();
+    }
+    const int windowWidth = Window.Window().width();
+    if (!column->isHidden() && windowWidth - column->width() < 570)
+        column->resize(PlaylistPanelWidth(windowWidth, column->width()), column->height());
+    if (Layout) {
+        Layout->ResizeMasterPanels();
+        Layout->AdjustNavAndRightOfNavButtonPlacements();
+    }
 }
 
 // --- The media menu.

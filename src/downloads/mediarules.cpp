@@ -207,6 +207,21 @@ int PlaylistPanelWidth(int windowWidth, int panelWidth)
     return panelWidth;
 }
 
+bool PlaylistSplitterCanResize(bool startingUp, bool multiLoadComplete, int windowWidth, int listWidth, int newWidth)
+{
+    return !startingUp && multiLoadComplete && windowWidth >= listWidth + 200 && newWidth <= 800;
+}
+
+Notice NoticeFor(const QString &state, bool bigOnPage, int controlPanelHeight)
+{
+    const QString s = state.trimmed().toUpper();
+    if (!s.startsWith(QLatin1String("CONNECTING")) && !s.startsWith(QLatin1String("BUFFERING")))
+        return Notice::Hide;
+    if (bigOnPage)
+        return Notice::Hide;
+    return controlPanelHeight == 32 ? Notice::Unchanged : Notice::Show;
+}
+
 int ShrinkExpandNext(int width)
 {
     if (width == 0)

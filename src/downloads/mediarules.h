@@ -92,6 +92,15 @@ int FirstColumnWidth(int listWidth);
 int PlaylistPanelWidth(int windowWidth, int panelWidth);
 // The shrink button's next width for a column `width` wide; 0 means: hide the column.
 int ShrinkExpandNext(int width);
+// The playlist column's splitter takes a new width only after start-up and a batch load, while
+// the window is at least the list's width + 200 wide, and up to 800 pixels.
+bool PlaylistSplitterCanResize(bool startingUp, bool multiLoadComplete, int windowWidth, int listWidth, int newWidth);
+
+// --- The small player's notice ("Downloading...") while the player connects or buffers.
+enum class Notice { Hide, Show, Unchanged };
+// `state`: "Playing" or the player's status text; `bigOnPage`: the media page is the active page
+// and the tools area is at least a third of its standard height.
+Notice NoticeFor(const QString &state, bool bigOnPage, int controlPanelHeight);
 
 // --- The media menu.
 struct MenuState

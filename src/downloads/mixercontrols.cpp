@@ -83,6 +83,8 @@ void TMixerControls::Attach(QWidget *mixerBar, QWidget *window, QComboBox *mixer
         VolumeTrackBar->setMinimum(1);
         VolumeTrackBar->setMaximum(65535);
         VolumeTrackBar->setValue(10000);
+        // The raw level (up to 65535) cannot be read on a 20-pixel thumb; the thumb shows none.
+        VolumeTrackBar->setShowCaption(false);
         SetControlHint(VolumeTrackBar, QStringLiteral("Adjust 'Wave out' volume"));
         VolumeTrackBar->installEventFilter(this);
     }

@@ -204,6 +204,16 @@ void TfrmBrowser::BuildForm()
     // The cookie manager and the privacy cleanup in the tools menu, and the lists the cleanup
     // empties.
     Privacy->BuildToolsEntries(popupTools);
+    // The download window and the media page from the tools menu, at its end.
+    {
+        auto *downloads = new QAction(QStringLiteral(" Download Manager"), popupTools);
+        downloads->setObjectName(QStringLiteral("DownloadManager1"));
+        auto *mediaPage = new QAction(QStringLiteral(" Media Player"), popupTools);
+        mediaPage->setObjectName(QStringLiteral("MediaPlayer1"));
+        popupTools->addActions({ downloads, mediaPage });
+        connect(downloads, &QAction::triggered, this, [this, downloads] { Downloads->btnDownloadMgrClick(downloads); });
+        connect(mediaPage, &QAction::triggered, this, [this, mediaPage] { Media->btnMediaPlayerClick(mediaPage); });
+    }
     Privacy->Controls = TPrivacyControls { FeaturePages.GFXHistListBackFwd, FeaturePages.GFXHistList,
                                            FeaturePages.GFXListBoxChrono, FeaturePages.GFXListBoxVisited,
                                            FeaturePages.GFXListBoxTyped };
@@ -227,7 +237,9 @@ void TfrmBrowser::BuildForm()
                                        StatusBar.btnPlayMP3small, StatusBar.btnStopMP3small, StatusBar.btnPrevMP3small,
                                        StatusBar.btnNextMP3small, ToolsFrame.imageCorvalLogoSmallest, Panels.pnlStatus1,
                                        &PendingPages.lblPlayerStatus, FeaturePages.VolumeTrackBar,
-                                       StatusBar.btnMuteWav, FeaturePages.cbMixers, FeaturePages.TrackBarBalance };
+                                       StatusBar.btnMuteWav, FeaturePages.cbMixers, FeaturePages.TrackBarBalance,
+                                       Widgets.AnimateImage1, ControlPanel.imageBigThumb,
+                                       ControlPanel.pnlLittlePlayerNotification };
     Media->BuildMediaPage();
     // A media link the user chose to play goes to the docked player; one to open, to a new tab at
     // the toolbar's trust level.

@@ -21,11 +21,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
+
+#include <cstdlib>
 
 using namespace DownloadList;
 
@@ -263,6 +266,51 @@ TEST_F(DownloadWindowTest, AnUnfinishedDownloadSurvivesARestartAndResumesByteFor
             ranged = ranged || req.header("Range") == "bytes=120000-";
     EXPECT_TRUE(ranged);
     EXPECT_FALSE(fdip().contains(url));
+}
+
+// A row's progress bar lives in its "Progress" cell: widening that column widens the bar, and
+// widening a column before it moves the bar along.
+TEST_F(DownloadWindowTest, AColumnResizeCarriesTheProgressBarsAlong)
+{
+    const QString url = server.url(QStringLiteral("/download/big.zip?size=300000")).toString();
+    leaveUnfinishedDownload(url, QStringLiteral("big.zip"), 120000, 300000);
+    openDownloadWindow();
+    QTreeWidgetItem *r = row(url);
+    ASSERT_NE(r, nullptr);
+    QTreeWidget *list = form->ListViewEx1;
+    ASSERT_TRUE(waitFor([&] { return list->isVisible(); }));
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+    QHeaderView *header = list->header();
+    // The left and right ends of the bar's filled part in the row (pixels of the highlight hue).
+    const int hue = list->palette().color(QPalette::Highlight).hslHue();
+    auto filledSpan = [&] {
+        const QImage shot = list->viewport()->grab().toImage();
+        const QRect band = list->visualItemRect(r);
+        int left = -1, right = -1;
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, band.center().y());
+            if (c.hslSaturation() > 80 && std::abs(c.hslHue() - hue) < 15) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+        }
+        return std::pair { left, right };
+    };
+    auto expectBarInCell = [&](const char *what) {
+        const int cellLeft = header->sectionViewportPosition(ColProgress);
+        const int width = header->sectionSize(ColProgress);
+        const auto [left, right] = filledSpan();
+        ASSERT_GE(left, cellLeft) << what;
+        EXPECT_LE(left, cellLeft + 4) << what;
+        EXPECT_NEAR(right - left + 1, width * 40 / 100, 6) << what << ": 40 % of a cell " << width << " wide";
+    };
+    header->resizeSection(ColProgress, 100);
+    expectBarInCell("at 100 pixels");
+    header->resizeSection(ColProgress, 240); // what a drag on the divider ends with
+    expectBarInCell("widened to 240");
+    header->resizeSection(0, header->sectionSize(0) + 60);
+    expectBarInCell("after the first column widened");
 }
 
 // The server's files change while two downloads wait: one left unfinished by an earlier run (its

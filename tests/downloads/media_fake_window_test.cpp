@@ -1,20 +1,29 @@
 // The media player's window rules over a player that plays nothing: the labels for media with
-// odd names, the volume the first player gets, the small player that shows only while it plays,
-// and the media menu for a playlist of two.
+// odd names, the volume the first player gets, the small player that shows only while it plays
+// and tells while it buffers, the media menu for a playlist of two and from the control panel's
+// pictures, the "Building..." notices while My Playlists is built, and the playlist column's
+// splitter.
 #include "support/browserfixture.h"
 #include "support/fakemediaplayer.h"
 
+#include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
 #include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/startupglobals.h"
 #include "mainwindow/browsercontrols.h"
 #include "platform/modalseam.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -148,6 +157,226 @@ TEST_F(MediaFakeWindowTest, MediaMenuForAPlaylistOfTwo)
     media->btnStretchToFitClick();
     EXPECT_NE(fake->stretchToFit(), stretched);
     EXPECT_EQ(media->miStretchToFit->text(), media->btnStretchToFit->text());
+}
+
+TEST_F(MediaFakeWindowTest, ControlPanelPicturesOpenTheMediaMenu)
+{
+    media->BuildMediaPage();
+    struct Case
+    {
+        QWidget *picture;
+        const char *name;
+    } cases[] = {
+        { browser->ToolsFrame.imageCorvalLogoSmallest, "logo" },
+        { browser->Widgets.AnimateImage1, "busy animation" },
+        { browser->ControlPanel.imageBigThumb, "big thumbnail" },
+    };
+    auto press = [](QWidget *w, Qt::MouseButton button) {
+        const QPoint at(5, 5);
+        QMouseEvent e(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(c.picture) << c.name;
+        press(c.picture, Qt::MiddleButton);
+        EXPECT_FALSE(media->popupHDMedia->isVisible()) << c.name << ": the middle button opens nothing";
+        press(c.picture, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return media->popupHDMedia->isVisible(); })) << c.name;
+        media->popupHDMedia->hide();
+        ASSERT_TRUE(waitFor([&] { return !media->popupHDMedia->isVisible(); }));
+    }
+    EXPECT_EQ(browser->ControlPanel.imageBigThumb->toolTip(),
+              QStringLiteral("Click for Windows Media Player docking and playlist options"));
+}
+
+TEST_F(MediaFakeWindowTest, SmallPlayerTellsWhileItBuffers)
+{
+    TMediaItem item;
+    item.name = QStringLiteral("Stream");
+    item.sourceURL = QStringLiteral("http://127.0.0.1:1/stream.mp3");
+    open(item);
+    ASSERT_TRUE(fake);
+    TPanel *notice = browser->ControlPanel.pnlLittlePlayerNotification;
+    ASSERT_NE(browser->Panels.pnlControls->height(), 32);
+    // The big player on the open media page shows its own state: no notice.
+    fake->fakeStatus = QStringLiteral("Buffering");
+    fake->setState(IMediaPlayer::Paused);
+    EXPECT_FALSE(notice->isVisible());
+    // In its small place it tells while it connects or buffers, and stops telling after.
+    media->btnMediaPlayerClick(nullptr);
+    ASSERT_TRUE(waitFor([&] { return browser->ControlPanel.pnlWMPlayer1->width() <= 140; }));
+    for (const char *status : { "Buffering", "Connecting..." }) {
+        fake->fakeStatus = QLatin1String(status);
+        fake->setState(IMediaPlayer::Paused);
+        EXPECT_TRUE(notice->isVisible()) << status;
+        EXPECT_EQ(media->lblPlayerNotification->text(), QStringLiteral("Downloading...")) << status;
+        fake->fakeStatus = QStringLiteral("Playing");
+        fake->setState(IMediaPlayer::Playing);
+        EXPECT_FALSE(notice->isVisible()) << status;
+        EXPECT_TRUE(media->lblPlayerNotification->text().isEmpty()) << status;
+    }
+}
+
+namespace {
+// Three playlists of two entries in the music folder's "My Playlists/".
+void WriteMyPlaylists(const QString &music)
+{
+    const QString dir = music + QStringLiteral("My Playlists/");
+    QDir().mkpath(dir);
+    for (const char *name : { "Morning", "Evening", "Night" }) {
+        QFile f(dir + QLatin1String(name) + QStringLiteral(".m3u"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#EXTM3U\n/m/a.mp3\n/m/b.mp3\n");
+    }
+}
+} // namespace
+
+TEST_F(MediaFakeWindowTest, MyPlaylistsButtonShowsBuildingWhileTheMenuIsBuilt)
+{
+    sMyMusicDir = tree->path(QStringLiteral("music/"));
+    WriteMyPlaylists(sMyMusicDir);
+    media->btnMediaPlayerClick(nullptr);
+    // What the page shows while the build lets events run.
+    bool sawBuilding = false, labelShown = false, dockShown = true;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!media->bBuildingPlaylistsMenu)
+            return;
+        sawBuilding = true;
+        labelShown = media->lblPlayerNotification3->isVisible();
+        dockShown = media->btnChangeDocked->isVisible();
+    });
+    probe.start();
+    QTest::mouseClick(media->btnMyPlaylists, Qt::LeftButton);
+    probe.stop();
+    ASSERT_TRUE(sawBuilding);
+    EXPECT_TRUE(labelShown);
+    EXPECT_EQ(media->lblPlayerNotification3->text(), QStringLiteral("Building playlist menu..."));
+    EXPECT_FALSE(dockShown);
+    // After the build: the labels go, the dock button is back and the menu drops down.
+    EXPECT_FALSE(media->lblPlayerNotification3->isVisible());
+    EXPECT_TRUE(media->btnChangeDocked->isVisible());
+    EXPECT_FALSE(media->bBuildingPlaylistsMenu);
+    ASSERT_TRUE(media->popupMyPlaylists);
+    EXPECT_TRUE(waitFor([&] { return media->popupMyPlaylists->isVisible(); }));
+    QStringList captions;
+    for (QAction *a : media->popupMyPlaylists->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList { "Evening", "Morning", "Night", "", "Close this menu" }));
+    media->popupMyPlaylists->hide();
+}
+
+TEST_F(MediaFakeWindowTest, MyPlaylistsFromTheMediaMenuCoversTheSmallPlayerWhileBuilding)
+{
+    sMyMusicDir = tree->path(QStringLiteral("music/"));
+    WriteMyPlaylists(sMyMusicDir);
+    TMediaItem item;
+    item.name = QStringLiteral("Song");
+    item.sourceURL = QStringLiteral("/media/file.mp3");
+    open(item);
+    ASSERT_TRUE(fake);
+    media->btnMediaPlayerClick(nullptr); // the page closes; the player plays in its small place
+    TPanel *host = browser->ControlPanel.pnlWMPlayer1;
+    ASSERT_TRUE(waitFor([&] { return host->width() <= 140 && host->isVisible(); }));
+    bool sawBuilding = false, noticeShown = false, playerShown = true;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!media->bBuildingPlaylistsMenu)
+            return;
+        sawBuilding = true;
+        noticeShown = media->lblPlayerNotification2->isVisible();
+        playerShown = media->pMediaPlayer->isVisible();
+    });
+    probe.start();
+    media->miMyPlaylists->trigger();
+    probe.stop();
+    ASSERT_TRUE(sawBuilding);
+    EXPECT_TRUE(noticeShown);
+    EXPECT_FALSE(playerShown);
+    EXPECT_FALSE(media->lblPlayerNotification2->isVisible());
+    EXPECT_TRUE(media->pMediaPlayer->isVisible());
+    ASSERT_TRUE(media->popupMyPlaylists);
+    EXPECT_TRUE(waitFor([&] { return media->popupMyPlaylists->isVisible(); }));
+    media->popupMyPlaylists->hide();
+}
+
+TEST_F(MediaFakeWindowTest, PlaylistColumnSplitterSizesTheColumn)
+{
+    browser->resize(1200, 860);
+    ASSERT_TRUE(waitFor([&] { return browser->width() == 1200; }, 5000));
+    TPanel *column = browser->FeaturePages.pnlPlaylistRight;
+    QTreeWidget *list = browser->FeaturePages.ListView1;
+    media->btnPlaylistShowHideClick(nullptr); // Alt+L's command
+    ASSERT_TRUE(column->isVisible());
+    ASSERT_EQ(column->width(), 352);
+    QWidget *handle = media->splitterPlaylist;
+    ASSERT_TRUE(handle->isVisible());
+    EXPECT_EQ(handle->mapTo(column, QPoint(0, 0)).x(), 0) << "at the column's left edge";
+    // Drags the handle by `dx` pixels.
+    auto drag = [&](int dx) {
+        const QPoint from = handle->rect().center();
+        const QPoint global = handle->mapToGlobal(from);
+        QMouseEvent press(QEvent::MouseButtonPress, from, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &press);
+        const QPoint to = global + QPoint(dx, 0);
+        QMouseEvent move(QEvent::MouseMove, handle->mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, handle->mapFromGlobal(to), to, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(handle, &release);
+    };
+    struct Case
+    {
+        int dx, width;
+        bool listShown;
+        const char *what;
+    } cases[] = {
+        { -100, 452, true, "wider by 100" },
+        { 200, 252, true, "narrower by 200" },
+        { -500, 668, true, "so wide that the pages keep less than 570: window width - 532" },
+        { 2000, 1, false, "to nothing: the list goes" },
+    };
+    for (const Case &c : cases) {
+        drag(c.dx);
+        EXPECT_EQ(column->width(), c.width) << c.what;
+        EXPECT_EQ(list->isVisible(), c.listShown) << c.what;
+        EXPECT_EQ(browser->Widgets.pnlMaster->geometry().right() + 1, column->x()) << c.what << ": the pages follow";
+    }
+    // Alt+L brings a parked column back with its list.
+    media->btnPlaylistShowHideClick(nullptr);
+    EXPECT_EQ(column->width(), 352);
+    EXPECT_TRUE(list->isVisible());
+    // No sizing while the program starts up.
+    browser->Run.bStartingUp = true;
+    drag(-100);
+    browser->Run.bStartingUp = false;
+    EXPECT_EQ(column->width(), 352);
+}
+
+TEST_F(MediaFakeWindowTest, ToolsMenuOpensTheDownloadWindowAndTheMediaPage)
+{
+    // Chooses `caption` when the tools button drops its menu.
+    auto choose = [](const QString &caption) {
+        ModalSeam::setResponder([caption](const ModalRequest &r) {
+            ModalAnswer a;
+            a.index = r.kind == QLatin1String("menu") ? static_cast<int>(r.options.indexOf(caption)) : -1;
+            return a;
+        });
+    };
+    choose(QStringLiteral(" Download Manager"));
+    QTest::mouseClick(browser->ControlPanel.btnTools, Qt::LeftButton);
+    ASSERT_TRUE(browser->Downloads->DownloadForm);
+    EXPECT_TRUE(waitFor([&] { return browser->Downloads->DownloadForm->isVisible(); }));
+    browser->Downloads->DownloadForm->hide();
+
+    choose(QStringLiteral(" Media Player"));
+    QTest::mouseClick(browser->ControlPanel.btnTools, Qt::LeftButton);
+    EXPECT_EQ(browser->Panels.pcPowerTools->ActivePage(), browser->ToolsFrame.tsCorvalMedia);
+    EXPECT_TRUE(waitFor([&] { return media->btnMyPlaylists->isVisible(); }));
+    ModalSeam::setResponder(nullptr);
 }
 
 } // namespace

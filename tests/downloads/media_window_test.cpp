@@ -2,9 +2,8 @@
 // Alt+M opens the media page, a WAV file opened from it plays to its end while the buttons and
 // labels follow, an .m3u of three WAVs fills the playlist whose rows play, move and go away as
 // the player's playlist does, Alt+L and the shrink button cycle the playlist column, and the
-// player goes full screen and back.
-#include "support/browserfixture.h"
-#include "support/soundserver.h"
+// player goes full screen and back, and a video file shows its picture.
+#include "support/soundwindowfixture.h"
 
 #include "downloads/mediamodule.h"
 #include "foundation/imgbtn.h"
@@ -17,46 +16,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QTreeWidget>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
 
 namespace {
 
-class MediaWindowTest : public BrowserWindowTest
+class MediaWindowTest : public SoundWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        BrowserWindowTest::SetUp();
-        QString error;
-        ASSERT_TRUE(sound.start(&error)) << error.toStdString();
-        music = tree->path(QStringLiteral("music/"));
-        QDir().mkpath(music + QStringLiteral("lists"));
-        sMyMusicDir = music;
-        writePrefs({});
-        create();
-        showAndFinishStartup();
-        browser->Run.bStartingUp = false;
-        browser->activateWindow();
-        QApplication::setActiveWindow(browser);
-        ASSERT_TRUE(waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000));
-        browser->resize(1200, 860);
-        ASSERT_TRUE(waitFor([&] { return browser->width() == 1200; }, 5000));
-        browser->ReattachApplicationMessageHook();
-        media = browser->Media.get();
-    }
-    void TearDown() override
-    {
-        // Nothing plays when the window goes, so nothing is handed to the desktop's player.
-        if (media && media->WMPlayer1)
-            media->WMPlayer1->stop();
-        destroyWindows();
-        sound.stop();
-        BrowserWindowTest::TearDown();
-    }
-
     void altKey(Qt::Key key) { QTest::keyClick(browser, key, Qt::AltModifier); }
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
     // The next file dialog answers `path`.
@@ -108,10 +84,6 @@ protected:
         f.write("#EXTM3U\r\n../one.wav\r\n../two.wav\r\n../three.wav\r\n");
         return m3u;
     }
-
-    TestSoundServer sound;
-    QString music;
-    TMediaModule *media = nullptr;
 };
 
 TEST_F(MediaWindowTest, WavPlaysToItsEndWhileButtonsAndLabelsFollow)
@@ -307,6 +279,54 @@ TEST_F(MediaWindowTest, UndockWithoutADesktopPlayerSaysSoAndKeepsPlaying)
     EXPECT_TRUE(media->WMPlayer1->playerDocked());
     EXPECT_EQ(media->WMPlayer1->playState(), int(IMediaPlayer::Playing));
     EXPECT_EQ(media->btnChangeDocked->text(), QStringLiteral("Undock Media Player"));
+}
+
+TEST_F(MediaWindowTest, VideoShowsItsPictureOnTheMediaPage)
+{
+    // A two-second video of colour bars (Theora in Ogg, which this machine's GStreamer encodes
+    // whole), made for the test.
+    const QString video = music + QStringLiteral("bars.ogv");
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    ASSERT_FALSE(tool.isEmpty()) << "gst-launch-1.0 makes the test's video";
+    QProcess make;
+    make.start(tool,
+               QProcess::splitCommand(QStringLiteral("-q -e videotestsrc num-buffers=50 pattern=smpte ! "
+                                                     "video/x-raw,width=320,height=240,framerate=25/1 ! "
+                                                     "theoraenc ! oggmux ! filesink location=%1")
+                                          .arg(video)));
+    ASSERT_TRUE(make.waitForFinished(60000));
+    ASSERT_TRUE(QFileInfo(video).size() > 1000) << make.readAllStandardError().toStdString();
+
+    altKey(Qt::Key_M);
+    chooseFile(video);
+    click(media->btnOpenMediaFile);
+    ASSERT_TRUE(playing(QStringLiteral("bars")));
+    ASSERT_TRUE(waitFor([&] { return media->WMPlayer1->position() > 500; }, 15000));
+    // What the player shows: colour, not a black box. On a real display that is the screen over
+    // the player; without one, the last picture the player's video widget was handed.
+    TPanel *host = browser->ControlPanel.pnlWMPlayer1;
+    ASSERT_TRUE(host->isVisible());
+    auto *view = host->findChild<QVideoWidget *>(QStringLiteral("WMPlayerVideo"));
+    ASSERT_TRUE(view);
+    const bool display = QGuiApplication::platformName() == QLatin1String("xcb");
+    auto colouredShare = [&] {
+        QImage shot;
+        if (display) {
+            const QRect r(view->mapToGlobal(QPoint(0, 0)), view->size());
+            shot = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+        } else {
+            shot = view->videoSink()->videoFrame().toImage();
+        }
+        int coloured = 0, all = 0;
+        for (int y = 0; y < shot.height(); y += 4)
+            for (int x = 0; x < shot.width(); x += 4, ++all) {
+                const QColor c = shot.pixelColor(x, y);
+                coloured += c.saturation() > 100 && c.value() > 100;
+            }
+        return all ? coloured * 100 / all : 0;
+    };
+    int share = 0;
+    EXPECT_TRUE(waitFor([&] { return (share = colouredShare()) > 20; }, 10000)) << share << " % coloured";
 }
 
 } // namespace

@@ -213,6 +213,44 @@ TEST(MediaRules, Widths)
     EXPECT_EQ(ShrinkExpandNext(268), 50);
 }
 
+TEST(MediaRules, PlaylistSplitterLimits)
+{
+    struct Case
+    {
+        bool startingUp, multiLoadComplete;
+        int window, list, width;
+        bool allowed;
+    } cases[] = {
+        { false, true, 1200, 340, 452, true },   { false, true, 1600, 780, 800, true },
+        { false, true, 1600, 780, 801, false }, // beyond 800
+        { false, true, 1200, 1001, 400, false }, // the window is narrower than the list + 200
+        { false, true, 1200, 1000, 400, true },  { true, true, 1200, 340, 400, false }, // starting up
+        { false, false, 1200, 340, 400, false }, // a batch of tabs loads
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PlaylistSplitterCanResize(c.startingUp, c.multiLoadComplete, c.window, c.list, c.width), c.allowed)
+            << c.window << " " << c.list << " " << c.width;
+}
+
+TEST(MediaRules, SmallPlayerNotice)
+{
+    struct Case
+    {
+        const char *state;
+        bool bigOnPage;
+        int panel;
+        Notice notice;
+    } cases[] = {
+        { "Buffering", false, 76, Notice::Show },      { "  connecting to media... ", false, 99, Notice::Show },
+        { "Buffering", false, 32, Notice::Unchanged }, // the smallest panel keeps what it shows
+        { "Buffering", true, 76, Notice::Hide }, // the big player on the open media page
+        { "Playing", false, 76, Notice::Hide },        { "Ready", false, 32, Notice::Hide },
+        { "Now Buffering", false, 76, Notice::Hide }, // only a state that begins so
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NoticeFor(QString::fromUtf8(c.state), c.bigOnPage, c.panel), c.notice) << c.state << " " << c.panel;
+}
+
 TEST(MediaRules, MediaMenuStates)
 {
     const MenuState none = MenuStateFor(false, false, true, false, {}, {}, -1, false);

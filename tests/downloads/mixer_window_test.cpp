@@ -2,8 +2,7 @@
 // the test's own (a null sink), checked with pactl: the slider moves the sink's volume and back,
 // Ctrl+M mutes and unmutes it, the balance lowers one side, and a change made elsewhere shows in
 // the slider.
-#include "support/browserfixture.h"
-#include "support/soundserver.h"
+#include "support/soundwindowfixture.h"
 
 #include "downloads/mediamodule.h"
 #include "downloads/mixercontrols.h"
@@ -12,6 +11,7 @@
 #include "mainwindow/browsercontrols.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
@@ -21,32 +21,16 @@
 
 namespace {
 
-class MixerWindowTest : public BrowserWindowTest
+class MixerWindowTest : public SoundWindowTest
 {
 protected:
     void SetUp() override
     {
-        BrowserWindowTest::SetUp();
-        QString error;
-        ASSERT_TRUE(sound.start(&error)) << error.toStdString();
-        writePrefs({});
-        create();
-        showAndFinishStartup();
-        browser->Run.bStartingUp = false;
-        browser->activateWindow();
-        QApplication::setActiveWindow(browser);
-        ASSERT_TRUE(waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000));
-        browser->resize(1200, 860);
-        ASSERT_TRUE(waitFor([&] { return browser->width() == 1200; }, 5000));
-        browser->ReattachApplicationMessageHook();
-        mixer = browser->Media->Mixer.get();
+        SoundWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mixer = media->Mixer.get();
         slider = browser->FeaturePages.VolumeTrackBar;
-    }
-    void TearDown() override
-    {
-        destroyWindows();
-        sound.stop();
-        BrowserWindowTest::TearDown();
     }
 
     static QString pactl(const QStringList &args)
@@ -85,7 +69,6 @@ protected:
         QApplication::sendEvent(slider, &release);
     }
 
-    TestSoundServer sound;
     TMixerControls *mixer = nullptr;
     TCorvalBitmapMouseSenseTrackbar *slider = nullptr;
 };
@@ -99,6 +82,18 @@ TEST_F(MixerWindowTest, VolumeSliderMovesTheSinkAndBack)
     ASSERT_TRUE(browser->StatusBar.btnMuteWav->isEnabled());
     EXPECT_EQ(sinkVolume(), (std::pair { 65536, 65536 }));
     EXPECT_EQ(slider->Value(), 65535);
+    // The thumb is too small to show the level as a number: it shows none, not a cut-off "6...".
+    {
+        const QImage shot = slider->grab().toImage();
+        const QRect inner = slider->layoutState().rThumb.toQRect().adjusted(2, 2, -2, -2);
+        ASSERT_FALSE(inner.isEmpty());
+        const QRgb fill = shot.pixel(inner.topLeft());
+        int other = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x)
+                other += shot.pixel(x, y) != fill;
+        EXPECT_EQ(other, 0);
+    }
 
     const TTrackBarLayout &l = slider->layoutState();
     dragVolumeTo((l.iMinPix + l.iMaxPix) / 2);
