@@ -9,10 +9,11 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-TWordProcessorModule::TWordProcessorModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                                           TDictionaryModule &dictionary, TPeer<TLayoutPort> layout,
-                                           TPeer<TMasterTimerPort> masterTimer)
+TWordProcessorModule::TWordProcessorModule(TWindowHost &window, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                                           TPrefStore &prefStore, TDictionaryModule &dictionary,
+                                           TPeer<TLayoutPort> layout, TPeer<TMasterTimerPort> masterTimer)
     : Window(window)
+    , Slots(slotTable)
     , Prf(prf)
     , PrefStore(prefStore)
     , Dictionary(dictionary)

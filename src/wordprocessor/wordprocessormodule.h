@@ -12,6 +12,7 @@
 class QAction;
 class QComboBox;
 class QFontComboBox;
+class QHBoxLayout;
 class QTextCharFormat;
 class QTextCursor;
 class TWPSpeller;
@@ -37,6 +38,7 @@ class TPrefsSnapshot;
 class TPrefStore;
 class TTabSheet;
 class TWindowHost;
+struct TSlotTable;
 
 // The word processor, the bibliography and the dictionary.
 // The editor's actions the keyboard shortcuts run.
@@ -46,13 +48,14 @@ class TWordProcessorModule
 {
 public:
     // The editor lives on a page of the main window's tools area, keeps its choices in the user's
-    // settings and looks words up in the dictionary.
-    TWordProcessorModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TDictionaryModule &dictionary,
-                         TPeer<TLayoutPort> layout, TPeer<TMasterTimerPort> masterTimer);
+    // settings and looks words up in the dictionary; the bibliography reads the active tab's page.
+    TWordProcessorModule(TWindowHost &window, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
+                         TDictionaryModule &dictionary, TPeer<TLayoutPort> layout, TPeer<TMasterTimerPort> masterTimer);
     ~TWordProcessorModule();
     TWordProcessorModule(const TWordProcessorModule &) = delete;
     TWordProcessorModule &operator=(const TWordProcessorModule &) = delete;
     TWindowHost &Window;
+    TSlotTable &Slots;
     TPrefsSnapshot &Prf;
     TPrefStore &PrefStore;
     TDictionaryModule &Dictionary;
@@ -115,8 +118,9 @@ public:
     // Puts `doc` into the editor as its document (the old one goes).
     void ReplaceDocument(QTextDocument *doc);
 
-    // --- The formatting tool bar and the editor's actions (wptoolbar.cpp).
-    void BuildFormattingBar(QWidget *parent);
+    // --- The formatting tool bar and the editor's actions (wptoolbar.cpp). The editing commands
+    // go on the main bar, after its document commands.
+    void BuildFormattingBar(QWidget *parent, QWidget *mainBar, QHBoxLayout *mainRow);
     QWidget *ToolBarWPDoc2 = nullptr;
     QFontComboBox *cmbFont = nullptr;
     QComboBox *cmbFontSize = nullptr;
@@ -160,6 +164,9 @@ public:
     TfrmAddBiblioItem *frmAddBiblioItem = nullptr; // made at first use, kept for the run
     TfrmDBiblio *frmDBiblio = nullptr;
     void PurgeBiblioEntries();
+    // Fills the entry form's empty fields from the page in the active tab: its address, site
+    // name and title, and from its text the author, the date and the publisher.
+    void btnFillinUsingCurrentWebPageClick();
 
     // --- Spelling (wpspelling.cpp).
     std::unique_ptr<TWPSpeller> Speller; // made at the first use of the page

@@ -126,12 +126,12 @@ void TWordProcessorModule::BuildPage(TPageControl *tools, TTabSheet *page)
                               QStringLiteral("Recover an autosaved copy of your document"));
     for (QToolButton *b : { btnNewWPDoc, btnOpenWPDoc, btnSaveWPDoc, btnSaveAsWPDoc, btnLifesaver })
         h->addWidget(b);
+    BuildFormattingBar(pnlCorvalWPtsBack, bar, h);
     h->addStretch(1);
     btnWordCount = new QPushButton(QStringLiteral(" Word Count... "), bar);
     btnWordCount->setObjectName(QStringLiteral("btnWordCount"));
     h->addWidget(btnWordCount);
     v->addWidget(bar);
-    BuildFormattingBar(pnlCorvalWPtsBack);
     v->addWidget(ToolBarWPDoc2);
 
     // The strip under the tool bars: document name, notices, status and presets.
