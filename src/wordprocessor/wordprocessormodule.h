@@ -12,9 +12,9 @@
 class QAction;
 class QComboBox;
 class QFontComboBox;
-class QHBoxLayout;
 class QTextCharFormat;
 class QTextCursor;
+class TWPFlowLayout;
 class TWPSpeller;
 class TfrmAddBiblioItem;
 class TfrmDBiblio;
@@ -120,7 +120,7 @@ public:
 
     // --- The formatting tool bar and the editor's actions (wptoolbar.cpp). The editing commands
     // go on the main bar, after its document commands.
-    void BuildFormattingBar(QWidget *parent, QWidget *mainBar, QHBoxLayout *mainRow);
+    void BuildFormattingBar(QWidget *parent, QWidget *mainBar, TWPFlowLayout *mainRow);
     QWidget *ToolBarWPDoc2 = nullptr;
     QFontComboBox *cmbFont = nullptr;
     QComboBox *cmbFontSize = nullptr;

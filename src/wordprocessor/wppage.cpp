@@ -13,6 +13,7 @@
 #include "mainwindow/windowhost.h"
 #include "platform/filedialogs.h"
 #include "wpdocfile.h"
+#include "wpflowlayout.h"
 #include "wprules.h"
 
 #include <QAction>
@@ -113,9 +114,7 @@ void TWordProcessorModule::BuildPage(TPageControl *tools, TTabSheet *page)
     // The main tool bar.
     auto *bar = new QWidget(pnlCorvalWPtsBack);
     bar->setObjectName(QStringLiteral("ToolBarWPDoc1"));
-    auto *h = new QHBoxLayout(bar);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(1);
+    auto *h = new TWPFlowLayout(bar);
     btnNewWPDoc = toolButton(bar, "btnNewWPDoc", QStringLiteral("&New"), QStringLiteral("New blank document"));
     btnOpenWPDoc = toolButton(bar, "btnOpenWPDoc", QStringLiteral("Open"),
                               QStringLiteral("Open a document... / Click drop-down for recent documents"));
@@ -127,7 +126,7 @@ void TWordProcessorModule::BuildPage(TPageControl *tools, TTabSheet *page)
     for (QToolButton *b : { btnNewWPDoc, btnOpenWPDoc, btnSaveWPDoc, btnSaveAsWPDoc, btnLifesaver })
         h->addWidget(b);
     BuildFormattingBar(pnlCorvalWPtsBack, bar, h);
-    h->addStretch(1);
+    h->addGap(16);
     btnWordCount = new QPushButton(QStringLiteral(" Word Count... "), bar);
     btnWordCount->setObjectName(QStringLiteral("btnWordCount"));
     h->addWidget(btnWordCount);

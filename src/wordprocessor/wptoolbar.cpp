@@ -3,6 +3,8 @@
 // indents, lists, tables, pictures, page breaks, find, undo and printing.
 #include "wordprocessormodule.h"
 
+#include "wpflowlayout.h"
+
 #include "foundation/controlhost.h"
 #include "foundation/inputbox.h"
 #include "foundation/messagedlg.h"
@@ -39,7 +41,7 @@ namespace {
 
 constexpr auto kMainBox = TfrmMessageDlg::Variant::MainWindow;
 
-QToolButton *button(QWidget *parent, QHBoxLayout *row, const char *name, const QString &text, const QString &hint,
+QToolButton *button(QWidget *parent, QLayout *row, const char *name, const QString &text, const QString &hint,
                     bool checkable = false)
 {
     auto *b = new QToolButton(parent);
@@ -54,20 +56,18 @@ QToolButton *button(QWidget *parent, QHBoxLayout *row, const char *name, const Q
 
 } // namespace
 
-void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar, QHBoxLayout *mainRow)
+void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar, TWPFlowLayout *mainRow)
 {
     ToolBarWPDoc2 = new QWidget(parent);
     ToolBarWPDoc2->setObjectName(QStringLiteral("ToolBarWPDoc2"));
-    auto *row = new QHBoxLayout(ToolBarWPDoc2);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
+    auto *row = new TWPFlowLayout(ToolBarWPDoc2);
     QTextEdit *e = RichViewEdit1;
     const auto on = [&](QToolButton *b, auto f) { QObject::connect(b, &QToolButton::clicked, b, f); };
 
     // The editing, inserting, finding and printing commands share the main bar with the
     // document commands; the formatting bar keeps fonts, styles and paragraphs. One row of all
     // of them is wider than a normal window.
-    mainRow->addSpacing(8);
+    mainRow->addGap(8);
     on(button(mainBar, mainRow, "btnUndoWPDoc", QStringLiteral("Undo"), QStringLiteral("Undo")), [e] { e->undo(); });
     on(button(mainBar, mainRow, "btnRedoWPDoc", QStringLiteral("Redo"), QStringLiteral("Redo")), [e] { e->redo(); });
     on(button(mainBar, mainRow, "btnCutWPDoc", QStringLiteral("Cut"), QStringLiteral("Cut     Ctrl+X")),
@@ -76,7 +76,7 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
        [e] { e->copy(); });
     on(button(mainBar, mainRow, "btnPasteWPDoc", QStringLiteral("Paste"), QStringLiteral("Paste     Ctrl+V")),
        [e] { e->paste(); });
-    mainRow->addSpacing(8);
+    mainRow->addGap(8);
 
     cmbFont = new QFontComboBox(ToolBarWPDoc2);
     cmbFont->setObjectName(QStringLiteral("cmbFont"));
@@ -192,7 +192,7 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
            c.insertBlock(f);
        });
-    mainRow->addSpacing(8);
+    mainRow->addGap(8);
     btnFindTextWPDoc =
         button(mainBar, mainRow, "btnFindTextWPDoc", QStringLiteral("Find"), QStringLiteral("Find text..."));
     on(btnFindTextWPDoc, [this] { FindText(false); });
@@ -209,7 +209,6 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar,
     on(btnSpellWPDoc, [this] { btnSpellWPDocClick(); });
     on(button(mainBar, mainRow, "btnSelectAllWPDoc", QStringLiteral("All"), QStringLiteral("Select all     Ctrl+A")),
        [e] { e->selectAll(); });
-    row->addStretch(1);
 
     // The editor's menu: the suggestions for a misspelt word above the editing entries.
     e->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -1,5 +1,5 @@
 // The word processor's page laid out in a window of normal size: every button of its two tool
-// bars shows its whole caption.
+// bars shows its whole caption, on a further row where the window is narrow.
 #include "support/browserfixture.h"
 
 #include "foundation/pagecontrol.h"
@@ -25,6 +25,7 @@ protected:
         browser->ReattachApplicationMessageHook();
         browser->activateWindow();
         QApplication::setActiveWindow(browser);
+        waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000);
         wp = browser->WordProcessor.get();
     }
     void altW() { QTest::keyClick(browser->ControlPanel.comboUSearch, Qt::Key_W, Qt::AltModifier); }
@@ -32,25 +33,29 @@ protected:
     TWordProcessorModule *wp = nullptr;
 };
 
-TEST_F(WPLayoutWindowTest, TheToolBarButtonsShowTheirWholeCaptionsAtNormalWidth)
+TEST_F(WPLayoutWindowTest, TheToolBarButtonsShowTheirWholeCaptions)
 {
-    browser->showNormal();
-    browser->setGeometry(0, 0, 1280, 900);
     altW();
-    ASSERT_TRUE(waitFor([&] { return wp->RichViewEdit1->isVisible() && browser->width() <= 1280; }));
-    QApplication::processEvents();
-    browser->grab().save(QStringLiteral("/tmp/wp_layout.png"));
-    int checked = 0;
-    for (QWidget *bar : { static_cast<QWidget *>(wp->btnNewWPDoc->parentWidget()), wp->ToolBarWPDoc2 }) {
-        for (QAbstractButton *b : bar->findChildren<QAbstractButton *>()) {
-            if (!b->isVisible())
-                continue;
-            ++checked;
-            const QSize hint = b->sizeHint();
-            EXPECT_GE(b->width(), hint.width()) << b->objectName().toStdString();
-            EXPECT_GE(b->height(), hint.height()) << b->objectName().toStdString();
-            EXPECT_LE(b->geometry().right(), bar->width()) << b->objectName().toStdString();
+    ASSERT_TRUE(wp->RichViewEdit1->isVisible());
+    browser->showNormal();
+    // The normal window, and a narrow one where the bars take a further row.
+    for (const int width : { 1280, 900 }) {
+        browser->resize(width, 900);
+        ASSERT_TRUE(waitFor([&] { return browser->width() == width; }, 3000)) << browser->width();
+        QApplication::processEvents();
+        int checked = 0;
+        for (QWidget *bar : { static_cast<QWidget *>(wp->btnNewWPDoc->parentWidget()), wp->ToolBarWPDoc2 }) {
+            for (QAbstractButton *b : bar->findChildren<QAbstractButton *>()) {
+                if (!b->isVisible())
+                    continue;
+                ++checked;
+                const std::string name = b->objectName().toStdString() + " at " + std::to_string(width);
+                EXPECT_GE(b->width(), b->sizeHint().width()) << name;
+                EXPECT_GE(b->height(), b->sizeHint().height()) << name;
+                EXPECT_TRUE(bar->rect().contains(b->geometry())) << name;
+            }
         }
+        EXPECT_GT(checked, 30);
+        EXPECT_GT(wp->RichViewEdit1->height(), 150);
     }
-    EXPECT_GT(checked, 30);
 }
