@@ -43,7 +43,10 @@ const QString kRecentEmpty = QStringLiteral("(recent document list is empty)");
 const QString kClearRecent = QStringLiteral("Clear the recent documents list");
 const QString kRecoverPrefix = QStringLiteral("Recover document - autosaved on ");
 const QString kFilters = QStringLiteral("CorvalWP Files (*.cwp);;Rich Text Format (*.rtf);;Text Files (*.txt);;"
-                                        "All Files (*)");
+                                        "Word 97-2003 Documents (*.doc);;All Files (*)");
+// Word documents are only read.
+const QString kSaveFilters =
+    QStringLiteral("CorvalWP Files (*.cwp);;Rich Text Format (*.rtf);;Text Files (*.txt);;All Files (*)");
 constexpr auto kMainBox = TfrmMessageDlg::Variant::MainWindow;
 
 QString docsDir()
@@ -389,6 +392,11 @@ bool TWordProcessorModule::OpenDocumentFile(const QString &fileName, int format)
         return false;
     if (!bWPInitialized)
         DoCorvalWPInitialization();
+    if (format == int(WPDocFile::TFormat::Doc) && !WPDocFile::DocConverterAvailable()) {
+        SimpleCorvalInfoMessage(
+            QStringLiteral("\r\rDocument converter not found for *.doc file (attempting text import)"), kMainBox);
+        format = int(WPDocFile::TFormat::Text);
+    }
     // The file is read into a document of its own: a file that fails leaves the editor's
     // document as it was.
     auto *doc = new QTextDocument;
@@ -404,7 +412,15 @@ bool TWordProcessorModule::OpenDocumentFile(const QString &fileName, int format)
     ReplaceDocument(doc);
     AddFilenameToRecentList(fileName);
     comboWPDocStyle->setCurrentIndex(0);
-    DocumentFileChanged(fileName, false);
+    if (WPDocFile::FormatForPath(fileName) == WPDocFile::TFormat::Doc) {
+        // A Word document's text comes in as a new document named after it: a save never
+        // writes over the Word file.
+        const QFileInfo info(fileName);
+        DocumentFileChanged(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".cwp"),
+                            true);
+    } else {
+        DocumentFileChanged(fileName, false);
+    }
     return true;
 }
 
@@ -438,7 +454,7 @@ bool TWordProcessorModule::SaveDocumentAs()
     QDir().mkpath(QFileInfo(proposal).absolutePath());
     Window.WriteSupplementalModelessFlag(false);
     const QString path = FileDialogs::saveFileName(&Window.Window(), QStringLiteral("Save Word Processor Document As"),
-                                                   proposal, kFilters, QStringLiteral("cwp"));
+                                                   proposal, kSaveFilters, QStringLiteral("cwp"));
     Window.WriteSupplementalModelessFlag(true);
     if (path.isEmpty())
         return false;
