@@ -33,11 +33,6 @@ void TWordProcessorModule::SetSpellAndThesaurusDictionaryPaths()
     bSpellPathsSet = true;
 }
 
-void TWordProcessorModule::AdjustExcludedControlColorsForNewSkin()
-{
-    CVN_STANDIN("word processor", "AdjustExcludedControlColorsForNewSkin");
-}
-
 // --- Work the master timer's tick hands to this module.
 
 void TWordProcessorModule::RestoreWPView(int, int, int)

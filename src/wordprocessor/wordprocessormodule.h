@@ -14,7 +14,11 @@ class QComboBox;
 class QFontComboBox;
 class QTextCharFormat;
 class QTextCursor;
+class TCoolTracker;
 class TWPFlowLayout;
+class TWPRuler;
+class QCheckBox;
+class QLineEdit;
 class TWPSpeller;
 class TfrmAddBiblioItem;
 class TfrmDBiblio;
@@ -117,6 +121,29 @@ public:
     void DocumentFileChanged(const QString &fileName, bool isNew);
     // Puts `doc` into the editor as its document (the old one goes).
     void ReplaceDocument(QTextDocument *doc);
+
+    // --- The ruler and the margin strip beside the document (wpmargins.cpp). The four page
+    // margins are kept in step between the ruler (inches), the editor (pixels at 96 an inch), the
+    // edits and the sliders (0..40: 0.5 to 2.5 inches in steps of 0.05).
+    enum TMarginSide { mTop, mBottom, mLeft, mRight };
+    void BuildMarginStrip(QWidget *parent);
+    QWidget *pnlDocBackBehind = nullptr;
+    QWidget *pnlDocAndRulerBackInFront = nullptr;
+    TWPRuler *RVRuler1 = nullptr;
+    std::array<QLineEdit *, 4> MarginEdits {}; // editTopMargin, editBottomMargin, editLeftMargin, editRightMargin
+    std::array<TCoolTracker *, 4> MarginSliders {}; // sliderTopMargin, ...
+    QCheckBox *cboxMirrorTopAndBottom = nullptr;
+    QCheckBox *cboxMirrorLeftAndRight = nullptr;
+    QPushButton *btnShowHideRuler = nullptr;
+    bool bTakeMarginsFromDocument = false; // the next ruler change copies the document's margins
+    void RVRuler1MarginChanged();
+    void SliderMarginChangedValue(TMarginSide side, int value);
+    void ResetWPDocStyleOnUserMarginDrag();
+    void cboxMirrorClick(bool topAndBottom);
+    void btnShowHideRulerClick();
+    // Sets the ruler's four margins without its change handling, then lets the editor, the
+    // edits and the sliders take them.
+    void ApplyRulerMargins(double left, double top, double bottom, double right);
 
     // --- The formatting tool bar and the editor's actions (wptoolbar.cpp). The editing commands
     // go on the main bar, after its document commands.

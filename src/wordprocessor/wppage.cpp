@@ -14,6 +14,7 @@
 #include "platform/filedialogs.h"
 #include "wpdocfile.h"
 #include "wpflowlayout.h"
+#include "wpruler.h"
 #include "wprules.h"
 
 #include <QAction>
@@ -159,7 +160,25 @@ void TWordProcessorModule::BuildPage(TPageControl *tools, TTabSheet *page)
     s->addWidget(comboWPDocStyle);
     v->addWidget(strip);
 
-    v->addWidget(RichViewEdit1, 1);
+    // The document: the ruler over the editor, the margin strip on the right.
+    pnlDocBackBehind = new QWidget(pnlCorvalWPtsBack);
+    pnlDocBackBehind->setObjectName(QStringLiteral("pnlDocBackBehind"));
+    auto *behind = new QHBoxLayout(pnlDocBackBehind);
+    behind->setContentsMargins(0, 0, 0, 0);
+    pnlDocAndRulerBackInFront = new QWidget(pnlDocBackBehind);
+    pnlDocAndRulerBackInFront->setObjectName(QStringLiteral("pnlDocAndRulerBackInFront"));
+    auto *front = new QVBoxLayout(pnlDocAndRulerBackInFront);
+    front->setContentsMargins(0, 0, 0, 0);
+    front->setSpacing(1);
+    RVRuler1 = new TWPRuler(pnlDocAndRulerBackInFront);
+    RVRuler1->hide();
+    front->addWidget(RVRuler1);
+    RichViewEdit1->setParent(pnlDocAndRulerBackInFront);
+    front->addWidget(RichViewEdit1, 1);
+    RVRuler1->FollowPage(RichViewEdit1->viewport());
+    behind->addWidget(pnlDocAndRulerBackInFront, 1);
+    BuildMarginStrip(pnlDocBackBehind);
+    v->addWidget(pnlDocBackBehind, 1);
 
     // The recent documents under the Open button's drop-down.
     popupRecentDocs = new QMenu(btnOpenWPDoc);
@@ -305,6 +324,9 @@ void TWordProcessorModule::ReplaceDocument(QTextDocument *doc)
     doc->setParent(RichViewEdit1);
     RichViewEdit1->setDocument(doc);
     StartLiveSpelling();
+    // The ruler, the edits and the sliders show the document's own margins.
+    bTakeMarginsFromDocument = true;
+    RVRuler1MarginChanged();
     if (old && old != doc)
         old->deleteLater();
 }
@@ -632,12 +654,7 @@ void TWordProcessorModule::comboWPDocStyleChange(bool byUser)
     }
     const WPRules::TPreset &p = WPRules::Presets()[size_t(index)];
     QTextDocument *doc = RichViewEdit1->document();
-    QTextFrameFormat ff = doc->rootFrame()->frameFormat();
-    ff.setLeftMargin(WPRules::InchesToPixels(p.leftRight));
-    ff.setRightMargin(WPRules::InchesToPixels(p.leftRight));
-    ff.setTopMargin(WPRules::InchesToPixels(p.top));
-    ff.setBottomMargin(WPRules::InchesToPixels(p.bottom));
-    doc->rootFrame()->setFrameFormat(ff);
+    ApplyRulerMargins(p.leftRight, p.top, p.bottom, p.leftRight);
     QTextCursor all(doc);
     all.select(QTextCursor::Document);
     QTextBlockFormat spacing;
