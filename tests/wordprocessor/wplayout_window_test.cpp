@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTextDocument>
@@ -166,4 +168,22 @@ TEST_F(WPLayoutWindowTest, TheMarginStripAndTheRulerMoveThePageMarginsInStep)
         EXPECT_EQ(edit(side), QStringLiteral("0.75"));
         EXPECT_EQ(slider(side), 5);
     }
+}
+
+TEST_F(WPLayoutWindowTest, TheBusinessLetterPresetWritesTheLetterWithItsMargins)
+{
+    using M = TWordProcessorModule;
+    altW();
+    // As a person picks it from the preset list on the new, empty document: no question.
+    wp->comboWPDocStyle->setCurrentIndex(5);
+    emit wp->comboWPDocStyle->activated(5);
+    const QString text = wp->RichViewEdit1->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Your Company Name\n(company return address)\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLocale::c().toString(QDate::currentDate(), QStringLiteral("MMMM d, yyyy"))));
+    EXPECT_EQ(edit(M::mLeft), QStringLiteral("1.25"));
+    EXPECT_EQ(edit(M::mRight), QStringLiteral("1.25"));
+    EXPECT_EQ(edit(M::mTop), QStringLiteral("0.75"));
+    EXPECT_EQ(edit(M::mBottom), QStringLiteral("1"));
+    EXPECT_EQ(page().leftMargin(), 120);
+    EXPECT_EQ(wp->iWPDefaultDocStyle, 5);
 }
