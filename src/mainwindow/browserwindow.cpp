@@ -187,7 +187,7 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                                        TabStrip.bCautiousModeOffered, TabStrip.bJungleModeOffered);
     Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore, std::make_unique<TDictionaryWindowPort>(*this));
     WordProcessor =
-        std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary, Layout, MasterTimer);
+        std::make_unique<TWordProcessorModule>(*this, Slots, Prf, PrefStore, *Dictionary, Layout, MasterTimer);
     Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation, Layout, MasterTimer);
     News = std::make_unique<TNewsModule>(*this, Run, Slots, PrefStore, Layout->iControlPanelMode, Layout, Navigation,
                                          MasterTimer);

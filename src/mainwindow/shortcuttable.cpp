@@ -726,7 +726,7 @@ const std::vector<TShortcutRow> &MainWindowShortcuts()
             row("Ctrl+B", Qt::Key_B, kCtrl, kShift, C::None,
                 [](TfrmBrowser &b, int, Qt::KeyboardModifiers held) {
                     if (held & kAlt) {
-                        b.WordProcessor->btnAddCurrentToBiblioClick(b.State.pShortcutSender);
+                        b.WordProcessor->btnAddCurrentToBiblioClick(nullptr);
                         return false;
                     }
                     if (wpActionIf(b, wpSelection(b), TWPAction::FontBold))

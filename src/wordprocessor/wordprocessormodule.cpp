@@ -9,10 +9,11 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-TWordProcessorModule::TWordProcessorModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore,
-                                           TDictionaryModule &dictionary, TPeer<TLayoutPort> layout,
-                                           TPeer<TMasterTimerPort> masterTimer)
+TWordProcessorModule::TWordProcessorModule(TWindowHost &window, TSlotTable &slotTable, TPrefsSnapshot &prf,
+                                           TPrefStore &prefStore, TDictionaryModule &dictionary,
+                                           TPeer<TLayoutPort> layout, TPeer<TMasterTimerPort> masterTimer)
     : Window(window)
+    , Slots(slotTable)
     , Prf(prf)
     , PrefStore(prefStore)
     , Dictionary(dictionary)
@@ -30,11 +31,6 @@ void TWordProcessorModule::SetSpellAndThesaurusDictionaryPaths()
     // The speller finds the system's dictionaries itself; the user's word list lies in the
     // user's data folder.
     bSpellPathsSet = true;
-}
-
-void TWordProcessorModule::AdjustExcludedControlColorsForNewSkin()
-{
-    CVN_STANDIN("word processor", "AdjustExcludedControlColorsForNewSkin");
 }
 
 // --- Work the master timer's tick hands to this module.

@@ -14,6 +14,11 @@ class QComboBox;
 class QFontComboBox;
 class QTextCharFormat;
 class QTextCursor;
+class TCoolTracker;
+class TWPFlowLayout;
+class TWPRuler;
+class QCheckBox;
+class QLineEdit;
 class TWPSpeller;
 class TfrmAddBiblioItem;
 class TfrmDBiblio;
@@ -37,6 +42,7 @@ class TPrefsSnapshot;
 class TPrefStore;
 class TTabSheet;
 class TWindowHost;
+struct TSlotTable;
 
 // The word processor, the bibliography and the dictionary.
 // The editor's actions the keyboard shortcuts run.
@@ -46,13 +52,14 @@ class TWordProcessorModule
 {
 public:
     // The editor lives on a page of the main window's tools area, keeps its choices in the user's
-    // settings and looks words up in the dictionary.
-    TWordProcessorModule(TWindowHost &window, TPrefsSnapshot &prf, TPrefStore &prefStore, TDictionaryModule &dictionary,
-                         TPeer<TLayoutPort> layout, TPeer<TMasterTimerPort> masterTimer);
+    // settings and looks words up in the dictionary; the bibliography reads the active tab's page.
+    TWordProcessorModule(TWindowHost &window, TSlotTable &slotTable, TPrefsSnapshot &prf, TPrefStore &prefStore,
+                         TDictionaryModule &dictionary, TPeer<TLayoutPort> layout, TPeer<TMasterTimerPort> masterTimer);
     ~TWordProcessorModule();
     TWordProcessorModule(const TWordProcessorModule &) = delete;
     TWordProcessorModule &operator=(const TWordProcessorModule &) = delete;
     TWindowHost &Window;
+    TSlotTable &Slots;
     TPrefsSnapshot &Prf;
     TPrefStore &PrefStore;
     TDictionaryModule &Dictionary;
@@ -115,8 +122,32 @@ public:
     // Puts `doc` into the editor as its document (the old one goes).
     void ReplaceDocument(QTextDocument *doc);
 
-    // --- The formatting tool bar and the editor's actions (wptoolbar.cpp).
-    void BuildFormattingBar(QWidget *parent);
+    // --- The ruler and the margin strip beside the document (wpmargins.cpp). The four page
+    // margins are kept in step between the ruler (inches), the editor (pixels at 96 an inch), the
+    // edits and the sliders (0..40: 0.5 to 2.5 inches in steps of 0.05).
+    enum TMarginSide { mTop, mBottom, mLeft, mRight };
+    void BuildMarginStrip(QWidget *parent);
+    QWidget *pnlDocBackBehind = nullptr;
+    QWidget *pnlDocAndRulerBackInFront = nullptr;
+    TWPRuler *RVRuler1 = nullptr;
+    std::array<QLineEdit *, 4> MarginEdits {}; // editTopMargin, editBottomMargin, editLeftMargin, editRightMargin
+    std::array<TCoolTracker *, 4> MarginSliders {}; // sliderTopMargin, ...
+    QCheckBox *cboxMirrorTopAndBottom = nullptr;
+    QCheckBox *cboxMirrorLeftAndRight = nullptr;
+    QPushButton *btnShowHideRuler = nullptr;
+    bool bTakeMarginsFromDocument = false; // the next ruler change copies the document's margins
+    void RVRuler1MarginChanged();
+    void SliderMarginChangedValue(TMarginSide side, int value);
+    void ResetWPDocStyleOnUserMarginDrag();
+    void cboxMirrorClick(bool topAndBottom);
+    void btnShowHideRulerClick();
+    // Sets the ruler's four margins without its change handling, then lets the editor, the
+    // edits and the sliders take them.
+    void ApplyRulerMargins(double left, double top, double bottom, double right);
+
+    // --- The formatting tool bar and the editor's actions (wptoolbar.cpp). The editing commands
+    // go on the main bar, after its document commands.
+    void BuildFormattingBar(QWidget *parent, QWidget *mainBar, TWPFlowLayout *mainRow);
     QWidget *ToolBarWPDoc2 = nullptr;
     QFontComboBox *cmbFont = nullptr;
     QComboBox *cmbFontSize = nullptr;
@@ -160,6 +191,9 @@ public:
     TfrmAddBiblioItem *frmAddBiblioItem = nullptr; // made at first use, kept for the run
     TfrmDBiblio *frmDBiblio = nullptr;
     void PurgeBiblioEntries();
+    // Fills the entry form's empty fields from the page in the active tab: its address, site
+    // name and title, and from its text the author, the date and the publisher.
+    void btnFillinUsingCurrentWebPageClick();
 
     // --- Spelling (wpspelling.cpp).
     std::unique_ptr<TWPSpeller> Speller; // made at the first use of the page

@@ -3,14 +3,20 @@
 #include "wordprocessormodule.h"
 
 #include "biblioforms.h"
+#include "biblioscan.h"
 #include "foundation/layoutport.h"
 #include "foundation/messagedlg.h"
-#include "foundation/standin.h"
+#include "foundation/slottable.h"
+#include "foundation/tabpanel.h"
 #include "mainwindow/windowhost.h"
 #include "platform/modalseam.h"
+#include "platform/webbrowser.h"
+#include "platform/webdocument.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -31,7 +37,7 @@ void TWordProcessorModule::btnAddCurrentToBiblioClick(QObject *Sender)
                 frmDBiblio->UpdateCount();
         });
         QObject::connect(frmAddBiblioItem->btnFillinUsingCurrentWebPage, &QPushButton::clicked, frmAddBiblioItem,
-                         [] { CVN_STANDIN("word processor", "btnFillinUsingCurrentWebPageClick"); });
+                         [this] { btnFillinUsingCurrentWebPageClick(); });
     }
     if (Layout && Layout->MaxWorkspaceOn())
         Layout->btnMaxWorkSpaceClick(nullptr);
@@ -42,11 +48,46 @@ void TWordProcessorModule::btnAddCurrentToBiblioClick(QObject *Sender)
     if (!Sender) {
         // From the page: a fresh entry filled from the current tab.
         frmAddBiblioItem->btnResetToBlankClick(false);
-        CVN_STANDIN("word processor", "btnFillinUsingCurrentWebPageClick");
+        btnFillinUsingCurrentWebPageClick();
         frmAddBiblioItem->btnOK->setFocus();
     }
     frmAddBiblioItem->raise();
     frmAddBiblioItem->activateWindow();
+}
+
+void TWordProcessorModule::btnFillinUsingCurrentWebPageClick()
+{
+    auto *wb = qobject_cast<TEmbeddedWB *>(Slots.pGlobalActiveTabsWB.data());
+    if (!frmAddBiblioItem || !wb)
+        return;
+    BiblioScan::TPageFacts page;
+    page.locationURL = wb->LocationURL();
+    page.tabURL = Slots.pGlobalActiveTP ? Slots.pGlobalActiveTP->Tab().sURL : page.locationURL;
+    if (!BiblioScan::PageUsable(page))
+        return;
+    // The page answers later; the fields are read and filled when it does, so what the user
+    // typed meanwhile stays.
+    TSnapshotOptions options;
+    options.parts = TSnapshotOptions::Text;
+    options.includeFrames = false;
+    QPointer<TfrmAddBiblioItem> form(frmAddBiblioItem);
+    wb->RequestSnapshot(options, [form, page](const TDocSnapshot &snapshot) mutable {
+        if (!form)
+            return;
+        if (const TDocInfo *top = snapshot.ok ? snapshot.top() : nullptr) {
+            page.hasDocument = true;
+            page.title = top->title;
+            page.text = top->bodyText;
+        }
+        std::array<QString, Biblio::kFieldCount> fields;
+        for (int i = 0; i < Biblio::kFieldCount; ++i)
+            fields[i] = form->Edits[i]->text();
+        BiblioScan::FillFromPage(fields, page, QDate::currentDate().year());
+        for (int i = 0; i < Biblio::kFieldCount; ++i) {
+            if (form->Edits[i]->text() != fields[i])
+                form->Edits[i]->setText(fields[i]);
+        }
+    });
 }
 
 void TWordProcessorModule::btnViewBiblioClick(QObject *)

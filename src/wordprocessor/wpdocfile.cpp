@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -218,6 +220,45 @@ bool saveCwp(const QTextDocument &doc, const QString &path, QString *error)
     return true;
 }
 
+// A Word document's text, one line a paragraph, as the antiword converter reads it. The file
+// is handed over as an argument of its own (no shell), by its absolute path.
+bool readDoc(QTextDocument &doc, const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        *error = QStringLiteral("The file could not be read.");
+        return false;
+    }
+    const QString converter = QStandardPaths::findExecutable(QStringLiteral("antiword"));
+    if (converter.isEmpty()) {
+        *error = QStringLiteral("No converter for Word documents (antiword) is installed.");
+        return false;
+    }
+    QProcess p;
+    p.start(converter,
+            { QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"), QStringLiteral("0"),
+              info.absoluteFilePath() });
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        *error = QStringLiteral("The Word document could not be converted.");
+        return false;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QString why = QString::fromUtf8(p.readAllStandardError()).trimmed();
+        *error = QStringLiteral("The Word document could not be converted.") +
+            (why.isEmpty() ? QString() : QStringLiteral("\r") + why);
+        return false;
+    }
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    while (text.startsWith(u'\n'))
+        text.remove(0, 1);
+    doc.setPlainText(text);
+    return true;
+}
+
 } // namespace
 
 TFormat FormatForPath(const QString &path)
@@ -227,7 +268,14 @@ TFormat FormatForPath(const QString &path)
         return TFormat::Native;
     if (ext == QLatin1String("rtf"))
         return TFormat::Rtf;
+    if (ext == QLatin1String("doc"))
+        return TFormat::Doc;
     return TFormat::Text;
+}
+
+bool DocConverterAvailable()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("antiword")).isEmpty();
 }
 
 QString DecodeText(const QByteArray &bytes)
@@ -254,6 +302,12 @@ bool Load(QTextDocument &doc, const QString &path, TFormat format, QString *erro
         doc.setModified(false);
         return ok;
     }
+    if (format == TFormat::Doc) {
+        const bool read = readDoc(doc, path, &err);
+        doc.clearUndoRedoStacks();
+        doc.setModified(false);
+        return read;
+    }
     bool exists = false;
     bool ok = false;
     const QByteArray bytes = readWholeFile(path, &exists, &ok);
@@ -274,6 +328,10 @@ bool Save(const QTextDocument &doc, const QString &path, TFormat format, QString
     QString &err = error ? *error : ignored;
     if (format == TFormat::Native)
         return saveCwp(doc, path, &err);
+    if (format == TFormat::Doc) {
+        err = QStringLiteral("Word documents cannot be written: save the document as a .cwp or .rtf file.");
+        return false;
+    }
     const QByteArray bytes = format == TFormat::Rtf ? WriteRtf(doc) : doc.toPlainText().toUtf8();
     if (!writeFileAtomically(path, bytes)) {
         err = QStringLiteral("The file could not be written.");

@@ -12,12 +12,13 @@ class QTextDocument;
 // of a later format version is refused rather than read in part.
 namespace WPDocFile {
 
-enum class TFormat { Native = 0, Rtf = 1, Text = 4 };
+// Word documents (".doc") are only read: their text, through the antiword converter.
+enum class TFormat { Native = 0, Rtf = 1, Text = 4, Doc = 5 };
 
 inline constexpr int kCwpVersion = 1;
 inline constexpr const char *kCwpMimeType = "application/x-corvalwp";
 
-// The format a path opens with: ".cwp" native, ".rtf" RTF, anything else text.
+// The format a path opens with: ".cwp" native, ".rtf" RTF, ".doc" Word, anything else text.
 TFormat FormatForPath(const QString &path);
 
 // Reads the file into `doc` (which is cleared first). On failure `doc` holds no usable document
@@ -25,6 +26,9 @@ TFormat FormatForPath(const QString &path);
 bool Load(QTextDocument &doc, const QString &path, TFormat format, QString *error);
 // Writes the document; the old file stays whole when anything fails.
 bool Save(const QTextDocument &doc, const QString &path, TFormat format, QString *error);
+
+// The converter that reads Word documents is installed.
+bool DocConverterAvailable();
 
 // Text as a text file holds it: UTF-8 (with or without its mark), UTF-16 with its mark, else
 // Windows-1252 as older documents were written.

@@ -13,6 +13,8 @@
 #include "mainwindow/windowhost.h"
 #include "platform/filedialogs.h"
 #include "wpdocfile.h"
+#include "wpflowlayout.h"
+#include "wpruler.h"
 #include "wprules.h"
 
 #include <QAction>
@@ -42,7 +44,10 @@ const QString kRecentEmpty = QStringLiteral("(recent document list is empty)");
 const QString kClearRecent = QStringLiteral("Clear the recent documents list");
 const QString kRecoverPrefix = QStringLiteral("Recover document - autosaved on ");
 const QString kFilters = QStringLiteral("CorvalWP Files (*.cwp);;Rich Text Format (*.rtf);;Text Files (*.txt);;"
-                                        "All Files (*)");
+                                        "Word 97-2003 Documents (*.doc);;All Files (*)");
+// Word documents are only read.
+const QString kSaveFilters =
+    QStringLiteral("CorvalWP Files (*.cwp);;Rich Text Format (*.rtf);;Text Files (*.txt);;All Files (*)");
 constexpr auto kMainBox = TfrmMessageDlg::Variant::MainWindow;
 
 QString docsDir()
@@ -113,9 +118,7 @@ void TWordProcessorModule::BuildPage(TPageControl *tools, TTabSheet *page)
     // The main tool bar.
     auto *bar = new QWidget(pnlCorvalWPtsBack);
     bar->setObjectName(QStringLiteral("ToolBarWPDoc1"));
-    auto *h = new QHBoxLayout(bar);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(1);
+    auto *h = new TWPFlowLayout(bar);
     btnNewWPDoc = toolButton(bar, "btnNewWPDoc", QStringLiteral("&New"), QStringLiteral("New blank document"));
     btnOpenWPDoc = toolButton(bar, "btnOpenWPDoc", QStringLiteral("Open"),
                               QStringLiteral("Open a document... / Click drop-down for recent documents"));
@@ -126,12 +129,12 @@ void TWordProcessorModule::BuildPage(TPageControl *tools, TTabSheet *page)
                               QStringLiteral("Recover an autosaved copy of your document"));
     for (QToolButton *b : { btnNewWPDoc, btnOpenWPDoc, btnSaveWPDoc, btnSaveAsWPDoc, btnLifesaver })
         h->addWidget(b);
-    h->addStretch(1);
+    BuildFormattingBar(pnlCorvalWPtsBack, bar, h);
+    h->addGap(16);
     btnWordCount = new QPushButton(QStringLiteral(" Word Count... "), bar);
     btnWordCount->setObjectName(QStringLiteral("btnWordCount"));
     h->addWidget(btnWordCount);
     v->addWidget(bar);
-    BuildFormattingBar(pnlCorvalWPtsBack);
     v->addWidget(ToolBarWPDoc2);
 
     // The strip under the tool bars: document name, notices, status and presets.
@@ -157,7 +160,25 @@ void TWordProcessorModule::BuildPage(TPageControl *tools, TTabSheet *page)
     s->addWidget(comboWPDocStyle);
     v->addWidget(strip);
 
-    v->addWidget(RichViewEdit1, 1);
+    // The document: the ruler over the editor, the margin strip on the right.
+    pnlDocBackBehind = new QWidget(pnlCorvalWPtsBack);
+    pnlDocBackBehind->setObjectName(QStringLiteral("pnlDocBackBehind"));
+    auto *behind = new QHBoxLayout(pnlDocBackBehind);
+    behind->setContentsMargins(0, 0, 0, 0);
+    pnlDocAndRulerBackInFront = new QWidget(pnlDocBackBehind);
+    pnlDocAndRulerBackInFront->setObjectName(QStringLiteral("pnlDocAndRulerBackInFront"));
+    auto *front = new QVBoxLayout(pnlDocAndRulerBackInFront);
+    front->setContentsMargins(0, 0, 0, 0);
+    front->setSpacing(1);
+    RVRuler1 = new TWPRuler(pnlDocAndRulerBackInFront);
+    RVRuler1->hide();
+    front->addWidget(RVRuler1);
+    RichViewEdit1->setParent(pnlDocAndRulerBackInFront);
+    front->addWidget(RichViewEdit1, 1);
+    RVRuler1->FollowPage(RichViewEdit1->viewport());
+    behind->addWidget(pnlDocAndRulerBackInFront, 1);
+    BuildMarginStrip(pnlDocBackBehind);
+    v->addWidget(pnlDocBackBehind, 1);
 
     // The recent documents under the Open button's drop-down.
     popupRecentDocs = new QMenu(btnOpenWPDoc);
@@ -303,6 +324,9 @@ void TWordProcessorModule::ReplaceDocument(QTextDocument *doc)
     doc->setParent(RichViewEdit1);
     RichViewEdit1->setDocument(doc);
     StartLiveSpelling();
+    // The ruler, the edits and the sliders show the document's own margins.
+    bTakeMarginsFromDocument = true;
+    RVRuler1MarginChanged();
     if (old && old != doc)
         old->deleteLater();
 }
@@ -390,6 +414,11 @@ bool TWordProcessorModule::OpenDocumentFile(const QString &fileName, int format)
         return false;
     if (!bWPInitialized)
         DoCorvalWPInitialization();
+    if (format == int(WPDocFile::TFormat::Doc) && !WPDocFile::DocConverterAvailable()) {
+        SimpleCorvalInfoMessage(
+            QStringLiteral("\r\rDocument converter not found for *.doc file (attempting text import)"), kMainBox);
+        format = int(WPDocFile::TFormat::Text);
+    }
     // The file is read into a document of its own: a file that fails leaves the editor's
     // document as it was.
     auto *doc = new QTextDocument;
@@ -405,7 +434,15 @@ bool TWordProcessorModule::OpenDocumentFile(const QString &fileName, int format)
     ReplaceDocument(doc);
     AddFilenameToRecentList(fileName);
     comboWPDocStyle->setCurrentIndex(0);
-    DocumentFileChanged(fileName, false);
+    if (WPDocFile::FormatForPath(fileName) == WPDocFile::TFormat::Doc) {
+        // A Word document's text comes in as a new document named after it: a save never
+        // writes over the Word file.
+        const QFileInfo info(fileName);
+        DocumentFileChanged(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".cwp"),
+                            true);
+    } else {
+        DocumentFileChanged(fileName, false);
+    }
     return true;
 }
 
@@ -439,7 +476,7 @@ bool TWordProcessorModule::SaveDocumentAs()
     QDir().mkpath(QFileInfo(proposal).absolutePath());
     Window.WriteSupplementalModelessFlag(false);
     const QString path = FileDialogs::saveFileName(&Window.Window(), QStringLiteral("Save Word Processor Document As"),
-                                                   proposal, kFilters, QStringLiteral("cwp"));
+                                                   proposal, kSaveFilters, QStringLiteral("cwp"));
     Window.WriteSupplementalModelessFlag(true);
     if (path.isEmpty())
         return false;
@@ -617,12 +654,7 @@ void TWordProcessorModule::comboWPDocStyleChange(bool byUser)
     }
     const WPRules::TPreset &p = WPRules::Presets()[size_t(index)];
     QTextDocument *doc = RichViewEdit1->document();
-    QTextFrameFormat ff = doc->rootFrame()->frameFormat();
-    ff.setLeftMargin(WPRules::InchesToPixels(p.leftRight));
-    ff.setRightMargin(WPRules::InchesToPixels(p.leftRight));
-    ff.setTopMargin(WPRules::InchesToPixels(p.top));
-    ff.setBottomMargin(WPRules::InchesToPixels(p.bottom));
-    doc->rootFrame()->setFrameFormat(ff);
+    ApplyRulerMargins(p.leftRight, p.top, p.bottom, p.leftRight);
     QTextCursor all(doc);
     all.select(QTextCursor::Document);
     QTextBlockFormat spacing;

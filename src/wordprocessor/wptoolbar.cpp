@@ -3,6 +3,8 @@
 // indents, lists, tables, pictures, page breaks, find, undo and printing.
 #include "wordprocessormodule.h"
 
+#include "wpflowlayout.h"
+
 #include "foundation/controlhost.h"
 #include "foundation/inputbox.h"
 #include "foundation/messagedlg.h"
@@ -39,7 +41,7 @@ namespace {
 
 constexpr auto kMainBox = TfrmMessageDlg::Variant::MainWindow;
 
-QToolButton *button(QWidget *parent, QHBoxLayout *row, const char *name, const QString &text, const QString &hint,
+QToolButton *button(QWidget *parent, QLayout *row, const char *name, const QString &text, const QString &hint,
                     bool checkable = false)
 {
     auto *b = new QToolButton(parent);
@@ -54,24 +56,27 @@ QToolButton *button(QWidget *parent, QHBoxLayout *row, const char *name, const Q
 
 } // namespace
 
-void TWordProcessorModule::BuildFormattingBar(QWidget *parent)
+void TWordProcessorModule::BuildFormattingBar(QWidget *parent, QWidget *mainBar, TWPFlowLayout *mainRow)
 {
     ToolBarWPDoc2 = new QWidget(parent);
     ToolBarWPDoc2->setObjectName(QStringLiteral("ToolBarWPDoc2"));
-    auto *row = new QHBoxLayout(ToolBarWPDoc2);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
+    auto *row = new TWPFlowLayout(ToolBarWPDoc2);
     QTextEdit *e = RichViewEdit1;
     const auto on = [&](QToolButton *b, auto f) { QObject::connect(b, &QToolButton::clicked, b, f); };
 
-    on(button(ToolBarWPDoc2, row, "btnUndoWPDoc", QStringLiteral("Undo"), QStringLiteral("Undo")), [e] { e->undo(); });
-    on(button(ToolBarWPDoc2, row, "btnRedoWPDoc", QStringLiteral("Redo"), QStringLiteral("Redo")), [e] { e->redo(); });
-    on(button(ToolBarWPDoc2, row, "btnCutWPDoc", QStringLiteral("Cut"), QStringLiteral("Cut     Ctrl+X")),
+    // The editing, inserting, finding and printing commands share the main bar with the
+    // document commands; the formatting bar keeps fonts, styles and paragraphs. One row of all
+    // of them is wider than a normal window.
+    mainRow->addGap(8);
+    on(button(mainBar, mainRow, "btnUndoWPDoc", QStringLiteral("Undo"), QStringLiteral("Undo")), [e] { e->undo(); });
+    on(button(mainBar, mainRow, "btnRedoWPDoc", QStringLiteral("Redo"), QStringLiteral("Redo")), [e] { e->redo(); });
+    on(button(mainBar, mainRow, "btnCutWPDoc", QStringLiteral("Cut"), QStringLiteral("Cut     Ctrl+X")),
        [e] { e->cut(); });
-    on(button(ToolBarWPDoc2, row, "btnCopyWPDoc", QStringLiteral("Copy"), QStringLiteral("Copy     Ctrl+C")),
+    on(button(mainBar, mainRow, "btnCopyWPDoc", QStringLiteral("Copy"), QStringLiteral("Copy     Ctrl+C")),
        [e] { e->copy(); });
-    on(button(ToolBarWPDoc2, row, "btnPasteWPDoc", QStringLiteral("Paste"), QStringLiteral("Paste     Ctrl+V")),
+    on(button(mainBar, mainRow, "btnPasteWPDoc", QStringLiteral("Paste"), QStringLiteral("Paste     Ctrl+V")),
        [e] { e->paste(); });
+    mainRow->addGap(8);
 
     cmbFont = new QFontComboBox(ToolBarWPDoc2);
     cmbFont->setObjectName(QStringLiteral("cmbFont"));
@@ -171,15 +176,15 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent)
     btnBulletsWPDoc = button(ToolBarWPDoc2, row, "btnBulletsWPDoc", QStringLiteral("•"), QStringLiteral("Bullets"));
     on(btnBulletsWPDoc, [this] { InsertList(QTextListFormat::ListDisc); });
 
-    btnInsertPictureWPDoc = button(ToolBarWPDoc2, row, "btnInsertPictureWPDoc", QStringLiteral("Picture"),
+    btnInsertPictureWPDoc = button(mainBar, mainRow, "btnInsertPictureWPDoc", QStringLiteral("Picture"),
                                    QStringLiteral("Insert picture..."));
     on(btnInsertPictureWPDoc, [this] { InsertPictureClick(); });
-    btnInsertTableWPDoc = button(ToolBarWPDoc2, row, "btnInsertTableWPDoc", QStringLiteral("Table"),
+    btnInsertTableWPDoc = button(mainBar, mainRow, "btnInsertTableWPDoc", QStringLiteral("Table"),
                                  QStringLiteral("Insert table... / Click drop-down for quick table insertion"));
     on(btnInsertTableWPDoc, [this] { InsertTableClick(); });
-    on(button(ToolBarWPDoc2, row, "btnInsertHLineWPDoc", QStringLiteral("—"), QStringLiteral("Insert horizontal line")),
+    on(button(mainBar, mainRow, "btnInsertHLineWPDoc", QStringLiteral("—"), QStringLiteral("Insert horizontal line")),
        [e] { e->textCursor().insertHtml(QStringLiteral("<hr/>")); });
-    on(button(ToolBarWPDoc2, row, "btnInsertPageBreakWPDoc", QStringLiteral("Break"),
+    on(button(mainBar, mainRow, "btnInsertPageBreakWPDoc", QStringLiteral("Break"),
               QStringLiteral("Insert a page break at caret (for printing)")),
        [e] {
            QTextCursor c = e->textCursor();
@@ -187,23 +192,23 @@ void TWordProcessorModule::BuildFormattingBar(QWidget *parent)
            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
            c.insertBlock(f);
        });
+    mainRow->addGap(8);
     btnFindTextWPDoc =
-        button(ToolBarWPDoc2, row, "btnFindTextWPDoc", QStringLiteral("Find"), QStringLiteral("Find text..."));
+        button(mainBar, mainRow, "btnFindTextWPDoc", QStringLiteral("Find"), QStringLiteral("Find text..."));
     on(btnFindTextWPDoc, [this] { FindText(false); });
-    on(button(ToolBarWPDoc2, row, "btnFindNextWPDoc", QStringLiteral("Next"), QStringLiteral("Find next")),
+    on(button(mainBar, mainRow, "btnFindNextWPDoc", QStringLiteral("Next"), QStringLiteral("Find next")),
        [this] { FindText(true); });
     btnQuickPrintWPDoc =
-        button(ToolBarWPDoc2, row, "btnQuickPrintWPDoc", QStringLiteral("Print"), QStringLiteral("Print..."));
+        button(mainBar, mainRow, "btnQuickPrintWPDoc", QStringLiteral("Print"), QStringLiteral("Print..."));
     on(btnQuickPrintWPDoc, [this] { PrintDocument(); });
-    on(button(ToolBarWPDoc2, row, "btnPrintPreviewWPDoc", QStringLiteral("Preview"),
+    on(button(mainBar, mainRow, "btnPrintPreviewWPDoc", QStringLiteral("Preview"),
               QStringLiteral("Print with preview...")),
        [this] { PrintPreview(); });
     btnSpellWPDoc =
-        button(ToolBarWPDoc2, row, "btnSpellWPDoc", QStringLiteral("ABC"), QStringLiteral("Spell check the document"));
+        button(mainBar, mainRow, "btnSpellWPDoc", QStringLiteral("ABC"), QStringLiteral("Spell check the document"));
     on(btnSpellWPDoc, [this] { btnSpellWPDocClick(); });
-    on(button(ToolBarWPDoc2, row, "btnSelectAllWPDoc", QStringLiteral("All"), QStringLiteral("Select all     Ctrl+A")),
+    on(button(mainBar, mainRow, "btnSelectAllWPDoc", QStringLiteral("All"), QStringLiteral("Select all     Ctrl+A")),
        [e] { e->selectAll(); });
-    row->addStretch(1);
 
     // The editor's menu: the suggestions for a misspelt word above the editing entries.
     e->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -9,11 +9,15 @@ corvalon_add_test(wordprocessor_wppage_window_test LABEL web TIMEOUT 240
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/wppage_window_test.cpp ${PROJECT_SOURCE_DIR}/tests/support/browserfixture.h
   LIBS corvalon_mainwindow corvalon_webtestenv)
 target_include_directories(wordprocessor_wppage_window_test PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+target_compile_definitions(wordprocessor_wppage_window_test PRIVATE
+  CORVALON_WORD_FIXTURE="${CMAKE_CURRENT_LIST_DIR}/fixtures/letter.doc")
 
 corvalon_add_test(wordprocessor_wpdocfile_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/wpdocfile_test.cpp
   LIBS corvalon_mainwindow)
 target_include_directories(wordprocessor_wpdocfile_test PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(wordprocessor_wpdocfile_test PRIVATE
+  CORVALON_WORD_FIXTURE="${CMAKE_CURRENT_LIST_DIR}/fixtures/letter.doc")
 
 corvalon_add_test(wordprocessor_bibliorules_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/bibliorules_test.cpp

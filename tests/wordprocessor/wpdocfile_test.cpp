@@ -289,3 +289,38 @@ TEST(WPDocFile, DISABLED_BenchmarkA300PageDocumentAnd100000Words)
                   << std::endl;
     }
 }
+
+TEST(WPDocFile, AWordDocumentIsReadAsItsTextAndNeverWritten)
+{
+    ASSERT_TRUE(DocConverterAvailable()) << "antiword is not installed";
+    EXPECT_EQ(FormatForPath(QStringLiteral("/x/Report.DOC")), TFormat::Doc);
+    EXPECT_EQ(FormatForPath(QStringLiteral("/x/a.doc.doc")), TFormat::Doc);
+    QTemporaryDir dir;
+    const QString word = dir.filePath(QStringLiteral("-letter.doc")); // a name like an option
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_WORD_FIXTURE), word));
+    QTextDocument doc;
+    QString error;
+    ASSERT_TRUE(Load(doc, word, TFormat::Doc, &error)) << error.toStdString();
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Dear Ann,\nThe walk was lovely."));
+    EXPECT_FALSE(doc.isModified());
+
+    const QByteArray before = [&] {
+        QFile f(word);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_FALSE(Save(doc, word, TFormat::Doc, &error));
+    EXPECT_FALSE(error.isEmpty());
+    QFile after(word);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+
+    // A file that is no Word document fails with the converter's reason.
+    const QString fake = dir.filePath(QStringLiteral("notes.doc"));
+    QFile out(fake);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("just some text, not a Word document\n");
+    out.close();
+    QTextDocument other;
+    EXPECT_FALSE(Load(other, fake, TFormat::Doc, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The Word document could not be converted."))) << error.toStdString();
+}

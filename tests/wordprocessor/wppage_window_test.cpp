@@ -182,6 +182,30 @@ TEST_F(WPPageWindowTest, AFileThatFailsToOpenOrToSaveLeavesTheDocumentAsItIs)
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Keep this text"));
 }
 
+TEST_F(WPPageWindowTest, AWordDocumentOpensAsItsTextAndIsSavedBesideItAsANewDocument)
+{
+    altW();
+    const QString word = sWPDocsDir + QStringLiteral("letter.doc");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVALON_WORD_FIXTURE), word));
+    fileAnswer = word;
+    QTest::mouseClick(wp->btnOpenWPDoc, Qt::LeftButton);
+    ASSERT_EQ(requests("openFile").size(), 1);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Dear Ann,\nThe walk was lovely."));
+    EXPECT_EQ(wp->lblWPDocName1->text(), QStringLiteral("letter.cwp (*)"));
+    EXPECT_EQ(WPRules::ReadRecentList(sUserKvdatDir + QStringLiteral("recdocs.dat")).value(0), word);
+
+    // Save asks for a new name beside the Word file, which stays as it was.
+    fileAnswer.clear();
+    QTest::mouseClick(wp->btnSaveWPDoc, Qt::LeftButton);
+    ASSERT_EQ(requests("saveFile").size(), 1);
+    EXPECT_EQ(requests("saveFile")[0].initial, sWPDocsDir + QStringLiteral("letter.cwp"));
+    EXPECT_TRUE(QFileInfo::exists(sWPDocsDir + QStringLiteral("letter.cwp")));
+    QFile original(word);
+    QFile fixture(QStringLiteral(CORVALON_WORD_FIXTURE));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && fixture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), fixture.readAll());
+}
+
 TEST_F(WPPageWindowTest, AnEditIsAutosavedAndRecoveredAsANewDocument)
 {
     altW();
