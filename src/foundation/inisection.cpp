@@ -19,10 +19,11 @@ bool isPlainKey(const QString &key)
 }
 
 // The "%" form; `bangEscaped` FALSE gives it as files written before the "%!" mark was kept
-// apart from it.
-QString percentForm(const QString &key, bool bangEscaped)
+// apart from it; `capitals` encodes the letters A to Z as well.
+QString percentForm(const QString &key, bool bangEscaped, bool capitals = false)
 {
-    QString encoded = QString::fromLatin1(key.toUtf8().toPercentEncoding(kKeep));
+    static const QByteArray kCapitals = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QString encoded = QString::fromLatin1(key.toUtf8().toPercentEncoding(kKeep, capitals ? kCapitals : QByteArray()));
     if (bangEscaped && encoded.startsWith(QLatin1Char('!')))
         encoded.replace(0, 1, QStringLiteral("%21"));
     // A section name loses blanks at its end when read back.
@@ -41,6 +42,11 @@ QString IniSectionOfKey(const QString &key)
     return isPlainKey(key) ? key : percentForm(key, true);
 }
 
+QString CaseSafeIniSectionOfKey(const QString &key)
+{
+    return isPlainKey(key) && key == key.toLower() ? key : percentForm(key, true, true);
+}
+
 QString KeyOfIniSection(const QString &section)
 {
     if (!section.startsWith(QLatin1Char('%')))
@@ -52,6 +58,8 @@ QString KeyOfIniSection(const QString &section)
     }
     const QString key = QString::fromUtf8(QByteArray::fromPercentEncoding(section.mid(1).toLatin1()));
     if (!isPlainKey(key) && (percentForm(key, true) == section || percentForm(key, false) == section))
+        return key;
+    if (key != key.toLower() && (percentForm(key, true, true) == section || percentForm(key, false, true) == section))
         return key;
     return section;
 }

@@ -9,7 +9,11 @@
 // right after that first "%" is written as %21 as well, since "%!" marks an older form that
 // files still hold.
 QString IniSectionOfKey(const QString &key);
-// The key a section name stands for. Besides the form above it reads the older form, "%!"
+// The same for files whose section names are matched without regard to case: a key holding
+// capital letters takes the "%" form with its capitals as %XX too, so that no two keys that differ
+// only in case share a section.
+QString CaseSafeIniSectionOfKey(const QString &key);
+// The key a section name stands for (of any of the forms above). Besides the form above it reads the older form, "%!"
 // followed by the percent-encoded UTF-8 of the whole key. A name that neither form would have
 // written (such as "%abc", once stored as it stands) is its own key.
 QString KeyOfIniSection(const QString &section);

@@ -130,15 +130,7 @@ QString KeyOfDetailSection(const QString &section)
 
 QString FavRecordSectionName(const QString &key)
 {
-    const QString k = StoredKey(key);
-    const QString plain = DetailSectionName(k);
-    if (plain == k && k == k.toLower())
-        return plain;
-    // Capitals, "%" and everything outside printable ASCII as %XX (upper-case hex digits), so
-    // that no two names of this form differ only in case.
-    static const QByteArray keep = QByteArrayLiteral(" !\"#$&'()*+,-./:;<=>?@[\\]^_`{|}~");
-    static const QByteArray capitals = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    return QLatin1Char('%') + QString::fromLatin1(k.toUtf8().toPercentEncoding(keep, capitals));
+    return CaseSafeIniSectionOfKey(StoredKey(key));
 }
 
 bool IsInQuickUndoSpot(int x, int y)
