@@ -1,4 +1,5 @@
 #include "favouritesmodule.h"
+
 #include "addrbarshortcutsform.h"
 #include "addressbar.h"
 #include "historydropdown.h"
@@ -8,15 +9,16 @@
 #include "foundation/controlhost.h"
 #include "foundation/countdown.h"
 #include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
 #include "foundation/prefsfile.h"
+#include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
-#include "foundation/prefstore.h"
-#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
+#include "pictures/picturesport.h"
 #include "platform/atomicfile.h"
 #include "slots/siteicons.h"
 #include "slots/tabslotsport.h"
@@ -308,17 +310,12 @@ void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
     PrefStore.Write(prf::fvbtshhi, on);
 }
 
-
 QString TFavouritesPort::ExpandSingleWordToDotComURL(const QString &text)
 {
     return AddressBar::ExpandSingleWordToDotComURL(text);
 }
 
-
 // --- Handlers of the main window's controls for work not built yet.
-
-
-
 
 void TFavouritesModule::btnHideSearchShelfClick(QObject *)
 {
@@ -342,7 +339,8 @@ void TFavouritesModule::btnOpenURLListClick(QObject *Sender)
 
 void TFavouritesModule::ResetVisHistButtonsAndVars()
 {
-    CVN_STANDIN("address bar", "ResetVisHistButtonsAndVars");
+    if (Pictures)
+        Pictures->ResetVisHistButtonsAndVars();
 }
 
 void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *)
@@ -351,9 +349,6 @@ void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *)
 }
 
 // --- Work the master timer's tick hands to this module.
-
-
-
 
 // ---- operations the shared controls reach through the main window ------------------------------
 
@@ -377,10 +372,3 @@ void TFavouritesModule::ChangeEditAddressWidthProcPerbtnRSSVisibility(int width,
     Controls.editAddress->resize(std::max(0, AddressBar::EditWidthFor(width, rssVisible, Shared.iControlPanelMode)),
                                  Controls.editAddress->height());
 }
-
-
-
-
-
-
-

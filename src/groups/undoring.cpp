@@ -1,5 +1,6 @@
 #include "groups/undoring.h"
 
+#include "foundation/inisection.h"
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
 #include "groups/qgroupfile.h"
@@ -119,38 +120,17 @@ QString StoredKey(const QString &key)
 
 QString DetailSectionName(const QString &key)
 {
-    const QString k = StoredKey(key);
-    bool plain = !k.isEmpty() && !k.startsWith(QLatin1Char('%')) && k.isValidUtf16();
-    for (qsizetype i = 0; plain && i < k.size(); ++i) {
-        const char16_t c = k.at(i).unicode();
-        if (c < 0x20 || c == 0x7F)
-            plain = false;
-    }
-    if (plain)
-        return k;
-    // Everything outside printable ASCII, and "%" itself, as %XX.
-    static const QByteArray keep = QByteArrayLiteral(" !\"#$&'()*+,-./:;<=>?@[\\]^_`{|}~");
-    return QLatin1Char('%') + QString::fromLatin1(k.toUtf8().toPercentEncoding(keep));
+    return IniSectionOfKey(StoredKey(key));
 }
 
 QString KeyOfDetailSection(const QString &section)
 {
-    if (!section.startsWith(QLatin1Char('%')))
-        return section;
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(section.mid(1).toLatin1()));
+    return KeyOfIniSection(section);
 }
 
 QString FavRecordSectionName(const QString &key)
 {
-    const QString k = StoredKey(key);
-    const QString plain = DetailSectionName(k);
-    if (plain == k && k == k.toLower())
-        return plain;
-    // Capitals, "%" and everything outside printable ASCII as %XX (upper-case hex digits), so
-    // that no two names of this form differ only in case.
-    static const QByteArray keep = QByteArrayLiteral(" !\"#$&'()*+,-./:;<=>?@[\\]^_`{|}~");
-    static const QByteArray capitals = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    return QLatin1Char('%') + QString::fromLatin1(k.toUtf8().toPercentEncoding(keep, capitals));
+    return CaseSafeIniSectionOfKey(StoredKey(key));
 }
 
 bool IsInQuickUndoSpot(int x, int y)

@@ -76,7 +76,8 @@ QString StoredKey(const QString &key);
 // it is ("[", "]", ";", "=" and "%" inside a section line read back unchanged, so files written
 // before read the same). A key whose name would not read back (empty, or holding control
 // characters) is written as "%" followed by its percent-encoded UTF-8, and so is any key that
-// begins with "%", which keeps the form reversible.
+// begins with "%", which keeps the form reversible. The same naming as feeds.ini's sections
+// (foundation/inisection.h).
 QString DetailSectionName(const QString &key);
 // The key a section name stands for (the reverse of DetailSectionName for stored keys).
 QString KeyOfDetailSection(const QString &section);

@@ -11,6 +11,7 @@
 #include "windowlayout.h"
 
 #include "foundation/basiccontrols.h"
+#include "foundation/countdown.h"
 #include "foundation/imgbtn.h"
 #include "foundation/tabpanel.h"
 #include "navigation/navigationmodule.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScreen>
 
 namespace {
@@ -237,4 +239,67 @@ bool TBrowserPreviewHost::HoveredTab(QString *thumbName, bool *active)
 QString &TBrowserPreviewHost::LastHoverThumbName()
 {
     return Browser.TabStrip.sLastHoverThumbName;
+}
+
+bool TBrowserPreviewHost::FloatingTabPreviews()
+{
+    const QRadioButton *larger = Browser.PrefPages.rbShowLargerFloatingPreviews;
+    return Browser.Layout->iControlPanelMode == 1 || !larger || larger->isChecked();
+}
+
+bool TBrowserPreviewHost::AnyPageLoading()
+{
+    for (int n = 1; n <= 32; ++n) {
+        const TEmbeddedWB *wb = Browser.TabSlots->Slot[n].EWB;
+        if (wb && wb->HasEnginePage() && wb->ReadyState() < READYSTATE_INTERACTIVE)
+            return true;
+    }
+    return false;
+}
+
+void TBrowserPreviewHost::ShowDockedThumbnail(const QPixmap &picture)
+{
+    TImage *image = Browser.ControlPanel.imageBigThumb;
+    if (!image || picture.isNull())
+        return;
+    TThreadedTimer &thx = Browser.MasterTimer->thx;
+    Browser.Marks.iTimerTHXTicksLeft = kCountdownIdle;
+    image->setStretch(false);
+    image->setPicture(picture);
+    image->move(0, 0);
+    if (Browser.Widgets.pnlHDTVThumb)
+        Browser.Widgets.pnlHDTVThumb->show();
+    if (Browser.Widgets.AnimateImage1)
+        Browser.Widgets.AnimateImage1->hide();
+    // The threaded timer grows the picture out of the panel, holds it and then brings the logo back.
+    thx.bThumbHoverIdle = false;
+    thx.bNewBigThumb = true;
+    if (!thx.Enabled())
+        thx.EnableTimerTHXIfTrue(true);
+}
+
+void TBrowserPreviewHost::ShowTabThumbnailForm(const QPixmap &picture)
+{
+    TfrmBigThumb *form = Browser.FloatingPanels->BigThumb();
+    if (!form)
+        return;
+    if (!picture.isNull())
+        form->imageBigThumb->setPicture(picture);
+    if (!form->isVisible()) {
+        const QRect frame = Browser.frameGeometry();
+        const int clientTop = Browser.mapToGlobal(QPoint(0, 0)).y();
+        int tabRowTop = clientTop;
+        for (const QWidget *panel : { static_cast<const QWidget *>(Browser.Panels.pnlFeuxTop),
+                                      static_cast<const QWidget *>(Browser.Panels.pnlControls) })
+            if (panel && panel->isVisible())
+                tabRowTop += panel->height();
+        const QWidget *layers = Browser.Panels.pnlLayerPanel;
+        const int pagesLeft =
+            Browser.mapToGlobal(QPoint(0, 0)).x() + (layers && layers->isVisible() ? layers->width() : 0);
+        const TPlacement at = PlaceTabThumbnailForm(frame.left(), frame.width(), pagesLeft, tabRowTop, form->width());
+        form->move(at.left, at.top);
+    }
+    // Resting on a tab counts as activity over the page: the form always comes to the front.
+    form->show();
+    form->raise();
 }

@@ -37,6 +37,10 @@ public:
     void OpenPageFromStrip(const QString &url) override;
     bool HoveredTab(QString *thumbName, bool *active) override;
     QString &LastHoverThumbName() override;
+    bool FloatingTabPreviews() override;
+    bool AnyPageLoading() override;
+    void ShowDockedThumbnail(const QPixmap &picture) override;
+    void ShowTabThumbnailForm(const QPixmap &picture) override;
 
 private:
     TfrmBrowser &Browser;

@@ -167,10 +167,12 @@ void TNewsModule::btnDeleteFeedClick(QObject *)
     }
     const QString line = rows.first()->data(kFdData, Qt::UserRole).toString();
     const int index = ListViewFeedManager->indexOfTopLevelItem(rows.first());
-    if (!Store().Delete(line))
+    QString section;
+    if (!Store().Delete(line, &section))
         return;
     delete rows.first();
-    TUndoRing(sUserKvdatDir).WriteToMasterUndoList(6, line, 0);
+    // The ring keeps the feed's section: unlike the line, it has no blanks at its ends to lose.
+    TUndoRing(sUserKvdatDir).WriteToMasterUndoList(6, section, 0);
     LoadFeedsFromINI();
     const int left = ListViewFeedManager->topLevelItemCount();
     if (left == 0) {

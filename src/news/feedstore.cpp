@@ -1,5 +1,6 @@
 #include "feedstore.h"
 
+#include "foundation/inisection.h"
 #include "foundation/memini.h"
 #include "news/newsrules.h"
 
@@ -34,6 +35,19 @@ TFeedRecord ReadRecord(const TMemIniFile &ini, const QString &section)
     r.checked = ini.ReadBool(section, kChecked, true);
     return r;
 }
+
+// The section that holds the feed line: its current name, or the name an older file gave it;
+// the current name for a feed not there yet.
+QString SectionIn(const TMemIniFile &ini, const QString &feedLine)
+{
+    const QString section = FeedSectionName(feedLine);
+    if (ini.SectionExists(section))
+        return section;
+    const QString older = OlderFeedSectionName(feedLine);
+    if (older != section && ini.SectionExists(older) && FeedLineFromSection(older) == feedLine)
+        return older;
+    return section;
+}
 } // namespace
 
 TFeedStore::TFeedStore(QString kvdatDir)
@@ -62,7 +76,7 @@ std::vector<TFeedRecord> TFeedStore::Load() const
 bool TFeedStore::Find(const QString &feedLine, TFeedRecord *record) const
 {
     const TMemIniFile ini(FeedsFile());
-    const QString section = FeedSectionName(feedLine);
+    const QString section = SectionIn(ini, feedLine);
     if (!ini.SectionExists(section))
         return false;
     if (record)
@@ -73,7 +87,7 @@ bool TFeedStore::Find(const QString &feedLine, TFeedRecord *record) const
 bool TFeedStore::Subscribe(const TFeedRecord &r, bool manuallyAdded)
 {
     return ChangeIniFileLocked(FeedsFile(), [&](TMemIniFile &ini) {
-        const QString section = FeedSectionName(r.feedLine);
+        const QString section = SectionIn(ini, r.feedLine);
         bool ok = ini.WriteString(section, kFeedN, section);
         ok = ok && ini.WriteString(section, kFeedName, r.name.trimmed());
         ok = ok && ini.WriteString(section, kURL, r.url.trimmed());
@@ -92,7 +106,7 @@ bool TFeedStore::Edit(const QString &feedLine, const QString &name, const QStrin
                       const QString &updFreq)
 {
     return ChangeIniFileLocked(FeedsFile(), [&](TMemIniFile &ini) {
-        const QString section = FeedSectionName(feedLine);
+        const QString section = SectionIn(ini, feedLine);
         if (!ini.SectionExists(section))
             return false;
         return ini.WriteString(section, kUpdFreq, updFreq) && ini.WriteString(section, kFeedName, name.trimmed()) &&
@@ -100,12 +114,13 @@ bool TFeedStore::Edit(const QString &feedLine, const QString &name, const QStrin
     });
 }
 
-bool TFeedStore::Delete(const QString &feedLine)
+bool TFeedStore::Delete(const QString &feedLine, QString *removedSection)
 {
-    const QString section = FeedSectionName(feedLine);
+    QString section;
     TFeedRecord r;
     bool found = false;
     const bool removed = ChangeIniFileLocked(FeedsFile(), [&](TMemIniFile &ini) {
+        section = SectionIn(ini, feedLine);
         if (!ini.SectionExists(section))
             return false;
         r = ReadRecord(ini, section);
@@ -115,19 +130,23 @@ bool TFeedStore::Delete(const QString &feedLine)
     });
     if (!removed || !found)
         return false;
+    if (removedSection)
+        *removedSection = section;
+    // Kept under the section's own name, as the undo ring files its records by key.
+    const QString kept = IniSectionOfKey(section);
     return ChangeIniFileLocked(DeletedFeedsFile(), [&](TMemIniFile &ini) {
-        ini.EraseSection(section);
-        return ini.WriteString(section, kFeedN, section) && ini.WriteString(section, kFeedName, r.name) &&
-            ini.WriteString(section, kURL, r.url) && ini.WriteString(section, kFeedSrc, r.source) &&
-            ini.WriteString(section, kUpdFreq, r.updFreq) && ini.WriteString(section, kDelAfter, r.delAfter) &&
-            ini.WriteBool(section, kManuAdd, r.manuAdd) && ini.WriteBool(section, kChecked, r.checked);
+        ini.EraseSection(kept);
+        return ini.WriteString(kept, kFeedN, section) && ini.WriteString(kept, kFeedName, r.name) &&
+            ini.WriteString(kept, kURL, r.url) && ini.WriteString(kept, kFeedSrc, r.source) &&
+            ini.WriteString(kept, kUpdFreq, r.updFreq) && ini.WriteString(kept, kDelAfter, r.delAfter) &&
+            ini.WriteBool(kept, kManuAdd, r.manuAdd) && ini.WriteBool(kept, kChecked, r.checked);
     });
 }
 
 bool TFeedStore::RecordUpdate(const QString &feedLine, const QDateTime &when)
 {
     return ChangeIniFileLocked(FeedsFile(), [&](TMemIniFile &ini) {
-        const QString section = FeedSectionName(feedLine);
+        const QString section = SectionIn(ini, feedLine);
         if (!ini.SectionExists(section))
             return false;
         ini.DeleteKey(section, kLastChkDT);
@@ -138,7 +157,7 @@ bool TFeedStore::RecordUpdate(const QString &feedLine, const QDateTime &when)
 bool TFeedStore::RecordCheck(const QString &feedLine, const QDateTime &when)
 {
     return ChangeIniFileLocked(FeedsFile(), [&](TMemIniFile &ini) {
-        const QString section = FeedSectionName(feedLine);
+        const QString section = SectionIn(ini, feedLine);
         if (!ini.SectionExists(section))
             return false;
         return ini.WriteString(section, kLastChkDT, LastUpdText(when));

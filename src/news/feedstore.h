@@ -38,8 +38,9 @@ public:
     // The dialog's fields of an existing feed.
     bool Edit(const QString &feedLine, const QString &name, const QString &url, const QString &source,
               const QString &updFreq);
-    // Removes the feed and keeps its settings in dfeeds.ini for the undo ring.
-    bool Delete(const QString &feedLine);
+    // Removes the feed and keeps its settings in dfeeds.ini for the undo ring, filed under the
+    // feeds.ini section it had (given in `removedSection`), which is the undo ring's key.
+    bool Delete(const QString &feedLine, QString *removedSection = nullptr);
     // A successful fetch of the feed (with or without new stories).
     bool RecordUpdate(const QString &feedLine, const QDateTime &when);
     // A failed fetch: the feed waits for its interval before the next try.

@@ -15,9 +15,11 @@
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
+#include "foundation/transparentcontrols.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
 #include "news/newspreview.h"
+#include "news/newsrows.h"
 #include "platform/atomicfile.h"
 
 #include <QApplication>
@@ -58,7 +60,7 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &caption)
 
 QRadioButton *Radio(QWidget *parent, const char *name, const QString &caption, QButtonGroup *group)
 {
-    auto *r = new QRadioButton(caption, parent);
+    auto *r = new TTrRadioButton(caption, parent);
     r->setObjectName(QLatin1String(name));
     group->addButton(r);
     return r;
@@ -201,7 +203,7 @@ void TNewsModule::BuildNewsPage()
         status->addWidget(w);
     rbShowStatusAll->setChecked(true);
     status->addSpacing(12);
-    chkbxFilterActive = new QCheckBox(QStringLiteral("News Filter Active"), pnlNewsStatus);
+    chkbxFilterActive = new TTrCheckBox(QStringLiteral("News Filter Active"), pnlNewsStatus);
     chkbxFilterActive->setObjectName(QStringLiteral("chkbxFilterActive"));
     comboFilter = new QComboBox(pnlNewsStatus);
     comboFilter->setObjectName(QStringLiteral("comboFilter"));
@@ -238,6 +240,7 @@ void TNewsModule::BuildNewsPage()
     for (int i = 0; i < 8; ++i)
         ListViewHeadlines->setColumnWidth(i, widths[i]);
     ListViewHeadlines->header()->setSectionsClickable(true);
+    ListViewHeadlines->setItemDelegate(new TNewsRowDelegate(TNewsRowDelegate::Kind::Headlines, ListViewHeadlines));
     auto *preview = new QWidget(vsplit);
     auto *previewLayout = new QVBoxLayout(preview);
     previewLayout->setContentsMargins(0, 0, 0, 0);
@@ -289,6 +292,8 @@ void TNewsModule::BuildNewsPage()
     for (int i = 0; i < 8; ++i)
         ListViewFeedManager->setColumnWidth(i, feedWidths[i]);
     ListViewFeedManager->setColumnHidden(4, true);
+    ListViewFeedManager->setItemDelegate(
+        new TNewsRowDelegate(TNewsRowDelegate::Kind::FeedManager, ListViewFeedManager));
     ListViewFeedManager->setColumnHidden(7, true);
     rightLayout->addWidget(ListViewFeedManager, 1);
     auto *feedButtons = new QHBoxLayout;

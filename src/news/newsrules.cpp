@@ -1,5 +1,6 @@
 #include "newsrules.h"
 
+#include "foundation/inisection.h"
 #include "foundation/texthelpers.h"
 
 #include <QHash>
@@ -83,18 +84,21 @@ TFeedLineParts SplitFeedLine(const QString &line)
 
 QString FeedSectionName(const QString &feedLine)
 {
+    return IniSectionOfKey(feedLine);
+}
+
+QString FeedLineFromSection(const QString &section)
+{
+    return KeyOfIniSection(section);
+}
+
+QString OlderFeedSectionName(const QString &feedLine)
+{
     const bool plain = !feedLine.isEmpty() && feedLine == feedLine.trimmed() && !feedLine.contains(QLatin1Char('\r')) &&
         !feedLine.contains(QLatin1Char('\n')) && !feedLine.startsWith(QLatin1String("%!"));
     if (plain)
         return feedLine;
     return QStringLiteral("%!") + QString::fromLatin1(QUrl::toPercentEncoding(feedLine));
-}
-
-QString FeedLineFromSection(const QString &section)
-{
-    if (!section.startsWith(QLatin1String("%!")))
-        return section;
-    return QUrl::fromPercentEncoding(section.mid(2).toLatin1());
 }
 
 const QStringList &UpdateIntervalTexts()

@@ -32,11 +32,16 @@ struct TFeedLineParts
 // one splits before its first "http://" or "https://" (any case), else it is all URL.
 TFeedLineParts SplitFeedLine(const QString &line);
 
-// The INI section (and FeedN value) that stores a feed line. A line the INI format would not
-// give back as itself (an empty name leaves it starting with blanks; a line break) is stored
-// percent-encoded behind "%!"; every other line is stored as it stands.
+// The INI section (and FeedN value) that stores a feed line: the line as it stands, or, for a
+// line the INI format would not give back as itself (an empty name leaves it starting with
+// blanks; a line break; a leading "%"), its escaped form (foundation/inisection.h), the same
+// naming the undo ring's stores use.
 QString FeedSectionName(const QString &feedLine);
+// The feed line of a section, of either form feeds.ini has held.
 QString FeedLineFromSection(const QString &section);
+// The section feeds.ini held a feed line under before: odd lines percent-encoded behind "%!",
+// lines beginning with "%" but not "%!" as they stand. Looked up when the current name is absent.
+QString OlderFeedSectionName(const QString &feedLine);
 
 // The eleven interval texts in the dialog's order, and their minutes (any other text: 1440).
 const QStringList &UpdateIntervalTexts();

@@ -99,11 +99,6 @@ void TPicturesModule::btnPasteIntoWPClick()
 
 // ---- operations the shared controls reach through the main window ------------------------------
 
-void TPicturesModule::ShowBigThumbOfAddress(const QString &)
-{
-    CVN_STANDIN("pictures", "ShowBigThumbOfAddress"); // no stored page thumbnails yet
-}
-
 bool TPicturesModule::PictureCaptureOnHover() const
 {
     const TPicturesControls &c = Controls;

@@ -18,6 +18,7 @@ class QObject;
 class QPoint;
 class QWidget;
 class QImage;
+class QPixmap;
 enum class TFxOpener;
 class QNetworkAccessManager;
 class QThread;
@@ -146,8 +147,16 @@ public:
     void GoSeeIfThereAreUserLockedImagesForThisWebPageAndLoadThem(TEmbeddedWB *wb);
     // The picture store's paste into the word processor.
     void btnPasteIntoWPClick();
-    // The enlarged thumbnail of the tab under the mouse.
+    // The picture of the tab the mouse rests on: in the enlarged-thumbnail form when larger
+    // floating previews are chosen or the control panel is at its smallest, else docked in the
+    // control panel.
     void ShowHoveredTabThumbnail();
+    // The enlarged-thumbnail form below the tab row with the picture of thumbnail `name`, or the
+    // notice "(Thumbnail not available)" when there is none.
+    void ShowFloatingTabThumbnail(const QString &name);
+    QString sLastFloatingThumbName; // the thumbnail the form last showed for a tab
+    // The stored page picture of thumbnail `name` (null when missing or unreadable).
+    QPixmap ReadThumbPicture(const QString &name) const;
     // Link previews: the hover over a link and the poll of a preview under way.
     void LinkPreviewHover();
     void LinkPreviewPoll();
@@ -179,6 +188,7 @@ public:
     // ChewUpURLandSpitOutThumbNameFunc; loaded when it differs from sLastHoverThumbName) shown in
     // pnlHDTVThumb in place of the busy animation, and handed to the big-thumbnail display.
     void ShowBigThumbOfAddress(const QString &address) override;
+    void ResetVisHistButtonsAndVars() override;
     // The tools area is open on the picture store with click-to-capture ticked, and the
     // maximised workspace is off.
     bool PictureCaptureOnHover() const;

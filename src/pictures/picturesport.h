@@ -27,6 +27,9 @@ public:
     // ChewUpURLandSpitOutThumbNameFunc; loaded when it differs from sLastHoverThumbName) shown in
     // pnlHDTVThumb in place of the busy animation, and handed to the big-thumbnail display.
     virtual void ShowBigThumbOfAddress(const QString &address) = 0;
+    // Empties the visual history strip: its buttons lose their pictures and hide, its counters
+    // go back to their start values, and the strip is hidden at one row's height.
+    virtual void ResetVisHistButtonsAndVars() = 0;
 
 protected:
     TPicturesPort() = default;

@@ -68,6 +68,20 @@ public:
     // The thumbnail name last handled on hover (shared with the history lists' hover).
     virtual QString &LastHoverThumbName() = 0;
 
+    // --- Tab and history-list thumbnails.
+    // A tab's picture goes into the enlarged-thumbnail form: larger floating previews are
+    // chosen, or the control panel is at its smallest; otherwise it is docked in the panel.
+    virtual bool FloatingTabPreviews() = 0;
+    // A tab's page is still loading (not yet interactive).
+    virtual bool AnyPageLoading() = 0;
+    // The docked picture: into the control panel's imageBigThumb, unstretched at its top left,
+    // pnlHDTVThumb shown in place of the busy animation, and the threaded timer's grow-and-slide
+    // display started.
+    virtual void ShowDockedThumbnail(const QPixmap &picture) = 0;
+    // The enlarged-thumbnail form with a tab's picture (a null picture keeps the one it has):
+    // placed below the tab row when it is not showing yet, then shown and raised.
+    virtual void ShowTabThumbnailForm(const QPixmap &picture) = 0;
+
 protected:
     ~TPreviewHost() = default;
 };

@@ -74,6 +74,14 @@ TPlacement PlaceBigThumbAtCursor(int x, int y, int screenW, int screenH, int for
     return p;
 }
 
+TPlacement PlaceTabThumbnailForm(int windowLeft, int windowWidth, int pagesLeft, int tabRowTop, int formW)
+{
+    TPlacement p;
+    p.top = tabRowTop + 26;
+    p.left = formW + 20 < windowWidth ? windowLeft + windowWidth / 2 - formW / 2 : pagesLeft;
+    return p;
+}
+
 void TVisHistStrip::Reset()
 {
     buttons = QVector<TVisHistEntry>(kRows * kPerRow);

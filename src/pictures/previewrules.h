@@ -72,6 +72,10 @@ struct TPlacement
     int top = 0;
 };
 TPlacement PlaceBigThumbAtCursor(int x, int y, int screenW, int screenH, int formW, int formH);
+// Where the enlarged-thumbnail form goes for a tab's picture: just below the tab row (`tabRowTop`,
+// the row being 26 pixels high), centred over the window (`windowLeft`, `windowWidth`) when it is
+// more than 20 pixels narrower, else at the left edge of the pages (`pagesLeft`).
+TPlacement PlaceTabThumbnailForm(int windowLeft, int windowWidth, int pagesLeft, int tabRowTop, int formW);
 
 // --- Visual history strip.
 

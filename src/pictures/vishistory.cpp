@@ -246,15 +246,94 @@ void TPicturesModule::ShowHoveredTabThumbnail()
         if (name == last)
             return;
         last = name;
-        // The page picture the helper made when the tab's page completed.
-        const QPixmap picture(sUserThbDir + name + QStringLiteral(".jpg"));
-        if (picture.isNull()) {
-            PreviewHost->HidePreviewForm();
-            PreviewHost->ShowNotice(21, 85, QStringLiteral("(Thumbnail not available)"));
+        if (PreviewHost->FloatingTabPreviews()) {
+            ShowFloatingTabThumbnail(name);
             return;
         }
-        PreviewHost->HideNotice();
-        PreviewHost->SetLinkPreviewActive(false);
-        PreviewHost->ShowPreviewPicture(picture);
+        // The docked picture in the control panel, once no tab is loading any more; a tab
+        // without a picture yet shows nothing there.
+        if (PreviewHost->AnyPageLoading())
+            return;
+        const QPixmap picture = ReadThumbPicture(name);
+        if (!picture.isNull())
+            PreviewHost->ShowDockedThumbnail(picture);
     });
+}
+
+void TPicturesModule::ShowFloatingTabThumbnail(const QString &name)
+{
+    if (Run.bStartingUp || !PreviewHost)
+        return;
+    GuardedStep([&] {
+        if (name != sLastFloatingThumbName || !PreviewHost->PreviewFormVisible()) {
+            sLastFloatingThumbName = name;
+            const QPixmap picture = ReadThumbPicture(name);
+            if (picture.isNull()) {
+                sLastFloatingThumbName.clear(); // looked for again on the next rest
+                PreviewHost->HidePreviewForm();
+                PreviewHost->ShowNotice(21, 85, QStringLiteral("(Thumbnail not available)"));
+                return;
+            }
+            PreviewHost->HideNotice();
+            PreviewHost->SetLinkPreviewActive(false);
+            PreviewHost->ShowTabThumbnailForm(picture);
+            return;
+        }
+        // The same tab again: the form comes back to the front.
+        PreviewHost->SetLinkPreviewActive(false);
+        PreviewHost->ShowTabThumbnailForm(QPixmap());
+    });
+}
+
+void TPicturesModule::ShowBigThumbOfAddress(const QString &address)
+{
+    if (Run.bStartingUp || !PreviewHost)
+        return;
+    GuardedStep([&] {
+        const QString name = ChewUpURLandSpitOutThumbNameFunc(address);
+        if (name.isEmpty())
+            return;
+        QString &last = PreviewHost->LastHoverThumbName();
+        if (name == last)
+            return;
+        last = name;
+        // A page without a stored picture leaves the control panel as it is.
+        const QPixmap picture = ReadThumbPicture(name);
+        if (!picture.isNull())
+            PreviewHost->ShowDockedThumbnail(picture);
+    });
+}
+
+void TPicturesModule::ResetVisHistButtonsAndVars()
+{
+    GuardedStep([&] {
+        for (QToolButton *button : std::as_const(VisHistButtons)) {
+            button->setIcon(QIcon());
+            button->setProperty("pictureOf", QVariant());
+            button->setToolTip(QString());
+            button->hide();
+        }
+        VisHist.Reset();
+        bVisHistStripFlag1 = true;
+        bVisHistStripFlag2 = true;
+        iVisHistStripStep = 12;
+        iVisHistStripHeight = TVisHistStrip::kRowHeight;
+        if (QWidget *panel = PreviewHost ? PreviewHost->VisualHistoryPanel() : nullptr) {
+            panel->resize(panel->width(), TVisHistStrip::kRowHeight);
+            panel->hide();
+        }
+    });
+}
+
+QPixmap TPicturesModule::ReadThumbPicture(const QString &name) const
+{
+    // Read whole and closed at once: the helper replaces the file by renaming a new one over it.
+    QFile file(sUserThbDir + name + QStringLiteral(".jpg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QPixmap picture;
+    picture.loadFromData(bytes, "JPG");
+    return picture;
 }

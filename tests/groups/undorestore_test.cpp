@@ -3,6 +3,8 @@
 #include "foundation/memini.h"
 #include "groups/qgroupfile.h"
 #include "groups/undorestore.h"
+#include "news/feedstore.h"
+#include "news/newsrules.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -431,4 +433,39 @@ TEST_F(UndoRestoreTest, UndoFlowRemovesOnlyRestoredEntries)
     EXPECT_EQ(TMemIniFile(ring.FilePath(QStringLiteral("ndo.ini")))
                   .ReadInteger(QStringLiteral("Next"), QStringLiteral("N"), 0),
               2);
+}
+
+TEST_F(UndoRestoreTest, ADeletedFeedComesBackUnderItsOwnLineAndIsDue)
+{
+    // A feed line with an empty name starts with blanks, which the ring's values drop; a name
+    // beginning with "%" or holding a tab needs the escaped section form.
+    const QString url = QStringLiteral("http://feed.example/rss");
+    const QStringList lines { NewsRules::ComposeFeedLine(QStringLiteral("Daily"), url),
+                              NewsRules::ComposeFeedLine(QString(), url + QStringLiteral("?unnamed")),
+                              NewsRules::ComposeFeedLine(QStringLiteral("%20 off"), url + QStringLiteral("?pct")),
+                              NewsRules::ComposeFeedLine(QStringLiteral("a\tb"), url + QStringLiteral("?tab")) };
+    TFeedStore store(dir.path());
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        TFeedRecord r;
+        r.feedLine = line;
+        r.name = NewsRules::SplitFeedLine(line).name;
+        r.url = NewsRules::SplitFeedLine(line).url;
+        r.updFreq = QStringLiteral("1 hour");
+        ASSERT_TRUE(store.Subscribe(r, true));
+        ASSERT_TRUE(store.RecordUpdate(line, QDateTime(QDate(2026, 12, 15), QTime(9, 0))));
+        QString section;
+        ASSERT_TRUE(store.Delete(line, &section)) << i;
+        ASSERT_TRUE(ring.WriteToMasterUndoList(Undo::kNewsfeed, section)) << i;
+        ring.BuildMenu();
+        // The key as the ring gives it back restores the feed.
+        ASSERT_TRUE(restorers.RestoreDeletedNewsfeed(ring.sUndoKey[size_t(i + 1)])) << i;
+        TFeedRecord back;
+        ASSERT_TRUE(store.Find(line, &back)) << i;
+        EXPECT_EQ(back.feedLine, line);
+        EXPECT_EQ(back.url, r.url);
+        EXPECT_FALSE(back.lastUpdate.isValid()) << "a restored feed is due at once";
+    }
+    ASSERT_EQ(store.Load().size(), size_t(lines.size()));
+    EXPECT_TRUE(Ini(QString::fromLatin1(Undo::kFeedsStoreFile)).ReadSections().isEmpty());
 }

@@ -96,6 +96,43 @@ TEST(NewsRulesTest, FeedLinesSplitAndSurviveTheIniFile)
     EXPECT_EQ(FeedSectionName(line), line); // ordinary lines are stored as they stand
 }
 
+TEST(NewsRulesTest, SectionNamesOfEitherFormReadBack)
+{
+    const QString gap(100, QLatin1Char(' '));
+    const struct
+    {
+        QString section; // as a file holds it
+        QString line; // the feed line it stands for
+    } cases[] = {
+        // Written before: odd lines behind "%!", lines beginning with a lone "%" as they stand.
+        { QStringLiteral("%!") + QString(100, QLatin1Char(' ')).replace(QLatin1String(" "), QLatin1String("%20")) +
+              QStringLiteral("http%3A%2F%2Fa.example%2F"),
+          gap + QStringLiteral("http://a.example/") },
+        { QStringLiteral("%abc") + gap + QStringLiteral("http://b.example/"),
+          QStringLiteral("%abc") + gap + QStringLiteral("http://b.example/") },
+        { QStringLiteral("%20x") + gap + QStringLiteral("http://c.example/"),
+          QStringLiteral("%20x") + gap + QStringLiteral("http://c.example/") },
+        // Written now.
+        { QStringLiteral("%") + gap + QStringLiteral("http://a.example/"), gap + QStringLiteral("http://a.example/") },
+        { QStringLiteral("%x%20%20"), QStringLiteral("x  ") },
+        { QStringLiteral("%%2520x") + gap + QStringLiteral("http://c.example/"),
+          QStringLiteral("%20x") + gap + QStringLiteral("http://c.example/") },
+        { QStringLiteral("%%21a%09b"), QStringLiteral("!a\tb") },
+        { QStringLiteral("Daily") + gap + QStringLiteral("http://d.example/"),
+          QStringLiteral("Daily") + gap + QStringLiteral("http://d.example/") },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(FeedLineFromSection(c.section), c.line) << c.section.toStdString();
+        // Every line is written in the current form, which reads back as the line.
+        EXPECT_EQ(FeedLineFromSection(FeedSectionName(c.line)), c.line) << c.line.toStdString();
+    }
+    // The current form of odd lines: no "%!" mark, no blanks at the ends.
+    EXPECT_EQ(FeedSectionName(gap + QStringLiteral("http://a.example/")), cases[3].section);
+    EXPECT_EQ(FeedSectionName(cases[5].line), cases[5].section);
+    EXPECT_EQ(FeedSectionName(QStringLiteral("x  ")), QStringLiteral("%x%20%20"));
+    EXPECT_EQ(FeedSectionName(QStringLiteral("!a\tb")), QStringLiteral("%%21a%09b"));
+}
+
 TEST(NewsRulesTest, DueTestMeasuresFromTheLaterOfUpdateAndCheck)
 {
     const QDateTime now = At(2026, 12, 16, 12, 0);

@@ -191,6 +191,17 @@ TEST(LinkPreviewRules, SixteenMissedLooksRestartTheHelper)
         EXPECT_EQ(got.left, p.left) << p.x;
         EXPECT_EQ(got.top, p.top) << p.y;
     }
+    // A tab's picture: below the 26-pixel tab row, centred over a window more than 20 pixels
+    // wider than the form, else at the pages' left edge.
+    const struct
+    {
+        int windowWidth, left;
+    } tabs[] = { { 1200, 100 + 600 - 338 }, { 697, 100 + 348 - 338 }, { 696, 130 }, { 500, 130 } };
+    for (const auto &t : tabs) {
+        const TPlacement got = PlaceTabThumbnailForm(100, t.windowWidth, 130, 150, 676);
+        EXPECT_EQ(got.left, t.left) << t.windowWidth;
+        EXPECT_EQ(got.top, 176);
+    }
 }
 
 TVisHistEntry page(int n)

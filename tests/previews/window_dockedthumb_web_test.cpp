@@ -1,0 +1,208 @@
+// Stored page pictures in a real main window: resting on a tab shows its page docked in the
+// control panel (small-window previews chosen) or in the enlarged-thumbnail form below the tab row
+// (larger floating previews); a hovered history line shows its page docked; the quick cleanup's
+// temporary graphics empty the visual history strip.
+#include "support/browserpagefixture.h"
+
+#include "favourites/historylists.h"
+#include "foundation/basiccontrols.h"
+#include "foundation/imgbtn.h"
+#include "foundation/tabpanel.h"
+#include "foundation/thumbnails.h"
+#include "foundation/userfolders.h"
+#include "mainwindow/floatingforms.h"
+#include "mainwindow/floatingpanels.h"
+#include "mainwindow/mastertimer.h"
+#include "mainwindow/notifypanel.h"
+#include "pictures/picturesmodule.h"
+#include "platform/modalseam.h"
+#include "protection/quickclean.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDir>
+#include <QEnterEvent>
+#include <QImage>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+class DockedThumbWebTest : public BrowserPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserPageTest::SetUp();
+        serveNamedPages({ "one", "two" });
+    }
+    void TearDown() override
+    {
+        ModalSeam::setResponder({});
+        BrowserPageTest::TearDown();
+    }
+
+    // Opens the window with page pictures on and `larger` floating previews or docked ones.
+    void open(bool larger)
+    {
+        openWindow({ QStringLiteral("GnPgThbs=1"),
+                     larger ? QStringLiteral("LgrFltgPrvs=1") : QStringLiteral("LgrFltgPrvs=0") });
+        sUserThbDir = UserDataFolder(sUserName) + QStringLiteral("kvgrf/thb/");
+        QDir().mkpath(sUserThbDir);
+    }
+
+    // Stores a page picture of `address` in one colour, as the thumbnail helper writes it.
+    void storePicture(const QString &address, const QColor &colour)
+    {
+        QImage picture(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(ThumbPicturePath(sUserThbDir, address), "JPG", 90));
+    }
+
+    // The pointer comes to rest on a tab's button.
+    void restOnTab(TTabPanel *tab)
+    {
+        const QPoint middle(tab->width() / 2, tab->height() / 2);
+        const QPoint onTab = tab->mapToGlobal(middle);
+        QCursor::setPos(onTab);
+        const QPointF global(onTab);
+        QEnterEvent enter(QPointF(middle), global, global);
+        QCoreApplication::sendEvent(tab, &enter);
+        QTest::mouseMove(tab, middle);
+    }
+
+    static bool isColour(const QPixmap &picture, const QColor &colour)
+    {
+        if (picture.size() != QSize(kPreviewWidth, kPreviewHeight))
+            return false;
+        const QColor at = picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2);
+        return qAbs(at.red() - colour.red()) < 16 && qAbs(at.green() - colour.green()) < 16 &&
+            qAbs(at.blue() - colour.blue()) < 16;
+    }
+
+    // The control panel's docked picture.
+    TImage *docked() const { return browser->ControlPanel.imageBigThumb; }
+};
+
+TEST_F(DockedThumbWebTest, ARestedTabShowsItsPageDockedThenFloating)
+{
+    open(false);
+    ASSERT_FALSE(browser->PrefPages.rbShowLargerFloatingPreviews->isChecked());
+    ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
+    ASSERT_GT(openTab(QStringLiteral("/two")), 1);
+    ASSERT_NE(browser->Slots.pGlobalActiveTP, tp.data());
+    storePicture(url(QStringLiteral("/one")), Qt::red);
+    TfrmBigThumb *form = browser->FloatingPanels->BigThumb();
+
+    // Docked: the picture goes into the control panel and grows out of it on the threaded timer,
+    // which afterwards brings the logo back.
+    restOnTab(tp);
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        return isColour(docked()->Picture(), Qt::red);
+    }));
+    EXPECT_TRUE(browser->Widgets.pnlHDTVThumb->isVisible());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(browser->MasterTimer->thx.bThumbHoverIdle);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            tick();
+            return browser->MasterTimer->thx.bThumbHoverIdle && !isColour(docked()->Picture(), Qt::red);
+        },
+        30000))
+        << "ticks left " << browser->Marks.iTimerTHXTicksLeft;
+    EXPECT_FALSE(browser->MasterTimer->thx.Enabled());
+
+    // Larger floating previews: the form below the tab row, centred over the window.
+    browser->PrefPages.rbShowLargerFloatingPreviews->setChecked(true);
+    browser->TabStrip.sLastHoverThumbName.clear(); // as when the pointer left the tab
+    restOnTab(tp);
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        return form->isVisible() && isColour(form->imageBigThumb->Picture(), Qt::red);
+    }));
+    const QRect frame = browser->frameGeometry();
+    EXPECT_NEAR(form->x() + form->width() / 2, frame.left() + frame.width() / 2, 1);
+    EXPECT_GE(form->y(), browser->mapToGlobal(QPoint(0, 0)).y() + 26);
+
+    // A tab whose page has no picture: the notice instead.
+    form->hide();
+    QFile::remove(ThumbPicturePath(sUserThbDir, url(QStringLiteral("/one"))));
+    browser->TabStrip.sLastHoverThumbName.clear();
+    restOnTab(tp);
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        TNotifyPanel *notice = browser->MasterTimer->notify.pnlNotify;
+        return notice && notice->isVisible() && notice->Caption().contains(QLatin1String("(Thumbnail not available)"));
+    }));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(DockedThumbWebTest, AHoveredHistoryLineShowsItsPageAndTheCleanupEmptiesTheStrip)
+{
+    open(false);
+    ASSERT_TRUE(load(QStringLiteral("/one"), QStringLiteral("  Page One ")));
+    storePicture(url(QStringLiteral("/two")), Qt::green);
+
+    // The visited list's line of page two, hovered in the address bar's drop-down.
+    QListWidget *visited = browser->FeaturePages.GFXListBoxVisited;
+    visited->clear();
+    const QString two = url(QStringLiteral("/two")).mid(int(qstrlen("http://")));
+    visited->addItems({ two + QStringLiteral("     (Page Two)     [02/09/2010 10:00 am]") });
+    while (browser->ControlPanel.btnHistoryType->Tag() != HistoryLists::Visited)
+        QTest::mouseClick(browser->ControlPanel.btnHistoryType, Qt::LeftButton);
+    ASSERT_TRUE(visited->isVisible());
+    QTest::mouseMove(visited->viewport(), visited->visualItemRect(visited->item(0)).center());
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        return isColour(docked()->Picture(), Qt::green);
+    }));
+    EXPECT_EQ(browser->TabStrip.sLastHoverThumbName, ChewUpURLandSpitOutThumbNameFunc(two));
+
+    // Five pages in the strip make two rows; the cleanup of temporary graphics empties it.
+    TPicturesModule &pictures = *browser->Pictures;
+    for (int n = 1; n <= 5; ++n)
+        pictures.VisHist.Post({ url(QStringLiteral("/p%1").arg(n)), QStringLiteral("P%1").arg(n), QString() });
+    QTest::mouseClick(browser->ControlPanel.btnShowVisHist, Qt::LeftButton);
+    QWidget *strip = browser->TabArea.pnlVisualHistory;
+    ASSERT_TRUE(strip->isVisible());
+    ASSERT_EQ(strip->height(), 88);
+    auto *first = strip->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    ASSERT_TRUE(first && first->isVisible());
+
+    ModalSeam::setResponder([&](const ModalRequest &r) {
+        ModalAnswer a;
+        if (r.kind == QLatin1String("form")) {
+            TfrmQuickClean *f = nullptr;
+            for (TfrmQuickClean *candidate : browser->findChildren<TfrmQuickClean *>())
+                f = candidate;
+            if (f) {
+                f->btnUncheckAll->click();
+                f->cbxClearCVNTempGraphics->setChecked(true);
+                f->btnCleanCheckedOnly->click();
+            }
+            a.result = QDialog::Rejected;
+        } else {
+            a.result = r.title.endsWith(QLatin1String("Confirm")) ? 6 : 1;
+        }
+        return a;
+    });
+    QAction *cleanup = browser->popupTools->findChild<QAction *>(QStringLiteral("QuickPrivacyCleanup1"));
+    ASSERT_TRUE(cleanup);
+    cleanup->trigger();
+    ModalSeam::setResponder({});
+
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(strip->height(), 44);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(first->icon().isNull());
+    EXPECT_EQ(pictures.VisHist.RowsUsed(), 1);
+    EXPECT_TRUE(pictures.VisHist.Button(1).url.isEmpty());
+    // The strip opens empty at one row's height.
+    QTest::mouseClick(browser->ControlPanel.btnShowVisHist, Qt::LeftButton);
+    EXPECT_EQ(strip->height(), 44);
+}
