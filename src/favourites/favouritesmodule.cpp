@@ -8,19 +8,20 @@
 #include "foundation/controlhost.h"
 #include "foundation/countdown.h"
 #include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
 #include "foundation/prefsfile.h"
+#include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
-#include "foundation/prefstore.h"
-#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
 #include "platform/atomicfile.h"
 #include "slots/siteicons.h"
 #include "slots/tabslotsport.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QIcon>
 #include <QImage>
@@ -308,17 +309,12 @@ void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
     PrefStore.Write(prf::fvbtshhi, on);
 }
 
-
 QString TFavouritesPort::ExpandSingleWordToDotComURL(const QString &text)
 {
     return AddressBar::ExpandSingleWordToDotComURL(text);
 }
 
-
 // --- Handlers of the main window's controls for work not built yet.
-
-
-
 
 void TFavouritesModule::btnHideSearchShelfClick(QObject *)
 {
@@ -345,15 +341,17 @@ void TFavouritesModule::ResetVisHistButtonsAndVars()
     CVN_STANDIN("address bar", "ResetVisHistButtonsAndVars");
 }
 
-void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *)
+void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *Sender)
 {
-    CVN_STANDIN("address bar", "chkbxIncludeURLsInSearchClick");
+    // The QuickGroups search follows the box through its own connection; the choice is kept at
+    // once, so that another window started meanwhile follows it.
+    const auto *box = qobject_cast<QAbstractButton *>(Sender);
+    if (!box || Run.bStartingUp)
+        return;
+    PrefStore.Write(prf::URnQSch, box->isChecked());
 }
 
 // --- Work the master timer's tick hands to this module.
-
-
-
 
 // ---- operations the shared controls reach through the main window ------------------------------
 
@@ -377,10 +375,3 @@ void TFavouritesModule::ChangeEditAddressWidthProcPerbtnRSSVisibility(int width,
     Controls.editAddress->resize(std::max(0, AddressBar::EditWidthFor(width, rssVisible, Shared.iControlPanelMode)),
                                  Controls.editAddress->height());
 }
-
-
-
-
-
-
-

@@ -9,7 +9,6 @@
 #include "foundation/inputbox.h"
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "groups/groupswindowservices.h"
 #include "groups/qgpagerules.h"
@@ -537,14 +536,47 @@ void TGroupsModule::MovetoQuickGroup1Click(QObject *Sender)
     }
 }
 
-// --- Not built yet.
+// --- Links of the page menu.
 
-void TGroupsModule::btnChangeQGIconClick(QObject *)
+void TGroupsModule::FileLinkIntoChosenQuickGroup(const QString &link, const QString &linkText)
 {
-    CVN_STANDIN("groups", "btnChangeQGIconClick");
+    if (Run.bStartingUp || GroupDialogVisible())
+        return;
+    // The record filed stands for the link: the active tab gives its trust level and the title
+    // of the page the link came from.
+    TTabFacts tab;
+    const bool haveTab = ActiveTabFacts(tab);
+    tab.url = link.trimmed();
+    tab.rediZevu = false;
+    if (tab.url.isEmpty())
+        return;
+    QString group;
+    QString title = QGPageRules::LinkShortcutTitle(linkText, haveTab ? tab.caption : QString());
+    if (!GetQGNameFromQGList(true, QStringLiteral("Add Shortcut URL to Existing QuickGroup"), group, title))
+        return;
+    m_services->RepaintWindow();
+    tab.caption = title.trimmed();
+    if (!Store().AddThePassedTabpanelOrLinkToQuickGroupNamed(tab, TQGAddSource::QuickGroupLink, group, tab.url))
+        return;
+    LoadExistingQGroupsIntoListView(false);
+    ScrollIntoViewAndSelectSpecifiedQGroup(group);
 }
 
-void TGroupsModule::btnQGDetailIconChangeClick(QObject *)
+void TGroupsModule::FileLinkIntoHoldingTank(const QString &link)
 {
-    CVN_STANDIN("groups", "btnQGDetailIconChangeClick");
+    if (Run.bStartingUp || GroupDialogVisible())
+        return;
+    if (FloatingPanels)
+        FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, false);
+    TTabFacts tab;
+    if (link.trimmed().isEmpty() || !ActiveTabFacts(tab))
+        return;
+    const QString tank = QGroupFile::kHoldingTankName;
+    const bool created = Store().CreateAndLoadQuickGroupIfDoesntAlreadyExistAndNameIt(tank, kGeneral);
+    if (!Store().AddThePassedTabpanelOrLinkToQuickGroupNamed(tab, TQGAddSource::HoldingTankLink, tank, link.trimmed()))
+        return;
+    ShowFilingNotice(QStringLiteral("Added to ") + tank);
+    if (created || Controls.ListViewQuickGroups)
+        LoadExistingQGroupsIntoListView(false);
+    SelectQuickGroupOrFirst(tank);
 }
