@@ -1880,41 +1880,6 @@ void TEmbeddedWB::InsertHighlightSummary(const QString &html, bool anyDocument, 
                done);
 }
 
-void TEmbeddedWB::ReadSpellCheckText(const QString &token, bool selectionOnly,
-                                     std::function<void(const TSpellText &)> done)
-{
-    probeRequest(
-        QStringLiteral("spellText"),
-        { { QStringLiteral("kind"), QStringLiteral("read") },
-          { QStringLiteral("token"), token },
-          { QStringLiteral("selectionOnly"), selectionOnly } },
-        [done](const QJsonValue &v) {
-            TSpellText t;
-            const QJsonObject o = v.toObject();
-            t.answered = v.isObject();
-            t.found = o.value(QStringLiteral("found")).toBool();
-            t.kind = o.value(QStringLiteral("kind")).toString().left(20);
-            t.text = o.value(QStringLiteral("text")).toString();
-            if (done)
-                done(t);
-        },
-        3000);
-}
-
-void TEmbeddedWB::WriteSpellCheckText(const QString &token, const QString &text, TCountCallback done)
-{
-    probeRequest(
-        QStringLiteral("spellText"),
-        { { QStringLiteral("kind"), QStringLiteral("write") },
-          { QStringLiteral("token"), token },
-          { QStringLiteral("text"), text } },
-        [done](const QJsonValue &v) {
-            if (done)
-                done(selectionEditResult(v) == 1 ? 1 : (v.isObject() ? 0 : -1));
-        },
-        3000);
-}
-
 void TEmbeddedWB::FindNextMatch(const QString &text, bool cont, const QString &startKey, bool byShortcut,
                                 std::function<void(const TFindAnswer &)> done)
 {

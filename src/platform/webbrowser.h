@@ -376,22 +376,6 @@ public:
     enum class SelectionPlace { Before, After, Replace };
     void InsertMarkupAtSelection(const QString &html, SelectionPlace where, TCountCallback done = {});
 
-    // ---- the page's spell check ----------------------------------------------------------------
-    // The text to check: the user's selection (as for the edits above), else the focused text
-    // box ("value": its value; password boxes never) or editable element ("html": its markup) of
-    // the first document that has one; only the selection with `selectionOnly`. The place is
-    // kept under `token` until WriteSpellCheckText puts the corrected text there; `done` gets 1
-    // when it was written, 0 when the place is gone, -1 when the page did not answer.
-    struct TSpellText
-    {
-        bool answered = false;
-        bool found = false;
-        QString kind; // "selection", "value" or "html"
-        QString text;
-    };
-    void ReadSpellCheckText(const QString &token, bool selectionOnly, std::function<void(const TSpellText &)> done);
-    void WriteSpellCheckText(const QString &token, const QString &text, TCountCallback done = {});
-
     // ---- find and highlight of the search box -------------------------------------------------
     // Before a highlight run: whether the top document has a body, and for a frameset its rows,
     // cols and markup ("body", "frameset", "rows", "cols", "outer"); a page without frames gets a

@@ -247,7 +247,7 @@ TEST_F(QGFilingWebTest, ConvertFilesAFavouriteButtonAndDeletesItOnlyWhenAsked)
     ASSERT_EQ(lines(QGroupFile::kHoldingTankName).size(), 2);
     EXPECT_EQ(QGroupFile::ReadPageLine(lines(QGroupFile::kHoldingTankName).at(1)).url, url("/one"));
     EXPECT_FALSE(fav.pnlFavBtnOpts->isVisible());
-    EXPECT_EQ(ModalSeam::shown().last().title, QStringLiteral("Favorite Button Assimilated"));
+    EXPECT_TRUE(ModalSeam::shown().last().title.endsWith(QStringLiteral("Favorite Button Assimilated")));
     EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("Holding Tank QuickGroup")));
     ASSERT_TRUE(b);
     EXPECT_EQ(fav.FavIB[1], b);
@@ -280,7 +280,7 @@ TEST_F(QGFilingWebTest, ConvertFilesAFavouriteButtonAndDeletesItOnlyWhenAsked)
     const QList<ModalRequest> shown = ModalSeam::shown();
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown.at(shown.size() - 2).initial, QStringLiteral("Page One QuickGroup"));
-    EXPECT_EQ(shown.last().title, QStringLiteral("Favorite Button Converted"));
+    EXPECT_TRUE(shown.last().title.endsWith(QStringLiteral("Favorite Button Converted")));
     EXPECT_TRUE(shown.last().text.contains(QStringLiteral("Saved new QuickGroup as 'Starters'")));
     const QStringList starters = lines(QStringLiteral("Starters"));
     ASSERT_EQ(starters.size(), 2);

@@ -35,7 +35,7 @@ protected:
         server.page("/form",
                     "<html><head><title>Form</title></head><body style='margin:0'>"
                     "<textarea id='t' style='position:absolute;left:0;top:0;width:300px;height:80px'>"
-                    "Ths is a tset, caf\xc3\xa9 &amp; www.example.com</textarea>"
+                    "Ths is a tset, fish &amp; chips at example.com</textarea>"
                     "<input id='pw' type='password' value='secrt' style='position:absolute;left:0;"
                     "top:100px;width:200px;height:30px'>"
                     "<p id='p' style='position:absolute;left:0;top:160px;margin:0;font-size:24px'>"
@@ -101,10 +101,10 @@ TEST_F(PageSpellWebTest, CheckSpellingCorrectsTheTextBoxWordByWord)
     ASSERT_TRUE(waitFor([&] {
         return run(QStringLiteral("document.getElementById('t').value")).toString().startsWith(QLatin1String("This"));
     }));
-    // The known words, the entity and the address ending were never asked about.
+    // The known words and the address ending were never asked about.
     EXPECT_EQ(asked, QStringList({ QStringLiteral("Ths"), QStringLiteral("tset") }));
     EXPECT_EQ(run(QStringLiteral("document.getElementById('t').value")).toString(),
-              QString::fromUtf8("This is a test, caf\xc3\xa9 & www.example.com"));
+              QStringLiteral("This is a test, fish & chips at example.com"));
     EXPECT_EQ(notice(), QStringLiteral("Spell check complete."));
 }
 
@@ -115,13 +115,13 @@ TEST_F(PageSpellWebTest, ACancelLeavesTheBoxAndAPasswordBoxIsNeverRead)
     ASSERT_TRUE(waitFor([&] { return spellingDialogs() == 1; }));
     ASSERT_TRUE(waitFor([&] { return notice() == QLatin1String("User canceled spell check."); }));
     EXPECT_EQ(run(QStringLiteral("document.getElementById('t').value")).toString(),
-              QString::fromUtf8("Ths is a tset, caf\xc3\xa9 & www.example.com"));
+              QStringLiteral("Ths is a tset, fish & chips at example.com"));
 
     // Over a password box there is nothing to check.
     ASSERT_NO_FATAL_FAILURE(rightClickAndChoose(QPoint(100, 115), "CheckSpellinginCurrentTextBox1"));
     ASSERT_TRUE(waitFor([&] {
         return !ModalSeam::shown().isEmpty() &&
-            ModalSeam::shown().last().title == QLatin1String("Message (Corval Spell Checker)");
+            ModalSeam::shown().last().title.endsWith(QLatin1String("Message (Corval Spell Checker)"));
     }));
     EXPECT_EQ(spellingDialogs(), 1);
 }

@@ -1410,106 +1410,6 @@
         }, deadline);
     }
 
-    // ---- the page's spell check ----------------------------------------------------------------
-    // The text a spell check works on: the user's selection (the first document in document order
-    // whose selection holds more than blanks), else the focused text box or editable element of
-    // the first document that has one. A password box is never read. The place is kept, under the
-    // program's token, until the corrected text is written back to it.
-    let spellPlace = null;
-
-    const SPELL_INPUT_TYPES = ['', 'text', 'search', 'email', 'url'];
-
-    function spellEditable(doc) {
-        const el = doc.activeElement;
-        if (!el)
-            return null;
-        const tag = upperTag(el);
-        if (tag === 'TEXTAREA')
-            return el;
-        if (tag === 'INPUT')
-            return SPELL_INPUT_TYPES.indexOf(String(el.type || '').toLowerCase()) >= 0 ? el : null;
-        return el.isContentEditable ? el : null;
-    }
-
-    function spellPlaceIn(doc, pass, token) {
-        if (pass === 'selection') {
-            const range = selectedRange(doc);
-            return range ? { doc: doc, token: token, kind: 'selection', range: range, text: range.toString() } : null;
-        }
-        const el = spellEditable(doc);
-        if (!el)
-            return null;
-        const tag = upperTag(el);
-        if (tag === 'INPUT' || tag === 'TEXTAREA')
-            return { doc: doc, token: token, kind: 'value', el: el, text: String(el.value) };
-        return { doc: doc, token: token, kind: 'html', el: el, text: String(el.innerHTML) };
-    }
-
-    function writeSpellPlace(place, text) {
-        if (place.kind === 'selection') {
-            place.range.deleteContents();
-            place.range.insertNode(place.doc.createTextNode(text));
-            const sel = place.doc.defaultView.getSelection();
-            if (sel)
-                sel.removeAllRanges();
-        } else if (place.kind === 'value') {
-            place.el.value = text;
-            place.el.dispatchEvent(new Event('input', { bubbles: true }));
-        } else {
-            place.el.innerHTML = text;
-        }
-        return true;
-    }
-
-    function spellTextTree(a, deadline) {
-        const token = String(a.token || '');
-        if (a.kind === 'write') {
-            const st = { found: false, done: false };
-            return firstInFrames(st, function (doc) {
-                if (!spellPlace || spellPlace.doc !== doc || !token || spellPlace.token !== token)
-                    return false;
-                st.found = true;
-                try {
-                    st.done = writeSpellPlace(spellPlace, String(a.text == null ? '' : a.text));
-                } catch (e) {
-                    st.done = false;
-                }
-                spellPlace = null;
-                return true;
-            }, 'spellText', function () { return a; }, function (r) {
-                if (r.found) {
-                    st.found = true;
-                    st.done = !!r.done;
-                }
-            }, deadline);
-        }
-        function pass(which) {
-            const st = { found: false, kind: '', text: '' };
-            return firstInFrames(st, function (doc) {
-                const place = spellPlaceIn(doc, which, token);
-                if (!place)
-                    return false;
-                spellPlace = place;
-                st.found = true;
-                st.kind = place.kind;
-                st.text = place.text;
-                return true;
-            }, 'spellText', function () { return { kind: 'read', pass: which, token: token }; }, function (r) {
-                if (r.found) {
-                    st.found = true;
-                    st.kind = String(r.kind || '');
-                    st.text = String(r.text || '');
-                }
-            }, deadline);
-        }
-        if (a.pass)
-            return pass(String(a.pass));
-        spellPlace = null;
-        return pass('selection').then(function (r) {
-            return r.found || a.selectionOnly ? r : pass('focus');
-        });
-    }
-
     // Visits the page's documents in document order (a document, then its frames depth first)
     // until `st.found`: `local(doc)` handles a document this script can reach and answers TRUE
     // when it is the one; a frame of another origin is asked `op` with `argsFor()`, and its
@@ -1568,8 +1468,6 @@
                 return findTree(a, deadline);
             case 'editSelection':
                 return editSelectionTree(a, deadline);
-            case 'spellText':
-                return spellTextTree(a, deadline);
             default:
                 return commandTree(op, a, deadline);
             }
