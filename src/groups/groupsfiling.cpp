@@ -154,6 +154,9 @@ void TGroupsModule::popupQGTablePopup(const QPoint &globalPos)
            [](TGroupsModule *g, QObject *a) { g->btnDeletedHighlightedQGClick(a); });
         on(AddItem(m, "ChangeQuickGroupIcon1", QStringLiteral("Change icon...")),
            [](TGroupsModule *g, QObject *a) { g->btnChangeQGIconClick(a); });
+        on(AddItem(m, "Addthistabpagesicontothecustomiconlist2",
+                   QStringLiteral("Add current web page's icon to the custom icon list")),
+           [](TGroupsModule *g, QObject *a) { g->Window.btnGenericButtonClick(a); });
         m->addSeparator();
         on(AddItem(m, "AddcurrenttabtothisQuickGroup1", QStringLiteral("Add current tab to this QuickGroup")),
            [](TGroupsModule *g, QObject *a) { g->AddcurrenttabtothisQuickGroupClick(a); });
@@ -210,6 +213,9 @@ void TGroupsModule::PopupMenuQGItemsPopup(const QPoint &globalPos)
         on(remove, [](TGroupsModule *g, QObject *a) { g->btnDeleteQGItemClick(a); });
         on(AddItem(m, "ChangeQGItemIcon1", QStringLiteral("Change icon...")),
            [](TGroupsModule *g, QObject *a) { g->btnQGDetailIconChangeClick(a); });
+        on(AddItem(m, "Addthistabpagesicontothecustomiconlist3",
+                   QStringLiteral("Add current web page's icon to the custom icon list")),
+           [](TGroupsModule *g, QObject *a) { g->Window.btnGenericButtonClick(a); });
         m->addSeparator();
         on(AddItem(m, "AddcurrenttabtothisQuickGroup2", QStringLiteral("Add current tab to this QuickGroup")),
            [](TGroupsModule *g, QObject *a) { g->AddcurrenttabtothisQuickGroupClick(a); });

@@ -311,4 +311,21 @@ TEST_F(QGFilingWebTest, IncludeUrlsInSearchIsKeptAtOnce)
     QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(6, own->height() / 2));
     EXPECT_EQ(prf(QStringLiteral("URnQSch")), was ? QStringLiteral("1") : QStringLiteral("0"));
     EXPECT_EQ(pref->isChecked(), was);
+
+    // Both lists' menus add the page's icon to the user's icons; a blank page has none to add.
+    ModalSeam::setResponder([](const ModalRequest &r) {
+        ModalAnswer a;
+        if (r.kind == QLatin1String("menu"))
+            a.index = int(r.options.indexOf(QStringLiteral("Add current web page's icon to the custom icon list")));
+        return a;
+    });
+    for (const bool groupList : { true, false }) {
+        const qsizetype before = ModalSeam::shown().size();
+        if (groupList)
+            browser->Groups->popupQGTablePopup(QPoint(10, 10));
+        else
+            browser->Groups->PopupMenuQGItemsPopup(QPoint(10, 10));
+        ASSERT_EQ(ModalSeam::shown().size(), before + 2) << groupList;
+        EXPECT_TRUE(ModalSeam::shown().last().text.contains(QStringLiteral("no icon of its own"))) << groupList;
+    }
 }
