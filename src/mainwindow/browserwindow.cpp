@@ -2,13 +2,18 @@
 
 #include "browserbuttons.h"
 #include "browserdictionary.h"
-#include "browserframe.h"
 #include "browserhost.h"
 #include "browserpreviews.h"
+#include "browserframe.h"
 #include "browserservices.h"
 #include "browsersettings.h"
 #include "browsertimerjobs.h"
+#include "shutdown.h"
 #include "createbrowserwindows.h"
+#include "handovers.h"
+#include "keycommands.h"
+#include "offlinemode.h"
+#include "pagemoves.h"
 #include "cvnform.h"
 #include "desktopintegration.h"
 #include "displaymodefix.h"
@@ -21,32 +26,27 @@
 #include "foundation/ellipsislabel.h"
 #include "foundation/handoverreceivers.h"
 #include "foundation/imagelistanim.h"
-#include "foundation/imgbtn.h"
 #include "foundation/pagecontrol.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsmodule.h"
-#include "handovers.h"
-#include "keycommands.h"
-#include "mainwindow/preferencepages.h"
+#include "foundation/imgbtn.h"
 #include "mastertimer.h"
 #include "minibrowser/minibrowsermodule.h"
-#include "mousegestures.h"
 #include "navigation/navigationmodule.h"
 #include "navigatorpad.h"
+#include "mousegestures.h"
 #include "news/newsmodule.h"
-#include "offlinemode.h"
-#include "pagemoves.h"
 #include "pictures/picturesmodule.h"
 #include "platform/processes.h"
+#include "mainwindow/preferencepages.h"
 #include "platform/webbrowser.h"
 #include "platform/windirectory.h"
 #include "protection/privacymodule.h"
 #include "protection/protectionmodule.h"
 #include "sessionsettings.h"
-#include "shutdown.h"
 #include "slots/tabslotsmodule.h"
 #include "wordprocessor/dictionarymodule.h"
 #include "wordprocessor/wordprocessormodule.h"
@@ -54,8 +54,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -71,9 +71,8 @@ TfrmBrowser *frmBrowser = nullptr;
 
 TfrmBrowser::TfrmBrowser(QWidget *parent)
     : QMainWindow(parent)
-    , Host(std::make_unique<TBrowserHost>(*this,
-                                          TBrowserHostPeers { TabSlots, Navigation, Protection, Favourites, Pictures,
-                                                              MasterTimer, Layout, CleanScreen, FloatingPanels }))
+    , Host(std::make_unique<TBrowserHost>(*this, TBrowserHostPeers { TabSlots, Navigation, Protection, Favourites, Pictures,
+                                                                    MasterTimer, Layout, CleanScreen, FloatingPanels }))
     , Run(Host->Run)
     , Widgets(Host->Widgets)
     , Metrics(Host->Metrics)
@@ -94,8 +93,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Widgets.mainWindow = this;
     StartRecords->sCommandLineParam = QCoreApplication::arguments().value(1);
     // The window's own features first: the modules are handed their fields.
-    TitleBar = std::make_unique<TTitleBar>(*this, *Host, Panels, TitleStrip, ControlPanel, StatusBar, PrefPages, State,
-                                           Prf, PrefStore, MasterTimer, Downloads, Pictures);
+    TitleBar = std::make_unique<TTitleBar>(*this, *Host, Panels, TitleStrip, ControlPanel, StatusBar, PrefPages, State, Prf,
+                                           PrefStore, MasterTimer, Downloads, Pictures);
     CleanScreen = std::make_unique<TCleanScreen>(*this, *Host, *this, Prf, PrefStore, popupTools, Favourites, Layout,
                                                  FloatingPanels);
     PageMoves = std::make_unique<TPageMoves>(*this, *Host, *this, State,
@@ -116,9 +115,9 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Buttons = std::make_unique<TWindowButtons>(*this, *Host, *this, State, Prf, TitleBar->dwSysBtnDownTick,
                                                FloatingPanels->frmMultiLoadOverLay, MasterTimer, Navigation);
 
-    KeyCommands =
-        std::make_unique<TKeyCommands>(*this, *Host, Panels, ControlPanel, TabArea, ToolsFrame, PrefPages, State,
-                                       *FloatingPanels, MessageHook, MasterTimer, TabSlots, Navigation, Layout);
+    KeyCommands = std::make_unique<TKeyCommands>(*this, *Host, Panels, ControlPanel, TabArea, ToolsFrame, PrefPages, State,
+                                                 *FloatingPanels, MessageHook, MasterTimer, TabSlots, Navigation,
+                                                 Layout);
     PreferencePages = std::make_unique<TPreferencePages>(
         *this, *Host, Panels, PrefPages, FeaturePages, StatusBar, TitleStrip, ToolsFrame, ControlPanel, Prf, PrefStore,
         Downloads, Navigation, Protection, Groups, Templates, Reminder, State, *TitleBar, *CleanScreen, *StartRecords,
@@ -187,7 +186,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                                        Groups, TabStrip.bTrustedModeOffered,
                                                        TabStrip.bCautiousModeOffered, TabStrip.bJungleModeOffered);
     Dictionary = std::make_unique<TDictionaryModule>(*this, PrefStore, std::make_unique<TDictionaryWindowPort>(*this));
-    WordProcessor = std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary, Layout, MasterTimer);
+    WordProcessor =
+        std::make_unique<TWordProcessorModule>(*this, Prf, PrefStore, *Dictionary, Layout, MasterTimer);
     Pictures = std::make_unique<TPicturesModule>(*this, Run, Slots, PrefStore, Navigation, Layout, MasterTimer);
     News = std::make_unique<TNewsModule>(*this, Run, Slots, PrefStore, Layout->iControlPanelMode, Layout, Navigation,
                                          MasterTimer);
@@ -206,8 +206,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
     Pictures->PreviewHost = PreviewHost.get();
     MasterTimer = std::make_unique<TMasterTimer>(*Host, *this, *TimerJobs);
     // Made after the peers it is handed (the master timer and the pictures are made late).
-    Downloads = std::make_unique<TDownloadsModule>(*this, Prf, PrefStore, *TabSlots, *Navigation, *Protection,
-                                                   *Pictures, *MasterTimer);
+    Downloads = std::make_unique<TDownloadsModule>(*this, Prf, PrefStore, *TabSlots, *Navigation, *Protection, *Pictures,
+                                                   *MasterTimer);
 
     BuildForm();
     ConnectFormHandlers();
@@ -217,8 +217,8 @@ TfrmBrowser::TfrmBrowser(QWidget *parent)
                                                   *Downloads, *WordProcessor);
     // A home page chosen in the helper form's dialog goes into this window's parts.
     if (frmCVN)
-        frmCVN->HomePageTarget =
-            THomePageTarget { &State.sHomePageURL, PrefPages.lstf27, PrefPages.rbUseAsHomePage, &Prf, &PrefStore };
+        frmCVN->HomePageTarget = THomePageTarget { &State.sHomePageURL, PrefPages.lstf27, PrefPages.rbUseAsHomePage,
+                                                   &Prf, &PrefStore };
 
     // Other programs find the window by its class and caption and hand it launch targets.
     hBrowserMainWnd =
@@ -460,10 +460,7 @@ void TfrmBrowser::CloseThenRelaunchSameTabs(bool relaunch)
 
 // --- The window's buttons' operations the window is asked for.
 
-void TfrmBrowser::btnHomeClick(QObject *sender)
-{
-    Buttons->btnHomeClick(sender);
-}
+void TfrmBrowser::btnHomeClick(QObject *sender) { Buttons->btnHomeClick(sender); }
 
 // --- The tabs' (src/slots) window operations.
 
@@ -486,9 +483,8 @@ void TfrmBrowser::btnGenericButtonClick(QObject *sender)
         return;
     // "Add ... icon to the custom icon list" of the tab menu and of the QuickGroups page's menus:
     // the active page's site icon joins the user's icons.
-    if (sender &&
-        (sender->objectName().startsWith(QLatin1String("AddTabIconToCustomList")) ||
-         sender->objectName().startsWith(QLatin1String("Addthistabpagesicontothecustomiconlist")))) {
+    if (sender && (sender->objectName().startsWith(QLatin1String("AddTabIconToCustomList")) ||
+                   sender->objectName().startsWith(QLatin1String("Addthistabpagesicontothecustomiconlist")))) {
         Favourites->AddCurrentPageIconToCustomIconList();
         return;
     }
