@@ -8,13 +8,13 @@
 #include "foundation/controlhost.h"
 #include "foundation/countdown.h"
 #include "foundation/guardedstep.h"
-#include "foundation/imgbtn.h"
 #include "foundation/prefsfile.h"
-#include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
+#include "foundation/prefstore.h"
+#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
 #include "platform/atomicfile.h"
@@ -309,12 +309,17 @@ void TFavouritesModule::ChangebtnFavoriteButtonsONOFFPics(int state)
     PrefStore.Write(prf::fvbtshhi, on);
 }
 
+
 QString TFavouritesPort::ExpandSingleWordToDotComURL(const QString &text)
 {
     return AddressBar::ExpandSingleWordToDotComURL(text);
 }
 
+
 // --- Handlers of the main window's controls for work not built yet.
+
+
+
 
 void TFavouritesModule::btnHideSearchShelfClick(QObject *)
 {
@@ -353,6 +358,9 @@ void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *Sender)
 
 // --- Work the master timer's tick hands to this module.
 
+
+
+
 // ---- operations the shared controls reach through the main window ------------------------------
 
 QString TFavouritesModule::AddressBarText() const
@@ -375,3 +383,10 @@ void TFavouritesModule::ChangeEditAddressWidthProcPerbtnRSSVisibility(int width,
     Controls.editAddress->resize(std::max(0, AddressBar::EditWidthFor(width, rssVisible, Shared.iControlPanelMode)),
                                  Controls.editAddress->height());
 }
+
+
+
+
+
+
+
