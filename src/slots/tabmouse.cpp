@@ -378,7 +378,9 @@ void TTabSlotsModule::btnMasterPanelDragDrop(QObject *Sender, QObject *Source, i
             iActivePageNDX[target] = 0;
             source->Tab().iTabIndex = 0;
             if (blank > 0 && blank != slot) {
-                DestroyBrowserNumber(pShortcutSender, blank, true, 0, true);
+                // Closed as one of several, so that the closing makes no tab of the hidden layer
+                // the active one.
+                DestroyBrowserNumber(pShortcutSender, blank, false, 0, false);
                 ReindexTPsOnLAYERforDeletedOrMovedTabIndex(target, 0);
             }
             AdjustPageTabSizeProc(target, 0);
