@@ -177,8 +177,16 @@ void TGroupsModule::BuildQuickGroupsPage()
     groupButtons->addWidget(btnEditHighlightedQG);
     groupButtons->addWidget(btnDeletedHighlightedQG);
     btnChangeQGIcon = MakeButton(groupsBack, "btnChangeQGIcon", QStringLiteral("Change Icon"),
-                                 QStringLiteral("Change the icon of the selected QuickGroup"));
+                                 QStringLiteral("Choose your own icon for the selected group"));
     groupButtons->addWidget(btnChangeQGIcon);
+    // The address bar's shortcut settings button, made with the page's tab, joins the row.
+    if (QWidget *shortcuts = Controls.tsQuickGroups
+            ? Controls.tsQuickGroups->findChild<QWidget *>(QStringLiteral("btnShortcutsOnQG"))
+            : nullptr) {
+        shortcuts->setParent(groupsBack);
+        groupButtons->addWidget(shortcuts);
+        shortcuts->show();
+    }
     groupButtons->addStretch(1);
     groupsLayout->addLayout(groupButtons);
     btnLaunchCheckQGs = MakeFloatingButton(groupsBack, "btnLaunchCheckQGs",
@@ -209,7 +217,7 @@ void TGroupsModule::BuildQuickGroupsPage()
     pageButtons->addWidget(btnEditQGItem);
     pageButtons->addWidget(btnDeleteQGItem);
     btnQGDetailIconChange = MakeButton(pnlQGItems, "btnQGDetailIconChange", QStringLiteral("Change Icon"),
-                                       QStringLiteral("Change the icon of the selected QuickGroup page"));
+                                       QStringLiteral("Choose your own icon for the selected page"));
     pageButtons->addWidget(btnQGDetailIconChange);
     pageButtons->addStretch(1);
     itemsLayout->addLayout(pageButtons);

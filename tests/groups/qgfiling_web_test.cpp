@@ -147,6 +147,11 @@ TEST_F(QGFilingWebTest, ChangeIconGivesTheGroupAndThePageTheIconClickedInTheChoo
     QPushButton *pageIcon = button("btnQGDetailIconChange");
     ASSERT_TRUE(groupIcon && pageIcon);
     ASSERT_TRUE(groupIcon->isVisible() && groupIcon->isEnabled());
+    // The address bar's shortcut settings stand in the same row.
+    QWidget *shortcuts = browser->findChild<QWidget *>(QStringLiteral("btnShortcutsOnQG"));
+    ASSERT_TRUE(shortcuts);
+    EXPECT_TRUE(shortcuts->isVisible());
+    EXPECT_EQ(shortcuts->parentWidget(), groupIcon->parentWidget());
 
     // The group's icon: the chooser opens above the group's row, and the click goes to the header.
     groupIcon->click();
