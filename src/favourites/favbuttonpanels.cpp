@@ -16,12 +16,12 @@
 #include "foundation/memini.h"
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
 #include "foundation/windowhelpers.h"
 #include "foundation/windowupdatelock.h"
+#include "groups/groupsport.h"
 #include "mainwindow/windowhost.h"
 #include "navigation/navigationport.h"
 #include "protection/protectionport.h"
@@ -282,6 +282,7 @@ void TFavouritesModule::BuildFavButtonPanels()
         panelButton(pnlFavBtnOpts, "btnCancelButtonChanges", QStringLiteral("Cancel"), 104, 164, 60);
     QPushButton *btnDelete = panelButton(pnlFavBtnOpts, "btnDeleteFavButton", QStringLiteral("Delete"), 168, 164, 60);
     QPushButton *btnConvert = panelButton(pnlFavBtnOpts, "btnAssimilate", QStringLiteral("Convert..."), 232, 164, 88);
+    btnConvert->setToolTip(QStringLiteral("Convert this Favorite Button into a QuickGroup or QuickGroup Page..."));
     QObject::connect(btnChangePageIcon, &QPushButton::clicked, &window,
                      [this, btnChangePageIcon] { btnChangePageIconClick(btnChangePageIcon); });
     QObject::connect(btnSave, &QPushButton::clicked, &window, [this, btnSave] { btnSaveButtonChangesClick(btnSave); });
@@ -539,9 +540,9 @@ void TFavouritesModule::GFXIconSelectMouseDown(Qt::MouseButton button)
             // 4. The options panel: stored by its Save.
             sPendingFavButtonIconFile = file;
             LoadUserIconIntoFavButtonProperties(file);
-        } else {
+        } else if (Groups) {
             // 5. - 6. A page of a QuickGroup or the group itself.
-            CVN_STANDIN("favourites", "GFXIconSelectMouseDown (icons of QuickGroups and their pages)");
+            Groups->QuickGroupIconChosen(state.iIconSelectTarget, file);
         }
     });
 }

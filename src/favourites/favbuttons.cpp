@@ -15,7 +15,6 @@
 #include "foundation/messagedlg.h"
 #include "foundation/prefstore.h"
 #include "foundation/runstate.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "foundation/texthelpers.h"
@@ -30,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -650,10 +651,37 @@ void TFavouritesModule::DeleteFavButtonBeingEdited()
     WriteToUndoAndDeleteFavButton(pFavButtonBeingEdited);
 }
 
+void TFavouritesModule::HideFavButtonOptionsPanel()
+{
+    if (pnlFavBtnOpts)
+        pnlFavBtnOpts->hide();
+}
+
 void TFavouritesModule::btnAssimilateClick(QObject *)
 {
-    if (Run.bStartingUp || !Run.bMultiLoadComplete)
+    if (Run.bStartingUp || !Run.bMultiLoadComplete || !Groups)
         return;
-    // Filing a button into a QuickGroup belongs to the QuickGroups page.
-    CVN_STANDIN("favourites", "btnAssimilateClick (convert a favourite button into a QuickGroup page)");
+    if (!popupFavButtonConversions) {
+        QMenu *m = popupFavButtonConversions = new QMenu(&Window.Window());
+        m->setObjectName(QStringLiteral("popupFavButtonConversions"));
+        using How = TGroupsPort::TFavFiling;
+        const auto add = [this, m](const char *name, const QString &caption, How how) {
+            QAction *a = m->addAction(caption);
+            a->setObjectName(QLatin1String(name));
+            QObject::connect(a, &QAction::triggered, m, [this, how] {
+                if (Groups)
+                    GuardedStep([&] { Groups->FileFavButtonBeingEdited(how); });
+            });
+        };
+        add("miAssimilateToExisting", QStringLiteral("Assimilate Favorite Button into an existing QuickGroup..."),
+            How::ExistingGroup);
+        add("miConvertToQuickGroup", QStringLiteral("Convert Favorite Button into a new QuickGroup..."), How::NewGroup);
+        add("miAssimilateToHoldingTank", QStringLiteral("Assimilate Favorite Button into the Holding Tank QuickGroup"),
+            How::HoldingTank);
+        m->addSeparator();
+        m->addAction(QStringLiteral("Close this menu"))->setObjectName(QStringLiteral("Closethismenu11"));
+    }
+    Window.WriteSupplementalModelessFlag(false);
+    PopupMenuThroughSeam(popupFavButtonConversions, QCursor::pos());
+    Window.WriteSupplementalModelessFlag(true);
 }

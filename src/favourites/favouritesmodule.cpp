@@ -23,6 +23,7 @@
 #include "slots/siteicons.h"
 #include "slots/tabslotsport.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QIcon>
 #include <QImage>
@@ -343,9 +344,14 @@ void TFavouritesModule::ResetVisHistButtonsAndVars()
         Pictures->ResetVisHistButtonsAndVars();
 }
 
-void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *)
+void TFavouritesModule::chkbxIncludeURLsInSearchClick(QObject *Sender)
 {
-    CVN_STANDIN("address bar", "chkbxIncludeURLsInSearchClick");
+    // The QuickGroups search follows the box through its own connection; the choice is kept at
+    // once, so that another window started meanwhile follows it.
+    const auto *box = qobject_cast<QAbstractButton *>(Sender);
+    if (!box || Run.bStartingUp)
+        return;
+    PrefStore.Write(prf::URnQSch, box->isChecked());
 }
 
 // --- Work the master timer's tick hands to this module.

@@ -17,8 +17,8 @@
 #include <Qt>
 
 #include "addressbar.h"
-#include "favouritescontrols.h"
 #include "favourites/favouritesport.h"
+#include "favouritescontrols.h"
 #include "historylists.h"
 
 #include "foundation/backgroundload.h"
@@ -162,7 +162,6 @@ public:
     void imageWebSearchMouseUp(QObject *Sender, Qt::MouseButton button, const QPoint &at = QPoint(2, 2));
     void imageButtonFactoryClick(QObject *Sender);
 
-
     // --- The address bar and its one-character shortcuts (addressbarhandlers.cpp,
     // addrbarshortcutsform.cpp).
     // The handlers of editAddress (through an event filter) and btnGo, connected once the
@@ -297,6 +296,9 @@ public:
     bool FavButtonBeingEdited(QString &url, QString &title, int &trustLevel, bool &rediZevu,
                               QString &icon) const override;
     void DeleteFavButtonBeingEdited() override;
+    void HideFavButtonOptionsPanel() override;
+    // The menu "Convert..." pops up (made on first use).
+    QPointer<QMenu> popupFavButtonConversions;
     // A move with the drag handle ended: the trash can, snapping, the save.
     void FinishFavButtonMove(TFavIB *favButton);
     QPointer<QObject> favMoveWatch;

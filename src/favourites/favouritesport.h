@@ -46,6 +46,8 @@ public:
                                       QString &icon) const = 0;
     // Deletes that button with its undo record (the user agreed after filing it).
     virtual void DeleteFavButtonBeingEdited() = 0;
+    // Hides the favourite-button options panel.
+    virtual void HideFavButtonOptionsPanel() = 0;
 
     // A single word of 2 to 63 letters, digits, "-" and "_" whose first "-" is neither its
     // first nor its last character becomes "http://" + word + ".com"; anything else is

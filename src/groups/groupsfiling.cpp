@@ -9,7 +9,6 @@
 #include "foundation/inputbox.h"
 #include "foundation/messagedlg.h"
 #include "foundation/runstate.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "groups/groupswindowservices.h"
 #include "groups/qgpagerules.h"
@@ -155,6 +154,9 @@ void TGroupsModule::popupQGTablePopup(const QPoint &globalPos)
            [](TGroupsModule *g, QObject *a) { g->btnDeletedHighlightedQGClick(a); });
         on(AddItem(m, "ChangeQuickGroupIcon1", QStringLiteral("Change icon...")),
            [](TGroupsModule *g, QObject *a) { g->btnChangeQGIconClick(a); });
+        on(AddItem(m, "Addthistabpagesicontothecustomiconlist2",
+                   QStringLiteral("Add current web page's icon to the custom icon list")),
+           [](TGroupsModule *g, QObject *a) { g->Window.btnGenericButtonClick(a); });
         m->addSeparator();
         on(AddItem(m, "AddcurrenttabtothisQuickGroup1", QStringLiteral("Add current tab to this QuickGroup")),
            [](TGroupsModule *g, QObject *a) { g->AddcurrenttabtothisQuickGroupClick(a); });
@@ -211,6 +213,9 @@ void TGroupsModule::PopupMenuQGItemsPopup(const QPoint &globalPos)
         on(remove, [](TGroupsModule *g, QObject *a) { g->btnDeleteQGItemClick(a); });
         on(AddItem(m, "ChangeQGItemIcon1", QStringLiteral("Change icon...")),
            [](TGroupsModule *g, QObject *a) { g->btnQGDetailIconChangeClick(a); });
+        on(AddItem(m, "Addthistabpagesicontothecustomiconlist3",
+                   QStringLiteral("Add current web page's icon to the custom icon list")),
+           [](TGroupsModule *g, QObject *a) { g->Window.btnGenericButtonClick(a); });
         m->addSeparator();
         on(AddItem(m, "AddcurrenttabtothisQuickGroup2", QStringLiteral("Add current tab to this QuickGroup")),
            [](TGroupsModule *g, QObject *a) { g->AddcurrenttabtothisQuickGroupClick(a); });
@@ -537,14 +542,47 @@ void TGroupsModule::MovetoQuickGroup1Click(QObject *Sender)
     }
 }
 
-// --- Not built yet.
+// --- Links of the page menu.
 
-void TGroupsModule::btnChangeQGIconClick(QObject *)
+void TGroupsModule::FileLinkIntoChosenQuickGroup(const QString &link, const QString &linkText)
 {
-    CVN_STANDIN("groups", "btnChangeQGIconClick");
+    if (Run.bStartingUp || GroupDialogVisible())
+        return;
+    // The record filed stands for the link: the active tab gives its trust level and the title
+    // of the page the link came from.
+    TTabFacts tab;
+    const bool haveTab = ActiveTabFacts(tab);
+    tab.url = link.trimmed();
+    tab.rediZevu = false;
+    if (tab.url.isEmpty())
+        return;
+    QString group;
+    QString title = QGPageRules::LinkShortcutTitle(linkText, haveTab ? tab.caption : QString());
+    if (!GetQGNameFromQGList(true, QStringLiteral("Add Shortcut URL to Existing QuickGroup"), group, title))
+        return;
+    m_services->RepaintWindow();
+    tab.caption = title.trimmed();
+    if (!Store().AddThePassedTabpanelOrLinkToQuickGroupNamed(tab, TQGAddSource::QuickGroupLink, group, tab.url))
+        return;
+    LoadExistingQGroupsIntoListView(false);
+    ScrollIntoViewAndSelectSpecifiedQGroup(group);
 }
 
-void TGroupsModule::btnQGDetailIconChangeClick(QObject *)
+void TGroupsModule::FileLinkIntoHoldingTank(const QString &link)
 {
-    CVN_STANDIN("groups", "btnQGDetailIconChangeClick");
+    if (Run.bStartingUp || GroupDialogVisible())
+        return;
+    if (FloatingPanels)
+        FloatingPanels->HideUtilityPanelsAndRepaintIfNeeded(nullptr, false);
+    TTabFacts tab;
+    if (link.trimmed().isEmpty() || !ActiveTabFacts(tab))
+        return;
+    const QString tank = QGroupFile::kHoldingTankName;
+    const bool created = Store().CreateAndLoadQuickGroupIfDoesntAlreadyExistAndNameIt(tank, kGeneral);
+    if (!Store().AddThePassedTabpanelOrLinkToQuickGroupNamed(tab, TQGAddSource::HoldingTankLink, tank, link.trimmed()))
+        return;
+    ShowFilingNotice(QStringLiteral("Added to ") + tank);
+    if (created || Controls.ListViewQuickGroups)
+        LoadExistingQGroupsIntoListView(false);
+    SelectQuickGroupOrFirst(tank);
 }

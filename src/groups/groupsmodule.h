@@ -258,9 +258,20 @@ public:
     void StartanewQuickGroupwiththisItem1Click(QObject *Sender);
     // A copy of the selected group under a name the user gives.
     void SaveacopyofthisQuickGroupas1Click(QObject *Sender);
-    // The icon chooser for the selected group or page (not built yet: stand-ins).
+    // The icon chooser for the selected group or page, opened just above its row (groupsicons.cpp).
     void btnChangeQGIconClick(QObject *Sender);
     void btnQGDetailIconChangeClick(QObject *Sender);
+    QPointer<QWidget> btnChangeQGIcon; // "Change Icon" under the group list
+    QPointer<QWidget> btnQGDetailIconChange; // "Change Icon" under the page list
+    // The icon chosen in the chooser for the selected page (target 2) or group (target 3).
+    void QuickGroupIconChosen(int target, const QString &iconFile) override;
+    // The favourite button being edited into a group (groupsfavfiling.cpp).
+    void FileFavButtonBeingEdited(TFavFiling how) override;
+    // --- Links of the page menu (groupsfiling.cpp). The link under the pointer, titled by its
+    // text and the page it came from, into a group the user picks.
+    void FileLinkIntoChosenQuickGroup(const QString &link, const QString &linkText);
+    // The link into the holding tank, titled after the active tab's page.
+    void FileLinkIntoHoldingTank(const QString &link);
     // The selected page into another group chosen in the picker.
     void MovetoQuickGroup1Click(QObject *Sender);
     // The Select QuickGroup dialog and the group chosen in it last.

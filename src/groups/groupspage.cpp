@@ -20,10 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QSet>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -112,8 +112,7 @@ protected:
         const QModelIndex first = index.siblingAtColumn(0);
         const QString caption = first.data(Qt::DisplayRole).toString();
         const bool checked = first.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        const bool match =
-            m_groupList && m_search && QGPageRules::SearchMarksCaption(m_search->text(), caption);
+        const bool match = m_groupList && m_search && QGPageRules::SearchMarksCaption(m_search->text(), caption);
         const bool special = m_groupList && QGPageRules::IsSpecialGroupCaption(caption);
         const QGPageRules::TRowColours c =
             QGPageRules::RowColours(option->state & QStyle::State_Selected, checked, match, special);
@@ -177,6 +176,17 @@ void TGroupsModule::BuildQuickGroupsPage()
     groupButtons->addWidget(btnAddNewQG);
     groupButtons->addWidget(btnEditHighlightedQG);
     groupButtons->addWidget(btnDeletedHighlightedQG);
+    btnChangeQGIcon = MakeButton(groupsBack, "btnChangeQGIcon", QStringLiteral("Change Icon"),
+                                 QStringLiteral("Choose your own icon for the selected group"));
+    groupButtons->addWidget(btnChangeQGIcon);
+    // The address bar's shortcut settings button, made with the page's tab, joins the row.
+    if (QWidget *shortcuts = Controls.tsQuickGroups
+            ? Controls.tsQuickGroups->findChild<QWidget *>(QStringLiteral("btnShortcutsOnQG"))
+            : nullptr) {
+        shortcuts->setParent(groupsBack);
+        groupButtons->addWidget(shortcuts);
+        shortcuts->show();
+    }
     groupButtons->addStretch(1);
     groupsLayout->addLayout(groupButtons);
     btnLaunchCheckQGs = MakeFloatingButton(groupsBack, "btnLaunchCheckQGs",
@@ -206,6 +216,9 @@ void TGroupsModule::BuildQuickGroupsPage()
     pageButtons->addWidget(btnInsertQGItem);
     pageButtons->addWidget(btnEditQGItem);
     pageButtons->addWidget(btnDeleteQGItem);
+    btnQGDetailIconChange = MakeButton(pnlQGItems, "btnQGDetailIconChange", QStringLiteral("Change Icon"),
+                                       QStringLiteral("Choose your own icon for the selected page"));
+    pageButtons->addWidget(btnQGDetailIconChange);
     pageButtons->addStretch(1);
     itemsLayout->addLayout(pageButtons);
     btnLaunchCheckQGDetailItems = MakeFloatingButton(pnlQGItems, "btnLaunchCheckQGDetailItems",
@@ -249,6 +262,10 @@ void TGroupsModule::BuildQuickGroupsPage()
                      [this, b = btnDeletedHighlightedQG] { btnDeletedHighlightedQGClick(b); });
     QObject::connect(static_cast<QPushButton *>(btnDeleteQGItem.data()), &QPushButton::clicked, pages,
                      [this, b = btnDeleteQGItem] { btnDeleteQGItemClick(b); });
+    QObject::connect(static_cast<QPushButton *>(btnChangeQGIcon.data()), &QPushButton::clicked, groups,
+                     [this, b = btnChangeQGIcon] { GuardedStep([&] { btnChangeQGIconClick(b); }); });
+    QObject::connect(static_cast<QPushButton *>(btnQGDetailIconChange.data()), &QPushButton::clicked, pages,
+                     [this, b = btnQGDetailIconChange] { GuardedStep([&] { btnQGDetailIconChangeClick(b); }); });
     QObject::connect(static_cast<QPushButton *>(btnAddNewQG.data()), &QPushButton::clicked, groups,
                      [this, b = btnAddNewQG] { GuardedStep([&] { btnAddNewQGClick(b); }); });
     QObject::connect(static_cast<QPushButton *>(btnEditHighlightedQG.data()), &QPushButton::clicked, groups,
@@ -495,6 +512,7 @@ void TGroupsModule::ShowOrHideLaunchCheckedButtonBasedOnCriteria()
     SetEnabled(btnLoadHighlightedQG, b.groupButtons);
     SetEnabled(btnEditHighlightedQG, b.groupButtons);
     SetEnabled(btnDeletedHighlightedQG, b.groupButtons);
+    SetEnabled(btnChangeQGIcon, b.groupButtons);
     SetEnabled(btnInsertQGItem, b.pageNew);
 }
 
@@ -545,6 +563,7 @@ void TGroupsModule::EnableDisableQGItemButtonsAsNeeded()
     SetEnabled(btnLaunchQGItemSelected, selected);
     SetEnabled(btnEditQGItem, selected);
     SetEnabled(btnDeleteQGItem, selected);
+    SetEnabled(btnQGDetailIconChange, selected);
 }
 
 void TGroupsModule::RefreshQuickGroupButtonStates()

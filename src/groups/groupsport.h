@@ -52,6 +52,14 @@ public:
     // A dragged tab let go at a screen point: the QuickGroups page's lists take it there (a page
     // of the group shown, or the last page of the group row under it). TRUE when they took it.
     virtual bool DropTabOnQuickGroupLists(TTabPanel *tab, const QPoint &globalPos) = 0;
+    // The icon chooser opened by the QuickGroups page gave an icon file: target 2 is the selected
+    // page of the selected group, 3 the selected group.
+    virtual void QuickGroupIconChosen(int target, const QString &iconFile) = 0;
+    // "Convert..." of the favourite-button options panel: the button being edited becomes the
+    // first page of a new group the user names, of a group picked in the picker, or of the
+    // holding tank; then the user may delete the button.
+    enum class TFavFiling { NewGroup, ExistingGroup, HoldingTank };
+    virtual void FileFavButtonBeingEdited(TFavFiling how) = 0;
 
 protected:
     TGroupsPort() = default;

@@ -6,6 +6,7 @@
 #include "foundation/layoutport.h"
 #include "foundation/messagedlg.h"
 #include "foundation/pagecontrol.h"
+#include "foundation/prefstore.h"
 #include "foundation/runstate.h"
 #include "foundation/startupglobals.h"
 #include "groups/groupswindowservices.h"
@@ -85,6 +86,11 @@ void TGroupsModule::BuildQuickGroupsSearchBar()
         // The preferences' box of the same setting follows.
         if (Controls.chkbxIncludeURLsInSearch && Controls.chkbxIncludeURLsInSearch->isChecked() != on)
             Controls.chkbxIncludeURLsInSearch->setChecked(on);
+    });
+    // The user's choice is kept at once, as the preferences' box keeps it.
+    QObject::connect(chkbxIncludeURLsInSearch, &QCheckBox::clicked, page, [this](bool on) {
+        if (!Run.bStartingUp)
+            UserPrefStore().Write(prf::URnQSch, on);
     });
     if (QCheckBox *pref = Controls.chkbxIncludeURLsInSearch) {
         bIncludeURLsInQGSearch = pref->isChecked();

@@ -97,6 +97,9 @@ public:
     void ShowNotEnoughFreeTabsNotification() override;
     void ArmQuickGroupAudit(int ticks) override;
 
+    // The favourites, for the favourite button the options panel shows.
+    TFavouritesPort *FavouritesPort() const { return Favourites.get(); }
+
 private:
     TGroupsModule &Groups;
     TWindowHost &Window;

@@ -248,6 +248,13 @@ QString ProposedGroupNameForTab(const QString &caption)
     return name + QStringLiteral(" QuickGroup");
 }
 
+QString LinkShortcutTitle(const QString &linkText, const QString &pageTitle)
+{
+    const QString text = linkText.simplified();
+    const QString from = QStringLiteral("(shortcut from ") + pageTitle.trimmed() + u')';
+    return text.isEmpty() ? from : text + u' ' + from;
+}
+
 QString GroupLabel(const QString &name)
 {
     const QString trimmed = name.trimmed();

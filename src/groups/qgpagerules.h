@@ -156,6 +156,10 @@ QString CleanGroupName(const QString &name);
 // The name proposed for a new group made from a tab: the first 30 characters of its caption,
 // trimmed and cleaned, + " QuickGroup"; "(New QuickGroup)" for a blank caption.
 QString ProposedGroupNameForTab(const QString &caption);
+// The title of a link filed from the page menu: the link's text with its line breaks and blank
+// runs made single blanks, then " (shortcut from " + the page's title + ")"; without a text,
+// "(shortcut from " + the page's title + ")".
+QString LinkShortcutTitle(const QString &linkText, const QString &pageTitle);
 // How notices name a group: the trimmed name when it holds "QUICKGROUP" (any case), else the
 // trimmed name + " QuickGroup".
 QString GroupLabel(const QString &name);

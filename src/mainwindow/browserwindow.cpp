@@ -481,6 +481,13 @@ void TfrmBrowser::btnGenericButtonClick(QObject *sender)
     // The ad blocker's commands (its menu entries and the whitelist's buttons).
     if (Protection && Protection->AdBlockerButtonClick(sender))
         return;
+    // "Add ... icon to the custom icon list" of the tab menu and of the QuickGroups page's menus:
+    // the active page's site icon joins the user's icons.
+    if (sender && (sender->objectName().startsWith(QLatin1String("AddTabIconToCustomList")) ||
+                   sender->objectName().startsWith(QLatin1String("Addthistabpagesicontothecustomiconlist")))) {
+        Favourites->AddCurrentPageIconToCustomIconList();
+        return;
+    }
     CVN_STANDIN("main window", "btnGenericButtonClick");
 }
 

@@ -5,16 +5,18 @@
 
 #include "downloads/downloadsmodule.h"
 #include "downloads/mediamodule.h"
+#include "favourites/favouritesmodule.h"
 #include "foundation/desktoplink.h"
 #include "foundation/helpercontrol.h"
 #include "foundation/messagedlg.h"
 #include "foundation/slottable.h"
-#include "foundation/standin.h"
 #include "foundation/startupglobals.h"
 #include "foundation/tabpanel.h"
 #include "groups/groupsmodule.h"
+#include "mainwindow/mastertimer.h"
 #include "mainwindow/navigatorpad.h"
 #include "mainwindow/pagemenuselection.h"
+#include "mainwindow/pagespellcheck.h"
 #include "mainwindow/zoomer.h"
 #include "navigation/ctxmenuitems.h"
 #include "navigation/navigationmodule.h"
@@ -159,8 +161,10 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
             Downloads->DownloadThisURLWithCorvalDLManager(link, true, false);
         } else if (is("Download1")) {
             Downloads->DownloadThisURLWithCorvalDLManager(link, false, false);
-        } else if (is("AddShortcuttoanExistingQuickGroup1") || is("AddLinktoHoldingTankQuickGroup1")) {
-            CVN_STANDIN("main window", "filing a link of the page menu into a QuickGroup");
+        } else if (is("AddShortcuttoanExistingQuickGroup1")) {
+            Groups->FileLinkIntoChosenQuickGroup(link, nav.Ctx.info.linkText);
+        } else if (is("AddLinktoHoldingTankQuickGroup1")) {
+            Groups->FileLinkIntoHoldingTank(link);
         } else if (is("PrintTarget1")) {
             if (wb)
                 wb->PrintTarget(link);
@@ -185,7 +189,8 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
             if (wb)
                 wb->SelectAll();
         } else if (is("AddtoFavorties1")) {
-            CVN_STANDIN("main window", "AddtoFavorties1 (the platform's favourites)");
+            // The page under the menu is the active tab's.
+            Favourites->AddthistabtoyourIEFavorites1Click(Sender);
         } else if (is("Properties1")) {
             if (wb && !nav.Ctx.sImgSrcUnderMouse.isEmpty())
                 Pictures->ShowPicturePropertiesDialogThisIMGElementThisAnchorElement(wb, nav.Ctx.info, nav.ptLinkPoint);
@@ -228,14 +233,15 @@ void TfrmBrowser::OurContextMenuClicks(QObject *Sender)
                             QFileInfo(made).fileName(),
                         TfrmMessageDlg::Variant::MainWindow);
             }
+        } else if (is("CheckSpellinginCurrentTextBox1") || is("Spellcheckcurrenttextbox1")) {
+            InputSpellCheck(*this, true);
+        } else if (is("Spellling1")) {
+            MasterTimer->state.iMenuFromBrowsePop = false;
+            InputSpellCheck(*this, false);
         } else if (RunSelectedTextMenuCommand(*this, item)) {
             // The selected-text, formatting and mark-up commands (pagemenuselection.cpp).
         } else if (PagePictureOrLookupCommand(item, Sender)) {
             // The picture, look-up and background items (pagepicturecommands.cpp).
-        } else if (!item.isEmpty()) {
-            // What is left: the spell check of a text box or of the double-clicked word, which
-            // the word processor's checker does.
-            CVN_STANDIN("main window", "spell check from the page menus");
         }
     } catch (const std::exception &) {
         // A failed command ends silently, as the page's commands do.

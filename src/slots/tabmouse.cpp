@@ -5,16 +5,21 @@
 
 #include "favourites/favouritesport.h"
 #include "foundation/controlhost.h"
+#include "foundation/floatingpanelsport.h"
 #include "foundation/guardedstep.h"
+#include "foundation/imgbtn.h"
+#include "foundation/mastertimerport.h"
 #include "foundation/messagedlg.h"
-#include "foundation/standin.h"
+#include "foundation/runstate.h"
+#include "foundation/slottable.h"
 #include "foundation/tabpanel.h"
+#include "foundation/urlhelpers.h"
 #include "foundation/wbpanel.h"
 #include "foundation/windowupdatelock.h"
 #include "groups/groupsport.h"
-#include "foundation/imgbtn.h"
 #include "mainwindow/windowhost.h"
 #include "platform/webbrowser.h"
+#include "tabmodel.h"
 #include "tabreindex.h"
 
 #include <QApplication>
@@ -232,7 +237,8 @@ QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local
         }
     }
     // The favourite-button factory makes a button of the tab's page.
-    if (QWidget *factory = Favourites ? Favourites->ButtonFactory() : nullptr; factory && containsGlobal(factory, globalPos)) {
+    if (QWidget *factory = Favourites ? Favourites->ButtonFactory() : nullptr;
+        factory && containsGlobal(factory, globalPos)) {
         local = factory->mapFromGlobal(globalPos);
         return factory;
     }
@@ -242,6 +248,12 @@ QObject *TTabSlotsModule::TabDropTargetAt(const QPoint &globalPos, QPoint &local
             local = button->mapFromGlobal(globalPos);
             return button;
         }
+    }
+    // The undo button closes the tab.
+    if (QWidget *undo = ControlHost().Widgets.btnUndoBanger;
+        undo && undo->isVisible() && containsGlobal(undo, globalPos)) {
+        local = undo->mapFromGlobal(globalPos);
+        return undo;
     }
     return nullptr;
 }
@@ -259,7 +271,12 @@ void TTabSlotsModule::DropDraggedTabAt(TTabPanel *source, const QPoint &globalPo
     if (!target || !FromTabPanelOrEWBDragOverAccept(source))
         return;
     GuardedStep([&] {
-        if (Favourites && target == Favourites->ButtonFactory())
+        if (target == ControlHost().Widgets.btnUndoBanger.data()) {
+            // The active tab (the one being dragged) closes once the drag has ended.
+            if (Run.bMultiLoadComplete)
+                QTimer::singleShot(0, &Window.Window(),
+                                   [this] { GuardedStep([&] { Closethistab2Click(pShortcutSender); }); });
+        } else if (Favourites && target == Favourites->ButtonFactory())
             Favourites->ButtonFactoryDragDrop(target, source, local.x(), local.y());
         else if (qobject_cast<TTabPanel *>(target))
             TPDragDropOnTP(target, source, local.x(), local.y());
@@ -311,9 +328,79 @@ void TTabSlotsModule::TPDragDropOnTP(QObject *Sender, QObject *Source, int X, in
     AdjustPageTabSizeProc(layer, iActivePageNDX[layer]);
 }
 
-void TTabSlotsModule::btnMasterPanelDragDrop(QObject *, QObject *, int, int)
+void TTabSlotsModule::btnMasterPanelDragDrop(QObject *Sender, QObject *Source, int, int)
 {
-    CVN_STANDIN("tabs", "btnMasterPanelDragDrop");
+    TMasterTimerPort &timer = *MasterTimer;
+    if (Run.bStartingUp || !Run.bMultiLoadComplete || Run.bClosingAllTabs || timer.state.bClosingMultipleTabs ||
+        Run.bShuttingDown || (FloatingPanels && FloatingPanels->MultiLoadOverlayVisible()))
+        return;
+    // 1. and 2. A tab, moved to the layer of the button it was let go on (any part of it).
+    TTabPanel *source = tabOfControl(Source);
+    int target = 0;
+    for (QObject *o = Sender; o && target == 0; o = o->parent())
+        target = TabModel::LayerForControlName(o->objectName());
+    const int active = Slots.iActiveLayer;
+    if (!source || !TabModel::IsLayer(target) || target == active || source->Tab().iLayer != active)
+        return;
+    const int slot = source->Tab().iSlot;
+    const auto blankAt = [this](int layer, int position) {
+        const TTabPanel *t = GetTabPanelFromPanelNumFunc(TabModel::SlotAtPosition(TabList(), layer, position));
+        return !t || IsBlankAddress(t->Tab().sURL);
+    };
+    try {
+        // 4.1 The target layer holds only a blank tab: the moved tab takes its place.
+        const bool targetOnlyBlank = Slots.iLayerTabCount[target] == 1 && blankAt(target, 0);
+        TDropLock lock(Controls.pnlMaster);
+        // 4.2 The layer the tab leaves keeps a tab.
+        if (Slots.iLayerTabCount[active] <= 1)
+            MakeNewBlankTabAndSetBlankPageGlyphsAndCaptions();
+        // 4.3
+        source->hide();
+        if (TWBPanel *panel = Slot[slot].PnlWB)
+            panel->hide();
+        const int from = source->Tab().iTabIndex;
+        source->Tab().iLayer = target;
+        source->Tab().iTabIndex = Slots.iLayerTabCount[target];
+        source->Tab().bIsActiveTab = false;
+        // 4.4 The leaving layer closes its gap; its neighbour becomes active.
+        Slots.iLayerTabCount[active] = qMax(0, Slots.iLayerTabCount[active] - 1);
+        ReindexTPsOnLAYERforDeletedOrMovedTabIndex(active, from);
+        iActivePageNDX[active] = qMax(0, from - 1);
+        if (const int next = GetNumberOfTabPanelAtActivePageIndexFunc(active, iActivePageNDX[active]); next > 0) {
+            MakeTabActiveTabAndSetiActivePageNDX(active, next, true);
+            AdjustPageTabSizeProc(active, iActivePageNDX[active]);
+        }
+        // 4.5
+        if (targetOnlyBlank) {
+            const int blank = TabModel::SlotAtPosition(TabList(), target, 0);
+            source->Tab().bIsActiveTab = true;
+            Slots.iLayerTabCount[target] += 1;
+            iActivePageNDX[target] = 0;
+            source->Tab().iTabIndex = 0;
+            if (blank > 0 && blank != slot) {
+                // Closed as one of several, so that the closing makes no tab of the hidden layer
+                // the active one.
+                DestroyBrowserNumber(pShortcutSender, blank, false, 0, false);
+                ReindexTPsOnLAYERforDeletedOrMovedTabIndex(target, 0);
+            }
+            AdjustPageTabSizeProc(target, 0);
+        } else {
+            Slots.iLayerTabCount[target] += 1;
+        }
+        // 4.6
+        for (int layer = 1; layer <= 3; ++layer)
+            ApplyCountLabelRule(layer);
+        AdjustAlignmentOfLayerCountLabels(0);
+    } catch (const std::exception &) { }
+    // 4.7 The sessions of the layers follow.
+    bSessionRewritePending = true;
+    if (Groups) {
+        GuardedStep([&] {
+            for (int layer = 1; layer <= 3; ++layer)
+                Groups->bLayerSessionDirty[size_t(layer)] = !(Slots.iLayerTabCount[layer] == 1 && blankAt(layer, 0));
+        });
+        GuardedStep([&] { Groups->DoStandardQGroupAutosaveCurrentLayer(true); });
+    }
 }
 
 void TTabSlotsModule::TPDragDropOnPageGlyphOrEWB(QObject *Sender, QObject *Source, int, int)

@@ -192,6 +192,17 @@ TEST(QGPageRules, FilingNameProposalsAndLabels)
     EXPECT_EQ(GroupLabel(QStringLiteral(" News ")), QStringLiteral("News QuickGroup"));
     EXPECT_EQ(GroupLabel(QStringLiteral("My quickgroup of news")), QStringLiteral("My quickgroup of news"));
     EXPECT_EQ(GroupLabel(QStringLiteral("( Holding Tank )")), QStringLiteral("( Holding Tank ) QuickGroup"));
+    const struct
+    {
+        const char *text, *page, *title;
+    } links[] = {
+        { "Read\r\n  the   news", "  Daily Paper ", "Read the news (shortcut from Daily Paper)" },
+        { "\t next\tpage ", "Index", "next page (shortcut from Index)" },
+        { "  ", "Index", "(shortcut from Index)" },
+        { "", "", "(shortcut from )" },
+    };
+    for (const auto &l : links)
+        EXPECT_EQ(LinkShortcutTitle(QLatin1String(l.text), QLatin1String(l.page)), QLatin1String(l.title)) << l.text;
 }
 
 TEST(QGPageRules, RowColoursAndSearchMarks)

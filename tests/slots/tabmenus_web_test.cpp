@@ -314,19 +314,12 @@ TEST_F(TabMenusWebTest, EveryMenuEntryIsBoundToItsHandler)
     walk(browser->Widgets.PopupTabPanel);
     walk(slots_->popupNewTabOptions);
 
-    const struct
-    {
-        QAction *entry;
-        const char *standIn;
-    } waiting[] = {
-        { slots_->AddTabIconToCustomList1, "main window: btnGenericButtonClick" },
-    };
-    for (const auto &w : waiting) {
-        SCOPED_TRACE(w.standIn);
-        ASSERT_TRUE(w.entry);
-        w.entry->trigger();
-        EXPECT_TRUE(StandIn::Announced().contains(QLatin1String(w.standIn)));
-    }
+    // The icon entry adds the page's icon to the user's icons, or says why it cannot.
+    ASSERT_TRUE(slots_->AddTabIconToCustomList1);
+    const qsizetype shownBefore = ModalSeam::shown().size();
+    slots_->AddTabIconToCustomList1->trigger();
+    EXPECT_FALSE(StandIn::Announced().contains(QLatin1String("main window: btnGenericButtonClick")));
+    EXPECT_GT(ModalSeam::shown().size(), shownBefore);
     // The favourites entry is the favourites menu's own add command (its name box is cancelled).
     ASSERT_TRUE(slots_->AddthistabtoyourIEFavorites1);
     slots_->AddthistabtoyourIEFavorites1->trigger();

@@ -3,10 +3,9 @@
 // layer button, and the pointer following the floating panel's move buttons.
 #include "support/browserpagefixture.h"
 
-#include "foundation/messagedlg.h"
-#include "foundation/standin.h"
-#include "foundation/tabpanel.h"
 #include "foundation/imgbtn.h"
+#include "foundation/messagedlg.h"
+#include "foundation/tabpanel.h"
 #include "platform/modalseam.h"
 #include "platform/webbrowser.h"
 #include "slots/tabslotsmodule.h"
@@ -166,15 +165,44 @@ TEST_F(TabMouseWebTest, ThePointerFollowsTheMoveButtonOnlyFromTheTabRow)
     EXPECT_EQ(QCursor::pos(), onRow);
 }
 
-TEST_F(TabMouseWebTest, ATabDroppedOnALayerButtonReachesItsStandIn)
+TEST_F(TabMouseWebTest, ATabDroppedOnALayerButtonMovesToThatLayerAndOnTheUndoButtonCloses)
 {
     TImgBtn *layer2 = browser->TabArea.btnMasterPanel2;
     ASSERT_TRUE(layer2 && layer2->isVisible());
     const QPoint at = layer2->mapToGlobal(QPoint(layer2->width() / 2, layer2->height() / 2));
     QPoint local;
     EXPECT_EQ(slots_->TabDropTargetAt(at, local), layer2);
+    // Layer 2 holds at most its blank tab, which the moved tab replaces.
+    const int before2 = browser->Slots.iLayerTabCount[2];
+    ASSERT_LE(before2, 1);
     slots_->DropDraggedTabAt(browser->Slots.TP[second], at);
-    EXPECT_TRUE(StandIn::Announced().contains(QStringLiteral("tabs: btnMasterPanelDragDrop")));
-    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 3);
-    EXPECT_EQ(browser->Slots.Tab[second].iLayer, 1);
+    ASSERT_TRUE(waitFor([&] { return browser->Slots.Tab[second].iLayer == 2; }, 5000));
+    EXPECT_EQ(browser->Slots.iLayerTabCount[1], 2);
+    EXPECT_EQ(browser->Slots.iLayerTabCount[2], 1);
+    EXPECT_EQ(browser->Slots.Tab[second].iTabIndex, 0);
+    EXPECT_FALSE(browser->Slots.TP[second]->isVisible());
+    // Layer 1 closed the gap: "one" then "three", and a tab of layer 1 is active.
+    EXPECT_EQ(position(1), 0);
+    EXPECT_EQ(position(third), 1);
+    ASSERT_TRUE(browser->Slots.pGlobalActiveTP);
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP->Tab().iLayer, 1);
+    // A tab dropped on the button of its own layer stays.
+    TImgBtn *layer1 = browser->TabArea.btnMasterPanel1;
+    slots_->DropDraggedTabAt(browser->Slots.TP[third], layer1->mapToGlobal(QPoint(layer1->width() / 2, 5)));
+    EXPECT_EQ(browser->Slots.Tab[third].iLayer, 1);
+    // Switching to layer 2 shows the moved page there.
+    slots_->LayerButtonMouseDown(layer2, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return browser->Slots.iActiveLayer == 2; }));
+    EXPECT_EQ(browser->Slots.pGlobalActiveTP, browser->Slots.TP[second]);
+
+    // Back on layer 1, the active tab dragged onto the undo button closes.
+    slots_->LayerButtonMouseDown(layer1, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return browser->Slots.iActiveLayer == 1; }));
+    slots_->MakeTabActiveTabAndSetiActivePageNDX(1, third, false);
+    QWidget *undo = browser->Host->Widgets.btnUndoBanger;
+    ASSERT_TRUE(undo && undo->isVisible());
+    slots_->DropDraggedTabAt(browser->Slots.TP[third],
+                             undo->mapToGlobal(QPoint(undo->width() / 2, undo->height() / 2)));
+    ASSERT_TRUE(waitFor([&] { return browser->Slots.iLayerTabCount[1] == 1; }, 5000));
+    EXPECT_EQ(browser->Slots.TP[third], nullptr);
 }

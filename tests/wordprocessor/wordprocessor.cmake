@@ -23,3 +23,9 @@ corvalon_add_test(wordprocessor_bibliorules_test LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/bibliorules_test.cpp
   LIBS corvalon_mainwindow)
 target_include_directories(wordprocessor_bibliorules_test PRIVATE ${PROJECT_SOURCE_DIR}/src)
+
+# The page's spell check: the walk over a text box's text as tables.
+corvalon_add_test(wordprocessor_pagespell_test LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/pagespell_test.cpp
+  LIBS corvalon_mainwindow)
+target_include_directories(wordprocessor_pagespell_test PRIVATE ${PROJECT_SOURCE_DIR}/src)
