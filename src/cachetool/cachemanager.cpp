@@ -1,5 +1,6 @@
 #include "cachemanager.h"
 
+#include "cachetool/cookierows.h"
 #include "cachetool/openwith.h"
 #include "foundation/prefstore.h"
 #include "platform/filedialogs.h"
@@ -499,6 +500,8 @@ void TfrmCacheMgr::ScanCache(int scanCode)
                     ClassifyCacheEntry(entry);
             }
         }
+        if (cbxCookiesCache.isChecked())
+            AddCookieRows();
     }
     UpdateCacheButtons();
     bCacheBusy = false;
@@ -537,7 +540,8 @@ void TfrmCacheMgr::ClassifyCacheEntry(const TCacheEntry &entry)
     // first bytes decide.
     const bool isCookie = entry.url.startsWith(QLatin1String("Cookie:"));
     const QString name = CacheDisplayName(entry.url, isCookie);
-    QString code = ExtensionOfCacheFile(name);
+    // Cookie rows hold text.
+    QString code = isCookie ? QStringLiteral("TXT") : ExtensionOfCacheFile(name);
     QString description;
     if (code.isEmpty() || !IsKnownExtension(code)) {
         const THeaderType header = DetectHeaderType(ReadCacheBodyStart(entry, 200));
@@ -603,6 +607,45 @@ void TfrmCacheMgr::ClassifyCacheEntry(const TCacheEntry &entry)
     row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
     row->setCheckState(ColName, Qt::Unchecked);
     CacheListView.addTopLevelItem(row);
+}
+
+QString TfrmCacheMgr::CookieDatabase() const
+{
+    return Folders.sUserDataDir + QStringLiteral("webdata/Cookies");
+}
+
+void TfrmCacheMgr::AddCookieRows()
+{
+    const QString folder = m_tempDir + QStringLiteral("cookies/");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile::setPermissions(m_tempDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QList<TCookieGroup> groups = ReadCookieGroups(CookieDatabase(), m_tempDir + QStringLiteral("cookies.db"));
+    int n = 0;
+    for (const TCookieGroup &g : groups) {
+        // Each group's text is a file of the tool's own, so a cookie row is copied and previewed
+        // as any other row.
+        TCacheEntry entry;
+        entry.entryFile = folder + QString::number(++n) + QStringLiteral(".txt");
+        QFile file(entry.entryFile);
+        const QByteArray text = g.text.toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            continue;
+        file.close();
+        entry.url = QStringLiteral("Cookie:") + Folders.sUserName + QLatin1Char('@') + g.host + g.path;
+        entry.bodySize = text.size();
+        entry.lastAccess = g.lastAccess.isValid() ? g.lastAccess : QFileInfo(entry.entryFile).lastModified();
+        entry.cookieHost = g.host;
+        entry.cookiePath = g.path;
+        ClassifyCacheEntry(entry);
+    }
+}
+
+bool TfrmCacheMgr::DeleteEntry(const TCacheEntry &entry)
+{
+    if (!entry.cookieHost.isEmpty())
+        return DeleteCookieGroup(CookieDatabase(), entry.cookieHost, entry.cookiePath);
+    return QFile::remove(entry.entryFile);
 }
 
 const TCacheEntry *TfrmCacheMgr::EntryOfRow(const QTreeWidgetItem *item) const
@@ -1335,7 +1378,7 @@ void TfrmCacheMgr::btnRemoveCheckedCacheClick()
         QTreeWidgetItem *row = CacheListView.topLevelItem(i);
         const TCacheEntry *entry = EntryOfRow(row);
         if (row->checkState(ColName) == Qt::Checked && entry)
-            QFile::remove(entry->entryFile);
+            DeleteEntry(*entry);
     }
     bCacheBusy = false;
     ScanCache(-9);
@@ -1422,7 +1465,7 @@ void TfrmCacheMgr::DeleteSelectedCacheItem1Click()
         ClearTheWMPView();
     }
     if (QFileInfo::exists(entry->entryFile))
-        QFile::remove(entry->entryFile);
+        DeleteEntry(*entry);
     ScanCache(-9);
 }
 

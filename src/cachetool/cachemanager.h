@@ -229,6 +229,11 @@ private:
     void BuildWindow();
     void ReadFolderSettings();
     void ClassifyCacheEntry(const TCacheEntry &entry);
+    // The rows of the browser's cookies, one for each host and path.
+    void AddCookieRows();
+    QString CookieDatabase() const;
+    // Removes a row's entry from the cache, or its cookies from the cookie database.
+    bool DeleteEntry(const TCacheEntry &entry);
     void SortList();
     const TCacheEntry *EntryOfRow(const QTreeWidgetItem *item) const;
     // The entry's body as a file under `name` in a private temporary folder, for previews and

@@ -21,6 +21,9 @@ struct TCacheEntry
     qint64 bodySize = 0;
     QByteArray headers; // the response headers, one line per zero-separated piece
     QDateTime lastAccess;
+    // A cookie row's host and path (its body is the cookies' text in a file of the tool's own).
+    QString cookieHost;
+    QString cookiePath;
 };
 
 // Reads one cache file; false when it is no complete cache entry.

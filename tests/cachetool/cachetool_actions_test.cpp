@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QMimeDatabase>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QtEndian>
 
@@ -368,6 +370,48 @@ TEST_F(CacheToolActions, OpenWithStartsTheChosenProgramWithTheFileAsOneArgument)
     QFile opened(given.at(1));
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(opened.readAll(), png);
+}
+
+TEST_F(CacheToolActions, CookiesAreRowsOfTheirHostAndPathCopiedAsTextAndDeleted)
+{
+    const QString db = folders.sUserDataDir + QStringLiteral("webdata/Cookies");
+    QDir().mkpath(folders.sUserDataDir + QStringLiteral("webdata"));
+    {
+        QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        sql.setDatabaseName(db);
+        ASSERT_TRUE(sql.open());
+        QSqlQuery q(sql);
+        ASSERT_TRUE(q.exec("CREATE TABLE cookies (host_key TEXT, path TEXT, name TEXT, value TEXT, "
+                           "last_access_utc INTEGER)"));
+        ASSERT_TRUE(q.exec("INSERT INTO cookies VALUES ('.www.example.com', '/', 'sid', 'abc', 13300000000000000), "
+                           "('.www.example.com', '/', 'lang', 'en', 13300000000000000), "
+                           "('shop.example.org', '/cart', 'c', '', 13300000000000000)"));
+        sql.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    cache("http://127.0.0.1:8080/d/one.pdf", "%PDF-1.4 one");
+    open();
+    QTest::mouseClick(&tool->btnUncheckAllTypesCache, Qt::LeftButton);
+    tool->cbxCookiesCache.click();
+    ASSERT_EQ(tool->CacheListView.topLevelItemCount(), 2);
+    QTreeWidgetItem *www = row(QStringLiteral("www.example.com"));
+    ASSERT_NE(www, nullptr);
+    EXPECT_EQ(www->text(2), QStringLiteral("Cookie"));
+    EXPECT_EQ(www->text(5), QStringLiteral("example.com"));
+    EXPECT_EQ(www->text(6), QStringLiteral("Cookie:bob@www.example.com/"));
+    ASSERT_NE(row(QStringLiteral("shop.example.org/cart")), nullptr);
+
+    www->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(&tool->btnCopyCheckedCacheTo, Qt::LeftButton);
+    QFile copy(folders.sVideosDir + QStringLiteral("Cookie-www.example.com.txt"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("lang\nen\n.www.example.com/\n*\nsid\nabc\n.www.example.com/\n*\n"));
+
+    // Deleting the row deletes its cookies, and only those.
+    row(QStringLiteral("www.example.com"))->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(&tool->btnRemoveCheckedCache, Qt::LeftButton);
+    ASSERT_EQ(tool->CacheListView.topLevelItemCount(), 1);
+    EXPECT_NE(row(QStringLiteral("shop.example.org/cart")), nullptr);
 }
 
 TEST(CacheToolOpenWith, ExecLinesBecomeArgumentLists)
