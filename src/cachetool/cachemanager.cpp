@@ -1077,7 +1077,7 @@ void TfrmCacheMgr::LoadIdlePlayerPage()
     sFlashMedia.clear();
     ShockwaveFlash1->stop();
     ShockwaveFlash1->setURL(QString());
-    ShockwaveFlash1->widget()->lower();
+    ShockwaveFlash1->widget()->hide();
 }
 
 void TfrmCacheMgr::PlayInFlash(const QString &path)
