@@ -242,6 +242,15 @@ TEST_F(CacheToolActions, APictureUnderAWrongExtensionIsRepairedOnlyWhenAsked)
     QFile fixed(folders.sVideosDir + QStringLiteral("TempImageExtFixed.png"));
     ASSERT_TRUE(fixed.open(QIODevice::ReadOnly));
     EXPECT_EQ(fixed.readAll(), png);
+
+    // The large preview takes the movie area and shows the picture again; the small one returns.
+    QTest::mouseClick(&tool->cbxPreviewImagesCacheLarge, Qt::LeftButton);
+    EXPECT_EQ(tool->pnlPicCache.parentWidget(), &tool->pnlVideoCache);
+    EXPECT_EQ(tool->pnlPicCache.size(), tool->pnlVideoCache.size());
+    EXPECT_EQ(tool->imagePicCache.pixmap().size(), QSize(60, 40));
+    QTest::mouseClick(&tool->cbxPreviewImagesCacheSmall, Qt::LeftButton);
+    EXPECT_EQ(tool->pnlPicCache.size(), QSize(110, 74));
+    EXPECT_EQ(tool->lblSizeDimensionsCache.text(), QStringLiteral("60w x 40h"));
 }
 
 TEST_F(CacheToolActions, MoviesAndSoundsGoToTheirPlayersAfterTheirHeadersAreChecked)
